@@ -1,0 +1,77 @@
+// Test environment: the addresses and credentials of the loopback test services, and scratch databases.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Values of the env file written by scripts/test-services (ORVAT_TEST_ENV, or
+// var/test/services.env under the source folder).
+class TestEnv {
+public:
+    static const TestEnv& Get();
+    QString Value(const QString& key) const;  // "" when absent
+    bool Has(const QString& key) const { return !Value(key).isEmpty(); }
+    // true when the service's address is in the env file and its port answers
+    bool ServiceUp(const QString& service) const;  // "mariadb", "sftp", "smtp"
+    QString SourceDir() const;
+
+    // MariaDB
+    QString DbHost() const { return Value("ORVAT_DB_HOST"); }
+    int DbPort() const { return Value("ORVAT_DB_PORT").toInt(); }
+    QString DbRootUser() const { return Value("ORVAT_DB_ROOT_USER"); }
+    QString DbRootPassword() const { return Value("ORVAT_DB_ROOT_PASSWORD"); }
+    QString DbCa() const { return Value("ORVAT_DB_CA"); }
+    QString DbClientCert() const { return Value("ORVAT_DB_CLIENT_CERT"); }
+    QString DbClientKey() const { return Value("ORVAT_DB_CLIENT_KEY"); }
+
+private:
+    TestEnv();
+    QHash<QString, QString> values_;
+    QString sourceDir_;
+};
+
+// True when CI=true: a test that cannot reach its service then fails instead of skipping.
+bool InCi();
+
+// A database created for one test binary from the schema files and dropped at the end.
+// kind is "meta" (central account database) or "customer"; the schema files come from
+// schema-order.txt. Connects as the fixture root user over TLS with the client certificate.
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(const QString& kind, const QString& suffix = {});
+    ~ScratchDatabase();
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    QString Name() const { return name_; }
+    // Runs statements as the fixture root user in this database (multi-statement text allowed).
+    void Exec(const QString& sql) const;
+    // Creates a login for this database only, REQUIRE X509; privileges e.g. "ALL" or "SELECT".
+    void CreateUser(const QString& user, const QString& password, const QString& privileges = "ALL") const;
+
+private:
+    QString name_;
+    mutable QStringList users_;
+};
+
+// Runs statements as the fixture root user, outside any scratch database.
+void RootExec(const QString& sql, const QString& database = {});
+
+// The schema files of a database kind, as absolute paths, in load order.
+QStringList SchemaFiles(const QString& kind);
+
+}  // namespace testsupport
+
+// Use at the start of a test that needs a service: skips outside CI, fails in CI.
+#define ORVAT_REQUIRE_SERVICE(name)                                                        \
+    do {                                                                                   \
+        if (!::testsupport::TestEnv::Get().ServiceUp(name)) {                              \
+            if (::testsupport::InCi()) FAIL() << "test service not reachable: " << name;   \
+            else GTEST_SKIP() << "test service not running: " << name                      \
+                              << " (scripts/test-services start)";                         \
+        }                                                                                  \
+    } while (0)
