@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <gtest/gtest.h>

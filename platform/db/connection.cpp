@@ -1,0 +1,1191 @@
+// Connection: one MariaDB connection over TLS, described by name=value parameters.
+#include "platform/db/connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaType>
+
+#include <mysql.h>
+#include <errmsg.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+namespace db {
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+bool DbError::IsConnectionLost() const {
+    switch (code_) {
+    case CR_SERVER_GONE_ERROR:     // 2006: gone between statements
+    case CR_SERVER_LOST:           // 2013: lost during a statement
+    case CR_SERVER_LOST_EXTENDED:  // 2055
+    case CR_ERR_NET_READ:          // 5013
+    case CR_ERR_NET_WRITE:         // 5014
+    case 1053:                     // server shutdown in progress
+    case 1927:                     // connection was killed
+    case 4031:                     // disconnected by the server for inactivity
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Over TLS a dropped link shows as a TLS error ("unexpected eof while reading") rather than
+// 2006/2013; on an established session that always means the link is dead, so it is reported
+// as lost. Connect errors keep their own code (a refused certificate is not a lost link).
+DbError StatementError(unsigned int code, const char* message, const char* sqlState) {
+    QString text = QString::fromUtf8(message);
+    if (code == CR_SSL_CONNECTION_ERROR) {
+        code = CR_SERVER_LOST;
+        text = QStringLiteral("Lost connection to the database server (%1)").arg(text);
+    }
+    return DbError(text, code, QString::fromLatin1(sqlState));
+}
+
+DbError ErrorOf(MYSQL* m) { return StatementError(mysql_errno(m), mysql_error(m), mysql_sqlstate(m)); }
+
+DbError ErrorOf(MYSQL_STMT* st) {
+    return StatementError(mysql_stmt_errno(st), mysql_stmt_error(st), mysql_stmt_sqlstate(st));
+}
+
+DbError ConnectError(MYSQL* m, const QString& where) {
+    return DbError(QStringLiteral("Cannot connect to %1: %2").arg(where, QString::fromUtf8(mysql_error(m))),
+                   mysql_errno(m), QString::fromLatin1(mysql_sqlstate(m)));
+}
+
+DbError NotOpen() { return DbError(QStringLiteral("The database connection is not open")); }
+
+// The library is initialised once per process, and each thread that talks to the server is
+// registered once (and unregistered when it ends).
+void EnsureLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Every local DATETIME becomes a local QDateTime. Without TZ, glibc re-reads the zone file
+        // on each conversion (a stat() per cell, twenty times the cost of the conversion itself);
+        // ":/etc/localtime" names the same default zone for glibc and Qt, read once.
+        if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+#ifdef __GLIBC__
+        // A result of 100,000 rows is some 40 MB of small blocks. By default glibc hands freed
+        // heap back to the kernel at once, so the next large result faults every page in again,
+        // which costs more than decoding it. Keep up to 64 MB of freed heap for reuse.
+        mallopt(M_TOP_PAD, 64 << 20);
+#endif
+        if (mysql_library_init(0, nullptr, nullptr) != 0)
+            throw DbError(QStringLiteral("The MariaDB client library could not be initialised"));
+    });
+}
+
+struct ThreadRegistration {
+    ThreadRegistration() {
+        EnsureLibrary();
+        mysql_thread_init();
+    }
+    ~ThreadRegistration() { mysql_thread_end(); }
+};
+
+void EnsureThread() { thread_local ThreadRegistration registration; }
+
+bool IsFalse(const QString& v) {
+    const QString t = v.trimmed();
+    return t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0");
+}
+
+unsigned int SecondsParam(const ConnectionParams& p, const char* name, unsigned int fallback) {
+    const QString v = p.Value(QLatin1String(name)).trimmed();
+    if (v.isEmpty()) return fallback;
+    bool ok = false;
+    const uint n = v.toUInt(&ok);
+    if (!ok) throw DbError(QStringLiteral("Invalid value for %1: \"%2\"").arg(QLatin1String(name), v));
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Column decoding, shared by the text and the binary protocol so both give the same values.
+
+enum class Kind : unsigned char { Null, Int, UInt, Float, Double, Text, Bytes, Bit, Date, Time, DateTime };
+
+constexpr unsigned int kBinaryCharset = 63;
+constexpr unsigned int kNotFixedDecimals = 31;
+
+bool IsStringType(enum_field_types t) {
+    switch (t) {
+    case MYSQL_TYPE_VARCHAR: case MYSQL_TYPE_VAR_STRING: case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB: case MYSQL_TYPE_ENUM: case MYSQL_TYPE_SET: case MYSQL_TYPE_JSON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Kind KindOf(const MYSQL_FIELD& f) {
+    switch (f.type) {
+    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_INT24: case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+        return (f.flags & UNSIGNED_FLAG) ? Kind::UInt : Kind::Int;
+    case MYSQL_TYPE_FLOAT: return Kind::Float;
+    case MYSQL_TYPE_DOUBLE: return Kind::Double;
+    case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: return Kind::Text;
+    case MYSQL_TYPE_BIT: return Kind::Bit;
+    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE: return Kind::Date;
+    case MYSQL_TYPE_TIME: case MYSQL_TYPE_TIME2: return Kind::Time;
+    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_DATETIME2:
+    case MYSQL_TYPE_TIMESTAMP2:
+        return Kind::DateTime;
+    case MYSQL_TYPE_NULL: return Kind::Null;
+    case MYSQL_TYPE_GEOMETRY: return Kind::Bytes;
+    default:
+        if (IsStringType(f.type)) return f.charsetnr == kBinaryCharset ? Kind::Bytes : Kind::Text;
+        return Kind::Text;
+    }
+}
+
+FieldType FieldTypeOf(const MYSQL_FIELD& f) {
+    switch (f.type) {
+    case MYSQL_TYPE_TINY: return f.length == 1 ? FieldType::Boolean : FieldType::Integer;
+    case MYSQL_TYPE_SHORT: case MYSQL_TYPE_INT24: case MYSQL_TYPE_YEAR: return FieldType::Integer;
+    case MYSQL_TYPE_LONG: return (f.flags & UNSIGNED_FLAG) ? FieldType::LargeInt : FieldType::Integer;
+    case MYSQL_TYPE_LONGLONG: return FieldType::LargeInt;
+    case MYSQL_TYPE_BIT: return f.length == 1 ? FieldType::Boolean : FieldType::LargeInt;
+    case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE: return FieldType::Float;
+    case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: return FieldType::Decimal;
+    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE: return FieldType::Date;
+    case MYSQL_TYPE_TIME: case MYSQL_TYPE_TIME2: return FieldType::Time;
+    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_DATETIME2:
+    case MYSQL_TYPE_TIMESTAMP2:
+        return FieldType::DateTime;
+    case MYSQL_TYPE_VARCHAR: case MYSQL_TYPE_VAR_STRING: case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_ENUM: case MYSQL_TYPE_SET:
+        return f.charsetnr == kBinaryCharset ? FieldType::Blob : FieldType::String;
+    case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB: case MYSQL_TYPE_JSON:
+        return f.charsetnr == kBinaryCharset ? FieldType::Blob : FieldType::Memo;
+    case MYSQL_TYPE_GEOMETRY: return FieldType::Blob;
+    default: return FieldType::Unknown;
+    }
+}
+
+QString Text(const char* p, unsigned int n) { return p && n ? QString::fromUtf8(p, n) : QString(); }
+
+ColumnInfo ColumnOf(const MYSQL_FIELD& f) {
+    ColumnInfo c;
+    c.name = Text(f.name, f.name_length);
+    c.orgName = Text(f.org_name, f.org_name_length);
+    c.table = Text(f.table, f.table_length);
+    c.orgTable = Text(f.org_table, f.org_table_length);
+    c.database = Text(f.db, f.db_length);
+    c.type = FieldTypeOf(f);
+    unsigned long length = f.length;
+    if (IsStringType(f.type) && f.charsetnr != kBinaryCharset) {
+        // The server counts bytes; callers think in characters.
+        if (const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr); cs && cs->char_maxlen > 1)
+            length /= cs->char_maxlen;
+    }
+    c.length = length > static_cast<unsigned long>(INT_MAX) ? INT_MAX : static_cast<int>(length);
+    c.decimals = f.decimals >= kNotFixedDecimals ? 0 : static_cast<int>(f.decimals);
+    c.primaryKey = f.flags & PRI_KEY_FLAG;
+    c.autoIncrement = f.flags & AUTO_INCREMENT_FLAG;
+    c.notNull = f.flags & NOT_NULL_FLAG;
+    c.isUnsigned = f.flags & UNSIGNED_FLAG;
+    return c;
+}
+
+// Moves a string into the cell without the extra reference-count round trip of
+// QVariant(const QString&). It starts from a copy of an empty string (free, and not "null":
+// QVariant(QMetaType) would leave the variant marked null whatever is moved in later).
+inline void PutString(QVariant& cell, QString&& s) {
+    cell = QVariant(QString());
+    cell.setValue(std::move(s));  // same type, detached: moved into place
+}
+
+inline void PutBytes(QVariant& cell, const char* p, unsigned long n) {
+    cell = QVariant(QByteArray());
+    cell.setValue(QByteArray(p, static_cast<qsizetype>(n)));
+}
+
+inline void PutUnsigned(QVariant& cell, quint64 v) {
+    if (v <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+        cell = QVariant(static_cast<qlonglong>(v));
+    else
+        cell = QVariant(static_cast<qulonglong>(v));
+}
+
+inline void PutBits(QVariant& cell, const char* p, unsigned long n) {
+    quint64 v = 0;
+    for (unsigned long i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    cell = QVariant(static_cast<qlonglong>(v));
+}
+
+inline void PutDate(QVariant& cell, unsigned y, unsigned m, unsigned d) {
+    const QDate date(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+    if (y == 0 || !date.isValid()) cell = QVariant();
+    else cell = QVariant(date);
+}
+
+// Local DATETIME values of one result. QDateTime(date, time) runs mktime() for every cell;
+// instead the UTC offset last seen for the same local hour is applied and the local time is
+// computed back from it (a cheaper localtime()). Only when that gives exactly the wanted local
+// date and time is it used, so a guess that is wrong (DST change, gap) falls back to the
+// constructor and the result is always the one QDateTime(date, time) gives.
+class LocalDateTimes {
+public:
+    QDateTime Make(const QDate& date, const QTime& time) {
+        constexpr qint64 kMsPerDay = 86400000;
+        constexpr qint64 kEpochJulianDay = 2440588;
+        const qint64 localMs = (date.toJulianDay() - kEpochJulianDay) * kMsPerDay + time.msecsSinceStartOfDay();
+        const qint64 hour = localMs >= 0 ? localMs / 3600000 : (localMs - 3599999) / 3600000;
+        Entry& e = entries_[static_cast<size_t>(hour) & (kEntries - 1)];
+        if (e.hour == hour) {
+            QDateTime dt = QDateTime::fromMSecsSinceEpoch(localMs - e.offsetMs, Qt::LocalTime);
+            if (dt.time() == time && dt.date() == date) return dt;
+        }
+        QDateTime dt(date, time);
+        if (dt.isValid()) {
+            e.hour = hour;
+            e.offsetMs = localMs - dt.toMSecsSinceEpoch();
+        }
+        return dt;
+    }
+
+private:
+    static constexpr size_t kEntries = 64;
+    struct Entry {
+        qint64 hour = std::numeric_limits<qint64>::min();
+        qint64 offsetMs = 0;
+    };
+    Entry entries_[kEntries];
+};
+
+inline void PutDateTime(QVariant& cell, LocalDateTimes& local, unsigned y, unsigned mo, unsigned d, unsigned h,
+                        unsigned mi, unsigned s, unsigned long us) {
+    const QDate date(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d));
+    if (y == 0 || !date.isValid()) {
+        cell = QVariant();
+        return;
+    }
+    cell = QVariant(local.Make(date, QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
+                                           static_cast<int>(us / 1000))));
+}
+
+void PutTime(QVariant& cell, bool neg, unsigned long h, unsigned mi, unsigned s, unsigned long us,
+             unsigned decimals) {
+    if (!neg && h < 24) {
+        cell = QVariant(QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
+                              static_cast<int>(us / 1000)));
+        return;
+    }
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, "%s%lu:%02u:%02u", neg ? "-" : "", h, mi, s);
+    if (decimals > 0 && decimals <= 6) {
+        unsigned long frac = us;
+        for (unsigned i = decimals; i < 6; ++i) frac /= 10;
+        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), ".%0*lu", static_cast<int>(decimals), frac);
+    }
+    cell = QVariant(QString::fromLatin1(buf, n));
+}
+
+// Digits of the text protocol's temporal values ("2024-05-17 13:45:00.250000").
+inline unsigned Digits(const char* p, int n) {
+    unsigned v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + static_cast<unsigned>(p[i] - '0');
+    return v;
+}
+
+inline unsigned long Micros(const char* p, const char* end) {
+    if (p >= end || *p != '.') return 0;
+    ++p;
+    unsigned long v = 0;
+    int digits = 0;
+    for (; p < end && digits < 6; ++p, ++digits) v = v * 10 + static_cast<unsigned long>(*p - '0');
+    for (; digits < 6; ++digits) v *= 10;
+    return v;
+}
+
+void DecodeText(QVariant& cell, Kind kind, unsigned decimals, LocalDateTimes& local, const char* p, unsigned long n) {
+    switch (kind) {
+    case Kind::Int: {
+        qlonglong v = 0;
+        std::from_chars(p, p + n, v);
+        cell = QVariant(v);
+        break;
+    }
+    case Kind::UInt: {
+        quint64 v = 0;
+        std::from_chars(p, p + n, v);
+        PutUnsigned(cell, v);
+        break;
+    }
+    case Kind::Float: case Kind::Double: {
+        double v = 0;
+        std::from_chars(p, p + n, v);
+        cell = QVariant(v);
+        break;
+    }
+    case Kind::Text:
+        PutString(cell, QString::fromUtf8(p, static_cast<qsizetype>(n)));
+        break;
+    case Kind::Bytes:
+        PutBytes(cell, p, n);
+        break;
+    case Kind::Bit:
+        PutBits(cell, p, n);
+        break;
+    case Kind::Date:
+        if (n >= 10) PutDate(cell, Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+        else cell = QVariant();
+        break;
+    case Kind::DateTime:
+        if (n >= 19)
+            PutDateTime(cell, local, Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2), Digits(p + 11, 2),
+                        Digits(p + 14, 2), Digits(p + 17, 2), Micros(p + 19, p + n));
+        else if (n >= 10)
+            PutDateTime(cell, local, Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2), 0, 0, 0, 0);
+        else
+            cell = QVariant();
+        break;
+    case Kind::Time: {
+        const char* end = p + n;
+        bool neg = false;
+        if (p < end && *p == '-') {
+            neg = true;
+            ++p;
+        }
+        unsigned long h = 0;
+        for (; p < end && *p != ':'; ++p) h = h * 10 + static_cast<unsigned long>(*p - '0');
+        if (end - p < 6) {
+            cell = QVariant();
+            break;
+        }
+        PutTime(cell, neg, h, Digits(p + 1, 2), Digits(p + 4, 2), Micros(p + 6, end), decimals);
+        break;
+    }
+    case Kind::Null:
+        cell = QVariant();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named parameters: ":Name" outside quotes and comments becomes "?".
+
+struct ScannedSql {
+    QByteArray text;       // with "?" for each parameter
+    QStringList names;     // in order of appearance, as written
+};
+
+inline bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+inline bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+ScannedSql ScanParameters(const QByteArray& sql) {
+    ScannedSql out;
+    const char* s = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype copied = 0;  // s[copied..i) is still to be appended to out.text
+    qsizetype i = 0;
+    auto skipToLineEnd = [&] {
+        while (i < n && s[i] != '\n') ++i;
+    };
+    while (i < n) {
+        const char c = s[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            ++i;
+            while (i < n) {
+                if (s[i] == '\\' && c != '`') {
+                    i += 2;
+                } else if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) i += 2;  // doubled quote
+                    else { ++i; break; }
+                } else {
+                    ++i;
+                }
+            }
+        } else if (c == '#') {
+            skipToLineEnd();
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-' &&
+                   (i + 2 == n || static_cast<unsigned char>(s[i + 2]) <= ' ')) {
+            skipToLineEnd();
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            i += 2;
+            while (i < n && !(s[i] == '*' && i + 1 < n && s[i + 1] == '/')) ++i;
+            i = i < n ? i + 2 : n;
+        } else if (c == ':') {
+            if (i + 1 < n && (s[i + 1] == ':' || s[i + 1] == '=')) {
+                i += 2;
+            } else if (i + 1 < n && IsNameStart(static_cast<unsigned char>(s[i + 1]))) {
+                qsizetype j = i + 1;
+                while (j < n && IsNameChar(static_cast<unsigned char>(s[j]))) ++j;
+                out.text.append(s + copied, i - copied);
+                out.text.append('?');
+                out.names.append(QString::fromUtf8(s + i + 1, j - i - 1));
+                i = copied = j;
+            } else {
+                ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    if (out.names.isEmpty()) out.text = sql;
+    else out.text.append(s + copied, n - copied);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prepared statements
+
+struct StmtGuard {
+    MYSQL_STMT* st;
+    ~StmtGuard() {
+        if (st) mysql_stmt_close(st);
+    }
+};
+
+struct ResGuard {
+    MYSQL_RES* res;
+    ~ResGuard() {
+        if (res) mysql_free_result(res);
+    }
+};
+
+void SetTime(MYSQL_TIME& t, const QDate& d, const QTime& tm, enum_mysql_timestamp_type type) {
+    std::memset(&t, 0, sizeof t);
+    if (d.isValid()) {
+        t.year = static_cast<unsigned>(d.year());
+        t.month = static_cast<unsigned>(d.month());
+        t.day = static_cast<unsigned>(d.day());
+    }
+    if (tm.isValid()) {
+        t.hour = static_cast<unsigned>(tm.hour());
+        t.minute = static_cast<unsigned>(tm.minute());
+        t.second = static_cast<unsigned>(tm.second());
+        t.second_part = static_cast<unsigned long>(tm.msec()) * 1000;
+    }
+    t.time_type = type;
+}
+
+// The values bound to one statement; vectors are sized once so the pointers stay valid.
+struct BoundParams {
+    std::vector<MYSQL_BIND> binds;
+    std::vector<long long> ints;
+    std::vector<double> doubles;
+    std::vector<MYSQL_TIME> times;
+    std::vector<QByteArray> bytes;
+    std::vector<unsigned long> lengths;
+
+    explicit BoundParams(size_t n) : binds(n), ints(n), doubles(n), times(n), bytes(n), lengths(n) {
+        std::memset(binds.data(), 0, n * sizeof(MYSQL_BIND));
+    }
+
+    void Bind(size_t i, const QVariant& v, const QString& name) {
+        MYSQL_BIND& b = binds[i];
+        if (!v.isValid() || v.isNull()) {
+            b.buffer_type = MYSQL_TYPE_NULL;
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short:
+        case QMetaType::Long: case QMetaType::SChar: case QMetaType::Char:
+            ints[i] = v.toLongLong();
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &ints[i];
+            return;
+        case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+        case QMetaType::UChar:
+            ints[i] = static_cast<long long>(v.toULongLong());
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &ints[i];
+            b.is_unsigned = 1;
+            return;
+        case QMetaType::Double: case QMetaType::Float:
+            doubles[i] = v.toDouble();
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &doubles[i];
+            return;
+        case QMetaType::QByteArray:
+            bytes[i] = v.toByteArray();
+            b.buffer_type = MYSQL_TYPE_BLOB;
+            break;
+        case QMetaType::QDate:
+            if (!v.toDate().isValid()) {
+                b.buffer_type = MYSQL_TYPE_NULL;
+                return;
+            }
+            SetTime(times[i], v.toDate(), QTime(), MYSQL_TIMESTAMP_DATE);
+            b.buffer_type = MYSQL_TYPE_DATE;
+            b.buffer = &times[i];
+            return;
+        case QMetaType::QTime:
+            if (!v.toTime().isValid()) {
+                b.buffer_type = MYSQL_TYPE_NULL;
+                return;
+            }
+            SetTime(times[i], QDate(), v.toTime(), MYSQL_TIMESTAMP_TIME);
+            b.buffer_type = MYSQL_TYPE_TIME;
+            b.buffer = &times[i];
+            return;
+        case QMetaType::QDateTime: {
+            const QDateTime local = v.toDateTime().toLocalTime();
+            if (!local.isValid()) {
+                b.buffer_type = MYSQL_TYPE_NULL;
+                return;
+            }
+            SetTime(times[i], local.date(), local.time(), MYSQL_TIMESTAMP_DATETIME);
+            b.buffer_type = MYSQL_TYPE_DATETIME;
+            b.buffer = &times[i];
+            return;
+        }
+        default:
+            if (v.typeId() != QMetaType::QString && !v.canConvert<QString>())
+                throw DbError(QStringLiteral("Parameter :%1 has a value of unsupported type %2")
+                                  .arg(name, QString::fromLatin1(v.typeName())));
+            bytes[i] = v.toString().toUtf8();
+            b.buffer_type = MYSQL_TYPE_STRING;
+            break;
+        }
+        // Text and bytes: point into the held copy; an empty value still needs a buffer.
+        lengths[i] = static_cast<unsigned long>(bytes[i].size());
+        b.buffer = const_cast<char*>(bytes[i].constData());
+        b.buffer_length = lengths[i];
+        b.length = &lengths[i];
+    }
+};
+
+// Result buffers of one prepared statement, one slot per column.
+struct BoundResult {
+    struct Slot {
+        union {
+            long long i;
+            double d;
+            float f;
+            MYSQL_TIME t;
+        } v;
+        std::unique_ptr<char[]> buf;
+        unsigned long length = 0;
+        my_bool isNull = 0;
+        my_bool error = 0;
+    };
+    static constexpr unsigned long kMaxColumnBuffer = 16384;
+    std::vector<MYSQL_BIND> binds;
+    std::vector<Slot> cells;
+
+    BoundResult(const MYSQL_FIELD* fields, const std::vector<Kind>& kinds) : binds(kinds.size()), cells(kinds.size()) {
+        std::memset(binds.data(), 0, binds.size() * sizeof(MYSQL_BIND));
+        for (size_t c = 0; c < kinds.size(); ++c) {
+            MYSQL_BIND& b = binds[c];
+            Slot& s = cells[c];
+            std::memset(&s.v, 0, sizeof s.v);
+            b.is_null = &s.isNull;
+            b.length = &s.length;
+            b.error = &s.error;
+            switch (kinds[c]) {
+            case Kind::Int: case Kind::UInt:
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.buffer = &s.v.i;
+                b.is_unsigned = kinds[c] == Kind::UInt;
+                break;
+            case Kind::Float:
+                b.buffer_type = MYSQL_TYPE_FLOAT;
+                b.buffer = &s.v.f;
+                break;
+            case Kind::Double:
+                b.buffer_type = MYSQL_TYPE_DOUBLE;
+                b.buffer = &s.v.d;
+                break;
+            case Kind::Date:
+                b.buffer_type = MYSQL_TYPE_DATE;
+                b.buffer = &s.v.t;
+                break;
+            case Kind::Time:
+                b.buffer_type = MYSQL_TYPE_TIME;
+                b.buffer = &s.v.t;
+                break;
+            case Kind::DateTime:
+                b.buffer_type = MYSQL_TYPE_DATETIME;
+                b.buffer = &s.v.t;
+                break;
+            case Kind::Text: case Kind::Bytes: case Kind::Bit: case Kind::Null: {
+                // Room for the declared width up to a cap; a longer value is fetched whole.
+                const unsigned long size = std::clamp<unsigned long>(fields[c].length, 1, kMaxColumnBuffer);
+                s.buf.reset(new char[size]);
+                b.buffer_type = kinds[c] == Kind::Text ? MYSQL_TYPE_STRING : MYSQL_TYPE_BLOB;
+                b.buffer = s.buf.get();
+                b.buffer_length = size;
+                break;
+            }
+            }
+        }
+    }
+};
+
+void DecodeBound(QVariant& cell, Kind kind, unsigned decimals, LocalDateTimes& local, MYSQL_STMT* st,
+                 unsigned column, BoundResult::Slot& s, MYSQL_BIND& b) {
+    if (s.isNull) {
+        cell = QVariant();
+        return;
+    }
+    switch (kind) {
+    case Kind::Int:
+        cell = QVariant(static_cast<qlonglong>(s.v.i));
+        return;
+    case Kind::UInt:
+        PutUnsigned(cell, static_cast<quint64>(s.v.i));
+        return;
+    case Kind::Float: {
+        // The text protocol shows a FLOAT with its declared decimals or six digits: do the same,
+        // so 1.1 arrives as 1.1 and not as 1.100000023841858.
+        char buf[64];
+        const int n = decimals < kNotFixedDecimals
+                          ? std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(decimals), static_cast<double>(s.v.f))
+                          : std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(s.v.f));
+        double d = 0;
+        std::from_chars(buf, buf + n, d);
+        cell = QVariant(d);
+        return;
+    }
+    case Kind::Double:
+        cell = QVariant(s.v.d);
+        return;
+    case Kind::Date:
+        PutDate(cell, s.v.t.year, s.v.t.month, s.v.t.day);
+        return;
+    case Kind::DateTime:
+        PutDateTime(cell, local, s.v.t.year, s.v.t.month, s.v.t.day, s.v.t.hour, s.v.t.minute, s.v.t.second,
+                    s.v.t.second_part);
+        return;
+    case Kind::Time:
+        PutTime(cell, s.v.t.neg, static_cast<unsigned long>(s.v.t.hour) + s.v.t.day * 24ul, s.v.t.minute,
+                s.v.t.second, s.v.t.second_part, decimals);
+        return;
+    case Kind::Text: case Kind::Bytes: case Kind::Bit: case Kind::Null: {
+        const char* p = s.buf.get();
+        std::vector<char> whole;
+        if (s.length > b.buffer_length) {
+            // Longer than the stored maximum said: fetch the whole value.
+            whole.resize(s.length);
+            MYSQL_BIND one;
+            std::memset(&one, 0, sizeof one);
+            unsigned long len = 0;
+            one.buffer_type = b.buffer_type;
+            one.buffer = whole.data();
+            one.buffer_length = s.length;
+            one.length = &len;
+            if (mysql_stmt_fetch_column(st, &one, column, 0) != 0) throw ErrorOf(st);
+            p = whole.data();
+        }
+        if (kind == Kind::Text) PutString(cell, QString::fromUtf8(p, static_cast<qsizetype>(s.length)));
+        else if (kind == Kind::Bit) PutBits(cell, p, s.length);
+        else PutBytes(cell, p, s.length);
+        return;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection definitions
+
+struct DefRegistry {
+    std::mutex mutex;
+    QHash<QString, QPair<QString, ConnectionParams>> defs;  // key: lower-case name
+};
+
+DefRegistry& Registry() {
+    static DefRegistry r;
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ConnectionParams
+
+ConnectionParams ConnectionParams::FromText(const QString& text) {
+    ConnectionParams p;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        const QString name = line.left(eq).trimmed();
+        if (name.isEmpty()) continue;
+        p.SetValue(name, line.mid(eq + 1));
+    }
+    return p;
+}
+
+QString ConnectionParams::ToText() const {
+    QStringList lines;
+    lines.reserve(items_.size());
+    for (const auto& [name, value] : items_) lines << name + QLatin1Char('=') + value;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ConnectionParams::Value(const QString& name) const {
+    for (const auto& item : items_)
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) return item.second;
+    return {};
+}
+
+void ConnectionParams::SetValue(const QString& name, const QString& value) {
+    for (auto& item : items_) {
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) {
+            item.second = value;
+            return;
+        }
+    }
+    items_.append({name, value});
+}
+
+bool ConnectionParams::Has(const QString& name) const {
+    for (const auto& item : items_)
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void ConnectionParams::Remove(const QString& name) {
+    items_.removeIf([&](const QPair<QString, QString>& item) {
+        return item.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QStringList ConnectionParams::Names() const {
+    QStringList names;
+    names.reserve(items_.size());
+    for (const auto& item : items_) names << item.first;
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ConnectionDefs
+
+void ConnectionDefs::Add(const QString& name, const ConnectionParams& params) {
+    DefRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    r.defs.insert(name.toLower(), {name, params});
+}
+
+bool ConnectionDefs::Has(const QString& name) {
+    DefRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    return r.defs.contains(name.toLower());
+}
+
+ConnectionParams ConnectionDefs::Get(const QString& name) {
+    DefRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.defs.constFind(name.toLower());
+    if (it == r.defs.constEnd()) throw DbError(QStringLiteral("Unknown connection definition \"%1\"").arg(name));
+    return it->second;
+}
+
+void ConnectionDefs::Remove(const QString& name) {
+    DefRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    r.defs.remove(name.toLower());
+}
+
+QStringList ConnectionDefs::Names() {
+    DefRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    QStringList names;
+    names.reserve(r.defs.size());
+    for (const auto& def : r.defs) names << def.first;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+struct Connection::Impl {
+    MYSQL* m = nullptr;
+    bool lost = false;            // the link was found lost; reconnect on next use when allowed
+    ConnectionParams openedWith;  // what Open() used, for reconnecting
+
+    void Drop() {
+        if (m) mysql_close(m);
+        m = nullptr;
+    }
+
+    void Connect(const ConnectionParams& p);
+    Result Run(const QString& sql, const db::Params& params);
+    Result RunText(const QByteArray& sql);
+    Result RunPrepared(const ScannedSql& scanned, const db::Params& params);
+};
+
+void Connection::Impl::Connect(const ConnectionParams& p) {
+    const QString server = p.Value(QStringLiteral("Server")).trimmed();
+    const QString database = p.Value(QStringLiteral("Database")).trimmed();
+    const QString user = p.Value(QStringLiteral("User_Name"));
+    const QString portText = p.Value(QStringLiteral("Port")).trimmed();
+    unsigned int port = 3306;
+    if (!portText.isEmpty()) {
+        bool ok = false;
+        port = portText.toUInt(&ok);
+        if (!ok || port == 0 || port > 65535) throw DbError(QStringLiteral("Invalid value for Port: \"%1\"").arg(portText));
+    }
+    const QString where = QStringLiteral("%1@%2:%3/%4").arg(user, server.isEmpty() ? QStringLiteral("localhost") : server)
+                              .arg(port).arg(database);
+    QString charset = p.Value(QStringLiteral("CharacterSet")).trimmed().toLower();
+    if (charset.isEmpty()) charset = QStringLiteral("utf8mb4");
+    // Every text is decoded as UTF-8.
+    if (charset != QLatin1String("utf8mb4") && charset != QLatin1String("utf8") && charset != QLatin1String("utf8mb3"))
+        throw DbError(QStringLiteral("Unsupported CharacterSet \"%1\" (only utf8mb4)").arg(charset));
+    const unsigned int connectTimeout = SecondsParam(p, "ConnectTimeout", 10);
+    const unsigned int readTimeout = SecondsParam(p, "ReadTimeout", 0);
+    const bool useSsl = !IsFalse(p.Value(QStringLiteral("UseSSL")));  // TLS unless switched off
+
+    MYSQL* h = mysql_init(nullptr);
+    if (!h) throw DbError(QStringLiteral("Out of memory opening a database connection"));
+    auto fail = [&](const DbError& e) {
+        mysql_close(h);
+        throw e;
+    };
+
+    QByteArray ca, cert, key;
+    if (useSsl) {
+        // Certificate paths are relative to the working folder; the original's backslashes
+        // become slashes.
+        auto resolve = [&](const char* name, QByteArray& out) {
+            QString path = p.Value(QLatin1String(name)).trimmed();
+            if (path.isEmpty()) return;
+            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            path = QDir::current().absoluteFilePath(path);
+            if (!QFileInfo::exists(path))
+                fail(DbError(QStringLiteral("Cannot connect to %1: %2 file not found: %3").arg(where, QLatin1String(name), path)));
+            out = QFile::encodeName(path);
+        };
+        resolve("SSL_ca", ca);
+        resolve("SSL_cert", cert);
+        resolve("SSL_key", key);
+        if (!ca.isEmpty()) mysql_optionsv(h, MYSQL_OPT_SSL_CA, ca.constData());
+        if (!cert.isEmpty()) mysql_optionsv(h, MYSQL_OPT_SSL_CERT, cert.constData());
+        if (!key.isEmpty()) mysql_optionsv(h, MYSQL_OPT_SSL_KEY, key.constData());
+        my_bool on = 1;
+        mysql_optionsv(h, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_optionsv(h, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    }
+    // Always TCP: "localhost" would otherwise mean the local socket and ignore Port and TLS.
+    unsigned int tcp = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &tcp);
+    const QByteArray cs = charset.toLatin1();
+    mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, cs.constData());
+    mysql_optionsv(h, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    if (readTimeout > 0) mysql_optionsv(h, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    my_bool off = 0;
+    mysql_optionsv(h, MYSQL_OPT_RECONNECT, &off);  // we reconnect ourselves, knowing about transactions
+    unsigned int noInfile = 0;
+    mysql_optionsv(h, MYSQL_OPT_LOCAL_INFILE, &noInfile);
+
+    const QByteArray host = server.toUtf8(), u = user.toUtf8(), pw = p.Value(QStringLiteral("Password")).toUtf8(),
+                     db = database.toUtf8();
+    if (!mysql_real_connect(h, server.isEmpty() ? nullptr : host.constData(), u.constData(), pw.constData(),
+                            database.isEmpty() ? nullptr : db.constData(), port, nullptr,
+                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS))
+        fail(ConnectError(h, where));
+    unsigned int status = 0;
+    mariadb_get_infov(h, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    if (!(status & SERVER_STATUS_AUTOCOMMIT) && mysql_autocommit(h, 1) != 0)
+        fail(ConnectError(h, where));
+    m = h;
+    lost = false;
+}
+
+Result Connection::Impl::Run(const QString& sql, const db::Params& params) {
+    const ScannedSql scanned = ScanParameters(sql.toUtf8());
+    if (scanned.names.isEmpty()) return RunText(scanned.text);
+    return RunPrepared(scanned, params);
+}
+
+Result Connection::Impl::RunText(const QByteArray& sql) {
+    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
+    Result r;
+    // Rows are decoded while the server is still sending them; all of them are in the Result
+    // when Execute returns, so callers see a fully buffered result either way.
+    ResGuard res{mysql_use_result(m)};
+    if (res.res) {
+        const unsigned int n = mysql_num_fields(res.res);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(res.res);
+        std::vector<Kind> kinds(n);
+        std::vector<unsigned> decimals(n);
+        r.columns.reserve(n);
+        for (unsigned c = 0; c < n; ++c) {
+            r.columns.append(ColumnOf(fields[c]));
+            kinds[c] = KindOf(fields[c]);
+            decimals[c] = fields[c].decimals;
+        }
+        r.hasResultSet = true;
+        LocalDateTimes local;
+        while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
+            const unsigned long* lengths = mysql_fetch_lengths(res.res);
+            QVector<QVariant> cells(n);
+            QVariant* out = cells.data();
+            for (unsigned c = 0; c < n; ++c)
+                if (row[c]) DecodeText(out[c], kinds[c], decimals[c], local, row[c], lengths[c]);
+            r.rows.append(std::move(cells));
+        }
+        if (mysql_errno(m) != 0) throw ErrorOf(m);  // the link broke mid-result
+        r.affectedRows = r.rows.size();
+    } else if (mysql_field_count(m) != 0) {
+        throw ErrorOf(m);  // a result set was due but could not be read
+    } else {
+        r.affectedRows = static_cast<qint64>(mysql_affected_rows(m));
+        r.insertId = static_cast<qint64>(mysql_insert_id(m));
+    }
+    // Further results (a CALL's status, more sets) are read and dropped.
+    while (mysql_more_results(m)) {
+        if (mysql_next_result(m) > 0) throw ErrorOf(m);
+        if (MYSQL_RES* more = mysql_use_result(m)) mysql_free_result(more);  // frees unread rows too
+        else if (mysql_field_count(m) != 0) throw ErrorOf(m);
+    }
+    return r;
+}
+
+Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params& params) {
+    // Values by lower-case name without the colon; a later value of the same name wins.
+    QHash<QString, qsizetype> byName;
+    byName.reserve(params.size());
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        QString name = params[i].first;
+        if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
+        byName.insert(name.toLower(), i);
+    }
+    const size_t count = static_cast<size_t>(scanned.names.size());
+    BoundParams bound(count);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& name = scanned.names[static_cast<qsizetype>(i)];
+        auto it = byName.constFind(name.toLower());
+        if (it == byName.constEnd()) throw DbError(QStringLiteral("No value given for parameter :%1").arg(name));
+        bound.Bind(i, params[*it].second, name);
+    }
+
+    StmtGuard st{mysql_stmt_init(m)};
+    if (!st.st) throw ErrorOf(m);
+    if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
+        throw ErrorOf(st.st);
+    if (mysql_stmt_param_count(st.st) != count)
+        throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
+                          .arg(mysql_stmt_param_count(st.st)).arg(count));
+    if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
+    if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
+
+    Result r;
+    ResGuard meta{mysql_stmt_result_metadata(st.st)};
+    if (meta.res) {
+        // Fetched row by row as they arrive (as the text protocol): see RunText.
+        const unsigned int n = mysql_num_fields(meta.res);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(meta.res);
+        std::vector<Kind> kinds(n);
+        r.columns.reserve(n);
+        for (unsigned c = 0; c < n; ++c) {
+            r.columns.append(ColumnOf(fields[c]));
+            kinds[c] = KindOf(fields[c]);
+        }
+        BoundResult out(fields, kinds);
+        if (n > 0 && mysql_stmt_bind_result(st.st, out.binds.data()) != 0) throw ErrorOf(st.st);
+        r.hasResultSet = true;
+        LocalDateTimes local;
+        for (;;) {
+            const int rc = mysql_stmt_fetch(st.st);  // 0, MYSQL_DATA_TRUNCATED (long values), or the end
+            if (rc == MYSQL_NO_DATA) break;
+            if (rc == 1) throw ErrorOf(st.st);
+            QVector<QVariant> cells(n);
+            QVariant* cell = cells.data();
+            for (unsigned c = 0; c < n; ++c)
+                DecodeBound(cell[c], kinds[c], fields[c].decimals, local, st.st, c, out.cells[c], out.binds[c]);
+            r.rows.append(std::move(cells));
+        }
+        r.affectedRows = r.rows.size();
+        mysql_stmt_free_result(st.st);
+    } else {
+        if (mysql_stmt_errno(st.st) != 0) throw ErrorOf(st.st);
+        r.affectedRows = static_cast<qint64>(mysql_stmt_affected_rows(st.st));
+        r.insertId = static_cast<qint64>(mysql_stmt_insert_id(st.st));
+    }
+    while (mysql_stmt_more_results(st.st)) {
+        const int rc = mysql_stmt_next_result(st.st);
+        if (rc > 0) throw ErrorOf(st.st);
+        if (rc < 0) break;
+        if (mysql_stmt_field_count(st.st) > 0) {
+            if (mysql_stmt_store_result(st.st) != 0) throw ErrorOf(st.st);
+            mysql_stmt_free_result(st.st);
+        }
+    }
+    return r;
+}
+
+Connection::Connection() : d(std::make_unique<Impl>()) { EnsureLibrary(); }
+
+Connection::~Connection() {
+    EnsureThread();
+    d->Drop();
+}
+
+bool Connection::IsOpen() const { return d->m != nullptr; }
+
+void* Connection::Handle() const { return d->m; }
+
+bool Connection::Report(const DbError& e) {
+    bool suppress = false;
+    if (errorHook_) errorHook_(e, &suppress);
+    return suppress;
+}
+
+void Connection::Open() {
+    EnsureThread();
+    if (d->m) return;
+    try {
+        if (!defName_.isEmpty() && ConnectionDefs::Has(defName_)) {
+            const ConnectionParams def = ConnectionDefs::Get(defName_);
+            for (const QString& name : def.Names()) params_.SetValue(name, def.Value(name));
+        }
+        d->Connect(params_);
+        d->openedWith = params_;
+        inTransaction_ = false;
+    } catch (const DbError& e) {
+        if (!Report(e)) throw;
+    }
+}
+
+void Connection::Close() {
+    EnsureThread();
+    d->Drop();
+    d->lost = false;
+    inTransaction_ = false;
+}
+
+void Connection::LinkLost() {
+    d->Drop();
+    d->lost = true;
+    if (lostHook_) lostHook_();
+}
+
+void Connection::Reconnect(const DbError& cause) {
+    try {
+        d->Connect(d->openedWith);
+    } catch (const DbError& e) {
+        // Keep the lost-link code, so callers still see IsConnectionLost().
+        throw DbError(cause.Message() + QStringLiteral("; reconnecting failed: ") + e.Message(), cause.Code(),
+                      cause.SqlState());
+    }
+}
+
+template <class F>
+auto Connection::WithLink(F&& work) -> decltype(work()) {
+    if (!d->m) {
+        if (!d->lost) throw NotOpen();
+        const DbError gone(QStringLiteral("The connection to the database server was lost"), CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
+        if (!autoReconnect_ || inTransaction_) throw gone;
+        Reconnect(gone);
+    }
+    try {
+        return work();
+    } catch (const DbError& e) {
+        if (!e.IsConnectionLost()) throw;
+        LinkLost();
+        // A transaction's work is gone with the link: never carry on outside it unnoticed.
+        if (!autoReconnect_ || inTransaction_) throw;
+        Reconnect(e);
+    }
+    return work();
+}
+
+Result Connection::Execute(const QString& sql, const db::Params& params) {
+    EnsureThread();
+    try {
+        return WithLink([&] { return d->Run(sql, params); });
+    } catch (const DbError& e) {
+        if (!Report(e)) throw;
+        return Result{};
+    }
+}
+
+void Connection::Ping() {
+    EnsureThread();
+    try {
+        WithLink([&] {
+            if (mysql_ping(d->m) != 0) throw ErrorOf(d->m);
+        });
+    } catch (const DbError& e) {
+        if (!Report(e)) throw;
+    }
+}
+
+void Connection::StartTransaction() {
+    EnsureThread();
+    try {
+        if (inTransaction_) throw DbError(QStringLiteral("A transaction is already active"));
+        WithLink([&] {
+            if (mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
+        });
+        inTransaction_ = true;
+    } catch (const DbError& e) {
+        if (!Report(e)) throw;
+    }
+}
+
+void Connection::Commit() {
+    EnsureThread();
+    if (!inTransaction_) return;
+    try {
+        if (!d->m) {
+            inTransaction_ = false;
+            throw DbError(QStringLiteral("The connection was lost inside the transaction; nothing was committed"),
+                          CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
+        }
+        if (mysql_commit(d->m) != 0) {
+            const DbError e = ErrorOf(d->m);
+            if (e.IsConnectionLost()) {
+                inTransaction_ = false;
+                LinkLost();
+            }
+            throw e;  // otherwise still inside the transaction: the caller rolls back
+        }
+        inTransaction_ = false;
+        if (mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+    } catch (const DbError& e) {
+        if (!Report(e)) throw;
+    }
+}
+
+void Connection::Rollback() {
+    EnsureThread();
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    // With the link gone the server has dropped the work already: that is the rollback.
+    if (!d->m) return;
+    if (mysql_rollback(d->m) != 0 || mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+}
+
+void Connection::DropAfterTransaction() {
+    // The session may be left without autocommit: closing the link lets the server discard any
+    // open work, and the next statement gets a fresh link (as after a lost connection).
+    const bool wasLost = ErrorOf(d->m).IsConnectionLost();
+    d->Drop();
+    d->lost = true;
+    if (wasLost && lostHook_) lostHook_();
+}
+
+QString Connection::QuoteIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + quoted + QLatin1Char('`');
+}
+
+}  // namespace db

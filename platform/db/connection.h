@@ -1,0 +1,184 @@
+// Connection: one MariaDB connection over TLS, described by name=value parameters.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace db {
+
+// Every database failure of the platform layer raises this.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, unsigned int code = 0, const QString& sqlState = {})
+        : std::runtime_error(message.toStdString()), code_(code), sqlState_(sqlState) {}
+    unsigned int Code() const { return code_; }
+    QString SqlState() const { return sqlState_; }
+    QString Message() const { return QString::fromStdString(what()); }
+    // Server gone or connection lost (2006, 2013 and friends).
+    bool IsConnectionLost() const;
+    bool IsDuplicateKey() const { return code_ == 1062; }
+
+private:
+    unsigned int code_;
+    QString sqlState_;
+};
+
+enum class FieldType { Unknown, Integer, LargeInt, Float, Decimal, String, Memo, Date, Time, DateTime, Boolean, Blob };
+
+// What the server tells of one result column.
+struct ColumnInfo {
+    QString name;        // label in the select list
+    QString orgName;     // column in its table; empty for computed columns
+    QString table;       // alias of the table in the select
+    QString orgTable;    // real table; empty for computed columns
+    QString database;    // schema of the real table; empty for computed columns
+    FieldType type = FieldType::Unknown;
+    int length = 0;      // characters for text columns, bytes for binary ones, width for numbers
+    int decimals = 0;
+    bool primaryKey = false;
+    bool autoIncrement = false;
+    bool notNull = false;
+    bool isUnsigned = false;
+};
+
+// A fully buffered result: all rows are in client memory when Execute returns.
+// Cells hold QVariant of the Qt type that fits the column: qint64 for integers, double for
+// floats, QString for decimals and text, QDate/QTime/QDateTime for temporal columns,
+// QByteArray for blobs, and a null QVariant for SQL NULL.
+// Zero dates ('0000-00-00') are NULL; BIT columns are integers; an unsigned BIGINT above the
+// qint64 range is a quint64; a TIME outside 00:00..23:59 (negative, or 24 hours and more) is
+// its text "[-]h:mm:ss", as QTime cannot hold it. DATETIME/TIMESTAMP are local time.
+struct Result {
+    QVector<ColumnInfo> columns;
+    QVector<QVector<QVariant>> rows;
+    // Rows matched by UPDATE/DELETE (not only those whose values changed), so a dataset can
+    // tell "row gone" from "row already had these values"; the row count for a SELECT.
+    qint64 affectedRows = 0;
+    qint64 insertId = 0;
+    bool hasResultSet = false;
+};
+
+// Named parameter values; names are matched without the colon and case-insensitively.
+using Params = QVector<QPair<QString, QVariant>>;
+
+// The name=value parameters that describe a connection (Database, Server, Port, User_Name,
+// Password, SSL_ca, SSL_cert, SSL_key, UseSSL, Pooled, DriverID, ReadTimeout, ...).
+class ConnectionParams {
+public:
+    ConnectionParams() = default;
+    static ConnectionParams FromText(const QString& text);  // name=value lines
+    QString ToText() const;                                 // name=value lines, "\n" separated
+    QString Value(const QString& name) const;               // case-insensitive, "" when absent
+    void SetValue(const QString& name, const QString& value);
+    bool Has(const QString& name) const;
+    void Remove(const QString& name);
+    QStringList Names() const;
+
+private:
+    QVector<QPair<QString, QString>> items_;
+};
+
+// Process-wide registry of named connection definitions.
+class ConnectionDefs {
+public:
+    static void Add(const QString& name, const ConnectionParams& params);  // replaces
+    static bool Has(const QString& name);
+    static ConnectionParams Get(const QString& name);  // throws DbError when unknown
+    static void Remove(const QString& name);
+    static QStringList Names();
+};
+
+// One link to the server. A Connection is used by one thread at a time (it may move between
+// threads between calls); each thread that uses one is registered with the client library on
+// first use. Parameters: Database, Server, Port (3306), User_Name, Password, SSL_ca, SSL_cert,
+// SSL_key (relative paths are relative to the working folder), UseSSL (TLS with the server
+// certificate verified; on unless "False"), ReadTimeout (seconds, 0 = none), ConnectTimeout
+// (seconds, 10), CharacterSet (utf8mb4). Pooled and DriverID are accepted and ignored.
+// Links are always TCP. Process-wide, once, at the first Connection: TZ=":/etc/localtime" when
+// TZ is unset (the same zone; it spares glibc a zone-file check on every local time
+// conversion), and on glibc M_TOP_PAD 64 MB (freed heap is kept for the next large result
+// instead of being faulted in again).
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ConnectionParams& Params() { return params_; }
+    const ConnectionParams& Params() const { return params_; }
+    void SetParams(const ConnectionParams& p) { params_ = p; }
+
+    // Name of the connection and of the registered definition it opens with.
+    QString ConnectionName() const { return connectionName_; }
+    void SetConnectionName(const QString& n) { connectionName_ = n; }
+    QString ConnectionDefName() const { return defName_; }
+    void SetConnectionDefName(const QString& n) { defName_ = n; }  // Open() then reads the registry
+
+    void Open();   // throws DbError; TLS with CA, client certificate and key, server verified
+    void Close();
+    bool IsOpen() const;
+    void Ping();   // throws DbError; reconnects once when the link was lost and AutoReconnect is on
+    bool AutoReconnect() const { return autoReconnect_; }
+    void SetAutoReconnect(bool on) { autoReconnect_ = on; }
+
+    // Runs one statement. Named parameters ":Name" (outside quotes and comments; "::" and ":="
+    // are not parameters) become "?" and the statement is prepared with every value bound;
+    // without any it goes as plain text. Both give the same cell types. A parameter without a
+    // value is an error; values nobody uses are ignored. When the link turns out lost and
+    // AutoReconnect is on, outside a transaction, it reconnects and runs the statement once
+    // more (a statement whose link broke while it ran may so run twice, as with any
+    // reconnecting client). Inside a transaction a lost link is reported and the transaction
+    // stays open until Rollback. Throws DbError; the error hook sees it first.
+    Result Execute(const QString& sql, const db::Params& params = {});
+
+    // autocommit off until Commit/Rollback. Rollback never throws for a lost link: the server
+    // has dropped the work with it.
+    void StartTransaction();  // throws when one is already active
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+
+    // Called with each error before it is thrown; set *suppress to swallow it (Execute then
+    // returns an empty Result).
+    using ErrorHook = std::function<void(const DbError&, bool* suppress)>;
+    void SetErrorHook(ErrorHook h) { errorHook_ = std::move(h); }
+    // Called when the connection was found lost.
+    void SetLostHook(std::function<void()> h) { lostHook_ = std::move(h); }
+
+    // Escape for identifiers only (table/column names the program builds itself).
+    static QString QuoteIdentifier(const QString& name);
+
+    // The raw handle, for benchmarks and the few places that need it.
+    void* Handle() const;
+
+private:
+    struct Impl;
+    bool Report(const DbError& e);  // error hook; true when suppressed
+    void LinkLost();
+    void DropAfterTransaction();
+    void Reconnect(const DbError& cause);
+    template <class F>
+    auto WithLink(F&& work) -> decltype(work());
+
+    std::unique_ptr<Impl> d;
+    ConnectionParams params_;
+    QString connectionName_;
+    QString defName_;
+    bool autoReconnect_ = true;
+    bool inTransaction_ = false;
+    ErrorHook errorHook_;
+    std::function<void()> lostHook_;
+};
+
+}  // namespace db

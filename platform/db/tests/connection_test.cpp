@@ -1,0 +1,779 @@
+// Tests of db::Connection against the loopback MariaDB server (TLS, client certificates).
+#include "platform/db/connection.h"
+
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPoint>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+using db::Connection;
+using db::ConnectionDefs;
+using db::ConnectionParams;
+using db::DbError;
+using db::FieldType;
+using testsupport::ScratchDatabase;
+using testsupport::TestEnv;
+
+namespace {
+
+// One scratch database and login for all cases of this file, made on first use.
+struct SharedDb {
+    std::unique_ptr<ScratchDatabase> db;
+    QString user;
+    QString password;
+};
+
+SharedDb& SharedStorage() {
+    static SharedDb shared;
+    return shared;
+}
+
+SharedDb& Shared() {
+    SharedDb& shared = SharedStorage();
+    if (!shared.db) {
+        shared.db = std::make_unique<ScratchDatabase>("customer");
+        shared.user = "u" + shared.db->Name().left(24);
+        // Quotes, a backslash and '=' in the password: it must survive the parameter text too.
+        shared.password = QStringLiteral("p'w\\=%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+        shared.db->CreateUser(shared.user, shared.password, "ALL");
+    }
+    return shared;
+}
+
+class DropSharedDb : public ::testing::Environment {
+public:
+    void TearDown() override { SharedStorage().db.reset(); }
+};
+[[maybe_unused]] const auto* const kDropSharedDb = ::testing::AddGlobalTestEnvironment(new DropSharedDb);
+
+ConnectionParams UserParams() {
+    const TestEnv& env = TestEnv::Get();
+    SharedDb& s = Shared();
+    ConnectionParams p;
+    p.SetValue("Database", s.db->Name());
+    p.SetValue("Server", env.DbHost());
+    p.SetValue("Port", QString::number(env.DbPort()));
+    p.SetValue("User_Name", s.user);
+    p.SetValue("Password", s.password);
+    p.SetValue("SSL_ca", env.DbCa());
+    p.SetValue("SSL_cert", env.DbClientCert());
+    p.SetValue("SSL_key", env.DbClientKey());
+    p.SetValue("UseSSL", "True");
+    p.SetValue("Pooled", "True");
+    p.SetValue("DriverID", "MySQL");
+    p.SetValue("ReadTimeout", "0");
+    return p;
+}
+
+std::unique_ptr<Connection> OpenUser() {
+    auto c = std::make_unique<Connection>();
+    c->SetParams(UserParams());
+    c->Open();
+    return c;
+}
+
+qint64 ServerThreadId(Connection& c) { return c.Execute("SELECT CONNECTION_ID()").rows.at(0).at(0).toLongLong(); }
+
+// Kills the connection's server thread from a second link, as a dropped network would.
+void KillServerSide(Connection& victim) {
+    const qint64 id = ServerThreadId(victim);
+    auto killer = OpenUser();
+    killer->Execute(QStringLiteral("KILL %1").arg(id));
+}
+
+// Each value type must come back as exactly this Qt type, whichever protocol carried it.
+void ExpectSameCell(const QVariant& got, const QVariant& want, const QString& what) {
+    SCOPED_TRACE(what.toStdString());
+    if (!want.isValid()) {
+        EXPECT_FALSE(got.isValid()) << got.typeName();
+        return;
+    }
+    ASSERT_EQ(got.metaType(), want.metaType()) << got.typeName() << " vs " << want.typeName();
+    EXPECT_FALSE(got.isNull()) << "a value that reads as NULL";  // == would not notice
+    EXPECT_EQ(got, want) << got.toString().toStdString() << " vs " << want.toString().toStdString();
+}
+
+// A name of this machine, other than "localhost", that reaches the loopback server; empty when
+// there is none. The test server's certificate is issued for 127.0.0.1 and localhost only.
+QString LoopbackNameOutsideTheCertificate() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || QByteArray(host) == "localhost") return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0) return {};
+    bool loopback = false;
+    for (addrinfo* a = found; a; a = a->ai_next)
+        if (reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK)) loopback = true;
+    freeaddrinfo(found);
+    return loopback ? QString::fromLocal8Bit(host) : QString();
+}
+
+class ConnectionDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        conn_ = OpenUser();
+    }
+    Connection& C() { return *conn_; }
+    std::unique_ptr<Connection> conn_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Parameters and connection definitions (no server)
+
+TEST(ConnectionParamsTest, TextRoundTripKeepsOrderSpellingAndAwkwardValues) {
+    const QString text = "Database=orvat_meta\r\nServer=db.example\nPassword=a=b'c\\d\n\nnot a line\nUseSSL=True";
+    ConnectionParams p = ConnectionParams::FromText(text);
+    EXPECT_EQ(p.Names(), QStringList({"Database", "Server", "Password", "UseSSL"}));
+    EXPECT_EQ(p.Value("password"), "a=b'c\\d");  // split at the first '=' only
+    EXPECT_EQ(p.Value("DATABASE"), "orvat_meta");  // no trailing \r
+    EXPECT_EQ(p.Value("Port"), "");
+    EXPECT_FALSE(p.Has("Port"));
+
+    p.SetValue("server", "other");  // case-insensitive: replaces in place, keeps the spelling
+    p.SetValue("Port", "3306");
+    EXPECT_EQ(p.ToText(), "Database=orvat_meta\nServer=other\nPassword=a=b'c\\d\nUseSSL=True\nPort=3306");
+    EXPECT_EQ(ConnectionParams::FromText(p.ToText()).ToText(), p.ToText());
+
+    p.Remove("PASSWORD");
+    EXPECT_FALSE(p.Has("Password"));
+    EXPECT_EQ(p.Names(), QStringList({"Database", "Server", "UseSSL", "Port"}));
+}
+
+TEST(ConnectionDefsTest, RegistryIsCaseInsensitiveAndReplaces) {
+    ConnectionParams a;
+    a.SetValue("Database", "one");
+    ConnectionDefs::Add("TestDefCase", a);
+    a.SetValue("Database", "two");
+    ConnectionDefs::Add("testdefcase", a);  // the same definition
+    EXPECT_TRUE(ConnectionDefs::Has("TESTDEFCASE"));
+    EXPECT_EQ(ConnectionDefs::Get("TestDefCase").Value("Database"), "two");
+    const QStringList names = ConnectionDefs::Names();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const QString& n) { return n.compare("testdefcase", Qt::CaseInsensitive) == 0; }),
+              1);
+    ConnectionDefs::Remove("TestDefCase");
+    EXPECT_FALSE(ConnectionDefs::Has("testdefcase"));
+    EXPECT_THROW(ConnectionDefs::Get("TestDefCase"), DbError);
+}
+
+TEST(ConnectionDefsTest, ConcurrentUseFromThreads) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 300; ++i) {
+                const QString name = QStringLiteral("ConcurrentDef%1_%2").arg(t).arg(i);
+                ConnectionParams p;
+                p.SetValue("Database", name);
+                ConnectionDefs::Add(name, p);
+                if (ConnectionDefs::Get(name).Value("Database") != name) ++wrong;
+                ConnectionDefs::Names();
+                if (i % 2) ConnectionDefs::Remove(name);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(ConnectionDefs::Names().filter("ConcurrentDef").size(), 8 * 150);
+    for (const QString& n : ConnectionDefs::Names().filter("ConcurrentDef")) ConnectionDefs::Remove(n);
+}
+
+TEST(ConnectionStateTest, ClosedConnectionRefusesWorkAndQuotesIdentifiers) {
+    Connection c;
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_THROW(c.Execute("SELECT 1"), DbError);
+    EXPECT_THROW(c.Ping(), DbError);
+    EXPECT_EQ(Connection::QuoteIdentifier("a`b"), "`a``b`");
+    EXPECT_EQ(Connection::QuoteIdentifier("Medw_Id"), "`Medw_Id`");
+}
+
+TEST(DbErrorTest, LostConnectionCodes) {
+    for (unsigned code : {2006u, 2013u, 2055u, 1927u})
+        EXPECT_TRUE(DbError("x", code).IsConnectionLost()) << code;
+    for (unsigned code : {0u, 1045u, 1062u, 1064u, 2026u})  // 2026 at connect is a TLS refusal
+        EXPECT_FALSE(DbError("x", code).IsConnectionLost()) << code;
+    EXPECT_TRUE(DbError("x", 1062).IsDuplicateKey());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening: TLS with client certificates, server verified
+
+TEST_F(ConnectionDb, OpensOverTlsWithTheClientCertificate) {
+    EXPECT_TRUE(C().IsOpen());
+    const auto r = C().Execute("SHOW SESSION STATUS LIKE 'Ssl_version'");
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_TRUE(r.rows[0][1].toString().startsWith("TLS")) << r.rows[0][1].toString().toStdString();
+    const auto cs = C().Execute("SELECT @@character_set_client, @@character_set_results, @@autocommit");
+    EXPECT_EQ(cs.rows[0][0].toString(), "utf8mb4");
+    EXPECT_EQ(cs.rows[0][1].toString(), "utf8mb4");
+    EXPECT_EQ(cs.rows[0][2].toLongLong(), 1);
+}
+
+TEST_F(ConnectionDb, RefusedWithoutClientCertificateOrWithAnotherCa) {
+    const QString otherCa = TestEnv::Get().Value("ORVAT_DB_OTHER_CA");
+    ASSERT_FALSE(otherCa.isEmpty()) << "the test services give no second CA";
+    struct Case {
+        const char* label;
+        std::function<void(ConnectionParams&)> change;
+    } cases[] = {
+        {"no client certificate", [](ConnectionParams& p) { p.Remove("SSL_cert"); p.Remove("SSL_key"); }},
+        {"server certificate from another CA", [&](ConnectionParams& p) { p.SetValue("SSL_ca", otherCa); }},
+        {"certificate file missing", [](ConnectionParams& p) { p.SetValue("SSL_ca", "/nonexistent/ca.pem"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ConnectionParams p = UserParams();
+        c.change(p);
+        Connection conn;
+        conn.SetParams(p);
+        EXPECT_THROW(conn.Open(), DbError);
+        EXPECT_FALSE(conn.IsOpen());
+    }
+}
+
+TEST_F(ConnectionDb, ServerNameMustMatchItsCertificate) {
+    const QString name = LoopbackNameOutsideTheCertificate();
+    if (name.isEmpty()) GTEST_SKIP() << "no host name other than localhost reaches 127.0.0.1";
+    ConnectionParams p = UserParams();
+    p.SetValue("Server", "localhost");
+    Connection byCertName;
+    byCertName.SetParams(p);
+    EXPECT_NO_THROW(byCertName.Open());
+    p.SetValue("Server", name);  // the same server, under a name its certificate does not carry
+    Connection byOtherName;
+    byOtherName.SetParams(p);
+    EXPECT_THROW(byOtherName.Open(), DbError);
+}
+
+TEST_F(ConnectionDb, ErrorTextNamesTheProblemButNeverThePassword) {
+    ConnectionParams p = UserParams();
+    p.SetValue("Password", "Sup3rSecretPw");
+    Connection wrong;
+    wrong.SetParams(p);
+    try {
+        wrong.Open();
+        FAIL() << "opened with a wrong password";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Code(), 1045u);
+        EXPECT_FALSE(e.Message().contains("Sup3rSecretPw"));
+        EXPECT_TRUE(e.Message().contains(Shared().user));
+    }
+
+    p = UserParams();
+    p.SetValue("SSL_ca", "missing/ca.pem");
+    Connection missing;
+    missing.SetParams(p);
+    try {
+        missing.Open();
+        FAIL() << "opened without the CA file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Message().contains("SSL_ca")) << e.what();
+        EXPECT_TRUE(e.Message().contains("missing/ca.pem")) << e.what();
+        EXPECT_FALSE(e.Message().contains(Shared().password));
+    }
+}
+
+TEST_F(ConnectionDb, CertificatePathsAreRelativeToTheWorkingFolder) {
+    const QFileInfo ca(TestEnv::Get().DbCa());
+    const QString certsDir = ca.absolutePath();
+    const QString parentName = QDir(certsDir).dirName();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(certsDir + "/.."));
+    ConnectionParams p = UserParams();
+    // The original wrote these with backslashes.
+    p.SetValue("SSL_ca", parentName + "\\" + ca.fileName());
+    p.SetValue("SSL_cert", parentName + "/" + QFileInfo(TestEnv::Get().DbClientCert()).fileName());
+    p.SetValue("SSL_key", parentName + "/" + QFileInfo(TestEnv::Get().DbClientKey()).fileName());
+    Connection c;
+    c.SetParams(p);
+    EXPECT_NO_THROW(c.Open());
+    QDir::setCurrent(before);
+    EXPECT_TRUE(c.IsOpen());
+}
+
+TEST_F(ConnectionDb, RegisteredDefinitionWinsAndIsCopiedIntoParams) {
+    ConnectionDefs::Add("ConnTestDef", UserParams());
+    Connection c;
+    c.Params().SetValue("Database", "no_such_database");
+    c.Params().SetValue("Extra", "kept");
+    c.SetConnectionDefName("ConnTestDef");
+    c.Open();
+    ConnectionDefs::Remove("ConnTestDef");
+    EXPECT_EQ(c.Params().Value("Database"), Shared().db->Name());
+    EXPECT_EQ(c.Params().Value("Extra"), "kept");
+    EXPECT_EQ(c.Execute("SELECT DATABASE()").rows[0][0].toString(), Shared().db->Name());
+
+    // A definition name that is not registered: the connection's own parameters count.
+    Connection own;
+    own.SetParams(UserParams());
+    own.SetConnectionDefName("NotRegisteredDef");
+    EXPECT_NO_THROW(own.Open());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values: bound parameters and both protocols give the same Qt values
+
+TEST_F(ConnectionDb, ParameterValuesRoundTripUnchanged) {
+    C().Execute("CREATE TABLE ct_rt (id INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(200), m MEDIUMTEXT, "
+                "b MEDIUMBLOB, d DATE, dt DATETIME(3), t TIME(3), i BIGINT, f DOUBLE, n DECIMAL(12,2))");
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    struct Case {
+        const char* column;
+        QVariant value;
+        std::optional<QVariant> expected;  // absent: the value itself
+    } cases[] = {
+        {"s", QString("it's \"quoted\""), {}},
+        {"s", QString("back\\slash \\' \\0 end\\"), {}},
+        {"s", QString::fromUtf8("Cliënt Müller Ærø"), {}},
+        {"s", QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xE2\x82\xAC"), {}},
+        {"s", QString("x'; drop table ct_rt; --"), {}},
+        {"s", QString("12:30 :Name ? ::x"), {}},
+        {"s", QString(""), {}},
+        {"s", QVariant(), {}},
+        {"m", QString(70000, QChar(0x00EB)), {}},
+        {"b", QByteArray("\0a\0\xff\0", 5), {}},
+        {"b", big, {}},
+        {"b", QByteArray(), QByteArray()},  // empty, not NULL
+        {"d", QDate(2024, 2, 29), {}},
+        {"d", QDate(), QVariant()},  // an invalid date goes as NULL
+        {"dt", QDateTime(QDate(2024, 5, 17), QTime(13, 45, 7, 250)), {}},
+        {"t", QTime(8, 30, 15, 500), {}},
+        {"i", QVariant::fromValue<qint64>(std::numeric_limits<qint64>::max()), {}},
+        {"i", QVariant::fromValue<qint64>(std::numeric_limits<qint64>::min()), {}},
+        {"i", QVariant(42), QVariant::fromValue<qint64>(42)},
+        {"i", QVariant(true), QVariant::fromValue<qint64>(1)},
+        {"f", QVariant(0.1), {}},
+        {"f", QVariant(-1.5e300), {}},
+        {"n", QVariant(QString("-1234567890.12")), {}},
+    };
+    for (const Case& c : cases) {
+        const QString label = QStringLiteral("%1 <- %2 %3").arg(c.column, c.value.typeName() ? c.value.typeName() : "null",
+                                                             c.value.toString().left(40));
+        SCOPED_TRACE(label.toStdString());
+        const auto ins = C().Execute(QStringLiteral("INSERT INTO ct_rt (%1) VALUES (:v)").arg(c.column), {{"v", c.value}});
+        ASSERT_EQ(ins.affectedRows, 1);
+        ASSERT_GT(ins.insertId, 0);
+        const QVariant want = c.expected.value_or(c.value);
+        const QString select = QStringLiteral("SELECT %1 FROM ct_rt WHERE id").arg(c.column);
+        const auto bin = C().Execute(select + "=:id", {{"id", ins.insertId}});
+        const auto txt = C().Execute(select + "=" + QString::number(ins.insertId));
+        ASSERT_EQ(bin.rows.size(), 1);
+        ASSERT_EQ(txt.rows.size(), 1);
+        ExpectSameCell(bin.rows[0][0], want, "binary protocol");
+        ExpectSameCell(txt.rows[0][0], want, "text protocol");
+        // A value read back binds as itself again (datasets use read values as keys).
+        for (const QVariant& read : {bin.rows[0][0], txt.rows[0][0]}) {
+            const auto again = C().Execute(
+                QStringLiteral("SELECT COUNT(*) FROM ct_rt WHERE id = :id AND %1 <=> :v").arg(c.column),
+                {{"id", ins.insertId}, {"v", read}});
+            EXPECT_EQ(again.rows[0][0].toLongLong(), 1) << "read value did not match itself";
+        }
+    }
+    EXPECT_EQ(C().Execute("SELECT COUNT(*) FROM ct_rt").rows[0][0].toLongLong(), std::size(cases));
+}
+
+TEST_F(ConnectionDb, ColumnTypesMapTheSameOverBothProtocols) {
+    C().Execute("SET SESSION sql_mode = ''");  // allows the zero date row
+    C().Execute("CREATE TABLE ct_types (id INT PRIMARY KEY, flag TINYINT(1), tiny TINYINT, small SMALLINT, "
+                "i INT, ui INT UNSIGNED, big BIGINT, ubig BIGINT UNSIGNED, fl FLOAT, fl2 FLOAT(10,4), dbl DOUBLE, "
+                "dec_ DECIMAL(10,2), vc VARCHAR(50), ch CHAR(3), tx TEXT, bl BLOB, vb VARBINARY(8), "
+                "d DATE, t TIME, dt DATETIME, ts TIMESTAMP NULL, b1 BIT(1), b12 BIT(12), y YEAR, "
+                "e ENUM('a','b'))");
+    C().Execute("INSERT INTO ct_types VALUES (1, 1, -5, -300, -70000, 4000000000, -9000000000, "
+                "18446744073709551615, 1.1, 12345.6789, 0.30000000000000004, 12.50, 'Müller', 'ab', 'memo', "
+                "x'00FF', x'0102', '2024-01-31', '13:05:09', '2024-01-31 23:59:58', '2020-06-01 12:00:00', "
+                "b'1', b'101010101010', 2024, 'b'), "
+                "(2, 0, NULL, NULL, NULL, NULL, NULL, NULL, 123456789, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                "NULL, '0000-00-00', '-01:30:00', '0000-00-00 00:00:00', NULL, b'0', NULL, NULL, NULL), "
+                "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                "NULL, NULL, '838:59:59', NULL, NULL, NULL, NULL, NULL, NULL)");
+    const auto txt = C().Execute("SELECT * FROM ct_types ORDER BY id");
+    const auto bin = C().Execute("SELECT * FROM ct_types WHERE id > :min ORDER BY id", {{"min", 0}});
+    ASSERT_EQ(txt.rows.size(), 3);
+    ASSERT_EQ(bin.rows.size(), 3);
+    ASSERT_EQ(txt.columns.size(), 25);
+
+    auto at = [&](const db::Result& r, int row, const char* col) {
+        for (int c = 0; c < r.columns.size(); ++c)
+            if (r.columns[c].name == QLatin1String(col)) return r.rows[row][c];
+        ADD_FAILURE() << "no column " << col;
+        return QVariant();
+    };
+    auto i64 = [](qint64 v) { return QVariant::fromValue(v); };
+    const struct {
+        const char* col;
+        FieldType type;
+        QVariant row1, row2;
+    } want[] = {
+        {"flag", FieldType::Boolean, i64(1), i64(0)},
+        {"tiny", FieldType::Integer, i64(-5), {}},
+        {"small", FieldType::Integer, i64(-300), {}},
+        {"i", FieldType::Integer, i64(-70000), {}},
+        {"ui", FieldType::LargeInt, i64(4000000000), {}},
+        {"big", FieldType::LargeInt, i64(-9000000000), {}},
+        {"ubig", FieldType::LargeInt, QVariant::fromValue<quint64>(18446744073709551615ull), {}},
+        {"fl", FieldType::Float, QVariant(1.1), QVariant(123457000.0)},
+        {"fl2", FieldType::Float, QVariant(12345.6787), {}},
+        {"dbl", FieldType::Float, QVariant(0.30000000000000004), {}},
+        {"dec_", FieldType::Decimal, QVariant(QString("12.50")), {}},
+        {"vc", FieldType::String, QVariant(QString::fromUtf8("Müller")), {}},
+        {"ch", FieldType::String, QVariant(QString("ab")), {}},
+        {"tx", FieldType::Memo, QVariant(QString("memo")), {}},
+        {"bl", FieldType::Blob, QVariant(QByteArray("\0\xff", 2)), {}},
+        {"vb", FieldType::Blob, QVariant(QByteArray("\x01\x02", 2)), {}},
+        {"d", FieldType::Date, QVariant(QDate(2024, 1, 31)), {}},  // zero date: NULL
+        {"t", FieldType::Time, QVariant(QTime(13, 5, 9)), QVariant(QString("-1:30:00"))},
+        {"dt", FieldType::DateTime, QVariant(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 58))), {}},
+        {"ts", FieldType::DateTime, QVariant(QDateTime(QDate(2020, 6, 1), QTime(12, 0))), {}},
+        {"b1", FieldType::Boolean, i64(1), i64(0)},
+        {"b12", FieldType::LargeInt, i64(0b101010101010), {}},
+        {"y", FieldType::Integer, i64(2024), {}},
+        {"e", FieldType::String, QVariant(QString("b")), {}},
+    };
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.col);
+        for (const db::Result* r : {&txt, &bin}) {
+            SCOPED_TRACE(r == &txt ? "text protocol" : "binary protocol");
+            int c = 0;
+            while (c < r->columns.size() && r->columns[c].name != QLatin1String(w.col)) ++c;
+            ASSERT_LT(c, r->columns.size());
+            EXPECT_EQ(r->columns[c].type, w.type);
+            ExpectSameCell(at(*r, 0, w.col), w.row1, "row 1");
+            ExpectSameCell(at(*r, 1, w.col), w.row2, "row 2");
+        }
+    }
+    ExpectSameCell(at(txt, 2, "t"), QString("838:59:59"), "text, long TIME");
+    ExpectSameCell(at(bin, 2, "t"), QString("838:59:59"), "binary, long TIME");
+    // Text columns report characters, not utf8mb4 bytes.
+    EXPECT_EQ(txt.columns[12].length, 50);
+    EXPECT_EQ(txt.columns[11].decimals, 2);
+    EXPECT_TRUE(txt.columns[5].isUnsigned);
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < txt.columns.size(); ++c)
+            ExpectSameCell(bin.rows[row][c], txt.rows[row][c],
+                           QStringLiteral("row %1 column %2: binary equals text").arg(row).arg(txt.columns[c].name));
+}
+
+// Local DATETIME values are made in the local zone; across DST changes (a gap in spring, an
+// hour twice in autumn) they must be what QDateTime(date, time) makes of them.
+TEST_F(ConnectionDb, DateTimesAcrossDaylightSavingChanges) {
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
+    struct RestoreTz {
+        QByteArray tz;
+        ~RestoreTz() {
+            qputenv("TZ", tz);
+            tzset();
+        }
+    } restore{oldTz};
+
+    C().Execute("CREATE TABLE ct_dst (id INT AUTO_INCREMENT PRIMARY KEY, dt DATETIME(3))");
+    QStringList texts;
+    for (const QString& day : {QStringLiteral("2024-03-30"), QStringLiteral("2024-10-26")}) {
+        QDateTime t(QDate::fromString(day, Qt::ISODate), QTime(22, 0), Qt::UTC);  // walk wall-clock texts
+        for (int i = 0; i < 7 * 6; ++i, t = t.addSecs(600)) texts << t.toString("yyyy-MM-dd HH:mm:ss.zzz");
+    }
+    texts << "2024-07-01 12:00:00.500" << "2024-12-01 12:00:00.000" << "2024-03-31 02:30:00.000";
+    QStringList values;
+    for (const QString& t : texts) values << "('" + t + "')";
+    C().Execute("INSERT INTO ct_dst (dt) VALUES " + values.join(','));
+
+    const auto txt = C().Execute("SELECT dt FROM ct_dst ORDER BY id");
+    const auto bin = C().Execute("SELECT dt FROM ct_dst WHERE id > :z ORDER BY id", {{"z", 0}});
+    ASSERT_EQ(txt.rows.size(), texts.size());
+    ASSERT_EQ(bin.rows.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const QDateTime parsed = QDateTime::fromString(texts[i], "yyyy-MM-dd HH:mm:ss.zzz");
+        const QDateTime want(parsed.date(), parsed.time());
+        for (const db::Result* r : {&txt, &bin}) {
+            const QDateTime got = r->rows[i][0].toDateTime();
+            EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(got.toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
+            EXPECT_EQ(got.offsetFromUtc(), want.offsetFromUtc());
+            EXPECT_EQ(got.toString(Qt::ISODateWithMs), want.toString(Qt::ISODateWithMs));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named parameters
+
+TEST_F(ConnectionDb, NamedParametersAreFoundOnlyOutsideQuotesAndComments) {
+    const auto r = C().Execute(
+        "SELECT ':a' AS s1, \":b\" AS s2, 'it''s :c' AS s3, 'x\\':d' AS s4, :Val AS v1, :val + 1 AS v2 "
+        "-- :e is not a parameter\n"
+        "# nor :f\n"
+        "/* nor :g */ , 1 AS `:h` , @x := :VAL AS v3",
+        {{":VAL", 41}});  // names: case-insensitive, a leading colon is allowed
+    ASSERT_EQ(r.rows.size(), 1);
+    const auto& row = r.rows[0];
+    EXPECT_EQ(row[0].toString(), ":a");
+    EXPECT_EQ(row[1].toString(), ":b");
+    EXPECT_EQ(row[2].toString(), "it's :c");
+    EXPECT_EQ(row[3].toString(), "x':d");
+    EXPECT_EQ(row[4].toLongLong(), 41);
+    EXPECT_EQ(row[5].toLongLong(), 42);
+    EXPECT_EQ(r.columns[6].name, ":h");
+    EXPECT_EQ(row[7].toLongLong(), 41);
+}
+
+TEST_F(ConnectionDb, MissingParameterValueIsAClearError) {
+    const struct {
+        db::Params given;
+        const char* missing;
+    } cases[] = {{{}, ":Medw"}, {{{"Medw", 1}}, ":Client_Id"}, {{{"Client_Id", 1}}, ":Medw"}};
+    for (const auto& c : cases) {
+        try {
+            C().Execute("SELECT :Medw, :Client_Id", c.given);
+            FAIL() << "ran without a value for " << c.missing;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Message().contains(c.missing)) << e.what();
+        }
+    }
+    // Unused values are ignored; a hostile value stays a value.
+    const auto r = C().Execute("SELECT :a", {{"a", "x'; drop table t; --"}, {"unused", 1}});
+    EXPECT_EQ(r.rows[0][0].toString(), "x'; drop table t; --");
+    EXPECT_THROW(C().Execute("SELECT :a", {{"a", QVariant::fromValue(QPoint(1, 2))}}), DbError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Metadata, insert id, affected rows
+
+TEST_F(ConnectionDb, ColumnMetadataOfAJoin) {
+    C().Execute("CREATE TABLE ct_klant (id INT AUTO_INCREMENT PRIMARY KEY, naam VARCHAR(40) NOT NULL)");
+    C().Execute("CREATE TABLE ct_adres (id INT AUTO_INCREMENT PRIMARY KEY, klant_id INT, plaats VARCHAR(40))");
+    C().Execute("INSERT INTO ct_klant (naam) VALUES ('Jansen')");
+    C().Execute("INSERT INTO ct_adres (klant_id, plaats) VALUES (1, 'Utrecht')");
+    const QString sql = "SELECT k.id, k.naam AS Name, a.plaats, CONCAT(k.naam, a.plaats) AS calc, 1 + 1 AS two "
+                        "FROM ct_klant k JOIN ct_adres a ON a.klant_id = k.id WHERE k.id %1";
+    const auto txt = C().Execute(sql.arg("= 1"));
+    const auto bin = C().Execute(sql.arg("= :id"), {{"id", 1}});
+    for (const db::Result* r : {&txt, &bin}) {
+        SCOPED_TRACE(r == &txt ? "text protocol" : "binary protocol");
+        ASSERT_EQ(r->columns.size(), 5);
+        const auto& id = r->columns[0];
+        EXPECT_EQ(id.name, "id");
+        EXPECT_EQ(id.orgName, "id");
+        EXPECT_EQ(id.table, "k");
+        EXPECT_EQ(id.orgTable, "ct_klant");
+        EXPECT_EQ(id.database, Shared().db->Name());
+        EXPECT_TRUE(id.primaryKey);
+        EXPECT_TRUE(id.autoIncrement);
+        EXPECT_TRUE(id.notNull);
+        EXPECT_EQ(id.type, FieldType::Integer);
+        const auto& name = r->columns[1];
+        EXPECT_EQ(name.name, "Name");
+        EXPECT_EQ(name.orgName, "naam");
+        EXPECT_EQ(name.orgTable, "ct_klant");
+        EXPECT_FALSE(name.primaryKey);
+        EXPECT_TRUE(name.notNull);
+        EXPECT_EQ(name.length, 40);
+        EXPECT_EQ(r->columns[2].table, "a");
+        EXPECT_EQ(r->columns[2].orgTable, "ct_adres");
+        EXPECT_FALSE(r->columns[2].primaryKey);
+        for (int c : {3, 4}) {
+            EXPECT_EQ(r->columns[c].orgName, "") << c;
+            EXPECT_EQ(r->columns[c].orgTable, "") << c;
+            EXPECT_FALSE(r->columns[c].primaryKey) << c;
+        }
+        EXPECT_EQ(r->columns[3].type, FieldType::String);
+        ASSERT_EQ(r->rows.size(), 1);
+        EXPECT_EQ(r->rows[0][3].toString(), "JansenUtrecht");
+    }
+}
+
+TEST_F(ConnectionDb, InsertIdAndMatchedRows) {
+    C().Execute("CREATE TABLE ct_ids (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
+    const auto a = C().Execute("INSERT INTO ct_ids (v) VALUES (1)");
+    const auto b = C().Execute("INSERT INTO ct_ids (v) VALUES (:v)", {{"v", 1}});
+    EXPECT_EQ(a.insertId, 1);
+    EXPECT_EQ(b.insertId, 2);
+    EXPECT_FALSE(a.hasResultSet);
+    C().Execute("INSERT INTO ct_ids (v) VALUES (2)");
+    // Rows whose value is already 1 count too: "matched", not "changed".
+    EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = 1").affectedRows, 3);
+    EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = :v WHERE id = :id", {{"v", 5}, {"id", 2}}).affectedRows, 1);
+    EXPECT_EQ(C().Execute("UPDATE ct_ids SET v = 9 WHERE id = 99").affectedRows, 0);
+    EXPECT_EQ(C().Execute("DELETE FROM ct_ids WHERE v = :v", {{"v", 1}}).affectedRows, 2);
+    try {
+        C().Execute("INSERT INTO ct_ids (id, v) VALUES (:id, 0)", {{"id", 2}});
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsDuplicateKey());
+        EXPECT_EQ(e.SqlState(), "23000");
+    }
+}
+
+TEST_F(ConnectionDb, ProcedureResultsLeaveTheLinkUsable) {
+    C().Execute("CREATE PROCEDURE ct_proc(IN n INT) BEGIN SELECT n AS a; SELECT n + 1 AS b; END");
+    for (int round = 0; round < 2; ++round) {
+        const auto txt = C().Execute("CALL ct_proc(7)");
+        ASSERT_EQ(txt.rows.size(), 1);
+        EXPECT_EQ(txt.rows[0][0].toLongLong(), 7);
+        const auto bin = C().Execute("CALL ct_proc(:n)", {{"n", 8}});
+        ASSERT_EQ(bin.rows.size(), 1);
+        EXPECT_EQ(bin.rows[0][0].toLongLong(), 8);
+    }
+    EXPECT_EQ(C().Execute("SELECT 5").rows[0][0].toLongLong(), 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lost links, hooks, transactions
+
+TEST_F(ConnectionDb, ReconnectsAfterTheServerDroppedTheLink) {
+    int lost = 0;
+    C().SetLostHook([&] { ++lost; });
+    const qint64 first = ServerThreadId(C());
+
+    KillServerSide(C());
+    const auto r = C().Execute("SELECT 1 + 1");
+    EXPECT_EQ(r.rows[0][0].toLongLong(), 2);
+    EXPECT_EQ(lost, 1);
+    EXPECT_NE(ServerThreadId(C()), first);
+
+    KillServerSide(C());  // the prepared path too
+    EXPECT_EQ(C().Execute("SELECT :x", {{"x", 3}}).rows[0][0].toLongLong(), 3);
+    EXPECT_EQ(lost, 2);
+
+    KillServerSide(C());
+    EXPECT_NO_THROW(C().Ping());
+    EXPECT_EQ(lost, 3);
+    EXPECT_TRUE(C().IsOpen());
+}
+
+TEST_F(ConnectionDb, WithoutAutoReconnectALostLinkIsReported) {
+    C().SetAutoReconnect(false);
+    KillServerSide(C());
+    try {
+        C().Execute("SELECT 1");
+        FAIL() << "no error on a dropped link";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.Code() << " " << e.what();
+    }
+    EXPECT_FALSE(C().IsOpen());
+    try {
+        C().Execute("SELECT 1");
+        FAIL() << "a lost link came back by itself";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.Code() << " " << e.what();
+    }
+    C().SetAutoReconnect(true);  // the next use brings it back
+    EXPECT_EQ(C().Execute("SELECT 4").rows[0][0].toLongLong(), 4);
+}
+
+TEST_F(ConnectionDb, NoRetryInsideATransaction) {
+    C().Execute("CREATE TABLE ct_tx_lost (v INT)");
+    C().StartTransaction();
+    C().Execute("INSERT INTO ct_tx_lost VALUES (1)");
+    KillServerSide(C());
+    try {
+        C().Execute("INSERT INTO ct_tx_lost VALUES (2)");
+        FAIL() << "a statement ran on a fresh link outside its transaction";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsConnectionLost());
+    }
+    EXPECT_THROW(C().Execute("INSERT INTO ct_tx_lost VALUES (3)"), DbError);  // still inside it
+    EXPECT_TRUE(C().InTransaction());
+    EXPECT_NO_THROW(C().Rollback());  // the server dropped the work with the link
+    EXPECT_FALSE(C().InTransaction());
+    EXPECT_EQ(C().Execute("SELECT COUNT(*) FROM ct_tx_lost").rows[0][0].toLongLong(), 0);
+}
+
+TEST_F(ConnectionDb, ErrorHookSeesEveryErrorAndMaySuppressIt) {
+    QList<unsigned> seen;
+    bool suppress = true;
+    C().SetErrorHook([&](const DbError& e, bool* s) {
+        seen << e.Code();
+        *s = suppress;
+    });
+    const auto r = C().Execute("SELEC broken");
+    EXPECT_EQ(seen, QList<unsigned>({1064}));
+    EXPECT_FALSE(r.hasResultSet);
+    EXPECT_TRUE(r.rows.isEmpty());
+    EXPECT_EQ(r.affectedRows, 0);
+    EXPECT_NO_THROW(C().Execute("SELECT :missing"));  // our own errors go through it too
+    EXPECT_EQ(seen.size(), 2);
+
+    suppress = false;
+    EXPECT_THROW(C().Execute("SELECT * FROM ct_no_such_table"), DbError);
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.last(), 1146u);
+
+    Connection refused;
+    ConnectionParams p = UserParams();
+    p.SetValue("Password", "wrong");
+    refused.SetParams(p);
+    int openErrors = 0;
+    refused.SetErrorHook([&](const DbError&, bool* s) {
+        ++openErrors;
+        *s = true;
+    });
+    EXPECT_NO_THROW(refused.Open());
+    EXPECT_EQ(openErrors, 1);
+    EXPECT_FALSE(refused.IsOpen());
+}
+
+TEST_F(ConnectionDb, TransactionsCommitOrLeaveNoRow) {
+    C().Execute("CREATE TABLE ct_tx (v INT) ENGINE=InnoDB");
+    auto other = OpenUser();
+    auto count = [&] { return other->Execute("SELECT COUNT(*) FROM ct_tx").rows[0][0].toLongLong(); };
+
+    C().StartTransaction();
+    EXPECT_TRUE(C().InTransaction());
+    EXPECT_THROW(C().StartTransaction(), DbError);
+    C().Execute("INSERT INTO ct_tx VALUES (:v)", {{"v", 1}});
+    EXPECT_EQ(count(), 0);
+    C().Rollback();
+    EXPECT_FALSE(C().InTransaction());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(C().Execute("SELECT COUNT(*) FROM ct_tx").rows[0][0].toLongLong(), 0);
+
+    C().StartTransaction();
+    C().Execute("INSERT INTO ct_tx VALUES (2)");
+    C().Commit();
+    EXPECT_EQ(count(), 1);
+    C().Execute("INSERT INTO ct_tx VALUES (3)");  // autocommit again
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(ConnectionDb, OneConnectionPerThread) {
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &ok] {
+            try {
+                auto c = OpenUser();
+                for (int i = 0; i < 20; ++i)
+                    if (c->Execute("SELECT :t * 100 + :i", {{"t", t}, {"i", i}}).rows[0][0].toLongLong() == t * 100 + i)
+                        ++ok;
+            } catch (const DbError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ok.load(), 80);
+}
