@@ -1,0 +1,137 @@
+// Query: a dataset over one SQL statement on a Connection, with named parameters and live editing.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// One named parameter (":Name" in the SQL text); its value is always bound, never spliced.
+class Param {
+public:
+    explicit Param(const QString& name) : name_(name) {}
+    QString Name() const { return name_; }
+    const QVariant& Value() const { return value_; }
+    bool IsNull() const { return value_.isNull(); }
+    QString AsString() const { return value_.toString(); }
+    int AsInteger() const { return value_.toInt(); }
+
+    Param& SetValue(const QVariant& value) {
+        value_ = value;
+        return *this;
+    }
+    Param& SetAsString(const QString& v) { return SetValue(v); }
+    Param& SetAsInteger(int v) { return SetValue(static_cast<qint64>(v)); }
+    Param& SetAsLargeInt(qint64 v) { return SetValue(v); }
+    Param& SetAsFloat(double v) { return SetValue(v); }
+    Param& SetAsBoolean(bool v) { return SetValue(static_cast<qint64>(v ? 1 : 0)); }
+    Param& SetAsDate(const QDate& v) { return SetValue(v); }
+    Param& SetAsDateTime(const QDateTime& v) { return SetValue(v); }
+    Param& SetAsTime(const QTime& v) { return SetValue(v); }
+    void Clear() { value_ = QVariant(); }
+
+private:
+    QString name_;
+    QVariant value_;
+};
+
+// The parameters of a statement, in order of first appearance; names match case-insensitively.
+class ParamList {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    Param& Items(int index) const;
+    Param& operator[](int index) const { return Items(index); }
+    Param* FindParam(const QString& name) const;
+    Param& ParamByName(const QString& name) const;  // throws DbError naming the parameter
+    QStringList Names() const;
+    // Sets the values by name; a name the statement does not have throws.
+    void SetValues(const db::Params& values);
+    db::Params ToParams() const;
+    void ClearValues();
+
+    // The parameter names of an SQL text (":Name" outside quotes and comments).
+    static QStringList ParseNames(const QString& sql);
+
+private:
+    friend class Query;
+    void Rebuild(const QStringList& names);  // keeps the values of names that stay
+    std::vector<std::unique_ptr<Param>> items_;
+};
+
+class Query : public Dataset {
+    Q_OBJECT
+
+public:
+    explicit Query(QObject* parent = nullptr);
+    explicit Query(db::Connection* connection, QObject* parent = nullptr);
+
+    db::Connection* Connection() const { return connection_; }
+    void SetConnection(db::Connection* connection);  // closes the query
+
+    QString SQL() const { return sql_; }
+    // Closes the query and replaces the statement; parameters that keep their name keep their value.
+    void SetSQL(const QString& sql);
+
+    ParamList& Params() { return params_; }
+    const ParamList& Params() const { return params_; }
+    Param& ParamByName(const QString& name) const { return params_.ParamByName(name); }
+
+    // Runs a statement that returns no rows; the rows it affected.
+    qint64 ExecSQL();
+    qint64 RowsAffected() const { return rowsAffected_; }
+    qint64 LastInsertId() const { return lastInsertId_; }
+
+    // Live editing writes to the base table: the table of the first column whose table has
+    // its primary key in the result, unless UpdateTable names it; the key is its primary key
+    // columns unless KeyFields ("Ident" or "A;B") names them.
+    QString UpdateTable() const { return updateTable_; }
+    void SetUpdateTable(const QString& table);
+    QString KeyFields() const { return keyFields_; }
+    void SetKeyFields(const QString& fields);
+    QString BaseTable() const { return baseTable_; }  // after Open; "" when not writable
+    bool CanWrite(int fieldIndex) const;               // the field belongs to the base table
+
+protected:
+    void DoOpen() override;
+    void DoRefresh() override;
+    void ApplyInsert(QVector<QVariant>& values) override;
+    void ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& newValues) override;
+    void ApplyDelete(const QVector<QVariant>& values) override;
+    QVector<int> KeyFieldIndexes() const override { return keys_; }
+    void MasterChanged() override;
+    bool MasterFiltersLocally() const override { return false; }
+
+private:
+    db::Connection& Link() const;
+    Result Run();
+    void Load(Result&& r);
+    void ResolveBase();
+    void CheckWritable(bool needKey) const;
+    QString TableSql() const;
+    QString WhereKey(const QVector<QVariant>& values, db::Params& params) const;
+
+    db::Connection* connection_ = nullptr;
+    QString sql_;
+    ParamList params_;
+    qint64 rowsAffected_ = 0;
+    qint64 lastInsertId_ = 0;
+    QString updateTable_;
+    QString keyFields_;
+
+    QVector<ColumnInfo> columns_;
+    QString baseTable_;
+    QString baseAlias_;
+    QString baseDatabase_;
+    std::vector<bool> writable_;
+    QVector<int> keys_;
+    QString keyError_;
+};
+
+}  // namespace db

@@ -1,0 +1,412 @@
+// Tests of db::Query against the loopback MariaDB server: reading, bound parameters, live editing
+// of the row's own table, refresh, master-detail and transactions.
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using db::Connection;
+using db::DatasetState;
+using db::DbError;
+using db::Query;
+using testsupport::ScratchDatabase;
+using testsupport::TestEnv;
+
+namespace {
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+ScratchDatabase*& SharedDb() {
+    static ScratchDatabase* db = nullptr;
+    return db;
+}
+
+class DropQueryDb : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete SharedDb();
+        SharedDb() = nullptr;
+    }
+};
+[[maybe_unused]] const auto* const kDropQueryDb = ::testing::AddGlobalTestEnvironment(new DropQueryDb);
+
+std::unique_ptr<Connection> Connect(const QString& database) {
+    const TestEnv& env = TestEnv::Get();
+    auto c = std::make_unique<Connection>();
+    c->Params().SetValue("Database", database);
+    c->Params().SetValue("Server", env.DbHost());
+    c->Params().SetValue("Port", QString::number(env.DbPort()));
+    c->Params().SetValue("User_Name", env.DbRootUser());
+    c->Params().SetValue("Password", env.DbRootPassword());
+    c->Params().SetValue("SSL_ca", env.DbCa());
+    c->Params().SetValue("SSL_cert", env.DbClientCert());
+    c->Params().SetValue("SSL_key", env.DbClientKey());
+    c->Params().SetValue("UseSSL", "True");
+    c->Open();
+    return c;
+}
+
+// Fresh tables for every case: groups, clients with a unique code, and a table without a key.
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        if (!SharedDb()) SharedDb() = new ScratchDatabase("customer", "query");
+        db().Exec(R"(
+            DROP TABLE IF EXISTS dq_klant, dq_groep, dq_notitie;
+            CREATE TABLE dq_groep (Ident INT NOT NULL PRIMARY KEY, Naam VARCHAR(40));
+            CREATE TABLE dq_klant (
+                Ident INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+                Naam VARCHAR(60),
+                Telefoon VARCHAR(20),
+                Groep_Id INT,
+                Status VARCHAR(10) NOT NULL DEFAULT 'nieuw',
+                Code VARCHAR(10) UNIQUE,
+                Saldo DECIMAL(10,2),
+                Geboren DATE);
+            CREATE TABLE dq_notitie (Code VARCHAR(10) UNIQUE, Tekst VARCHAR(100));
+            INSERT INTO dq_groep VALUES (1, 'Noord'), (2, 'Zuid'), (3, 'Leeg');
+            INSERT INTO dq_klant (Ident, Naam, Telefoon, Groep_Id, Status, Code, Saldo, Geboren) VALUES
+                (1, 'Jansen', '010-1', 1, 'actief', 'A1', 10.00, '1980-02-01'),
+                (2, 'O''Brien', '010-2', 1, 'actief', 'A2', NULL, NULL),
+                (3, 'Bakker', '010-3', 2, 'actief', 'B1', 5.50, '1975-12-31'),
+                (4, 'Visser', NULL, 2, 'oud', 'B2', 0, NULL);
+            INSERT INTO dq_notitie VALUES ('N1', 'eerste'), ('N2', 'tweede');
+        )");
+        conn = Connect(db().Name());
+    }
+
+    ScratchDatabase& db() { return *SharedDb(); }
+
+    // One value straight from the server, past any dataset.
+    QVariant Scalar(const QString& sql) {
+        const db::Result r = conn->Execute(sql);
+        return r.rows.isEmpty() ? QVariant() : r.rows[0].value(0);
+    }
+
+    std::unique_ptr<Query> Open(const QString& sql, Connection* c = nullptr) {
+        auto q = std::make_unique<Query>(c ? c : conn.get());
+        q->SetSQL(sql);
+        q->Open();
+        return q;
+    }
+
+    std::unique_ptr<Connection> conn;
+};
+
+TEST_F(QueryTest, OpensWithBoundParametersAndOriginMetadata) {
+    Query q(conn.get());
+    q.SetSQL("select * from dq_klant where Naam=:Naam or Groep_Id=:Groep order by Ident");
+    EXPECT_EQ(q.Params().Names(), (QStringList{"Naam", "Groep"}));
+    q.ParamByName("naam").SetAsString("O'Brien");
+    q.ParamByName(":Groep").Clear();
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("Ident").AsInteger(), 2);
+    EXPECT_TRUE(q.FieldByName("Saldo").IsNull());
+    EXPECT_EQ(q.FieldByName("Geboren").AsDate(), db::NoDate());
+
+    const db::Field& ident = q.FieldByName("Ident");
+    EXPECT_TRUE(ident.IsPrimaryKey());
+    EXPECT_TRUE(ident.IsAutoIncrement());
+    EXPECT_EQ(Str(ident.OriginTable()), "dq_klant");
+    EXPECT_EQ(Str(q.BaseTable()), "dq_klant");
+    EXPECT_EQ(q.FieldByName("Saldo").DataType(), db::FieldType::Decimal);
+
+    // A hostile value is a value, never SQL.
+    q.Close();
+    q.ParamByName("Naam").SetAsString("x' or '1'='1");
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.Bof());
+    EXPECT_EQ(q.FieldCount(), 8);  // the fields are there without rows
+
+    // A new statement with the same parameter keeps its value.
+    q.SetSQL("select Ident from dq_klant where Naam<>:Naam and Groep_Id=:Groep_Id");
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(Str(q.ParamByName("Naam").AsString()), "x' or '1'='1");
+    EXPECT_TRUE(q.ParamByName("Groep_Id").IsNull());
+    EXPECT_THROW(q.ParamByName("Groep"), DbError);
+    q.Params().SetValues({{"Groep_Id", 2}});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(QueryTest, FailuresToOpenLeaveTheQueryClosed) {
+    Query q;
+    q.SetSQL("select 1");
+    EXPECT_THROW(q.Open(), DbError);  // no connection
+    q.SetConnection(conn.get());
+    q.SetSQL("selec * from dq_klant");
+    EXPECT_THROW(q.Open(), DbError);
+    EXPECT_FALSE(q.Active());
+    q.SetSQL("select * from dq_klant where Ident=:Id");
+    q.ParamByName("Id").SetAsInteger(3);
+    q.Open();
+    EXPECT_EQ(Str(q.FieldByName("Naam").AsString()), "Bakker");
+}
+
+TEST_F(QueryTest, ExecSQLReportsAffectedRowsAndTheNewKey) {
+    Query q(conn.get());
+    q.SetSQL("update dq_klant set Status=:S where Groep_Id=:G");
+    q.ParamByName("S").SetAsString("x");
+    q.ParamByName("G").SetAsInteger(1);
+    EXPECT_EQ(q.ExecSQL(), 2);
+    EXPECT_EQ(q.RowsAffected(), 2);
+    q.SetSQL("insert into dq_klant (Naam) values (:N)");
+    q.ParamByName("N").SetAsString("Nieuw");
+    EXPECT_EQ(q.ExecSQL(), 1);
+    EXPECT_EQ(q.LastInsertId(), 5);
+}
+
+// Two windows edit the same client, each a different column: neither may undo the other.
+TEST_F(QueryTest, TwoQueriesOnOneRowEachKeepTheOthersChange) {
+    auto a = Open("select * from dq_klant where Ident=1");
+    auto b = Open("select * from dq_klant where Ident=1");
+    a->Edit();
+    a->FieldByName("Telefoon").SetAsString("06-111");
+    a->Post();
+    b->Edit();
+    b->FieldByName("Saldo").SetAsFloat(12.5);
+    b->Post();
+    // b still holds the old phone number locally, but did not write it.
+    EXPECT_EQ(Str(b->FieldByName("Telefoon").AsString()), "010-1");
+    EXPECT_EQ(Str(Scalar("select Telefoon from dq_klant where Ident=1").toString()), "06-111");
+    EXPECT_EQ(Str(Scalar("select Saldo from dq_klant where Ident=1").toString()), "12.50");
+    a->Refresh();
+    EXPECT_EQ(Str(a->FieldByName("Saldo").AsString()), "12,5");
+}
+
+TEST_F(QueryTest, PostWritesTheRowsOwnTableOnly) {
+    auto q = Open(
+        "select k.Ident, k.Naam, k.Groep_Id, g.Naam as GroepNaam, concat(k.Naam, '!') as Roep, "
+        "k.Saldo * 2 as Dubbel from dq_klant k left join dq_groep g on g.Ident = k.Groep_Id order by k.Ident");
+    EXPECT_EQ(Str(q->BaseTable()), "dq_klant");
+    EXPECT_TRUE(q->CanWrite(q->FieldByName("Naam").Index()));
+    EXPECT_FALSE(q->CanWrite(q->FieldByName("GroepNaam").Index()));
+    EXPECT_FALSE(q->CanWrite(q->FieldByName("Roep").Index()));
+    ASSERT_TRUE(q->Locate("Ident", 3));
+    q->Edit();
+    q->FieldByName("Naam").SetAsString("Bakker-Bos");
+    q->FieldByName("GroepNaam").SetAsString("Overschreven");
+    q->FieldByName("Roep").SetAsString("nee");
+    q->FieldByName("Dubbel").SetAsFloat(1);
+    q->Post();
+    EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=3").toString()), "Bakker-Bos");
+    EXPECT_EQ(Str(Scalar("select Naam from dq_groep where Ident=2").toString()), "Zuid");
+    EXPECT_EQ(Scalar("select Saldo from dq_klant where Ident=3").toDouble(), 5.5);
+
+    // The same select led by the joined table writes that table instead.
+    auto g = Open("select g.Ident, g.Naam, k.Naam as Klant from dq_groep g join dq_klant k on k.Groep_Id=g.Ident "
+                  "where k.Ident=1");
+    EXPECT_EQ(Str(g->BaseTable()), "dq_groep");
+    g->Edit();
+    g->FieldByName("Naam").SetAsString("Noordwest");
+    g->FieldByName("Klant").SetAsString("niet dit");
+    g->Post();
+    EXPECT_EQ(Str(Scalar("select Naam from dq_groep where Ident=1").toString()), "Noordwest");
+    EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Jansen");
+}
+
+TEST_F(QueryTest, InsertWritesTheGivenColumnsAndReadsBackTheKey) {
+    auto q = Open("select * from dq_klant order by Naam");
+    q->Append();
+    q->FieldByName("Naam").SetAsString("Aalders");
+    q->FieldByName("Geboren").SetAsDate(QDate(2001, 9, 11));
+    q->Post();
+    const int id = q->FieldByName("Ident").AsInteger();
+    EXPECT_EQ(id, 5);
+    EXPECT_EQ(q->State(), DatasetState::Browse);
+    // The column left alone got the table's default, not NULL.
+    EXPECT_EQ(Str(Scalar("select Status from dq_klant where Ident=5").toString()), "nieuw");
+    EXPECT_EQ(Scalar("select Geboren from dq_klant where Ident=5").toDate(), QDate(2001, 9, 11));
+
+    q->Refresh();
+    EXPECT_EQ(q->FieldByName("Ident").AsInteger(), id);  // the cursor stayed on the new row
+    q->First();
+    ASSERT_TRUE(q->Locate("Ident", id));
+    EXPECT_EQ(Str(q->FieldByName("Status").AsString()), "nieuw");
+    EXPECT_EQ(q->RecNo(), 1);
+
+    // The new row can be edited straight away: its key is known.
+    q->Edit();
+    q->FieldByName("Telefoon").SetAsString("020-9");
+    q->Post();
+    EXPECT_EQ(Str(Scalar("select Telefoon from dq_klant where Ident=5").toString()), "020-9");
+}
+
+TEST_F(QueryTest, FailedPostKeepsTheBufferSoNothingTypedIsLost) {
+    auto q = Open("select * from dq_klant order by Ident");
+    ASSERT_TRUE(q->Locate("Ident", 2));
+    q->Edit();
+    q->FieldByName("Code").SetAsString("A1");  // taken by Jansen
+    q->FieldByName("Telefoon").SetAsString("06-222");
+    try {
+        q->Post();
+        FAIL() << "duplicate accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsDuplicateKey()) << Str(e.Message());
+    }
+    EXPECT_EQ(q->State(), DatasetState::Edit);
+    EXPECT_EQ(Str(q->FieldByName("Code").AsString()), "A1");
+    EXPECT_EQ(Str(q->FieldByName("Telefoon").AsString()), "06-222");
+    q->FieldByName("Code").SetAsString("A3");
+    q->Post();
+    EXPECT_EQ(Str(Scalar("select concat(Code, ' ', Telefoon) from dq_klant where Ident=2").toString()), "A3 06-222");
+
+    q->Append();
+    q->FieldByName("Code").SetAsString("B1");
+    EXPECT_THROW(q->Post(), DbError);
+    EXPECT_EQ(q->State(), DatasetState::Insert);
+    EXPECT_EQ(Str(q->FieldByName("Code").AsString()), "B1");
+    q->Cancel();
+    EXPECT_EQ(Scalar("select count(*) from dq_klant").toInt(), 4);
+}
+
+TEST_F(QueryTest, DeleteRemovesTheRowByKey) {
+    auto q = Open("select Ident, Naam from dq_klant order by Ident");
+    ASSERT_TRUE(q->Locate("Ident", 2));
+    q->Delete();
+    EXPECT_EQ(q->FieldByName("Ident").AsInteger(), 3);
+    EXPECT_EQ(Scalar("select count(*) from dq_klant").toInt(), 3);
+    EXPECT_EQ(Scalar("select count(*) from dq_klant where Ident=2").toInt(), 0);
+}
+
+TEST_F(QueryTest, UpdateOfAVanishedRowRaisesInsteadOfSucceeding) {
+    auto q = Open("select * from dq_klant order by Ident");
+    ASSERT_TRUE(q->Locate("Ident", 4));
+    db().Exec("DELETE FROM dq_klant WHERE Ident=4");
+    q->Edit();
+    q->FieldByName("Naam").SetAsString("Visser-de Wit");
+    try {
+        q->Post();
+        FAIL() << "update of a deleted row reported success";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Message().contains("record not found or changed", Qt::CaseInsensitive)) << Str(e.Message());
+    }
+    EXPECT_EQ(q->State(), DatasetState::Edit);
+    EXPECT_EQ(Str(q->FieldByName("Naam").AsString()), "Visser-de Wit");
+    q->Cancel();
+
+    // A row whose stored values already equal the new ones is found, not "vanished".
+    auto other = Open("select * from dq_klant where Ident=1");
+    other->Edit();
+    other->FieldByName("Naam").SetAsString("Jansen-Smit");
+    other->Post();
+    ASSERT_TRUE(q->Locate("Ident", 1));
+    q->Edit();
+    q->FieldByName("Naam").SetAsString("Jansen-Smit");
+    EXPECT_NO_THROW(q->Post());
+}
+
+TEST_F(QueryTest, RefreshStaysOnTheKeyElseOnTheRowNumber) {
+    auto q = Open("select Ident, Naam from dq_klant order by Naam");
+    ASSERT_TRUE(q->Locate("Ident", 1));  // Bakker, Jansen, O'Brien, Visser
+    EXPECT_EQ(q->RecNo(), 2);
+    db().Exec("INSERT INTO dq_klant (Ident, Naam) VALUES (10, 'Aarts')");
+    q->Refresh();
+    EXPECT_EQ(q->FieldByName("Ident").AsInteger(), 1);
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(q->RecordCount(), 5);
+    db().Exec("DELETE FROM dq_klant WHERE Ident=1");
+    q->Refresh();
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(Str(q->FieldByName("Naam").AsString()), "O'Brien");
+    db().Exec("DELETE FROM dq_klant");
+    q->Refresh();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_EQ(q->RecNo(), 0);
+}
+
+TEST_F(QueryTest, DetailQueryReopensWithTheMastersKey) {
+    auto master = Open("select * from dq_groep order by Ident");
+    Query detail(conn.get());
+    detail.SetSQL("select * from dq_klant where Groep_Id=:Groep_Id order by Ident");
+    detail.SetMasterSource(master.get(), "Ident", "Groep_Id");
+    int opens = 0;
+    detail.AfterOpen = [&](db::Dataset&) { ++opens; };
+    detail.Open();
+    const auto idents = [&] {
+        std::vector<int> out;
+        for (detail.First(); !detail.Eof(); detail.Next()) out.push_back(detail.FieldByName("Ident").AsInteger());
+        return out;
+    };
+    EXPECT_EQ(idents(), (std::vector<int>{1, 2}));
+    master->Next();
+    EXPECT_EQ(idents(), (std::vector<int>{3, 4}));
+    master->Next();
+    EXPECT_TRUE(detail.IsEmpty());
+    const int before = opens;
+    master->Last();  // already there: no new query
+    EXPECT_EQ(opens, before);
+
+    // A new detail row carries the master's key to the server.
+    detail.Append();
+    detail.FieldByName("Naam").SetAsString("Nieuw in Leeg");
+    detail.Post();
+    EXPECT_EQ(Scalar("select Groep_Id from dq_klant where Naam='Nieuw in Leeg'").toInt(), 3);
+}
+
+TEST_F(QueryTest, KeyFieldsAndUpdateTableMakeAKeylessResultWritable) {
+    auto q = Open("select Code, Tekst from dq_notitie order by Code");
+    EXPECT_EQ(Str(q->BaseTable()), "");
+    q->Edit();
+    q->FieldByName("Tekst").SetAsString("gewijzigd");
+    EXPECT_THROW(q->Post(), DbError);
+    q->Cancel();
+
+    q->SetUpdateTable("dq_notitie");
+    q->SetKeyFields("Code");
+    q->Last();
+    q->Edit();
+    q->FieldByName("Tekst").SetAsString("gewijzigd");
+    q->Post();
+    EXPECT_EQ(Str(Scalar("select Tekst from dq_notitie where Code='N2'").toString()), "gewijzigd");
+    EXPECT_EQ(Str(Scalar("select Tekst from dq_notitie where Code='N1'").toString()), "eerste");
+
+    auto computed = Open("select 1 + 1 as Twee");
+    computed->Edit();
+    computed->FieldByName("Twee").SetAsInteger(3);
+    EXPECT_THROW(computed->Post(), DbError);
+    EXPECT_EQ(computed->State(), DatasetState::Edit);
+}
+
+TEST_F(QueryTest, TransactionRollsBackUnlessCommitted) {
+    {
+        db::Transaction t(*conn);
+        auto q = Open("select * from dq_klant where Ident=1");
+        q->Edit();
+        q->FieldByName("Naam").SetAsString("Tijdelijk");
+        q->Post();
+        EXPECT_TRUE(conn->InTransaction());
+    }
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Jansen");
+    {
+        db::Transaction t(*conn);
+        conn->Execute("update dq_klant set Naam='Blijvend' where Ident=1");
+        {
+            db::Transaction inner(*conn);  // joins
+            inner.Commit();
+        }
+        EXPECT_TRUE(conn->InTransaction());
+        t.Commit();
+    }
+    EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Blijvend");
+    {
+        db::Transaction t(*conn);
+        conn->Execute("update dq_klant set Naam='Half' where Ident=1");
+        { db::Transaction inner(*conn); }  // gave up: the whole is rolled back
+        EXPECT_THROW(t.Commit(), DbError);
+    }
+    EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Blijvend");
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// DBGrid: a table view over a DataSource.
+#include "platform/ui/db_grid.h"
+
+#include "platform/db/datasource.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace ui {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    // Fixed row heights: the view never measures rows, so large datasets stay fast.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < ColumnCount()) emit titleClicked(section, Column(section).fieldName);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::OnCurrentChanged);
+    connect(model_, &DatasetModel::modelWasReset, this, [this] {
+        ApplyWidths();
+        FollowDataSet();
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && Column(index.column()).mark) ToggleMark(index.row(), index.column());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !Column(index.column()).mark) emit rowDoubleClicked(index.row());
+    });
+}
+
+void DBGrid::SetDataSource(db::DataSource* source) {
+    if (DataSource()) disconnect(DataSource(), nullptr, this, nullptr);
+    model_->SetDataSource(source);
+    if (source) {
+        connect(source, &db::DataSource::rowChanged, this, [this] { FollowDataSet(); });
+        connect(source, &db::DataSource::rowInserted, this, [this] { FollowDataSet(); });
+        connect(source, &db::DataSource::rowRemoved, this, [this] { FollowDataSet(); });
+    }
+    FollowDataSet();
+}
+
+int DBGrid::AddColumn(const QString& fieldName, const QString& title, int width, Qt::Alignment alignment,
+                      const QString& displayFormat) {
+    GridColumn c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.width = width;
+    c.alignment = alignment;
+    c.displayFormat = displayFormat;
+    const int at = model_->AddColumn(c);
+    if (width > 0) setColumnWidth(at, width);
+    FollowDataSet();
+    return at;
+}
+
+int DBGrid::AddMarkColumn(const QString& fieldName, const QString& title, int width) {
+    GridColumn c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.width = width;
+    c.mark = true;
+    const int at = model_->AddColumn(c);
+    if (width > 0) setColumnWidth(at, width);
+    FollowDataSet();
+    return at;
+}
+
+void DBGrid::ClearColumns() { model_->ClearColumns(); }
+
+void DBGrid::ApplyWidths() {
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (Column(i).width > 0) setColumnWidth(i, Column(i).width);
+    }
+}
+
+void DBGrid::SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DBGrid::SelectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QVariantList DBGrid::SelectedValues(const QString& fieldName) const {
+    QVariantList out;
+    for (int row : SelectedRows()) out << Value(row, fieldName);
+    return out;
+}
+
+void DBGrid::FollowDataSet() {
+    db::Dataset* ds = DataSet();
+    if (syncing_) return;
+    const int row = ds && ds->Active() ? ds->CurrentRow() : -1;
+    if (row < 0 || row >= model_->rowCount() || ColumnCount() == 0) return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex target = model_->index(row, column);
+    if (currentIndex() == target) return;
+    syncing_ = true;
+    // In multi-select the dataset moving does not change what the user selected.
+    const auto flags = MultiSelect() ? QItemSelectionModel::NoUpdate
+                                     : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(target, flags);
+    scrollTo(target);
+    syncing_ = false;
+}
+
+void DBGrid::OnCurrentChanged(const QModelIndex& current, const QModelIndex&) {
+    if (syncing_ || !current.isValid()) return;
+    db::Dataset* ds = DataSet();
+    if (!ds || !ds->Active() || ds->CurrentRow() == current.row()) return;
+    syncing_ = true;
+    try {
+        ds->SetRecNo(current.row() + 1);
+    } catch (const std::exception& e) {
+        syncing_ = false;
+        emit dataError(QString::fromUtf8(e.what()));
+        // Back to where the dataset stayed.
+        const int row = ds->CurrentRow();
+        if (row >= 0) {
+            syncing_ = true;
+            selectionModel()->setCurrentIndex(model_->index(row, current.column()),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            syncing_ = false;
+        }
+        return;
+    }
+    syncing_ = false;
+    FollowDataSet();  // a BeforeScroll may have moved it elsewhere
+}
+
+bool DBGrid::ToggleMark(int row, int column) {
+    db::Dataset* ds = DataSet();
+    if (!ds || !ds->Active() || ds->ReadOnly() || column < 0 || column >= ColumnCount() || !Column(column).mark)
+        return false;
+    const int field = Column(column).fieldIndex;
+    if (field < 0 || row < 0 || row >= model_->rowCount()) return false;
+    bool marked = false;
+    try {
+        if (ds->CurrentRow() != row) ds->SetRecNo(row + 1);
+        db::Field& f = ds->Fields(field);
+        marked = f.IsNull() || f.AsLargeInt() == 0;
+        if (!ds->InEditMode()) ds->Edit();
+        f.SetValue(qint64(marked ? 1 : 0));
+        ds->Post();
+    } catch (const std::exception& e) {
+        if (ds->InEditMode()) ds->Cancel();
+        emit dataError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    emit markToggled(ds->CurrentRow(), marked);
+    return true;
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Space && currentIndex().isValid() &&
+        Column(currentIndex().column()).mark) {
+        ToggleMark(currentIndex().row(), currentIndex().column());
+        event->accept();
+        return;
+    }
+    if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        emit typeAhead(text);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event) {
+    emit mouseDown(event->position().toPoint(), event->button(), event->modifiers());
+    QTableView::mousePressEvent(event);
+}
+
+void DBGrid::keyboardSearch(const QString&) {
+    // Typed text goes to typeAhead (the search bar), not to Qt's item search.
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+// DBGrid: a table view over a DataSource: columns by field, colours, mark column, search hooks.
+#pragma once
+
+#include "platform/ui/dataset_model.h"
+
+#include <QTableView>
+
+namespace ui {
+
+// The grid and the dataset share one current row: moving in the grid moves the dataset, moving
+// the dataset moves the grid. Title clicks and typed text are passed on as signals for the search
+// bar. With multi-select, Ctrl and Shift clicks select rows; SelectedRows gives them in dataset order.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void SetDataSource(db::DataSource* source);
+    db::DataSource* DataSource() const { return model_->DataSource(); }
+    db::Dataset* DataSet() const { return model_->DataSet(); }
+    DatasetModel* Model() const { return model_; }
+
+    int AddColumn(const QString& fieldName, const QString& title = {}, int width = 0, Qt::Alignment alignment = {},
+                  const QString& displayFormat = {});
+    // A "Ja"/"--" column over a 0/1 field; a click on it (or Space) toggles the field and posts.
+    int AddMarkColumn(const QString& fieldName, const QString& title = QStringLiteral("Mark"), int width = 40);
+    void ClearColumns();
+    int ColumnCount() const { return model_->ColumnCount(); }
+    const GridColumn& Column(int column) const { return model_->Column(column); }
+    int ColumnOfField(const QString& fieldName) const { return model_->ColumnOfField(fieldName); }
+
+    void SetRowStyle(DatasetModel::RowStyleFn fn) { model_->SetRowStyle(std::move(fn)); }
+    void SetCellStyle(DatasetModel::CellStyleFn fn) { model_->SetCellStyle(std::move(fn)); }
+
+    void SetMultiSelect(bool on);
+    bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+    // Visible row numbers (0-based), ascending: the dataset's order.
+    QList<int> SelectedRows() const;
+    QVariantList SelectedValues(const QString& fieldName) const;
+
+    // Reads without moving the dataset.
+    QVariant Value(int row, const QString& fieldName) const { return model_->Value(row, fieldName); }
+    QString CellText(int row, int column) const { return model_->CellText(row, column); }
+
+    // The visible row of the dataset's current record (-1 without one), and the row under a point
+    // of the viewport (-1 outside the rows): drag-and-drop hosts move the dataset by their difference.
+    int Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+    int RowAt(const QPoint& viewportPosition) const { return rowAt(viewportPosition.y()); }
+
+    // Toggles the mark of a row: the dataset moves there, the field gets 1 or 0, the row is posted.
+    bool ToggleMark(int row, int column);
+
+signals:
+    void titleClicked(int column, const QString& fieldName);
+    void typeAhead(const QString& text);
+    void rowDoubleClicked(int row);
+    void markToggled(int row, bool marked);
+    // A change of row or a mark that the dataset refused (post failed, BeforeScroll aborted).
+    void dataError(const QString& message);
+    // A mouse press, before the grid handles it (selection, marks): for drag-and-drop hosts.
+    void mouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+
+private:
+    void FollowDataSet();
+    void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void ApplyWidths();
+
+    DatasetModel* model_;
+    bool syncing_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+// Message box backend: every message to the user goes through the installed backend.
+#pragma once
+
+#include "platform/ui/modal_result.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace ui {
+
+enum class MessageKind { Warning, Error, Information, Confirmation, Other };
+QString KindName(MessageKind kind);  // "warning", "error", ... (for test reports)
+
+// Shows one message and returns the button pressed: the modal result code of that button
+// (mrOk, mrYes, mrNo, mrCancel, ...), or 0 when the window was closed in another way.
+// buttons are modal result codes in display order.
+class MessageBackend {
+public:
+    virtual ~MessageBackend() = default;
+    virtual int Show(MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
+                     int defaultButton) = 0;
+
+    // The backend in use: a QtMessageBackend unless one was installed.
+    static MessageBackend& Current();
+    // Installs a backend (nullptr: the Qt one again); returns the one it replaces.
+    static MessageBackend* Install(MessageBackend* backend);
+};
+
+inline int ShowMessage(MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
+                       int defaultButton = 0) {
+    return MessageBackend::Current().Show(kind, text, caption, buttons, defaultButton);
+}
+
+// The program's backend: a modal QMessageBox with Dutch button texts ("OK", "Ja", "Nee",
+// "Annuleren"), over the active window. Closing the box without a button (close button, Escape)
+// gives 0, never the "Nee" answer. Never throws: a failure gives 0.
+class QtMessageBackend : public MessageBackend {
+public:
+    QtMessageBackend();
+    int Show(MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
+             int defaultButton) override;
+
+    void SetButtonText(int button, const QString& text) { texts_[button] = text; }
+    QString ButtonText(int button) const;
+
+private:
+    QHash<int, QString> texts_;
+};
+
+}  // namespace ui

@@ -1,0 +1,238 @@
+// Tests of DBGrid over a memory table: formats, colours, mark column, current row, selection, signals.
+#include "platform/db/datasource.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/tests/ui_test_util.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+
+using db::FieldType;
+
+class DBGridTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        t.AddField("Ident", FieldType::Integer);
+        t.AddField("Naam", FieldType::String, 40);
+        t.AddField("Datum", FieldType::Date);
+        t.AddField("Bedrag", FieldType::Decimal);
+        t.AddField("Uren", FieldType::Float);
+        t.AddField("Actief", FieldType::Integer);
+        t.AddField("Mark", FieldType::Integer);
+        t.CreateDataSet();
+        t.AppendRecord({1, "Jansen", QDate(2024, 3, 5), "1234.565", 7.5, 1, 0});
+        t.AppendRecord({2, "Bakker", QDate(2023, 12, 31), "-20", 0.25, 0, 1});
+        t.AppendRecord({3, "Visser", QVariant(), QVariant(), QVariant(), 1, QVariant()});
+        t.AppendRecord({4, "De Boer", db::NoDate(), "0", 1234567.0, 1, 0});
+        t.First();
+        ds.SetDataSet(&t);
+        grid.resize(600, 300);
+        grid.SetDataSource(&ds);
+        grid.AddMarkColumn("Mark", "Mark");
+        grid.AddColumn("Naam", "Naam", 150);
+        grid.AddColumn("Datum", "Datum", 90, {}, "dd-mm-yyyy");
+        grid.AddColumn("Bedrag", "Bedrag", 90, {}, "#,##0.00");
+        grid.AddColumn("Uren", "Uren", 90, {}, "#,##0.00");
+        grid.show();
+    }
+    QStringList ColumnTexts(int column) {
+        QStringList out;
+        for (int r = 0; r < grid.Model()->rowCount(); ++r) out << grid.Model()->index(r, column).data().toString();
+        return out;
+    }
+    db::MemTable t;
+    db::DataSource ds;
+    ui::DBGrid grid;
+};
+
+TEST_F(DBGridTest, ColumnsShowFieldsInTheFixedDutchFormats) {
+    EXPECT_EQ(ColumnTexts(1), QStringList({"Jansen", "Bakker", "Visser", "De Boer"}));
+    EXPECT_EQ(ColumnTexts(2), QStringList({"05-03-2024", "31-12-2023", "", "01-01-2000"}));
+    EXPECT_EQ(ColumnTexts(3), QStringList({"1.234,57", "-20,00", "", "0,00"}));
+    EXPECT_EQ(ColumnTexts(4), QStringList({"7,50", "0,25", "", "1.234.567,00"}));
+    EXPECT_EQ(grid.Model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Bedrag");
+    EXPECT_EQ(grid.columnWidth(1), 150);
+    const auto align = [&](int c) {
+        return grid.Model()->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(align(1), Qt::AlignLeft);
+    EXPECT_EQ(align(3), Qt::AlignRight);
+    // Without a column mask the field's own display format is used.
+    t.FieldByName("Datum").SetDisplayFormat("d mmmm yyyy");
+    const int c = grid.AddColumn("Datum", "Lang");
+    EXPECT_EQ(grid.CellText(0, c), "5 maart 2024");
+}
+
+TEST_F(DBGridTest, TheModelFollowsTheDatasetWithoutCopyingIt) {
+    t.AppendRecord({5, "Mulder", QDate(2024, 1, 2), "5", 1.0, 1, 0});
+    EXPECT_EQ(grid.Model()->rowCount(), 5);
+    EXPECT_EQ(grid.CellText(4, 1), "Mulder");
+    t.Edit();
+    t.FieldByName("Naam").SetValue("Mulder-Smit");
+    EXPECT_EQ(grid.CellText(4, 1), "Mulder-Smit") << "the edit buffer shows while editing";
+    t.Post();
+    t.SetFilter("Actief=1");
+    t.SetFiltered(true);
+    EXPECT_EQ(ColumnTexts(1), QStringList({"Jansen", "Visser", "De Boer", "Mulder-Smit"}));
+    t.SetIndexFieldNames("Naam");
+    EXPECT_EQ(ColumnTexts(1), QStringList({"De Boer", "Jansen", "Mulder-Smit", "Visser"}));
+    t.Delete();  // the current row
+    EXPECT_EQ(grid.Model()->rowCount(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), t.CurrentRow());
+    ds.SetEnabled(false);
+    EXPECT_EQ(grid.Model()->rowCount(), 0);
+    ds.SetEnabled(true);
+    EXPECT_EQ(grid.Model()->rowCount(), 3);
+    t.Close();
+    EXPECT_EQ(grid.Model()->rowCount(), 0);
+}
+
+TEST_F(DBGridTest, RowAndCellColourCallbacks) {
+    grid.SetRowStyle([&](int row, ui::CellStyle& s) {
+        if (grid.Value(row, "Actief").toInt() == 0) s.background = ui::WinColor(ui::clSilver);
+    });
+    grid.SetCellStyle([&](int row, int column, ui::CellStyle& s) {
+        if (grid.Column(column).fieldName == "Bedrag" && grid.Value(row, "Bedrag").toString().startsWith('-')) {
+            s.foreground = ui::WinColor(ui::clRed);
+            s.bold = true;
+        }
+    });
+    const auto bg = [&](int r, int c) { return grid.Model()->index(r, c).data(Qt::BackgroundRole).value<QColor>(); };
+    const auto fg = [&](int r, int c) { return grid.Model()->index(r, c).data(Qt::ForegroundRole).value<QColor>(); };
+    EXPECT_EQ(bg(1, 1), QColor(192, 192, 192));
+    EXPECT_FALSE(bg(0, 1).isValid());
+    EXPECT_EQ(fg(1, 3), QColor(255, 0, 0));
+    EXPECT_FALSE(fg(1, 1).isValid());
+    EXPECT_TRUE(grid.Model()->index(1, 3).data(Qt::FontRole).value<QFont>().bold());
+    // A change of the data changes the colour.
+    t.First();
+    t.Edit();
+    t.FieldByName("Actief").SetValue(0);
+    t.Post();
+    EXPECT_EQ(bg(0, 1), QColor(192, 192, 192));
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
+TEST_F(DBGridTest, MarkColumnShowsJaAndTogglesOnAClick) {
+    EXPECT_EQ(ColumnTexts(0), QStringList({"--", "Ja", "--", "--"}));
+    std::vector<std::pair<int, bool>> toggled;
+    QObject::connect(&grid, &ui::DBGrid::markToggled, [&](int row, bool on) { toggled.push_back({row, on}); });
+    int posts = 0;
+    t.AfterPost = [&](db::Dataset&) { ++posts; };
+    ui::drive::ClickCell(&grid, 2, 0);  // NULL counts as not marked
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(t.FieldByName("Mark").AsInteger(), 1);
+    ui::drive::ClickCell(&grid, 1, 0);
+    EXPECT_EQ(t.FieldByName("Mark").AsInteger(), 0);
+    EXPECT_EQ(t.State(), db::DatasetState::Browse);
+    EXPECT_EQ(posts, 2);
+    ui::drive::Key(&grid, Qt::Key_Space, Qt::NoModifier, " ");  // Space on the mark cell
+    EXPECT_EQ(t.FieldByName("Mark").AsInteger(), 1);
+    EXPECT_EQ(ColumnTexts(0), QStringList({"--", "Ja", "Ja", "--"}));
+    EXPECT_EQ(toggled, (std::vector<std::pair<int, bool>>{{2, true}, {1, false}, {1, true}}));
+    ui::drive::ClickCell(&grid, 0, 1);  // other columns do not toggle
+    EXPECT_EQ(t.Lookup("Ident", 1, "Mark").toInt(), 0);
+}
+
+TEST_F(DBGridTest, CurrentRowFollowsTheDatasetAndTheDatasetFollowsTheGrid) {
+    t.SetRecNo(3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    ui::drive::ClickCell(&grid, 1, 1);
+    EXPECT_EQ(t.RecNo(), 2);
+    ui::drive::Key(&grid, Qt::Key_Down);
+    EXPECT_EQ(t.FieldByName("Naam").AsString(), "Visser");
+    t.Last();
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    t.Locate("Naam", "Jansen");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(grid.SelectedRows(), QList<int>({0}));
+}
+
+TEST_F(DBGridTest, ARowChangeTheDatasetRefusesPutsTheGridBack) {
+    t.BeforeScroll = [](db::Dataset&) { db::Abort(); };
+    QStringList errors;
+    QObject::connect(&grid, &ui::DBGrid::dataError, [&](const QString& m) { errors << m; });
+    ui::drive::ClickCell(&grid, 2, 1);
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(DBGridTest, MultiSelectWithCtrlAndShiftGivesRowsInDatasetOrder) {
+    grid.SetMultiSelect(true);
+    ui::drive::ClickCell(&grid, 3, 1);
+    ui::drive::ClickCell(&grid, 1, 1, Qt::ShiftModifier);  // the range between the two clicks
+    EXPECT_EQ(grid.SelectedRows(), QList<int>({1, 2, 3}));
+    ui::drive::ClickCell(&grid, 2, 1, Qt::ControlModifier);  // Ctrl takes one row out
+    EXPECT_EQ(grid.SelectedRows(), QList<int>({1, 3}));
+    ui::drive::ClickCell(&grid, 0, 1, Qt::ControlModifier);  // and adds one
+    EXPECT_EQ(grid.SelectedRows(), QList<int>({0, 1, 3}));
+    EXPECT_EQ(grid.SelectedValues("Ident"), QVariantList({qint64(1), qint64(2), qint64(4)}));
+    t.Last();  // the dataset moving does not change the selection
+    EXPECT_EQ(grid.SelectedRows(), QList<int>({0, 1, 3}));
+    ui::drive::ClickCell(&grid, 2, 1);  // a plain click selects that row only
+    EXPECT_EQ(grid.SelectedRows(), QList<int>({2}));
+}
+
+TEST_F(DBGridTest, TitleClicksTypedTextAndDoubleClicksAreSignalled) {
+    std::vector<std::pair<int, QString>> titles;
+    QStringList typed;
+    QList<int> opened;
+    QObject::connect(&grid, &ui::DBGrid::titleClicked, [&](int c, const QString& f) { titles.push_back({c, f}); });
+    QObject::connect(&grid, &ui::DBGrid::typeAhead, [&](const QString& s) { typed << s; });
+    QObject::connect(&grid, &ui::DBGrid::rowDoubleClicked, [&](int r) { opened << r; });
+    ui::drive::ClickTitle(&grid, 1);
+    ui::drive::ClickTitle(&grid, 3);
+    EXPECT_EQ(titles, (std::vector<std::pair<int, QString>>{{1, "Naam"}, {3, "Bedrag"}}));
+    ui::drive::Key(&grid, Qt::Key_V, Qt::ShiftModifier, "V");
+    ui::drive::Key(&grid, Qt::Key_I, Qt::NoModifier, "i");
+    EXPECT_EQ(typed, QStringList({"V", "i"}));
+    EXPECT_EQ(t.RecNo(), 1) << "typing is for the search bar, it does not jump to a row";
+    int pressed = -1, currentWhenPressed = -1;
+    QObject::connect(&grid, &ui::DBGrid::mouseDown, [&](const QPoint& p, Qt::MouseButton, Qt::KeyboardModifiers) {
+        if (pressed < 0) {
+            pressed = grid.RowAt(p);
+            currentWhenPressed = grid.Row();
+        }
+    });
+    ui::drive::DoubleClickCell(&grid, 2, 1);
+    EXPECT_EQ(opened, QList<int>({2}));
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(currentWhenPressed, 0) << "mouseDown comes before the grid moves";
+}
+
+TEST(DBGridLargeTest, AHundredThousandRowsAreReadWhereTheyAre) {
+    db::MemTable t;
+    t.AddField("Ident", FieldType::Integer);
+    t.AddField("Naam", FieldType::String, 40);
+    t.CreateDataSet();
+    t.DisableControls();
+    for (int i = 1; i <= 100000; ++i) t.AppendRecord({i, QStringLiteral("Client %1").arg(i)});
+    t.EnableControls();
+    db::DataSource ds(&t);
+    ui::DBGrid grid;
+    grid.SetDataSource(&ds);
+    grid.AddColumn("Naam", "Naam");
+    grid.resize(300, 200);
+    grid.show();
+    EXPECT_EQ(grid.Model()->rowCount(), 100000);
+    EXPECT_EQ(grid.currentIndex().row(), 99999) << "the grid starts on the dataset's row (the last appended)";
+    t.First();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    t.Last();
+    EXPECT_EQ(grid.currentIndex().row(), 99999);
+    EXPECT_EQ(grid.CellText(99999, 0), "Client 100000");
+    t.Edit();
+    t.FieldByName("Naam").SetValue("Laatste");
+    t.Post();
+    EXPECT_EQ(grid.Model()->index(99999, 0).data().toString(), "Laatste") << "the model reads the dataset, no copy";
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
+}  // namespace
