@@ -134,7 +134,7 @@ std::optional<DecimalText> Split(QStringView text, bool dutch) {
             if (s.indexOf(dec, at + 1) >= 0) return std::nullopt;
             whole = s.left(at);
             const QStringView fraction = s.mid(at + 1);
-            if (!AllDigits(fraction)) return std::nullopt;
+            if (fraction.isEmpty() || !AllDigits(fraction)) return std::nullopt;  // "12," is unfinished
             d.fraction = fraction.toString();
         }
     }
