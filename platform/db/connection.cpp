@@ -71,9 +71,9 @@ DbError ConnectError(MYSQL* m, const QString& where) {
 
 DbError NotOpen() { return DbError(QStringLiteral("The database connection is not open")); }
 
-// The library is initialised once per process, and each thread that talks to the server is
-// registered once (and unregistered when it ends).
-void EnsureLibrary() {
+}  // namespace
+
+void InitProcess() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Every local DATETIME becomes a local QDateTime. Without TZ, glibc re-reads the zone file
@@ -91,9 +91,12 @@ void EnsureLibrary() {
     });
 }
 
+namespace {
+
+// Each thread that talks to the server is registered once (and unregistered when it ends).
 struct ThreadRegistration {
     ThreadRegistration() {
-        EnsureLibrary();
+        InitProcess();
         mysql_thread_init();
     }
     ~ThreadRegistration() { mysql_thread_end(); }
@@ -1030,7 +1033,7 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
     return r;
 }
 
-Connection::Connection() : d(std::make_unique<Impl>()) { EnsureLibrary(); }
+Connection::Connection() : d(std::make_unique<Impl>()) { InitProcess(); }
 
 Connection::~Connection() {
     EnsureThread();

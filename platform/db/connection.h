@@ -88,6 +88,14 @@ private:
     QVector<QPair<QString, QString>> items_;
 };
 
+// The process-wide setup the database layer relies on, done once (later calls do nothing); the
+// first Connection calls it, a program may call it early in main() instead. It changes the
+// whole process: TZ=":/etc/localtime" when TZ is unset (the same zone; it spares glibc a
+// zone-file check on every local time conversion), on glibc M_TOP_PAD 64 MB (freed heap is
+// kept for the next large result instead of being faulted in again), and the client library
+// is initialised. Throws DbError when the client library cannot start.
+void InitProcess();
+
 // Process-wide registry of named connection definitions.
 class ConnectionDefs {
 public:
@@ -104,10 +112,7 @@ public:
 // SSL_key (relative paths are relative to the working folder), UseSSL (TLS with the server
 // certificate verified; on unless "False"), ReadTimeout (seconds, 0 = none), ConnectTimeout
 // (seconds, 10), CharacterSet (utf8mb4). Pooled and DriverID are accepted and ignored.
-// Links are always TCP. Process-wide, once, at the first Connection: TZ=":/etc/localtime" when
-// TZ is unset (the same zone; it spares glibc a zone-file check on every local time
-// conversion), and on glibc M_TOP_PAD 64 MB (freed heap is kept for the next large result
-// instead of being faulted in again).
+// Links are always TCP. The first Connection calls InitProcess().
 class Connection {
 public:
     Connection();

@@ -1,0 +1,75 @@
+// TFInstallSettings: reads the installation settings file.
+#include "core/install_settings.h"
+
+#include "platform/sys/process.h"
+
+#include <QFile>
+
+QString TFInstallSettings::FileName() {
+    QString dir = qEnvironmentVariable("ORVAT_INSTALL_DIR");
+    if (dir.isEmpty()) dir = sys::ProgramFolder();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir + QStringLiteral("orvat.ini");
+}
+
+TFInstallSettings TFInstallSettings::Load() { return LoadFile(FileName()); }
+
+TFInstallSettings TFInstallSettings::LoadFile(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return FromText(QString::fromUtf8(f.readAll()));
+}
+
+TFInstallSettings TFInstallSettings::FromText(const QString& text) {
+    TFInstallSettings s;
+    s.loaded_ = true;
+    QString section;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        // Only the blanks around the value go: a password may begin or end with anything else.
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        s.values_.insert(KeyOf(section, key), value);
+    }
+    return s;
+}
+
+QString TFInstallSettings::KeyOf(const QString& section, const QString& key) {
+    return section.toLower() + QLatin1Char('/') + key.toLower();
+}
+
+QString TFInstallSettings::Value(const QString& section, const QString& key) const {
+    return values_.value(KeyOf(section, key));
+}
+
+void TFInstallSettings::SetValue(const QString& section, const QString& key, const QString& value) {
+    values_.insert(KeyOf(section, key), value);
+}
+
+int TFInstallSettings::Port() const {
+    bool ok = false;
+    const int port = Value("Server", "Port").toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : DefaultPort;
+}
+
+QString TFInstallSettings::MetaDatabase() const {
+    const QString v = Value("Server", "MetaDatabase");
+    return v.isEmpty() ? QStringLiteral("orvat_meta") : v;
+}
+
+QString TFInstallSettings::MetaUser() const {
+    const QString v = Value("Server", "MetaUser");
+    return v.isEmpty() ? QStringLiteral("orvat_admin") : v;
+}

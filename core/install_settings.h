@@ -1,0 +1,54 @@
+// TFInstallSettings: the installation settings file "orvat.ini" beside the program.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The values that belong to one installation and never to the code: the vendor's server, the
+// password of the central account database, the password salt, the time server, the help and
+// web-site addresses and the key that signs program updates. None of them is ever shown or
+// logged, so this class has no text form of itself on purpose.
+//
+// The file is a plain INI file:
+//   [Server]   Host, Port (3306), MetaDatabase ("orvat_meta"), MetaUser ("orvat_admin")
+//   [Security] MetaPassword, PasswordSalt
+//   [Time]     SntpHost
+//   [Web]      HelpUrl, WebSite
+//   [Update]   PublicKey
+// Values are taken as written (no list or escape syntax, so a password may hold any character);
+// whole-line comments start with ';' or '#'. Section and key names ignore case.
+class TFInstallSettings {
+public:
+    static constexpr int DefaultPort = 3306;
+
+    // The settings file of this installation: ORVAT_INSTALL_DIR when set (tests, demo), else the
+    // program folder, each followed by "orvat.ini".
+    static QString FileName();
+    // Reads FileName(); a missing or unreadable file gives empty values (Loaded() false).
+    static TFInstallSettings Load();
+    static TFInstallSettings LoadFile(const QString& fileName);
+    // Reads the text of an INI file (for a file read elsewhere).
+    static TFInstallSettings FromText(const QString& text);
+
+    bool Loaded() const { return loaded_; }
+
+    QString Host() const { return Value("Server", "Host"); }
+    int Port() const;
+    QString MetaDatabase() const;  // the central account database, "orvat_meta" unless set
+    QString MetaUser() const;      // its login, "orvat_admin" unless set
+    QString MetaPassword() const { return Value("Security", "MetaPassword"); }
+    QString PasswordSalt() const { return Value("Security", "PasswordSalt"); }
+    QString SntpHost() const { return Value("Time", "SntpHost"); }
+    QString HelpUrl() const { return Value("Web", "HelpUrl"); }
+    QString WebSite() const { return Value("Web", "WebSite"); }
+    QString PublicKey() const { return Value("Update", "PublicKey"); }
+
+    // Any value by section and key; "" when absent.
+    QString Value(const QString& section, const QString& key) const;
+    void SetValue(const QString& section, const QString& key, const QString& value);
+
+private:
+    static QString KeyOf(const QString& section, const QString& key);
+    QHash<QString, QString> values_;  // "section/key" in lower case -> value
+    bool loaded_ = false;
+};

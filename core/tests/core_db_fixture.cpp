@@ -1,0 +1,213 @@
+// Fixture of the data-module tests.
+#include "core/tests/core_db_fixture.h"
+
+#include "clients/edit_eval.h"
+#include "core/get_text.h"
+#include "documents/edit_doc.h"
+#include "notifications/edit_incident.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace coretest {
+
+namespace {
+
+using testsupport::TestEnv;
+
+QString Secret() { return QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral("aZ9"); }
+
+std::unique_ptr<Databases>& Holder() {
+    static std::unique_ptr<Databases> holder;
+    return holder;
+}
+
+class DropDatabases : public ::testing::Environment {
+public:
+    void TearDown() override { Databases::Drop(); }
+};
+[[maybe_unused]] ::testing::Environment* const dropEnv = ::testing::AddGlobalTestEnvironment(new DropDatabases);
+
+QString Quoted(const QString& s) {
+    QString q = s;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// A root link to the first customer database, for looking at what the code under test did;
+// one per binary, as a test counts many tables.
+std::unique_ptr<db::Connection>& RootLink() {
+    static std::unique_ptr<db::Connection> link;
+    return link;
+}
+
+db::Result RootQuery(const QString& sql) {
+    auto& link = RootLink();
+    if (!link) {
+        const TestEnv& env = TestEnv::Get();
+        db::ConnectionParams p;
+        p.SetValue("Server", env.DbHost());
+        p.SetValue("Port", QString::number(env.DbPort()));
+        p.SetValue("User_Name", env.DbRootUser());
+        p.SetValue("Password", env.DbRootPassword());
+        p.SetValue("Database", Databases::Get().customer->Name());
+        p.SetValue("SSL_ca", env.DbCa());
+        p.SetValue("SSL_cert", env.DbClientCert());
+        p.SetValue("SSL_key", env.DbClientKey());
+        link = std::make_unique<db::Connection>();
+        link->SetParams(p);
+        link->Open();
+    }
+    return link->Execute(sql);
+}
+
+}  // namespace
+
+Databases& Databases::Get() {
+    auto& h = Holder();
+    if (h) return *h;
+    auto d = std::make_unique<Databases>();
+    d->meta = std::make_unique<testsupport::ScratchDatabase>("meta");
+    d->customer = std::make_unique<testsupport::ScratchDatabase>("customer");
+    d->customer2 = std::make_unique<testsupport::ScratchDatabase>("customer", "customer2");
+    d->metaUser = d->meta->Name() + "_adm";
+    d->metaPassword = Secret();
+    d->user = d->customer->Name() + "_u";
+    d->password = Secret();
+    d->user2 = d->customer2->Name() + "_u";
+    d->password2 = Secret();
+    d->meta->CreateUser(d->metaUser, d->metaPassword, "SELECT");
+    d->customer->CreateUser(d->user, d->password, "ALL");
+    d->customer->CreateUser(d->user + "_RO", d->password, "SELECT");
+    d->customer2->CreateUser(d->user2, d->password2, "ALL");
+    d->customer2->CreateUser(d->user2 + "_RO", d->password2, "SELECT");
+    const QString c1 = Quoted(d->customer->Name()), c2 = Quoted(d->customer2->Name());
+    d->meta->Exec(QStringLiteral(
+                      "INSERT INTO accounts (AccountRef, DBNaam, DBUser, DBPassword, Admin) VALUES "
+                      "('acme', %1, %2, %3, 0), ('beheer', %1, %2, %3, 1), ('other', %4, %5, %6, 0), "
+                      "('kapot', %1, %2, 'wrong-password', 0);"
+                      "INSERT INTO syspar (FtpHost, FtpDir, FtpUser, FtpPW) VALUES ('', 'root', 'ftp', 'ftppw');")
+                      .arg(c1, Quoted(d->user), Quoted(d->password), c2, Quoted(d->user2), Quoted(d->password2)));
+    h = std::move(d);
+    return *h;
+}
+
+void Databases::Drop() {
+    RootLink().reset();
+    Holder().reset();
+}
+
+TFInstallSettings TestInstall(int port) {
+    const TestEnv& env = TestEnv::Get();
+    Databases& d = Databases::Get();
+    TFInstallSettings s = TFInstallSettings::FromText(QString());
+    s.SetValue("Server", "Host", env.DbHost());
+    s.SetValue("Server", "Port", QString::number(port ? port : env.DbPort()));
+    s.SetValue("Server", "MetaDatabase", d.meta->Name());
+    s.SetValue("Server", "MetaUser", d.metaUser);
+    s.SetValue("Security", "MetaPassword", d.metaPassword);
+    s.SetValue("Security", "PasswordSalt", "test-salt-0123456789-0123456789-01234");
+    return s;
+}
+
+int Count(const QString& table, const QString& where) {
+    const db::Result r = RootQuery(QStringLiteral("select count(*) from ") + table +
+                                   (where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
+    return r.rows.value(0).value(0).toInt();
+}
+
+void CoreDbTest::SetUp() {
+    UiTest::SetUp();
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    previousDir_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_->path()));
+    qputenv("ORVAT_INSTALL_DIR", dir_->path().toUtf8());
+    messages = std::make_unique<ui::ScriptedMessages>();
+    FMess = new TFMess;
+    FUser = new TFUser;
+    FSettings = new TFSettings;
+}
+
+void CoreDbTest::TearDown() {
+    // The windows the code under test made on first use.
+    delete FGetText;
+    FGetText = nullptr;
+    delete FEditDoc;
+    FEditDoc = nullptr;
+    delete FEditEval;
+    FEditEval = nullptr;
+    delete FEditIncident;
+    FEditIncident = nullptr;
+    delete FMetaData;
+    FMetaData = nullptr;
+    delete FData;
+    FData = nullptr;
+    delete FSettings;
+    FSettings = nullptr;
+    delete FUser;
+    FUser = nullptr;
+    delete FMess;
+    FMess = nullptr;
+    messages.reset();
+    qunsetenv("ORVAT_INSTALL_DIR");
+    QDir::setCurrent(previousDir_);
+    dir_.reset();
+    UiTest::TearDown();
+}
+
+void CoreDbTest::Start(const TFInstallSettings& install) {
+    const TestEnv& env = TestEnv::Get();
+    QDir().mkpath("certificates");
+    QFile::remove(TFData::CaFile());
+    QFile::remove(TFData::CertFile());
+    QFile::remove(TFData::KeyFile());
+    ASSERT_TRUE(QFile::copy(env.DbCa(), TFData::CaFile()));
+    ASSERT_TRUE(QFile::copy(env.DbClientCert(), TFData::CertFile()));
+    ASSERT_TRUE(QFile::copy(env.DbClientKey(), TFData::KeyFile()));
+    // The program reads its settings from the file beside it, as installed.
+    QFile ini("orvat.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString text;
+    const QList<QPair<QString, QStringList>> keys{
+        {"Server", {"Host", "Port", "MetaDatabase", "MetaUser"}}, {"Security", {"MetaPassword", "PasswordSalt"}}};
+    for (const auto& [section, names] : keys) {
+        text += "[" + section + "]\n";
+        for (const QString& key : names) text += key + "=" + install.Value(section, key) + "\n";
+    }
+    ini.write(text.toUtf8());
+    ini.close();
+    const TFInstallSettings loaded = TFInstallSettings::Load();
+    ASSERT_TRUE(loaded.Loaded());
+    CustomerExec("delete from syslog");
+    FData = new TFData(loaded);
+    FMetaData = new TFMetaData(loaded);
+}
+
+void CoreDbTest::WriteAccountFile(const QString& account, const QString& user) {
+    QDir().mkpath("certificates");
+    QFile f(TFMetaData::AccountFileName());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((account + "\n" + user + "\n").toUtf8());
+}
+
+void CoreDbTest::Connect(const QString& account) {
+    WriteAccountFile(account);
+    ASSERT_TRUE(FData->DataConnect(Host())) << messages->Texts().join(" / ").toStdString();
+}
+
+QString CoreDbTest::ReadTextFile(const QString& name) const {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList CoreDbTest::LogRows() const {
+    QStringList rows;
+    const db::Result r = RootQuery("select Cat, Mess from syslog order by Ident");
+    for (const auto& row : r.rows) rows << row[0].toString() + "|" + row[1].toString();
+    return rows;
+}
+
+}  // namespace coretest

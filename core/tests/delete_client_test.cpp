@@ -1,0 +1,159 @@
+// Tests of DeleteClient: everything of the client goes in one transaction, nothing of others, files after the commit.
+#include "core/tests/core_db_fixture.h"
+
+namespace {
+
+using coretest::CoreDbTest;
+using coretest::Count;
+
+// Tables whose rows belong to a client through Client_Id.
+const char* const kClientTables[] = {
+    "afspraken", "persoonlijkplan", "indhistory", "logboek", "weeklogboek", "lg_doel", "lg_afs", "opdrhistory",
+    "profiel", "zin", "omd", "pgb", "job", "job_rep_act", "job_rep_doel", "job_log_doel", "jobreport", "uwv",
+    "traject_deeln", "uwv_res", "uwv_act", "uwv_log_act", "uwv_log_res", "uwvtraject", "uwvjob", "uwvjobtraject",
+    "clienthistory", "persoonlijkplan_ob", "omd_pp", "actafw", "uwvjob_beoordeling", "verzoek", "alg", "algtraject",
+    "dossier_taken", "portaal_taken", "portaal_afs", "cp_accounts", "cp_toegang", "lastclient", "lg_item",
+    "wmo_pp_ob", "hoofddoelen", "doel", "eval"};
+
+constexpr int A = 801;  // deleted
+constexpr int B = 802;  // a neighbour that must stay whole
+constexpr int C = 803;  // a client with nothing hanging on it
+
+class DeleteClientTest : public CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        if (!testsupport::TestEnv::Get().ServiceUp("mariadb")) return;
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+        FSettings->FirstInit(Host());
+        FData->SetDeleteFilesHook([this](const QStringList& files) {
+            deleted << files;
+            // Seen from another session: the rows are committed before the files go.
+            rowsLeftAtHook = Count("documenten", QString("Client_Id=%1 and Source in (0, 10)").arg(A));
+        });
+        Populate();
+    }
+
+    void Populate() {
+        QString sql = "DROP TRIGGER IF EXISTS zin_refuses_delete;";
+        for (const char* t : kClientTables) sql += QString("delete from %1 where Client_Id in (%2, %3, %4);").arg(t).arg(A).arg(B).arg(C);
+        for (const char* t : {"documenten", "incident", "incident_log", "inc_verdeling", "cp_rechten", "verzoektw",
+                              "actlog", "alerts", "clienten"})
+            sql += QString("delete from %1;").arg(t);
+        for (const char* t : kClientTables) {
+            const QString table = t;
+            if (table == "traject_deeln")
+                sql += QString("insert into traject_deeln (Client_Id, Traject_Id) values (%1, 1), (%2, 1);").arg(A).arg(B);
+            else if (table == "verzoek")
+                sql += QString("insert into verzoek (Ident, Client_Id) values (71, %1), (72, %1), (73, %2);").arg(A).arg(B);
+            else
+                sql += QString("insert into %1 (Client_Id) values (%2), (%3);").arg(table).arg(A).arg(B);
+        }
+        sql += QString(
+                   "insert into clienten (Ident, Naam) values (%1, 'A'), (%2, 'B'), (%3, 'C');"
+                   "insert into verzoektw (vz_Id) values (71), (71), (72), (73);"
+                   "insert into actlog (LogType, Source_Id) values (3, %1), (3, %2), (1, %1);"
+                   "insert into alerts (Source_Id) values (%1), (%2);"
+                   // A's dossier document, portal upload and declaration document; B's document.
+                   "insert into documenten (Ident, Client_Id, Source, Bestand, Deleted) values "
+                   "(9001, %1, 0, 'Cl_%1_Doc_0_0_9001.pdf', 0), (9002, %1, 10, 'Cl_%1_Doc_0_0_9002.jpg', 1), "
+                   "(9003, %1, 3, 'Wmo_%1_Doc_4_0_9003.xml', 0), (9004, %2, 0, 'Cl_%2_Doc_0_0_9004.pdf', 0);"
+                   // Shares of A's documents in another portal go too; an appointment share with the same number stays.
+                   "insert into cp_rechten (Item, Client_Id, Item_Id) values (0, %2, 9001), (3, %2, 9002), (1, %2, 9001), (0, %2, 9004);"
+                   // A's client incident; an employee incident about employee number A stays.
+                   "insert into incident (Ident, Type, Client_Id) values (61, 0, %1), (62, 1, %1), (63, 0, %2);"
+                   "insert into incident_log (Inc_Id) values (61), (62), (63);"
+                   "insert into inc_verdeling (Inc_Id, Medw_Id) values (61, 1), (62, 1), (63, 1);")
+                   .arg(A)
+                   .arg(B)
+                   .arg(C);
+        CustomerExec(sql);
+    }
+
+    // Rows of client id in every table that hangs on a client.
+    QStringList RowsOf(int id) const {
+        QStringList found;
+        auto add = [&](const QString& name, int n) {
+            if (n) found << QString("%1=%2").arg(name).arg(n);
+        };
+        for (const char* t : kClientTables) add(t, Count(t, QString("Client_Id=%1").arg(id)));
+        add("clienten", Count("clienten", QString("Ident=%1").arg(id)));
+        add("actlog", Count("actlog", QString("LogType=3 and Source_Id=%1").arg(id)));
+        add("alerts", Count("alerts", QString("Source_Id=%1").arg(id)));
+        add("documenten", Count("documenten", QString("Client_Id=%1").arg(id)));
+        add("incident", Count("incident", QString("Type=0 and Client_Id=%1").arg(id)));
+        return found;
+    }
+
+    QStringList deleted;
+    int rowsLeftAtHook = -1;
+};
+
+TEST_F(DeleteClientTest, RemovesEverythingOfTheClientAndNothingElse) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    const QStringList neighbour = RowsOf(B);
+
+    EXPECT_TRUE(FData->DeleteClient(A));
+    EXPECT_EQ(RowsOf(A), QStringList{"documenten=1"}) << "only the declaration document stays";
+    EXPECT_EQ(Count("documenten", "Ident=9003"), 1);
+    EXPECT_EQ(Count("verzoektw", "vz_Id in (71, 72)"), 0);
+    EXPECT_EQ(Count("incident_log", "Inc_Id=61"), 0);
+    EXPECT_EQ(Count("inc_verdeling", "Inc_Id=61"), 0);
+    EXPECT_EQ(Count("incident", "Ident=62"), 1) << "the employee incident of employee number A stays";
+    EXPECT_EQ(Count("incident_log", "Inc_Id=62"), 1);
+    EXPECT_EQ(Count("cp_rechten", "Item_Id in (9001, 9002) and Item in (0, 3)"), 0);
+    EXPECT_EQ(Count("cp_rechten", "Item=1 and Item_Id=9001"), 1);
+    EXPECT_EQ(Count("actlog", "LogType=1"), 1);
+
+    EXPECT_EQ(RowsOf(B), neighbour);
+    EXPECT_EQ(Count("verzoektw", "vz_Id=73"), 1);
+    EXPECT_EQ(Count("cp_rechten", "Item_Id=9004"), 1);
+
+    EXPECT_EQ(deleted, (QStringList{"Cl_801_Doc_0_0_9001.pdf", "Cl_801_Doc_0_0_9002.jpg"}));
+    EXPECT_EQ(rowsLeftAtHook, 0);
+
+    // A client with nothing hanging on it goes as well.
+    EXPECT_TRUE(FData->DeleteClient(C));
+    EXPECT_EQ(Count("clienten", "Ident=803"), 0);
+    EXPECT_TRUE(LogRows().isEmpty()) << LogRows().join('\n').toStdString();
+}
+
+TEST_F(DeleteClientTest, AFailureMidwayLeavesTheClientWhole) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    // The statements of zin come after the documents, incidents and the client row itself.
+    CustomerExec("CREATE TRIGGER zin_refuses_delete BEFORE DELETE ON zin FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'zin is locked'");
+    const QStringList before = RowsOf(A);
+
+    EXPECT_FALSE(FData->DeleteClient(A));
+    EXPECT_EQ(RowsOf(A), before);
+    EXPECT_EQ(Count("cp_rechten", "Item_Id in (9001, 9002)"), 3);
+    EXPECT_EQ(Count("incident_log", "Inc_Id=61"), 1);
+    EXPECT_TRUE(deleted.isEmpty()) << "no file goes when the rows stay";
+    EXPECT_FALSE(FData->DBConnection.InTransaction());
+
+    // The log lines written inside the transaction survive its rollback.
+    const QStringList log = LogRows();
+    ASSERT_EQ(log.size(), 3) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("1|<TFData.ExecSQL>: ") && log[0].contains("zin is locked")) << log[0].toStdString();
+    EXPECT_EQ(log[1], "4|<TFData.ExecSQL>: Delete from zin where Client_Id=:Client_Id");
+    EXPECT_EQ(log[2], "1|<TFData.DeleteClient>: Cliënt 801 is niet verwijderd, er is niets gewijzigd.");
+
+    CustomerExec("DROP TRIGGER zin_refuses_delete");
+    EXPECT_TRUE(FData->DeleteClient(A));
+    EXPECT_EQ(RowsOf(A), QStringList{"documenten=1"});
+}
+
+TEST_F(DeleteClientTest, AReadOnlyUserDeletesNothing) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    FUser->UserData.ReadOnly = true;
+    FData->ConnectReadOnly();
+    const QStringList before = RowsOf(A);
+    EXPECT_FALSE(FData->DeleteClient(A));
+    EXPECT_EQ(RowsOf(A), before);
+    EXPECT_TRUE(deleted.isEmpty());
+    EXPECT_TRUE(messages->Shown().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Tests of the installation settings file: where it is found, how values are read, the defaults.
+#include "core/install_settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstallSettings, ValuesAreTakenAsWrittenWhateverTheyHold) {
+    const TFInstallSettings s = TFInstallSettings::FromText(
+        "; installation of a workstation\r\n"
+        "[Server]\r\n"
+        "Host = db.example.nl \r\n"
+        "port=3307\r\n"
+        "[security]\r\n"
+        "MetaPassword=a,b;c=d\\e#f\r\n"
+        "PasswordSalt=\"  salt with blanks  \"\r\n"
+        "# a comment line\r\n"
+        "[Web]\r\n"
+        "HelpUrl=https://wiki.example.nl/index.php?title=\r\n");
+    EXPECT_TRUE(s.Loaded());
+    EXPECT_EQ(s.Host(), "db.example.nl");
+    EXPECT_EQ(s.Port(), 3307);
+    // No list, escape or comment syntax inside a value: a password may hold any character.
+    EXPECT_EQ(s.MetaPassword(), "a,b;c=d\\e#f");
+    EXPECT_EQ(s.PasswordSalt(), "  salt with blanks  ");
+    EXPECT_EQ(s.HelpUrl(), "https://wiki.example.nl/index.php?title=");
+    EXPECT_EQ(s.SntpHost(), "");
+}
+
+TEST(InstallSettings, DefaultsForWhatIsNotSet) {
+    struct Case {
+        const char* text;
+        int port;
+    };
+    for (const Case& c : {Case{"", 3306}, Case{"[Server]\nPort=abc\n", 3306}, Case{"[Server]\nPort=0\n", 3306},
+                          Case{"[Server]\nPort=70000\n", 3306}, Case{"[Server]\nPort=13306\n", 13306}}) {
+        const TFInstallSettings s = TFInstallSettings::FromText(c.text);
+        EXPECT_EQ(s.Port(), c.port) << c.text;
+        EXPECT_EQ(s.MetaDatabase(), "orvat_meta");
+        EXPECT_EQ(s.MetaUser(), "orvat_admin");
+    }
+}
+
+TEST(InstallSettings, FileComesFromTheInstallFolderAndMayBeMissing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("ORVAT_INSTALL_DIR", dir.path().toUtf8());
+    EXPECT_EQ(TFInstallSettings::FileName(), dir.path() + "/orvat.ini");
+    EXPECT_FALSE(TFInstallSettings::Load().Loaded());
+
+    QFile f(dir.path() + "/orvat.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Server]\nHost=10.0.0.5\nMetaDatabase=orvat_meta_test\n[Update]\nPublicKey=ABCDEF\n");
+    f.close();
+    const TFInstallSettings s = TFInstallSettings::Load();
+    EXPECT_TRUE(s.Loaded());
+    EXPECT_EQ(s.Host(), "10.0.0.5");
+    EXPECT_EQ(s.MetaDatabase(), "orvat_meta_test");
+    EXPECT_EQ(s.PublicKey(), "ABCDEF");
+    qunsetenv("ORVAT_INSTALL_DIR");
+}
+
+}  // namespace

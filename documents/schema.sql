@@ -1,0 +1,91 @@
+-- Customer database: documents, their categories, and the client-portal tables.
+
+CREATE TABLE IF NOT EXISTS documenten (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Client_Id   INT NOT NULL DEFAULT 0,
+  Datum       DATE NULL,
+  RevDatum    DATE NULL,
+  Medw_Id     INT NOT NULL DEFAULT 0,
+  MasterType  INT NOT NULL DEFAULT 0,
+  MasterId    INT NOT NULL DEFAULT 0,
+  Source_Id   INT NOT NULL DEFAULT 0,
+  Source      INT NOT NULL DEFAULT 0,
+  Detail      INT NOT NULL DEFAULT 0,
+  FormType    INT NOT NULL DEFAULT 0,
+  Cat         INT NOT NULL DEFAULT 0,
+  DocName     VARCHAR(255) NOT NULL DEFAULT '',
+  Bestand     VARCHAR(255) NOT NULL DEFAULT '',
+  Signed      TINYINT NOT NULL DEFAULT 0,
+  SignedBy    VARCHAR(255) NOT NULL DEFAULT '',
+  Sign        MEDIUMBLOB NULL,
+  SignDate    DATE NULL,
+  Deleted     TINYINT NOT NULL DEFAULT 0,
+  DelDate     DATE NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_documenten_client (Client_Id, Source)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Document categories per area; Default 1 marks the area's default category.
+CREATE TABLE IF NOT EXISTS enum_doccat (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Cat        VARCHAR(100) NOT NULL DEFAULT '',
+  Area       INT NOT NULL DEFAULT 0,
+  `Default`  TINYINT NOT NULL DEFAULT 0,
+  Sort       INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_enum_doccat_area (Area, Sort)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS cp_accounts (
+  Ident          INT NOT NULL AUTO_INCREMENT,
+  Client_Id      INT NOT NULL DEFAULT 0,
+  Naam           VARCHAR(100) NOT NULL DEFAULT '',
+  EMail          VARCHAR(255) NOT NULL DEFAULT '',
+  Active         TINYINT NOT NULL DEFAULT 0,
+  Password       VARCHAR(64) NOT NULL DEFAULT '',
+  LastLogin      DATE NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_cp_accounts_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS cp_toegang (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Account_Id  INT NOT NULL DEFAULT 0,
+  Client_Id   INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_cp_toegang_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Shares: Item 0 document, 1 appointment, 2 task, 3 client upload.
+CREATE TABLE IF NOT EXISTS cp_rechten (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Item        INT NOT NULL DEFAULT 0,
+  Client_Id   INT NOT NULL DEFAULT 0,
+  Account_Id  INT NOT NULL DEFAULT 0,
+  Item_Id     INT NOT NULL DEFAULT 0,
+  Recht       INT NOT NULL DEFAULT 1,
+  Status      INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_cp_rechten_item (Item, Item_Id),
+  KEY ix_cp_rechten_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS portaal_afs (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Client_Id  INT NOT NULL DEFAULT 0,
+  VanDate    DATETIME NULL,
+  TotDate    DATETIME NULL,
+  Oms        VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_portaal_afs_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS portaal_taken (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Client_Id  INT NOT NULL DEFAULT 0,
+  Datum      DATE NULL,
+  Oms        VARCHAR(255) NOT NULL DEFAULT '',
+  Gereed     TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_portaal_taken_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

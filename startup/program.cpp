@@ -1,0 +1,192 @@
+// The program block: names the application, creates the single instances in their fixed order
+// under the load-phase splash, then runs the message loop.
+#include "startup/program.h"
+
+#include "clients/edit_eval.h"
+#include "core/app_info.h"
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_datum_gereed.h"
+#include "core/edit_def.h"
+#include "core/edit_long_text.h"
+#include "core/edit_memo.h"
+#include "core/edit_nr_text.h"
+#include "core/edit_text.h"
+#include "core/enum.h"
+#include "core/get_text.h"
+#include "core/icons.h"
+#include "core/install_settings.h"
+#include "core/mess.h"
+#include "core/meta_data.h"
+#include "core/settings.h"
+#include "core/user.h"
+#include "documents/edit_doc.h"
+#include "notifications/edit_incident.h"
+#include "startup/splash.h"
+
+#include "platform/ui/messages.h"
+#include "platform/ui/screenshot.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+namespace startup {
+
+namespace {
+
+template <class T, T*& Global>
+void Free() {
+    T* p = Global;
+    Global = nullptr;
+    delete p;
+}
+
+QStringList& Created() {
+    static QStringList created;
+    return created;
+}
+
+// Until the main window TFMain exists, the block shows its first start-up line, the version
+// text, in a plain window, so the program has a window to close and to photograph; TFMain, made
+// first in group 1, takes its place.
+class InterimMainWindow : public QMainWindow {
+public:
+    InterimMainWindow() {
+        setObjectName(QStringLiteral("InterimMainWindow"));
+        setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem"));
+        auto* central = new QWidget(this);
+        auto* layout = new QVBoxLayout(central);
+        layout->addWidget(
+            new QLabel(QStringLiteral("orvat Cliëntvolgsysteem versie: ") + orvat::ProgramVersion(), central));
+        setCentralWidget(central);
+        resize(800, 500);
+    }
+};
+
+}  // namespace
+
+const std::vector<SingleInstance>& SingleInstances() {
+    static const std::vector<SingleInstance> list = {
+        {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
+        // The message box shows every message from here on.
+        {"TFMess", 5,
+         [](const TFInstallSettings&) {
+             FMess = new TFMess;
+             ui::MessageBackend::Install(FMess);
+         },
+         [] {
+             if (&ui::MessageBackend::Current() == FMess) ui::MessageBackend::Install(nullptr);
+             Free<TFMess, FMess>();
+         }},
+        {"TFEnum", 10, [](const TFInstallSettings&) { FEnum = new TFEnum; }, &Free<TFEnum, FEnum>},
+        {"TFEditMemo", 12, [](const TFInstallSettings&) { FEditMemo = new TFEditMemo; },
+         &Free<TFEditMemo, FEditMemo>},
+        {"TFEditIncident", 12, [](const TFInstallSettings&) { FEditIncident = new TFEditIncident; },
+         &Free<TFEditIncident, FEditIncident>},
+        {"TFEditText", 25, [](const TFInstallSettings&) { FEditText = new TFEditText; },
+         &Free<TFEditText, FEditText>},
+        {"TFUser", 26, [](const TFInstallSettings&) { FUser = new TFUser; }, &Free<TFUser, FUser>},
+        {"TFCvsComProc", 26, [](const TFInstallSettings&) { FCvsComProc = new TFCvsComProc; },
+         &Free<TFCvsComProc, FCvsComProc>},
+        {"TFEditEval", 28, [](const TFInstallSettings&) { FEditEval = new TFEditEval; },
+         &Free<TFEditEval, FEditEval>},
+        {"TFSettings", 28, [](const TFInstallSettings&) { FSettings = new TFSettings; },
+         &Free<TFSettings, FSettings>},
+        {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
+        {"TFEditNrText", 37, [](const TFInstallSettings&) { FEditNrText = new TFEditNrText; },
+         &Free<TFEditNrText, FEditNrText>},
+        {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
+         &Free<TFGetText, FGetText>},
+        {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
+        {"TFEditLongText", 41, [](const TFInstallSettings&) { FEditLongText = new TFEditLongText; },
+         &Free<TFEditLongText, FEditLongText>},
+        {"TFMetaData", 43, [](const TFInstallSettings& s) { FMetaData = new TFMetaData(s); },
+         &Free<TFMetaData, FMetaData>},
+        {"TFEditDef", 45, [](const TFInstallSettings&) { FEditDef = new TFEditDef; }, &Free<TFEditDef, FEditDef>},
+        {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },
+         &Free<TFEditDatumGereed, FEditDatumGereed>},
+    };
+    return list;
+}
+
+void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
+    splash.SetProgress(5);
+    splash.Start(QStringLiteral("orvat Cliëntvolgsysteem wordt geladen..."), 2);
+    splash.StepProgress();
+    // The main form's task-bar button: a Qt main window has one of its own.
+    splash.StepProgress();
+    const std::vector<SingleInstance>& list = SingleInstances();
+    auto next = list.begin();
+    for (int group = 1; group <= CreationGroups; ++group) {
+        for (; next != list.end() && next->group == group; ++next) {
+            next->create(install);
+            Created() << QString::fromLatin1(next->className);
+        }
+        if (group < CreationGroups) splash.StepProgress();
+    }
+    splash.SetProgress(100);
+}
+
+QStringList CreatedForms() { return Created(); }
+
+void FreeForms() {
+    Free<TFSplash, FSplash>();
+    const std::vector<SingleInstance>& list = SingleInstances();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (Created().contains(QString::fromLatin1(it->className))) it->free();
+    }
+    Created().clear();
+}
+
+int RunProgram(QApplication& app, const ProgramOptions& options) {
+    QApplication::setApplicationDisplayName(QStringLiteral("orvat Software"));
+    struct FreeAtEnd {
+        ~FreeAtEnd() { FreeForms(); }
+    } freeAtEnd;
+    try {
+        std::unique_ptr<InterimMainWindow> main;
+        {
+            // The load-phase splash has no owner and lives only for the load phase.
+            auto splash = std::make_unique<TFSplash>();
+            struct StopSplash {
+                TFSplash* s;
+                ~StopSplash() { s->Stop(); }
+            } stop{splash.get()};
+            LoadForms(TFInstallSettings::Load(), *splash);
+        }
+        FSplash = new TFSplash;
+
+        main = std::make_unique<InterimMainWindow>();
+        main->show();
+        if (!options.screenshotFile.isEmpty()) {
+            const QString file = options.screenshotFile;
+            QWidget* window = main.get();
+            QTimer::singleShot(500, window, [window, file] {
+                try {
+                    ui::SaveScreenshot(window, file);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "orvat: %s\n", e.what());
+                }
+                QApplication::quit();
+            });
+        }
+        app.exec();
+    } catch (const std::exception& e) {
+        // The unhandled-exception handler of the program: report and end; the program does not
+        // start.
+        std::fprintf(stderr, "orvat: %s\n", e.what());
+        ui::MessageBackend::Install(nullptr);
+        if (options.screenshotFile.isEmpty())
+            ui::ShowMessage(ui::MessageKind::Error, QString::fromUtf8(e.what()),
+                            QApplication::applicationDisplayName(), {ui::mrOk}, ui::mrOk);
+    }
+    return 0;
+}
+
+}  // namespace startup

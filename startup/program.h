@@ -1,0 +1,51 @@
+// The program block: names the application, creates the single instances in their fixed order
+// under the load-phase splash, then runs the message loop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QApplication;
+class TFInstallSettings;
+class TFSplash;
+
+namespace startup {
+
+// One single instance of the program: its class, the creation group it belongs to (the
+// load-phase splash steps once after each group), and how it is made and freed. Only classes
+// that exist are listed; subsystems add theirs here in their place as they land.
+struct SingleInstance {
+    const char* className;
+    int group;
+    void (*create)(const TFInstallSettings& install);
+    void (*free)();
+};
+
+// The single instances in creation order.
+const std::vector<SingleInstance>& SingleInstances();
+// The number of creation groups; the splash steps after every group but the last.
+constexpr int CreationGroups = 49;
+
+// The load phase on the given splash: SetProgress(5), Start with the load text and step 2, two
+// steps, every group created with a step after each group but the last (50 steps of 2 in all:
+// the bar lands exactly on 100), then SetProgress(100). The caller stops and frees the splash.
+void LoadForms(const TFInstallSettings& install, TFSplash& splash);
+// The class names created so far, in order (empty after FreeForms).
+QStringList CreatedForms();
+// Frees the single instances in reverse order and clears their global references; the message
+// box backend goes back to the default one.
+void FreeForms();
+
+struct ProgramOptions {
+    QString screenshotFile;  // save the first window as PNG and quit (scripts/demo)
+};
+
+// The whole block on an existing application object: the title "orvat Software", the load phase
+// with its own splash (stopped and freed also when a creation throws), the hidden start-phase
+// splash FSplash, the message loop, and the single instances freed when it ends. Returns the
+// process exit code.
+int RunProgram(QApplication& app, const ProgramOptions& options);
+
+}  // namespace startup

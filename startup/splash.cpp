@@ -1,0 +1,135 @@
+// TFSplash: the progress window of program start: logo, progress bar and the privacy notice.
+#include "startup/splash.h"
+
+#include "core/data_module.h"
+#include "core/icons.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+TFSplash* FSplash = nullptr;
+
+namespace {
+
+constexpr int kImageHeight = 129;
+constexpr int kBarTop = 135;
+constexpr int kBarHeight = 18;
+constexpr int kBarMargin = 15;
+constexpr int kNoticeHeight = 38;
+
+void LogTimerFailure(const char* handler, const std::exception& e) {
+    const QString line =
+        QStringLiteral("<TFSplash.%1>: ").arg(QString::fromLatin1(handler)) + QString::fromUtf8(e.what());
+    if (FData) FData->SysLog(1, line);
+    else qWarning().noquote() << line;
+}
+
+}  // namespace
+
+TFSplash::TFSplash(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TFSplash"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE4, 0xF1, 0xFC));
+    setPalette(pal);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, ClientWidth, kImageHeight);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(TFIcons::DrawProductLogo(QSize(ClientWidth - 2 * kBarMargin, 72)));
+
+    PBar = new QProgressBar(this);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setGeometry(kBarMargin, kBarTop, ClientWidth - 2 * kBarMargin, kBarHeight);
+    PBar->setRange(0, 100);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+    PBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #FFFFFF; }"
+                                       "QProgressBar::chunk { background: #1172B7; }"));
+
+    LMess = new QLabel(this);
+    LMess->setObjectName(QStringLiteral("LMess"));
+    LMess->setGeometry(kBarMargin, kBarTop + kBarHeight + 2, ClientWidth - 2 * kBarMargin, 16);
+    QFont bold = LMess->font();
+    bold.setBold(true);
+    LMess->setFont(bold);
+    QPalette messPal = LMess->palette();
+    messPal.setColor(QPalette::WindowText, QColor(0x11, 0x72, 0xB7));
+    LMess->setPalette(messPal);
+    LMess->setVisible(false);
+
+    Label5 = new QLabel(QStringLiteral("Het orvat Cliëntvolgsysteem verwerkt vertrouwelijke informatie waarop de "
+                                       "privacywetgeving van toepassing is."),
+                        this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(kBarMargin, ClientHeight - kNoticeHeight, ClientWidth - 2 * kBarMargin, kNoticeHeight);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont italic = Label5->font();
+    italic.setItalic(true);
+    Label5->setFont(italic);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &TFSplash::Timer1Timer);
+    TimerTimeOut = new QTimer(this);
+    TimerTimeOut->setObjectName(QStringLiteral("TimerTimeOut"));
+    TimerTimeOut->setInterval(3000);
+    connect(TimerTimeOut, &QTimer::timeout, this, &TFSplash::TimerTimeOutTimer);
+}
+
+void TFSplash::Start(const QString& Mess, int Increment) {
+    LMess->setText(Mess);
+    PBar->setValue(0);
+    step_ = Increment;
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    show();
+    repaint();
+    StopBij100();
+}
+
+void TFSplash::SetProgress(int Value) { PBar->setValue(Value); }
+
+void TFSplash::StepProgress() {
+    const int max = PBar->maximum();
+    if (PBar->value() + step_ > max) {
+        PBar->setValue(max);
+        TimerTimeOut->start();
+    } else {
+        PBar->setValue(PBar->value() + step_);
+    }
+}
+
+void TFSplash::Stop() { close(); }
+
+void TFSplash::StopBij100() { Timer1->start(); }
+
+int TFSplash::Position() const { return PBar->value(); }
+
+void TFSplash::Timer1Timer() {
+    try {
+        if (PBar->value() == PBar->maximum()) {
+            Timer1->stop();
+            close();
+        }
+    } catch (const std::exception& e) {
+        LogTimerFailure("Timer1Timer", e);
+    }
+}
+
+void TFSplash::TimerTimeOutTimer() {
+    try {
+        TimerTimeOut->stop();
+        close();
+    } catch (const std::exception& e) {
+        LogTimerFailure("TimerTimeOutTimer", e);
+    }
+}

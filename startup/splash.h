@@ -1,0 +1,49 @@
+// TFSplash: the progress window of program start: logo, progress bar and the privacy notice.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// Borderless, on top, centred, 392 by 202. Two instances exist in a run: the load-phase splash of
+// the program block (no owner) and the start-phase splash FSplash (hidden until the main window's
+// start-up shows it). The text given to Start goes into a label that stays hidden.
+class TFSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFSplash(QWidget* parent = nullptr);
+
+    // Message text, position 0, step size Increment; shows the window, paints it at once and
+    // enables the full-bar check (StopBij100).
+    void Start(const QString& Mess, int Increment);
+    void SetProgress(int Value);
+    // Past the end the bar stays full and the 3 s time-out is armed; landing exactly on the end
+    // does not arm it.
+    void StepProgress();
+    void Stop();
+    void StopBij100();
+
+    // Timer handlers: the full-bar check closes the window once the bar is full; the time-out
+    // closes it. Failures are logged, the window stays as it was.
+    void Timer1Timer();
+    void TimerTimeOutTimer();
+
+    int Position() const;
+
+    QLabel* Image1;
+    QProgressBar* PBar;
+    QLabel* LMess;
+    QLabel* Label5;
+    QTimer* Timer1;        // 10 ms, the full-bar check
+    QTimer* TimerTimeOut;  // 3000 ms, after the bar was pushed past its end
+
+    static constexpr int ClientWidth = 392;
+    static constexpr int ClientHeight = 202;
+
+private:
+    int step_ = 0;
+};
+
+extern TFSplash* FSplash;

@@ -1,0 +1,21 @@
+-- Customer database: dossier tasks and activity planning (minimal; the tasks subsystem completes them).
+
+-- Dossier tasks of a client's trajectory.
+CREATE TABLE IF NOT EXISTS dossier_taken (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Client_Id    INT NOT NULL DEFAULT 0,
+  Product      INT NOT NULL DEFAULT 0,
+  Traject_Id   INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_dossier_taken_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Planned occurrences of group activities.
+CREATE TABLE IF NOT EXISTS actafw (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Client_Id    INT NOT NULL DEFAULT 0,
+  Activiteit_Id INT NOT NULL DEFAULT 0,
+  Datum        DATE NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_actafw_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
