@@ -1,0 +1,507 @@
+// Tests of the MIME builder, and of sending against the loopback SMTP server of the test
+// services (STARTTLS required, AUTH, each message stored as an .eml file).
+#include "platform/net/smtp.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using net::BuildMime;
+using net::MailAddress;
+using net::MailAttachment;
+using net::MailMessage;
+using net::SmtpClient;
+using net::SmtpConfig;
+using net::SmtpError;
+
+// --- a small reader for what the builder writes ---------------------------------------------
+
+QByteArray DecodeQuotedPrintable(const QByteArray& in) {
+    QByteArray out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '=') {
+            out += in[i];
+        } else if (in.mid(i + 1, 2) == "\r\n") {
+            i += 2;
+        } else {
+            out += static_cast<char>(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// RFC 2047 words (B and Q); whitespace between two encoded words is dropped.
+QString DecodeWords(const QByteArray& value) {
+    static const QRegularExpression word(QStringLiteral(R"(=\?([^?]+)\?([BbQq])\?([^?]*)\?=)"));
+    QString out;
+    qsizetype pos = 0;
+    bool lastWasWord = false;
+    auto it = word.globalMatch(QString::fromLatin1(value));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString between = QString::fromLatin1(value.mid(pos, m.capturedStart() - pos));
+        if (!(lastWasWord && between.trimmed().isEmpty())) out += between;
+        const QByteArray text = m.captured(3).toLatin1();
+        const QByteArray bytes = m.captured(2).toUpper() == u"B"
+                                     ? QByteArray::fromBase64(text)
+                                     : DecodeQuotedPrintable(QByteArray(text).replace('_', ' '));
+        out += QString::fromUtf8(bytes);
+        pos = m.capturedEnd();
+        lastWasWord = true;
+    }
+    return out + QString::fromLatin1(value.mid(pos));
+}
+
+struct Entity {
+    QList<QPair<QByteArray, QByteArray>> headers;  // name lower-cased, value unfolded
+    QByteArray body;
+
+    QByteArray Header(const QByteArray& name) const {
+        for (const auto& h : headers)
+            if (h.first == name) return h.second;
+        return {};
+    }
+    bool HasHeader(const QByteArray& name) const {
+        for (const auto& h : headers)
+            if (h.first == name) return true;
+        return false;
+    }
+    QByteArray Param(const QByteArray& header, const QByteArray& param) const {
+        const QRegularExpression re(QStringLiteral(R"re(;\s*%1="?([^";]*)"?)re").arg(QString::fromLatin1(param)),
+                                    QRegularExpression::CaseInsensitiveOption);
+        const auto m = re.match(QString::fromLatin1(Header(header)));
+        return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+    }
+    QByteArray Type() const { return Header("content-type").split(';').first().trimmed().toLower(); }
+};
+
+Entity ParseEntity(const QByteArray& raw) {
+    Entity e;
+    const qsizetype split = raw.indexOf("\r\n\r\n");
+    const QByteArray head = split < 0 ? raw : raw.left(split);
+    e.body = split < 0 ? QByteArray() : raw.mid(split + 4);
+    for (const QByteArray& line : head.split('\n')) {
+        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+        if (l.isEmpty()) continue;
+        if ((l[0] == ' ' || l[0] == '\t') && !e.headers.isEmpty()) {
+            e.headers.last().second += l;
+            continue;
+        }
+        const qsizetype colon = l.indexOf(':');
+        e.headers.append({l.left(colon).toLower(), l.mid(colon + 1).trimmed()});
+    }
+    return e;
+}
+
+// The leaf parts of a message, in order.
+void Leaves(const Entity& e, QList<Entity>& out) {
+    if (!e.Type().startsWith("multipart/")) {
+        out << e;
+        return;
+    }
+    const QByteArray delimiter = "--" + e.Param("content-type", "boundary");
+    QByteArray joined = "\r\n" + e.body;
+    qsizetype pos = joined.indexOf("\r\n" + delimiter);
+    while (pos >= 0) {
+        const qsizetype start = pos + 2 + delimiter.size();
+        if (joined.mid(start, 2) == "--") break;
+        const qsizetype next = joined.indexOf("\r\n" + delimiter, start);
+        Leaves(ParseEntity(joined.mid(start + 2, next - start - 2)), out);
+        pos = next;
+    }
+}
+
+QByteArray DecodedBody(const Entity& part) {
+    const QByteArray cte = part.Header("content-transfer-encoding").toLower();
+    if (cte == "base64") return QByteArray::fromBase64(QByteArray(part.body).replace("\r\n", ""));
+    if (cte == "quoted-printable") return DecodeQuotedPrintable(part.body);
+    return part.body;
+}
+
+MailMessage Simple() {
+    MailMessage m;
+    m.from = {"afzender@orvat.test", "Orvat"};
+    m.to = {{"ontvanger@orvat.test", "Ontvanger"}};
+    m.subject = "Test";
+    m.text = "Hallo";
+    return m;
+}
+
+SmtpError::Kind KindOfBuild(const MailMessage& m) {
+    try {
+        BuildMime(m);
+    } catch (const SmtpError& e) {
+        return e.GetKind();
+    }
+    ADD_FAILURE() << "BuildMime accepted the message";
+    return SmtpError::Kind::Other;
+}
+
+// --- message building ------------------------------------------------------------------------
+
+TEST(SmtpMime, LineBreaksAndControlsInHeadersAreRefused) {
+    const std::vector<std::pair<const char*, std::function<void(MailMessage&)>>> cases = {
+        {"subject CRLF", [](MailMessage& m) { m.subject = "Hoi\r\nBcc: x@evil.test"; }},
+        {"subject LF", [](MailMessage& m) { m.subject = "Hoi\nX: y"; }},
+        {"subject CR", [](MailMessage& m) { m.subject = "Hoi\rX: y"; }},
+        {"subject NUL", [](MailMessage& m) { m.subject = QString("Hoi") + QChar(0) + "x"; }},
+        {"from name", [](MailMessage& m) { m.from.name = "Orvat\r\nBcc: x@evil.test"; }},
+        {"from address", [](MailMessage& m) { m.from.address = "a@orvat.test\r\nBcc: x@evil.test"; }},
+        {"to address", [](MailMessage& m) { m.to[0].address = "b@orvat.test\nRCPT TO:<x@evil.test>"; }},
+        {"cc name", [](MailMessage& m) { m.cc = {{"c@orvat.test", "C\r\n"}}; }},
+        {"bcc address", [](MailMessage& m) { m.bcc = {{"d@orvat.test\r\n", ""}}; }},
+        {"reply-to", [](MailMessage& m) { m.replyTo = MailAddress{"r@orvat.test", "R\nX: y"}; }},
+        {"attachment name", [](MailMessage& m) { m.attachments = {MailAttachment::FromBytes("x", "a\r\n.txt")}; }},
+        {"attachment type", [](MailMessage& m) {
+             m.attachments = {MailAttachment::FromBytes("x", "a.txt", "text/plain\r\nX-Evil: 1")};
+         }},
+        {"message id", [](MailMessage& m) { m.messageId = "abc@orvat.test\r\nX: y"; }},
+    };
+    for (const auto& [name, mutate] : cases) {
+        SCOPED_TRACE(name);
+        MailMessage m = Simple();
+        mutate(m);
+        EXPECT_EQ(KindOfBuild(m), SmtpError::Kind::Message);
+    }
+}
+
+TEST(SmtpMime, InvalidAddressesAndMissingPartiesAreRefused) {
+    for (const char* address : {"", "geen-apenstaartje", "a b@orvat.test", "<a@orvat.test>", "a@", "@orvat.test",
+                                "a@orvat.test,b@orvat.test", "a\"b@orvat.test"}) {
+        SCOPED_TRACE(address);
+        MailMessage m = Simple();
+        m.to[0].address = address;
+        EXPECT_EQ(KindOfBuild(m), SmtpError::Kind::Message);
+    }
+    MailMessage nonAscii = Simple();
+    nonAscii.cc = {{QString::fromUtf8("cliënt@orvat.test"), ""}};
+    EXPECT_EQ(KindOfBuild(nonAscii), SmtpError::Kind::Message);
+
+    MailMessage noFrom = Simple();
+    noFrom.from = {};
+    EXPECT_EQ(KindOfBuild(noFrom), SmtpError::Kind::Message);
+    MailMessage noRecipient = Simple();
+    noRecipient.to.clear();
+    EXPECT_EQ(KindOfBuild(noRecipient), SmtpError::Kind::Message);
+}
+
+TEST(SmtpMime, DisplayNamesAreQuotedOrEncoded) {
+    struct Case {
+        QString name;
+        QByteArray expected;  // the From header as written, or empty to check only the decoded form
+    };
+    const std::vector<Case> cases = {
+        {"Orvat Zorg", "Orvat Zorg <a@orvat.test>"},
+        {"Jansen, P.", "\"Jansen, P.\" <a@orvat.test>"},
+        {"Zeg \"hoi\" \\ dag", "\"Zeg \\\"hoi\\\" \\\\ dag\" <a@orvat.test>"},
+        {"", "a@orvat.test"},
+        {QString::fromUtf8("Cliënt Müller"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        MailMessage m = Simple();
+        m.from = {"a@orvat.test", c.name};
+        const QByteArray from = ParseEntity(BuildMime(m)).Header("from");
+        if (!c.expected.isEmpty()) EXPECT_EQ(from, c.expected);
+        else {
+            EXPECT_TRUE(from.startsWith("=?UTF-8?B?")) << from.constData();
+            EXPECT_EQ(DecodeWords(from), c.name + " <a@orvat.test>");
+        }
+    }
+}
+
+// Every line ends in CRLF (no bare CR or LF) and stays within the SMTP limit.
+void ExpectWellFormedLines(const QByteArray& mime) {
+    qsizetype start = 0;
+    while (start < mime.size()) {
+        const qsizetype lf = mime.indexOf('\n', start);
+        ASSERT_GE(lf, 1) << "the message does not end in a line end";
+        ASSERT_EQ(mime[lf - 1], '\r') << "bare LF at " << lf;
+        const QByteArray line = mime.mid(start, lf - 1 - start);
+        ASSERT_FALSE(line.contains('\r')) << "bare CR in: " << line.constData();
+        ASSERT_LE(line.size(), 998);
+        start = lf + 1;
+    }
+}
+
+TEST(SmtpMime, LongNonAsciiSubjectFoldsAndDecodesBack) {
+    MailMessage m = Simple();
+    // multi-byte characters at every position so some fall on an encoded-word boundary
+    m.subject = QString::fromUtf8("Cliënt € 😀 ").repeated(20);
+    const QByteArray mime = BuildMime(m);
+    ExpectWellFormedLines(mime);
+    for (const QByteArray& line : mime.left(mime.indexOf("\r\n\r\n")).split('\n')) EXPECT_LE(line.size(), 76 + 1);
+    EXPECT_EQ(DecodeWords(ParseEntity(mime).Header("subject")), m.subject);
+
+    MailMessage ascii = Simple();
+    ascii.subject = "Uitnodiging voor het portaal";
+    EXPECT_EQ(ParseEntity(BuildMime(ascii)).Header("subject"), "Uitnodiging voor het portaal");
+}
+
+TEST(SmtpMime, TextSurvivesQuotedPrintable) {
+    MailMessage m = Simple();
+    const QString line = QString::fromUtf8("Beste cliënt, = is gelijk; een heel lange regel ").repeated(6);
+    m.text = line + "\n.\n.begint met punt\r\nFrom Orvat\rachter spatie   \nTab\t\n" + QString::fromUtf8("€uro") + "=";
+    m.html = QString::fromUtf8("<p>Cliënt</p>");
+    const QByteArray mime = BuildMime(m);
+    ExpectWellFormedLines(mime);
+    QList<Entity> parts;
+    Leaves(ParseEntity(mime), parts);
+    ASSERT_EQ(parts.size(), 2);
+    for (const QByteArray& l : parts[0].body.split('\n')) EXPECT_LE(l.size(), 76 + 1);
+    for (QByteArray l : parts[0].body.split('\n')) {
+        l.chop(l.endsWith('\r') ? 1 : 0);
+        EXPECT_FALSE(l.startsWith('.') || l.startsWith("From ")) << l.constData();
+        EXPECT_FALSE(l.endsWith(' ') || l.endsWith('\t')) << "trailing white space is lost in transport: " << l.constData();
+    }
+    QString expected = m.text;
+    expected.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[0])), expected);
+    EXPECT_EQ(parts[1].Type(), "text/html");
+    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[1])), m.html);
+}
+
+TEST(SmtpMime, StructureFollowsTheContent) {
+    MailMessage textOnly = Simple();
+    const Entity single = ParseEntity(BuildMime(textOnly));
+    EXPECT_EQ(single.Type(), "text/plain");
+    EXPECT_EQ(single.Param("content-type", "charset"), "UTF-8");
+    EXPECT_EQ(single.Header("mime-version"), "1.0");
+    EXPECT_TRUE(QRegularExpression(R"(^[A-Z][a-z]{2}, \d\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d [+-]\d{4}$)")
+                    .match(QString::fromLatin1(single.Header("date")))
+                    .hasMatch())
+        << single.Header("date").constData();
+    EXPECT_TRUE(single.Header("message-id").endsWith("@orvat.test>")) << single.Header("message-id").constData();
+    EXPECT_NE(single.Header("message-id"), ParseEntity(BuildMime(textOnly)).Header("message-id"));
+
+    MailMessage full = Simple();
+    full.html = "<b>Hallo</b>";
+    full.bcc = {{"geheim@orvat.test", "Geheim"}};
+    full.replyTo = MailAddress{"antwoord@orvat.test", ""};
+    full.messageId = "vast-id@orvat.test";
+    full.attachments = {MailAttachment::FromBytes("%PDF-1.4", "factuur.pdf")};
+    const QByteArray mime = BuildMime(full);
+    const Entity top = ParseEntity(mime);
+    EXPECT_EQ(top.Type(), "multipart/mixed");
+    EXPECT_EQ(top.Header("reply-to"), "antwoord@orvat.test");
+    EXPECT_EQ(top.Header("message-id"), "<vast-id@orvat.test>");
+    EXPECT_FALSE(top.HasHeader("bcc"));
+    EXPECT_FALSE(mime.contains("geheim")) << "a blind copy address leaked into the message";
+    QList<Entity> parts;
+    Leaves(top, parts);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0].Type(), "text/plain");
+    EXPECT_EQ(parts[1].Type(), "text/html");
+    EXPECT_EQ(parts[2].Type(), "application/pdf");  // guessed from the name
+    EXPECT_EQ(DecodedBody(parts[2]), "%PDF-1.4");
+    EXPECT_EQ(net::EnvelopeRecipients(full), QStringList({"ontvanger@orvat.test", "geheim@orvat.test"}));
+
+    MailMessage onlyBcc = Simple();
+    onlyBcc.to.clear();
+    onlyBcc.bcc = {{"geheim@orvat.test", ""}};
+    EXPECT_EQ(ParseEntity(BuildMime(onlyBcc)).Header("to"), "undisclosed-recipients:;");
+}
+
+TEST(SmtpMime, AttachmentNamesAndFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8("rapport cliënt.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("inhoud\n");
+    file.close();
+
+    MailMessage m = Simple();
+    m.attachments = {MailAttachment::FromFile(path), MailAttachment::FromBytes("x", "plain \"naam\".bin")};
+    QList<Entity> parts;
+    Leaves(ParseEntity(BuildMime(m)), parts);
+    ASSERT_EQ(parts.size(), 3);
+    const Entity& encoded = parts[1];
+    EXPECT_EQ(DecodedBody(encoded), "inhoud\n");
+    EXPECT_EQ(encoded.Type(), "text/plain");
+    EXPECT_TRUE(encoded.Header("content-disposition").contains("filename*=UTF-8''rapport%20cli%C3%ABnt.txt"))
+        << encoded.Header("content-disposition").constData();
+    EXPECT_EQ(DecodeWords(encoded.Param("content-type", "name")), QString::fromUtf8("rapport cliënt.txt"));
+    EXPECT_TRUE(parts[2].Header("content-disposition").contains("filename=\"plain \\\"naam\\\".bin\""))
+        << parts[2].Header("content-disposition").constData();
+    EXPECT_EQ(parts[2].Type(), "application/octet-stream");
+
+    MailMessage missing = Simple();
+    missing.attachments = {MailAttachment::FromFile(dir.filePath("bestaat-niet.pdf"))};
+    EXPECT_EQ(KindOfBuild(missing), SmtpError::Kind::Local);
+}
+
+// --- sending to the test server --------------------------------------------------------------
+
+class SmtpServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ORVAT_REQUIRE_SERVICE("smtp");
+        const auto& env = testsupport::TestEnv::Get();
+        config_.host = env.Value("ORVAT_SMTP_HOST");
+        config_.port = env.Value("ORVAT_SMTP_PORT").toInt();
+        config_.user = env.Value("ORVAT_SMTP_USER");
+        config_.password = env.Value("ORVAT_SMTP_PASSWORD");
+        config_.caFile = env.Value("ORVAT_SMTP_CA");
+        config_.connectTimeoutMs = 5000;
+        config_.timeoutMs = 30000;
+        maildir_ = env.Value("ORVAT_SMTP_MAILDIR");
+    }
+
+    static QString UniqueSubject(const QString& prefix) {
+        return prefix + u' ' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+
+    // The stored messages whose decoded subject is `subject` (tests run in parallel).
+    QList<QByteArray> Stored(const QString& subject) const {
+        QList<QByteArray> found;
+        const QDir dir(maildir_);
+        for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray raw = f.readAll();
+            if (DecodeWords(ParseEntity(raw).Header("subject")) == subject) found << raw;
+        }
+        return found;
+    }
+
+    QByteArray StoredOne(const QString& subject) const {
+        const QList<QByteArray> all = Stored(subject);
+        EXPECT_EQ(all.size(), 1) << "messages with subject " << subject.toStdString();
+        return all.value(0);
+    }
+
+    SmtpError::Kind SendFails(const SmtpConfig& config, const MailMessage& m, QString* message = nullptr) const {
+        try {
+            SmtpClient(config).Send(m);
+        } catch (const SmtpError& e) {
+            if (message) *message = e.Message();
+            return e.GetKind();
+        }
+        ADD_FAILURE() << "Send succeeded";
+        return SmtpError::Kind::Other;
+    }
+
+    MailMessage Message(const QString& subject) const {
+        MailMessage m;
+        m.from = {"zorg@orvat.test", "Orvat Zorg"};
+        m.to = {{"client@orvat.test", "Client"}};
+        m.subject = subject;
+        m.text = "Hallo";
+        return m;
+    }
+
+    SmtpConfig config_;
+    QString maildir_;
+};
+
+TEST_F(SmtpServer, FullMessageArrivesAndParsesBack) {
+    QByteArray binary;
+    for (int i = 0; i < 256 * 40; ++i) binary += static_cast<char>(i % 256);
+    binary += "\r\n.\r\n";  // an end-of-data marker inside the bytes must not end the message
+
+    MailMessage m = Message(UniqueSubject(QString::fromUtf8("Uitnodiging Cliënt")));
+    m.from.name = QString::fromUtf8("Zorgbureau Één");
+    m.text = QString::fromUtf8("Beste cliënt,\n.\nMet vriendelijke groet");
+    m.html = QString::fromUtf8("<p>Beste cliënt,</p>");
+    m.attachments = {MailAttachment::FromBytes(binary, QString::fromUtf8("bijlage cliënt.bin"), "application/octet-stream")};
+    SmtpClient(config_).Send(m);
+
+    const Entity top = ParseEntity(StoredOne(m.subject));
+    EXPECT_EQ(top.Header("x-orvat-mail-from"), "zorg@orvat.test");
+    EXPECT_EQ(top.Header("x-orvat-rcpt-to"), "client@orvat.test");
+    EXPECT_EQ(DecodeWords(top.Header("from")), QString::fromUtf8("Zorgbureau Één <zorg@orvat.test>"));
+    QList<Entity> parts;
+    Leaves(top, parts);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[0])), QString::fromUtf8("Beste cliënt,\r\n.\r\nMet vriendelijke groet"));
+    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[1])), m.html);
+    EXPECT_EQ(DecodedBody(parts[2]), binary);
+    EXPECT_EQ(DecodeWords(parts[2].Param("content-disposition", "filename")), QString::fromUtf8("bijlage cliënt.bin"));
+}
+
+TEST_F(SmtpServer, AllRecipientsDeliveredAndBccStaysOutOfTheHeaders) {
+    MailMessage m = Message(UniqueSubject("Ontvangers"));
+    m.to = {{"een@orvat.test", "Een"}, {"twee@orvat.test", ""}};
+    m.cc = {{"kopie@orvat.test", "Kopie"}};
+    m.bcc = {{"blind@orvat.test", "Blind"}};
+    SmtpClient(config_).Send(m);
+
+    const QByteArray raw = StoredOne(m.subject);
+    const Entity top = ParseEntity(raw);
+    EXPECT_EQ(top.Header("x-orvat-rcpt-to"), "een@orvat.test,twee@orvat.test,kopie@orvat.test,blind@orvat.test");
+    EXPECT_EQ(top.Header("to"), "Een <een@orvat.test>, twee@orvat.test");
+    EXPECT_EQ(top.Header("cc"), "Kopie <kopie@orvat.test>");
+    EXPECT_FALSE(top.HasHeader("bcc"));
+    EXPECT_EQ(raw.count("blind@orvat.test"), 1) << "only the envelope line may name the blind copy";
+}
+
+TEST_F(SmtpServer, WrongPasswordIsRefusedAndNothingStored) {
+    SmtpConfig config = config_;
+    config.password = "fout-wachtwoord-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const MailMessage m = Message(UniqueSubject("Fout wachtwoord"));
+    QString message;
+    EXPECT_EQ(SendFails(config, m, &message), SmtpError::Kind::Auth) << message.toStdString();
+    EXPECT_FALSE(message.contains(config.password));
+    EXPECT_TRUE(message.contains(config.host)) << message.toStdString();
+    EXPECT_TRUE(Stored(m.subject).isEmpty());
+}
+
+TEST_F(SmtpServer, UntrustedServerCertificateIsRefused) {
+    SmtpConfig config = config_;
+    config.caFile = testsupport::TestEnv::Get().Value("ORVAT_DB_OTHER_CA");
+    ASSERT_FALSE(config.caFile.isEmpty());
+    const MailMessage m = Message(UniqueSubject("Verkeerde CA"));
+    QString message;
+    EXPECT_EQ(SendFails(config, m, &message), SmtpError::Kind::Tls) << message.toStdString();
+    EXPECT_FALSE(message.contains(config.password));
+    EXPECT_TRUE(Stored(m.subject).isEmpty());
+}
+
+TEST_F(SmtpServer, HeaderInjectionNeverReachesTheServer) {
+    const QString subject = UniqueSubject("Injectie");
+    MailMessage m = Message(subject + "\r\nBcc: extra@orvat.test");
+    EXPECT_EQ(SendFails(config_, m), SmtpError::Kind::Message);
+    EXPECT_TRUE(Stored(subject).isEmpty());
+}
+
+TEST_F(SmtpServer, ClosedPortIsAConnectError) {
+    SmtpConfig config = config_;
+    config.port = 1;  // nothing listens there on loopback
+    EXPECT_EQ(SendFails(config, Message(UniqueSubject("Dicht"))), SmtpError::Kind::Connect);
+}
+
+// The system sends each mail on its own short-lived thread with its own client.
+TEST_F(SmtpServer, ClientsOnParallelThreads) {
+    constexpr int kThreads = 4;
+    QStringList subjects;
+    for (int i = 0; i < kThreads; ++i) subjects << UniqueSubject(QStringLiteral("Draad %1").arg(i));
+    std::vector<std::string> errors(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                SmtpClient(config_).Send(Message(subjects[i]));
+            } catch (const SmtpError& e) {
+                errors[i] = e.what();
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(errors[i], "") << "thread " << i;
+        EXPECT_EQ(Stored(subjects[i]).size(), 1) << "thread " << i;
+    }
+}
+
+}  // namespace
