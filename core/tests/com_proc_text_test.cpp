@@ -387,15 +387,8 @@ TEST(ComProcHours, HoursAsText) {
 
 TEST(ComProcHours, HoursAsTextOnTheServer) {
     ORVAT_REQUIRE_SERVICE("mariadb");
-    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
     db::Connection conn;
-    conn.Params().SetValue("Server", env.DbHost());
-    conn.Params().SetValue("Port", QString::number(env.DbPort()));
-    conn.Params().SetValue("User_Name", env.DbRootUser());
-    conn.Params().SetValue("Password", env.DbRootPassword());
-    conn.Params().SetValue("SSL_ca", env.DbCa());
-    conn.Params().SetValue("SSL_cert", env.DbClientCert());
-    conn.Params().SetValue("SSL_key", env.DbClientKey());
+    conn.SetParams(testsupport::DbParams());
     conn.Open();
     // A DECIMAL column and a DOUBLE column, as hour columns come in both kinds.
     const QString sql = QStringLiteral("SELECT %1, %2 FROM (SELECT CAST(:v AS DECIMAL(14,8)) AS Uren, "

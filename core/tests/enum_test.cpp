@@ -360,18 +360,7 @@ protected:
     void SetUp() override {
         ORVAT_REQUIRE_SERVICE("mariadb");
         db_ = std::make_unique<testsupport::ScratchDatabase>("customer", "enum");
-        const testsupport::TestEnv& env = testsupport::TestEnv::Get();
-        conn_ = std::make_unique<db::Connection>();
-        conn_->Params().SetValue("Database", db_->Name());
-        conn_->Params().SetValue("Server", env.DbHost());
-        conn_->Params().SetValue("Port", QString::number(env.DbPort()));
-        conn_->Params().SetValue("User_Name", env.DbRootUser());
-        conn_->Params().SetValue("Password", env.DbRootPassword());
-        conn_->Params().SetValue("SSL_ca", env.DbCa());
-        conn_->Params().SetValue("SSL_cert", env.DbClientCert());
-        conn_->Params().SetValue("SSL_key", env.DbClientKey());
-        conn_->Params().SetValue("UseSSL", "True");
-        conn_->Open();
+        conn_ = testsupport::OpenDb(db_->Name());
         conn_->Execute("CREATE TABLE enum_rows (Ident INT PRIMARY KEY, Status INT)");
         conn_->Execute("INSERT INTO enum_rows VALUES (1, 0), (2, 1), (3, 9), (4, 4), (5, 10), (6, 7)");
     }

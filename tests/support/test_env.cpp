@@ -147,6 +147,28 @@ QStringList SchemaFiles(const QString& kind) {
     return files;
 }
 
+db::ConnectionParams DbParams(const QString& database, const QString& user, const QString& password) {
+    const TestEnv& env = TestEnv::Get();
+    db::ConnectionParams p;
+    if (!database.isEmpty()) p.SetValue("Database", database);
+    p.SetValue("Server", env.DbHost());
+    p.SetValue("Port", QString::number(env.DbPort()));
+    p.SetValue("User_Name", user.isEmpty() ? env.DbRootUser() : user);
+    p.SetValue("Password", user.isEmpty() ? env.DbRootPassword() : password);
+    p.SetValue("SSL_ca", env.DbCa());
+    p.SetValue("SSL_cert", env.DbClientCert());
+    p.SetValue("SSL_key", env.DbClientKey());
+    p.SetValue("UseSSL", "True");
+    return p;
+}
+
+std::unique_ptr<db::Connection> OpenDb(const QString& database, const QString& user, const QString& password) {
+    auto c = std::make_unique<db::Connection>();
+    c->SetParams(DbParams(database, user, password));
+    c->Open();
+    return c;
+}
+
 void RootExec(const QString& sql, const QString& database) {
     RootLink link(database);
     link.Exec(sql);

@@ -5,7 +5,11 @@
 #include <QHash>
 #include <QStringList>
 
+#include "platform/db/connection.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -58,6 +62,14 @@ private:
     QString name_;
     mutable QStringList users_;
 };
+
+// Parameters of a TLS connection with the test client certificate; the fixture root user unless
+// another login is given.
+db::ConnectionParams DbParams(const QString& database = {}, const QString& user = {},
+                              const QString& password = {});
+// An open connection with DbParams.
+std::unique_ptr<db::Connection> OpenDb(const QString& database = {}, const QString& user = {},
+                                       const QString& password = {});
 
 // Runs statements as the fixture root user, outside any scratch database.
 void RootExec(const QString& sql, const QString& database = {});

@@ -37,19 +37,7 @@ public:
 [[maybe_unused]] const auto* const kDropQueryDb = ::testing::AddGlobalTestEnvironment(new DropQueryDb);
 
 std::unique_ptr<Connection> Connect(const QString& database) {
-    const TestEnv& env = TestEnv::Get();
-    auto c = std::make_unique<Connection>();
-    c->Params().SetValue("Database", database);
-    c->Params().SetValue("Server", env.DbHost());
-    c->Params().SetValue("Port", QString::number(env.DbPort()));
-    c->Params().SetValue("User_Name", env.DbRootUser());
-    c->Params().SetValue("Password", env.DbRootPassword());
-    c->Params().SetValue("SSL_ca", env.DbCa());
-    c->Params().SetValue("SSL_cert", env.DbClientCert());
-    c->Params().SetValue("SSL_key", env.DbClientKey());
-    c->Params().SetValue("UseSSL", "True");
-    c->Open();
-    return c;
+    return testsupport::OpenDb(database);
 }
 
 // Fresh tables for every case: groups, clients with a unique code, and a table without a key.

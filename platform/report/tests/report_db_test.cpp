@@ -83,17 +83,7 @@ protected:
     void SetUp() override {
         ORVAT_REQUIRE_SERVICE("mariadb");
         SharedDb& s = Shared();
-        const TestEnv& env = TestEnv::Get();
-        db::ConnectionParams p;
-        p.SetValue("Database", s.db->Name());
-        p.SetValue("Server", env.DbHost());
-        p.SetValue("Port", QString::number(env.DbPort()));
-        p.SetValue("User_Name", s.user);
-        p.SetValue("Password", s.password);
-        p.SetValue("SSL_ca", env.DbCa());
-        p.SetValue("SSL_cert", env.DbClientCert());
-        p.SetValue("SSL_key", env.DbClientKey());
-        conn_.SetParams(p);
+        conn_.SetParams(testsupport::DbParams(s.db->Name(), s.user, s.password));
         conn_.Open();
         query_ = std::make_unique<db::Query>(&conn_);
         query_->AfterOpen = [this](db::Dataset&) { ++opens_; };

@@ -335,18 +335,8 @@ TEST(DBControlsDatabaseTest, AcceptedEditIsStoredInTheDatabase) {
                  "Aantal INT, Geboortedatum DATE, Medw_Id INT NOT NULL DEFAULT 0);"
                  "INSERT INTO ui_clients (Naam, Postcode, Code, Opmerking, Actief, Aantal, Geboortedatum, Medw_Id) "
                  "VALUES ('Jansen', '8011 AB', 'ZW', 'eerste', 1, 3, '1980-05-17', 2);");
-    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
     db::Connection conn;
-    db::ConnectionParams& p = conn.Params();
-    p.SetValue("Database", scratch.Name());
-    p.SetValue("Server", env.DbHost());
-    p.SetValue("Port", QString::number(env.DbPort()));
-    p.SetValue("User_Name", env.DbRootUser());
-    p.SetValue("Password", env.DbRootPassword());
-    p.SetValue("SSL_ca", env.DbCa());
-    p.SetValue("SSL_cert", env.DbClientCert());
-    p.SetValue("SSL_key", env.DbClientKey());
-    p.SetValue("UseSSL", "True");
+    conn.SetParams(testsupport::DbParams(scratch.Name()));
     conn.Open();
 
     db::MemTable employees;
