@@ -1,9 +1,475 @@
-// TFUser: the logged-in employee.
+// TFUser: the logged-in employee, the login dialog and the rights of the employee's role.
 #include "core/user.h"
+
+#include "core/data_module.h"
+#include "core/enum.h"
+#include "core/mess.h"
+#include "core/meta_data.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/db_grid.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TFUser* FUser = nullptr;
 
+namespace {
+
+constexpr int kDialogHeight = 310;
+constexpr int kReLoginColor = 16576996;
+constexpr int kDefaultPWPeriode = 90;
+
+QString Text(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
 TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFUser"));
-    setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem: Aanmelden"));
+    setWindowTitle(Text("orvat Cliëntvolgsysteem: Aanmelden"));
+
+    QUser = new db::Query(this);
+    QRolRecht = new db::Query(this);
+    QLast = new db::Query(this);
+
+    auto* main = new QHBoxLayout(this);
+    auto* left = new QWidget(this);
+    auto* grid = new QGridLayout(left);
+    EAccount = new QLineEdit(left);
+    EAccount->setObjectName(QStringLiteral("EAccount"));
+    EAccount->setReadOnly(true);
+    EAccount->setFocusPolicy(Qt::NoFocus);
+    EUser = new QLineEdit(left);
+    EUser->setObjectName(QStringLiteral("EUser"));
+    EPW = new QLineEdit(left);
+    EPW->setObjectName(QStringLiteral("EPW"));
+    EPW->setEchoMode(QLineEdit::Password);
+    grid->addWidget(new QLabel(QStringLiteral("Account:"), left), 0, 0);
+    grid->addWidget(EAccount, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Gebruiker:"), left), 1, 0);
+    grid->addWidget(EUser, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Wachtwoord:"), left), 2, 0);
+    grid->addWidget(EPW, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    BOK = new QPushButton(QStringLiteral("Accepteren"), left);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BNOK = new QPushButton(QStringLiteral("Annuleren"), left);
+    BNOK->setObjectName(QStringLiteral("BNOK"));
+    BMin = new QPushButton(QStringLiteral("Minimaliseren"), left);
+    BMin->setObjectName(QStringLiteral("BMin"));
+    buttons->addWidget(BMin);
+    buttons->addStretch();
+    buttons->addWidget(BOK);
+    buttons->addWidget(BNOK);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    main->addWidget(left);
+
+    PAdmin = new QWidget(this);
+    PAdmin->setObjectName(QStringLiteral("PAdmin"));
+    auto* adminLayout = new QVBoxLayout(PAdmin);
+    adminLayout->addWidget(new QLabel(QStringLiteral("Account:"), PAdmin));
+    AdminGrid = new ui::DBGrid(PAdmin);
+    AdminGrid->setObjectName(QStringLiteral("AdminGrid"));
+    AdminGrid->AddColumn(QStringLiteral("DBNaam"), QStringLiteral("Database"));
+    adminLayout->addWidget(AdminGrid);
+    PAdmin->setFixedWidth(260);
+    main->addWidget(PAdmin);
+    // After picking a database the password is what is left to type.
+    connect(AdminGrid, &QAbstractItemView::clicked, this, [this] { FocusStart(); });
+
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetLastControl(EPW);
+    connect(BMin, &QPushButton::clicked, this, [this] {
+        if (MinimizeMain) MinimizeMain();
+    });
+    resize(560, kDialogHeight);
 }
+
+QString TFUser::Salt() const { return FData ? FData->Install().PasswordSalt() : QString(); }
+
+void TFUser::BindQueries() {
+    QUser->SetConnection(&FData->DBConnection);
+    QUser->SetSQL(QStringLiteral(
+        "Select *, CONCAT_WS(' ',mw.Roepnaam,mw.NaamTV,mw.Naam) longname from medewerkers mw"));
+    QUser->SetUpdateTable(QStringLiteral("medewerkers"));
+    QUser->SetKeyFields(QStringLiteral("Ident"));
+    QRolRecht->SetConnection(&FData->DBConnection);
+    QLast->SetConnection(&FData->DBConnection);
+}
+
+void TFUser::SetLoginMode(bool firstLogin) {
+    FirstLogin = firstLogin;
+    EUser->setEnabled(firstLogin);
+    EAccount->setEnabled(firstLogin);
+    const QColor back = firstLogin ? palette().color(QPalette::Base) : ui::WinColor(kReLoginColor);
+    for (QLineEdit* e : {EUser, EAccount}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, back);
+        e->setPalette(p);
+    }
+    BNOK->setText(firstLogin ? QStringLiteral("Annuleren") : QStringLiteral("Stoppen"));
+    BMin->setVisible(!firstLogin);
+}
+
+void TFUser::FocusStart() {
+    QWidget* target = EUser->text().isEmpty() ? EUser : EPW;
+    SetFirstControl(target);
+    if (isVisible()) target->setFocus();
+}
+
+void TFUser::ReadSettings(bool& saveUser, int& pwPeriode) {
+    // Before the settings row exists (a new database) the defaults hold.
+    saveUser = false;
+    pwPeriode = kDefaultPWPeriode;
+    if (!FSettings) return;
+    try {
+        saveUser = FSettings->SaveUser();
+        if (FSettings->PWPeriode() > 0) pwPeriode = FSettings->PWPeriode();
+    } catch (const std::exception&) {
+    }
+}
+
+bool TFUser::LogIn() {
+    Count = 0;
+    lastLocated_ = 0;
+    BindQueries();
+    resize(width(), kDialogHeight);
+    SetLoginMode(true);
+    MaxWidth = width() < 560 ? 560 : width();
+    MinWidth = MaxWidth - PAdmin->width();
+
+    bool ok = false;
+    try {
+        QUser->Open();
+        const bool adminAccount = FMetaData && FMetaData->IsAdminAccount();
+        if (adminAccount) AdminGrid->SetDataSource(FMetaData->DSAccount);
+        PAdmin->setVisible(adminAccount);
+        resize(adminAccount ? MaxWidth : MinWidth, kDialogHeight);
+
+        bool saveUser = false;
+        int pwPeriode = kDefaultPWPeriode;
+        ReadSettings(saveUser, pwPeriode);
+        EAccount->setText(FMetaData ? FMetaData->AccountRef() : QString());
+        EUser->setText(saveUser && FMetaData ? FMetaData->GetUserName() : QString());
+        EPW->clear();
+        FocusStart();
+
+        ShowModal();
+        if (!Accept) return false;
+
+        LoadRights();
+        UserData.ReadOnly = false;
+        if (!IsBevoegd(ReadWriteRight)) {
+            UserData.ReadOnly = true;
+            FData->ConnectReadOnly();
+            QUser->Close();
+            QUser->Open();
+            LoadRights();
+            if (!QUser->Locate(QStringLiteral("Ident"), UserData.Ident)) return false;
+        }
+        if (!CheckPWDate()) return false;
+        ok = FSessie ? FSessie->StartSessie(UserData.Ident) : true;
+        if (FMetaData) FMetaData->CreateAccountFile(FMetaData->AccountRef(), EUser->text());
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFUser.LogIn>: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return ok;
+}
+
+bool TFUser::ReLogIn() {
+    try {
+        Count = 0;
+        lastLocated_ = 0;
+        if (!QUser->Active()) QUser->Open();
+        SetLoginMode(false);
+        PAdmin->setVisible(false);
+        resize(MinWidth > 0 ? MinWidth : width(), kDialogHeight);
+        EPW->clear();
+        FocusStart();
+        ShowModal();
+        return Accept;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFUser.ReLogIn>: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TFUser::LogOut() {
+    if (FSessie) FSessie->StopSessie();
+}
+
+void TFUser::AcceptClicked() {
+    if (CheckLogin()) {
+        Accept = true;
+        SetModalResult(ui::mrOk);
+    }
+}
+
+bool TFUser::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in an empty password field stays there instead of moving on or accepting.
+    if (watched == EPW && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && EPW->text().isEmpty()) return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+bool TFUser::CheckLogin() {
+    if (!FData->IsConnected()) {
+        FMess->Message(QStringLiteral("Er is geen verbinding met internet."), 1);
+        return false;
+    }
+    if (FMetaData && FMetaData->IsAdminAccount() && FirstLogin) {
+        QUser->Close();
+        FData->ConnectAdmin();
+        QUser->Open();
+    }
+    TFData::ReFresh(*QUser);
+
+    const QString name = EUser->text();
+    if (!name.isEmpty() && QUser->Active() &&
+        QUser->Locate(QStringLiteral("Gebruiker"), name, db::loCaseInsensitive)) {
+        lastLocated_ = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
+        if (CheckPW(EPW->text())) {
+            LoadUser();
+            return true;
+        }
+        EPW->clear();
+        FMess->Message(QStringLiteral("Wachtwoord is niet correct."), 0);
+        EPW->setFocus();
+    } else {
+        FMess->Message(QLatin1Char('"') + name + QStringLiteral("\" niet gevonden."), 0);
+    }
+
+    ++Count;
+    EPW->clear();
+    if (Count >= MaxAttempts) {
+        if (FSessie) FSessie->SetStopStatus(lastLocated_, TFSessie::StopFailedLogin);
+        FMess->Message(QString::number(MaxAttempts) +
+                           QStringLiteral(" keer verkeerde inloggegevens ingevoerd. Het programma wordt afgesloten."),
+                       0);
+        Accept = false;
+        SetModalResult(ui::mrCancel);
+    }
+    return false;
+}
+
+bool TFUser::CheckPW(const QString& PW) {
+    try {
+        if (!QUser->Active() || QUser->IsEmpty()) return false;
+        UserData.Ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
+        const QString stored = QUser->FieldByName(QStringLiteral("Password")).AsString();
+        if (!PW.isEmpty() && TFData::SHA2_Encrypt(PW, Salt()) == stored) return true;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFUser.CheckPW>: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    FData->SysLog(2, QStringLiteral("<TFUser.CheckPW>: Wachtwoord niet correct"));
+    return false;
+}
+
+void TFUser::LoadUser() {
+    auto f = [this](const char* name) -> db::Field& { return QUser->FieldByName(QString::fromLatin1(name)); };
+    TUserData d;
+    d.Ident = f("Ident").AsInteger();
+    d.Admin = d.Ident < 3;
+    d.Name = f("Naam").AsString();
+    d.LongName = f("longname").AsString();
+    d.User = f("Gebruiker").AsString();
+    d.PinCode = f("Pincode").AsString();
+    d.Password = f("Password").AsString();
+    d.ReadOnly = UserData.ReadOnly;
+    d.RolId = f("Rol_Id").AsInteger();
+    d.GroepId = f("Groep_Id").AsInteger();
+    d.TeamId = f("Team_Id").AsInteger();
+    d.EMail = f("EMailWerk").AsString();
+    d.Functie = f("Functie").AsInteger();
+    d.RegioId = UserData.RegioId;
+    db::Query q(&FData->DBConnection);
+    if (FData->SetSQL(q, QStringLiteral("Select Regio_Id from teams where Ident=:Team"), {{"Team", d.TeamId}}) &&
+        !q.IsEmpty())
+        d.RegioId = q.FieldByName(QStringLiteral("Regio_Id")).AsInteger();
+    UserData = d;
+}
+
+void TFUser::LoadRights() {
+    FData->SetSQL(*QRolRecht,
+                  QStringLiteral("Select rr.Rol_Id, rr.Rechten_Id, r.Naam from rol_rechten rr "
+                                 "left join rechten r on r.Ident=rr.Rechten_Id where rr.Rol_Id=:Rol"),
+                  {{"Rol", QUser->FieldByName(QStringLiteral("Rol_Id")).AsInteger()}});
+}
+
+bool TFUser::IsBevoegd(int Recht) {
+    if (IsAdmin()) return true;
+    try {
+        if (!QRolRecht->Active()) {
+            if (QRolRecht->SQL().isEmpty()) return false;
+            QRolRecht->Open();
+        }
+        return QRolRecht->Locate(QStringLiteral("Rechten_Id"), Recht);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TFUser::IsAdmin() const { return FMetaData && FMetaData->IsAdminAccount() && UserData.Admin; }
+
+bool TFUser::CheckPWDate() {
+    if (UserData.ReadOnly) return true;
+    const QDate until = QUser->FieldByName(QStringLiteral("PWDate")).AsDate();
+    const qint64 days = until.isValid() ? QDate::currentDate().daysTo(until) : 0;
+    if (days <= 0) return SetNewPW();
+    if (days < 7) {
+        if (FMess->Message(QStringLiteral("Wachtwoord moet worden aangepast binnen ") + QString::number(days) +
+                               QStringLiteral(" dagen. Wachtwoord nu wijzigen ?"),
+                           3, 1) == 6)
+            SetNewPW();
+    }
+    return true;
+}
+
+bool TFUser::SetNewPW() {
+    const QString pw = NewPassWord ? NewPassWord(UserData.Ident) : QString();
+    if (pw.isEmpty()) return false;
+    bool saveUser = false;
+    int pwPeriode = kDefaultPWPeriode;
+    ReadSettings(saveUser, pwPeriode);
+    if (!FData->WriteQuery(QStringLiteral("Update medewerkers set Password=:PW, PWDate=:Datum where Ident=:Ident"),
+                           {{"PW", TFData::SHA2_Encrypt(pw, Salt())},
+                            {"Datum", QDate::currentDate().addDays(pwPeriode)},
+                            {"Ident", UserData.Ident}}))
+        return false;
+    TFData::ReFresh(*QUser);
+    QUser->Locate(QStringLiteral("Ident"), UserData.Ident);
+    LoadUser();
+    FMess->Message(QStringLiteral("Wachtwoord is aangepast."), 2);
+    return true;
+}
+
+QString TFUser::UserField(const QString& field) const {
+    if (!QUser->Active() || QUser->IsEmpty()) return {};
+    return QUser->FieldByName(field).AsString();
+}
+
+void TFUser::SetUserField(const QString& field, const QVariant& value) {
+    try {
+        if (!QUser->Active() || QUser->IsEmpty()) return;
+        QUser->Edit();
+        QUser->FieldByName(field).SetValue(value);
+        QUser->Post();
+    } catch (const std::exception& e) {
+        if (QUser->State() != db::DatasetState::Browse) QUser->Cancel();
+        FData->SysLog(1, QStringLiteral("<TFUser.SetUserField>: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QString TFUser::HwId() const { return UserField(QStringLiteral("HW_Id")); }
+QDate TFUser::Datum2FA() const {
+    if (!QUser->Active() || QUser->IsEmpty()) return NoDate();
+    const db::Field& f = QUser->FieldByName(QStringLiteral("Datum2FA"));
+    return f.IsNull() ? NoDate() : f.AsDate();
+}
+QString TFUser::Secret2FA() const { return UserField(QStringLiteral("Token2FA")); }
+void TFUser::SetHwId(const QString& HwId) { SetUserField(QStringLiteral("HW_Id"), HwId); }
+void TFUser::SetDatum2FA(const QDate& Datum2FA) { SetUserField(QStringLiteral("Datum2FA"), Datum2FA); }
+void TFUser::SetSecret2FA(const QString& Secret) { SetUserField(QStringLiteral("Token2FA"), Secret); }
+
+QString TFUser::FunctieToStr(int Functie) {
+    db::Query& q = *FData->QEnum_Functies;
+    TFData::ReOpen(q);
+    if (!q.Active() || !q.Locate(QStringLiteral("Ident"), Functie)) return {};
+    return q.FieldByName(QStringLiteral("Functie")).AsString();
+}
+
+QString TFUser::IntFunctieToStr(int Functie) {
+    db::Query& q = *FData->QEnum_Functies;
+    TFData::ReOpen(q);
+    if (!q.Active() || !q.Locate(QStringLiteral("Ident"), Functie)) return {};
+    return q.FieldByName(QStringLiteral("IntFunctie")).AsString();
+}
+
+void TFUser::GetRNoteGroep(db::Query& QRolMelding, int Recht, QList<int>& mwList) {
+    mwList.clear();
+    if (!FData->SetSQL(QRolMelding,
+                       QStringLiteral("Select mw.Ident from medewerkers mw join rol_rechten rr on rr.Rol_Id=mw.Rol_Id "
+                                      "where mw.Active<>0 and mw.Ident>0 and rr.Rechten_Id=:Recht"),
+                       {{"Recht", Recht}}))
+        return;
+    for (QRolMelding.First(); !QRolMelding.Eof(); QRolMelding.Next())
+        mwList << QRolMelding.FieldByName(QStringLiteral("Ident")).AsInteger();
+}
+
+void TFUser::GetRmNoteGroep(db::Query& QRolMelding, int MeldingRecht, QList<int>& mwList) {
+    mwList.clear();
+    if (!FData->SetSQL(QRolMelding,
+                       QStringLiteral("Select mw.Ident from medewerkers mw join rol_melding rm on rm.Rol_Id=mw.Rol_Id "
+                                      "join rechtmelding r on r.Ident=rm.Rechten_Id "
+                                      "where mw.Active<>0 and mw.Ident>0 and rm.Rechten_Id=:Recht"),
+                       {{"Recht", MeldingRecht}}))
+        return;
+    for (QRolMelding.First(); !QRolMelding.Eof(); QRolMelding.Next())
+        mwList << QRolMelding.FieldByName(QStringLiteral("Ident")).AsInteger();
+}
+
+void TFUser::SetLastClient(int ClientId, int Product) {
+    try {
+        if (QLast->Connection() != &FData->DBConnection) QLast->SetConnection(&FData->DBConnection);
+        // SetSQL is false for an empty list too; only a list that did not open stops here.
+        FData->SetSQL(*QLast, QStringLiteral("Select * from lastclient where Medw_Id=:Medw Order by Datum, Ident"),
+                      {{"Medw", UserData.Ident}});
+        if (!QLast->Active()) return;
+        const QDateTime now = QDateTime::currentDateTime();
+        auto put = [&] {
+            QLast->FieldByName(QStringLiteral("Client_Id")).SetValue(ClientId);
+            QLast->FieldByName(QStringLiteral("Product")).SetValue(Product);
+            QLast->FieldByName(QStringLiteral("Datum")).SetValue(now);
+            QLast->Post();
+        };
+        if (QLast->Locate(QStringLiteral("Client_Id"), ClientId)) {
+            QLast->Edit();
+            put();
+        } else if (QLast->RecordCount() < MaxLastClients) {
+            QLast->Append();
+            QLast->FieldByName(QStringLiteral("Medw_Id")).SetValue(UserData.Ident);
+            put();
+        } else {
+            while (QLast->RecordCount() > MaxLastClients) {
+                QLast->First();
+                QLast->Delete();
+            }
+            QLast->First();
+            QLast->Edit();
+            put();
+        }
+    } catch (const std::exception& e) {
+        if (QLast->State() != db::DatasetState::Browse && QLast->Active()) QLast->Cancel();
+        FData->SysLog(1, QStringLiteral("<TFUser.SetLastClient>: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool TFUser::NewMess() {
+    if (!FMetaData || !FMetaData->QMessage->Active() || FMetaData->QMessage->IsEmpty()) return false;
+    FMetaData->QMessage->First();
+    return FMetaData->QMessage->FieldByName(QStringLiteral("Ident")).AsInteger() >
+           UserField(QStringLiteral("LastMessage")).toInt();
+}
+
+void TFUser::SetMessRed() {
+    if (!FMetaData || !FMetaData->QMessage->Active() || FMetaData->QMessage->IsEmpty()) return;
+    FMetaData->QMessage->First();
+    SetUserField(QStringLiteral("LastMessage"), FMetaData->QMessage->FieldByName(QStringLiteral("Ident")).AsInteger());
+}
+
+void TFUser::SetMessNotRed() { SetUserField(QStringLiteral("LastMessage"), 0); }

@@ -1,24 +1,139 @@
-// TFUser: the logged-in employee (for now only what the data module needs: Ident, IsReadOnly).
+// TFUser: the logged-in employee, the login dialog and the rights of the employee's role.
 #pragma once
 
 #include "platform/ui/form.h"
 
-// The user's data as the login loads it; the login dialog and the rest of UserData come with
-// the login itself.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+
+// The employee's data as the login loads it from the medewerkers row.
 struct TUserData {
     int Ident = 0;          // employee key; 0 before login
     bool ReadOnly = false;  // the role lacks the read-write right: writes have no effect
+    bool Admin = false;     // Ident below 3
+    QString Name;
+    QString LongName;
+    QString User;  // login name
+    QString PinCode;
+    QString Password;  // the stored hash
+    int RolId = 0;
+    int GroepId = 0;
+    int RegioId = 0;
+    int TeamId = 0;
+    QString EMail;
+    int Functie = 0;
 };
 
+// Both the login dialog and the holder of the logged-in employee for the rest of the run.
 class TFUser : public ui::Form {
     Q_OBJECT
 public:
     explicit TFUser(QWidget* parent = nullptr);
 
-    int Ident() const { return UserData.Ident; }
+    // Right that allows writing; without it the user works on the read-only database login.
+    static constexpr int ReadWriteRight = 40;
+    static constexpr int MaxLastClients = 8;
+    static constexpr int MaxAttempts = 3;
+
+    bool LogIn();
+    bool ReLogIn();
+    void LogOut();
+    bool CheckPW(const QString& PW);
+    bool SetNewPW();
+    bool IsBevoegd(int Recht);
+    bool IsAdmin() const;
     bool IsReadOnly() const { return UserData.ReadOnly; }
 
+    int Ident() const { return UserData.Ident; }
+    QString User() const { return UserData.User; }
+    QString Name() const { return UserData.Name; }
+    QString LongName() const { return UserData.LongName; }
+    QString PinCode() const { return UserData.PinCode; }
+    int Team() const { return UserData.TeamId; }
+    int Regio() const { return UserData.RegioId; }
+    QString EMail() const { return UserData.EMail; }
+    int Functie() const { return UserData.Functie; }
+    int RolId() const { return UserData.RolId; }
+    int GroepId() const { return UserData.GroepId; }
+
+    // Two-factor fields of the current employee row (empty or NoDate without a row).
+    QString HwId() const;
+    QDate Datum2FA() const;
+    QString Secret2FA() const;
+    void SetHwId(const QString& HwId);
+    void SetDatum2FA(const QDate& Datum2FA);
+    void SetSecret2FA(const QString& Secret);
+
+    QString FunctieToStr(int Functie);
+    QString IntFunctieToStr(int Functie);
+    void GetRNoteGroep(db::Query& QRolMelding, int Recht, QList<int>& mwList);
+    void GetRmNoteGroep(db::Query& QRolMelding, int MeldingRecht, QList<int>& mwList);
+
+    void SetLastClient(int ClientId, int Product);
+
+    bool NewMess();
+    void SetMessRed();
+    void SetMessNotRed();
+
+    // The password-change dialog gives the new password for an employee, or "" when cancelled.
+    // Installed by the password change; without it no new password can be set.
+    std::function<QString(int Ident)> NewPassWord;
+
     TUserData UserData;
+    bool FirstLogin = true;
+    int MinWidth = 0;
+    int MaxWidth = 0;
+    int Count = 0;  // failed attempts in this dialog run
+
+    db::Query* QUser;
+    db::Query* QRolRecht;
+    db::Query* QLast;
+
+    QLineEdit* EAccount;
+    QLineEdit* EUser;
+    QLineEdit* EPW;
+    QWidget* PAdmin;
+    ui::DBGrid* AdminGrid;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+    QPushButton* BMin;
+
+    // Minimises the main window (the re-login's "Minimaliseren"); set by the main window.
+    std::function<void()> MinimizeMain;
+
+protected:
+    void AcceptClicked() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool CheckLogin();
+    bool CheckPWDate();
+    void LoadUser();
+    void LoadRights();
+    void BindQueries();
+    void SetLoginMode(bool firstLogin);
+    void FocusStart();
+    void SetUserField(const QString& field, const QVariant& value);
+    QString UserField(const QString& field) const;
+    void ReadSettings(bool& saveUser, int& pwPeriode);
+    QString Salt() const;
+
+    int lastLocated_ = 0;  // the employee last found in this dialog run
 };
 
 extern TFUser* FUser;

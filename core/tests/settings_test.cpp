@@ -1,0 +1,284 @@
+// Tests of the settings row: loading, getters and setters, the invoice and message counters.
+#include "core/tests/core_db_fixture.h"
+#include "core/tests/root_connection.h"
+#include "core/tests/tcp_proxy.h"
+
+#include <QSet>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+using coretest::CoreDbTest;
+
+class SettingsTest : public CoreDbTest {
+protected:
+    // A connected data module and a fresh settings row, loaded as after login.
+    void Open() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+        CustomerExec("delete from syspar; insert into syspar (Ident) values (1); delete from factnum_pool");
+        FSettings->FirstInit(Host());
+        FSettings->Init();
+    }
+    // A column as stored, read over a root link of this test.
+    QString Root(const QString& column) {
+        if (!root_) root_ = coretest::RootConnection(coretest::Databases::Get().customer->Name());
+        const db::Result r = root_->Execute("select `" + column + "` from syspar");
+        return r.rows.value(0).value(0).toString();
+    }
+    static QString YY() { return QString::number(QDate::currentDate().year()).right(2); }
+    static int Year() { return QDate::currentDate().year(); }
+
+private:
+    std::unique_ptr<db::Connection> root_;
+};
+
+struct Getter {
+    const char* column;
+    const char* stored;  // SQL literal
+    std::function<QString(TFSettings&)> read;
+    const char* expected;
+};
+
+QString B(bool b) { return b ? "true" : "false"; }
+
+TEST_F(SettingsTest, GettersReadTheirColumnInItsType) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::vector<Getter> cases{
+        {"BdrNaam", "'Zorg & Co'", [](TFSettings& s) { return s.BdrNaam(); }, "Zorg & Co"},
+        {"BdrNaam", "'Zorg & Co'", [](TFSettings& s) { return s.Footer(); }, "Zorg & Co"},
+        {"BdrWebSite", "'zorg.nl'", [](TFSettings& s) { return s.BdrWeSite(); }, "zorg.nl"},
+        {"BdrPC", "'1234 AB'", [](TFSettings& s) { return s.BdrPc(); }, "1234 AB"},
+        {"PWPeriod", "90", [](TFSettings& s) { return QString::number(s.PWPeriode()); }, "90"},
+        {"MIM_Id", "17", [](TFSettings& s) { return QString::number(s.MIMId()); }, "17"},
+        // Booleans: any non-zero is true, except the two bookkeeping switches (only 1).
+        {"SaveUser", "2", [](TFSettings& s) { return B(s.SaveUser()); }, "true"},
+        {"SaveUser", "0", [](TFSettings& s) { return B(s.SaveUser()); }, "false"},
+        {"BoekhoudPDF", "2", [](TFSettings& s) { return B(s.BoekhoudPDF()); }, "false"},
+        {"BoekhoudPDF", "1", [](TFSettings& s) { return B(s.BoekhoudPDF()); }, "true"},
+        {"BoekhoudUBL", "2", [](TFSettings& s) { return B(s.BoekhoudUBL()); }, "false"},
+        {"AlgNoPrint", "1", [](TFSettings& s) { return B(s.AlgPrint()); }, "false"},
+        {"AlgNoPrint", "0", [](TFSettings& s) { return B(s.AlgPrint()); }, "true"},
+        {"Vecozo_JW", "-1", [](TFSettings& s) { return B(s.Vecozo_JW()); }, "true"},
+        // Exact decimals for money and rates.
+        {"KMVergoeding", "0.2300", [](TFSettings& s) { return s.KMVergoeding().ToString(2); }, "0.23"},
+        {"BTW%", "21", [](TFSettings& s) { return s.BTW().ToString(2); }, "21.00"},
+        {"WerkWekenPerJaar", "46.5", [](TFSettings& s) { return QString::number(s.WerkWekenPerJaar()); }, "46.5"},
+        {"UWVBijstelPer", "28", [](TFSettings& s) { return QString::number(s.UWVBijstellingPer()); }, "28"},
+        {"Vecozo_Vanaf", "'2024-03-01'",
+         [](TFSettings& s) { return s.VecozoVanAf().toString("yyyy-MM-dd"); }, "2024-03-01"},
+        {"Vecozo_Bericht", "'2024-03-01 13:14:15'",
+         [](TFSettings& s) { return s.VecozoBericht().toString("yyyy-MM-dd HH:mm:ss"); }, "2024-03-01 13:14:15"},
+        {"EMailPort", "587", [](TFSettings& s) { return QString::number(s.EMailPort()); }, "587"},
+        {"WMOKladblaadje", "'regel 1\\nregel 2'", [](TFSettings& s) { return s.GetWMO_Opm(); }, "regel 1\nregel 2"},
+        // An empty column reads as 0, false or empty text.
+        {"FactHer2", "NULL", [](TFSettings& s) { return QString::number(s.FactHer2()); }, "0"},
+        {"Desktop2FA", "NULL", [](TFSettings& s) { return B(s.Desktop2FA()); }, "false"},
+        {"AGBCode", "NULL", [](TFSettings& s) { return s.AGBCode(); }, ""},
+        {"KMVergoeding", "NULL", [](TFSettings& s) { return s.KMVergoeding().ToString(2); }, "0.00"},
+    };
+    for (const Getter& c : cases) {
+        CustomerExec(QString("update syspar set `%1`=%2").arg(c.column, c.stored));
+        FSettings->Init();
+        EXPECT_EQ(c.read(*FSettings), c.expected) << c.column << " = " << c.stored;
+    }
+}
+
+TEST_F(SettingsTest, SettersStoreTheirColumnOnlyAndReadBack) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Another workstation changes the company name after this one loaded the row: a setter
+    // here must not write it back.
+    CustomerExec("update syspar set BdrNaam='van elders'");
+    const QDateTime moment(QDate(2024, 5, 6), QTime(7, 8, 9));
+    FSettings->SetVecozoBericht(moment);
+    FSettings->SetVecozoDecl(moment.addDays(1));
+    FSettings->Set_cp_Doc(2);
+    FSettings->Set_cp_Afspraken(1);
+    FSettings->Set_cp_Taken(1);
+    FSettings->SetWMO_Opm("notitie ' met \" tekens");
+    FSettings->SetCheckZorgDate(QDate(2024, 5, 7));
+
+    EXPECT_EQ(Root("BdrNaam"), "van elders");
+    EXPECT_EQ(Root("cp_Doc"), "2");
+    EXPECT_EQ(Root("cp_Afspraken"), "1");
+    EXPECT_EQ(Root("cp_Taken"), "1");
+    FSettings->Init();
+    EXPECT_EQ(FSettings->VecozoBericht(), moment);
+    EXPECT_EQ(FSettings->VecozoDecl(), moment.addDays(1));
+    EXPECT_EQ(FSettings->Get_cp_Doc(), 2);
+    EXPECT_EQ(FSettings->GetWMO_Opm(), "notitie ' met \" tekens");
+    EXPECT_EQ(FSettings->CheckZorgDate(), QDate(2024, 5, 7));
+    EXPECT_EQ(FSettings->BdrNaam(), "van elders");
+}
+
+TEST_F(SettingsTest, LogLevelIsOneUntilInitThenTheStoredValue) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    CustomerExec("delete from syspar; insert into syspar (Ident, SysLogLevel, LogInTimeOut) values (1, 0, 15)");
+    EXPECT_EQ(FSettings->SysLogLevel(), 0);
+    FSettings->FirstInit(Host());
+    EXPECT_EQ(FSettings->SysLogLevel(), 1);
+    EXPECT_EQ(FSettings->HostIp(), Host());
+    FSettings->Init();
+    EXPECT_EQ(FSettings->SysLogLevel(), 0);
+    EXPECT_EQ(FSettings->LoginTimeOut(), 15);
+    // A later change takes effect at the next start only.
+    CustomerExec("update syspar set SysLogLevel=1, LogInTimeOut=30");
+    FSettings->BdrNaam();
+    EXPECT_EQ(FSettings->SysLogLevel(), 0);
+    EXPECT_EQ(FSettings->LoginTimeOut(), 15);
+}
+
+TEST_F(SettingsTest, OnlyTheEMailGettersAndTheDailyDateReReadTheRow) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("update syspar set BdrNaam='nieuw', EMailHost='smtp.nieuw', CheckNoteDate='2024-02-03'");
+    EXPECT_EQ(FSettings->BdrNaam(), "") << "read from the row as loaded";
+    EXPECT_EQ(FSettings->EMailHost(), "smtp.nieuw");
+    EXPECT_EQ(FSettings->BdrNaam(), "nieuw") << "the e-mail getter reloaded the row";
+    CustomerExec("update syspar set CheckNoteDate='2024-02-04', CheckNoteStart='2024-02-04 00:30:00'");
+    EXPECT_EQ(FSettings->NotesCheckDate(), QDate(2024, 2, 4));
+    EXPECT_EQ(FSettings->NotesCheckStart(), QDateTime(QDate(2024, 2, 4), QTime(0, 30)));
+    FSettings->SetNotesCheckDate(QDate(2024, 2, 5));
+    EXPECT_EQ(Root("CheckNoteDate").left(10), "2024-02-05");
+}
+
+TEST_F(SettingsTest, DailyRunDateOnABrokenConnectionIsTodayWithOneLogLine) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+    coretest::TcpProxy proxy(env.DbHost(), env.DbPort());
+    ASSERT_NO_FATAL_FAILURE(Start(coretest::TestInstall(proxy.Port())));
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    CustomerExec("delete from syspar; insert into syspar (Ident, SysLogLevel, CheckNoteDate) values (1, 1, '2024-02-03')");
+    FSettings->FirstInit(Host());
+    FSettings->Init();
+    proxy.Stop();
+    EXPECT_EQ(FSettings->NotesCheckDate(), QDate::currentDate());
+    const QString log = ReadTextFile(TFData::LogFileName());
+    EXPECT_EQ(log.count("<TFSettings.CheckNoteDate>: "), 1) << log.toStdString();
+}
+
+TEST(SettingsFormat, InvoiceNumberText) {
+    struct Case {
+        int year, num, yearDigits;
+        const char* sep;
+        int digits;
+        const char* expected;
+    };
+    const Case cases[]{
+        {2024, 7, 2, "-", 3, "24-007"},   {2024, 1234, 2, "-", 3, "24-1234"}, {2024, 1000, 2, "-", 3, "24-1000"},
+        {2024, 7, 4, "", 5, "202400007"}, {2025, 12, 4, ".", 4, "2025.0012"}, {2030, 1, 2, "F", 3, "30F001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFSettings::FormatFactNum(c.year, c.num, c.yearDigits, c.sep, c.digits), c.expected);
+}
+
+TEST_F(SettingsTest, YearCounterCountsAndRestartsInANewYear) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        int jaar;
+        const char* sep;
+        int digits;
+        QString numYear, num;  // SQL literals
+        QString expected;
+        int storedNum;
+    };
+    const QString y = QString::number(Year());
+    const QString last = QString::number(Year() - 1);
+    const Case cases[]{
+        {2, "-", 3, y, "6", YY() + "-007", 7},
+        {4, ".", 4, y, "6", y + ".0007", 7},
+        {2, "-", 3, y, "999", YY() + "-1000", 1000},
+        {2, "", 5, last, "57", YY() + "00001", 1},  // first number of a new year
+        {2, "-", 3, "NULL", "NULL", YY() + "-001", 1},
+    };
+    for (const Case& c : cases) {
+        CustomerExec(QString("update syspar set FactJaar=%1, FactSep='%2', FactDigits=%3, FactNumYear=%4, FactNum=%5")
+                         .arg(c.jaar)
+                         .arg(c.sep)
+                         .arg(c.digits)
+                         .arg(c.numYear, c.num));
+        EXPECT_EQ(FSettings->GetNewFactNum(), c.expected) << c.numYear.toStdString() << "/" << c.num.toStdString();
+        EXPECT_EQ(Root("FactNum").toInt(), c.storedNum);
+        EXPECT_EQ(Root("FactNumYear"), y);
+    }
+}
+
+TEST_F(SettingsTest, PoolNumbersGoFirstByYearAndNumberNotByText) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("update syspar set FactJaar=2, FactSep='-', FactDigits=3, FactNumYear=" + QString::number(Year()) +
+                 ", FactNum=41");
+    CustomerExec("insert into factnum_pool (FactNum) values ('24-1000'), ('25-001'), ('24-999'), ('23-500')");
+    for (const char* expected : {"23-500", "24-999", "24-1000", "25-001"}) EXPECT_EQ(FSettings->GetNewFactNum(), expected);
+    EXPECT_EQ(Root("FactNum"), "41") << "the counter does not move while the pool has numbers";
+    EXPECT_EQ(coretest::Count("factnum_pool"), 0);
+    EXPECT_EQ(FSettings->GetNewFactNum(), YY() + "-042");
+}
+
+TEST_F(SettingsTest, MessageCounterStartsAtOneAndCounts) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(FSettings->GetMessId(), 1);
+    EXPECT_EQ(FSettings->GetMessId(), 2);
+    CustomerExec("update syspar set MessId=500");
+    EXPECT_EQ(FSettings->GetMessId(), 501);
+    EXPECT_EQ(Root("MessId"), "501");
+}
+
+TEST_F(SettingsTest, TwoWorkstationsAtOnceNeverGetTheSameNumber) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("update syspar set FactJaar=4, FactSep='.', FactDigits=5, FactNumYear=" + QString::number(Year()) +
+                 ", FactNum=0, MessId=0");
+    constexpr int kPool = 30;
+    QStringList poolValues;
+    for (int i = 1; i <= kPool; ++i) poolValues << QString("('2020.%1')").arg(i, 5, 10, QChar('0'));
+    CustomerExec("insert into factnum_pool (FactNum) values " + poolValues.join(","));
+
+    // Each workstation has its own data module and connection.
+    std::unique_ptr<TFData> stations[2];
+    for (auto& s : stations) {
+        s = std::make_unique<TFData>(TFInstallSettings::Load());
+        ASSERT_TRUE(s->DataConnect(Host()));
+    }
+    constexpr int kEach = 60;
+    QStringList facts[2];
+    QList<int> messIds[2];
+    bool failed[2] = {false, false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                for (int i = 0; i < kEach; ++i) {
+                    facts[t] << TFSettings::TakeFactNum(*stations[t]);
+                    messIds[t] << TFSettings::TakeMessId(*stations[t]);
+                }
+            } catch (...) {
+                failed[t] = true;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_FALSE(failed[0] || failed[1]);
+
+    const QStringList allFacts = facts[0] + facts[1];
+    EXPECT_EQ(QSet<QString>(allFacts.begin(), allFacts.end()).size(), 2 * kEach) << "no invoice number twice";
+    for (int i = 1; i <= kPool; ++i)
+        EXPECT_TRUE(allFacts.contains(QString("2020.%1").arg(i, 5, 10, QChar('0')))) << "pool number " << i;
+    for (int i = 1; i <= 2 * kEach - kPool; ++i)
+        EXPECT_TRUE(allFacts.contains(QString("%1.%2").arg(Year()).arg(i, 5, 10, QChar('0')))) << "counter " << i;
+    const QList<int> allIds = messIds[0] + messIds[1];
+    EXPECT_EQ(QSet<int>(allIds.begin(), allIds.end()).size(), 2 * kEach) << "no message number twice";
+    EXPECT_EQ(Root("MessId").toInt(), 2 * kEach);
+    EXPECT_EQ(Root("FactNum").toInt(), 2 * kEach - kPool);
+    EXPECT_EQ(coretest::Count("factnum_pool"), 0);
+}
+
+}  // namespace
