@@ -9,11 +9,25 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <stdexcept>
 
 class QIODevice;
+class QPoint;
+class QScrollArea;
+class QSize;
+class QTimer;
+class QWidget;
+
+namespace db {
+class Dataset;
+}
+namespace ui {
+class DBGrid;
+class TabPager;
+}
 
 // Raised by the operations that let file and archive errors reach the caller (MakeMessFile,
 // ZipStr, UnZipStream, UnZipFile).
@@ -129,6 +143,64 @@ public:
     // creates the session's working folder; until then it is the system's temporary folder.
     static void SetLocalWorkFolder(const QString& dir);
     static QString LocalWorkFolder();
+
+    // ---- Program version, machine identity, window and grid utilities (com_proc_sys.cpp) ----
+
+    // This program's own version numbers (core/app_info.h); "major.minor.release".
+    static QString GetProgVersionStr();
+    static int GetProgMajorNr();
+    static int GetProgMinorNr();
+    static int GetProgReleaseNr();
+    static int GetProgBuildNr();  // always 0: builds are not numbered
+    // The workstation's identifier (the system's machine id, else GetCpuId), the same on every call.
+    static QString GetHardwareId();
+    static QString GetCpuId();  // processor feature flags, unsigned decimal
+    // The arguments from index on, each as "\"arg\" ", up to the first empty one.
+    static QString ReadParamStr(int index);
+    static QString ReadParamStr(const QStringList& args, int index);
+
+    // Top-left position that centres a Width x Height window on the primary screen; false
+    // (X and Y untouched) when the screen is narrower or lower than the window.
+    static bool SetToCenter(int Width, int Height, int& X, int& Y);
+    static bool SetToCenter(const QSize& screen, int Width, int Height, int& X, int& Y);
+    static int SecondsIdle();  // since the last keyboard or mouse input
+    // Around the idle lock: hides every other visible top-level window and marks it (report
+    // previews are closed and freed instead); ShowForms shows the marked ones again.
+    static void HideForms(const QString& MainFormName);
+    static void ShowForms(const QString& MainFormName);
+    static void SetWindowsMin(bool Minimize, const QString& MainFormName);
+    static bool IsHiddenByHideForms(const QWidget* form);
+    // Pages without tabs: the tab strip gets width and height 0. Errors are logged.
+    static void ClearTabText(ui::TabPager* TabPager);
+    // The hint of the tab under (X, Y), in tab-strip coordinates, becomes the pager's tooltip.
+    static void SetTabHint(ui::TabPager* TabPager, int X, int Y);
+    // Wheel over a scroll box (MousePos global): scrolls the system's wheel lines, one step each,
+    // up for a positive delta. False, and no scrolling, when the mouse is not over the box.
+    static bool VertScrollBox(QScrollArea* ScrollBox, const QPoint& MousePos, int WheelDelta);
+
+    // Grid columns by field name (exact, case-sensitive); -1 when there is none.
+    static int GetColumnIndex(const ui::DBGrid& Columns, const QString& FieldName);
+    static void SetColVisible(ui::DBGrid& Columns, const QString& FieldName, bool Visible);
+    // Shift-click range: with more than one row selected, the selection becomes the continuous
+    // range from the current row to the far end of the earlier selection. Errors are logged.
+    static void SelectGridRange(ui::DBGrid& DBGrid);
+
+    // The first row whose field contains Str, ignoring case; the row stays where it was when
+    // none does. An empty text does nothing.
+    static void SearchOnStr(db::Dataset& Q, const QString& Field, const QString& Str);
+    // Type-ahead for pick lists: keys below "0" are ignored; otherwise the key joins the
+    // program-wide buffer and Q moves to the first row with Field >= buffer (ignoring case).
+    // KeyTimer empties the buffer after KeyTimerIntervalMs without a key.
+    void SearchOnChar(db::Dataset& Q, const QString& Field, const QString& Key);
+    void KeyTimerTimer();
+    static QString TypeAheadBuffer();
+    static constexpr int KeyTimerIntervalMs = 2000;
+    QTimer* KeyTimer();
+
+private:
+    QTimer* keyTimer_ = nullptr;
+
+public:
 };
 
 extern TFCvsComProc* FCvsComProc;
