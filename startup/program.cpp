@@ -18,20 +18,19 @@
 #include "core/install_settings.h"
 #include "core/mess.h"
 #include "core/meta_data.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "core/user.h"
 #include "documents/edit_doc.h"
 #include "notifications/edit_incident.h"
+#include "startup/main_window.h"
 #include "startup/splash.h"
 
 #include "platform/ui/messages.h"
 #include "platform/ui/screenshot.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
@@ -52,27 +51,11 @@ QStringList& Created() {
     return created;
 }
 
-// Until the main window TFMain exists, the block shows its first start-up line, the version
-// text, in a plain window, so the program has a window to close and to photograph; TFMain, made
-// first in group 1, takes its place.
-class InterimMainWindow : public QMainWindow {
-public:
-    InterimMainWindow() {
-        setObjectName(QStringLiteral("InterimMainWindow"));
-        setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem"));
-        auto* central = new QWidget(this);
-        auto* layout = new QVBoxLayout(central);
-        layout->addWidget(
-            new QLabel(QStringLiteral("orvat Cliëntvolgsysteem versie: ") + orvat::ProgramVersion(), central));
-        setCentralWidget(central);
-        resize(800, 500);
-    }
-};
-
 }  // namespace
 
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
+        {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
         // The message box shows every message from here on.
         {"TFMess", 5,
@@ -106,6 +89,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
         {"TFEditLongText", 41, [](const TFInstallSettings&) { FEditLongText = new TFEditLongText; },
          &Free<TFEditLongText, FEditLongText>},
+        {"TFSessie", 42, [](const TFInstallSettings&) { FSessie = new TFSessie; }, &Free<TFSessie, FSessie>},
         {"TFMetaData", 43, [](const TFInstallSettings& s) { FMetaData = new TFMetaData(s); },
          &Free<TFMetaData, FMetaData>},
         {"TFEditDef", 45, [](const TFInstallSettings&) { FEditDef = new TFEditDef; }, &Free<TFEditDef, FEditDef>},
@@ -150,7 +134,6 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
         ~FreeAtEnd() { FreeForms(); }
     } freeAtEnd;
     try {
-        std::unique_ptr<InterimMainWindow> main;
         {
             // The load-phase splash has no owner and lives only for the load phase.
             auto splash = std::make_unique<TFSplash>();
@@ -162,20 +145,29 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
         }
         FSplash = new TFSplash;
 
-        main = std::make_unique<InterimMainWindow>();
-        main->show();
         if (!options.screenshotFile.isEmpty()) {
+            // Armed before the showing: the start-up chain runs inside it and may open dialogs.
             const QString file = options.screenshotFile;
-            QWidget* window = main.get();
+            QWidget* window = FMain;
             QTimer::singleShot(500, window, [window, file] {
                 try {
                     ui::SaveScreenshot(window, file);
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "orvat: %s\n", e.what());
                 }
+                // The start-up chain may be inside a dialog: close every modal window until the
+                // chain has ended, then the loop.
+                auto* closer = new QTimer(window);
+                QObject::connect(closer, &QTimer::timeout, window, [] {
+                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                    QApplication::quit();
+                });
+                closer->start(50);
                 QApplication::quit();
             });
         }
+        // The first showing runs the start-up chain; when it ended the program, the loop ends at once.
+        FMain->show();
         app.exec();
     } catch (const std::exception& e) {
         // The unhandled-exception handler of the program: report and end; the program does not

@@ -17,10 +17,12 @@
 #include "core/install_settings.h"
 #include "core/mess.h"
 #include "core/meta_data.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "core/user.h"
 #include "documents/edit_doc.h"
 #include "notifications/edit_incident.h"
+#include "startup/main_window.h"
 #include "startup/splash.h"
 
 #include "platform/ui/messages.h"
@@ -44,10 +46,10 @@ protected:
 };
 
 // The classes of the creation list that exist so far, in the list's order.
-const QStringList kOrder = {"TFData",       "TFMess",     "TFEnum",       "TFEditMemo", "TFEditIncident",
+const QStringList kOrder = {"TFMain", "TFData",       "TFMess",     "TFEnum",       "TFEditMemo", "TFEditIncident",
                             "TFEditText",   "TFUser",     "TFCvsComProc", "TFEditEval", "TFSettings",
                             "TFEditDoc",    "TFEditNrText", "TFGetText",  "TFIcons",    "TFEditLongText",
-                            "TFMetaData",   "TFEditDef",  "TFEditDatumGereed"};
+                            "TFSessie",     "TFMetaData",   "TFEditDef",  "TFEditDatumGereed"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
     TFSplash splash;
@@ -56,10 +58,10 @@ TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash
     startup::LoadForms(TFInstallSettings(), splash);
 
     EXPECT_EQ(startup::CreatedForms(), kOrder);
-    const QList<const void*> globals = {FData,      FMess,      FEnum,        FEditMemo, FEditIncident,
+    const QList<const void*> globals = {FMain, FData,      FMess,      FEnum,        FEditMemo, FEditIncident,
                                         FEditText,  FUser,      FCvsComProc,  FEditEval, FSettings,
                                         FEditDoc,   FEditNrText, FGetText,    FIcons,    FEditLongText,
-                                        FMetaData,  FEditDef,   FEditDatumGereed};
+                                        FSessie,    FMetaData,  FEditDef,   FEditDatumGereed};
     for (int i = 0; i < globals.size(); ++i) EXPECT_NE(globals[i], nullptr) << kOrder[i].toStdString();
     // From here on every message goes through the message box window.
     EXPECT_EQ(&ui::MessageBackend::Current(), static_cast<ui::MessageBackend*>(FMess));

@@ -1,0 +1,344 @@
+// TFMain: start-up chain, idle lock, connection watch, caption, logout and shutdown.
+#include "startup/main_window.h"
+
+#include "core/app_info.h"
+#include "core/data_module.h"
+#include "core/icons.h"
+#include "core/mess.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/user.h"
+#include "startup/splash.h"
+
+#include "platform/sys/input_watcher.h"
+#include "platform/ui/lock_overlay.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QToolButton* TitleButton(QWidget* parent, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(parent), install_(install) {
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    fpTopButtons = new QWidget(central);
+    fpTopButtons->setObjectName(QStringLiteral("fpTopButtons"));
+    auto* buttons = new QHBoxLayout(fpTopButtons);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    LInfoBadge = new QLabel(fpTopButtons);
+    LInfoBadge->setObjectName(QStringLiteral("LInfoBadge"));
+    BLogout = TitleButton(fpTopButtons, QStringLiteral("BLogout"), QStringLiteral("Uitloggen"),
+                          QStyle::SP_DialogCloseButton);
+    BMin = TitleButton(fpTopButtons, QStringLiteral("BMin"), QStringLiteral("Programma sluiten"),
+                       QStyle::SP_TitleBarMinButton);
+    BMax = TitleButton(fpTopButtons, QStringLiteral("BMax"), QStringLiteral("Volledig scherm"),
+                       QStyle::SP_TitleBarMaxButton);
+    BStop = TitleButton(fpTopButtons, QStringLiteral("BStop"), QStringLiteral("Programma stoppen"),
+                        QStyle::SP_TitleBarCloseButton);
+    buttons->addStretch();
+    buttons->addWidget(LInfoBadge);
+    for (QToolButton* b : {BLogout, BMin, BMax, BStop}) buttons->addWidget(b);
+    layout->addWidget(fpTopButtons);
+
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+
+    auto* panel1 = new QWidget(central);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(40);
+    auto* panelLayout = new QHBoxLayout(panel1);
+    LTitle = new QLabel(panel1);
+    LTitle->setObjectName(QStringLiteral("LTitle"));
+    panelLayout->addWidget(LTitle);
+    layout->addWidget(panel1);
+    setCentralWidget(central);
+
+    // Hidden at design time; StartUp lays it over the whole client area.
+    LogoScreen = new QLabel(this);
+    LogoScreen->setObjectName(QStringLiteral("LogoScreen"));
+    LogoScreen->setAlignment(Qt::AlignCenter);
+    LogoScreen->setAutoFillBackground(true);
+    LogoScreen->hide();
+
+    // Locking covers windows instead of hiding them: hiding a modal dialog would end it and lose
+    // the edit in progress.
+    Overlay = new ui::LockOverlay(this, this);
+    Overlay->SetText(QStringLiteral("orvat Cliëntvolgsysteem"));
+
+    auto makeTimer = [this](const char* name, int ms, void (TFMain::*tick)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(ms);
+        connect(t, &QTimer::timeout, this, tick);
+        return t;
+    };
+    IdleTimer = makeTimer("IdleTimer", 60000, &TFMain::IdleTimerTimer);
+    ConnectTimer = makeTimer("ConnectTimer", 1000, &TFMain::ConnectTimerTimer);
+    StartUpTimer = makeTimer("StartUpTimer", 100, &TFMain::StartUpTimerTimer);
+
+    connect(BStop, &QToolButton::clicked, this, &QWidget::close);
+    connect(BMax, &QToolButton::clicked, this, [this] { SetMaximized(!isMaximized()); });
+    connect(BMin, &QToolButton::clicked, this, &QWidget::showMinimized);
+    connect(BLogout, &QToolButton::clicked, this, &TFMain::Lock);
+
+    ShowWorkArea(false);
+    First = true;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    resize(1024, 700);
+}
+
+TFMain::~TFMain() {
+    if (FSessie) {
+        FSessie->StopProgram = nullptr;
+        FSessie->IsIdle = nullptr;
+    }
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (First) {
+        First = false;
+        StartUp();
+    }
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    Logout();
+    QMainWindow::closeEvent(event);
+}
+
+void TFMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LogoScreen->setGeometry(rect());
+}
+
+void TFMain::Terminate() {
+    terminated_ = true;
+    // Queued, so that it also ends a message loop that has not started yet.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFMain::StartUp() {
+    Started = false;
+    try {
+        LTitle->setText(QStringLiteral("orvat Cliëntvolgsysteem versie: ") + orvat::ProgramVersion());
+        LogoScreen->hide();
+        LogoScreen->setGeometry(rect());
+        programDir_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        host_ = install_.Host();
+
+        // The connect operation has already told the user why it failed.
+        if (!FData || !FData->DataConnect(host_)) {
+            Terminate();
+        } else {
+            if (FSettings) FSettings->FirstInit(host_);
+            if (FSessie) {
+                FSessie->StopProgram = [this] { StopProgram(); };
+                FSessie->IsIdle = [this] { return IsIdle(); };
+                FSessie->Init(QCoreApplication::arguments().mid(1));
+            }
+            if (!FUser || !FUser->LogIn()) {
+                Terminate();
+            } else {
+                loggedIn_ = true;
+                struct StopSplash {
+                    ~StopSplash() {
+                        if (FSplash) FSplash->Stop();
+                    }
+                } stopSplash;
+                if (FSplash) {
+                    FSplash->SetProgress(5);
+                    FSplash->Start(QStringLiteral("orvat Cliëntvolgsysteem wordt opgestart..."), 3);
+                }
+                FData->OpenDb();
+                if (FSplash) FSplash->StepProgress();
+                if (FSettings) FSettings->Init();
+                if (FIcons) {
+                    FIcons->Init();
+                    LogoScreen->setPixmap(FIcons->ImgLogo);
+                    Overlay->SetPicture(FIcons->ImgLogo);
+                }
+                if (FSplash) FSplash->StepProgress();
+                SetCaption();
+                ShowWorkArea(true);
+                if (FSplash) FSplash->StepProgress();
+                PageControl1->setCurrentIndex(0);
+                if (FSplash) FSplash->SetProgress(100);
+                IdleTimer->start();
+                Connected = true;
+                ConnectTimer->start();
+                StartUpTimer->start();
+                Started = true;
+            }
+        }
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUp>: ") + What(e));
+        ui::ShowMessage(ui::MessageKind::Error, What(e), QApplication::applicationDisplayName(), {ui::mrOk},
+                        ui::mrOk);
+        Terminate();
+    }
+    SetMaximized(isMaximized());
+}
+
+void TFMain::SetCaption() {
+    QString company = FSettings ? FSettings->BdrNaam() : QString();
+    company.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem: ") + company + QStringLiteral(" | Welkom, ") +
+                   (FUser ? FUser->LongName() : QString()));
+}
+
+void TFMain::ShowWorkArea(bool Show) {
+    fpTopButtons->setVisible(Show);
+    PageControl1->setVisible(Show);
+}
+
+void TFMain::SetMaximized(bool Max) {
+    if (Max) {
+        BMax->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    } else {
+        BMax->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    }
+}
+
+void TFMain::StartUpTimerTimer() {
+    StartUpTimer->stop();
+    try {
+        LInfoBadge->setText(FUser && FUser->NewMess() ? QStringLiteral("!") : QString());
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUpTimerTimer>: ") + What(e));
+    }
+}
+
+void TFMain::IdleTimerTimer() {
+    IdleTimer->stop();
+    try {
+        const int timeOut = FSettings ? FSettings->LoginTimeOut() : 0;
+        if (sys::IdleSeconds() > timeOut * 60 && !IdleState) Lock();
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.IdleTimerTimer>: ") + What(e));
+    }
+    // A refused password has stopped the program: no more checks.
+    if (!terminated_) IdleTimer->start();
+}
+
+void TFMain::Lock() {
+    if (IdleState) return;
+    LogoScreen->raise();
+    LogoScreen->show();
+    IdleState = true;
+    // The password prompt and the connection-lost wait stay usable under the covers.
+    if (FUser) Overlay->AddExempt(FUser);
+    if (FSessie) Overlay->AddExempt(FSessie);
+    Overlay->Lock();
+    bool ok = false;
+    try {
+        ok = FUser && FUser->ReLogIn();
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Lock>: ") + What(e));
+    }
+    if (!ok) {
+        // The covers stay: a locked window never opens without an accepted password.
+        StopProgram();
+        return;
+    }
+    if (Connected) LogoScreen->hide();
+    Overlay->Unlock();
+    IdleState = false;
+}
+
+void TFMain::ConnectTimerTimer() {
+    ConnectTimer->stop();
+    try {
+        if (FData && !FData->IsInternet()) {
+            // Enabled before the modal wait, so the watch keeps running inside it.
+            ConnectTimer->start();
+            if (Connected) {
+                LogoScreen->raise();
+                LogoScreen->show();
+                SetWindowsMin(true);
+                if (FSessie) FSessie->ShowNoConnection();
+                Connected = false;
+            }
+        } else {
+            // The first tick online closes the waiting window; Connected is settled after it.
+            if (FSessie && FSessie->isVisible()) FSessie->HideNoConnection();
+            if (!Connected) {
+                Connected = true;
+                if (!IdleState) LogoScreen->hide();
+                SetWindowsMin(false);
+            }
+        }
+    } catch (...) {
+        // The watch only watches; the next tick tries again.
+    }
+    if (!terminated_) ConnectTimer->start();
+}
+
+void TFMain::SetWindowsMin(bool Min) {
+    if (Min) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == FSessie || w->isMinimized()) continue;
+            minimised_ << w;
+            w->showMinimized();
+        }
+    } else {
+        for (const QPointer<QWidget>& w : minimised_)
+            if (w) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        minimised_.clear();
+    }
+}
+
+void TFMain::Logout() {
+    Started = false;
+    PageControl1->hide();
+    PageControl1->setCurrentIndex(0);
+    IdleTimer->stop();
+    ConnectTimer->stop();
+    StartUpTimer->stop();
+    if (loggedIn_) {
+        loggedIn_ = false;
+        try {
+            if (FUser) FUser->LogOut();
+        } catch (const std::exception& e) {
+            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + What(e));
+        }
+    }
+}
+
+void TFMain::StopProgram() {
+    Logout();
+    Terminate();
+}

@@ -1,0 +1,238 @@
+// Tests of TFMain: the start-up chain against the database, the idle lock and its re-login, the
+// connection watch and the logout.
+#include "startup/main_window.h"
+
+#include "core/app_info.h"
+#include "core/session.h"
+#include "startup/splash.h"
+
+#include "platform/sys/input_watcher.h"
+#include "platform/sys/online.h"
+#include "platform/ui/lock_overlay.h"
+#include "platform/ui/modal_driver.h"
+
+// The fixture's definitions come into this binary once, through another test file of it.
+#include "core/tests/core_db_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::MessageKind;
+
+const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+const QString kConnectFailure =
+    QStringLiteral("Er is een fout opgetreden bij de verbinding met de database-server: ");
+
+class MainWindowTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        CustomerExec(
+            "delete from medewerkers; delete from sessies; delete from syspar; delete from rol_rechten; delete from rechten;"
+            "insert into rechten (Ident, Naam) values (40, 'Schrijven'); insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40);"
+            "insert into syspar (Ident, BdrNaam, LogInTimeOut) values (1, 'Jansen & Zn', 5);");
+        CustomerExec(QStringLiteral("insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, "
+                                    "Rol_Id) values (5, 'Vries', 'Jan', 'JanV', '%1', CURDATE() + INTERVAL 30 DAY, 3)")
+                         .arg(TFData::SHA2_Encrypt(QStringLiteral("geheim5"), kSalt)));
+        FSessie = new TFSessie;
+        FSplash = new TFSplash;
+        sys::SetOnlineOverride(true);
+    }
+    void TearDown() override {
+        sys::SetOnlineOverride(std::nullopt);
+        sys::InputWatcher::SetClockForTests(nullptr);
+        delete FMain;
+        FMain = nullptr;
+        delete FSplash;
+        FSplash = nullptr;
+        delete FSessie;
+        FSessie = nullptr;
+        CoreDbTest::TearDown();
+    }
+
+    // Makes the main window and runs its start-up chain through its first showing, logging in
+    // with this password.
+    void StartMain(const QString& account, const QString& password) {
+        Start();
+        WriteAccountFile(account);
+        FMain = new TFMain(coretest::TestInstall());
+        ui::ModalDriver driver;
+        if (!password.isEmpty()) {
+            driver.ExpectForm<TFUser>([&](TFUser& f) {
+                ui::drive::Type(f.EUser, "JanV");
+                ui::drive::Type(f.EPW, password);
+                ui::drive::Click(f.BOK);
+            });
+        }
+        FMain->show();
+    }
+
+    // Runs the lock; the handler plays the re-login dialog.
+    void LockWith(std::function<void(TFUser&)> relogin) {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFUser>(relogin);
+        FMain->Lock();
+    }
+
+    int OpenSessions() { return coretest::Count("sessies", "StopStatus=0"); }
+};
+
+TEST_F(MainWindowTest, AFailedConnectionEndsTheProgramWithTheErrorText) {
+    messages->Expect(MessageKind::Error, kConnectFailure + Host(), ui::mrOk);
+    StartMain("kapot", {});  // no login dialog may appear
+    EXPECT_TRUE(FMain->Terminated());
+    EXPECT_FALSE(FMain->IsStarted());
+    EXPECT_FALSE(FMain->PageControl1->isVisible());
+    EXPECT_FALSE(FMain->IdleTimer->isActive());
+    EXPECT_FALSE(FMain->ConnectTimer->isActive());
+    EXPECT_EQ(messages->Pending(), 0);
+    // Nothing was started, so closing logs nobody out.
+    FMain->close();
+    EXPECT_EQ(coretest::Count("sessies"), 0);
+}
+
+TEST_F(MainWindowTest, ACancelledLoginEndsWithoutTheSplash) {
+    Start();
+    WriteAccountFile("acme");
+    FMain = new TFMain(coretest::TestInstall());
+    bool splashShown = false;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFUser>([&](TFUser& f) { ui::drive::Click(f.BNOK); });
+    FMain->show();
+    splashShown = FSplash->isVisible();
+    EXPECT_TRUE(FMain->Terminated());
+    EXPECT_FALSE(FMain->IsStarted());
+    EXPECT_FALSE(splashShown);
+    EXPECT_EQ(OpenSessions(), 0);
+}
+
+TEST_F(MainWindowTest, ASuccessfulStartShowsTheWorkAreaAndRunsTheTimers) {
+    StartMain("acme", "geheim5");
+    ASSERT_TRUE(FMain->IsStarted());
+    EXPECT_FALSE(FMain->Terminated());
+    EXPECT_TRUE(FMain->IsConnected());
+    EXPECT_FALSE(FMain->IsIdle());
+    EXPECT_TRUE(FMain->PageControl1->isVisible());
+    EXPECT_TRUE(FMain->fpTopButtons->isVisible());
+    EXPECT_FALSE(FMain->LogoScreen->isVisible());
+    EXPECT_FALSE(FSplash->isVisible());
+    EXPECT_EQ(FMain->LTitle->text(), QStringLiteral("orvat Cliëntvolgsysteem versie: ") + orvat::ProgramVersion());
+    // The ampersand is doubled so that it shows as itself.
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("orvat Cliëntvolgsysteem: Jansen && Zn | Welkom, ") +
+                                        FUser->LongName());
+    EXPECT_EQ(FMain->IdleTimer->interval(), 60000);
+    EXPECT_TRUE(FMain->IdleTimer->isActive());
+    EXPECT_TRUE(FMain->ConnectTimer->isActive());
+    EXPECT_TRUE(FMain->StartUpTimer->isActive());
+    EXPECT_EQ(OpenSessions(), 1);
+    // The session heartbeat reads the lock state through the main window.
+    ASSERT_TRUE(FSessie->IsIdle);
+    EXPECT_FALSE(FSessie->IsIdle());
+
+    FMain->StartUpTimerTimer();
+    EXPECT_FALSE(FMain->StartUpTimer->isActive());
+
+    // Closing the window logs out: the session row is ended, the timers stop.
+    FMain->close();
+    EXPECT_FALSE(FMain->IsStarted());
+    EXPECT_EQ(OpenSessions(), 0);
+    EXPECT_FALSE(FMain->IdleTimer->isActive());
+}
+
+TEST_F(MainWindowTest, TheLockCoversTheWindowsUntilThePasswordIsGivenAgain) {
+    StartMain("acme", "geheim5");
+    ASSERT_TRUE(FMain->IsStarted());
+    bool lockedDuringLogin = false, promptCovered = true, mainCovered = false;
+    LockWith([&](TFUser& f) {
+        lockedDuringLogin = FMain->IsIdle() && FMain->Overlay->IsLocked();
+        mainCovered = FMain->Overlay->IsCovered(FMain);
+        promptCovered = FMain->Overlay->IsCovered(&f);
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(lockedDuringLogin);
+    EXPECT_TRUE(mainCovered);
+    EXPECT_FALSE(promptCovered);
+    EXPECT_FALSE(FMain->IsIdle());
+    EXPECT_FALSE(FMain->Overlay->IsLocked());
+    EXPECT_FALSE(FMain->LogoScreen->isVisible());
+    EXPECT_FALSE(FMain->Terminated());
+    EXPECT_EQ(OpenSessions(), 1);
+}
+
+TEST_F(MainWindowTest, ARefusedReLoginStopsTheProgramAndStaysCovered) {
+    StartMain("acme", "geheim5");
+    ASSERT_TRUE(FMain->IsStarted());
+    LockWith([&](TFUser& f) { ui::drive::Click(f.BNOK); });  // "Stoppen"
+    EXPECT_TRUE(FMain->Terminated());
+    EXPECT_FALSE(FMain->IsStarted());
+    EXPECT_TRUE(FMain->Overlay->IsLocked());
+    EXPECT_TRUE(FMain->IsIdle());
+    EXPECT_EQ(OpenSessions(), 0);
+}
+
+TEST_F(MainWindowTest, TheIdleTimerLocksOnlyAfterTheTimeOut) {
+    StartMain("acme", "geheim5");
+    ASSERT_TRUE(FMain->IsStarted());
+    sys::InputWatcher::Install();
+    qint64 now = 1000000;
+    sys::InputWatcher::SetClockForTests([&] { return now; });
+    now += 5 * 60 * 1000;  // exactly the time-out: not yet
+    FMain->IdleTimerTimer();
+    EXPECT_FALSE(FMain->IsIdle());
+    EXPECT_TRUE(FMain->IdleTimer->isActive());
+
+    now += 1000;
+    bool locked = false;
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFUser>([&](TFUser& f) {
+            locked = FMain->IsIdle();
+            ui::drive::Type(f.EPW, "geheim5");
+            ui::drive::Click(f.BOK);
+        });
+        FMain->IdleTimerTimer();
+    }
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(FMain->IsIdle());
+    EXPECT_TRUE(FMain->IdleTimer->isActive());
+}
+
+TEST_F(MainWindowTest, TheLogoScreenStaysWhenTheConnectionReturnsDuringALock) {
+    StartMain("acme", "geheim5");
+    ASSERT_TRUE(FMain->IsStarted());
+    bool logoAfterReturn = false, connectedAfterReturn = false, disconnectedAfterWait = false;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFUser>([&](TFUser& f) {
+        sys::SetOnlineOverride(false);
+        FMain->ConnectTimerTimer();  // opens the waiting window, which the watch closes again
+        disconnectedAfterWait = !FMain->IsConnected();
+        FMain->ConnectTimerTimer();
+        connectedAfterReturn = FMain->IsConnected();
+        logoAfterReturn = FMain->LogoScreen->isVisible();
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+    });
+    // The waiting window; the watch keeps running inside it and closes it once online.
+    driver.ExpectForm<TFSessie>([&](TFSessie& s) {
+        sys::SetOnlineOverride(true);
+        FMain->ConnectTimerTimer();
+    });
+    FMain->Lock();
+    EXPECT_TRUE(disconnectedAfterWait);
+    EXPECT_TRUE(connectedAfterReturn);
+    EXPECT_TRUE(logoAfterReturn);
+    EXPECT_FALSE(FMain->LogoScreen->isVisible());
+    EXPECT_TRUE(FMain->ConnectTimer->isActive());
+}
+
+}  // namespace
