@@ -1,6 +1,8 @@
 // TFMain: start-up chain, idle lock, connection watch, caption, logout and shutdown.
 #include "startup/main_window.h"
 
+#include "startup/check_token.h"
+
 #include "core/app_info.h"
 #include "core/data_module.h"
 #include "core/icons.h"
@@ -168,7 +170,8 @@ void TFMain::StartUp() {
                 FSessie->IsIdle = [this] { return IsIdle(); };
                 FSessie->Init(QCoreApplication::arguments().mid(1));
             }
-            if (!FUser || !FUser->LogIn()) {
+            // The two-factor check follows the password; any refusal ends the program.
+            if (!FUser || !FUser->LogIn() || (FCheckToken && !FCheckToken->Check())) {
                 Terminate();
             } else {
                 loggedIn_ = true;

@@ -23,8 +23,12 @@
 #include "core/user.h"
 #include "documents/edit_doc.h"
 #include "notifications/edit_incident.h"
+#include "startup/auth.h"
+#include "startup/check_token.h"
 #include "startup/main_window.h"
+#include "startup/new_pw.h"
 #include "startup/splash.h"
+#include "startup/totp.h"
 
 #include "platform/ui/messages.h"
 #include "platform/ui/screenshot.h"
@@ -58,6 +62,10 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
         // The message box shows every message from here on.
+        {"TFTOTP", 4, [](const TFInstallSettings&) { FTOTP = new TFTOTP; }, &Free<TFTOTP, FTOTP>},
+        {"TFCheckToken", 4, [](const TFInstallSettings&) { FCheckToken = new TFCheckToken; },
+         &Free<TFCheckToken, FCheckToken>},
+        {"TFAuth", 4, [](const TFInstallSettings&) { FAuth = new TFAuth; }, &Free<TFAuth, FAuth>},
         {"TFMess", 5,
          [](const TFInstallSettings&) {
              FMess = new TFMess;
@@ -86,6 +94,12 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditNrText, FEditNrText>},
         {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
          &Free<TFGetText, FGetText>},
+        {"TFNewPW", 37,
+         [](const TFInstallSettings&) {
+             FNewPW = new TFNewPW;
+             FNewPW->InstallInUser();
+         },
+         &Free<TFNewPW, FNewPW>},
         {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
         {"TFEditLongText", 41, [](const TFInstallSettings&) { FEditLongText = new TFEditLongText; },
          &Free<TFEditLongText, FEditLongText>},

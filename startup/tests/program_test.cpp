@@ -22,7 +22,11 @@
 #include "core/user.h"
 #include "documents/edit_doc.h"
 #include "notifications/edit_incident.h"
+#include "startup/auth.h"
+#include "startup/check_token.h"
 #include "startup/main_window.h"
+#include "startup/new_pw.h"
+#include "startup/totp.h"
 #include "startup/splash.h"
 
 #include "platform/ui/messages.h"
@@ -46,9 +50,9 @@ protected:
 };
 
 // The classes of the creation list that exist so far, in the list's order.
-const QStringList kOrder = {"TFMain", "TFData",       "TFMess",     "TFEnum",       "TFEditMemo", "TFEditIncident",
+const QStringList kOrder = {"TFMain", "TFData", "TFTOTP", "TFCheckToken", "TFAuth",       "TFMess",     "TFEnum",       "TFEditMemo", "TFEditIncident",
                             "TFEditText",   "TFUser",     "TFCvsComProc", "TFEditEval", "TFSettings",
-                            "TFEditDoc",    "TFEditNrText", "TFGetText",  "TFIcons",    "TFEditLongText",
+                            "TFEditDoc",    "TFEditNrText", "TFGetText", "TFNewPW",  "TFIcons",    "TFEditLongText",
                             "TFSessie",     "TFMetaData",   "TFEditDef",  "TFEditDatumGereed"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
@@ -58,9 +62,9 @@ TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash
     startup::LoadForms(TFInstallSettings(), splash);
 
     EXPECT_EQ(startup::CreatedForms(), kOrder);
-    const QList<const void*> globals = {FMain, FData,      FMess,      FEnum,        FEditMemo, FEditIncident,
+    const QList<const void*> globals = {FMain, FData, FTOTP, FCheckToken, FAuth,      FMess,      FEnum,        FEditMemo, FEditIncident,
                                         FEditText,  FUser,      FCvsComProc,  FEditEval, FSettings,
-                                        FEditDoc,   FEditNrText, FGetText,    FIcons,    FEditLongText,
+                                        FEditDoc,   FEditNrText, FGetText, FNewPW,    FIcons,    FEditLongText,
                                         FSessie,    FMetaData,  FEditDef,   FEditDatumGereed};
     for (int i = 0; i < globals.size(); ++i) EXPECT_NE(globals[i], nullptr) << kOrder[i].toStdString();
     // From here on every message goes through the message box window.

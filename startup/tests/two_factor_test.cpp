@@ -1,0 +1,263 @@
+// Tests of the two-factor login: codes, enrolment through the QR code, the trusted workstation.
+#include "core/tests/core_db_fixture.h"
+#include "platform/crypto/totp.h"
+#include "platform/ui/modal_driver.h"
+#include "startup/auth.h"
+#include "startup/check_token.h"
+#include "startup/totp.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using coretest::Count;
+
+const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+// The SHA-1 key of RFC 6238's test vectors, "12345678901234567890", in base32.
+const QString kRfcSecret = QStringLiteral("GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ");
+const QString kWrong = QStringLiteral("De token is niet correct!");
+
+QDateTime At(qint64 unixSeconds) { return QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC); }
+
+TEST(Totp, CodesOfTheRfcVectorsAndTheWindow) {
+    TFTOTP totp;
+    EXPECT_EQ(totp.CalculateOTP(kRfcSecret, 59 / 30), 287082);             // 94287082
+    EXPECT_EQ(totp.CalculateOTP(kRfcSecret, 1111111109 / 30), 81804);      // 07081804: no leading zero
+    EXPECT_EQ(totp.CalculateOTP(kRfcSecret, 1234567890 / 30), 5924);       // 89005924
+    totp.Clock = [] { return At(59); };
+    EXPECT_EQ(totp.CalculateOTP(kRfcSecret, -1), 287082);
+    EXPECT_EQ(totp.CalculateOTP(QStringLiteral("not base32!"), 1), 0);
+
+    const qint64 now = 2000000000;
+    struct Case {
+        qint64 codeTime;
+        int window;
+        bool ok;
+    };
+    const Case cases[] = {
+        {now, 0, true},        {now - 4 * 60, 8, true}, {now - 5 * 60, 8, false},
+        {now + 4 * 60, 8, true}, {now - 30, 0, false},  {now, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codeTime - now);
+        const int code = crypto::Totp::CodeAt(kRfcSecret, At(c.codeTime));
+        EXPECT_EQ(TFTOTP::ValidateAt(kRfcSecret, code, c.window, At(now)), c.ok);
+    }
+    EXPECT_FALSE(TFTOTP::ValidateAt(QString(), 0, 8, At(now)));
+
+    const QString secret = TFTOTP::GenerateOTPSecret(32);
+    EXPECT_EQ(secret.size(), 32);
+    EXPECT_NE(secret, TFTOTP::GenerateOTPSecret(32));
+    EXPECT_EQ(TFTOTP::GenerateOTPSecret(0).size(), 32);
+}
+
+class TwoFactorTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        CustomerExec(
+            QStringLiteral("delete from medewerkers; delete from sessies; delete from syspar;"
+                           "delete from rol_rechten; delete from rechten;"
+                           "insert into rechten (Ident, Naam) values (40, 'Schrijven');"
+                           "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40);"
+                           "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, Rol_Id) "
+                           "values (5, 'Vries', 'Jan', 'JanV', '%1', CURDATE() + INTERVAL 30 DAY, 3)")
+                .arg(TFData::SHA2_Encrypt("geheim5", kSalt)));
+        FTOTP = new TFTOTP;
+        FTOTP->Clock = [] { return QDateTime::currentDateTime(); };
+        FAuth = new TFAuth;
+        FCheckToken = new TFCheckToken;
+        FCheckToken->HardwareId = [this] { return workstation; };
+    }
+    void TearDown() override {
+        delete FCheckToken;
+        FCheckToken = nullptr;
+        delete FAuth;
+        FAuth = nullptr;
+        delete FTOTP;
+        FTOTP = nullptr;
+        CoreDbTest::TearDown();
+    }
+
+    void Settings(bool on, int days) {
+        CustomerExec(QStringLiteral("insert into syspar (Ident, Desktop2FA, Days2FA) values (1, %1, %2)")
+                         .arg(on ? 1 : 0)
+                         .arg(days));
+    }
+
+    void Login() {
+        Start();
+        Connect();
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFUser>([](TFUser& f) {
+            ui::drive::Type(f.EUser, "JanV");
+            ui::drive::Type(f.EPW, "geheim5");
+            ui::drive::Click(f.BOK);
+        });
+        ASSERT_TRUE(FUser->LogIn());
+        FSettings->FirstInit(Host());
+        FSettings->Init();
+    }
+
+    static QString NowCode(const QString& secret) {
+        return QString::number(crypto::Totp::CodeAt(secret, QDateTime::currentDateTime()));
+    }
+
+    QString Decode(const QImage& image) {
+        const QString zbar = QStandardPaths::findExecutable("zbarimg");
+        if (zbar.isEmpty()) {
+            ADD_FAILURE() << "zbarimg not installed (zbar-tools)";
+            return {};
+        }
+        const QString path = dir.filePath("enrol.png");
+        // Scaled up without smoothing, as the paint box draws it.
+        if (!image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path, "PNG")) {
+            ADD_FAILURE() << "cannot save the QR image";
+            return {};
+        }
+        QProcess p;
+        p.start(zbar, {"--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", path});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "zbarimg failed: " << p.readAllStandardError().toStdString();
+            return {};
+        }
+        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        if (text.endsWith('\n')) text.chop(1);
+        return text;
+    }
+
+    QString workstation = QStringLiteral("WS-A");
+    QTemporaryDir dir;
+};
+
+TEST_F(TwoFactorTest, NotRequiredAsksNothing) {
+    Settings(false, 5);
+    Login();
+    ui::ModalDriver driver;  // no form expected: any dialog fails the test
+    EXPECT_TRUE(FCheckToken->Check());
+}
+
+TEST_F(TwoFactorTest, EnrolmentThroughTheQrCodeAndItsFirstCode) {
+    Settings(true, 5);
+    Login();
+    QString secret;
+    messages->Expect(ui::MessageKind::Error, kWrong, ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFAuth>([&](TFAuth& f) {
+        EXPECT_EQ(f.windowTitle(), "QR-Code voor Autenticator account");
+        // What the phone reads is all the user gets: the secret comes from the decoded address.
+        QString text = Decode(f.QRBitmap());
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        const QString prefix = QStringLiteral("otpauth://totp/orvat Cliëntvolgsysteem?secret=");
+        ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+        secret = text.mid(prefix.size());
+        EXPECT_EQ(secret.size(), 32);
+        const QString code = NowCode(secret);
+        ui::drive::Type(f.eToken, QString::number((code.toInt() + 1) % 1000000));
+        ui::drive::Click(f.BOK);
+        EXPECT_TRUE(f.isVisible());
+        // Typed in groups, as the app shows it.
+        ui::drive::Type(f.eToken, code.left(3) + "  " + code.mid(3));
+        ui::drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(FCheckToken->Check());
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_TRUE(FAuth->QRBitmap().isNull());
+    EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and Token2FA='%1' and HW_Id='WS-A' and "
+                                                  "Datum2FA=CURDATE() + INTERVAL 5 DAY")
+                                       .arg(secret)),
+              1);
+
+    // Trusted from now on this workstation: no code asked.
+    ui::ModalDriver none;
+    EXPECT_TRUE(FCheckToken->Check());
+}
+
+TEST_F(TwoFactorTest, CancelledEnrolmentEndsTheLogin) {
+    Settings(true, 5);
+    Login();
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFAuth>([](TFAuth& f) { ui::drive::Click(f.BNOK); });
+    EXPECT_FALSE(FCheckToken->Check());
+    EXPECT_EQ(Count("medewerkers", "Ident=5 and (Token2FA is null or Token2FA='')"), 1);
+}
+
+TEST_F(TwoFactorTest, TrustedWorkstationOrACode) {
+    struct Case {
+        const char* name;
+        QString storedHw;
+        int trustedDays;  // Datum2FA relative to today
+        int days2fa;
+        QString workstation;
+        bool asked;
+        bool cancel;
+    };
+    const QList<Case> cases{
+        {"trusted here", "WS-A", 3, 5, "WS-A", false, false},
+        {"trust moved to B, now on A", "WS-B", 3, 5, "WS-A", true, false},
+        {"trust expired", "WS-A", -1, 5, "WS-A", true, false},
+        {"Days2FA 0: trusted until today only", "WS-A", 0, 0, "WS-A", true, false},
+        {"no workstation stored", "", 3, 5, "", true, false},
+        {"code cancelled", "WS-B", 3, 5, "WS-A", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from syspar; delete from sessies");
+        Settings(true, c.days2fa);
+        CustomerExec(QStringLiteral("update medewerkers set Token2FA='%1', HW_Id='%2', "
+                                    "Datum2FA=CURDATE() + INTERVAL %3 DAY where Ident=5")
+                         .arg(kRfcSecret, c.storedHw)
+                         .arg(c.trustedDays));
+        Login();
+        workstation = c.workstation;
+        ui::ModalDriver driver;
+        if (c.asked) {
+            driver.ExpectForm<TFCheckToken>([&](TFCheckToken& f) {
+                EXPECT_EQ(f.windowTitle(), "Token van de Authenticator-App");
+                if (c.cancel) {
+                    ui::drive::Click(f.BNOK);
+                    return;
+                }
+                // A code of another secret is refused and the dialog stays open.
+                ui::drive::Type(f.eToken, NowCode(QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")));
+                ui::drive::Click(f.BOK);
+                EXPECT_TRUE(f.isVisible());
+                ui::drive::Type(f.eToken, NowCode(kRfcSecret));
+                ui::drive::Click(f.BOK);
+            });
+            if (!c.cancel) messages->Expect(ui::MessageKind::Error, kWrong, ui::mrOk);
+        }
+        EXPECT_EQ(FCheckToken->Check(), !c.cancel);
+        EXPECT_EQ(messages->Pending(), 0);
+        if (c.asked && !c.cancel) {
+            EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and HW_Id='%1' and Datum2FA=CURDATE() + "
+                                                          "INTERVAL %2 DAY")
+                                               .arg(c.workstation)
+                                               .arg(c.days2fa)),
+                      1);
+        } else {
+            EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and HW_Id='%1' and Datum2FA=CURDATE() + "
+                                                          "INTERVAL %2 DAY")
+                                               .arg(c.storedHw)
+                                               .arg(c.trustedDays)),
+                      1);
+        }
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        delete FUser;
+        FUser = new TFUser;
+        delete FSettings;
+        FSettings = new TFSettings;
+    }
+}
+
+}  // namespace
