@@ -86,15 +86,7 @@ void DBDateEdit::Commit() {
     ShowField(link_->GetField());
 }
 
-bool DBDateEdit::CommitEdit() {
-    try {
-        Commit();
-        return true;
-    } catch (const std::exception& e) {
-        FieldLink::ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-}
+bool DBDateEdit::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
 
 void DBDateEdit::ChooseDate(const QDate& date) {
     if (isReadOnly() || !link_->StartEdit()) {

@@ -69,14 +69,6 @@ void DBEdit::Commit() {
     link_->Write(ValueText());
 }
 
-bool DBEdit::CommitEdit() {
-    try {
-        Commit();
-        return true;
-    } catch (const std::exception& e) {
-        FieldLink::ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-}
+bool DBEdit::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
 
 }  // namespace ui

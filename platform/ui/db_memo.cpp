@@ -24,15 +24,7 @@ void DBMemo::Commit() {
     link_->Write(toPlainText());
 }
 
-bool DBMemo::CommitEdit() {
-    try {
-        Commit();
-        return true;
-    } catch (const std::exception& e) {
-        FieldLink::ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-}
+bool DBMemo::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);

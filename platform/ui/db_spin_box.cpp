@@ -27,14 +27,6 @@ void DBSpinBox::Commit() {
     link_->Write(static_cast<qint64>(value()));
 }
 
-bool DBSpinBox::CommitEdit() {
-    try {
-        Commit();
-        return true;
-    } catch (const std::exception& e) {
-        FieldLink::ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-}
+bool DBSpinBox::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
 
 }  // namespace ui

@@ -129,4 +129,14 @@ void FieldLink::ShowError(const QString& message) {
     ShowMessage(MessageKind::Error, message, QApplication::applicationDisplayName(), {mrOk}, mrOk);
 }
 
+bool FieldLink::CommitOrShow(const std::function<void()>& commit) {
+    try {
+        commit();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 }  // namespace ui

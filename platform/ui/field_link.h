@@ -54,6 +54,8 @@ public:
 
     // Shows an error of a write through the message box (for the control's own edit-finished path).
     static void ShowError(const QString& message);
+    // Runs a control's commit; a failed write is shown and gives false, so the caller stays put.
+    static bool CommitOrShow(const std::function<void()>& commit);
 
 private:
     void Connect();
