@@ -197,6 +197,14 @@ public:
     static constexpr int KeyTimerIntervalMs = 2000;
     QTimer* KeyTimer();
 
+    // ---- Look-ups by key and product-code maps (com_proc_lookup.cpp) ----
+
+    // ---- Program file versions (com_proc_version.cpp) ----
+
+    // ---- Documents on the file server and pictures (com_proc_docs.cpp) ----
+
+    // ---- Client-dossier access and relinking of hours (com_proc_access.cpp) ----
+
 private:
     QTimer* keyTimer_ = nullptr;
 

@@ -182,7 +182,14 @@ ScratchDatabase::ScratchDatabase(const QString& kind, const QString& suffix) {
     RootLink link({});
     link.Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(name_));
     RootLink inDb(name_);
-    for (const QString& file : SchemaFiles(kind)) inDb.Exec(ReadFile(file));
+    for (const QString& file : SchemaFiles(kind)) {
+        const QString sql = ReadFile(file);
+        // A file that holds only comments so far would be an empty query to the server.
+        bool hasStatement = false;
+        for (const QString& line : sql.split('\n'))
+            if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1String("--"))) hasStatement = true;
+        if (hasStatement) inDb.Exec(sql);
+    }
 }
 
 ScratchDatabase::~ScratchDatabase() {

@@ -1,0 +1,1 @@
+-- Customer database: tables of the declarations subsystem (completed as it lands).

@@ -1,0 +1,1 @@
+-- Customer database: tables of the invoicing subsystem (completed as it lands).

@@ -1,0 +1,1 @@
+-- Customer database: tables of the messaging subsystem (completed as it lands).
