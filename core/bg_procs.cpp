@@ -98,14 +98,13 @@ bool TFBGProcs::Hist_InsItem(db::Query& UpdQuery, int Ident, int Cl_MedwId, THis
                              "values (:Ident, :Medw_Id, :Datum, :Oms, :Opmerking, :Cat)")
             : QStringLiteral("insert into clienthistory (Client_Id, Medw_Id, Datum, Omschrijving, Opmerking, Cat) "
                              "values (:Ident, :Medw_Id, :Datum, :Oms, :Opmerking, :Cat)");
-    FData->ExecSQL(UpdQuery, sql,
-                   {{QStringLiteral("Ident"), Ident},
-                    {QStringLiteral("Medw_Id"), Cl_MedwId},
-                    {QStringLiteral("Datum"), Datum.date()},
-                    {QStringLiteral("Oms"), Oms},
-                    {QStringLiteral("Opmerking"), Opmerking},
-                    {QStringLiteral("Cat"), Cat}});
-    return true;
+    return FData->ExecSQL(UpdQuery, sql,
+                          {{QStringLiteral("Ident"), Ident},
+                           {QStringLiteral("Medw_Id"), Cl_MedwId},
+                           {QStringLiteral("Datum"), Datum.date()},
+                           {QStringLiteral("Oms"), Oms},
+                           {QStringLiteral("Opmerking"), Opmerking},
+                           {QStringLiteral("Cat"), Cat}});
 }
 
 namespace {

@@ -37,7 +37,7 @@ public:
 
     // One history line, inserted through FData on UpdQuery. Cl_MedwId is the employee who
     // records it (0 for the background run); only the date part of Datum is kept. A failed
-    // insert is logged by the data module; the result is true regardless.
+    // insert is logged by the data module and gives false.
     static bool Hist_InsItem(db::Query& UpdQuery, int Ident, int Cl_MedwId, THistType HistType,
                              const QDateTime& Datum, const QString& Oms, int Cat, const QString& Opmerking);
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TFData;
+class TSettingsDialogUi;
 
 namespace db {
 class Field;
@@ -148,6 +149,14 @@ public:
     // Year digits (the last YearDigits of Year), Sep, and Num with at least Digits digits.
     static QString FormatFactNum(int Year, int Num, int YearDigits, const QString& Sep, int Digits);
 
+    // --- the settings dialog "Programma instellingen" (settings_dialog.cpp) ---
+    // Reloads the row, lets the user edit it and stores it on "Accepteren"; true when accepted
+    // and stored. Any other ending (also a test e-mail or picker cancelled on the way) leaves the
+    // stored row as it was.
+    bool Edit();
+    // The dialog's controls, made on the first Edit (see settings_dialog.h).
+    TSettingsDialogUi* Dlg = nullptr;
+
     db::Query* QSysPar;
     // Auxiliary queries on the data module's connection, bound by Init.
     db::Query* Query;
@@ -156,6 +165,9 @@ public:
 
     QString Host_IP;
     TSysPar SysPar;
+
+protected:
+    bool CanAccept() override;
 
 private:
     // How a getter or setter treats the row before it reads: as loaded, opened when closed, or

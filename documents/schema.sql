@@ -89,3 +89,50 @@ CREATE TABLE IF NOT EXISTS portaal_taken (
   PRIMARY KEY (Ident),
   KEY ix_portaal_taken_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Shared templates: files in the shared templates folder of the file server ("accounts/common/documents/").
+CREATE TABLE IF NOT EXISTS templates (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  DocName    VARCHAR(255) NOT NULL DEFAULT '',
+  Bestand    VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- library rights: the document libraries, their sections, the employees' level per section
+-- (0 none .. 3 manage; one row per section and employee) and the subjects of a section.
+CREATE TABLE IF NOT EXISTS bib (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  BibNaam  VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS bib_sectie (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Bib_Id      INT NOT NULL DEFAULT 0,
+  SectieNaam  VARCHAR(100) NOT NULL DEFAULT '',
+  Active      TINYINT NOT NULL DEFAULT 1,
+  PRIMARY KEY (Ident),
+  KEY ix_bib_sectie_bib (Bib_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS bib_recht (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Sectie_Id  INT NOT NULL DEFAULT 0,
+  Medw_Id    INT NOT NULL DEFAULT 0,
+  Recht      INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  UNIQUE KEY uq_bib_recht_sectie_medw (Sectie_Id, Medw_Id),
+  KEY ix_bib_recht_medw (Medw_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS bib_cat (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Sectie_Id  INT NOT NULL DEFAULT 0,
+  Cat        VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_bib_cat_sectie (Sectie_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- look-ups: whether a library document is under revision.
+ALTER TABLE bib
+  ADD COLUMN IF NOT EXISTS Revisie  TINYINT NOT NULL DEFAULT 0;

@@ -9,8 +9,22 @@ CREATE TABLE IF NOT EXISTS logboek (
   Source_Id    INT NOT NULL DEFAULT 0,
   Datum        DATE NULL,
   Uren         DOUBLE NOT NULL DEFAULT 0,
+  Tijd         TIME NULL,
+  Jaar         INT NOT NULL DEFAULT 0,
+  Week         INT NOT NULL DEFAULT 0,
+  Onderwerp    VARCHAR(255) NOT NULL DEFAULT '',
+  Beschrijving TEXT NULL,
+  Vertrouwelijk TINYINT NOT NULL DEFAULT 0,
+  Belangrijk   TINYINT NOT NULL DEFAULT 0,
+  State        INT NOT NULL DEFAULT 0,
+  -- product 5: nonzero when imported from the job-coaching portal
+  Type         INT NOT NULL DEFAULT 0,
+  -- nonzero once declared or invoiced
+  Gedeclareerd INT NOT NULL DEFAULT 0,
+  NotDeclared  DOUBLE NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
-  KEY ix_logboek_client (Client_Id)
+  KEY ix_logboek_client (Client_Id),
+  KEY ix_logboek_source (Client_Id, Product, Source_Id, Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Weekly entries of products 0 and 6.
@@ -21,8 +35,26 @@ CREATE TABLE IF NOT EXISTS weeklogboek (
   Product      INT NOT NULL DEFAULT 0,
   Ind_Id       INT NOT NULL DEFAULT 0,
   Datum        DATE NULL,
+  Tijd         TIME NULL,
+  Jaar         INT NOT NULL DEFAULT 0,
+  Week         INT NOT NULL DEFAULT 0,
+  ReisUren     DOUBLE NOT NULL DEFAULT 0,
+  DirecteUren  DOUBLE NOT NULL DEFAULT 0,
+  IndirecteUren DOUBLE NOT NULL DEFAULT 0,
+  NoShowAct    TINYINT NOT NULL DEFAULT 0,
+  Onderwerp    VARCHAR(255) NOT NULL DEFAULT '',
+  Beschrijving TEXT NULL,
+  Vertrouwelijk TINYINT NOT NULL DEFAULT 0,
+  Belangrijk   TINYINT NOT NULL DEFAULT 0,
+  -- 0 open, 1 declared by the line Decl_Id, 2 blocked from declaration
+  Gedeclareerd INT NOT NULL DEFAULT 0,
+  Decl_Id      INT NOT NULL DEFAULT 0,
+  Declared     DOUBLE NOT NULL DEFAULT 0,
+  ToDeclare    DOUBLE NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
-  KEY ix_weeklogboek_client (Client_Id)
+  KEY ix_weeklogboek_client (Client_Id),
+  KEY ix_weeklogboek_ind (Client_Id, Product, Ind_Id, Datum),
+  KEY ix_weeklogboek_decl (Decl_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Goals worked on in a journal entry.
@@ -33,8 +65,11 @@ CREATE TABLE IF NOT EXISTS lg_doel (
   hd_Id        INT NOT NULL DEFAULT 0,
   lg_Id        INT NOT NULL DEFAULT 0,
   Client_Id    INT NOT NULL DEFAULT 0,
+  -- 0 for weeklogboek entries, 1 for logboek entries
+  Product      INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
-  KEY ix_lg_doel_client (Client_Id)
+  KEY ix_lg_doel_client (Client_Id),
+  KEY ix_lg_doel_log (log_Id, Product)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Result agreements worked on in a journal entry.

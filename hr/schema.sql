@@ -16,12 +16,18 @@ CREATE TABLE IF NOT EXISTS medewerkers (
   EMailWerk    VARCHAR(100) NULL,
   Functie      INT NOT NULL DEFAULT 0,
   Active       TINYINT NOT NULL DEFAULT 1,
+  Deleted      TINYINT NOT NULL DEFAULT 0,
   HW_Id        VARCHAR(100) NULL,
   Datum2FA     DATE NULL,
   Token2FA     VARCHAR(100) NULL,
   LastMessage  INT NOT NULL DEFAULT 0,
+  -- The login name as the unique key sees it: case ignored by the collation, and an empty name
+  -- (a blocked login) as NULL, so any number of employees can be without a login. Invisible, so
+  -- "select *" and the datasets never see or write it.
+  GebruikerUniek VARCHAR(50) COLLATE utf8mb4_general_ci AS (NULLIF(Gebruiker, '')) PERSISTENT INVISIBLE,
   PRIMARY KEY (Ident),
-  KEY ix_medewerkers_gebruiker (Gebruiker)
+  KEY ix_medewerkers_gebruiker (Gebruiker),
+  UNIQUE KEY uq_medewerkers_gebruiker (GebruikerUniek)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE IF NOT EXISTS teams (
@@ -30,3 +36,25 @@ CREATE TABLE IF NOT EXISTS teams (
   Regio_Id  INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- job functions: medewerkers.Functie refers to Ident; Doc_Id is the function profile in documenten (0: none).
+CREATE TABLE IF NOT EXISTS enum_functies (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Nr          INT NOT NULL DEFAULT 0,
+  Functie     VARCHAR(100) NOT NULL DEFAULT '',
+  IntFunctie  VARCHAR(100) NOT NULL DEFAULT '',
+  Doc_Id      INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_enum_functies_nr (Nr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- teams list: the description, the incident manager and handler, and retirement (teams are never deleted).
+ALTER TABLE teams
+  ADD COLUMN IF NOT EXISTS Beschrijving    VARCHAR(255) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS MICManager      INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS MICAfhandelaar  INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Active          TINYINT NOT NULL DEFAULT 1;
+
+-- look-ups: the employee's initials (the name with initials).
+ALTER TABLE medewerkers
+  ADD COLUMN IF NOT EXISTS Voorletters  VARCHAR(30) NULL;

@@ -9,6 +9,8 @@ CREATE TABLE IF NOT EXISTS indhistory (
   EndDate      DATE NULL,
   Deleted      TINYINT NOT NULL DEFAULT 0,
   Budget       TINYINT NOT NULL DEFAULT 0,
+  BudgetUren   DOUBLE NOT NULL DEFAULT 0,
+  twStatus     INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_indhistory_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -28,4 +30,14 @@ CREATE TABLE IF NOT EXISTS verzoektw (
   vz_Id        INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_verzoektw_vz (vz_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- declarations: the region of a declaration (the declarations subsystem completes the row).
+CREATE TABLE IF NOT EXISTS wmo (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Client_Id  INT NOT NULL DEFAULT 0,
+  Regio_Id   INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_wmo_client (Client_Id),
+  KEY ix_wmo_regio (Regio_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

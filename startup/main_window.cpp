@@ -5,16 +5,24 @@
 
 #include "core/app_info.h"
 #include "core/data_module.h"
+#include "core/help.h"
 #include "core/icons.h"
 #include "core/mess.h"
+#include "core/notes.h"
+#include "core/select_regio.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/sftp_unit.h"
 #include "core/user.h"
+#include "startup/db_convert.h"
+#include "startup/prepare.h"
 #include "startup/splash.h"
+#include "startup/update.h"
 
 #include "platform/sys/input_watcher.h"
 #include "platform/ui/lock_overlay.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/tab_pager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +80,7 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     for (QToolButton* b : {BLogout, BMin, BMax, BStop}) buttons->addWidget(b);
     layout->addWidget(fpTopButtons);
 
-    PageControl1 = new QTabWidget(central);
+    PageControl1 = new ui::TabPager(central);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
 
@@ -113,6 +121,9 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     connect(BMax, &QToolButton::clicked, this, [this] { SetMaximized(!isMaximized()); });
     connect(BMin, &QToolButton::clicked, this, &QWidget::showMinimized);
     connect(BLogout, &QToolButton::clicked, this, &TFMain::Lock);
+
+    BuildTabs();
+    BuildMenus();
 
     ShowWorkArea(false);
     First = true;
@@ -159,17 +170,30 @@ void TFMain::StartUp() {
         LogoScreen->setGeometry(rect());
         programDir_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
         host_ = install_.Host();
+        if (FPrepare) {
+            FPrepare->ProgramFolder = programDir_;
+            FPrepare->Start();
+        }
 
         // The connect operation has already told the user why it failed.
         if (!FData || !FData->DataConnect(host_)) {
             Terminate();
         } else {
+            // Deleting a row with server files removes those files from the account's folder.
+            FData->SetDeleteFilesHook([](const QStringList& files) {
+                if (FSFtpUnit) FSFtpUnit->DeleteAccountFiles(files);
+            });
+            if (FPrepare) FPrepare->FetchFiles();
+            if (FDBConvert) FDBConvert->Convert();
             if (FSettings) FSettings->FirstInit(host_);
             if (FSessie) {
                 FSessie->StopProgram = [this] { StopProgram(); };
                 FSessie->IsIdle = [this] { return IsIdle(); };
                 FSessie->Init(QCoreApplication::arguments().mid(1));
             }
+            // The updater has taken over: the program ends with exit code 1 (already queued),
+            // so nothing else may end the loop first.
+            if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone())) return;
             // The two-factor check follows the password; any refusal ends the program.
             if (!FUser || !FUser->LogIn() || (FCheckToken && !FCheckToken->Check())) {
                 Terminate();
@@ -185,6 +209,7 @@ void TFMain::StartUp() {
                     FSplash->Start(QStringLiteral("orvat Cliëntvolgsysteem wordt opgestart..."), 3);
                 }
                 FData->OpenDb();
+                if (FObj_Regio) FObj_Regio->Init();
                 if (FSplash) FSplash->StepProgress();
                 if (FSettings) FSettings->Init();
                 if (FIcons) {
@@ -192,14 +217,18 @@ void TFMain::StartUp() {
                     LogoScreen->setPixmap(FIcons->ImgLogo);
                     Overlay->SetPicture(FIcons->ImgLogo);
                 }
+                if (FHelp) FHelp->Init();
+                if (FNotes) FNotes->Init();
                 if (FSplash) FSplash->StepProgress();
                 SetCaption();
                 ShowWorkArea(true);
                 if (FSplash) FSplash->StepProgress();
-                PageControl1->setCurrentIndex(0);
+                SetRights();
+                SelectQuietly(MainTab::Main);
                 if (FSplash) FSplash->SetProgress(100);
                 IdleTimer->start();
                 Connected = true;
+                EnterPage(MainTab::Main, false);
                 ConnectTimer->start();
                 StartUpTimer->start();
                 Started = true;
@@ -217,7 +246,10 @@ void TFMain::StartUp() {
 void TFMain::SetCaption() {
     QString company = FSettings ? FSettings->BdrNaam() : QString();
     company.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem: ") + company + QStringLiteral(" | Welkom, ") +
+    // The region part only when there is more than one region to choose from.
+    const QString region =
+        FObj_Regio && FObj_Regio->RegiosExists() ? QStringLiteral(" | ") + FObj_Regio->GetRegio() : QString();
+    setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem: ") + company + region + QStringLiteral(" | Welkom, ") +
                    (FUser ? FUser->LongName() : QString()));
 }
 
@@ -239,7 +271,9 @@ void TFMain::SetMaximized(bool Max) {
 void TFMain::StartUpTimerTimer() {
     StartUpTimer->stop();
     try {
+        ResizeMainPage();
         LInfoBadge->setText(FUser && FUser->NewMess() ? QStringLiteral("!") : QString());
+        if (FPrepare) FPrepare->SetMess();
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUpTimerTimer>: ") + What(e));
     }
@@ -325,9 +359,10 @@ void TFMain::SetWindowsMin(bool Min) {
 }
 
 void TFMain::Logout() {
+    if (Started) DeactivatePage();
     Started = false;
     PageControl1->hide();
-    PageControl1->setCurrentIndex(0);
+    SelectQuietly(MainTab::Main);
     IdleTimer->stop();
     ConnectTimer->stop();
     StartUpTimer->stop();
@@ -339,6 +374,7 @@ void TFMain::Logout() {
             if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + What(e));
         }
     }
+    FreeTabFrames();
 }
 
 void TFMain::StopProgram() {

@@ -1,23 +1,108 @@
 // TFMain: the program's main window: the start-up chain on its first showing, the idle lock,
-// the connection watch, the window caption, logout and shutdown.
+// the connection watch, the window caption, logout and shutdown; the tabs with their frames, the
+// title-bar menus shown by the user's rights, and the navigation to clients, declarations and
+// the rest.
 #pragma once
 
 #include "core/install_settings.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/tab_pager.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+#include <array>
+#include <functional>
+
+class QAction;
 class QLabel;
-class QTabWidget;
+class QMenu;
 class QTimer;
 class QToolButton;
 class QWidget;
+class TFMain;
 
 namespace ui {
 class LockOverlay;
-}
+}  // namespace ui
+
+// The tabs of the main window, in tab order.
+enum class MainTab {
+    Main,  // start page
+    UrenReg,
+    Clienten,
+    Diensten,
+    Meldingen,
+    Dossiertaken,
+    Opdrachtgevers,
+    Werkgevers,
+    WMODecl,
+    Facturering,
+    Persoonlijk,
+    Medewerkers,
+    KMS,
+    Mediatheek,
+    Formulieren,
+    Administratie,
+    Contractbeheer,
+};
+inline constexpr int MainTabCount = 17;
+
+// How the frame of one tab is made and run. A tab whose `create` is empty has no frame in the
+// code base yet and is never shown; a subsystem that lands its frame fills in its tab's entry in
+// main_window_tabs.cpp (DefaultTabFrame).
+struct TabFrameKind {
+    // Makes the frame without parent and hands it the callbacks it needs (navigation, badges:
+    // bound to the main window passed); the main window places it in the tab, then runs its Init.
+    std::function<ui::Frame*(TFMain&)> create;
+    // Entering and leaving the tab; empty: Activate(true) and Activate(false).
+    std::function<void(ui::Frame&)> enter;
+    std::function<void(ui::Frame&)> leave;
+    // The count of the tab's badge (notifications, tasks); empty: the tab has no badge.
+    std::function<int(ui::Frame&)> badge;
+};
+
+// The frame operations and windows the navigation ends in. Each is empty until the frame or
+// window that carries it exists; without one the navigation only enters the target tab (and a
+// navigation to another employee's card does nothing).
+struct NavTargets {
+    std::function<void(ui::Frame&, int WMOId, int RegId, bool Hist)> GoToDecl;           // WMO declarations
+    std::function<void(ui::Frame&, int MedwId, int CatId)> GotoVerlof;                  // personal tab
+    std::function<void(ui::Frame&, int MedwId, int CatId)> GotoIntWerk;                 // personal tab
+    std::function<void(int MedwId, int CatId)> ViewVerlofkaart;                         // another employee's leave card
+    std::function<void(int MedwId, int CatId)> ViewIntWerk;                             // another employee's internal work
+    std::function<void(ui::Frame&, int ClientId, int RegId, int Product)> DienstenLog;  // services tab
+    std::function<void(ui::Frame&, int ProjectId)> DienstenProject;                     // services tab
+    std::function<void(ui::Frame&, int ClientId)> ClientenClient;                       // clients tab
+    std::function<void(ui::Frame&, int ClientId, int Product)> ClientenDossier;         // clients tab
+    std::function<void(ui::Frame&, int WgId)> GotoWg;                                   // employers tab
+    std::function<void(ui::Frame&, int WgId, int TrajectId)> GotoWgTraject;
+    std::function<void(ui::Frame&, int OpdrId)> GotoOpdr;  // commissioners tab
+    std::function<void(ui::Frame&, int OpdrId, int TrajectId)> GotoOpdrTraject;
+};
+
+// What a menu item opens. `ready` tells at SetRights whether the window is there to open (its
+// single instance made); empty: always.
+struct MenuItemAction {
+    std::function<void(TFMain&)> run;
+    std::function<bool()> ready;
+};
+
+namespace mainwin {
+// The registry the main window reads at SetRights: frame kinds per tab, the actions of the menu
+// items (by item name; an item without an action is hidden), and the navigation targets. Filled
+// from the code base; tests may install their own and put the code base's back with Reset.
+TabFrameKind& TabFrame(MainTab tab);
+MenuItemAction& MenuAction(const QString& item);
+NavTargets& Nav();
+// A section right of the user in a document library, for the library tabs; empty: none.
+std::function<bool(int library)>& LibrarySectionRight();
+// Run at SetRights for users with the management right (the dashboard's preparation).
+std::function<void()>& ManagementInit();
+void Reset();
+}  // namespace mainwin
 
 class TFMain : public QMainWindow {
     Q_OBJECT
@@ -37,6 +122,45 @@ public:
     void ShowWorkArea(bool Show);
     void SetMaximized(bool Max);
 
+    // Tabs, buttons and menus from the user's rights, then the library tabs and the frames.
+    void SetRights();
+    void SetLibraryTabs();
+    // Creates the start page and the frame of every tab visible now.
+    void InitTabFrames();
+    // Frees every tab frame; the tabs keep no frame afterwards.
+    void FreeTabFrames();
+    // Start or stop the frame of the active tab.
+    void ActivatePage();
+    void DeactivatePage();
+    void UpdateNotesBadge();
+    void UpdateTasksBadge();
+
+    // Navigation: each checks first that the user may see the target's region (a refusal gives
+    // the error and nothing else), then brings the user to the target when its tab is shown.
+    void NavToWMO(int WMOId, int RegId, bool Hist);
+    void NavToVerlof(int MedwId, int CatId);
+    void NavToIntWerk(int MedwId, int CatId);
+    void NavToLog(int ClientId, int RegId, int Product);
+    void NavToClient(int ClientId);
+    void NavToDossier(int ClientId, int Product);
+    void NavToProject(int ProjectId);
+    void NavToWG(int WgId);
+    void NavToOpdr(int OpdrId);
+    void NavToWGTraject(int WgId, int TrajectId);
+    void NavToOpdrTraject(int OpdrId, int TrajectId);
+
+    QWidget* TabPage(MainTab tab) const { return tabs_[int(tab)]; }
+    ui::Frame* TabFrame(MainTab tab) const { return frames_[int(tab)]; }
+    // The tab shown now, MainTab::Main when none.
+    MainTab CurrentTab() const;
+    // The item or submenu of a popup menu by its name ("Rechteninstellingen1"), null if none.
+    QAction* MenuItem(const QString& name) const;
+    // Adjusts the user menu before it shows (the authenticator reset follows the account flag).
+    void UserMenuPopup();
+    // The user menu's authenticator reset: after a confirmation the user's two-factor secret is
+    // cleared, so the next login enrols again.
+    void ResetQR();
+
     // Timer ticks, public so that tests can drive them without waiting.
     void IdleTimerTimer();
     void ConnectTimerTimer();
@@ -55,11 +179,24 @@ public:
     QLabel* LTitle;
     QLabel* LogoScreen;
     QWidget* fpTopButtons;
-    QTabWidget* PageControl1;
+    ui::TabPager* PageControl1;
+    QWidget* PMainPage;  // the start page's panel in TabMain
     QToolButton* BStop;
     QToolButton* BMax;
     QToolButton* BMin;
     QToolButton* BLogout;
+    QToolButton* BHelp;
+    QToolButton* BInstelling;
+    QToolButton* BManagement;
+    QToolButton* BAlgFuncties;
+    QToolButton* BUser;
+    QToolButton* BOverzichten;
+    QToolButton* BOnderhoud;
+    QMenu* HelpMenu;
+    QMenu* SettingMenu;
+    QMenu* ManagementMenu;
+    QMenu* AlgemeenMenu;
+    QMenu* UserMenu;
     QLabel* LInfoBadge;
     QTimer* IdleTimer;
     QTimer* ConnectTimer;
@@ -76,6 +213,30 @@ private:
     // Minimises the visible windows except the session's waiting window, or restores them.
     void SetWindowsMin(bool Min);
 
+    void BuildTabs();
+    void BuildMenus();
+    void SetMenuRights();
+    void PopupMenu(QMenu* menu);
+    // Without the database, entering a tab goes back to the start tab with the error; checked
+    // false starts the frame without asking (the end of start-up).
+    void EnterPage(MainTab tab, bool checked = true);
+    void LeavePage(MainTab tab);
+    void TabLeft(QWidget* page);
+    void TabEntered(QWidget* page);
+    void TabClicked(int index);
+    void UpdateBadge(MainTab tab);
+    // Lays out the start page once the window has its final size.
+    void ResizeMainPage();
+    // Selects a tab without running the leave and enter of the frames.
+    void SelectQuietly(MainTab tab);
+    // The tab is shown and has its frame.
+    bool TabShown(MainTab tab) const;
+    // Leaves the current tab, selects the target and runs op on its frame; nothing when the
+    // target tab is not shown.
+    void GoToTab(MainTab tab, const std::function<void(ui::Frame&)>& op);
+    // The region check of a navigation; false after showing the refusal.
+    bool RegionAllowed(bool allowed, const QString& refusal);
+
     bool First = true;
     bool Started = false;
     bool IdleState = false;
@@ -87,6 +248,10 @@ private:
     bool loggedIn_ = false;
     bool terminated_ = false;
     QList<QPointer<QWidget>> minimised_;
+
+    std::array<QWidget*, MainTabCount> tabs_{};
+    std::array<QPointer<ui::Frame>, MainTabCount> frames_{};
+    bool quiet_ = false;  // tab selection by the code: no leave and enter
 };
 
 extern TFMain* FMain;

@@ -6,29 +6,64 @@
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/edit_cp.h"
 #include "core/edit_datum_gereed.h"
 #include "core/edit_def.h"
+#include "core/edit_hist.h"
+#include "core/edit_logo.h"
 #include "core/edit_long_text.h"
 #include "core/edit_memo.h"
 #include "core/edit_nr_text.h"
+#include "core/edit_opdr.h"
 #include "core/edit_text.h"
 #include "core/enum.h"
+#include "core/fr_items.h"
 #include "core/get_text.h"
+#include "core/help.h"
 #include "core/icons.h"
 #include "core/install_settings.h"
+#include "core/kto_results.h"
 #include "core/mess.h"
 #include "core/meta_data.h"
+#include "core/notes.h"
+#include "core/obj_clients.h"
+#include "core/obj_traject.h"
+#include "core/sel_dates.h"
+#include "core/sel_period.h"
+#include "core/sel_week.h"
+#include "core/select_medw.h"
+#include "core/select_regio.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/sftp_unit.h"
 #include "core/user.h"
+#include "documents/bib_rechten.h"
 #include "documents/edit_doc.h"
+#include "documents/export_email.h"
+#include "hr/fr_teams.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
+#include "startup/db_convert.h"
+#include "startup/definitions.h"
+#include "startup/edit_login.h"
+#include "startup/functies.h"
+#include "startup/groep.h"
 #include "startup/main_window.h"
+#include "startup/meldingen_instel.h"
 #include "startup/new_pw.h"
+#include "startup/onderhoud.h"
+#include "startup/portaal_instel.h"
+#include "startup/prepare.h"
+#include "startup/prikbord_def.h"
+#include "startup/rechten.h"
+#include "startup/regios.h"
+#include "startup/service_settings.h"
+#include "startup/signaal_instel.h"
 #include "startup/splash.h"
 #include "startup/totp.h"
+#include "startup/update.h"
+#include "startup/version_info.h"
 
 #include "platform/ui/messages.h"
 #include "platform/ui/screenshot.h"
@@ -61,11 +96,24 @@ const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
+        {"TFObj_Regio", 1, [](const TFInstallSettings&) { FObj_Regio = new TFObj_Regio; }, &Free<TFObj_Regio, FObj_Regio>},
+        {"TFEditRegios", 1, [](const TFInstallSettings&) { FEditRegios = new TFEditRegios; }, &Free<TFEditRegios, FEditRegios>},
+        {"TFRegios", 1, [](const TFInstallSettings&) { FRegios = new TFRegios; }, &Free<TFRegios, FRegios>},
+        {"TFSelectRegio", 1, [](const TFInstallSettings&) { FSelectRegio = new TFSelectRegio; }, &Free<TFSelectRegio, FSelectRegio>},
+        {"TFGroep", 1, [](const TFInstallSettings&) { FGroep = new TFGroep; }, &Free<TFGroep, FGroep>},
+        {"TFEditGroep", 1, [](const TFInstallSettings&) { FEditGroep = new TFEditGroep; }, &Free<TFEditGroep, FEditGroep>},
+        {"TFPrepare", 1, [](const TFInstallSettings&) { FPrepare = new TFPrepare; }, &Free<TFPrepare, FPrepare>},
+        {"TFVersionInfo", 1, [](const TFInstallSettings&) { FVersionInfo = new TFVersionInfo; }, &Free<TFVersionInfo, FVersionInfo>},
+        {"TFSelectItem", 1, [](const TFInstallSettings&) { FSelectItem = new TFSelectItem; }, &Free<TFSelectItem, FSelectItem>},
         // The message box shows every message from here on.
+        {"TFPortaalInstel", 2, [](const TFInstallSettings&) { FPortaalInstel = new TFPortaalInstel; }, &Free<TFPortaalInstel, FPortaalInstel>},
         {"TFTOTP", 4, [](const TFInstallSettings&) { FTOTP = new TFTOTP; }, &Free<TFTOTP, FTOTP>},
         {"TFCheckToken", 4, [](const TFInstallSettings&) { FCheckToken = new TFCheckToken; },
          &Free<TFCheckToken, FCheckToken>},
         {"TFAuth", 4, [](const TFInstallSettings&) { FAuth = new TFAuth; }, &Free<TFAuth, FAuth>},
+        {"TFFuncties", 5, [](const TFInstallSettings&) { FFuncties = new TFFuncties; }, &Free<TFFuncties, FFuncties>},
+        {"TFTeams", 5, [](const TFInstallSettings&) { FTeams = new TFTeams; }, &Free<TFTeams, FTeams>},
+        {"TFEditTeam", 5, [](const TFInstallSettings&) { FEditTeam = new TFEditTeam; }, &Free<TFEditTeam, FEditTeam>},
         {"TFMess", 5,
          [](const TFInstallSettings&) {
              FMess = new TFMess;
@@ -75,21 +123,61 @@ const std::vector<SingleInstance>& SingleInstances() {
              if (&ui::MessageBackend::Current() == FMess) ui::MessageBackend::Install(nullptr);
              Free<TFMess, FMess>();
          }},
+        {"TFWMOSettings", 5, [](const TFInstallSettings&) { FWMOSettings = new TFWMOSettings; }, &Free<TFWMOSettings, FWMOSettings>},
+        {"TFAlgSettings", 5, [](const TFInstallSettings&) { FAlgSettings = new TFAlgSettings; }, &Free<TFAlgSettings, FAlgSettings>},
+        {"TFUWVJobSettings", 5, [](const TFInstallSettings&) { FUWVJobSettings = new TFUWVJobSettings; }, &Free<TFUWVJobSettings, FUWVJobSettings>},
+        {"TFUWVSettings", 5, [](const TFInstallSettings&) { FUWVSettings = new TFUWVSettings; }, &Free<TFUWVSettings, FUWVSettings>},
+        {"TFKTOResults", 6, [](const TFInstallSettings&) { FKTOResults = new TFKTOResults; }, &Free<TFKTOResults, FKTOResults>},
+        {"TFBibInstel", 7, [](const TFInstallSettings&) { FBibInstel = new TFBibInstel; }, &Free<TFBibInstel, FBibInstel>},
+        {"TFEditBibRecht", 7, [](const TFInstallSettings&) { FEditBibRecht = new TFEditBibRecht; }, &Free<TFEditBibRecht, FEditBibRecht>},
+        {"TFSelectMedw", 8, [](const TFInstallSettings&) { FSelectMedw = new TFSelectMedw; }, &Free<TFSelectMedw, FSelectMedw>},
+        {"TFSelectTeam", 8, [](const TFInstallSettings&) { FSelectTeam = new TFSelectTeam; }, &Free<TFSelectTeam, FSelectTeam>},
+        {"TFSelectRol", 9, [](const TFInstallSettings&) { FSelectRol = new TFSelectRol; }, &Free<TFSelectRol, FSelectRol>},
+        {"TFSetBibRecht", 9, [](const TFInstallSettings&) { FSetBibRecht = new TFSetBibRecht; }, &Free<TFSetBibRecht, FSetBibRecht>},
+        {"TFMeldingenInstel", 9, [](const TFInstallSettings&) { FMeldingenInstel = new TFMeldingenInstel; }, &Free<TFMeldingenInstel, FMeldingenInstel>},
+        {"TFSignaalInstel", 9, [](const TFInstallSettings&) { FSignaalInstel = new TFSignaalInstel; }, &Free<TFSignaalInstel, FSignaalInstel>},
+        {"TFRechten", 9, [](const TFInstallSettings&) { FRechten = new TFRechten; }, &Free<TFRechten, FRechten>},
+        {"TFAlgSoortDef", 9, [](const TFInstallSettings&) { FAlgSoortDef = new TFAlgSoortDef; }, &Free<TFAlgSoortDef, FAlgSoortDef>},
+        // The generator first: the store hands its work to it.
+        {"TFNotesGen", 9, [](const TFInstallSettings&) { FNotesGen = new TFNotesGen; }, &Free<TFNotesGen, FNotesGen>},
+        {"TFNotes", 9, [](const TFInstallSettings&) { FNotes = new TFNotes; }, &Free<TFNotes, FNotes>},
         {"TFEnum", 10, [](const TFInstallSettings&) { FEnum = new TFEnum; }, &Free<TFEnum, FEnum>},
+        {"TFObj_Clients", 10, [](const TFInstallSettings&) { FObj_Clients = new TFObj_Clients; }, &Free<TFObj_Clients, FObj_Clients>},
+        {"TFEditRol", 11, [](const TFInstallSettings&) { FEditRol = new TFEditRol; }, &Free<TFEditRol, FEditRol>},
         {"TFEditMemo", 12, [](const TFInstallSettings&) { FEditMemo = new TFEditMemo; },
          &Free<TFEditMemo, FEditMemo>},
         {"TFEditIncident", 12, [](const TFInstallSettings&) { FEditIncident = new TFEditIncident; },
          &Free<TFEditIncident, FEditIncident>},
+        {"TFDefinitions", 12, [](const TFInstallSettings&) { FDefinitions = new TFDefinitions; }, &Free<TFDefinitions, FDefinitions>},
+        {"TFHelp", 13, [](const TFInstallSettings&) { FHelp = new TFHelp; }, &Free<TFHelp, FHelp>},
+        {"TFObj_UWV", 15, [](const TFInstallSettings&) { FObj_UWV = new TFObj_UWV; }, &Free<TFObj_UWV, FObj_UWV>},
+        {"TFObj_UWVJob", 16, [](const TFInstallSettings&) { FObj_UWVJob = new TFObj_UWVJob; }, &Free<TFObj_UWVJob, FObj_UWVJob>},
+        {"TFEditFunctie", 16, [](const TFInstallSettings&) { FEditFunctie = new TFEditFunctie; }, &Free<TFEditFunctie, FEditFunctie>},
+        {"TFOpdr_CP", 16, [](const TFInstallSettings&) { FOpdr_CP = new TFOpdr_CP; }, &Free<TFOpdr_CP, FOpdr_CP>},
+        {"TFEditCP", 17, [](const TFInstallSettings&) { FEditCP = new TFEditCP; }, &Free<TFEditCP, FEditCP>},
+        {"TFObj_Alg", 17, [](const TFInstallSettings&) { FObj_Alg = new TFObj_Alg; }, &Free<TFObj_Alg, FObj_Alg>},
+        {"TFSelWeek", 23, [](const TFInstallSettings&) { FSelWeek = new TFSelWeek; }, &Free<TFSelWeek, FSelWeek>},
         {"TFEditText", 25, [](const TFInstallSettings&) { FEditText = new TFEditText; },
          &Free<TFEditText, FEditText>},
+        {"TFPrikbordDef", 26, [](const TFInstallSettings&) { FPrikbordDef = new TFPrikbordDef; }, &Free<TFPrikbordDef, FPrikbordDef>},
+        {"TFEditPrikbord", 26, [](const TFInstallSettings&) { FEditPrikbord = new TFEditPrikbord; }, &Free<TFEditPrikbord, FEditPrikbord>},
         {"TFUser", 26, [](const TFInstallSettings&) { FUser = new TFUser; }, &Free<TFUser, FUser>},
+        {"TFEditLogin", 26, [](const TFInstallSettings&) { FEditLogin = new TFEditLogin; }, &Free<TFEditLogin, FEditLogin>},
         {"TFCvsComProc", 26, [](const TFInstallSettings&) { FCvsComProc = new TFCvsComProc; },
          &Free<TFCvsComProc, FCvsComProc>},
         {"TFEditEval", 28, [](const TFInstallSettings&) { FEditEval = new TFEditEval; },
          &Free<TFEditEval, FEditEval>},
         {"TFSettings", 28, [](const TFInstallSettings&) { FSettings = new TFSettings; },
          &Free<TFSettings, FSettings>},
+        {"TFDBConvert", 28, [](const TFInstallSettings&) { FDBConvert = new TFDBConvert; }, &Free<TFDBConvert, FDBConvert>},
+        {"TFSFtpUnit", 31, [](const TFInstallSettings&) { FSFtpUnit = new TFSFtpUnit; }, &Free<TFSFtpUnit, FSFtpUnit>},
+        {"TFSelDate", 31, [](const TFInstallSettings&) { FSelDate = new TFSelDate; }, &Free<TFSelDate, FSelDate>},
+        {"TFSelDates", 32, [](const TFInstallSettings&) { FSelDates = new TFSelDates; }, &Free<TFSelDates, FSelDates>},
+        {"TFUpdate", 32, [](const TFInstallSettings&) { FUpdate = new TFUpdate; }, &Free<TFUpdate, FUpdate>},
         {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
+        {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
+        {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
+        {"TFExportEmail", 34, [](const TFInstallSettings&) { FExportEmail = new TFExportEmail; }, &Free<TFExportEmail, FExportEmail>},
         {"TFEditNrText", 37, [](const TFInstallSettings&) { FEditNrText = new TFEditNrText; },
          &Free<TFEditNrText, FEditNrText>},
         {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
@@ -101,14 +189,18 @@ const std::vector<SingleInstance>& SingleInstances() {
          },
          &Free<TFNewPW, FNewPW>},
         {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
+        {"TFEditOpdr", 38, [](const TFInstallSettings&) { FEditOpdr = new TFEditOpdr; }, &Free<TFEditOpdr, FEditOpdr>},
         {"TFEditLongText", 41, [](const TFInstallSettings&) { FEditLongText = new TFEditLongText; },
          &Free<TFEditLongText, FEditLongText>},
         {"TFSessie", 42, [](const TFInstallSettings&) { FSessie = new TFSessie; }, &Free<TFSessie, FSessie>},
+        {"TFOnderhoud", 43, [](const TFInstallSettings&) { FOnderhoud = new TFOnderhoud; }, &Free<TFOnderhoud, FOnderhoud>},
         {"TFMetaData", 43, [](const TFInstallSettings& s) { FMetaData = new TFMetaData(s); },
          &Free<TFMetaData, FMetaData>},
         {"TFEditDef", 45, [](const TFInstallSettings&) { FEditDef = new TFEditDef; }, &Free<TFEditDef, FEditDef>},
+        {"TFEditLogo", 46, [](const TFInstallSettings&) { FEditLogo = new TFEditLogo; }, &Free<TFEditLogo, FEditLogo>},
         {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },
          &Free<TFEditDatumGereed, FEditDatumGereed>},
+        {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},
     };
     return list;
 }
@@ -147,6 +239,8 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
     struct FreeAtEnd {
         ~FreeAtEnd() { FreeForms(); }
     } freeAtEnd;
+    // The loop's exit code: 1 when the updater has taken over.
+    int rc = 0;
     try {
         {
             // The load-phase splash has no owner and lives only for the load phase.
@@ -182,7 +276,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
         }
         // The first showing runs the start-up chain; when it ended the program, the loop ends at once.
         FMain->show();
-        app.exec();
+        rc = app.exec();
     } catch (const std::exception& e) {
         // The unhandled-exception handler of the program: report and end; the program does not
         // start.
@@ -192,7 +286,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
             ui::ShowMessage(ui::MessageKind::Error, QString::fromUtf8(e.what()),
                             QApplication::applicationDisplayName(), {ui::mrOk}, ui::mrOk);
     }
-    return 0;
+    return rc;
 }
 
 }  // namespace startup

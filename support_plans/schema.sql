@@ -28,6 +28,8 @@ CREATE TABLE IF NOT EXISTS persoonlijkplan_ob (
   Ident        INT NOT NULL AUTO_INCREMENT,
   Client_Id    INT NOT NULL DEFAULT 0,
   Product      INT NOT NULL DEFAULT 0,
+  Detail_Id    INT NOT NULL DEFAULT 0,
+  Source_Id    INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_persoonlijkplan_ob_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -91,6 +93,17 @@ CREATE TABLE IF NOT EXISTS wmo_pp_ob (
   Ident        INT NOT NULL AUTO_INCREMENT,
   Client_Id    INT NOT NULL DEFAULT 0,
   Product      INT NOT NULL DEFAULT 0,
+  Detail_Id    INT NOT NULL DEFAULT 0,
+  Source_Id    INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_wmo_pp_ob_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- definition lists: the situation-sketch themes of the WMO/JW dossier; soft deleted.
+CREATE TABLE IF NOT EXISTS leefgebieden (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Nr       VARCHAR(10) NOT NULL DEFAULT '',
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  Deleted  TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

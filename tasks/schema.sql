@@ -6,6 +6,11 @@ CREATE TABLE IF NOT EXISTS dossier_taken (
   Client_Id    INT NOT NULL DEFAULT 0,
   Product      INT NOT NULL DEFAULT 0,
   Traject_Id   INT NOT NULL DEFAULT 0,
+  Medw_Id      INT NOT NULL DEFAULT 0,
+  Team_Id      INT NOT NULL DEFAULT 0,
+  Toegekend    TINYINT NOT NULL DEFAULT 0,
+  verantwNr    INT NOT NULL DEFAULT 1,
+  Gereed       TINYINT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_dossier_taken_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

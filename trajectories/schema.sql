@@ -7,6 +7,42 @@ CREATE TABLE IF NOT EXISTS traject_deeln (
   Traject_Id   INT NOT NULL,
   Actief       TINYINT NOT NULL DEFAULT 1,
   Verantw1_Id  INT NOT NULL DEFAULT 0,
+  Verantw2_Id  INT NOT NULL DEFAULT 0,
+  Verantw3_Id  INT NOT NULL DEFAULT 0,
+  Verantw4_Id  INT NOT NULL DEFAULT 0,
+  Verantw5_Id  INT NOT NULL DEFAULT 0,
+  Load1        DOUBLE NOT NULL DEFAULT 0,
+  Load2        DOUBLE NOT NULL DEFAULT 0,
+  Load3        DOUBLE NOT NULL DEFAULT 0,
+  Load4        DOUBLE NOT NULL DEFAULT 0,
+  Load5        DOUBLE NOT NULL DEFAULT 0,
+  vvGeen1      INT NOT NULL DEFAULT 0,
+  vvGeen2      INT NOT NULL DEFAULT 0,
+  vvGeen3      INT NOT NULL DEFAULT 0,
+  vvGeen4      INT NOT NULL DEFAULT 0,
+  vvGeen5      INT NOT NULL DEFAULT 0,
+  Vervanger    INT NOT NULL DEFAULT 0,
+  Vervanger2   INT NOT NULL DEFAULT 0,
+  Vervanger3   INT NOT NULL DEFAULT 0,
+  Vervanger4   INT NOT NULL DEFAULT 0,
+  Vervanger5   INT NOT NULL DEFAULT 0,
+  vvPreset     INT NOT NULL DEFAULT 0,
+  vvPreset2    INT NOT NULL DEFAULT 0,
+  vvPreset3    INT NOT NULL DEFAULT 0,
+  vvPreset4    INT NOT NULL DEFAULT 0,
+  vvPreset5    INT NOT NULL DEFAULT 0,
+  vvAfspraak   VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak2  VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak3  VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak4  VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak5  VARCHAR(255) NOT NULL DEFAULT '',
+  Team1_Id     INT NOT NULL DEFAULT 0,
+  Team2_Id     INT NOT NULL DEFAULT 0,
+  Team3_Id     INT NOT NULL DEFAULT 0,
+  vw2_Meld     TINYINT NOT NULL DEFAULT 0,
+  vw3_Meld     TINYINT NOT NULL DEFAULT 0,
+  vw4_Meld     TINYINT NOT NULL DEFAULT 0,
+  vw5_Meld     TINYINT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   UNIQUE KEY uq_traject_deeln (Client_Id, Traject_Id),
   KEY ix_traject_deeln_traject (Traject_Id)
@@ -29,6 +65,12 @@ CREATE TABLE IF NOT EXISTS algtraject (
   BeginDate    DATE NULL,
   EndDate      DATE NULL,
   Deleted      TINYINT NOT NULL DEFAULT 0,
+  Status       INT NOT NULL DEFAULT 0,
+  WeekBudget   DOUBLE NOT NULL DEFAULT 0,
+  Opdr_Id      INT NOT NULL DEFAULT 0,
+  CP_Id        INT NOT NULL DEFAULT 0,
+  Wg_Id        INT NOT NULL DEFAULT 0,
+  amDatum      DATE NULL,
   PRIMARY KEY (Ident),
   KEY ix_algtraject_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -57,6 +99,7 @@ CREATE TABLE IF NOT EXISTS job_rep_doel (
   Source_Id    INT NOT NULL DEFAULT 0,
   Client_Id    INT NOT NULL DEFAULT 0,
   Item         TEXT NULL,
+  Report_Id    INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_job_rep_doel_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -81,4 +124,132 @@ CREATE TABLE IF NOT EXISTS actlog (
   Omschrijving VARCHAR(255) NOT NULL DEFAULT '',
   PRIMARY KEY (Ident),
   KEY ix_actlog_source (LogType, Source_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- project participants: the projects clients take part in (traject_deeln.Traject_Id), each in a region.
+CREATE TABLE IF NOT EXISTS ppt (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Regio_Id     INT NOT NULL DEFAULT 0,
+  Verantw1_Id  INT NOT NULL DEFAULT 0,
+  Verantw2_Id  INT NOT NULL DEFAULT 0,
+  Verantw3_Id  INT NOT NULL DEFAULT 0,
+  Verantw4_Id  INT NOT NULL DEFAULT 0,
+  Verantw5_Id  INT NOT NULL DEFAULT 0,
+  Load1        DOUBLE NOT NULL DEFAULT 0,
+  Load2        DOUBLE NOT NULL DEFAULT 0,
+  Load3        DOUBLE NOT NULL DEFAULT 0,
+  Load4        DOUBLE NOT NULL DEFAULT 0,
+  Load5        DOUBLE NOT NULL DEFAULT 0,
+  vvGeen1      INT NOT NULL DEFAULT 0,
+  vvGeen2      INT NOT NULL DEFAULT 0,
+  vvGeen3      INT NOT NULL DEFAULT 0,
+  vvGeen4      INT NOT NULL DEFAULT 0,
+  vvGeen5      INT NOT NULL DEFAULT 0,
+  Vervanger    INT NOT NULL DEFAULT 0,
+  Vervanger2   INT NOT NULL DEFAULT 0,
+  Vervanger3   INT NOT NULL DEFAULT 0,
+  Vervanger4   INT NOT NULL DEFAULT 0,
+  Vervanger5   INT NOT NULL DEFAULT 0,
+  vvPreset     INT NOT NULL DEFAULT 0,
+  vvPreset2    INT NOT NULL DEFAULT 0,
+  vvPreset3    INT NOT NULL DEFAULT 0,
+  vvPreset4    INT NOT NULL DEFAULT 0,
+  vvPreset5    INT NOT NULL DEFAULT 0,
+  vvAfspraak   VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak2  VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak3  VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak4  VARCHAR(255) NOT NULL DEFAULT '',
+  vvAfspraak5  VARCHAR(255) NOT NULL DEFAULT '',
+  Team1_Id     INT NOT NULL DEFAULT 0,
+  Team2_Id     INT NOT NULL DEFAULT 0,
+  Team3_Id     INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_ppt_regio (Regio_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Commissioners and their contact persons (commissioner and contact-person editors).
+-- A debtor number belongs to one commissioner only; rows without one (NULL) do not collide.
+CREATE TABLE IF NOT EXISTS opdrachtgevers (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Naam        VARCHAR(100) NOT NULL DEFAULT '',
+  Contact     VARCHAR(100) NOT NULL DEFAULT '',
+  Adres       VARCHAR(100) NOT NULL DEFAULT '',
+  PostCode    VARCHAR(10) NOT NULL DEFAULT '',
+  Woonplaats  VARCHAR(60) NOT NULL DEFAULT '',
+  eMail       VARCHAR(100) NOT NULL DEFAULT '',
+  Tel         VARCHAR(30) NOT NULL DEFAULT '',
+  GemCode     VARCHAR(10) NOT NULL DEFAULT '',
+  DebNr       INT NULL DEFAULT NULL,
+  eMailFact   VARCHAR(100) NOT NULL DEFAULT '',
+  VAT         VARCHAR(30) NOT NULL DEFAULT '',
+  OIN         VARCHAR(30) NOT NULL DEFAULT '',
+  Active      TINYINT NOT NULL DEFAULT 1,
+  PRIMARY KEY (Ident),
+  UNIQUE KEY ux_opdr_debnr (DebNr),
+  KEY ix_opdr_naam (Naam)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS opdr_cp (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Opdr_Id  INT NOT NULL DEFAULT 0,
+  Nr       INT NULL DEFAULT 0,
+  Naam     VARCHAR(100) NOT NULL DEFAULT '',
+  eMail    VARCHAR(100) NOT NULL DEFAULT '',
+  Tel      VARCHAR(30) NOT NULL DEFAULT '',
+  Deleted  TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_opdr_cp_opdr (Opdr_Id, Deleted)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- definition lists: general trajectory types with their standard results and activities, and the
+-- standard job-coaching goals and activities. Rows are removed for real (no Deleted column).
+CREATE TABLE IF NOT EXISTS alg_soort (
+  Ident  INT NOT NULL AUTO_INCREMENT,
+  Nr     VARCHAR(10) NOT NULL DEFAULT '',
+  Oms    VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS alg_resultaat (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Traject  INT NOT NULL DEFAULT 0,
+  Nr       VARCHAR(10) NOT NULL DEFAULT '',
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_alg_resultaat_traject (Traject)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS alg_activiteit (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Traject  INT NOT NULL DEFAULT 0,
+  Nr       VARCHAR(10) NOT NULL DEFAULT '',
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_alg_activiteit_traject (Traject)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS job_doel (
+  Ident  INT NOT NULL AUTO_INCREMENT,
+  Nr     VARCHAR(10) NOT NULL DEFAULT '',
+  Oms    VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS job_activiteit (
+  Ident  INT NOT NULL AUTO_INCREMENT,
+  Nr     VARCHAR(10) NOT NULL DEFAULT '',
+  Oms    VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- look-ups: employers with their e-mail addresses and those of two contacts.
+CREATE TABLE IF NOT EXISTS werkgevers (
+  Ident     INT NOT NULL AUTO_INCREMENT,
+  Naam      VARCHAR(100) NOT NULL DEFAULT '',
+  eMail     VARCHAR(100) NOT NULL DEFAULT '',
+  cp1Email  VARCHAR(100) NOT NULL DEFAULT '',
+  cp2Email  VARCHAR(100) NOT NULL DEFAULT '',
+  Active    TINYINT NOT NULL DEFAULT 1,
+  PRIMARY KEY (Ident),
+  KEY ix_werkgevers_naam (Naam)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

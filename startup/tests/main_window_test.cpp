@@ -125,6 +125,11 @@ TEST_F(MainWindowTest, ASuccessfulStartShowsTheWorkAreaAndRunsTheTimers) {
     EXPECT_TRUE(FMain->fpTopButtons->isVisible());
     EXPECT_FALSE(FMain->LogoScreen->isVisible());
     EXPECT_FALSE(FSplash->isVisible());
+    // The start page is the first tab, hosted in its panel and started at the end of the chain.
+    EXPECT_EQ(FMain->CurrentTab(), MainTab::Main);
+    ASSERT_NE(FMain->TabFrame(MainTab::Main), nullptr);
+    EXPECT_EQ(FMain->TabFrame(MainTab::Main)->parentWidget(), FMain->PMainPage);
+    EXPECT_TRUE(FMain->TabFrame(MainTab::Main)->Started());
     EXPECT_EQ(FMain->LTitle->text(), QStringLiteral("orvat Cliëntvolgsysteem versie: ") + orvat::ProgramVersion());
     // The ampersand is doubled so that it shows as itself.
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("orvat Cliëntvolgsysteem: Jansen && Zn | Welkom, ") +
@@ -141,11 +146,12 @@ TEST_F(MainWindowTest, ASuccessfulStartShowsTheWorkAreaAndRunsTheTimers) {
     FMain->StartUpTimerTimer();
     EXPECT_FALSE(FMain->StartUpTimer->isActive());
 
-    // Closing the window logs out: the session row is ended, the timers stop.
+    // Closing the window logs out: the session row is ended, the timers stop, the frames go.
     FMain->close();
     EXPECT_FALSE(FMain->IsStarted());
     EXPECT_EQ(OpenSessions(), 0);
     EXPECT_FALSE(FMain->IdleTimer->isActive());
+    EXPECT_EQ(FMain->TabFrame(MainTab::Main), nullptr);
 }
 
 TEST_F(MainWindowTest, TheLockCoversTheWindowsUntilThePasswordIsGivenAgain) {

@@ -50,10 +50,22 @@ protected:
 };
 
 // The classes of the creation list that exist so far, in the list's order.
-const QStringList kOrder = {"TFMain", "TFData", "TFTOTP", "TFCheckToken", "TFAuth",       "TFMess",     "TFEnum",       "TFEditMemo", "TFEditIncident",
-                            "TFEditText",   "TFUser",     "TFCvsComProc", "TFEditEval", "TFSettings",
-                            "TFEditDoc",    "TFEditNrText", "TFGetText", "TFNewPW",  "TFIcons",    "TFEditLongText",
-                            "TFSessie",     "TFMetaData",   "TFEditDef",  "TFEditDatumGereed"};
+const QStringList kOrder = {"TFMain", "TFData", "TFObj_Regio", "TFEditRegios", "TFRegios", "TFSelectRegio",
+                            "TFGroep", "TFEditGroep", "TFPrepare", "TFVersionInfo", "TFSelectItem",
+                            "TFPortaalInstel", "TFTOTP", "TFCheckToken", "TFAuth", "TFFuncties", "TFTeams",
+                            "TFEditTeam", "TFMess", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings",
+                            "TFUWVSettings", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw",
+                            "TFSelectTeam", "TFSelectRol", "TFSetBibRecht", "TFMeldingenInstel",
+                            "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
+                            "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
+                            "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
+                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
+                            "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
+                            "TFSettings", "TFDBConvert", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
+                            "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFEditNrText",
+                            "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
+                            "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
+                            "TFSelWeekPeriod"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
     TFSplash splash;

@@ -1,0 +1,113 @@
+// TFSFtpUnit: the one client of the account's SFTP file server (documents, templates, library,
+// program updates).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace net {
+class SftpClient;
+}
+
+// Every server name passed in is relative to the account's base folder (TFMetaData::FtpDir) and
+// is checked before anything is sent: a name with "..", "." or empty segments, an absolute path,
+// a drive letter or a NUL is refused (backslashes count as separators), so no name can reach
+// outside the base folder. Local paths are full paths chosen by the caller.
+//
+// Every operation opens a new SSH session (closing the previous one) and leaves it open until
+// the next operation. Server host keys are kept one file per host in KeyFolder(): the first
+// contact stores the key; a different key later, or a stored key that cannot be read, refuses
+// the connection (logged, never trusted silently). Main thread only; operations must not overlap.
+class TFSFtpUnit : public QObject {
+    Q_OBJECT
+public:
+    // Where and as whom to connect. Port 22 unless the central syspar row says otherwise.
+    struct Server {
+        QString Host;
+        int Port = 22;
+        QString User;
+        QString Password;
+        QString Dir;  // base folder; "" for the account's start folder
+    };
+
+    explicit TFSFtpUnit(QObject* parent = nullptr);
+    ~TFSFtpUnit() override;
+
+    // Downloads the server file FromFile to ToFile and returns the local path of the copy, ""
+    // when nothing was downloaded. Without FixedFileName the first free name beside ToFile is
+    // used (MakeFileUnique); with it an existing ToFile is replaced, and when it cannot be
+    // removed (open elsewhere) the user is warned "Het bestand is al geopend!" and the server is
+    // not contacted. A failed transfer is retried once after a reconnect; when that fails too,
+    // the error "Het bestand is niet gevonden op de server!" is shown.
+    QString DownloadFile(const QString& FromFile, const QString& ToFile, bool FixedFileName);
+    // Quiet download for start-up and update work: FromFile (server name) to the local path
+    // ToFile, replacing ToFile only once the copy is complete (a failed transfer keeps the old
+    // file). No message is shown and nothing is retried; failures are logged. True when copied.
+    bool FetchFile(const QString& FromFile, const QString& ToFile);
+    // Uploads the local file FromFile to the server name ToFile, replacing it. Needs right 40;
+    // without it (or for a refused name) the result is false and the server is not contacted.
+    // A failed first attempt is retried after a reconnect; an error of that second attempt is
+    // thrown (net::SftpError or std::exception) for the caller to report.
+    bool UploadFile(const QString& FromFile, const QString& ToFile);
+    // True when the server file can be opened for reading.
+    bool FileOnServer(const QString& FileName);
+    // Removes the server file. Needs right 40; false without it (no server contact) or on failure.
+    bool FileDelete(const QString& FileName);
+    // Deletes these files of the account's documents folder (names relative to
+    // TFData::AccountDocFolder()); the hook of TFData::SetDeleteFilesHook. Failures are logged.
+    void DeleteAccountFiles(const QStringList& names);
+
+    // The first free local path: Bestand itself, then "name(2).ext", "name(3).ext", ...
+    static QString MakeFileUnique(const QString& Bestand);
+    // The first free local folder: Dir itself, then "Dir(1)", "Dir(2)", ...
+    static QString MakeDirUnique(const QString& Dir);
+
+    // Size of the server file in bytes; -1 when it cannot be read (missing, no connection).
+    qint64 ReadFileSize(const QString& FileName);
+    // True when the local file exists and the server file has the same size.
+    bool EqualSize(const QString& FTPFile, const QString& LocFile);
+    // Appends the names of the server folder's entries (without "." and "..") to List.
+    void ReadDir(const QString& DirName, QStringList& List);
+    // Total size in bytes of the server folder's entries; 0 when it cannot be read.
+    qint64 GetDirSize(const QString& DirName);
+
+    // The session. Connecting closes any open session and opens a new one; failures (also a
+    // refused host key) are logged at category 1 and give false.
+    bool Connecting();
+    bool ReConnecting();  // disconnect, wait ReconnectPauseMs, connect
+    bool DisConnecting();
+
+    // The server path of a relative name: the base folder joined with it. Throws net::SftpError
+    // (Kind::Path) for a name that could leave the base folder.
+    QString ServerPath(const QString& name) const;
+    // The connection values: ServerSource when set, else the account registry (FMetaData).
+    Server CurrentServer() const;
+    // Folder of the host-key files: KeyFolderOverride when set, else the installation folder
+    // (the folder of orvat.ini). Key files are net::SftpClient::HostKeyFileName(host, port).
+    QString KeyFolder() const;
+    // The key file of the current file server, as a bare file name ("" when no host is known).
+    QString CurrentKeyFileName() const;
+
+    // Outcome of the last SFTP operation; cleared before each one.
+    bool SuccesFlag = false;
+    // The message of the last failure ("" after a success), for callers that explain a failure.
+    QString LastError;
+
+    // Set by tests or tools that connect elsewhere than the account registry says.
+    std::function<Server()> ServerSource;
+    QString KeyFolderOverride;
+    int ReconnectPauseMs = 3000;
+
+private:
+    bool MayChange() const;
+    QString ServerDir(const QString& DirName) const;  // "" or "x/" name the folder itself
+    void Fail(const QString& where, const QString& message);
+
+    std::unique_ptr<net::SftpClient> SSHClient;
+};
+
+extern TFSFtpUnit* FSFtpUnit;

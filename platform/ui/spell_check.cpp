@@ -1,0 +1,87 @@
+// Spell checking of the text editors: a Hunspell dictionary and a highlighter that marks words.
+#include "platform/ui/spell_check.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+
+#include <hunspell/hunspell.h>
+
+namespace ui {
+
+struct SpellChecker::Impl {
+    Hunhandle* handle = nullptr;
+    bool utf8 = true;
+    ~Impl() { Reset(); }
+    void Reset() {
+        if (handle) Hunspell_destroy(handle);
+        handle = nullptr;
+    }
+    QByteArray Encode(const QString& word) const { return utf8 ? word.toUtf8() : word.toLatin1(); }
+    QString Decode(const char* text) const { return utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text); }
+};
+
+SpellChecker::SpellChecker() : d_(std::make_unique<Impl>()) {
+    const QString base = DefaultDictionary();
+    if (!base.isEmpty()) Load(base + QStringLiteral(".aff"), base + QStringLiteral(".dic"));
+}
+
+SpellChecker::~SpellChecker() = default;
+
+SpellChecker& SpellChecker::Instance() {
+    static SpellChecker instance;
+    return instance;
+}
+
+QString SpellChecker::DefaultDictionary() {
+    for (const char* folder : {"/usr/share/hunspell", "/usr/local/share/hunspell", "/usr/share/myspell"}) {
+        const QString base = QString::fromLatin1(folder) + QStringLiteral("/nl_NL");
+        if (QFile::exists(base + QStringLiteral(".aff")) && QFile::exists(base + QStringLiteral(".dic"))) return base;
+    }
+    return {};
+}
+
+bool SpellChecker::Load(const QString& affPath, const QString& dicPath) {
+    d_->Reset();
+    if (!QFile::exists(affPath) || !QFile::exists(dicPath)) return false;
+    d_->handle = Hunspell_create(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
+    if (!d_->handle) return false;
+    const char* encoding = Hunspell_get_dic_encoding(d_->handle);
+    d_->utf8 = encoding && QByteArray(encoding).toUpper() == "UTF-8";
+    return true;
+}
+
+bool SpellChecker::Available() const { return d_->handle != nullptr; }
+
+bool SpellChecker::IsCorrect(const QString& word) const {
+    if (!d_->handle || word.isEmpty()) return true;
+    return Hunspell_spell(d_->handle, d_->Encode(word).constData()) != 0;
+}
+
+QStringList SpellChecker::Suggest(const QString& word) const {
+    QStringList out;
+    if (!d_->handle || word.isEmpty()) return out;
+    char** list = nullptr;
+    const int n = Hunspell_suggest(d_->handle, &list, d_->Encode(word).constData());
+    for (int i = 0; i < n; ++i) out << d_->Decode(list[i]);
+    if (list) Hunspell_free_list(d_->handle, &list, n);
+    return out;
+}
+
+SpellHighlighter::SpellHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+
+void SpellHighlighter::highlightBlock(const QString& text) {
+    const SpellChecker& checker = SpellChecker::Instance();
+    if (!checker.Available()) return;
+    // Words of letters, with inner apostrophes and hyphens ("zo'n", "e-mail"); numbers are not checked.
+    static const QRegularExpression word(QStringLiteral("\\p{L}+(?:['\\x{2019}-]\\p{L}+)*"));
+    QTextCharFormat wrong;
+    wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    wrong.setUnderlineColor(Qt::red);
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!checker.IsCorrect(m.captured())) setFormat(int(m.capturedStart()), int(m.capturedLength()), wrong);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,127 @@
+// TFDBConvert: the conversion steps of the customer database and the window shown while one runs.
+#include "startup/db_convert.h"
+
+#include "core/data_module.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFDBConvert* FDBConvert = nullptr;
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+TFDBConvert::TFDBConvert(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("FDBConvert"));
+    setWindowTitle(QStringLiteral("Database aanpassen"));
+    setFixedSize(410, 72);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Database will be restructures. One moment please ..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+    Query1 = new db::Query(this);
+    Query2 = new db::Query(this);
+    Query3 = new db::Query(this);
+    Query4 = new db::Query(this);
+}
+
+const std::vector<TFDBConvert::Step>& TFDBConvert::Steps() {
+    static const std::vector<Step> steps = {
+        {12, "ConvertToVersion12", nullptr, &TFDBConvert::ConvertToVersion12},
+        {13, "ConvertToVersion13", &TFDBConvert::PrepareVersion13, &TFDBConvert::ConvertToVersion13},
+    };
+    return steps;
+}
+
+void TFDBConvert::Convert() {
+    if (!FData) return;
+    for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
+    // Every step compares with the level read here, so a failed step does not hold back the next.
+    const int current = GetDBVersion();
+    if (current < 0) return;
+    for (const Step& step : Steps()) {
+        if (current >= step.level) continue;
+        if (!isVisible()) {
+            show();
+            repaint();
+        }
+        RunStep(step);
+    }
+    hide();
+}
+
+int TFDBConvert::GetDBVersion() {
+    try {
+        const int failures = FData->FailCount();
+        if (!FData->SetSQL(*Query2, QStringLiteral("Select DBVersion from syspar order by Ident limit 1"))) {
+            // No settings row (or a failed read, logged already): nothing can be recorded, so no
+            // step runs.
+            if (FData->FailCount() == failures)
+                FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: the settings row is missing"));
+            return -1;
+        }
+        const int level = Query2->FieldByName(QStringLiteral("DBVersion")).AsInteger();
+        Query2->Close();
+        return level;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: ") + What(e));
+        return -1;
+    }
+}
+
+bool TFDBConvert::RunStep(const Step& step) {
+    try {
+        ResetQuery(*Query1);
+        if (step.prepare) (this->*step.prepare)();
+        db::Transaction transaction(FData->DBConnection);
+        (this->*step.change)(*Query1);
+        SetDBVersion(step.level);
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        // The transaction has rolled back by now, so this line is not lost with it.
+        Query1->Close();
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.") + QLatin1String(step.name) + QStringLiteral(">: ") + What(e));
+        return false;
+    }
+}
+
+void TFDBConvert::SetDBVersion(int Level) {
+    // Never lowers the level: another workstation may have gone further in the meantime.
+    FData->RunSQL(*Query1, QStringLiteral("Update syspar set DBVersion=:Level where coalesce(DBVersion, 0) < :Level"),
+                  {{QStringLiteral("Level"), Level}});
+    Query1->Close();
+}
+
+void TFDBConvert::ResetQuery(db::Query& Q) {
+    Q.Close();
+    Q.SetFiltered(false);
+    Q.SetFilter(QString());
+    Q.SetSQL(QString());
+}
+
+void TFDBConvert::ConvertToVersion12(db::Query&) {
+    // Level 12 changes no data; only the level is recorded.
+}
+
+void TFDBConvert::PrepareVersion13() {
+    // A database from before level 13 may lack the document flags; adding them is a no-op when
+    // they exist.
+    FData->RunSQL(*Query1, QStringLiteral("Alter table uwvjobtraject "
+                                          "add column if not exists DocAO INT NOT NULL DEFAULT 0, "
+                                          "add column if not exists DocProefPlaats INT NOT NULL DEFAULT 0"));
+    Query1->Close();
+}
+
+void TFDBConvert::ConvertToVersion13(db::Query& Q) {
+    // A trial-placement document counts as the employer's document from now on. Running it
+    // twice sets the same values.
+    FData->RunSQL(Q, QStringLiteral("Update uwvjobtraject set DocAO=1 "
+                                    "where coalesce(DocProefPlaats, 0) <> 0 or coalesce(DocAO, 0) <> 0"));
+    Q.Close();
+}

@@ -1,0 +1,61 @@
+// TFDBConvert: brings the customer database up to the conversion level this program expects.
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+
+namespace db {
+class Query;
+}
+
+// Runs once per start, right after the customer database connection and before the first
+// settings load. Each step whose level is above the level read at the start runs in a
+// transaction of its own together with the write of its level, so a failed step leaves the
+// stored level at the last step that succeeded; the failure goes to the system log and the
+// start goes on. Schema changes a step needs (MariaDB commits DDL at once) come before its
+// transaction and are written so that running them again changes nothing.
+class TFDBConvert : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFDBConvert(QWidget* parent = nullptr);
+
+    // The level the last step records.
+    static constexpr int Version = 13;
+
+    // The entry point of the start-up chain. Never throws.
+    void Convert();
+
+    // The stored level, 0 when empty; -1 when it cannot be read.
+    int GetDBVersion();
+
+    QLabel* Label1;
+    db::Query* Query1;  // the steps' working query
+    db::Query* Query2;
+    db::Query* Query3;
+    db::Query* Query4;
+
+private:
+    struct Step {
+        int level;
+        const char* name;
+        void (TFDBConvert::*prepare)();  // idempotent schema change before the transaction, or null
+        void (TFDBConvert::*change)(db::Query& Q);
+    };
+    static const std::vector<Step>& Steps();
+
+    // Runs one step with its level write in one transaction; false (logged) when it failed.
+    bool RunStep(const Step& step);
+    void SetDBVersion(int Level);
+    static void ResetQuery(db::Query& Q);
+
+    void ConvertToVersion12(db::Query& Q);
+    void PrepareVersion13();
+    void ConvertToVersion13(db::Query& Q);
+};
+
+extern TFDBConvert* FDBConvert;

@@ -1,0 +1,84 @@
+// TFrMainPage: the start tab: the recent-client cards on top, the bulletin board below, and
+// behind them a second page on which the dossier of a chosen client opens.
+#pragma once
+
+#include "platform/ui/frame.h"
+
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class TFrClienten;
+class TFrPrikbord;
+
+// Host calls: Init() once after login, Start() when the start tab is entered (and at the end of
+// start-up), Stop() when it is left, Resize() once the main window has its final size.
+// Init/Start/Stop come from ui::Frame.
+class TFrMainPage : public ui::Frame {
+    Q_OBJECT
+public:
+    explicit TFrMainPage(QWidget* parent = nullptr);
+    ~TFrMainPage() override;
+
+    // The client dossier shown on the second page. The dossier frame lives in the clients
+    // subsystem; the host hands it over (before or after Init) with its two operations:
+    // navToClient opens a client's dossier and says whether it could, stop closes it. The
+    // dossier frame's return callback is ReturnCallback().
+    void SetDossierFrame(QWidget* dossier, std::function<bool(int clientId)> navToClient,
+                         std::function<void()> stop);
+    // What the dossier frame calls when the user leaves the dossier: restarts the start page.
+    std::function<void()> ReturnCallback();
+
+    // A client card was chosen: opens the dossier page when the dossier accepts the client.
+    void OpenClientDossier(int clientId);
+
+    // Recomputes the heights of the client panel and the bulletin board (only while started).
+    void Resize();
+
+    // The parts, for the host and for tests.
+    TFrClienten* Clienten() const { return frClienten_; }
+    TFrPrikbord* Prikbord() const { return frPrikbord_; }
+    QWidget* ClientPanel() const { return pTop_; }
+    QWidget* BoardPanel() const { return pBottom_; }
+    QToolButton* ClientResizeButton() const { return bClientResize_; }
+    QToolButton* BoardResizeButton() const { return bBoardResize_; }
+    bool DossierPageShown() const;
+    int TopHeight() const { return topHeight_; }
+    int BottomHeight() const { return bottomHeight_; }
+
+protected:
+    void OnInit() override;
+    void OnStart() override;
+    void OnStop() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RememberSizes();
+    void SetBoardHeight(int height);
+    int PageHeight() const;
+    void ClientResizeClick();
+    void BoardResizeClick();
+    void SplitterMoved();
+
+    QStackedWidget* pages_ = nullptr;
+    QWidget* tabStart_ = nullptr;
+    QWidget* tabDossiers_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* pTop_ = nullptr;
+    QWidget* pBottom_ = nullptr;
+    QToolButton* bClientResize_ = nullptr;
+    QToolButton* bBoardResize_ = nullptr;
+    TFrClienten* frClienten_ = nullptr;
+    TFrPrikbord* frPrikbord_ = nullptr;
+    QPointer<QWidget> dossier_;
+    std::function<bool(int)> dossierNav_;
+    std::function<void()> dossierStop_;
+    bool pageStarted_ = false;
+    bool inResize_ = false;
+    int topHeight_ = 50;
+    int bottomHeight_ = 300;
+    int bottomWidth_ = 0;
+};

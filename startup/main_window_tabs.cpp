@@ -1,0 +1,366 @@
+// TFMain: the tabs, their frames and the navigation to clients, declarations and the rest.
+#include "startup/main_window.h"
+
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/rights.h"
+#include "core/toegang.h"
+#include "core/user.h"
+#include "startup/main_page.h"
+
+#include "platform/ui/tab_pager.h"
+
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// One tab: its name, the hint shown on mouse-over, and the right that shows it (0: always).
+// A library tab is also shown by a section right in its library.
+struct TabInfo {
+    MainTab tab;
+    const char* name;
+    const char* hint;
+    int right;
+    int library;
+};
+
+// In tab order.
+const TabInfo kTabs[MainTabCount] = {
+    {MainTab::Main, "TabMain", "Cliënten-dossiers", 0, 0},
+    {MainTab::UrenReg, "TabUrenReg", "Urenregistratie agenda", 0, 0},
+    {MainTab::Clienten, "TabClienten", "Clienten overzicht", 0, 0},
+    {MainTab::Diensten, "TabDiensten", "Diensten overzicht / instellingen", 0, 0},
+    {MainTab::Meldingen, "TabMeldingen", "Meldingen", Recht::TabMeldingen, 0},
+    {MainTab::Dossiertaken, "TabDossiertaken", "Dossiertaken", 0, 0},
+    {MainTab::Opdrachtgevers, "TabOpdrachtgevers", "Opdrachtgevers", Recht::TabOpdrachtgevers, 0},
+    {MainTab::Werkgevers, "TabWerkgevers", "Werkgevers", Recht::TabWerkgevers, 0},
+    {MainTab::WMODecl, "TabWMODecl", "WMO/JW declaraties", Recht::TabWMODeclaraties, 0},
+    {MainTab::Facturering, "TabFacturering", "Facturering", Recht::TabFacturering, 0},
+    {MainTab::Persoonlijk, "TabPersoonlijk", "Persoonlijke gegevens", Recht::TabPersoonlijk, 0},
+    {MainTab::Medewerkers, "TabMedewerkers", "Medewerkers", 0, 0},
+    {MainTab::KMS, "TabKMS", "Kwaliteit management systeem (KMS)", Recht::BibliotheekKMS, 4},
+    {MainTab::Mediatheek, "TabMediatheek", "Mediatheek", Recht::BibliotheekMediatheek, 2},
+    {MainTab::Formulieren, "TabFormulieren", "Formulieren", Recht::BibliotheekFormulieren, 3},
+    {MainTab::Administratie, "TabAdministratie", "Administratie", Recht::BibliotheekAdministratie, 1},
+    {MainTab::Contractbeheer, "TabContractbeheer", "Contractbeheer", Recht::TabContractbeheer, 0},
+};
+
+// The order in which the frames are made after the start page.
+const MainTab kInitOrder[] = {
+    MainTab::UrenReg,     MainTab::Diensten,     MainTab::Clienten,   MainTab::Meldingen,
+    MainTab::Dossiertaken, MainTab::Opdrachtgevers, MainTab::Werkgevers, MainTab::WMODecl,
+    MainTab::Persoonlijk, MainTab::Medewerkers,  MainTab::Facturering, MainTab::KMS,
+    MainTab::Mediatheek,  MainTab::Formulieren,  MainTab::Administratie, MainTab::Contractbeheer,
+};
+
+const QString kNoConnection = QStringLiteral("Er is geen verbinding met het internet.");
+const QString kNoClientRegion = QStringLiteral("U heeft geen toegang tot de regio van deze cliënt.");
+const QString kNoEmployeeRegion = QStringLiteral("U heeft geen toegang tot de regio van deze medewerker.");
+const QString kNoWMORegion = QStringLiteral("U heeft geen toegang tot de regio van deze declaratie.");
+const QString kNoProjectRegion = QStringLiteral("U heeft geen toegang tot de regio van dit project.");
+
+bool Allowed(int right) { return right == 0 || (FUser && FUser->IsBevoegd(right)); }
+
+bool DbReachable() { return FData && FData->IsConnected(); }
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// A navigation target's frame operation bound to its arguments; empty when the target has none.
+template <class Target, class... Args>
+std::function<void(ui::Frame&)> Op(const Target& go, Args... args) {
+    if (!go) return {};
+    return [go, args...](ui::Frame& f) { go(f, args...); };
+}
+
+// The frames of the code base, one entry per tab that has one.
+TabFrameKind DefaultTabFrame(MainTab tab) {
+    switch (tab) {
+        case MainTab::Main:
+            return {[](TFMain&) -> ui::Frame* { return new TFrMainPage; }, [](ui::Frame& f) { f.Start(); },
+                    [](ui::Frame& f) { f.Stop(); }, {}};
+        default:
+            return {};
+    }
+}
+
+// The frame operations the navigation ends in; a subsystem whose frame lands sets its field here.
+NavTargets DefaultNavTargets() { return {}; }
+
+// The section rights in the document libraries come with the library subsystem; until then only
+// the library rights show the library tabs.
+std::function<bool(int)> DefaultLibrarySectionRight() { return {}; }
+
+struct Registry {
+    std::array<TabFrameKind, MainTabCount> tabs;
+    NavTargets nav = DefaultNavTargets();
+    std::function<bool(int)> librarySection = DefaultLibrarySectionRight();
+    Registry() {
+        for (int i = 0; i < MainTabCount; ++i) tabs[i] = DefaultTabFrame(MainTab(i));
+    }
+};
+
+Registry& TheRegistry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+namespace mainwin {
+
+TabFrameKind& TabFrame(MainTab tab) { return TheRegistry().tabs[int(tab)]; }
+NavTargets& Nav() { return TheRegistry().nav; }
+std::function<bool(int library)>& LibrarySectionRight() { return TheRegistry().librarySection; }
+
+void ResetMenuActions();  // main_window_menus.cpp
+
+void Reset() {
+    TheRegistry() = Registry();
+    ResetMenuActions();
+}
+
+}  // namespace mainwin
+
+void TFMain::BuildTabs() {
+    for (const TabInfo& t : kTabs) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QString::fromLatin1(t.name));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (t.tab == MainTab::Main) {
+            PMainPage = new QWidget(page);
+            PMainPage->setObjectName(QStringLiteral("PMainPage"));
+            auto* inner = new QVBoxLayout(PMainPage);
+            inner->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(PMainPage);
+        }
+        // Without tab pictures the hint doubles as the caption.
+        PageControl1->AddPage(page, QString::fromUtf8(t.hint), QString::fromUtf8(t.hint));
+        tabs_[int(t.tab)] = page;
+    }
+    PageControl1->SetBadgeStyle(ui::TabPager::BadgeStyle::Painted);
+    connect(PageControl1, &ui::TabPager::pageLeft, this, &TFMain::TabLeft);
+    connect(PageControl1, &ui::TabPager::pageEntered, this, &TFMain::TabEntered);
+    connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this, &TFMain::TabClicked);
+}
+
+MainTab TFMain::CurrentTab() const {
+    for (int i = 0; i < MainTabCount; ++i)
+        if (tabs_[i] == PageControl1->CurrentPage()) return MainTab(i);
+    return MainTab::Main;
+}
+
+void TFMain::SetRights() {
+    SetMenuRights();
+    // A tab shows when the user's rights allow it and its frame exists in the code base.
+    for (const TabInfo& t : kTabs) {
+        if (t.library) continue;
+        PageControl1->SetPageVisible(tabs_[int(t.tab)],
+                                     Allowed(t.right) && bool(mainwin::TabFrame(t.tab).create));
+    }
+    SetLibraryTabs();
+    InitTabFrames();
+}
+
+void TFMain::SetLibraryTabs() {
+    const auto& section = mainwin::LibrarySectionRight();
+    for (const TabInfo& t : kTabs) {
+        if (!t.library) continue;
+        const bool allowed = Allowed(t.right) || (section && section(t.library));
+        PageControl1->SetPageVisible(tabs_[int(t.tab)], allowed && bool(mainwin::TabFrame(t.tab).create));
+    }
+    // The maintenance panel is never reached from the main window.
+    BOnderhoud->setVisible(false);
+}
+
+void TFMain::InitTabFrames() {
+    auto make = [this](MainTab tab, QWidget* host) {
+        const TabFrameKind& kind = mainwin::TabFrame(tab);
+        if (!kind.create || frames_[int(tab)]) return;
+        ui::Frame* frame = kind.create(*this);
+        if (!frame) return;
+        frame->setParent(host);
+        host->layout()->addWidget(frame);
+        frames_[int(tab)] = frame;
+        frame->Init();
+        if (kind.badge) UpdateBadge(tab);
+    };
+    // The start page always; then every tab shown now. A hidden tab never gets a frame.
+    make(MainTab::Main, PMainPage);
+    for (MainTab tab : kInitOrder)
+        if (PageControl1->PageVisible(tabs_[int(tab)])) make(tab, tabs_[int(tab)]);
+}
+
+void TFMain::FreeTabFrames() {
+    for (QPointer<ui::Frame>& frame : frames_) {
+        delete frame.data();
+        frame = nullptr;
+    }
+}
+
+void TFMain::ActivatePage() { EnterPage(CurrentTab()); }
+
+void TFMain::DeactivatePage() { LeavePage(CurrentTab()); }
+
+void TFMain::EnterPage(MainTab tab, bool checked) {
+    try {
+        if (checked && !DbReachable()) {
+            SelectQuietly(MainTab::Main);
+            FMess->Message(kNoConnection, 1);
+            return;
+        }
+        ui::Frame* frame = frames_[int(tab)];
+        if (!frame) return;
+        const TabFrameKind& kind = mainwin::TabFrame(tab);
+        if (kind.enter)
+            kind.enter(*frame);
+        else
+            frame->Activate(true);
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.ActivatePage>: ") + What(e));
+        FMess->Message(What(e), 1);
+    }
+}
+
+void TFMain::LeavePage(MainTab tab) {
+    try {
+        ui::Frame* frame = frames_[int(tab)];
+        if (!frame) return;
+        // Without the database only the start page is stopped; the other frames stay as they are.
+        if (tab != MainTab::Main && !DbReachable()) return;
+        const TabFrameKind& kind = mainwin::TabFrame(tab);
+        if (kind.leave)
+            kind.leave(*frame);
+        else
+            frame->Activate(false);
+        if (kind.badge) UpdateBadge(tab);
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.DeactivatePage>: ") + What(e));
+        FMess->Message(What(e), 1);
+    }
+}
+
+void TFMain::TabLeft(QWidget* page) {
+    if (!Started || quiet_) return;
+    for (int i = 0; i < MainTabCount; ++i)
+        if (tabs_[i] == page) LeavePage(MainTab(i));
+}
+
+void TFMain::TabEntered(QWidget* page) {
+    if (!Started || quiet_) return;
+    for (int i = 0; i < MainTabCount; ++i)
+        if (tabs_[i] == page) EnterPage(MainTab(i));
+}
+
+void TFMain::TabClicked(int index) {
+    // A click on the tab that is already active reloads it; another tab changes through
+    // pageLeft and pageEntered.
+    if (!Started || index < 0 || index != PageControl1->currentIndex()) return;
+    DeactivatePage();
+    ActivatePage();
+}
+
+void TFMain::SelectQuietly(MainTab tab) {
+    quiet_ = true;
+    PageControl1->SetCurrentPage(tabs_[int(tab)]);
+    quiet_ = false;
+}
+
+void TFMain::UpdateBadge(MainTab tab) {
+    ui::Frame* frame = frames_[int(tab)];
+    const TabFrameKind& kind = mainwin::TabFrame(tab);
+    if (!frame || !kind.badge) return;
+    try {
+        PageControl1->SetBadge(tabs_[int(tab)], kind.badge(*frame));
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.UpdateBadge>: ") + What(e));
+    }
+}
+
+void TFMain::ResizeMainPage() {
+    if (auto* page = qobject_cast<TFrMainPage*>(frames_[int(MainTab::Main)].data())) page->Resize();
+}
+
+void TFMain::UpdateNotesBadge() { UpdateBadge(MainTab::Meldingen); }
+
+void TFMain::UpdateTasksBadge() { UpdateBadge(MainTab::Dossiertaken); }
+
+bool TFMain::RegionAllowed(bool allowed, const QString& refusal) {
+    if (!allowed) FMess->Message(refusal, 1);
+    return allowed;
+}
+
+bool TFMain::TabShown(MainTab tab) const {
+    return frames_[int(tab)] && PageControl1->PageVisible(tabs_[int(tab)]);
+}
+
+void TFMain::GoToTab(MainTab tab, const std::function<void(ui::Frame&)>& op) {
+    ui::Frame* frame = frames_[int(tab)];
+    if (!TabShown(tab)) return;
+    DeactivatePage();
+    SelectQuietly(tab);
+    // The frame operation brings the target up; without one the tab is simply entered.
+    if (op)
+        op(*frame);
+    else
+        EnterPage(tab);
+}
+
+void TFMain::NavToWMO(int WMOId, int RegId, bool Hist) {
+    if (!RegionAllowed(ToegangTotWMO(WMOId), kNoWMORegion)) return;
+    GoToTab(MainTab::WMODecl, Op(mainwin::Nav().GoToDecl, WMOId, RegId, Hist));
+}
+
+void TFMain::NavToVerlof(int MedwId, int CatId) {
+    if (!RegionAllowed(ToegangTotMedewerker(MedwId), kNoEmployeeRegion)) return;
+    const NavTargets& nav = mainwin::Nav();
+    if (FUser && MedwId == FUser->Ident())
+        GoToTab(MainTab::Persoonlijk, Op(nav.GotoVerlof, MedwId, CatId));
+    else if (TabShown(MainTab::Medewerkers) && nav.ViewVerlofkaart)
+        nav.ViewVerlofkaart(MedwId, CatId);  // its own window; the tab stays
+}
+
+void TFMain::NavToIntWerk(int MedwId, int CatId) {
+    if (!RegionAllowed(ToegangTotMedewerker(MedwId), kNoEmployeeRegion)) return;
+    const NavTargets& nav = mainwin::Nav();
+    if (FUser && MedwId == FUser->Ident())
+        GoToTab(MainTab::Persoonlijk, Op(nav.GotoIntWerk, MedwId, CatId));
+    else if (TabShown(MainTab::Medewerkers) && nav.ViewIntWerk)
+        nav.ViewIntWerk(MedwId, CatId);
+}
+
+void TFMain::NavToLog(int ClientId, int RegId, int Product) {
+    if (!RegionAllowed(ToegangTotClient(ClientId), kNoClientRegion)) return;
+    GoToTab(MainTab::Diensten, Op(mainwin::Nav().DienstenLog, ClientId, RegId, Product));
+}
+
+void TFMain::NavToClient(int ClientId) {
+    if (!RegionAllowed(ToegangTotClient(ClientId), kNoClientRegion)) return;
+    GoToTab(MainTab::Clienten, Op(mainwin::Nav().ClientenClient, ClientId));
+}
+
+void TFMain::NavToDossier(int ClientId, int Product) {
+    if (!RegionAllowed(ToegangTotClient(ClientId), kNoClientRegion)) return;
+    GoToTab(MainTab::Clienten, Op(mainwin::Nav().ClientenDossier, ClientId, Product));
+}
+
+void TFMain::NavToProject(int ProjectId) {
+    if (!RegionAllowed(ToegangTotProject(ProjectId), kNoProjectRegion)) return;
+    GoToTab(MainTab::Diensten, Op(mainwin::Nav().DienstenProject, ProjectId));
+}
+
+void TFMain::NavToWG(int WgId) { GoToTab(MainTab::Werkgevers, Op(mainwin::Nav().GotoWg, WgId)); }
+
+void TFMain::NavToOpdr(int OpdrId) { GoToTab(MainTab::Opdrachtgevers, Op(mainwin::Nav().GotoOpdr, OpdrId)); }
+
+void TFMain::NavToWGTraject(int WgId, int TrajectId) {
+    GoToTab(MainTab::Werkgevers, Op(mainwin::Nav().GotoWgTraject, WgId, TrajectId));
+}
+
+void TFMain::NavToOpdrTraject(int OpdrId, int TrajectId) {
+    GoToTab(MainTab::Opdrachtgevers, Op(mainwin::Nav().GotoOpdrTraject, OpdrId, TrajectId));
+}

@@ -1,0 +1,229 @@
+// Tests of the start-up housekeeping on a temporary program folder, with the update area on the
+// loopback test file server.
+#include "startup/prepare.h"
+
+#include "core/sftp_unit.h"
+#include "core/tests/core_db_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace {
+
+using coretest::CoreDbTest;
+
+const QString kUpdaterLine = QStringLiteral("orvat_update gedownload.\r");
+const QString kCertLine = QStringLiteral("Certificaten gedownload.\r");
+const QRegularExpression kStartLine(QStringLiteral("^Startup:   \\d+:\\d+:\\d+,\\d+  \\r"));
+const char kPubKey[] = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIB5jIu4NcfLVTNaVyk1E7FmswRat/UR66xGNd56aHuHy\n";
+
+QString Env(const char* key) { return testsupport::TestEnv::Get().Value(key); }
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class PrepareTest : public CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ASSERT_TRUE(program_.isValid());
+        prepare_.ProgramFolder = program_.path() + "/";
+    }
+    QString Prog(const QString& name) const { return program_.filePath(name); }
+
+    QTemporaryDir program_;
+    TFPrepare prepare_;
+};
+
+TEST_F(PrepareTest, StartRemovesLeftoversAndKeepsEverythingElse) {
+    WriteFile(Prog("libmysql-w64.dll"), "old");
+    WriteFile(Prog("libmysql.dll/inside"), "a folder of that name is not removed");
+    for (const char* keep : {"orvat", "orvat.ini", "libmariadb.dll", "certificates/client-key-orvat.pem"})
+        WriteFile(Prog(keep), "keep");
+    prepare_.Start();
+    EXPECT_FALSE(QFileInfo::exists(Prog("libmysql-w64.dll")));  // tried although the other failed
+    EXPECT_TRUE(QFileInfo::exists(Prog("libmysql.dll/inside")));
+    EXPECT_EQ(Entries(program_.path()), (QStringList{"certificates", "libmariadb.dll", "libmysql.dll", "orvat",
+                                                     "orvat.ini"}));
+    EXPECT_TRUE(kStartLine.match(prepare_.Mess).hasMatch()) << prepare_.Mess.toStdString();
+    EXPECT_TRUE(prepare_.Mess.endsWith("  \r"));
+}
+
+// Without a file server nothing is fetched: the report is the start line and the resolution.
+TEST_F(PrepareTest, ReportOfARunWithoutDownloadsGoesToTheLog) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    FSettings->FirstInit(Host());
+    prepare_.Start();
+    prepare_.FetchFiles();  // no FSFtpUnit
+    TFSFtpUnit unit;
+    unit.ServerSource = [] { return TFSFtpUnit::Server{}; };
+    FSFtpUnit = &unit;
+    prepare_.FetchFiles();  // a file store without a server
+    FSFtpUnit = nullptr;
+    prepare_.SetMess();
+    const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
+    const QString resolution = QString("\rSchermresolutie: %1 x %2").arg(screen.width()).arg(screen.height());
+    EXPECT_TRUE(kStartLine.match(prepare_.Mess).hasMatch()) << prepare_.Mess.toStdString();
+    EXPECT_EQ(prepare_.Mess.mid(prepare_.Mess.indexOf("  \r") + 3), resolution);
+    EXPECT_EQ(LogRows(), QStringList{"4|" + prepare_.Mess});
+    EXPECT_EQ(Entries(program_.path()), QStringList{});
+}
+
+// The update area of a scratch folder on the test file server.
+class PrepareFetchTest : public PrepareTest {
+protected:
+    void SetUp() override {
+        PrepareTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+        FSettings->FirstInit(Host());
+        ASSERT_TRUE(keys_.isValid());
+        scratch_ = QString("prep-%1-%2").arg(QCoreApplication::applicationPid())
+                       .arg(QRandomGenerator::global()->generate(), 0, 16);
+        const QString root = Env("ORVAT_SFTP_ROOT") + "/" + scratch_;
+        ASSERT_TRUE(QDir().mkpath(root + "/programs/update/common"));
+        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+        ASSERT_NE(pw, nullptr);
+        ASSERT_EQ(::chown(root.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+        FSFtpUnit = unit_ = new TFSFtpUnit;
+        unit_->ServerSource = [this] {
+            return TFSFtpUnit::Server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
+                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+        };
+        unit_->KeyFolderOverride = keys_.path();
+    }
+    void TearDown() override {
+        delete unit_;
+        FSFtpUnit = unit_ = nullptr;
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        PrepareTest::TearDown();
+    }
+    QString Area(const QString& name) const {
+        return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/programs/update/common/" + name;
+    }
+
+    TFSFtpUnit* unit_ = nullptr;
+    QString scratch_;
+    QTemporaryDir keys_;
+};
+
+TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenMissingOrOfAnotherSize) {
+    const QByteArray served(5000, 's');
+    const struct {
+        const char* name;
+        bool onServer;
+        std::optional<QByteArray> local;
+        bool fetched;
+    } cases[] = {
+        {"missing", true, std::nullopt, true},
+        {"one byte short", true, QByteArray(4999, 'l'), true},
+        {"one byte long", true, QByteArray(5001, 'l'), true},
+        {"empty", true, QByteArray(), true},
+        {"same size", true, QByteArray(5000, 'l'), false},
+        {"not on the server", false, QByteArray(10, 'l'), false},
+        {"missing and not on the server", false, std::nullopt, false},
+    };
+    WriteFile(Prog("certificates/client-key-orvat.pem"), "key");  // no certificate work here
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Area("orvat_update"));
+        if (c.onServer) WriteFile(Area("orvat_update"), served);
+        QFile::remove(Prog("orvat_update"));
+        if (c.local) WriteFile(Prog("orvat_update"), *c.local);
+        prepare_.Mess.clear();
+        prepare_.FetchFiles();
+        EXPECT_EQ(prepare_.Mess, c.fetched ? kUpdaterLine : QString());
+        if (c.fetched) {
+            EXPECT_EQ(ReadAll(Prog("orvat_update")), served);
+            EXPECT_TRUE(QFileInfo(Prog("orvat_update")).isExecutable());
+        } else if (c.local) {
+            EXPECT_EQ(ReadAll(Prog("orvat_update")), *c.local);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(Prog("orvat_update")));
+        }
+        EXPECT_EQ(Entries(program_.path()),
+                  QFileInfo::exists(Prog("orvat_update")) ? (QStringList{"certificates", "orvat_update"})
+                                                          : QStringList{"certificates"});
+    }
+}
+
+TEST_F(PrepareFetchTest, CertificatesComeTogetherWhenTheClientKeyIsMissing) {
+    for (const QString& name : TFPrepare::CertificateNames()) WriteFile(Area(name), "server " + name.toUtf8());
+    // A present key suppresses all three, even when the other two are missing.
+    WriteFile(Prog("certificates/client-key-orvat.pem"), "own key");
+    prepare_.FetchFiles();
+    EXPECT_EQ(prepare_.Mess, QString());
+    EXPECT_EQ(Entries(Prog("certificates")), QStringList{"client-key-orvat.pem"});
+
+    QFile::remove(Prog("certificates/client-key-orvat.pem"));
+    WriteFile(Prog("certificates/ca-cert-orvat.pem"), "old ca");
+    prepare_.FetchFiles();
+    EXPECT_EQ(prepare_.Mess, kCertLine);
+    EXPECT_EQ(Entries(Prog("certificates")), TFPrepare::CertificateNames());
+    for (const QString& name : TFPrepare::CertificateNames())
+        EXPECT_EQ(ReadAll(Prog("certificates/" + name)), "server " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(QFile::permissions(Prog("certificates/client-key-orvat.pem")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    // A key that is not on the server is not reported as fetched; nothing is left half-way.
+    QDir(Prog("certificates")).removeRecursively();
+    QFile::remove(Area("client-key-orvat.pem"));
+    prepare_.Mess.clear();
+    prepare_.FetchFiles();
+    EXPECT_EQ(prepare_.Mess, QString());
+    EXPECT_EQ(Entries(Prog("certificates")), (QStringList{"ca-cert-orvat.pem", "client-cert-orvat.pem"}));
+}
+
+// Stored keys of other servers go; the current server's key and files that are no stored host
+// key stay.
+TEST_F(PrepareFetchTest, KeysOfServersNoLongerUsedAreRemoved) {
+    WriteFile(Prog("certificates/client-key-orvat.pem"), "key");
+    const QDir keys(keys_.path());
+    WriteFile(keys.filePath("old.example.com.key"), kPubKey);
+    WriteFile(keys.filePath("10.0.0.9_2222.key"), kPubKey);
+    WriteFile(keys.filePath("server.key"), "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n");
+    WriteFile(keys.filePath("Other.key"), kPubKey);  // not a name the file store writes
+    ASSERT_TRUE(unit_->Connecting());  // stores the current key
+    const QString current = unit_->CurrentKeyFileName();
+    const QByteArray currentKey = ReadAll(keys.filePath(current));
+    ASSERT_FALSE(currentKey.isEmpty());
+
+    prepare_.FetchFiles();
+    QStringList expected{current, "Other.key", "server.key"};
+    expected.sort();
+    EXPECT_EQ(keys.entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(ReadAll(keys.filePath(current)), currentKey);
+}
+
+}  // namespace

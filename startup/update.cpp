@@ -1,0 +1,272 @@
+// TFUpdate: the update check, the download and checks of a new version, and the hand-over.
+#include "startup/update.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/icons.h"
+#include "core/mess.h"
+#include "core/sftp_unit.h"
+#include "platform/crypto/crypto_error.h"
+#include "platform/crypto/signature.h"
+#include "platform/db/query.h"
+#include "platform/sys/process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFUpdate* FUpdate = nullptr;
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void Log(const QString& method, const QString& text) {
+    if (FData) FData->SysLog(1, QStringLiteral("<TFUpdate.") + method + QStringLiteral(">: ") + text);
+}
+
+int Message(const QString& text, int dlgType) {
+    if (FMess) return FMess->Message(text, dlgType);
+    return ui::ShowMessage(dlgType == 1 ? ui::MessageKind::Error : ui::MessageKind::Warning, text,
+                           QCoreApplication::applicationName(), {ui::mrOk}, ui::mrOk);
+}
+
+QString SignatureFile(const QString& file) { return file + QStringLiteral(".sig"); }
+
+}  // namespace
+
+TFUpdate::TFUpdate(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("FUpdate"));
+    setWindowTitle(QStringLiteral("Programma update"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(337, 165);
+    auto* layout = new QVBoxLayout(this);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    LVersion = new QLabel(QStringLiteral("Download nieuwe versie ..."), this);
+    LVersion->setObjectName(QStringLiteral("LVersion"));
+    LVersion->setAlignment(Qt::AlignCenter);
+    Progress1 = new QProgressBar(this);  // no range: it turns while the window shows
+    Progress1->setObjectName(QStringLiteral("Progress1"));
+    Progress1->setRange(0, 0);
+    Progress1->setTextVisible(false);
+    layout->addWidget(Image1, 1);
+    layout->addWidget(LVersion);
+    layout->addWidget(Progress1);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TFUpdate::Timer1Timer);
+    Query1 = new db::Query(this);
+
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    ProgramFolder = sys::ProgramFolder();
+    ProgramFileName = self.fileName();
+    OwnVersion = {TFCvsComProc::GetProgMajorNr(), TFCvsComProc::GetProgMinorNr(), TFCvsComProc::GetProgReleaseNr()};
+    StartProcess = [](const Command& c, const QString& workingDir, QString* error) {
+        return sys::StartProgram(c.program, c.args, error, workingDir);
+    };
+    EndProgram = [](int exitCode) {
+        QMetaObject::invokeMethod(qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+    };
+}
+
+TFUpdate::~TFUpdate() = default;
+
+QString TFUpdate::NoNewVersionText() {
+    return QStringLiteral("Geen nieuwe versie gevonden. Update procedure wordt gestopt");
+}
+
+QString TFUpdate::WrongVersionText(int major, int minor, int release) {
+    return QStringLiteral("Nieuw versienummer (%1.%2.%3) is niet correct. Update procedure wordt gestopt")
+        .arg(major)
+        .arg(minor)
+        .arg(release);
+}
+
+QString TFUpdate::UpdaterMissingText() {
+    return QStringLiteral(
+        "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
+        "\"orvat_update.exe\" staat niet op de computer. Mogelijk is dit programma door de virusscanner "
+        "verwijderd.");
+}
+
+QString TFUpdate::UpdaterUnsignedText() {
+    return QStringLiteral(
+        "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
+        "\"orvat_update.exe\" is niet door de leverancier ondertekend en wordt niet gestart. Het "
+        "programma werkt verder met de huidige versie.");
+}
+
+QString TFUpdate::VersionFolder(int major, int minor, int release) {
+    return QStringLiteral("version_%1_%2_%3/").arg(major).arg(minor).arg(release);
+}
+
+QString TFUpdate::UpdaterFileName() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("orvat_update.exe");
+#else
+    return QStringLiteral("orvat_update");
+#endif
+}
+
+TFUpdate::Command TFUpdate::UpdaterCommand() const {
+    // Argument 1 ends with the separator; the updater takes every character literally.
+    return {QDir::toNativeSeparators(ProgramFolder + UpdaterFileName()),
+            {QDir::toNativeSeparators(UpdateFolder()), ProgramFileName}};
+}
+
+QString TFUpdate::CommandLine(const Command& command) {
+    QStringList fields{command.program};
+    fields << command.args;
+    return QLatin1Char('"') + fields.join(QStringLiteral("\" \"")) + QLatin1Char('"');
+}
+
+TFSFtpUnit* TFUpdate::Store() const { return Ftp ? Ftp : FSFtpUnit; }
+
+QString TFUpdate::ServerProgramPath() const {
+    return QStringLiteral("programs/update/") + VersionFolder(MajorNr, MinorNr, ReleaseNr) + ProgramFileName;
+}
+
+bool TFUpdate::Run(bool isExtraInstance) {
+    if (isExtraInstance) return false;
+    if (!Check()) return false;
+    if (FData) FData->SysLog(2, QStringLiteral("<TFUpdate.Run>: ") + CommandLine(UpdaterCommand()));
+    if (EndProgram) EndProgram(HandOverExitCode);
+    return true;
+}
+
+bool TFUpdate::Check() {
+    UpdateFlag = false;
+    if (!ReadServerVersion()) return false;
+    if (QList<int>{MajorNr, MinorNr, ReleaseNr} == OwnVersion.mid(0, 3)) return false;
+    // A database that asks for no version asks for no update.
+    if (MajorNr == 0 && MinorNr == 0 && ReleaseNr == 0) return false;
+    TFSFtpUnit* store = Store();
+    if (!store || !store->FileOnServer(ServerProgramPath())) return false;
+
+    if (FIcons) Image1->setPixmap(FIcons->ImgLogo);
+    LVersion->setText(QStringLiteral("Download nieuwe versie (%1.%2.%3) ...").arg(MajorNr).arg(MinorNr).arg(ReleaseNr));
+    Timer1->start();
+    ShowModal();
+    Timer1->stop();
+    return UpdateFlag;
+}
+
+bool TFUpdate::ReadServerVersion() {
+    if (!FData) return false;
+    Query1->SetConnection(&FData->DBConnection);
+    if (!FData->SetSQL(*Query1, QStringLiteral("Select * from syspar"))) return false;
+    auto number = [this](const char* name) {
+        const db::Field* f = Query1->FindField(QLatin1String(name));
+        return f ? f->AsInteger() : 0;
+    };
+    MajorNr = number("MajorNr");
+    MinorNr = number("MinorNr");
+    ReleaseNr = number("ReleaseNr");
+    Query1->Close();
+    return true;
+}
+
+void TFUpdate::Timer1Timer() {
+    Timer1->stop();
+    try {
+        DownloadNewVersion();
+    } catch (const std::exception& e) {
+        UpdateFlag = false;
+        Log(QStringLiteral("Timer1Timer"), What(e));
+    }
+    // Closed in every case, so the modal window never stays open without a way out.
+    if (isVisible()) SetModalResult(ui::mrOk);
+}
+
+void TFUpdate::DownloadNewVersion() {
+    UpdateFlag = false;
+    QDir().mkpath(UpdateFolder());
+    TFSFtpUnit* store = Store();
+    const QString local = UpdateFolder() + ProgramFileName;
+    const QString localSig = SignatureFile(local);
+    // An old signature must never stand for the new file.
+    QFile::remove(localSig);
+    const QString got = store ? store->DownloadFile(ServerProgramPath(), local, true) : QString();
+    if (got.isEmpty()) {
+        Message(NoNewVersionText(), 0);
+        return;
+    }
+    const QString serverSig = SignatureFile(ServerProgramPath());
+    if (store->FileOnServer(serverSig)) store->DownloadFile(serverSig, localSig, true);
+
+    const QList<int> v = TFCvsComProc::GetFileVersion(got);
+    QString problem;
+    if (v.mid(0, 3) != QList<int>{MajorNr, MinorNr, ReleaseNr})
+        problem = QStringLiteral("the downloaded file has version %1.%2.%3").arg(v[0]).arg(v[1]).arg(v[2]);
+    else
+        problem = SignatureProblem(got);
+    if (!problem.isEmpty()) {
+        // A refused file must not stay where the updater copies from.
+        QFile::remove(got);
+        QFile::remove(localSig);
+        Log(QStringLiteral("DownloadNewVersion"), problem);
+        Message(WrongVersionText(v[0], v[1], v[2]), 0);
+        return;
+    }
+    UpdateFlag = ReplaceProg(ProgramFileName, UpdateFolder());
+}
+
+QString TFUpdate::SignatureProblem(const QString& file) const {
+    const QString key = !PublicKey.isEmpty() ? PublicKey : FData ? FData->Install().PublicKey() : QString();
+    if (key.trimmed().isEmpty()) return QStringLiteral("no update key in the installation settings");
+    try {
+        crypto::VerifyFileSignature(file, SignatureFile(file), key);
+        return {};
+    } catch (const std::exception& e) {
+        return QFileInfo(file).fileName() + QStringLiteral(": ") + What(e);
+    }
+}
+
+bool TFUpdate::ReplaceProg(const QString& ProgName, const QString& UpdateDir) {
+    try {
+        if (!QFileInfo::exists(UpdateDir + ProgName)) return false;
+        const Command command = UpdaterCommand();
+        const QString updater = ProgramFolder + UpdaterFileName();
+        // Without an updater that can run, ending the program would only repeat at every start:
+        // the program goes on with the version it has.
+        if (!QFileInfo(updater).isFile()) {
+            Log(QStringLiteral("ReplaceProg"), UpdaterFileName() + QStringLiteral(" is missing; the program goes on"));
+            Message(UpdaterMissingText(), 1);
+            return false;
+        }
+        const QString problem = SignatureProblem(updater);
+        if (!problem.isEmpty()) {
+            Log(QStringLiteral("ReplaceProg"), problem + QStringLiteral("; the program goes on"));
+            Message(UpdaterUnsignedText(), 1);
+            return false;
+        }
+        QString error;
+        if (!StartProcess || !StartProcess(command, ProgramFolder, &error)) {
+            Log(QStringLiteral("ReplaceProg"), error.isEmpty() ? CommandLine(command) : error);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("ReplaceProg"), What(e));
+        return false;
+    }
+}
+
+void TFUpdate::DownLoadFile(const QString& FileName, const QString& FTPDir, const QString& LocalDir) {
+    try {
+        TFSFtpUnit* store = Store();
+        if (!store) throw std::runtime_error("no file store");
+        if (store->FileOnServer(FTPDir + FileName)) store->DownloadFile(FTPDir + FileName, LocalDir + FileName, true);
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("DownLoadFile"), What(e));
+    }
+}

@@ -1,0 +1,111 @@
+// TFUpdate: the update check at start-up and the hand-over to the updater program.
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+class TFSFtpUnit;
+
+namespace db {
+class Query;
+}
+
+// Compares this program's version with the one the customer database asks for (syspar
+// MajorNr, MinorNr, ReleaseNr). When they differ and the file server's update area holds that
+// version, downloads the program file (and its detached signature ".sig") into the update
+// folder, checks that the file's embedded version is the one asked for and that its signature
+// verifies against the installation's update key, checks the updater's own signature, and
+// starts the updater. A file that fails a check is deleted and never started.
+class TFUpdate : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFUpdate(QWidget* parent = nullptr);
+    ~TFUpdate() override;
+
+    // The entry point of the start-up chain: when this run is not an extra instance, runs
+    // Check; when that handed over to the updater, ends the program through EndProgram with
+    // exit code 1 and returns true: the caller then stops its start-up at once.
+    bool Run(bool isExtraInstance);
+
+    // True when the updater was started and the program must end now with exit code 1. False
+    // when no update is needed, none is on the server, or it cannot be handed over safely.
+    bool Check();
+
+    // When the file server has FTPDir + FileName, downloads it to LocalDir + FileName,
+    // replacing a local file of that name. Errors are logged.
+    void DownLoadFile(const QString& FileName, const QString& FTPDir, const QString& LocalDir);
+
+    // The one-second tick after the window opened: download, verify, hand over, close.
+    void Timer1Timer();
+
+    // "version_" + major + "_" + minor + "_" + release + "/".
+    static QString VersionFolder(int major, int minor, int release);
+    // The updater's file name in the program folder.
+    static QString UpdaterFileName();
+    // The updater and its arguments: the update folder (ending in the separator) and the
+    // program file name.
+    struct Command {
+        QString program;
+        QStringList args;
+    };
+    Command UpdaterCommand() const;
+    // The command as one line: every field in double quotes, separated by one blank.
+    static QString CommandLine(const Command& command);
+
+    // Where the program lives and what it is called; the running program unless set (tests).
+    QString ProgramFolder;    // with a trailing separator
+    QString ProgramFileName;  // without folder
+    // This program's own major, minor and release number.
+    QList<int> OwnVersion;
+    // The detached signatures are checked with this key (the installation's update key unless set).
+    QString PublicKey;
+    // The file store; FSFtpUnit unless set.
+    TFSFtpUnit* Ftp = nullptr;
+    // Starts the updater; sys::StartProgram unless set.
+    std::function<bool(const Command& command, const QString& workingDir, QString* error)> StartProcess;
+    // Ends the program with this exit code (queued, so it also ends a message loop that has not
+    // started yet); tests record it instead.
+    std::function<void(int exitCode)> EndProgram;
+
+    bool UpdateFlag = false;
+    int MajorNr = 0;
+    int MinorNr = 0;
+    int ReleaseNr = 0;
+
+    QLabel* Image1;
+    QLabel* LVersion;
+    QProgressBar* Progress1;
+    QTimer* Timer1;
+    db::Query* Query1;
+
+    // The folder below the program folder that receives the new files.
+    static QString UpdateFolderName() { return QStringLiteral("update/"); }
+    // The exit code of the program after a hand-over.
+    static constexpr int HandOverExitCode = 1;
+
+    // The messages.
+    static QString NoNewVersionText();
+    static QString WrongVersionText(int major, int minor, int release);
+    static QString UpdaterMissingText();
+    static QString UpdaterUnsignedText();
+
+private:
+    bool ReadServerVersion();
+    void DownloadNewVersion();
+    bool ReplaceProg(const QString& ProgName, const QString& UpdateDir);
+    // Why the file's signature does not verify; "" when it does.
+    QString SignatureProblem(const QString& file) const;
+    TFSFtpUnit* Store() const;
+    QString ServerProgramPath() const;
+    QString UpdateFolder() const { return ProgramFolder + UpdateFolderName(); }
+};
+
+extern TFUpdate* FUpdate;
