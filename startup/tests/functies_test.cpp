@@ -13,10 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -50,7 +49,9 @@ protected:
         FTeams = new TFTeams;
     }
     void TearDown() override {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{FFuncties, FTeams, FEditFunctie, FEditTeam}) delete f;
+        // Guarded: a window deleted with another one must not be deleted twice.
+        QList<QPointer<ui::Form>> forms{FFuncties, FTeams, FEditFunctie, FEditTeam};
+        for (const QPointer<ui::Form>& f : forms) delete f.data();
         FFuncties = nullptr;
         FTeams = nullptr;
         FEditFunctie = nullptr;

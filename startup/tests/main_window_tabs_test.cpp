@@ -384,7 +384,7 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
 
     EXPECT_EQ(VisibleTabs(), QStringList{"TabMain"});
     // Windows whose single instance is not made here are left out as well.
-    for (const char* hidden : {"Rechteninstellingen1", "Programmainstellingen1", "RegiosBeheren1", "Functiesbeheren1",
+    for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
                                "Dashbord1", "Urenregistratie1"})
         EXPECT_FALSE(FMain->MenuItem(hidden)->isVisible()) << hidden;
     EXPECT_TRUE(FMain->MenuItem("Wachtwoordwijzigen2")->isVisible());
@@ -392,7 +392,9 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     EXPECT_FALSE(FMain->MenuItem("WMOJWinstellingen1")->isVisible());  // a submenu with nothing in it
     // Menus without an item that shows have no button; the maintenance panel is never reachable.
     QStringList buttons = VisibleButtons();
-    EXPECT_FALSE(buttons.contains("BInstelling"));
+    // The settings row exists here, so its dialog (and with it the settings button) is reachable.
+    EXPECT_TRUE(FMain->MenuItem("Programmainstellingen1")->isVisible());
+    EXPECT_TRUE(buttons.contains("BInstelling"));
     EXPECT_FALSE(buttons.contains("BAlgFuncties"));
     EXPECT_FALSE(buttons.contains("BManagement"));
     EXPECT_FALSE(buttons.contains("BOverzichten"));
