@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "platform/sys/documents.h"
 #include "platform/ui/modal_result.h"
+#include "tests/support/test_files.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -29,19 +30,9 @@ namespace {
 
 const QString kNotFound = QStringLiteral("Het bestand is niet gevonden op de server!");
 
-QString Env(const char* key) { return testsupport::TestEnv::Get().Value(key); }
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
+using testsupport::Env;
+using testsupport::ReadAll;
+using testsupport::WriteFile;
 
 // The file store on a scratch folder of the test server, holding the account folder of "acme"
 // and the shared templates folder; a working folder of this run; right 40 unless taken away.

@@ -4,6 +4,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "platform/net/sftp.h"
 #include "tests/support/extra_sshd.h"
+#include "tests/support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,19 +27,9 @@ using ui::MessageKind;
 const QString kOpen = QStringLiteral("Het bestand is al geopend!");
 const QString kNotFound = QStringLiteral("Het bestand is niet gevonden op de server!");
 
-QString Env(const char* key) { return testsupport::TestEnv::Get().Value(key); }
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
+using testsupport::Env;
+using testsupport::ReadAll;
+using testsupport::WriteFile;
 
 QStringList KeyFiles(const QString& folder) { return QDir(folder).entryList({"*.key"}, QDir::Files); }
 

@@ -4,6 +4,7 @@
 
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "tests/support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,19 +32,9 @@ const QString kCertLine = QStringLiteral("Certificaten gedownload.\r");
 const QRegularExpression kStartLine(QStringLiteral("^Startup:   \\d+:\\d+:\\d+,\\d+  \\r"));
 const char kPubKey[] = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIB5jIu4NcfLVTNaVyk1E7FmswRat/UR66xGNd56aHuHy\n";
 
-QString Env(const char* key) { return testsupport::TestEnv::Get().Value(key); }
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
+using testsupport::Env;
+using testsupport::ReadAll;
+using testsupport::WriteFile;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -8,6 +8,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "platform/crypto/signature.h"
 #include "platform/ui/modal_driver.h"
+#include "tests/support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,19 +30,9 @@ namespace {
 
 using ui::MessageKind;
 
-QString Env(const char* key) { return testsupport::TestEnv::Get().Value(key); }
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
+using testsupport::Env;
+using testsupport::ReadAll;
+using testsupport::WriteFile;
 
 // A program file: code around the embedded version marker.
 QByteArray ProgramBytes(const QString& version) {
