@@ -18,6 +18,7 @@
 #include "startup/prepare.h"
 #include "startup/splash.h"
 #include "startup/update.h"
+#include "startup/version_info.h"
 
 #include "platform/sys/input_watcher.h"
 #include "platform/ui/lock_overlay.h"
@@ -65,8 +66,6 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     fpTopButtons->setObjectName(QStringLiteral("fpTopButtons"));
     auto* buttons = new QHBoxLayout(fpTopButtons);
     buttons->setContentsMargins(4, 2, 4, 2);
-    LInfoBadge = new QLabel(fpTopButtons);
-    LInfoBadge->setObjectName(QStringLiteral("LInfoBadge"));
     BLogout = TitleButton(fpTopButtons, QStringLiteral("BLogout"), QStringLiteral("Uitloggen"),
                           QStyle::SP_DialogCloseButton);
     BMin = TitleButton(fpTopButtons, QStringLiteral("BMin"), QStringLiteral("Programma sluiten"),
@@ -76,7 +75,6 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     BStop = TitleButton(fpTopButtons, QStringLiteral("BStop"), QStringLiteral("Programma stoppen"),
                         QStyle::SP_TitleBarCloseButton);
     buttons->addStretch();
-    buttons->addWidget(LInfoBadge);
     for (QToolButton* b : {BLogout, BMin, BMax, BStop}) buttons->addWidget(b);
     layout->addWidget(fpTopButtons);
 
@@ -88,6 +86,17 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setFixedHeight(40);
     auto* panelLayout = new QHBoxLayout(panel1);
+    // The version messages, with the badge that tells of an unread one, beside the version line.
+    BVersionInfo = new QToolButton(panel1);
+    BVersionInfo->setObjectName(QStringLiteral("BVersionInfo"));
+    BVersionInfo->setToolTip(QStringLiteral("Versie informatie"));
+    BVersionInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    BVersionInfo->setAutoRaise(true);
+    connect(BVersionInfo, &QToolButton::clicked, this, [this] { ShowVersionInfo(); });
+    panelLayout->addWidget(BVersionInfo);
+    LInfoBadge = new QLabel(panel1);
+    LInfoBadge->setObjectName(QStringLiteral("LInfoBadge"));
+    panelLayout->addWidget(LInfoBadge);
     LTitle = new QLabel(panel1);
     LTitle->setObjectName(QStringLiteral("LTitle"));
     panelLayout->addWidget(LTitle);
@@ -241,6 +250,15 @@ void TFMain::StartUp() {
         Terminate();
     }
     SetMaximized(isMaximized());
+}
+
+void TFMain::ShowVersionInfo() {
+    if (!FVersionInfo) return;
+    try {
+        FVersionInfo->Start([this](bool unread) { TFVersionInfo::ApplyUnread(unread, LInfoBadge); });
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.ShowVersionInfo>: ") + What(e));
+    }
 }
 
 void TFMain::SetCaption() {

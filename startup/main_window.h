@@ -113,6 +113,8 @@ public:
     // The start-up chain; runs once, on the first showing.
     void StartUp();
     void SetCaption();
+    // The version messages window; its unread state sets the badge.
+    void ShowVersionInfo();
     bool IsIdle() const { return IdleState; }
     // Covers the program's windows and asks the password again; a refusal stops the program.
     void Lock();
@@ -198,6 +200,7 @@ public:
     QMenu* AlgemeenMenu;
     QMenu* UserMenu;
     QLabel* LInfoBadge;
+    QToolButton* BVersionInfo;
     QTimer* IdleTimer;
     QTimer* ConnectTimer;
     QTimer* StartUpTimer;
