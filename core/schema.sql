@@ -72,9 +72,9 @@ CREATE TABLE IF NOT EXISTS logos (
 CREATE TABLE IF NOT EXISTS rechten (
   Ident        INT NOT NULL,
   Cat          INT NOT NULL DEFAULT 0,
-  Volgorde     INT NOT NULL DEFAULT 0,
-  Naam         VARCHAR(100) NOT NULL DEFAULT '',
-  Toelichting  TEXT NULL,
+  Nr           INT NOT NULL DEFAULT 0,
+  Oms          VARCHAR(100) NOT NULL DEFAULT '',
+  Uitleg       TEXT NULL,
   PRIMARY KEY (Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -299,7 +299,7 @@ CREATE TABLE IF NOT EXISTS rol_team (
 
 -- rights: the numbered rights the program tests, delivered with the database (category of
 -- LstRechtCat, order within the category, name, explanation). INSERT IGNORE keeps rows that exist.
-INSERT IGNORE INTO rechten (Ident, Cat, Volgorde, Naam, Toelichting) VALUES
+INSERT IGNORE INTO rechten (Ident, Cat, Nr, Oms, Uitleg) VALUES
   (1, 0, 1, 'Management functies', 'Knop "Management functies" en het management dashbord.'),
   (2, 0, 2, 'Tabblad meldingen', 'Het tabblad "Meldingen" in het hoofdscherm.'),
   (3, 0, 3, 'Meldingenlijst', 'De lijst met meldingen.'),

@@ -306,7 +306,7 @@ void TFUser::LoadUser() {
 
 void TFUser::LoadRights() {
     FData->SetSQL(*QRolRecht,
-                  QStringLiteral("Select rr.Rol_Id, rr.Rechten_Id, r.Naam from rol_rechten rr "
+                  QStringLiteral("Select rr.Rol_Id, rr.Rechten_Id, r.Oms from rol_rechten rr "
                                  "left join rechten r on r.Ident=rr.Rechten_Id where rr.Rol_Id=:Rol"),
                   {{"Rol", QUser->FieldByName(QStringLiteral("Rol_Id")).AsInteger()}});
 }

@@ -312,7 +312,7 @@ void TFrRechtInstel::OpenRechten() {
     if (!FData) return;
     BindQueries();
     // The columns under the names the list uses; category text and position come from the code table.
-    FData->SetSQL(*QRechten, QStringLiteral("Select Ident, Cat, Volgorde as Nr, Naam as Oms, Toelichting as Uitleg "
+    FData->SetSQL(*QRechten, QStringLiteral("Select Ident, Cat, Nr, Oms, Uitleg "
                                             "from rechten"));
 }
 

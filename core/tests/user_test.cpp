@@ -28,7 +28,7 @@ protected:
         CustomerExec(
             "delete from medewerkers; delete from teams; delete from rol_rechten; delete from rechten;"
             "delete from sessies; delete from lastclient;"
-            "insert into rechten (Ident, Naam) values (40, 'Schrijven'), (41, 'Rapporten');"
+            "insert into rechten (Ident, Oms) values (40, 'Schrijven'), (41, 'Rapporten');"
             "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40), (3, 41), (4, 41);"
             "insert into teams (Ident, Naam, Regio_Id) values (2, 'Noord', 7);");
         AddEmployee(1, "Beheerder", "admin", "geheim1", 9, 30);

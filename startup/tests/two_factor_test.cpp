@@ -65,7 +65,7 @@ protected:
         CustomerExec(
             QStringLiteral("delete from medewerkers; delete from sessies; delete from syspar;"
                            "delete from rol_rechten; delete from rechten;"
-                           "insert into rechten (Ident, Naam) values (40, 'Schrijven');"
+                           "insert into rechten (Ident, Oms) values (40, 'Schrijven');"
                            "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40);"
                            "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, Rol_Id) "
                            "values (5, 'Vries', 'Jan', 'JanV', '%1', CURDATE() + INTERVAL 30 DAY, 3)")

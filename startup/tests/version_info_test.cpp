@@ -35,7 +35,7 @@ protected:
             "(9, 0, 0, 0, 3, '2026-04-01 09:00:00', 'Ingetrokken', 'x', ''),"
             "(11, 1, 999, 0, 0, '2026-05-01 09:00:00', 'Toekomst', 'x', '')");
         CustomerExec(QStringLiteral("delete from medewerkers; delete from sessies; delete from rol_rechten;"
-                                    "delete from rechten; insert into rechten (Ident, Naam) values (40, 'Schrijven');"
+                                    "delete from rechten; insert into rechten (Ident, Oms) values (40, 'Schrijven');"
                                     "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40);"
                                     "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, "
                                     "Rol_Id, LastMessage) values (5, 'Vries', 'Jan', 'JanV', '%1', "
