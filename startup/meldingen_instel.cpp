@@ -110,6 +110,34 @@ QMenu* GridMenu(ui::DBGrid* grid, QWidget* owner) {
 
 // --- meldsel ---
 
+void meldsel::BuildHostWindow(ui::Form& form, QPushButton*& help, QPushButton*& close, const QString& helpPage) {
+    help = new QPushButton(QStringLiteral("Help"), &form);
+    help->setObjectName(QStringLiteral("BHelp"));
+    help->setToolTip(QStringLiteral("Help informatie"));
+    close = new QPushButton(QStringLiteral("Sluiten"), &form);
+    close->setObjectName(QStringLiteral("BClose"));
+    QObject::connect(help, &QPushButton::clicked, &form, [helpPage] {
+        if (FHelp) FHelp->ShowHelp(helpPage);
+    });
+    QObject::connect(close, &QPushButton::clicked, &form, [&form] { form.SetModalResult(ui::mrOk); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addStretch();  // holds the frame's place until the window is first started
+    layout->addLayout(buttons);
+    form.SetEnterNavigation(false);
+}
+
+bool meldsel::PlaceFrame(ui::Form& form, QWidget* frame) {
+    auto* layout = qobject_cast<QVBoxLayout*>(form.layout());
+    if (!layout || layout->indexOf(frame) >= 0) return false;
+    delete layout->takeAt(0);
+    layout->insertWidget(0, frame, 1);
+    return true;
+}
+
 int meldsel::RechtOf(const QString& Sel) {
     if (Sel == Altijd || Sel == Ja) return nrAltijd;
     if (Sel == Eigen) return nrEigen;
@@ -762,23 +790,7 @@ void TFrMeldingSetting::RunRolAction(RolAction action) {
 TFMeldingenInstel::TFMeldingenInstel(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFMeldingenInstel"));
     setWindowTitle(QStringLiteral("Meldingen instellen"));
-    BHelp = new QPushButton(QStringLiteral("Help"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BClose = new QPushButton(QStringLiteral("Sluiten"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Algemene_functies/Meldingen_instellen"));
-    });
-    connect(BClose, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    SetEnterNavigation(false);
+    meldsel::BuildHostWindow(*this, BHelp, BClose, QStringLiteral("Algemene_functies/Meldingen_instellen"));
     resize(900, 560);
 }
 
@@ -786,9 +798,7 @@ void TFMeldingenInstel::Start() {
     if (!FUser || !FUser->IsBevoegd(Recht::Meldingeninstellingen)) return;
     if (!FrMeldingSetting1) {
         FrMeldingSetting1 = new TFrMeldingSetting(this);
-        auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
-        delete layout->takeAt(0);  // the stretch that held its place
-        layout->insertWidget(0, FrMeldingSetting1, 1);
+        meldsel::PlaceFrame(*this, FrMeldingSetting1);
         FrMeldingSetting1->Init();
     }
     FrMeldingSetting1->Activate(true);

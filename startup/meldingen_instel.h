@@ -48,6 +48,12 @@ void ForAllRows(db::Dataset& D, const std::function<void()>& Fn);
 // after each statement; a failed statement (logged by the data module) or an exception rolls
 // everything back. True when committed.
 bool RunSave(const QString& Where, const std::function<void(db::Query& Q, const std::function<void()>& Must)>& Work);
+
+// The settings windows' layout: a place for their frame above the row "Help" (opening HelpPage)
+// and "Sluiten" (closing with OK).
+void BuildHostWindow(ui::Form& Form, QPushButton*& BHelp, QPushButton*& BClose, const QString& HelpPage);
+// Puts the frame in its place the first time; true when it was placed now.
+bool PlaceFrame(ui::Form& Form, QWidget* Frame);
 }  // namespace meldsel
 
 // One notification area of a role: the categories of the area (meldingen.NoteArea) with the

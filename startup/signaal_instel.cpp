@@ -169,23 +169,7 @@ bool TFrSignalering::Write() {
 TFSignaalInstel::TFSignaalInstel(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFSignaalInstel"));
     setWindowTitle(QStringLiteral("Dossiersignalering instellen"));
-    BHelp = new QPushButton(QStringLiteral("Help"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BClose = new QPushButton(QStringLiteral("Sluiten"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Algemene_functies/Signalering"));
-    });
-    connect(BClose, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    SetEnterNavigation(false);
+    meldsel::BuildHostWindow(*this, BHelp, BClose, QStringLiteral("Algemene_functies/Signalering"));
     resize(620, 520);
 }
 
@@ -193,9 +177,7 @@ void TFSignaalInstel::Start() {
     if (!FUser || !FUser->IsBevoegd(Recht::Signaleringinstellingen)) return;
     if (!FrSignalering1) {
         FrSignalering1 = new TFrSignalering(this);
-        auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
-        delete layout->takeAt(0);  // the stretch that held its place
-        layout->insertWidget(0, FrSignalering1, 1);
+        meldsel::PlaceFrame(*this, FrSignalering1);
         FrSignalering1->Init();
     }
     FrSignalering1->Activate(true);
