@@ -4,6 +4,9 @@
 
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "platform/crypto/manifest.h"
+#include "platform/crypto/signature.h"
+#include "platform/sys/replace_files.h"
 #include "tests/support/test_files.h"
 
 #include <QCoreApplication>
@@ -129,28 +132,42 @@ protected:
     QTemporaryDir keys_;
 };
 
-TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenMissingOrOfAnotherSize) {
+// The updater is fetched when it does not match the signed manifest of the update area, and
+// only a copy that matches it replaces the old one.
+TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
+    const crypto::KeyPair key = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
+    const crypto::KeyPair other = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
+    prepare_.PublicKey = key.publicKeyPem;
     const QByteArray served(5000, 's');
+    enum class Server { Signed, Absent, AlteredAfterSigning, OtherKey };
     const struct {
         const char* name;
-        bool onServer;
+        Server server;
         std::optional<QByteArray> local;
         bool fetched;
     } cases[] = {
-        {"missing", true, std::nullopt, true},
-        {"one byte short", true, QByteArray(4999, 'l'), true},
-        {"one byte long", true, QByteArray(5001, 'l'), true},
-        {"empty", true, QByteArray(), true},
-        {"same size", true, QByteArray(5000, 'l'), false},
-        {"not on the server", false, QByteArray(10, 'l'), false},
-        {"missing and not on the server", false, std::nullopt, false},
+        {"missing", Server::Signed, std::nullopt, true},
+        {"one byte short", Server::Signed, QByteArray(4999, 's'), true},
+        {"same size, other bytes", Server::Signed, QByteArray(5000, 'l'), true},
+        {"empty", Server::Signed, QByteArray(), true},
+        {"the signed one", Server::Signed, served, false},
+        {"not on the server", Server::Absent, QByteArray(10, 'l'), false},
+        {"missing and not on the server", Server::Absent, std::nullopt, false},
+        {"altered on the server", Server::AlteredAfterSigning, QByteArray(10, 'l'), false},
+        {"signed by another key", Server::OtherKey, std::nullopt, false},
     };
     WriteFile(Prog("certificates/client-key-orvat.pem"), "key");  // no certificate work here
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(Area("orvat_update"));
-        if (c.onServer) WriteFile(Area("orvat_update"), served);
-        QFile::remove(Prog("orvat_update"));
+        CustomerExec("delete from syslog");
+        for (const char* f : {"orvat_update", "manifest", "manifest.sig"}) QFile::remove(Area(f));
+        if (c.server != Server::Absent) {
+            WriteFile(Area("orvat_update"), served);
+            crypto::WriteSignedManifest("1", {Area("orvat_update")}, Area("manifest"), Area("manifest.sig"),
+                                        (c.server == Server::OtherKey ? other : key).privateKeyPem);
+            if (c.server == Server::AlteredAfterSigning) WriteFile(Area("orvat_update"), QByteArray(5000, 'x'));
+        }
+        for (const char* f : {"orvat_update", "orvat_update.manifest", "orvat_update.manifest.sig"}) QFile::remove(Prog(f));
         if (c.local) WriteFile(Prog("orvat_update"), *c.local);
         prepare_.Mess.clear();
         prepare_.FetchFiles();
@@ -163,10 +180,35 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenMissingOrOfAnotherSize) {
         } else {
             EXPECT_FALSE(QFileInfo::exists(Prog("orvat_update")));
         }
-        EXPECT_EQ(Entries(program_.path()),
-                  QFileInfo::exists(Prog("orvat_update")) ? (QStringList{"certificates", "orvat_update"})
-                                                          : QStringList{"certificates"});
+        // The manifest that vouches for the updater is kept beside it for the hand-over.
+        const bool vouched = c.server == Server::Signed;
+        EXPECT_EQ(QFileInfo::exists(Prog("orvat_update.manifest")), vouched);
+        if (vouched) {
+            EXPECT_EQ(ReadAll(Prog("orvat_update.manifest")), ReadAll(Area("manifest")));
+        }
+        QStringList expected{"certificates"};
+        if (QFileInfo::exists(Prog("orvat_update"))) expected << "orvat_update";
+        if (vouched) expected << "orvat_update.manifest" << "orvat_update.manifest.sig";
+        EXPECT_EQ(Entries(program_.path()), expected);
+        const bool refused = c.server == Server::AlteredAfterSigning || c.server == Server::OtherKey;
+        EXPECT_EQ(LogRows().filter("<TFPrepare.FetchUpdater>").size(), refused ? 1 : 0) << LogRows().join('\n').toStdString();
     }
+}
+
+// An update the updater left half done is finished or undone at the next start.
+TEST_F(PrepareTest, StartRecoversAnInterruptedUpdate) {
+    WriteFile(Prog("orvat"), "old program");
+    WriteFile(Prog("libx.so"), "old library");
+    WriteFile(Prog("update/orvat"), "new program");
+    WriteFile(Prog("update/libx.so"), "new library");
+    const QString journal = Prog("update/") + TFPrepare::ReplaceJournalName();
+    EXPECT_FALSE(sys::ReplaceFiles(program_.path(), {{Prog("update/libx.so"), "libx.so"}, {Prog("update/orvat"), "orvat"}},
+                                   journal, [](const QString& step) { return step != "replaced libx.so"; }));
+    prepare_.Start();
+    EXPECT_EQ(ReadAll(Prog("libx.so")), "old library");
+    EXPECT_EQ(ReadAll(Prog("orvat")), "old program");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(Entries(program_.path()), (QStringList{"libx.so", "orvat", "update"}));
 }
 
 TEST_F(PrepareFetchTest, CertificatesComeTogetherWhenTheClientKeyIsMissing) {
