@@ -46,7 +46,7 @@ public:
     // Asks the processes of this user that run ProgDir + Name to end; true when there were any.
     bool KillTask(const QString& Name);
 
-    // The reinstall (Part of the updater without arguments); FSetUp->SetUp unless set.
+    // The reinstall that follows a start without arguments; FSetUp->SetUp unless set.
     std::function<void()> RunSetUp;
     // Ends the updater; quits the application unless set.
     std::function<void()> Finish;
