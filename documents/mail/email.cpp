@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -117,14 +118,30 @@ TMailAccount TFEmail::ChooseAccount() {
 TFEmail::MailId TFEmail::SendEmail(const QString& Msg, const QString& Subject, const QString& eTo,
                                    const QString& eCC, const QStringList& Attachments, TMailReport Report) {
     TMailAccount account;
+    QString accountError;
     if (QThread::currentThread() == thread()) {
         account = ChooseAccount();
     } else {
-        // The settings row lives on the main thread's connection.
-        QMetaObject::invokeMethod(this, [&] { account = ChooseAccount(); }, Qt::BlockingQueuedConnection);
+        // The settings row lives on the main thread's connection, so it is read there. The wait
+        // is bounded: a main thread that is itself waiting for this caller (logout waits for the
+        // background run) must not hang both.
+        struct Shared {
+            QSemaphore done;
+            TMailAccount account;
+        };
+        auto shared = std::make_shared<Shared>();
+        QMetaObject::invokeMethod(
+            this,
+            [this, shared] {
+                shared->account = ChooseAccount();
+                shared->done.release();
+            },
+            Qt::QueuedConnection);
+        if (shared->done.tryAcquire(1, AccountReadTimeoutMs)) account = shared->account;
+        else accountError = QStringLiteral("De e-mail gegevens konden niet worden gelezen (het programma is bezet).");
     }
-    return Queue(account, Msg, Subject, eTo, eCC, Attachments, false, Report,
-                 account.Complete() ? QString() : kNoFallback);
+    if (accountError.isEmpty() && !account.Complete()) accountError = kNoFallback;
+    return Queue(account, Msg, Subject, eTo, eCC, Attachments, false, Report, accountError);
 }
 
 TFEmail::MailId TFEmail::SendBdrEmail(const QString& Msg, const QString& Subject, const QString& eTo,

@@ -49,6 +49,8 @@ class TFEmail : public QObject {
 public:
     using MailId = quint64;
     static constexpr int MaxThreads = 3;  // mails beyond this wait in the pool's queue
+    // How long a caller on another thread waits for the main thread to read the settings.
+    static constexpr int AccountReadTimeoutMs = 30000;
 
     static QString ErrorText(const QString& error);  // the text of the error dialog
     static const QString IncompleteAccountText;      // SendBdrEmail's refusal
@@ -58,7 +60,8 @@ public:
     ~TFEmail() override;
 
     // With the company account when complete, else the fallback account of the installation.
-    // May be called from another thread: the settings are then read on the main thread.
+    // May be called from another thread: the settings are then read on the main thread (a
+    // bounded wait; when the main thread does not answer in time the mail fails with a reason).
     MailId SendEmail(const QString& Msg, const QString& Subject, const QString& eTo, const QString& eCC,
                      const QStringList& Attachments = {}, TMailReport Report = TMailReport::Dialog);
     // Only with the company account; when it is incomplete shows IncompleteAccountText and
@@ -79,6 +82,7 @@ public:
     void OpenMail(const QString& Adres);
 
     // Calls done(sent, error) on the main thread when mail id finishes, unless context is gone.
+    // Called on the main thread, right after the send call (the outcome is never earlier).
     void WhenFinished(MailId id, QObject* context, std::function<void(bool Sent, const QString& Error)> done);
 
     TMailAccount CompanyAccount();          // the settings row, read on the calling (main) thread
