@@ -140,6 +140,7 @@ protected:
         WriteMailSection({});
         FEmail = new TFEmail;
         QObject::connect(FEmail, &TFEmail::Finished, FEmail, [this](quint64 id, bool sent, const QString& error) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread()) << "completion off the main thread";
             outcomes_[id] = Outcome{true, sent, error};
         });
     }
