@@ -64,6 +64,19 @@ int TFInstallSettings::Port() const {
     return ok && port > 0 && port < 65536 ? port : DefaultPort;
 }
 
+QString TFInstallSettings::MailUser() const {
+    const QString v = Value("Mail", "User").trimmed();
+    return v.isEmpty() ? MailAddress().trimmed() : v;
+}
+
+int TFInstallSettings::MailPort() const {
+    const QString v = Value("Mail", "Port").trimmed();
+    if (v.isEmpty()) return DefaultMailPort;
+    bool ok = false;
+    const int port = v.toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : 0;
+}
+
 QString TFInstallSettings::MetaDatabase() const {
     const QString v = Value("Server", "MetaDatabase");
     return v.isEmpty() ? QStringLiteral("orvat_meta") : v;

@@ -15,6 +15,9 @@
 //   [Time]     SntpHost
 //   [Web]      HelpUrl, WebSite
 //   [Update]   PublicKey
+//   [Mail]     Address, Host, Password, Port (587), User (the address unless set): the fallback
+//              mail account; CaFile: the CAs trusted for every mail server (a PEM file, relative
+//              to the installation folder; empty: the system's store)
 // Values are taken as written (no list or escape syntax, so a password may hold any character);
 // whole-line comments start with ';' or '#'. Section and key names ignore case.
 class TFInstallSettings {
@@ -42,6 +45,14 @@ public:
     QString HelpUrl() const { return Value("Web", "HelpUrl"); }
     QString WebSite() const { return Value("Web", "WebSite"); }
     QString PublicKey() const { return Value("Update", "PublicKey"); }
+    static constexpr int DefaultMailPort = 587;
+    QString MailAddress() const { return Value("Mail", "Address"); }
+    QString MailHost() const { return Value("Mail", "Host"); }
+    QString MailPassword() const { return Value("Mail", "Password"); }
+    QString MailUser() const;
+    // 0 when the value is not a port number (an incomplete account); DefaultMailPort when absent.
+    int MailPort() const;
+    QString MailCaFile() const { return Value("Mail", "CaFile"); }
 
     // Any value by section and key; "" when absent.
     QString Value(const QString& section, const QString& key) const;

@@ -44,6 +44,25 @@ TEST(InstallSettings, DefaultsForWhatIsNotSet) {
     }
 }
 
+// The fallback mail account: an absent port is the submission port, an unusable one 0 (the
+// account then counts as incomplete rather than trying another port); the user is the address
+// unless given.
+TEST(InstallSettings, FallbackMailAccount) {
+    struct Case {
+        const char* text;
+        int port;
+        const char* user;
+    };
+    for (const Case& c : {Case{"", 587, ""}, Case{"[Mail]\nAddress=a@orvat.test\n", 587, "a@orvat.test"},
+                          Case{"[Mail]\nPort=2525\nUser=login\nAddress=a@orvat.test\n", 2525, "login"},
+                          Case{"[Mail]\nPort=abc\n", 0, ""}, Case{"[Mail]\nPort=-1\n", 0, ""},
+                          Case{"[Mail]\nPort=70000\n", 0, ""}}) {
+        const TFInstallSettings s = TFInstallSettings::FromText(QString::fromLatin1(c.text));
+        EXPECT_EQ(s.MailPort(), c.port) << c.text;
+        EXPECT_EQ(s.MailUser(), c.user) << c.text;
+    }
+}
+
 TEST(InstallSettings, FileComesFromTheInstallFolderAndMayBeMissing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

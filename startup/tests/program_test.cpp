@@ -61,7 +61,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFObj_Regio", "TFEditRegios", "
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
-                            "TFSettings", "TFDBConvert", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
+                            "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
                             "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
