@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/data_module.h"
 #include "core/enum.h"
+#include "core/install_settings.h"
 #include "core/sftp_unit.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,8 @@ void TFPrepare::FetchFiles() {
         const QString folder = Folder();
         RemoveUnusedHostKeys();
         FetchUpdater(folder);
-        FetchCertificates(folder);
+        // The certificates go where the connection reads them: the installation folder.
+        FetchCertificates(TFInstallSettings::Folder());
     } catch (...) {
         // Housekeeping never stops the program's start; the file store has logged its errors.
     }
