@@ -45,10 +45,9 @@ protected:
         scratch_ = QString("fs-%1-%2").arg(QCoreApplication::applicationPid())
                        .arg(QRandomGenerator::global()->generate(), 0, 16);
         ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_));
-        server_ = {Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                   Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
         // As an installation names it: only the test server's own key is accepted.
-        server_.HostKey = testsupport::TestEnv::Get().SftpHostKey();
+        server_ = {Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
+                   Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
         ASSERT_FALSE(server_.HostKey.isEmpty());
         ASSERT_NO_FATAL_FAILURE(BeforeConnect());
         ASSERT_NO_FATAL_FAILURE(Start());

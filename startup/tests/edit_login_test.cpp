@@ -136,10 +136,14 @@ TEST_F(EditLoginTest, LoginDataRules) {
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Value(5, "Gebruiker"), c.gebruiker);
         const QString storedPw = Value(5, "Password");
-        if (c.stored == LoginCase::OldPw) EXPECT_EQ(storedPw, Hash(kOldPw));
-        else if (c.stored == LoginCase::NewPw) EXPECT_TRUE(TFUser::PasswordMatches(strong, storedPw));
-        else EXPECT_EQ(storedPw, "");
-        if (c.stored == LoginCase::NewPw) EXPECT_TRUE(storedPw.startsWith("pbkdf2-sha256$")) << storedPw.toStdString();
+        if (c.stored == LoginCase::OldPw) {
+            EXPECT_EQ(storedPw, Hash(kOldPw));
+        } else if (c.stored == LoginCase::NewPw) {
+            EXPECT_TRUE(TFUser::PasswordMatches(strong, storedPw));
+            EXPECT_TRUE(storedPw.startsWith("pbkdf2-sha256$")) << storedPw.toStdString();
+        } else {
+            EXPECT_EQ(storedPw, "");
+        }
         EXPECT_EQ(PwDate(5), Days(c.pwDays));
         EXPECT_EQ(bibFor, c.name.isEmpty() ? 5 : 0);
         // The clear password never reaches the log.
