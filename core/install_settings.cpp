@@ -3,14 +3,20 @@
 
 #include "platform/sys/process.h"
 
+#include <QDir>
 #include <QFile>
 
-QString TFInstallSettings::FileName() {
+QString TFInstallSettings::Folder() {
     QString dir = qEnvironmentVariable("ORVAT_INSTALL_DIR");
     if (dir.isEmpty()) dir = sys::ProgramFolder();
+    dir = QDir(dir).absolutePath();
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return dir + QStringLiteral("orvat.ini");
+    return dir;
 }
+
+QString TFInstallSettings::PathOf(const QString& relative) { return Folder() + relative; }
+
+QString TFInstallSettings::FileName() { return PathOf(QStringLiteral("orvat.ini")); }
 
 TFInstallSettings TFInstallSettings::Load() { return LoadFile(FileName()); }
 

@@ -9,7 +9,9 @@
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 TFMetaData* FMetaData = nullptr;
@@ -125,6 +127,7 @@ void TFMetaData::ReadAccount(QString& Account, QString& User) {
 void TFMetaData::CreateAccountFile(const QString& Account, const QString& User) {
     try {
         QFile::remove(AccountFileName());
+        QDir().mkpath(QFileInfo(AccountFileName()).absolutePath());
         QFile f(AccountFileName());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
             throw std::runtime_error(f.errorString().toStdString());

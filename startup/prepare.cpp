@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/data_module.h"
 #include "core/enum.h"
+#include "core/install_settings.h"
 #include "core/sftp_unit.h"
 #include "platform/crypto/manifest.h"
 #include "platform/sys/replace_files.h"
@@ -96,7 +97,8 @@ void TFPrepare::FetchFiles() {
         const QString folder = Folder();
         RemoveUnusedHostKeys();
         FetchUpdater(folder);
-        FetchCertificates(folder);
+        // The certificates go where the connection reads them: the installation folder.
+        FetchCertificates(TFInstallSettings::Folder());
     } catch (...) {
         // Housekeeping never stops the program's start; the file store has logged its errors.
     }

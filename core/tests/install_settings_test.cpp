@@ -1,6 +1,9 @@
 // Tests of the installation settings file: where it is found, how values are read, the defaults.
 #include "core/install_settings.h"
 
+#include "core/data_module.h"
+#include "core/meta_data.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -66,20 +69,28 @@ TEST(InstallSettings, FallbackMailAccount) {
 TEST(InstallSettings, FileComesFromTheInstallFolderAndMayBeMissing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QByteArray before = qgetenv("ORVAT_INSTALL_DIR");
     qputenv("ORVAT_INSTALL_DIR", dir.path().toUtf8());
     EXPECT_EQ(TFInstallSettings::FileName(), dir.path() + "/orvat.ini");
+    // Every file of the installation is found there, whatever the working folder.
+    EXPECT_EQ(TFInstallSettings::Folder(), dir.path() + "/");
+    EXPECT_EQ(TFData::KeyFile(), dir.path() + "/certificates/client-key-orvat.pem");
+    EXPECT_EQ(TFData::LogFileName(), dir.path() + "/orvat_log.txt");
+    EXPECT_EQ(TFMetaData::AccountFileName(), dir.path() + "/certificates/account.dat");
     EXPECT_FALSE(TFInstallSettings::Load().Loaded());
 
     QFile f(dir.path() + "/orvat.ini");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Server]\nHost=10.0.0.5\nMetaDatabase=orvat_meta_test\n[Update]\nPublicKey=ABCDEF\n");
+    f.write("[Server]\nHost=10.0.0.5\nMetaDatabase=orvat_meta_test\n[Update]\nPublicKey=ABCDEF\n"
+            "[SFTP]\nHostKey=SHA256:AJq2PaW9297fe9QpkTOJWkQFUHYmdbnDOjCHJ1SaEp0\n");
     f.close();
     const TFInstallSettings s = TFInstallSettings::Load();
     EXPECT_TRUE(s.Loaded());
     EXPECT_EQ(s.Host(), "10.0.0.5");
     EXPECT_EQ(s.MetaDatabase(), "orvat_meta_test");
     EXPECT_EQ(s.PublicKey(), "ABCDEF");
-    qunsetenv("ORVAT_INSTALL_DIR");
+    EXPECT_EQ(s.SftpHostKey(), "SHA256:AJq2PaW9297fe9QpkTOJWkQFUHYmdbnDOjCHJ1SaEp0");
+    qputenv("ORVAT_INSTALL_DIR", before);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ protected:
         FSFtpUnit = unit_ = new TFSFtpUnit;
         unit_->ServerSource = [this] {
             return TFSFtpUnit::Server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                      testsupport::TestEnv::Get().SftpHostKey()};
         };
         unit_->KeyFolderOverride = keys_.path();
     }
@@ -156,7 +157,8 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
         {"altered on the server", Server::AlteredAfterSigning, QByteArray(10, 'l'), false},
         {"signed by another key", Server::OtherKey, std::nullopt, false},
     };
-    WriteFile(Prog("certificates/client-key-orvat.pem"), "key");  // no certificate work here
+    // The installation's own certificates are there (the fixture put them in): no certificate work.
+    ASSERT_TRUE(QFileInfo::exists(TFData::KeyFile()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CustomerExec("delete from syslog");
@@ -186,7 +188,7 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
         if (vouched) {
             EXPECT_EQ(ReadAll(Prog("orvat_update.manifest")), ReadAll(Area("manifest")));
         }
-        QStringList expected{"certificates"};
+        QStringList expected;
         if (QFileInfo::exists(Prog("orvat_update"))) expected << "orvat_update";
         if (vouched) expected << "orvat_update.manifest" << "orvat_update.manifest.sig";
         EXPECT_EQ(Entries(program_.path()), expected);
@@ -213,35 +215,46 @@ TEST_F(PrepareTest, StartRecoversAnInterruptedUpdate) {
 
 TEST_F(PrepareFetchTest, CertificatesComeTogetherWhenTheClientKeyIsMissing) {
     for (const QString& name : TFPrepare::CertificateNames()) WriteFile(Area(name), "server " + name.toUtf8());
+    // They belong where the connection reads them: the installation folder, not the program's
+    // folder nor the working folder.
+    const QString certs = InstallPath("certificates/");
+    EXPECT_EQ(QFileInfo(TFData::KeyFile()).absolutePath() + "/", certs);
+    auto certificates = [&] {
+        QStringList names = Entries(certs);
+        names.removeAll("account.dat");
+        return names;
+    };
+    for (const QString& name : TFPrepare::CertificateNames()) QFile::remove(certs + name);
     // A present key suppresses all three, even when the other two are missing.
-    WriteFile(Prog("certificates/client-key-orvat.pem"), "own key");
+    WriteFile(certs + "client-key-orvat.pem", "own key");
     prepare_.FetchFiles();
     EXPECT_EQ(prepare_.Mess, QString());
-    EXPECT_EQ(Entries(Prog("certificates")), QStringList{"client-key-orvat.pem"});
+    EXPECT_EQ(certificates(), QStringList{"client-key-orvat.pem"});
 
-    QFile::remove(Prog("certificates/client-key-orvat.pem"));
-    WriteFile(Prog("certificates/ca-cert-orvat.pem"), "old ca");
+    QFile::remove(certs + "client-key-orvat.pem");
+    WriteFile(certs + "ca-cert-orvat.pem", "old ca");
     prepare_.FetchFiles();
     EXPECT_EQ(prepare_.Mess, kCertLine);
-    EXPECT_EQ(Entries(Prog("certificates")), TFPrepare::CertificateNames());
+    EXPECT_EQ(certificates(), TFPrepare::CertificateNames());
     for (const QString& name : TFPrepare::CertificateNames())
-        EXPECT_EQ(ReadAll(Prog("certificates/" + name)), "server " + name.toUtf8()) << name.toStdString();
-    EXPECT_EQ(QFile::permissions(Prog("certificates/client-key-orvat.pem")),
+        EXPECT_EQ(ReadAll(certs + name), "server " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(QFile::permissions(TFData::KeyFile()),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(Entries(program_.path()), QStringList{});
+    EXPECT_EQ(Entries(WorkPath("")), QStringList{});
 
     // A key that is not on the server is not reported as fetched; nothing is left half-way.
-    QDir(Prog("certificates")).removeRecursively();
+    for (const QString& name : TFPrepare::CertificateNames()) QFile::remove(certs + name);
     QFile::remove(Area("client-key-orvat.pem"));
     prepare_.Mess.clear();
     prepare_.FetchFiles();
     EXPECT_EQ(prepare_.Mess, QString());
-    EXPECT_EQ(Entries(Prog("certificates")), (QStringList{"ca-cert-orvat.pem", "client-cert-orvat.pem"}));
+    EXPECT_EQ(certificates(), (QStringList{"ca-cert-orvat.pem", "client-cert-orvat.pem"}));
 }
 
 // Stored keys of other servers go; the current server's key and files that are no stored host
 // key stay.
 TEST_F(PrepareFetchTest, KeysOfServersNoLongerUsedAreRemoved) {
-    WriteFile(Prog("certificates/client-key-orvat.pem"), "key");
     const QDir keys(keys_.path());
     WriteFile(keys.filePath("old.example.com.key"), kPubKey);
     WriteFile(keys.filePath("10.0.0.9_2222.key"), kPubKey);

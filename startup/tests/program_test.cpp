@@ -121,6 +121,7 @@ TEST_F(ProgramTest, FreeFormsClearsEveryGlobalAndTheBackend) {
 TEST_F(ProgramTest, AWholeRunShowsAWindowAndEndsWithEverythingFreed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QByteArray installBefore = qgetenv("ORVAT_INSTALL_DIR");
     qputenv("ORVAT_INSTALL_DIR", dir.path().toUtf8());  // no settings file: empty settings
     const QString shot = dir.filePath("shot.png");
     bool splashHidden = false;
@@ -133,7 +134,7 @@ TEST_F(ProgramTest, AWholeRunShowsAWindowAndEndsWithEverythingFreed) {
     startup::ProgramOptions options;
     options.screenshotFile = shot;
     EXPECT_EQ(startup::RunProgram(*qApp, options), 0);
-    qunsetenv("ORVAT_INSTALL_DIR");
+    qputenv("ORVAT_INSTALL_DIR", installBefore);
 
     EXPECT_EQ(QApplication::applicationDisplayName(), "orvat Software");
     EXPECT_TRUE(splashHidden);  // the start-phase splash exists, hidden

@@ -110,7 +110,8 @@ protected:
         FSFtpUnit = new TFSFtpUnit;
         FSFtpUnit->ServerSource = [this] {
             return TFSFtpUnit::Server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                      testsupport::TestEnv::Get().SftpHostKey()};
         };
         FSFtpUnit->KeyFolderOverride = keys_.path();
         FSFtpUnit->ReconnectPauseMs = 0;
