@@ -6,6 +6,8 @@
 #include "core/edit_memo.h"
 #include "core/fr_search.h"
 #include "core/help.h"
+#include "core/icons.h"
+#include "core/mess.h"
 #include "core/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
@@ -17,6 +19,8 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TFPrikbordDef* FPrikbordDef = nullptr;
@@ -34,6 +38,17 @@ const QString kListSql = QStringLiteral(
     "from prikbord p left join medewerkers m on m.Ident = p.Medw_Id order by p.Datum desc, p.Ident desc");
 
 const QString kHelpPage = QStringLiteral("Zelt:_Basis/Management_menu#Prikbord_wijzigen");
+
+// The grid is at least as wide as its columns, the last one counted at its title's width, and
+// the last column takes the room that is left: every title shows in full.
+void FitColumns(ui::DBGrid* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    header->setStretchLastSection(true);
+    const int n = grid->ColumnCount();
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < n; ++i) width += i + 1 < n ? grid->Column(i).width : header->sectionSizeHint(i);
+    grid->setMinimumWidth(width);
+}
 
 }  // namespace
 
@@ -105,6 +120,20 @@ bool TFEditPrikbord::Edit(db::Dataset& Q) {
     return Accept;
 }
 
+bool TFEditPrikbord::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (!q || !q->InEditMode()) return true;
+    // Stored here, so a refusal keeps the dialog open with what was typed.
+    try {
+        q->Post();
+        return true;
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFEditPrikbord.Accept>: ") + QString::fromUtf8(e.what()));
+        FMess->Message(SaveFailed, 1);
+        return false;
+    }
+}
+
 bool TFEditPrikbord::Delete(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(QStringLiteral("Prikbordmelding verwijderen?"))) return false;
@@ -148,6 +177,7 @@ TFPrikbordDef::TFPrikbordDef(QWidget* parent) : ui::Form(parent) {
     Grid->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Einddatum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"), 250);
     Grid->AddColumn(QStringLiteral("LongName"), QStringLiteral("Aangemaakt door"), 160);
+    FitColumns(Grid);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     FrSearch1->AttachGrid(Grid);
 
@@ -199,6 +229,7 @@ bool TFPrikbordDef::Edit() {
     ActInsert->setEnabled(canWrite);
     ActEdit->setEnabled(canWrite);
     ActDelete->setEnabled(canWrite);
+    FData->MenuStylerBlue->Apply(PopupMenu);
     if (QPrikbord->Connection() != &FData->DBConnection) QPrikbord->SetConnection(&FData->DBConnection);
     FData->SetSQL(*QPrikbord, kListSql);
     ShowModal();
@@ -213,13 +244,28 @@ bool TFPrikbordDef::Edit() {
     return true;
 }
 
+namespace {
+
+// A change the server refused: logged, shown in Dutch, and the list back in browse mode.
+void Refused(db::Query& q, const char* where, const std::exception& e, const QString& message) {
+    if (FData) FData->SysLog(1, QStringLiteral("<TFPrikbordDef.%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
+    try {
+        if (q.Active() && q.InEditMode()) q.Cancel();
+    } catch (const std::exception&) {
+        // The list is re-read by the next action.
+    }
+    if (FMess) FMess->Message(message, 1);
+}
+
+}  // namespace
+
 void TFPrikbordDef::InsertClick() {
     if (!ActInsert->isEnabled() || !QPrikbord->Active()) return;
     FrSearch1->Stop();
     try {
         Editor()->Insert(*QPrikbord);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFPrikbordDef.InsertClick>: ") + QString::fromUtf8(e.what()));
+        Refused(*QPrikbord, "InsertClick", e, TFEditPrikbord::SaveFailed);
     }
     FrSearch1->ReStart(QStringLiteral("Ident"));
 }
@@ -229,7 +275,7 @@ void TFPrikbordDef::EditClick() {
     try {
         Editor()->Edit(*QPrikbord);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFPrikbordDef.EditClick>: ") + QString::fromUtf8(e.what()));
+        Refused(*QPrikbord, "EditClick", e, TFEditPrikbord::SaveFailed);
     }
 }
 
@@ -238,7 +284,7 @@ void TFPrikbordDef::DeleteClick() {
     try {
         Editor()->Delete(*QPrikbord);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFPrikbordDef.DeleteClick>: ") + QString::fromUtf8(e.what()));
+        Refused(*QPrikbord, "DeleteClick", e, TFEditPrikbord::DeleteFailed);
     }
 }
 

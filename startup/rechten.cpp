@@ -18,16 +18,29 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TFRechten* FRechten = nullptr;
 TFEditRol* FEditRol = nullptr;
 
 namespace {
+
+// The grid is at least as wide as its columns, the last one counted at its title's width, and
+// the last column takes the room that is left: every title shows in full.
+void FitColumns(ui::DBGrid* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    header->setStretchLastSection(true);
+    const int n = grid->ColumnCount();
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < n; ++i) width += i + 1 < n ? grid->Column(i).width : header->sectionSizeHint(i);
+    grid->setMinimumWidth(width);
+}
 
 const QString kSaveAsk = QStringLiteral("Wijzigingen opslaan?");
 const QString kSaveFailed = QStringLiteral("De wijzigingen van de rechten zijn niet opgeslagen.");
@@ -247,6 +260,7 @@ TFrRechtInstel::TFrRechtInstel(QWidget* parent) : ui::Frame(parent) {
     Grid->AddColumn(QStringLiteral("CatStr"), QStringLiteral("Groep"), 110);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Recht"), 200);
     Grid->AddColumn(QStringLiteral("Uitleg"), QStringLiteral("Beschrijving"), 360);
+    FitColumns(Grid);
     Grid->setToolTip(kMarkHint);
     FrSearch->AttachGrid(Grid);
 
@@ -485,6 +499,7 @@ TFrRechten::TFrRechten(QWidget* parent) : ui::Frame(parent) {
     Grid->AddColumn(QStringLiteral("Nr"), QStringLiteral("Nr."), 40);
     Grid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Rol"), 140);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Beschrijving"), 200);
+    FitColumns(Grid);
     FrSearch->AttachGrid(Grid);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
