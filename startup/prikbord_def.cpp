@@ -39,14 +39,17 @@ const QString kListSql = QStringLiteral(
 
 const QString kHelpPage = QStringLiteral("Zelt:_Basis/Management_menu#Prikbord_wijzigen");
 
-// The grid is at least as wide as its columns, the last one counted at its title's width, and
-// the last column takes the room that is left: every title shows in full.
+// A column width that holds the title in full.
+int TitleWidth(ui::DBGrid* grid, const QString& title, int width) {
+    const QHeaderView* header = grid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
+}
+
+// The grid is at least as wide as all its columns, so no title is cut off at its right edge.
 void FitColumns(ui::DBGrid* grid) {
-    QHeaderView* header = grid->horizontalHeader();
-    header->setStretchLastSection(true);
-    const int n = grid->ColumnCount();
     int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < n; ++i) width += i + 1 < n ? grid->Column(i).width : header->sectionSizeHint(i);
+    for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->Column(i).width;
     grid->setMinimumWidth(width);
 }
 
@@ -162,7 +165,7 @@ bool TFEditPrikbord::eventFilter(QObject* watched, QEvent* event) {
 TFPrikbordDef::TFPrikbordDef(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFPrikbordDef"));
     setWindowTitle(QStringLiteral("Prikbord mededelingen"));
-    resize(900, 520);
+    resize(1000, 520);
     QPrikbord = new db::Query(this);
     QPrikbord->SetUpdateTable(QStringLiteral("prikbord"));
     QPrikbord->SetKeyFields(QStringLiteral("Ident"));
@@ -172,11 +175,16 @@ TFPrikbordDef::TFPrikbordDef(QWidget* parent) : ui::Form(parent) {
     Grid = new ui::DBGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetDataSource(&DS);
-    Grid->AddColumn(QStringLiteral("StrStatus"), QStringLiteral("Actief"), 50, Qt::AlignCenter);
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Begindatum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-    Grid->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Einddatum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-    Grid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"), 250);
-    Grid->AddColumn(QStringLiteral("LongName"), QStringLiteral("Aangemaakt door"), 160);
+    Grid->AddColumn(QStringLiteral("StrStatus"), QStringLiteral("Actief"),
+                    TitleWidth(Grid, QStringLiteral("Actief"), 50), Qt::AlignCenter);
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Begindatum"),
+                    TitleWidth(Grid, QStringLiteral("Begindatum"), 90), {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Einddatum"),
+                    TitleWidth(Grid, QStringLiteral("Einddatum"), 90), {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"),
+                    TitleWidth(Grid, QStringLiteral("Onderwerp"), 250));
+    Grid->AddColumn(QStringLiteral("LongName"), QStringLiteral("Aangemaakt door"),
+                    TitleWidth(Grid, QStringLiteral("Aangemaakt door"), 160));
     FitColumns(Grid);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     FrSearch1->AttachGrid(Grid);

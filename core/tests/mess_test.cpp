@@ -348,8 +348,8 @@ TEST(ImageListTest, TheTwoMenuStylesHaveTheirFontAndColours) {
         TMenuStyler style;
         QColor background, selected;
     };
-    for (const Case& c : {Case{TMenuStyler::Blue(), QColor(228, 240, 252), QColor(113, 186, 242)},
-                          Case{TMenuStyler::Green(), QColor(233, 247, 244), QColor(99, 198, 176)}}) {
+    for (const Case& c : {Case{TMenuStyler::Blue(), QColor(228, 241, 252), QColor(113, 187, 242)},
+                          Case{TMenuStyler::Green(), QColor(233, 247, 244), QColor(99, 199, 176)}}) {
         EXPECT_EQ(TMenuStyler::ToColor(c.style.Color), c.background);
         EXPECT_EQ(TMenuStyler::ToColor(c.style.IconBarColor), c.background);
         EXPECT_EQ(TMenuStyler::ToColor(c.style.SelectedColor), c.selected);

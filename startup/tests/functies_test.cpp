@@ -177,7 +177,7 @@ TEST_F(FunctiesTest, AFunctionAndATeamNeedAName) {
         f.FrTeams->InsertClick();
         ui::drive::Click(f.BSluiten);
     });
-    driver.ExpectForm<TFEditTeam>([](TFEditTeam& e) {
+    driver.ExpectForm<TFEditTeam>([&](TFEditTeam& e) {
         ui::drive::Type(e.ENaam, "  ");
         ui::drive::Type(e.EBeschrijving, "Zonder naam");
         messages->Expect(ui::MessageKind::Warning, TFEditTeam::NameRequired, ui::mrOk);

@@ -124,7 +124,7 @@ TEST_F(RegiosTest, ARegionNeedsAName) {
         },
         driver);
     for (int i = 0; i < 2; ++i)
-        driver.ExpectForm<TFEditRegios>([](TFEditRegios& e) {
+        driver.ExpectForm<TFEditRegios>([this](TFEditRegios& e) {
             drive::Type(e.ENr, "8");
             for (const QString& name : {QString(), QString("   ")}) {
                 drive::Type(e.ERegio, name);
