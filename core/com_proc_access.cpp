@@ -211,7 +211,9 @@ bool TFCvsComProc::isVerantw(int Product, int ClientId, int UserId, QString& Ver
                 any << QStringLiteral("c.Regio_Id=:Regio");
                 params.append({QStringLiteral("Regio"), regio});
             }
-        } else if (team > 0) {
+        }
+        // The region right adds the own region; the team slots open the dossier with or without it.
+        if (team > 0) {
             any << TeamSlots();
             params.append({QStringLiteral("Team"), team});
         }
@@ -284,9 +286,11 @@ double TFCvsComProc::GetJobPGBBudgetUren(int ClientId, int Product, const QDate&
             total += budget;
             continue;
         }
+        // Both ends of the period count, as for the decision periods: Monday to Sunday is a week.
         const qint64 days = q.FieldByName(QStringLiteral("BeginDate")).AsDate().daysTo(
-            q.FieldByName(QStringLiteral("EndDate")).AsDate());
-        if (days == 0) continue;
+                                q.FieldByName(QStringLiteral("EndDate")).AsDate()) +
+                            1;
+        if (days <= 0) continue;
         total += budget / (static_cast<double>(days) / 7.0);
     }
     return total;

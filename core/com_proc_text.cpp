@@ -497,12 +497,16 @@ QString TFCvsComProc::DBHrsToTime(const QString& F) {
     const QString wholeHours = QStringLiteral("TRUNCATE(%1,0)").arg(a);
     const QString minutes = QStringLiteral("ROUND((%1-%2)*60)").arg(a, wholeHours);
     const QString sign = QStringLiteral("IF(%1<0,'-','')").arg(f);
-    const auto shown = [&](const QString& h, const QString& m) {
-        return QStringLiteral("CONCAT(%1,LPAD(FORMAT(%2,0,'nl_NL'),4,' '),':',LPAD(FORMAT(%3,0,'nl_NL'),2,'0'))")
-            .arg(sign, h, m);
+    // The hours are padded to four characters but never cut, so large totals show in full.
+    const auto hours = [](const QString& h) {
+        const QString text = QStringLiteral("FORMAT(%1,0,'nl_NL')").arg(h);
+        return QStringLiteral("CONCAT(REPEAT(' ',GREATEST(0,4-CHAR_LENGTH(%1))),%1)").arg(text);
     };
-    // The condition is on the signed value: a negative value always takes the first form.
-    const QString below60 = QStringLiteral("ROUND((%1-TRUNCATE(%1,0))*60)<60").arg(f);
+    const auto shown = [&](const QString& h, const QString& m) {
+        return QStringLiteral("CONCAT(%1,%2,':',LPAD(FORMAT(%3,0,'nl_NL'),2,'0'))").arg(sign, hours(h), m);
+    };
+    // Minutes that round to 60 carry into the hours, for negative values as well.
+    const QString below60 = minutes + QStringLiteral("<60");
     return QStringLiteral("IF(%1,%2,%3)")
         .arg(below60, shown(wholeHours, minutes), shown(wholeHours + QStringLiteral("+1"), minutes + QStringLiteral("-60")));
 }

@@ -1,6 +1,7 @@
 // TFData: the customer-database connection and the sequence that opens it.
 #include "core/data_module.h"
 
+#include "core/icons.h"
 #include "core/mess.h"
 #include "core/meta_data.h"
 #include "core/user.h"
@@ -44,6 +45,11 @@ TFData::TFData(const TFInstallSettings& install, QObject* parent) : QObject(pare
     QOndersteuning = query(QStringLiteral("Select * from ondersteuning"));
     QOndersteuning->SetFilter(QStringLiteral("Active=1"));
     QOndersteuning->SetFiltered(true);
+
+    // The pictures are drawn on first use.
+    ImgList = std::make_unique<TImageList>();
+    MenuStylerBlue = std::make_unique<TMenuStyler>(TMenuStyler::Blue());
+    MenuStylerGreen = std::make_unique<TMenuStyler>(TMenuStyler::Green());
 
     // Keep-alive; nothing enables it.
     Timer1 = new QTimer(this);

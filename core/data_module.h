@@ -11,8 +11,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QTimer;
+class TImageList;
+struct TMenuStyler;
 
 namespace db {
 class Dataset;
@@ -140,6 +143,12 @@ public:
     db::Query* QTemplates;
     db::Query* QWMO_Code;
     db::Query* QOndersteuning;
+
+    // The shared resources of the popup menus: the positional image list (core/icons.h) and the
+    // two menu styles.
+    std::unique_ptr<TImageList> ImgList;
+    std::unique_ptr<TMenuStyler> MenuStylerBlue;
+    std::unique_ptr<TMenuStyler> MenuStylerGreen;
 
 private:
     void DataModuleCreate();

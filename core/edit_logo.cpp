@@ -80,12 +80,10 @@ bool TFEditLogo::Edit(const QString& Field, const QString& Titel, int Hoogte, in
     QLogo->Close();
     QLogo->SetConnection(&FData->DBConnection);
     QLogo->Open();
-    if (QLogo->IsEmpty()) {
-        QLogo->Close();
-        return false;
-    }
+    // Without the row the editor still opens; an accepted picture then makes the row.
+    if (QLogo->IsEmpty()) QLogo->Append();
+    else QLogo->Edit();
     ShowPicture(QLogo->FieldByName(Field).AsBytes());
-    QLogo->Edit();
     ShowModal();
     bool stored = false;
     if (Accept) {

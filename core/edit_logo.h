@@ -20,11 +20,12 @@ class TFEditLogo : public ui::Form {
 public:
     explicit TFEditLogo(QWidget* parent = nullptr);
 
-    // True when the picture was accepted and stored; false without showing anything when logos
-    // has no row, and false when cancelled. A refused store reaches the caller as db::DbError.
+    // True when the picture was accepted and stored, false when cancelled. When logos has no
+    // row yet, accepting makes it. A refused store reaches the caller as db::DbError.
     bool Edit(const QString& Field, const QString& Titel, int Hoogte, int Breedte);
 
     static inline const QString FileFilter = QStringLiteral("Afbeeldingen (*.png *.jpg *.jpeg *.bmp *.gif)");
+    static inline const QString NotStored = QStringLiteral("Het logo is niet opgeslagen.");
 
     db::Query* QLogo;
     QWidget* PLogo;

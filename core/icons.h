@@ -3,8 +3,13 @@
 
 #include "platform/ui/messages.h"
 
+#include <QColor>
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
+#include <QVector>
+
+class QMenu;
 
 namespace db {
 class Connection;
@@ -50,3 +55,45 @@ public:
 };
 
 extern TFIcons* FIcons;
+
+// The positional image list of the popup menus: 39 pictures of 16 by 16 pixels that menus name by
+// position from 0 (0 page_plus_16 ... 38 arrow_up_16; 33 is a check mark, 34 the program icon).
+// The pictures are our own drawings, made on first use.
+class TImageList {
+public:
+    static constexpr int Count = 39;
+    static constexpr int Size = 16;
+    // The names of the positions, in order.
+    static const char* const Names[Count];
+    // The position of a name; -1 when it is not in the list.
+    static int IndexOf(const QString& name);
+
+    // A null picture or icon outside 0..Count-1.
+    QPixmap Pixmap(int index) const;
+    QIcon Icon(int index) const;
+
+    static QPixmap Draw(int index);
+
+private:
+    mutable QVector<QPixmap> images_;
+};
+
+// A popup-menu style: font, background colour (the icon bar shares it) and the colour of the
+// selected item. Colours are Windows colour values (0x00BBGGRR), as the settings of the original
+// menus were stored.
+struct TMenuStyler {
+    QString FontName;
+    int FontSize = 9;
+    int Color = 0;
+    int IconBarColor = 0;
+    int SelectedColor = 0;
+
+    static QColor ToColor(int windowsColor);
+    QString StyleSheet() const;
+    // Gives the menu (and its submenus) this style.
+    void Apply(QMenu* menu) const;
+
+    // The two styles of the data module.
+    static TMenuStyler Blue();
+    static TMenuStyler Green();
+};

@@ -171,8 +171,9 @@ QString AllFilter(int clientFilter, const Service& s, const QString& prefix, int
     case 3:
         if (Right(s.allRight)) return In(s);
         if (Right(s.regioRight)) {
-            // Teams do not count outside the own region.
-            const QString own = OwnNoTeam(f, u);
+            // The region right adds the own region to what the user sees without it; it never
+            // takes the team slots away.
+            const QString own = Own(f, u, me.team);
             if (me.regio <= 0) return AndJoin(In(s), own);
             return AndJoin(In(s), Eq(QStringLiteral("Regio_Id"), me.regio) + QStringLiteral(" or ") + own);
         }
@@ -346,6 +347,7 @@ QString TFObj_Clients::GetClientFilter2(int Filter, QString& FilterStr) {
     if (Filter < 0 || Filter > 3) return {};
     const Me me = CurrentUser();
     QStringList clauses;
+    bool allRights = true;
     for (const Service& s : kServices) {
         const QString name = s.product == 4 ? QStringLiteral("p") : QString::fromLatin1(s.table);
         const SlotFields f = Plain(name + QLatin1Char('.'));
@@ -353,19 +355,31 @@ QString TFObj_Clients::GetClientFilter2(int Filter, QString& FilterStr) {
         case 0: clauses << UserIn({f.verantw[0]}, me.ident); break;
         case 1: clauses << UserIn(f.verantw.mid(1), me.ident); break;
         case 2: clauses << UserIn(f.verantw, me.ident) + TeamIn(f.team, me.team); break;
-        case 3:
-            if (Right(s.allRight) || Right(s.regioRight)) break;
-            clauses << UserIn(f.verantw, me.ident) + TeamIn(f.team, me.team);
+        case 3: {
+            const QString own = AnyOf(UserIn(f.verantw, me.ident) + TeamIn(f.team, me.team));
+            // The client takes part in the service: the left-joined row is there.
+            const QString in = name + QStringLiteral(".Client_Id is not null");
+            if (Right(s.allRight)) {
+                clauses << in;
+                break;
+            }
+            allRights = false;
+            if (Right(s.regioRight)) {
+                // The own region on top of the own clients, only for this service's clients.
+                const QString reach = me.regio > 0 ? QLatin1Char('(') + Eq(QStringLiteral("Regio_Id"), me.regio) +
+                                                         QStringLiteral(" or ") + own + QLatin1Char(')')
+                                                   : own;
+                clauses << QLatin1Char('(') + in + QStringLiteral(" and ") + reach + QLatin1Char(')');
+                break;
+            }
+            if (own != kFalse) clauses << own;
             break;
         }
+        }
     }
-    // Kind 3 with a right for every service: no condition. Otherwise no clause means no row.
-    if (Filter == 3) {
-        bool anyService = false;
-        for (const Service& s : kServices)
-            if (!(Right(s.allRight) || Right(s.regioRight))) anyService = true;
-        if (!anyService) return Title(Filter);
-    }
+    // Kind 3 with the all-clients right of every service: no condition. Otherwise no clause means
+    // no row.
+    if (Filter == 3 && allRights) return Title(Filter);
     FilterStr = Wrap(clauses.isEmpty() ? kFalse : clauses.join(QStringLiteral(" or ")));
     return Title(Filter);
 }

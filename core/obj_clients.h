@@ -46,7 +46,10 @@ public:
     // GetClientFilter: the service table is "zp"; Team1_Id..Team3_Id and Regio_Id unqualified.
     QString GetClientFilter(int Product, int Filter, QString& FilterStr);
     // GetClientFilter2: the services as zin, omd, pgb, job, alg, uwv, uwvjob and the project
-    // participation as p.
+    // participation as p (left-joined, so a missing row has a null Client_Id); the client's
+    // Regio_Id unqualified. With kind 3 a service whose all-clients right the user holds adds its
+    // clients, one whose region right the user holds adds its clients of the own region; the
+    // user's own clients and team clients of every service count in any case.
     QString GetClientFilter2(int Filter, QString& FilterStr);
 };
 

@@ -72,9 +72,12 @@ double DecidedWeekBudget(db::Query& Q, const QString& table, const QString& hour
         return 0;
     double sum = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
+        // Both ends of the period count: a period of one day has that day, Monday to Sunday is
+        // seven days.
         const qint64 days = Q.FieldByName(QStringLiteral("BeschikkingStart"))
                                 .AsDate()
-                                .daysTo(Q.FieldByName(QStringLiteral("BeschikkingEind")).AsDate());
+                                .daysTo(Q.FieldByName(QStringLiteral("BeschikkingEind")).AsDate()) +
+                            1;
         if (days <= 0) continue;
         // hours / (days / 7), written so no rounding happens before the division
         sum += Q.FieldByName(hoursColumn).AsFloat() * 7.0 / double(days);

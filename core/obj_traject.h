@@ -19,8 +19,9 @@ class Query;
 
 // Week budget of decided trajectories: each decided row whose decision period contains the date
 // adds its granted hours divided by the period's length in weeks, the days from start to end
-// divided by 7 with fraction (no rounding), so a short period keeps its hours and ten days are
-// ten sevenths of a week. A period of length 0 is skipped. Shared by UWV and job coaching.
+// (both counted, so Monday to Sunday is 7 days and a one-day period has that day) divided by 7
+// with fraction (no rounding), so a short period keeps its hours and ten days are ten sevenths of
+// a week. Shared by UWV and job coaching.
 double DecidedWeekBudget(db::Query& Q, const QString& table, const QString& hoursColumn, int ClientId,
                          const QDate& Datum);
 

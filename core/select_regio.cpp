@@ -1,6 +1,7 @@
 // TFObj_Regio and TFSelectRegio: accessible regions, the region filter, region repairs, the picker.
 #include "core/select_regio.h"
 
+#include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/progress.h"
@@ -192,8 +193,14 @@ QString Lookup(db::Query& q, const QString& sql, int id) {
     return value;
 }
 
-QString MedwName(db::Query& q, int id) {
-    return Lookup(q, QStringLiteral("select Naam from medewerkers where Ident = :Id"), id);
+// The employee's long name (first name, infix and surname), as the history lines name people.
+QString MedwName(db::Query&, int id) {
+    if (id <= 0) return {};
+    const int before = FData->FailCount();
+    TFCvsComProc local;
+    const QString name = (FCvsComProc ? FCvsComProc : &local)->GetMedwName(id);
+    Must(FData->FailCount() == before, "employee name");
+    return name;
 }
 
 QString RegioName(db::Query& q, int id) {
@@ -377,10 +384,11 @@ bool TFObj_Regio::SetClientToRegio(int ClientId, int FromRegio, int ToRegio) {
                     row[1].load = 100;
                     row.SetNogKoppelen();
                     row.Post();
+                    QString meName = MedwName(names, me);
+                    if (meName.isEmpty() && FUser) meName = FUser->User();
                     row.History(QStringLiteral("Regio wijziging; De 1ste verantwoordelijke (") + oldName +
                                 QStringLiteral(") verwijderd, de cliënt moet opnieuw gekoppeld worden.") +
-                                QLatin1Char('\r') + QStringLiteral("De 1ste Verantwoordelijke is nu ") +
-                                (FUser ? FUser->User() : QString()));
+                                QLatin1Char('\r') + QStringLiteral("De 1ste Verantwoordelijke is nu ") + meName);
                 }
             }
         }
@@ -468,6 +476,12 @@ void TFObj_Regio::RemoveMedwFromRegio(int MedwId, int RegioId, const QString& Re
             }
         }
         if (row.Verantw1() == MedwId) row.Remove(1, name);
+        // A row left without a first responsible is flagged, so the office relinks the client.
+        if (row.Verantw1() == 0) {
+            row[1].load = 0;
+            if (product != kProject && product != kParticipation) row.SetNogKoppelen();
+            row.Post();
+        }
     }
 }
 

@@ -59,7 +59,10 @@ public:
     // declining the question (nothing changes).
     bool SetClientToRegio(int ClientId, int FromRegio, int ToRegio);
     // Removes the employees of an access group as responsibles in a region (clients, projects,
-    // project participations). One transaction; false and nothing changed on a failure.
+    // project participations). A row left without a first responsible gets Load1 0, and a
+    // client's service row NogKoppelen, so the office sees the client must be linked again.
+    // History lines name employees by their long name. One transaction; false and nothing
+    // changed on a failure.
     bool DelRegioFromGroep(int GroepId, int FromRegio);
     // The same for one employee who moves to another group, for every region of the old group
     // that the new one lacks.

@@ -9,6 +9,7 @@
 #include "core/icons.h"
 #include "core/kto_results.h"
 #include "core/mess.h"
+#include "core/select_regio.h"
 #include "core/settings.h"
 #include "documents/mail/email.h"
 #include "platform/db/query.h"
@@ -255,7 +256,13 @@ static void BuildDialog(TFSettings& f) {
         row->addStretch();
         b.Row(QStringLiteral("Logo's:"), row);
         auto editLogo = [](const QString& field, const QString& title, int h, int w) {
-            if (FEditLogo) FEditLogo->Edit(field, title, h, w);
+            try {
+                if (FEditLogo) FEditLogo->Edit(field, title, h, w);
+            } catch (const std::exception& e) {
+                // A store the server refused: logged, and the user told in Dutch.
+                if (FData) FData->SysLog(1, QStringLiteral("<TFSettings.EditLogo>: ") + QString::fromUtf8(e.what()));
+                FMess->Message(TFEditLogo::NotStored, 1);
+            }
             if (FIcons) FIcons->LoadLogos();
         };
         QObject::connect(bTitle, &QPushButton::clicked, &f,
@@ -653,9 +660,15 @@ bool TFSettings::Edit() {
     if (FData) {
         if (!FData->QOpdr->Active()) FData->SetSQL(*FData->QOpdr, FData->QOpdr->SQL());
         Dlg->DSOpdr.SetDataSet(FData->QOpdr);
+        // The active employees of the user's regions, and the two stored ones so they still show.
+        if (FObj_Regio) FObj_Regio->Init();
+        const QString regions = FObj_Regio ? FObj_Regio->GetSQL(QStringLiteral("gr.Regio_Id")) : QStringLiteral("false");
         FData->SetSQL(*QMw,
-                      QStringLiteral("Select Ident, CONCAT_WS(' ', Roepnaam, NaamTV, Naam) longname from medewerkers "
-                                     "where Active<>0 or Ident in (:Sig, :Mim) order by longname"),
+                      QStringLiteral("Select m.Ident, CONCAT_WS(' ', m.Roepnaam, m.NaamTV, m.Naam) longname "
+                                     "from medewerkers m where (m.Active<>0 and exists (select 1 from groep_regios gr "
+                                     "where gr.Groep_Id = m.Groep_Id and %1)) or m.Ident in (:Sig, :Mim) "
+                                     "order by longname")
+                          .arg(regions),
                       {{QStringLiteral("Sig"), QSysPar->FieldByName(QStringLiteral("SignatureId")).AsInteger()},
                        {QStringLiteral("Mim"), QSysPar->FieldByName(QStringLiteral("MIM_Id")).AsInteger()}});
         Dlg->DSMw.SetDataSet(QMw);

@@ -145,6 +145,16 @@ bool TFEditTeam::Edit(db::Dataset& Q) {
     return Accept;
 }
 
+bool TFEditTeam::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (q && q->FieldByName(QStringLiteral("Naam")).AsString().trimmed().isEmpty()) {
+        FMess->Message(NameRequired, 0);
+        ENaam->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TFEditTeam::Delete(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     const QString naam = Q.FieldByName(QStringLiteral("Naam")).AsString();

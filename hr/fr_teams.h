@@ -49,6 +49,12 @@ public:
     QToolButton* BClearAfhandelaar;
     QPushButton* BOK;
     QPushButton* BNOK;
+
+    static inline const QString NameRequired = QStringLiteral("Vul de naam van het team in.");
+
+protected:
+    // "Accepteren" needs a team name; without one the dialog says so and stays open.
+    bool CanAccept() override;
 };
 
 class TFrTeams : public ui::Frame {

@@ -42,7 +42,6 @@ void TFDBConvert::Convert() {
     if (!FData) return;
     for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
     AddMissingColumns();
-    // Every step compares with the level read here, so a failed step does not hold back the next.
     const int current = GetDBVersion();
     if (current < 0) return;
     for (const Step& step : Steps()) {
@@ -51,7 +50,9 @@ void TFDBConvert::Convert() {
             show();
             repaint();
         }
-        RunStep(step);
+        // The stored level only advances over steps that succeeded in order: after a failure the
+        // later steps wait, so the failed one runs again on the next start.
+        if (!RunStep(step)) break;
     }
     hide();
 }

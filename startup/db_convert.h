@@ -15,9 +15,9 @@ class Query;
 
 // Runs once per start, right after the customer database connection and before the first
 // settings load. Each step whose level is above the level read at the start runs in a
-// transaction of its own together with the write of its level, so a failed step leaves the
-// stored level at the last step that succeeded; the failure goes to the system log and the
-// start goes on. Schema changes a step needs (MariaDB commits DDL at once) come before its
+// transaction of its own together with the write of its level. A failed step leaves the stored
+// level at the last step that succeeded and the later steps are not run, so the next start runs
+// the failed step again before them; the failure goes to the system log and the start goes on. Schema changes a step needs (MariaDB commits DDL at once) come before its
 // transaction and are written so that running them again changes nothing.
 class TFDBConvert : public ui::Form {
     Q_OBJECT

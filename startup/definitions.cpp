@@ -3,6 +3,7 @@
 
 #include "core/data_module.h"
 #include "core/edit_def.h"
+#include "core/icons.h"
 #include "core/mess.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -247,6 +248,8 @@ void TFAlgSoortDef::Define() {
     if (!FData) return;
     if (!bound_) {
         for (db::Query* q : {QSoort, QResult, QAct}) q->SetConnection(&FData->DBConnection);
+        // The shared menu style of the data module.
+        for (QMenu* m : {PopupSoort, PopupResult, PopupAct}) FData->MenuStylerBlue->Apply(m);
         bound_ = true;
     }
     Pages->setCurrentIndex(0);
@@ -288,13 +291,42 @@ void TFAlgSoortDef::SoortEditClick() {
 
 bool TFAlgSoortDef::SoortDeleteClick() {
     if (!FData || !QSoort->Active() || QSoort->IsEmpty()) return false;
-    if (FMess->Message(QStringLiteral("Traject soort verwijderen ?"), 3, 1) != 6) return false;
     const int id = QSoort->FieldByName(QStringLiteral("Ident")).AsInteger();
     const db::Params p{{QStringLiteral("Id"), id}};
+    // A type that general trajectories still name stays. The look-up runs before the question
+    // and again, locking, inside the deletion.
+    auto inUse = [&](bool lock) {
+        db::Query q(&FData->DBConnection);
+        const int failures = FData->FailCount();
+        const bool found = FData->SetSQL(q,
+                                         QStringLiteral("Select 1 from algtraject where Soort_Id = :Id and Deleted = 0 "
+                                                        "limit 1") +
+                                             (lock ? QStringLiteral(" lock in share mode") : QString()),
+                                         p);
+        // A look-up that failed cannot vouch for the type being free.
+        if (FData->FailCount() != failures) throw db::DbError(QStringLiteral("trajectory type look-up"));
+        return found;
+    };
+    try {
+        if (inUse(false)) {
+            FMess->Message(InUseText, 1);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        LogError("TFAlgSoortDef.SoortDeleteClick", e);
+        FMess->Message(DeleteFailed, 1);
+        return false;
+    }
+    if (FMess->Message(QStringLiteral("Traject soort verwijderen ?"), 3, 1) != 6) return false;
     const int fails = FData->FailCount();
     try {
         // All three or none: a type must not lose its rows while it stays, nor leave them behind.
         db::Transaction t(FData->DBConnection);
+        if (inUse(true)) {
+            t.Rollback();
+            FMess->Message(InUseText, 1);
+            return false;
+        }
         if (FData->WriteQuery(QStringLiteral("Delete from alg_resultaat where Traject = :Id"), p) &&
             FData->WriteQuery(QStringLiteral("Delete from alg_activiteit where Traject = :Id"), p) &&
             FData->WriteQuery(QStringLiteral("Delete from alg_soort where Ident = :Id"), p) &&
@@ -305,6 +337,7 @@ bool TFAlgSoortDef::SoortDeleteClick() {
     }
     const bool deleted = FData->FailCount() == fails;
     for (db::Query* q : {QResult, QAct, QSoort}) TFData::ReFresh(*q);
+    if (!deleted) FMess->Message(DeleteFailed, 1);
     return deleted;
 }
 

@@ -80,8 +80,14 @@ public:
     void SoortInsertClick();
     void SoortEditClick();
     // After "Traject soort verwijderen ?": the type with its results and activities, in one
-    // transaction (a failure keeps all of it). True when deleted.
+    // transaction (a failure keeps all of it). True when deleted. A type that a general
+    // trajectory (algtraject.Soort_Id, not deleted) still uses is refused with InUseText.
     bool SoortDeleteClick();
+
+    static inline const QString InUseText =
+        QStringLiteral("Deze traject soort is nog in gebruik en kan dus niet verwijderd worden.");
+    static inline const QString DeleteFailed =
+        QStringLiteral("De traject soort is niet verwijderd; er is niets gewijzigd.");
     // The current type as a new type "<Oms> kopie" with copies of its results and activities,
     // in one transaction. The new type's Ident, 0 when nothing was copied.
     int SoortCopyClick();

@@ -107,6 +107,16 @@ bool TFEditFunctie::Edit(db::Dataset& Q) {
     return Accept;
 }
 
+bool TFEditFunctie::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (q && q->FieldByName(QStringLiteral("Functie")).AsString().trimmed().isEmpty()) {
+        FMess->Message(NameRequired, 0);
+        EFunctie->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TFEditFunctie::Delete(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(QStringLiteral("Functie verwijderen?"))) return false;

@@ -41,6 +41,13 @@ public:
     ui::DBEdit* EIntFunctie;
     QPushButton* BOK;
     QPushButton* BNOK;
+
+    static inline const QString NameRequired = QStringLiteral("Vul de externe functienaam in.");
+
+protected:
+    // "Accepteren" needs the external name (the job title); without one the dialog says so and
+    // stays open.
+    bool CanAccept() override;
 };
 
 // The list of job functions with their profiles (one document each on the file server).

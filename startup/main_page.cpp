@@ -17,7 +17,6 @@ namespace {
 constexpr int kCollapsed = 50;
 constexpr int kSplitter = 10;
 constexpr int kBoardDesignHeight = 300;
-constexpr int kBoardAfterResize = 275;
 
 // A panel with its caption strip and "Vergroten / verkleinen" button over the content.
 QWidget* Panel(QWidget* parent, const char* name, const QString& caption, QToolButton** button, QWidget* content) {
@@ -112,8 +111,12 @@ void TFrMainPage::OnInit() {
     });
     frPrikbord_->Init();
     pages_->setCurrentWidget(tabStart_);
-    const int total = std::max(splitter_->height() - kSplitter, 2 * kCollapsed);
-    splitter_->setSizes({std::max(total - kBoardDesignHeight, kCollapsed), kBoardDesignHeight});
+    // The board opens at its design height once the page has its size; the split is not known
+    // before that.
+    bottomHeight_ = kBoardDesignHeight;
+    topHeight_ = 0;
+    boardCollapsed_ = false;
+    clientCollapsed_ = false;
     pageStarted_ = false;
 }
 
@@ -122,7 +125,8 @@ void TFrMainPage::OnStart() {
         pages_->setCurrentWidget(tabStart_);
         frClienten_->Start();
         frPrikbord_->Start();
-        RememberSizes();
+        // The split the page had; before the first one is made there is nothing to remember.
+        if (topHeight_ > 0) RememberSizes();
         pageStarted_ = true;
         const bool empty = frPrikbord_->IsEmpty();
         pBottom_->setVisible(!empty);
@@ -148,11 +152,25 @@ bool TFrMainPage::DossierPageShown() const { return pages_->currentWidget() == t
 
 int TFrMainPage::PageHeight() const { return splitter_->height(); }
 
+bool TFrMainPage::LaidOut() const {
+    return pBottom_->isVisible() && PageHeight() - kSplitter >= 2 * kCollapsed;
+}
+
 void TFrMainPage::RememberSizes() {
+    // Only a split that both panels show is one to come back to: not a collapsed panel, nor the
+    // sizes of a page that is hidden or not laid out yet.
+    if (!LaidOut()) return;
     const QList<int> sizes = splitter_->sizes();
-    bottomHeight_ = std::max(sizes.value(1), kCollapsed);
-    topHeight_ = std::max(sizes.value(0), kCollapsed);
+    if (sizes.value(0) <= kCollapsed || sizes.value(1) <= kCollapsed) return;
+    bottomHeight_ = sizes.value(1);
+    topHeight_ = sizes.value(0);
     bottomWidth_ = pBottom_->width();
+}
+
+int TFrMainPage::OpenBoardHeight() const {
+    const int total = PageHeight() - kSplitter;
+    if (topHeight_ <= 0) return std::min(bottomHeight_, total - kCollapsed);
+    return int(qint64(bottomHeight_) * total / (bottomHeight_ + topHeight_));
 }
 
 void TFrMainPage::SetBoardHeight(int height) {
@@ -164,15 +182,13 @@ void TFrMainPage::SetBoardHeight(int height) {
 }
 
 void TFrMainPage::Resize() {
-    if (!pageStarted_ || inResize_) return;
-    const QList<int> sizes = splitter_->sizes();
-    const int client = sizes.value(0), board = sizes.value(1);
-    if (board <= kCollapsed) {
+    if (!pageStarted_ || inResize_ || !LaidOut()) return;
+    if (boardCollapsed_) {
         SetBoardHeight(kCollapsed);
-    } else if (client <= kCollapsed) {
+    } else if (clientCollapsed_) {
         SetBoardHeight(PageHeight() - kSplitter - kCollapsed);
     } else {
-        SetBoardHeight(int(qint64(bottomHeight_) * (PageHeight() - kSplitter) / (bottomHeight_ + topHeight_)));
+        SetBoardHeight(OpenBoardHeight());
         RememberSizes();
     }
     bottomWidth_ = pBottom_->width();
@@ -180,24 +196,42 @@ void TFrMainPage::Resize() {
 
 void TFrMainPage::resizeEvent(QResizeEvent* event) {
     ui::Frame::resizeEvent(event);
-    if (!pageStarted_) return;
-    if (splitter_->sizes().value(0) <= kCollapsed) SetBoardHeight(kBoardAfterResize);
+    Resize();
+}
+
+void TFrMainPage::showEvent(QShowEvent* event) {
+    ui::Frame::showEvent(event);
+    // The first showing gives the page its size: open the board now.
     Resize();
 }
 
 void TFrMainPage::BoardResizeClick() {
-    if (splitter_->sizes().value(1) <= kCollapsed) SetBoardHeight(bottomHeight_);
-    else SetBoardHeight(kCollapsed);
+    if (boardCollapsed_) {
+        boardCollapsed_ = false;
+        SetBoardHeight(OpenBoardHeight());
+    } else {
+        clientCollapsed_ = false;
+        boardCollapsed_ = true;
+        SetBoardHeight(kCollapsed);
+    }
 }
 
 void TFrMainPage::ClientResizeClick() {
-    if (splitter_->sizes().value(0) <= kCollapsed) SetBoardHeight(bottomHeight_);
-    else SetBoardHeight(PageHeight() - kSplitter - kCollapsed);
+    if (clientCollapsed_) {
+        clientCollapsed_ = false;
+        SetBoardHeight(OpenBoardHeight());
+    } else {
+        boardCollapsed_ = false;
+        clientCollapsed_ = true;
+        SetBoardHeight(PageHeight() - kSplitter - kCollapsed);
+    }
 }
 
 void TFrMainPage::SplitterMoved() {
     if (inResize_) return;
     const QList<int> sizes = splitter_->sizes();
-    // A collapsed panel is not a split to come back to.
-    if (sizes.value(0) > kCollapsed && sizes.value(1) > kCollapsed) RememberSizes();
+    // A panel dragged down to its minimum counts as collapsed; otherwise the split is remembered.
+    clientCollapsed_ = sizes.value(0) <= kCollapsed;
+    boardCollapsed_ = !clientCollapsed_ && sizes.value(1) <= kCollapsed;
+    RememberSizes();
 }

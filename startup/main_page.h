@@ -35,7 +35,9 @@ public:
     // A client card was chosen: opens the dossier page when the dossier accepts the client.
     void OpenClientDossier(int clientId);
 
-    // Recomputes the heights of the client panel and the bulletin board (only while started).
+    // Recomputes the heights of the client panel and the bulletin board (only while started and
+    // laid out): a collapsed panel stays collapsed, otherwise the remembered split is kept, and
+    // before there is one the board opens at its design height so a current message shows.
     void Resize();
 
     // The parts, for the host and for tests.
@@ -54,11 +56,16 @@ protected:
     void OnStart() override;
     void OnStop() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void RememberSizes();
     void SetBoardHeight(int height);
     int PageHeight() const;
+    // The board is shown and the page tall enough for both panels.
+    bool LaidOut() const;
+    // The board's height when open: the remembered split, or its design height before one.
+    int OpenBoardHeight() const;
     void ClientResizeClick();
     void BoardResizeClick();
     void SplitterMoved();
@@ -78,7 +85,10 @@ private:
     std::function<void()> dossierStop_;
     bool pageStarted_ = false;
     bool inResize_ = false;
-    int topHeight_ = 50;
+    // What the resize buttons (or a drag to the minimum) asked for; kept over window resizes.
+    bool boardCollapsed_ = false;
+    bool clientCollapsed_ = false;
+    int topHeight_ = 0;  // 0: no split remembered yet
     int bottomHeight_ = 300;
     int bottomWidth_ = 0;
 };

@@ -6,6 +6,8 @@
 #include "core/edit_memo.h"
 #include "core/fr_search.h"
 #include "core/help.h"
+#include "core/icons.h"
+#include "core/mess.h"
 #include "core/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
@@ -17,6 +19,8 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TFPrikbordDef* FPrikbordDef = nullptr;
@@ -34,6 +38,20 @@ const QString kListSql = QStringLiteral(
     "from prikbord p left join medewerkers m on m.Ident = p.Medw_Id order by p.Datum desc, p.Ident desc");
 
 const QString kHelpPage = QStringLiteral("Zelt:_Basis/Management_menu#Prikbord_wijzigen");
+
+// A column width that holds the title in full.
+int TitleWidth(ui::DBGrid* grid, const QString& title, int width) {
+    const QHeaderView* header = grid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
+}
+
+// The grid is at least as wide as all its columns, so no title is cut off at its right edge.
+void FitColumns(ui::DBGrid* grid) {
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->Column(i).width;
+    grid->setMinimumWidth(width);
+}
 
 }  // namespace
 
@@ -105,6 +123,20 @@ bool TFEditPrikbord::Edit(db::Dataset& Q) {
     return Accept;
 }
 
+bool TFEditPrikbord::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (!q || !q->InEditMode()) return true;
+    // Stored here, so a refusal keeps the dialog open with what was typed.
+    try {
+        q->Post();
+        return true;
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFEditPrikbord.Accept>: ") + QString::fromUtf8(e.what()));
+        FMess->Message(SaveFailed, 1);
+        return false;
+    }
+}
+
 bool TFEditPrikbord::Delete(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(QStringLiteral("Prikbordmelding verwijderen?"))) return false;
@@ -133,7 +165,7 @@ bool TFEditPrikbord::eventFilter(QObject* watched, QEvent* event) {
 TFPrikbordDef::TFPrikbordDef(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFPrikbordDef"));
     setWindowTitle(QStringLiteral("Prikbord mededelingen"));
-    resize(900, 520);
+    resize(1000, 520);
     QPrikbord = new db::Query(this);
     QPrikbord->SetUpdateTable(QStringLiteral("prikbord"));
     QPrikbord->SetKeyFields(QStringLiteral("Ident"));
@@ -143,11 +175,17 @@ TFPrikbordDef::TFPrikbordDef(QWidget* parent) : ui::Form(parent) {
     Grid = new ui::DBGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetDataSource(&DS);
-    Grid->AddColumn(QStringLiteral("StrStatus"), QStringLiteral("Actief"), 50, Qt::AlignCenter);
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Begindatum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-    Grid->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Einddatum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-    Grid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"), 250);
-    Grid->AddColumn(QStringLiteral("LongName"), QStringLiteral("Aangemaakt door"), 160);
+    Grid->AddColumn(QStringLiteral("StrStatus"), QStringLiteral("Actief"),
+                    TitleWidth(Grid, QStringLiteral("Actief"), 50), Qt::AlignCenter);
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Begindatum"),
+                    TitleWidth(Grid, QStringLiteral("Begindatum"), 90), {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Einddatum"),
+                    TitleWidth(Grid, QStringLiteral("Einddatum"), 90), {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"),
+                    TitleWidth(Grid, QStringLiteral("Onderwerp"), 250));
+    Grid->AddColumn(QStringLiteral("LongName"), QStringLiteral("Aangemaakt door"),
+                    TitleWidth(Grid, QStringLiteral("Aangemaakt door"), 160));
+    FitColumns(Grid);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     FrSearch1->AttachGrid(Grid);
 
@@ -199,6 +237,7 @@ bool TFPrikbordDef::Edit() {
     ActInsert->setEnabled(canWrite);
     ActEdit->setEnabled(canWrite);
     ActDelete->setEnabled(canWrite);
+    FData->MenuStylerBlue->Apply(PopupMenu);
     if (QPrikbord->Connection() != &FData->DBConnection) QPrikbord->SetConnection(&FData->DBConnection);
     FData->SetSQL(*QPrikbord, kListSql);
     ShowModal();
@@ -213,13 +252,28 @@ bool TFPrikbordDef::Edit() {
     return true;
 }
 
+namespace {
+
+// A change the server refused: logged, shown in Dutch, and the list back in browse mode.
+void Refused(db::Query& q, const char* where, const std::exception& e, const QString& message) {
+    if (FData) FData->SysLog(1, QStringLiteral("<TFPrikbordDef.%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
+    try {
+        if (q.Active() && q.InEditMode()) q.Cancel();
+    } catch (const std::exception&) {
+        // The list is re-read by the next action.
+    }
+    if (FMess) FMess->Message(message, 1);
+}
+
+}  // namespace
+
 void TFPrikbordDef::InsertClick() {
     if (!ActInsert->isEnabled() || !QPrikbord->Active()) return;
     FrSearch1->Stop();
     try {
         Editor()->Insert(*QPrikbord);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFPrikbordDef.InsertClick>: ") + QString::fromUtf8(e.what()));
+        Refused(*QPrikbord, "InsertClick", e, TFEditPrikbord::SaveFailed);
     }
     FrSearch1->ReStart(QStringLiteral("Ident"));
 }
@@ -229,7 +283,7 @@ void TFPrikbordDef::EditClick() {
     try {
         Editor()->Edit(*QPrikbord);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFPrikbordDef.EditClick>: ") + QString::fromUtf8(e.what()));
+        Refused(*QPrikbord, "EditClick", e, TFEditPrikbord::SaveFailed);
     }
 }
 
@@ -238,7 +292,7 @@ void TFPrikbordDef::DeleteClick() {
     try {
         Editor()->Delete(*QPrikbord);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFPrikbordDef.DeleteClick>: ") + QString::fromUtf8(e.what()));
+        Refused(*QPrikbord, "DeleteClick", e, TFEditPrikbord::DeleteFailed);
     }
 }
 

@@ -25,7 +25,8 @@ class DBMemo;
 
 // The editor of one announcement, in the editor-dialog shape: Insert appends and posts the row,
 // runs Edit and deletes the row again when not accepted; Edit posts on "Accepteren" and cancels
-// on "Annuleren", so a cancelled edit leaves the row as it was.
+// on "Annuleren", so a cancelled edit leaves the row as it was. A post the server refuses is
+// shown (SaveFailed) and the dialog stays open with what was typed.
 class TFEditPrikbord : public ui::Form {
     Q_OBJECT
 public:
@@ -34,6 +35,10 @@ public:
     bool Insert(db::Dataset& Q);
     bool Edit(db::Dataset& Q);
     bool Delete(db::Dataset& Q);
+
+    static inline const QString SaveFailed = QStringLiteral(
+        "De prikbordmelding is niet opgeslagen; de database heeft de wijziging geweigerd.");
+    static inline const QString DeleteFailed = QStringLiteral("De prikbordmelding is niet verwijderd.");
 
     // Opens the large text editor on the text; the text goes back into the row being edited
     // (not posted), so "Annuleren" still undoes it.
@@ -48,6 +53,7 @@ public:
     QPushButton* BNOK;
 
 protected:
+    bool CanAccept() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

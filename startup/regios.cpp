@@ -99,6 +99,16 @@ bool TFEditRegios::Edit(db::Dataset& Q) {
     return Accept;
 }
 
+bool TFEditRegios::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (q && q->FieldByName(QStringLiteral("Regio")).AsString().trimmed().isEmpty()) {
+        FMess->Message(NameRequired, 0);
+        ERegio->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TFEditRegios::Delete(db::Dataset& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();

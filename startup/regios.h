@@ -34,6 +34,7 @@ public:
     static inline const QString DeleteQuestion = QStringLiteral("Definitie verwijderen?");
     static inline const QString DeleteFailed =
         QStringLiteral("De regio is niet verwijderd; er is niets gewijzigd.");
+    static inline const QString NameRequired = QStringLiteral("Vul de naam van de regio in.");
 
     // The tables whose Regio_Id refers to a region, in the order they are looked up. Every one
     // blocks a deletion: a region that is gone would leave its rows pointing at nothing.
@@ -53,6 +54,10 @@ public:
     ui::DBEdit* ERegio;
     QPushButton* BOK;
     QPushButton* BNOK;
+
+protected:
+    // "Accepteren" needs a name; without one the dialog says so and stays open.
+    bool CanAccept() override;
 };
 
 // The regions window (modal, tool window) with its popup menu.

@@ -62,6 +62,7 @@ CREATE TABLE IF NOT EXISTS algtraject (
   Ident        INT NOT NULL AUTO_INCREMENT,
   Client_Id    INT NOT NULL DEFAULT 0,
   Omschrijving VARCHAR(255) NOT NULL DEFAULT '',
+  Soort_Id     INT NOT NULL DEFAULT 0,
   BeginDate    DATE NULL,
   EndDate      DATE NULL,
   Deleted      TINYINT NOT NULL DEFAULT 0,
@@ -72,7 +73,8 @@ CREATE TABLE IF NOT EXISTS algtraject (
   Wg_Id        INT NOT NULL DEFAULT 0,
   amDatum      DATE NULL,
   PRIMARY KEY (Ident),
-  KEY ix_algtraject_client (Client_Id)
+  KEY ix_algtraject_client (Client_Id),
+  KEY ix_algtraject_soort (Soort_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Past commissioner assignments.

@@ -117,8 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"own region: client in the region", 0, 7, "Verantw1_Id=10", {64}, 7, 3, true, ""},
         AccessCase{"own region: named third responsible", 0, 8, "Verantw1_Id=10, Verantw3_Id=20", {64}, 7, 3, true, ""},
         AccessCase{"own region: fourth substitute", 6, 8, "Verantw1_Id=10, Vervanger4=20", {65}, 7, 3, true, ""},
-        AccessCase{"own region: team does not count", 1, 8, "Verantw1_Id=10, Team2_Id=3", {66}, 7, 3, false,
-                   "Piet de Boer"},
+        // More rights never mean less access: the region right keeps what the team slots give.
+        AccessCase{"own region: own team outside the region", 1, 8, "Verantw1_Id=10, Team2_Id=3", {66}, 7, 3, true,
+                   ""},
+        AccessCase{"own region: another team outside the region", 1, 8, "Verantw1_Id=10, Team2_Id=4", {66}, 7, 3,
+                   false, "Piet de Boer"},
         AccessCase{"own region: no region matches nothing", 0, 0, "Verantw1_Id=10", {64}, 0, 3, false,
                    "Piet de Boer"},
         AccessCase{"right of another service", 6, 7, "Verantw1_Id=10", {64}, 7, 3, false, "Piet de Boer"},
@@ -197,12 +200,13 @@ TEST_F(AccessTest, HoursOnATrajectory) {
 TEST_F(AccessTest, BudgetHoursPerWeekForJobOnly) {
     CustomerExec(
         "insert into indhistory (Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren, Deleted) values "
-        "(1, 2, '2024-03-01', '2024-03-15', 10, 0), (1, 1, '2024-03-01', '2024-03-15', 10, 0),"
-        "(1, 2, '2024-03-10', '2024-03-10', 99, 0), (1, 2, '2024-03-01', '2024-03-31', 99, 1),"
+        "(1, 2, '2024-03-01', '2024-03-14', 10, 0), (1, 1, '2024-03-01', '2024-03-15', 10, 0),"
+        "(1, 2, '2024-03-10', '2024-03-10', 2, 0), (1, 2, '2024-03-01', '2024-03-31', 99, 1),"
         "(1, 2, '2024-04-01', '2024-04-30', 99, 0), (2, 2, '2024-03-01', '2024-03-15', 99, 0)");
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, D(2024, 3, 10)), 5);  // the zero-length row is skipped
+    // Both ends count: 1 to 14 March is two weeks, a one-day indication a seventh of a week.
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, D(2024, 3, 10)), 5 + 2 * 7);
     EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 1, D(2024, 3, 10)), 10);
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, D(2024, 3, 16)), 0);
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, D(2024, 3, 15)), 0);
 }
 
 TEST_F(AccessTest, TrajectoryValidOnADate) {

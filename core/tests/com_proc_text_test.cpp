@@ -375,14 +375,14 @@ const HoursCase kHours[] = {
     {"0.99999", "01:00", "   1:00"},
     {"0.99998333", "01:00", "   1:00"},  // 59.999 minutes
     {"-1.5", "-01:30", "-   1:30"},
-    // -59.999 minutes: the server's condition looks at the signed value, so a negative value
-    // never carries and shows 60 minutes
-    {"-0.99998333", "-01:00", "-   0:60"},
+    // -59.999 minutes carry into the hours as they do for a positive value
+    {"-0.99998333", "-01:00", "-   1:00"},
     {"0", "00:00", "   0:00"},
-    // The hours are padded or cut to four characters; this server's nl_NL format has no
-    // thousands separator, so four-digit hours still show in full.
+    // The hours are padded to four characters and never cut; this server's nl_NL format has no
+    // thousands separator.
     {"1000.5", "1000:30", "1000:30"},
-    {"12345.25", "12345:15", "1234:15"},
+    {"12345.25", "12345:15", "12345:15"},
+    {"-12345.99999", "-12346:00", "-12346:00"},
     {"8.0166667", "08:01", "   8:01"},
 };
 

@@ -12,9 +12,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 
 #include <memory>
 
@@ -307,6 +309,57 @@ TEST(IconsDbTest, LogosComeFromTheRowAndAReloadUsesANewLogoAtOnce) {
     scratch.Exec("DROP TABLE logos");
     EXPECT_NO_THROW(icons.LoadLogos(*connection));
     EXPECT_EQ(icons.Img_TitleLogo.size(), QSize(64, 16));
+}
+
+// The popup menus name their pictures by position: the list holds 39 pictures of 16 by 16 in
+// that order, each drawn and each its own.
+TEST(ImageListTest, ThirtyNinePicturesInTheirOrder) {
+    const TImageList list;
+    ASSERT_EQ(TImageList::Count, 39);
+    const QList<QPair<int, QString>> positions{
+        {0, "page_plus_16"},  {3, "key_16"},         {11, "printer_16"}, {18, "save_16"},
+        {19, "recycle_bin_empty_16"}, {28, "help_16"}, {31, "cancel_16"}, {32, "warning_16"},
+        {35, "arrow_down_16"}, {37, "user_male_16"},  {38, "arrow_up_16"}};
+    for (const auto& [index, name] : positions) {
+        EXPECT_EQ(QString::fromLatin1(TImageList::Names[index]), name);
+        EXPECT_EQ(TImageList::IndexOf(name), index);
+    }
+    EXPECT_EQ(TImageList::IndexOf("page_plus"), -1);
+    QSet<QByteArray> seen;
+    for (int i = 0; i < TImageList::Count; ++i) {
+        SCOPED_TRACE(TImageList::Names[i]);
+        const QImage image = list.Pixmap(i).toImage();
+        ASSERT_EQ(image.size(), QSize(16, 16));
+        int painted = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) painted += image.pixelColor(x, y).alpha() > 0;
+        EXPECT_GE(painted, 20);
+        const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+        EXPECT_FALSE(seen.contains(bytes)) << "the same picture as an earlier position";
+        seen.insert(bytes);
+        EXPECT_FALSE(list.Icon(i).isNull());
+    }
+    EXPECT_TRUE(list.Pixmap(39).isNull());
+    EXPECT_TRUE(list.Icon(-1).isNull());
+}
+
+TEST(ImageListTest, TheTwoMenuStylesHaveTheirFontAndColours) {
+    struct Case {
+        TMenuStyler style;
+        QColor background, selected;
+    };
+    for (const Case& c : {Case{TMenuStyler::Blue(), QColor(228, 241, 252), QColor(113, 187, 242)},
+                          Case{TMenuStyler::Green(), QColor(233, 247, 244), QColor(99, 199, 176)}}) {
+        EXPECT_EQ(TMenuStyler::ToColor(c.style.Color), c.background);
+        EXPECT_EQ(TMenuStyler::ToColor(c.style.IconBarColor), c.background);
+        EXPECT_EQ(TMenuStyler::ToColor(c.style.SelectedColor), c.selected);
+        QMenu menu;
+        c.style.Apply(&menu);
+        EXPECT_EQ(menu.font().family(), "Segoe UI");
+        EXPECT_EQ(menu.font().pointSize(), 9);
+        EXPECT_TRUE(menu.styleSheet().contains(c.background.name()));
+        EXPECT_TRUE(menu.styleSheet().contains(c.selected.name()));
+    }
 }
 
 }  // namespace

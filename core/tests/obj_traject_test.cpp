@@ -65,19 +65,21 @@ struct BudgetCase {
 };
 
 TEST_F(TrajectTest, DecidedWeekBudgetSpreadsTheGrantedHoursOverTheExactWeeksOfThePeriod) {
+    // Both ends of a decision period count.
     const std::vector<BudgetCase> cases = {
-        {"three days keep their hours", {{D(3, 1), D(3, 4), 6, 1}}, D(3, 2), 6 * 7.0 / 3},
-        {"ten days are ten sevenths of a week", {{D(3, 1), D(3, 11), 10, 1}}, D(3, 5), 7},
-        {"two whole weeks", {{D(3, 1), D(3, 15), 10, 1}}, D(3, 5), 5},
-        {"first day of the period counts", {{D(3, 1), D(3, 15), 10, 1}}, D(3, 1), 5},
-        {"last day of the period counts", {{D(3, 1), D(3, 15), 10, 1}}, D(3, 15), 5},
-        {"day after the period", {{D(3, 1), D(3, 15), 10, 1}}, D(3, 16), 0},
-        {"no decision yet", {{D(3, 1), D(3, 15), 10, 0}}, D(3, 5), 0},
-        {"period without length", {{D(3, 5), D(3, 5), 10, 1}}, D(3, 5), 0},
+        {"Monday to Sunday is one week", {{D(3, 2), D(3, 8), 10, 1}}, D(3, 5), 10},
+        {"four days keep their hours", {{D(3, 1), D(3, 4), 6, 1}}, D(3, 2), 6 * 7.0 / 4},
+        {"ten days are ten sevenths of a week", {{D(3, 1), D(3, 10), 10, 1}}, D(3, 5), 7},
+        {"two whole weeks", {{D(3, 1), D(3, 14), 10, 1}}, D(3, 5), 5},
+        {"first day of the period counts", {{D(3, 1), D(3, 14), 10, 1}}, D(3, 1), 5},
+        {"last day of the period counts", {{D(3, 1), D(3, 14), 10, 1}}, D(3, 14), 5},
+        {"day after the period", {{D(3, 1), D(3, 14), 10, 1}}, D(3, 15), 0},
+        {"no decision yet", {{D(3, 1), D(3, 14), 10, 0}}, D(3, 5), 0},
+        {"a period of one day counts that day", {{D(3, 5), D(3, 5), 10, 1}}, D(3, 5), 70},
         {"decided rows add up",
-         {{D(3, 1), D(3, 4), 6, 1}, {D(2, 20), D(3, 6), 10, 1}, {D(3, 1), D(3, 15), 99, 0}},
+         {{D(3, 1), D(3, 4), 6, 1}, {D(2, 21), D(3, 6), 10, 1}, {D(3, 1), D(3, 14), 99, 0}},
          D(3, 3),
-         14 + 5},
+         10.5 + 5},
         {"no rows", {}, D(3, 3), 0},
     };
     for (const DecidedService& s : {kUwv, kJob}) {

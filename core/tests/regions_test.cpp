@@ -21,6 +21,9 @@ protected:
         RegionTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
+        // Long names for the history lines: first name, infix and surname.
+        CustomerExec("update medewerkers set Roepnaam = Naam, NaamTV = 'van', Naam = 'Dijk' where Ident in (6, 7);"
+                     "update medewerkers set Roepnaam = Naam, Naam = 'Smit' where Ident = 9;");
         FObj_Regio = new TFObj_Regio;
         FSelectRegio = new TFSelectRegio;
     }
@@ -223,7 +226,7 @@ TEST_F(RegionsTest, MovePromotesTheFirstResponsibleWithAccess) {
     EXPECT_EQ(Value("select concat(vvGeen1, vvPreset, vvAfspraak, NogKoppelen) from zin where Ident = 1"), "12ma-di0");
     // Bram's task stays; Cees's task now follows slot 1.
     EXPECT_EQ(Tasks(201), "1:6/1/3/20 2:7/0/1/0");
-    EXPECT_EQ(History(201), QStringList({"0|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 3 (Cees) "
+    EXPECT_EQ(History(201), QStringList({"0|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 3 (Cees van Dijk) "
                                          "is verwijderd",
                                          "99|Wijziging van regio|De cliënt is overgezet van regio 'Noord' naar regio "
                                          "'Zuid'."}));
@@ -250,10 +253,12 @@ TEST_F(RegionsTest, MoveWithoutAnyResponsibleWithAccessMakesTheUserFirstResponsi
     EXPECT_EQ(Tasks(202), "1:9/0/1/0 2:9/0/1/0 3:6/1/3/20");
     EXPECT_EQ(History(202),
               QStringList({"6|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 2 (Dirk) is verwijderd",
-                           "6|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 5 (Bram) is verwijderd",
-                           "6|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 1 (Bram) is verwijderd",
-                           "6|Wijziging in verantwoordelijke|Regio wijziging; De 1ste verantwoordelijke (Bram) "
-                           "verwijderd, de cliënt moet opnieuw gekoppeld worden.\rDe 1ste Verantwoordelijke is nu eva",
+                           "6|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 5 (Bram van Dijk) is verwijderd",
+                           "6|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 1 (Bram van Dijk) is "
+                           "verwijderd",
+                           "6|Wijziging in verantwoordelijke|Regio wijziging; De 1ste verantwoordelijke (Bram van Dijk) "
+                           "verwijderd, de cliënt moet opnieuw gekoppeld worden.\rDe 1ste Verantwoordelijke is nu "
+                           "Eva Smit",
                            "99|Wijziging van regio|De cliënt is overgezet van regio 'Noord' naar regio 'Zuid'."}));
 }
 
@@ -314,6 +319,9 @@ protected:
 };
 
 TEST_F(RemoveRegionTest, GroupLosesTheRegionAndItsResponsibilities) {
+    // Bram is the only responsible of another client in Noord.
+    AddClient(305, Noord, {"pOMD"});
+    AddRow("omd", "Ident=14, Client_Id=305, Verantw1_Id=6, Load1=100");
     FProgress = new TFProgress;
     ASSERT_TRUE(FObj_Regio->DelRegioFromGroep(GNoord, Noord));
     EXPECT_FALSE(FProgress->isVisible());
@@ -322,20 +330,27 @@ TEST_F(RemoveRegionTest, GroupLosesTheRegionAndItsResponsibilities) {
 
     // Anna moves up with her load and substitute; Anna's task now follows slot 1.
     EXPECT_EQ(Slots("zin", 11), "5/100 0/0 0/0 0/0 0/0 | 7");
+    EXPECT_EQ(Value("select NogKoppelen from zin where Ident = 11"), "0");
     EXPECT_EQ(Tasks(301), "1:5/0/1/0");
+    // No responsible is left: the row is flagged to be linked again.
+    EXPECT_EQ(Slots("omd", 14), "0/0 0/0 0/0 0/0 0/0 | 0");
+    EXPECT_EQ(Value("select NogKoppelen from omd where Ident = 14"), "1");
+    EXPECT_EQ(History(305), QStringList({"6|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 2 () "
+                                         "is verwijderd"}));
     EXPECT_EQ(History(301), QStringList({"0|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 2 (Anna) "
                                          "is verwijderd"}));
     // The project keeps Anna with Bram's load; no client history for a project.
     EXPECT_EQ(Slots("ppt", 401), "5/100 0/0 0/0 0/0 0/0 | 0");
-    // Slot 2 of the participation was empty: no first responsible is left, the task stays.
-    EXPECT_EQ(Slots("traject_deeln", 21), "0/100 0/0 0/0 0/0 0/0 | 0");
+    // Slot 2 of the participation was empty: no first responsible is left and no load; the task
+    // stays.
+    EXPECT_EQ(Slots("traject_deeln", 21), "0/0 0/0 0/0 0/0 0/0 | 0");
     EXPECT_EQ(Tasks(302), "2:6/1/3/20");
     EXPECT_EQ(History(302), QStringList({"4|Wijziging in verantwoordelijke|Regio wijziging, verantwoordelijke 2 () is "
                                          "verwijderd"}));
     // The other region is not touched.
     EXPECT_EQ(Slots("zin", 12), "6/100 0/0 0/0 0/0 0/0 | 0");
     EXPECT_EQ(Ids("select Cat from medwhistory where Mw_Id = 6 and Omschrijving = 'Toegang tot regio Noord verwijderd'"),
-              QList<int>({0, 4, 99}));
+              QList<int>({0, 4, 6, 99}));
 }
 
 TEST_F(RemoveRegionTest, FailingRepairRollsTheRemovalBack) {

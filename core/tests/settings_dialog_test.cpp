@@ -3,6 +3,7 @@
 #include "core/edit_logo.h"
 #include "core/edit_nr_text.h"
 #include "core/kto_results.h"
+#include "core/select_regio.h"
 #include "core/settings_dialog.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
@@ -44,10 +45,17 @@ protected:
         CustomerExec(
             "delete from syspar; insert into syspar (Ident) values (1); delete from logos; delete from ktores;"
             "delete from medewerkers; delete from opdrachtgevers;"
-            "insert into medewerkers (Ident, Naam, Roepnaam, Active) values (5, 'Vries', 'Jan', 1), "
-            "(6, 'Bakker', 'Els', 1), (7, 'Weg', 'Oud', 0);"
+            "delete from regios; delete from groep_regios;"
+            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (10, 1), (11, 2);"
+            // The user works in Noord (group 10); Piet only in Zuid.
+            "insert into medewerkers (Ident, Naam, Roepnaam, Active, Groep_Id) values (5, 'Vries', 'Jan', 1, 10), "
+            "(6, 'Bakker', 'Els', 1, 10), (7, 'Weg', 'Oud', 0, 10), (8, 'Zuid', 'Piet', 1, 11);"
             "insert into opdrachtgevers (Ident, Naam, Active) values (3, 'UWV Amsterdam', 1), (4, 'UWV Breda', 1);");
         FData->QOpdr->Close();
+        FUser->UserData.Ident = 5;
+        FUser->UserData.GroepId = 10;
+        FObj_Regio = new TFObj_Regio;
         FSettings->FirstInit(Host());
         FSettings->Init();
         FEditLogo = new TFEditLogo;
@@ -64,6 +72,8 @@ protected:
         FKTOResults = nullptr;
         delete FEditLogo;
         FEditLogo = nullptr;
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
         CoreDbTest::TearDown();
     }
 
@@ -232,6 +242,32 @@ TEST_F(SettingsDialogTest, EverySettingRoundTripsToItsColumn) {
         EXPECT_TRUE(stored.startsWith(QString::fromUtf8(c.stored)))
             << c.column << " stored as " << stored.toStdString();
     }
+}
+
+// The two employee look-ups offer the active employees of the user's regions; a stored employee
+// from elsewhere still shows as stored.
+TEST_F(SettingsDialogTest, EmployeeLookupsListTheEmployeesOfTheUsersRegions) {
+    CustomerExec("update syspar set MIM_Id=8");
+    RunDialog([&](TFSettings& f) {
+        for (const char* name : {"LCSignature", "LCMIM"}) {
+            auto* combo = Find<QComboBox>(&f, name);
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+            items.removeAll(QString());
+            EXPECT_EQ(items, QStringList({"Els Bakker", "Jan Vries", "Piet Zuid"})) << name;
+        }
+        EXPECT_EQ(Find<QComboBox>(&f, "LCMIM")->currentText(), "Piet Zuid");
+        Click(f.Dlg->BNOK);
+    });
+    CustomerExec("update syspar set MIM_Id=0");
+    RunDialog([&](TFSettings& f) {
+        auto* combo = Find<QComboBox>(&f, "LCSignature");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        items.removeAll(QString());
+        EXPECT_EQ(items, QStringList({"Els Bakker", "Jan Vries"}));
+        Click(f.Dlg->BNOK);
+    });
 }
 
 // The controls that are loaded by hand show the stored values, and write them back normalised.
@@ -483,13 +519,18 @@ TEST_F(SettingsDialogTest, LogoPicturesAreStoredAsChosenAndLoadAgain) {
 }
 
 TEST_F(SettingsDialogTest, LogoDeleteCancelAndMissingRow) {
-    // No row: the editor does not open (the driver would report a window without a handler).
+    // No row yet: the editor opens all the same; cancelled it writes nothing, accepted it makes
+    // the row.
+    chosenFile = PictureFile("PNG", QSize(400, 200));
     {
         ui::ModalDriver driver;
+        driver.ExpectForm<TFEditLogo>([&](TFEditLogo& f) {
+            Click(f.BOpen);
+            Click(f.BNOK);
+        });
         EXPECT_FALSE(FEditLogo->Edit("TitleLogo", "Titellogo", 80, 160));
     }
-    CustomerExec("insert into logos (Ident) values (1)");
-    chosenFile = PictureFile("PNG", QSize(400, 200));
+    EXPECT_EQ(Count("logos"), 0);
     {
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditLogo>([&](TFEditLogo& f) {
@@ -498,6 +539,7 @@ TEST_F(SettingsDialogTest, LogoDeleteCancelAndMissingRow) {
         });
         ASSERT_TRUE(FEditLogo->Edit("FrontPageLogo", "Voorbladlogo", 200, 400));
     }
+    EXPECT_EQ(Count("logos"), 1);
     const QByteArray stored = Root("FrontPageLogo", "logos").toByteArray();
     ASSERT_FALSE(stored.isEmpty());
 
@@ -530,8 +572,9 @@ TEST_F(SettingsDialogTest, LogoDeleteCancelAndMissingRow) {
     EXPECT_TRUE(Root("FrontPageLogo", "logos").isNull());
 }
 
+// On an empty logos table: the first button makes the row, the second stores into the same row.
 TEST_F(SettingsDialogTest, LogoButtonsOpenTheEditorOnTheirColumn) {
-    CustomerExec("insert into logos (Ident) values (1)");
+    chosenFile = PictureFile("PNG", QSize(160, 80));
     struct Button {
         const char* name;
         const char* title;
@@ -548,10 +591,14 @@ TEST_F(SettingsDialogTest, LogoButtonsOpenTheEditorOnTheirColumn) {
         driver.ExpectForm<TFEditLogo>([&](TFEditLogo& f) {
             EXPECT_EQ(f.windowTitle(), b.title);
             EXPECT_EQ(f.PLogo->size(), b.area);
-            Click(f.BNOK);
+            Click(f.BOpen);
+            Click(f.BOK);
         });
         EXPECT_FALSE(FSettings->Edit());
     }
+    EXPECT_EQ(Count("logos"), 1);
+    EXPECT_FALSE(Root("TitleLogo", "logos").isNull());
+    EXPECT_FALSE(Root("FrontPageLogo", "logos").isNull());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,7 +108,9 @@ TEST_F(VisibilityTest, ClientsTabFilterShowsWhatTheUserMaySee) {
         {"all own: teams count", Anna, 2, 0, 6, {101, 102, 103, 104, 109, 110, 111}},
         {"all clients without rights is all own", Anna, 3, 0, 6, {101, 102, 103, 104, 109, 110, 111}},
         {"all clients with right 50", Eva, 3, 0, 6, kAllZin},
-        {"region right: own region, elsewhere only as responsible", Bram, 3, 0, 6, {101, 102, 104, 106, 110, 111}},
+        // The region right adds the own region; it never takes away what the team slots give.
+        {"region right: own region, elsewhere as responsible or team", Bram, 3, 0, 6,
+         {101, 102, 104, 106, 109, 110, 111}},
         {"right 50 does not open another service", Eva, 3, 6, 6, {}},
         {"other service without rights", Anna, 3, 6, 6, {107, 110}},
         {"user without a team does not match empty team slots", Dirk, 2, 0, 6, {}},
@@ -191,13 +193,22 @@ TEST_F(VisibilityTest, AllServicesReportFragment) {
                         "left join uwv on uwv.Client_Id = cl.Ident left join uwvjob on uwvjob.Client_Id = cl.Ident "
                         "left join traject_deeln p on p.Client_Id = cl.Ident where 1=1";
     const QList<int> everyone{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112};
+    // Gert holds the all-clients right of every service.
+    constexpr int Gert = 3;
+    CustomerExec("insert into rol (Ident, Nr, Naam) values (34, 5, 'Alles');"
+                 "insert into rol_rechten (Rol_Id, Rechten_Id) values (34, 50), (34, 51), (34, 52), (34, 53),"
+                 " (34, 54), (34, 55), (34, 56), (34, 57);"
+                 "insert into medewerkers (Ident, Naam, Gebruiker, Groep_Id, Team_Id, Rol_Id) values"
+                 " (3, 'Gert', 'gert', 12, 20, 34);");
     const QList<SqlCase> cases{
         {"primary anywhere", Anna, 0, " (primaire clienten)", {101, 107, 110, 111, 112}},
         {"secondary anywhere", Anna, 1, " (secondaire clienten)", {102}},
         {"all own anywhere", Anna, 2, " (alle eigen clienten)", {101, 102, 104, 107, 109, 110, 111, 112}},
         {"all without rights", Anna, 3, " (alle clienten)", {101, 102, 104, 107, 109, 110, 111, 112}},
-        {"a right leaves only the other services' clauses", Eva, 3, " (alle clienten)", {}},
-        {"a right for every service", Fien, 3, " (alle clienten)", everyone},
+        {"the all-clients right shows that service's clients", Eva, 3, " (alle clienten)", kAllZin},
+        // Fien (team Zuid) has the region right of every service: the services' clients of Zuid.
+        {"region rights stay within the own region", Fien, 3, " (alle clienten)", {103, 105, 109, 112}},
+        {"the all-clients right of every service", Gert, 3, " (alle clienten)", everyone},
         {"user without a team", Dirk, 2, " (alle eigen clienten)", {}},
         {"other kind", Anna, 5, "", everyone},
     };

@@ -125,8 +125,8 @@ TEST_F(DbConvertTest, ADatabaseWithoutTheFlagsGetsThemAndARerunIsSafe) {
 }
 
 // The server refuses the level write of one step: that step's data change goes back with it,
-// the stored level stays at the last step that got through, the failure is logged with the
-// step's name, and the next start runs the step again.
+// the stored level stays at the last step that got through, the later steps wait, the failure is
+// logged with the step's name, and the next start runs the step again and then the rest.
 TEST_F(DbConvertTest, AFailedStepLeavesTheLevelAtTheLastGoodStep) {
     struct Case {
         int refused;
@@ -135,8 +135,8 @@ TEST_F(DbConvertTest, AFailedStepLeavesTheLevelAtTheLastGoodStep) {
         QString logged;
     };
     const QList<Case> cases{{13, 12, 2, "<TFDBConvert.ConvertToVersion13>: "},
-                            // Step 13 still runs: it compares with the level read at the start.
-                            {12, 13, 1, "<TFDBConvert.ConvertToVersion12>: "}};
+                            // Step 13 never records a level past the failed step 12.
+                            {12, 11, 2, "<TFDBConvert.ConvertToVersion12>: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         QFile::remove(TFData::LogFileName());

@@ -246,6 +246,23 @@ TEST_F(AlgSoortTest, DeleteAskedAndWithAllItsRows) {
     }
 }
 
+TEST_F(AlgSoortTest, ATypeInUseIsNotDeleted) {
+    // A trajectory of type 1 that was deleted does not hold the type; a living one does.
+    CustomerExec("delete from algtraject; insert into algtraject (Client_Id, Soort_Id, Deleted) values (7, 1, 1)");
+    messages->Expect(ui::MessageKind::Error, TFAlgSoortDef::InUseText, ui::mrOk);
+    CustomerExec("insert into algtraject (Client_Id, Soort_Id, Deleted) values (8, 1, 0)");
+    Run(1, [](TFAlgSoortDef& f) { EXPECT_FALSE(f.SoortDeleteClick()); });
+    EXPECT_EQ(Count("alg_soort", "Ident = 1"), 1);
+    EXPECT_EQ(Count("alg_resultaat", "Traject = 1"), 2);
+    EXPECT_EQ(Count("alg_activiteit", "Traject = 1"), 1);
+
+    CustomerExec("update algtraject set Deleted = 1");
+    messages->Expect(ui::MessageKind::Confirmation, "Traject soort verwijderen ?", 6);
+    Run(1, [](TFAlgSoortDef& f) { EXPECT_TRUE(f.SoortDeleteClick()); });
+    EXPECT_EQ(Count("alg_soort", "Ident = 1"), 0);
+    CustomerExec("delete from algtraject");
+}
+
 TEST_F(AlgSoortTest, ResultAddedToTheCurrentTypeAndDeleted) {
     Run(
         2,

@@ -156,6 +156,39 @@ TEST_F(FunctiesTest, ClosingOpensTheSharedFunctionListWithTheChanges) {
     EXPECT_FALSE(FFuncties->FrFuncties->QFuncties->Active());
 }
 
+// A function needs its external name and a team its name: "Accepteren" says so and the dialog
+// stays open; a name typed then is stored.
+TEST_F(FunctiesTest, AFunctionAndATeamNeedAName) {
+    Functions(&TFrFuncties::InsertClick, [&](ui::ModalDriver& d) {
+        d.ExpectForm<TFEditFunctie>([&](TFEditFunctie& e) {
+            ui::drive::Type(e.ENr, "9");
+            ui::drive::Type(e.EIntFunctie, "Co");
+            messages->Expect(ui::MessageKind::Warning, TFEditFunctie::NameRequired, ui::mrOk);
+            ui::drive::Click(e.BOK);
+            EXPECT_TRUE(e.isVisible());
+            ui::drive::Type(e.EFunctie, "Coach");
+            ui::drive::Click(e.BOK);
+        });
+    });
+    EXPECT_EQ(Count("enum_functies", "Nr = 9 and Functie = 'Coach' and IntFunctie = 'Co'"), 1);
+
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFTeams>([&](TFTeams& f) {
+        f.FrTeams->InsertClick();
+        ui::drive::Click(f.BSluiten);
+    });
+    driver.ExpectForm<TFEditTeam>([&](TFEditTeam& e) {
+        ui::drive::Type(e.ENaam, "  ");
+        ui::drive::Type(e.EBeschrijving, "Zonder naam");
+        messages->Expect(ui::MessageKind::Warning, TFEditTeam::NameRequired, ui::mrOk);
+        ui::drive::Click(e.BOK);
+        EXPECT_TRUE(e.isVisible());
+        ui::drive::Click(e.BNOK);
+    });
+    FTeams->Start();
+    EXPECT_EQ(Count("teams", "Beschrijving = 'Zonder naam'"), 0);
+}
+
 TEST_F(FunctiesTest, TeamsAddEditRetireAndFrameMadeOnce) {
     TFrTeams* first = nullptr;
     QStringList listed;

@@ -13,6 +13,7 @@
 #include "startup/prikbord_def.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QToolButton>
 
@@ -22,6 +23,19 @@ namespace {
 
 using coretest::Count;
 namespace drive = ui::drive;
+
+// Every column title of the grid shows in full: its section is wide enough for the text and lies
+// inside the visible part of the header.
+void ExpectTitlesShown(ui::DBGrid* grid) {
+    QApplication::processEvents();
+    QHeaderView* header = grid->horizontalHeader();
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QString title = grid->Column(i).title;
+        EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(title) + 8) << title.toStdString();
+        EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), header->viewport()->width())
+            << title.toStdString();
+    }
+}
 
 class StartPageTest : public coretest::CoreDbTest {
 protected:
@@ -43,6 +57,7 @@ protected:
         today = q.FieldByName("d").AsDate();
     }
     void TearDown() override {
+        if (testsupport::TestEnv::Get().ServiceUp("mariadb")) CustomerExec("drop trigger if exists pb_refuse");
         delete FPrikbordDef;
         FPrikbordDef = nullptr;
         delete FEditPrikbord;
@@ -219,6 +234,41 @@ TEST_F(StartPageTest, ResizeButtonsCollapseAndRestoreThePanels) {
     EXPECT_GT(page.ClientPanel()->height(), 50);
 }
 
+// The program starts the page before its window is shown, and the first start may have no
+// announcement: the board still opens on the current message once the page has its size.
+TEST_F(StartPageTest, TheBoardOpensOnACurrentMessageAndItsButtonExpandsIt) {
+    for (const bool firstEmpty : {false, true}) {
+        SCOPED_TRACE(firstEmpty ? "first start without announcements" : "started before shown");
+        CustomerExec("delete from prikbord");
+        if (!firstEmpty) AddMessage("Welkom", 0, 1);
+        TFrMainPage page;
+        page.Init();
+        page.Start();
+        page.resize(900, 700);
+        page.show();
+        QApplication::processEvents();
+        if (firstEmpty) {
+            EXPECT_TRUE(page.BoardPanel()->isHidden());
+            AddMessage("Welkom", 0, 1);
+            page.Start();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(page.Prikbord()->Tiles().size(), 1);
+        EXPECT_EQ(page.BoardPanel()->height(), 300);
+        EXPECT_GT(page.ClientPanel()->height(), 50);
+        EXPECT_TRUE(page.Prikbord()->Tiles()[0]->isVisible());
+
+        drive::Click(page.BoardResizeButton());
+        EXPECT_EQ(page.BoardPanel()->height(), 50);
+        // A window resize keeps the collapsed board collapsed.
+        page.resize(900, 720);
+        QApplication::processEvents();
+        EXPECT_EQ(page.BoardPanel()->height(), 50);
+        drive::Click(page.BoardResizeButton());
+        EXPECT_GT(page.BoardPanel()->height(), 250);
+    }
+}
+
 // --- maintenance window --------------------------------------------------------------------------
 
 class PrikbordDefTest : public StartPageTest {
@@ -262,6 +312,7 @@ TEST_F(PrikbordDefTest, TheListShowsEveryAnnouncementWithItsStateAndCreator) {
             rows << cells.join('|');
         }
         EXPECT_TRUE(f.ActInsert->isEnabled());
+        ExpectTitlesShown(f.Grid);
         drive::Click(f.BSluiten);
     });
     EXPECT_TRUE(FPrikbordDef->Edit());
@@ -346,6 +397,48 @@ TEST_F(PrikbordDefTest, AcceptedChangesAreStored) {
                   today.addDays(2).toString("dd-MM-yyyy") + "|5");
     EXPECT_TRUE(Row("Verkeerd om").isEmpty());
     EXPECT_EQ(Count("prikbord"), 2);
+}
+
+TEST_F(PrikbordDefTest, ASaveTheServerRefusesIsShownAndStaysInTheEditor) {
+    GiveRights({1, 40});
+    CustomerExec("drop trigger if exists pb_refuse;"
+                 "create trigger pb_refuse before update on prikbord for each row begin "
+                 "if NEW.Onderwerp = 'Geweigerd' then signal sqlstate '45000' set message_text = 'refused'; "
+                 "end if; end");
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFPrikbordDef>([&](TFPrikbordDef& f) {
+        ASSERT_TRUE(f.QPrikbord->Locate("Onderwerp", "Actueel"));
+        f.EditClick();
+        f.InsertClick();
+        drive::Click(f.BSluiten);
+    });
+    // A changed announcement: refused, the dialog stays with the text, then stored corrected.
+    driver.ExpectForm<TFEditPrikbord>([&](TFEditPrikbord& e) {
+        drive::Type(e.EOnderwerp, "Geweigerd");
+        drive::Type(e.ETekst, "Belangrijke tekst");
+        messages->Expect(ui::MessageKind::Error, TFEditPrikbord::SaveFailed, ui::mrOk);
+        drive::Click(e.BOK);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.EOnderwerp->text(), "Geweigerd");
+        EXPECT_EQ(e.ETekst->toPlainText(), "Belangrijke tekst");
+        drive::Type(e.EOnderwerp, "Toegestaan");
+        drive::Click(e.BOK);
+    });
+    // A new announcement refused and then cancelled leaves no row.
+    driver.ExpectForm<TFEditPrikbord>([&](TFEditPrikbord& e) {
+        drive::Type(e.EOnderwerp, "Geweigerd");
+        messages->Expect(ui::MessageKind::Error, TFEditPrikbord::SaveFailed, ui::mrOk);
+        drive::Click(e.BOK);
+        EXPECT_TRUE(e.isVisible());
+        drive::Click(e.BNOK);
+    });
+    const int rows = Count("prikbord");
+    EXPECT_TRUE(FPrikbordDef->Edit());
+    CustomerExec("drop trigger pb_refuse");
+    EXPECT_EQ(Row("Toegestaan").section('|', 0, 1), "Toegestaan|Belangrijke tekst");
+    EXPECT_TRUE(Row("Geweigerd").isEmpty());
+    EXPECT_EQ(Count("prikbord"), rows);
+    EXPECT_EQ(Count("syslog", "Cat=1 and Mess like '<TFEditPrikbord.Accept>:%'"), 2);
 }
 
 TEST_F(PrikbordDefTest, WithoutTheReadWriteRightTheListCannotBeChanged) {

@@ -10,12 +10,27 @@
 #include "startup/rechten.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every column title of the grid shows in full: its section is wide enough for the text and lies
+// inside the visible part of the header.
+void ExpectTitlesShown(ui::DBGrid* grid) {
+    QApplication::processEvents();
+    QHeaderView* header = grid->horizontalHeader();
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QString title = grid->Column(i).title;
+        EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(title) + 8) << title.toStdString();
+        EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), header->viewport()->width())
+            << title.toStdString();
+    }
+}
 
 using coretest::Count;
 
@@ -95,6 +110,13 @@ protected:
         FRechten->Start();
     }
 };
+
+TEST_F(RechtenTest, EveryColumnTitleShowsInFull) {
+    Window([&](TFRechten& f) {
+        ExpectTitlesShown(f.FrRechten->Grid);
+        ExpectTitlesShown(f.FrRechten->FrRechtInstel->Grid);
+    });
+}
 
 TEST_F(RechtenTest, RightsListFollowsTheCategoryOrderOfTheCodeTable) {
     EXPECT_EQ(TFrRechtInstel::CatStr(11), "Traject zelt");

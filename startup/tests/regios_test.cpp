@@ -114,6 +114,31 @@ TEST_F(RegiosTest, AddAndChangeThroughTheEditor) {
     EXPECT_EQ(Count("regios", "Ident = 3 and Nr = 3 and Regio = 'Oost-Brabant'"), 1);
 }
 
+// A region cannot be stored without a name: "Accepteren" says so and the dialog stays open.
+TEST_F(RegiosTest, ARegionNeedsAName) {
+    ui::ModalDriver driver;
+    InWindow(
+        [&](TFRegios& w) {
+            w.ActInsert->trigger();
+            drive::DoubleClickCell(w.Grid, RowOf(w, 3), 1);
+        },
+        driver);
+    for (int i = 0; i < 2; ++i)
+        driver.ExpectForm<TFEditRegios>([this](TFEditRegios& e) {
+            drive::Type(e.ENr, "8");
+            for (const QString& name : {QString(), QString("   ")}) {
+                drive::Type(e.ERegio, name);
+                messages->Expect(MessageKind::Warning, TFEditRegios::NameRequired, ui::mrOk);
+                drive::Click(e.BOK);
+                EXPECT_TRUE(e.isVisible());
+            }
+            drive::Click(e.BNOK);
+        });
+    ASSERT_TRUE(FRegios->Start());
+    EXPECT_EQ(Count("regios"), 3);
+    EXPECT_EQ(Count("regios", "Ident = 3 and Nr = 3 and Regio = 'Oost'"), 1);
+}
+
 // Every table whose Regio_Id names the region blocks its deletion, with one message for all.
 TEST_F(RegiosTest, RegionInUseIsNotDeleted) {
     const QList<std::pair<const char*, const char*>> cases{
