@@ -5,12 +5,16 @@
 
 #include <QFile>
 
-QString TFInstallSettings::FileName() {
+QString TFInstallSettings::Folder() {
     QString dir = qEnvironmentVariable("ORVAT_INSTALL_DIR");
     if (dir.isEmpty()) dir = sys::ProgramFolder();
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return dir + QStringLiteral("orvat.ini");
+    return dir;
 }
+
+QString TFInstallSettings::FileName() { return Folder() + QStringLiteral("orvat.ini"); }
+
+QString TFInstallSettings::PathOf(const QString& relative) { return Folder() + relative; }
 
 TFInstallSettings TFInstallSettings::Load() { return LoadFile(FileName()); }
 

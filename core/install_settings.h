@@ -24,6 +24,11 @@ public:
     // The settings file of this installation: ORVAT_INSTALL_DIR when set (tests, demo), else the
     // program folder, each followed by "orvat.ini".
     static QString FileName();
+    // The installation folder (ORVAT_INSTALL_DIR or the program folder) with a trailing "/", and
+    // a file of the installation below it: the files of an installation never depend on the
+    // working folder.
+    static QString Folder();
+    static QString PathOf(const QString& relative);
     // Reads FileName(); a missing or unreadable file gives empty values (Loaded() false).
     static TFInstallSettings Load();
     static TFInstallSettings LoadFile(const QString& fileName);

@@ -20,7 +20,7 @@ class TFMetaData : public QObject {
     Q_OBJECT
 public:
     // The account file, relative to the working folder.
-    static QString AccountFileName() { return QStringLiteral("certificates/account.dat"); }
+    static QString AccountFileName() { return TFInstallSettings::PathOf(QStringLiteral("certificates/account.dat")); }
 
     explicit TFMetaData(const TFInstallSettings& install, QObject* parent = nullptr);
     ~TFMetaData() override;

@@ -241,4 +241,33 @@ TEST_F(MainWindowTest, TheLogoScreenStaysWhenTheConnectionReturnsDuringALock) {
     EXPECT_TRUE(FMain->ConnectTimer->isActive());
 }
 
+TEST_F(MainWindowTest, ARefusedAdministratorDatabasePickIsShownAndAnotherPickLogsIn) {
+    Start();
+    WriteAccountFile("beheer");
+    FMain = new TFMain(coretest::TestInstall());
+    // The refused connection's error texts; the pick itself must not end the program.
+    messages->AnswerAll(ui::mrOk);
+    bool stayed = false;
+    qsizetype shownAfterRefusal = 0;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFUser>([&](TFUser& f) {
+        ASSERT_TRUE(f.PAdmin->isVisibleTo(&f));
+        ASSERT_TRUE(FMetaData->QAccount->Locate("AccountRef", "kapot"));  // a database that refuses the login
+        ui::drive::Type(f.EUser, "JanV");
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+        stayed = f.isVisible();
+        shownAfterRefusal = messages->Shown().size();
+        ASSERT_TRUE(FMetaData->QAccount->Locate("AccountRef", "acme"));
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+    });
+    FMain->show();
+    EXPECT_TRUE(stayed);
+    EXPECT_GE(shownAfterRefusal, 1);
+    EXPECT_FALSE(FMain->Terminated());
+    EXPECT_TRUE(FMain->IsStarted());
+    EXPECT_EQ(OpenSessions(), 1);
+}
+
 }  // namespace
