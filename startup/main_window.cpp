@@ -265,6 +265,8 @@ void TFMain::StartUp() {
                 SetRights();
                 SelectQuietly(MainTab::Main);
                 if (FSplash) FSplash->SetProgress(100);
+                // The idle time counts from here, not from the first check a minute later.
+                sys::InputWatcher::Install();
                 IdleTimer->start();
                 Connected = true;
                 EnterPage(MainTab::Main, false);

@@ -168,7 +168,7 @@ void ProgramDriver::Tick() {
     }
     if (!ready) {
         if (QDateTime::currentMSecsSinceEpoch() - waitingSince_ > timeoutMs_)
-            Abort(QStringLiteral("timed out waiting for: ") + step.what + QStringLiteral(" (windows: ") +
+            Abort(QStringLiteral("timed out waiting for step %1: ").arg(next_ + 1) + step.what + QStringLiteral(" (windows: ") +
                   VisibleWindows().join(", ") + QLatin1Char(')'));
         return;
     }
@@ -201,7 +201,11 @@ QWidget* ProgramDriver::TopWindow() {
 QStringList ProgramDriver::VisibleWindows() {
     QStringList out;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) out << w->objectName() + " (" + QString::fromLatin1(w->metaObject()->className()) + ")";
+        if (w->isVisible()) {
+            QString entry = w->objectName() + " (" + QString::fromLatin1(w->metaObject()->className()) + ")";
+            if (w == FMess) entry += ": \"" + FMess->Memo1->toPlainText() + "\"";
+            out << entry;
+        }
     return out;
 }
 

@@ -93,7 +93,7 @@ protected:
         coretest::Databases::Get().customer->Exec(QStringLiteral(
             "delete from medewerkers; delete from sessies; delete from syspar; delete from rol; delete from rol_rechten;"
             "delete from rechten; delete from regios; delete from groep; delete from groep_regios; delete from bib_recht;"
-            "delete from syslog;"
+            "delete from syslog; delete from pwtrace;"
             "insert into rechten (Ident, Oms) values (40, 'Schrijven'), (8, 'Organisatiebeheer');"
             "insert into rol (Ident, Naam) values (3, 'Medewerker');"
             "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40), (3, 8);"
@@ -103,10 +103,9 @@ protected:
             "insert into groep (Ident, Nr, Groep) values (4, 1, 'Alles');"
             "insert into groep_regios (Groep_Id, Regio_Id) values (4, 1), (4, 2);"
             "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Rol_Id, Groep_Id, Token2FA) "
-            "values (5, 'Vries', 'Jan', 'JanV', 3, 4, '" +
-            kSecret +
-            "'), (6, 'Bakker', 'Piet', 'PietB', 3, 4, '');"
-            "insert into bib_recht (Sectie_Id, Medw_Id, Recht) values (1, 6, 2), (2, 6, 1), (1, 5, 2);"));
+            "values (5, 'Vries', 'Jan', 'JanV', 3, 4, '%1'), (6, 'Bakker', 'Piet', 'PietB', 3, 4, '');"
+            "insert into bib_recht (Sectie_Id, Medw_Id, Recht) values (1, 6, 2), (2, 6, 1), (1, 5, 2);")
+                                                      .arg(kSecret));
         install = std::make_unique<ScratchInstallation>();
         programtest::SetLoginAsAdministrator(*install, 5, kTemporary);
         ASSERT_FALSE(HasFailure());
@@ -163,7 +162,7 @@ TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
     int parentSession = 0;
     bool updateChecked = false;
     d.Do("the start page and the caption", [&] {
-        updateChecked = FUpdate && FUpdate->Query1->Active();
+        updateChecked = FUpdate && !FUpdate->Query1->SQL().isEmpty();
         parentSession = FSessie ? FSessie->SesionId() : 0;
         if (FMain->CurrentTab() != MainTab::Main || !FMain->TabFrame(MainTab::Main) ||
             !FMain->TabFrame(MainTab::Main)->Started())
@@ -320,7 +319,7 @@ TEST(WholeProgramChild, DISABLED_AnExtraInstanceOfARunningProgram) {
         .Step("the main window started", [] { return FMain && FMain->IsStarted(); },
               [&] {
                   clone = FSessie->IsClone();
-                  updateChecked = FUpdate->Query1->Active();
+                  updateChecked = !FUpdate->Query1->SQL().isEmpty();
                   ProgramDriver::Click(*FMain, "BStop");
               });
     d.Start();
