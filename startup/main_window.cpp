@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QThread>
 #include <QToolTip>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -196,7 +197,14 @@ void TFMain::Terminate() {
     terminated_ = true;
     // Queued, so that it also ends a message loop that has not started yet. exit() rather than
     // quit(): quit() first asks every window to close, and the windows a lock covers refuse.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // Bound to this window, so a run that ended without its loop (tests) leaves nothing behind;
+    // and only from inside a loop, where exit() has one to end.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void TFMain::StartUp() {

@@ -264,7 +264,8 @@ TEST_F(MainWindowTest, ARefusedAdministratorDatabasePickIsShownAndAnotherPickLog
     });
     FMain->show();
     EXPECT_TRUE(stayed);
-    EXPECT_GE(shownAfterRefusal, 1);
+    EXPECT_GE(shownAfterRefusal, 1) << messages->Texts().join(" / ").toStdString();
+    EXPECT_TRUE(FMain->IsStarted()) << messages->Texts().join(" / ").toStdString();
     EXPECT_FALSE(FMain->Terminated());
     EXPECT_TRUE(FMain->IsStarted());
     EXPECT_EQ(OpenSessions(), 1);
