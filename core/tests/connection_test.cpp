@@ -57,9 +57,11 @@ TEST_F(ConnectionTest, OpensTheCustomerDatabaseOfTheAccount) {
     EXPECT_EQ(p.Value("Database"), d.customer->Name());
     EXPECT_EQ(p.Value("User_Name"), d.user);
     EXPECT_EQ(p.Value("Password"), d.password);
-    EXPECT_EQ(p.Value("SSL_ca"), "certificates/ca-cert-orvat.pem");
-    EXPECT_EQ(p.Value("SSL_cert"), "certificates/client-cert-orvat.pem");
-    EXPECT_EQ(p.Value("SSL_key"), "certificates/client-key-orvat.pem");
+    // The certificates of the installation, wherever the working folder is.
+    const QString folder = qEnvironmentVariable("ORVAT_INSTALL_DIR") + "/";
+    EXPECT_EQ(p.Value("SSL_ca"), folder + "certificates/ca-cert-orvat.pem");
+    EXPECT_EQ(p.Value("SSL_cert"), folder + "certificates/client-cert-orvat.pem");
+    EXPECT_EQ(p.Value("SSL_key"), folder + "certificates/client-key-orvat.pem");
     EXPECT_EQ(p.Value("UseSSL"), "True");
     EXPECT_EQ(p.Value("ReadTimeout"), "0");
 
