@@ -15,6 +15,9 @@
 #include "core/tests/core_db_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -269,6 +272,21 @@ TEST_F(MainWindowTest, ARefusedAdministratorDatabasePickIsShownAndAnotherPickLog
     EXPECT_FALSE(FMain->Terminated());
     EXPECT_TRUE(FMain->IsStarted());
     EXPECT_EQ(OpenSessions(), 1);
+}
+
+TEST(MainWindowHint, AMoveOverTheTabsShowsTheHintAndItGoesAfterTheDelay) {
+    TFMain main(TFInstallSettings::FromText({}));
+    main.PageControl1->setToolTip("Cliënten");
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.PageControl1->tabBar(), &move);
+    EXPECT_TRUE(main.HintTimer->isActive());
+    EXPECT_EQ(main.HintTimer->interval(), 1500);
+    QElapsedTimer waited;
+    waited.start();
+    while (main.HintTimer->isActive() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(main.HintTimer->isActive());
+    EXPECT_GE(waited.elapsed(), 1400);
+    EXPECT_EQ(main.PageControl1->toolTip(), QString());
 }
 
 }  // namespace
