@@ -29,14 +29,14 @@ class Query;
 class TFData : public QObject {
     Q_OBJECT
 public:
-    // The certificate files, in the installation folder (whatever the working folder is).
+    // The certificate files, in the installation folder.
     static QString CaFile() { return TFInstallSettings::PathOf(QStringLiteral("certificates/ca-cert-orvat.pem")); }
-    static QString CertFile() {
-        return TFInstallSettings::PathOf(QStringLiteral("certificates/client-cert-orvat.pem"));
-    }
+    static QString CertFile() { return TFInstallSettings::PathOf(QStringLiteral("certificates/client-cert-orvat.pem")); }
     static QString KeyFile() { return TFInstallSettings::PathOf(QStringLiteral("certificates/client-key-orvat.pem")); }
-    // The local log file, in the installation folder.
+    // The local log file, in the installation folder; capped at LocalLogCap bytes, the oldest
+    // lines going first.
     static QString LogFileName() { return TFInstallSettings::PathOf(QStringLiteral("orvat_log.txt")); }
+    static constexpr qint64 LocalLogCap = 1024 * 1024;
 
     explicit TFData(const TFInstallSettings& install, QObject* parent = nullptr);
     ~TFData() override;

@@ -20,6 +20,23 @@ std::mutex& FileMutex() {
 
 int CurrentUserId() { return FUser ? FUser->Ident() : 0; }
 
+// Keeps the newest lines of the local log within three quarters of the cap, so that it is not
+// rewritten at every line once full. Called with the file mutex held.
+void TrimLogFile() {
+    QFile f(TFData::LogFileName());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QByteArray all = f.readAll();
+    f.close();
+    const qint64 keep = TFData::LocalLogCap * 3 / 4;
+    if (all.size() <= keep) return;
+    qsizetype from = all.size() - keep;
+    // Whole lines only: from the first line that starts inside the kept part.
+    const qsizetype nl = all.indexOf('\n', from - 1);
+    from = nl < 0 ? all.size() : nl + 1;
+    QFile out(TFData::LogFileName());
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(all.mid(from));
+}
+
 }  // namespace
 
 void TFData::SysLog(int Cat, const QString& Mess) { SysLogDB(*UpdQuery, Cat, Mess); }
@@ -82,6 +99,9 @@ void TFData::SysLogFile(int Cat, const QString& Mess) {
                              QStringLiteral(" | Cat: ") + QString::number(Cat) + QStringLiteral(" | ") + Mess +
                              QLatin1Char('\n');
         f.write(line.toUtf8());
+        const qint64 size = f.size();
+        f.close();
+        if (size > LocalLogCap) TrimLogFile();
     } catch (...) {
         // The log must never take the caller down.
     }

@@ -168,6 +168,7 @@ bool TFSessie::StartSessie(int UserId) {
         }
         InsertSessie(UserId);
         Counter = 0;
+        closed_ = false;
         Timer1->start();
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFSessie.StartSessie>: ") + What(e));
@@ -179,6 +180,7 @@ void TFSessie::StopSessie() {
     if (Ident == 0) return;
     try {
         Timer1->stop();
+        if (closed_) return;
         if (!ReloadSessie(Ident)) return;
         const int quit = QSessie->IsEmpty() ? 0 : QSessie->FieldByName(QStringLiteral("QuitCmd")).AsInteger();
         CloseSessie(quit == 2 ? StopQuitNow : (quit == 1 || quit == 3) ? StopQuitWarned : StopLogout);
@@ -221,6 +223,7 @@ void TFSessie::Timer1Timer() {
                 const QDateTime now = QSessie->FieldByName(QStringLiteral("ServerNow")).AsDateTime();
                 if (quit == 2) {
                     CloseSessie(StopQuitNow);
+                    closed_ = true;
                     stopped = true;
                     Stop();
                 } else if (SessionExpired(start, now) || quit == 1 || quit == 3) {
@@ -236,6 +239,7 @@ void TFSessie::Timer1Timer() {
                                                       "opgestart worden.\nHet programma wordt nu gestopt."),
                                        0);
                         CloseSessie(quit == 1 ? StopQuitWarned : StopExpired);
+                        closed_ = true;
                         stopped = true;
                         Stop();
                     }
@@ -252,7 +256,10 @@ void TFSessie::Timer1Timer() {
 
 void TFSessie::StartExtraInstance() {
     QCoreApplication::processEvents();
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QString::number(Ident)});
+    // This run's session as the only argument: the new run knows itself an extra instance.
+    const QStringList arguments{QString::number(Ident)};
+    if (StartProcess) StartProcess(QCoreApplication::applicationFilePath(), arguments);
+    else QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
     QCoreApplication::processEvents();
 }
 

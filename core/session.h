@@ -59,6 +59,8 @@ public:
     // The main window: stops the program, and tells whether the user is idle.
     std::function<void()> StopProgram;
     std::function<bool()> IsIdle;
+    // Starts a program detached with an argument list (never a shell); tests replace it.
+    std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
 
     int Ident = 0;
     int Counter = 0;
@@ -81,6 +83,9 @@ private:
     void Stop();
 
     bool cloneOpened_ = false;
+    // The heartbeat closed the row itself (remote quit, expiry): the logout that follows keeps
+    // the reason written there.
+    bool closed_ = false;
 };
 
 extern TFSessie* FSessie;

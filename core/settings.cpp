@@ -23,6 +23,8 @@ TFSettings::TFSettings(QWidget* parent) : ui::Form(parent) {
     Query = new db::Query(this);
     Query2 = new db::Query(this);
     QMw = new db::Query(this);
+    QTarief = new db::Query(this);
+    QTarief->SetReadOnly(true);
 }
 
 void TFSettings::Bind() {
@@ -32,6 +34,8 @@ void TFSettings::Bind() {
     Query->SetConnection(&FData->DBConnection);
     Query2->SetConnection(&FData->DBConnection);
     QMw->SetConnection(&FData->DBConnection);
+    QTarief->Close();
+    QTarief->SetConnection(&FData->DBConnection);
 }
 
 void TFSettings::FirstInit(const QString& Host) {
@@ -163,7 +167,9 @@ PoolKey MakePoolKey(const QString& text, int yearDigits) {
 }  // namespace
 
 QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
-    db::Query& q = *data.Query;
+    // A query of its own: callers may be walking the data module's general query.
+    db::Query own(&data.DBConnection);
+    db::Query& q = own;
     const int failsAtStart = data.FailCount();
     data.SetSQL(q, QStringLiteral("Select FactJaar, FactSep, FactDigits from syspar"));
     Check(data.FailCount() == failsAtStart, QStringLiteral("The settings row cannot be read"));
@@ -223,4 +229,76 @@ int TFSettings::GetMessId() {
     const int id = TakeMessId(*FData);
     ReloadRow();
     return id;
+}
+
+int TFSettings::GetOpdrId(int ClientId, int Product, const QDate& Datum) {
+    if (!FData) return 0;
+    try {
+        Query->SetConnection(&FData->DBConnection);
+        const QString base = QStringLiteral(
+            "Select Opdr_Id from indhistory where Deleted=0 and Client_Id=:Client and ZinPGB=:Product");
+        const db::Params values{{QStringLiteral("Client"), ClientId},
+                                     {QStringLiteral("Product"), Product},
+                                     {QStringLiteral("Datum"), Datum}};
+        // The indication running on the date, else the one that ended last.
+        if (FData->SetSQL(*Query, base + QStringLiteral(" and EndDate>=:Datum and BeginDate<=:Datum"), values) &&
+            !Query->IsEmpty())
+            return Query->FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+        if (FData->SetSQL(*Query, base + QStringLiteral(" order by EndDate desc"),
+                          {{QStringLiteral("Client"), ClientId}, {QStringLiteral("Product"), Product}}) &&
+            !Query->IsEmpty())
+            return Query->FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFSettings.GetOpdrId>: ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+bool TFSettings::LocateTarief(int o_Ident, int bb_Ident) {
+    if (!FData) return false;
+    try {
+        if (!QTarief->Active()) {
+            QTarief->SetConnection(&FData->DBConnection);
+            // The products and bandwidths of the WMO service; until they are in the database
+            // every look-up finds nothing.
+            if (!FData->SetSQL(*QTarief,
+                               QStringLiteral("Select o.Ident o_Ident, t.bb_Ident, t.BB_Tarief, o.UurTarief, "
+                                              "o.ehUurTarief, b.bb_Minuren from ondersteuning o "
+                                              "left join bbtarief t on t.o_Ident=o.Ident "
+                                              "left join bandbreedtes b on b.Ident=t.bb_Ident where o.Deleted=0")))
+                return false;
+        }
+        if (o_Ident < 0) return QTarief->Locate(QStringLiteral("bb_Ident"), bb_Ident);
+        return QTarief->Locate(QStringLiteral("o_Ident;bb_Ident"), QVariantList{o_Ident, bb_Ident});
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+double TFSettings::GetTariefBB(int o_Ident, int bb_Ident) {
+    if (!LocateTarief(o_Ident, bb_Ident)) return 0;
+    return QTarief->FieldByName(QStringLiteral("BB_Tarief")).AsFloat();
+}
+
+double TFSettings::GetBBUrenBudget(int o_Ident, int bb_Ident) {
+    if (!LocateTarief(o_Ident, bb_Ident)) return 0;
+    const double rate = QTarief->FieldByName(QStringLiteral("ehUurTarief")).AsFloat();
+    return rate == 0 ? 0 : QTarief->FieldByName(QStringLiteral("BB_Tarief")).AsFloat() / rate;
+}
+
+int TFSettings::GetUrenBB(int bb_Ident) { return LocateTarief(-1, bb_Ident) ? 1 : 0; }
+
+void TFSettings::GetbbBudget(int o_Ident, int bb_Ident, double IndUren, double& MinUren, double& Uren,
+                             double& UurTarief) {
+    Q_UNUSED(IndUren);
+    MinUren = 0;
+    Uren = 0;
+    UurTarief = 0;
+    if (!LocateTarief(o_Ident, bb_Ident)) return;
+    const double rate = QTarief->FieldByName(QStringLiteral("UurTarief")).AsFloat();
+    Uren = rate == 0 ? 0 : QTarief->FieldByName(QStringLiteral("BB_Tarief")).AsFloat() / rate;
+    if (Uren != 0) {
+        MinUren = QTarief->FieldByName(QStringLiteral("bb_Minuren")).AsFloat();
+        UurTarief = rate;
+    }
 }

@@ -149,6 +149,19 @@ public:
     // Year digits (the last YearDigits of Year), Sep, and Num with at least Digits digits.
     static QString FormatFactNum(int Year, int Num, int YearDigits, const QString& Sep, int Digits);
 
+    // --- look-ups for the services ---
+    // The commissioner of the client's indication of the product running on Datum, else of the
+    // one that ended last; 0 without one.
+    int GetOpdrId(int ClientId, int Product, const QDate& Datum);
+    // The tariffs per bandwidth of the WMO support products (QTarief); 0 when the row (or the
+    // products' tables) is not there.
+    double GetTariefBB(int o_Ident, int bb_Ident);
+    double GetBBUrenBudget(int o_Ident, int bb_Ident);
+    int GetUrenBB(int bb_Ident);
+    // Uren = BB_Tarief / UurTarief; with Uren non-zero MinUren and UurTarief of the row, else 0.
+    // IndUren is not used.
+    void GetbbBudget(int o_Ident, int bb_Ident, double IndUren, double& MinUren, double& Uren, double& UurTarief);
+
     // --- the settings dialog "Programma instellingen" (settings_dialog.cpp) ---
     // Reloads the row, lets the user edit it and stores it on "Accepteren"; true when accepted
     // and stored. Any other ending (also a test e-mail or picker cancelled on the way) leaves the
@@ -162,6 +175,7 @@ public:
     db::Query* Query;
     db::Query* Query2;
     db::Query* QMw;
+    db::Query* QTarief;
 
     QString Host_IP;
     TSysPar SysPar;
@@ -186,6 +200,7 @@ private:
     QDate Date(const QString& name, Load load = Load::Open);
     QDateTime DateTime(const QString& name, Load load = Load::Open);
     void Store(const QString& name, const QVariant& value, Load load);
+    bool LocateTarief(int o_Ident, int bb_Ident);
 
     bool firstInitDone_ = false;
 };

@@ -674,6 +674,14 @@ bool TFSettings::Edit() {
         Dlg->DSMw.SetDataSet(QMw);
     }
     for (ui::DBLookupComboBox* c : {Dlg->LCSignature, Dlg->LCMIM, Dlg->LCUWVOpdr, Dlg->LCUWVJobOpdr}) c->RefreshList();
+    // A button whose operation another part of the program provides shows once it is there.
+    const QList<QPair<QString, bool>> provided{
+        {QStringLiteral("BFactNumPool"), bool(TSettingsServices::EditFactNumPool)},
+        {QStringLiteral("BBEMSave"), bool(TSettingsServices::StoreBEMDocument)},
+        {QStringLiteral("LCUWVOpdrSelect"), bool(TSettingsServices::SelectOpdrachtgever)},
+        {QStringLiteral("LCUWVJobOpdrSelect"), bool(TSettingsServices::SelectOpdrachtgever)}};
+    for (const auto& [name, there] : provided)
+        if (auto* b = findChild<QPushButton*>(name)) b->setVisible(there);
 
     ShowModal();
 

@@ -248,13 +248,16 @@ bool TFUser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFUser::CheckLogin() {
-    if (!FData->IsConnected()) {
-        FMess->Message(QStringLiteral("Er is geen verbinding met internet."), 1);
-        return false;
-    }
+    // The administrator's pick first: a refused pick leaves no connection, and the next pick
+    // must still be tried.
     if (FMetaData && FMetaData->IsAdminAccount() && FirstLogin) {
         QUser->Close();
         FData->ConnectAdmin();
+        if (!FData->IsConnected()) return false;
+    }
+    if (!FData->IsConnected()) {
+        FMess->Message(QStringLiteral("Er is geen verbinding met internet."), 1);
+        return false;
     }
     const QString name = EUser->text();
     try {

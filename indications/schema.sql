@@ -11,6 +11,7 @@ CREATE TABLE IF NOT EXISTS indhistory (
   Budget       TINYINT NOT NULL DEFAULT 0,
   BudgetUren   DOUBLE NOT NULL DEFAULT 0,
   twStatus     INT NOT NULL DEFAULT 0,
+  Opdr_Id      INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_indhistory_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -372,11 +372,12 @@ TFrGroep::TFrGroep(QWidget* parent) : ui::Frame(parent) {
     ActInsert = PopupMenu->addAction(QStringLiteral("Regio toegangsgroep toevoegen"), this, &TFrGroep::InsertClick);
     ActEdit = PopupMenu->addAction(QStringLiteral("Regio toegangsgroep wijzigen"), this, &TFrGroep::EditClick);
     ActDelete = PopupMenu->addAction(QStringLiteral("Regio toegangsgroep verwijderen"), this, &TFrGroep::DeleteClick);
-    PopupMenu->addSeparator();
+    SepOverzicht = PopupMenu->addSeparator();
     ActOverzicht =
         PopupMenu->addAction(QStringLiteral("Organisatie en toegang overzicht"), this, &TFrGroep::OverzichtClick);
     connect(GridGroep, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        ActOverzicht->setEnabled(bool(OnOverzicht));
+        ActOverzicht->setVisible(bool(OnOverzicht));
+        SepOverzicht->setVisible(bool(OnOverzicht));
         PopupMenu->popup(GridGroep->viewport()->mapToGlobal(pos));
     });
     connect(GridGroep, &ui::DBGrid::rowDoubleClicked, this, [this](int) { EditClick(); });
@@ -405,7 +406,8 @@ void TFrGroep::OnActivate(bool active) {
         ActInsert->setEnabled(canWrite);
         ActEdit->setEnabled(canWrite);
         ActDelete->setEnabled(canWrite);
-        ActOverzicht->setEnabled(bool(OnOverzicht));
+        ActOverzicht->setVisible(bool(OnOverzicht));
+        SepOverzicht->setVisible(bool(OnOverzicht));
         FData->SetSQL(*QGroep, kGroepSql);
         FData->SetSQL(*QRegios, kGroepRegiosSql, {{QStringLiteral("Alle"), TFEditGroep::AlleRegios}});
     } else {

@@ -106,7 +106,7 @@ public:
     void DeleteClick();
     void OverzichtClick();
 
-    // The organisation and access report; set by its subsystem. Without it the item is disabled.
+    // The organisation and access report; set by its subsystem. Without it the item is hidden.
     std::function<void()> OnOverzicht;
 
     db::Query* QGroep;
@@ -121,6 +121,7 @@ public:
     QAction* ActEdit;
     QAction* ActDelete;
     QAction* ActOverzicht;
+    QAction* SepOverzicht;
 
 protected:
     void OnInit() override;

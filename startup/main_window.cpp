@@ -4,7 +4,9 @@
 #include "startup/check_token.h"
 
 #include "core/app_info.h"
+#include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/enum.h"
 #include "core/help.h"
 #include "core/icons.h"
 #include "core/mess.h"
@@ -27,6 +29,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QThread>
+#include <QToolTip>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -125,6 +132,11 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     IdleTimer = makeTimer("IdleTimer", 60000, &TFMain::IdleTimerTimer);
     ConnectTimer = makeTimer("ConnectTimer", 1000, &TFMain::ConnectTimerTimer);
     StartUpTimer = makeTimer("StartUpTimer", 100, &TFMain::StartUpTimerTimer);
+    HintTimer = makeTimer("HintTimer", 1500, &TFMain::HintTimerTimer);
+    // The hint of the tab under the mouse, cancelled 1.5 s after the last move.
+    PageControl1->tabBar()->setMouseTracking(true);
+    PageControl1->tabBar()->installEventFilter(this);
+    arguments_ = QCoreApplication::arguments();
 
     connect(BStop, &QToolButton::clicked, this, &QWidget::close);
     connect(BMax, &QToolButton::clicked, this, [this] { SetMaximized(!isMaximized()); });
@@ -165,10 +177,34 @@ void TFMain::resizeEvent(QResizeEvent* event) {
     LogoScreen->setGeometry(rect());
 }
 
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PageControl1->tabBar() && event->type() == QEvent::MouseMove) {
+        HintTimer->stop();
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        TFCvsComProc::SetTabHint(PageControl1, pos.x(), pos.y());
+        HintTimer->start();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::HintTimerTimer() {
+    HintTimer->stop();
+    QToolTip::hideText();
+    PageControl1->setToolTip(QString());
+}
+
 void TFMain::Terminate() {
     terminated_ = true;
-    // Queued, so that it also ends a message loop that has not started yet.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Queued, so that it also ends a message loop that has not started yet. exit() rather than
+    // quit(): quit() first asks every window to close, and the windows a lock covers refuse.
+    // Bound to this window, so a run that ended without its loop (tests) leaves nothing behind;
+    // and only from inside a loop, where exit() has one to end.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void TFMain::StartUp() {
@@ -177,8 +213,10 @@ void TFMain::StartUp() {
         LTitle->setText(QStringLiteral("orvat Cliëntvolgsysteem versie: ") + orvat::ProgramVersion());
         LogoScreen->hide();
         LogoScreen->setGeometry(rect());
-        programDir_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        programDir_ = QFileInfo(TFInstallSettings::FileName()).absolutePath() + QLatin1Char('/');
         host_ = install_.Host();
+        SetProgramDir(programDir_);
+        SetServerHost(host_);
         if (FPrepare) {
             FPrepare->ProgramFolder = programDir_;
             FPrepare->Start();
@@ -198,7 +236,7 @@ void TFMain::StartUp() {
             if (FSessie) {
                 FSessie->StopProgram = [this] { StopProgram(); };
                 FSessie->IsIdle = [this] { return IsIdle(); };
-                FSessie->Init(QCoreApplication::arguments().mid(1));
+                FSessie->Init(arguments_);
             }
             // The updater has taken over: the program ends with exit code 1 (already queued),
             // so nothing else may end the loop first.
@@ -235,6 +273,8 @@ void TFMain::StartUp() {
                 SetRights();
                 SelectQuietly(MainTab::Main);
                 if (FSplash) FSplash->SetProgress(100);
+                // The idle time counts from here, not from the first check a minute later.
+                sys::InputWatcher::Install();
                 IdleTimer->start();
                 Connected = true;
                 EnterPage(MainTab::Main, false);
@@ -314,10 +354,13 @@ void TFMain::Lock() {
     LogoScreen->raise();
     LogoScreen->show();
     IdleState = true;
-    // The password prompt and the connection-lost wait stay usable under the covers.
-    if (FUser) Overlay->AddExempt(FUser);
-    if (FSessie) Overlay->AddExempt(FSessie);
+    // What shows from here on stays usable above the covers: the password prompt, its messages
+    // (a mistyped password), the session warnings and the connection-lost wait. Windows open
+    // now are covered first.
     Overlay->Lock();
+    const QList<QWidget*> exempt{FUser, FSessie, FMess};
+    for (QWidget* w : exempt)
+        if (w) Overlay->AddExempt(w);
     bool ok = false;
     try {
         ok = FUser && FUser->ReLogIn();
@@ -331,6 +374,8 @@ void TFMain::Lock() {
     }
     if (Connected) LogoScreen->hide();
     Overlay->Unlock();
+    for (QWidget* w : exempt)
+        if (w) Overlay->RemoveExempt(w);
     IdleState = false;
 }
 
@@ -384,6 +429,7 @@ void TFMain::Logout() {
     IdleTimer->stop();
     ConnectTimer->stop();
     StartUpTimer->stop();
+    HintTimer->stop();
     if (loggedIn_) {
         loggedIn_ = false;
         try {

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -174,8 +175,13 @@ public:
     // ends when it next runs.
     bool Terminated() const { return terminated_; }
     bool IsConnected() const { return Connected; }
-    // Folder of the program file with a trailing separator; set at the start of StartUp.
+    // Folder of the installation (the program file's, orvat.ini beside it) with a trailing
+    // separator; set at the start of StartUp.
     QString ProgramDir() const { return programDir_; }
+    // The command line the session reads its parent session from: the program name first, then
+    // the arguments. The application's own unless the program block sets another.
+    void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
+    QStringList Arguments() const { return arguments_; }
     QString Host() const { return host_; }
 
     QLabel* LTitle;
@@ -204,14 +210,17 @@ public:
     QTimer* IdleTimer;
     QTimer* ConnectTimer;
     QTimer* StartUpTimer;
+    QTimer* HintTimer;
     ui::LockOverlay* Overlay;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void HintTimerTimer();
     void Terminate();
     // Minimises the visible windows except the session's waiting window, or restores them.
     void SetWindowsMin(bool Min);
@@ -248,6 +257,7 @@ private:
     TFInstallSettings install_;
     QString host_;
     QString programDir_;
+    QStringList arguments_;
     bool loggedIn_ = false;
     bool terminated_ = false;
     QList<QPointer<QWidget>> minimised_;

@@ -17,8 +17,10 @@
 #include "startup/meldingen_instel.h"
 #include "startup/portaal_instel.h"
 #include "startup/prikbord_def.h"
+#include "startup/onderhoud.h"
 #include "startup/rechten.h"
 #include "startup/regios.h"
+#include "startup/service_settings.h"
 #include "startup/signaal_instel.h"
 #include "startup/version_info.h"
 
@@ -134,6 +136,13 @@ const std::vector<MenuEntry>& Entries() {
          R(Recht::Signaleringinstellingen)},
         {Setting, Kind::Item, "Programmainstellingen1", "Programma instellingen", nullptr,
          R(Recht::Programmainstellingen)},
+        // The settings that only the service dialogs hold (evaluation period, dossier checkers).
+        {Setting, Kind::Submenu, "Dienstinstellingen1", "Dienst instellingen", nullptr,
+         R(Recht::Programmainstellingen)},
+        {Setting, Kind::Item, "WMOJWDienstinstellingen1", "WMO/JW instellingen", "Dienstinstellingen1", {}},
+        {Setting, Kind::Item, "AlgTrajectinstellingen1", "Algemeen traject instellingen", "Dienstinstellingen1", {}},
+        {Setting, Kind::Item, "UWVReintinstellingen1", "UWV re-integratie instellingen", "Dienstinstellingen1", {}},
+        {Setting, Kind::Item, "UWVJobinstellingen1", "UWV jobcoaching instellingen", "Dienstinstellingen1", {}},
     };
     return entries;
 }
@@ -152,6 +161,15 @@ template <class Window>
 MenuItemAction StartWindow(Window* const& window) {
     return {[&window](TFMain&) {
                 if (window) window->Start();
+            },
+            [&window] { return window != nullptr; }};
+}
+
+// A service settings dialog, opened by its Edit.
+template <class Window>
+MenuItemAction EditWindow(Window* const& window) {
+    return {[&window](TFMain&) {
+                if (window) window->Edit();
             },
             [&window] { return window != nullptr; }};
 }
@@ -226,6 +244,10 @@ QHash<QString, MenuItemAction> DefaultActions() {
         {"Regiotoegangsgroepenbeheren1", StartWindow(FGroep)},
         {"RegiosBeheren1", StartWindow(FRegios)},
         {"Signaleringinstellingen1", StartWindow(FSignaalInstel)},
+        {"WMOJWDienstinstellingen1", EditWindow(FWMOSettings)},
+        {"AlgTrajectinstellingen1", EditWindow(FAlgSettings)},
+        {"UWVReintinstellingen1", EditWindow(FUWVSettings)},
+        {"UWVJobinstellingen1", EditWindow(FUWVJobSettings)},
     };
 }
 
@@ -335,6 +357,15 @@ void TFMain::BuildMenus() {
     BManagement = makeButton("BManagement", "Management functies", ManagementMenu);
     BInstelling = makeButton("BInstelling", "Instellingen", SettingMenu);
     BHelp = makeButton("BHelp", "Help informatie", HelpMenu);
+    // The maintenance panel; SetRights hides its button for every user.
+    connect(BOnderhoud, &QToolButton::clicked, this, [this] {
+        try {
+            if (FOnderhoud) FOnderhoud->Start();
+        } catch (const std::exception& ex) {
+            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.BOnderhoudClick>: ") + QString::fromUtf8(ex.what()));
+            FMess->Message(QString::fromUtf8(ex.what()), 1);
+        }
+    });
     connect(BOverzichten, &QToolButton::clicked, this, [this] {
         if (const auto action = mainwin::MenuAction(QStringLiteral("BOverzichten")).run) action(*this);
     });

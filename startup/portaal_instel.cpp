@@ -71,6 +71,8 @@ TFPortaalInstel::TFPortaalInstel(QWidget* parent) : ui::Form(parent) {
 
 void TFPortaalInstel::Edit() {
     if (!FSettings) return;
+    // The account management window comes with the client portal.
+    BBeheer->setVisible(bool(TSettingsServices::EditCPAccounts));
     Select(CBDoc, FSettings->Get_cp_Doc());
     Select(CBAfspraken, FSettings->Get_cp_Afspraken());
     Select(CBTaken, FSettings->Get_cp_Taken());

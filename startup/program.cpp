@@ -5,6 +5,7 @@
 #include "clients/edit_eval.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
+#include "core/console.h"
 #include "core/data_module.h"
 #include "core/edit_cp.h"
 #include "core/edit_datum_gereed.h"
@@ -66,10 +67,12 @@
 #include "startup/update.h"
 #include "startup/version_info.h"
 
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screenshot.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 
 #include <cstdio>
@@ -97,13 +100,20 @@ const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
+        {"TFConsole", 1, [](const TFInstallSettings&) { FConsole = new TFConsole; }, &Free<TFConsole, FConsole>},
         {"TFObj_Regio", 1, [](const TFInstallSettings&) { FObj_Regio = new TFObj_Regio; }, &Free<TFObj_Regio, FObj_Regio>},
         {"TFEditRegios", 1, [](const TFInstallSettings&) { FEditRegios = new TFEditRegios; }, &Free<TFEditRegios, FEditRegios>},
         {"TFRegios", 1, [](const TFInstallSettings&) { FRegios = new TFRegios; }, &Free<TFRegios, FRegios>},
         {"TFSelectRegio", 1, [](const TFInstallSettings&) { FSelectRegio = new TFSelectRegio; }, &Free<TFSelectRegio, FSelectRegio>},
         {"TFGroep", 1, [](const TFInstallSettings&) { FGroep = new TFGroep; }, &Free<TFGroep, FGroep>},
         {"TFEditGroep", 1, [](const TFInstallSettings&) { FEditGroep = new TFEditGroep; }, &Free<TFEditGroep, FEditGroep>},
-        {"TFPrepare", 1, [](const TFInstallSettings&) { FPrepare = new TFPrepare; }, &Free<TFPrepare, FPrepare>},
+        {"TFPrepare", 1,
+         [](const TFInstallSettings&) {
+             FPrepare = new TFPrepare;
+             // The start-up report measures from here.
+             TFConsole::SetTime();
+         },
+         &Free<TFPrepare, FPrepare>},
         {"TFVersionInfo", 1, [](const TFInstallSettings&) { FVersionInfo = new TFVersionInfo; }, &Free<TFVersionInfo, FVersionInfo>},
         {"TFSelectItem", 1, [](const TFInstallSettings&) { FSelectItem = new TFSelectItem; }, &Free<TFSelectItem, FSelectItem>},
         // The message box shows every message from here on.
@@ -180,6 +190,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
         {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
         {"TFExportEmail", 34, [](const TFInstallSettings&) { FExportEmail = new TFExportEmail; }, &Free<TFExportEmail, FExportEmail>},
+        {"TFdBConsole", 34, [](const TFInstallSettings&) { FdBConsole = new TFdBConsole; }, &Free<TFdBConsole, FdBConsole>},
         {"TFEditNrText", 37, [](const TFInstallSettings&) { FEditNrText = new TFEditNrText; },
          &Free<TFEditNrText, FEditNrText>},
         {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
@@ -222,7 +233,56 @@ void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
         }
         if (group < CreationGroups) splash.StepProgress();
     }
+    ConnectHooks();
     splash.SetProgress(100);
+}
+
+void ConnectHooks() {
+    // What escapes a dialog's handler is logged and shown; the dialog stays open.
+    ui::Form::SetHandlerErrorLog([](const QString& line) {
+        if (FData) FData->SysLog(1, line);
+    });
+    // A blocked login loses its library rights.
+    if (FEditLogin) FEditLogin->DelBibRecht = [](int MedwId) { TFEditBibRecht::DelMedw(MedwId); };
+    // The caption names the region picked.
+    if (FObj_Regio)
+        FObj_Regio->OnSelectionChanged = [] {
+            if (FMain) FMain->SetCaption();
+        };
+    // The re-login's "Minimaliseren".
+    if (FUser)
+        FUser->MinimizeMain = [] {
+            if (FMain) FMain->showMinimized();
+        };
+    if (FNewPW)
+        FNewPW->ShowHelp = [](const QString& topic) {
+            if (FHelp) FHelp->ShowHelp(topic);
+        };
+    if (FMain) FMain->SetArguments(Arguments());
+}
+
+QStringList& Arguments() {
+    static QStringList arguments = QCoreApplication::arguments();
+    return arguments;
+}
+
+ProgramOptions ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                  QStringLiteral("Save the first window as PNG and quit."),
+                                  QStringLiteral("file"));
+    parser.addOption(screenshot);
+    parser.addPositionalArgument(QStringLiteral("session"), QStringLiteral("Parent session identifier."));
+    ProgramOptions options;
+    // Help and version print and end the process, as a command-line program does.
+    if (QCoreApplication::instance()) parser.process(arguments);
+    else parser.parse(arguments);
+    if (parser.isSet(screenshot)) options.screenshotFile = parser.value(screenshot);
+    // The session reads the parent session as the first argument after the program name.
+    options.arguments = QStringList{arguments.value(0)} + parser.positionalArguments();
+    return options;
 }
 
 QStringList CreatedForms() { return Created(); }
@@ -238,6 +298,7 @@ void FreeForms() {
 
 int RunProgram(QApplication& app, const ProgramOptions& options) {
     QApplication::setApplicationDisplayName(QStringLiteral("orvat Software"));
+    Arguments() = options.arguments.isEmpty() ? QCoreApplication::arguments() : options.arguments;
     struct FreeAtEnd {
         ~FreeAtEnd() { FreeForms(); }
     } freeAtEnd;

@@ -40,7 +40,19 @@ void FreeForms();
 
 struct ProgramOptions {
     QString screenshotFile;  // save the first window as PNG and quit (scripts/demo)
+    // The command line as the session reads it: the program name, then the parent session's
+    // identifier when this run is an extra instance. Empty: the application's own.
+    QStringList arguments;
 };
+
+// The options of a command line (the program name first): "--screenshot FILE" and the parent
+// session as the one positional argument.
+ProgramOptions ParseCommandLine(const QStringList& arguments);
+// The command line the main window hands to the session.
+QStringList& Arguments();
+// Fills the hooks between single instances that the program itself provides (the caption after
+// a region pick, the library rights of a blocked login, ...); run at the end of LoadForms.
+void ConnectHooks();
 
 // The whole block on an existing application object: the title "orvat Software", the load phase
 // with its own splash (stopped and freed also when a creation throws), the hidden start-phase

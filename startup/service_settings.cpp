@@ -182,6 +182,8 @@ void TFWMOSettings::Opened() {
 }
 
 void TFWMOSettings::Load() {
+    // Storing the form needs the document store, which another part of the program provides.
+    BBEMSave->setVisible(bool(TSettingsServices::StoreBEMDocument));
     CBOZLOnderstLevel->setChecked(GetBool(Row(), QStringLiteral("OZLOnderstLevel")));
     EBEMName->setText(bemform::DocName(Row().FieldByName(QStringLiteral("BEMTemp_Id")).AsInteger()));
 }

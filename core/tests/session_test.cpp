@@ -34,7 +34,11 @@ protected:
         Connect();
         FUser->UserData.Ident = 5;
         FSessie = new TFSessie;
-        FSessie->StopProgram = [this] { ++stops; };
+        // As the main window does: its logout ends the session row too.
+        FSessie->StopProgram = [this] {
+            ++stops;
+            FSessie->StopSessie();
+        };
     }
     void TearDown() override {
         delete FSessie;

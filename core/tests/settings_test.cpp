@@ -281,4 +281,83 @@ TEST_F(SettingsTest, TwoWorkstationsAtOnceNeverGetTheSameNumber) {
     EXPECT_EQ(coretest::Count("factnum_pool"), 0);
 }
 
+TEST_F(SettingsTest, DrawingANumberLeavesTheGeneralQueryWhereItWas) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("update syspar set FactJaar=2, FactSep='-', FactDigits=3, FactNumYear=" + QString::number(Year()) +
+                 ", FactNum=0; insert into factnum_pool (FactNum) values ('24-007')");
+    // A caller walks rows of the general query and draws a number per row.
+    ASSERT_TRUE(FData->SetSQL(*FData->Query, "select 1 n union all select 2 union all select 3"));
+    QStringList seen, numbers;
+    for (FData->Query->First(); !FData->Query->Eof(); FData->Query->Next()) {
+        seen << FData->Query->FieldByName("n").AsString();
+        numbers << FSettings->GetNewFactNum();
+    }
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(numbers, (QStringList{"24-007", YY() + "-001", YY() + "-002"}));
+}
+
+TEST_F(SettingsTest, CommissionerOfTheIndicationOnADateElseTheLastEnded) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("delete from indhistory;"
+                 "insert into indhistory (Client_Id, ZinPGB, BeginDate, EndDate, Deleted, Opdr_Id) values "
+                 "(9, 0, '2024-01-01', '2024-06-30', 0, 11), (9, 0, '2024-07-01', '2024-12-31', 0, 12),"
+                 "(9, 0, '2025-01-01', '2025-12-31', 1, 13), (9, 1, '2024-01-01', '2026-12-31', 0, 14)");
+    const struct {
+        int client, product;
+        QDate date;
+        int expected;
+    } cases[]{
+        {9, 0, QDate(2024, 3, 1), 11},   // running on the date
+        {9, 0, QDate(2024, 7, 1), 12},   // the first day counts
+        {9, 0, QDate(2025, 6, 1), 12},   // none running (the deleted one is ignored): last ended
+        {9, 1, QDate(2023, 1, 1), 14},   // another product
+        {9, 2, QDate(2024, 3, 1), 0},    // no indication of the product
+        {8, 0, QDate(2024, 3, 1), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1/%2 %3").arg(c.client).arg(c.product).arg(c.date.toString(Qt::ISODate)).toStdString());
+        EXPECT_EQ(FSettings->GetOpdrId(c.client, c.product, c.date), c.expected);
+    }
+}
+
+TEST_F(SettingsTest, BandwidthTariffsFromTheSupportProducts) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Without the products' tables every look-up finds nothing.
+    CustomerExec("drop table if exists bbtarief; drop table if exists bandbreedtes; drop table if exists ondersteuning");
+    EXPECT_EQ(FSettings->GetTariefBB(1, 2), 0);
+    EXPECT_EQ(FSettings->GetUrenBB(2), 0);
+    FSettings->Init();  // a new load reads them again
+
+    CustomerExec("create table ondersteuning (Ident int primary key, Deleted tinyint not null default 0, "
+                 "Active tinyint not null default 1, UurTarief double, ehUurTarief double);"
+                 "create table bandbreedtes (Ident int primary key, bb_Minuren double);"
+                 "create table bbtarief (Ident int auto_increment primary key, o_Ident int, bb_Ident int, "
+                 "BB_Tarief double);"
+                 "insert into ondersteuning values (1, 0, 1, 50, 40), (2, 1, 1, 50, 40), (3, 0, 1, 0, 0);"
+                 "insert into bandbreedtes values (7, 1.5), (8, 2);"
+                 "insert into bbtarief (o_Ident, bb_Ident, BB_Tarief) values (1, 7, 400), (2, 8, 100), (3, 8, 90)");
+    EXPECT_DOUBLE_EQ(FSettings->GetTariefBB(1, 7), 400);
+    EXPECT_DOUBLE_EQ(FSettings->GetTariefBB(2, 8), 0);  // deleted product
+    EXPECT_DOUBLE_EQ(FSettings->GetTariefBB(1, 8), 0);
+    EXPECT_DOUBLE_EQ(FSettings->GetBBUrenBudget(1, 7), 10);
+    EXPECT_EQ(FSettings->GetUrenBB(7), 1);
+    EXPECT_EQ(FSettings->GetUrenBB(9), 0);
+    double minUren = -1, uren = -1, uurTarief = -1;
+    FSettings->GetbbBudget(1, 7, 123, minUren, uren, uurTarief);
+    EXPECT_DOUBLE_EQ(uren, 8);
+    EXPECT_DOUBLE_EQ(minUren, 1.5);
+    EXPECT_DOUBLE_EQ(uurTarief, 50);
+    // No hourly rate: no hours, and the others stay 0.
+    FSettings->GetbbBudget(3, 8, 0, minUren, uren, uurTarief);
+    EXPECT_EQ(uren, 0);
+    EXPECT_EQ(minUren, 0);
+    EXPECT_EQ(uurTarief, 0);
+    FSettings->GetbbBudget(1, 9, 0, minUren, uren, uurTarief);
+    EXPECT_EQ(uren + minUren + uurTarief, 0);
+    CustomerExec("drop table bbtarief; drop table bandbreedtes; drop table ondersteuning");
+}
+
 }  // namespace

@@ -81,4 +81,47 @@ TEST_F(SysLogTest, WithTheServerGoneTheLineWaitsInTheFileUntilItIsUploaded) {
     EXPECT_EQ(LogRows(), QStringList{"5|" + lines[0] + "\r\n"});
 }
 
+TEST_F(SysLogTest, TheLocalFileIsCappedAndLosesItsOldestLinesFirst) {
+    FData = new TFData(TFInstallSettings::FromText({}));
+    // A file just under the cap, of numbered lines.
+    QByteArray old;
+    for (int i = 0; old.size() < TFData::LocalLogCap - 200; ++i)
+        old += QStringLiteral("oud %1 ").arg(i, 6, 10, QLatin1Char('0')).toUtf8() + QByteArray(60, 'x') + '\n';
+    {
+        QFile f(TFData::LogFileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    for (int i = 0; i < 10; ++i) FData->SysLog(1, QStringLiteral("nieuw %1").arg(i));
+    const QString text = ReadTextFile(TFData::LogFileName());
+    EXPECT_LE(text.toUtf8().size(), TFData::LocalLogCap);
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    // Whole lines only, the newest kept in order, the first ones gone.
+    EXPECT_TRUE(lines.first().startsWith("oud ")) << lines.first().toStdString();
+    EXPECT_FALSE(text.contains("oud 000000"));
+    EXPECT_TRUE(text.contains(QString::fromUtf8(old.right(200)).section('\n', -2, -2)));
+    EXPECT_EQ(kLine.match(lines.last()).captured(3), "nieuw 9");
+    EXPECT_EQ(text.count("nieuw "), 10);
+}
+
+TEST_F(SysLogTest, AReadOnlyUsersRefusedLineGoesToTheFileOnce) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    FSettings->FirstInit(Host());
+    FUser->UserData.Ident = 7;
+    FUser->UserData.ReadOnly = true;
+    FData->ConnectReadOnly();
+    ASSERT_TRUE(FData->DBConnection.IsOpen());
+    FData->SysLog(2, "alleen lezen");
+    EXPECT_TRUE(LogRows().isEmpty());
+    const QStringList lines = ReadTextFile(TFData::LogFileName()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << lines.join(" / ").toStdString();
+    EXPECT_EQ(kLine.match(lines[0]).captured(3), "alleen lezen");
+    // The upload is refused as well: the file stays as it was, not doubled.
+    FData->LogFileToDB();
+    EXPECT_EQ(ReadTextFile(TFData::LogFileName()).split('\n', Qt::SkipEmptyParts), lines);
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Form: the base of the system's dialogs (tool window, centred, modal result, Enter navigation).
 #include "platform/ui/form.h"
 
+#include "platform/ui/messages.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/pending_edit.h"
+#include "platform/ui/test_hooks.h"
 #include "platform/ui/ui_error.h"
 
 #include <QAbstractButton>
@@ -49,6 +51,11 @@ bool WantsReturn(QWidget* w, const QWidget* form) {
     return false;
 }
 
+std::function<void(const QString&)>& HandlerErrorLog() {
+    static std::function<void(const QString&)> log;
+    return log;
+}
+
 }  // namespace
 
 Form::Form(QWidget* parent) : QDialog(parent) {
@@ -89,13 +96,54 @@ void Form::done(int result) {
 void Form::SetAcceptButton(QAbstractButton* button) {
     if (acceptButton_) disconnect(acceptButton_, nullptr, this, nullptr);
     acceptButton_ = button;
-    if (button) connect(button, &QAbstractButton::clicked, this, [this] { AcceptClicked(); });
+    if (button) connect(button, &QAbstractButton::clicked, this, [this] {
+        RunGuarded(QStringLiteral("BOKClick"), [this] { AcceptClicked(); });
+    });
 }
 
 void Form::SetCancelButton(QAbstractButton* button) {
     if (cancelButton_) disconnect(cancelButton_, nullptr, this, nullptr);
     cancelButton_ = button;
-    if (button) connect(button, &QAbstractButton::clicked, this, [this] { CancelClicked(); });
+    if (button) connect(button, &QAbstractButton::clicked, this, [this] {
+        RunGuarded(QStringLiteral("BNOKClick"), [this] { CancelClicked(); });
+    });
+}
+
+void Form::SetHandlerErrorLog(std::function<void(const QString& line)> log) { HandlerErrorLog() = std::move(log); }
+
+void Form::ReportHandlerError(const QString& where, const QString& message) {
+    const QString name = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    if (const auto& log = HandlerErrorLog()) {
+        try {
+            log(QStringLiteral("<") + name + QLatin1Char('.') + where + QStringLiteral(">: ") + message);
+        } catch (...) {
+            // The log must not hide the message.
+        }
+    }
+    ShowMessage(MessageKind::Error, message, windowTitle(), {mrOk}, mrOk);
+}
+
+bool Form::RunGuarded(const QString& where, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const DriverError&) {
+        // A test driver's failure is the test's, not the user's.
+        throw;
+    } catch (const std::exception& e) {
+        ReportHandlerError(where, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportHandlerError(where, QStringLiteral("onbekende fout"));
+    }
+    return false;
+}
+
+bool Form::event(QEvent* event) {
+    // An exception must not leave through the event loop: that would end the modal run of the
+    // form (and, from the main loop, the program).
+    bool handled = false;
+    if (!RunGuarded(QStringLiteral("Event"), [&] { handled = QDialog::event(event); })) return true;
+    return handled;
 }
 
 void Form::AcceptClicked() {
@@ -225,7 +273,7 @@ void Form::AcceptByKey() {
         acceptButton_->click();
         return;
     }
-    AcceptClicked();
+    RunGuarded(QStringLiteral("AcceptByKey"), [this] { AcceptClicked(); });
 }
 
 }  // namespace ui

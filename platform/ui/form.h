@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
 
 namespace ui {
 
@@ -66,6 +69,13 @@ public:
 
     void done(int result) override;
 
+    // Runs a handler of this form; an exception that escapes it is logged (see SetHandlerErrorLog)
+    // as "<objectName.where>: message" and shown as an error, and the form stays as it is. False
+    // when the handler threw. The accept and cancel buttons and the form's own events run guarded.
+    bool RunGuarded(const QString& where, const std::function<void()>& handler);
+    // Where the escaped exceptions of handlers are logged; the program sets its system log.
+    static void SetHandlerErrorLog(std::function<void(const QString& line)> log);
+
 protected:
     // The accept button's action: when CanAccept() allows, Accept := true and close with mrOk.
     virtual void AcceptClicked();
@@ -73,11 +83,13 @@ protected:
     // A form that checks its input before closing returns false to stay open.
     virtual bool CanAccept() { return true; }
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ReportHandlerError(const QString& where, const QString& message);
     friend class ModalDriver;
     bool HandleEnter(QWidget* target, bool backwards);
     void AcceptByKey();

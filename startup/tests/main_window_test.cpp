@@ -15,6 +15,9 @@
 #include "core/tests/core_db_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,6 +242,51 @@ TEST_F(MainWindowTest, TheLogoScreenStaysWhenTheConnectionReturnsDuringALock) {
     EXPECT_TRUE(logoAfterReturn);
     EXPECT_FALSE(FMain->LogoScreen->isVisible());
     EXPECT_TRUE(FMain->ConnectTimer->isActive());
+}
+
+TEST_F(MainWindowTest, ARefusedAdministratorDatabasePickIsShownAndAnotherPickLogsIn) {
+    Start();
+    WriteAccountFile("beheer");
+    FMain = new TFMain(coretest::TestInstall());
+    // The refused connection's error texts; the pick itself must not end the program.
+    messages->AnswerAll(ui::mrOk);
+    bool stayed = false;
+    qsizetype shownAfterRefusal = 0;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFUser>([&](TFUser& f) {
+        ASSERT_TRUE(f.PAdmin->isVisibleTo(&f));
+        ASSERT_TRUE(FMetaData->QAccount->Locate("AccountRef", "kapot"));  // a database that refuses the login
+        ui::drive::Type(f.EUser, "JanV");
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+        stayed = f.isVisible();
+        shownAfterRefusal = messages->Shown().size();
+        ASSERT_TRUE(FMetaData->QAccount->Locate("AccountRef", "acme"));
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+    });
+    FMain->show();
+    EXPECT_TRUE(stayed);
+    EXPECT_GE(shownAfterRefusal, 1) << messages->Texts().join(" / ").toStdString();
+    EXPECT_TRUE(FMain->IsStarted()) << messages->Texts().join(" / ").toStdString();
+    EXPECT_FALSE(FMain->Terminated());
+    EXPECT_TRUE(FMain->IsStarted());
+    EXPECT_EQ(OpenSessions(), 1);
+}
+
+TEST(MainWindowHint, AMoveOverTheTabsShowsTheHintAndItGoesAfterTheDelay) {
+    TFMain main(TFInstallSettings::FromText({}));
+    main.PageControl1->setToolTip("Cliënten");
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.PageControl1->tabBar(), &move);
+    EXPECT_TRUE(main.HintTimer->isActive());
+    EXPECT_EQ(main.HintTimer->interval(), 1500);
+    QElapsedTimer waited;
+    waited.start();
+    while (main.HintTimer->isActive() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(main.HintTimer->isActive());
+    EXPECT_GE(waited.elapsed(), 1400);
+    EXPECT_EQ(main.PageControl1->toolTip(), QString());
 }
 
 }  // namespace

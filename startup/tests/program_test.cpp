@@ -50,7 +50,7 @@ protected:
 };
 
 // The classes of the creation list that exist so far, in the list's order.
-const QStringList kOrder = {"TFMain", "TFData", "TFObj_Regio", "TFEditRegios", "TFRegios", "TFSelectRegio",
+const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFEditRegios", "TFRegios", "TFSelectRegio",
                             "TFGroep", "TFEditGroep", "TFPrepare", "TFVersionInfo", "TFSelectItem",
                             "TFPortaalInstel", "TFTOTP", "TFCheckToken", "TFAuth", "TFFuncties", "TFTeams",
                             "TFEditTeam", "TFMess", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings",
@@ -62,7 +62,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFObj_Regio", "TFEditRegios", "
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFEditNrText",
+                            "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
                             "TFSelWeekPeriod"};

@@ -1,6 +1,7 @@
 // Tests of Form: Enter navigation, accept pattern, single-instance behaviour, showing.
 #include "platform/ui/form.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
 #include "platform/ui/ui_error.h"
 #include "platform/ui/tests/ui_test_util.h"
 
@@ -227,3 +228,38 @@ TEST_F(FormTest, EnterDoesNotReachOtherForms) {
 }
 
 }  // namespace
+
+// What escapes a handler is logged and shown; the dialog stays, so the user can try again.
+class ThrowingDialog : public SampleDialog {
+public:
+    int attempts = 0;
+
+protected:
+    bool CanAccept() override {
+        if (++attempts == 1) throw std::runtime_error("De database weigert de keuze");
+        return true;
+    }
+};
+
+TEST_F(FormTest, AnExceptionFromAHandlerIsShownAndLoggedAndTheDialogStays) {
+    QStringList logged;
+    ui::Form::SetHandlerErrorLog([&](const QString& line) { logged << line; });
+    ui::ScriptedMessages messages;
+    messages.Expect(ui::MessageKind::Error, "De database weigert de keuze", ui::mrOk);
+    ThrowingDialog d;
+    ui::ModalDriver driver;
+    bool stayed = false;
+    driver.Expect([&](ui::Form& f) {
+        ui::drive::Click(Find<QPushButton>(&f, "BOK"));
+        stayed = f.isVisible();
+        // The second try succeeds.
+        ui::drive::Click(Find<QPushButton>(&f, "BOK"));
+    });
+    EXPECT_EQ(d.ShowModal(), ui::mrOk);
+    ui::Form::SetHandlerErrorLog(nullptr);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(d.Accept);
+    EXPECT_EQ(d.attempts, 2);
+    EXPECT_EQ(messages.Pending(), 0);
+    EXPECT_EQ(logged, QStringList{"<TFSample.BOKClick>: De database weigert de keuze"});
+}

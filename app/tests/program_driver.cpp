@@ -1,0 +1,250 @@
+// The program driver and the scratch installation of the whole-program tests.
+#include "app/tests/program_driver.h"
+
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/tests/core_db_fixture.h"
+#include "startup/edit_login.h"
+
+#include "platform/db/query.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
+#include "tests/support/test_env.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace programtest {
+
+namespace {
+
+void Copy(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) ADD_FAILURE() << "cannot copy " << from.toStdString() << " to " << to.toStdString();
+}
+
+}  // namespace
+
+ScratchInstallation::ScratchInstallation() : dir_(std::make_unique<QTemporaryDir>()), folder_(dir_->path()) {
+    previous_ = qgetenv("ORVAT_INSTALL_DIR");
+    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+    const TFInstallSettings s = coretest::TestInstall();
+    QDir(folder_).mkpath(QStringLiteral("certificates"));
+    QFile ini(File(QStringLiteral("orvat.ini")));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write orvat.ini";
+    QString text;
+    const QList<QPair<QString, QStringList>> keys{
+        {"Server", {"Host", "Port", "MetaDatabase", "MetaUser"}}, {"Security", {"MetaPassword", "PasswordSalt"}}};
+    for (const auto& [section, names] : keys) {
+        text += "[" + section + "]\n";
+        for (const QString& key : names) text += key + "=" + s.Value(section, key) + "\n";
+    }
+    ini.write(text.toUtf8());
+    ini.close();
+    qputenv("ORVAT_INSTALL_DIR", folder_.toUtf8());
+    Copy(env.DbCa(), TFData::CaFile());
+    Copy(env.DbClientCert(), TFData::CertFile());
+    Copy(env.DbClientKey(), TFData::KeyFile());
+}
+
+ScratchInstallation::ScratchInstallation(AttachTag, const QString& folder) : folder_(folder) {
+    previous_ = qgetenv("ORVAT_INSTALL_DIR");
+    qputenv("ORVAT_INSTALL_DIR", folder_.toUtf8());
+}
+
+std::unique_ptr<ScratchInstallation> ScratchInstallation::Attach(const QString& folder) {
+    return std::unique_ptr<ScratchInstallation>(new ScratchInstallation(AttachTag{}, folder));
+}
+
+ScratchInstallation::~ScratchInstallation() {
+    if (previous_.isEmpty()) qunsetenv("ORVAT_INSTALL_DIR");
+    else qputenv("ORVAT_INSTALL_DIR", previous_);
+}
+
+void SetLoginAsAdministrator(const ScratchInstallation& install, int employee, const QString& password) {
+    Q_UNUSED(install);
+    coretest::Databases& d = coretest::Databases::Get();
+    ui::ScriptedMessages messages;  // any message fails the test
+    FMess = new TFMess;
+    FData = new TFData(TFInstallSettings::Load());
+    FEditLogin = new TFEditLogin;
+    FData->DBConnection.SetParams(testsupport::DbParams(d.customer->Name(), d.user, d.password));
+    FData->DBConnection.Open();
+    {
+        db::Query q(&FData->DBConnection);
+        q.SetSQL(QStringLiteral("select * from medewerkers where Ident=%1").arg(employee));
+        q.SetUpdateTable(QStringLiteral("medewerkers"));
+        q.SetKeyFields(QStringLiteral("Ident"));
+        q.Open();
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditLogin>([&](TFEditLogin& f) {
+            ui::drive::Type(f.EPw1, password);
+            ui::drive::Type(f.EEnd, password);
+            ui::drive::Click(f.BOK);
+        });
+        EXPECT_TRUE(FEditLogin->Edit(q)) << messages.Texts().join(" / ").toStdString();
+    }
+    delete FEditLogin;
+    FEditLogin = nullptr;
+    delete FData;
+    FData = nullptr;
+    delete FMess;
+    FMess = nullptr;
+}
+
+ProgramDriver::ProgramDriver(int stepTimeoutMs) : timeoutMs_(stepTimeoutMs), poll_(new QTimer(this)) {
+    poll_->setInterval(20);
+    connect(poll_, &QTimer::timeout, this, &ProgramDriver::Tick);
+}
+
+ProgramDriver::~ProgramDriver() = default;
+
+ProgramDriver& ProgramDriver::Step(const QString& what, Condition until, Action act) {
+    steps_.push_back({what, std::move(until), std::move(act)});
+    return *this;
+}
+
+ProgramDriver& ProgramDriver::Do(const QString& what, Action act) {
+    return Step(what, [] { return true; }, std::move(act));
+}
+
+ProgramDriver& ProgramDriver::OnWindow(const QString& objectName, std::function<void(QWidget&)> act) {
+    auto found = std::make_shared<QPointer<QWidget>>();
+    return Step(
+        objectName,
+        [objectName, found] {
+            QWidget* top = TopWindow();
+            if (!top || top->objectName() != objectName || !top->isVisible()) return false;
+            *found = top;
+            return true;
+        },
+        [found, act] {
+            if (*found) act(**found);
+        });
+}
+
+ProgramDriver& ProgramDriver::OnMessage(const QString& text, const QString& button) {
+    return Step(
+        QStringLiteral("message \"") + text + QLatin1Char('"'),
+        [text] {
+            QWidget* top = TopWindow();
+            return top && top == FMess && FMess->isVisible() && FMess->Memo1->toPlainText().contains(text);
+        },
+        [this, button] {
+            if (!FMess || !Click(*FMess, button)) Fail(QStringLiteral("cannot press ") + button + " in the message box");
+        });
+}
+
+void ProgramDriver::Start() {
+    waitingSince_ = QDateTime::currentMSecsSinceEpoch();
+    poll_->start();
+}
+
+void ProgramDriver::Tick() {
+    if (aborted_) {
+        // Until the program block has returned: no window may wait for an answer.
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        QCoreApplication::exit(99);
+        return;
+    }
+    if (next_ >= steps_.size()) return;
+    StepDef& step = steps_[next_];
+    bool ready = false;
+    try {
+        ready = step.until();
+    } catch (const std::exception& e) {
+        Abort(step.what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!ready) {
+        if (QDateTime::currentMSecsSinceEpoch() - waitingSince_ > timeoutMs_)
+            Abort(QStringLiteral("timed out waiting for step %1: ").arg(next_ + 1) + step.what + QStringLiteral(" (windows: ") +
+                  VisibleWindows().join(", ") + QLatin1Char(')'));
+        return;
+    }
+    ++next_;
+    waitingSince_ = QDateTime::currentMSecsSinceEpoch();
+    // From a timer of its own: a modal dialog opened by the action runs its loop there, and the
+    // poll timer goes on inside it.
+    Action act = step.act;
+    const QString what = step.what;
+    QTimer::singleShot(0, this, [this, act, what] {
+        try {
+            if (act) act();
+        } catch (const std::exception& e) {
+            Abort(what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void ProgramDriver::Abort(const QString& why) {
+    failures_ << why;
+    aborted_ = true;
+}
+
+QWidget* ProgramDriver::TopWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    return QApplication::activeWindow();
+}
+
+QStringList ProgramDriver::VisibleWindows() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+            QString entry = w->objectName() + " (" + QString::fromLatin1(w->metaObject()->className()) + ")";
+            if (w == FMess) entry += ": \"" + FMess->Memo1->toPlainText() + "\"";
+            out << entry;
+        }
+    return out;
+}
+
+void ProgramDriver::Type(QWidget& window, const QString& field, const QString& text) {
+    auto* edit = window.findChild<QLineEdit*>(field);
+    if (!edit || !edit->isVisible() || !edit->isEnabled()) {
+        ADD_FAILURE() << "no usable field " << field.toStdString() << " in " << window.objectName().toStdString();
+        return;
+    }
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+bool ProgramDriver::Click(QWidget& window, const QString& button) {
+    auto* b = window.findChild<QAbstractButton*>(button);
+    if (!b || !b->isVisible() || !b->isEnabled()) {
+        ADD_FAILURE() << "no usable button " << button.toStdString() << " in " << window.objectName().toStdString();
+        return false;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
+bool ProgramDriver::ClickMenu(QToolButton* button, QMenu* menu, const QString& item) {
+    if (!button || !button->isVisible()) {
+        ADD_FAILURE() << "title-bar button not shown";
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QAction* action = menu->findChild<QAction*>(item);
+    if (!menu->isVisible() || !action || !action->isVisible() || !action->isEnabled()) {
+        ADD_FAILURE() << "menu item " << item.toStdString() << " not offered";
+        menu->hide();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+}  // namespace programtest

@@ -1,0 +1,334 @@
+// The whole program: the program block as orvat runs it (every window real, the message box the
+// program's own), in a scratch installation on the test services, driven from outside its
+// windows: the account prompt, the first login of a new user with the change of the temporary
+// password and the two-factor code, the main window with its start page, an administration
+// window, the idle lock with a wrong and then the right password, an extra instance started with
+// a real command line, and the logout. Each subsystem adds its main path here.
+#include "app/tests/program_driver.h"
+
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/select_regio.h"
+#include "core/session.h"
+#include "core/tests/core_db_fixture.h"
+#include "startup/edit_login.h"
+#include "startup/main_window.h"
+#include "startup/program.h"
+#include "startup/regios.h"
+#include "startup/update.h"
+
+#include "platform/crypto/totp.h"
+#include "platform/db/query.h"
+#include "platform/sys/input_watcher.h"
+#include "platform/ui/lock_overlay.h"
+#include "platform/ui/messages.h"
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using programtest::ProgramDriver;
+using programtest::ScratchInstallation;
+
+const QString kSecret = QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DP");
+const QString kTemporary = QStringLiteral("Tijdelijk#1");
+const QString kPassword = QStringLiteral("Geheim#2026");
+const char* const kChildArgs = "ORVAT_TEST_CHILD_ARGUMENTS";
+const char* const kChildFolder = "ORVAT_TEST_CHILD_INSTALL";
+
+int Count(const QString& table, const QString& where = {}) { return coretest::Count(table, where); }
+
+QString Token() {
+    return QStringLiteral("%1").arg(crypto::Totp::CodeAt(kSecret, QDateTime::currentDateTimeUtc()), 6, 10,
+                                    QLatin1Char('0'));
+}
+
+// Ends the process when a run hangs: a program that never returns from its block cannot fail
+// a test any other way.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds) : thread_([this, seconds] {
+        for (int i = 0; i < seconds * 10 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done_) {
+            std::fprintf(stderr, "the program did not end within %d s\n", seconds);
+            std::_Exit(3);
+        }
+    }) {}
+    ~Watchdog() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The idle clock of the program, moved on by the test instead of waiting.
+struct IdleClock {
+    IdleClock() {
+        sys::InputWatcher::SetClockForTests([this] { return QDateTime::currentMSecsSinceEpoch() + offset.load(); });
+    }
+    ~IdleClock() { sys::InputWatcher::SetClockForTests(nullptr); }
+    std::atomic<qint64> offset{0};
+};
+
+class WholeProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        coretest::Databases::Get().customer->Exec(QStringLiteral(
+            "delete from medewerkers; delete from sessies; delete from syspar; delete from rol; delete from rol_rechten;"
+            "delete from rechten; delete from regios; delete from groep; delete from groep_regios; delete from bib_recht;"
+            "delete from syslog; delete from pwtrace;"
+            "insert into rechten (Ident, Oms) values (40, 'Schrijven'), (8, 'Organisatiebeheer');"
+            "insert into rol (Ident, Naam) values (3, 'Medewerker');"
+            "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40), (3, 8);"
+            "insert into syspar (Ident, BdrNaam, LogInTimeOut, Desktop2FA, Days2FA, SysLogLevel) "
+            "values (1, 'Zorg & Co', 5, 1, 30, 1);"
+            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
+            "insert into groep (Ident, Nr, Groep) values (4, 1, 'Alles');"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (4, 1), (4, 2);"
+            "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Rol_Id, Groep_Id, Token2FA) "
+            "values (5, 'Vries', 'Jan', 'JanV', 3, 4, '%1'), (6, 'Bakker', 'Piet', 'PietB', 3, 4, '');"
+            "insert into bib_recht (Sectie_Id, Medw_Id, Recht) values (1, 6, 2), (2, 6, 1), (1, 5, 2);")
+                                                      .arg(kSecret));
+        install = std::make_unique<ScratchInstallation>();
+        programtest::SetLoginAsAdministrator(*install, 5, kTemporary);
+        ASSERT_FALSE(HasFailure());
+    }
+    void TearDown() override { install.reset(); }
+
+    // The steps of a first start: the account, the login with the temporary password and its
+    // change, the two-factor code, up to the started main window.
+    void FirstStart(ProgramDriver& d) {
+        d.OnWindow("TFGetText",
+                   [](QWidget& w) {
+                       ProgramDriver::Type(w, "EText", "acme");
+                       ProgramDriver::Click(w, "BOK");
+                   })
+            .OnWindow("TFUser",
+                      [](QWidget& w) {
+                          ProgramDriver::Type(w, "EUser", "JanV");
+                          ProgramDriver::Type(w, "EPW", kTemporary);
+                          ProgramDriver::Click(w, "BOK");
+                      })
+            .OnWindow("TFNewPW",
+                      [](QWidget& w) {
+                          ProgramDriver::Type(w, "EPW", kTemporary);
+                          ProgramDriver::Type(w, "ENewPW1", kPassword);
+                          ProgramDriver::Type(w, "ENewPW2", kPassword);
+                          ProgramDriver::Click(w, "BOK");
+                      })
+            .OnMessage("Wachtwoord is aangepast.")
+            .OnWindow("TFCheckToken",
+                      [](QWidget& w) {
+                          ProgramDriver::Type(w, "eToken", Token());
+                          ProgramDriver::Click(w, "BOK");
+                      })
+            .Step("the main window started", [] { return FMain && FMain->IsStarted(); }, {});
+    }
+
+    int Run(const QStringList& arguments = {"orvat"}) {
+        Watchdog watchdog(240);
+        return startup::RunProgram(*qApp, startup::ParseCommandLine(arguments));
+    }
+
+    int SessionOf(int user, const QString& where) {
+        return Count("sessies", QStringLiteral("User_Id=%1 and ").arg(user) + where);
+    }
+
+    std::unique_ptr<ScratchInstallation> install;
+};
+
+TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
+    ProgramDriver d;
+    IdleClock clock;
+    FirstStart(d);
+
+    int parentSession = 0;
+    bool updateChecked = false;
+    d.Do("the start page and the caption", [&] {
+        updateChecked = FUpdate && !FUpdate->Query1->SQL().isEmpty();
+        parentSession = FSessie ? FSessie->SesionId() : 0;
+        if (FMain->CurrentTab() != MainTab::Main || !FMain->TabFrame(MainTab::Main) ||
+            !FMain->TabFrame(MainTab::Main)->Started())
+            d.Fail("the start page is not the started first tab");
+        if (!FMain->PageControl1->isVisible()) d.Fail("the tabs are hidden");
+        const QString caption = FMain->windowTitle();
+        if (caption != QStringLiteral("orvat Cliëntvolgsysteem: Zorg && Co | Noord | Welkom, Jan Vries"))
+            d.Fail("caption: " + caption);
+        // The region picker's choice rebuilds the caption through the program block's hook.
+        FObj_Regio->SetIndex(1);
+        if (!FMain->windowTitle().contains(" | Zuid | ")) d.Fail("caption after the region pick: " + FMain->windowTitle());
+        FObj_Regio->SetIndex(0);
+    });
+
+    // Blocking another employee's login, as the employee window does, takes its library rights.
+    auto medw = std::make_shared<std::unique_ptr<db::Query>>();
+    d.Do("block a login", [&, medw] {
+        *medw = std::make_unique<db::Query>(&FData->DBConnection);
+        (*medw)->SetSQL("select * from medewerkers where Ident=6");
+        (*medw)->SetUpdateTable("medewerkers");
+        (*medw)->SetKeyFields("Ident");
+        (*medw)->Open();
+        FEditLogin->Edit(**medw);
+    });
+    d.OnWindow("TFEditLogin",
+               [](QWidget& w) {
+                   ProgramDriver::Type(w, "EBegin", "");
+                   ProgramDriver::Click(w, "BOK");
+               })
+        .OnMessage("Inloggen is geblokkeerd.")
+        .Step("the login window closed", [] { return FEditLogin && !FEditLogin->isVisible(); },
+              [&] {
+                  if (Count("bib_recht", "Medw_Id=6") != 0) d.Fail("the blocked login kept its library rights");
+                  if (Count("bib_recht", "Medw_Id=5") != 1) d.Fail("another employee's library rights went");
+              });
+
+    // An administration window from the title-bar menu.
+    d.Do("open the regions", [] {
+        ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "RegiosBeheren1");
+    });
+    d.OnWindow("TFRegios", [&](QWidget& w) {
+        if (FRegios->QRegios->RecordCount() != 2) d.Fail("the regions window lists no regions");
+        ProgramDriver::Click(w, "BSluiten");
+    });
+
+    // The idle lock: a wrong password, its message above the covers, then the right one.
+    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); },
+           [&] {
+               clock.offset += 10 * 60 * 1000;
+               FMain->IdleTimer->setInterval(20);
+           });
+    d.OnWindow("TFUser",
+               [&](QWidget& w) {
+                   if (!FMain->IsIdle() || !FMain->Overlay->IsLocked() || !FMain->Overlay->IsCovered(FMain))
+                       d.Fail("the re-login came without the lock");
+                   ProgramDriver::Type(w, "EPW", "Verkeerd#1");
+                   ProgramDriver::Click(w, "BOK");
+               })
+        .OnMessage("Wachtwoord is niet correct.")
+        .OnWindow("TFUser",
+                  [](QWidget& w) {
+                      ProgramDriver::Type(w, "EPW", kPassword);
+                      ProgramDriver::Click(w, "BOK");
+                  })
+        .Step("unlocked", [] { return FMain && !FMain->IsIdle(); },
+              [&] {
+                  FMain->IdleTimer->setInterval(60000);
+                  if (FMain->Overlay->IsLocked()) d.Fail("the covers stayed after the right password");
+              });
+
+    // An extra instance from the user menu: another process of this test binary runs the
+    // program block with the command line the menu item built.
+    QString childReport;
+    int childExit = -1;
+    bool parentUntouched = false;
+    d.Do("start an extra instance", [&] {
+        FSessie->StartProcess = [&](const QString&, const QStringList& arguments) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kChildArgs, (QStringList{"orvat"} + arguments).join('\n'));
+            env.insert(kChildFolder, install->Folder());
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=WholeProgramChild.*", "--gtest_also_run_disabled_tests"});
+            child.waitForFinished(180000);
+            childExit = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+            childReport = QString::fromUtf8(child.readAll());
+            parentUntouched = SessionOf(5, QStringLiteral("Ident=%1 and StopStatus=0 and QuitCmd=0").arg(parentSession)) == 1;
+            return true;
+        };
+        ProgramDriver::ClickMenu(FMain->BUser, FMain->UserMenu, "StartExtraInstance1");
+    });
+    d.Step("the extra instance ended", [&] { return childExit != -1; }, {});
+
+    // "Programma stoppen" logs out and ends the program.
+    d.Do("stop", [] { ProgramDriver::Click(*FMain, "BStop"); });
+
+    d.Start();
+    const int rc = Run();
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    EXPECT_TRUE(updateChecked) << "the first instance checks for updates";
+
+    EXPECT_EQ(childExit, 0) << childReport.toStdString();
+    EXPECT_TRUE(parentUntouched) << "the extra instance changed its parent's session row";
+    // The parent's row and the extra instance's own, both ended by a logout.
+    ASSERT_GT(parentSession, 0);
+    EXPECT_EQ(SessionOf(5, QStringLiteral("Ident=%1 and StopStatus=1").arg(parentSession)), 1);
+    EXPECT_EQ(SessionOf(5, QStringLiteral("Ident<>%1 and StopStatus=1").arg(parentSession)), 1);
+    EXPECT_EQ(Count("sessies", "StopStatus=0"), 0);
+    // The two-factor check trusted this workstation; the new password is the one stored.
+    EXPECT_EQ(Count("medewerkers", "Ident=5 and HW_Id<>'' and Datum2FA > CURDATE()"), 1);
+    EXPECT_EQ(Count("medewerkers", "Ident=5 and PWDate > CURDATE()"), 1);
+    // The start-up report measures from the start of the program, not from its own first line.
+    EXPECT_GE(Count("syslog", "Cat=4 and Mess like 'Startup:   0:0:%'"), 1);
+    EXPECT_EQ(Count("syslog", "Cat=4 and Mess like 'Startup:   0:0:0,_ %'"), 0);
+}
+
+TEST_F(WholeProgramTest, StoppenOnTheLockScreenEndsTheProgram) {
+    ProgramDriver d;
+    FirstStart(d);
+    // "Uitloggen" locks as the idle lock does.
+    d.Do("lock", [] { ProgramDriver::Click(*FMain, "BLogout"); });
+    d.OnWindow("TFUser", [&](QWidget& w) {
+        if (!FMain->Overlay->IsLocked()) d.Fail("not locked");
+        ProgramDriver::Click(w, "BNOK");
+    });
+    d.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    EXPECT_EQ(Count("sessies", "User_Id=5 and StopStatus=1"), 1);
+    EXPECT_EQ(Count("sessies", "StopStatus=0"), 0);
+}
+
+// The extra instance, run by the test above in a process of its own with the command line the
+// user menu built. Not a test of its own (disabled unless started that way).
+TEST(WholeProgramChild, DISABLED_AnExtraInstanceOfARunningProgram) {
+    const QString arguments = qEnvironmentVariable(kChildArgs);
+    if (arguments.isEmpty()) GTEST_SKIP() << "run by FromTheAccountPromptToTheLogout";
+    const auto install = ScratchInstallation::Attach(qEnvironmentVariable(kChildFolder));
+    ProgramDriver d;
+    bool clone = false, updateChecked = true;
+    // The account is known now and the workstation trusted: the password is all that is asked,
+    // and no question about the user's other run.
+    d.OnWindow("TFUser",
+               [](QWidget& w) {
+                   ProgramDriver::Type(w, "EUser", "JanV");
+                   ProgramDriver::Type(w, "EPW", kPassword);
+                   ProgramDriver::Click(w, "BOK");
+               })
+        .Step("the main window started", [] { return FMain && FMain->IsStarted(); },
+              [&] {
+                  clone = FSessie->IsClone();
+                  updateChecked = !FUpdate->Query1->SQL().isEmpty();
+                  ProgramDriver::Click(*FMain, "BStop");
+              });
+    d.Start();
+    Watchdog watchdog(120);
+    EXPECT_EQ(startup::RunProgram(*qApp, startup::ParseCommandLine(arguments.split('\n'))), 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    EXPECT_TRUE(clone);
+    EXPECT_FALSE(updateChecked) << "an extra instance never checks for updates";
+}
+
+}  // namespace
