@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -83,11 +82,6 @@ void DemoScript::Tick() {
             break;
         case Step::MainWindow:
             if (FMain && FMain->IsStarted() && !QApplication::activeModalWidget()) {
-                // Without a window manager a maximised window keeps its normal size: give it the
-                // screen, as the program asks.
-                if (seen_ == 0 && FMain->isMaximized() && FMain->screen() &&
-                    FMain->size() != FMain->screen()->availableGeometry().size())
-                    FMain->setGeometry(FMain->screen()->availableGeometry());
                 if (++seen_ < kMainSettleTicks) return;
                 ui::SaveScreenshot(FMain, mainShot_);
                 step_ = Step::Done;

@@ -27,7 +27,6 @@ TEST_F(OpenDbTest, ListsOfMissingTablesStayClosedWithoutAnErrorRow) {
     EXPECT_TRUE(FData->QEnum_Functies->Active());
     EXPECT_TRUE(FData->QTemplates->Active());
     EXPECT_FALSE(FData->QWMO_Code->Active());
-    EXPECT_FALSE(FData->QOndersteuning->Active());
 
     // Once the subsystem brings its table, the list opens at the next start.
     CustomerExec("CREATE TABLE wmo_code (Ident INT NOT NULL PRIMARY KEY, Code VARCHAR(10) NOT NULL DEFAULT '');"

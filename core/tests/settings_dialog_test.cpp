@@ -283,6 +283,8 @@ TEST_F(SettingsDialogTest, LettersInANumberFieldAreRefusedInDutchAndTheDialogSta
     // The data layer's own text ("... is not a valid integer value for field 'PWPeriod'") is
     // logged, not shown.
     messages->Expect(ui::MessageKind::Error, "\"abc\" is geen geldig geheel getal.", ui::mrOk);
+    QStringList logged;
+    const ui::ErrorLog previous = ui::SetErrorLog([&](const QString& t) { logged << t; });
     const bool accepted = RunDialog([&](TFSettings& f) {
         ui::drive::Type(Control<QLineEdit>(f, "EPWPeriod"), "abc");
         Click(f.Dlg->BOK);
@@ -292,7 +294,10 @@ TEST_F(SettingsDialogTest, LettersInANumberFieldAreRefusedInDutchAndTheDialogSta
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(RootText("PWPeriod"), "60");
-    EXPECT_TRUE(LogRows().filter("is not a valid integer value for field 'PWPeriod'").size() == 1) << LogRows().join('\n').toStdString();
+    ui::SetErrorLog(previous);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains("'abc' is not a valid integer value for field 'PWPeriod'"))
+        << logged.first().toStdString();
 }
 
 // Whatever happens in the dialog, "Annuleren" and the close button leave the stored row as it
