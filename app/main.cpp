@@ -1,11 +1,15 @@
-// main() of orvat: the application object and the command line, then the program block.
+// main() of orvat: the application object, Qt's Dutch texts and the command line, then the
+// program block.
 #include <QApplication>
 #include <QWidget>
 
+#include "demo_script.h"
+#include "platform/ui/translations.h"
 #include "startup/program.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -37,8 +41,24 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvat"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAT_VERSION));
+    // Qt's own buttons and dialogs ("Annuleren", the file dialogs) in Dutch like the rest.
+    ui::InstallDutchTranslations();
+
     const QString exitAt = qEnvironmentVariable("ORVAT_EXIT_AT_PAINT");
     ExitAtPaint exitAtPaint(exitAt);
     if (!exitAt.isEmpty()) app.installEventFilter(&exitAtPaint);
-    return startup::RunProgram(app, startup::ParseCommandLine(QApplication::arguments()));
+
+    const startup::ProgramOptions options = startup::ParseCommandLine(QApplication::arguments());
+
+    // scripts/demo without a screen: a scripted login with its pictures (ORVAT_DEMO_SCRIPT).
+    DemoScript* demo = nullptr;
+    try {
+        demo = DemoScript::FromEnvironment(&app);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvat demo: %s\n", e.what());
+        return 2;
+    }
+    const int rc = startup::RunProgram(app, options);
+    if (demo && !demo->Succeeded()) return 3;
+    return rc;
 }

@@ -1,6 +1,8 @@
 // TFConsole: the developer console with the start-up stopwatch; TFdBConsole: its grid sibling.
 #include "core/console.h"
 
+#include "platform/ui/file_dialog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -49,6 +51,7 @@ TFConsole::TFConsole(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowS
         QFileDialog dialog(p);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("Txt"));
+        ui::StartInDocuments(dialog);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                         : QString();
     };

@@ -7,8 +7,10 @@
 #include "core/user.h"
 #include "platform/db/query.h"
 #include "platform/sys/online.h"
+#include "platform/ui/messages.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTimer>
 
 TFData* FData = nullptr;
@@ -60,6 +62,8 @@ TFData::TFData(const TFInstallSettings& install, QObject* parent) : QObject(pare
     DBConnection.SetErrorHook([this](const db::DbError& e, bool* suppress) { DBConnectionError(e, suppress); });
     DBConnection.SetLostHook([] {});
     DataModuleCreate();
+    // What the windows and controls cannot show the user goes to the system log.
+    ui::SetErrorLog([this](const QString& text) { SysLog(1, text); });
 }
 
 void TFData::ErrorBox(const QString& text) {
@@ -68,6 +72,7 @@ void TFData::ErrorBox(const QString& text) {
 }
 
 TFData::~TFData() {
+    ui::SetErrorLog({});
     if (FData == this) FData = nullptr;
 }
 
@@ -189,10 +194,28 @@ void TFData::ConnectReadOnly() {
 QString TFData::GetConnectStr() const { return Params.ToText(); }
 
 void TFData::OpenDb() {
-    for (db::Query* q : {QOpdr, QWerkg, QWerkg_All, QRolRecht, QENum_DocCat, QENum_BibCat, QEnum_Leefgebied,
-                         QEnum_Functies, QTemplates, QWMO_Code, QOndersteuning}) {
+    // The shared lists of a subsystem whose tables are not in this database yet stay closed, so
+    // no statement fails and the system log gets no error row at every start. When the list of
+    // tables cannot be read, every query is tried as before.
+    QSet<QString> tables;
+    try {
+        db::Query q(&DBConnection);
+        q.SetSQL(QStringLiteral("select table_name as t from information_schema.tables where table_schema = database()"));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) tables.insert(q.FieldByName(QStringLiteral("t")).AsString().toLower());
+    } catch (const std::exception& e) {
+        SysLog(4, QStringLiteral("<TFData.OpenDb>: ") + What(e));
+    }
+    const std::pair<db::Query*, const char*> shared[] = {
+        {QOpdr, "opdrachtgevers"},     {QWerkg, "werkgevers"},           {QWerkg_All, "werkgevers"},
+        {QRolRecht, "rol_rechten"},    {QENum_DocCat, "enum_doccat"},     {QENum_BibCat, "bib_cat"},
+        {QEnum_Leefgebied, "enum_leefgebieden"}, {QEnum_Functies, "enum_functies"},
+        {QTemplates, "templates"},     {QWMO_Code, "wmo_code"},           {QOndersteuning, "ondersteuning"},
+    };
+    for (const auto& [q, table] : shared) {
         try {
             q->Close();
+            if (!tables.isEmpty() && !tables.contains(QLatin1String(table))) continue;
             q->Open();
         } catch (const std::exception& e) {
             SysLog(1, QStringLiteral("<TFData.OpenDb>: ") + What(e));

@@ -187,7 +187,8 @@ CREATE TABLE IF NOT EXISTS syspar (
   CheckUWVDate       DATETIME NULL,
   PRIMARY KEY (Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-INSERT IGNORE INTO syspar (Ident) VALUES (1);
+-- A new organisation starts with a login time-out of 15 minutes (0 locks after any idle second).
+INSERT IGNORE INTO syspar (Ident, LogInTimeOut) VALUES (1, 15);
 
 -- Invoice numbers freed by deleted invoices, handed out again before the yearly counter moves.
 CREATE TABLE IF NOT EXISTS factnum_pool (

@@ -16,13 +16,13 @@
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,7 +37,7 @@
 
 QString TSettingsServices::ChooseOpenFile(QWidget* parent, const QString& caption, const QString& filter) {
     if (ChooseFile) return ChooseFile(parent, caption, filter);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return ui::GetOpenFileName(parent, caption, filter);
 }
 
 namespace bemform {

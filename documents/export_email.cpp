@@ -4,11 +4,11 @@
 #include "core/mess.h"
 
 #include "platform/db/dataset.h"
+#include "platform/ui/file_dialog.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QUrl>
 #include <QUuid>
 
@@ -76,7 +76,7 @@ void WriteWorkbook(const QString& path, const QString& title, const bool (&given
 TFExportEmail::TFExportEmail(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("TFExportEmail"));
     SaveDialog = [](const QString& proposedName) {
-        return QFileDialog::getSaveFileName(nullptr, QString(), proposedName);
+        return ui::GetSaveFileName(nullptr, QString(), proposedName);
     };
     OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }

@@ -13,10 +13,10 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/file_dialog.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -158,7 +158,7 @@ TFrFuncties::TFrFuncties(QWidget* parent) : ui::Frame(parent) {
             [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { EditClick(); });
 
-    ChooseFile = [this] { return QFileDialog::getOpenFileName(this, QStringLiteral("Functieprofiel")); };
+    ChooseFile = [this] { return ui::GetOpenFileName(this, QStringLiteral("Functieprofiel")); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -317,6 +317,27 @@ TEST_F(SettingsDialogTest, SeparatorWithSlashIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(RootText("FactSep"), "-");
 }
 
+TEST_F(SettingsDialogTest, LettersInANumberFieldAreRefusedInDutchAndTheDialogStaysOpen) {
+    // The data layer's own text ("... is not a valid integer value for field 'PWPeriod'") is
+    // logged, not shown.
+    messages->Expect(ui::MessageKind::Error, "\"abc\" is geen geldig geheel getal.", ui::mrOk);
+    QStringList logged;
+    const ui::ErrorLog previous = ui::SetErrorLog([&](const QString& t) { logged << t; });
+    const bool accepted = RunDialog([&](TFSettings& f) {
+        ui::drive::Type(Control<QLineEdit>(f, "EPWPeriod"), "abc");
+        Click(f.Dlg->BOK);
+        EXPECT_TRUE(f.isVisible());
+        ui::drive::Type(Control<QLineEdit>(f, "EPWPeriod"), "60");
+        Click(f.Dlg->BOK);
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(RootText("PWPeriod"), "60");
+    ui::SetErrorLog(previous);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains("'abc' is not a valid integer value for field 'PWPeriod'"))
+        << logged.first().toStdString();
+}
+
 // Whatever happens in the dialog, "Annuleren" and the close button leave the stored row as it
 // was: typed fields, clicked boxes, cleared look-ups and a cancelled commissioner pick.
 TEST_F(SettingsDialogTest, CancelOrAPickerCancelLeavesTheRowAsItWas) {

@@ -3,11 +3,11 @@
 
 #include "platform/report/exports.h"
 #include "platform/report/render.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ PrinterSetup& Setup() {
 }
 
 QString DefaultChoose(QWidget* parent, ExportFormat format, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Opslaan als"), suggested, ExportFileFilter(format));
+    return ui::GetSaveFileName(parent, QStringLiteral("Opslaan als"), suggested, ExportFileFilter(format));
 }
 
 bool DefaultSetup(QWidget* parent, QPrinter& printer, int pages) {

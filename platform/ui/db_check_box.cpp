@@ -28,7 +28,7 @@ void DBCheckBox::OnClicked(bool checked) {
     try {
         link_->Write(checked ? valueChecked_ : valueUnchecked_);
     } catch (const std::exception& e) {
-        FieldLink::ShowError(QString::fromUtf8(e.what()));
+        FieldLink::ShowError(e);
         link_->Read();
     }
 }

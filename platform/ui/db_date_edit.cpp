@@ -75,7 +75,9 @@ QDate DBDateEdit::Date() const { return ParseDate(text()); }
 void DBDateEdit::Commit() {
     if (!link_->Modified()) return;
     const QDate d = Date();
-    if (!d.isValid()) throw db::DbError(QStringLiteral("'%1' is geen geldige datum").arg(text().trimmed()));
+    if (!d.isValid())
+        throw InputError(FieldLink::InvalidValueText(db::FieldType::Date, text()),
+                         QStringLiteral("'%1' is not a valid date for field '%2'").arg(text().trimmed(), link_->DataField()));
     db::Field* f = link_->GetField();
     if (f && f->DataType() == db::FieldType::DateTime) {
         const QTime time = f->IsNull() || d == db::NoDate() ? QTime(0, 0) : f->AsDateTime().time();
@@ -86,7 +88,7 @@ void DBDateEdit::Commit() {
     ShowField(link_->GetField());
 }
 
-bool DBDateEdit::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
+bool DBDateEdit::CommitEdit() { return link_->CommitOrShowOnce([this] { Commit(); }); }
 
 void DBDateEdit::ChooseDate(const QDate& date) {
     if (isReadOnly() || !link_->StartEdit()) {

@@ -69,6 +69,6 @@ void DBEdit::Commit() {
     link_->Write(ValueText());
 }
 
-bool DBEdit::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
+bool DBEdit::CommitEdit() { return link_->CommitOrShowOnce([this] { Commit(); }); }
 
 }  // namespace ui

@@ -103,7 +103,7 @@ void DBLookupComboBox::OnActivated(int index) {
     try {
         link_->Write(itemData(index));
     } catch (const std::exception& e) {
-        FieldLink::ShowError(QString::fromUtf8(e.what()));
+        FieldLink::ShowError(e);
         link_->Read();
     }
 }

@@ -24,7 +24,7 @@ void DBMemo::Commit() {
     link_->Write(toPlainText());
 }
 
-bool DBMemo::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
+bool DBMemo::CommitEdit() { return link_->CommitOrShowOnce([this] { Commit(); }); }
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);

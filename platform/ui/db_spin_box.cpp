@@ -27,6 +27,6 @@ void DBSpinBox::Commit() {
     link_->Write(static_cast<qint64>(value()));
 }
 
-bool DBSpinBox::CommitEdit() { return FieldLink::CommitOrShow([this] { Commit(); }); }
+bool DBSpinBox::CommitEdit() { return link_->CommitOrShowOnce([this] { Commit(); }); }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // FieldLink: the tie of a data-aware control to one field of a DataSource.
 #include "platform/ui/field_link.h"
 
+#include "platform/db/field.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/ui_error.h"
 
@@ -86,7 +87,7 @@ bool FieldLink::StartEdit() {
         ok = source_->Edit();
     } catch (const std::exception& e) {
         selfChange_ = false;
-        ShowError(QString::fromUtf8(e.what()));
+        ShowError(e);
         return false;
     }
     selfChange_ = false;
@@ -97,6 +98,14 @@ void FieldLink::Write(const QVariant& value) {
     if (!StartEdit()) throw UiError(QStringLiteral("%1: the dataset cannot be edited").arg(fieldName_));
     db::Field* f = GetField();
     if (!f) throw UiError(QStringLiteral("no field %1").arg(fieldName_));
+    // A value of the wrong kind (letters in a number field) is the user's to mend: say so in
+    // words the user knows before the dataset is touched.
+    try {
+        db::CoerceValue(f->DataType(), value, f->Decimals());
+    } catch (const db::DbError& e) {
+        throw InputError(InvalidValueText(f->DataType(), value),
+                         QStringLiteral("%1 for field '%2'").arg(e.Message(), fieldName_));
+    }
     selfChange_ = true;
     try {
         f->SetValue(value);
@@ -110,6 +119,7 @@ void FieldLink::Write(const QVariant& value) {
 
 void FieldLink::Read() {
     modified_ = false;
+    shownError_.clear();
     reading_ = true;
     try {
         if (onRead) onRead(GetField());
@@ -125,8 +135,49 @@ void FieldLink::UpdateReadOnly() {
     if (onReadOnly) onReadOnly(!CanModify());
 }
 
-void FieldLink::ShowError(const QString& message) {
-    ShowMessage(MessageKind::Error, message, QApplication::applicationDisplayName(), {mrOk}, mrOk);
+QString FieldLink::InvalidValueText(db::FieldType type, const QVariant& value) {
+    const QString shown = QLatin1Char('"') + value.toString().trimmed() + QLatin1Char('"');
+    switch (type) {
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+        return shown + QStringLiteral(" is geen geldig geheel getal.");
+    case db::FieldType::Float:
+    case db::FieldType::Decimal:
+        return shown + QStringLiteral(" is geen geldig getal.");
+    case db::FieldType::Date:
+        return shown + QStringLiteral(" is geen geldige datum.");
+    case db::FieldType::Time:
+        return shown + QStringLiteral(" is geen geldige tijd.");
+    case db::FieldType::DateTime:
+        return shown + QStringLiteral(" is geen geldige datum en tijd.");
+    default:
+        return shown + QStringLiteral(" past niet in dit veld.");
+    }
+}
+
+void FieldLink::ShowError(const std::exception& error) {
+    QString text;
+    if (const auto* input = dynamic_cast<const InputError*>(&error)) {
+        LogError(QStringLiteral("<FieldLink>: ") + input->Detail());
+        text = input->Message();
+    } else {
+        LogError(QStringLiteral("<FieldLink>: ") + QString::fromUtf8(error.what()));
+        text = QStringLiteral("De wijziging kon niet worden verwerkt.");
+    }
+    ShowMessage(MessageKind::Error, text, QApplication::applicationDisplayName(), {mrOk}, mrOk);
+}
+
+bool FieldLink::CommitOrShowOnce(const std::function<void()>& commit) {
+    try {
+        commit();
+        shownError_.clear();
+        return true;
+    } catch (const std::exception& e) {
+        const QString what = QString::fromUtf8(e.what());
+        if (!modified_ || what != shownError_) ShowError(e);
+        shownError_ = modified_ ? what : QString();
+        return false;
+    }
 }
 
 bool FieldLink::CommitOrShow(const std::function<void()>& commit) {
@@ -134,7 +185,7 @@ bool FieldLink::CommitOrShow(const std::function<void()>& commit) {
         commit();
         return true;
     } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
+        ShowError(e);
         return false;
     }
 }

@@ -22,6 +22,26 @@ QString KindName(MessageKind kind) {
 
 namespace {
 
+ErrorLog& InstalledLog() {
+    static ErrorLog log;
+    return log;
+}
+
+}  // namespace
+
+ErrorLog SetErrorLog(ErrorLog log) {
+    ErrorLog previous = std::move(InstalledLog());
+    InstalledLog() = std::move(log);
+    return previous;
+}
+
+void LogError(const QString& text) {
+    if (InstalledLog()) InstalledLog()(text);
+    else qWarning("%s", qUtf8Printable(text));
+}
+
+namespace {
+
 MessageBackend*& Installed() {
     static MessageBackend* backend = nullptr;
     return backend;

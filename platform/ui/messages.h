@@ -7,7 +7,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace ui {
+
+// Technical texts (errors of the data layer) are written to the program's log and never shown as
+// they are. Without an installed log they go to the standard error output.
+using ErrorLog = std::function<void(const QString& text)>;
+// Installs the log (empty: standard error again); returns the one it replaces.
+ErrorLog SetErrorLog(ErrorLog log);
+void LogError(const QString& text);
 
 enum class MessageKind { Warning, Error, Information, Confirmation, Other };
 QString KindName(MessageKind kind);  // "warning", "error", ... (for test reports)

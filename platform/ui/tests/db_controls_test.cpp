@@ -223,7 +223,7 @@ TEST_F(DBControlsTest, DateEditRefusesAnImpossibleDate) {
     edit.SetDataField("Geboortedatum");
     edit.show();
     ui::ScriptedMessages msgs;
-    msgs.Expect(ui::MessageKind::Error, "'31-02-2024' is geen geldige datum", ui::mrOk);
+    msgs.Expect(ui::MessageKind::Error, "\"31-02-2024\" is geen geldige datum.", ui::mrOk);
     ui::drive::Type(&edit, "31-02-2024");
     EXPECT_FALSE(edit.CommitEdit());
     EXPECT_EQ(edit.text(), "31-02-2024") << "the text stays for the user to correct";
@@ -305,10 +305,13 @@ TEST_F(DBControlsTest, CheckBoxTicksOnlyForOneAndWritesOneOrZero) {
 }
 
 TEST_F(DBControlsTest, AValueTheFieldCannotTakeKeepsTheFormOpen) {
-    // Typing letters into a number field: the message says why and the form stays open.
+    // Typing letters into a number field: a Dutch message says why, the data layer's own text
+    // goes to the log only, and the form stays open until the value is mended.
     dlg.EName->SetDataField("Aantal");
+    QStringList logged;
+    const ui::ErrorLog previous = ui::SetErrorLog([&](const QString& t) { logged << t; });
     ui::ScriptedMessages msgs;
-    msgs.AnswerAll(ui::mrOk);
+    msgs.Expect(ui::MessageKind::Error, "\"twaalf\" is geen geldig geheel getal.", ui::mrOk);
     ui::ModalDriver driver;
     driver.Expect([&](ui::Form& f) {
         ui::drive::Type(dlg.EName, "twaalf");
@@ -318,10 +321,52 @@ TEST_F(DBControlsTest, AValueTheFieldCannotTakeKeepsTheFormOpen) {
         ui::drive::Click(&f, "BOK");
     });
     EXPECT_TRUE(dlg.Edit(clients));
+    ui::SetErrorLog(previous);
     EXPECT_EQ(Value("Aantal").toLongLong(), 12);
-    ASSERT_FALSE(msgs.Shown().isEmpty());
-    EXPECT_EQ(msgs.Shown().first().kind, ui::MessageKind::Error);
-    EXPECT_TRUE(msgs.Shown().first().text.contains("twaalf"));
+    EXPECT_EQ(msgs.Shown().size(), 1);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains("'twaalf' is not a valid integer value for field 'Aantal'")) << logged.first().toStdString();
+}
+
+TEST(FieldLinkTextTest, InvalidValueTextPerFieldType) {
+    const struct {
+        db::FieldType type;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {db::FieldType::Integer, "abc", "\"abc\" is geen geldig geheel getal."},
+        {db::FieldType::LargeInt, " 12a ", "\"12a\" is geen geldig geheel getal."},
+        {db::FieldType::Decimal, "tien", "\"tien\" is geen geldig getal."},
+        {db::FieldType::Float, "1,2,3", "\"1,2,3\" is geen geldig getal."},
+        {db::FieldType::Date, "gisteren", "\"gisteren\" is geen geldige datum."},
+        {db::FieldType::Time, "25:99", "\"25:99\" is geen geldige tijd."},
+    };
+    for (const auto& c : cases) {
+        // Each case is a value the data layer refuses for that type, and the text says so.
+        EXPECT_THROW(db::CoerceValue(c.type, QString::fromUtf8(c.typed)), db::DbError) << c.typed;
+        EXPECT_EQ(ui::FieldLink::InvalidValueText(c.type, QString::fromUtf8(c.typed)), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(DBControlsTest, ARefusedWriteShowsAShortDutchTextAndLogsTheDetail) {
+    // Not the user's value but the dataset refusing: no technical text reaches the user.
+    db::DataSource ds(&clients);
+    ui::DBEdit edit;
+    edit.SetDataSource(&ds);
+    edit.SetDataField("Naam");
+    edit.show();
+    QStringList logged;
+    const ui::ErrorLog previous = ui::SetErrorLog([&](const QString& t) { logged << t; });
+    ui::ScriptedMessages msgs;
+    msgs.Expect(ui::MessageKind::Error, "De wijziging kon niet worden verwerkt.", ui::mrOk);
+    ui::drive::Type(&edit, "Jansen-Smit");
+    clients.FieldByName("Naam").SetReadOnly(true);
+    EXPECT_FALSE(edit.CommitEdit());
+    clients.FieldByName("Naam").SetReadOnly(false);
+    ui::SetErrorLog(previous);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_FALSE(logged.first().isEmpty());
+    clients.Cancel();
 }
 
 // The same editor over a live query: the accept writes the row to the database.

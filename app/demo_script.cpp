@@ -1,0 +1,112 @@
+// DemoScript: the demo's scripted login with its two pictures.
+#include "demo_script.h"
+
+#include "core/user.h"
+#include "platform/ui/screenshot.h"
+#include "startup/main_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kTickMs = 100;
+// A window is pictured after it has been shown for a while, so it is laid out and painted.
+constexpr int kSettleTicks = 10;
+// The start page lays itself out after the start-up chain (its one-shot timer) and fills the
+// bulletin board: a little longer.
+constexpr int kMainSettleTicks = 20;
+// A step that does not come (a dialog the script does not know) ends the run.
+constexpr int kStepTimeoutTicks = 600;
+
+}  // namespace
+
+DemoScript* DemoScript::FromEnvironment(QObject* parent) {
+    const QString file = qEnvironmentVariable("ORVAT_DEMO_SCRIPT");
+    if (file.isEmpty()) return nullptr;
+    return new DemoScript(parent, file);
+}
+
+DemoScript::DemoScript(QObject* parent, const QString& file) : QObject(parent), timer_(new QTimer(this)) {
+    QSettings script(file, QSettings::IniFormat);
+    if (script.status() != QSettings::NoError)
+        throw std::runtime_error("the demo script " + file.toStdString() + " cannot be read");
+    user_ = script.value(QStringLiteral("Login/User")).toString();
+    password_ = script.value(QStringLiteral("Login/Password")).toString();
+    loginShot_ = script.value(QStringLiteral("Screenshots/Login")).toString();
+    mainShot_ = script.value(QStringLiteral("Screenshots/Main")).toString();
+    if (user_.isEmpty() || password_.isEmpty() || loginShot_.isEmpty() || mainShot_.isEmpty())
+        throw std::runtime_error("the demo script " + file.toStdString() +
+                                 " needs Login/User, Login/Password, Screenshots/Login and Screenshots/Main");
+    timer_->setInterval(kTickMs);
+    connect(timer_, &QTimer::timeout, this, &DemoScript::Tick);
+    timer_->start();
+}
+
+void DemoScript::Fail(const QString& why) {
+    std::fprintf(stderr, "orvat demo: %s\n", qUtf8Printable(why));
+    step_ = Step::Done;
+    timer_->stop();
+    // Whatever holds the start-up chain: close it, then end the loop.
+    auto* closer = new QTimer(this);
+    connect(closer, &QTimer::timeout, this, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        QApplication::quit();
+    });
+    closer->start(50);
+}
+
+void DemoScript::Tick() {
+    ++ticks_;
+    try {
+        switch (step_) {
+        case Step::Login:
+            if (FUser && FUser->isVisible() && FUser->IsShowingModal()) {
+                if (++seen_ < kSettleTicks) return;
+                ui::SaveScreenshot(FUser, loginShot_);
+                if (FUser->EUser->isEnabled()) FUser->EUser->setText(user_);
+                FUser->EPW->setText(password_);
+                step_ = Step::MainWindow;
+                seen_ = ticks_ = 0;
+                // The accept runs the rest of the start-up inside this tick's caller: the next
+                // ticks come from the dialogs and the loop of the main window.
+                FUser->BOK->click();
+                return;
+            }
+            break;
+        case Step::MainWindow:
+            if (FMain && FMain->IsStarted() && !QApplication::activeModalWidget()) {
+                if (++seen_ < kMainSettleTicks) return;
+                ui::SaveScreenshot(FMain, mainShot_);
+                step_ = Step::Done;
+                succeeded_ = true;
+                timer_->stop();
+                FMain->close();
+                QApplication::quit();
+                return;
+            }
+            if (FMain && FMain->Terminated()) {
+                Fail(QStringLiteral("the program ended before its main window was ready (login refused?)"));
+                return;
+            }
+            break;
+        case Step::Done:
+            return;
+        }
+    } catch (const std::exception& e) {
+        Fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (ticks_ > kStepTimeoutTicks) {
+        QWidget* modal = QApplication::activeModalWidget();
+        Fail(QStringLiteral("step %1 did not come in time%2")
+                 .arg(step_ == Step::Login ? QStringLiteral("login dialog") : QStringLiteral("main window"),
+                      modal ? QStringLiteral("; a window \"%1\" is open").arg(modal->windowTitle()) : QString()));
+    }
+}

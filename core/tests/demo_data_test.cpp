@@ -1,0 +1,79 @@
+// The demo's data scripts against the schema: they load into fresh databases, load again
+// without harm, and give the demo what it promises (an administrator who reaches everything).
+#include "tests/support/test_env.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void LoadDemoData(const testsupport::ScratchDatabase& db, const QString& kind) {
+    const QStringList files = testsupport::SchemaFiles(kind);
+    ASSERT_FALSE(files.isEmpty()) << "no " << kind.toStdString() << " files in schema-order.txt";
+    for (const QString& path : files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        try {
+            db.Exec(QString::fromUtf8(f.readAll()));
+        } catch (const std::exception& e) {
+            FAIL() << path.toStdString() << ": " << e.what();
+        }
+    }
+}
+
+qint64 Number(db::Connection& c, const QString& sql) {
+    const db::Result r = c.Execute(sql);
+    return r.rows.isEmpty() ? -1 : r.rows.first().first().toLongLong();
+}
+
+TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrator) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    testsupport::ScratchDatabase meta("meta", "demo_meta");
+    testsupport::ScratchDatabase customer("customer", "demo_customer");
+    ASSERT_NO_FATAL_FAILURE(LoadDemoData(meta, "meta-demo"));
+    ASSERT_NO_FATAL_FAILURE(LoadDemoData(customer, "customer-demo"));
+
+    auto c = testsupport::OpenDb(customer.Name());
+    // A user who changed the demo keeps the change when the demo loads its data again.
+    c->Execute("update syspar set LogInTimeOut = 30 where Ident = 1");
+    c->Execute("update regios set Regio = 'Noordoost' where Ident = 1");
+    const qint64 rowsBefore = Number(*c, "select (select count(*) from rol_rechten) + (select count(*) from meldingen) "
+                                         "+ (select count(*) from prikbord) + (select count(*) from bib_recht)");
+    ASSERT_NO_FATAL_FAILURE(LoadDemoData(customer, "customer-demo"));
+    ASSERT_NO_FATAL_FAILURE(LoadDemoData(meta, "meta-demo"));
+    EXPECT_EQ(Number(*c, "select (select count(*) from rol_rechten) + (select count(*) from meldingen) "
+                         "+ (select count(*) from prikbord) + (select count(*) from bib_recht)"),
+              rowsBefore);
+    EXPECT_EQ(Number(*c, "select LogInTimeOut from syspar where Ident = 1"), 30);
+    EXPECT_EQ(Number(*c, "select count(*) from regios where Regio = 'Noordoost'"), 1);
+
+    // The demo login: a role with every right, an access group that reaches every region, a team
+    // in a region, and a password date that forces no change at the first login.
+    EXPECT_EQ(Number(*c, "select count(*) from rechten r left join rol_rechten rr on rr.Rechten_Id = r.Ident "
+                         "and rr.Rol_Id = (select Rol_Id from medewerkers where Gebruiker = 'demo') "
+                         "where rr.Ident is null"),
+              0);
+    EXPECT_GT(Number(*c, "select count(*) from rechten"), 60);
+    EXPECT_EQ(Number(*c, "select count(*) from medewerkers mw join rol on rol.Ident = mw.Rol_Id "
+                         "join groep g on g.Ident = mw.Groep_Id join groep_regios gr on gr.Groep_Id = g.Ident "
+                         "and gr.Regio_Id = 0 join teams t on t.Ident = mw.Team_Id join regios r on r.Ident = t.Regio_Id "
+                         "where mw.Gebruiker = 'demo' and mw.Active = 1 and mw.PWDate > curdate() + interval 7 day"),
+              1);
+    EXPECT_GT(Number(*c, "select count(*) from regios"), 1) << "the caption shows the region only when there is a choice";
+
+    // Each window has something to show.
+    EXPECT_GT(Number(*c, "select count(*) from prikbord where curdate() between Datum and EindDatum"), 0);
+    EXPECT_GT(Number(*c, "select count(*) from meldingen where Alarm = 1"), 0);
+    EXPECT_GT(Number(*c, "select count(*) from bib_recht where Medw_Id = 1"), 0);
+    EXPECT_GT(Number(*c, "select count(*) from leefgebieden where Deleted = 0"), 0);
+    EXPECT_GT(Number(*c, "select count(*) from client_rel_type where Prof <> 0"), 0);
+    EXPECT_GT(Number(*c, "select count(*) from client_rel_type where Prof = 0"), 0);
+    EXPECT_GT(Number(*c, "select count(*) from alg_resultaat r join alg_soort s on s.Ident = r.Traject"), 0);
+    // Picture columns of 500 bytes or less count as empty.
+    EXPECT_GT(Number(*c, "select least(length(TitleLogo), length(FrontPageLogo)) from logos"), 500);
+    auto m = testsupport::OpenDb(meta.Name());
+    EXPECT_GT(Number(*m, "select count(*) from messages where Active = 1"), 0);
+}
+
+}  // namespace

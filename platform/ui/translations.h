@@ -1,0 +1,13 @@
+// Qt's own texts in Dutch: the standard buttons, the file and print dialogs.
+#pragma once
+
+namespace ui {
+
+// Loads Qt's Dutch catalogue from the system's Qt translations (Debian: qt6-translations-l10n)
+// and makes Dutch (the Netherlands) the default locale. Needs the application object. Returns
+// false when the catalogue is not installed; Qt's texts then stay English.
+bool InstallDutchTranslations();
+// Takes the catalogue out again and restores the locale from before (tests).
+void RemoveDutchTranslations();
+
+}  // namespace ui

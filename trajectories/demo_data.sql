@@ -1,0 +1,14 @@
+-- Demo data of the trajectory definition lists (scripts/demo; the tests load it too): the
+-- standard job-coaching goals and activities, and two general trajectory types with their
+-- standard results and activities.
+INSERT IGNORE INTO job_doel (Ident, Nr, Oms) VALUES
+  (1, '1', 'Zelfstandig de werkzaamheden uitvoeren'), (2, '2', 'Werktijden en afspraken nakomen'),
+  (3, '3', 'Samenwerken met collega''s');
+INSERT IGNORE INTO job_activiteit (Ident, Nr, Oms) VALUES
+  (1, '1', 'Werkplekbezoek'), (2, '2', 'Gesprek met de leidinggevende'), (3, '3', 'Evaluatiegesprek');
+INSERT IGNORE INTO alg_soort (Ident, Nr, Oms) VALUES (1, '1', 'Schuldhulpverlening'), (2, '2', 'Dagbesteding');
+INSERT IGNORE INTO alg_resultaat (Ident, Traject, Nr, Oms) VALUES
+  (1, 1, '1', 'Overzicht van alle schulden'), (2, 1, '2', 'Betalingsregeling getroffen'),
+  (3, 2, '1', 'Vaste dagstructuur');
+INSERT IGNORE INTO alg_activiteit (Ident, Traject, Nr, Oms) VALUES
+  (1, 1, '1', 'Intakegesprek'), (2, 1, '2', 'Budgetplan opstellen'), (3, 2, '1', 'Kennismaking op de locatie');
