@@ -75,16 +75,18 @@ public:
     QString HwId() const;
     QDate Datum2FA() const;
     QString Secret2FA() const;
-    void SetHwId(const QString& HwId);
-    void SetDatum2FA(const QDate& Datum2FA);
-    void SetSecret2FA(const QString& Secret);
+    // Each stores at once; false when the database refused it (the row keeps the stored value).
+    bool SetHwId(const QString& HwId);
+    bool SetDatum2FA(const QDate& Datum2FA);
+    bool SetSecret2FA(const QString& Secret);
 
     QString FunctieToStr(int Functie);
     QString IntFunctieToStr(int Functie);
     void GetRNoteGroep(db::Query& QRolMelding, int Recht, QList<int>& mwList);
     void GetRmNoteGroep(db::Query& QRolMelding, int MeldingRecht, QList<int>& mwList);
 
-    void SetLastClient(int ClientId, int Product);
+    // Puts the client at the head of the user's recent clients; false when it was not stored.
+    bool SetLastClient(int ClientId, int Product);
 
     bool NewMess();
     void SetMessRed();
@@ -128,7 +130,7 @@ private:
     void BindQueries();
     void SetLoginMode(bool firstLogin);
     void FocusStart();
-    void SetUserField(const QString& field, const QVariant& value);
+    bool SetUserField(const QString& field, const QVariant& value);
     QString UserField(const QString& field) const;
     void ReadSettings(bool& saveUser, int& pwPeriode);
     QString Salt() const;
