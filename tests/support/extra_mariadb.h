@@ -74,7 +74,9 @@ public:
     bool Start() {
         if (Running()) return true;
         process_ = std::make_unique<QProcess>();
-        process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its messages go to error.log in the data folder.
+        process_->setStandardOutputFile(QProcess::nullDevice());
+        process_->setStandardErrorFile(QProcess::nullDevice());
         // In the foreground, as a child of the test: this process owns exactly this server.
         process_->start("/usr/sbin/mariadbd", {"--defaults-file=" + Config()});
         if (!process_->waitForStarted(10000)) return Failed("mariadbd did not start");
