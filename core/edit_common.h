@@ -17,20 +17,19 @@ namespace editdlg {
 // Appends a row, lets fill set its key fields, posts it (so the row exists in the store with its
 // key), then runs edit; when edit was not accepted the new row is deleted again. The row is
 // found again by bookmark, so an edit that moved the cursor cannot make it delete another row.
-inline bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill,
-                      const std::function<bool()>& edit) {
-    Q.Append();
-    if (fill) fill(Q);
-    Q.Post();
-    const db::Bookmark row = Q.GetBookmark();
-    const bool accepted = edit();
-    if (!accepted) {
-        if (Q.InEditMode()) Q.Cancel();
-        if (Q.BookmarkValid(row)) Q.GotoBookmark(row);
-        Q.Delete();
-    }
-    return accepted;
-}
+// A new row the database refuses is reported (Save) and not kept: false.
+bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, const std::function<bool()>& edit);
+
+// Posts an edit in progress. When the database refuses the write (also when the connection
+// swallowed the error, as for a read-only user) the user hears that nothing was saved, the
+// edit is undone so the dataset shows what is stored, and the result is false.
+bool Save(db::Dataset& Q);
+// Deletes the current row; a refused deletion is reported as with Save and gives false.
+bool Remove(db::Dataset& Q);
+
+// The texts of a refused write.
+inline const QString kNotSaved = QStringLiteral("De wijzigingen zijn niet opgeslagen.");
+inline const QString kNotDeleted = QStringLiteral("Het verwijderen is niet gelukt.");
 
 // The Yes/No question before a deletion; true only for "Ja".
 inline bool AskDelete(const QString& question) { return FMess->Message(question, 3, 1) == 6; }

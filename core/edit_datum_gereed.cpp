@@ -55,7 +55,7 @@ bool TFEditDatumGereed::Edit(db::Dataset& Q, const QString& Title, const QString
         }
     } forget{this};
 
-    cbGereed->setChecked(Q.FieldByName(CheckField).AsLargeInt() == 1);
+    cbGereed->setChecked(Q.FieldByName(CheckField).AsBoolean());
     eDatum->SetDataField(DateField);
     editdlg::Attach attach(DS, Q);
     Q.Edit();
@@ -63,9 +63,8 @@ bool TFEditDatumGereed::Edit(db::Dataset& Q, const QString& Title, const QString
     if (Accept) {
         Q.Edit();  // still editing unless a caller's event posted meanwhile
         Q.FieldByName(CheckField).SetAsInteger(cbGereed->isChecked() ? 1 : 0);
-        Q.Post();
-    } else {
-        Q.Cancel();
+        return editdlg::Save(Q);
     }
-    return Accept;
+    Q.Cancel();
+    return false;
 }

@@ -75,10 +75,9 @@ bool TFEditDef::Edit(db::Dataset& Q) {
     ShowModal();
     if (Accept) {
         // Refreshing posts the edit; the list is read again and the edited row found by its key.
-        Q.Refresh();
         db::Field* ident = Q.FindField(QStringLiteral("Ident"));
         const QVariant id = ident && !Q.IsEmpty() ? ident->Value() : QVariant();
-        if (Q.InEditMode()) Q.Post();
+        if (!editdlg::Save(Q)) return false;
         Q.Refresh();
         if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
     } else {
@@ -90,7 +89,7 @@ bool TFEditDef::Edit(db::Dataset& Q) {
 bool TFEditDef::Delete(db::Dataset& Q) {
     if (Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(kQuestion)) return false;
-    Q.Delete();
+    if (!editdlg::Remove(Q)) return false;
     Q.Refresh();
     return true;
 }
@@ -100,7 +99,7 @@ bool TFEditDef::SetDelete(db::Dataset& Q) {
     if (!editdlg::AskDelete(kQuestion)) return false;
     Q.Edit();
     Q.FieldByName(QStringLiteral("Deleted")).SetAsInteger(1);
-    Q.Post();
+    if (!editdlg::Save(Q)) return false;
     Q.Refresh();
     return true;
 }

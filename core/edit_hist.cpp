@@ -109,17 +109,15 @@ bool TFEditHist::Edit(db::Dataset& Q) {
     editdlg::Attach attach(DS, Q);
     Q.Edit();
     ShowModal();
-    if (Accept) {
-        if (Q.InEditMode()) Q.Post();
-    } else if (Q.InEditMode()) {
-        Q.Cancel();
+    if (!Accept) {
+        if (Q.InEditMode()) Q.Cancel();
+        return false;
     }
-    return Accept;
+    return editdlg::Save(Q);
 }
 
 bool TFEditHist::Delete(db::Dataset& Q) {
     if (Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(QStringLiteral("Gebeurtenis verwijderen?"))) return false;
-    Q.Delete();
-    return true;
+    return editdlg::Remove(Q);
 }

@@ -90,7 +90,7 @@ void TFEditMemo::EditDS(db::DataSource* DS, const QString& Field, const QString&
     db::Dataset* ds = DS ? DS->DataSet() : nullptr;
     if (!ds) return;
     const bool wasEditing = ds->InEditMode();
-    if (wasEditing) ds->Post();
+    if (wasEditing && !editdlg::Save(*ds)) return;
 
     // The values to put back when the edit is not accepted.
     const QVariant oldText = ds->FieldByName(Field).Value();
@@ -118,8 +118,9 @@ void TFEditMemo::EditDS(db::DataSource* DS, const QString& Field, const QString&
         ds->FieldByName(Field).SetValue(oldText);
         if (withNr) ds->FieldByName(NrField).SetValue(oldNr);
     }
-    ds->Post();
-    if (wasEditing) ds->Edit();
+    // Accept tells the caller whether the text is stored.
+    if (!editdlg::Save(*ds)) Accept = false;
+    else if (wasEditing) ds->Edit();
 }
 
 bool TFEditMemo::EditField(QString& Text, const QString& Titel) {

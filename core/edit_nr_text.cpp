@@ -58,16 +58,14 @@ bool TFEditNrText::Edit(db::Dataset& Q, const QString& NrField, const QString& T
     editdlg::Attach attach(DS, Q);
     Q.Edit();
     ShowModal();
-    if (Accept) {
-        if (Q.InEditMode()) Q.Post();
-    } else {
+    if (!Accept) {
         Q.Cancel();
+        return false;
     }
-    return Accept;
+    return editdlg::Save(Q);
 }
 
 bool TFEditNrText::Delete(db::Dataset& Q, const QString& Title) {
     if (!editdlg::AskDelete(Title + QStringLiteral(" verwijderen?"))) return false;
-    Q.Delete();
-    return true;
+    return editdlg::Remove(Q);
 }

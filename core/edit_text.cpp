@@ -71,17 +71,15 @@ bool TFEditText::Edit(db::Dataset& Q, const QString& Field, const QString& Title
     editdlg::Attach attach(DS, Q);
     Q.Edit();
     ShowModal();
-    if (Accept) {
-        if (Q.InEditMode()) Q.Post();
-    } else {
+    if (!Accept) {
         Q.Cancel();
+        return false;
     }
-    return Accept;
+    return editdlg::Save(Q);
 }
 
 bool TFEditText::Delete(db::Dataset& Q, const QString& Title) {
     if (Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(Title + QStringLiteral(" verwijderen?"))) return false;
-    Q.Delete();
-    return true;
+    return editdlg::Remove(Q);
 }

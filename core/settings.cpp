@@ -106,8 +106,15 @@ QDateTime TFSettings::DateTime(const QString& name, Load load) {
 void TFSettings::Store(const QString& name, const QVariant& value, Load load) {
     db::Field& f = Column(name, load);
     QSysPar->Edit();
-    f.SetValue(value);
-    QSysPar->Post();
+    try {
+        f.SetValue(value);
+        QSysPar->Post();
+    } catch (...) {
+        // The row shows what is stored, never the refused value, and a later setter does not
+        // carry this one along.
+        if (QSysPar->InEditMode()) QSysPar->Cancel();
+        throw;
+    }
 }
 
 QDate TFSettings::NotesCheckDate() {

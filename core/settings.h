@@ -25,7 +25,8 @@ struct TSysPar {
 // The one row of syspar, shared by every workstation of the organisation. Most getters read the
 // row as last loaded here; the e-mail getters, NotesCheckDate and the counters re-read it first.
 // Getters let read errors reach the caller; setters put the row into edit state and post it at
-// once, so a refused write throws (and leaves the row in edit state).
+// once: a refused write (also one the read-only connection swallows) throws, and the row keeps
+// its stored values.
 class TFSettings : public ui::Form {
     Q_OBJECT
 public:

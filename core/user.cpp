@@ -422,15 +422,18 @@ QString TFUser::UserField(const QString& field) const {
     return QUser->FieldByName(field).AsString();
 }
 
-void TFUser::SetUserField(const QString& field, const QVariant& value) {
+bool TFUser::SetUserField(const QString& field, const QVariant& value) {
     try {
-        if (!QUser->Active() || QUser->IsEmpty()) return;
+        if (!QUser->Active() || QUser->IsEmpty()) return false;
         QUser->Edit();
         QUser->FieldByName(field).SetValue(value);
         QUser->Post();
+        return true;
     } catch (const std::exception& e) {
+        // The row keeps what is stored: a refused value is never read back as if it were saved.
         if (QUser->State() != db::DatasetState::Browse) QUser->Cancel();
         FData->SysLog(1, QStringLiteral("<TFUser.SetUserField>: ") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
@@ -441,9 +444,9 @@ QDate TFUser::Datum2FA() const {
     return f.IsNull() ? NoDate() : f.AsDate();
 }
 QString TFUser::Secret2FA() const { return UserField(QStringLiteral("Token2FA")); }
-void TFUser::SetHwId(const QString& HwId) { SetUserField(QStringLiteral("HW_Id"), HwId); }
-void TFUser::SetDatum2FA(const QDate& Datum2FA) { SetUserField(QStringLiteral("Datum2FA"), Datum2FA); }
-void TFUser::SetSecret2FA(const QString& Secret) { SetUserField(QStringLiteral("Token2FA"), Secret); }
+bool TFUser::SetHwId(const QString& HwId) { return SetUserField(QStringLiteral("HW_Id"), HwId); }
+bool TFUser::SetDatum2FA(const QDate& Datum2FA) { return SetUserField(QStringLiteral("Datum2FA"), Datum2FA); }
+bool TFUser::SetSecret2FA(const QString& Secret) { return SetUserField(QStringLiteral("Token2FA"), Secret); }
 
 qint64 TFUser::LastStep2FA() const {
     qint64 stored = 0;
@@ -509,13 +512,13 @@ void TFUser::GetRmNoteGroep(db::Query& QRolMelding, int MeldingRecht, QList<int>
         mwList << QRolMelding.FieldByName(QStringLiteral("Ident")).AsInteger();
 }
 
-void TFUser::SetLastClient(int ClientId, int Product) {
+bool TFUser::SetLastClient(int ClientId, int Product) {
     try {
         if (QLast->Connection() != &FData->DBConnection) QLast->SetConnection(&FData->DBConnection);
         // SetSQL is false for an empty list too; only a list that did not open stops here.
         FData->SetSQL(*QLast, QStringLiteral("Select * from lastclient where Medw_Id=:Medw Order by Datum, Ident"),
                       {{"Medw", UserData.Ident}});
-        if (!QLast->Active()) return;
+        if (!QLast->Active()) return false;
         const QDateTime now = QDateTime::currentDateTime();
         auto put = [&] {
             QLast->FieldByName(QStringLiteral("Client_Id")).SetValue(ClientId);
@@ -539,9 +542,11 @@ void TFUser::SetLastClient(int ClientId, int Product) {
             QLast->Edit();
             put();
         }
+        return true;
     } catch (const std::exception& e) {
         if (QLast->State() != db::DatasetState::Browse && QLast->Active()) QLast->Cancel();
         FData->SysLog(1, QStringLiteral("<TFUser.SetLastClient>: ") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 

@@ -86,9 +86,10 @@ public:
     QString HwId() const;
     QDate Datum2FA() const;
     QString Secret2FA() const;
-    void SetHwId(const QString& HwId);
-    void SetDatum2FA(const QDate& Datum2FA);
-    void SetSecret2FA(const QString& Secret);
+    // Each stores at once; false when the database refused it (the row keeps the stored value).
+    bool SetHwId(const QString& HwId);
+    bool SetDatum2FA(const QDate& Datum2FA);
+    bool SetSecret2FA(const QString& Secret);
     // The time step of the last two-factor code accepted for the user (0: none yet).
     qint64 LastStep2FA() const;
     // Records that the code of this step was accepted; false when a code of this step or a later
@@ -100,7 +101,8 @@ public:
     void GetRNoteGroep(db::Query& QRolMelding, int Recht, QList<int>& mwList);
     void GetRmNoteGroep(db::Query& QRolMelding, int MeldingRecht, QList<int>& mwList);
 
-    void SetLastClient(int ClientId, int Product);
+    // Puts the client at the head of the user's recent clients; false when it was not stored.
+    bool SetLastClient(int ClientId, int Product);
 
     bool NewMess();
     void SetMessRed();
@@ -148,7 +150,7 @@ private:
     void BindQueries();
     void SetLoginMode(bool firstLogin);
     void FocusStart();
-    void SetUserField(const QString& field, const QVariant& value);
+    bool SetUserField(const QString& field, const QVariant& value);
     QString UserField(const QString& field) const;
     void ReadSettings(bool& saveUser, int& pwPeriode);
     int lastLocated_ = 0;  // the employee last found in this dialog run

@@ -254,10 +254,6 @@ void ConnectHooks() {
         FUser->MinimizeMain = [] {
             if (FMain) FMain->showMinimized();
         };
-    if (FNewPW)
-        FNewPW->ShowHelp = [](const QString& topic) {
-            if (FHelp) FHelp->ShowHelp(topic);
-        };
     if (FMain) FMain->SetArguments(Arguments());
 }
 

@@ -546,7 +546,7 @@ TEST_F(EditorsTest, LongTextWritesIntoTheCallersEditOnlyOnAccept) {
     EXPECT_EQ(posts, 0);
 }
 
-TEST_F(EditorsTest, DateAndDoneFlagTickOnlyForOneAndWriteOneOrZero) {
+TEST_F(EditorsTest, DateAndDoneFlagTickForAnyNonZeroAndWriteOneOrZero) {
     struct Case {
         const char* what;
         QVariant stored;
@@ -558,7 +558,7 @@ TEST_F(EditorsTest, DateAndDoneFlagTickOnlyForOneAndWriteOneOrZero) {
     };
     const QDate old(2024, 3, 1);
     const Case cases[] = {
-        {"2 shows unticked, accepted as 0", 2, false, [](TFEditDatumGereed& f) { drive::Click(f.BOK); }, true, 0, old},
+        {"2 shows ticked, accepted as 1", 2, true, [](TFEditDatumGereed& f) { drive::Click(f.BOK); }, true, 1, old},
         {"1 shows ticked, unticked gives 0", 1, true,
          [](TFEditDatumGereed& f) {
              drive::Click(f.cbGereed);
@@ -572,7 +572,7 @@ TEST_F(EditorsTest, DateAndDoneFlagTickOnlyForOneAndWriteOneOrZero) {
              drive::PressEnter(f.eDatum);
          },
          true, 1, QDate(2024, 4, 15)},
-        {"Annuleren keeps both", 2, false,
+        {"Annuleren keeps both", 2, true,
          [](TFEditDatumGereed& f) {
              drive::Click(f.cbGereed);
              drive::Type(f.eDatum, "15-04-2024");

@@ -9,6 +9,9 @@
 #include <mysql.h>
 #include <errmsg.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -816,9 +819,49 @@ QStringList ConnectionDefs::Names() {
 // ---------------------------------------------------------------------------------------------
 // Connection
 
+bool StatementChangesNothing(QStringView s) {
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < n ? s[k].unicode() : char16_t(0); };
+    auto skipBlank = [&] {
+        for (;;) {
+            while (i < n && (at(i) <= ' ' || at(i) == '(')) ++i;
+            if (at(i) == '/' && at(i + 1) == '*') {
+                // "/*!...*/" and "/*M!...*/" are run by the server: not skipped as comments.
+                if (at(i + 2) == '!' || at(i + 2) == 'M') return;
+                i += 2;
+                while (i < n && !(at(i) == '*' && at(i + 1) == '/')) ++i;
+                i = i < n ? i + 2 : n;
+            } else if (at(i) == '#' || (at(i) == '-' && at(i + 1) == '-')) {
+                while (i < n && at(i) != '\n') ++i;
+            } else {
+                return;
+            }
+        }
+    };
+    auto word = [&] {
+        skipBlank();
+        const qsizetype start = i;
+        while (i < n && ((at(i) >= 'a' && at(i) <= 'z') || (at(i) >= 'A' && at(i) <= 'Z'))) ++i;
+        return s.mid(start, i - start).toString().toUpper();
+    };
+    auto oneOf = [](const QString& w, std::initializer_list<const char*> words) {
+        for (const char* x : words)
+            if (w == QLatin1String(x)) return true;
+        return false;
+    };
+    const QString first = word();
+    if (oneOf(first, {"SELECT", "SHOW", "DESCRIBE", "DESC", "USE"})) return true;
+    // EXPLAIN ANALYZE runs its statement.
+    if (first == QLatin1String("EXPLAIN")) return !oneOf(word(), {"ANALYZE", "FORMAT"});
+    if (first == QLatin1String("SET")) return !oneOf(word(), {"GLOBAL", "PASSWORD", "PERSIST", "DEFAULT", "ROLE"});
+    return false;
+}
+
 struct Connection::Impl {
     MYSQL* m = nullptr;
     bool lost = false;            // the link was found lost; reconnect on next use when allowed
+    bool sent = false;            // the running statement has gone to the server
     ConnectionParams openedWith;  // what Open() used, for reconnecting
 
     void Drop() {
@@ -827,6 +870,7 @@ struct Connection::Impl {
     }
 
     void Connect(const ConnectionParams& p);
+    bool PeerClosed() const;
     Result Run(const QString& sql, const db::Params& params);
     Result RunText(const QByteArray& sql);
     Result RunPrepared(const ScannedSql& scanned, const db::Params& params);
@@ -910,6 +954,31 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
     lost = false;
 }
 
+// True when the server has closed its end of an idle link (a restart, a KILL, a time-out): a
+// statement sent now would fail, and for a write nobody could tell whether it ran.
+bool Connection::Impl::PeerClosed() const {
+    if (!m) return false;
+    const int fd = static_cast<int>(mysql_get_socket(m));
+    if (fd < 0) return false;
+    pollfd p{};
+    p.fd = fd;
+    p.events = POLLIN;
+#ifdef POLLRDHUP
+    p.events |= POLLRDHUP;
+#endif
+    if (::poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+#ifdef POLLRDHUP
+    if (p.revents & POLLRDHUP) return true;
+#endif
+    if (p.revents & POLLIN) {
+        // Bytes of an idle link may be TLS housekeeping; only the end of the stream tells.
+        char c;
+        return ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
+    return false;
+}
+
 Result Connection::Impl::Run(const QString& sql, const db::Params& params) {
     const ScannedSql scanned = ScanParameters(sql.toUtf8());
     if (scanned.names.isEmpty()) return RunText(scanned.text);
@@ -917,6 +986,7 @@ Result Connection::Impl::Run(const QString& sql, const db::Params& params) {
 }
 
 Result Connection::Impl::RunText(const QByteArray& sql) {
+    sent = true;
     if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
     Result r;
     // Rows are decoded while the server is still sending them; all of them are in the Result
@@ -986,6 +1056,7 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
         throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
                           .arg(mysql_stmt_param_count(st.st)).arg(count));
     if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
+    sent = true;
     if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
 
     Result r;
@@ -1090,13 +1161,16 @@ void Connection::Reconnect(const DbError& cause) {
 }
 
 template <class F>
-auto Connection::WithLink(F&& work) -> decltype(work()) {
+auto Connection::WithLink(bool rerunnable, F&& work) -> decltype(work()) {
+    // A link the server closed while it was idle is replaced before anything is sent on it.
+    if (d->m && !rerunnable && d->PeerClosed()) LinkLost();
     if (!d->m) {
         if (!d->lost) throw NotOpen();
         const DbError gone(QStringLiteral("The connection to the database server was lost"), CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
         if (!autoReconnect_ || inTransaction_) throw gone;
         Reconnect(gone);
     }
+    d->sent = false;
     try {
         return work();
     } catch (const DbError& e) {
@@ -1104,25 +1178,33 @@ auto Connection::WithLink(F&& work) -> decltype(work()) {
         LinkLost();
         // A transaction's work is gone with the link: never carry on outside it unnoticed.
         if (!autoReconnect_ || inTransaction_) throw;
+        // A statement that may have changed data before the link broke is never sent again:
+        // the caller hears of the failure and may try again knowing that.
+        if (d->sent && !rerunnable) throw;
         Reconnect(e);
     }
+    d->sent = false;
     return work();
 }
 
 Result Connection::Execute(const QString& sql, const db::Params& params) {
     EnsureThread();
     try {
-        return WithLink([&] { return d->Run(sql, params); });
+        return WithLink(StatementChangesNothing(sql), [&] { return d->Run(sql, params); });
     } catch (const DbError& e) {
         if (!Report(e)) throw;
-        return Result{};
+        Result swallowed;
+        swallowed.failed = true;
+        swallowed.error = e.Message();
+        swallowed.errorCode = e.Code();
+        return swallowed;
     }
 }
 
 void Connection::Ping() {
     EnsureThread();
     try {
-        WithLink([&] {
+        WithLink(true, [&] {
             if (mysql_ping(d->m) != 0) throw ErrorOf(d->m);
         });
     } catch (const DbError& e) {
@@ -1134,7 +1216,7 @@ void Connection::StartTransaction() {
     EnsureThread();
     try {
         if (inTransaction_) throw DbError(QStringLiteral("A transaction is already active"));
-        WithLink([&] {
+        WithLink(true, [&] {
             if (mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
         });
         inTransaction_ = true;

@@ -66,7 +66,17 @@ struct Result {
     qint64 affectedRows = 0;
     qint64 insertId = 0;
     bool hasResultSet = false;
+    // The statement failed and the connection's error hook swallowed the error: nothing was
+    // done, whatever the empty rest of the result suggests.
+    bool failed = false;
+    QString error;
+    unsigned int errorCode = 0;
 };
+
+// Whether a statement leaves the data as it is, so that running it a second time on a fresh
+// link cannot do anything twice: SELECT, SHOW, DESCRIBE, EXPLAIN (not EXPLAIN ANALYZE), USE and
+// SET of the session. Anything else, and anything not recognised, may change data.
+bool StatementChangesNothing(QStringView sql);
 
 // Named parameter values; names are matched without the colon and case-insensitively.
 using Params = QVector<QPair<QString, QVariant>>;
@@ -140,11 +150,14 @@ public:
     // Runs one statement. Named parameters ":Name" (outside quotes and comments; "::" and ":="
     // are not parameters) become "?" and the statement is prepared with every value bound;
     // without any it goes as plain text. Both give the same cell types. A parameter without a
-    // value is an error; values nobody uses are ignored. When the link turns out lost and
-    // AutoReconnect is on, outside a transaction, it reconnects and runs the statement once
-    // more (a statement whose link broke while it ran may so run twice, as with any
-    // reconnecting client). Inside a transaction a lost link is reported and the transaction
-    // stays open until Rollback. Throws DbError; the error hook sees it first.
+    // value is an error; values nobody uses are ignored. With AutoReconnect on, outside a
+    // transaction, a link found lost before the statement went out (also one the server closed
+    // while idle) is replaced and the statement runs on the new one. When the link breaks after
+    // the statement went out, only a statement that changes nothing (SELECT, SHOW, DESCRIBE,
+    // EXPLAIN, USE, SET of the session) runs again on a new link; any other is reported as lost,
+    // as the server may have done it. Inside a transaction a lost link is reported and the
+    // transaction stays open until Rollback. Throws DbError; the error hook sees it first (a
+    // swallowed error gives a Result with failed set).
     Result Execute(const QString& sql, const db::Params& params = {});
 
     // autocommit off until Commit/Rollback. Rollback never throws for a lost link: the server
@@ -155,7 +168,7 @@ public:
     bool InTransaction() const { return inTransaction_; }
 
     // Called with each error before it is thrown; set *suppress to swallow it (Execute then
-    // returns an empty Result).
+    // returns an empty Result with failed set).
     using ErrorHook = std::function<void(const DbError&, bool* suppress)>;
     void SetErrorHook(ErrorHook h) { errorHook_ = std::move(h); }
     // Called when the connection was found lost.
@@ -173,8 +186,10 @@ private:
     void LinkLost();
     void DropAfterTransaction();
     void Reconnect(const DbError& cause);
+    // Runs work on a live link; rerunnable: work changes nothing and may run again after the
+    // link broke under it.
     template <class F>
-    auto WithLink(F&& work) -> decltype(work());
+    auto WithLink(bool rerunnable, F&& work) -> decltype(work());
 
     std::unique_ptr<Impl> d;
     ConnectionParams params_;

@@ -987,11 +987,12 @@ void Dataset::AppendRecord(const QVariantList& values) {
     Append();
     try {
         for (int i = 0; i < values.size() && i < dataFieldCount_; ++i) WriteCell(i, values[i]);
+        Post();
     } catch (...) {
-        Cancel();
+        // A row the store refused is not left behind as if it were there.
+        if (state_ == DatasetState::Insert) Cancel();
         throw;
     }
-    Post();
 }
 
 // --- controls and grid reads ------------------------------------------------------------------

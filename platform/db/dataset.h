@@ -136,7 +136,7 @@ public:
     void Post();    // a failure leaves the dataset in its edit state, buffer intact
     void Cancel();
     void Delete();
-    void AppendRecord(const QVariantList& values);  // Append, fields in order, Post
+    void AppendRecord(const QVariantList& values);  // Append, fields in order, Post; a failure cancels the row
     // Posts a modified edit buffer, cancels an untouched one.
     void CheckBrowseMode();
 

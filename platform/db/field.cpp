@@ -451,8 +451,9 @@ double Field::AsFloat() const {
     }
 }
 
-bool Field::AsBoolean() const {
-    const QVariant& v = Value();
+bool Field::AsBoolean() const { return ValueIsTrue(Value()); }
+
+bool ValueIsTrue(const QVariant& v) {
     if (v.isNull()) return false;
     const int t = v.typeId();
     if (IsIntegral(t)) return v.toLongLong() != 0;

@@ -31,6 +31,10 @@ int CompareValues(FieldType type, const QVariant& a, const QVariant& b, bool cas
 // Text forms used by AsString: the fixed Dutch notation (dd-MM-yyyy, decimal comma).
 QString FormatValue(FieldType type, const QVariant& value);
 
+// The truth of a stored value: NULL is false, any non-zero number (also as text) is true, other
+// text is true when it starts with T, Y, J or 1. Check boxes and marks read 0/1 columns this way.
+bool ValueIsTrue(const QVariant& value);
+
 class Field {
 public:
     Field(Dataset* dataset, int index, const QString& name, FieldType type, int size = 0);
@@ -74,7 +78,7 @@ public:
     int AsInteger() const;
     qint64 AsLargeInt() const;
     double AsFloat() const;
-    bool AsBoolean() const;  // non-zero is true
+    bool AsBoolean() const;  // non-zero is true (ValueIsTrue)
     QDate AsDate() const;
     QDateTime AsDateTime() const;
     QTime AsTime() const;

@@ -14,6 +14,12 @@ bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 QString Quote(const QString& identifier) { return Connection::QuoteIdentifier(identifier); }
 
+// A write whose error the connection's hook swallowed did not happen: the edit must not be taken
+// into the dataset as if it had.
+void CheckDone(const Result& r) {
+    if (r.failed) throw DbError(r.error, r.errorCode);
+}
+
 }  // namespace
 
 // --- parameters -------------------------------------------------------------------------------
@@ -329,14 +335,15 @@ void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& n
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql(), sets.join(QStringLiteral(", ")), where);
     db::Connection& c = Link();
     const Result r = c.Execute(sql, params);
+    CheckDone(r);
     lastInsertId_ = r.insertId;
     if (r.affectedRows > 0) return;
     // The connection counts matched rows, so none means the row is gone or its key changed.
-    // A check that itself comes back empty-handed is an error the connection's hook swallowed.
     db::Params keyParams;
     const QString check = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(TableSql(), WhereKey(oldValues, keyParams));
     const Result found = c.Execute(check, keyParams);
-    if (!found.hasResultSet || !found.rows.isEmpty()) return;
+    CheckDone(found);
+    if (!found.rows.isEmpty()) return;
     QStringList key;
     for (int k : keys_) key << Fields(k).FieldName() + '=' + oldValues.at(k).toString();
     Fail(QStringLiteral("Record not found or changed: %1 where %2").arg(baseTable_, key.join(QStringLiteral(", "))));
@@ -357,6 +364,7 @@ void Query::ApplyInsert(QVector<QVariant>& values) {
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(TableSql(), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
     const Result r = Link().Execute(sql, params);
+    CheckDone(r);
     lastInsertId_ = r.insertId;
     rowsAffected_ = r.affectedRows;
     if (r.insertId == 0) return;
@@ -373,6 +381,7 @@ void Query::ApplyDelete(const QVector<QVariant>& values) {
     db::Params params;
     const QString where = WhereKey(values, params);
     const Result r = Link().Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql(), where), params);
+    CheckDone(r);
     rowsAffected_ = r.affectedRows;
     // A row someone else deleted already is gone as asked: no error.
 }

@@ -164,8 +164,7 @@ QVariant DatasetModel::CellValue(int row, int column) const {
 }
 
 bool DatasetModel::Marked(int row, int column) const {
-    const QVariant v = CellValue(row, column);
-    return !v.isNull() && v.toLongLong() != 0;
+    return db::ValueIsTrue(CellValue(row, column));
 }
 
 QString DatasetModel::CellText(int row, int column) const {

@@ -11,12 +11,19 @@ DBCheckBox::DBCheckBox(const QString& text, QWidget* parent)
 }
 
 void DBCheckBox::Init() {
-    link_->onRead = [this](db::Field* f) {
-        setChecked(f && !f->IsNull() && f->AsLargeInt() == valueChecked_);
-    };
+    link_->onRead = [this](db::Field* f) { setChecked(f && Ticked(f->Value())); };
     // A click that may not change the field is undone in OnClicked.
     connect(this, &QCheckBox::clicked, this, &DBCheckBox::OnClicked);
     link_->Read();
+}
+
+bool DBCheckBox::Ticked(const QVariant& value) const {
+    if (value.isNull()) return false;
+    // As the grid's mark column: any non-zero value is ticked.
+    if (valueUnchecked_ == 0) return db::ValueIsTrue(value);
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok && n != valueUnchecked_;
 }
 
 void DBCheckBox::OnClicked(bool checked) {

@@ -7,8 +7,8 @@
 
 namespace ui {
 
-// Ticked when the field holds the checked value (1); any other value shows unticked. A click
-// writes the checked or unchecked value (1/0) at once.
+// Ticked when the field holds anything but NULL and the unchecked value (0): any non-zero value is
+// ticked, as in the grid's mark column. A click writes the checked or unchecked value (1/0) at once.
 class DBCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -29,6 +29,7 @@ public:
 
 private:
     void Init();
+    bool Ticked(const QVariant& value) const;
     void OnClicked(bool checked);
 
     FieldLink* link_;

@@ -150,7 +150,7 @@ bool DBGrid::ToggleMark(int row, int column) {
     try {
         if (ds->CurrentRow() != row) ds->SetRecNo(row + 1);
         db::Field& f = ds->Fields(field);
-        marked = f.IsNull() || f.AsLargeInt() == 0;
+        marked = !f.AsBoolean();
         if (!ds->InEditMode()) ds->Edit();
         f.SetValue(qint64(marked ? 1 : 0));
         ds->Post();

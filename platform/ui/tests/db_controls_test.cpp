@@ -285,13 +285,14 @@ TEST_F(DBControlsTest, LookupComboShowsDashesForKeyZeroAndTheTextOfTheKey) {
     clients.Post();
 }
 
-TEST_F(DBControlsTest, CheckBoxTicksOnlyForOneAndWritesOneOrZero) {
+TEST_F(DBControlsTest, CheckBoxTicksForAnyNonZeroAndWritesOneOrZero) {
     db::DataSource ds(&clients);
     ui::DBCheckBox box("Actief");
     box.SetDataSource(&ds);
     box.SetDataField("Actief");
     box.show();
-    for (auto [stored, ticked] : {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}}) {
+    for (auto [stored, ticked] : {std::pair{1, true}, std::pair{0, false}, std::pair{2, true}, std::pair{-1, true},
+                                  std::pair{0, false}}) {
         clients.Edit();
         clients.FieldByName("Actief").SetValue(stored);
         clients.Post();

@@ -2,6 +2,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/db_check_box.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tests/ui_test_util.h"
@@ -137,6 +138,30 @@ TEST_F(DBGridTest, MarkColumnShowsJaAndTogglesOnAClick) {
     EXPECT_EQ(toggled, (std::vector<std::pair<int, bool>>{{2, true}, {1, false}, {1, true}}));
     ui::drive::ClickCell(&grid, 0, 1);  // other columns do not toggle
     EXPECT_EQ(t.Lookup("Ident", 1, "Mark").toInt(), 0);
+}
+
+TEST_F(DBGridTest, MarkColumnAndCheckBoxAgreeOnEveryValue) {
+    ui::DBCheckBox box("Mark");
+    box.SetDataSource(&ds);
+    box.SetDataField("Mark");
+    for (const auto& [stored, marked] : {std::pair{QVariant(1), true}, std::pair{QVariant(0), false},
+                                         std::pair{QVariant(2), true}, std::pair{QVariant(-1), true},
+                                         std::pair{QVariant(), false}}) {
+        t.First();
+        t.Edit();
+        t.FieldByName("Mark").SetValue(stored);
+        t.Post();
+        EXPECT_EQ(ColumnTexts(0).at(0), marked ? "Ja" : "--") << stored.toString().toStdString();
+        EXPECT_EQ(box.isChecked(), marked) << stored.toString().toStdString();
+    }
+    // A marked row with 2 is unmarked by a click, as the box shows it ticked.
+    t.First();
+    t.Edit();
+    t.FieldByName("Mark").SetValue(2);
+    t.Post();
+    ui::drive::ClickCell(&grid, 0, 0);
+    EXPECT_EQ(t.FieldByName("Mark").AsInteger(), 0);
+    EXPECT_FALSE(box.isChecked());
 }
 
 TEST_F(DBGridTest, CurrentRowFollowsTheDatasetAndTheDatasetFollowsTheGrid) {
