@@ -162,7 +162,7 @@ public:
     }
 
 private:
-    static constexpr double kDots = 1200 / report::kMmPerInch;
+    static constexpr double kDots = 7200 / report::kMmPerInch;  // as the engine writes its PDF
     static constexpr double kMargin = 10;
     static constexpr double kLeft = kMargin;
     static constexpr double kTop = kMargin;
@@ -186,7 +186,7 @@ void BM_HandDrawnPdf(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         QPdfWriter writer(path);
-        writer.setResolution(1200);
+        writer.setResolution(7200);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         HandReport hand(&writer);
