@@ -31,6 +31,13 @@ int CompareValues(FieldType type, const QVariant& a, const QVariant& b, bool cas
 // Text forms used by AsString: the fixed Dutch notation (dd-MM-yyyy, decimal comma).
 QString FormatValue(FieldType type, const QVariant& value);
 
+class Field;
+
+// The current value of a DECIMAL field as an exact number, mantissa x 10^-scale ("-12.50" is
+// -1250 and 2), without going through its text; false when it is NULL or not held that way
+// (then read Value()).
+bool DecimalParts(const Field& field, qint64* mantissa, int* scale);
+
 class Field {
 public:
     Field(Dataset* dataset, int index, const QString& name, FieldType type, int size = 0);
@@ -95,6 +102,8 @@ public:
 
 private:
     friend class Dataset;
+    friend bool DecimalParts(const Field& field, qint64* mantissa, int* scale);
+    bool StoredDecimal(qint64* mantissa, int* scale) const;
     void SetOrigin(const ColumnInfo& c);
     void SetCalculated(bool on) { calculated_ = on; }
     void SetIndex(int i) { index_ = i; }
