@@ -9,6 +9,11 @@
 #include <limits>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace db {
 
 namespace {
@@ -18,11 +23,60 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr qint64 kMaxJulianDay = std::numeric_limits<qint32>::max();
 
+// Blocks of a megabyte and more are mapped pages that grow with mremap: a growing result is
+// never copied, and old and new block never exist side by side (the heap would keep both at
+// the peak of a large result). Smaller blocks come from the heap.
+constexpr size_t kMapBytes = size_t(1) << 20;
+
+#ifdef __linux__
+size_t PageRound(size_t bytes) {
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+void* MapBlock(size_t bytes) {
+    void* p = mmap(nullptr, PageRound(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+}
+#endif
+
 template <typename T>
-T* Reallocate(T* p, size_t count) {
-    void* q = std::realloc(p, count * sizeof(T));
-    if (!q && count > 0) throw std::bad_alloc();
+T* Reallocate(T* p, size_t oldCount, size_t count) {
+    const size_t oldBytes = oldCount * sizeof(T), bytes = count * sizeof(T);
+#ifdef __linux__
+    if (oldBytes >= kMapBytes || bytes >= kMapBytes) {
+        void* q = nullptr;
+        if (oldBytes >= kMapBytes && bytes >= kMapBytes) {
+            q = mremap(p, PageRound(oldBytes), PageRound(bytes), MREMAP_MAYMOVE);
+            if (q == MAP_FAILED) throw std::bad_alloc();
+        } else if (bytes >= kMapBytes) {
+            q = MapBlock(bytes);
+            if (p) std::memcpy(q, p, oldBytes);
+            std::free(p);
+        } else {
+            q = bytes ? std::malloc(bytes) : nullptr;
+            if (!q && bytes) throw std::bad_alloc();
+            if (bytes) std::memcpy(q, p, bytes);
+            munmap(p, PageRound(oldBytes));
+        }
+        return static_cast<T*>(q);
+    }
+#else
+    Q_UNUSED(oldBytes);
+#endif
+    if (bytes == 0) {
+        std::free(p);
+        return nullptr;
+    }
+    void* q = std::realloc(p, bytes);
+    if (!q) throw std::bad_alloc();
     return static_cast<T*>(q);
+}
+
+template <typename T>
+void FreeBlock(T* p, size_t count) {
+    if (p) Reallocate(p, count, 0);
 }
 
 // "-1234.50" as mantissa and scale, when writing them back gives the same text: an optional
@@ -67,17 +121,20 @@ int Cmp(const T& a, const T& b) {
 
 }  // namespace
 
-RowStore::~RowStore() {
-    std::free(cells_);
-    std::free(chars_);
+RowStore::~RowStore() { FreeBlocks(); }
+
+void RowStore::FreeBlocks() {
+    FreeBlock(cells_, CellCapacity());
+    FreeBlock(chars_, static_cast<size_t>(charCapacity_));
+    cells_ = nullptr;
+    chars_ = nullptr;
 }
 
 RowStore::RowStore(RowStore&& other) noexcept { *this = std::move(other); }
 
 RowStore& RowStore::operator=(RowStore&& other) noexcept {
     if (this == &other) return *this;
-    std::free(cells_);
-    std::free(chars_);
+    FreeBlocks();
     cells_ = std::exchange(other.cells_, nullptr);
     chars_ = std::exchange(other.chars_, nullptr);
     charCount_ = std::exchange(other.charCount_, 0);
@@ -100,10 +157,7 @@ void RowStore::Changed() {
 }
 
 void RowStore::Reset(const QVector<FieldType>& types) {
-    std::free(cells_);
-    std::free(chars_);
-    cells_ = nullptr;
-    chars_ = nullptr;
+    FreeBlocks();
     charCount_ = charCapacity_ = garbageChars_ = 0;
     rows_ = capacity_ = 0;
     types_ = types;
@@ -116,13 +170,13 @@ void RowStore::Reset(const QVector<FieldType>& types) {
 void RowStore::Widen(const QVector<FieldType>& types) {
     const int width = width_ + static_cast<int>(types.size());
     if (width == width_) return;
-    StoreCell* cells = Reallocate<StoreCell>(nullptr, static_cast<size_t>(std::max(rows_, 1)) * width);
+    StoreCell* cells = Reallocate<StoreCell>(nullptr, 0, static_cast<size_t>(std::max(rows_, 1)) * width);
     for (int r = 0; r < rows_; ++r) {
         std::memcpy(cells + static_cast<size_t>(r) * width, cells_ + static_cast<size_t>(r) * width_,
                     sizeof(StoreCell) * width_);
         for (int c = width_; c < width; ++c) cells[static_cast<size_t>(r) * width + c] = StoreCell();
     }
-    std::free(cells_);
+    FreeBlock(cells_, CellCapacity());
     cells_ = cells;
     capacity_ = std::max(rows_, 1);
     width_ = width;
@@ -133,8 +187,8 @@ void RowStore::Widen(const QVector<FieldType>& types) {
 
 void RowStore::Grow(int rows) {
     if (rows <= capacity_) return;
-    int capacity = std::max({rows, capacity_ + capacity_ / 2, 64});
-    cells_ = Reallocate(cells_, static_cast<size_t>(capacity) * std::max(width_, 1));
+    const int capacity = std::max({rows, capacity_ + capacity_ / 2, 64});
+    cells_ = Reallocate(cells_, CellCapacity(), static_cast<size_t>(capacity) * std::max(width_, 1));
     capacity_ = capacity;
 }
 
@@ -149,11 +203,11 @@ StoreCell* RowStore::AppendRow() {
 
 void RowStore::Squeeze() {
     if (capacity_ > rows_ && rows_ > 0) {
-        cells_ = Reallocate(cells_, static_cast<size_t>(rows_) * std::max(width_, 1));
+        cells_ = Reallocate(cells_, CellCapacity(), static_cast<size_t>(rows_) * std::max(width_, 1));
         capacity_ = rows_;
     }
     if (charCapacity_ > charCount_ && charCount_ > 0) {
-        chars_ = Reallocate(chars_, static_cast<size_t>(charCount_));
+        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(charCount_));
         charCapacity_ = charCount_;
     }
 }
@@ -161,7 +215,7 @@ void RowStore::Squeeze() {
 void RowStore::AppendChars(StoreCell& c, const QChar* p, qsizetype n, StoreCell::Tag tag) {
     if (charCount_ + n > charCapacity_) {
         const qsizetype capacity = std::max({charCount_ + n, charCapacity_ + charCapacity_ / 2, qsizetype(4096)});
-        chars_ = Reallocate(chars_, static_cast<size_t>(capacity));
+        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(capacity));
         charCapacity_ = capacity;
     }
     if (n > 0) std::memcpy(chars_ + charCount_, p, static_cast<size_t>(n) * sizeof(char16_t));
@@ -179,7 +233,7 @@ void RowStore::SetText(StoreCell& c, const char* utf8, qsizetype n) {
     // UTF-8 never takes fewer bytes than UTF-16 code units: room for n is enough.
     if (charCount_ + n > charCapacity_) {
         const qsizetype capacity = std::max({charCount_ + n, charCapacity_ + charCapacity_ / 2, qsizetype(4096)});
-        chars_ = Reallocate(chars_, static_cast<size_t>(capacity));
+        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(capacity));
         charCapacity_ = capacity;
     }
     char16_t* out = chars_ + charCount_;

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -110,6 +111,8 @@ private:
     void Put(StoreCell& c, const QVariant& v, FieldType type);
     void AppendChars(StoreCell& c, const QChar* p, qsizetype n, StoreCell::Tag tag);
     void Grow(int rows);
+    void FreeBlocks();
+    size_t CellCapacity() const { return static_cast<size_t>(capacity_) * std::max(width_, 1); }
     void Release(const StoreCell& c);  // the cell's text or variant is garbage from now on
     void Changed();
 

@@ -364,7 +364,10 @@ void Generator::FeedTotals() {
             t->Add(t->Function()());
         } else if (!t->FieldName().isEmpty() && ds_ && ds_->Active() && !ds_->IsEmpty()) {
             const db::Field& f = ds_->FieldByName(t->FieldName());
-            t->Add(f.Value(), f.DataType() == db::FieldType::Decimal);
+            qint64 mantissa = 0;
+            int scale = 0;
+            if (db::DecimalParts(f, &mantissa, &scale)) t->AddDecimal(mantissa, scale);
+            else t->Add(f.Value(), f.DataType() == db::FieldType::Decimal);
         } else if (t->FieldName().isEmpty()) {
             t->Add(QVariant(qint64(1)));  // a count of rows
         }
