@@ -202,7 +202,16 @@ Field& Dataset::Fields(int index) const {
 }
 
 int Dataset::FieldIndex(const QString& name) const {
-    NameSlot& slot = nameCache_[(reinterpret_cast<quintptr>(name.constData()) >> 4) % nameCache_.size()];
+    // A field's own name (FieldNames(), FieldName()) shares its text: found by address.
+    const int n = FieldCount();
+    if (n <= 64) {
+        for (int i = 0; i < n; ++i) {
+            const QString& own = fields_[static_cast<size_t>(i)]->name_;
+            if (own.constData() == name.constData() && own.size() == name.size()) return i;
+        }
+    }
+    const quint64 address = reinterpret_cast<quintptr>(name.constData());
+    NameSlot& slot = nameCache_[static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 59) % nameCache_.size()];
     if (slot.data == name.constData() && slot.size == name.size() && slot.index < FieldCount()) {
         // The same address may hold another text by now: the name decides.
         const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;

@@ -96,6 +96,7 @@ TEST(RowStoreTest, CellsOfTwoRowsHeldTogether) {
     const QVariant& b = t.CellValue(1, 1);
     EXPECT_EQ(a.toString(), "10.50");
     EXPECT_EQ(b.toString(), "9.75");
+    t.First();
     const QVariant& first = t.FieldByName("Naam").Value();
     t.Next();
     const QVariant& second = t.FieldByName("Naam").Value();
@@ -139,7 +140,9 @@ TEST(RowStoreTest, EditedRowsKeepTheirValuesAndOrder) {
         const double amount = t.FieldByName("Bedrag").AsFloat();
         if (!previous.isEmpty()) {
             ASSERT_LE(amount, previous.toDouble());
-            if (amount == previous.toDouble()) ASSERT_LT(previousTime, t.FieldByName("Tijd").AsDateTime());
+            if (amount == previous.toDouble()) {
+                ASSERT_LT(previousTime, t.FieldByName("Tijd").AsDateTime());
+            }
         }
         previous = t.FieldByName("Bedrag").Value().toString();
         previousTime = t.FieldByName("Tijd").AsDateTime();
