@@ -9,11 +9,6 @@
 #include <limits>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace db {
 
 namespace {
@@ -23,48 +18,12 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr qint64 kMaxJulianDay = std::numeric_limits<qint32>::max();
 
-// Blocks of a megabyte and more are mapped pages that grow with mremap: a growing result is
-// never copied, and old and new block never exist side by side (the heap would keep both at
-// the peak of a large result). Smaller blocks come from the heap.
-constexpr size_t kMapBytes = size_t(1) << 20;
-
-#ifdef __linux__
-size_t PageRound(size_t bytes) {
-    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
-}
-
-void* MapBlock(size_t bytes) {
-    void* p = mmap(nullptr, PageRound(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    return p;
-}
-#endif
-
+// Blocks come from the heap: freed, they stay with the process (see InitProcess), so the next
+// result of that size writes into pages that are already there instead of faulting new ones in.
 template <typename T>
 T* Reallocate(T* p, size_t oldCount, size_t count) {
-    const size_t oldBytes = oldCount * sizeof(T), bytes = count * sizeof(T);
-#ifdef __linux__
-    if (oldBytes >= kMapBytes || bytes >= kMapBytes) {
-        void* q = nullptr;
-        if (oldBytes >= kMapBytes && bytes >= kMapBytes) {
-            q = mremap(p, PageRound(oldBytes), PageRound(bytes), MREMAP_MAYMOVE);
-            if (q == MAP_FAILED) throw std::bad_alloc();
-        } else if (bytes >= kMapBytes) {
-            q = MapBlock(bytes);
-            if (p) std::memcpy(q, p, oldBytes);
-            std::free(p);
-        } else {
-            q = bytes ? std::malloc(bytes) : nullptr;
-            if (!q && bytes) throw std::bad_alloc();
-            if (bytes) std::memcpy(q, p, bytes);
-            munmap(p, PageRound(oldBytes));
-        }
-        return static_cast<T*>(q);
-    }
-#else
-    Q_UNUSED(oldBytes);
-#endif
+    Q_UNUSED(oldCount);
+    const size_t bytes = count * sizeof(T);
     if (bytes == 0) {
         std::free(p);
         return nullptr;
