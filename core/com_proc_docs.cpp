@@ -211,6 +211,24 @@ QString TFCvsComProc::DownLoadTemp(int TempId) {
     return stamped;
 }
 
+namespace {
+
+// What keeps a local file from being sent, in the user's words: gone, not readable for this
+// user, or (what is left) held by another program.
+QString LocalUploadProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QStringLiteral("Het bestand ") + path + QStringLiteral(" bestaat niet (meer). ");
+    if (!info.isFile()) return QStringLiteral("Het bestand ") + path + QStringLiteral(" is geen bestand. ");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) && f.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("U heeft geen rechten om het bestand ") + path + QStringLiteral(" te lezen. ");
+    return QStringLiteral("Het bestand ") + path +
+           QStringLiteral(" wordt gebruikt door een ander programma. Dit programma moet afgesloten worden. ");
+}
+
+}  // namespace
+
 bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile) {
     const QString name = SafeServerName(ToFile);
     if (name.isEmpty()) {
@@ -232,8 +250,7 @@ bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile) {
             const auto* sftp = dynamic_cast<const net::SftpError*>(&e);
             const auto kind = sftp ? sftp->GetKind() : net::SftpError::Kind::Remote;
             if (kind == net::SftpError::Kind::Local || text.contains(QStringLiteral("Cannot open file")))
-                text = QStringLiteral("Het bestand ") + FromFile +
-                       QStringLiteral(" wordt gebruikt door een ander programma. Dit programma moet afgesloten worden. ");
+                text = LocalUploadProblem(FromFile);
             else if (kind == net::SftpError::Kind::Connect || kind == net::SftpError::Kind::NotConnected ||
                      text.contains(QStringLiteral("Unkown host")) ||
                      text.contains(QStringLiteral("Cannot send data to server")))

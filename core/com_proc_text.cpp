@@ -334,6 +334,9 @@ QString TFCvsComProc::StrCleanUp(const QString& text) {
 
 QString TFCvsComProc::MakeSQLStr(const QString& Str) {
     QString out = Str;
+    // MariaDB reads a backslash in a literal as an escape: doubled first, so it stays itself and
+    // cannot take away the doubling of a quote that follows.
+    out.replace(u'\\', QStringLiteral("\\\\"));
     out.replace(u'\'', QStringLiteral("''"));
     out.replace(u'"', QStringLiteral("\"\""));
     return out;
@@ -424,7 +427,8 @@ bool TFCvsComProc::BankRek(const QString& Banknummer, int length) {
     if (digits.size() != length) return false;
     if (digits[0] == u'0') return true;
     int sum = 0;
-    for (int i = 1; i <= length; ++i) sum += (digits[i - 1].unicode() - u'0') * (length - i - 1);
+    // The eleven test: weights from the length down to 1 (9 .. 1 for nine digits).
+    for (int i = 1; i <= length; ++i) sum += (digits[i - 1].unicode() - u'0') * (length - i + 1);
     return sum % 11 == 0;
 }
 

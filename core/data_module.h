@@ -26,12 +26,14 @@ class Query;
 class TFData : public QObject {
     Q_OBJECT
 public:
-    // The certificate files, relative to the working folder.
-    static QString CaFile() { return QStringLiteral("certificates/ca-cert-orvat.pem"); }
-    static QString CertFile() { return QStringLiteral("certificates/client-cert-orvat.pem"); }
-    static QString KeyFile() { return QStringLiteral("certificates/client-key-orvat.pem"); }
-    // The local log file, in the working folder.
-    static QString LogFileName() { return QStringLiteral("orvat_log.txt"); }
+    // The certificate files, in the installation folder (whatever the working folder is).
+    static QString CaFile() { return TFInstallSettings::PathOf(QStringLiteral("certificates/ca-cert-orvat.pem")); }
+    static QString CertFile() {
+        return TFInstallSettings::PathOf(QStringLiteral("certificates/client-cert-orvat.pem"));
+    }
+    static QString KeyFile() { return TFInstallSettings::PathOf(QStringLiteral("certificates/client-key-orvat.pem")); }
+    // The local log file, in the installation folder.
+    static QString LogFileName() { return TFInstallSettings::PathOf(QStringLiteral("orvat_log.txt")); }
 
     explicit TFData(const TFInstallSettings& install, QObject* parent = nullptr);
     ~TFData() override;

@@ -3,14 +3,20 @@
 
 #include "platform/sys/process.h"
 
+#include <QDir>
 #include <QFile>
 
-QString TFInstallSettings::FileName() {
+QString TFInstallSettings::Folder() {
     QString dir = qEnvironmentVariable("ORVAT_INSTALL_DIR");
     if (dir.isEmpty()) dir = sys::ProgramFolder();
+    dir = QDir(dir).absolutePath();
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return dir + QStringLiteral("orvat.ini");
+    return dir;
 }
+
+QString TFInstallSettings::PathOf(const QString& relative) { return Folder() + relative; }
+
+QString TFInstallSettings::FileName() { return PathOf(QStringLiteral("orvat.ini")); }
 
 TFInstallSettings TFInstallSettings::Load() { return LoadFile(FileName()); }
 
@@ -62,6 +68,19 @@ int TFInstallSettings::Port() const {
     bool ok = false;
     const int port = Value("Server", "Port").toInt(&ok);
     return ok && port > 0 && port < 65536 ? port : DefaultPort;
+}
+
+QString TFInstallSettings::MailUser() const {
+    const QString v = Value("Mail", "User").trimmed();
+    return v.isEmpty() ? MailAddress().trimmed() : v;
+}
+
+int TFInstallSettings::MailPort() const {
+    const QString v = Value("Mail", "Port").trimmed();
+    if (v.isEmpty()) return DefaultMailPort;
+    bool ok = false;
+    const int port = v.toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : 0;
 }
 
 QString TFInstallSettings::MetaDatabase() const {

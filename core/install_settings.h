@@ -15,6 +15,10 @@
 //   [Time]     SntpHost
 //   [Web]      HelpUrl, WebSite
 //   [Update]   PublicKey
+//   [Mail]     Address, Host, Password, Port (587), User (the address unless set): the fallback
+//              mail account; CaFile: the CAs trusted for every mail server (a PEM file, relative
+//              to the installation folder; empty: the system's store)
+//   [SFTP]     HostKey (the file server's key fingerprint, "SHA256:..." as OpenSSH prints it)
 // Values are taken as written (no list or escape syntax, so a password may hold any character);
 // whole-line comments start with ';' or '#'. Section and key names ignore case.
 class TFInstallSettings {
@@ -24,6 +28,11 @@ public:
     // The settings file of this installation: ORVAT_INSTALL_DIR when set (tests, demo), else the
     // program folder, each followed by "orvat.ini".
     static QString FileName();
+    // The installation folder, with a trailing "/": every file of the installation (certificates,
+    // account file, local log, stored host keys) is resolved against it, never the working folder.
+    static QString Folder();
+    // A path relative to the installation folder, made absolute.
+    static QString PathOf(const QString& relative);
     // Reads FileName(); a missing or unreadable file gives empty values (Loaded() false).
     static TFInstallSettings Load();
     static TFInstallSettings LoadFile(const QString& fileName);
@@ -42,6 +51,16 @@ public:
     QString HelpUrl() const { return Value("Web", "HelpUrl"); }
     QString WebSite() const { return Value("Web", "WebSite"); }
     QString PublicKey() const { return Value("Update", "PublicKey"); }
+    static constexpr int DefaultMailPort = 587;
+    QString MailAddress() const { return Value("Mail", "Address"); }
+    QString MailHost() const { return Value("Mail", "Host"); }
+    QString MailPassword() const { return Value("Mail", "Password"); }
+    QString MailUser() const;
+    // 0 when the value is not a port number (an incomplete account); DefaultMailPort when absent.
+    int MailPort() const;
+    QString MailCaFile() const { return Value("Mail", "CaFile"); }
+    // The one host key the file server may offer; "" leaves the key to first contact.
+    QString SftpHostKey() const { return Value("SFTP", "HostKey"); }
 
     // Any value by section and key; "" when absent.
     QString Value(const QString& section, const QString& key) const;

@@ -4,11 +4,14 @@
 #include "core/app_info.h"
 #include "core/data_module.h"
 #include "core/get_text.h"
+#include "core/meta_connection.h"
 #include "core/settings.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 TFMetaData* FMetaData = nullptr;
@@ -34,19 +37,8 @@ TFMetaData::~TFMetaData() {
 }
 
 db::ConnectionParams TFMetaData::MetaParams(const QString& Host) const {
-    db::ConnectionParams p;
-    p.SetValue(QStringLiteral("Database"), install_.MetaDatabase());
-    p.SetValue(QStringLiteral("Server"), Host);
-    p.SetValue(QStringLiteral("Port"), QString::number(install_.Port()));
-    p.SetValue(QStringLiteral("User_Name"), install_.MetaUser());
-    p.SetValue(QStringLiteral("Password"), install_.MetaPassword());
-    p.SetValue(QStringLiteral("SSL_ca"), TFData::CaFile());
-    p.SetValue(QStringLiteral("SSL_cert"), TFData::CertFile());
-    p.SetValue(QStringLiteral("SSL_key"), TFData::KeyFile());
-    p.SetValue(QStringLiteral("UseSSL"), QStringLiteral("True"));
-    p.SetValue(QStringLiteral("Pooled"), QStringLiteral("True"));
-    p.SetValue(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-    return p;
+    return meta::ConnectionParams(install_, Host, install_.MetaUser(), install_.MetaPassword(),
+                                  {TFData::CaFile(), TFData::CertFile(), TFData::KeyFile()});
 }
 
 bool TFMetaData::ConnectMeta(const QString& Host) {
@@ -135,6 +127,7 @@ void TFMetaData::ReadAccount(QString& Account, QString& User) {
 void TFMetaData::CreateAccountFile(const QString& Account, const QString& User) {
     try {
         QFile::remove(AccountFileName());
+        QDir().mkpath(QFileInfo(AccountFileName()).absolutePath());
         QFile f(AccountFileName());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
             throw std::runtime_error(f.errorString().toStdString());
@@ -160,11 +153,7 @@ QString TFMetaData::DBPassword() const { return Text(QAccount, QStringLiteral("D
 bool TFMetaData::WebApp() const { return Text(QAccount, QStringLiteral("WebApp")).toInt() != 0; }
 bool TFMetaData::ClientPortaal() const { return Text(QAccount, QStringLiteral("f_ClientPortaal")).toInt() != 0; }
 
-QString TFMetaData::FtpHost() const {
-    const QString host = Text(QSysPar, QStringLiteral("FtpHost"));
-    if (!host.isEmpty()) return host;
-    return FSettings ? FSettings->HostIp() : QString();
-}
-QString TFMetaData::FtpDir() const { return Text(QSysPar, QStringLiteral("FtpDir")); }
-QString TFMetaData::FtpUser() const { return Text(QSysPar, QStringLiteral("FtpUser")); }
-QString TFMetaData::FtpPW() const { return Text(QSysPar, QStringLiteral("FtpPW")); }
+QString TFMetaData::FtpHost() const { return meta::FileServerOf(*QSysPar, FSettings ? FSettings->HostIp() : QString()).Host; }
+QString TFMetaData::FtpDir() const { return meta::FileServerOf(*QSysPar, {}).Dir; }
+QString TFMetaData::FtpUser() const { return meta::FileServerOf(*QSysPar, {}).User; }
+QString TFMetaData::FtpPW() const { return meta::FileServerOf(*QSysPar, {}).Password; }

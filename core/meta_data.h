@@ -19,8 +19,8 @@ class Query;
 class TFMetaData : public QObject {
     Q_OBJECT
 public:
-    // The account file, relative to the working folder.
-    static QString AccountFileName() { return QStringLiteral("certificates/account.dat"); }
+    // The account file, in the installation folder.
+    static QString AccountFileName() { return TFInstallSettings::PathOf(QStringLiteral("certificates/account.dat")); }
 
     explicit TFMetaData(const TFInstallSettings& install, QObject* parent = nullptr);
     ~TFMetaData() override;

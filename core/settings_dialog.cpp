@@ -10,8 +10,8 @@
 #include "core/kto_results.h"
 #include "core/mess.h"
 #include "core/settings.h"
+#include "documents/mail/email.h"
 #include "platform/db/query.h"
-#include "platform/net/smtp.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
@@ -549,8 +549,9 @@ static void BuildDialog(TFSettings& f) {
 
 namespace {
 
-// Sends the test e-mail with the account as typed in the dialog, saved or not. The password
-// goes to the mail server only; log lines carry the server's error text, never the password.
+// Sends the test e-mail in the background with the account as typed in the dialog, saved or
+// not; the dialog stays usable. Success is told when the server took the mail; a failure is
+// shown and logged by the e-mail service, without the password.
 void SendTestMail(TFSettings& f) {
     TSettingsDialogUi& d = *f.Dlg;
     f.CommitEdits();
@@ -559,29 +560,17 @@ void SendTestMail(TFSettings& f) {
         FMess->Message(kNoAddress, 1);
         return;
     }
+    if (!FEmail) return;
     db::Query& q = *f.QSysPar;
     auto text = [&q](const char* column) { return q.FieldByName(QString::fromLatin1(column)).AsString().trimmed(); };
-    net::SmtpConfig config;
-    config.host = text("EMailHost");
-    config.port = q.FieldByName(QStringLiteral("EMailPort")).AsInteger();
-    config.user = text("EMailUser");
-    config.password = q.FieldByName(QStringLiteral("EMailPW")).AsString();
-    config.tls = config.port == 465 ? net::SmtpTls::Implicit : net::SmtpTls::StartTls;
-    config.caFile = TSettingsServices::MailCaFile;
-    config.connectTimeoutMs = 10000;
-    config.timeoutMs = 30000;
-    net::MailMessage m;
-    m.from = {text("EMailAdres"), {}};
-    m.to = {{to, {}}};
-    m.subject = QStringLiteral("Test e-mail");
-    m.text = QStringLiteral("Dit is een test e-mail van orvat.");
-    try {
-        net::SmtpClient(config).Send(m);
-        FMess->Message(QStringLiteral("De test e-mail is verzonden naar ") + to + QLatin1Char('.'), 2);
-    } catch (const net::SmtpError& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFSettings.BTestMailClick>: ") + e.Message());
-        FMess->Message(QStringLiteral("De test e-mail is niet verzonden: ") + e.Message(), 1);
-    }
+    const TFEmail::MailId id =
+        FEmail->SendEmailTest(QStringLiteral("Dit is een test e-mail van orvat."), QStringLiteral("Test e-mail"), to,
+                              QString(), text("EMailAdres"), text("EMailHost"), text("EMailUser"),
+                              q.FieldByName(QStringLiteral("EMailPW")).AsString(),
+                              q.FieldByName(QStringLiteral("EMailPort")).AsInteger());
+    FEmail->WhenFinished(id, &f, [to](bool sent, const QString&) {
+        if (sent) FMess->Message(QStringLiteral("De test e-mail is verzonden naar ") + to + QLatin1Char('.'), 2);
+    });
 }
 
 void LoadControls(TFSettings& f) {
@@ -650,6 +639,7 @@ bool TFSettings::Edit() {
         BuildDialog(*this);
         connect(Dlg->BTestMail, &QPushButton::clicked, this, [this] { SendTestMail(*this); });
     }
+    Dlg->BTestMail->setEnabled(FEmail != nullptr);
     Accept = false;
     Dlg->PageControl1->SetCurrentPage(Dlg->TSBedrijf);
     Bind();

@@ -42,8 +42,6 @@ struct TSettingsServices {
     static inline std::function<void()> EditCPAccounts;
     // Lets the user choose a file to open: its path, "" when cancelled. Unset: the file dialog.
     static inline std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> ChooseFile;
-    // CA certificates (PEM) trusted for the mail server; empty: the system store.
-    static inline QString MailCaFile;
 
     static QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& filter);
 };

@@ -51,6 +51,7 @@ TFSFtpUnit::Server TFSFtpUnit::CurrentServer() const {
     s.User = FMetaData->FtpUser();
     s.Password = FMetaData->FtpPW();
     s.Dir = FMetaData->FtpDir();
+    if (FData) s.HostKey = FData->Install().SftpHostKey();
     db::Query* q = FMetaData->QSysPar;
     if (q && q->Active() && !q->IsEmpty()) {
         if (const db::Field* f = q->FindField(QStringLiteral("FtpPort"))) {
@@ -94,7 +95,7 @@ bool TFSFtpUnit::Connecting() {
         if (SSHClient->IsConnected()) DisConnecting();
         if (!SSHClient->IsConnected()) {
             const Server s = CurrentServer();
-            SSHClient->Connect(s.Host, s.Port, s.User, s.Password, KeyFolder());
+            SSHClient->Connect(s.Host, s.Port, s.User, s.Password, KeyFolder(), s.HostKey);
         }
         return SSHClient->IsConnected();
     } catch (const std::exception& e) {

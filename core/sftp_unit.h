@@ -21,7 +21,9 @@ class SftpClient;
 // Every operation opens a new SSH session (closing the previous one) and leaves it open until
 // the next operation. Server host keys are kept one file per host in KeyFolder(): the first
 // contact stores the key; a different key later, or a stored key that cannot be read, refuses
-// the connection (logged, never trusted silently). Main thread only; operations must not overlap.
+// the connection (logged, never trusted silently). When the installation names the server's
+// key ("[SFTP] HostKey"), only that key is accepted, also on first contact: the database
+// certificates come over this link. Main thread only; operations must not overlap.
 class TFSFtpUnit : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ public:
         QString User;
         QString Password;
         QString Dir;  // base folder; "" for the account's start folder
+        // The server key's fingerprint ("SHA256:..."): only that key is accepted, first contact
+        // included. "" stores the key of the first contact.
+        QString HostKey;
     };
 
     explicit TFSFtpUnit(QObject* parent = nullptr);
@@ -84,7 +89,8 @@ public:
     // The server path of a relative name: the base folder joined with it. Throws net::SftpError
     // (Kind::Path) for a name that could leave the base folder.
     QString ServerPath(const QString& name) const;
-    // The connection values: ServerSource when set, else the account registry (FMetaData).
+    // The connection values: ServerSource when set, else the account registry (FMetaData) with
+    // the key fingerprint of the installation settings.
     Server CurrentServer() const;
     // Folder of the host-key files: KeyFolderOverride when set, else the installation folder
     // (the folder of orvat.ini). Key files are net::SftpClient::HostKeyFileName(host, port).

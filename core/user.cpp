@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/db/datasource.h"
+#include "platform/crypto/password.h"
 #include "platform/db/query.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/db_grid.h"
@@ -25,7 +26,6 @@ TFUser* FUser = nullptr;
 
 namespace {
 
-constexpr int kDialogHeight = 310;
 constexpr int kReLoginColor = 16576996;
 constexpr int kDefaultPWPeriode = 90;
 
@@ -72,7 +72,8 @@ TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     buttons->addWidget(BNOK);
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
-    main->addWidget(left);
+    EUser->setMinimumWidth(200);
+    main->addWidget(left, 0, Qt::AlignTop);
 
     PAdmin = new QWidget(this);
     PAdmin->setObjectName(QStringLiteral("PAdmin"));
@@ -82,8 +83,11 @@ TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     AdminGrid->setObjectName(QStringLiteral("AdminGrid"));
     AdminGrid->AddColumn(QStringLiteral("DBNaam"), QStringLiteral("Database"));
     adminLayout->addWidget(AdminGrid);
+    AdminGrid->setMinimumHeight(160);
     PAdmin->setFixedWidth(260);
     main->addWidget(PAdmin);
+    // The dialog takes the size its content asks, with or without the database list.
+    main->setSizeConstraint(QLayout::SetFixedSize);
     // After picking a database the password is what is left to type.
     connect(AdminGrid, &QAbstractItemView::clicked, this, [this] { FocusStart(); });
 
@@ -93,15 +97,22 @@ TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     connect(BMin, &QPushButton::clicked, this, [this] {
         if (MinimizeMain) MinimizeMain();
     });
-    resize(560, kDialogHeight);
 }
 
-QString TFUser::Salt() const { return FData ? FData->Install().PasswordSalt() : QString(); }
+void TFUser::FitToContent() {
+    layout()->activate();
+    adjustSize();
+}
 
 void TFUser::BindQueries() {
     QUser->SetConnection(&FData->DBConnection);
+    // Only the row of the name typed: no workstation holds other employees' passwords or
+    // two-factor secrets. An empty name (a blocked login) never matches.
     QUser->SetSQL(QStringLiteral(
-        "Select *, CONCAT_WS(' ',mw.Roepnaam,mw.NaamTV,mw.Naam) longname from medewerkers mw"));
+        "Select *, CONCAT_WS(' ',mw.Roepnaam,mw.NaamTV,mw.Naam) longname from medewerkers mw "
+        "where mw.Gebruiker=:Gebruiker and mw.Gebruiker<>'' order by mw.Ident limit 1"));
+    QUser->Params().ClearValues();
+    QUser->Params().SetValues({{QStringLiteral("Gebruiker"), QString()}});
     QUser->SetUpdateTable(QStringLiteral("medewerkers"));
     QUser->SetKeyFields(QStringLiteral("Ident"));
     QRolRecht->SetConnection(&FData->DBConnection);
@@ -140,28 +151,38 @@ void TFUser::ReadSettings(bool& saveUser, int& pwPeriode) {
     }
 }
 
+void TFUser::OpenUser(const QString& name) {
+    QUser->Close();
+    QUser->Params().ClearValues();
+    QUser->Params().SetValues({{QStringLiteral("Gebruiker"), name}});
+    QUser->Open();
+}
+
 bool TFUser::LogIn() {
     Count = 0;
     lastLocated_ = 0;
     BindQueries();
-    resize(width(), kDialogHeight);
     SetLoginMode(true);
-    MaxWidth = width() < 560 ? 560 : width();
-    MinWidth = MaxWidth - PAdmin->width();
 
     bool ok = false;
     try {
-        QUser->Open();
         const bool adminAccount = FMetaData && FMetaData->IsAdminAccount();
         if (adminAccount) AdminGrid->SetDataSource(FMetaData->DSAccount);
+        PAdmin->setVisible(false);
+        FitToContent();
+        MinWidth = width();
+        PAdmin->setVisible(true);
+        FitToContent();
+        MaxWidth = width();
         PAdmin->setVisible(adminAccount);
-        resize(adminAccount ? MaxWidth : MinWidth, kDialogHeight);
+        FitToContent();
 
         bool saveUser = false;
         int pwPeriode = kDefaultPWPeriode;
         ReadSettings(saveUser, pwPeriode);
         EAccount->setText(FMetaData ? FMetaData->AccountRef() : QString());
         EUser->setText(saveUser && FMetaData ? FMetaData->GetUserName() : QString());
+        OpenUser(EUser->text());
         EPW->clear();
         FocusStart();
 
@@ -195,7 +216,7 @@ bool TFUser::ReLogIn() {
         if (!QUser->Active()) QUser->Open();
         SetLoginMode(false);
         PAdmin->setVisible(false);
-        resize(MinWidth > 0 ? MinWidth : width(), kDialogHeight);
+        FitToContent();
         EPW->clear();
         FocusStart();
         ShowModal();
@@ -234,13 +255,16 @@ bool TFUser::CheckLogin() {
     if (FMetaData && FMetaData->IsAdminAccount() && FirstLogin) {
         QUser->Close();
         FData->ConnectAdmin();
-        QUser->Open();
     }
-    TFData::ReFresh(*QUser);
-
     const QString name = EUser->text();
-    if (!name.isEmpty() && QUser->Active() &&
-        QUser->Locate(QStringLiteral("Gebruiker"), name, db::loCaseInsensitive)) {
+    try {
+        OpenUser(name);
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFUser.CheckLogin>: ") + QString::fromUtf8(e.what()));
+    }
+
+    // The server compares the name without regard to case (the column's collation).
+    if (!name.isEmpty() && QUser->Active() && !QUser->IsEmpty()) {
         lastLocated_ = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
         if (CheckPW(EPW->text())) {
             LoadUser();
@@ -266,12 +290,48 @@ bool TFUser::CheckLogin() {
     return false;
 }
 
+QString TFUser::HashPassword(const QString& PW) { return crypto::PasswordHash::Make(PW); }
+
+bool TFUser::PasswordMatches(const QString& PW, const QString& Stored) {
+    if (PW.isEmpty() || Stored.isEmpty()) return false;
+    if (crypto::PasswordHash::IsCurrentForm(Stored)) return crypto::PasswordHash::Verify(PW, Stored);
+    const QString salt = FData ? FData->Install().PasswordSalt() : QString();
+    return crypto::PasswordHash::VerifyLegacy(PW, salt, Stored);
+}
+
+bool TFUser::StorePassword(int Ident, const QString& PW, const QDate& PWDate) {
+    if (!FData || PW.isEmpty()) return false;
+    QString hash;
+    try {
+        hash = HashPassword(PW);
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFUser.StorePassword>: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return FData->WriteQuery(QStringLiteral("Update medewerkers set Password=:PW, PWDate=:Datum where Ident=:Ident"),
+                             {{"PW", hash}, {"Datum", PWDate}, {"Ident", Ident}});
+}
+
+void TFUser::UpgradePassword(int Ident, const QString& PW, const QString& Stored) {
+    // Only while the row still holds the value just checked: a change made meanwhile elsewhere wins.
+    const QString hash = HashPassword(PW);
+    if (!FData->WriteQuery(QStringLiteral("Update medewerkers set Password=:PW where Ident=:Ident and Password=:Old"),
+                           {{"PW", hash}, {"Ident", Ident}, {"Old", Stored}}))
+        return;
+    TFData::ReFresh(*QUser);
+}
+
 bool TFUser::CheckPW(const QString& PW) {
     try {
         if (!QUser->Active() || QUser->IsEmpty()) return false;
-        UserData.Ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
+        const int ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
+        UserData.Ident = ident;
         const QString stored = QUser->FieldByName(QStringLiteral("Password")).AsString();
-        if (!PW.isEmpty() && TFData::SHA2_Encrypt(PW, Salt()) == stored) return true;
+        if (PasswordMatches(PW, stored)) {
+            // A read-only user's connection cannot write; the next read-write login upgrades.
+            if (crypto::PasswordHash::NeedsRehash(stored) && !UserData.ReadOnly) UpgradePassword(ident, PW, stored);
+            return true;
+        }
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFUser.CheckPW>: ") + QString::fromUtf8(e.what()));
         return false;
@@ -346,11 +406,7 @@ bool TFUser::SetNewPW() {
     bool saveUser = false;
     int pwPeriode = kDefaultPWPeriode;
     ReadSettings(saveUser, pwPeriode);
-    if (!FData->WriteQuery(QStringLiteral("Update medewerkers set Password=:PW, PWDate=:Datum where Ident=:Ident"),
-                           {{"PW", TFData::SHA2_Encrypt(pw, Salt())},
-                            {"Datum", QDate::currentDate().addDays(pwPeriode)},
-                            {"Ident", UserData.Ident}}))
-        return false;
+    if (!StorePassword(UserData.Ident, pw, QDate::currentDate().addDays(pwPeriode))) return false;
     TFData::ReFresh(*QUser);
     QUser->Locate(QStringLiteral("Ident"), UserData.Ident);
     LoadUser();
@@ -385,6 +441,33 @@ QString TFUser::Secret2FA() const { return UserField(QStringLiteral("Token2FA"))
 void TFUser::SetHwId(const QString& HwId) { SetUserField(QStringLiteral("HW_Id"), HwId); }
 void TFUser::SetDatum2FA(const QDate& Datum2FA) { SetUserField(QStringLiteral("Datum2FA"), Datum2FA); }
 void TFUser::SetSecret2FA(const QString& Secret) { SetUserField(QStringLiteral("Token2FA"), Secret); }
+
+qint64 TFUser::LastStep2FA() const {
+    qint64 stored = 0;
+    if (QUser->Active() && !QUser->IsEmpty())
+        if (const db::Field* f = QUser->FindField(QStringLiteral("Step2FA"))) stored = f->AsLargeInt();
+    return qMax(stored, claimedStep_);
+}
+
+bool TFUser::ClaimStep2FA(qint64 Step) {
+    if (Step <= LastStep2FA()) return false;
+    if (!QUser->Active() || QUser->IsEmpty()) return false;
+    if (UserData.ReadOnly) {
+        // The read-only login cannot record it; this run still refuses the code again.
+        claimedStep_ = Step;
+        return true;
+    }
+    const int ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
+    db::Query q(&FData->DBConnection);
+    // One statement decides, so two workstations cannot both take the same code.
+    if (!FData->ExecSQL(q, QStringLiteral("Update medewerkers set Step2FA=:Step where Ident=:Ident and Step2FA<:Step"),
+                        {{"Step", Step}, {"Ident", ident}}))
+        return false;
+    if (q.RowsAffected() < 1) return false;
+    claimedStep_ = Step;
+    FData->RefreshLocate(*QUser, QStringLiteral("Ident"));
+    return true;
+}
 
 QString TFUser::FunctieToStr(int Functie) {
     db::Query& q = *FData->QEnum_Functies;

@@ -53,8 +53,19 @@ public:
     bool LogIn();
     bool ReLogIn();
     void LogOut();
+    // Checks PW against the current employee row. A value still in the former form is checked
+    // that way once and then stored again in the current form.
     bool CheckPW(const QString& PW);
     bool SetNewPW();
+
+    // The stored form of a password (PBKDF2 with its own salt, crypto::PasswordHash).
+    static QString HashPassword(const QString& PW);
+    // PW against a stored value of either form: the current one, or the former salted SHA-256
+    // with the installation's salt. Constant-time; an empty PW or stored value never matches.
+    static bool PasswordMatches(const QString& PW, const QString& Stored);
+    // Stores PW as the password of employee Ident, valid until PWDate: what the password change
+    // writes, for every caller that sets a password. True when the row was written.
+    static bool StorePassword(int Ident, const QString& PW, const QDate& PWDate);
     bool IsBevoegd(int Recht);
     bool IsAdmin() const;
     bool IsReadOnly() const { return UserData.ReadOnly; }
@@ -78,6 +89,11 @@ public:
     void SetHwId(const QString& HwId);
     void SetDatum2FA(const QDate& Datum2FA);
     void SetSecret2FA(const QString& Secret);
+    // The time step of the last two-factor code accepted for the user (0: none yet).
+    qint64 LastStep2FA() const;
+    // Records that the code of this step was accepted; false when a code of this step or a later
+    // one was accepted already (here or on another workstation), so the code must be refused.
+    bool ClaimStep2FA(qint64 Step);
 
     QString FunctieToStr(int Functie);
     QString IntFunctieToStr(int Functie);
@@ -122,6 +138,10 @@ protected:
 
 private:
     bool CheckLogin();
+    // Opens QUser on the employee row of this login name only (none for an empty name).
+    void OpenUser(const QString& name);
+    void UpgradePassword(int Ident, const QString& PW, const QString& Stored);
+    void FitToContent();
     bool CheckPWDate();
     void LoadUser();
     void LoadRights();
@@ -131,9 +151,8 @@ private:
     void SetUserField(const QString& field, const QVariant& value);
     QString UserField(const QString& field) const;
     void ReadSettings(bool& saveUser, int& pwPeriode);
-    QString Salt() const;
-
     int lastLocated_ = 0;  // the employee last found in this dialog run
+    qint64 claimedStep_ = 0;  // the last step claimed in this run (a read-only user cannot store it)
 };
 
 extern TFUser* FUser;

@@ -20,6 +20,8 @@ CREATE TABLE IF NOT EXISTS medewerkers (
   HW_Id        VARCHAR(100) NULL,
   Datum2FA     DATE NULL,
   Token2FA     VARCHAR(100) NULL,
+  -- time step of the last two-factor code accepted: a code is taken once only
+  Step2FA      BIGINT NOT NULL DEFAULT 0,
   LastMessage  INT NOT NULL DEFAULT 0,
   -- The login name as the unique key sees it: case ignored by the collation, and an empty name
   -- (a blocked login) as NULL, so any number of employees can be without a login. Invisible, so

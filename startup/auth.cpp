@@ -1,6 +1,8 @@
 #include "startup/auth.h"
 
 #include "core/mess.h"
+#include "core/user.h"
+#include "platform/crypto/crypto_error.h"
 #include "platform/crypto/qr_image.h"
 #include "platform/crypto/totp.h"
 #include "startup/totp.h"
@@ -77,9 +79,20 @@ QString TFAuth::GetSecret() {
     return result;
 }
 
+bool TFAuth::AcceptCode(const QString& Secret, int Token) {
+    if (!FTOTP || !FUser) return false;
+    try {
+        const qint64 step =
+            crypto::Totp::MatchStepAfter(Secret, Token, TFTOTP::Window, FTOTP->NetTime(), FUser->LastStep2FA());
+        return step >= 0 && FUser->ClaimStep2FA(step);
+    } catch (const crypto::CryptoError&) {
+        return false;
+    }
+}
+
 void TFAuth::BOKClick() {
     const int token = crypto::Totp::ParseToken(eToken->text());
-    if (FTOTP && FTOTP->ValidateTOPT(secret_, token, TFTOTP::Window)) {
+    if (AcceptCode(secret_, token)) {
         ui::Form::AcceptClicked();
         return;
     }

@@ -16,6 +16,11 @@ public:
 
     static const QString WrongToken;  // "De token is niet correct!"
 
+    // A typed code for the secret at the time server's time, within the window, of a step after
+    // the last one accepted for the logged-in user; the step is recorded, so the same code (or
+    // an older one) is refused from then on.
+    static bool AcceptCode(const QString& Secret, int Token);
+
     // A new secret when the user enrolled with a right code, else "".
     QString GetSecret();
     // The enrolment address the QR code holds.

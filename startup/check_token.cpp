@@ -8,6 +8,8 @@
 #include "startup/totp.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,10 @@ TFCheckToken::TFCheckToken(QWidget* parent) : ui::Form(parent) {
     eToken->setObjectName(QStringLiteral("eToken"));
     row->addWidget(eToken);
     main->addLayout(row);
+    LWait = new QLabel(this);
+    LWait->setObjectName(QStringLiteral("LWait"));
+    LWait->setVisible(false);
+    main->addWidget(LWait);
     auto* buttons = new QHBoxLayout;
     BOK = new QPushButton(QStringLiteral("Accepteren"), this);
     BOK->setObjectName(QStringLiteral("BOK"));
@@ -43,6 +49,39 @@ TFCheckToken::TFCheckToken(QWidget* parent) : ui::Form(parent) {
     SetCancelButton(BNOK);
     SetFirstControl(eToken);
     SetLastControl(eToken);
+
+    waitTimer_ = new QTimer(this);
+    waitTimer_->setInterval(1000);
+    connect(waitTimer_, &QTimer::timeout, this, [this] { ShowWait(); });
+}
+
+qint64 TFCheckToken::NowMs() const {
+    if (ElapsedMs) return ElapsedMs();
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+
+int TFCheckToken::WaitSeconds() const {
+    const qint64 left = lockedUntil_ - NowMs();
+    return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
+namespace {
+
+QString WaitText(int seconds) {
+    return QStringLiteral("Te vaak een onjuiste token ingevoerd. Wacht nog %1 seconden voor de volgende poging.")
+        .arg(seconds);
+}
+
+}  // namespace
+
+void TFCheckToken::ShowWait() {
+    const int seconds = WaitSeconds();
+    LWait->setVisible(seconds > 0);
+    LWait->setText(seconds > 0 ? WaitText(seconds) : QString());
+    BOK->setEnabled(seconds == 0);
+    if (seconds == 0) waitTimer_->stop();
 }
 
 QString TFCheckToken::WorkstationId() const {
@@ -80,9 +119,24 @@ bool TFCheckToken::Check() {
 }
 
 void TFCheckToken::BOKClick() {
+    if (const int seconds = WaitSeconds(); seconds > 0) {
+        FMess->Message(WaitText(seconds), 0);
+        return;
+    }
+    if (LWait->isVisible() || !BOK->isEnabled()) ShowWait();  // the wait is over
     const int token = crypto::Totp::ParseToken(eToken->text());
-    if (FTOTP && FTOTP->ValidateTOPT(secret_, token, TFTOTP::Window)) {
+    if (TFAuth::AcceptCode(secret_, token)) {
+        wrong_ = 0;
         ui::Form::AcceptClicked();
+        return;
+    }
+    eToken->clear();
+    if (++wrong_ >= MaxWrongTokens) {
+        wrong_ = 0;
+        lockedUntil_ = NowMs() + LockSeconds * 1000;
+        ShowWait();
+        waitTimer_->start();
+        FMess->Message(TFAuth::WrongToken + QLatin1Char('\n') + WaitText(LockSeconds), 1);
         return;
     }
     FMess->Message(TFAuth::WrongToken, 1);

@@ -41,6 +41,7 @@ const std::vector<TFDBConvert::Step>& TFDBConvert::Steps() {
 void TFDBConvert::Convert() {
     if (!FData) return;
     for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
+    AddMissingColumns();
     // Every step compares with the level read here, so a failed step does not hold back the next.
     const int current = GetDBVersion();
     if (current < 0) return;
@@ -96,6 +97,38 @@ void TFDBConvert::SetDBVersion(int Level) {
     FData->RunSQL(*Query1, QStringLiteral("Update syspar set DBVersion=:Level where coalesce(DBVersion, 0) < :Level"),
                   {{QStringLiteral("Level"), Level}});
     Query1->Close();
+}
+
+void TFDBConvert::AddMissingColumns() {
+    // Columns that came without a conversion level; looked up first, so a database that has
+    // them sees no DDL at all.
+    struct Column {
+        const char* table;
+        const char* name;
+        const char* definition;
+    };
+    static const Column columns[] = {{"medewerkers", "Step2FA", "BIGINT NOT NULL DEFAULT 0"}};
+    for (const Column& c : columns) {
+        try {
+            const int failures = FData->FailCount();
+            if (FData->SetSQL(*Query2,
+                              QStringLiteral("Select 1 from information_schema.columns where table_schema=database() "
+                                             "and table_name=:T and column_name=:C"),
+                              {{QStringLiteral("T"), QString::fromLatin1(c.table)},
+                               {QStringLiteral("C"), QString::fromLatin1(c.name)}}) ||
+                FData->FailCount() != failures) {
+                Query2->Close();
+                continue;
+            }
+            Query2->Close();
+            FData->RunSQL(*Query1, QStringLiteral("Alter table %1 add column if not exists %2 %3")
+                                       .arg(QLatin1String(c.table), QLatin1String(c.name), QLatin1String(c.definition)));
+            Query1->Close();
+        } catch (const std::exception& e) {
+            Query1->Close();
+            FData->SysLog(1, QStringLiteral("<TFDBConvert.AddMissingColumns>: ") + What(e));
+        }
+    }
 }
 
 void TFDBConvert::ResetQuery(db::Query& Q) {

@@ -52,6 +52,8 @@ private:
     bool RunStep(const Step& step);
     void SetDBVersion(int Level);
     static void ResetQuery(db::Query& Q);
+    // Adds the columns a database made before them lacks (information_schema first, no DDL when there).
+    void AddMissingColumns();
 
     void ConvertToVersion12(db::Query& Q);
     void PrepareVersion13();

@@ -7,7 +7,9 @@
 #include "core/mess.h"
 #include "startup/new_pw.h"
 
+#include "core/user.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
 
@@ -245,42 +247,61 @@ bool TFEditLogin::CanAccept() {
             FMess->Message(kWeakPw, 0);
             return false;
         }
-        const QString hash = TFData::SHA2_Encrypt(pw1, FData->Install().PasswordSalt());
-        if (!FData->WriteQuery(QStringLiteral("Update medewerkers set Password=:PW, PWDate=CURDATE() - INTERVAL 1 DAY "
-                                              "where Ident=:Ident"),
-                               {{QStringLiteral("PW"), hash}, {QStringLiteral("Ident"), ident_}}))
+        QString hash;
+        try {
+            hash = TFUser::HashPassword(pw1);
+        } catch (const std::exception& e) {
+            FData->SysLog(1, QStringLiteral("<TFEditLogin.BOKClick>: ") + QString::fromUtf8(e.what()));
             return false;
+        }
+        return PostRow(QStringLiteral("Update medewerkers set Password=:PW, PWDate=CURDATE() - INTERVAL 1 DAY "
+                                      "where Ident=:Ident"),
+                       {{QStringLiteral("PW"), hash}, {QStringLiteral("Ident"), ident_}});
     }
-    return PostRow();
+    return PostRow({}, {});
 }
 
+// The statement (password or blocking) and the row's post form one transaction: when the post is
+// refused the window stays open with nothing stored, so "Annuleren" leaves the employee as he was.
 // The name, role and group go to the database before the window closes, so that a name another
 // workstation took in the meantime (the unique key) is reported while the user can still change it.
-bool TFEditLogin::PostRow() {
+bool TFEditLogin::PostRow(const QString& sql, const db::Params& params) {
+    QString failure;
+    bool duplicate = false;
     try {
+        db::Transaction transaction(FData->DBConnection);
+        if (!sql.isEmpty()) {
+            db::Query write(&FData->DBConnection);
+            FData->RunSQL(write, sql, params);
+        }
         if (q_->InEditMode()) q_->Post();
+        transaction.Commit();
         return true;
     } catch (const db::DbError& e) {
-        if (e.IsDuplicateKey()) {
-            FMess->Message(kExists, 1);
-        } else {
-            FData->SysLog(1, QStringLiteral("<TFEditLogin.BOKClick>: ") + e.Message());
-        }
+        duplicate = e.IsDuplicateKey();
+        failure = e.Message();
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFEditLogin.BOKClick>: ") + QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
     }
-    if (!q_->InEditMode()) q_->Edit();
+    // Rolled back by now, so the log line is not lost with it.
+    if (duplicate) FMess->Message(kExists, 1);
+    else FData->SysLog(1, QStringLiteral("<TFEditLogin.BOKClick>: ") + failure);
+    try {
+        if (!q_->InEditMode()) q_->Edit();
+    } catch (const std::exception&) {
+    }
     return false;
 }
 
 bool TFEditLogin::Block() {
     FMess->Message(kBlocked, 2);
-    if (DelBibRecht) DelBibRecht(ident_);
-    if (!FData->WriteQuery(QStringLiteral("Update medewerkers set Gebruiker='', Password='', "
-                                          "PWDate=CURDATE() - INTERVAL 1 DAY where Ident=:Ident"),
-                           {{QStringLiteral("Ident"), ident_}}))
+    if (!PostRow(QStringLiteral("Update medewerkers set Gebruiker='', Password='', "
+                                "PWDate=CURDATE() - INTERVAL 1 DAY where Ident=:Ident"),
+                 {{QStringLiteral("Ident"), ident_}}))
         return false;
-    return PostRow();
+    // Only once the login is really gone.
+    if (DelBibRecht) DelBibRecht(ident_);
+    return true;
 }
 
 void TFEditLogin::BlockAccount(db::Dataset& QMedw) {

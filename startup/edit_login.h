@@ -2,6 +2,7 @@
 // group, blocking and the reset of the two-factor enrolment.
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 
@@ -23,8 +24,8 @@ class DBLookupComboBox;
 }  // namespace ui
 
 // Edits the current row of the employee dataset it is given (over `medewerkers`). The login
-// name, role and group travel with the dataset's post; the password, blocking and two-factor
-// reset are written at once by statement. Passwords are only ever stored as the salted hash the
+// name, role and group travel with the dataset's post, in one transaction with the password or
+// blocking statement; the two-factor reset is written at once by statement. Passwords are only ever stored as the salted hash the
 // login compares with; the clear text never reaches a statement, the log or the dataset.
 class TFEditLogin : public ui::Form {
     Q_OBJECT
@@ -82,7 +83,7 @@ protected:
 private:
     void BindQueries();
     bool Block();
-    bool PostRow();
+    bool PostRow(const QString& sql, const db::Params& params);
     void ShowHelp(const QString& topic);
     // What the password fields show while the stored password is untouched: never the hash.
     static QString Mask();

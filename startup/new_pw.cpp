@@ -1,7 +1,7 @@
 #include "startup/new_pw.h"
 
 #include "core/data_module.h"
-#include "core/install_settings.h"
+#include "core/help.h"
 #include "core/mess.h"
 #include "core/user.h"
 #include "platform/db/query.h"
@@ -115,9 +115,6 @@ bool TFNewPW::IsStrong(const QString& PW) {
 
 int TFNewPW::UserId() const { return FUser && FUser->Ident() ? FUser->Ident() : userId_; }
 
-QString TFNewPW::Hash(const QString& PW) const {
-    return TFData::SHA2_Encrypt(PW, FData ? FData->Install().PasswordSalt() : QString());
-}
 
 bool TFNewPW::UsedBefore(const QString& PW) {
     if (!FData) return false;
@@ -127,14 +124,14 @@ bool TFNewPW::UsedBefore(const QString& PW) {
                        {{"User", UserId()}}) ||
         QPWTrace->IsEmpty())
         return false;
-    const QString hash = Hash(PW);
     bool used = false;
     int oldest = 0;
     int rows = 0;
     for (QPWTrace->First(); !QPWTrace->Eof(); QPWTrace->Next()) {
         if (rows == 0) oldest = QPWTrace->FieldByName(QStringLiteral("ident")).AsInteger();
         ++rows;
-        if (QPWTrace->FieldByName(QStringLiteral("PW")).AsString() == hash) used = true;
+        // Each row is checked in its own form (the former salted SHA-256 or PBKDF2 with its salt).
+        if (!used && TFUser::PasswordMatches(PW, QPWTrace->FieldByName(QStringLiteral("PW")).AsString())) used = true;
     }
     // One row per check: with the insert that follows, a user keeps at most MaxHistory + 1 rows.
     if (rows > MaxHistory) FData->WriteQuery(QStringLiteral("delete from pwtrace where ident=:Id"), {{"Id", oldest}});
@@ -163,8 +160,12 @@ void TFNewPW::BOKClick() {
     if (!IsStrong(new1)) return Refuse(kNotStrong);
     if (UsedBefore(new1)) return Refuse(kUsedBefore);
     // A failing insert is logged by the data module and does not stop the change.
-    FData->WriteQuery(QStringLiteral("insert into pwtrace (User_Id, PW) values (:User, :PW)"),
-                      {{"User", UserId()}, {"PW", Hash(new1)}});
+    try {
+        FData->WriteQuery(QStringLiteral("insert into pwtrace (User_Id, PW) values (:User, :PW)"),
+                          {{"User", UserId()}, {"PW", TFUser::HashPassword(new1)}});
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFNewPW.BOKClick>: ") + QString::fromUtf8(e.what()));
+    }
     ui::Form::AcceptClicked();
 }
 
@@ -173,7 +174,7 @@ void TFNewPW::BNOKClick() { ui::Form::CancelClicked(); }
 void TFNewPW::BInfoClick() { FMess->Message(kInfo, 2); }
 
 void TFNewPW::BHelpClick() {
-    if (ShowHelp) ShowHelp(QStringLiteral("Beginnen_met_orvat#Inloggen_orvat"));
+    if (FHelp) FHelp->ShowHelp(HelpTopic());
 }
 
 void TFNewPW::AcceptClicked() { BOKClick(); }

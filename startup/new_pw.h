@@ -27,7 +27,8 @@ public:
     // At least 6 characters with an upper-case and a lower-case ASCII letter, a digit and an
     // ASCII symbol; other characters count toward the length only.
     static bool IsStrong(const QString& PW);
-    // True when PW's hash is one of the user's history rows; prunes the oldest row past 10.
+    // True when PW matches one of the user's history rows (either stored form); prunes the oldest
+    // row past 10.
     bool UsedBefore(const QString& PW);
 
     void BOKClick();
@@ -35,8 +36,8 @@ public:
     void BInfoClick();
     void BHelpClick();
 
-    // Opens a help topic; set by the help system.
-    std::function<void(const QString& topic)> ShowHelp;
+    // The help page of the dialog, opened by the help button.
+    static QString HelpTopic() { return QStringLiteral("Beginnen_met_orvat#Inloggen_orvat"); }
 
     static constexpr int MaxHistory = 10;
 
@@ -57,7 +58,6 @@ protected:
 private:
     void Refuse(const QString& text);
     void ClearFields();
-    QString Hash(const QString& PW) const;
     // The checks are for the logged-in employee, the one the caller passes.
     int UserId() const;
 

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/data_module.h"
 #include "core/mess.h"
+#include "documents/mail/email.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
 
@@ -14,7 +15,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -60,6 +63,18 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     button(BWeken, "BWeken", QStringLiteral("Aantal weken decl."));
     button(BKoppelWMO, "BKoppelWMO", QStringLiteral("Koppel WMO Indicatie aan Logboek"));
     button(BCopyFromLogboek, "BCopyFromLogboek", QStringLiteral("Copy from Logboek"));
+    button(BSendTestEmail, "BSendTestEmail", QStringLiteral("Send Test email"));
+
+    EeMail = new QLineEdit(this);
+    EeMail->setObjectName(QStringLiteral("EeMail"));
+    Att = new QPlainTextEdit(this);
+    Att->setObjectName(QStringLiteral("Att"));
+    Att->setMaximumHeight(60);
+    auto* mailGrid = new QGridLayout;
+    mailGrid->addWidget(new QLabel(QStringLiteral("Aan:"), this), 0, 0);
+    mailGrid->addWidget(EeMail, 0, 1);
+    mailGrid->addWidget(new QLabel(QStringLiteral("Att.:"), this), 1, 0, Qt::AlignTop);
+    mailGrid->addWidget(Att, 1, 1);
 
     ECopyClient = new QSpinBox(this);
     ECopyClient->setObjectName(QStringLiteral("ECopyClient"));
@@ -89,12 +104,14 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(copyRow);
+    main->addLayout(mailGrid);
     main->addLayout(dates);
     main->addWidget(themes);
 
     connect(BShowConsole, &QPushButton::clicked, this, [this] { ShowConsole(); });
     connect(BShowForms, &QPushButton::clicked, this, [this] { ShowForms(); });
     connect(BTestMessage, &QPushButton::clicked, this, [this] { TestMessage(); });
+    connect(BSendTestEmail, &QPushButton::clicked, this, [this] { SendTestEmail(); });
     connect(BWeken, &QPushButton::clicked, this, [this] { AantalWekenDecl(); });
     connect(BKoppelWMO, &QPushButton::clicked, this, [this] { KoppelWMOIndicatie(); });
     connect(BCopyFromLogboek, &QPushButton::clicked, this, [this] { CopyFromLogboek(ECopyClient->value()); });
@@ -106,6 +123,7 @@ void TFOnderhoud::Start() {
         Query->SetConnection(&FData->DBConnection);
         Query1->SetConnection(&FData->DBConnection);
     }
+    BSendTestEmail->setEnabled(FEmail != nullptr);
     show();
     raise();
 }
@@ -119,6 +137,18 @@ void TFOnderhoud::Display(const QString& line) {
 }
 
 void TFOnderhoud::TestMessage() { FMess->Message(QStringLiteral("Dit is een test message."), 3, 0); }
+
+quint64 TFOnderhoud::SendTestEmail() {
+    if (!FEmail) return 0;
+    QStringList files;
+    for (const QString& line : Att->toPlainText().split(u'\n')) {
+        const QString path = line.trimmed();
+        if (!path.isEmpty()) files << path;
+    }
+    // Bare CRs, as the mail has always been written; the e-mail service makes them line breaks.
+    const QString body = QStringLiteral("Dit is een test e-mail van orvat.\r\rAfzender: orvat .\r(Deze e-mail is gegenereerd door orvat)");
+    return FEmail->SendEmail(body, QStringLiteral("orvat: Test mail."), EeMail->text().trimmed(), QString(), files);
+}
 
 void TFOnderhoud::ShowConsole() {
     if (!FConsole) return;

@@ -42,6 +42,9 @@ public:
 
     // --- test actions and listings ---
     void TestMessage();  // "Dit is een test message."
+    // "Send Test email": the test mail to "Aan:" with the lines of "Att.:" as attachments,
+    // through the e-mail service; its id (0 when there is no e-mail service).
+    quint64 SendTestEmail();
     void ShowConsole();
     void ShowForms();    // caption " - " class name of every form, then "=== Totaal: " n
     void SetTheme(int index);  // 0 "Licht", 1 "Donker"
@@ -75,6 +78,8 @@ public:
     QButtonGroup* rgThemes;
     QRadioButton* RLicht;
     QRadioButton* RDonker;
+    QLineEdit* EeMail;     // "Aan:"
+    QPlainTextEdit* Att;   // "Att.:", one attachment path per line
 
     // Tools, by caption.
     QPushButton* BCopyFromLogboek;
@@ -83,6 +88,7 @@ public:
     QPushButton* BShowConsole;
     QPushButton* BShowForms;
     QPushButton* BWeken;
+    QPushButton* BSendTestEmail;
 
     // Work queries, bound by Start.
     db::Query* Query;

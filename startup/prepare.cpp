@@ -4,7 +4,11 @@
 #include "core/console.h"
 #include "core/data_module.h"
 #include "core/enum.h"
+#include "core/install_settings.h"
 #include "core/sftp_unit.h"
+#include "platform/crypto/manifest.h"
+#include "platform/sys/replace_files.h"
+#include "startup/update.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 TFPrepare* FPrepare = nullptr;
@@ -23,6 +28,11 @@ namespace {
 
 const QChar kCr(13);
 constexpr qint64 kMaxKeyFile = 16 * 1024;
+
+// Puts from in place of to in one step, so to is never missing or half written.
+bool RenameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
 
 bool PathTaken(const QString& path) {
     const QFileInfo info(path);
@@ -65,6 +75,12 @@ void TFPrepare::Start() {
     try {
         Mess = QStringLiteral("Startup:   ") + TFConsole::GetTimeDiff() + QStringLiteral("  ") + kCr;
         const QString folder = Folder();
+        // An update the updater could not finish is finished or undone before anything else.
+        try {
+            sys::RecoverReplacement(folder, folder + TFUpdate::UpdateFolderName() + ReplaceJournalName());
+        } catch (const std::exception& e) {
+            if (FData) FData->SysLog(1, QStringLiteral("<TFPrepare.Start>: ") + QString::fromUtf8(e.what()));
+        }
         for (const QString& name : ObsoleteFiles()) {
             // A file that cannot be removed stays; the next one is tried.
             const QString path = folder + name;
@@ -81,27 +97,61 @@ void TFPrepare::FetchFiles() {
         const QString folder = Folder();
         RemoveUnusedHostKeys();
         FetchUpdater(folder);
-        FetchCertificates(folder);
+        // The certificates go where the connection reads them: the installation folder.
+        FetchCertificates(TFInstallSettings::Folder());
     } catch (...) {
         // Housekeeping never stops the program's start; the file store has logged its errors.
     }
 }
 
-// The updater is replaced when it is missing or its size differs from the server's copy (a fixed
-// size would tie the check to one build). The copy replaces the old file only when complete.
+// The updater comes with the signed manifest of the update area. It is replaced only when it
+// differs from the manifest, and only by a copy that matches it; the manifest is kept beside it
+// for the update check's hand-over. Any failure keeps the old updater.
 void TFPrepare::FetchUpdater(const QString& folder) {
-    const QString server = UpdateFolder() + UpdaterName();
+    const QString manifest = UpdateFolder() + TFUpdate::ManifestName();
+    const QString signature = UpdateFolder() + TFUpdate::ManifestSignatureName();
+    if (!FSFtpUnit->FileOnServer(manifest)) return;
+    const QString key = !PublicKey.isEmpty() ? PublicKey : FData ? FData->Install().PublicKey() : QString();
     const QString local = folder + UpdaterName();
-    if (!FSFtpUnit->FileOnServer(server)) return;
-    const qint64 wanted = FSFtpUnit->ReadFileSize(server);
-    if (wanted < 0) return;
-    const QFileInfo info(local);
-    if (info.isFile() && info.size() == wanted) return;
-    if (!FSFtpUnit->FetchFile(server, local)) return;
-    QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                     QFileDevice::ExeOther);
-    Mess += QStringLiteral("orvat_update gedownload.") + kCr;
+    const QString localManifest = folder + TFUpdate::UpdaterManifestName();
+    QTemporaryDir incoming(folder + QStringLiteral(".incoming-XXXXXX"));
+    if (!incoming.isValid()) return;
+    const QString part = incoming.filePath(UpdaterName()), partManifest = incoming.filePath(TFUpdate::ManifestName()),
+                  partSignature = incoming.filePath(TFUpdate::ManifestSignatureName());
+    if (!FSFtpUnit->FetchFile(manifest, partManifest) || !FSFtpUnit->FetchFile(signature, partSignature)) return;
+    auto refuse = [](const QString& why) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFPrepare.FetchUpdater>: ") + why + QStringLiteral("; the updater is kept"));
+    };
+    crypto::ManifestEntry entry;
+    try {
+        const crypto::Manifest m = crypto::ReadSignedManifest(partManifest, partSignature, key);
+        const crypto::ManifestEntry* e = m.Find(UpdaterName());
+        if (!e) return refuse(QStringLiteral("the manifest does not list ") + UpdaterName());
+        entry = *e;
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+    bool current = false;
+    try {
+        crypto::CheckFile(entry, local);
+        current = true;
+    } catch (const std::exception&) {
+    }
+    if (!current) {
+        if (!FSFtpUnit->FetchFile(UpdateFolder() + UpdaterName(), part)) return;
+        try {
+            crypto::CheckFile(entry, part);
+        } catch (const std::exception& e) {
+            return refuse(QString::fromUtf8(e.what()));
+        }
+        QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther);
+        if (!RenameOver(part, local)) return refuse(QStringLiteral("cannot replace ") + local);
+        Mess += QStringLiteral("orvat_update gedownload.") + kCr;
+    }
+    RenameOver(partManifest, localManifest);
+    RenameOver(partSignature, localManifest + QStringLiteral(".sig"));
 }
 
 // The three certificates are fetched together when the client key is missing. Each lands in a

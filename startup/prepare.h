@@ -7,8 +7,9 @@
 
 // Keeps the program folder in order at every start. On this platform the database and TLS
 // libraries come from the system's packages, so only the files beside the program are handled:
-// files of older versions are removed, and the updater and the database client certificates are
-// fetched from the update area of the file server when they are missing or out of date.
+// files of older versions are removed, and the updater (checked against the signed manifest of
+// the update area) and the database client certificates are fetched from the update area of the
+// file server when they are missing or out of date.
 //
 // Two steps, because the file server is known only once the central account database has been
 // read: Start (early, no server needed) and FetchFiles (once the file-server settings are
@@ -23,10 +24,13 @@ public:
     static QString UpdateFolder() { return QStringLiteral("programs/update/common/"); }
     static QString CertificateFolder() { return QStringLiteral("certificates/"); }
     static QStringList CertificateNames();  // ca, client certificate, client key, in fetch order
+    // The updater's journal of a replacement in progress, in the update folder.
+    static QString ReplaceJournalName() { return QStringLiteral("orvat-replace.journal"); }
     // Names in the program folder left behind by older versions.
     static QStringList ObsoleteFiles();
 
-    // Starts the report ("Startup:   " + time since program start) and removes obsolete files.
+    // Starts the report ("Startup:   " + time since program start), finishes or undoes an
+    // interrupted update and removes obsolete files.
     void Start();
     // Fetches what is missing or out of date from the file server (FSFtpUnit), and removes the
     // stored host keys of servers no longer used. Without a known file server nothing happens.
@@ -37,6 +41,8 @@ public:
     // The program folder with a trailing "/"; empty means the program's own folder (ProgramDir()
     // when the start-up has set it, else the folder of the program file).
     QString ProgramFolder;
+    // The update key that signs the updater's manifest; the installation's unless set.
+    QString PublicKey;
     // The start-up report; lines end with a carriage return.
     QString Mess;
 

@@ -40,6 +40,7 @@
 #include "documents/bib_rechten.h"
 #include "documents/edit_doc.h"
 #include "documents/export_email.h"
+#include "documents/mail/email.h"
 #include "hr/fr_teams.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
@@ -170,6 +171,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSettings", 28, [](const TFInstallSettings&) { FSettings = new TFSettings; },
          &Free<TFSettings, FSettings>},
         {"TFDBConvert", 28, [](const TFInstallSettings&) { FDBConvert = new TFDBConvert; }, &Free<TFDBConvert, FDBConvert>},
+        {"TFEmail", 30, [](const TFInstallSettings&) { FEmail = new TFEmail; }, &Free<TFEmail, FEmail>},
         {"TFSFtpUnit", 31, [](const TFInstallSettings&) { FSFtpUnit = new TFSFtpUnit; }, &Free<TFSFtpUnit, FSFtpUnit>},
         {"TFSelDate", 31, [](const TFInstallSettings&) { FSelDate = new TFSelDate; }, &Free<TFSelDate, FSelDate>},
         {"TFSelDates", 32, [](const TFInstallSettings&) { FSelDates = new TFSelDates; }, &Free<TFSelDates, FSelDates>},

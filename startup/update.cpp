@@ -7,7 +7,7 @@
 #include "core/mess.h"
 #include "core/sftp_unit.h"
 #include "platform/crypto/crypto_error.h"
-#include "platform/crypto/signature.h"
+#include "platform/crypto/manifest.h"
 #include "platform/db/query.h"
 #include "platform/sys/process.h"
 
@@ -35,8 +35,6 @@ int Message(const QString& text, int dlgType) {
     return ui::ShowMessage(dlgType == 1 ? ui::MessageKind::Error : ui::MessageKind::Warning, text,
                            QCoreApplication::applicationName(), {ui::mrOk}, ui::mrOk);
 }
-
-QString SignatureFile(const QString& file) { return file + QStringLiteral(".sig"); }
 
 }  // namespace
 
@@ -192,42 +190,83 @@ void TFUpdate::DownloadNewVersion() {
     QDir().mkpath(UpdateFolder());
     TFSFtpUnit* store = Store();
     const QString local = UpdateFolder() + ProgramFileName;
-    const QString localSig = SignatureFile(local);
-    // An old signature must never stand for the new file.
-    QFile::remove(localSig);
+    // An old manifest must never stand for the new files.
+    QFile::remove(UpdateFolder() + ManifestName());
+    QFile::remove(UpdateFolder() + ManifestSignatureName());
     const QString got = store ? store->DownloadFile(ServerProgramPath(), local, true) : QString();
     if (got.isEmpty()) {
         Message(NoNewVersionText(), 0);
         return;
     }
-    const QString serverSig = SignatureFile(ServerProgramPath());
-    if (store->FileOnServer(serverSig)) store->DownloadFile(serverSig, localSig, true);
-
+    QStringList fetched{got, UpdateFolder() + ManifestName(), UpdateFolder() + ManifestSignatureName()};
     const QList<int> v = TFCvsComProc::GetFileVersion(got);
     QString problem;
     if (v.mid(0, 3) != QList<int>{MajorNr, MinorNr, ReleaseNr})
         problem = QStringLiteral("the downloaded file has version %1.%2.%3").arg(v[0]).arg(v[1]).arg(v[2]);
     else
-        problem = SignatureProblem(got);
+        problem = FetchVerifiedSet(fetched);
     if (!problem.isEmpty()) {
-        // A refused file must not stay where the updater copies from.
-        QFile::remove(got);
-        QFile::remove(localSig);
+        // A refused set must not stay where the updater installs from.
+        for (const QString& f : fetched) QFile::remove(f);
         Log(QStringLiteral("DownloadNewVersion"), problem);
         Message(WrongVersionText(v[0], v[1], v[2]), 0);
         return;
     }
+    // The program file must stay a program: a download arrives without the execute bit.
+    QFile::setPermissions(got, QFile::permissions(got) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                   QFileDevice::ExeGroup | QFileDevice::ExeOther);
     UpdateFlag = ReplaceProg(ProgramFileName, UpdateFolder());
 }
 
-QString TFUpdate::SignatureProblem(const QString& file) const {
-    const QString key = !PublicKey.isEmpty() ? PublicKey : FData ? FData->Install().PublicKey() : QString();
+QString TFUpdate::FetchVerifiedSet(QStringList& fetched) {
+    const QString key = UpdateKey();
+    if (key.trimmed().isEmpty()) return QStringLiteral("no update key in the installation settings");
+    TFSFtpUnit* store = Store();
+    const QString server = QStringLiteral("programs/update/") + VersionFolder(MajorNr, MinorNr, ReleaseNr);
+    const QString manifestFile = UpdateFolder() + ManifestName(), signatureFile = UpdateFolder() + ManifestSignatureName();
+    if (!store->FetchFile(server + ManifestName(), manifestFile) ||
+        !store->FetchFile(server + ManifestSignatureName(), signatureFile))
+        return QStringLiteral("the version has no signed manifest on the file server");
+    try {
+        const crypto::Manifest m = crypto::ReadSignedManifest(manifestFile, signatureFile, key);
+        const QStringList numbers = m.version.split(QLatin1Char('.'));
+        if (numbers.size() < 3 || numbers[0].toInt() != MajorNr || numbers[1].toInt() != MinorNr ||
+            numbers[2].toInt() != ReleaseNr)
+            return QStringLiteral("the manifest is of version ") + m.version;
+        if (!m.Find(ProgramFileName)) return QStringLiteral("the manifest does not list ") + ProgramFileName;
+        // The whole set the updater will install, each file checked as it arrives.
+        for (const crypto::ManifestEntry& e : m.files) {
+            const QString file = UpdateFolder() + e.name;
+            if (e.name == ManifestName() || e.name == ManifestSignatureName())
+                return QStringLiteral("the manifest lists itself");
+            if (e.name != ProgramFileName) {
+                fetched << file;
+                if (!store->FetchFile(server + e.name, file)) return e.name + QStringLiteral(" cannot be downloaded");
+            }
+            crypto::CheckFile(e, file);
+        }
+    } catch (const std::exception& e) {
+        return What(e);
+    }
+    return {};
+}
+
+QString TFUpdate::UpdateKey() const {
+    return !PublicKey.isEmpty() ? PublicKey : FData ? FData->Install().PublicKey() : QString();
+}
+
+QString TFUpdate::UpdaterProblem() const {
+    const QString key = UpdateKey();
     if (key.trimmed().isEmpty()) return QStringLiteral("no update key in the installation settings");
     try {
-        crypto::VerifyFileSignature(file, SignatureFile(file), key);
+        const QString manifest = ProgramFolder + UpdaterManifestName();
+        const crypto::Manifest m = crypto::ReadSignedManifest(manifest, manifest + QStringLiteral(".sig"), key);
+        const crypto::ManifestEntry* entry = m.Find(UpdaterFileName());
+        if (!entry) return QStringLiteral("the updater's manifest does not list ") + UpdaterFileName();
+        crypto::CheckFile(*entry, ProgramFolder + UpdaterFileName());
         return {};
     } catch (const std::exception& e) {
-        return QFileInfo(file).fileName() + QStringLiteral(": ") + What(e);
+        return UpdaterFileName() + QStringLiteral(": ") + What(e);
     }
 }
 
@@ -243,7 +282,7 @@ bool TFUpdate::ReplaceProg(const QString& ProgName, const QString& UpdateDir) {
             Message(UpdaterMissingText(), 1);
             return false;
         }
-        const QString problem = SignatureProblem(updater);
+        const QString problem = UpdaterProblem();
         if (!problem.isEmpty()) {
             Log(QStringLiteral("ReplaceProg"), problem + QStringLiteral("; the program goes on"));
             Message(UpdaterUnsignedText(), 1);

@@ -20,10 +20,11 @@ class Query;
 
 // Compares this program's version with the one the customer database asks for (syspar
 // MajorNr, MinorNr, ReleaseNr). When they differ and the file server's update area holds that
-// version, downloads the program file (and its detached signature ".sig") into the update
-// folder, checks that the file's embedded version is the one asked for and that its signature
-// verifies against the installation's update key, checks the updater's own signature, and
-// starts the updater. A file that fails a check is deleted and never started.
+// version, downloads the program file, the version's signed manifest and the other files it
+// names into the update folder, checks that the program's embedded version is the one asked
+// for, that the manifest's signature verifies against the installation's update key and that
+// every file matches it, checks the updater against its own signed manifest, and starts the
+// updater. A set that fails a check is deleted and never started.
 class TFUpdate : public ui::Form {
     Q_OBJECT
 public:
@@ -65,7 +66,7 @@ public:
     QString ProgramFileName;  // without folder
     // This program's own major, minor and release number.
     QList<int> OwnVersion;
-    // The detached signatures are checked with this key (the installation's update key unless set).
+    // The signed manifests are checked with this key (the installation's update key unless set).
     QString PublicKey;
     // The file store; FSFtpUnit unless set.
     TFSFtpUnit* Ftp = nullptr;
@@ -86,6 +87,10 @@ public:
     QTimer* Timer1;
     db::Query* Query1;
 
+    // The signed manifest of a version folder, and the one of the updater kept beside it.
+    static QString ManifestName() { return QStringLiteral("manifest"); }
+    static QString ManifestSignatureName() { return QStringLiteral("manifest.sig"); }
+    static QString UpdaterManifestName() { return UpdaterFileName() + QStringLiteral(".manifest"); }
     // The folder below the program folder that receives the new files.
     static QString UpdateFolderName() { return QStringLiteral("update/"); }
     // The exit code of the program after a hand-over.
@@ -101,8 +106,13 @@ private:
     bool ReadServerVersion();
     void DownloadNewVersion();
     bool ReplaceProg(const QString& ProgName, const QString& UpdateDir);
-    // Why the file's signature does not verify; "" when it does.
-    QString SignatureProblem(const QString& file) const;
+    // Fetches the version's signed manifest and the other files it names into the update
+    // folder (the program file is there already) and checks them all; the local paths it
+    // wrote are added to fetched. Why the set does not hold; "" when it does.
+    QString FetchVerifiedSet(QStringList& fetched);
+    // Why the updater in the program folder does not match its signed manifest; "" when it does.
+    QString UpdaterProblem() const;
+    QString UpdateKey() const;
     TFSFtpUnit* Store() const;
     QString ServerProgramPath() const;
     QString UpdateFolder() const { return ProgramFolder + UpdateFolderName(); }

@@ -5,41 +5,46 @@ namespace updater {
 
 Arguments ParseArguments(const QStringList& args) {
     Arguments a;
-    if (args.isEmpty() || args[0].isEmpty()) {
+    QStringList given;
+    for (const QString& arg : args) {
+        if (arg.isEmpty()) break;
+        given << arg;
+    }
+    if (given.isEmpty()) {
         a.reinstall = true;
         return a;
     }
-    a.folder = args[0];
-    a.program = args.value(1);
-    for (int i = 2; i < args.size() && !args[i].isEmpty(); ++i) a.kept << args[i];
-    if (!a.folder.endsWith(QLatin1Char('/')) && !a.folder.endsWith(QLatin1Char('\\')))
-        a.error = QStringLiteral("the update folder must end with a folder separator: ") + a.folder;
-    else if (a.program.isEmpty())
-        a.error = QStringLiteral("no program file name");
-    else if (a.program.contains(QLatin1Char('/')) || a.program.contains(QLatin1Char('\\')) ||
-             a.program == QStringLiteral(".") || a.program == QStringLiteral(".."))
-        a.error = QStringLiteral("the program must be a file name without folder: ") + a.program;
+    a.folder = given[0];
+    if (!a.folder.endsWith(QLatin1Char('/')) && !a.folder.endsWith(QLatin1Char('\\'))) a.folder += QLatin1Char('/');
+    a.program = given.value(1);
+    a.kept = given.mid(2);
     return a;
 }
 
 QStringList SplitCommandLine(const QString& line) {
     QStringList out;
-    QString current;
-    bool quoted = false, inArg = false;
-    for (QChar c : line) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            inArg = true;
-        } else if (c == QLatin1Char(' ') && !quoted) {
-            if (inArg) out << current;
-            current.clear();
-            inArg = false;
-        } else {
-            current += c;
-            inArg = true;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    for (;;) {
+        // Separators and empty quoted pairs before an item.
+        for (;;) {
+            if (i < n && line[i].unicode() >= 1 && line[i].unicode() <= 32) ++i;
+            else if (i + 1 < n && line[i] == u'"' && line[i + 1] == u'"') i += 2;
+            else break;
         }
+        if (i >= n || line[i].unicode() == 0) break;
+        QString item;
+        while (i < n && line[i].unicode() > 32) {
+            if (line[i] == u'"') {
+                ++i;
+                while (i < n && line[i] != u'"') item += line[i++];
+                if (i < n) ++i;  // the closing quote
+            } else {
+                item += line[i++];
+            }
+        }
+        out << item;
     }
-    if (inArg) out << current;
     return out;
 }
 

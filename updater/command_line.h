@@ -8,24 +8,26 @@
 namespace updater {
 
 struct Arguments {
-    QString folder;       // argument 1: holds the new files; ends with a folder separator
-    QString program;      // argument 2: the program file name, without folder
-    QStringList kept;     // arguments 3 and later, up to the first empty one
+    QString folder;          // argument 1: holds the new files; ends with a folder separator
+    QString program;         // argument 2: the program file name ("" when not given)
+    QStringList kept;        // arguments 3 and later, up to the first empty one
     bool reinstall = false;  // started without argument 1: offer a reinstall
-    QString error;        // why the arguments cannot be used; "" when they can
 };
 
-// Reads the arguments after the program's own name. Argument 1 must end with "/" or "\" and
-// argument 2 must be a bare file name (no folder, not "." or ".."), or error says why.
+// Reads the arguments after the program's own name, up to the first empty one. A folder
+// without a closing separator gets one. The names are taken as given; whether they may be used
+// is the installer's check.
 Arguments ParseArguments(const QStringList& args);
 
-// Splits a command line as the main program writes it: on blanks outside double quotes, a
-// double quote only toggling the quoted state; a backslash is an ordinary character, also just
-// before a quote, so "C:\App\update\" stays one argument ending in a backslash.
+// Splits one command line into its items, for platforms that pass the line whole: control
+// characters and blanks separate items; a double quote opens a run, ended by the next quote,
+// that is taken as it stands; pieces without a blank between them form one item; a backslash
+// is an ordinary character, also just before a quote. A pair of quotes where an item would
+// begin is skipped, so an empty quoted argument yields no item. Item 0 is the program itself.
 QStringList SplitCommandLine(const QString& line);
 
-// The kept arguments as the restarted program gets them on one line: each in double quotes and
-// followed by one blank.
+// The kept arguments on one line, as the restarted program's line ends: each in double quotes
+// and followed by one blank.
 QString KeptArgumentsLine(const QStringList& kept);
 
 }  // namespace updater

@@ -53,7 +53,8 @@ protected:
         FSettings->FirstInit(Host());
         FSFtpUnit = new TFSFtpUnit;
         const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                        testsupport::TestEnv::Get().SftpHostKey()};
         FSFtpUnit->ServerSource = [server] { return server; };
         FSFtpUnit->KeyFolderOverride = keys_.path();
         FSFtpUnit->ReconnectPauseMs = 0;
@@ -243,16 +244,25 @@ TEST_F(DocsTest, WithoutRight40NothingIsStoredOrRemovedAndNothingIsAsked) {
     EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
 }
 
-TEST_F(DocsTest, AFailedUploadIsShownAndRetriedOnYes) {
+TEST_F(DocsTest, AFailedUploadSaysWhatHappenedAndIsRetriedOnYes) {
+    // The local reason is named: a missing file is not "in use by another program".
     const QString missing = Local("weg.docx");
     const QString question = "Het bestand " + missing +
-                             " wordt gebruikt door een ander programma. Dit programma moet afgesloten worden.  Het "
-                             "bestand is niet opgeslagen! Wil je het nogmaals proberen?";
+                             " bestaat niet (meer).  Het bestand is niet opgeslagen! Wil je het nogmaals proberen?";
     messages->Expect(ui::MessageKind::Error, question, ui::mrYes);
     messages->Expect(ui::MessageKind::Error, question, ui::mrNo);
     EXPECT_FALSE(TFCvsComProc::CopyFtpDoc(missing, "weg.docx"));
     EXPECT_EQ(messages->Pending(), 0);
-    EXPECT_EQ(LogRows().filter("<TFCvsComProc.CopyFtpDoc>: Het bestand " + missing).size(), 2);
+    EXPECT_EQ(LogRows().filter("<TFCvsComProc.CopyFtpDoc>: Het bestand " + missing + " bestaat niet").size(), 2);
+
+    const QString folder = Local("map.docx");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    messages->Expect(ui::MessageKind::Error,
+                     "Het bestand " + folder +
+                         " is geen bestand.  Het bestand is niet opgeslagen! Wil je het nogmaals proberen?",
+                     ui::mrNo);
+    EXPECT_FALSE(TFCvsComProc::CopyFtpDoc(folder, "map.docx"));
+    EXPECT_EQ(messages->Pending(), 0);
 
 }
 

@@ -47,6 +47,8 @@ TEST(ComProcText, CleaningAndQuoting) {
         {"StripNonAscii", P::StripNonAscii, "x€😀y", "xy"},
         {"MakeSQLStr", P::MakeSQLStr, "d'Arc", "d''Arc"},
         {"MakeSQLStr", P::MakeSQLStr, "\"", "\"\""},
+        // A backslash would escape the quote doubled after it and end the literal early.
+        {"MakeSQLStr", P::MakeSQLStr, "a\\' or 1=1 -- ", "a\\\\'' or 1=1 -- "},
         {"StrCleanUp", P::StrCleanUp, "it's", "it\"\"\"\"\"\"s"},
         {"StrCleanUp", P::StrCleanUp, "a!b&c\"", "a###b$$$c\"\""},
         {"CleanUpFilename", P::CleanUpFilename, "a.b/c", "a_b c"},
@@ -230,13 +232,16 @@ TEST(ComProcMoney, CitizenServiceNumber) {
 }
 
 TEST(ComProcMoney, BankAccountNumber) {
-    EXPECT_TRUE(P::BankRek("123456707", 9));
-    EXPECT_TRUE(P::BankRek("12.34.56.707", 9));  // only the digits count
-    EXPECT_FALSE(P::BankRek("123456789", 9));
+    // The public eleven test, weights 9 down to 1.
+    for (const char* valid : {"123456789", "736160221", "417164300", "12.34.56.789"})
+        EXPECT_TRUE(P::BankRek(valid, 9)) << valid;
+    EXPECT_FALSE(P::BankRek("123456788", 9));
+    EXPECT_FALSE(P::BankRek("123456707", 9));
+    EXPECT_FALSE(P::BankRek("736160212", 9));  // two digits swapped
     EXPECT_TRUE(P::BankRek("023456789", 9));     // a leading zero is not checked further
-    EXPECT_FALSE(P::BankRek("12345670", 9));     // too short
-    EXPECT_FALSE(P::BankRek("1234567071", 9));   // ten digits
-    EXPECT_FALSE(P::BankRek("12345670a", 9));    // long enough, but eight digits
+    EXPECT_FALSE(P::BankRek("12345678", 9));     // too short
+    EXPECT_FALSE(P::BankRek("1234567891", 9));   // ten digits
+    EXPECT_FALSE(P::BankRek("12345678a", 9));    // long enough, but eight digits
 }
 
 // ---- dates, times and hours ----

@@ -5,6 +5,7 @@
 #include "platform/sys/online.h"
 #include "platform/ui/modal_driver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -57,9 +58,10 @@ TEST_F(ConnectionTest, OpensTheCustomerDatabaseOfTheAccount) {
     EXPECT_EQ(p.Value("Database"), d.customer->Name());
     EXPECT_EQ(p.Value("User_Name"), d.user);
     EXPECT_EQ(p.Value("Password"), d.password);
-    EXPECT_EQ(p.Value("SSL_ca"), "certificates/ca-cert-orvat.pem");
-    EXPECT_EQ(p.Value("SSL_cert"), "certificates/client-cert-orvat.pem");
-    EXPECT_EQ(p.Value("SSL_key"), "certificates/client-key-orvat.pem");
+    // The installation's own certificates, whatever folder the program was started from.
+    EXPECT_EQ(p.Value("SSL_ca"), InstallPath("certificates/ca-cert-orvat.pem"));
+    EXPECT_EQ(p.Value("SSL_cert"), InstallPath("certificates/client-cert-orvat.pem"));
+    EXPECT_EQ(p.Value("SSL_key"), InstallPath("certificates/client-key-orvat.pem"));
     EXPECT_EQ(p.Value("UseSSL"), "True");
     EXPECT_EQ(p.Value("ReadTimeout"), "0");
 
@@ -111,8 +113,28 @@ TEST_F(ConnectionTest, FirstStartAsksForTheAccountAndKeepsIt) {
         ui::drive::Click(f.BOK);
     });
     EXPECT_TRUE(FData->DataConnect(Host()));
-    EXPECT_EQ(ReadTextFile(TFMetaData::AccountFileName()), "acme\n\n");
+    EXPECT_EQ(ReadTextFile(InstallPath("certificates/account.dat")), "acme\n\n");
     EXPECT_TRUE(FData->DBConnection.IsOpen());
+}
+
+TEST_F(ConnectionTest, StartedFromAnotherFolderItUsesOnlyTheInstallationFolder) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Certificates of another installation in the working folder must not be the ones used.
+    QDir().mkpath(WorkPath("certificates"));
+    for (const char* name : {"ca-cert-orvat.pem", "client-cert-orvat.pem", "client-key-orvat.pem"}) {
+        QFile f(WorkPath(QStringLiteral("certificates/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a certificate");
+    }
+    ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+    FMetaData->CreateAccountFile("acme", "JanV");
+    FData->SysLogFile(2, "regel");
+    EXPECT_TRUE(ReadTextFile(InstallPath("certificates/account.dat")).startsWith("acme\nJanV"));
+    EXPECT_TRUE(ReadTextFile(InstallPath("orvat_log.txt")).contains("| Cat: 2 | regel"));
+    // Nothing was added to the working folder.
+    EXPECT_EQ(QDir(WorkPath("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"certificates"});
+    EXPECT_EQ(QDir(WorkPath("certificates")).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(ConnectionTest, AnAccountThatIsNotThereStopsTheStart) {

@@ -108,6 +108,8 @@ TFInstallSettings TestInstall(int port) {
     s.SetValue("Server", "MetaUser", d.metaUser);
     s.SetValue("Security", "MetaPassword", d.metaPassword);
     s.SetValue("Security", "PasswordSalt", "test-salt-0123456789-0123456789-01234");
+    // The test sshd's key, so the file store accepts that key only.
+    s.SetValue("SFTP", "HostKey", env.SftpHostKey());
     return s;
 }
 
@@ -117,12 +119,19 @@ int Count(const QString& table, const QString& where) {
     return r.rows.value(0).value(0).toInt();
 }
 
+QString CustomerValue(const QString& sql) { return RootQuery(sql).rows.value(0).value(0).toString(); }
+
 void CoreDbTest::SetUp() {
     UiTest::SetUp();
     dir_ = std::make_unique<QTemporaryDir>();
+    work_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
+    ASSERT_TRUE(work_->isValid());
     previousDir_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_->path()));
+    previousInstall_ = qgetenv("ORVAT_INSTALL_DIR");
+    // Started from a folder that is not the installation's: every installation file must still
+    // be found (and written) in the installation folder.
+    ASSERT_TRUE(QDir::setCurrent(work_->path()));
     qputenv("ORVAT_INSTALL_DIR", dir_->path().toUtf8());
     messages = std::make_unique<ui::ScriptedMessages>();
     FMess = new TFMess;
@@ -151,15 +160,17 @@ void CoreDbTest::TearDown() {
     delete FMess;
     FMess = nullptr;
     messages.reset();
-    qunsetenv("ORVAT_INSTALL_DIR");
+    if (previousInstall_.isEmpty()) qunsetenv("ORVAT_INSTALL_DIR");
+    else qputenv("ORVAT_INSTALL_DIR", previousInstall_);
     QDir::setCurrent(previousDir_);
     dir_.reset();
+    work_.reset();
     UiTest::TearDown();
 }
 
 void CoreDbTest::Start(const TFInstallSettings& install) {
     const TestEnv& env = TestEnv::Get();
-    QDir().mkpath("certificates");
+    QDir().mkpath(InstallPath("certificates"));
     QFile::remove(TFData::CaFile());
     QFile::remove(TFData::CertFile());
     QFile::remove(TFData::KeyFile());
@@ -167,11 +178,13 @@ void CoreDbTest::Start(const TFInstallSettings& install) {
     ASSERT_TRUE(QFile::copy(env.DbClientCert(), TFData::CertFile()));
     ASSERT_TRUE(QFile::copy(env.DbClientKey(), TFData::KeyFile()));
     // The program reads its settings from the file beside it, as installed.
-    QFile ini("orvat.ini");
+    QFile ini(TFInstallSettings::FileName());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QString text;
     const QList<QPair<QString, QStringList>> keys{
-        {"Server", {"Host", "Port", "MetaDatabase", "MetaUser"}}, {"Security", {"MetaPassword", "PasswordSalt"}}};
+        {"Server", {"Host", "Port", "MetaDatabase", "MetaUser"}},
+        {"Security", {"MetaPassword", "PasswordSalt"}},
+        {"SFTP", {"HostKey"}}};
     for (const auto& [section, names] : keys) {
         text += "[" + section + "]\n";
         for (const QString& key : names) text += key + "=" + install.Value(section, key) + "\n";
@@ -185,8 +198,12 @@ void CoreDbTest::Start(const TFInstallSettings& install) {
     FMetaData = new TFMetaData(loaded);
 }
 
+QString CoreDbTest::InstallPath(const QString& name) const { return QDir(dir_->path()).filePath(name); }
+
+QString CoreDbTest::WorkPath(const QString& name) const { return QDir(work_->path()).filePath(name); }
+
 void CoreDbTest::WriteAccountFile(const QString& account, const QString& user) {
-    QDir().mkpath("certificates");
+    QDir().mkpath(InstallPath("certificates"));
     QFile f(TFMetaData::AccountFileName());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write((account + "\n" + user + "\n").toUtf8());

@@ -37,9 +37,12 @@ TFInstallSettings TestInstall(int port = 0);
 
 // A row count in the customer database, read as the fixture root user would see it.
 int Count(const QString& table, const QString& where = {});
+// The first column of the first row of a query in the customer database, as root ("" for none).
+QString CustomerValue(const QString& sql);
 
-// Every test runs in a folder of its own holding certificates/ and orvat.ini, with the scripted
-// message box and FMess, FUser and FSettings; Start() makes FData and FMetaData.
+// Every test has an installation folder of its own holding certificates/ and orvat.ini, and is
+// started from another (empty) working folder, with the scripted message box and FMess, FUser
+// and FSettings; Start() makes FData and FMetaData.
 class CoreDbTest : public uitest::UiTest {
 protected:
     void SetUp() override;
@@ -52,6 +55,9 @@ protected:
     void Connect(const QString& account = QStringLiteral("acme"));
     void WriteAccountFile(const QString& account, const QString& user = {});
     QString ReadTextFile(const QString& name) const;
+    // A path in the test's installation folder, and in the folder it was started from.
+    QString InstallPath(const QString& name) const;
+    QString WorkPath(const QString& name) const;
     QString Host() const { return testsupport::TestEnv::Get().DbHost(); }
     // Runs SQL as root in the first customer database.
     void CustomerExec(const QString& sql) const { Databases::Get().customer->Exec(sql); }
@@ -61,8 +67,10 @@ protected:
     std::unique_ptr<ui::ScriptedMessages> messages;
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> dir_;   // the installation folder
+    std::unique_ptr<QTemporaryDir> work_;  // the working folder
     QString previousDir_;
+    QByteArray previousInstall_;
 };
 
 }  // namespace coretest

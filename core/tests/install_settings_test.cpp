@@ -1,6 +1,9 @@
 // Tests of the installation settings file: where it is found, how values are read, the defaults.
 #include "core/install_settings.h"
 
+#include "core/data_module.h"
+#include "core/meta_data.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -44,23 +47,50 @@ TEST(InstallSettings, DefaultsForWhatIsNotSet) {
     }
 }
 
+// The fallback mail account: an absent port is the submission port, an unusable one 0 (the
+// account then counts as incomplete rather than trying another port); the user is the address
+// unless given.
+TEST(InstallSettings, FallbackMailAccount) {
+    struct Case {
+        const char* text;
+        int port;
+        const char* user;
+    };
+    for (const Case& c : {Case{"", 587, ""}, Case{"[Mail]\nAddress=a@orvat.test\n", 587, "a@orvat.test"},
+                          Case{"[Mail]\nPort=2525\nUser=login\nAddress=a@orvat.test\n", 2525, "login"},
+                          Case{"[Mail]\nPort=abc\n", 0, ""}, Case{"[Mail]\nPort=-1\n", 0, ""},
+                          Case{"[Mail]\nPort=70000\n", 0, ""}}) {
+        const TFInstallSettings s = TFInstallSettings::FromText(QString::fromLatin1(c.text));
+        EXPECT_EQ(s.MailPort(), c.port) << c.text;
+        EXPECT_EQ(s.MailUser(), c.user) << c.text;
+    }
+}
+
 TEST(InstallSettings, FileComesFromTheInstallFolderAndMayBeMissing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QByteArray before = qgetenv("ORVAT_INSTALL_DIR");
     qputenv("ORVAT_INSTALL_DIR", dir.path().toUtf8());
     EXPECT_EQ(TFInstallSettings::FileName(), dir.path() + "/orvat.ini");
+    // Every file of the installation is found there, whatever the working folder.
+    EXPECT_EQ(TFInstallSettings::Folder(), dir.path() + "/");
+    EXPECT_EQ(TFData::KeyFile(), dir.path() + "/certificates/client-key-orvat.pem");
+    EXPECT_EQ(TFData::LogFileName(), dir.path() + "/orvat_log.txt");
+    EXPECT_EQ(TFMetaData::AccountFileName(), dir.path() + "/certificates/account.dat");
     EXPECT_FALSE(TFInstallSettings::Load().Loaded());
 
     QFile f(dir.path() + "/orvat.ini");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Server]\nHost=10.0.0.5\nMetaDatabase=orvat_meta_test\n[Update]\nPublicKey=ABCDEF\n");
+    f.write("[Server]\nHost=10.0.0.5\nMetaDatabase=orvat_meta_test\n[Update]\nPublicKey=ABCDEF\n"
+            "[SFTP]\nHostKey=SHA256:AJq2PaW9297fe9QpkTOJWkQFUHYmdbnDOjCHJ1SaEp0\n");
     f.close();
     const TFInstallSettings s = TFInstallSettings::Load();
     EXPECT_TRUE(s.Loaded());
     EXPECT_EQ(s.Host(), "10.0.0.5");
     EXPECT_EQ(s.MetaDatabase(), "orvat_meta_test");
     EXPECT_EQ(s.PublicKey(), "ABCDEF");
-    qunsetenv("ORVAT_INSTALL_DIR");
+    EXPECT_EQ(s.SftpHostKey(), "SHA256:AJq2PaW9297fe9QpkTOJWkQFUHYmdbnDOjCHJ1SaEp0");
+    qputenv("ORVAT_INSTALL_DIR", before);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "core/settings_dialog.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
+#include "documents/mail/email.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -55,7 +58,6 @@ protected:
     void TearDown() override {
         TSettingsServices::ChooseFile = nullptr;
         TSettingsServices::SelectOpdrachtgever = nullptr;
-        TSettingsServices::MailCaFile.clear();
         delete FEditNrText;
         FEditNrText = nullptr;
         delete FKTOResults;
@@ -335,8 +337,9 @@ TEST_F(SettingsDialogTest, CancelOrAPickerCancelLeavesTheRowAsItWas) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The test e-mail goes out with the account as typed, unsaved; cancelling afterwards stores
-// nothing, and neither the log nor a message shows the password.
+// The test e-mail goes out in the background with the account as typed, unsaved, while the
+// dialog stays usable; cancelling afterwards stores nothing, and neither the log nor a message
+// shows the password.
 
 class SettingsMailTest : public SettingsDialogTest {
 protected:
@@ -344,7 +347,23 @@ protected:
         SettingsDialogTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ORVAT_REQUIRE_SERVICE("smtp");
-        TSettingsServices::MailCaFile = testsupport::TestEnv::Get().Value("ORVAT_SMTP_CA");
+        // The installation names the CA of the mail server.
+        QFile ini("orvat.ini");
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(("\n[Mail]\nCaFile=" + testsupport::TestEnv::Get().Value("ORVAT_SMTP_CA") + "\n").toUtf8());
+        ini.close();
+        FEmail = new TFEmail;
+    }
+    void TearDown() override {
+        delete FEmail;
+        FEmail = nullptr;
+        SettingsDialogTest::TearDown();
+    }
+    // The dialog's event loop runs on while the mail travels.
+    static void WaitForMail() {
+        const QDeadlineTimer deadline(30000);
+        while (FEmail->Pending() > 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(FEmail->Pending(), 0);
     }
     const testsupport::TestEnv& env = testsupport::TestEnv::Get();
 
@@ -383,12 +402,18 @@ TEST_F(SettingsMailTest, TestMailReachesTheServerAndCancelStoresNothing) {
         Click(f.Dlg->BTestMail);  // no address yet
         ui::drive::Type(f.Dlg->ETestAdres, to);
         Click(f.Dlg->BTestMail);
+        // Returned at once: the dialog is still open and takes input while the mail travels.
+        EXPECT_TRUE(f.isVisible());
+        ui::drive::Type(Control<QLineEdit>(f, "EBdrNaam"), QStringLiteral("Zorg BV"));
+        WaitForMail();
         Click(f.Dlg->BNOK);
     });
+    EXPECT_EQ(messages->Pending(), 0);
     const QList<QByteArray> mails = Delivered(to);
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails[0].contains("Subject: Test e-mail"));
     EXPECT_TRUE(mails[0].contains("Dit is een test e-mail van orvat."));
+    EXPECT_TRUE(mails[0].contains("Content-Type: text/html")) << "the test mail has its HTML part";
     EXPECT_TRUE(mails[0].contains("zorg@orvat.test"));
     EXPECT_EQ(RowDump(), before);
 }
@@ -403,14 +428,17 @@ TEST_F(SettingsMailTest, RefusedPasswordIsReportedWithoutTheSecret) {
         TypeAccount(f, secret);
         ui::drive::Type(f.Dlg->ETestAdres, to);
         Click(f.Dlg->BTestMail);
+        WaitForMail();
         Click(f.Dlg->BOK);
     });
     ASSERT_EQ(messages->Shown().size(), 1);
     EXPECT_EQ(messages->Shown()[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages->Shown()[0].text.startsWith("orvat: Fout bij het versturen van een e-mail (Message: "))
+        << messages->Shown()[0].text.toStdString();
     EXPECT_TRUE(Delivered(to).isEmpty());
     EXPECT_FALSE(messages->Shown()[0].text.contains(secret));
     const QStringList log = LogRows();
-    EXPECT_TRUE(log.filter("<TFSettings.BTestMailClick>").size() == 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.filter("<TFEmail.SendEmailDirect>").size() == 1) << log.join('\n').toStdString();
     EXPECT_TRUE(log.filter(secret).isEmpty());
     // Accepted: the row holds the password as the data model has it.
     EXPECT_EQ(RootText("EMailPW"), secret);

@@ -45,8 +45,10 @@ protected:
         scratch_ = QString("fs-%1-%2").arg(QCoreApplication::applicationPid())
                        .arg(QRandomGenerator::global()->generate(), 0, 16);
         ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_));
+        // As an installation names it: only the test server's own key is accepted.
         server_ = {Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                   Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                   Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
+        ASSERT_FALSE(server_.HostKey.isEmpty());
         ASSERT_NO_FATAL_FAILURE(BeforeConnect());
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect("acme"));
@@ -302,6 +304,7 @@ TEST_F(SftpUnitRegistryTest, ConnectsWithTheAccountRegistrysSettings) {
     EXPECT_EQ(s.Port, server_.Port);
     EXPECT_EQ(s.User, server_.User);
     EXPECT_EQ(s.Dir, server_.Dir);
+    EXPECT_EQ(s.HostKey, server_.HostKey);  // from the installation settings
     EXPECT_EQ(unit_->KeyFolder(), QFileInfo(TFInstallSettings::FileName()).absolutePath());
     EXPECT_TRUE(unit_->FileOnServer("hier.txt"));
     EXPECT_TRUE(QFileInfo(QDir(unit_->KeyFolder()).filePath(unit_->CurrentKeyFileName())).isFile());
@@ -316,6 +319,7 @@ protected:
         sshd_ = std::make_unique<testsupport::ExtraSshd>();
         ASSERT_TRUE(sshd_->Running()) << sshd_->Error().toStdString();
         server_.Port = sshd_->Port();
+        server_.HostKey.clear();  // trust on first use, unless a test pins the key
         WriteFile(OnDisk("doc.txt"), "doc");
     }
     void TearDown() override {
@@ -344,6 +348,27 @@ TEST_F(SftpUnitKeyTest, FirstContactStoresTheKeyAndAChangedKeyIsRefused) {
     const QStringList rows = LogWith("<TFSFtpUnit.Connecting>: ");
     ASSERT_GE(rows.size(), 3) << LogRows().join('\n').toStdString();
     EXPECT_TRUE(rows[0].contains("komt niet overeen met de opgeslagen sleutel")) << rows[0].toStdString();
+}
+
+TEST_F(SftpUnitKeyTest, WithTheKeyNamedOnlyThatKeyIsAcceptedFromTheFirstContact) {
+    // Another server's key named: even the first contact is refused and nothing is stored.
+    server_.HostKey = testsupport::TestEnv::Get().SftpHostKey();
+    EXPECT_FALSE(unit_->FileOnServer("doc.txt"));
+    EXPECT_FALSE(QFileInfo::exists(KeyFile()));
+    const QStringList rows = LogWith("<TFSFtpUnit.Connecting>: ");
+    ASSERT_EQ(rows.size(), 1) << LogRows().join('\n').toStdString();
+    EXPECT_TRUE(rows[0].contains("niet de sleutel die de installatie voorschrijft")) << rows[0].toStdString();
+
+    server_.HostKey = net::SftpClient::FingerprintOfKeyLine(sshd_->PublicKey());
+    EXPECT_TRUE(unit_->FileOnServer("doc.txt"));
+    EXPECT_TRUE(QFileInfo(KeyFile()).isFile());
+    // A new key on the server is refused while the old one is named.
+    ASSERT_TRUE(sshd_->RestartWithNewKey()) << sshd_->Error().toStdString();
+    EXPECT_FALSE(unit_->FileOnServer("doc.txt"));
+    // Once the installation names the new key it is taken, and the stored file follows.
+    server_.HostKey = net::SftpClient::FingerprintOfKeyLine(sshd_->PublicKey());
+    EXPECT_TRUE(unit_->FileOnServer("doc.txt"));
+    EXPECT_EQ(ReadAll(KeyFile()).simplified().split(' ').mid(0, 2), sshd_->PublicKey().simplified().split(' ').mid(0, 2));
 }
 
 TEST_F(SftpUnitKeyTest, AnUnreadableKeyStoreIsNeverTrusted) {

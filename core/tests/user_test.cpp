@@ -13,6 +13,7 @@
 namespace {
 
 using coretest::Count;
+using coretest::CustomerValue;
 
 const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kGone = QStringLiteral("3 keer verkeerde inloggegevens ingevoerd. Het programma wordt afgesloten.");
@@ -31,9 +32,10 @@ protected:
             "insert into rechten (Ident, Oms) values (40, 'Schrijven'), (41, 'Rapporten');"
             "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40), (3, 41), (4, 41);"
             "insert into teams (Ident, Naam, Regio_Id) values (2, 'Noord', 7);");
-        AddEmployee(1, "Beheerder", "admin", "geheim1", 9, 30);
-        AddEmployee(5, "Vries", "JanV", "geheim5", 3, 30, 2);
-        AddEmployee(6, "Lezer", "lezer", "geheim6", 4, -10);
+        // Two in the former form (one salted SHA-256 for the installation), one in the current one.
+        AddEmployee(1, "Beheerder", "admin", Legacy("geheim1"), 9, 30);
+        AddEmployee(5, "Vries", "JanV", TFUser::HashPassword("geheim5"), 3, 30, 2);
+        AddEmployee(6, "Lezer", "lezer", Legacy("geheim6"), 4, -10);
         FSessie = new TFSessie;
     }
     void TearDown() override {
@@ -42,13 +44,18 @@ protected:
         CoreDbTest::TearDown();
     }
 
-    void AddEmployee(int id, const QString& naam, const QString& user, const QString& pw, int rol, int pwDays,
+    static QString Legacy(const QString& pw) { return TFData::SHA2_Encrypt(pw, kSalt); }
+    static QString Stored(int id) {
+        return CustomerValue(QStringLiteral("select Password from medewerkers where Ident=%1").arg(id));
+    }
+
+    void AddEmployee(int id, const QString& naam, const QString& user, const QString& stored, int rol, int pwDays,
                      int team = 0) {
         CustomerExec(QStringLiteral("insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, "
                                     "Rol_Id, Team_Id) values (%1, '%2', 'Jan', '%3', '%4', CURDATE() + INTERVAL %5 "
                                     "DAY, %6, %7)")
                          .arg(id)
-                         .arg(naam, user, TFData::SHA2_Encrypt(pw, kSalt))
+                         .arg(naam, user, stored)
                          .arg(pwDays)
                          .arg(rol)
                          .arg(team));
@@ -159,6 +166,67 @@ TEST_F(UserTest, LoadsEmployeeDataAndRights) {
     EXPECT_TRUE(ReadTextFile(TFMetaData::AccountFileName()).contains("JanV"));
 }
 
+TEST_F(UserTest, AFormerHashIsCheckedOnceThenStoredInTheCurrentForm) {
+    const QString legacy = Legacy("geheim1");
+    Start();
+    Connect("beheer");
+    // A wrong password changes nothing.
+    messages->Expect(kWrongPw, ui::mrOk);
+    ASSERT_TRUE(Login({{"admin", "fout"}, {"admin", "geheim1"}}));
+    const QString now = Stored(1);
+    EXPECT_NE(now, legacy);
+    EXPECT_TRUE(now.startsWith("pbkdf2-sha256$")) << now.toStdString();
+    EXPECT_TRUE(TFUser::PasswordMatches("geheim1", now));
+    EXPECT_FALSE(TFUser::PasswordMatches("geheim2", now));
+    // Each employee gets a salt of his own: the same password is stored differently.
+    CustomerExec(QStringLiteral("update medewerkers set Password='%1' where Ident=6").arg(TFUser::HashPassword("geheim1")));
+    EXPECT_NE(Stored(6), now);
+    EXPECT_TRUE(TFUser::PasswordMatches("geheim1", Stored(6)));
+    // The next login checks the new form; the value stays as it is.
+    ASSERT_TRUE(FUser->CheckPW("geheim1"));
+    EXPECT_EQ(Stored(1), now);
+}
+
+TEST_F(UserTest, TheLoginReadsOnlyTheRowOfTheNameTyped) {
+    Start();
+    Connect();
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFUser>([&](TFUser& f) {
+        // Nothing typed yet: no employee's row on this workstation.
+        EXPECT_TRUE(f.QUser->IsEmpty());
+        ui::drive::Type(f.EUser, "JANV");
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+    });
+    ASSERT_TRUE(FUser->LogIn());
+    EXPECT_EQ(FUser->QUser->RecordCount(), 1);
+    EXPECT_EQ(FUser->QUser->FieldByName("Ident").AsInteger(), 5);
+    // A blocked login (empty name) is never found by typing nothing.
+    CustomerExec("update medewerkers set Gebruiker='' where Ident=6");
+    messages->Expect("\"\" niet gevonden.", ui::mrOk);
+    ui::ModalDriver empty;
+    empty.ExpectForm<TFUser>([&](TFUser& f) {
+        ui::drive::Type(f.EPW, "geheim6");
+        ui::drive::Click(f.BOK);
+        f.BNOK->click();
+    });
+    delete FUser;
+    FUser = new TFUser;
+    EXPECT_FALSE(FUser->LogIn());
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(UserTest, StorePasswordSetsWhatTheLoginAccepts) {
+    Start();
+    Connect();
+    ASSERT_TRUE(TFUser::StorePassword(6, "Nieuw-6x", QDate::currentDate().addDays(30)));
+    EXPECT_EQ(Count("medewerkers", "Ident=6 and PWDate=CURDATE() + INTERVAL 30 DAY"), 1);
+    EXPECT_FALSE(TFUser::StorePassword(6, "", QDate::currentDate()));  // never an empty password
+    messages->Expect(kReadOnly, ui::mrOk);
+    EXPECT_TRUE(Login({{"lezer", "Nieuw-6x"}}));
+    EXPECT_EQ(FUser->Ident(), 6);
+}
+
 TEST_F(UserTest, AdministratorHoldsEveryRightOnlyInAdministratorAccount) {
     Start();
     Connect("beheer");
@@ -190,7 +258,7 @@ TEST_F(UserTest, PasswordAge) {
         SCOPED_TRACE(c.days);
         CustomerExec(QStringLiteral("update medewerkers set Password='%1', PWDate=CURDATE() + INTERVAL %2 DAY "
                                     "where Ident=5")
-                         .arg(TFData::SHA2_Encrypt("geheim5", kSalt))
+                         .arg(TFUser::HashPassword("geheim5"))
                          .arg(c.days));
         CustomerExec("delete from sessies");
         Start();
@@ -204,9 +272,8 @@ TEST_F(UserTest, PasswordAge) {
         for (const auto& [text, answer] : c.messages) messages->Expect(text, answer);
         EXPECT_EQ(Login({{"JanV", "geheim5"}}), c.ok);
         EXPECT_EQ(messages->Pending(), 0);
-        EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and Password='%1'")
-                                           .arg(TFData::SHA2_Encrypt(c.newPw, kSalt))),
-                  c.changed ? 1 : 0);
+        EXPECT_EQ(TFUser::PasswordMatches(c.newPw, Stored(5)), c.changed);
+        EXPECT_EQ(TFUser::PasswordMatches("geheim5", Stored(5)), !c.changed);
         if (c.changed) {
             EXPECT_EQ(Count("medewerkers", "Ident=5 and PWDate > CURDATE() + INTERVAL 7 DAY"), 1);
         }
@@ -229,7 +296,12 @@ TEST_F(UserTest, KeyboardAndCaptions) {
         EXPECT_EQ(f.BNOK->text(), "Annuleren");
         EXPECT_FALSE(f.BMin->isVisible());
         EXPECT_FALSE(f.PAdmin->isVisible());
-        EXPECT_EQ(f.height(), 310);
+        // Laid out to its content: the size it asks for, every field inside it.
+        EXPECT_EQ(f.size(), f.sizeHint());
+        for (QWidget* w : {static_cast<QWidget*>(f.EAccount), static_cast<QWidget*>(f.EUser),
+                           static_cast<QWidget*>(f.EPW), static_cast<QWidget*>(f.BOK), static_cast<QWidget*>(f.BNOK)})
+            EXPECT_TRUE(f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+        EXPECT_LT(f.width(), f.MaxWidth);  // narrower without the database list
         ui::drive::Type(f.EUser, "JanV");
         ui::drive::PressEnter(f.EUser);
         EXPECT_EQ(QApplication::focusWidget(), f.EPW);

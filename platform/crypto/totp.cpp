@@ -64,6 +64,16 @@ bool Totp::VerifyAt(const QString& secret, int token, int window, const QDateTim
     return match;
 }
 
+qint64 Totp::MatchStepAfter(const QString& secret, int token, int window, const QDateTime& time, qint64 after) {
+    if (window < 0) return -1;
+    const QByteArray key = KeyOf(secret);
+    const qint64 now = StepAt(time);
+    qint64 found = -1;
+    for (qint64 step = now - window; step <= now + window; ++step)
+        if (CodeForStep(key, step) == token && step > after) found = step;
+    return found;
+}
+
 int Totp::ParseToken(const QString& typed) {
     QString digits;
     for (const QChar ch : typed)

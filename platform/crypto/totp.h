@@ -27,6 +27,9 @@ public:
     // A negative window accepts nothing. All steps are computed, so the time taken does not
     // tell which step matched. CryptoError for an empty or malformed secret.
     static bool VerifyAt(const QString& secret, int token, int window, const QDateTime& time);
+    // The latest step of T-window .. T+window whose code is token and that lies after the step
+    // `after` (a code used once is not taken again); -1 when there is none. Same rules as VerifyAt.
+    static qint64 MatchStepAfter(const QString& secret, int token, int window, const QDateTime& time, qint64 after);
 
     // A typed code with every blank removed, as a whole number; 0 when it is not one.
     static int ParseToken(const QString& typed);

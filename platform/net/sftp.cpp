@@ -147,6 +147,28 @@ QByteArray HostKeyAlgorithms(ssh_key stored) {
     return order.join(',');
 }
 
+// "SHA256:" + unpadded base64 of the key blob's SHA-256, as OpenSSH shows it.
+QString Fingerprint(ssh_key key) {
+    unsigned char* hash = nullptr;
+    size_t length = 0;
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != SSH_OK || !hash) return {};
+    const QByteArray digest(reinterpret_cast<const char*>(hash), static_cast<qsizetype>(length));
+    ssh_clean_pubkey_hash(&hash);
+    return QStringLiteral("SHA256:") +
+           QString::fromLatin1(digest.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals));
+}
+
+// The pin in the form Fingerprint gives; "" when it is not a SHA-256 fingerprint.
+QString NormalisedPin(const QString& pin) {
+    QString p = pin.trimmed();
+    if (p.startsWith(QLatin1String("SHA256:"), Qt::CaseInsensitive)) p = p.mid(7);
+    while (p.endsWith(QLatin1Char('='))) p.chop(1);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        p.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != 32) return {};
+    return QStringLiteral("SHA256:") + p;
+}
+
 bool IsKeyNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
 }
@@ -281,8 +303,13 @@ void Report(const SftpProgress& progress, qint64 done, qint64 total, const QStri
 SftpClient::SftpClient() : d_(std::make_unique<Impl>()) {}
 SftpClient::~SftpClient() { Disconnect(); }
 
+QString SftpClient::FingerprintOfKeyLine(const QByteArray& line) {
+    KeyPtr key = ParseKeyLine(line);
+    return key ? Fingerprint(key.get()) : QString();
+}
+
 void SftpClient::Connect(const QString& host, int port, const QString& user, const QString& password,
-                         const QString& knownHostsFolder) {
+                         const QString& knownHostsFolder, const QString& pinnedFingerprint) {
     Disconnect();
     if (host.isEmpty()) Fail(Kind::Connect, "Er is geen server opgegeven");
     const QString where = port == 22 ? host : host + ':' + QString::number(port);
@@ -295,8 +322,23 @@ void SftpClient::Connect(const QString& host, int port, const QString& user, con
         Fail(Kind::HostKeyStore, QString("De map voor serversleutels bestaat niet: %1").arg(knownHostsFolder));
     const QString keyPath = QDir(knownHostsFolder).filePath(HostKeyFileName(host, port));
     const QFileInfo keyInfo(keyPath);
+    const bool pinned = !pinnedFingerprint.trimmed().isEmpty();
+    const QString pin = pinned ? NormalisedPin(pinnedFingerprint) : QString();
+    if (pinned && pin.isEmpty())
+        Fail(Kind::HostKeyStore, QString("De ingestelde sleutel van server %1 is geen geldige SHA256-vingerafdruk; "
+                                         "de verbinding is geweigerd").arg(where));
     KeyPtr stored;
-    if (keyInfo.exists() || keyInfo.isSymLink()) stored = ReadStoredKey(keyPath, where);
+    if (keyInfo.exists() || keyInfo.isSymLink()) {
+        if (!pinned) {
+            stored = ReadStoredKey(keyPath, where);
+        } else {
+            // With a pin the stored file only hints the key type; a damaged one is replaced.
+            try {
+                stored = ReadStoredKey(keyPath, where);
+            } catch (const SftpError&) {
+            }
+        }
+    }
 
     SessionPtr session(ssh_new());
     if (!session) Fail(Kind::Connect, QString("Verbinding met server %1 mislukt: geen SSH-sessie").arg(where));
@@ -324,7 +366,18 @@ void SftpClient::Connect(const QString& host, int port, const QString& user, con
     if (ssh_get_server_publickey(s, &offeredRaw) != SSH_OK || !offeredRaw)
         Fail(Kind::Connect, QString("Server %1 geeft geen sleutel: %2").arg(where, ssh_get_error(s)));
     const KeyPtr offered(offeredRaw);
-    if (stored) {
+    if (pinned) {
+        const QString offeredPrint = Fingerprint(offered.get());
+        if (offeredPrint != pin) {
+            session.reset();  // closed before the password goes out
+            Fail(Kind::HostKeyChanged,
+                 QString("De sleutel van server %1 (%2) is niet de sleutel die de installatie voorschrijft. "
+                         "De verbinding is verbroken zonder aan te melden.")
+                     .arg(where, offeredPrint));
+        }
+        if (!stored || ssh_key_cmp(stored.get(), offered.get(), SSH_KEY_CMP_PUBLIC) != 0)
+            StoreKey(keyPath, offered.get(), where);
+    } else if (stored) {
         if (ssh_key_cmp(stored.get(), offered.get(), SSH_KEY_CMP_PUBLIC) != 0) {
             session.reset();  // closed before the password goes out
             Fail(Kind::HostKeyChanged,

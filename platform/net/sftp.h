@@ -66,6 +66,8 @@ QString RemotePathUnder(const QString& base, const QString& relative);
 // Host keys: the key of each server lives in knownHostsFolder as HostKeyFileName(host, port),
 // one OpenSSH public-key line. The first contact stores the offered key; afterwards a different
 // key, or a stored key that cannot be read or parsed, is refused before the password is sent.
+// With a pinned fingerprint only the key of that fingerprint is accepted, on first contact too;
+// the stored file then follows the pinned key.
 // Remote paths are passed to the server as given (UTF-8); relative ones start in the account's
 // start folder. Build untrusted names with RemotePathUnder.
 class SftpClient {
@@ -75,9 +77,14 @@ public:
     SftpClient(const SftpClient&) = delete;
     SftpClient& operator=(const SftpClient&) = delete;
 
-    // Closes any open session first. On failure nothing stays open.
+    // Closes any open session first. On failure nothing stays open. pinnedFingerprint: the
+    // server key's SHA-256 fingerprint as OpenSSH prints it ("SHA256:" + base64, the prefix may be
+    // left out); empty for trust on first use. A malformed pin refuses before any traffic.
     void Connect(const QString& host, int port, const QString& user, const QString& password,
-                 const QString& knownHostsFolder);
+                 const QString& knownHostsFolder, const QString& pinnedFingerprint = {});
+    // The SHA-256 fingerprint of an OpenSSH public-key line ("type base64 [comment]"), as
+    // "SHA256:..." the way ssh-keygen -l prints it; "" when the line is not a key.
+    static QString FingerprintOfKeyLine(const QByteArray& line);
     void Disconnect() noexcept;
     bool IsConnected() const;
 

@@ -335,6 +335,72 @@ QString Headline(Kind kind) {
 
 }  // namespace
 
+QVector<MailAddress> ParseAddressList(const QString& text) {
+    // Split on separators outside quotes and angle brackets.
+    QStringList entries;
+    QString current;
+    bool quoted = false;
+    bool angle = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted && c == u'\\' && i + 1 < text.size()) {
+            current += c;
+            current += text[++i];
+            continue;
+        }
+        if (c == u'"' && !angle) quoted = !quoted;
+        else if (c == u'<' && !quoted) angle = true;
+        else if (c == u'>' && !quoted) angle = false;
+        if ((c == u';' || c == u',') && !quoted && !angle) {
+            entries << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    entries << current;
+
+    QVector<MailAddress> out;
+    for (const QString& raw : entries) {
+        const QString entry = raw.trimmed();
+        if (entry.isEmpty()) continue;
+        // The entry as the user may see it in the error: controls shown as blanks.
+        QString shown = entry;
+        for (QChar& c : shown)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+        const QString bad = QStringLiteral("Ongeldig e-mailadres: \"%1\".").arg(shown);
+        MailAddress a;
+        const qsizetype open = entry.lastIndexOf(u'<');
+        if (open >= 0) {
+            const qsizetype close = entry.indexOf(u'>', open);
+            if (close < 0 || close != entry.size() - 1) Refuse(bad);
+            a.address = entry.mid(open + 1, close - open - 1).trimmed();
+            QString name = entry.left(open).trimmed();
+            if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+                QString unquoted;
+                for (qsizetype i = 1; i < name.size() - 1; ++i) {
+                    if (name[i] == u'\\' && i + 1 < name.size() - 1) ++i;
+                    unquoted += name[i];
+                }
+                name = unquoted;
+            } else if (name.contains(u'"') || name.contains(u'<') || name.contains(u'>')) {
+                Refuse(bad);
+            }
+            a.name = name;
+        } else {
+            a.address = entry;
+        }
+        try {
+            CheckAddress(a.address, QStringLiteral("de adreslijst"));
+            CheckHeaderText(a.name, QStringLiteral("de adreslijst"));
+        } catch (const SmtpError&) {
+            Refuse(bad);
+        }
+        out << a;
+    }
+    return out;
+}
+
 MailAttachment MailAttachment::FromFile(const QString& path, const QString& name, const QString& mimeType) {
     MailAttachment a;
     a.filePath = path;

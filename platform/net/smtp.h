@@ -45,6 +45,12 @@ struct MailAddress {
     QString name;
 };
 
+// The addresses of a list as the program keeps them (database fields, typed text): entries
+// separated by ";" or ",", each "local@domain" or "Name <local@domain>" (a quoted name may hold
+// ";" or ","). Blanks around entries and empty entries are skipped, so "" gives no address.
+// Throws SmtpError(Kind::Message) with the entry's text when an entry does not parse.
+QVector<MailAddress> ParseAddressList(const QString& text);
+
 // An attachment: either the bytes themselves or a file read when the message is built.
 // An empty name takes the file's name; an empty MIME type is guessed from the name.
 struct MailAttachment {

@@ -171,3 +171,26 @@ TEST_F(DbConvertTest, WithoutASettingsRowNoStepRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database made before the two-factor step column gets it at the next start, its rows keep
+// their data, and a database that has it sees no change.
+TEST_F(DbConvertTest, ADatabaseWithoutTheTwoFactorStepColumnGetsIt) {
+    const QString column = "select count(*) from information_schema.columns where table_schema=database() "
+                           "and table_name='medewerkers' and column_name='Step2FA'";
+    CustomerExec("delete from medewerkers; insert into medewerkers (Ident, Naam) values (41, 'Oud');"
+                 "alter table medewerkers drop column Step2FA");
+    ASSERT_EQ(Value(column), 0);
+    convert->Convert();
+    EXPECT_EQ(Value(column), 1);
+    EXPECT_EQ(Value("select Step2FA from medewerkers where Ident=41"), 0);
+    EXPECT_EQ(Value("select count(*) from medewerkers where Naam='Oud'"), 1);
+    convert->Convert();
+    EXPECT_EQ(Value(column), 1);
+    EXPECT_FALSE(ReadTextFile(TFData::LogFileName()).contains("AddMissingColumns"));
+    for (const QString& row : LogRows()) EXPECT_FALSE(row.contains("AddMissingColumns")) << row.toStdString();
+    CustomerExec("delete from medewerkers");
+}
+
+}  // namespace

@@ -135,10 +135,15 @@ TEST_F(EditLoginTest, LoginDataRules) {
         EXPECT_EQ(Run(c.name, c.pw), c.accepted);
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Value(5, "Gebruiker"), c.gebruiker);
-        const QString expectedPw = c.stored == LoginCase::OldPw ? Hash(kOldPw)
-                                   : c.stored == LoginCase::NewPw ? Hash(strong)
-                                                                  : QString();
-        EXPECT_EQ(Value(5, "Password"), expectedPw);
+        const QString storedPw = Value(5, "Password");
+        if (c.stored == LoginCase::OldPw) {
+            EXPECT_EQ(storedPw, Hash(kOldPw));
+        } else if (c.stored == LoginCase::NewPw) {
+            EXPECT_TRUE(TFUser::PasswordMatches(strong, storedPw));
+            EXPECT_TRUE(storedPw.startsWith("pbkdf2-sha256$")) << storedPw.toStdString();
+        } else {
+            EXPECT_EQ(storedPw, "");
+        }
         EXPECT_EQ(PwDate(5), Days(c.pwDays));
         EXPECT_EQ(bibFor, c.name.isEmpty() ? 5 : 0);
         // The clear password never reaches the log.
@@ -202,10 +207,14 @@ TEST_F(EditLoginTest, NameTakenByAnotherWorkstationMeanwhileIsRefused) {
         other->Commit();
     });
     messages->Expect(kExists, ui::mrOk);
+    const QString pwBefore = Value(5, "Password"), dateBefore = PwDate(5);
     bool stillOpen = false;
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditLogin>([&](TFEditLogin& f) {
         ui::drive::Type(f.EBegin, "nieuw");
+        // A new password with it: refused together with the name.
+        ui::drive::Type(f.EPw1, "Nieuw#pw1");
+        ui::drive::Type(f.EEnd, "Nieuw#pw1");
         ui::drive::Click(f.BOK);
         stillOpen = f.isVisible();
         stop = true;
@@ -217,6 +226,9 @@ TEST_F(EditLoginTest, NameTakenByAnotherWorkstationMeanwhileIsRefused) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Value(5, "Gebruiker"), "JanV");
     EXPECT_EQ(Value(6, "Gebruiker"), "NIEUW");
+    // "Annuleren" after the refusal leaves the stored password and its date as they were.
+    EXPECT_EQ(Value(5, "Password"), pwBefore);
+    EXPECT_EQ(PwDate(5), dateBefore);
 }
 
 TEST_F(EditLoginTest, UniqueKeyIgnoresCaseAndAllowsManyBlockedLogins) {

@@ -221,7 +221,8 @@ protected:
         FSettings->FirstInit(Host());
         FSFtpUnit = new TFSFtpUnit;
         const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                        testsupport::TestEnv::Get().SftpHostKey()};
         FSFtpUnit->ServerSource = [server] { return server; };
         FSFtpUnit->KeyFolderOverride = keys_.path();
         FSFtpUnit->ReconnectPauseMs = 0;

@@ -2,6 +2,8 @@
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/modal_driver.h"
 // The scratch-database fixture is built only into the core tests; this binary compiles it once here.
+#include "core/help.h"
+#include "platform/sys/url.h"
 #include "startup/new_pw.h"
 
 #include <QLineEdit>
@@ -70,7 +72,12 @@ protected:
         CoreDbTest::TearDown();
     }
 
+    // The former stored form (one salted SHA-256 for the installation).
     static QString Hash(const QString& pw) { return TFData::SHA2_Encrypt(pw, kSalt); }
+    static QString LastTrace(int user) {
+        return coretest::CustomerValue(
+            QStringLiteral("select PW from pwtrace where User_Id=%1 order by ident desc limit 1").arg(user));
+    }
 
     void LoginAs5() {
         Start();
@@ -84,10 +91,12 @@ protected:
         ASSERT_TRUE(FUser->LogIn());
     }
 
-    // History rows of employee 5 for these passwords, oldest first.
+    // History rows of employee 5 for these passwords, oldest first: in the former and the
+    // current form by turns, as a database has them after the change of form.
     void StoreHistory(const QStringList& pws) {
-        for (const QString& pw : pws)
-            CustomerExec(QStringLiteral("insert into pwtrace (User_Id, PW) values (5, '%1')").arg(Hash(pw)));
+        for (int i = 0; i < pws.size(); ++i)
+            CustomerExec(QStringLiteral("insert into pwtrace (User_Id, PW) values (5, '%1')")
+                             .arg(i % 2 == 0 ? Hash(pws[i]) : TFUser::HashPassword(pws[i])));
     }
 
     // Types the three fields and presses OK; true when the dialog closed.
@@ -115,6 +124,7 @@ TEST_F(NewPwTest, ChecksRunInOrderAndTheFirstFailureKeepsTheDialogOpen) {
         {"weak", kCurrent, "abcdef", "abcdef", kWeak},
         {"five characters", kCurrent, "Ab1!x", "Ab1!x", kWeak},
         {"used before", kCurrent, "Eerder-1", "Eerder-1", kUsed},
+        {"used before, current form", kCurrent, "Eerder-2", "Eerder-2", kUsed},
         {"accepted", kCurrent, "Nieuw-W8woord", "Nieuw-W8woord", {}},
     };
     LoginAs5();
@@ -140,7 +150,8 @@ TEST_F(NewPwTest, ChecksRunInOrderAndTheFirstFailureKeepsTheDialogOpen) {
         EXPECT_TRUE(FNewPW->ENewPW1->text().isEmpty());
         EXPECT_EQ(Count("pwtrace", "User_Id=5"), c.refusal.isEmpty() ? 3 : 2);
         if (c.refusal.isEmpty()) {
-            EXPECT_EQ(Count("pwtrace", QStringLiteral("User_Id=5 and PW='%1'").arg(Hash(c.new1))), 1);
+            EXPECT_TRUE(TFUser::PasswordMatches(c.new1, LastTrace(5)));
+            EXPECT_TRUE(LastTrace(5).startsWith("pbkdf2-sha256$"));
         }
     }
 }
@@ -200,8 +211,27 @@ TEST_F(NewPwTest, ForcedChangeAtLoginStoresTheNewPassword) {
     driver.ExpectForm<TFNewPW>([&](TFNewPW& f) { EXPECT_TRUE(Submit(f, kCurrent, "Nieuw-W8woord", "Nieuw-W8woord")); });
     EXPECT_TRUE(FUser->LogIn());
     EXPECT_EQ(messages->Pending(), 0);
-    EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and Password='%1'").arg(Hash("Nieuw-W8woord"))), 1);
-    EXPECT_EQ(Count("pwtrace", QStringLiteral("User_Id=5 and PW='%1'").arg(Hash("Nieuw-W8woord"))), 1);
+    EXPECT_TRUE(TFUser::PasswordMatches(
+        "Nieuw-W8woord", coretest::CustomerValue("select Password from medewerkers where Ident=5")));
+    EXPECT_TRUE(TFUser::PasswordMatches("Nieuw-W8woord", LastTrace(5)));
+    EXPECT_EQ(Count("pwtrace", "User_Id=5"), 1);
+}
+
+TEST_F(NewPwTest, TheHelpButtonOpensTheLoginHelpPage) {
+    QStringList opened;
+    sys::SetUrlOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    FHelp = new TFHelp;
+    FHelp->Init(TFInstallSettings::FromText("[Web]\nHelpUrl=https://wiki.example/index.php?title=\n"));
+    FNewPW->BHelp->click();
+    delete FHelp;
+    FHelp = nullptr;
+    sys::SetUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith("https://wiki.example/index.php?title=Beginnen_met_orvat")) << opened[0].toStdString();
+    EXPECT_TRUE(opened[0].endsWith("#Inloggen_orvat")) << opened[0].toStdString();
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
 // Tests of the maintenance panel: week counts, the test message and the repairs on small fixtures.
 #include "core/tests/core_db_fixture.h"
+#include "documents/mail/email.h"
 #include "platform/ui/modal_driver.h"
 #include "startup/onderhoud.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUuid>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -147,6 +155,71 @@ TEST_F(OnderhoudRepairs, KoppelWMOIndicatieAsksAndIsAllOrNothing) {
         EXPECT_EQ(Count("weeklogboek", "Client_Id=20 and Ind_Id=50"), o == Outcome::Done ? 2 : 0);
         EXPECT_EQ(Count("weeklogboek", "Client_Id<>20 and Ind_Id<>0"), 0);
     }
+}
+
+// "Send Test email": the company account, bare CRs in the body turned into line breaks on the
+// wire, the memo's lines as attachments; the panel stays usable while the mail travels.
+class OnderhoudMail : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        ORVAT_REQUIRE_SERVICE("smtp");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        const auto& env = testsupport::TestEnv::Get();
+        CustomerExec(QStringLiteral("delete from syspar; insert into syspar (Ident, EMailAdres, EMailHost, EMailPort, "
+                                    "EMailUser, EMailPW) values (1, 'onderhoud@orvat.test', '%1', %2, '%3', '%4')")
+                         .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
+                              env.Value("ORVAT_SMTP_PASSWORD")));
+        FSettings->FirstInit(Host());
+        FSettings->Init();
+        QFile ini("orvat.ini");
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(("\n[Mail]\nCaFile=" + env.Value("ORVAT_SMTP_CA") + "\n").toUtf8());
+        ini.close();
+        FEmail = new TFEmail;
+    }
+    void TearDown() override {
+        delete FEmail;
+        FEmail = nullptr;
+        CoreDbTest::TearDown();
+    }
+};
+
+TEST_F(OnderhoudMail, SendTestEmailWithAttachments) {
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile f(QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    TFOnderhoud panel;
+    panel.Start();
+    ASSERT_TRUE(panel.BSendTestEmail->isEnabled());
+    const QString to = QStringLiteral("o-%1@orvat.test").arg(QUuid::createUuid().toString(QUuid::Id128));
+    ui::drive::Type(panel.EeMail, to);
+    panel.Att->setPlainText(QDir::current().filePath("a.txt") + "\n\n  " + QDir::current().filePath("b.txt") + "  \n");
+    ui::drive::Click(panel.BSendTestEmail);
+    EXPECT_TRUE(panel.isVisible());
+    const QDeadlineTimer deadline(30000);
+    while (FEmail->Pending() > 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
+
+    const QDir dir(testsupport::TestEnv::Get().Value("ORVAT_SMTP_MAILDIR"));
+    QList<QByteArray> found;
+    for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly) && f.peek(4096).contains(to.toUtf8())) found << f.readAll();
+    }
+    ASSERT_EQ(found.size(), 1);
+    const QByteArray& raw = found[0];
+    EXPECT_TRUE(raw.contains("X-Orvat-Mail-From: onderhoud@orvat.test"));
+    EXPECT_TRUE(raw.contains("Subject: orvat: Test mail."));
+    EXPECT_TRUE(raw.contains("Content-Type: multipart/mixed"));
+    EXPECT_TRUE(raw.contains(
+        "Dit is een test e-mail van orvat.\r\n\r\nAfzender: orvat .\r\n(Deze e-mail is gegenereerd door orvat)"));
+    EXPECT_TRUE(raw.contains("filename=\"a.txt\""));
+    EXPECT_TRUE(raw.contains("filename=\"b.txt\""));
 }
 
 }  // namespace

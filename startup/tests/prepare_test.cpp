@@ -4,6 +4,9 @@
 
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "platform/crypto/manifest.h"
+#include "platform/crypto/signature.h"
+#include "platform/sys/replace_files.h"
 #include "tests/support/test_files.h"
 
 #include <QCoreApplication>
@@ -110,7 +113,8 @@ protected:
         FSFtpUnit = unit_ = new TFSFtpUnit;
         unit_->ServerSource = [this] {
             return TFSFtpUnit::Server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                      testsupport::TestEnv::Get().SftpHostKey()};
         };
         unit_->KeyFolderOverride = keys_.path();
     }
@@ -129,28 +133,43 @@ protected:
     QTemporaryDir keys_;
 };
 
-TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenMissingOrOfAnotherSize) {
+// The updater is fetched when it does not match the signed manifest of the update area, and
+// only a copy that matches it replaces the old one.
+TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
+    const crypto::KeyPair key = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
+    const crypto::KeyPair other = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
+    prepare_.PublicKey = key.publicKeyPem;
     const QByteArray served(5000, 's');
+    enum class Server { Signed, Absent, AlteredAfterSigning, OtherKey };
     const struct {
         const char* name;
-        bool onServer;
+        Server server;
         std::optional<QByteArray> local;
         bool fetched;
     } cases[] = {
-        {"missing", true, std::nullopt, true},
-        {"one byte short", true, QByteArray(4999, 'l'), true},
-        {"one byte long", true, QByteArray(5001, 'l'), true},
-        {"empty", true, QByteArray(), true},
-        {"same size", true, QByteArray(5000, 'l'), false},
-        {"not on the server", false, QByteArray(10, 'l'), false},
-        {"missing and not on the server", false, std::nullopt, false},
+        {"missing", Server::Signed, std::nullopt, true},
+        {"one byte short", Server::Signed, QByteArray(4999, 's'), true},
+        {"same size, other bytes", Server::Signed, QByteArray(5000, 'l'), true},
+        {"empty", Server::Signed, QByteArray(), true},
+        {"the signed one", Server::Signed, served, false},
+        {"not on the server", Server::Absent, QByteArray(10, 'l'), false},
+        {"missing and not on the server", Server::Absent, std::nullopt, false},
+        {"altered on the server", Server::AlteredAfterSigning, QByteArray(10, 'l'), false},
+        {"signed by another key", Server::OtherKey, std::nullopt, false},
     };
-    WriteFile(Prog("certificates/client-key-orvat.pem"), "key");  // no certificate work here
+    // The installation's own certificates are there (the fixture put them in): no certificate work.
+    ASSERT_TRUE(QFileInfo::exists(TFData::KeyFile()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(Area("orvat_update"));
-        if (c.onServer) WriteFile(Area("orvat_update"), served);
-        QFile::remove(Prog("orvat_update"));
+        CustomerExec("delete from syslog");
+        for (const char* f : {"orvat_update", "manifest", "manifest.sig"}) QFile::remove(Area(f));
+        if (c.server != Server::Absent) {
+            WriteFile(Area("orvat_update"), served);
+            crypto::WriteSignedManifest("1", {Area("orvat_update")}, Area("manifest"), Area("manifest.sig"),
+                                        (c.server == Server::OtherKey ? other : key).privateKeyPem);
+            if (c.server == Server::AlteredAfterSigning) WriteFile(Area("orvat_update"), QByteArray(5000, 'x'));
+        }
+        for (const char* f : {"orvat_update", "orvat_update.manifest", "orvat_update.manifest.sig"}) QFile::remove(Prog(f));
         if (c.local) WriteFile(Prog("orvat_update"), *c.local);
         prepare_.Mess.clear();
         prepare_.FetchFiles();
@@ -163,43 +182,79 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenMissingOrOfAnotherSize) {
         } else {
             EXPECT_FALSE(QFileInfo::exists(Prog("orvat_update")));
         }
-        EXPECT_EQ(Entries(program_.path()),
-                  QFileInfo::exists(Prog("orvat_update")) ? (QStringList{"certificates", "orvat_update"})
-                                                          : QStringList{"certificates"});
+        // The manifest that vouches for the updater is kept beside it for the hand-over.
+        const bool vouched = c.server == Server::Signed;
+        EXPECT_EQ(QFileInfo::exists(Prog("orvat_update.manifest")), vouched);
+        if (vouched) {
+            EXPECT_EQ(ReadAll(Prog("orvat_update.manifest")), ReadAll(Area("manifest")));
+        }
+        QStringList expected;
+        if (QFileInfo::exists(Prog("orvat_update"))) expected << "orvat_update";
+        if (vouched) expected << "orvat_update.manifest" << "orvat_update.manifest.sig";
+        EXPECT_EQ(Entries(program_.path()), expected);
+        const bool refused = c.server == Server::AlteredAfterSigning || c.server == Server::OtherKey;
+        EXPECT_EQ(LogRows().filter("<TFPrepare.FetchUpdater>").size(), refused ? 1 : 0) << LogRows().join('\n').toStdString();
     }
+}
+
+// An update the updater left half done is finished or undone at the next start.
+TEST_F(PrepareTest, StartRecoversAnInterruptedUpdate) {
+    WriteFile(Prog("orvat"), "old program");
+    WriteFile(Prog("libx.so"), "old library");
+    WriteFile(Prog("update/orvat"), "new program");
+    WriteFile(Prog("update/libx.so"), "new library");
+    const QString journal = Prog("update/") + TFPrepare::ReplaceJournalName();
+    EXPECT_FALSE(sys::ReplaceFiles(program_.path(), {{Prog("update/libx.so"), "libx.so"}, {Prog("update/orvat"), "orvat"}},
+                                   journal, [](const QString& step) { return step != "replaced libx.so"; }));
+    prepare_.Start();
+    EXPECT_EQ(ReadAll(Prog("libx.so")), "old library");
+    EXPECT_EQ(ReadAll(Prog("orvat")), "old program");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(Entries(program_.path()), (QStringList{"libx.so", "orvat", "update"}));
 }
 
 TEST_F(PrepareFetchTest, CertificatesComeTogetherWhenTheClientKeyIsMissing) {
     for (const QString& name : TFPrepare::CertificateNames()) WriteFile(Area(name), "server " + name.toUtf8());
+    // They belong where the connection reads them: the installation folder, not the program's
+    // folder nor the working folder.
+    const QString certs = InstallPath("certificates/");
+    EXPECT_EQ(QFileInfo(TFData::KeyFile()).absolutePath() + "/", certs);
+    auto certificates = [&] {
+        QStringList names = Entries(certs);
+        names.removeAll("account.dat");
+        return names;
+    };
+    for (const QString& name : TFPrepare::CertificateNames()) QFile::remove(certs + name);
     // A present key suppresses all three, even when the other two are missing.
-    WriteFile(Prog("certificates/client-key-orvat.pem"), "own key");
+    WriteFile(certs + "client-key-orvat.pem", "own key");
     prepare_.FetchFiles();
     EXPECT_EQ(prepare_.Mess, QString());
-    EXPECT_EQ(Entries(Prog("certificates")), QStringList{"client-key-orvat.pem"});
+    EXPECT_EQ(certificates(), QStringList{"client-key-orvat.pem"});
 
-    QFile::remove(Prog("certificates/client-key-orvat.pem"));
-    WriteFile(Prog("certificates/ca-cert-orvat.pem"), "old ca");
+    QFile::remove(certs + "client-key-orvat.pem");
+    WriteFile(certs + "ca-cert-orvat.pem", "old ca");
     prepare_.FetchFiles();
     EXPECT_EQ(prepare_.Mess, kCertLine);
-    EXPECT_EQ(Entries(Prog("certificates")), TFPrepare::CertificateNames());
+    EXPECT_EQ(certificates(), TFPrepare::CertificateNames());
     for (const QString& name : TFPrepare::CertificateNames())
-        EXPECT_EQ(ReadAll(Prog("certificates/" + name)), "server " + name.toUtf8()) << name.toStdString();
-    EXPECT_EQ(QFile::permissions(Prog("certificates/client-key-orvat.pem")),
+        EXPECT_EQ(ReadAll(certs + name), "server " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(QFile::permissions(TFData::KeyFile()),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(Entries(program_.path()), QStringList{});
+    EXPECT_EQ(Entries(WorkPath("")), QStringList{});
 
     // A key that is not on the server is not reported as fetched; nothing is left half-way.
-    QDir(Prog("certificates")).removeRecursively();
+    for (const QString& name : TFPrepare::CertificateNames()) QFile::remove(certs + name);
     QFile::remove(Area("client-key-orvat.pem"));
     prepare_.Mess.clear();
     prepare_.FetchFiles();
     EXPECT_EQ(prepare_.Mess, QString());
-    EXPECT_EQ(Entries(Prog("certificates")), (QStringList{"ca-cert-orvat.pem", "client-cert-orvat.pem"}));
+    EXPECT_EQ(certificates(), (QStringList{"ca-cert-orvat.pem", "client-cert-orvat.pem"}));
 }
 
 // Stored keys of other servers go; the current server's key and files that are no stored host
 // key stay.
 TEST_F(PrepareFetchTest, KeysOfServersNoLongerUsedAreRemoved) {
-    WriteFile(Prog("certificates/client-key-orvat.pem"), "key");
     const QDir keys(keys_.path());
     WriteFile(keys.filePath("old.example.com.key"), kPubKey);
     WriteFile(keys.filePath("10.0.0.9_2222.key"), kPubKey);

@@ -61,7 +61,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFObj_Regio", "TFEditRegios", "
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
-                            "TFSettings", "TFDBConvert", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
+                            "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
                             "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
@@ -121,6 +121,7 @@ TEST_F(ProgramTest, FreeFormsClearsEveryGlobalAndTheBackend) {
 TEST_F(ProgramTest, AWholeRunShowsAWindowAndEndsWithEverythingFreed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QByteArray installBefore = qgetenv("ORVAT_INSTALL_DIR");
     qputenv("ORVAT_INSTALL_DIR", dir.path().toUtf8());  // no settings file: empty settings
     const QString shot = dir.filePath("shot.png");
     bool splashHidden = false;
@@ -133,7 +134,7 @@ TEST_F(ProgramTest, AWholeRunShowsAWindowAndEndsWithEverythingFreed) {
     startup::ProgramOptions options;
     options.screenshotFile = shot;
     EXPECT_EQ(startup::RunProgram(*qApp, options), 0);
-    qunsetenv("ORVAT_INSTALL_DIR");
+    qputenv("ORVAT_INSTALL_DIR", installBefore);
 
     EXPECT_EQ(QApplication::applicationDisplayName(), "orvat Software");
     EXPECT_TRUE(splashHidden);  // the start-phase splash exists, hidden

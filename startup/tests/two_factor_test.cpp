@@ -1,11 +1,13 @@
 // Tests of the two-factor login: codes, enrolment through the QR code, the trusted workstation.
 #include "core/tests/core_db_fixture.h"
+#include "platform/crypto/base32.h"
 #include "platform/crypto/totp.h"
 #include "platform/ui/modal_driver.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
 #include "startup/totp.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -211,7 +213,7 @@ TEST_F(TwoFactorTest, TrustedWorkstationOrACode) {
         SCOPED_TRACE(c.name);
         CustomerExec("delete from syspar; delete from sessies");
         Settings(true, c.days2fa);
-        CustomerExec(QStringLiteral("update medewerkers set Token2FA='%1', HW_Id='%2', "
+        CustomerExec(QStringLiteral("update medewerkers set Token2FA='%1', HW_Id='%2', Step2FA=0, "
                                     "Datum2FA=CURDATE() + INTERVAL %3 DAY where Ident=5")
                          .arg(kRfcSecret, c.storedHw)
                          .arg(c.trustedDays));
@@ -258,6 +260,103 @@ TEST_F(TwoFactorTest, TrustedWorkstationOrACode) {
         delete FSettings;
         FSettings = new TFSettings;
     }
+}
+
+// A code is taken once: the same code again, or one of an earlier step, is refused even within
+// the window; a later step is taken. The clock is fixed, so the steps are known.
+TEST_F(TwoFactorTest, AnAcceptedCodeAndOlderOnesAreRefused) {
+    const qint64 now = 2000000010;
+    FTOTP->Clock = [now] { return At(now); };
+    Settings(true, 0);  // a code at every check
+    CustomerExec(QStringLiteral("update medewerkers set Token2FA='%1', HW_Id='WS-A', Step2FA=0 where Ident=5")
+                     .arg(kRfcSecret));
+    Login();
+    const qint64 step = now / 30;
+    auto code = [](qint64 s) { return QString::number(crypto::Totp::CodeForStep(crypto::Base32Decode(kRfcSecret), s)); };
+    struct Try {
+        qint64 step;
+        bool taken;
+    };
+    // One dialog per check; within a check, the tries in order until one is taken.
+    const QList<QList<Try>> checks{
+        {{step - 2, true}},
+        {{step - 2, false}, {step - 3, false}, {step, true}},
+        {{step, false}, {step - 1, false}, {step + 1, true}},
+    };
+    for (const QList<Try>& tries : checks) {
+        for (const Try& t : tries)
+            if (!t.taken) messages->Expect(ui::MessageKind::Error, kWrong, ui::mrOk);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFCheckToken>([&](TFCheckToken& f) {
+            for (const Try& t : tries) {
+                ui::drive::Type(f.eToken, code(t.step));
+                ui::drive::Click(f.BOK);
+                EXPECT_EQ(f.isVisible(), !t.taken) << t.step - step;
+            }
+        });
+        EXPECT_TRUE(FCheckToken->Check());
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and Step2FA=%1").arg(tries.last().step)), 1);
+    }
+    // Taken on another workstation meanwhile: this one refuses it too.
+    CustomerExec(QStringLiteral("update medewerkers set Step2FA=%1 where Ident=5").arg(step + 3));
+    messages->Expect(ui::MessageKind::Error, kWrong, ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFCheckToken>([&](TFCheckToken& f) {
+        ui::drive::Type(f.eToken, code(step + 2));
+        ui::drive::Click(f.BOK);
+        EXPECT_TRUE(f.isVisible());
+        ui::drive::Click(f.BNOK);
+    });
+    EXPECT_FALSE(FCheckToken->Check());
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(TwoFactorTest, FiveWrongCodesInARowMakeTheNextTryWait) {
+    const qint64 now = 2000000010;
+    FTOTP->Clock = [now] { return At(now); };
+    qint64 ms = 1000000;
+    FCheckToken->ElapsedMs = [&ms] { return ms; };
+    Settings(true, 0);
+    CustomerExec(QStringLiteral("update medewerkers set Token2FA='%1', HW_Id='WS-A', Step2FA=0 where Ident=5")
+                     .arg(kRfcSecret));
+    Login();
+    const QString right = QString::number(crypto::Totp::CodeAt(kRfcSecret, At(now)));
+    const QString wrong = QString::number((right.toInt() + 1) % 1000000);
+    auto waitText = [](int s) {
+        return QStringLiteral("Te vaak een onjuiste token ingevoerd. Wacht nog %1 seconden voor de volgende poging.")
+            .arg(s);
+    };
+    for (int i = 0; i < 4; ++i) messages->Expect(ui::MessageKind::Error, kWrong, ui::mrOk);
+    messages->Expect(ui::MessageKind::Error, kWrong + "\n" + waitText(30), ui::mrOk);
+    messages->Expect(ui::MessageKind::Warning, waitText(30), ui::mrOk);
+    messages->Expect(ui::MessageKind::Warning, waitText(1), ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFCheckToken>([&](TFCheckToken& f) {
+        for (int i = 0; i < 5; ++i) {
+            ui::drive::Type(f.eToken, wrong);
+            ui::drive::Click(f.BOK);
+        }
+        EXPECT_EQ(f.WaitSeconds(), 30);
+        EXPECT_TRUE(f.LWait->isVisible());
+        EXPECT_EQ(f.LWait->text(), waitText(30));
+        EXPECT_FALSE(f.BOK->isEnabled());
+        // While waiting even the right code is not looked at.
+        ui::drive::Type(f.eToken, right);
+        f.BOKClick();
+        EXPECT_TRUE(f.isVisible());
+        ms += 29500;
+        f.BOKClick();
+        EXPECT_TRUE(f.isVisible());
+        ms += 500;
+        EXPECT_EQ(f.WaitSeconds(), 0);
+        f.BOKClick();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.LWait->isVisible());
+        EXPECT_TRUE(f.BOK->isEnabled());
+    });
+    EXPECT_TRUE(FCheckToken->Check());
+    EXPECT_EQ(messages->Pending(), 0);
 }
 
 }  // namespace

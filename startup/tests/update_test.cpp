@@ -6,6 +6,7 @@
 #include "core/com_proc.h"
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "platform/crypto/manifest.h"
 #include "platform/crypto/signature.h"
 #include "platform/ui/modal_driver.h"
 #include "tests/support/test_files.h"
@@ -109,7 +110,8 @@ protected:
         FSFtpUnit = new TFSFtpUnit;
         FSFtpUnit->ServerSource = [this] {
             return TFSFtpUnit::Server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
-                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/"};
+                                      Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                      testsupport::TestEnv::Get().SftpHostKey()};
         };
         FSFtpUnit->KeyFolderOverride = keys_.path();
         FSFtpUnit->ReconnectPauseMs = 0;
@@ -137,10 +139,20 @@ protected:
         return OnServer("programs/update/" + folder + "orvat");
     }
 
-    // Publishes a program file with this marker, signed with the given key (none: unsigned).
-    void Publish(const QString& version, const std::optional<crypto::KeyPair>& signer) {
+    // Publishes a program file with this marker and the version's manifest listing it (and
+    // extra files), signed with the given key (none: unsigned).
+    void Publish(const QString& version, const std::optional<crypto::KeyPair>& signer,
+                 const QStringList& extra = {}, const QString& manifestVersion = "1.5.10") {
         ASSERT_NO_FATAL_FAILURE(WriteFile(ServerProgram(), ProgramBytes(version)));
-        if (signer) crypto::SignFile(ServerProgram(), ServerProgram() + ".sig", signer->privateKeyPem);
+        QStringList files{ServerProgram()};
+        for (const QString& name : extra) {
+            ASSERT_NO_FATAL_FAILURE(WriteFile(OnServer("programs/update/version_1_5_10/" + name), "file " + name.toUtf8()));
+            files << OnServer("programs/update/version_1_5_10/" + name);
+        }
+        const QString manifest = OnServer("programs/update/version_1_5_10/manifest");
+        crypto::WriteSignedManifest(manifestVersion, files, manifest, manifest + ".sig",
+                                    (signer ? *signer : key_).privateKeyPem);
+        if (!signer) QFile::remove(manifest + ".sig");
     }
 
     // The updater: a script that writes the arguments it got, one per line, beside itself.
@@ -149,7 +161,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteFile(file, "#!/bin/sh\nout=\"$(dirname \"$0\")/handed\"\n"
                                                 "printf '%s\\n' \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n"));
         QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
-        if (sign) crypto::SignFile(file, file + ".sig", key_.privateKeyPem);
+        const QString manifest = programFolder_ + TFUpdate::UpdaterManifestName();
+        if (sign) crypto::WriteSignedManifest("1", {file}, manifest, manifest + ".sig", key_.privateKeyPem);
     }
 
     // Runs the check, playing the update window: it must show the version asked for.
@@ -182,7 +195,7 @@ protected:
 };
 
 TEST_F(UpdateTest, ASignedNewVersionIsHandedToTheUpdaterAndTheProgramEndsWithCode1) {
-    ASSERT_NO_FATAL_FAILURE(Publish("1.5.10.3", key_));  // the fourth number is not compared
+    ASSERT_NO_FATAL_FAILURE(Publish("1.5.10.3", key_, {"libx.so"}));  // the fourth number is not compared
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(true));
     EXPECT_TRUE(RunWithWindow());
     EXPECT_EQ(endedWith_, 1);
@@ -190,6 +203,10 @@ TEST_F(UpdateTest, ASignedNewVersionIsHandedToTheUpdaterAndTheProgramEndsWithCod
 
     const QString updateFolder = programFolder_ + "update/";
     EXPECT_EQ(ReadAll(updateFolder + "orvat"), ReadAll(ServerProgram()));
+    EXPECT_TRUE(QFileInfo(updateFolder + "orvat").isExecutable());
+    // The whole set with its signed manifest, for the updater to check again.
+    EXPECT_EQ(ReadAll(updateFolder + "libx.so"), "file libx.so");
+    EXPECT_TRUE(QFileInfo::exists(updateFolder + "manifest.sig"));
     EXPECT_EQ(TFUpdate::CommandLine(update_->UpdaterCommand()),
               "\"" + programFolder_ + "orvat_update\" \"" + updateFolder + "\" \"orvat\"");
     // The updater got exactly two arguments: the folder with its closing separator, the name.
@@ -230,9 +247,9 @@ TEST_F(UpdateTest, AnUnsignedAlteredOrWrongFileIsRefused) {
         QString logged;
     };
     const QList<Case> cases{
-        {"unsigned", "1.5.10", std::nullopt, false, TFUpdate::WrongVersionText(1, 5, 10), "orvat: "},
-        {"altered after signing", "1.5.10", key_, true, TFUpdate::WrongVersionText(1, 5, 10), "orvat: "},
-        {"signed by another key", "1.5.10", other, false, TFUpdate::WrongVersionText(1, 5, 10), "orvat: "},
+        {"unsigned", "1.5.10", std::nullopt, false, TFUpdate::WrongVersionText(1, 5, 10), "no signed manifest"},
+        {"altered after signing", "1.5.10", key_, true, TFUpdate::WrongVersionText(1, 5, 10), "orvat "},
+        {"signed by another key", "1.5.10", other, false, TFUpdate::WrongVersionText(1, 5, 10), "does not match"},
         {"another version", "1.5.11", key_, false, TFUpdate::WrongVersionText(1, 5, 11), "the downloaded file has"},
         {"no version at all", "", key_, false, TFUpdate::WrongVersionText(0, 0, 0), "the downloaded file has"},
     };
@@ -240,7 +257,7 @@ TEST_F(UpdateTest, AnUnsignedAlteredOrWrongFileIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CustomerExec("delete from syslog");
-        QFile::remove(ServerProgram() + ".sig");
+        QFile::remove(OnServer("programs/update/version_1_5_10/manifest.sig"));
         ASSERT_NO_FATAL_FAILURE(Publish(c.version, c.signer));
         if (c.alter) {
             QFile f(ServerProgram());
@@ -251,10 +268,30 @@ TEST_F(UpdateTest, AnUnsignedAlteredOrWrongFileIsRefused) {
         EXPECT_FALSE(RunWithWindow());
         EXPECT_EQ(endedWith_, std::nullopt);
         EXPECT_FALSE(QFileInfo::exists(programFolder_ + "update/orvat"));
+        EXPECT_FALSE(QFileInfo::exists(programFolder_ + "update/manifest"));
         EXPECT_FALSE(QFileInfo::exists(programFolder_ + "handed"));
         const QStringList log = LogWith("<TFUpdate.DownloadNewVersion>: ");
         ASSERT_EQ(log.size(), 1) << LogRows().join('\n').toStdString();
         EXPECT_TRUE(log[0].contains(c.logged)) << log[0].toStdString();
+    }
+}
+
+// The set is refused whole when the manifest is of another version or a further file it names
+// differs from it.
+TEST_F(UpdateTest, AManifestOfAnotherVersionOrAnAlteredFileOfTheSetIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(InstallUpdater(true));
+    for (const bool alterLibrary : {false, true}) {
+        SCOPED_TRACE(alterLibrary ? "altered library" : "manifest of 1.5.11");
+        ASSERT_NO_FATAL_FAILURE(Publish("1.5.10", key_, {"libx.so"}, alterLibrary ? "1.5.10" : "1.5.11"));
+        if (alterLibrary) {
+            ASSERT_NO_FATAL_FAILURE(WriteFile(OnServer("programs/update/version_1_5_10/libx.so"), "file libx.sO"));
+        }
+        messages->Expect(MessageKind::Warning, TFUpdate::WrongVersionText(1, 5, 10), ui::mrOk);
+        EXPECT_FALSE(RunWithWindow());
+        EXPECT_EQ(endedWith_, std::nullopt);
+        for (const char* name : {"orvat", "libx.so", "manifest", "manifest.sig"})
+            EXPECT_FALSE(QFileInfo::exists(programFolder_ + "update/" + name)) << name;
+        EXPECT_FALSE(QFileInfo::exists(programFolder_ + "handed"));
     }
 }
 
@@ -277,7 +314,7 @@ TEST_F(UpdateTest, AMissingOrUnsignedUpdaterLetsTheProgramGoOn) {
         CustomerExec("delete from syslog");
         const QString updater = programFolder_ + TFUpdate::UpdaterFileName();
         QFile::remove(updater);
-        QFile::remove(updater + ".sig");
+        QFile::remove(programFolder_ + TFUpdate::UpdaterManifestName() + ".sig");
         if (c.install) {
             ASSERT_NO_FATAL_FAILURE(InstallUpdater(c.sign));
         }

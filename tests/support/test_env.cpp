@@ -1,6 +1,8 @@
 // Test environment: reads the test services' env file and makes scratch databases over TLS.
 #include "tests/support/test_env.h"
 
+#include "platform/net/sftp.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -118,6 +120,13 @@ const TestEnv& TestEnv::Get() {
 QString TestEnv::Value(const QString& key) const { return values_.value(key); }
 
 QString TestEnv::SourceDir() const { return sourceDir_; }
+
+QString TestEnv::SftpHostKey() const {
+    const QString given = Value("ORVAT_SFTP_HOST_FINGERPRINT");
+    if (!given.isEmpty()) return given;
+    QFile f(Value("ORVAT_SFTP_HOST_KEY"));
+    return f.open(QIODevice::ReadOnly) ? net::SftpClient::FingerprintOfKeyLine(f.readAll()) : QString();
+}
 
 bool TestEnv::ServiceUp(const QString& service) const {
     if (service == "mariadb") return PortAnswers(DbHost(), DbPort());

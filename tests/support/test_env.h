@@ -33,6 +33,10 @@ public:
     QString DbClientCert() const { return Value("ORVAT_DB_CLIENT_CERT"); }
     QString DbClientKey() const { return Value("ORVAT_DB_CLIENT_KEY"); }
 
+    // SFTP: the test sshd's host-key fingerprint as OpenSSH prints it ("SHA256:..."), for the
+    // installation setting "[SFTP] HostKey"; made from the key file when the env file lacks it.
+    QString SftpHostKey() const;
+
 private:
     TestEnv();
     QHash<QString, QString> values_;

@@ -60,6 +60,18 @@ TEST(Totp, AcceptsCodesWithinEightStepsEitherSide) {
     EXPECT_FALSE(Totp::VerifyAt(kRfcSecret, Totp::CodeAt(kRfcSecret, now.addSecs(-300)), 8, now));
 }
 
+TEST(Totp, MatchStepAfterNamesTheStepAndSkipsStepsAlreadyUsed) {
+    const QDateTime now = At(1700000000);
+    const qint64 t = Totp::StepAt(now);
+    const int codeMinus2 = Totp::CodeAt(kRfcSecret, now.addSecs(-2 * Totp::StepSeconds));
+    EXPECT_EQ(Totp::MatchStepAfter(kRfcSecret, codeMinus2, 8, now, 0), t - 2);
+    EXPECT_EQ(Totp::MatchStepAfter(kRfcSecret, codeMinus2, 8, now, t - 3), t - 2);
+    EXPECT_EQ(Totp::MatchStepAfter(kRfcSecret, codeMinus2, 8, now, t - 2), -1);  // used
+    EXPECT_EQ(Totp::MatchStepAfter(kRfcSecret, codeMinus2, 8, now, t + 5), -1);  // a later one was used
+    EXPECT_EQ(Totp::MatchStepAfter(kRfcSecret, codeMinus2, 1, now, 0), -1);      // outside the window
+    EXPECT_EQ(Totp::MatchStepAfter(kRfcSecret, codeMinus2, -1, now, 0), -1);
+}
+
 TEST(Totp, WindowZeroTakesTheCurrentStepOnlyAndANegativeWindowNothing) {
     const QDateTime now = At(1111111111);
     const int current = Totp::CodeAt(kRfcSecret, now);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -433,6 +434,45 @@ TEST_F(SftpHostKeyTest, UnreadableKeyStoreIsNeverTrusted) {
 
     EXPECT_EQ(KindOf([&] { Connect(client, store_.filePath("missing-folder")); }), Kind::HostKeyStore);
     EXPECT_FALSE(QFileInfo::exists(store_.filePath("missing-folder")));
+}
+
+// With the installation's fingerprint only that key is taken, on first contact too.
+TEST_F(SftpHostKeyTest, APinnedFingerprintIsTheOnlyKeyAccepted) {
+    const QByteArray serverLine = ReadAll(Env("ORVAT_SFTP_HOST_KEY"));
+    const QString pin = SftpClient::FingerprintOfKeyLine(serverLine);
+    const QString otherPin = SftpClient::FingerprintOfKeyLine(kOtherEd25519);
+    // The same text as OpenSSH prints for the key.
+    QProcess keygen;
+    keygen.start("ssh-keygen", {"-l", "-E", "sha256", "-f", Env("ORVAT_SFTP_HOST_KEY")});
+    ASSERT_TRUE(keygen.waitForFinished(10000));
+    EXPECT_EQ(pin, QString::fromLatin1(keygen.readAllStandardOutput()).split(' ').value(1));
+    ASSERT_TRUE(pin.startsWith("SHA256:"));
+    EXPECT_EQ(SftpClient::FingerprintOfKeyLine("no key"), "");
+
+    auto connect = [&](const QString& p) {
+        SftpClient c;
+        c.Connect(host_, port_, user_, password_, store_.path(), p);
+        EXPECT_TRUE(c.IsConnected());
+    };
+    auto refused = [&](const QString& p) {
+        SftpClient c;
+        return KindOf([&] { c.Connect(host_, port_, user_, password_, store_.path(), p); });
+    };
+    // First contact with another key pinned: refused, nothing stored.
+    EXPECT_EQ(refused(otherPin), Kind::HostKeyChanged);
+    EXPECT_FALSE(QFileInfo::exists(KeyFile()));
+    // A pin that is no fingerprint refuses before any contact.
+    EXPECT_EQ(refused("SHA256:abc"), Kind::HostKeyStore);
+    EXPECT_FALSE(QFileInfo::exists(KeyFile()));
+    // The right pin, with or without its prefix: connected and the key stored.
+    connect(pin);
+    EXPECT_EQ(KeyFields(ReadAll(KeyFile())), KeyFields(serverLine));
+    connect(pin.mid(7));
+    // A stored key never overrules the pin.
+    EXPECT_EQ(refused(otherPin), Kind::HostKeyChanged);
+    WriteFile(KeyFile(), kOtherEd25519);
+    connect(pin);
+    EXPECT_EQ(KeyFields(ReadAll(KeyFile())), KeyFields(serverLine));  // the file follows the pin
 }
 
 TEST(SftpHostKeyFileName, OneFilePerHostAndPort) {

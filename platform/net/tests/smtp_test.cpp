@@ -196,6 +196,51 @@ TEST(SmtpMime, InvalidAddressesAndMissingPartiesAreRefused) {
     EXPECT_EQ(KindOfBuild(noRecipient), SmtpError::Kind::Message);
 }
 
+TEST(SmtpAddressList, ListsAsTheProgramKeepsThem) {
+    struct Case {
+        QString text;
+        QVector<MailAddress> expected;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {" ;, ; ", {}},
+        {"a@orvat.test", {{"a@orvat.test", ""}}},
+        {" a@orvat.test ; b@orvat.test,c@orvat.test;", {{"a@orvat.test", ""}, {"b@orvat.test", ""}, {"c@orvat.test", ""}}},
+        {"Jan Vries <jan@orvat.test>", {{"jan@orvat.test", "Jan Vries"}}},
+        {"\"Vries, Jan\" <jan@orvat.test>; els@orvat.test", {{"jan@orvat.test", "Vries, Jan"}, {"els@orvat.test", ""}}},
+        {"\"Zeg \\\"hoi\\\"\" <z@orvat.test>", {{"z@orvat.test", "Zeg \"hoi\""}}},
+        {QString::fromUtf8("Cliënt <c@orvat.test>"), {{"c@orvat.test", QString::fromUtf8("Cliënt")}}},
+        {"<kaal@orvat.test>", {{"kaal@orvat.test", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QVector<MailAddress> got = net::ParseAddressList(c.text);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].address, c.expected[i].address);
+            EXPECT_EQ(got[i].name, c.expected[i].name);
+        }
+    }
+    // Refused with the entry's text, so the user sees which address is wrong.
+    for (const char* bad : {"geen-adres", "a@orvat.test; fout adres@orvat.test", "Jan <jan@orvat.test", "Jan <jan@orvat.test> x",
+                            "a@orvat.test\r\nBcc: x@evil.test", "\"Jan\r\nX: y\" <jan@orvat.test>", "a@"}) {
+        SCOPED_TRACE(bad);
+        try {
+            net::ParseAddressList(QString::fromUtf8(bad));
+            ADD_FAILURE() << "accepted";
+        } catch (const SmtpError& e) {
+            EXPECT_EQ(e.GetKind(), SmtpError::Kind::Message);
+            EXPECT_TRUE(e.Message().startsWith("Ongeldig e-mailadres: \"")) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(u'\r') || e.Message().contains(u'\n'));
+        }
+    }
+    try {
+        net::ParseAddressList("a@orvat.test; fout adres@orvat.test");
+    } catch (const SmtpError& e) {
+        EXPECT_EQ(e.Message(), "Ongeldig e-mailadres: \"fout adres@orvat.test\".");
+    }
+}
+
 TEST(SmtpMime, DisplayNamesAreQuotedOrEncoded) {
     struct Case {
         QString name;
@@ -474,6 +519,44 @@ TEST_F(SmtpServer, HeaderInjectionNeverReachesTheServer) {
     MailMessage m = Message(subject + "\r\nBcc: extra@orvat.test");
     EXPECT_EQ(SendFails(config_, m), SmtpError::Kind::Message);
     EXPECT_TRUE(Stored(subject).isEmpty());
+}
+
+TEST_F(SmtpServer, RefusedRecipientFailsTheWholeMail) {
+    const QString prefix = testsupport::TestEnv::Get().Value("ORVAT_SMTP_REFUSED_PREFIX");
+    ASSERT_FALSE(prefix.isEmpty()) << "test services without a refused recipient";
+    MailMessage m = Message(UniqueSubject("Geweigerd"));
+    m.to = {{"client@orvat.test", ""}, {prefix + "@orvat.test", ""}};
+    QString message;
+    EXPECT_EQ(SendFails(config_, m, &message), SmtpError::Kind::Rejected) << message.toStdString();
+    EXPECT_TRUE(Stored(m.subject).isEmpty()) << "the other recipient got the mail anyway";
+}
+
+// A server that offers no STARTTLS (but would take the login and the mail in plain text) gets
+// neither: the client stops after the greeting.
+TEST_F(SmtpServer, ListenerWithoutStartTlsGetsNothing) {
+    SmtpConfig config = config_;
+    config.port = testsupport::TestEnv::Get().Value("ORVAT_SMTP_PLAIN_PORT").toInt();
+    ASSERT_GT(config.port, 0) << "test services without the plain listener";
+    const MailMessage m = Message(UniqueSubject("Zonder TLS"));
+    QString message;
+    EXPECT_EQ(SendFails(config, m, &message), SmtpError::Kind::Tls) << message.toStdString();
+    EXPECT_FALSE(message.contains(config.password));
+    EXPECT_TRUE(Stored(m.subject).isEmpty());
+}
+
+TEST_F(SmtpServer, TlsOneThreeOnlyServerIsReached) {
+    SmtpConfig config = config_;
+    config.port = testsupport::TestEnv::Get().Value("ORVAT_SMTP_TLS13_PORT").toInt();
+    ASSERT_GT(config.port, 0) << "test services without the TLS 1.3 listener";
+    const MailMessage m = Message(UniqueSubject("TLS 1.3"));
+    SmtpClient(config).Send(m);
+    EXPECT_EQ(ParseEntity(StoredOne(m.subject)).Header("x-orvat-listener"), "tls13");
+
+    // Pinned to exactly 1.2 the same server cannot be reached: the reason 1.3 stays allowed.
+    config.tls12Only = true;
+    const MailMessage pinned = Message(UniqueSubject("TLS 1.2 vast"));
+    EXPECT_EQ(SendFails(config, pinned), SmtpError::Kind::Tls);
+    EXPECT_TRUE(Stored(pinned.subject).isEmpty());
 }
 
 TEST_F(SmtpServer, ClosedPortIsAConnectError) {

@@ -1,0 +1,70 @@
+// TFSetUp: the reinstall: downloads the setup copy of the program file from the file server and
+// puts it in place of the program file beside the updater.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace net {
+class SftpClient;
+}
+
+namespace updater {
+class TFMetaData;
+}
+
+class TFSetUp : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFSetUp(QWidget* parent = nullptr);
+    ~TFSetUp() override;
+
+    // The whole reinstall: asks, connects, downloads, verifies, replaces; the window is closed
+    // when it returns.
+    void SetUp();
+
+    // The texts.
+    static QString Question() { return QStringLiteral("Installeer het orvat programma opnieuw?"); }
+    static QString InUseText() {
+        return QStringLiteral("Het programma is nog in gebruik! Sluit eerst het orvat programma af en probeer het opnieuw.");
+    }
+    static QString ErrorPrefix() { return QStringLiteral("*** Fout: "); }
+    static QString Caption() { return QStringLiteral("Instaleren orvat cliëntvolgsysteem"); }
+    // This platform's program file name, and where its setup copy lies behind FtpDir.
+    static QString ProgramFileName();
+    static QString SetupFolder() { return QStringLiteral("programs/update/setup/"); }
+
+    QLabel* Label1;
+    // The updater's folder with a trailing "/"; the program folder. Set by tests.
+    QString AppDirOverride;
+    // The account registry; FMetaData of the updater unless set.
+    updater::TFMetaData* Meta = nullptr;
+    // The update key; the installation settings file's unless set.
+    QString PublicKey;
+    // The vendor's data server; the installation settings file's unless set.
+    QString DataServer;
+    int ReconnectPauseMs = 3000;
+
+private:
+    void Reinstall();
+    bool FileOnServer(const QString& Name);
+    void DownloadFile(const QString& Name, const QString& LocalFile);
+    void DownloadVerified(const QString& Name, const QString& part, const QString& LocalFile);
+    bool SFtpConnect();
+    bool SFtpReconnect();
+    bool SFtpDisconnect();
+    QString ServerPath(const QString& Name) const;
+    QString AppDir() const;
+    updater::TFMetaData* MetaData() const;
+    void Error(const QString& message);
+
+    std::unique_ptr<net::SftpClient> SSHClient;
+    QString connectError_;
+};
+
+extern TFSetUp* FSetUp;
+extern updater::TFMetaData* FUpdaterMetaData;

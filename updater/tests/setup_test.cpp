@@ -1,0 +1,249 @@
+// Tests of the reinstall against the real MariaDB (a central database with one syspar row and a
+// SELECT-only login that needs its client certificate) and the real sshd holding a signed setup
+// copy, with the scripted message box.
+#include "updater/meta_data.h"
+#include "updater/setup.h"
+
+#include "platform/sys/process.h"
+#include "platform/ui/scripted_messages.h"
+#include "tests/support/extra_sshd.h"
+#include "tests/support/test_env.h"
+#include "updater/tests/updater_fixture.h"
+
+#include "platform/db/query.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRandomGenerator>
+
+namespace {
+
+using namespace updatertest;
+using testsupport::TestEnv;
+using ui::MessageKind;
+
+QString Env(const char* key) { return TestEnv::Get().Value(key); }
+
+class SetUpTest : public UpdaterFolder {
+protected:
+    static void SetUpTestSuite() {
+        if (!TestEnv::Get().ServiceUp("mariadb")) return;
+        meta_ = new testsupport::ScratchDatabase("meta", "updmeta");
+        meta_->CreateUser(kUser, MetaPassword(), "SELECT");
+    }
+    static void TearDownTestSuite() {
+        delete meta_;
+        meta_ = nullptr;
+    }
+    static QString MetaPassword() { return QStringLiteral("mv-%1-geheim").arg(QCoreApplication::applicationPid()); }
+
+    void SetUp() override {
+        UpdaterFolder::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_NE(meta_, nullptr);
+        scratch_ = QString("setup-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        serverFolder_ = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/programs/update/setup/";
+        ASSERT_TRUE(QDir().mkpath(serverFolder_));
+        ASSERT_NO_FATAL_FAILURE(PublishSetupCopy("SETUPCPY"));
+        for (const char* f : {"ca-cert-orvat.pem", "client-cert-orvat.pem", "client-key-orvat.pem"})
+            QFile::remove(program_ + "certificates/" + f);
+        ASSERT_TRUE(QFile::copy(Env("ORVAT_DB_CA"), program_ + "certificates/ca-cert-orvat.pem"));
+        ASSERT_TRUE(QFile::copy(Env("ORVAT_DB_CLIENT_CERT"), program_ + "certificates/client-cert-orvat.pem"));
+        ASSERT_TRUE(QFile::copy(Env("ORVAT_DB_CLIENT_KEY"), program_ + "certificates/client-key-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(WriteSettings());
+        SetSysPar(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt());
+        QFile::setPermissions(program_ + "orvat", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                      QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+    void TearDown() override {
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        UpdaterFolder::TearDown();
+    }
+
+    void WriteSettings() {
+        const QString ini = QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\n[Updater]\nMetaUser=%4\n"
+                                    "MetaPassword=%5\n[Update]\nPublicKey=%6\n")
+                                .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), meta_->Name(), kUser, MetaPassword(),
+                                     QString::fromLatin1(Base64Key()));
+        ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat.ini", ini.toUtf8()));
+    }
+    void SetSysPar(const QString& host, int port) {
+        meta_->Exec(QString("delete from syspar; insert into syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) "
+                            "values ('%1', %2, '%3/', '%4', '%5')")
+                        .arg(host)
+                        .arg(port)
+                        .arg(scratch_, Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD")));
+    }
+    void PublishSetupCopy(const QByteArray& tag) {
+        ASSERT_NO_FATAL_FAILURE(WriteProgram(serverFolder_ + "orvat", tag));
+        QFile::setPermissions(serverFolder_ + "orvat", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        crypto::WriteSignedManifest("1.0.1", {serverFolder_ + "orvat"}, serverFolder_ + "manifest",
+                                    serverFolder_ + "manifest.sig", key_.privateKeyPem);
+        for (const char* f : {"manifest", "manifest.sig"})
+            QFile::setPermissions(serverFolder_ + f, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    }
+
+    // One reinstall, answering the question with answer; then the messages that followed.
+    QList<ui::ShownMessage> Reinstall(int answer, const QString& dataServer = {}) {
+        ui::ScriptedMessages messages;
+        messages.AnswerAll(ui::mrOk);
+        messages.Expect(MessageKind::Confirmation, TFSetUp::Question(), answer);
+        const TFInstallSettings install = TFInstallSettings::LoadFile(program_ + "orvat.ini");
+        updater::TFMetaData meta(install, program_);
+        TFSetUp setUp;
+        setUp.AppDirOverride = program_;
+        setUp.Meta = &meta;
+        setUp.DataServer = dataServer;
+        setUp.ReconnectPauseMs = 0;
+        setUp.SetUp();
+        EXPECT_FALSE(setUp.isVisible());
+        metaOpened_ = meta.QSysPar->Active();
+        QList<ui::ShownMessage> shown = messages.Shown();
+        EXPECT_EQ(shown.value(0).buttons, QList<int>({ui::mrYes, ui::mrNo}));
+        EXPECT_EQ(shown.value(0).defaultButton, ui::mrYes);
+        shown.removeFirst();
+        for (const ui::ShownMessage& m : shown) {
+            EXPECT_EQ(m.caption, TFSetUp::Caption());
+            EXPECT_FALSE(m.text.contains(Env("ORVAT_SFTP_PASSWORD"))) << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains(MetaPassword())) << m.text.toStdString();
+        }
+        return shown;
+    }
+    QStringList KeyFiles() const { return QDir(program_).entryList({"*.key"}, QDir::Files, QDir::Name); }
+
+    static constexpr const char* kUser = "upd_meta_view";
+    static testsupport::ScratchDatabase* meta_;
+    QString scratch_, serverFolder_;
+    bool metaOpened_ = false;
+};
+
+testsupport::ScratchDatabase* SetUpTest::meta_ = nullptr;
+
+TEST_F(SetUpTest, NeeConnectsToNothingAndChangesNothing) {
+    for (int answer : {int(ui::mrNo), 0}) {
+        EXPECT_TRUE(Reinstall(answer).isEmpty());
+        EXPECT_FALSE(metaOpened_);
+        EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+        EXPECT_EQ(KeyFiles(), QStringList({"127.0.0.1_2222.key"}));
+    }
+}
+
+TEST_F(SetUpTest, TheSetupCopyReplacesTheProgramFileAndKeepsItsMode) {
+    const auto mode = QFile::permissions(program_ + "orvat");
+    EXPECT_TRUE(Reinstall(ui::mrYes).isEmpty());
+    EXPECT_TRUE(metaOpened_);
+    EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+    EXPECT_EQ(QFile::permissions(program_ + "orvat"), mode);
+    // The first contact stored the file server's key; no temporary file is left.
+    EXPECT_TRUE(KeyFiles().contains(QString("127.0.0.1_%1.key").arg(Env("ORVAT_SFTP_PORT"))));
+    for (const QString& name : QDir(program_).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+
+    // Without a program file the copy arrives executable.
+    QFile::remove(program_ + "orvat");
+    EXPECT_TRUE(Reinstall(ui::mrYes).isEmpty());
+    EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+}
+
+// Every failure keeps the old program file and shows "*** Fout: " with the failing step's message.
+TEST_F(SetUpTest, FailuresKeepTheOldProgramFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* says;
+    };
+    const QList<Case> cases{
+        {"no setup copy", [&] { QFile::remove(serverFolder_ + "orvat"); }, "niet gevonden"},
+        {"altered copy",
+         [&] {
+             QFile f(serverFolder_ + "orvat");
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("x");
+         },
+         "ondertekend of gewijzigd"},
+        {"signed by another key",
+         [&] {
+             const crypto::KeyPair other = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
+             crypto::SignFile(serverFolder_ + "manifest", serverFolder_ + "manifest.sig", other.privateKeyPem);
+         },
+         "ondertekend of gewijzigd"},
+        {"the download of the manifest fails", [&] { QFile::remove(serverFolder_ + "manifest"); }, ""},
+        {"file server unreachable", [&] { SetSysPar("127.0.0.1", 1); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(PublishSetupCopy("SETUPCPY"));
+        SetSysPar(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt());
+        ASSERT_NO_FATAL_FAILURE(WriteProgram(program_ + "orvat", "OLD-PROG"));
+        c.change();
+        const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].kind, MessageKind::Error);
+        EXPECT_TRUE(shown[0].text.startsWith("*** Fout: ")) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.contains(c.says)) << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].buttons, QList<int>{ui::mrOk});
+        EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+    }
+}
+
+TEST_F(SetUpTest, AnEmptyFtpHostUsesTheDataServer) {
+    SetSysPar("", Env("ORVAT_SFTP_PORT").toInt());
+    EXPECT_TRUE(Reinstall(ui::mrYes, Env("ORVAT_SFTP_HOST")).isEmpty());
+    EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+    // Not reachable on another data server: the failing step says so.
+    ASSERT_NO_FATAL_FAILURE(WriteProgram(program_ + "orvat", "OLD-PROG"));
+    const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes, "127.0.0.2");
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+}
+
+// A wrong account-database login is swallowed: the file server is then unknown and the first
+// file-server step reports it.
+TEST_F(SetUpTest, AFailedAccountDatabaseConnectionShowsOnlyTheFileServerStep) {
+    ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat.ini", Read(program_ + "orvat.ini").replace(MetaPassword().toUtf8(), "fout")));
+    const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith("*** Fout: "));
+    EXPECT_FALSE(metaOpened_);
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+}
+
+TEST_F(SetUpTest, AChangedHostKeyIsRefused) {
+    testsupport::ExtraSshd sshd;
+    ASSERT_TRUE(sshd.Running()) << sshd.Error().toStdString();
+    SetSysPar(sshd.Host(), sshd.Port());
+    EXPECT_TRUE(Reinstall(ui::mrYes).isEmpty());
+    EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+    const QString keyFile = program_ + QString("127.0.0.1_%1.key").arg(sshd.Port());
+    const QByteArray stored = Read(keyFile);
+    EXPECT_TRUE(stored.startsWith("ssh-ed25519 ")) << stored.constData();
+
+    ASSERT_TRUE(sshd.RestartWithNewKey()) << sshd.Error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(WriteProgram(program_ + "orvat", "OLD-PROG"));
+    const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith("*** Fout: ")) << shown[0].text.toStdString();
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+    EXPECT_EQ(Read(keyFile), stored);
+
+    // An unreadable key store is refused too.
+    ASSERT_NO_FATAL_FAILURE(Write(keyFile, "no key at all"));
+    EXPECT_EQ(Reinstall(ui::mrYes).size(), 1);
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+}
+
+TEST_F(SetUpTest, ARunningProgramGetsTheInUseWarning) {
+    qint64 pid = 0;
+    ASSERT_TRUE(sys::StartProgram(program_ + "orvat", {}, nullptr, program_, &pid));
+    WaitForStarts(program_, 1);
+    const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(shown[0].text, TFSetUp::InUseText());
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+}
+
+}  // namespace
