@@ -1,27 +1,49 @@
-// Benchmark of the dataset layer against the client library: 100,000 rows x 10 columns fetched raw
-// (mysql_store_result + mysql_fetch_row), through Connection::Execute, and opened and walked as a Query.
+// Benchmark of the dataset layer against the client library on 100,000 rows x 10 columns.
+// The raw side reads every cell and converts it to the type the dataset gives a program
+// (qint64, double, QString, QDate, local QDateTime), streamed (mysql_use_result) and buffered
+// (mysql_store_result); its sums must equal those of the dataset walk. Ratios are printed from
+// the medians (run with --benchmark_repetitions=N), and the peak memory of one walk is measured
+// in a process of its own for each side.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 #include "tests/support/test_env.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int kRows = 100000;
 const char* const kSelect = "select * from bench_rows";
 
+// What a walk adds up: whole numbers (integers, the day of each date, the minute of each
+// time stamp), the amounts and the characters of the texts.
+struct Sums {
+    qint64 whole = 0;
+    double money = 0;
+    qint64 chars = 0;
+    qint64 rows = 0;
+    bool operator==(const Sums&) const = default;
+};
+
 struct Fixture {
     std::unique_ptr<testsupport::ScratchDatabase> db;
     std::unique_ptr<db::Connection> conn;
     QString error;
+    Sums expected;  // of the first dataset walk; every other walk must match it
+    bool haveExpected = false;
 };
 
 Fixture& Shared() {
@@ -60,17 +82,7 @@ db::Connection* Connection(benchmark::State& state) {
                 FROM (WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 100000)
                       SELECT n FROM seq) s;
             )");
-            auto c = std::make_unique<db::Connection>();
-            c->Params().SetValue("Database", f.db->Name());
-            c->Params().SetValue("Server", env.DbHost());
-            c->Params().SetValue("Port", QString::number(env.DbPort()));
-            c->Params().SetValue("User_Name", env.DbRootUser());
-            c->Params().SetValue("Password", env.DbRootPassword());
-            c->Params().SetValue("SSL_ca", env.DbCa());
-            c->Params().SetValue("SSL_cert", env.DbClientCert());
-            c->Params().SetValue("SSL_key", env.DbClientKey());
-            c->Params().SetValue("UseSSL", "True");
-            c->Open();
+            auto c = testsupport::OpenDb(f.db->Name());
             const db::Result count = c->Execute("select count(*) from bench_rows");
             if (count.rows.isEmpty() || count.rows[0][0].toInt() != kRows)
                 throw std::runtime_error("bench_rows does not hold the expected rows");
@@ -83,79 +95,162 @@ db::Connection* Connection(benchmark::State& state) {
     return f.conn.get();
 }
 
-// What the client library alone costs: the buffered result walked cell by cell.
-void BM_RawFetch(benchmark::State& state) {
-    db::Connection* c = Connection(state);
-    if (!c) return;
-    MYSQL* m = static_cast<MYSQL*>(c->Handle());
-    for (auto _ : state) {
-        if (mysql_real_query(m, kSelect, static_cast<unsigned long>(std::strlen(kSelect))) != 0) {
-            state.SkipWithError(mysql_error(m));
-            return;
+// --- the raw client library --------------------------------------------------------------------
+
+enum class RawKind { Int, Decimal, Text, Date, DateTime };
+
+std::vector<RawKind> KindsOf(MYSQL_RES* res) {
+    std::vector<RawKind> kinds;
+    const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    for (unsigned i = 0; i < mysql_num_fields(res); ++i) {
+        switch (fields[i].type) {
+        case MYSQL_TYPE_LONG: kinds.push_back(RawKind::Int); break;
+        case MYSQL_TYPE_NEWDECIMAL: kinds.push_back(RawKind::Decimal); break;
+        case MYSQL_TYPE_DATE: kinds.push_back(RawKind::Date); break;
+        case MYSQL_TYPE_DATETIME: kinds.push_back(RawKind::DateTime); break;
+        default: kinds.push_back(RawKind::Text); break;
         }
-        MYSQL_RES* res = mysql_store_result(m);
-        const unsigned fields = mysql_num_fields(res);
-        unsigned long bytes = 0;
-        long rows = 0;
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* lengths = mysql_fetch_lengths(res);
-            for (unsigned i = 0; i < fields; ++i) bytes += row[i] ? lengths[i] : 0;
-            ++rows;
-        }
-        mysql_free_result(res);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != kRows) state.SkipWithError("short result");
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    return kinds;
 }
 
-// The connection's share: the same rows converted into a Result.
-void BM_ConnectionExecute(benchmark::State& state) {
-    db::Connection* c = Connection(state);
-    if (!c) return;
-    for (auto _ : state) {
-        db::Result r = c->Execute(kSelect);
-        benchmark::DoNotOptimize(r.rows.size());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+inline int Digits(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + (p[i] - '0');
+    return v;
 }
 
-// Open and a First..Eof walk reading every field as its own type.
-void BM_QueryOpenWalk(benchmark::State& state) {
-    db::Connection* c = Connection(state);
-    if (!c) return;
-    for (auto _ : state) {
-        db::Query q(c);
-        q.SetSQL(kSelect);
-        q.Open();
-        std::vector<db::Field*> fields;
-        for (int i = 0; i < q.FieldCount(); ++i) fields.push_back(&q.Fields(i));
-        qint64 sum = 0;
-        double money = 0;
-        qint64 chars = 0;
-        for (q.First(); !q.Eof(); q.Next()) {
-            for (db::Field* f : fields) {
-                switch (f->DataType()) {
-                case db::FieldType::Integer:
-                case db::FieldType::LargeInt: sum += f->AsLargeInt(); break;
-                case db::FieldType::Decimal:
-                case db::FieldType::Float: money += f->AsFloat(); break;
-                case db::FieldType::Date: sum += f->AsDate().day(); break;
-                case db::FieldType::DateTime: sum += f->AsDateTime().time().minute(); break;
-                default: chars += f->AsString().size(); break;
-                }
+// Every cell converted to the type a program works with, as a hand-written client would.
+void ConvertRow(MYSQL_ROW row, const unsigned long* lengths, const std::vector<RawKind>& kinds, Sums& s) {
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const char* p = row[i];
+        if (!p) continue;
+        const unsigned long n = lengths[i];
+        switch (kinds[i]) {
+        case RawKind::Int: {
+            qint64 v = 0;
+            std::from_chars(p, p + n, v);
+            s.whole += v;
+            break;
+        }
+        case RawKind::Decimal: {
+            double v = 0;
+            std::from_chars(p, p + n, v);
+            s.money += v;
+            break;
+        }
+        case RawKind::Text: {
+            const QString text = QString::fromUtf8(p, static_cast<qsizetype>(n));
+            s.chars += text.size();
+            break;
+        }
+        case RawKind::Date: {
+            const QDate d(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+            s.whole += d.day();
+            break;
+        }
+        case RawKind::DateTime: {
+            const QDateTime dt(QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2)),
+                               QTime(Digits(p + 11, 2), Digits(p + 14, 2), Digits(p + 17, 2)));
+            s.whole += dt.time().minute();
+            break;
+        }
+        }
+    }
+    ++s.rows;
+}
+
+// One raw fetch and conversion of every row; empty on an error (then *error says why).
+Sums RawWalk(MYSQL* m, bool buffered, std::string* error) {
+    Sums s;
+    if (mysql_real_query(m, kSelect, static_cast<unsigned long>(std::strlen(kSelect))) != 0) {
+        *error = mysql_error(m);
+        return s;
+    }
+    MYSQL_RES* res = buffered ? mysql_store_result(m) : mysql_use_result(m);
+    if (!res) {
+        *error = mysql_error(m);
+        return s;
+    }
+    const std::vector<RawKind> kinds = KindsOf(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) ConvertRow(row, mysql_fetch_lengths(res), kinds, s);
+    mysql_free_result(res);
+    return s;
+}
+
+// --- the dataset ---------------------------------------------------------------------------------
+
+// Open, a First..Eof walk reading every field as its own type, and close.
+Sums DatasetWalk(db::Connection* c) {
+    db::Query q(c);
+    q.SetSQL(kSelect);
+    q.Open();
+    std::vector<db::Field*> fields;
+    for (int i = 0; i < q.FieldCount(); ++i) fields.push_back(&q.Fields(i));
+    Sums s;
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (db::Field* f : fields) {
+            if (f->IsNull()) continue;
+            switch (f->DataType()) {
+            case db::FieldType::Integer:
+            case db::FieldType::LargeInt: s.whole += f->AsLargeInt(); break;
+            case db::FieldType::Decimal:
+            case db::FieldType::Float: s.money += f->AsFloat(); break;
+            case db::FieldType::Date: s.whole += f->AsDate().day(); break;
+            case db::FieldType::DateTime: s.whole += f->AsDateTime().time().minute(); break;
+            default: s.chars += f->AsString().size(); break;
             }
         }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(money);
-        benchmark::DoNotOptimize(chars);
-        if (q.RecordCount() != kRows) state.SkipWithError("short result");
+        ++s.rows;
+    }
+    return s;
+}
+
+// A walk's sums against those of the first dataset walk.
+void Check(benchmark::State& state, const Sums& s) {
+    Fixture& f = Shared();
+    if (s.rows != kRows) {
+        state.SkipWithError("short result");
+        return;
+    }
+    if (!f.haveExpected) {
+        f.expected = s;
+        f.haveExpected = true;
+    } else if (!(s == f.expected)) {
+        state.SkipWithError("the sums differ from the dataset walk's");
+    }
+}
+
+void BM_DatasetOpenWalk(benchmark::State& state) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    for (auto _ : state) Check(state, DatasetWalk(c));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void RawBenchmark(benchmark::State& state, bool buffered) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    if (!Shared().haveExpected) Check(state, DatasetWalk(c));
+    MYSQL* m = static_cast<MYSQL*>(c->Handle());
+    for (auto _ : state) {
+        std::string error;
+        const Sums s = RawWalk(m, buffered, &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        Check(state, s);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The way most windows read: FieldByName(...).AsString for every cell.
-void BM_QueryOpenWalkAsString(benchmark::State& state) {
+void BM_RawStreamed(benchmark::State& state) { RawBenchmark(state, false); }
+void BM_RawBuffered(benchmark::State& state) { RawBenchmark(state, true); }
+
+// The way most windows read: FieldByName(...).AsString for every cell, opened and walked as
+// BM_DatasetOpenWalk is.
+void BM_DatasetOpenWalkByName(benchmark::State& state) {
     db::Connection* c = Connection(state);
     if (!c) return;
     for (auto _ : state) {
@@ -171,19 +266,171 @@ void BM_QueryOpenWalkAsString(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_RawFetch)->Unit(benchmark::kMillisecond);
+// The look-up alone: the same AsString walk over an open query, by name and by Field.
+void WalkOnly(benchmark::State& state, bool byName) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    db::Query q(c);
+    q.SetSQL(kSelect);
+    q.Open();
+    const QStringList names = q.FieldNames();
+    std::vector<db::Field*> fields;
+    for (int i = 0; i < q.FieldCount(); ++i) fields.push_back(&q.Fields(i));
+    for (auto _ : state) {
+        qint64 chars = 0;
+        for (q.First(); !q.Eof(); q.Next()) {
+            if (byName) {
+                for (const QString& name : names) chars += q.FieldByName(name).AsString().size();
+            } else {
+                for (db::Field* f : fields) chars += f->AsString().size();
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_WalkOnlyByName(benchmark::State& state) { WalkOnly(state, true); }
+void BM_WalkOnlyByField(benchmark::State& state) { WalkOnly(state, false); }
+
+// The connection's share: the same rows converted into a Result.
+void BM_ConnectionExecute(benchmark::State& state) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    for (auto _ : state) {
+        db::Result r = c->Execute(kSelect);
+        benchmark::DoNotOptimize(r.rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_DatasetOpenWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBuffered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatasetOpenWalkByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOnlyByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOnlyByField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectionExecute)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueryOpenWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueryOpenWalkAsString)->Unit(benchmark::kMillisecond);
+
+// --- peak memory: one walk in a process of its own -------------------------------------------
+
+// VmHWM (peak) or VmRSS (now) of this process in KiB.
+long StatusKiB(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The child: connects, does one walk of the given kind and prints "peak before" in KiB.
+int MemoryChild(const QString& kind, const QString& database) {
+    try {
+        auto c = testsupport::OpenDb(database);
+        const long before = StatusKiB("VmRSS:");
+        Sums s;
+        std::string error;
+        if (kind == "dataset") s = DatasetWalk(c.get());
+        else s = RawWalk(static_cast<MYSQL*>(c->Handle()), kind == "buffered", &error);
+        if (s.rows != kRows) {
+            std::fprintf(stderr, "walk %s failed: %s\n", qPrintable(kind), error.c_str());
+            return 1;
+        }
+        std::printf("%ld %ld\n", StatusKiB("VmHWM:"), before);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "walk %s failed: %s\n", qPrintable(kind), e.what());
+        return 1;
+    }
+}
+
+struct Memory {
+    double peakMiB = 0;
+    double walkMiB = 0;  // peak minus what the process held before the walk
+};
+
+Memory MeasureMemory(const QString& kind) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--memory-walk=") + kind, QStringLiteral("--database=") + Shared().db->Name()});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+        return {};
+    }
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2) return {};
+    return {parts[0].toDouble() / 1024, (parts[0].toDouble() - parts[1].toDouble()) / 1024};
+}
+
+// Prints the usual table, then the ratios of the medians (of the only run without repetitions).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            Entry& e = times_[r.run_name.function_name];
+            if (median || !e.median) e = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), median};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const Entry* walk = Find("BM_DatasetOpenWalk");
+        for (const char* raw : {"BM_RawStreamed", "BM_RawBuffered"}) {
+            const Entry* r = Find(raw);
+            if (walk && r)
+                std::printf("dataset open and walk / %s: wall %.2f (goal 1.3), CPU %.2f (goal 2)\n", raw + 3,
+                            walk->wall / r->wall, walk->cpu / r->cpu);
+        }
+        const Entry* byName = Find("BM_DatasetOpenWalkByName");
+        if (walk && byName)
+            std::printf("open and walk by FieldByName().AsString / typed walk: %.2f (goal 1.5)\n", byName->wall / walk->wall);
+        const Entry* onlyName = Find("BM_WalkOnlyByName");
+        const Entry* onlyField = Find("BM_WalkOnlyByField");
+        if (onlyName && onlyField)
+            std::printf("AsString walk by name / by Field (look-up alone): %.2f\n", onlyName->wall / onlyField->wall);
+    }
+
+private:
+    struct Entry {
+        double wall = 0;
+        double cpu = 0;
+        bool median = false;
+    };
+    const Entry* Find(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() || it->second.wall <= 0 ? nullptr : &it->second;
+    }
+    std::map<std::string, Entry> times_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QString kind = QString::fromLocal8Bit(argv[i]);
+        const QString database = QString::fromLocal8Bit(argv[i + 1]);
+        if (kind.startsWith("--memory-walk=") && database.startsWith("--database="))
+            return MemoryChild(kind.section('=', 1), database.section('=', 1));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (Shared().conn) {
+        const Memory streamed = MeasureMemory("streamed");
+        const Memory buffered = MeasureMemory("buffered");
+        const Memory dataset = MeasureMemory("dataset");
+        std::printf("peak memory of one walk (MiB, process / walk alone): raw streamed %.1f / %.1f, raw buffered "
+                    "%.1f / %.1f, dataset %.1f / %.1f\n",
+                    streamed.peakMiB, streamed.walkMiB, buffered.peakMiB, buffered.walkMiB, dataset.peakMiB,
+                    dataset.walkMiB);
+        if (buffered.peakMiB > 0)
+            std::printf("dataset / raw buffered peak memory: %.2f (goal 1.5)\n", dataset.peakMiB / buffered.peakMiB);
+    }
     Shared().conn.reset();
     Shared().db.reset();
     return 0;

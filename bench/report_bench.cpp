@@ -1,5 +1,8 @@
-// Benchmark of the band report engine: a 10,000-row detail report to PDF, against plain
-// QPdfWriter drawing the same strings at the same places.
+// Benchmark of the band report engine: a 10,000-row detail report to PDF, against the same report
+// drawn by hand on a QPdfWriter from the same dataset: the same texts (numbers, dates and amounts
+// formatted), right-aligned amounts measured, shaded header and footer strips, page numbers with
+// the page count, the total, and the same page count. Ratios are printed from the medians (run
+// with --benchmark_repetitions=N).
 #include "platform/db/memtable.h"
 #include "platform/report/fonts.h"
 #include "platform/report/render.h"
@@ -8,18 +11,28 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
 namespace {
 
 constexpr int kRows = 10000;
+const char* const kCompany = "Zorggroep Noord BV";
+const char* const kRegion = "Regio Noord";
+
+// The report's geometry (mm), shared by the engine's bands and the hand-drawn pages.
+constexpr double kHeader = 12;
+constexpr double kDetail = 5;
+constexpr double kSummary = 8;
+constexpr double kFooter = 6;
 
 struct Fixture {
     db::MemTable table;
@@ -38,17 +51,17 @@ struct Fixture {
         report.SetDataSet(&table);
         report.SetTitle("Benchmark");
         report.SetDefaultFont({"Calibri", 11});
-        report::Band& header = report.AddBand(report::BandType::PageHeader, 12);
+        report::Band& header = report.AddBand(report::BandType::PageHeader, kHeader);
         header.AddBox({0, 0, report.ContentWidth(), 11}, report::HeaderShade());
         header.AddLabel({2, 1, 120, 6}, "Overzicht van 10.000 regels").SetFont({"Calibri", 14, true});
-        report::Band& detail = report.AddBand(report::BandType::Detail, 5);
+        report::Band& detail = report.AddBand(report::BandType::Detail, kDetail);
         detail.AddField({2, 0, 15, 5}, "Nr");
         detail.AddField({20, 0, 90, 5}, "Naam");
         detail.AddField({115, 0, 25, 5}, "Datum", "dd-mm-yyyy");
         detail.AddField({150, 0, 38, 5}, "Bedrag", "€ #,##0.00").SetAlignment(Qt::AlignRight);
         report::Total& total = report.AddTotal(report::TotalKind::Sum, "Bedrag");
-        report.AddBand(report::BandType::Summary, 8).AddTotalField({100, 1, 88, 5}, total, "€ #,##0.00");
-        report::AddStandardPageFooter(report, "Zorggroep Noord BV", "Regio Noord", true);
+        report.AddBand(report::BandType::Summary, kSummary).AddTotalField({100, 1, 88, 5}, total, "€ #,##0.00");
+        report::AddStandardPageFooter(report, kCompany, kRegion, true);
     }
 };
 
@@ -71,70 +84,149 @@ void BM_ReportGenerateOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportGenerateOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same strings, fonts and places, drawn straight onto a QPdfWriter: the floor for any engine.
-void BM_PlainPdfWriter(benchmark::State& state) {
-    Fixture& f = Shared();
-    const std::shared_ptr<const report::PageModel> model = f.report.Generate();
-    struct Text {
-        QPointF at;  // device pixels
-        QString text;
-        int font;
-    };
-    std::vector<std::vector<Text>> pages;
-    constexpr double k = 1200 / report::kMmPerInch;
-    for (const report::Page& page : model->pages) {
-        pages.emplace_back();
-        for (const report::Primitive& p : page.items)
-            if (const auto* t = std::get_if<report::TextRun>(&p)) pages.back().push_back({t->origin * k, t->text, t->font});
+// The same report written by hand: the rows read from the dataset, formatted with QLocale and
+// QDate, amounts measured to align them right, strips filled, every page counted up front.
+class HandReport {
+public:
+    explicit HandReport(QPaintDevice* device)
+        : title_(report::MakeQFont({"Calibri", 14, true})),
+          body_(report::MakeQFont({"Calibri", 11})),
+          footer_(report::MakeQFont({"Calibri", 9, false, true})),
+          bodyMetrics_(body_, device),
+          footerMetrics_(footer_, device),
+          titleAscent_(QFontMetricsF(title_, device).ascent()),
+          bodyAscent_(bodyMetrics_.ascent()),
+          footerAscent_(footerMetrics_.ascent()) {}
+
+    // Pages of a report of `rows` rows: the summary goes on a page of its own when it does not fit.
+    static int PageCount(int rows) {
+        const int perPage = static_cast<int>(std::floor((kBodyBottom - kBodyTop) / kDetail + 1e-9));
+        const int full = rows / perPage;
+        const int rest = rows % perPage;
+        int pages = full + (rest > 0 ? 1 : 0);
+        const double used = rest > 0 ? rest * kDetail : (rows > 0 ? perPage * kDetail : 0);
+        if (pages == 0 || kBodyTop + used + kSummary > kBodyBottom + 1e-9) ++pages;
+        return pages;
     }
-    std::vector<QFont> fonts;
-    for (const report::Font& font : model->fonts) fonts.push_back(report::MakeQFont(font));
-    const QString path = f.dir.filePath("plain.pdf");
+
+    int Draw(QPdfWriter& writer, db::Dataset& ds) {
+        const int pages = PageCount(ds.RecordCount());
+        const QLocale nl(QLocale::Dutch, QLocale::Netherlands);
+        const QString today = QDate::currentDate().toString(u"dd-MM-yyyy");
+        QPainter p(&writer);
+        db::Field& nr = ds.Fields(0);
+        db::Field& naam = ds.Fields(1);
+        db::Field& datum = ds.Fields(2);
+        db::Field& bedrag = ds.Fields(3);
+        qint64 cents = 0;
+        int page = 0;
+        double y = 0;
+        auto startPage = [&] {
+            if (page > 0) writer.newPage();
+            ++page;
+            p.fillRect(R(kLeft, kTop, kWidth, 11), report::HeaderShade());
+            p.setFont(title_);
+            p.drawText(P(kLeft + 2, kTop + 1) + QPointF(0, titleAscent_), QStringLiteral("Overzicht van 10.000 regels"));
+            // The footer at the foot of the page, with its page of pages.
+            const double fy = kPaperHeight - kMargin - kFooter;
+            p.fillRect(R(kLeft, fy, kWidth, kFooter), report::HeaderShade());
+            p.setFont(footer_);
+            const QPointF base(0, footerAscent_);
+            p.drawText(P(kLeft + 2, fy + 1.5) + base, QString::fromUtf8(kCompany));
+            p.drawText(P(kLeft + kWidth * 0.42, fy + 1.5) + base, QStringLiteral("Datum: ") + today);
+            p.drawText(P(kLeft + kWidth * 0.42 + 38, fy + 1.5) + base, QStringLiteral("Blz.: %1 van %2").arg(page).arg(pages));
+            const QString region = QString::fromUtf8(kRegion);
+            const double regionRight = kLeft + kWidth - 2;
+            p.drawText(QPointF(regionRight * kDots - footerMetrics_.horizontalAdvance(region), (fy + 1.5) * kDots) + base, region);
+            p.setFont(body_);
+            y = kBodyTop;
+        };
+        startPage();
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            if (y + kDetail > kBodyBottom + 1e-9) startPage();
+            const QPointF base(0, bodyAscent_);
+            p.drawText(P(kLeft + 2, y) + base, QString::number(nr.AsInteger()));
+            p.drawText(P(kLeft + 20, y) + base, naam.AsString());
+            p.drawText(P(kLeft + 115, y) + base, datum.AsDate().toString(u"dd-MM-yyyy"));
+            const double amount = bedrag.AsFloat();
+            cents += std::llround(amount * 100);
+            const QString text = QStringLiteral("€ ") + nl.toString(amount, 'f', 2);
+            p.drawText(QPointF((kLeft + 188) * kDots - bodyMetrics_.horizontalAdvance(text), y * kDots) + base, text);
+            y += kDetail;
+        }
+        if (y + kSummary > kBodyBottom + 1e-9) startPage();
+        p.drawText(P(kLeft + 100, y + 1) + QPointF(0, bodyAscent_),
+                   QStringLiteral("€ ") + nl.toString(static_cast<double>(cents) / 100, 'f', 2));
+        p.end();
+        return page;
+    }
+
+private:
+    static constexpr double kDots = 7200 / report::kMmPerInch;  // as the engine writes its PDF
+    static constexpr double kMargin = 10;
+    static constexpr double kLeft = kMargin;
+    static constexpr double kTop = kMargin;
+    static constexpr double kWidth = 210 - 2 * kMargin;
+    static constexpr double kPaperHeight = 297;
+    static constexpr double kBodyTop = kTop + kHeader;
+    static constexpr double kBodyBottom = kPaperHeight - kMargin - kFooter;
+
+    static QPointF P(double x, double y) { return QPointF(x * kDots, y * kDots); }
+    static QRectF R(double x, double y, double w, double h) { return QRectF(x * kDots, y * kDots, w * kDots, h * kDots); }
+
+    QFont title_, body_, footer_;
+    QFontMetricsF bodyMetrics_, footerMetrics_;
+    double titleAscent_, bodyAscent_, footerAscent_;
+};
+
+void BM_HandDrawnPdf(benchmark::State& state) {
+    Fixture& f = Shared();
+    const int enginePages = f.report.Prepare();
+    const QString path = f.dir.filePath("hand.pdf");
+    int pages = 0;
     for (auto _ : state) {
         QPdfWriter writer(path);
-        writer.setResolution(1200);
+        writer.setResolution(7200);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0) writer.newPage();
-            int current = -1;
-            for (const Text& t : pages[i]) {
-                if (t.font != current) {
-                    painter.setFont(fonts[static_cast<size_t>(t.font)]);
-                    current = t.font;
-                }
-                painter.drawText(t.at, t.text);
-            }
-        }
-        painter.end();
+        HandReport hand(&writer);
+        pages = hand.Draw(writer, f.table);
     }
-    state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["pages"] = pages;
+    if (pages != enginePages) state.SkipWithError("the hand-drawn report has another page count than the engine's");
 }
-BENCHMARK(BM_PlainPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HandDrawnPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table, then the ratio of the engine to the plain drawing.
+// Prints the usual table, then the ratio of the medians (of the only run without repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            Entry& e = times_[r.run_name.function_name];
+            if (median || !e.median) e = {r.GetAdjustedRealTime(), median};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const double engine = Find("BM_ReportToPdf");
-        const double plain = Find("BM_PlainPdfWriter");
-        if (engine > 0 && plain > 0)
-            std::printf("report to PDF / plain QPdfWriter = %.2f (goal: within 2)\n", engine / plain);
+        const double hand = Find("BM_HandDrawnPdf");
+        if (engine > 0 && hand > 0)
+            std::printf("report to PDF / hand-drawn PDF = %.2f (goal: within 1.3)\n", engine / hand);
     }
 
 private:
-    double Find(const std::string& prefix) const {
-        for (const auto& [name, t] : times_)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0;
+    struct Entry {
+        double wall = 0;
+        bool median = false;
+    };
+    double Find(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? 0 : it->second.wall;
     }
-    std::map<std::string, double> times_;
+    std::map<std::string, Entry> times_;
 };
 
 }  // namespace
@@ -143,6 +235,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // Connection: one MariaDB connection over TLS, described by name=value parameters.
 #include "platform/db/connection.h"
 
+#include "platform/db/row_store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -385,6 +387,53 @@ void DecodeText(QVariant& cell, Kind kind, unsigned decimals, LocalDateTimes& lo
     case Kind::Null:
         cell = QVariant();
         break;
+    }
+}
+
+// The same values as DecodeText, written into a store's cell: the common kinds typed, the rest
+// through their QVariant.
+void DecodeTextInto(RowStore& store, StoreCell& cell, Kind kind, FieldType type, unsigned decimals,
+                    LocalDateTimes& local, const char* p, unsigned long n) {
+    switch (kind) {
+    case Kind::Int: {
+        qlonglong v = 0;
+        std::from_chars(p, p + n, v);
+        RowStore::SetInt(cell, v);
+        return;
+    }
+    case Kind::Float: case Kind::Double: {
+        double v = 0;
+        std::from_chars(p, p + n, v);
+        RowStore::SetDouble(cell, v);
+        return;
+    }
+    case Kind::Text:
+        if (type == FieldType::Decimal) store.SetDecimal(cell, p, static_cast<qsizetype>(n));
+        else store.SetText(cell, p, static_cast<qsizetype>(n));
+        return;
+    case Kind::Date:
+        // Zero and invalid dates are NULL.
+        if (n >= 10) RowStore::SetDate(cell, QDate(static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
+                                                   static_cast<int>(Digits(p + 8, 2))));
+        return;
+    case Kind::DateTime:
+        // Kept as the server sends it, local wall-clock time: no conversion per cell.
+        if (n >= 10) {
+            const QDate date(static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
+                             static_cast<int>(Digits(p + 8, 2)));
+            const QTime time = n >= 19 ? QTime(static_cast<int>(Digits(p + 11, 2)), static_cast<int>(Digits(p + 14, 2)),
+                                               static_cast<int>(Digits(p + 17, 2)),
+                                               static_cast<int>(Micros(p + 19, p + n) / 1000))
+                                       : QTime(0, 0);
+            RowStore::SetDateTime(cell, date, time);
+        }
+        return;
+    default: {
+        QVariant v;
+        DecodeText(v, kind, decimals, local, p, n);
+        if (v.isValid()) store.SetValue(cell, v, type);
+        return;
+    }
     }
 }
 
@@ -871,9 +920,9 @@ struct Connection::Impl {
 
     void Connect(const ConnectionParams& p);
     bool PeerClosed() const;
-    Result Run(const QString& sql, const db::Params& params);
-    Result RunText(const QByteArray& sql);
-    Result RunPrepared(const ScannedSql& scanned, const db::Params& params);
+    Result Run(const QString& sql, const db::Params& params, RowStore* into = nullptr);
+    Result RunText(const QByteArray& sql, RowStore* into);
+    Result RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into);
 };
 
 void Connection::Impl::Connect(const ConnectionParams& p) {
@@ -979,14 +1028,27 @@ bool Connection::Impl::PeerClosed() const {
     return false;
 }
 
-Result Connection::Impl::Run(const QString& sql, const db::Params& params) {
+Result Connection::Impl::Run(const QString& sql, const db::Params& params, RowStore* into) {
     const ScannedSql scanned = ScanParameters(sql.toUtf8());
-    if (scanned.names.isEmpty()) return RunText(scanned.text);
-    return RunPrepared(scanned, params);
+    if (scanned.names.isEmpty()) return RunText(scanned.text, into);
+    return RunPrepared(scanned, params, into);
 }
 
-Result Connection::Impl::RunText(const QByteArray& sql) {
+namespace {
+
+void ResetStore(RowStore* into, const QVector<ColumnInfo>& columns) {
+    if (!into) return;
+    QVector<FieldType> types;
+    types.reserve(columns.size());
+    for (const ColumnInfo& c : columns) types << c.type;
+    into->Reset(types);
+}
+
+}  // namespace
+
+Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
     sent = true;
+    if (into) into->Clear();
     if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
     Result r;
     // Rows are decoded while the server is still sending them; all of them are in the Result
@@ -1005,16 +1067,28 @@ Result Connection::Impl::RunText(const QByteArray& sql) {
         }
         r.hasResultSet = true;
         LocalDateTimes local;
-        while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
-            const unsigned long* lengths = mysql_fetch_lengths(res.res);
-            QVector<QVariant> cells(n);
-            QVariant* out = cells.data();
-            for (unsigned c = 0; c < n; ++c)
-                if (row[c]) DecodeText(out[c], kinds[c], decimals[c], local, row[c], lengths[c]);
-            r.rows.append(std::move(cells));
+        if (into) {
+            ResetStore(into, r.columns);
+            while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
+                const unsigned long* lengths = mysql_fetch_lengths(res.res);
+                StoreCell* out = into->AppendRow();
+                for (unsigned c = 0; c < n; ++c)
+                    if (row[c])
+                        DecodeTextInto(*into, out[c], kinds[c], r.columns[c].type, decimals[c], local, row[c], lengths[c]);
+            }
+            into->Squeeze();
+        } else {
+            while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
+                const unsigned long* lengths = mysql_fetch_lengths(res.res);
+                QVector<QVariant> cells(n);
+                QVariant* out = cells.data();
+                for (unsigned c = 0; c < n; ++c)
+                    if (row[c]) DecodeText(out[c], kinds[c], decimals[c], local, row[c], lengths[c]);
+                r.rows.append(std::move(cells));
+            }
         }
         if (mysql_errno(m) != 0) throw ErrorOf(m);  // the link broke mid-result
-        r.affectedRows = r.rows.size();
+        r.affectedRows = into ? into->RowCount() : r.rows.size();
     } else if (mysql_field_count(m) != 0) {
         throw ErrorOf(m);  // a result set was due but could not be read
     } else {
@@ -1030,7 +1104,8 @@ Result Connection::Impl::RunText(const QByteArray& sql) {
     return r;
 }
 
-Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params& params) {
+Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
+    if (into) into->Clear();
     // Values by lower-case name without the colon; a later value of the same name wins.
     QHash<QString, qsizetype> byName;
     byName.reserve(params.size());
@@ -1075,17 +1150,38 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
         if (n > 0 && mysql_stmt_bind_result(st.st, out.binds.data()) != 0) throw ErrorOf(st.st);
         r.hasResultSet = true;
         LocalDateTimes local;
+        ResetStore(into, r.columns);
         for (;;) {
             const int rc = mysql_stmt_fetch(st.st);  // 0, MYSQL_DATA_TRUNCATED (long values), or the end
             if (rc == MYSQL_NO_DATA) break;
             if (rc == 1) throw ErrorOf(st.st);
-            QVector<QVariant> cells(n);
-            QVariant* cell = cells.data();
-            for (unsigned c = 0; c < n; ++c)
-                DecodeBound(cell[c], kinds[c], fields[c].decimals, local, st.st, c, out.cells[c], out.binds[c]);
-            r.rows.append(std::move(cells));
+            if (into) {
+                StoreCell* cell = into->AppendRow();
+                for (unsigned c = 0; c < n; ++c) {
+                    BoundResult::Slot& slot = out.cells[c];
+                    if (slot.isNull) continue;
+                    if (kinds[c] == Kind::DateTime) {
+                        // Local wall-clock time as the server sends it, as the text protocol does.
+                        const MYSQL_TIME& t = slot.v.t;
+                        RowStore::SetDateTime(cell[c], QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
+                                              QTime(static_cast<int>(t.hour), static_cast<int>(t.minute),
+                                                    static_cast<int>(t.second), static_cast<int>(t.second_part / 1000)));
+                        continue;
+                    }
+                    QVariant v;
+                    DecodeBound(v, kinds[c], fields[c].decimals, local, st.st, c, slot, out.binds[c]);
+                    if (v.isValid()) into->SetValue(cell[c], v, r.columns[c].type);
+                }
+            } else {
+                QVector<QVariant> cells(n);
+                QVariant* cell = cells.data();
+                for (unsigned c = 0; c < n; ++c)
+                    DecodeBound(cell[c], kinds[c], fields[c].decimals, local, st.st, c, out.cells[c], out.binds[c]);
+                r.rows.append(std::move(cells));
+            }
         }
-        r.affectedRows = r.rows.size();
+        if (into) into->Squeeze();
+        r.affectedRows = into ? into->RowCount() : r.rows.size();
         mysql_stmt_free_result(st.st);
     } else {
         if (mysql_stmt_errno(st.st) != 0) throw ErrorOf(st.st);
@@ -1192,6 +1288,21 @@ Result Connection::Execute(const QString& sql, const db::Params& params) {
     try {
         return WithLink(StatementChangesNothing(sql), [&] { return d->Run(sql, params); });
     } catch (const DbError& e) {
+        if (!Report(e)) throw;
+        Result swallowed;
+        swallowed.failed = true;
+        swallowed.error = e.Message();
+        swallowed.errorCode = e.Code();
+        return swallowed;
+    }
+}
+
+Result Connection::Execute(const QString& sql, const db::Params& params, RowStore& store) {
+    EnsureThread();
+    try {
+        return WithLink(StatementChangesNothing(sql), [&] { return d->Run(sql, params, &store); });
+    } catch (const DbError& e) {
+        store.Clear();
         if (!Report(e)) throw;
         Result swallowed;
         swallowed.failed = true;

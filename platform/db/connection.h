@@ -16,6 +16,8 @@
 
 namespace db {
 
+class RowStore;
+
 // Every database failure of the platform layer raises this.
 class DbError : public std::runtime_error {
 public:
@@ -159,6 +161,9 @@ public:
     // transaction stays open until Rollback. Throws DbError; the error hook sees it first (a
     // swallowed error gives a Result with failed set).
     Result Execute(const QString& sql, const db::Params& params = {});
+    // The same, with the rows decoded straight into store (reset to the result's columns)
+    // instead of Result::rows, as a dataset keeps them.
+    Result Execute(const QString& sql, const db::Params& params, RowStore& store);
 
     // autocommit off until Commit/Rollback. Rollback never throws for a lost link: the server
     // has dropped the work with it.

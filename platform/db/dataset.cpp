@@ -1,6 +1,8 @@
 // Dataset: cursor, visible-row view (filter and sort over rows kept in place), editing and events.
 #include "platform/db/dataset.h"
 
+#include "platform/db/row_store.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -11,6 +13,7 @@ namespace db {
 namespace {
 
 const QVariant kNullValue;
+const StoreCell kNullCell;
 
 QStringList SplitNames(const QString& names) {
     QStringList out;
@@ -41,13 +44,15 @@ void Abort() { throw AbortError(); }
 class Dataset::ContextGuard {
 public:
     ContextGuard(Dataset* ds, QVector<QVariant>* row, bool calc)
-        : ds_(ds), oldRow_(ds->ctx_), oldCalc_(ds->calcMode_) {
+        : ds_(ds), oldRow_(ds->ctx_), oldCalc_(ds->calcMode_), oldStored_(ds->ctxRow_) {
         ds->ctx_ = row;
         ds->calcMode_ = calc;
+        ds->ctxRow_ = -1;
     }
     ~ContextGuard() {
         ds_->ctx_ = oldRow_;
         ds_->calcMode_ = oldCalc_;
+        ds_->ctxRow_ = oldStored_;
     }
     ContextGuard(const ContextGuard&) = delete;
     ContextGuard& operator=(const ContextGuard&) = delete;
@@ -56,9 +61,30 @@ private:
     Dataset* ds_;
     QVector<QVariant>* oldRow_;
     bool oldCalc_;
+    int oldStored_;
 };
 
-Dataset::Dataset(QObject* parent) : QObject(parent) {}
+// Points field reads at one stored row (a filter test).
+class Dataset::RowContextGuard {
+public:
+    RowContextGuard(Dataset* ds, int natural) : ds_(ds), oldRow_(ds->ctxRow_), oldCtx_(ds->ctx_) {
+        ds->ctxRow_ = natural;
+        ds->ctx_ = nullptr;
+    }
+    ~RowContextGuard() {
+        ds_->ctxRow_ = oldRow_;
+        ds_->ctx_ = oldCtx_;
+    }
+    RowContextGuard(const RowContextGuard&) = delete;
+    RowContextGuard& operator=(const RowContextGuard&) = delete;
+
+private:
+    Dataset* ds_;
+    int oldRow_;
+    QVector<QVariant>* oldCtx_;
+};
+
+Dataset::Dataset(QObject* parent) : QObject(parent), store_(std::make_unique<RowStore>()) {}
 
 Dataset::~Dataset() {
     if (master_) master_->details_.removeAll(this);
@@ -88,6 +114,7 @@ void Dataset::Open() {
     Fire(BeforeOpen);
     try {
         DoOpen();
+        ShapeStore();
         sort_ = ParseSort(indexFieldNames_);
         if (master_) {
             masterValues_ = MasterValues();
@@ -136,11 +163,12 @@ void Dataset::Refresh() {
     const QVector<int> keys = KeyFieldIndexes();
     QVariantList keyValues;
     if (cur_ >= 0 && !keys.isEmpty()) {
-        const QVector<QVariant>& row = rows_.at(view_[static_cast<size_t>(cur_)]);
-        for (int k : keys) keyValues << (k < row.size() ? row.at(k) : QVariant());
+        const int natural = view_[static_cast<size_t>(cur_)];
+        for (int k : keys) keyValues << (k < store_->Width() ? store_->Value(natural, k) : QVariant());
     }
     const int oldRow = cur_;
     DoRefresh();
+    ShapeStore();
     sort_ = ParseSort(indexFieldNames_);
     RebuildView(CursorRule::None);
     int row = -1;
@@ -174,10 +202,31 @@ Field& Dataset::Fields(int index) const {
 }
 
 int Dataset::FieldIndex(const QString& name) const {
+    // A field's own name (FieldNames(), FieldName()) shares its text: found by address.
+    const int n = FieldCount();
+    if (n <= 64) {
+        for (int i = 0; i < n; ++i) {
+            const QString& own = fields_[static_cast<size_t>(i)]->name_;
+            if (own.constData() == name.constData() && own.size() == name.size()) return i;
+        }
+    }
+    const quint64 address = reinterpret_cast<quintptr>(name.constData());
+    NameSlot& slot = nameCache_[static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 59) % nameCache_.size()];
+    if (slot.data == name.constData() && slot.size == name.size() && slot.index < FieldCount()) {
+        // The same address may hold another text by now: the name decides.
+        const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;
+        if (known.constData() == name.constData() || known.compare(name, Qt::CaseInsensitive) == 0) return slot.index;
+    }
+    int index = -1;
     auto it = fieldIndex_.constFind(name);
-    if (it != fieldIndex_.cend()) return *it;
-    auto lower = fieldIndexLower_.constFind(name.toLower());
-    return lower != fieldIndexLower_.cend() ? *lower : -1;
+    if (it != fieldIndex_.cend()) {
+        index = *it;
+    } else {
+        auto lower = fieldIndexLower_.constFind(name.toLower());
+        if (lower != fieldIndexLower_.cend()) index = *lower;
+    }
+    if (index >= 0) slot = NameSlot{name.constData(), name.size(), index};
+    return index;
 }
 
 Field* Dataset::FindField(const QString& name) const {
@@ -259,21 +308,57 @@ void Dataset::DefineFields(const QVector<ColumnInfo>& columns) {
     dataFieldCount_ = n;
 }
 
+QVector<FieldType> Dataset::FieldTypes(int from) const {
+    QVector<FieldType> types;
+    for (int i = from; i < FieldCount(); ++i) types << fields_[static_cast<size_t>(i)]->DataType();
+    return types;
+}
+
+void Dataset::ShapeStore() {
+    if (store_->Width() == FieldCount()) return;
+    if (store_->RowCount() == 0 || store_->Width() > FieldCount()) store_->Reset(FieldTypes());
+    else store_->Widen(FieldTypes(store_->Width()));
+}
+
 void Dataset::LoadRows(QVector<QVector<QVariant>>&& rows) {
     DropRows();
-    rows_ = std::move(rows);
+    QVector<QVector<QVariant>> taken = std::move(rows);
     rows = {};
-    ids_.resize(static_cast<size_t>(rows_.size()));
-    for (quint64& id : ids_) id = nextId_++;
+    RowStore store;
+    store.Reset(FieldTypes());
     const int total = FieldCount();
-    for (QVector<QVariant>& r : rows_) {
+    for (QVector<QVariant>& r : taken) {
         if (r.size() != total) r.resize(total);
         if (total > dataFieldCount_ && OnCalcFields) RunCalc(r);
+        store.AppendRow(r);
+        r = {};
     }
+    store.Squeeze();
+    *store_ = std::move(store);
+    ids_.resize(static_cast<size_t>(store_->RowCount()));
+    for (quint64& id : ids_) id = nextId_++;
+}
+
+void Dataset::LoadStore(RowStore&& store) {
+    DropRows();
+    *store_ = std::move(store);
+    const int total = FieldCount();
+    if (store_->Width() != dataFieldCount_ && store_->RowCount() > 0)
+        Fail(QStringLiteral("The result has %1 columns for %2 fields").arg(store_->Width()).arg(dataFieldCount_));
+    ShapeStore();
+    if (total > dataFieldCount_ && OnCalcFields) {
+        for (int i = 0; i < store_->RowCount(); ++i) {
+            QVector<QVariant> r = store_->Row(i);
+            RunCalc(r);
+            for (int c = dataFieldCount_; c < total; ++c) store_->SetCell(i, c, r[c]);
+        }
+    }
+    ids_.resize(static_cast<size_t>(store_->RowCount()));
+    for (quint64& id : ids_) id = nextId_++;
 }
 
 void Dataset::DropRows() {
-    rows_ = {};
+    store_->Reset(FieldTypes());
     std::vector<quint64>().swap(ids_);
     std::vector<int>().swap(view_);
     cur_ = -1;
@@ -290,12 +375,27 @@ void Dataset::ClearRows() {
 }
 
 const QVariant& Dataset::ReadCell(int field) const {
-    const QVector<QVariant>* row;
+    const QVector<QVariant>* row = nullptr;
+    int natural = -1;
     if (ctx_) row = ctx_;
+    else if (ctxRow_ >= 0) natural = ctxRow_;
     else if (InEditMode()) row = &buf_;
-    else if (cur_ >= 0) row = &rows_.at(view_[static_cast<size_t>(cur_)]);
+    else if (cur_ >= 0) natural = view_[static_cast<size_t>(cur_)];
     else return kNullValue;
-    return field < row->size() ? row->at(field) : kNullValue;
+    if (row) return field < row->size() ? row->at(field) : kNullValue;
+    return field < store_->Width() ? store_->CachedValue(natural, field) : kNullValue;
+}
+
+const StoreCell* Dataset::ReadStoreCell(int field) const {
+    int natural;
+    if (ctx_) return nullptr;
+    if (ctxRow_ >= 0) natural = ctxRow_;
+    else if (InEditMode()) return nullptr;
+    else if (cur_ >= 0) natural = view_[static_cast<size_t>(cur_)];
+    else return &kNullCell;
+    if (field >= store_->Width()) return &kNullCell;
+    const StoreCell& c = store_->Cell(natural, field);
+    return c.tag == StoreCell::Variant ? nullptr : &c;
 }
 
 QVariant Dataset::Coerce(const Field& f, const QVariant& value) const {
@@ -308,6 +408,7 @@ QVariant Dataset::Coerce(const Field& f, const QVariant& value) const {
 
 void Dataset::WriteCell(int field, const QVariant& value) {
     Field& f = *fields_[static_cast<size_t>(field)];
+    if (ctxRow_ >= 0 && !ctx_) Fail(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
     if (ctx_) {
         if (!calcMode_ || !f.Calculated()) Fail(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
         (*ctx_)[field] = Coerce(f, value);
@@ -442,10 +543,25 @@ int Dataset::FindRow(const QVector<int>& fields, const QVariantList& values, Loc
         }
     }
     for (size_t row = 0; row < view_.size(); ++row) {
-        const QVector<QVariant>& vals = rows_.at(view_[row]);
+        const int natural = view_[row];
         bool match = true;
         for (int i = 0; i < n && match; ++i) {
-            const QVariant& cell = vals.at(fields[i]);
+            const StoreCell& sc = store_->Cell(natural, fields[i]);
+            if (sc.tag == StoreCell::Text && text[i]) {
+                if (keys[i].isNull()) match = false;
+                else {
+                    const QStringView s = store_->TextOf(sc);
+                    match = partial ? s.startsWith(texts[i], cs) : s.compare(texts[i], cs) == 0;
+                }
+                continue;
+            }
+            if (sc.tag == StoreCell::Int && !text[i] && keys[i].typeId() == QMetaType::LongLong &&
+                fields_[static_cast<size_t>(fields[i])]->DataType() != FieldType::Float &&
+                fields_[static_cast<size_t>(fields[i])]->DataType() != FieldType::Decimal) {
+                match = sc.v == *static_cast<const qlonglong*>(keys[i].constData());
+                continue;
+            }
+            const QVariant cell = store_->ValueOf(sc);
             if (keys[i].isNull()) {
                 match = cell.isNull();
             } else if (cell.isNull()) {
@@ -495,10 +611,10 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& keyValues
     const QVector<int> results = FieldIndexes(resultFields);
     const int row = FindRow(FieldIndexes(keyFields), keyValues, {});
     if (row < 0) return {};
-    const QVector<QVariant>& vals = rows_.at(view_[static_cast<size_t>(row)]);
-    if (results.size() == 1) return vals.at(results[0]);
+    const int natural = view_[static_cast<size_t>(row)];
+    if (results.size() == 1) return store_->Value(natural, results[0]);
     QVariantList out;
-    for (int r : results) out << vals.at(r);
+    for (int r : results) out << store_->Value(natural, r);
     return out;
 }
 
@@ -550,24 +666,23 @@ std::vector<Dataset::SortKey> Dataset::ParseSort(const QString& text) const {
 }
 
 bool Dataset::SortLess(int a, int b) const {
-    const QVector<QVariant>& ra = rows_.at(a);
-    const QVector<QVariant>& rb = rows_.at(b);
     for (const SortKey& k : sort_) {
-        const int c = CompareValues(fields_[static_cast<size_t>(k.field)]->DataType(), ra.at(k.field), rb.at(k.field),
-                                    k.caseInsensitive);
+        int c = 0;
+        if (!store_->Compare(a, b, k.field, k.caseInsensitive, &c))
+            c = CompareValues(fields_[static_cast<size_t>(k.field)]->DataType(), store_->Value(a, k.field),
+                              store_->Value(b, k.field), k.caseInsensitive);
         if (c != 0) return k.descending ? c > 0 : c < 0;
     }
     return false;
 }
 
 bool Dataset::Accepts(int natural) {
-    const QVector<QVariant>& values = rows_.at(natural);
     if (master_ && MasterFiltersLocally() && !detailFieldNames_.isEmpty()) {
         if (masterValues_.isEmpty()) return false;
         for (int i = 0; i < detailFieldNames_.size(); ++i) {
             const int f = FieldIndex(detailFieldNames_[i]);
             if (f < 0) Fail(QStringLiteral("Detail field '%1' not found").arg(detailFieldNames_[i]));
-            const QVariant& cell = values.at(f);
+            const QVariant cell = store_->Value(natural, f);
             const QVariant& key = masterValues_.at(i);
             if (cell.isNull() || key.isNull()) return false;
             if (CompareValues(fields_[static_cast<size_t>(f)]->DataType(), cell, key) != 0) return false;
@@ -575,17 +690,16 @@ bool Dataset::Accepts(int natural) {
     }
     if (filtered_) {
         if (filterExpr_) {
-            const QVector<QVariant>* row = &values;
-            const auto getter = [this, row](const QString& name, bool* found) -> QVariant {
+            const auto getter = [this, natural](const QString& name, bool* found) -> QVariant {
                 const int i = FieldIndex(name);
                 if (found) *found = i >= 0;
                 if (i < 0) return {};
-                return FilterCell(fields_[static_cast<size_t>(i)]->DataType(), row->at(i));
+                return FilterCell(fields_[static_cast<size_t>(i)]->DataType(), store_->Value(natural, i));
             };
             if (!filterExpr_->Evaluate(getter, filterCaseInsensitive_)) return false;
         }
         if (onFilterRecord_) {
-            ContextGuard guard(this, const_cast<QVector<QVariant>*>(&values), false);
+            RowContextGuard guard(this, natural);
             if (!onFilterRecord_(*this)) return false;
         }
     }
@@ -601,11 +715,11 @@ void Dataset::RebuildView(CursorRule rule) {
     std::vector<int> v;
     try {
         if (!test) {
-            v.resize(static_cast<size_t>(rows_.size()));
+            v.resize(static_cast<size_t>(store_->RowCount()));
             std::iota(v.begin(), v.end(), 0);
         } else {
-            v.reserve(static_cast<size_t>(rows_.size()));
-            for (int i = 0; i < rows_.size(); ++i)
+            v.reserve(static_cast<size_t>(store_->RowCount()));
+            for (int i = 0; i < store_->RowCount(); ++i)
                 if (Accepts(i)) v.push_back(i);
         }
     } catch (const FilterError& e) {
@@ -818,7 +932,7 @@ void Dataset::Edit() {
     }
     CheckCanModify();
     Fire(BeforeEdit);
-    buf_ = rows_.at(view_[static_cast<size_t>(cur_)]);
+    buf_ = store_->Row(view_[static_cast<size_t>(cur_)]);
     modified_ = false;
     SetState(DatasetState::Edit);
     Fire(AfterEdit);
@@ -838,7 +952,7 @@ void Dataset::BeginInsert(bool append) {
     int natural;
     int row;
     if (append || cur_ < 0) {
-        natural = static_cast<int>(rows_.size());
+        natural = store_->RowCount();
         row = static_cast<int>(view_.size());
     } else {
         natural = view_[static_cast<size_t>(cur_)];
@@ -846,7 +960,7 @@ void Dataset::BeginInsert(bool append) {
     }
     for (int& v : view_)
         if (v >= natural) ++v;
-    rows_.insert(natural, QVector<QVariant>(FieldCount()));
+    store_->InsertRow(natural, {});
     ids_.insert(ids_.begin() + natural, nextId_++);
     view_.insert(view_.begin() + row, natural);
     cur_ = row;
@@ -895,7 +1009,7 @@ void Dataset::BeginInsert(bool append) {
 void Dataset::RemoveRecordAt(int viewRow) {
     const int idx = view_[static_cast<size_t>(viewRow)];
     view_.erase(view_.begin() + viewRow);
-    rows_.remove(idx);
+    store_->RemoveRow(idx);
     ids_.erase(ids_.begin() + idx);
     for (int& v : view_)
         if (v > idx) --v;
@@ -911,10 +1025,10 @@ void Dataset::Post() {
     const int natural = view_[static_cast<size_t>(cur_)];
     // Work on a copy: when the write fails, the buffer holds what was typed.
     QVector<QVariant> values = buf_;
-    if (state_ == DatasetState::Edit) ApplyUpdate(rows_.at(natural), values);
+    if (state_ == DatasetState::Edit) ApplyUpdate(store_->Row(natural), values);
     else ApplyInsert(values);
     RunCalc(values);
-    rows_[natural] = std::move(values);
+    store_->SetRow(natural, values);
     buf_.clear();
     modified_ = false;
     state_ = DatasetState::Browse;
@@ -964,7 +1078,7 @@ void Dataset::Delete() {
     Fire(BeforeDelete);
     Fire(BeforeScroll);
     const int p = cur_;
-    ApplyDelete(rows_.at(view_[static_cast<size_t>(p)]));
+    ApplyDelete(store_->Row(view_[static_cast<size_t>(p)]));
     const bool wasEditing = state_ == DatasetState::Edit;
     buf_.clear();
     modified_ = false;
@@ -1006,10 +1120,9 @@ void Dataset::EnableControls() {
 
 const QVariant& Dataset::CellValue(int visibleRow, int fieldIndex) const {
     if (visibleRow < 0 || static_cast<size_t>(visibleRow) >= view_.size() || fieldIndex < 0) return kNullValue;
-    const QVector<QVariant>& row = visibleRow == cur_ && InEditMode()
-                                       ? buf_
-                                       : rows_.at(view_[static_cast<size_t>(visibleRow)]);
-    return fieldIndex < row.size() ? row.at(fieldIndex) : kNullValue;
+    if (visibleRow == cur_ && InEditMode()) return fieldIndex < buf_.size() ? buf_.at(fieldIndex) : kNullValue;
+    if (fieldIndex >= store_->Width()) return kNullValue;
+    return store_->CachedValue(view_[static_cast<size_t>(visibleRow)], fieldIndex);
 }
 
 }  // namespace db

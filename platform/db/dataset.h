@@ -14,12 +14,16 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
+
+class RowStore;
+struct StoreCell;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
@@ -195,6 +199,8 @@ protected:
 
     void DefineFields(const QVector<ColumnInfo>& columns);
     void LoadRows(QVector<QVector<QVariant>>&& rows);
+    // Takes over rows decoded straight into a store (the columns of the fields, in order).
+    void LoadStore(RowStore&& store);
     void ClearRows();  // EmptyDataSet
     void DropRows();   // rows and view, without signals
     int DataFieldCount() const { return dataFieldCount_; }
@@ -214,8 +220,14 @@ private:
         bool caseInsensitive;
     };
     class ContextGuard;
+    class RowContextGuard;
 
     const QVariant& ReadCell(int field) const;
+    // The stored cell a read of the field goes to; nullptr when the read goes to an edit or
+    // calculation buffer, or to a value kept as QVariant.
+    const StoreCell* ReadStoreCell(int field) const;
+    QVector<FieldType> FieldTypes(int from = 0) const;
+    void ShapeStore();  // the store's columns to the fields
     void WriteCell(int field, const QVariant& value);
     QVariant Coerce(const Field& f, const QVariant& value) const;
 
@@ -256,17 +268,27 @@ private:
     int dataFieldCount_ = 0;
     QVector<ColumnInfo> calcDefs_;
 
-    // The rows in natural order, taken over from the result without copying, and one id per
-    // row for bookmarks; view_ holds the natural indexes of the visible rows in display order.
-    QVector<QVector<QVariant>> rows_;
+    // The rows in natural order as typed cells, and one id per row for bookmarks; view_ holds the
+    // natural indexes of the visible rows in display order.
+    std::unique_ptr<RowStore> store_;
     std::vector<quint64> ids_;
     std::vector<int> view_;
     quint64 nextId_ = 1;
 
     QVector<QVariant> buf_;  // edit buffer
     quint64 beforeInsertId_ = 0;
-    QVector<QVariant>* ctx_ = nullptr;  // row under calculation or filter test
+    QVector<QVariant>* ctx_ = nullptr;  // row under calculation
+    int ctxRow_ = -1;                   // stored row under a filter test
     bool calcMode_ = false;
+
+    // Field look-ups by name remember the texts they were asked with: a caller that asks with
+    // the same string (a literal, FieldNames()) skips hashing it.
+    struct NameSlot {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+        int index = -1;
+    };
+    mutable std::array<NameSlot, 32> nameCache_{};
 
     QString indexFieldNames_;
     std::vector<SortKey> sort_;

@@ -2,6 +2,7 @@
 #include "platform/db/field.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/row_store.h"
 
 #include <charconv>
 #include <cmath>
@@ -420,9 +421,35 @@ void Field::SetOrigin(const ColumnInfo& c) {
 
 const QVariant& Field::Value() const { return dataset_->ReadCell(index_); }
 
-bool Field::IsNull() const { return Value().isNull(); }
+// Reads of stored cells go to the cell itself; edit buffers, calculation rows and values kept as
+// QVariant go through Value().
+
+bool Field::IsNull() const {
+    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) return c->tag == StoreCell::Null;
+    return Value().isNull();
+}
 
 QString Field::AsString() const {
+    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+        switch (c->tag) {
+        case StoreCell::Null: return {};
+        case StoreCell::Text:
+            if (type_ != FieldType::Decimal) return dataset_->store_->TextOf(*c).toString();
+            break;
+        case StoreCell::Int:
+            if (type_ != FieldType::Boolean) return QString::number(c->v);
+            break;
+        case StoreCell::Decimal:
+            if (type_ == FieldType::Decimal) return TrimDecimalText(RowStore::DecimalString(c->v, c->aux));
+            break;
+        case StoreCell::Date: return FormatDate(RowStore::DateOf(*c), nullptr);
+        case StoreCell::DateTime: {
+            const QTime t = RowStore::TimeOf(*c);
+            return FormatDate(RowStore::DateOf(*c), t == QTime(0, 0) ? nullptr : &t);
+        }
+        default: break;
+        }
+    }
     const QVariant& v = Value();
     if (v.typeId() == QMetaType::QString && type_ != FieldType::Decimal)
         return *static_cast<const QString*>(v.constData());
@@ -432,6 +459,10 @@ QString Field::AsString() const {
 int Field::AsInteger() const { return static_cast<int>(AsLargeInt()); }
 
 qint64 Field::AsLargeInt() const {
+    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+        if (c->tag == StoreCell::Int) return c->v;
+        if (c->tag == StoreCell::Null) return 0;
+    }
     const QVariant& v = Value();
     if (v.typeId() == QMetaType::LongLong) return *static_cast<const qlonglong*>(v.constData());
     try {
@@ -442,6 +473,18 @@ qint64 Field::AsLargeInt() const {
 }
 
 double Field::AsFloat() const {
+    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+        double d = 0;
+        switch (c->tag) {
+        case StoreCell::Null: return 0;
+        case StoreCell::Double: return RowStore::DoubleOf(*c);
+        case StoreCell::Int: return static_cast<double>(c->v);
+        case StoreCell::Decimal:
+            if (RowStore::DecimalDouble(c->v, c->aux, &d)) return d;
+            break;
+        default: break;
+        }
+    }
     const QVariant& v = Value();
     if (v.typeId() == QMetaType::Double) return *static_cast<const double*>(v.constData());
     try {
@@ -468,6 +511,10 @@ bool ValueIsTrue(const QVariant& v) {
 }
 
 QDate Field::AsDate() const {
+    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+        if (c->tag == StoreCell::Date || c->tag == StoreCell::DateTime) return RowStore::DateOf(*c);
+        if (c->tag == StoreCell::Null) return NoDate();
+    }
     const QVariant& v = Value();
     if (v.typeId() == QMetaType::QDate) return *static_cast<const QDate*>(v.constData());
     if (v.isNull()) return NoDate();
@@ -479,6 +526,11 @@ QDate Field::AsDate() const {
 }
 
 QDateTime Field::AsDateTime() const {
+    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+        if (c->tag == StoreCell::DateTime) return QDateTime(RowStore::DateOf(*c), RowStore::TimeOf(*c));
+        if (c->tag == StoreCell::Date) return QDateTime(RowStore::DateOf(*c), QTime(0, 0));
+        if (c->tag == StoreCell::Null) return NoDateTime();
+    }
     const QVariant& v = Value();
     if (v.typeId() == QMetaType::QDateTime) return *static_cast<const QDateTime*>(v.constData());
     try {
@@ -515,6 +567,17 @@ QByteArray Field::AsBytes() const {
 }
 
 void Field::SetValue(const QVariant& value) { dataset_->WriteCell(index_, value); }
+
+bool Field::StoredDecimal(qint64* mantissa, int* scale) const {
+    if (type_ != FieldType::Decimal) return false;
+    const StoreCell* c = dataset_->ReadStoreCell(index_);
+    if (!c || c->tag != StoreCell::Decimal) return false;
+    *mantissa = c->v;
+    *scale = static_cast<int>(c->aux);
+    return true;
+}
+
+bool DecimalParts(const Field& field, qint64* mantissa, int* scale) { return field.StoredDecimal(mantissa, scale); }
 
 void Field::Clear() { dataset_->WriteCell(index_, QVariant()); }
 

@@ -34,6 +34,12 @@ QString FormatValue(FieldType type, const QVariant& value);
 // The truth of a stored value: NULL is false, any non-zero number (also as text) is true, other
 // text is true when it starts with T, Y, J or 1. Check boxes and marks read 0/1 columns this way.
 bool ValueIsTrue(const QVariant& value);
+class Field;
+
+// The current value of a DECIMAL field as an exact number, mantissa x 10^-scale ("-12.50" is
+// -1250 and 2), without going through its text; false when it is NULL or not held that way
+// (then read Value()).
+bool DecimalParts(const Field& field, qint64* mantissa, int* scale);
 
 class Field {
 public:
@@ -99,6 +105,8 @@ public:
 
 private:
     friend class Dataset;
+    friend bool DecimalParts(const Field& field, qint64* mantissa, int* scale);
+    bool StoredDecimal(qint64* mantissa, int* scale) const;
     void SetOrigin(const ColumnInfo& c);
     void SetCalculated(bool on) { calculated_ = on; }
     void SetIndex(int i) { index_ = i; }

@@ -1,6 +1,8 @@
 // Query: runs its statement on the connection and writes edits back to the row's own table by key.
 #include "platform/db/query.h"
 
+#include "platform/db/row_store.h"
+
 #include <QSet>
 
 namespace db {
@@ -160,7 +162,7 @@ db::Connection& Query::Link() const {
     return *connection_;
 }
 
-Result Query::Run() {
+Result Query::Run(RowStore& into) {
     db::Connection& c = Link();
     if (sql_.trimmed().isEmpty()) Fail(QStringLiteral("No SQL statement"));
     if (MasterSource()) {
@@ -169,26 +171,29 @@ Result Query::Run() {
         for (int i = 0; i < names.size(); ++i)
             if (Param* p = params_.FindParam(names[i])) p->SetValue(values.isEmpty() ? QVariant() : values[i]);
     }
-    return c.Execute(sql_, params_.ToParams());
+    return c.Execute(sql_, params_.ToParams(), into);
 }
 
-void Query::Load(Result&& r) {
+void Query::Load(Result&& r, RowStore&& rows) {
     rowsAffected_ = r.affectedRows;
     columns_ = std::move(r.columns);
     DefineFields(columns_);
     ResolveBase();
-    LoadRows(std::move(r.rows));
+    LoadStore(std::move(rows));
 }
 
 void Query::DoOpen() {
-    Load(Run());
+    RowStore rows;
+    Result r = Run(rows);
+    Load(std::move(r), std::move(rows));
 }
 
 void Query::DoRefresh() {
-    Result r = Run();
+    RowStore rows;
+    Result r = Run(rows);
     // An error the connection's hook swallowed comes back as an empty result: keep the rows.
     if (!r.hasResultSet) return;
-    Load(std::move(r));
+    Load(std::move(r), std::move(rows));
 }
 
 qint64 Query::ExecSQL() {

@@ -110,8 +110,8 @@ protected:
 
 private:
     db::Connection& Link() const;
-    Result Run();
-    void Load(Result&& r);
+    Result Run(RowStore& into);
+    void Load(Result&& r, RowStore&& rows);
     void ResolveBase();
     void CheckWritable(bool needKey) const;
     QString TableSql() const;

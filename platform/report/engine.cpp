@@ -298,6 +298,8 @@ void Generator::Run() {
         rows = ds_->RecordCount();
     }
     CursorGuard cursor(ds_);
+    // Each row gives at least one line for the data exports.
+    b_.Rows().reserve(b_.Rows().size() + static_cast<size_t>(rows) * std::max<size_t>(details_.size(), 1) + 16);
 
     if (rows == 0 && !r_.printIfEmpty_) {
         pageIndex_ = b_.AddPage(setup_, part_, ++pageInPart_);
@@ -362,7 +364,10 @@ void Generator::FeedTotals() {
             t->Add(t->Function()());
         } else if (!t->FieldName().isEmpty() && ds_ && ds_->Active() && !ds_->IsEmpty()) {
             const db::Field& f = ds_->FieldByName(t->FieldName());
-            t->Add(f.Value(), f.DataType() == db::FieldType::Decimal);
+            qint64 mantissa = 0;
+            int scale = 0;
+            if (db::DecimalParts(f, &mantissa, &scale)) t->AddDecimal(mantissa, scale);
+            else t->Add(f.Value(), f.DataType() == db::FieldType::Decimal);
         } else if (t->FieldName().isEmpty()) {
             t->Add(QVariant(qint64(1)));  // a count of rows
         }
@@ -799,6 +804,8 @@ int ModelBuilder::FontIndex(const Font& font) {
 
 int ModelBuilder::AddPage(const PageSetup& setup, int part, int numberInPart) {
     Page page;
+    // Pages of one report hold about as many items each: room for them up front.
+    if (!model_->pages.empty()) page.items.reserve(model_->pages.back().items.size() + 8);
     page.orientation = setup.orientation;
     page.size = setup.PaperSize();
     page.part = part;

@@ -11,7 +11,10 @@ namespace report {
 
 namespace {
 
-constexpr int kMeasureDpi = 1200;  // QPdfWriter's resolution: the layout measures as the PDF draws
+// The PDF is written at this resolution too, so the layout measures as the PDF draws; at 7200 dpi
+// the pixel size of every point size with two decimals is whole, and glyph advances keep the
+// font's own widths.
+constexpr int kMeasureDpi = 7200;
 constexpr double kMmPerPixel = kMmPerInch / kMeasureDpi;
 
 bool Installed(const QString& family) {
@@ -54,6 +57,10 @@ QFont MakeQFont(const Font& font) {
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Glyph by glyph, without kerning or ligatures, as the forms were laid out: a line keeps the
+    // sum of its advance widths, and a PDF reader reads back every letter ("ti" stays two).
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -21,7 +21,8 @@ namespace report {
 QString MappedFamily(const QString& family);
 
 // The QFont for a report font, mapped, in points, without hinting so that widths measured at one
-// resolution hold at every other.
+// resolution hold at every other, and without kerning or ligatures (a line is as wide as the sum
+// of its glyphs' advances, as in the forms' own layout).
 QFont MakeQFont(const Font& font);
 
 // Measures text of report fonts in millimetres (at a fixed high resolution, as a PDF lays out).

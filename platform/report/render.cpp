@@ -154,7 +154,7 @@ void WritePdf(const PageModel& model, const QString& path) {
     QPdfWriter writer(path);
     writer.setTitle(model.title);
     writer.setCreator(QCoreApplication::applicationName());
-    writer.setResolution(1200);
+    writer.setResolution(7200);  // as the layout measures (fonts.cpp)
     Page blank;
     const Page& first = model.pages.empty() ? blank : model.pages.front();
     writer.setPageLayout(LayoutOf(first));

@@ -22,10 +22,10 @@ qint64 Pow10(int n) {
 }
 
 // "-12.345" as 12345 with scale 3; false when the text is no plain decimal or too precise.
-bool ParseExact(const QString& text, qint64* mantissa, int* scale) {
-    const QString t = text.trimmed();
+bool ParseExact(QStringView t, qint64* mantissa, int* scale) {
+    t = t.trimmed();
     if (t.isEmpty()) return false;
-    int i = 0;
+    qsizetype i = 0;
     bool negative = false;
     if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
         negative = t[0] == QLatin1Char('-');
@@ -35,14 +35,14 @@ bool ParseExact(const QString& text, qint64* mantissa, int* scale) {
     int s = -1;
     bool digits = false;
     for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('.') && s < 0) {
+        const char16_t c = t[i].unicode();
+        if (c == '.' && s < 0) {
             s = 0;
             continue;
         }
-        if (!c.isDigit()) return false;
+        if (c < '0' || c > '9') return false;
         if (m > (std::numeric_limits<qint64>::max() - 9) / 10) return false;
-        m = m * 10 + c.digitValue();
+        m = m * 10 + (c - '0');
         digits = true;
         if (s >= 0) ++s;
     }
@@ -145,8 +145,6 @@ void Total::Add(const QVariant& value, bool decimalText) {
     case TotalKind::Sum:
     case TotalKind::Average: break;
     }
-    floatSum_ += value.toDouble();
-    if (!exact_) return;
     qint64 m = 0;
     int s = 0;
     bool ok = false;
@@ -158,22 +156,63 @@ void Total::Add(const QVariant& value, bool decimalText) {
         m = value.toLongLong();
         ok = true;
         break;
-    case QMetaType::QString: ok = decimalText && ParseExact(value.toString(), &m, &s); break;
+    case QMetaType::QString:
+        ok = decimalText && ParseExact(*static_cast<const QString*>(value.constData()), &m, &s);
+        break;
     default: break;
     }
-    if (ok) {
-        const int scale = std::max(scale_, s);
-        qint64 a = 0;
-        qint64 b = 0;
-        ok = Rescale(exactSum_, scale_, scale, &a) && Rescale(m, s, scale, &b);
-        if (ok && ((b > 0 && a > std::numeric_limits<qint64>::max() - b) || (b < 0 && a < std::numeric_limits<qint64>::min() - b)))
-            ok = false;
-        if (ok) {
-            exactSum_ = a + b;
-            scale_ = scale;
-        }
+    // The double of an exact value below 2^53 is its correctly rounded quotient: no text to read.
+    constexpr qint64 kExactDouble = qint64(1) << 53;
+    if (ok && m > -kExactDouble && m < kExactDouble)
+        floatSum_ += s == 0 ? static_cast<double>(m) : static_cast<double>(m) / static_cast<double>(Pow10(s));
+    else
+        floatSum_ += value.toDouble();
+    if (ok) AddExact(m, s);
+    else exact_ = false;
+}
+
+void Total::AddDecimal(qint64 mantissa, int scale) {
+    ++count_;
+    switch (kind_) {
+    case TotalKind::Count: return;
+    case TotalKind::Min:
+    case TotalKind::Max: {
+        // Extremes keep the value as a decimal text, as Add does.
+        --count_;
+        Add(QVariant(DecimalText(mantissa, scale)), true);
+        return;
     }
-    if (!ok) exact_ = false;
+    case TotalKind::Sum:
+    case TotalKind::Average: break;
+    }
+    constexpr qint64 kExactDouble = qint64(1) << 53;
+    if (mantissa > -kExactDouble && mantissa < kExactDouble && scale >= 0 && scale <= 18)
+        floatSum_ += static_cast<double>(mantissa) / static_cast<double>(Pow10(scale));
+    else
+        floatSum_ += DecimalText(mantissa, scale).toDouble();
+    // Trailing zeros beyond the kept precision do not count against it.
+    while (scale > kMaxScale && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --scale;
+    }
+    if (scale < 0 || scale > kMaxScale) exact_ = false;
+    else AddExact(mantissa, scale);
+}
+
+void Total::AddExact(qint64 m, int s) {
+    if (!exact_) return;
+    const int scale = std::max(scale_, s);
+    qint64 a = 0;
+    qint64 b = 0;
+    bool ok = Rescale(exactSum_, scale_, scale, &a) && Rescale(m, s, scale, &b);
+    if (ok && ((b > 0 && a > std::numeric_limits<qint64>::max() - b) || (b < 0 && a < std::numeric_limits<qint64>::min() - b)))
+        ok = false;
+    if (ok) {
+        exactSum_ = a + b;
+        scale_ = scale;
+    } else {
+        exact_ = false;
+    }
 }
 
 QVariant Total::Value() const {

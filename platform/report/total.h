@@ -35,6 +35,8 @@ public:
     void Reset();
     // Adds one value; decimalText marks a QString as an exact decimal (a DECIMAL column).
     void Add(const QVariant& value, bool decimalText = false);
+    // Adds an exact decimal mantissa x 10^-scale (a DECIMAL cell read as a number).
+    void AddDecimal(qint64 mantissa, int scale);
 
     // Sum: qint64 while every value was whole, else an exact decimal text ("1234.5") while every
     // value was exact, else a double. Count: qint64. Min/Max: the value itself (null before any).
@@ -47,6 +49,8 @@ public:
     QString Format(const QString& format) const;
 
 private:
+    void AddExact(qint64 mantissa, int scale);
+
     TotalKind kind_;
     QString field_;
     ValueFunction function_;

@@ -495,13 +495,35 @@ TEST(ReportItems, ChecksImagesShapesAndStretchedBackgrounds) {
 }
 
 TEST(ReportFonts, FormFontsMapToInstalledMetricCompatibleFamilies) {
-    const QStringList families = QFontDatabase::families();
-    const QString calibri = families.contains("Carlito") ? "Carlito" : "Liberation Sans";
-    EXPECT_EQ(report::MappedFamily("Calibri"), calibri);
+    EXPECT_EQ(report::MappedFamily("Calibri"), "Carlito");
+    EXPECT_EQ(QFontInfo(report::MakeQFont({"Calibri", 11})).family(), "Carlito");
     EXPECT_EQ(report::MappedFamily("Arial"), "Liberation Sans");
     EXPECT_EQ(report::MappedFamily("Times New Roman"), "Liberation Serif");
     EXPECT_EQ(report::MappedFamily("No Such Font"), "Liberation Sans");
     EXPECT_EQ(QFontInfo(report::MakeQFont({"Arial", 10})).family(), "Liberation Sans");
+}
+
+// A Calibri line is as wide as Calibri draws it: the sum of Calibri's advance widths (units of
+// 2048 per em), not Arial's, and neither kerning ("Te") nor ligatures change it.
+TEST(ReportFonts, CalibriLineKeepsItsWidth) {
+    struct Case {
+        const char* text;
+        int units;
+    };
+    const Case cases[] = {
+        {"0123456789", 10 * 1038},
+        {"2024 aeo Te", 4 * 1038 + 463 + 981 + 1019 + 1080 + 463 + 998 + 1019},
+    };
+    report::TextMeasure m;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (double points : {9.0, 11.0, 14.0}) {
+            const double expected = c.units / 2048.0 * points * report::kMmPerInch / 72;
+            EXPECT_NEAR(m.Width({"Calibri", points}, c.text), expected, 0.01) << points << " pt";
+        }
+    }
+    // Arial's digits are wider by a tenth: the two are never confused.
+    EXPECT_GT(m.Width({"Arial", 11}, "0123456789") - m.Width({"Calibri", 11}, "0123456789"), 1.5);
 }
 
 }  // namespace

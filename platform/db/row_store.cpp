@@ -1,0 +1,494 @@
+// RowStore: flat typed cells. A result of 100,000 rows is two blocks of memory instead of a
+// vector per row and a string per text, so it opens, walks and frees in a fraction of the time.
+#include "platform/db/row_store.h"
+
+#include <QDateTime>
+#include <QStringDecoder>
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace db {
+
+namespace {
+
+constexpr qint64 kExactDouble = qint64(1) << 53;
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr qint64 kMaxJulianDay = std::numeric_limits<qint32>::max();
+
+// Blocks come from the heap: freed, they stay with the process (see InitProcess), so the next
+// result of that size writes into pages that are already there instead of faulting new ones in.
+template <typename T>
+T* Reallocate(T* p, size_t oldCount, size_t count) {
+    Q_UNUSED(oldCount);
+    const size_t bytes = count * sizeof(T);
+    if (bytes == 0) {
+        std::free(p);
+        return nullptr;
+    }
+    void* q = std::realloc(p, bytes);
+    if (!q) throw std::bad_alloc();
+    return static_cast<T*>(q);
+}
+
+template <typename T>
+void FreeBlock(T* p, size_t count) {
+    if (p) Reallocate(p, count, 0);
+}
+
+// "-1234.50" as mantissa and scale, when writing them back gives the same text: an optional
+// minus, no superfluous leading zero, at most 18 digits, and no negative zero.
+bool ParsePlainDecimal(const char16_t* p, qsizetype n, qint64* mantissa, unsigned* scale) {
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == '-';
+    if (negative) ++i;
+    const qsizetype intStart = i;
+    while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && p[intStart] == '0')) return false;
+    qsizetype fracDigits = 0;
+    if (i < n && p[i] == '.') {
+        ++i;
+        const qsizetype fracStart = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
+        fracDigits = i - fracStart;
+        if (fracDigits == 0) return false;
+    }
+    if (i != n || intDigits + fracDigits > 18) return false;
+    qint64 m = 0;
+    for (qsizetype k = intStart; k < n; ++k)
+        if (p[k] != '.') m = m * 10 + (p[k] - '0');
+    if (negative && m == 0) return false;
+    *mantissa = negative ? -m : m;
+    *scale = static_cast<unsigned>(fracDigits);
+    return true;
+}
+
+bool ParsePlainDecimal(const char* p, qsizetype n, qint64* mantissa, unsigned* scale) {
+    char16_t buf[24];
+    if (n > 20) return false;
+    for (qsizetype i = 0; i < n; ++i) buf[i] = static_cast<unsigned char>(p[i]);
+    return ParsePlainDecimal(buf, n, mantissa, scale);
+}
+
+template <typename T>
+int Cmp(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+RowStore::~RowStore() { FreeBlocks(); }
+
+void RowStore::FreeBlocks() {
+    FreeBlock(cells_, CellCapacity());
+    FreeBlock(chars_, static_cast<size_t>(charCapacity_));
+    cells_ = nullptr;
+    chars_ = nullptr;
+}
+
+RowStore::RowStore(RowStore&& other) noexcept { *this = std::move(other); }
+
+RowStore& RowStore::operator=(RowStore&& other) noexcept {
+    if (this == &other) return *this;
+    FreeBlocks();
+    cells_ = std::exchange(other.cells_, nullptr);
+    chars_ = std::exchange(other.chars_, nullptr);
+    charCount_ = std::exchange(other.charCount_, 0);
+    charCapacity_ = std::exchange(other.charCapacity_, 0);
+    garbageChars_ = std::exchange(other.garbageChars_, 0);
+    width_ = std::exchange(other.width_, 0);
+    rows_ = std::exchange(other.rows_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    types_ = std::move(other.types_);
+    variants_ = std::move(other.variants_);
+    cache_ = std::move(other.cache_);
+    version_ = other.version_ + 1;
+    other.Changed();
+    Changed();
+    return *this;
+}
+
+void RowStore::Changed() {
+    ++version_;
+}
+
+void RowStore::Reset(const QVector<FieldType>& types) {
+    FreeBlocks();
+    charCount_ = charCapacity_ = garbageChars_ = 0;
+    rows_ = capacity_ = 0;
+    types_ = types;
+    width_ = static_cast<int>(types.size());
+    std::vector<QVariant>().swap(variants_);
+    cache_.assign(static_cast<size_t>(width_) * 2, CacheSlot());
+    Changed();
+}
+
+void RowStore::Widen(const QVector<FieldType>& types) {
+    const int width = width_ + static_cast<int>(types.size());
+    if (width == width_) return;
+    StoreCell* cells = Reallocate<StoreCell>(nullptr, 0, static_cast<size_t>(std::max(rows_, 1)) * width);
+    for (int r = 0; r < rows_; ++r) {
+        std::memcpy(cells + static_cast<size_t>(r) * width, cells_ + static_cast<size_t>(r) * width_,
+                    sizeof(StoreCell) * width_);
+        for (int c = width_; c < width; ++c) cells[static_cast<size_t>(r) * width + c] = StoreCell();
+    }
+    FreeBlock(cells_, CellCapacity());
+    cells_ = cells;
+    capacity_ = std::max(rows_, 1);
+    width_ = width;
+    types_ += types;
+    cache_.assign(static_cast<size_t>(width_) * 2, CacheSlot());
+    Changed();
+}
+
+void RowStore::Grow(int rows) {
+    if (rows <= capacity_) return;
+    const int capacity = std::max({rows, capacity_ + capacity_ / 2, 64});
+    cells_ = Reallocate(cells_, CellCapacity(), static_cast<size_t>(capacity) * std::max(width_, 1));
+    capacity_ = capacity;
+}
+
+StoreCell* RowStore::AppendRow() {
+    Grow(rows_ + 1);
+    StoreCell* row = cells_ + static_cast<size_t>(rows_) * width_;
+    for (int c = 0; c < width_; ++c) row[c] = StoreCell();
+    ++rows_;
+    Changed();
+    return row;
+}
+
+void RowStore::Squeeze() {
+    if (capacity_ > rows_ && rows_ > 0) {
+        cells_ = Reallocate(cells_, CellCapacity(), static_cast<size_t>(rows_) * std::max(width_, 1));
+        capacity_ = rows_;
+    }
+    if (charCapacity_ > charCount_ && charCount_ > 0) {
+        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(charCount_));
+        charCapacity_ = charCount_;
+    }
+}
+
+void RowStore::AppendChars(StoreCell& c, const QChar* p, qsizetype n, StoreCell::Tag tag) {
+    if (charCount_ + n > charCapacity_) {
+        const qsizetype capacity = std::max({charCount_ + n, charCapacity_ + charCapacity_ / 2, qsizetype(4096)});
+        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(capacity));
+        charCapacity_ = capacity;
+    }
+    if (n > 0) std::memcpy(chars_ + charCount_, p, static_cast<size_t>(n) * sizeof(char16_t));
+    c.tag = tag;
+    c.v = charCount_;
+    c.aux = static_cast<quint32>(n);
+    charCount_ += n;
+}
+
+void RowStore::SetText(StoreCell& c, const char* utf8, qsizetype n) {
+    if (n > static_cast<qsizetype>(std::numeric_limits<quint32>::max())) {
+        SetVariant(c, QVariant(QString::fromUtf8(utf8, n)));
+        return;
+    }
+    // UTF-8 never takes fewer bytes than UTF-16 code units: room for n is enough.
+    if (charCount_ + n > charCapacity_) {
+        const qsizetype capacity = std::max({charCount_ + n, charCapacity_ + charCapacity_ / 2, qsizetype(4096)});
+        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(capacity));
+        charCapacity_ = capacity;
+    }
+    char16_t* out = chars_ + charCount_;
+    qsizetype i = 0;
+    for (; i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) out[i] = static_cast<unsigned char>(utf8[i]);
+    qsizetype written = i;
+    if (i < n) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(utf8 + i, n - i));
+        written = reinterpret_cast<char16_t*>(end) - out;
+    }
+    c.tag = StoreCell::Text;
+    c.v = charCount_;
+    c.aux = static_cast<quint32>(written);
+    charCount_ += written;
+}
+
+void RowStore::SetDecimal(StoreCell& c, const char* text, qsizetype n) {
+    qint64 m = 0;
+    unsigned scale = 0;
+    if (ParsePlainDecimal(text, n, &m, &scale)) {
+        c.tag = StoreCell::Decimal;
+        c.v = m;
+        c.aux = scale;
+        return;
+    }
+    SetText(c, text, n);
+    c.tag = StoreCell::DecimalText;
+}
+
+void RowStore::SetDouble(StoreCell& c, double v) {
+    c.tag = StoreCell::Double;
+    std::memcpy(&c.v, &v, sizeof v);
+}
+
+void RowStore::SetDate(StoreCell& c, const QDate& d) {
+    if (!d.isValid()) {
+        c = StoreCell();
+        return;
+    }
+    c.tag = StoreCell::Date;
+    c.v = d.toJulianDay();
+}
+
+void RowStore::SetTime(StoreCell& c, const QTime& t) {
+    if (!t.isValid()) {
+        c = StoreCell();
+        return;
+    }
+    c.tag = StoreCell::Time;
+    c.v = t.msecsSinceStartOfDay();
+}
+
+void RowStore::SetDateTime(StoreCell& c, const QDate& d, const QTime& t) {
+    if (!d.isValid() || !t.isValid() || d.toJulianDay() < 0 || d.toJulianDay() > kMaxJulianDay) {
+        c = StoreCell();
+        return;
+    }
+    c.tag = StoreCell::DateTime;
+    c.v = (d.toJulianDay() << 32) | static_cast<quint32>(t.msecsSinceStartOfDay());
+}
+
+void RowStore::SetVariant(StoreCell& c, QVariant&& v) {
+    c.tag = StoreCell::Variant;
+    c.v = static_cast<qint64>(variants_.size());
+    variants_.push_back(std::move(v));
+}
+
+double RowStore::DoubleOf(const StoreCell& c) {
+    double d;
+    std::memcpy(&d, &c.v, sizeof d);
+    return d;
+}
+
+bool RowStore::DecimalDouble(qint64 mantissa, unsigned scale, double* out) {
+    // Both operands are exact doubles, so the quotient is the correctly rounded value of the
+    // decimal: the same double a text parser gives.
+    if (mantissa <= -kExactDouble || mantissa >= kExactDouble || scale > 22) return false;
+    *out = scale == 0 ? static_cast<double>(mantissa) : static_cast<double>(mantissa) / kPow10[scale];
+    return true;
+}
+
+QString RowStore::DecimalString(qint64 mantissa, unsigned scale) {
+    char16_t buf[48];
+    int n = 0;
+    const bool negative = mantissa < 0;
+    quint64 v = negative ? 0 - static_cast<quint64>(mantissa) : static_cast<quint64>(mantissa);
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (count <= static_cast<int>(scale)) digits[count++] = '0';
+    if (negative) buf[n++] = '-';
+    for (int i = count - 1; i >= 0; --i) {
+        buf[n++] = digits[i];
+        if (i == static_cast<int>(scale) && scale > 0) buf[n++] = '.';
+    }
+    return QString(reinterpret_cast<const QChar*>(buf), n);
+}
+
+QVariant RowStore::ValueOf(const StoreCell& c) const {
+    switch (c.tag) {
+    case StoreCell::Null: return {};
+    case StoreCell::Int: return QVariant(static_cast<qlonglong>(c.v));
+    case StoreCell::Double: return QVariant(DoubleOf(c));
+    case StoreCell::Text:
+    case StoreCell::DecimalText: return QVariant(TextOf(c).toString());
+    case StoreCell::Decimal: return QVariant(DecimalString(c.v, c.aux));
+    case StoreCell::Date: return QVariant(DateOf(c));
+    case StoreCell::Time: return QVariant(TimeOf(c));
+    case StoreCell::DateTime: return QVariant(QDateTime(DateOf(c), TimeOf(c)));
+    case StoreCell::Variant: return variants_[static_cast<size_t>(c.v)];
+    }
+    return {};
+}
+
+QVariant RowStore::Value(int row, int column) const { return ValueOf(Cell(row, column)); }
+
+const QVariant& RowStore::CachedValue(int row, int column) const {
+    CacheSlot* pair = &cache_[static_cast<size_t>(column) * 2];
+    for (int i = 0; i < 2; ++i)
+        if (pair[i].row == row && pair[i].version == version_) return pair[i].value;
+    // The one filled longer ago gives way; the other keeps its value in place.
+    CacheSlot& s = pair[0].stamp <= pair[1].stamp ? pair[0] : pair[1];
+    s.row = row;
+    s.version = version_;
+    s.stamp = ++tick_;
+    s.value = ValueOf(Cell(row, column));
+    return s.value;
+}
+
+void RowStore::Release(const StoreCell& c) {
+    if (c.tag == StoreCell::Text || c.tag == StoreCell::DecimalText) garbageChars_ += c.aux;
+    else if (c.tag == StoreCell::Variant) variants_[static_cast<size_t>(c.v)] = QVariant();
+}
+
+void RowStore::Put(StoreCell& c, const QVariant& v, FieldType type) {
+    if (v.isNull()) {
+        // A null QVariant of a type (QString()) is not SQL NULL: keep it as it is.
+        if (v.isValid() || v.typeId() != QMetaType::UnknownType) SetVariant(c, QVariant(v));
+        else c = StoreCell();
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: SetInt(c, v.toLongLong()); return;
+    case QMetaType::Double: SetDouble(c, v.toDouble()); return;
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (type == FieldType::Decimal) {
+            qint64 m = 0;
+            unsigned scale = 0;
+            if (ParsePlainDecimal(reinterpret_cast<const char16_t*>(s.utf16()), s.size(), &m, &scale)) {
+                c.tag = StoreCell::Decimal;
+                c.v = m;
+                c.aux = scale;
+                return;
+            }
+        }
+        if (s.size() > static_cast<qsizetype>(std::numeric_limits<quint32>::max())) break;
+        AppendChars(c, s.constData(), s.size(), type == FieldType::Decimal ? StoreCell::DecimalText : StoreCell::Text);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) break;
+        SetDate(c, d);
+        return;
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid()) break;
+        SetTime(c, t);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        // Only local times round-trip through their wall-clock date and time.
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        if (!dt.isValid() || dt.timeSpec() != Qt::LocalTime) break;
+        const QDate d = dt.date();
+        if (d.toJulianDay() < 0 || d.toJulianDay() > kMaxJulianDay) break;
+        SetDateTime(c, d, dt.time());
+        return;
+    }
+    default: break;
+    }
+    SetVariant(c, QVariant(v));
+}
+
+void RowStore::AppendRow(const QVector<QVariant>& values) {
+    StoreCell* row = AppendRow();
+    const int n = std::min(width_, static_cast<int>(values.size()));
+    for (int c = 0; c < n; ++c) Put(row[c], values[c], types_[c]);
+}
+
+void RowStore::InsertRow(int at, const QVector<QVariant>& values) {
+    Grow(rows_ + 1);
+    StoreCell* row = cells_ + static_cast<size_t>(at) * width_;
+    std::memmove(row + width_, row, sizeof(StoreCell) * width_ * static_cast<size_t>(rows_ - at));
+    for (int c = 0; c < width_; ++c) row[c] = StoreCell();
+    ++rows_;
+    const int n = std::min(width_, static_cast<int>(values.size()));
+    for (int c = 0; c < n; ++c) Put(row[c], values[c], types_[c]);
+    Changed();
+}
+
+void RowStore::SetRow(int row, const QVector<QVariant>& values) {
+    StoreCell* cells = cells_ + static_cast<size_t>(row) * width_;
+    for (int c = 0; c < width_; ++c) {
+        Release(cells[c]);
+        cells[c] = StoreCell();
+        if (c < values.size()) Put(cells[c], values[c], types_[c]);
+    }
+    Changed();
+    // Texts of edited rows stay behind; once they are most of the block, write it anew.
+    if (garbageChars_ > (1 << 20) && garbageChars_ * 2 > charCount_) {
+        RowStore fresh;
+        fresh.Reset(types_);
+        fresh.Grow(rows_);
+        for (int r = 0; r < rows_; ++r) fresh.AppendRow(Row(r));
+        const quint64 version = version_;
+        *this = std::move(fresh);
+        version_ = std::max(version_, version) + 1;
+    }
+}
+
+void RowStore::SetCell(int row, int column, const QVariant& value) {
+    StoreCell& c = cells_[static_cast<size_t>(row) * width_ + column];
+    Release(c);
+    c = StoreCell();
+    Put(c, value, types_[column]);
+    Changed();
+}
+
+void RowStore::RemoveRow(int row) {
+    StoreCell* cells = cells_ + static_cast<size_t>(row) * width_;
+    for (int c = 0; c < width_; ++c) Release(cells[c]);
+    std::memmove(cells, cells + width_, sizeof(StoreCell) * width_ * static_cast<size_t>(rows_ - row - 1));
+    --rows_;
+    Changed();
+}
+
+QVector<QVariant> RowStore::Row(int row) const {
+    QVector<QVariant> out(width_);
+    for (int c = 0; c < width_; ++c) out[c] = Value(row, c);
+    return out;
+}
+
+bool RowStore::Compare(int a, int b, int column, bool caseInsensitive, int* result) const {
+    const StoreCell& x = Cell(a, column);
+    const StoreCell& y = Cell(b, column);
+    const bool xn = x.tag == StoreCell::Null, yn = y.tag == StoreCell::Null;
+    if (xn || yn) {
+        *result = xn == yn ? 0 : (xn ? -1 : 1);
+        return true;
+    }
+    if (x.tag != y.tag) return false;
+    const FieldType type = types_[column];
+    switch (x.tag) {
+    case StoreCell::Int:
+        if (type != FieldType::Integer && type != FieldType::LargeInt && type != FieldType::Boolean) return false;
+        *result = Cmp(x.v, y.v);
+        return true;
+    case StoreCell::Double:
+        if (type != FieldType::Float && type != FieldType::Decimal) return false;
+        *result = Cmp(DoubleOf(x), DoubleOf(y));
+        return true;
+    case StoreCell::Decimal: {
+        // As CompareValues: by the values' doubles.
+        double dx = 0, dy = 0;
+        if (type != FieldType::Decimal || !DecimalDouble(x.v, x.aux, &dx) || !DecimalDouble(y.v, y.aux, &dy)) return false;
+        *result = Cmp(dx, dy);
+        return true;
+    }
+    case StoreCell::Text: {
+        if (type != FieldType::String && type != FieldType::Memo) return false;
+        const int c = TextOf(x).compare(TextOf(y), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        *result = c < 0 ? -1 : (c > 0 ? 1 : 0);
+        return true;
+    }
+    case StoreCell::Date:
+        if (type != FieldType::Date) return false;
+        *result = Cmp(x.v, y.v);
+        return true;
+    case StoreCell::Time:
+        if (type != FieldType::Time) return false;
+        *result = Cmp(x.v, y.v);
+        return true;
+    case StoreCell::DateTime:
+        if (type != FieldType::DateTime) return false;
+        *result = Cmp(x.v, y.v);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,161 @@
+// Tests of the dataset's row store through the dataset: every kind of value reads back as it was
+// written, references to cells of two rows hold, edited rows keep their values, and sorting and
+// locating on stored cells agree with the values.
+#include "platform/db/memtable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using db::FieldType;
+using db::MemTable;
+
+namespace {
+
+std::string Str(const QVariant& v) { return v.toString().toStdString() + " (" + v.typeName() + ")"; }
+
+struct StoredValue {
+    const char* name;
+    FieldType type;
+    QVariant value;
+};
+
+// Values of each kind, including the ones the store keeps aside: their Value() is what was
+// written (type and value), and AsString agrees with FormatValue of that value.
+TEST(RowStoreTest, EveryKindOfValueReadsBackAsWritten) {
+    const QDateTime local(QDate(2024, 3, 31), QTime(13, 45, 7, 250));
+    const StoredValue values[] = {
+        {"Int", FieldType::Integer, QVariant(qlonglong(-42))},
+        {"Big", FieldType::LargeInt, QVariant(qlonglong(9007199254740993LL))},
+        {"Unsigned", FieldType::LargeInt, QVariant(qulonglong(18446744073709551615ULL))},
+        {"Float", FieldType::Float, QVariant(2.675)},
+        {"Dec", FieldType::Decimal, QVariant(QString("1234.50"))},
+        {"DecNeg", FieldType::Decimal, QVariant(QString("-0.05"))},
+        {"DecZero", FieldType::Decimal, QVariant(QString("0.00"))},
+        {"DecNegZero", FieldType::Decimal, QVariant(QString("-0.00"))},
+        {"DecLead", FieldType::Decimal, QVariant(QString("007.5"))},
+        {"DecLong", FieldType::Decimal, QVariant(QString("123456789012345678901.25"))},
+        {"Text", FieldType::String, QVariant(QString("Cliënt 12 — 𝄞"))},
+        {"Digits", FieldType::String, QVariant(QString("0012"))},
+        {"Empty", FieldType::String, QVariant(QString(""))},
+        {"Date", FieldType::Date, QVariant(QDate(1999, 12, 31))},
+        {"Time", FieldType::Time, QVariant(QTime(23, 59, 59, 999))},
+        {"Local", FieldType::DateTime, QVariant(local)},
+        {"Midnight", FieldType::DateTime, QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0)))},
+        {"Utc", FieldType::DateTime, QVariant(QDateTime(QDate(2024, 6, 1), QTime(8, 0), Qt::UTC))},
+        {"Blob", FieldType::Blob, QVariant(QByteArray("\0\1\2", 3))},
+        {"Null", FieldType::String, QVariant()},
+    };
+    MemTable t;
+    QVariantList row;
+    for (const StoredValue& v : values) {
+        t.AddField(v.name, v.type);
+        row << v.value;
+    }
+    t.CreateDataSet();
+    t.AppendRecord(row);
+    t.AppendRecord(row);
+    for (const StoredValue& v : values) {
+        SCOPED_TRACE(v.name);
+        const db::Field& f = t.FieldByName(v.name);
+        const QVariant expected = db::CoerceValue(v.type, v.value, -1);
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(t.CellValue(r, f.Index()).typeId(), expected.typeId()) << Str(t.CellValue(r, f.Index()));
+            EXPECT_EQ(t.CellValue(r, f.Index()), expected) << Str(t.CellValue(r, f.Index()));
+        }
+        EXPECT_EQ(f.Value(), expected);
+        EXPECT_EQ(f.IsNull(), expected.isNull());
+        EXPECT_EQ(f.AsString(), db::FormatValue(v.type, expected));
+    }
+    EXPECT_EQ(t.FieldByName("Dec").AsString(), "1234,5");
+    EXPECT_DOUBLE_EQ(t.FieldByName("Dec").AsFloat(), 1234.5);
+    EXPECT_DOUBLE_EQ(t.FieldByName("DecNeg").AsFloat(), -0.05);
+    EXPECT_EQ(t.FieldByName("Local").AsDateTime(), local);
+    EXPECT_EQ(t.FieldByName("Local").AsDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(t.FieldByName("Local").AsString(), "31-03-2024 13:45:07");
+    EXPECT_EQ(t.FieldByName("Midnight").AsString(), "01-01-2024");
+    EXPECT_EQ(t.FieldByName("Utc").AsDateTime().timeSpec(), Qt::UTC);
+    qint64 mantissa = 0;
+    int scale = 0;
+    ASSERT_TRUE(db::DecimalParts(t.FieldByName("DecNeg"), &mantissa, &scale));
+    EXPECT_EQ(mantissa, -5);
+    EXPECT_EQ(scale, 2);
+    EXPECT_FALSE(db::DecimalParts(t.FieldByName("DecNegZero"), &mantissa, &scale));  // kept as its text
+}
+
+// A caller may hold the values of one field in two rows at once (a comparison of two cells).
+TEST(RowStoreTest, CellsOfTwoRowsHeldTogether) {
+    MemTable t;
+    t.AddField("Naam", FieldType::String);
+    t.AddField("Bedrag", FieldType::Decimal);
+    t.CreateDataSet();
+    t.AppendRecord({"Jansen", "10.50"});
+    t.AppendRecord({"Visser", "9.75"});
+    t.AppendRecord({"de Vries", "100"});
+    const QVariant& a = t.CellValue(0, 1);
+    const QVariant& b = t.CellValue(1, 1);
+    EXPECT_EQ(a.toString(), "10.50");
+    EXPECT_EQ(b.toString(), "9.75");
+    t.First();
+    const QVariant& first = t.FieldByName("Naam").Value();
+    t.Next();
+    const QVariant& second = t.FieldByName("Naam").Value();
+    EXPECT_EQ(first.toString(), "Jansen");
+    EXPECT_EQ(second.toString(), "Visser");
+}
+
+// Rows edited over and over (their old texts left behind, then written anew) keep every value,
+// and the sort and Locate on the stored cells agree with the values.
+TEST(RowStoreTest, EditedRowsKeepTheirValuesAndOrder) {
+    MemTable t;
+    t.AddField("Nr", FieldType::Integer);
+    t.AddField("Naam", FieldType::String);
+    t.AddField("Bedrag", FieldType::Decimal);
+    t.AddField("Tijd", FieldType::DateTime);
+    t.CreateDataSet();
+    constexpr int kRows = 300;
+    const QString filler(1000, QLatin1Char('x'));
+    for (int i = 0; i < kRows; ++i)
+        t.AppendRecord({i, QString("naam %1").arg(i), QString("%1.%2").arg(i % 7).arg(i % 100, 2, 10, QChar('0')),
+                        QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(qint64(kRows - i) * 60)});
+    // About four million characters of old texts: more than half of the block, several times.
+    for (int round = 0; round < 12; ++round) {
+        for (t.First(); !t.Eof(); t.Next()) {
+            t.Edit();
+            t.FieldByName("Naam").SetAsString(filler + QString::number(t.FieldByName("Nr").AsInteger()));
+            t.Post();
+        }
+    }
+    for (t.First(); !t.Eof(); t.Next()) {
+        const int nr = t.FieldByName("Nr").AsInteger();
+        ASSERT_EQ(t.FieldByName("Naam").AsString(), filler + QString::number(nr));
+        ASSERT_EQ(t.FieldByName("Bedrag").Value().toString(),
+                  QString("%1.%2").arg(nr % 7).arg(nr % 100, 2, 10, QChar('0')));
+    }
+
+    t.SetIndexFieldNames("Bedrag:D;Tijd");
+    QString previous;
+    QDateTime previousTime;
+    for (t.First(); !t.Eof(); t.Next()) {
+        const double amount = t.FieldByName("Bedrag").AsFloat();
+        if (!previous.isEmpty()) {
+            ASSERT_LE(amount, previous.toDouble());
+            if (amount == previous.toDouble()) {
+                ASSERT_LT(previousTime, t.FieldByName("Tijd").AsDateTime());
+            }
+        }
+        previous = t.FieldByName("Bedrag").Value().toString();
+        previousTime = t.FieldByName("Tijd").AsDateTime();
+    }
+    ASSERT_TRUE(t.Locate("Naam", filler + "123"));
+    EXPECT_EQ(t.FieldByName("Nr").AsInteger(), 123);
+    ASSERT_TRUE(t.Locate("Nr", 77));
+    EXPECT_EQ(t.FieldByName("Naam").AsString(), filler + "77");
+    ASSERT_TRUE(t.Locate("Naam", filler + "12", db::loPartialKey));
+    EXPECT_TRUE(t.FieldByName("Naam").AsString().startsWith(filler + "12"));
+    ASSERT_TRUE(t.Locate("Naam", filler.toUpper() + "5", db::loCaseInsensitive));
+    EXPECT_EQ(t.FieldByName("Nr").AsInteger(), 5);
+    EXPECT_FALSE(t.Locate("Naam", filler.toUpper() + "5"));
+}
+
+}  // namespace
