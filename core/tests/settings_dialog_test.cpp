@@ -405,7 +405,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ORVAT_REQUIRE_SERVICE("smtp");
         // The installation names the CA of the mail server.
-        QFile ini("orvat.ini");
+        QFile ini(TFInstallSettings::FileName());
         ASSERT_TRUE(ini.open(QIODevice::Append));
         ini.write(("\n[Mail]\nCaFile=" + testsupport::TestEnv::Get().Value("ORVAT_SMTP_CA") + "\n").toUtf8());
         ini.close();

@@ -174,7 +174,7 @@ protected:
                               env.Value("ORVAT_SMTP_PASSWORD")));
         FSettings->FirstInit(Host());
         FSettings->Init();
-        QFile ini("orvat.ini");
+        QFile ini(TFInstallSettings::FileName());
         ASSERT_TRUE(ini.open(QIODevice::Append));
         ini.write(("\n[Mail]\nCaFile=" + env.Value("ORVAT_SMTP_CA") + "\n").toUtf8());
         ini.close();

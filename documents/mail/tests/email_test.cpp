@@ -133,10 +133,11 @@ protected:
         FSettings->FirstInit(Host());
         FSettings->Init();
         // The test CA lies in the installation folder, named relative to it.
-        QDir().mkpath("certificates");
-        QFile::remove("certificates/mail-ca.pem");
-        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), "certificates/mail-ca.pem"));
-        install_ = ReadTextFile("orvat.ini");
+        const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
+        QDir().mkpath(QFileInfo(ca).absolutePath());
+        QFile::remove(ca);
+        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
+        install_ = ReadTextFile(TFInstallSettings::FileName());
         WriteMailSection({});
         FEmail = new TFEmail;
         QObject::connect(FEmail, &TFEmail::Finished, FEmail, [this](quint64 id, bool sent, const QString& error) {
@@ -154,7 +155,7 @@ protected:
 
     // The [Mail] section of orvat.ini: CaFile plus these keys.
     void WriteMailSection(const QList<QPair<QString, QString>>& keys) {
-        QFile ini("orvat.ini");
+        QFile ini(TFInstallSettings::FileName());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QString text = install_ + "\n[Mail]\nCaFile=certificates/mail-ca.pem\n";
         for (const auto& [key, value] : keys) text += key + "=" + value + "\n";
