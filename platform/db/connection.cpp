@@ -1283,17 +1283,27 @@ auto Connection::WithLink(bool rerunnable, F&& work) -> decltype(work()) {
     return work();
 }
 
+namespace {
+
+// The result of a statement whose error the error hook took: marked failed, so no caller can take
+// it for a statement that ran.
+Result Swallowed(const DbError& e) {
+    Result r;
+    r.failed = true;
+    r.error = e.Message();
+    r.errorCode = e.Code();
+    return r;
+}
+
+}  // namespace
+
 Result Connection::Execute(const QString& sql, const db::Params& params) {
     EnsureThread();
     try {
         return WithLink(StatementChangesNothing(sql), [&] { return d->Run(sql, params); });
     } catch (const DbError& e) {
         if (!Report(e)) throw;
-        Result swallowed;
-        swallowed.failed = true;
-        swallowed.error = e.Message();
-        swallowed.errorCode = e.Code();
-        return swallowed;
+        return Swallowed(e);
     }
 }
 
@@ -1304,11 +1314,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params, RowStor
     } catch (const DbError& e) {
         store.Clear();
         if (!Report(e)) throw;
-        Result swallowed;
-        swallowed.failed = true;
-        swallowed.error = e.Message();
-        swallowed.errorCode = e.Code();
-        return swallowed;
+        return Swallowed(e);
     }
 }
 
