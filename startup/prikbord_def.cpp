@@ -39,20 +39,6 @@ const QString kListSql = QStringLiteral(
 
 const QString kHelpPage = QStringLiteral("Zelt:_Basis/Management_menu#Prikbord_wijzigen");
 
-// A column width that holds the title in full.
-int TitleWidth(ui::DBGrid* grid, const QString& title, int width) {
-    const QHeaderView* header = grid->horizontalHeader();
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
-}
-
-// The grid is at least as wide as all its columns, so no title is cut off at its right edge.
-void FitColumns(ui::DBGrid* grid) {
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->Column(i).width;
-    grid->setMinimumWidth(width);
-}
-
 }  // namespace
 
 // --- TFEditPrikbord ------------------------------------------------------------------------------
@@ -176,16 +162,16 @@ TFPrikbordDef::TFPrikbordDef(QWidget* parent) : ui::Form(parent) {
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetDataSource(&DS);
     Grid->AddColumn(QStringLiteral("StrStatus"), QStringLiteral("Actief"),
-                    TitleWidth(Grid, QStringLiteral("Actief"), 50), Qt::AlignCenter);
+                    50, Qt::AlignCenter);
     Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Begindatum"),
-                    TitleWidth(Grid, QStringLiteral("Begindatum"), 90), {}, QStringLiteral("dd-mm-yyyy"));
+                    90, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("EindDatum"), QStringLiteral("Einddatum"),
-                    TitleWidth(Grid, QStringLiteral("Einddatum"), 90), {}, QStringLiteral("dd-mm-yyyy"));
+                    90, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"),
-                    TitleWidth(Grid, QStringLiteral("Onderwerp"), 250));
+                    250);
     Grid->AddColumn(QStringLiteral("LongName"), QStringLiteral("Aangemaakt door"),
-                    TitleWidth(Grid, QStringLiteral("Aangemaakt door"), 160));
-    FitColumns(Grid);
+                    160);
+    Grid->FitColumns();
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     FrSearch1->AttachGrid(Grid);
 

@@ -31,20 +31,6 @@ TFEditRol* FEditRol = nullptr;
 
 namespace {
 
-// A column width that holds the title in full.
-int TitleWidth(ui::DBGrid* grid, const QString& title, int width) {
-    const QHeaderView* header = grid->horizontalHeader();
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
-}
-
-// The grid is at least as wide as all its columns, so no title is cut off at its right edge.
-void FitColumns(ui::DBGrid* grid) {
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->Column(i).width;
-    grid->setMinimumWidth(width);
-}
-
 const QString kSaveAsk = QStringLiteral("Wijzigingen opslaan?");
 const QString kSaveFailed = QStringLiteral("De wijzigingen van de rechten zijn niet opgeslagen.");
 const QString kMarkHint =
@@ -260,12 +246,12 @@ TFrRechtInstel::TFrRechtInstel(QWidget* parent) : ui::Frame(parent) {
     Grid->setObjectName(QStringLiteral("GridRechten"));
     Grid->SetDataSource(&DSRechten);
     Grid->AddMarkColumn(QStringLiteral("Sel"), QStringLiteral("Selectie"),
-                    TitleWidth(Grid, QStringLiteral("Selectie"), 50));
-    Grid->AddColumn(QStringLiteral("CatStr"), QStringLiteral("Groep"), TitleWidth(Grid, QStringLiteral("Groep"), 110));
-    Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Recht"), TitleWidth(Grid, QStringLiteral("Recht"), 200));
+                    50);
+    Grid->AddColumn(QStringLiteral("CatStr"), QStringLiteral("Groep"), 110);
+    Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Recht"), 200);
     Grid->AddColumn(QStringLiteral("Uitleg"), QStringLiteral("Beschrijving"),
-                    TitleWidth(Grid, QStringLiteral("Beschrijving"), 300));
-    FitColumns(Grid);
+                    300);
+    Grid->FitColumns();
     Grid->setToolTip(kMarkHint);
     FrSearch->AttachGrid(Grid);
 
@@ -501,11 +487,11 @@ TFrRechten::TFrRechten(QWidget* parent) : ui::Frame(parent) {
     Grid = new ui::DBGrid(left);
     Grid->setObjectName(QStringLiteral("GridRol"));
     Grid->SetDataSource(&DSRol);
-    Grid->AddColumn(QStringLiteral("Nr"), QStringLiteral("Nr."), TitleWidth(Grid, QStringLiteral("Nr."), 40));
-    Grid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Rol"), TitleWidth(Grid, QStringLiteral("Rol"), 140));
+    Grid->AddColumn(QStringLiteral("Nr"), QStringLiteral("Nr."), 40);
+    Grid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Rol"), 140);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Beschrijving"),
-                    TitleWidth(Grid, QStringLiteral("Beschrijving"), 160));
-    FitColumns(Grid);
+                    160);
+    Grid->FitColumns();
     FrSearch->AttachGrid(Grid);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);

@@ -6,8 +6,22 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// A column width that holds the title in full.
+int TitleWidth(const QHeaderView* header, const QString& title, int width) {
+    if (width <= 0 || title.isEmpty()) return width;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
+}
+
+}  // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(this)) {
     setModel(model_);
@@ -50,6 +64,7 @@ void DBGrid::SetDataSource(db::DataSource* source) {
 
 int DBGrid::AddColumn(const QString& fieldName, const QString& title, int width, Qt::Alignment alignment,
                       const QString& displayFormat) {
+    width = TitleWidth(horizontalHeader(), title, width);
     GridColumn c;
     c.fieldName = fieldName;
     c.title = title;
@@ -62,7 +77,14 @@ int DBGrid::AddColumn(const QString& fieldName, const QString& title, int width,
     return at;
 }
 
+void DBGrid::FitColumns() {
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < ColumnCount(); ++i) width += Column(i).width;
+    setMinimumWidth(width);
+}
+
 int DBGrid::AddMarkColumn(const QString& fieldName, const QString& title, int width) {
+    width = TitleWidth(horizontalHeader(), title, width);
     GridColumn c;
     c.fieldName = fieldName;
     c.title = title;

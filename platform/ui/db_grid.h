@@ -20,11 +20,14 @@ public:
     db::Dataset* DataSet() const { return model_->DataSet(); }
     DatasetModel* Model() const { return model_; }
 
+    // A width given is widened where the title would not fit in it.
     int AddColumn(const QString& fieldName, const QString& title = {}, int width = 0, Qt::Alignment alignment = {},
                   const QString& displayFormat = {});
     // A "Ja"/"--" column over a 0/1 field; a click on it (or Space) toggles the field and posts.
     int AddMarkColumn(const QString& fieldName, const QString& title = QStringLiteral("Mark"), int width = 40);
     void ClearColumns();
+    // The grid is made at least as wide as all its columns, so no title is cut off at its right edge.
+    void FitColumns();
     int ColumnCount() const { return model_->ColumnCount(); }
     const GridColumn& Column(int column) const { return model_->Column(column); }
     int ColumnOfField(const QString& fieldName) const { return model_->ColumnOfField(fieldName); }

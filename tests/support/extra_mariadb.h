@@ -4,6 +4,8 @@
 // it exactly as to the shared one, and keeps its data across a restart.
 #pragma once
 
+#include "tests/support/loopback_ports.h"
+
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -14,8 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
+
 #include <unistd.h>
 
 #include <memory>
@@ -26,7 +27,7 @@ class ExtraMariadb {
 public:
     // Makes a fresh data folder and starts the server; check Running() and Error().
     ExtraMariadb() {
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         if (!dir_.isValid() || port_ <= 0) {
             error_ = QStringLiteral("no scratch folder or free port");
             return;
@@ -37,7 +38,7 @@ public:
     ExtraMariadb(const ExtraMariadb&) = delete;
     ExtraMariadb& operator=(const ExtraMariadb&) = delete;
 
-    bool Running() const { return process_ && process_->state() == QProcess::Running && PortOpen(port_); }
+    bool Running() const { return process_ && process_->state() == QProcess::Running && LoopbackPortOpen(port_); }
     int Port() const { return port_; }
     QString Host() const { return QStringLiteral("127.0.0.1"); }
     QString Error() const { return error_; }
@@ -67,7 +68,7 @@ public:
             }
         }
         process_.reset();
-        for (int i = 0; i < 200 && PortOpen(port_); ++i) QThread::msleep(50);
+        for (int i = 0; i < 200 && LoopbackPortOpen(port_); ++i) QThread::msleep(50);
     }
 
     // Starts the server again on the same port with the same data.
@@ -81,7 +82,7 @@ public:
         process_->start("/usr/sbin/mariadbd", {"--defaults-file=" + Config()});
         if (!process_->waitForStarted(10000)) return Failed("mariadbd did not start");
         for (int i = 0; i < 1200 && process_->state() == QProcess::Running; ++i) {
-            if (PortOpen(port_) && QFileInfo::exists(Socket())) return true;
+            if (LoopbackPortOpen(port_) && QFileInfo::exists(Socket())) return true;
             QThread::msleep(50);
         }
         return Failed("mariadbd is not listening, see " + dir_.filePath("error.log"));
@@ -125,33 +126,6 @@ private:
     bool Failed(const QString& why) {
         error_ = why;
         return false;
-    }
-
-    static int FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return 0;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        int port = 0;
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port = ntohs(addr.sin_port);
-        ::close(fd);
-        return port;
-    }
-
-    static bool PortOpen(int port) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return false;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(fd);
-        return open;
     }
 
     QTemporaryDir dir_;

@@ -3,6 +3,8 @@
 // of its own, and can be restarted on that port with a new host key.
 #pragma once
 
+#include "tests/support/loopback_ports.h"
+
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -12,9 +14,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -25,14 +24,14 @@ public:
     // Starts at once with a first host key; check Running() (sshd needs root and the shared
     // account from the env file).
     ExtraSshd() {
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         if (dir_.isValid() && port_ > 0) Start();
     }
     ~ExtraSshd() { Stop(); }
     ExtraSshd(const ExtraSshd&) = delete;
     ExtraSshd& operator=(const ExtraSshd&) = delete;
 
-    bool Running() const { return process_ && process_->state() == QProcess::Running && PortOpen(port_); }
+    bool Running() const { return process_ && process_->state() == QProcess::Running && LoopbackPortOpen(port_); }
     int Port() const { return port_; }
     QString Host() const { return QStringLiteral("127.0.0.1"); }
     QString Error() const { return error_; }
@@ -78,7 +77,7 @@ private:
         process_->start("/usr/sbin/sshd", {"-D", "-f", config, "-E", dir_.filePath("sshd.log")});
         if (!process_->waitForStarted(5000)) return Failed("sshd did not start");
         for (int i = 0; i < 100 && process_->state() == QProcess::Running; ++i) {
-            if (PortOpen(port_)) return true;
+            if (LoopbackPortOpen(port_)) return true;
             QThread::msleep(50);
         }
         return Failed("sshd is not listening, see " + dir_.filePath("sshd.log"));
@@ -95,39 +94,12 @@ private:
         }
         process_.reset();
         // The port is free again once nothing answers on it.
-        for (int i = 0; i < 100 && PortOpen(port_); ++i) QThread::msleep(50);
+        for (int i = 0; i < 100 && LoopbackPortOpen(port_); ++i) QThread::msleep(50);
     }
 
     bool Failed(const QString& why) {
         error_ = why;
         return false;
-    }
-
-    static int FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return 0;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        int port = 0;
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port = ntohs(addr.sin_port);
-        ::close(fd);
-        return port;
-    }
-
-    static bool PortOpen(int port) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return false;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(fd);
-        return open;
     }
 
     QTemporaryDir dir_;

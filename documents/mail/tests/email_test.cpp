@@ -4,6 +4,7 @@
 #include "documents/mail/email.h"
 #include "platform/ui/mail_compose.h"
 #include "platform/ui/modal_driver.h"
+#include "tests/support/mime_reader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,95 +24,10 @@
 
 namespace {
 
-// --- reading the stored messages ---------------------------------------------------------------
-
-QByteArray DecodeQuotedPrintable(const QByteArray& in) {
-    QByteArray out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] != '=') out += in[i];
-        else if (in.mid(i + 1, 2) == "\r\n") i += 2;
-        else {
-            out += static_cast<char>(in.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        }
-    }
-    return out;
-}
-
-// RFC 2047 B-words as the builder writes them; blanks between two words dropped.
-QString DecodeWords(const QByteArray& value) {
-    static const QRegularExpression word(QStringLiteral(R"(=\?UTF-8\?B\?([^?]*)\?=)"));
-    QString out;
-    qsizetype pos = 0;
-    bool lastWasWord = false;
-    auto it = word.globalMatch(QString::fromLatin1(value));
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const QString between = QString::fromLatin1(value.mid(pos, m.capturedStart() - pos));
-        if (!(lastWasWord && between.trimmed().isEmpty())) out += between;
-        out += QString::fromUtf8(QByteArray::fromBase64(m.captured(1).toLatin1()));
-        pos = m.capturedEnd();
-        lastWasWord = true;
-    }
-    return out + QString::fromLatin1(value.mid(pos));
-}
-
-struct Part {
-    QList<QPair<QByteArray, QByteArray>> headers;  // lower-case name, unfolded value
-    QByteArray body;
-
-    QByteArray Header(const QByteArray& name) const {
-        for (const auto& h : headers)
-            if (h.first == name) return h.second;
-        return {};
-    }
-    int Count(const QByteArray& name) const {
-        int n = 0;
-        for (const auto& h : headers) n += h.first == name;
-        return n;
-    }
-    QByteArray Type() const { return Header("content-type").split(';').first().trimmed().toLower(); }
-    QByteArray Param(const QByteArray& header, const QByteArray& param) const {
-        const QRegularExpression re(QStringLiteral(R"re(;\s*%1="?([^";]*)"?)re").arg(QString::fromLatin1(param)));
-        const auto m = re.match(QString::fromLatin1(Header(header)));
-        return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
-    }
-    QByteArray Decoded() const {
-        const QByteArray cte = Header("content-transfer-encoding").toLower();
-        if (cte == "base64") return QByteArray::fromBase64(QByteArray(body).replace("\r\n", ""));
-        if (cte == "quoted-printable") return DecodeQuotedPrintable(body);
-        return body;
-    }
-};
-
-Part ParsePart(const QByteArray& raw) {
-    Part p;
-    const qsizetype split = raw.indexOf("\r\n\r\n");
-    p.body = split < 0 ? QByteArray() : raw.mid(split + 4);
-    for (const QByteArray& line : (split < 0 ? raw : raw.left(split)).split('\n')) {
-        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
-        if (l.isEmpty()) continue;
-        if ((l[0] == ' ' || l[0] == '\t') && !p.headers.isEmpty()) p.headers.last().second += l;
-        else p.headers.append({l.left(l.indexOf(':')).toLower(), l.mid(l.indexOf(':') + 1).trimmed()});
-    }
-    return p;
-}
-
-QList<Part> Leaves(const Part& p) {
-    if (!p.Type().startsWith("multipart/")) return {p};
-    QList<Part> out;
-    const QByteArray delimiter = "\r\n--" + p.Param("content-type", "boundary");
-    const QByteArray body = "\r\n" + p.body;
-    qsizetype pos = body.indexOf(delimiter);
-    while (pos >= 0) {
-        const qsizetype start = pos + delimiter.size();
-        if (body.mid(start, 2) == "--") break;
-        const qsizetype next = body.indexOf(delimiter, start);
-        out += Leaves(ParsePart(body.mid(start + 2, next - start - 2)));
-        pos = next;
-    }
-    return out;
-}
+using testsupport::DecodeWords;
+using testsupport::MimeEntity;
+using testsupport::MimeLeaves;
+using testsupport::ParseMime;
 
 // --- the fixture -----------------------------------------------------------------------------------
 
@@ -197,19 +113,19 @@ protected:
     }
 
     // The stored messages whose decoded subject is `subject`.
-    QList<Part> Stored(const QString& subject) const {
-        QList<Part> found;
+    QList<MimeEntity> Stored(const QString& subject) const {
+        QList<MimeEntity> found;
         const QDir dir(env.Value("ORVAT_SMTP_MAILDIR"));
         for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly)) continue;
-            const Part p = ParsePart(f.readAll());
+            const MimeEntity p = ParseMime(f.readAll());
             if (DecodeWords(p.Header("subject")) == subject) found << p;
         }
         return found;
     }
-    Part StoredOne(const QString& subject) const {
-        const QList<Part> all = Stored(subject);
+    MimeEntity StoredOne(const QString& subject) const {
+        const QList<MimeEntity> all = Stored(subject);
         EXPECT_EQ(all.size(), 1) << subject.toStdString();
         return all.value(0);
     }
@@ -236,7 +152,7 @@ TEST_F(EmailTest, OnePartOrMixedWithAttachmentsReadWhenQueued) {
     const QString body = QString::fromUtf8("Beste cliënt, é, ë\rregel twee\nregel drie\r\n\r\nGroet");
     const Outcome plain = Wait(FEmail->SendEmail(body, subject, "client@orvat.test", ""));
     ASSERT_TRUE(plain.sent) << plain.error.toStdString();
-    const Part single = StoredOne(subject);
+    const MimeEntity single = StoredOne(subject);
     EXPECT_EQ(single.Type(), "text/plain");
     EXPECT_EQ(single.Header("content-transfer-encoding"), "quoted-printable");
     EXPECT_EQ(single.Header("x-orvat-mail-from"), "bedrijf@orvat.test");
@@ -258,11 +174,11 @@ TEST_F(EmailTest, OnePartOrMixedWithAttachmentsReadWhenQueued) {
     for (const QString& f : files) ASSERT_TRUE(QFile::remove(f));
     const Outcome mixed = Wait(id);
     ASSERT_TRUE(mixed.sent) << mixed.error.toStdString();
-    const Part top = StoredOne(withFiles);
+    const MimeEntity top = StoredOne(withFiles);
     EXPECT_EQ(top.Type(), "multipart/mixed");
     EXPECT_EQ(top.Header("x-orvat-rcpt-to"), "client@orvat.test,tweede@orvat.test,kopie@orvat.test");
     EXPECT_EQ(top.Header("cc"), "kopie@orvat.test");
-    const QList<Part> parts = Leaves(top);
+    const QList<MimeEntity> parts = MimeLeaves(top);
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(parts[0].Type(), "text/plain");
     EXPECT_EQ(parts[0].Decoded(), "Zie bijlagen");
@@ -282,10 +198,10 @@ TEST_F(EmailTest, TestMailCarriesAnHtmlPartWithTheUnsavedAccount) {
                                                  env.Value("ORVAT_SMTP_USER"), env.Value("ORVAT_SMTP_PASSWORD"),
                                                  env.Value("ORVAT_SMTP_PORT").toInt()));
     ASSERT_TRUE(o.sent) << o.error.toStdString();
-    const Part top = StoredOne(subject);
+    const MimeEntity top = StoredOne(subject);
     EXPECT_EQ(top.Type(), "multipart/alternative");
     EXPECT_EQ(top.Header("x-orvat-mail-from"), "test@orvat.test");
-    const QList<Part> parts = Leaves(top);
+    const QList<MimeEntity> parts = MimeLeaves(top);
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts[0].Type(), "text/plain");
     EXPECT_EQ(QString::fromUtf8(parts[0].Decoded()), QString::fromUtf8("Dit is een test e-mail van orvat.\r\n<b>é</b>"));
@@ -486,10 +402,10 @@ TEST_F(EmailTest, ComposeWindowSendsWhatWasTyped) {
     EXPECT_EQ(messages->Pending(), 0);
     const Outcome o = Wait(id);
     ASSERT_TRUE(o.sent) << o.error.toStdString();
-    const Part top = StoredOne(subject);
+    const MimeEntity top = StoredOne(subject);
     EXPECT_EQ(top.Header("x-orvat-mail-from"), "bedrijf@orvat.test");
     EXPECT_EQ(top.Header("x-orvat-rcpt-to"), "client@orvat.test,kopie@orvat.test");
-    const QList<Part> parts = Leaves(top);
+    const QList<MimeEntity> parts = MimeLeaves(top);
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(QString::fromUtf8(parts[0].Decoded()), QString::fromUtf8("Beste cliënt,\r\nhierbij het verslag."));
     EXPECT_EQ(parts[1].Decoded(), "een");

@@ -1,6 +1,7 @@
 // Tests of the MIME builder, and of sending against the loopback SMTP server of the test
 // services (STARTTLS required, AUTH, each message stored as an .eml file).
 #include "platform/net/smtp.h"
+#include "tests/support/mime_reader.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -24,110 +25,10 @@ using net::SmtpClient;
 using net::SmtpConfig;
 using net::SmtpError;
 
-// --- a small reader for what the builder writes ---------------------------------------------
-
-QByteArray DecodeQuotedPrintable(const QByteArray& in) {
-    QByteArray out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] != '=') {
-            out += in[i];
-        } else if (in.mid(i + 1, 2) == "\r\n") {
-            i += 2;
-        } else {
-            out += static_cast<char>(in.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        }
-    }
-    return out;
-}
-
-// RFC 2047 words (B and Q); whitespace between two encoded words is dropped.
-QString DecodeWords(const QByteArray& value) {
-    static const QRegularExpression word(QStringLiteral(R"(=\?([^?]+)\?([BbQq])\?([^?]*)\?=)"));
-    QString out;
-    qsizetype pos = 0;
-    bool lastWasWord = false;
-    auto it = word.globalMatch(QString::fromLatin1(value));
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const QString between = QString::fromLatin1(value.mid(pos, m.capturedStart() - pos));
-        if (!(lastWasWord && between.trimmed().isEmpty())) out += between;
-        const QByteArray text = m.captured(3).toLatin1();
-        const QByteArray bytes = m.captured(2).toUpper() == u"B"
-                                     ? QByteArray::fromBase64(text)
-                                     : DecodeQuotedPrintable(QByteArray(text).replace('_', ' '));
-        out += QString::fromUtf8(bytes);
-        pos = m.capturedEnd();
-        lastWasWord = true;
-    }
-    return out + QString::fromLatin1(value.mid(pos));
-}
-
-struct Entity {
-    QList<QPair<QByteArray, QByteArray>> headers;  // name lower-cased, value unfolded
-    QByteArray body;
-
-    QByteArray Header(const QByteArray& name) const {
-        for (const auto& h : headers)
-            if (h.first == name) return h.second;
-        return {};
-    }
-    bool HasHeader(const QByteArray& name) const {
-        for (const auto& h : headers)
-            if (h.first == name) return true;
-        return false;
-    }
-    QByteArray Param(const QByteArray& header, const QByteArray& param) const {
-        const QRegularExpression re(QStringLiteral(R"re(;\s*%1="?([^";]*)"?)re").arg(QString::fromLatin1(param)),
-                                    QRegularExpression::CaseInsensitiveOption);
-        const auto m = re.match(QString::fromLatin1(Header(header)));
-        return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
-    }
-    QByteArray Type() const { return Header("content-type").split(';').first().trimmed().toLower(); }
-};
-
-Entity ParseEntity(const QByteArray& raw) {
-    Entity e;
-    const qsizetype split = raw.indexOf("\r\n\r\n");
-    const QByteArray head = split < 0 ? raw : raw.left(split);
-    e.body = split < 0 ? QByteArray() : raw.mid(split + 4);
-    for (const QByteArray& line : head.split('\n')) {
-        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
-        if (l.isEmpty()) continue;
-        if ((l[0] == ' ' || l[0] == '\t') && !e.headers.isEmpty()) {
-            e.headers.last().second += l;
-            continue;
-        }
-        const qsizetype colon = l.indexOf(':');
-        e.headers.append({l.left(colon).toLower(), l.mid(colon + 1).trimmed()});
-    }
-    return e;
-}
-
-// The leaf parts of a message, in order.
-void Leaves(const Entity& e, QList<Entity>& out) {
-    if (!e.Type().startsWith("multipart/")) {
-        out << e;
-        return;
-    }
-    const QByteArray delimiter = "--" + e.Param("content-type", "boundary");
-    QByteArray joined = "\r\n" + e.body;
-    qsizetype pos = joined.indexOf("\r\n" + delimiter);
-    while (pos >= 0) {
-        const qsizetype start = pos + 2 + delimiter.size();
-        if (joined.mid(start, 2) == "--") break;
-        const qsizetype next = joined.indexOf("\r\n" + delimiter, start);
-        Leaves(ParseEntity(joined.mid(start + 2, next - start - 2)), out);
-        pos = next;
-    }
-}
-
-QByteArray DecodedBody(const Entity& part) {
-    const QByteArray cte = part.Header("content-transfer-encoding").toLower();
-    if (cte == "base64") return QByteArray::fromBase64(QByteArray(part.body).replace("\r\n", ""));
-    if (cte == "quoted-printable") return DecodeQuotedPrintable(part.body);
-    return part.body;
-}
+using testsupport::DecodeWords;
+using testsupport::MimeEntity;
+using testsupport::MimeLeaves;
+using testsupport::ParseMime;
 
 MailMessage Simple() {
     MailMessage m;
@@ -257,7 +158,7 @@ TEST(SmtpMime, DisplayNamesAreQuotedOrEncoded) {
         SCOPED_TRACE(c.name.toStdString());
         MailMessage m = Simple();
         m.from = {"a@orvat.test", c.name};
-        const QByteArray from = ParseEntity(BuildMime(m)).Header("from");
+        const QByteArray from = ParseMime(BuildMime(m)).Header("from");
         if (!c.expected.isEmpty()) EXPECT_EQ(from, c.expected);
         else {
             EXPECT_TRUE(from.startsWith("=?UTF-8?B?")) << from.constData();
@@ -287,11 +188,11 @@ TEST(SmtpMime, LongNonAsciiSubjectFoldsAndDecodesBack) {
     const QByteArray mime = BuildMime(m);
     ExpectWellFormedLines(mime);
     for (const QByteArray& line : mime.left(mime.indexOf("\r\n\r\n")).split('\n')) EXPECT_LE(line.size(), 76 + 1);
-    EXPECT_EQ(DecodeWords(ParseEntity(mime).Header("subject")), m.subject);
+    EXPECT_EQ(DecodeWords(ParseMime(mime).Header("subject")), m.subject);
 
     MailMessage ascii = Simple();
     ascii.subject = "Uitnodiging voor het portaal";
-    EXPECT_EQ(ParseEntity(BuildMime(ascii)).Header("subject"), "Uitnodiging voor het portaal");
+    EXPECT_EQ(ParseMime(BuildMime(ascii)).Header("subject"), "Uitnodiging voor het portaal");
 }
 
 TEST(SmtpMime, TextSurvivesQuotedPrintable) {
@@ -301,8 +202,7 @@ TEST(SmtpMime, TextSurvivesQuotedPrintable) {
     m.html = QString::fromUtf8("<p>Cliënt</p>");
     const QByteArray mime = BuildMime(m);
     ExpectWellFormedLines(mime);
-    QList<Entity> parts;
-    Leaves(ParseEntity(mime), parts);
+    const QList<MimeEntity> parts = MimeLeaves(ParseMime(mime));
     ASSERT_EQ(parts.size(), 2);
     for (const QByteArray& l : parts[0].body.split('\n')) EXPECT_LE(l.size(), 76 + 1);
     for (QByteArray l : parts[0].body.split('\n')) {
@@ -312,14 +212,14 @@ TEST(SmtpMime, TextSurvivesQuotedPrintable) {
     }
     QString expected = m.text;
     expected.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
-    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[0])), expected);
+    EXPECT_EQ(QString::fromUtf8(parts[0].Decoded()), expected);
     EXPECT_EQ(parts[1].Type(), "text/html");
-    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[1])), m.html);
+    EXPECT_EQ(QString::fromUtf8(parts[1].Decoded()), m.html);
 }
 
 TEST(SmtpMime, StructureFollowsTheContent) {
     MailMessage textOnly = Simple();
-    const Entity single = ParseEntity(BuildMime(textOnly));
+    const MimeEntity single = ParseMime(BuildMime(textOnly));
     EXPECT_EQ(single.Type(), "text/plain");
     EXPECT_EQ(single.Param("content-type", "charset"), "UTF-8");
     EXPECT_EQ(single.Header("mime-version"), "1.0");
@@ -328,7 +228,7 @@ TEST(SmtpMime, StructureFollowsTheContent) {
                     .hasMatch())
         << single.Header("date").constData();
     EXPECT_TRUE(single.Header("message-id").endsWith("@orvat.test>")) << single.Header("message-id").constData();
-    EXPECT_NE(single.Header("message-id"), ParseEntity(BuildMime(textOnly)).Header("message-id"));
+    EXPECT_NE(single.Header("message-id"), ParseMime(BuildMime(textOnly)).Header("message-id"));
 
     MailMessage full = Simple();
     full.html = "<b>Hallo</b>";
@@ -337,25 +237,24 @@ TEST(SmtpMime, StructureFollowsTheContent) {
     full.messageId = "vast-id@orvat.test";
     full.attachments = {MailAttachment::FromBytes("%PDF-1.4", "factuur.pdf")};
     const QByteArray mime = BuildMime(full);
-    const Entity top = ParseEntity(mime);
+    const MimeEntity top = ParseMime(mime);
     EXPECT_EQ(top.Type(), "multipart/mixed");
     EXPECT_EQ(top.Header("reply-to"), "antwoord@orvat.test");
     EXPECT_EQ(top.Header("message-id"), "<vast-id@orvat.test>");
     EXPECT_FALSE(top.HasHeader("bcc"));
     EXPECT_FALSE(mime.contains("geheim")) << "a blind copy address leaked into the message";
-    QList<Entity> parts;
-    Leaves(top, parts);
+    const QList<MimeEntity> parts = MimeLeaves(top);
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(parts[0].Type(), "text/plain");
     EXPECT_EQ(parts[1].Type(), "text/html");
     EXPECT_EQ(parts[2].Type(), "application/pdf");  // guessed from the name
-    EXPECT_EQ(DecodedBody(parts[2]), "%PDF-1.4");
+    EXPECT_EQ(parts[2].Decoded(), "%PDF-1.4");
     EXPECT_EQ(net::EnvelopeRecipients(full), QStringList({"ontvanger@orvat.test", "geheim@orvat.test"}));
 
     MailMessage onlyBcc = Simple();
     onlyBcc.to.clear();
     onlyBcc.bcc = {{"geheim@orvat.test", ""}};
-    EXPECT_EQ(ParseEntity(BuildMime(onlyBcc)).Header("to"), "undisclosed-recipients:;");
+    EXPECT_EQ(ParseMime(BuildMime(onlyBcc)).Header("to"), "undisclosed-recipients:;");
 }
 
 TEST(SmtpMime, AttachmentNamesAndFiles) {
@@ -369,11 +268,10 @@ TEST(SmtpMime, AttachmentNamesAndFiles) {
 
     MailMessage m = Simple();
     m.attachments = {MailAttachment::FromFile(path), MailAttachment::FromBytes("x", "plain \"naam\".bin")};
-    QList<Entity> parts;
-    Leaves(ParseEntity(BuildMime(m)), parts);
+    const QList<MimeEntity> parts = MimeLeaves(ParseMime(BuildMime(m)));
     ASSERT_EQ(parts.size(), 3);
-    const Entity& encoded = parts[1];
-    EXPECT_EQ(DecodedBody(encoded), "inhoud\n");
+    const MimeEntity& encoded = parts[1];
+    EXPECT_EQ(encoded.Decoded(), "inhoud\n");
     EXPECT_EQ(encoded.Type(), "text/plain");
     EXPECT_TRUE(encoded.Header("content-disposition").contains("filename*=UTF-8''rapport%20cli%C3%ABnt.txt"))
         << encoded.Header("content-disposition").constData();
@@ -416,7 +314,7 @@ protected:
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QByteArray raw = f.readAll();
-            if (DecodeWords(ParseEntity(raw).Header("subject")) == subject) found << raw;
+            if (DecodeWords(ParseMime(raw).Header("subject")) == subject) found << raw;
         }
         return found;
     }
@@ -463,16 +361,15 @@ TEST_F(SmtpServer, FullMessageArrivesAndParsesBack) {
     m.attachments = {MailAttachment::FromBytes(binary, QString::fromUtf8("bijlage cliënt.bin"), "application/octet-stream")};
     SmtpClient(config_).Send(m);
 
-    const Entity top = ParseEntity(StoredOne(m.subject));
+    const MimeEntity top = ParseMime(StoredOne(m.subject));
     EXPECT_EQ(top.Header("x-orvat-mail-from"), "zorg@orvat.test");
     EXPECT_EQ(top.Header("x-orvat-rcpt-to"), "client@orvat.test");
     EXPECT_EQ(DecodeWords(top.Header("from")), QString::fromUtf8("Zorgbureau Één <zorg@orvat.test>"));
-    QList<Entity> parts;
-    Leaves(top, parts);
+    const QList<MimeEntity> parts = MimeLeaves(top);
     ASSERT_EQ(parts.size(), 3);
-    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[0])), QString::fromUtf8("Beste cliënt,\r\n.\r\nMet vriendelijke groet"));
-    EXPECT_EQ(QString::fromUtf8(DecodedBody(parts[1])), m.html);
-    EXPECT_EQ(DecodedBody(parts[2]), binary);
+    EXPECT_EQ(QString::fromUtf8(parts[0].Decoded()), QString::fromUtf8("Beste cliënt,\r\n.\r\nMet vriendelijke groet"));
+    EXPECT_EQ(QString::fromUtf8(parts[1].Decoded()), m.html);
+    EXPECT_EQ(parts[2].Decoded(), binary);
     EXPECT_EQ(DecodeWords(parts[2].Param("content-disposition", "filename")), QString::fromUtf8("bijlage cliënt.bin"));
 }
 
@@ -484,7 +381,7 @@ TEST_F(SmtpServer, AllRecipientsDeliveredAndBccStaysOutOfTheHeaders) {
     SmtpClient(config_).Send(m);
 
     const QByteArray raw = StoredOne(m.subject);
-    const Entity top = ParseEntity(raw);
+    const MimeEntity top = ParseMime(raw);
     EXPECT_EQ(top.Header("x-orvat-rcpt-to"), "een@orvat.test,twee@orvat.test,kopie@orvat.test,blind@orvat.test");
     EXPECT_EQ(top.Header("to"), "Een <een@orvat.test>, twee@orvat.test");
     EXPECT_EQ(top.Header("cc"), "Kopie <kopie@orvat.test>");
@@ -550,7 +447,7 @@ TEST_F(SmtpServer, TlsOneThreeOnlyServerIsReached) {
     ASSERT_GT(config.port, 0) << "test services without the TLS 1.3 listener";
     const MailMessage m = Message(UniqueSubject("TLS 1.3"));
     SmtpClient(config).Send(m);
-    EXPECT_EQ(ParseEntity(StoredOne(m.subject)).Header("x-orvat-listener"), "tls13");
+    EXPECT_EQ(ParseMime(StoredOne(m.subject)).Header("x-orvat-listener"), "tls13");
 
     // Pinned to exactly 1.2 the same server cannot be reached: the reason 1.3 stays allowed.
     config.tls12Only = true;

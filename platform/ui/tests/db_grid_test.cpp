@@ -261,3 +261,19 @@ TEST(DBGridLargeTest, AHundredThousandRowsAreReadWhereTheyAre) {
 }
 
 }  // namespace
+
+// A width too small for its title is widened, a wide one kept; the grid takes the width of its columns.
+TEST(DBGridTitles, ColumnsHoldTheirTitlesAndTheGridItsColumns) {
+    ui::DBGrid grid;
+    const QString longTitle = QStringLiteral("Beschrijving van het recht");
+    const int narrow = grid.AddColumn(QStringLiteral("A"), longTitle, 20);
+    const int wide = grid.AddColumn(QStringLiteral("B"), QStringLiteral("Nr"), 300);
+    const int mark = grid.AddMarkColumn(QStringLiteral("C"), QStringLiteral("Selectie van de regel"), 10);
+    const QFontMetrics fm = grid.horizontalHeader()->fontMetrics();
+    EXPECT_GE(grid.columnWidth(narrow), fm.horizontalAdvance(longTitle) + 8);
+    EXPECT_EQ(grid.Column(narrow).width, grid.columnWidth(narrow));
+    EXPECT_EQ(grid.columnWidth(wide), 300);
+    EXPECT_GE(grid.columnWidth(mark), fm.horizontalAdvance(QStringLiteral("Selectie van de regel")) + 8);
+    grid.FitColumns();
+    EXPECT_GE(grid.minimumWidth(), grid.columnWidth(narrow) + 300 + grid.columnWidth(mark));
+}
