@@ -49,6 +49,8 @@ ScratchInstallation::ScratchInstallation() : dir_(std::make_unique<QTemporaryDir
         text += "[" + section + "]\n";
         for (const QString& key : names) text += key + "=" + s.Value(section, key) + "\n";
     }
+    // The mail servers' CA, as an installation names it.
+    if (env.Has("ORVAT_SMTP_CA")) text += "[Mail]\nCaFile=" + env.Value("ORVAT_SMTP_CA") + "\n";
     ini.write(text.toUtf8());
     ini.close();
     qputenv("ORVAT_INSTALL_DIR", folder_.toUtf8());

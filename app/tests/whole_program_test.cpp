@@ -26,6 +26,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +55,16 @@ const char* const kChildArgs = "ORVAT_TEST_CHILD_ARGUMENTS";
 const char* const kChildFolder = "ORVAT_TEST_CHILD_INSTALL";
 
 int Count(const QString& table, const QString& where = {}) { return coretest::Count(table, where); }
+
+// A mail to this address lies among those the test mail server stored.
+bool MailArrived(const QString& to) {
+    const QDir maildir(testsupport::TestEnv::Get().Value("ORVAT_SMTP_MAILDIR"));
+    for (const QFileInfo& f : maildir.entryInfoList({"*.eml"}, QDir::Files)) {
+        QFile file(f.absoluteFilePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(to.toUtf8())) return true;
+    }
+    return false;
+}
 
 QString Token() {
     return QStringLiteral("%1").arg(crypto::Totp::CodeAt(kSecret, QDateTime::currentDateTimeUtc()), 6, 10,
@@ -90,22 +105,28 @@ class WholeProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORVAT_REQUIRE_SERVICE("mariadb");
+        ORVAT_REQUIRE_SERVICE("smtp");
+        const testsupport::TestEnv& smtp = testsupport::TestEnv::Get();
         coretest::Databases::Get().customer->Exec(QStringLiteral(
             "delete from medewerkers; delete from sessies; delete from syspar; delete from rol; delete from rol_rechten;"
             "delete from rechten; delete from regios; delete from groep; delete from groep_regios; delete from bib_recht;"
             "delete from syslog; delete from pwtrace;"
-            "insert into rechten (Ident, Oms) values (40, 'Schrijven'), (8, 'Organisatiebeheer');"
+            "insert into rechten (Ident, Oms) values (40, 'Schrijven'), (8, 'Organisatiebeheer'), "
+            "(38, 'Programma instellingen');"
             "insert into rol (Ident, Naam) values (3, 'Medewerker');"
-            "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40), (3, 8);"
-            "insert into syspar (Ident, BdrNaam, LogInTimeOut, Desktop2FA, Days2FA, SysLogLevel) "
-            "values (1, 'Zorg & Co', 5, 1, 30, 1);"
+            "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40), (3, 8), (3, 38);"
+            "insert into syspar (Ident, BdrNaam, LogInTimeOut, Desktop2FA, Days2FA, SysLogLevel, "
+            "EMailAdres, EMailHost, EMailPort, EMailUser, EMailPW) "
+            "values (1, 'Zorg & Co', 5, 1, 30, 1, 'zorg@orvat.test', '%2', %3, '%4', '%5');"
             "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
             "insert into groep (Ident, Nr, Groep) values (4, 1, 'Alles');"
             "insert into groep_regios (Groep_Id, Regio_Id) values (4, 1), (4, 2);"
             "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Rol_Id, Groep_Id, Token2FA) "
             "values (5, 'Vries', 'Jan', 'JanV', 3, 4, '%1'), (6, 'Bakker', 'Piet', 'PietB', 3, 4, '');"
             "insert into bib_recht (Sectie_Id, Medw_Id, Recht) values (1, 6, 2), (2, 6, 1), (1, 5, 2);")
-                                                      .arg(kSecret));
+                                                      .arg(kSecret, smtp.Value("ORVAT_SMTP_HOST"),
+                                                           smtp.Value("ORVAT_SMTP_PORT"), smtp.Value("ORVAT_SMTP_USER"),
+                                                           smtp.Value("ORVAT_SMTP_PASSWORD")));
         install = std::make_unique<ScratchInstallation>();
         programtest::SetLoginAsAdministrator(*install, 5, kTemporary);
         ASSERT_FALSE(HasFailure());
@@ -207,6 +228,27 @@ TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
         if (FRegios->QRegios->RecordCount() != 2) d.Fail("the regions window lists no regions");
         ProgramDriver::Click(w, "BSluiten");
     });
+
+    // The settings dialog's test mail goes out over the mail server and changes nothing.
+    d.Do("open the program settings", [] {
+        ProgramDriver::ClickMenu(FMain->BInstelling, FMain->SettingMenu, "Programmainstellingen1");
+    });
+    d.OnWindow("TFSettings",
+               [](QWidget& w) {
+                   // The mail settings lie on a tab of their own: click it, as a user does.
+                   auto* pager = w.findChild<QTabWidget*>("PageControl1");
+                   QWidget* page = w.findChild<QWidget*>("ETestAdres");
+                   while (page && page->parentWidget() && pager->indexOf(page) < 0) page = page->parentWidget();
+                   const int tab = pager->indexOf(page);
+                   QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(tab).center());
+                   ProgramDriver::Type(w, "ETestAdres", "ontvanger@orvat.test");
+                   ProgramDriver::Click(w, "BTestMail");
+               })
+        .OnMessage("De test e-mail is verzonden naar ontvanger@orvat.test.")
+        .OnWindow("TFSettings", [&](QWidget& w) {
+            if (!MailArrived("ontvanger@orvat.test")) d.Fail("the test mail did not reach the mail server");
+            ProgramDriver::Click(w, "BNOK");
+        });
 
     // The idle lock: a wrong password, its message above the covers, then the right one.
     d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); },
