@@ -5,6 +5,7 @@
 #include "platform/ui/screenshot.h"
 #include "startup/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,10 @@ DemoScript::DemoScript(QObject* parent, const QString& file) : QObject(parent), 
     password_ = script.value(QStringLiteral("Login/Password")).toString();
     loginShot_ = script.value(QStringLiteral("Screenshots/Login")).toString();
     mainShot_ = script.value(QStringLiteral("Screenshots/Main")).toString();
+    for (const QString& entry : script.value(QStringLiteral("Screenshots/Windows")).toStringList()) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq > 0) windows_.append({entry.left(eq).trimmed(), entry.mid(eq + 1).trimmed()});
+    }
     if (user_.isEmpty() || password_.isEmpty() || loginShot_.isEmpty() || mainShot_.isEmpty())
         throw std::runtime_error("the demo script " + file.toStdString() +
                                  " needs Login/User, Login/Password, Screenshots/Login and Screenshots/Main");
@@ -60,6 +65,27 @@ void DemoScript::Fail(const QString& why) {
         QApplication::quit();
     });
     closer->start(50);
+}
+
+void DemoScript::NextWindow() {
+    seen_ = ticks_ = 0;
+    opened_ = nullptr;
+    if (windows_.isEmpty()) {
+        step_ = Step::Done;
+        succeeded_ = true;
+        timer_->stop();
+        FMain->close();
+        QApplication::quit();
+        return;
+    }
+    auto* item = FMain->findChild<QAction*>(windows_.first().first);
+    if (!item || !item->isVisible() || !item->isEnabled()) {
+        Fail(QStringLiteral("the menu item %1 is not there").arg(windows_.first().first));
+        return;
+    }
+    step_ = Step::Window;
+    // Queued, so a modal window's own loop runs under the event loop and these ticks go on.
+    QTimer::singleShot(0, item, &QAction::trigger);
 }
 
 void DemoScript::Tick() {
@@ -84,11 +110,7 @@ void DemoScript::Tick() {
             if (FMain && FMain->IsStarted() && !QApplication::activeModalWidget()) {
                 if (++seen_ < kMainSettleTicks) return;
                 ui::SaveScreenshot(FMain, mainShot_);
-                step_ = Step::Done;
-                succeeded_ = true;
-                timer_->stop();
-                FMain->close();
-                QApplication::quit();
+                NextWindow();
                 return;
             }
             if (FMain && FMain->Terminated()) {
@@ -96,6 +118,21 @@ void DemoScript::Tick() {
                 return;
             }
             break;
+        case Step::Window: {
+            // A modal window runs its own loop; a plain one becomes the active window.
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
+            if (w && w->isVisible()) {
+                opened_ = w;
+                if (++seen_ < kSettleTicks) return;
+                ui::SaveScreenshot(w, windows_.first().second);
+                windows_.removeFirst();
+                w->close();
+                return;
+            }
+            if (opened_ && !opened_->isVisible()) NextWindow();
+            break;
+        }
         case Step::Done:
             return;
         }
@@ -106,7 +143,9 @@ void DemoScript::Tick() {
     if (ticks_ > kStepTimeoutTicks) {
         QWidget* modal = QApplication::activeModalWidget();
         Fail(QStringLiteral("step %1 did not come in time%2")
-                 .arg(step_ == Step::Login ? QStringLiteral("login dialog") : QStringLiteral("main window"),
+                 .arg(step_ == Step::Login        ? QStringLiteral("login dialog")
+                      : step_ == Step::MainWindow ? QStringLiteral("main window")
+                                                  : QStringLiteral("window of ") + windows_.first().first,
                       modal ? QStringLiteral("; a window \"%1\" is open").arg(modal->windowTitle()) : QString()));
     }
 }
