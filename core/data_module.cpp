@@ -197,7 +197,8 @@ void TFData::OpenDb() {
     // The shared lists of a subsystem whose tables are not in this database yet stay closed, so
     // no statement fails and the system log gets no error row at every start. When the list of
     // tables cannot be read, every query is tried as before.
-    QSet<QString> tables;
+    QSet<QString>& tables = tables_;
+    tables.clear();
     try {
         db::Query q(&DBConnection);
         q.SetSQL(QStringLiteral("select table_name as t from information_schema.tables where table_schema = database()"));

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -54,6 +55,9 @@ public:
     void SetConnection(db::Connection& Connection, const QString& ConnectName);
     QString GetConnectStr() const;
     void OpenDb();
+    // Whether the customer database has this table, as OpenDb found it; true while the list is
+    // unknown, so a caller then simply tries its statement.
+    bool HasTable(const QString& name) const { return tables_.isEmpty() || tables_.contains(name.toLower()); }
     bool IsConnected();
     bool IsInternet();
     void GetReConnected();
@@ -161,6 +165,7 @@ private:
     void ReportConnectFailure(const QString& method, const QString& message);
 
     TFInstallSettings install_;
+    QSet<QString> tables_;  // the tables of the customer database, read by OpenDb
     QString accountDocFolder_;
     int failCount_ = 0;
 

@@ -265,6 +265,9 @@ bool TFSettings::LocateTarief(int o_Ident, int bb_Ident) {
     if (!FData) return false;
     try {
         if (!QTarief->Active()) {
+            // Without the WMO tables there is nothing to find, and no statement to fail at every call.
+            for (const char* table : {"ondersteuning", "bbtarief", "bandbreedtes"})
+                if (!FData->HasTable(QLatin1String(table))) return false;
             QTarief->SetConnection(&FData->DBConnection);
             // The products and bandwidths of the WMO service; until they are in the database
             // every look-up finds nothing.

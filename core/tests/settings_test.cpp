@@ -329,6 +329,12 @@ TEST_F(SettingsTest, BandwidthTariffsFromTheSupportProducts) {
     CustomerExec("drop table if exists bbtarief; drop table if exists bandbreedtes; drop table if exists ondersteuning");
     EXPECT_EQ(FSettings->GetTariefBB(1, 2), 0);
     EXPECT_EQ(FSettings->GetUrenBB(2), 0);
+    // Once the start-up has read the table list, the look-ups send no statement that must fail.
+    FData->OpenDb();
+    const int failures = FData->FailCount();
+    EXPECT_EQ(FSettings->GetTariefBB(1, 2), 0);
+    EXPECT_EQ(FSettings->GetBBUrenBudget(1, 2), 0);
+    EXPECT_EQ(FData->FailCount(), failures);
     FSettings->Init();  // a new load reads them again
 
     CustomerExec("create table ondersteuning (Ident int primary key, Deleted tinyint not null default 0, "
@@ -339,6 +345,7 @@ TEST_F(SettingsTest, BandwidthTariffsFromTheSupportProducts) {
                  "insert into ondersteuning values (1, 0, 1, 50, 40), (2, 1, 1, 50, 40), (3, 0, 1, 0, 0);"
                  "insert into bandbreedtes values (7, 1.5), (8, 2);"
                  "insert into bbtarief (o_Ident, bb_Ident, BB_Tarief) values (1, 7, 400), (2, 8, 100), (3, 8, 90)");
+    FData->OpenDb();  // the next start sees the new tables
     EXPECT_DOUBLE_EQ(FSettings->GetTariefBB(1, 7), 400);
     EXPECT_DOUBLE_EQ(FSettings->GetTariefBB(2, 8), 0);  // deleted product
     EXPECT_DOUBLE_EQ(FSettings->GetTariefBB(1, 8), 0);
