@@ -2,6 +2,7 @@
 #include "documents/edit_doc.h"
 
 #include "core/data_module.h"
+#include "documents/portal/client_portaal.h"
 #include "platform/db/query.h"
 
 TFEditDoc* FEditDoc = nullptr;
@@ -33,7 +34,8 @@ void TFEditDoc::DelAll(int ClientId) {
     for (const Doc& doc : docs) {
         const db::Params id{{QStringLiteral("Ident"), doc.ident}};
         // The portal shares of the document (documents and uploads), for every account.
-        FData->WriteQuery(QStringLiteral("Delete from cp_rechten where (Item=0 or Item=3) and Item_Id=:Ident"), id);
+        if (!FClientPortaal) FClientPortaal = new TFClientPortaal;
+        FClientPortaal->DelCPDocRef(int(doc.ident));
         if (!doc.bestand.isEmpty()) files << doc.bestand;
         FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), id);
     }

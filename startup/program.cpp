@@ -2,6 +2,7 @@
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
 
+#include "clients/dossier_parts/edit_pp.h"
 #include "clients/edit_eval.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
@@ -42,7 +43,9 @@
 #include "documents/edit_doc.h"
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
+#include "documents/portal/client_portaal.h"
 #include "hr/fr_teams.h"
+#include "indications/obj_wmo.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -187,6 +190,10 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelDates", 32, [](const TFInstallSettings&) { FSelDates = new TFSelDates; }, &Free<TFSelDates, FSelDates>},
         {"TFUpdate", 32, [](const TFInstallSettings&) { FUpdate = new TFUpdate; }, &Free<TFUpdate, FUpdate>},
         {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
+        {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
+         &Free<TFClientPortaal, FClientPortaal>},
+        {"TFEditPP", 33, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
+        {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
         {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
         {"TFExportEmail", 34, [](const TFInstallSettings&) { FExportEmail = new TFExportEmail; }, &Free<TFExportEmail, FExportEmail>},

@@ -4,6 +4,7 @@
 #include "clients/edit_eval.h"
 #include "core/get_text.h"
 #include "documents/edit_doc.h"
+#include "documents/portal/client_portaal.h"
 #include "notifications/edit_incident.h"
 
 #include <QDir>
@@ -145,6 +146,8 @@ void CoreDbTest::TearDown() {
     FGetText = nullptr;
     delete FEditDoc;
     FEditDoc = nullptr;
+    delete FClientPortaal;
+    FClientPortaal = nullptr;
     delete FEditEval;
     FEditEval = nullptr;
     delete FEditIncident;
