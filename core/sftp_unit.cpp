@@ -39,11 +39,52 @@ TFSFtpUnit::TFSFtpUnit(QObject* parent) : QObject(parent), SSHClient(std::make_u
     setObjectName(QStringLiteral("FSFtpUnit"));
 }
 
-TFSFtpUnit::~TFSFtpUnit() = default;
+TFSFtpUnit::~TFSFtpUnit() { FinishBatch(); }
+
+// --- the background batch -----------------------------------------------------------------------
+
+void TFSFtpUnit::StartBatch(std::function<void()> work) {
+    FinishBatch();
+    batchServer_ = CurrentServer();
+    batch_ = std::thread([this, work = std::move(work)] {
+        batchId_ = std::this_thread::get_id();
+        try {
+            work();
+        } catch (...) {
+            // A batch is housekeeping: what it could not do is logged by the operations.
+        }
+        // The unit's session belongs to the next user, on its own thread.
+        SSHClient->Disconnect();
+    });
+}
+
+void TFSFtpUnit::FinishBatch() {
+    if (!batch_.joinable() || OnBatchThread()) return;
+    batch_.join();
+    batchId_ = std::thread::id();
+    QList<QPair<int, QString>> lines;
+    {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        lines.swap(batchLog_);
+    }
+    for (const auto& line : lines)
+        if (FData) FData->SysLog(line.first, line.second);
+}
+
+void TFSFtpUnit::Log(int Cat, const QString& Line) {
+    if (batch_.joinable() && OnBatchThread()) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        batchLog_.append({Cat, Line});
+        return;
+    }
+    if (FData) FData->SysLog(Cat, Line);
+}
 
 // --- settings -----------------------------------------------------------------------------------
 
 TFSFtpUnit::Server TFSFtpUnit::CurrentServer() const {
+    // The settings live on the main thread; the batch works with its copy.
+    if (OnBatchThread()) return batchServer_;
     if (ServerSource) return ServerSource();
     Server s;
     if (!FMetaData) return s;
@@ -85,12 +126,13 @@ bool TFSFtpUnit::MayChange() const { return FUser && FUser->IsBevoegd(kChangeRig
 
 void TFSFtpUnit::Fail(const QString& where, const QString& message) {
     LastError = message;
-    if (FData) FData->SysLog(1, QStringLiteral("<TFSFtpUnit.") + where + QStringLiteral(">: ") + message);
+    Log(1, QStringLiteral("<TFSFtpUnit.") + where + QStringLiteral(">: ") + message);
 }
 
 // --- the session --------------------------------------------------------------------------------
 
 bool TFSFtpUnit::Connecting() {
+    FinishBatch();
     try {
         if (SSHClient->IsConnected()) DisConnecting();
         if (!SSHClient->IsConnected()) {
@@ -117,6 +159,7 @@ bool TFSFtpUnit::ReConnecting() {
 }
 
 bool TFSFtpUnit::DisConnecting() {
+    FinishBatch();
     SSHClient->Disconnect();  // closes the SFTP channel before the session; never throws
     return true;
 }

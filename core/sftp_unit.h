@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace net {
 class SftpClient;
@@ -23,7 +26,8 @@ class SftpClient;
 // contact stores the key; a different key later, or a stored key that cannot be read, refuses
 // the connection (logged, never trusted silently). When the installation names the server's
 // key ("[SFTP] HostKey"), only that key is accepted, also on first contact: the database
-// certificates come over this link. Main thread only; operations must not overlap.
+// certificates come over this link. Main thread only, apart from one background batch
+// (StartBatch); operations must not overlap.
 class TFSFtpUnit : public QObject {
     Q_OBJECT
 public:
@@ -98,6 +102,17 @@ public:
     // The key file of the current file server, as a bare file name ("" when no host is known).
     QString CurrentKeyFileName() const;
 
+    // Runs file-store work on a thread of its own (the start-up housekeeping), so the login
+    // does not wait for the file server. The unit is the batch's alone while it runs: an
+    // operation from any other thread first waits for it to end (FinishBatch). The batch sees
+    // the server values of the moment it started; its log lines are written to the system log
+    // by FinishBatch, on the thread that waited.
+    void StartBatch(std::function<void()> work);
+    // Waits for the batch (if any) and writes its log lines. Called on the main thread.
+    void FinishBatch();
+    // A log line at category Cat: from the batch thread kept for FinishBatch, else written now.
+    void Log(int Cat, const QString& Line);
+
     // Outcome of the last SFTP operation; cleared before each one.
     bool SuccesFlag = false;
     // The message of the last failure ("" after a success), for callers that explain a failure.
@@ -113,7 +128,14 @@ private:
     QString ServerDir(const QString& DirName) const;  // "" or "x/" name the folder itself
     void Fail(const QString& where, const QString& message);
 
+    bool OnBatchThread() const { return std::this_thread::get_id() == batchId_.load(); }
+
     std::unique_ptr<net::SftpClient> SSHClient;
+    std::thread batch_;
+    std::atomic<std::thread::id> batchId_{};
+    Server batchServer_;
+    std::mutex logMutex_;
+    QList<QPair<int, QString>> batchLog_;
 };
 
 extern TFSFtpUnit* FSFtpUnit;

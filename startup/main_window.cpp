@@ -230,7 +230,7 @@ void TFMain::StartUp() {
             FData->SetDeleteFilesHook([](const QStringList& files) {
                 if (FSFtpUnit) FSFtpUnit->DeleteAccountFiles(files);
             });
-            if (FPrepare) FPrepare->FetchFiles();
+            if (FPrepare) FPrepare->StartFetchFiles();
             if (FDBConvert) FDBConvert->Convert();
             if (FSettings) FSettings->FirstInit(host_);
             if (FSessie) {

@@ -120,7 +120,7 @@ void TFPrepare::FetchUpdater(const QString& folder) {
                   partSignature = incoming.filePath(TFUpdate::ManifestSignatureName());
     if (!FSFtpUnit->FetchFile(manifest, partManifest) || !FSFtpUnit->FetchFile(signature, partSignature)) return;
     auto refuse = [](const QString& why) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFPrepare.FetchUpdater>: ") + why + QStringLiteral("; the updater is kept"));
+        FSFtpUnit->Log(1, QStringLiteral("<TFPrepare.FetchUpdater>: ") + why + QStringLiteral("; the updater is kept"));
     };
     crypto::ManifestEntry entry;
     try {
@@ -192,8 +192,15 @@ void TFPrepare::RemoveUnusedHostKeys() {
     }
 }
 
+void TFPrepare::StartFetchFiles() {
+    if (!FSFtpUnit) return;
+    FSFtpUnit->StartBatch([this] { FetchFiles(); });
+}
+
 void TFPrepare::SetMess() {
     try {
+        // The report gets what the background fetch added.
+        if (FSFtpUnit) FSFtpUnit->FinishBatch();
         QSize size;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) size = screen->virtualSize();
         Mess += kCr + QStringLiteral("Schermresolutie: ") + QString::number(size.width()) + QStringLiteral(" x ") +

@@ -35,6 +35,9 @@ public:
     // Fetches what is missing or out of date from the file server (FSFtpUnit), and removes the
     // stored host keys of servers no longer used. Without a known file server nothing happens.
     void FetchFiles();
+    // FetchFiles as the file store's background batch: the login need not wait for the file
+    // server. SetMess and every other file-store operation wait for it.
+    void StartFetchFiles();
     // Completes the report with the screen resolution and writes it to the system log (cat. 4).
     void SetMess();
 

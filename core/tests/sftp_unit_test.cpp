@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -422,3 +426,36 @@ TEST(SftpUnitNames, MakeFileUniqueCountsFromTwoAndMakeDirUniqueFromOne) {
 }
 
 }  // namespace
+
+// The start-up batch runs on a thread of its own with the server values of its start; its log
+// lines reach the system log only once the main thread has waited for it, and a main-thread
+// operation waits for the batch instead of sharing its session.
+TEST_F(SftpUnitTest, ABatchRunsApartAndItsLogLinesFollowWhenItIsFinished) {
+    WriteFile(OnDisk("een.txt"), "een");
+    const TFSFtpUnit::Server started = server_;
+    std::atomic<bool> release{false}, fetched{false}, missing{true};
+    std::thread::id batchThread;
+    unit_->StartBatch([&] {
+        batchThread = std::this_thread::get_id();
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fetched = unit_->FetchFile("een.txt", Local("een.txt"));
+        missing = unit_->FetchFile("weg.txt", Local("weg.txt"));
+    });
+    // Changed settings do not reach the running batch.
+    server_.Dir = "elders/";
+    release = true;
+    EXPECT_TRUE(LogWith("<TFSFtpUnit.FetchFile>: ").isEmpty()) << "logged from the batch thread";
+    // Waits for the batch, then works with the current settings on the main thread.
+    server_ = started;
+    EXPECT_TRUE(unit_->FileOnServer("een.txt"));
+    EXPECT_NE(batchThread, std::this_thread::get_id());
+    EXPECT_TRUE(fetched);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(ReadAll(Local("een.txt")), "een");
+    const QStringList rows = LogWith("<TFSFtpUnit.FetchFile>: ");
+    ASSERT_EQ(rows.size(), 1) << LogRows().join('\n').toStdString();
+    EXPECT_TRUE(rows[0].contains("weg.txt")) << rows[0].toStdString();
+    // Finishing twice, or with no batch, is harmless.
+    unit_->FinishBatch();
+    unit_->FinishBatch();
+}
