@@ -1,7 +1,7 @@
 // TFData: statements, refresh helpers and the shared data operations (hash, check-and-add, client deletion).
 #include "core/data_module.h"
 
-#include "clients/edit_eval.h"
+#include "clients/dossier_parts/edit_eval.h"
 #include "core/user.h"
 #include "documents/edit_doc.h"
 #include "notifications/edit_incident.h"

@@ -2,8 +2,12 @@
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
 
+#include "clients/dossier_parts/edit_afwijzing.h"
+#include "clients/dossier_parts/edit_datum.h"
+#include "clients/dossier_parts/edit_eval.h"
+#include "clients/dossier_parts/edit_kto.h"
 #include "clients/dossier_parts/edit_pp.h"
-#include "clients/edit_eval.h"
+#include "clients/dossier_parts/get_text2.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -141,6 +145,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFAlgSettings", 5, [](const TFInstallSettings&) { FAlgSettings = new TFAlgSettings; }, &Free<TFAlgSettings, FAlgSettings>},
         {"TFUWVJobSettings", 5, [](const TFInstallSettings&) { FUWVJobSettings = new TFUWVJobSettings; }, &Free<TFUWVJobSettings, FUWVJobSettings>},
         {"TFUWVSettings", 5, [](const TFInstallSettings&) { FUWVSettings = new TFUWVSettings; }, &Free<TFUWVSettings, FUWVSettings>},
+        {"TFEditKTO", 6, [](const TFInstallSettings&) { FEditKTO = new TFEditKTO; }, &Free<TFEditKTO, FEditKTO>},
         {"TFKTOResults", 6, [](const TFInstallSettings&) { FKTOResults = new TFKTOResults; }, &Free<TFKTOResults, FKTOResults>},
         {"TFBibInstel", 7, [](const TFInstallSettings&) { FBibInstel = new TFBibInstel; }, &Free<TFBibInstel, FBibInstel>},
         {"TFEditBibRecht", 7, [](const TFInstallSettings&) { FEditBibRecht = new TFEditBibRecht; }, &Free<TFEditBibRecht, FEditBibRecht>},
@@ -171,6 +176,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditCP", 17, [](const TFInstallSettings&) { FEditCP = new TFEditCP; }, &Free<TFEditCP, FEditCP>},
         {"TFObj_Alg", 17, [](const TFInstallSettings&) { FObj_Alg = new TFObj_Alg; }, &Free<TFObj_Alg, FObj_Alg>},
         {"TFSelWeek", 23, [](const TFInstallSettings&) { FSelWeek = new TFSelWeek; }, &Free<TFSelWeek, FSelWeek>},
+        {"TFGetText2", 23, [](const TFInstallSettings&) { FGetText2 = new TFGetText2; }, &Free<TFGetText2, FGetText2>},
         {"TFEditText", 25, [](const TFInstallSettings&) { FEditText = new TFEditText; },
          &Free<TFEditText, FEditText>},
         {"TFPrikbordDef", 26, [](const TFInstallSettings&) { FPrikbordDef = new TFPrikbordDef; }, &Free<TFPrikbordDef, FPrikbordDef>},
@@ -186,18 +192,19 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFDBConvert", 28, [](const TFInstallSettings&) { FDBConvert = new TFDBConvert; }, &Free<TFDBConvert, FDBConvert>},
         {"TFEmail", 30, [](const TFInstallSettings&) { FEmail = new TFEmail; }, &Free<TFEmail, FEmail>},
         {"TFSFtpUnit", 31, [](const TFInstallSettings&) { FSFtpUnit = new TFSFtpUnit; }, &Free<TFSFtpUnit, FSFtpUnit>},
+        {"TFEditPP", 31, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
         {"TFSelDate", 31, [](const TFInstallSettings&) { FSelDate = new TFSelDate; }, &Free<TFSelDate, FSelDate>},
         {"TFSelDates", 32, [](const TFInstallSettings&) { FSelDates = new TFSelDates; }, &Free<TFSelDates, FSelDates>},
         {"TFUpdate", 32, [](const TFInstallSettings&) { FUpdate = new TFUpdate; }, &Free<TFUpdate, FUpdate>},
         {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
         {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
          &Free<TFClientPortaal, FClientPortaal>},
-        {"TFEditPP", 33, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
         {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
         {"TFExportEmail", 34, [](const TFInstallSettings&) { FExportEmail = new TFExportEmail; }, &Free<TFExportEmail, FExportEmail>},
         {"TFdBConsole", 34, [](const TFInstallSettings&) { FdBConsole = new TFdBConsole; }, &Free<TFdBConsole, FdBConsole>},
+        {"TFEditDatum", 37, [](const TFInstallSettings&) { FEditDatum = new TFEditDatum; }, &Free<TFEditDatum, FEditDatum>},
         {"TFEditNrText", 37, [](const TFInstallSettings&) { FEditNrText = new TFEditNrText; },
          &Free<TFEditNrText, FEditNrText>},
         {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
@@ -216,6 +223,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFOnderhoud", 43, [](const TFInstallSettings&) { FOnderhoud = new TFOnderhoud; }, &Free<TFOnderhoud, FOnderhoud>},
         {"TFMetaData", 43, [](const TFInstallSettings& s) { FMetaData = new TFMetaData(s); },
          &Free<TFMetaData, FMetaData>},
+        {"TFEditAfwijzing", 44, [](const TFInstallSettings&) { FEditAfwijzing = new TFEditAfwijzing; },
+         &Free<TFEditAfwijzing, FEditAfwijzing>},
         {"TFEditDef", 45, [](const TFInstallSettings&) { FEditDef = new TFEditDef; }, &Free<TFEditDef, FEditDef>},
         {"TFEditLogo", 46, [](const TFInstallSettings&) { FEditLogo = new TFEditLogo; }, &Free<TFEditLogo, FEditLogo>},
         {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },

@@ -34,6 +34,16 @@ CREATE TABLE IF NOT EXISTS persoonlijkplan_ob (
   KEY ix_persoonlijkplan_ob_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The life areas of the OZL and contract plans, in the order of Nr; area 12 holds the default
+-- goal "Overige".
+CREATE TABLE IF NOT EXISTS enum_leefgebieden (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Nr           INT NOT NULL DEFAULT 0,
+  Naam         VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_enum_leefgebieden_nr (Nr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- The main goal of one life area in a client's plan.
 CREATE TABLE IF NOT EXISTS hoofddoelen (
   Ident        INT NOT NULL AUTO_INCREMENT,

@@ -1,7 +1,7 @@
 // Fixture of the data-module tests.
 #include "core/tests/core_db_fixture.h"
 
-#include "clients/edit_eval.h"
+#include "clients/dossier_parts/edit_eval.h"
 #include "core/get_text.h"
 #include "documents/edit_doc.h"
 #include "documents/portal/client_portaal.h"

@@ -2,7 +2,7 @@
 // message box installed as backend, and a whole run of the block.
 #include "startup/program.h"
 
-#include "clients/edit_eval.h"
+#include "clients/dossier_parts/edit_eval.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/edit_datum_gereed.h"
@@ -54,17 +54,17 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFGroep", "TFEditGroep", "TFPrepare", "TFVersionInfo", "TFSelectItem",
                             "TFPortaalInstel", "TFTOTP", "TFCheckToken", "TFAuth", "TFFuncties", "TFTeams",
                             "TFEditTeam", "TFMess", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings",
-                            "TFUWVSettings", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw",
+                            "TFUWVSettings", "TFEditKTO", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw",
                             "TFSelectTeam", "TFSelectRol", "TFSetBibRecht", "TFMeldingenInstel",
                             "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
                             "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
-                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
+                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
-                            "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFClientPortaal", "TFEditPP", "TFObj_WMO", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
+                            "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
+                            "TFEditDoc", "TFClientPortaal", "TFObj_WMO", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
-                            "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
+                            "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
                             "TFSelWeekPeriod"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
