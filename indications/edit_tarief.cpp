@@ -123,11 +123,18 @@ TFEditTarief::TFEditTarief(QWidget* parent) : ui::Form(parent) {
     // Enter on the unit list accepts; elsewhere it moves on.
     SetLastControl(cbEenheid);
 
-    connect(cbEenheid, &QComboBox::activated, this, [this] { UpdateVisibility(); });
+    connect(cbEenheid, &QComboBox::activated, this, [this] {
+        keepEenheid_ = false;
+        UpdateVisibility();
+    });
     connect(cbAltijd, &QCheckBox::clicked, this, &TFEditTarief::AltijdClicked);
 }
 
-int TFEditTarief::ChosenEenheid() const { return Enums().IndexToEnum(LstEenheid, cbEenheid->currentIndex()); }
+int TFEditTarief::ChosenEenheid() const {
+    // A stored unit without an entry of its own (week, 84) stays until another one is chosen.
+    if (keepEenheid_) return loadedEenheid_;
+    return Enums().IndexToEnum(LstEenheid, cbEenheid->currentIndex());
+}
 
 bool TFEditTarief::Insert(db::Dataset& Q, int Product) {
     Accept = false;
@@ -145,7 +152,10 @@ bool TFEditTarief::Insert(db::Dataset& Q, int Product) {
 void TFEditTarief::Load(db::Dataset& Q) {
     product_ = F(Q, "Product").AsInteger();
     const int eenheid = HourlyOnly(product_) ? kUren : F(Q, "Eenheid").AsInteger();
-    cbEenheid->setCurrentIndex(Enums().EnumToActIndex(LstEenheid, eenheid));
+    bool found = false;
+    cbEenheid->setCurrentIndex(Enums().EnumToActIndex(LstEenheid, eenheid, &found));
+    loadedEenheid_ = eenheid;
+    keepEenheid_ = !found;
     const int dag = F(Q, "MaandDeclDag").AsInteger();
     EDag->setValue(dag);
     cbAltijd->setChecked(dag == 0);

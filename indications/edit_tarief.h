@@ -72,6 +72,8 @@ private:
     void AltijdClicked(bool checked);
 
     int product_ = 0;
+    int loadedEenheid_ = 0;
+    bool keepEenheid_ = false;
 };
 
 extern TFEditTarief* FEditTarief;

@@ -23,6 +23,21 @@ const TFEnum& Enums() {
 
 db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
 
+// A list shows the stored value's entry; a value without one (an old unit or frequency) is
+// marked, so that storing keeps it unless the user picks an entry.
+const char* const kKeep = "keepStoredValue";
+
+void ShowEnum(QComboBox* list, EnumTable table, int value) {
+    bool found = false;
+    list->setCurrentIndex(Enums().EnumToActIndex(table, value, &found));
+    list->setProperty(kKeep, !found);
+}
+
+void StoreEnum(db::Field& field, QComboBox* list, EnumTable table) {
+    if (list->property(kKeep).toBool()) return;
+    field.SetAsInteger(Enums().IndexToEnum(table, list->currentIndex()));
+}
+
 }  // namespace
 
 TFEditOnderst::TFEditOnderst(QWidget* parent) : ui::Form(parent) {
@@ -112,6 +127,8 @@ TFEditOnderst::TFEditOnderst(QWidget* parent) : ui::Form(parent) {
     // Enter on the age choice accepts; elsewhere it moves on.
     SetLastControl(cbLeeftijd);
 
+    for (QComboBox* list : {cbNiveau, cbEenheid, cbFrequentie})
+        connect(list, &QComboBox::activated, this, [list] { list->setProperty(kKeep, false); });
     connect(cbStandaard, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
     connect(cbLeeftijd, &QComboBox::currentIndexChanged, this, [this] { UpdateVisibility(); });
 }
@@ -129,9 +146,9 @@ bool TFEditOnderst::Insert(db::Dataset& Q) {
 
 void TFEditOnderst::Load(db::Dataset& Q) {
     const TFEnum& e = Enums();
-    cbNiveau->setCurrentIndex(e.EnumToActIndex(LstNiveau, F(Q, "Niveau").AsInteger()));
-    cbEenheid->setCurrentIndex(e.EnumToActIndex(LstEenheid, F(Q, "Eenheid").AsInteger()));
-    cbFrequentie->setCurrentIndex(e.EnumToActIndex(LstFrequentie, F(Q, "Frequentie").AsInteger()));
+    ShowEnum(cbNiveau, LstNiveau, F(Q, "Niveau").AsInteger());
+    ShowEnum(cbEenheid, LstEenheid, F(Q, "Eenheid").AsInteger());
+    ShowEnum(cbFrequentie, LstFrequentie, F(Q, "Frequentie").AsInteger());
     const QString cat = F(Q, "ProdCat").AsString();
     const bool adult = F(Q, "Volwassen").AsInteger() != 0;
     cbProdCatWMO->setCurrentIndex(adult ? e.CodeToActIndex(LstProductCatWMO, cat) : 0);
@@ -160,9 +177,9 @@ void TFEditOnderst::Store(db::Dataset& Q) {
     F(Q, "Standaard").SetAsInteger(cbStandaard->isChecked() ? 1 : 0);
     F(Q, "Product").SetAsInteger(cbDienst->currentIndex() == 1 ? 6 : 0);
     // The defaults are stored from their lists also while their group is hidden.
-    F(Q, "Niveau").SetAsInteger(e.IndexToEnum(LstNiveau, cbNiveau->currentIndex()));
-    F(Q, "Frequentie").SetAsInteger(e.IndexToEnum(LstFrequentie, cbFrequentie->currentIndex()));
-    F(Q, "Eenheid").SetAsInteger(e.IndexToEnum(LstEenheid, cbEenheid->currentIndex()));
+    StoreEnum(F(Q, "Niveau"), cbNiveau, LstNiveau);
+    StoreEnum(F(Q, "Frequentie"), cbFrequentie, LstFrequentie);
+    StoreEnum(F(Q, "Eenheid"), cbEenheid, LstEenheid);
     const int adult = cbLeeftijd->currentIndex() == 1 ? 1 : 0;
     F(Q, "Volwassen").SetAsInteger(adult);
     F(Q, "ProdCat").SetAsString(adult ? e.GetActCode(LstProductCatWMO, cbProdCatWMO->currentIndex())

@@ -285,6 +285,33 @@ TEST_F(TariffWindowTest, CheckingAltijdDeclarerenStoresDayZero) {
               "1234.5650|0");
 }
 
+TEST_F(TariffWindowTest, StoredValuesWithoutAListEntryAreKept) {
+    // A tariff per week-unit piece (84) and a product per year (5): neither has a list entry.
+    CustomerExec("insert into product_tarief (Ident, Source_Id, Product, StartDatum, Tarief, Eenheid) values "
+                 "(5, 2, 9, '2026-03-01', 10, 84); update ondersteuning set Frequentie = 5, Eenheid = 4 "
+                 "where Ident = 2;");
+    Window([](TFWMO_Product& w) {
+        ASSERT_TRUE(w.QOnderst->Locate("Ident", 2));
+        ASSERT_TRUE(w.QTarief->Locate("Ident", 5));
+        w.TariefEditClick();
+        w.OnderstEditClick();
+    },
+           [](ui::ModalDriver& d) {
+               d.ExpectForm<TFEditTarief>([](TFEditTarief& e) {
+                   // 84 is no time unit: the monthly group shows.
+                   EXPECT_TRUE(e.gbMaand->isVisible());
+                   drive::Type(e.ETarief, "11");
+                   drive::Click(e.BOK);
+               });
+               d.ExpectForm<TFEditOnderst>([](TFEditOnderst& e) {
+                   drive::Choose(e.cbNiveau, "4C");
+                   drive::Click(e.BOK);
+               });
+           });
+    EXPECT_EQ(Count("product_tarief", "Ident = 5 and Eenheid = 84 and Tarief = 11"), 1);
+    EXPECT_EQ(Count("ondersteuning", "Ident = 2 and Frequentie = 5 and Eenheid = 4 and Niveau = 11"), 1);
+}
+
 TEST_F(TariffWindowTest, ContractTariffIsAnHourlyTariffWithoutUnit) {
     db::Query q(&FData->DBConnection);
     q.SetUpdateTable("product_tarief");
