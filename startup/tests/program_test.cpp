@@ -61,9 +61,9 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
-                            "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
-                            "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
+                            "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
+                            "TFEditDoc", "TFClientPortaal", "TFEditPP", "TFObj_WMO", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
+                            "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
                             "TFSelWeekPeriod"};
 
