@@ -113,3 +113,7 @@ CREATE TABLE IF NOT EXISTS uwv_log_res (
   PRIMARY KEY (Ident),
   KEY ix_uwv_log_res_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- job_log_doel: 1 when the report goal has no standard goal behind it.
+ALTER TABLE job_log_doel
+  ADD COLUMN IF NOT EXISTS ExtraDoel TINYINT NOT NULL DEFAULT 0;

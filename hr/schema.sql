@@ -60,3 +60,23 @@ ALTER TABLE teams
 -- look-ups: the employee's initials (the name with initials).
 ALTER TABLE medewerkers
   ADD COLUMN IF NOT EXISTS Voorletters  VARCHAR(30) NULL;
+
+-- Professional registrations (catalogue): Kind 0 "---", 1 "SKJ" (the ones listed for youth care).
+CREATE TABLE IF NOT EXISTS registraties (
+  Ident     INT NOT NULL AUTO_INCREMENT,
+  Kind      INT NOT NULL DEFAULT 0,
+  Oms       VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- An employee's registrations; Source_Id is the registration in registraties.
+CREATE TABLE IF NOT EXISTS medw_reg (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Medw_Id    INT NOT NULL DEFAULT 0,
+  Source_Id  INT NOT NULL DEFAULT 0,
+  RegNummer  VARCHAR(100) NOT NULL DEFAULT '',
+  BeginDate  DATE NOT NULL DEFAULT '2000-01-01',
+  EndDate    DATE NOT NULL DEFAULT '2000-01-01',
+  PRIMARY KEY (Ident),
+  KEY ix_medw_reg_medw (Medw_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "indications/ondersteuning.h"
 #include "startup/definitions.h"
 #include "startup/functies.h"
 #include "startup/groep.h"
@@ -248,6 +249,7 @@ QHash<QString, MenuItemAction> DefaultActions() {
         {"AlgTrajectinstellingen1", EditWindow(FAlgSettings)},
         {"UWVReintinstellingen1", EditWindow(FUWVSettings)},
         {"UWVJobinstellingen1", EditWindow(FUWVJobSettings)},
+        {"WMOTarievenWijzigen1", EditWindow(FWMO_Product)},
     };
 }
 

@@ -49,7 +49,10 @@
 #include "documents/mail/email.h"
 #include "documents/portal/client_portaal.h"
 #include "hr/fr_teams.h"
+#include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
+#include "indications/ondersteuning.h"
+#include "indications/ondersteuning_edit.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -190,7 +193,9 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSettings", 28, [](const TFInstallSettings&) { FSettings = new TFSettings; },
          &Free<TFSettings, FSettings>},
         {"TFDBConvert", 28, [](const TFInstallSettings&) { FDBConvert = new TFDBConvert; }, &Free<TFDBConvert, FDBConvert>},
+        {"TFWMO_Product", 29, [](const TFInstallSettings&) { FWMO_Product = new TFWMO_Product; }, &Free<TFWMO_Product, FWMO_Product>},
         {"TFEmail", 30, [](const TFInstallSettings&) { FEmail = new TFEmail; }, &Free<TFEmail, FEmail>},
+        {"TFEditOnderst", 30, [](const TFInstallSettings&) { FEditOnderst = new TFEditOnderst; }, &Free<TFEditOnderst, FEditOnderst>},
         {"TFSFtpUnit", 31, [](const TFInstallSettings&) { FSFtpUnit = new TFSFtpUnit; }, &Free<TFSFtpUnit, FSFtpUnit>},
         {"TFEditPP", 31, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
         {"TFSelDate", 31, [](const TFInstallSettings&) { FSelDate = new TFSelDate; }, &Free<TFSelDate, FSelDate>},
@@ -217,6 +222,7 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFNewPW, FNewPW>},
         {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
         {"TFEditOpdr", 38, [](const TFInstallSettings&) { FEditOpdr = new TFEditOpdr; }, &Free<TFEditOpdr, FEditOpdr>},
+        {"TFEditTarief", 39, [](const TFInstallSettings&) { FEditTarief = new TFEditTarief; }, &Free<TFEditTarief, FEditTarief>},
         {"TFEditLongText", 41, [](const TFInstallSettings&) { FEditLongText = new TFEditLongText; },
          &Free<TFEditLongText, FEditLongText>},
         {"TFSessie", 42, [](const TFInstallSettings&) { FSessie = new TFSessie; }, &Free<TFSessie, FSessie>},

@@ -61,9 +61,9 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
-                            "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
+                            "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
                             "TFEditDoc", "TFClientPortaal", "TFObj_WMO", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
-                            "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
+                            "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
                             "TFSelWeekPeriod"};
 

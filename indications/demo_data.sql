@@ -1,0 +1,12 @@
+-- Demo rows of the indications subsystem: a few support products with dated tariffs.
+INSERT IGNORE INTO ondersteuning (Ident, Beschrijving, Uren_ProdCode, Niveau, Active, Product, Volwassen,
+  ReisTijdDeclareren, IndirecteTijdDecl, Standaard, ProdCat, Volume, Eenheid, Frequentie, IndType, Deleted) VALUES
+  (1, 'Individuele begeleiding', '02A01', 3, 1, 0, 1, 1, 1, 1, '02', 4, 1, 2, 1, 0),
+  (2, 'Begeleiding groep', '07A02', 4, 1, 6, 1, 0, 0, 0, '07', 0, 82, 4, 1, 0),
+  (3, 'Jeugdhulp ambulant', '45A53', 6, 1, 0, 0, 1, 0, 1, '45', 120, 0, 2, 1, 0);
+
+INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag, MaandDeclDag) VALUES
+  (1, 1, 9, '2025-01-01', 62.5000, 1, 0, 0),
+  (2, 1, 9, '2026-01-01', 65.1200, 1, 0, 0),
+  (3, 2, 9, '2026-01-01', 48.7500, 82, 312.4000, 15),
+  (4, 3, 9, '2026-01-01', 1.2075, 0, 0, 0);
