@@ -334,7 +334,8 @@ public:
     // changes are uploaded to FTPName.
     static QString DownloadDocRW(const QString& FTPName, const QString& FileName);
     // Download and open (through the document allow-list of sys::OpenDocument); the path or "".
-    // The read-only copy is made read-only on disk before it opens.
+    // The read-only copy is made read-only on disk before it opens; a Word document opens
+    // through TFWordProcs::OpenDocRO, which also protects it inside against changes.
     static QString OpenFtpDocRO(const QString& FTPName, const QString& FileName);
     static QString OpenFtpDocRW(const QString& FTPName, const QString& FileName);
     // A shared template under "hhmmsszzz_" + DocName, or "" (no such template, its local copy

@@ -5,6 +5,7 @@
 #include "core/mess.h"
 #include "core/session.h"
 #include "core/sftp_unit.h"
+#include "documents/office/word_procs.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -171,6 +172,11 @@ QString TFCvsComProc::DownloadDocRW(const QString& FTPName, const QString& FileN
 QString TFCvsComProc::OpenFtpDocRO(const QString& FTPName, const QString& FileName) {
     const QString path = DownloadDocRO(FTPName, FileName);
     if (path.isEmpty()) return {};
+    // A Word document also gets read-only protection inside, so its program offers no editing.
+    if (IsWordDoc(QFileInfo(path).fileName())) {
+        WordProcs()->OpenDocRO(path, true);
+        return path;
+    }
     // A read-only copy: changes cannot be saved over it by accident.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
                                     QFileDevice::ReadOther);

@@ -47,6 +47,7 @@
 #include "documents/edit_doc.h"
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
+#include "documents/office/word_procs.h"
 #include "documents/portal/client_portaal.h"
 #include "hr/fr_teams.h"
 #include "indications/edit_tarief.h"
@@ -178,6 +179,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFOpdr_CP", 16, [](const TFInstallSettings&) { FOpdr_CP = new TFOpdr_CP; }, &Free<TFOpdr_CP, FOpdr_CP>},
         {"TFEditCP", 17, [](const TFInstallSettings&) { FEditCP = new TFEditCP; }, &Free<TFEditCP, FEditCP>},
         {"TFObj_Alg", 17, [](const TFInstallSettings&) { FObj_Alg = new TFObj_Alg; }, &Free<TFObj_Alg, FObj_Alg>},
+        {"TFWordProcs", 22, [](const TFInstallSettings&) { FWordProcs = new TFWordProcs; }, &Free<TFWordProcs, FWordProcs>},
         {"TFSelWeek", 23, [](const TFInstallSettings&) { FSelWeek = new TFSelWeek; }, &Free<TFSelWeek, FSelWeek>},
         {"TFGetText2", 23, [](const TFInstallSettings&) { FGetText2 = new TFGetText2; }, &Free<TFGetText2, FGetText2>},
         {"TFEditText", 25, [](const TFInstallSettings&) { FEditText = new TFEditText; },

@@ -4,6 +4,8 @@
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/memtable.h"
+#include "platform/office/docx_document.h"
+#include "platform/office/tests/docx_fixture.h"
 #include "platform/report/band.h"
 #include "platform/report/report.h"
 #include "platform/sys/documents.h"
@@ -155,6 +157,22 @@ TEST_F(DocsTest, StoreFetchReplaceAndRemoveADossierDocument) {
     messages->Expect(ui::MessageKind::Error, kNotFound, ui::mrOk);
     EXPECT_EQ(TFCvsComProc::OpenFtpDocRO(server, "Plan.docx"), QString());
     EXPECT_EQ(opened_.size(), 2);  // nothing downloaded, nothing opened
+}
+
+TEST_F(DocsTest, AWordDocumentOpensAsAProtectedReadOnlyCopy) {
+    ASSERT_TRUE(docxtest::WriteForm(Local("form.docx")));
+    const QString server = "Doc_3_Doc_1_12_41.docx";
+    ASSERT_TRUE(TFCvsComProc::CopyFtpDoc(Local("form.docx"), server));
+    const QString ro = TFCvsComProc::OpenFtpDocRO(server, "Intake.docx");
+    EXPECT_EQ(ro, QDir(WorkFolder()).filePath("Intake.docx"));
+    EXPECT_EQ(opened_, QStringList{ro});
+    EXPECT_FALSE(QFileInfo(ro).permissions() & QFileDevice::WriteOwner);
+    office::Document doc;
+    doc.Open(ro);
+    EXPECT_TRUE(doc.IsProtectedReadOnly());
+    EXPECT_TRUE(doc.Contains("Naam: {naam}", office::Story::Body));
+    // Only the local copy is protected.
+    EXPECT_EQ(ReadAll(Dossier(server)), ReadAll(Local("form.docx")));
 }
 
 TEST_F(DocsTest, TemplatesAreFetchedUnderATimeStampedName) {

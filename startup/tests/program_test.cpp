@@ -59,7 +59,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
                             "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
-                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
+                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFWordProcs", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
                             "TFEditDoc", "TFClientPortaal", "TFObj_WMO", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
