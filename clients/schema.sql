@@ -323,3 +323,8 @@ ALTER TABLE clienten
   ADD COLUMN IF NOT EXISTS GebDatum      DATE NULL,
   ADD COLUMN IF NOT EXISTS eMail         VARCHAR(100) NOT NULL DEFAULT '',
   ADD KEY IF NOT EXISTS ix_clienten_bsn (BSN);
+
+-- The first contact with the municipality about the service (the notification date), read by
+-- the start-of-care check.
+ALTER TABLE zin ADD COLUMN IF NOT EXISTS QirDate DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE omd ADD COLUMN IF NOT EXISTS QirDate DATE NOT NULL DEFAULT '2000-01-01';

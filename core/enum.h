@@ -64,6 +64,23 @@ extern const TEnum LstTaakDatumRel[6];            // what a dossier task's plann
 extern const TEnum LstUWVTraject[7];              // kinds of UWV re-integration trajectories
 extern const TEnum LstUWVJobTraject[2];           // kinds of UWV job-coaching trajectories
 
+// The same tables under the names the WMO rules, the indication screens and the message
+// readers and writers use.
+inline constexpr EnumTable Enum_Eenheid{LstEenheid};
+inline constexpr EnumTable Enum_Frequentie{LstFrequentie};
+inline constexpr EnumTable Enum_twStatus{LstIndStatus};
+inline constexpr EnumTable Enum_ProdCatWMO{LstProductCatWMO};
+inline constexpr EnumTable Enum_ProdCatJW{LstProductCatJW};
+inline constexpr EnumTable Enum_RedenWijziging{LstRedenWijziging};
+inline constexpr EnumTable Enum_RedenEindeWMO{LstRedenEindeWMO};
+inline constexpr EnumTable Enum_RedenEindeJW{LstRedenEindeJW};
+inline constexpr EnumTable Enum_VerwijzerType{LstVerwijzer};
+inline constexpr EnumTable Enum_RedenAfwijzingVerzoek{LstRedenAfwijzing};
+inline constexpr EnumTable Enum_VerzoekStatus{LstVerzoekStatus};
+inline constexpr EnumTable Enum_Niveau{LstNiveau};
+inline constexpr EnumTable Enum_Verwijzer{LstVerwijzer};     // referrer of a youth-care client
+inline constexpr EnumTable Enum_Hulpvorm{LstJeugdhulpVorm};  // form of youth help
+
 // The constant text arrays.
 extern const QStringView TxtInkomen[12];          // source of income (client editor)
 extern const QStringView TxtSchuldhulp[6];        // debt counselling (client editor, OZL support plan)

@@ -1,20 +1,115 @@
--- Customer database: indications and requests to change (minimal; the indications subsystem completes them).
+-- Customer database: indications, requests to change, return codes and bandwidths.
 
--- The indications of a client per service (ZinPGB).
+-- The indications of a client per service (ZinPGB): WMO and youth-care allocations (0 OZL,
+-- 6 OMD), contract indications (1) and the indication rows of other services. Dates are never
+-- NULL: 2000-01-01 stands for no date. Money is DECIMAL.
 CREATE TABLE IF NOT EXISTS indhistory (
-  Ident        INT NOT NULL AUTO_INCREMENT,
-  Client_Id    INT NOT NULL DEFAULT 0,
-  ZinPGB       INT NOT NULL DEFAULT 0,
-  BeginDate    DATE NULL,
-  EndDate      DATE NULL,
-  Deleted      TINYINT NOT NULL DEFAULT 0,
-  Budget       TINYINT NOT NULL DEFAULT 0,
-  BudgetUren   DOUBLE NOT NULL DEFAULT 0,
-  twStatus     INT NOT NULL DEFAULT 0,
-  Opdr_Id      INT NOT NULL DEFAULT 0,
+  Ident             INT NOT NULL AUTO_INCREMENT,
+  Client_Id         INT NOT NULL DEFAULT 0,
+  ZinPGB            INT NOT NULL DEFAULT 0,
+  Deleted           TINYINT NOT NULL DEFAULT 0,
+  BeginDate         DATE NOT NULL DEFAULT '2000-01-01',
+  EndDate           DATE NOT NULL DEFAULT '2000-01-01',
+  Opdr_Id           INT NOT NULL DEFAULT 0,
+  ToewijzingNummer  VARCHAR(30) NOT NULL DEFAULT '',
+  BeschikkingsNr    VARCHAR(30) NOT NULL DEFAULT '',
+  ProdCat           VARCHAR(5) NOT NULL DEFAULT '',
+  ProdCode          VARCHAR(10) NOT NULL DEFAULT '',
+  O_Ident           INT NOT NULL DEFAULT 0,
+  Ondersteuning     VARCHAR(100) NOT NULL DEFAULT '',
+  Volume            DOUBLE NOT NULL DEFAULT 0,
+  Eh                INT NOT NULL DEFAULT 1,
+  Frequentie        INT NOT NULL DEFAULT 2,
+  Aantal            DOUBLE NOT NULL DEFAULT 0,
+  Budget            DECIMAL(15,4) NOT NULL DEFAULT 0,
+  BudgetUren        DOUBLE NOT NULL DEFAULT 0,
+  IndUren           DOUBLE NOT NULL DEFAULT 0,
+  MinUren           DOUBLE NOT NULL DEFAULT 0,
+  UurTarief         DECIMAL(15,4) NOT NULL DEFAULT 0,
+  Volwassen         INT NOT NULL DEFAULT 1,
+  UrenBB            INT NOT NULL DEFAULT 0,
+  BB_Ident          INT NOT NULL DEFAULT 0,
+  Bandbreedte       VARCHAR(100) NOT NULL DEFAULT '---',
+  Weken             INT NOT NULL DEFAULT 1,
+  Decl_Ind          TINYINT NOT NULL DEFAULT 0,
+  StartDeclPerc     DOUBLE NOT NULL DEFAULT 0,
+  EindDeclPerc      DOUBLE NOT NULL DEFAULT 0,
+  StartDecl_Id      INT NOT NULL DEFAULT 0,
+  EindDecl_Id       INT NOT NULL DEFAULT 0,
+  KlantNrZK         VARCHAR(30) NOT NULL DEFAULT '',
+  KlantNrSVB        VARCHAR(30) NOT NULL DEFAULT '',
+  Zorg              VARCHAR(100) NOT NULL DEFAULT '',
+  DebNr             INT NOT NULL DEFAULT 0,
+  ContractType      INT NOT NULL DEFAULT 0,
+  IndType           INT NOT NULL DEFAULT 0,
+  WijzigReden       INT NOT NULL DEFAULT 0,
+  twStatus          INT NOT NULL DEFAULT 0,
+  twVerzoek         DATE NOT NULL DEFAULT '2000-01-01',
+  twToegewezen      DATE NOT NULL DEFAULT '2000-01-01',
+  twGestart         DATE NOT NULL DEFAULT '2000-01-01',
+  twWijzigen        DATE NOT NULL DEFAULT '2000-01-01',
+  twGestopt         DATE NOT NULL DEFAULT '2000-01-01',
+  twTijdGestopt     DATE NOT NULL DEFAULT '2000-01-01',
+  twAfgewezen       DATE NOT NULL DEFAULT '2000-01-01',
+  twJournaal        MEDIUMTEXT NOT NULL DEFAULT '',
+  twStopIndex       INT NOT NULL DEFAULT 0,
+  twVerzoekRef      VARCHAR(40) NOT NULL DEFAULT '',
+  twWijzigenRef     VARCHAR(40) NOT NULL DEFAULT '',
   PRIMARY KEY (Ident),
-  KEY ix_indhistory_client (Client_Id)
+  KEY ix_indhistory_client (Client_Id),
+  KEY ix_indhistory_client_prod (Client_Id, ZinPGB, EndDate),
+  KEY ix_indhistory_toewijzing (ToewijzingNummer)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- An older indhistory: its dates get the empty date instead of NULL, Budget becomes an amount.
+UPDATE indhistory SET BeginDate='2000-01-01' WHERE BeginDate IS NULL;
+UPDATE indhistory SET EndDate='2000-01-01' WHERE EndDate IS NULL;
+ALTER TABLE indhistory MODIFY COLUMN BeginDate DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory MODIFY COLUMN EndDate DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory MODIFY COLUMN Budget DECIMAL(15,4) NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS ToewijzingNummer VARCHAR(30) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS BeschikkingsNr VARCHAR(30) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS ProdCat VARCHAR(5) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS ProdCode VARCHAR(10) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS O_Ident INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Ondersteuning VARCHAR(100) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Volume DOUBLE NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Eh INT NOT NULL DEFAULT 1;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Frequentie INT NOT NULL DEFAULT 2;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Aantal DOUBLE NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS IndUren DOUBLE NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS MinUren DOUBLE NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS UurTarief DECIMAL(15,4) NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Volwassen INT NOT NULL DEFAULT 1;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS UrenBB INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS BB_Ident INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Bandbreedte VARCHAR(100) NOT NULL DEFAULT '---';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Weken INT NOT NULL DEFAULT 1;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Decl_Ind TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS StartDeclPerc DOUBLE NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS EindDeclPerc DOUBLE NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS StartDecl_Id INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS EindDecl_Id INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS KlantNrZK VARCHAR(30) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS KlantNrSVB VARCHAR(30) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS Zorg VARCHAR(100) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS DebNr INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS ContractType INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS IndType INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS WijzigReden INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twVerzoek DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twToegewezen DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twGestart DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twWijzigen DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twGestopt DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twTijdGestopt DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twAfgewezen DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twJournaal MEDIUMTEXT NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twStopIndex INT NOT NULL DEFAULT 0;
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twVerzoekRef VARCHAR(40) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twWijzigenRef VARCHAR(40) NOT NULL DEFAULT '';
+ALTER TABLE indhistory ADD INDEX IF NOT EXISTS ix_indhistory_client_prod (Client_Id, ZinPGB, EndDate);
+ALTER TABLE indhistory ADD INDEX IF NOT EXISTS ix_indhistory_toewijzing (ToewijzingNummer);
 
 -- Requests to the municipality.
 CREATE TABLE IF NOT EXISTS verzoek (
@@ -88,4 +183,43 @@ CREATE TABLE IF NOT EXISTS product_tarief (
   MaandDeclDag  INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_product_tarief_source (Product, Source_Id, StartDatum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The return codes of the iWMO/iJW 3.2 messages with their descriptions.
+CREATE TABLE IF NOT EXISTS wmo_code (
+  RetourCode  VARCHAR(10) NOT NULL,
+  Oms         VARCHAR(400) NOT NULL DEFAULT '',
+  PRIMARY KEY (RetourCode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+INSERT IGNORE INTO wmo_code (RetourCode, Oms) VALUES
+  ('0001', 'Bericht is afgekeurd om technische redenen.'),
+  ('0200', 'Geen opmerking over deze berichtklasse.'),
+  ('0233', 'Berichtklasse is niet beoordeeld.'),
+  ('8001', 'Declaratie is toegewezen.'),
+  ('8848', 'Dagtekening is gevuld met een datum die in de toekomst ligt.'),
+  ('9056', 'Identificatie per berichtsoort is niet uniek voor de verzendende partij.'),
+  ('9103', 'StatusAanlevering heeft de waarde 2 (Gewijzigde aanlevering), maar er is geen eerdere aanlevering voor de betreffende client met dezelfde sleutel.'),
+  ('9104', 'Een eerder met StatusAanlevering 3 verwijderd bericht kan niet worden gewijzigd met StatusAanlevering 2.'),
+  ('9365', 'Als er al een antwoordbericht is met dezelfde ReferentieAanbieder dan moet VerzoekAntwoord daar de waarde 2 (Aanvraag in onderzoek) hebben.');
+
+-- Bandwidths of OZL indications: a band of hours tied to a type of support.
+CREATE TABLE IF NOT EXISTS bandbreedtes (
+  Ident            INT NOT NULL AUTO_INCREMENT,
+  bb_Beschrijving  VARCHAR(100) NOT NULL DEFAULT '',
+  Type             INT NOT NULL DEFAULT 0,
+  bb_Minuren       DOUBLE NOT NULL DEFAULT 0,
+  Deleted          TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The tariff and product code of a support product in a bandwidth.
+CREATE TABLE IF NOT EXISTS bbtarief (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  o_Ident      INT NOT NULL DEFAULT 0,
+  bb_Ident     INT NOT NULL DEFAULT 0,
+  BB_Tarief    DECIMAL(15,4) NOT NULL DEFAULT 0,
+  BB_ProdCode  VARCHAR(10) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_bbtarief_o_bb (o_Ident, bb_Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

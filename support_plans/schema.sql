@@ -117,3 +117,8 @@ CREATE TABLE IF NOT EXISTS leefgebieden (
   Deleted  TINYINT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The dates and status of a goal that the WMO rules read (0 open, 1 achieved, 2 not achieved).
+ALTER TABLE doel ADD COLUMN IF NOT EXISTS StartDate DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS VervalDate DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS DoelStatus INT NOT NULL DEFAULT 0;

@@ -24,3 +24,7 @@ CREATE TABLE IF NOT EXISTS actafw (
   PRIMARY KEY (Ident),
   KEY ix_actafw_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The kind of a dossier task (2 evaluation) and the day it was completed.
+ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Cat INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS GereedDatum DATE NOT NULL DEFAULT '2000-01-01';
