@@ -249,8 +249,9 @@ QByteArray TFVecozoAPI::UnpackPayload(const QByteArray& Zip) {
     QByteArray copy = Zip;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    // One character per byte and back again: the entry's bytes unchanged.
-    return TFCvsComProc::UnZipStream(buffer).toLatin1();
+    // One character per byte and back again: the entry's bytes unchanged. The message is the
+    // first entry; a few more are tolerated, a flood of them is not.
+    return TFCvsComProc::UnZipStream(buffer, TFCvsComProc::MaxUnzipEntryBytes, MaxPayloadEntries).toLatin1();
 }
 
 TFVecozoAPI::Binding TFVecozoAPI::Bind(const TFInstallSettings& install) const {

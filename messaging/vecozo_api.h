@@ -91,8 +91,9 @@ public:
     // Base64 (one line) of a ZIP holding one Deflate entry "<new guid>.txt": the text in UTF-8
     // followed by CR LF. Packed in memory.
     static QByteArray PackMessage(const QString& Mess);
-    // The first entry of a ZIP archive, refused (std::runtime_error) when it is no ZIP, holds more
-    // than one entry or inflates beyond the unpacking limit.
+    // The first entry of a ZIP archive, refused (std::runtime_error) when it is no ZIP, is empty,
+    // holds more than MaxPayloadEntries entries or inflates beyond the unpacking limit.
+    static constexpr int MaxPayloadEntries = 16;
     static QByteArray UnpackPayload(const QByteArray& Zip);
 
     static QString PullNs();       // pull service and its operations
