@@ -282,6 +282,7 @@ public:
                         env.Value(otherCa ? "ORVAT_VECOZO_OTHER_CA_KEY" : "ORVAT_VECOZO_CA_KEY"));
     }
     void AddGoodCert() { AddCert("vecozo.pem", kCertName, -30, 700); }
+    QString CertPath(const QString& file) const { return InstallPath("certificates/" + file); }
 
     // Queues messages at the peer; returns their payload addresses.
     QStringList Queue(const QString& type, const QJsonArray& messages) {
@@ -575,6 +576,17 @@ TEST_F(VecozoApiTest, LogLevelOneLogsTheExchangeAndNeverThePassphrase) {
     for (const auto& m : messages->Shown()) EXPECT_FALSE(m.text.contains(QString::fromUtf8(kPass)));
 }
 
+TEST_F(VecozoApiTest, WithoutAServiceHostNothingIsSent) {
+    AddGoodCert();
+    messages->AnswerAll(1);
+    WriteVecozoIni(QString());
+    QList<TBericht> list;
+    EXPECT_FALSE(api->LijstOphalen(list, "WMO"));
+    ASSERT_EQ(ErrorsShown().size(), 1);
+    EXPECT_TRUE(ErrorsShown()[0].contains("Er is geen Vecozo-server ingesteld")) << ErrorsShown()[0].toStdString();
+    EXPECT_TRUE(Requests().isEmpty());
+}
+
 // ---- The certificate check ----
 
 TEST_F(VecozoApiTest, CertificateCheckCases) {
@@ -608,6 +620,13 @@ TEST_F(VecozoApiTest, CertificateCheckCases) {
          "systeem certificaat aanvragen en installeren."},
         {"signed by another CA",
          [](VecozoApiTest& t) { t.AddCert("vecozo.pem", kCertName, -1, 700, CertFormat::EncryptedPem, true); }, false, ""},
+        {"a key the installation's passphrase does not open",
+         [](VecozoApiTest& t) {
+             const TestEnv& env = TestEnv::Get();
+             MakeCertificate(t.CertPath("vecozo.pem"), kCertName, -1, 700, CertFormat::EncryptedPem,
+                             "ander-wachtwoord", env.Value("ORVAT_VECOZO_CA"), env.Value("ORVAT_VECOZO_CA_KEY"));
+         },
+         false, ""},
         {"a subject the service refuses",
          [](VecozoApiTest& t) { t.AddCert("vecozo.pem", "VZGEWEIGERD001 - 01-01-2026", -1, 700); }, false, ""},
     };
