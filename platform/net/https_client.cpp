@@ -126,14 +126,19 @@ void* HttpsClient::Prepare(const QString& url) {
         caBytes_ = options_.caFile.toLocal8Bit();
         curl_easy_setopt(h, CURLOPT_CAINFO, caBytes_.constData());
     }
+    // The reset above dropped the handle's pointer to the previous list.
     resolve_.reset();
+    curl_slist* list = nullptr;
     for (const QString& entry : options_.resolve) {
-        curl_slist* next = curl_slist_append(resolve_.get(), entry.toUtf8().constData());
-        if (!next) throw HttpsError(Kind::Other, QStringLiteral("Onvoldoende geheugen."));
-        resolve_.release();
-        resolve_.reset(next);
+        curl_slist* next = curl_slist_append(list, entry.toUtf8().constData());
+        if (!next) {
+            curl_slist_free_all(list);
+            throw HttpsError(Kind::Other, QStringLiteral("Onvoldoende geheugen."));
+        }
+        list = next;
     }
-    if (resolve_) curl_easy_setopt(h, CURLOPT_RESOLVE, resolve_.get());
+    resolve_.reset(list);
+    if (list) curl_easy_setopt(h, CURLOPT_RESOLVE, list);
     if (cert_) {
         certBytes_ = cert_->file.toLocal8Bit();
         curl_easy_setopt(h, CURLOPT_SSLCERT, certBytes_.constData());
