@@ -92,3 +92,24 @@ QString TFInstallSettings::MetaUser() const {
     const QString v = Value("Server", "MetaUser");
     return v.isEmpty() ? QStringLiteral("orvat_admin") : v;
 }
+
+QString TFInstallSettings::VecozoAccHost() const {
+    const QString v = Value("Vecozo", "AccHost").trimmed();
+    return v.isEmpty() ? VecozoHost() : v;
+}
+
+QStringList TFInstallSettings::VecozoResolve() const {
+    return Value("Vecozo", "Resolve").split(QChar(u' '), Qt::SkipEmptyParts);
+}
+
+namespace {
+int Seconds(const QString& text, int fallback) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok && v > 0 && v <= 3600 ? v : fallback;
+}
+}  // namespace
+
+int TFInstallSettings::VecozoConnectTimeout() const { return Seconds(Value("Vecozo", "ConnectTimeout"), 15); }
+
+int TFInstallSettings::VecozoTimeout() const { return Seconds(Value("Vecozo", "Timeout"), 120); }

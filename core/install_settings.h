@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The values that belong to one installation and never to the code: the vendor's server, the
 // password of the central account database, the password salt, the time server, the help and
@@ -19,6 +20,11 @@
 //              mail account; CaFile: the CAs trusted for every mail server (a PEM file, relative
 //              to the installation folder; empty: the system's store)
 //   [SFTP]     HostKey (the file server's key fingerprint, "SHA256:..." as OpenSSH prints it)
+//   [Vecozo]   Host, AccHost (the production and acceptance API hosts, "name" or "name:port";
+//              AccHost is Host unless set), Passphrase (of the system certificate's key),
+//              CaFile (CAs trusted for VECOZO, relative to the installation folder; empty: the
+//              system's store), Resolve ("host:port:address" entries separated by blanks, for
+//              test installations), ConnectTimeout (15) and Timeout (120), in seconds
 // Values are taken as written (no list or escape syntax, so a password may hold any character);
 // whole-line comments start with ';' or '#'. Section and key names ignore case.
 class TFInstallSettings {
@@ -61,6 +67,15 @@ public:
     QString MailCaFile() const { return Value("Mail", "CaFile"); }
     // The one host key the file server may offer; "" leaves the key to first contact.
     QString SftpHostKey() const { return Value("SFTP", "HostKey"); }
+
+    // The VECOZO message service.
+    QString VecozoHost() const { return Value("Vecozo", "Host").trimmed(); }
+    QString VecozoAccHost() const;
+    QString VecozoPassphrase() const { return Value("Vecozo", "Passphrase"); }
+    QString VecozoCaFile() const { return Value("Vecozo", "CaFile").trimmed(); }
+    QStringList VecozoResolve() const;
+    int VecozoConnectTimeout() const;  // seconds
+    int VecozoTimeout() const;         // seconds
 
     // Any value by section and key; "" when absent.
     QString Value(const QString& section, const QString& key) const;

@@ -54,6 +54,7 @@
 #include "indications/obj_wmo.h"
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
+#include "messaging/vecozo_api.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -207,6 +208,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
          &Free<TFClientPortaal, FClientPortaal>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
+        {"TFVecozoAPI", 33, [](const TFInstallSettings&) { FVecozoAPI = new TFVecozoAPI; }, &Free<TFVecozoAPI, FVecozoAPI>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
         {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
         {"TFExportEmail", 34, [](const TFInstallSettings&) { FExportEmail = new TFExportEmail; }, &Free<TFExportEmail, FExportEmail>},
