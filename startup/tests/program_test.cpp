@@ -20,7 +20,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/user.h"
-#include "documents/edit_doc.h"
+#include "documents/records/edit_doc.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
