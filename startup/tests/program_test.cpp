@@ -59,13 +59,13 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
                             "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
-                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
+                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFEditSign", "TFSelWeek", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
+                            "TFEditDoc", "TFClientPortaal", "TFEditPP", "TFObj_WMO", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
-                            "TFSelWeekPeriod"};
+                            "TFSelWeekPeriod", "TFSignatureRep"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
     TFSplash splash;
