@@ -43,6 +43,17 @@ TFClientPortaal& Portaal() {
 
 int CurrentUser() { return FUser ? FUser->Ident() : 0; }
 
+// The row is deleted in the database already: take it out of the caller's list without a refresh,
+// so the bookmarks of a selection of several rows stay valid. A list that cannot delete rows
+// itself (no base table) is refreshed instead.
+void DropFromList(db::Dataset& Q) {
+    try {
+        Q.Delete();
+    } catch (const std::exception&) {
+        FData->ReFresh(Q);
+    }
+}
+
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
@@ -517,7 +528,7 @@ bool TFEditDoc::DelFinal(db::Dataset& Q) {
     if (!DeleteFinalRow(ident, Q.FieldByName(QStringLiteral("Bestand")).AsString(),
                         Q.FieldByName(QStringLiteral("DocName")).AsString(), false))
         return false;
-    FData->ReFresh(Q);
+    DropFromList(Q);
     return true;
 }
 
@@ -555,9 +566,9 @@ bool TFEditDoc::TrashDel(db::Dataset& Q) {
         }
     }
     Portaal().DelCPDocRef(int(ident));
-    const bool deleted = FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(ident));
-    FData->ReFresh(Q);
-    return deleted;
+    if (!FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(ident))) return false;
+    DropFromList(Q);
+    return true;
 }
 
 void TFEditDoc::DelAll(int ClientId) {

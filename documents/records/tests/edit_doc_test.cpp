@@ -392,7 +392,13 @@ TEST_F(EditDocTest, TrashDelKeepsALocalCopyAndAsksForAMissingFile) {
     Seed(32, 0, 1, "Cl_5_Doc_0_0_32.pdf", "kwijt.pdf");
     QFile::remove(Dossier("Cl_5_Doc_0_0_32.pdf"));
     ASSERT_TRUE(FData->SetSQL(Q, "select * from documenten where Deleted=1 order by Ident"));
+    // A selection of several rows is deleted row by row: the other rows' bookmarks must hold.
+    Q.Last();
+    const db::Bookmark second = Q.GetBookmark();
+    Q.First();
     EXPECT_TRUE(FEditDoc->TrashDel(Q));
+    EXPECT_EQ(Q.RecordCount(), 1);
+    EXPECT_TRUE(Q.BookmarkValid(second));
     EXPECT_EQ(coretest::Count("documenten", "Ident=31"), 0);
     EXPECT_FALSE(QFileInfo::exists(Dossier("Cl_5_Doc_0_0_31.pdf")));
 
