@@ -3,7 +3,7 @@
 
 #include "clients/dossier_parts/edit_eval.h"
 #include "core/user.h"
-#include "documents/edit_doc.h"
+#include "documents/records/edit_doc.h"
 #include "notifications/edit_incident.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

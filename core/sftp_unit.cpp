@@ -280,7 +280,11 @@ void TFSFtpUnit::DeleteAccountFiles(const QStringList& names) {
     const QString folder = FData ? FData->AccountDocFolder() : QString();
     if (folder.isEmpty()) return;  // without an account folder a name could land anywhere
     for (const QString& name : names) {
-        if (!name.isEmpty()) FileDelete(folder + name);
+        if (name.isEmpty() || FileDelete(folder + name)) continue;
+        // A file that is not there is gone as asked; one that stays (no right, no link) is logged.
+        const bool there = FileOnServer(folder + name);
+        if (there || !LastError.isEmpty())
+            FData->SysLog(1, QStringLiteral("<TFSFtpUnit.DeleteAccountFiles>: not deleted from the server: ") + name);
     }
 }
 

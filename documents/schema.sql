@@ -36,6 +36,48 @@ CREATE TABLE IF NOT EXISTS enum_doccat (
   KEY ix_enum_doccat_area (Area, Sort)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+ALTER TABLE documenten
+  ADD KEY IF NOT EXISTS ix_documenten_master (MasterType, MasterId);
+
+-- The categories every database holds: one default per document area, and the rows of fixed
+-- Ident that the program stores documents into (3 indications and messages, 4 and 13 support
+-- plans, evaluations and end-of-care reports, 6 the client record, 92/94/97 UWV plan, end and
+-- progress reports, 137 indication journal, 140/141 general-trajectory reports, 145 employee
+-- training, 999 employee expenses and mileage). Areas: 0 care services and the client record,
+-- 1 projects, commissioners and employers, 8 UWV, 9 declarations and settings templates,
+-- 10 function profiles, 11 UWV job coaching, 12 contracts, 14 general trajectories, 15 employee
+-- documents, 17 appraisal meetings, 18 incidents.
+INSERT IGNORE INTO enum_doccat (Ident, Cat, Area, `Default`, Sort) VALUES
+  (1, 'Algemeen', 0, 1, 1),
+  (2, 'Correspondentie', 0, 0, 2),
+  (3, 'Indicatie en berichten', 0, 0, 3),
+  (4, 'Ondersteuningsplan', 0, 0, 4),
+  (5, 'Rapportage', 0, 0, 5),
+  (6, 'Cliëntgegevens', 0, 0, 6),
+  (7, 'Toestemmingsverklaring', 0, 0, 7),
+  (13, 'Evaluatie en eindrapportage', 0, 0, 8),
+  (137, 'Indicatie logboek', 0, 0, 9),
+  (20, 'Algemeen', 1, 1, 1),
+  (21, 'Overeenkomst', 1, 0, 2),
+  (90, 'Algemeen', 8, 1, 1),
+  (92, 'Re-integratieplan', 8, 0, 2),
+  (94, 'Eindrapportage', 8, 0, 3),
+  (97, 'Voortgangsrapportage', 8, 0, 4),
+  (100, 'Declaraties en berichten', 9, 1, 1),
+  (101, 'Sjablonen', 9, 0, 2),
+  (110, 'Functieprofiel', 10, 1, 1),
+  (120, 'Algemeen', 11, 1, 1),
+  (121, 'Jobcoachplan', 11, 0, 2),
+  (130, 'Contract', 12, 1, 1),
+  (139, 'Algemeen', 14, 1, 1),
+  (140, 'Trajectplan', 14, 0, 2),
+  (141, 'Trajectrapportage', 14, 0, 3),
+  (146, 'Algemeen', 15, 1, 1),
+  (145, 'Opleiding en diploma', 15, 0, 2),
+  (999, 'Declaraties en kilometers', 15, 0, 9),
+  (170, 'Beoordelingsgesprek', 17, 1, 1),
+  (180, 'Incident', 18, 1, 1);
+
 CREATE TABLE IF NOT EXISTS cp_accounts (
   Ident          INT NOT NULL AUTO_INCREMENT,
   Client_Id      INT NOT NULL DEFAULT 0,

@@ -41,10 +41,13 @@
 #include "core/select_regio.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/settings_dialog.h"
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
-#include "documents/edit_doc.h"
+#include "documents/records/edit_doc.h"
+#include "documents/records/edit_sign.h"
+#include "documents/records/signature_rep.h"
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
 #include "documents/office/word_procs.h"
@@ -181,6 +184,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditCP", 17, [](const TFInstallSettings&) { FEditCP = new TFEditCP; }, &Free<TFEditCP, FEditCP>},
         {"TFObj_Alg", 17, [](const TFInstallSettings&) { FObj_Alg = new TFObj_Alg; }, &Free<TFObj_Alg, FObj_Alg>},
         {"TFWordProcs", 22, [](const TFInstallSettings&) { FWordProcs = new TFWordProcs; }, &Free<TFWordProcs, FWordProcs>},
+        {"TFEditSign", 22, [](const TFInstallSettings&) { FEditSign = new TFEditSign; }, &Free<TFEditSign, FEditSign>},
         {"TFSelWeek", 23, [](const TFInstallSettings&) { FSelWeek = new TFSelWeek; }, &Free<TFSelWeek, FSelWeek>},
         {"TFGetText2", 23, [](const TFInstallSettings&) { FGetText2 = new TFGetText2; }, &Free<TFGetText2, FGetText2>},
         {"TFEditText", 25, [](const TFInstallSettings&) { FEditText = new TFEditText; },
@@ -240,6 +244,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },
          &Free<TFEditDatumGereed, FEditDatumGereed>},
         {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},
+        {"TFSignatureRep", 49, [](const TFInstallSettings&) { FSignatureRep = new TFSignatureRep; },
+         &Free<TFSignatureRep, FSignatureRep>},
     };
     return list;
 }
@@ -279,6 +285,13 @@ void ConnectHooks() {
     if (FUser)
         FUser->MinimizeMain = [] {
             if (FMain) FMain->showMinimized();
+        };
+    // The B.E.M. form of the settings is stored as a settings template document.
+    if (FEditDoc)
+        TSettingsServices::StoreBEMDocument = [](const QString& FileName) {
+            return FEditDoc ? FEditDoc->Ins(0, 0, 23, 0, 9, 0, 0, 0, QStringLiteral("Temp"), FileName, false, false, true,
+                                            true)
+                            : 0;
         };
     if (FMain) FMain->SetArguments(Arguments());
 }

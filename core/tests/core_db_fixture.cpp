@@ -3,7 +3,7 @@
 
 #include "clients/dossier_parts/edit_eval.h"
 #include "core/get_text.h"
-#include "documents/edit_doc.h"
+#include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"
 #include "notifications/edit_incident.h"
 

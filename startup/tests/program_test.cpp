@@ -20,7 +20,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/user.h"
-#include "documents/edit_doc.h"
+#include "documents/records/edit_doc.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -59,13 +59,13 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
                             "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
                             "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
-                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFWordProcs", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
+                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFWordProcs", "TFEditSign", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
                             "TFEditDoc", "TFClientPortaal", "TFObj_WMO", "TFVecozoAPI", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
-                            "TFSelWeekPeriod"};
+                            "TFSelWeekPeriod", "TFSignatureRep"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
     TFSplash splash;
