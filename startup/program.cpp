@@ -44,6 +44,9 @@
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
 #include "documents/portal/client_portaal.h"
+#include "documents/portal/edit_cp_account.h"
+#include "documents/portal/edit_portaal_afs.h"
+#include "documents/portal/edit_portaal_taken.h"
 #include "hr/fr_teams.h"
 #include "indications/obj_wmo.h"
 #include "notifications/edit_incident.h"
@@ -192,6 +195,12 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
         {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
          &Free<TFClientPortaal, FClientPortaal>},
+        {"TFEditCpAccount", 33, [](const TFInstallSettings&) { FEditCpAccount = new TFEditCpAccount; },
+         &Free<TFEditCpAccount, FEditCpAccount>},
+        {"TFEditPortaalAfs", 33, [](const TFInstallSettings&) { FEditPortaalAfs = new TFEditPortaalAfs; },
+         &Free<TFEditPortaalAfs, FEditPortaalAfs>},
+        {"TFEditPortaalTaken", 33, [](const TFInstallSettings&) { FEditPortaalTaken = new TFEditPortaalTaken; },
+         &Free<TFEditPortaalTaken, FEditPortaalTaken>},
         {"TFEditPP", 33, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
