@@ -219,43 +219,38 @@ TEST_F(ClientPortaalTest, ClientIdZeroNeverMeansTheOtherPersonsAccounts) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-// A statement refused halfway leaves rows and files as they were, for either removal.
+// A statement refused late in the change leaves rows and files as they were, for either removal.
 TEST_F(ClientPortaalTest, AFailedStatementChangesNothing) {
     struct Case {
-        const char* table;  // refuses deletes
-        const char* where;
+        const char* operation;  // as it names itself in the log
+        const char* trigger;    // refuses the last statement of the operation
         std::function<bool()> run;
     } cases[] = {
-        // The access rows are the last statement of StopPortaal.
-        {"cp_toegang", "StopPortaal", [] { return FClientPortaal->StopPortaal(C); }},
-        // The shares are the last statement of an account's deletion.
-        {"cp_rechten", "Delete", [] { return FEditCpAccount->Delete(12); }},
+        {"TFClientPortaal.StopPortaal",
+         "BEFORE DELETE ON cp_toegang FOR EACH ROW BEGIN IF OLD.Client_Id = 901 THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'; END IF; END",
+         [] { return FClientPortaal->StopPortaal(C); }},
+        // Upload shares go earlier, with their documents; the account's other shares come last.
+        {"TFEditCpAccount.Delete",
+         "BEFORE DELETE ON cp_rechten FOR EACH ROW BEGIN IF OLD.Item <> 3 THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'; END IF; END",
+         [] { return FEditCpAccount->Delete(12); }},
     };
     FEditCpAccount = new TFEditCpAccount;
+    messages->AnswerAll(ui::mrYes);
     for (const Case& c : cases) {
-        CustomerExec(QString("CREATE TRIGGER portal_refuses_delete BEFORE DELETE ON %1 FOR EACH ROW "
-                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'")
-                         .arg(c.table));
-        // The trigger refuses the first delete of cp_rechten already: let the shares of documents
-        // pass so the failure comes late.
-        if (QString(c.table) == "cp_rechten")
-            CustomerExec("DROP TRIGGER portal_refuses_delete; CREATE TRIGGER portal_refuses_delete BEFORE DELETE ON "
-                         "cp_rechten FOR EACH ROW BEGIN IF OLD.Item <> 3 THEN SIGNAL SQLSTATE '45000' SET "
-                         "MESSAGE_TEXT = 'locked'; END IF; END");
-        messages->AnswerAll(ui::mrYes);
+        CustomerExec(QString("CREATE TRIGGER portal_refuses_delete ") + c.trigger);
         const QString before = Snapshot();
         const QStringList filesBefore = FilesLeft();
-        EXPECT_FALSE(c.run()) << c.where;
-        EXPECT_EQ(Snapshot(), before) << c.where;
-        EXPECT_EQ(FilesLeft(), filesBefore) << c.where;
+        EXPECT_FALSE(c.run()) << c.operation;
+        EXPECT_EQ(Snapshot(), before) << c.operation;
+        EXPECT_EQ(FilesLeft(), filesBefore) << c.operation;
         const QStringList log = LogRows();
-        EXPECT_TRUE(log.contains(QString("1|<%1.%2>: Een opdracht is mislukt, er is niets gewijzigd.")
-                                     .arg(QString(c.table) == "cp_toegang" ? "TFClientPortaal" : "TFEditCpAccount",
-                                          c.where)))
+        EXPECT_TRUE(log.contains(QString("1|<%1>: Een opdracht is mislukt, er is niets gewijzigd.").arg(c.operation)))
             << log.join('\n').toStdString();
         // The refused statement itself is in the log too, not lost with the rollback.
         EXPECT_FALSE(log.filter("locked").isEmpty()) << log.join('\n').toStdString();
-        CustomerExec("DROP TRIGGER portal_refuses_delete");
+        CustomerExec("DROP TRIGGER portal_refuses_delete; delete from syslog");
     }
 }
 
