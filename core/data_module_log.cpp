@@ -73,6 +73,8 @@ void TFData::SysLogDB(db::Query& Q, int Cat, const QString& Mess) {
         deferredLog_.append({Cat, Mess});
         return;
     }
+    // Lines held back by a transaction that has ended come first (main thread: our connection).
+    if (Q.Connection() == &DBConnection && !deferredLog_.isEmpty() && !DBConnection.InTransaction()) FlushDeferredLog();
     if (!InsertLogRow(Q, Cat, Mess)) SysLogFile(Cat, Mess);
 }
 

@@ -78,27 +78,54 @@ INSERT IGNORE INTO enum_doccat (Ident, Cat, Area, `Default`, Sort) VALUES
   (170, 'Beoordelingsgesprek', 17, 1, 1),
   (180, 'Incident', 18, 1, 1);
 
+-- Client portal, shared with the portal's web application. A new account is inactive and
+-- belongs to no client (Client_Id 0: an account of another person); 2000-01-01 is the empty date.
 CREATE TABLE IF NOT EXISTS cp_accounts (
   Ident          INT NOT NULL AUTO_INCREMENT,
   Client_Id      INT NOT NULL DEFAULT 0,
   Naam           VARCHAR(100) NOT NULL DEFAULT '',
+  Adres          VARCHAR(100) NOT NULL DEFAULT '',
+  Postcode       VARCHAR(10) NOT NULL DEFAULT '',
+  Woonplaats     VARCHAR(100) NOT NULL DEFAULT '',
+  Tel            VARCHAR(30) NOT NULL DEFAULT '',
   EMail          VARCHAR(255) NOT NULL DEFAULT '',
   Active         TINYINT NOT NULL DEFAULT 0,
+  ActivatieDate  DATE NOT NULL DEFAULT '2000-01-01',
   Password       VARCHAR(64) NOT NULL DEFAULT '',
-  LastLogin      DATE NULL,
+  PWDate         DATE NOT NULL DEFAULT '2000-01-01',
+  Token2FA       VARCHAR(64) NOT NULL DEFAULT '',
+  LastLogin      DATE NOT NULL DEFAULT '2000-01-01',
   PRIMARY KEY (Ident),
   KEY ix_cp_accounts_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+ALTER TABLE cp_accounts
+  ADD COLUMN IF NOT EXISTS Adres          VARCHAR(100) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS Postcode       VARCHAR(10) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS Woonplaats     VARCHAR(100) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS Tel            VARCHAR(30) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS ActivatieDate  DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS PWDate         DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS Token2FA       VARCHAR(64) NOT NULL DEFAULT '';
+-- LastLogin was created without a default: a database of before holds NULL for "never".
+UPDATE cp_accounts SET LastLogin = '2000-01-01' WHERE LastLogin IS NULL;
+ALTER TABLE cp_accounts
+  MODIFY COLUMN LastLogin DATE NOT NULL DEFAULT '2000-01-01';
 
 CREATE TABLE IF NOT EXISTS cp_toegang (
   Ident       INT NOT NULL AUTO_INCREMENT,
   Account_Id  INT NOT NULL DEFAULT 0,
   Client_Id   INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
-  KEY ix_cp_toegang_client (Client_Id)
+  KEY ix_cp_toegang_client (Client_Id),
+  KEY ix_cp_toegang_account (Account_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- Shares: Item 0 document, 1 appointment, 2 task, 3 client upload.
+ALTER TABLE cp_toegang
+  ADD INDEX IF NOT EXISTS ix_cp_toegang_account (Account_Id);
+
+-- Shares: Item 0 document, 1 appointment, 2 task, 3 client upload. Status belongs to the daily
+-- background run: new shares start at 0.
 CREATE TABLE IF NOT EXISTS cp_rechten (
   Ident       INT NOT NULL AUTO_INCREMENT,
   Item        INT NOT NULL DEFAULT 0,
@@ -109,28 +136,48 @@ CREATE TABLE IF NOT EXISTS cp_rechten (
   Status      INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_cp_rechten_item (Item, Item_Id),
-  KEY ix_cp_rechten_client (Client_Id)
+  KEY ix_cp_rechten_client (Client_Id),
+  KEY ix_cp_rechten_account (Account_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+ALTER TABLE cp_rechten
+  ADD INDEX IF NOT EXISTS ix_cp_rechten_account (Account_Id);
+
 CREATE TABLE IF NOT EXISTS portaal_afs (
-  Ident      INT NOT NULL AUTO_INCREMENT,
-  Client_Id  INT NOT NULL DEFAULT 0,
-  VanDate    DATETIME NULL,
-  TotDate    DATETIME NULL,
-  Oms        VARCHAR(255) NOT NULL DEFAULT '',
+  Ident         INT NOT NULL AUTO_INCREMENT,
+  Client_Id     INT NOT NULL DEFAULT 0,
+  VanDate       DATETIME NULL,
+  TotDate       DATETIME NULL,
+  Oms           VARCHAR(255) NOT NULL DEFAULT '',
+  Locatie       VARCHAR(255) NOT NULL DEFAULT '',
+  Beschrijving  TEXT NULL,
+  Bevestigd     TINYINT NOT NULL DEFAULT 0,
+  BevestigDate  DATE NOT NULL DEFAULT '2000-01-01',
   PRIMARY KEY (Ident),
   KEY ix_portaal_afs_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+ALTER TABLE portaal_afs
+  ADD COLUMN IF NOT EXISTS Locatie       VARCHAR(255) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS Beschrijving  TEXT NULL,
+  ADD COLUMN IF NOT EXISTS Bevestigd     TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS BevestigDate  DATE NOT NULL DEFAULT '2000-01-01';
+
 CREATE TABLE IF NOT EXISTS portaal_taken (
-  Ident      INT NOT NULL AUTO_INCREMENT,
-  Client_Id  INT NOT NULL DEFAULT 0,
-  Datum      DATE NULL,
-  Oms        VARCHAR(255) NOT NULL DEFAULT '',
-  Gereed     TINYINT NOT NULL DEFAULT 0,
+  Ident         INT NOT NULL AUTO_INCREMENT,
+  Client_Id     INT NOT NULL DEFAULT 0,
+  Datum         DATE NULL,
+  Oms           VARCHAR(255) NOT NULL DEFAULT '',
+  Beschrijving  TEXT NULL,
+  Gereed        TINYINT NOT NULL DEFAULT 0,
+  GereedDate    DATE NOT NULL DEFAULT '2000-01-01',
   PRIMARY KEY (Ident),
   KEY ix_portaal_taken_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+ALTER TABLE portaal_taken
+  ADD COLUMN IF NOT EXISTS Beschrijving  TEXT NULL,
+  ADD COLUMN IF NOT EXISTS GereedDate    DATE NOT NULL DEFAULT '2000-01-01';
 
 -- Shared templates: files in the shared templates folder of the file server ("accounts/common/documents/").
 CREATE TABLE IF NOT EXISTS templates (

@@ -52,6 +52,9 @@
 #include "documents/mail/email.h"
 #include "documents/office/word_procs.h"
 #include "documents/portal/client_portaal.h"
+#include "documents/portal/edit_cp_account.h"
+#include "documents/portal/edit_portaal_afs.h"
+#include "documents/portal/edit_portaal_taken.h"
 #include "hr/fr_teams.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
@@ -211,6 +214,12 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
         {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
          &Free<TFClientPortaal, FClientPortaal>},
+        {"TFEditCpAccount", 33, [](const TFInstallSettings&) { FEditCpAccount = new TFEditCpAccount; },
+         &Free<TFEditCpAccount, FEditCpAccount>},
+        {"TFEditPortaalAfs", 33, [](const TFInstallSettings&) { FEditPortaalAfs = new TFEditPortaalAfs; },
+         &Free<TFEditPortaalAfs, FEditPortaalAfs>},
+        {"TFEditPortaalTaken", 33, [](const TFInstallSettings&) { FEditPortaalTaken = new TFEditPortaalTaken; },
+         &Free<TFEditPortaalTaken, FEditPortaalTaken>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFVecozoAPI", 33, [](const TFInstallSettings&) { FVecozoAPI = new TFVecozoAPI; }, &Free<TFVecozoAPI, FVecozoAPI>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
