@@ -3,6 +3,7 @@
 #include "startup/program.h"
 
 #include "clients/dossier_parts/edit_pp.h"
+#include "clients/record/edit_client.h"
 #include "clients/edit_eval.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
@@ -193,6 +194,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
          &Free<TFClientPortaal, FClientPortaal>},
         {"TFEditPP", 33, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
+        {"TFEditClient", 33, [](const TFInstallSettings&) { FEditClient = new TFEditClient; },
+         &Free<TFEditClient, FEditClient>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
         {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
