@@ -1,4 +1,4 @@
-// The whole program, clients: from the start page a client is created in a chosen region, edited
+// The whole program, clients: from the start page a client is created in the chosen region, edited
 // again from its card, and a second creation is cancelled without leaving a row behind.
 #include "app/tests/whole_program_fixture.h"
 
@@ -7,7 +7,6 @@
 #include "startup/main_page.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -19,23 +18,25 @@ TFrClienten* Cards() {
     return page ? page->Clienten() : nullptr;
 }
 
-// The region picker: the filter stands on all regions after the login.
-void PickRegion(ProgramDriver& d, const QString& region) {
-    d.OnWindow("TFSelectRegio", [region](QWidget& w) {
-        auto* box = w.findChild<QComboBox*>("cbRegios");
-        if (box) box->setCurrentIndex(box->findText(region));
-        ProgramDriver::Click(w, "BOK");
-    });
+// Chooses the region of the region filter, as the region box of the start page does.
+void ChooseRegion(int regioId) {
+    const auto& regios = FObj_Regio->Regios();
+    for (int i = 0; i < regios.size(); ++i)
+        if (regios[i].Regio_Id == regioId) FObj_Regio->SetIndex(i);
 }
 
 TEST_F(WholeProgramTest, ClientsAreCreatedEditedAndACancelledCreationLeavesNothing) {
     coretest::Databases::Get().customer->Exec(
         "delete from clienten; delete from lastclient; delete from zin; delete from persoonlijkplan;"
-        "delete from hoofddoelen; delete from doel; delete from omd_pp;");
+        "delete from hoofddoelen; delete from doel; delete from omd_pp;"
+        // Adding clients takes the client-lists right.
+        "insert into rechten (Ident, Oms) values (11, 'Clientlijsten'); insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 11);");
     ProgramDriver d;
     FirstStart(d);
-    d.Do("add a client", [] { ProgramDriver::Click(*FMain, "BAddClient"); });
-    PickRegion(d, "Zuid");
+    d.Do("add a client in Zuid", [] {
+        ChooseRegion(2);
+        ProgramDriver::Click(*FMain, "BAddClient");
+    });
     d.OnWindow("TFEditClient", [](QWidget& w) {
         ProgramDriver::Type(w, "EAchterNaam", "Dijk");
         ProgramDriver::Type(w, "EAchterNaamTV", "van");
@@ -57,8 +58,10 @@ TEST_F(WholeProgramTest, ClientsAreCreatedEditedAndACancelledCreationLeavesNothi
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("back on the start page", [] { return !QApplication::activeModalWidget(); },
-           [] { ProgramDriver::Click(*FMain, "BAddClient"); });
-    PickRegion(d, "Noord");
+           [] {
+               ChooseRegion(1);
+               ProgramDriver::Click(*FMain, "BAddClient");
+           });
     d.OnWindow("TFEditClient", [](QWidget& w) {
         ProgramDriver::Type(w, "EAchterNaam", "Weg");
         ProgramDriver::Click(w, "BNOK");

@@ -6,6 +6,7 @@
 #include "core/data_module.h"
 #include "core/edit_common.h"
 #include "core/edit_memo.h"
+#include "core/enum.h"
 #include "core/help.h"
 #include "core/mess.h"
 #include "core/select_regio.h"
@@ -553,7 +554,7 @@ QStringList TFEditClient::BSNWarnings(const QString& BSN, int ClientId) {
     if (!FData->SetSQL(Q,
                        QStringLiteral("select Ident, BSN, AchterNaam, Active from clienten "
                                       "where LPAD(TRIM(BSN), 9, '0') = :BSN and Ident <> :Ident order by Ident"),
-                       {{QStringLiteral("BSN"), BSN.rightJustified(9, u'0')}, {QStringLiteral("Ident"), ClientId}}))
+                       {{QStringLiteral("BSN"), PadZerosLeft(BSN, 9)}, {QStringLiteral("Ident"), ClientId}}))
         return warnings;
     QList<QPair<int, bool>> others;
     for (Q.First(); !Q.Eof(); Q.Next())
@@ -659,7 +660,7 @@ void TFEditClient::WriteControls() {
     for (int i = 0; i < CBGer.size(); ++i) set(GerLists()[i], std::max(CBGer[i]->currentIndex(), 0));
     set(QStringLiteral("BSNCheck"), CBBSNCheck->isChecked() ? 1 : 0);
     const QString bsn = Q.FieldByName(QStringLiteral("BSN")).AsString().trimmed();
-    if (!bsn.isEmpty()) set(QStringLiteral("BSN"), bsn.rightJustified(9, u'0'));
+    if (!bsn.isEmpty()) set(QStringLiteral("BSN"), PadZerosLeft(bsn, 9));
     if (InfoChanged[0]) set(QStringLiteral("InfoDate"), QDate::currentDate());
     if (InfoChanged[1]) set(QStringLiteral("ger_Date"), QDate::currentDate());
 }
