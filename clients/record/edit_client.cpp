@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <exception>
 
@@ -172,12 +173,14 @@ TFEditClient::TFEditClient(QWidget* parent) : ui::Form(parent) {
         return page;
     };
     QWidget* algemeen = scrolled(&SBAlgemeen, QStringLiteral("SBAlgemeen"));
+    SBAlgemeen->viewport()->installEventFilter(this);
     BuildAlgemeen(algemeen);
     PageControl1->addTab(SBAlgemeen, QStringLiteral("Algemene gegevens"));
     QWidget* fin = plain(QStringLiteral("TabFinancieel"));
     BuildFinancieel(fin);
     PageControl1->addTab(fin, QStringLiteral("Financiële gegevens"));
     QWidget* kind = scrolled(&SBKinderen, QStringLiteral("SBKinderen"));
+    SBKinderen->viewport()->installEventFilter(this);
     BuildKinderen(kind);
     PageControl1->addTab(SBKinderen, QStringLiteral("Kinderen"));
     QWidget* info = plain(QStringLiteral("TabInfo"));
@@ -588,6 +591,14 @@ void TFEditClient::ShowAge() {
 }
 
 bool TFEditClient::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        for (QScrollArea* area : {SBAlgemeen, SBKinderen}) {
+            if (watched != area->viewport()) continue;
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            if (TFCvsComProc::VertScrollBox(area, wheel->globalPosition().toPoint(), wheel->angleDelta().y()))
+                return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick && QClient->InEditMode()) {
         const QString field = watched->property("clientField").toString();
         auto* memo = watched->parent() ? qobject_cast<ui::TMyDBRichEdit*>(watched->parent()) : nullptr;

@@ -62,7 +62,8 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFSelWeek", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
+                            "TFEditDoc", "TFClientPortaal", "TFEditPP", "TFEditClient", "TFObj_WMO",
+                            "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
                             "TFSelWeekPeriod"};
