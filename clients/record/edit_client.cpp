@@ -699,6 +699,7 @@ bool TFEditClient::Edit(int ClientId) {
     if (!FData) return false;
     if (QClient->Connection() != &FData->DBConnection) QClient->SetConnection(&FData->DBConnection);
     if (!FData->GetRecord(*QClient, QStringLiteral("clienten"), ClientId, kIdent)) {
+        QClient->Close();
         Starting = false;
         return false;
     }
