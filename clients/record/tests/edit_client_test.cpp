@@ -312,6 +312,29 @@ TEST_F(EditClientTest, AnUnknownClientShowsNothing) {
     EXPECT_EQ(driver.Shown(), 0);
 }
 
+TEST_F(EditClientTest, ARefusedSaveKeepsTheDialogOpenAndReportsNoSuccess) {
+    CustomerExec("insert into clienten (Ident, AchterNaam, Created) values (4, 'Vast', '2024-05-02');");
+    FUser->UserData.ReadOnly = true;
+    FData->ConnectReadOnly();
+    ASSERT_EQ(FData->DBConnection.ConnectionDefName(), "ROConnect");
+    messages->Expect(MessageKind::Error, "De wijzigingen zijn niet opgeslagen.", ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditClient>([](TFEditClient& f) {
+        drive::Type(f.EAchterNaam, "Nieuw");
+        drive::Click(f.BOK);
+        // Still open, with what was typed.
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.EAchterNaam->text(), "Nieuw");
+        drive::Click(f.BNOK);
+    });
+    EXPECT_FALSE(FEditClient->Edit(4));
+    EXPECT_EQ(Value(4, "AchterNaam"), "Vast");
+    // Creating is refused as a whole: nothing is made, and the user hears it.
+    messages->Expect(MessageKind::Error, TFEditClient::kInsertFailed, ui::mrOk);
+    EXPECT_EQ(FEditClient->InsertInRegio(1, 0, 0), 0);
+    EXPECT_EQ(Count("clienten"), 1);
+}
+
 // --- creation and its cancel --------------------------------------------------------------------
 
 TEST_F(EditClientTest, CancelledCreationLeavesNoRowOfTheClient) {
