@@ -3,3 +3,27 @@
 INSERT IGNORE INTO client_rel_type (Ident, Nr, Oms, Prof, Deleted) VALUES
   (1, '1', 'Ouder', 0, 0), (2, '2', 'Partner', 0, 0), (3, '3', 'Kind', 0, 0), (4, '4', 'Buurman/buurvrouw', 0, 0),
   (5, '1', 'Huisarts', 1, 0), (6, '2', 'Wijkverpleegkundige', 1, 0), (7, '3', 'Bewindvoerder', 1, 0);
+
+-- Demo clients in both regions: OZL, OMD, a general trajectory and a project participant, one
+-- archived client; the demo login (employee 1) has them among its recent clients.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pZin, pOMD, pAlg, pPPT, AchterNaam, AchterNaamTV,
+                             Voorletters, Voornamen, Roepnaam, Geslacht, Burgelijkestaat, Straatnaam, HuisNr,
+                             PostCode, Woonplaats, Tel, BSN, BSNCheck, BSNCheckDate, GebDatum, eMail, Mailing,
+                             SoortInkomen, InfoOms, InfoDate) VALUES
+  (1, 1, 1, '2025-03-04', 1, 0, 0, 0, 'Visser', '', 'M.J.', 'Maria Johanna', 'Marieke', 'V', 'Gehuwd',
+   'Kerkstraat', '12', '9711 AB', 'Groningen', '050-1234567', '367418253', 1, '2025-03-04', '1961-08-17',
+   'marieke.visser@example.nl', 1, 'AOW/Pensioen', 'Woont zelfstandig met partner.', '2025-03-04'),
+  (2, 1, 1, '2025-06-20', 0, 1, 0, 0, 'Berg', 'van den', 'T.', 'Thomas', 'Tom', 'M', 'Alleenstaand',
+   'Dorpsweg', '3a', '9401 CD', 'Assen', '06-12345678', '209494177', 0, '2000-01-01', '1994-02-05',
+   '', 0, 'Participatiewet', '', '2000-01-01'),
+  (3, 2, 1, '2025-09-01', 0, 0, 1, 1, 'El Amrani', '', 'S.', 'Samira', 'Samira', 'V', 'Ongehuwd',
+   'Markt', '7', '5611 EE', 'Eindhoven', '040-7654321', '762984594', 1, '2025-09-01', '2001-11-30',
+   'samira.elamrani@example.nl', 0, 'WAJONG', '', '2000-01-01'),
+  (4, 2, 0, '2000-01-01', 0, 0, 0, 0, 'Jong', 'de', 'P.', 'Pieter', 'Piet', 'M', 'Weduwe/weduwnaar',
+   'Stationsplein', '1', '5211 AP', '''s-Hertogenbosch', '', '278086998', 0, '2000-01-01', '1948-04-01',
+   '', 0, 'AOW/Pensioen', '', '2000-01-01');
+INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 1, 3, 1);
+INSERT IGNORE INTO omd (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 2, 0, 1);
+INSERT IGNORE INTO alg (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 3, 3, 3);
+INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES
+  (1, 1, 1, 0, '2025-10-01 09:00:00'), (2, 1, 2, 6, '2025-10-02 09:00:00'), (3, 1, 3, 7, '2025-10-03 09:00:00');

@@ -15,7 +15,8 @@ class Query;
 }
 
 // Init(callback) once; Start() loads the cards (newest first), Stop() frees them. A click on a
-// card calls the callback with the client's Ident.
+// card calls the callback with the client's Ident. "Cliënt toevoegen" creates a client (it then
+// heads the cards) and each card's menu opens the client editor.
 class TFrClienten : public ui::Frame {
     Q_OBJECT
 public:
@@ -30,8 +31,12 @@ public:
     QList<QPushButton*> Cards() const { return cards_; }
     int CardClient(int index) const;
     void ChooseCard(int index);
+    // The actions of the block: a new client, and the editor on a card's client.
+    void AddClient();
+    void EditClient(int ClientId);
 
     QLineEdit* ESearch;
+    QPushButton* BAddClient;
     QWidget* PCards;
 
 protected:

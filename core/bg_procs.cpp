@@ -82,7 +82,7 @@ QString TFBGProcs::GetClName(db::Query& Q, int Ident) {
     if (Ident <= 0) return {};
     // CONCAT_WS keeps an empty prefix as ", , ": fold that to a single comma.
     if (!FData->SetSQL(Q,
-                       QStringLiteral("select replace(CONCAT_WS(', ', Naam, NaamTV, Voornaam), ', ,', ',') as clName "
+                       QStringLiteral("select replace(CONCAT_WS(', ', AchterNaam, AchterNaamTV, Roepnaam), ', ,', ',') as clName "
                                       "from clienten where Ident = :Ident"),
                        {{QStringLiteral("Ident"), Ident}}))
         return {};

@@ -31,7 +31,7 @@ public:
     static QString MakeSpaceString(int nrSpaces, const QString& Str1, const QString& Str2, const QString& Str3);
     // RoepNaam, AchternaamTV and Achternaam of the current row of Q.
     static QString MakeClientName(const db::Query& Q);
-    // "Naam, NaamTV, Voornaam" of the client (no double comma for an empty prefix); "" when
+    // "AchterNaam, AchterNaamTV, Roepnaam" of the client (no double comma for an empty prefix); "" when
     // Ident <= 0 or the client does not exist.
     static QString GetClName(db::Query& Q, int Ident);
 

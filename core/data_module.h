@@ -122,6 +122,9 @@ public:
     void SysLogFile(int Cat, const QString& Mess);
     static void MakeEmptyFile(const QString& FileName);
     void LogFileToDB();
+    // Writes the log lines held back while a transaction of the data module's connection was
+    // open; whoever ends such a transaction calls it.
+    void FlushDeferredLog();
 
     // --- state ---
     db::Connection DBConnection;
@@ -161,7 +164,6 @@ private:
     void OpenChecked(db::Connection& connection);
     bool CheckAdd(const QString& table, int clientId, int trajectId = -1);
     bool InsertLogRow(db::Query& Q, int Cat, const QString& Mess);
-    void FlushDeferredLog();
     void ReportConnectFailure(const QString& method, const QString& message);
 
     TFInstallSettings install_;

@@ -8,6 +8,7 @@
 #include "clients/dossier_parts/edit_kto.h"
 #include "clients/dossier_parts/edit_pp.h"
 #include "clients/dossier_parts/get_text2.h"
+#include "clients/record/edit_client.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -220,6 +221,8 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditPortaalAfs, FEditPortaalAfs>},
         {"TFEditPortaalTaken", 33, [](const TFInstallSettings&) { FEditPortaalTaken = new TFEditPortaalTaken; },
          &Free<TFEditPortaalTaken, FEditPortaalTaken>},
+        {"TFEditClient", 33, [](const TFInstallSettings&) { FEditClient = new TFEditClient; },
+         &Free<TFEditClient, FEditClient>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFVecozoAPI", 33, [](const TFInstallSettings&) { FVecozoAPI = new TFVecozoAPI; }, &Free<TFVecozoAPI, FVecozoAPI>},
         {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},

@@ -12,3 +12,8 @@ INSERT IGNORE INTO alg_resultaat (Ident, Traject, Nr, Oms) VALUES
   (3, 2, '1', 'Vaste dagstructuur');
 INSERT IGNORE INTO alg_activiteit (Ident, Traject, Nr, Oms) VALUES
   (1, 1, '1', 'Intakegesprek'), (2, 1, '2', 'Budgetplan opstellen'), (3, 2, '1', 'Kennismaking op de locatie');
+
+-- A running project in the region Zuid with one participant (client 3).
+INSERT IGNORE INTO ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id) VALUES
+  (1, 'Werkervaringsproject Zuid', '2025-09-01', '2026-08-31', 2, 3);
+INSERT IGNORE INTO traject_deeln (Ident, Client_Id, Traject_Id, Actief, Verantw1_Id) VALUES (1, 3, 1, 1, 3);

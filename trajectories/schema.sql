@@ -128,9 +128,13 @@ CREATE TABLE IF NOT EXISTS actlog (
   KEY ix_actlog_source (LogType, Source_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- project participants: the projects clients take part in (traject_deeln.Traject_Id), each in a region.
+-- Projects: the projects clients take part in (traject_deeln.Traject_Id), each in a region, with
+-- their name and running period.
 CREATE TABLE IF NOT EXISTS ppt (
   Ident        INT NOT NULL AUTO_INCREMENT,
+  Naam         VARCHAR(100) NOT NULL DEFAULT '',
+  BeginDatum   DATE NOT NULL DEFAULT '2000-01-01',
+  EindDatum    DATE NOT NULL DEFAULT '2000-01-01',
   Regio_Id     INT NOT NULL DEFAULT 0,
   Verantw1_Id  INT NOT NULL DEFAULT 0,
   Verantw2_Id  INT NOT NULL DEFAULT 0,
@@ -168,6 +172,10 @@ CREATE TABLE IF NOT EXISTS ppt (
   PRIMARY KEY (Ident),
   KEY ix_ppt_regio (Regio_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+ALTER TABLE ppt
+  ADD COLUMN IF NOT EXISTS Naam       VARCHAR(100) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS BeginDatum DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS EindDatum  DATE NOT NULL DEFAULT '2000-01-01';
 
 -- Commissioners and their contact persons (commissioner and contact-person editors).
 -- A debtor number belongs to one commissioner only; rows without one (NULL) do not collide.

@@ -118,7 +118,7 @@ protected:
 
 TEST_F(BGProcsDbTest, GetClName) {
     CustomerExec(
-        "insert into clienten (Ident, Voornaam, NaamTV, Naam) values (1, 'Jan', '', 'Dam'),"
+        "insert into clienten (Ident, Roepnaam, AchterNaamTV, AchterNaam) values (1, 'Jan', '', 'Dam'),"
         " (2, 'Piet', 'de', 'Vries'), (3, '', '', 'Alleen');");
     db::Query q(&FData->DBConnection);
     const QList<QPair<int, QString>> cases = {

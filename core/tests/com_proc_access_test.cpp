@@ -96,7 +96,7 @@ class AccessCases : public AccessTest, public ::testing::WithParamInterface<Acce
 
 TEST_P(AccessCases, DecidesPerService) {
     const AccessCase& c = GetParam();
-    CustomerExec(QStringLiteral("insert into clienten (Ident, Naam, Regio_Id) values (1, 'Jansen', %1)").arg(c.clientRegio));
+    CustomerExec(QStringLiteral("insert into clienten (Ident, AchterNaam, Regio_Id) values (1, 'Jansen', %1)").arg(c.clientRegio));
     if (c.row) {
         const QString table = c.product == 4 ? "traject_deeln" : TFBGProcs::ProdToDBase(c.product);
         const QString extra = c.product == 4 ? ", Traject_Id=1" : "";

@@ -32,12 +32,12 @@ protected:
             "delete from bib; delete from factuur; delete from factreg; delete from fact_log; delete from logboek;"
             "delete from zin;");
         CustomerExec(QStringLiteral(
-            "insert into clienten (Ident, Naam, NaamTV, Voornaam, AchterNaam, AchterNaamTV, Voorletters, Roepnaam, "
+            "insert into clienten (Ident, AchterNaam, AchterNaamTV, Voorletters, Roepnaam, "
             "BSN, GebDatum, eMail, Regio_Id, pZin, pOMD) values "
-            "(1, 'Jansen', '', 'Jan', 'Jansen', '', 'J.', 'Jan', '123456782', '%1', 'jan@example.nl', 3, 1, 0),"
-            "(2, 'Berg', 'van den', 'Anna', 'Berg', 'van den', 'A.B.', 'Anna', '111222333', '%2', '', 0, 0, 1),"
-            "(3, '', '', 'Kees', ' ', '', 'K.', '', '', NULL, '', 2, 1, 1),"
-            "(4, 'Oud', '', 'Piet', 'Oud', '', 'P.', 'Piet', '999888777', '%3', '', 1, 1, 0)")
+            "(1, 'Jansen', '', 'J.', 'Jan', '123456782', '%1', 'jan@example.nl', 3, 1, 0),"
+            "(2, 'Berg', 'van den', 'A.B.', 'Anna', '111222333', '%2', '', 0, 0, 1),"
+            "(3, ' ', '', 'K.', 'Kees', '', NULL, '', 2, 1, 1),"
+            "(4, 'Oud', '', 'P.', 'Piet', '999888777', '%3', '', 1, 1, 0)")
                          .arg(DaysAgo18(0), DaysAgo18(1), DaysAgo18(-1)));
         CustomerExec(
             "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid'), (3, 3, 'Oost');"

@@ -262,7 +262,7 @@ TEST_F(ConnectionTest, AReadOnlyUserReconnectsAndItsRefusedWritesFailQuietly) {
     EXPECT_EQ(db::ConnectionParams::FromText(FData->GetConnectStr()).Value("User_Name"), d.user);
 
     const int before = coretest::Count("clienten");
-    EXPECT_FALSE(FData->WriteQuery("insert into clienten (Naam) values (:Naam)", {{"Naam", "Jansen"}}));
+    EXPECT_FALSE(FData->WriteQuery("insert into clienten (AchterNaam) values (:Naam)", {{"Naam", "Jansen"}}));
     EXPECT_EQ(coretest::Count("clienten"), before);
     EXPECT_TRUE(messages->Shown().isEmpty()) << "no box for a read-only user";
     // Reading still works; the log of the refused write went to the local file, as the server

@@ -43,12 +43,12 @@ TEST_F(DataAccessTest, ValuesTravelAsParametersNeverAsStatementText) {
     ORVAT_REQUIRE_SERVICE("mariadb");
     ASSERT_NO_FATAL_FAILURE(Open());
     const QString name = "O'Brien \\ \"x\"; delete from clienten; -- :Naam";
-    ASSERT_TRUE(FData->WriteQuery("insert into clienten (Naam) values (:Naam)", {{"Naam", name}}));
+    ASSERT_TRUE(FData->WriteQuery("insert into clienten (AchterNaam) values (:Naam)", {{"Naam", name}}));
     const int id = FData->GetLastIdent();
-    ASSERT_TRUE(FData->SetSQL(*FData->Query, "select Naam from clienten where Ident=:Id", {{"Id", id}}));
-    EXPECT_EQ(FData->Query->FieldByName("Naam").AsString(), name);
+    ASSERT_TRUE(FData->SetSQL(*FData->Query, "select AchterNaam from clienten where Ident=:Id", {{"Id", id}}));
+    EXPECT_EQ(FData->Query->FieldByName("AchterNaam").AsString(), name);
     // A value of an earlier statement never fills a later one.
-    EXPECT_FALSE(FData->SetSQL(*FData->Query, "select Naam from clienten where Naam=:Naam"));
+    EXPECT_FALSE(FData->SetSQL(*FData->Query, "select AchterNaam from clienten where AchterNaam=:Naam"));
 }
 
 TEST_F(DataAccessTest, GetLastIdentAndRefreshDBFollowTheLastInsert) {
@@ -58,13 +58,13 @@ TEST_F(DataAccessTest, GetLastIdentAndRefreshDBFollowTheLastInsert) {
 
     db::Query list(&FData->DBConnection);
     FData->SetSQL(list, "select * from clienten order by Ident");
-    ASSERT_TRUE(FData->WriteQuery("insert into clienten (Naam) values ('Pietersen')"));
+    ASSERT_TRUE(FData->WriteQuery("insert into clienten (AchterNaam) values ('Pietersen')"));
     const int id = FData->GetLastIdent();
     EXPECT_GT(id, 0);
-    EXPECT_EQ(Count("clienten", QString("Ident=%1 and Naam='Pietersen'").arg(id)), 1);
+    EXPECT_EQ(Count("clienten", QString("Ident=%1 and AchterNaam='Pietersen'").arg(id)), 1);
     EXPECT_TRUE(FData->RefreshDB(list, "Ident"));
     EXPECT_EQ(list.FieldByName("Ident").AsInteger(), id);
-    EXPECT_EQ(list.FieldByName("Naam").AsString(), "Pietersen");
+    EXPECT_EQ(list.FieldByName("AchterNaam").AsString(), "Pietersen");
 }
 
 TEST_F(DataAccessTest, SHA2_EncryptGivesTheServersHash) {

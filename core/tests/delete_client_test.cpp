@@ -51,7 +51,7 @@ protected:
                 sql += QString("insert into %1 (Client_Id) values (%2), (%3);").arg(table).arg(A).arg(B);
         }
         sql += QString(
-                   "insert into clienten (Ident, Naam) values (%1, 'A'), (%2, 'B'), (%3, 'C');"
+                   "insert into clienten (Ident, AchterNaam) values (%1, 'A'), (%2, 'B'), (%3, 'C');"
                    "insert into verzoektw (vz_Id) values (71), (71), (72), (73);"
                    "insert into actlog (LogType, Source_Id) values (3, %1), (3, %2), (1, %1);"
                    "insert into alerts (Source_Id) values (%1), (%2);"

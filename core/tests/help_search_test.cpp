@@ -185,11 +185,11 @@ protected:
         CustomerExec("delete from clienten; delete from syslog");
         for (const Row& r : kRows) {
             Q.SetConnection(&FData->DBConnection);
-            ASSERT_TRUE(FData->WriteQuery("insert into clienten (Ident, Naam, Active) values (:Id, :Naam, :Active)",
+            ASSERT_TRUE(FData->WriteQuery("insert into clienten (Ident, AchterNaam, Active) values (:Id, :Naam, :Active)",
                                           {{"Id", r.id}, {"Naam", QString::fromUtf8(r.naam)}, {"Active", r.active}}));
         }
         Q.SetConnection(&FData->DBConnection);
-        FData->SetSQL(Q, "select Ident, Naam, Active from clienten order by Ident");
+        FData->SetSQL(Q, "select Ident, AchterNaam Naam, Active from clienten order by Ident");
         ASSERT_TRUE(Q.Active());
         Q.SetFilter("Active=1");
         Q.SetFiltered(true);

@@ -95,7 +95,7 @@ protected:
             "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (1, 101, 0), (1, 102, 0), (1, 103, 1),"
             " (1, 104, 2), (1, 105, 0), (1, 106, 1), (1, 107, 2), (1, 109, 0);"
             "insert into rol_team (Rol_Id, Melding_Id, Team_Id) values (1, 107, 1), (1, 106, 2);"
-            "insert into clienten (Ident, Naam, Regio_Id, Active) values (100, 'Een', 1, 1), (101, 'Twee', 2, 1),"
+            "insert into clienten (Ident, AchterNaam, Regio_Id, Active) values (100, 'Een', 1, 1), (101, 'Twee', 2, 1),"
             " (102, 'Drie', 0, 1), (103, 'Vier', 1, 0);"
             "insert into zin (Client_Id, Verantw1_Id, Verantw2_Id, vw2_Meld, Verantw3_Id, vw3_Meld) values"
             " (100, 10, 11, 1, 12, 0), (103, 10, 0, 0, 0, 0);"
@@ -257,7 +257,7 @@ TEST_F(NotesTest, AFailedInsertIsLoggedAndTheOtherRecipientsStillGetTheirNote) {
 TEST_F(NotesTest, NewClientsResponsiblesEmployeesAndSettingsCountWithoutARestart) {
     // Client 200 does not exist yet: nobody is its responsible.
     EXPECT_EQ(FNotes->InsertMelding(0, 1, 3, 200, 0, when, "Tekst"), 0);
-    CustomerExec("insert into clienten (Ident, Naam, Regio_Id, Active) values (200, 'Nieuw', 2, 1);"
+    CustomerExec("insert into clienten (Ident, AchterNaam, Regio_Id, Active) values (200, 'Nieuw', 2, 1);"
                  "insert into zin (Client_Id, Verantw1_Id) values (200, 11)");
     EXPECT_EQ(FNotes->InsertMelding(0, 1, 3, 200, 0, when, "Tekst"), 1);
     EXPECT_EQ(Owners(3), QSet<int>({11}));

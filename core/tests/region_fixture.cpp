@@ -116,7 +116,7 @@ void RegionTest::AddClient(int id, int regio, const QStringList& flags) {
         cols += ", " + f;
         vals += ", 1";
     }
-    CustomerExec(QString("insert into clienten (Ident, Naam, Regio_Id%1) values (%2, 'Client %2', %3%4)")
+    CustomerExec(QString("insert into clienten (Ident, AchterNaam, Regio_Id%1) values (%2, 'Client %2', %3%4)")
                      .arg(cols)
                      .arg(id)
                      .arg(regio)

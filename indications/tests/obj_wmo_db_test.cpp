@@ -31,7 +31,7 @@ protected:
             " delete from omd; delete from clienten; delete from notes; delete from meldingen;"
             " delete from rol_meldingen; delete from medewerkers; delete from weeklogboek; delete from logboek;"
             " delete from medw_reg; delete from registraties; delete from doel; delete from dossier_taken;"
-            "insert into clienten (Ident, Naam, Regio_Id, Active) values (1, 'Jansen', 1, 1), (2, 'Pieters', 1, 1),"
+            "insert into clienten (Ident, AchterNaam, Regio_Id, Active) values (1, 'Jansen', 1, 1), (2, 'Pieters', 1, 1),"
             " (3, 'Klaassen', 1, 1);"
             // Categories 53 (OZL) and 103 (OMD) go to employee 10, who sees region 1.
             "delete from groep_regios; insert into groep_regios (Groep_Id, Regio_Id) values (1, 1);"

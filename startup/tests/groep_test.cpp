@@ -48,7 +48,7 @@ protected:
             "insert into groep_regios (Groep_Id, Regio_Id) values (10, 0), (10, 1), (10, 2), (11, 3);"
             "insert into medewerkers (Ident, Naam, Gebruiker, Groep_Id) values (5, 'Anna', 'anna', 10),"
             " (6, 'Bram', 'bram', 0);"
-            "insert into clienten (Ident, Naam, Regio_Id, pZin) values (101, 'Client Noord', 1, 1),"
+            "insert into clienten (Ident, AchterNaam, Regio_Id, pZin) values (101, 'Client Noord', 1, 1),"
             " (102, 'Client Zuid', 2, 1);"
             "insert into zin (Ident, Client_Id, Verantw1_Id, Load1, Verantw2_Id, Load2) values"
             " (11, 101, 5, 60, 6, 40), (12, 102, 5, 100, 0, 0);";

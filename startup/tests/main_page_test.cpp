@@ -148,7 +148,7 @@ TEST_F(StartPageTest, TilesAreReusedInPlaceFreedAndAddedByName) {
 
 TEST_F(StartPageTest, CardsOpenTheDossierOnlyWhenItTakesTheClientAndItsReturnRestartsThePage) {
     CustomerExec(
-        "insert into clienten (Ident, Voornaam, NaamTV, Naam) values (21, 'Anna', 'de', 'Boer'), "
+        "insert into clienten (Ident, Roepnaam, AchterNaamTV, AchterNaam) values (21, 'Anna', 'de', 'Boer'), "
         "(22, 'Bram', '', 'Smit'), (23, 'Cor', '', 'Ander');"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values "
         "(5, 21, 1, now() - interval 2 hour), (5, 22, 1, now() - interval 1 hour), (6, 23, 1, now());");

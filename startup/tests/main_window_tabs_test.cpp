@@ -89,7 +89,7 @@ protected:
             "insert into teams (Ident, Naam, Regio_Id) values (2, 'Zuid', 9);"
             // Access group 1 reaches region 7 only.
             "insert into groep_regios (Groep_Id, Regio_Id) values (1, 7);"
-            "insert into clienten (Ident, Naam, Regio_Id) values (70, 'In regio 7', 7), (90, 'In regio 9', 9);"
+            "insert into clienten (Ident, AchterNaam, Regio_Id) values (70, 'In regio 7', 7), (90, 'In regio 9', 9);"
             "delete from wmo; delete from ppt;"
             "insert into wmo (Ident, Client_Id, Regio_Id) values (71, 70, 7), (91, 90, 9);"
             "insert into ppt (Ident, Regio_Id) values (72, 7), (92, 9);");

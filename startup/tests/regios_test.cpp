@@ -142,7 +142,7 @@ TEST_F(RegiosTest, ARegionNeedsAName) {
 // Every table whose Regio_Id names the region blocks its deletion, with one message for all.
 TEST_F(RegiosTest, RegionInUseIsNotDeleted) {
     const QList<std::pair<const char*, const char*>> cases{
-        {"clienten", "insert into clienten (Ident, Naam, Regio_Id) values (900, 'X', 2)"},
+        {"clienten", "insert into clienten (Ident, AchterNaam, Regio_Id) values (900, 'X', 2)"},
         {"teams", "insert into teams (Ident, Naam, Regio_Id) values (900, 'Team', 2)"},
         {"groep_regios", "insert into groep_regios (Groep_Id, Regio_Id) values (900, 2)"},
         {"factuur", "insert into factuur (Ident, Regio_Id) values (900, 2)"},
@@ -225,7 +225,7 @@ TEST_F(RegiosTest, RegionTakenIntoUseDuringTheQuestionStays) {
                     return next->Show(kind, text, caption, buttons, defaultButton);
                 }
             } hook;
-            hook.onQuestion = [this] { CustomerExec("insert into clienten (Ident, Naam, Regio_Id) values (901, 'Y', 3)"); };
+            hook.onQuestion = [this] { CustomerExec("insert into clienten (Ident, AchterNaam, Regio_Id) values (901, 'Y', 3)"); };
             hook.next = ui::MessageBackend::Install(&hook);
             EXPECT_FALSE(FEditRegios->Delete(*w.QRegios));
             ui::MessageBackend::Install(hook.next);

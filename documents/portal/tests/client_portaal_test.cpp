@@ -37,7 +37,7 @@ constexpr int E = 903;  // a client without any account
 // 11 and 12; uploads 5002 and 5003 by 12 and 5004 by 11 in C's portal, 5005 by 12 in D's; 5006
 // an upload of 13 already taken into C's dossier (its stale upload share left behind).
 const char* const kFixture =
-    "insert into clienten (Ident, Naam, Active) values (901, 'C', 1), (902, 'D', 1), (903, 'E', 1);"
+    "insert into clienten (Ident, AchterNaam, Active) values (901, 'C', 1), (902, 'D', 1), (903, 'E', 1);"
     "insert into cp_accounts (Ident, Client_Id, Naam, EMail, Active) values (11, 901, '', 'c@x.nl', 0), "
     "(12, 0, 'Oom', 'oom@x.nl', 1), (13, 0, 'Tante', 'tante@x.nl', 0), (14, 902, '', 'd@x.nl', 1);"
     "insert into cp_toegang (Account_Id, Client_Id) values (12, 901), (13, 901), (12, 902);"

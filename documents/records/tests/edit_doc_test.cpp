@@ -69,7 +69,7 @@ protected:
         TFCvsComProc::CopyRetryPauseMs = 0;
         ASSERT_NO_FATAL_FAILURE(Grant(true));
         CustomerExec(QString("delete from documenten; delete from cp_rechten; delete from clienten;"
-                             "insert into clienten (Ident, Naam, Voornaam) values (%1, 'Jansen', 'Jan');")
+                             "insert into clienten (Ident, AchterNaam, Roepnaam) values (%1, 'Jansen', 'Jan');")
                          .arg(kClient));
         FEditDoc = new TFEditDoc;
         Q.SetConnection(&FData->DBConnection);
