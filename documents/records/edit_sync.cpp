@@ -56,7 +56,10 @@ QString TFSFTPSync::WorkFolderFor(int SessionId, qint64 ProcessId) {
 void TFSFTPSync::init() {
     if (!first_) return;
     first_ = false;
-    folder_ = WorkFolderFor(FSessie ? FSessie->SesionId() : 0, processId_);
+    // A folder the common procedures already placed copies in (made for this process the same
+    // way) stays the one; otherwise this session's.
+    const QString set = TFCvsComProc::LocalWorkFolder();
+    folder_ = QDir(set) != QDir(QDir::tempPath()) ? set : WorkFolderFor(FSessie ? FSessie->SesionId() : 0, processId_);
     if (!QDir().mkpath(QDir(folder_).filePath(QStringLiteral("ToSave")))) {
         Log(1, QStringLiteral("<TFSFTPSync.init>: cannot create ") + folder_);
     }

@@ -37,7 +37,7 @@ public:
     static constexpr int MaxOpenFiles = 50;
 
     // Once per run: the working folder with "ToSave/" (for this user alone), made the common
-    // procedures' local folder; the timer started.
+    // procedures' local folder unless they already have one of this process; the timer started.
     void init();
     // Registers a working copy (after init); logged, never shown, when it fails.
     void SyncFiles(const QString& FileName, const QString& FTPName);

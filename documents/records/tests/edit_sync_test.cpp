@@ -203,6 +203,7 @@ TEST_F(EditSyncTest, FailedUploadIsRetriedAndKeptAtLogoutWhileItFails) {
 TEST_F(EditSyncTest, InstancesWithoutSessionRowsHaveFoldersOfTheirOwn) {
     TFSFTPSync first(1001, nullptr), second(1002, nullptr);
     first.init();
+    TFCvsComProc::SetLocalWorkFolder(QString());  // the other instance is another process
     second.init();
     ASSERT_NE(first.WorkFolder(), second.WorkFolder());
     EXPECT_TRUE(QFileInfo(first.WorkFolder()).fileName() == "Docs_0_1001") << first.WorkFolder().toStdString();
@@ -225,6 +226,31 @@ TEST_F(EditSyncTest, InstancesWithoutSessionRowsHaveFoldersOfTheirOwn) {
     QStringList none;
     second.ShowOpenFiles(none);
     EXPECT_EQ(none, QStringList{"No open files."});
+}
+
+TEST_F(EditSyncTest, MoreThanFiftyCopiesAtLogoutAreLogged) {
+    for (const int count : {50, 51}) {
+        SCOPED_TRACE(count);
+        CustomerExec("delete from syslog");
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        TFSFTPSync sync(2000 + count, nullptr);
+        sync.init();
+        for (int i = 0; i < count; ++i) {
+            const QString copy = QDir(sync.WorkFolder()).filePath(QString("kopie%1.txt").arg(i));
+            WriteFile(copy, "x");
+            sync.SyncFiles(copy, QString("Doc_%1.txt").arg(i));
+        }
+        ASSERT_EQ(sync.SyncDocs().size(), count);
+        sync.Stop();
+        db::Query q(&FData->DBConnection);
+        FData->SetSQL(q, "select Cat, Mess from syslog where Mess like 'SFTPSync.Stop%'", {});
+        QStringList lines;
+        for (q.First(); !q.Eof(); q.Next())
+            lines << q.FieldByName("Cat").AsString() + " " + q.FieldByName("Mess").AsString();
+        if (count == 50) EXPECT_TRUE(lines.isEmpty()) << lines.join(" / ").toStdString();
+        else
+            EXPECT_EQ(lines, QStringList{"4 SFTPSync.Stop; orvat is gestopt met meer dan 50 files open: 51 open files."});
+    }
 }
 
 }  // namespace
