@@ -318,8 +318,8 @@ public:
     // before the file store is asked. Local copies live in DocWorkFolder().
     static QString SharedTemplatesFolder() { return QStringLiteral("accounts/common/documents/"); }
     // LocalWorkFolder() once the documents subsystem has set it; until then this run's own
-    // folder below the user's data folder, "Documents/Docs_" + session id (the process id
-    // before login), created for the user alone, which then becomes LocalWorkFolder().
+    // folder below the user's data folder, "Documents/Docs_" + session id + "_" + process id,
+    // created for the user alone, which then becomes LocalWorkFolder().
     static QString DocWorkFolder();
     // The account-folder relative name, or "" when it is refused.
     static QString SafeServerName(const QString& FTPName);
@@ -330,8 +330,8 @@ public:
 
     // A local copy in the working folder (a free name: "(2)", "(3)" ... when taken), or "".
     static QString DownloadDocRO(const QString& FTPName, const QString& FileName);
-    // The same, and the copy is registered with the edit-copy sync (SyncFiles) so that its
-    // changes are uploaded to FTPName.
+    // The same, and the copy is registered with the edit-copy sync (FSFTPSync, created when
+    // missing; the SyncFiles hook instead when set) so that its changes are uploaded to FTPName.
     static QString DownloadDocRW(const QString& FTPName, const QString& FileName);
     // Download and open (through the document allow-list of sys::OpenDocument); the path or "".
     // The read-only copy is made read-only on disk before it opens; a Word document opens
@@ -343,8 +343,9 @@ public:
     static QString DownLoadTemp(int TempId);
     // Stores the local file as the dossier document ToFile: uploaded and present on the server.
     // A silent failure (no right 40, a refused write) is retried once after CopyRetryPauseMs;
-    // an error is shown with the question to try again.
-    static bool CopyFtpDoc(const QString& FromFile, const QString& ToFile);
+    // an error is shown with the question to try again. With Ask false a single attempt, no
+    // pause and no question (the edit-copy sync retrying a version that failed before).
+    static bool CopyFtpDoc(const QString& FromFile, const QString& ToFile, bool Ask = true);
     static bool SaveFTPBestand(const QString& FileName, const QString& Bestand);
     // Removes the dossier document from the server (right 40).
     static bool DeleteFtpDoc(const QString& FileName);
@@ -361,8 +362,7 @@ public:
     // The report (or a composite of reports) as PDF; the name is made safe with StrToPath.
     static void SavePDF(report::Document& Report, const QString& Filename);
 
-    // The edit-copy sync of the documents subsystem registers a local copy with its server
-    // name through this hook; without it DownloadDocRW registers nothing.
+    // Replaces the registration of DownloadDocRW with the edit-copy sync (tests).
     using TSyncFilesFunc = void (*)(const QString& LocalFile, const QString& ServerName);
     static inline TSyncFilesFunc SyncFiles = nullptr;
     static inline int CopyRetryPauseMs = 3000;

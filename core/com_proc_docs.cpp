@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/sftp_unit.h"
 #include "documents/office/word_procs.h"
+#include "documents/records/edit_sync.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -127,10 +128,9 @@ QString TFCvsComProc::DocWorkFolder() {
     const QString set = LocalWorkFolder();
     if (QDir(set) != QDir(QDir::tempPath())) return set;
     // Never the shared temporary folder: other users of the machine can read and plant files there.
-    const int session = FSessie ? FSessie->SesionId() : 0;
-    const QString id = session > 0 ? QString::number(session) : QString::number(QCoreApplication::applicationPid());
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-                               .filePath(QStringLiteral("Documents/Docs_") + id);
+    // Session and process id: instances without a session row must not share a folder.
+    const QString folder =
+        TFSFTPSync::WorkFolderFor(FSessie ? FSessie->SesionId() : 0, QCoreApplication::applicationPid());
     if (QDir().mkpath(folder)) {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         SetLocalWorkFolder(folder);
@@ -165,7 +165,13 @@ QString TFCvsComProc::DownloadDocRO(const QString& FTPName, const QString& FileN
 
 QString TFCvsComProc::DownloadDocRW(const QString& FTPName, const QString& FileName) {
     const QString path = DownloadDocRO(FTPName, FileName);
-    if (!path.isEmpty() && SyncFiles) SyncFiles(path, FTPName);
+    if (path.isEmpty()) return path;
+    if (SyncFiles) {
+        SyncFiles(path, FTPName);
+    } else {
+        if (!FSFTPSync) FSFTPSync = new TFSFTPSync;
+        FSFTPSync->SyncFiles(path, FTPName);
+    }
     return path;
 }
 
@@ -235,7 +241,7 @@ QString LocalUploadProblem(const QString& path) {
 
 }  // namespace
 
-bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile) {
+bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile, bool Ask) {
     const QString name = SafeServerName(ToFile);
     if (name.isEmpty()) {
         Log(1, QStringLiteral("<TFCvsComProc.CopyFtpDoc>: refused server name: ") + ToFile);
@@ -247,7 +253,7 @@ bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile) {
     for (;;) {
         try {
             if (FSFtpUnit->UploadFile(FromFile, server) && FSFtpUnit->FileOnServer(server)) return true;
-            if (silentRetryDone) return false;
+            if (silentRetryDone || !Ask) return false;
             silentRetryDone = true;
             Pause(CopyRetryPauseMs);
         } catch (const std::exception& e) {
@@ -263,7 +269,8 @@ bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile) {
                 text = QStringLiteral("Er is geen verbinding via het internet met de orvat-server.");
             Log(1, QStringLiteral("<TFCvsComProc.CopyFtpDoc>: ") + text + QStringLiteral(", Filename: ") + FromFile +
                        QStringLiteral(" => ") + ToFile);
-            if (Ask(text + QStringLiteral(" Het bestand is niet opgeslagen! Wil je het nogmaals proberen?"), 1, 1) != 6)
+            if (!Ask ||
+                ::Ask(text + QStringLiteral(" Het bestand is niet opgeslagen! Wil je het nogmaals proberen?"), 1, 1) != 6)
                 return false;
             silentRetryDone = false;
         }

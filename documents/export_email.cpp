@@ -6,16 +6,9 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/file_dialog.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QUrl>
-#include <QUuid>
-
-#include <xlsxwriter.h>
+#include "documents/office/excel_procs.h"
 
 #include <array>
-#include <stdexcept>
 #include <vector>
 
 TFExportEmail* FExportEmail = nullptr;
@@ -28,47 +21,26 @@ const char* const kHeaders[7] = {"Voornaam",     "Tussenvoegsel",        "Achter
                                  "Email Contactpersoon", "Email Ouder1", "Email Ouder2"};
 const double kWidths[7] = {20, 15, 25, 30, 30, 30, 30};
 
-[[noreturn]] void Fail(const QString& path, const QString& why) {
-    throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, why).toStdString());
-}
-
-// Writes the rows (already read from the dataset) to a new workbook at path.
-void WriteWorkbook(const QString& path, const QString& title, const bool (&given)[7],
-                   const std::vector<std::array<QString, 7>>& rows) {
-    // libxlsxwriter finds an unwritable file only when closing; find out before the work.
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) Fail(path, probe.errorString());
-    }
-    const QByteArray name = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(name.constData());
-    if (!book) Fail(path, QStringLiteral("no workbook"));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, kSheet);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    // Every data cell is text, so numbers and leading zeros stay as stored.
-    lxw_format* text = workbook_add_format(book);
-    format_set_num_format(text, "@");
-
-    for (int c = 0; c < 7; ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), kWidths[c], nullptr);
-    worksheet_write_string(sheet, 0, 0, title.toUtf8().constData(), bold);
+// The steps of a workbook as the spreadsheet program is driven: title, header row, then the rows.
+void FillSheet(TFExcelProcs& xl, const QString& title, const bool (&given)[7],
+               const std::vector<std::array<QString, 7>>& rows) {
+    xl.StartExcel(QString(), true);
+    xl.NewWorkBook();
+    xl.SetWorkSheetName(QString::fromUtf8(kSheet));
+    for (int c = 0; c < 7; ++c) xl.SetColWidth(c + 1, kWidths[c]);
+    xl.FillCellText(1, 1, title);
+    xl.SetCellBold(1, 1);
     for (int c = 0; c < 7; ++c) {
-        const bool shown = c >= 2 || given[c];
-        if (shown) worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), kHeaders[c], bold);
-        else worksheet_write_blank(sheet, 2, static_cast<lxw_col_t>(c), bold);
+        if (c >= 2 || given[c]) xl.FillCellText(3, c + 1, QString::fromUtf8(kHeaders[c]));
+        xl.SetCellBold(3, c + 1);
     }
-    lxw_row_t r = 3;
+    // Every data cell is text, so numbers, leading zeros and formulas stay as stored.
+    int r = 4;
     for (const auto& row : rows) {
-        for (int c = 0; c < 7; ++c) {
-            if (!given[c] || row[static_cast<size_t>(c)].isEmpty()) continue;
-            worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), row[static_cast<size_t>(c)].toUtf8().constData(),
-                                   text);
-        }
+        for (int c = 0; c < 7; ++c)
+            if (given[c] && !row[static_cast<size_t>(c)].isEmpty()) xl.FillCellText(r, c + 1, row[static_cast<size_t>(c)]);
         ++r;
     }
-    const lxw_error e = workbook_close(book);
-    if (e != LXW_NO_ERROR) Fail(path, QString::fromUtf8(lxw_strerror(e)));
 }
 
 }  // namespace
@@ -78,7 +50,6 @@ TFExportEmail::TFExportEmail(QObject* parent) : QObject(parent) {
     SaveDialog = [](const QString& proposedName) {
         return ui::GetSaveFileName(nullptr, QString(), proposedName);
     };
-    OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
 
 QString TFExportEmail::QuestionText() {
@@ -135,17 +106,18 @@ QString TFExportEmail::Export(db::Dataset& Q, const QString& Title, const QStrin
         restore();
     }
 
+    if (!FExcelProcs) FExcelProcs = new TFExcelProcs;
+    TFExcelProcs& xl = *FExcelProcs;
+    FillSheet(xl, Title, given, rows);
     const QString proposed = Title + QStringLiteral(".xlsx");
-    QString path = SaveDialog ? SaveDialog(proposed) : QString();
-    const bool saved = !path.isEmpty();
-    if (!saved) {
-        // Cancelled: the filled workbook is kept aside and shown, as an unsaved workbook would be.
-        const QString dir = QDir::temp().filePath(QStringLiteral("orvat-export-") +
-                                                   QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (!QDir().mkpath(dir)) Fail(dir, QStringLiteral("cannot create the folder"));
-        path = QDir(dir).filePath(proposed);
+    const QString path = SaveDialog ? SaveDialog(proposed) : QString();
+    if (!path.isEmpty()) {
+        xl.CloseSaveAsExcel(path);
+        return path;
     }
-    WriteWorkbook(path, Title, given, rows);
-    if (!saved && OpenFile) OpenFile(path);
-    return path;
+    // Cancelled: the filled workbook goes to this run's working folder and opens in the
+    // desktop's spreadsheet program, as it would stay open unsaved.
+    const QString shown = xl.ShowWorkBook(proposed, !OpenFile);
+    if (OpenFile) OpenFile(shown);
+    return shown;
 }

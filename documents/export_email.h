@@ -13,8 +13,9 @@ class Dataset;
 // The rows of the caller's dataset go to one sheet "Email-adressen": the title in A1, the header
 // row on row 3, one row per exported record from row 4, every value written as text. The dataset
 // is read from its first to its last visible row and left on the row that was current.
-// The user then chooses where to save; when the save is cancelled the filled workbook is kept in
-// a temporary file and opened for the user, so the work is not lost.
+// The workbook is built through TFExcelProcs. The user then chooses where to save; when the save
+// is cancelled the filled workbook is written to this run's document working folder and opened
+// with the desktop's spreadsheet program, so the work is not lost.
 // A field name left empty leaves its column empty; a given name must exist in the dataset.
 // Failures (an unknown field, a file that cannot be written) are thrown to the caller.
 class TFExportEmail : public QObject {
@@ -22,8 +23,8 @@ class TFExportEmail : public QObject {
 public:
     explicit TFExportEmail(QObject* parent = nullptr);
 
-    // Both return the path of the workbook written: the chosen file, or the temporary one after
-    // a cancel.
+    // Both return the path of the workbook written: the chosen file, or the one in the working
+    // folder after a cancel.
 
     // Asks whether clients without mailing consent are included ("Ja": all rows, "Nee": only
     // rows whose Mailing is not 0), then exports with four e-mail columns.
@@ -36,7 +37,8 @@ public:
 
     // Asks the file to save under, proposing the given file name; "" is a cancel. Tests replace it.
     std::function<QString(const QString& proposedName)> SaveDialog;
-    // Shows a workbook that was not saved (after a cancel). Tests replace it.
+    // Shows a workbook that was not saved (after a cancel); empty: the desktop's spreadsheet
+    // program. Tests replace it.
     std::function<void(const QString& path)> OpenFile;
 
     static QString QuestionText();

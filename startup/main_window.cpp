@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/sftp_unit.h"
 #include "core/user.h"
+#include "documents/records/edit_sync.h"
 #include "startup/db_convert.h"
 #include "startup/prepare.h"
 #include "startup/splash.h"
@@ -256,6 +257,8 @@ void TFMain::StartUp() {
                     FSplash->Start(QStringLiteral("orvat Cliëntvolgsysteem wordt opgestart..."), 3);
                 }
                 FData->OpenDb();
+                // The working folder and the upload of edited copies.
+                if (FSFTPSync) FSFTPSync->init();
                 if (FObj_Regio) FObj_Regio->Init();
                 if (FSplash) FSplash->StepProgress();
                 if (FSettings) FSettings->Init();
@@ -432,6 +435,12 @@ void TFMain::Logout() {
     HintTimer->stop();
     if (loggedIn_) {
         loggedIn_ = false;
+        // A last upload pass; the working folder goes, except copies whose upload still fails.
+        try {
+            if (FSFTPSync) FSFTPSync->Stop();
+        } catch (const std::exception& e) {
+            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + What(e));
+        }
         try {
             if (FUser) FUser->LogOut();
         } catch (const std::exception& e) {

@@ -50,6 +50,8 @@
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
 #include "documents/export_email.h"
+#include "documents/office/excel_procs.h"
+#include "documents/records/edit_sync.h"
 #include "documents/mail/email.h"
 #include "documents/office/word_procs.h"
 #include "documents/portal/client_portaal.h"
@@ -134,6 +136,7 @@ const std::vector<SingleInstance>& SingleInstances() {
          },
          &Free<TFPrepare, FPrepare>},
         {"TFVersionInfo", 1, [](const TFInstallSettings&) { FVersionInfo = new TFVersionInfo; }, &Free<TFVersionInfo, FVersionInfo>},
+        {"TFSFTPSync", 1, [](const TFInstallSettings&) { FSFTPSync = new TFSFTPSync; }, &Free<TFSFTPSync, FSFTPSync>},
         {"TFSelectItem", 1, [](const TFInstallSettings&) { FSelectItem = new TFSelectItem; }, &Free<TFSelectItem, FSelectItem>},
         // The message box shows every message from here on.
         {"TFPortaalInstel", 2, [](const TFInstallSettings&) { FPortaalInstel = new TFPortaalInstel; }, &Free<TFPortaalInstel, FPortaalInstel>},
@@ -181,6 +184,7 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditIncident, FEditIncident>},
         {"TFDefinitions", 12, [](const TFInstallSettings&) { FDefinitions = new TFDefinitions; }, &Free<TFDefinitions, FDefinitions>},
         {"TFHelp", 13, [](const TFInstallSettings&) { FHelp = new TFHelp; }, &Free<TFHelp, FHelp>},
+        {"TFExcelProcs", 14, [](const TFInstallSettings&) { FExcelProcs = new TFExcelProcs; }, &Free<TFExcelProcs, FExcelProcs>},
         {"TFObj_UWV", 15, [](const TFInstallSettings&) { FObj_UWV = new TFObj_UWV; }, &Free<TFObj_UWV, FObj_UWV>},
         {"TFObj_UWVJob", 16, [](const TFInstallSettings&) { FObj_UWVJob = new TFObj_UWVJob; }, &Free<TFObj_UWVJob, FObj_UWVJob>},
         {"TFEditFunctie", 16, [](const TFInstallSettings&) { FEditFunctie = new TFEditFunctie; }, &Free<TFEditFunctie, FEditFunctie>},

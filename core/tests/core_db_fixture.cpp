@@ -5,6 +5,7 @@
 #include "core/get_text.h"
 #include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"
+#include "documents/records/edit_sync.h"
 #include "notifications/edit_incident.h"
 
 #include <QDir>
@@ -148,6 +149,8 @@ void CoreDbTest::TearDown() {
     FEditDoc = nullptr;
     delete FClientPortaal;
     FClientPortaal = nullptr;
+    delete FSFTPSync;
+    FSFTPSync = nullptr;
     delete FEditEval;
     FEditEval = nullptr;
     delete FEditIncident;

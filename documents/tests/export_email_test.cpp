@@ -1,6 +1,8 @@
 // Tests of the e-mail address export: the workbook is read back from the XLSX file written.
+#include "core/com_proc.h"
 #include "core/mess.h"
 #include "documents/export_email.h"
+#include "documents/office/excel_procs.h"
 
 #include "platform/db/memtable.h"
 #include "platform/ui/scripted_messages.h"
@@ -105,6 +107,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         messages = std::make_unique<ui::ScriptedMessages>();
         FMess = new TFMess;
+        TFCvsComProc::SetLocalWorkFolder(dir.filePath("work"));
+        QDir().mkpath(dir.filePath("work"));
         FExportEmail = new TFExportEmail;
         FExportEmail->SaveDialog = [this](const QString& proposed) {
             proposedNames << proposed;
@@ -125,6 +129,9 @@ protected:
     void TearDown() override {
         delete FExportEmail;
         FExportEmail = nullptr;
+        delete FExcelProcs;
+        FExcelProcs = nullptr;
+        TFCvsComProc::SetLocalWorkFolder(QString());
         delete FMess;
         FMess = nullptr;
         messages.reset();
@@ -231,11 +238,14 @@ TEST_F(ExportEmailTest, CancelledSaveKeepsTheFilledWorkbookAndShowsIt) {
     saveTo.clear();
     const QString path = FExportEmail->ExportEmail(list, "eMailadressen werkgevers", "", "", "AchterNaam", "eMail", false);
     ASSERT_EQ(opened, QStringList({path}));
-    EXPECT_EQ(QFileInfo(path).fileName(), "eMailadressen werkgevers.xlsx");
+    EXPECT_EQ(path, QDir(dir.filePath("work")).filePath("eMailadressen werkgevers.xlsx")) << "the working folder";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("export.xlsx")));
     const Sheet s = ReadSheet(path);
     EXPECT_EQ(Row(s, 6), QStringList({"", "", "Dam", "anna@dam.nl", "", "", ""}));
-    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    // A second cancelled export does not overwrite the first one the user may still have open.
+    const QString second = FExportEmail->ExportEmail(list, "eMailadressen werkgevers", "", "", "AchterNaam", "eMail", false);
+    EXPECT_NE(second, path);
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 TEST_F(ExportEmailTest, UnknownFieldThrowsBeforeTheSaveDialogAndKeepsTheRow) {

@@ -51,14 +51,14 @@ protected:
 
 // The classes of the creation list that exist so far, in the list's order.
 const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFEditRegios", "TFRegios", "TFSelectRegio",
-                            "TFGroep", "TFEditGroep", "TFPrepare", "TFVersionInfo", "TFSelectItem",
+                            "TFGroep", "TFEditGroep", "TFPrepare", "TFVersionInfo", "TFSFTPSync", "TFSelectItem",
                             "TFPortaalInstel", "TFTOTP", "TFCheckToken", "TFAuth", "TFFuncties", "TFTeams",
                             "TFEditTeam", "TFMess", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings",
                             "TFUWVSettings", "TFEditKTO", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw",
                             "TFSelectTeam", "TFSelectRol", "TFSetBibRecht", "TFMeldingenInstel",
                             "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
                             "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
-                            "TFDefinitions", "TFHelp", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
+                            "TFDefinitions", "TFHelp", "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFWordProcs", "TFEditSign", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",

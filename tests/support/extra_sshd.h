@@ -41,6 +41,22 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Stops the server; StartAgain starts it on the same port with the same host key.
+    void Stop() {
+        if (!process_) return;
+        if (process_->state() != QProcess::NotRunning) {
+            process_->terminate();
+            if (!process_->waitForFinished(5000)) {
+                process_->kill();
+                process_->waitForFinished(2000);
+            }
+        }
+        process_.reset();
+        // The port is free again once nothing answers on it.
+        for (int i = 0; i < 100 && LoopbackPortOpen(port_); ++i) QThread::msleep(50);
+    }
+    bool StartAgain() { return Start(); }
+
     // Stops the server and starts it again on the same port with a newly made host key.
     bool RestartWithNewKey() {
         Stop();
@@ -55,7 +71,8 @@ private:
         const TestEnv& env = TestEnv::Get();
         const QString user = env.Value("ORVAT_SFTP_USER"), root = env.Value("ORVAT_SFTP_ROOT");
         if (user.isEmpty() || root.isEmpty()) return Failed("no SFTP account in the env file");
-        if (QProcess::execute("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-C", "extra", "-f", KeyPath()}) != 0)
+        if (!QFile::exists(KeyPath()) &&
+            QProcess::execute("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-C", "extra", "-f", KeyPath()}) != 0)
             return Failed("ssh-keygen failed");
         const QString config = dir_.filePath("sshd_config");
         QFile cfg(config);
@@ -81,20 +98,6 @@ private:
             QThread::msleep(50);
         }
         return Failed("sshd is not listening, see " + dir_.filePath("sshd.log"));
-    }
-
-    void Stop() {
-        if (!process_) return;
-        if (process_->state() != QProcess::NotRunning) {
-            process_->terminate();
-            if (!process_->waitForFinished(5000)) {
-                process_->kill();
-                process_->waitForFinished(2000);
-            }
-        }
-        process_.reset();
-        // The port is free again once nothing answers on it.
-        for (int i = 0; i < 100 && LoopbackPortOpen(port_); ++i) QThread::msleep(50);
     }
 
     bool Failed(const QString& why) {

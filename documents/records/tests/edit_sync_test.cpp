@@ -1,0 +1,256 @@
+// Tests of the edit-copy sync against the loopback sshd: working copies opened for editing are
+// uploaded when their file time changes, failed uploads are retried and kept at logout, and
+// every program instance has a working folder of its own.
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/settings.h"
+#include "core/sftp_unit.h"
+#include "core/tests/core_db_fixture.h"
+#include "core/user.h"
+#include "documents/records/edit_sync.h"
+#include "platform/db/query.h"
+#include "platform/ui/modal_result.h"
+#include "platform/ui/scripted_messages.h"
+#include "tests/support/extra_sshd.h"
+#include "tests/support/test_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::Env;
+using testsupport::ReadAll;
+using testsupport::WriteFile;
+
+class EditSyncTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_TRUE(keys_.isValid() && home_.isValid());
+        scratch_ = QString("es-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
+            ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+        FSettings->FirstInit(Host());
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, "select 40 as Rechten_Id", {});
+        FSFtpUnit = new TFSFtpUnit;
+        UseServer(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), testsupport::TestEnv::Get().SftpHostKey());
+        FSFtpUnit->KeyFolderOverride = keys_.path();
+        FSFtpUnit->ReconnectPauseMs = 0;
+        TFCvsComProc::CopyRetryPauseMs = 10;
+        // The working folders of this test, below a data folder of its own.
+        oldData_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
+        messages = std::make_unique<ui::ScriptedMessages>();
+    }
+    void TearDown() override {
+        messages.reset();
+        delete FSFTPSync;
+        FSFTPSync = nullptr;
+        if (oldData_.isEmpty()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", oldData_);
+        TFCvsComProc::CopyRetryPauseMs = 3000;
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        delete FSFtpUnit;
+        FSFtpUnit = nullptr;
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        CoreDbTest::TearDown();
+    }
+
+    void UseServer(const QString& host, int port, const QString& key) {
+        const TFSFtpUnit::Server server{host, port, Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", key};
+        FSFtpUnit->ServerSource = [server] { return server; };
+    }
+    static void MakeServerFolder(const QString& name) {
+        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
+        ASSERT_TRUE(QDir().mkpath(path));
+        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+        ASSERT_NE(pw, nullptr);
+        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+    }
+    QString Dossier(const QString& name) const {
+        return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;
+    }
+    // A document on the server, opened for editing: the working copy, registered.
+    QString Open(const QString& server, const QByteArray& content) {
+        WriteFile(Dossier(server), content);
+        const QString local = TFCvsComProc::DownloadDocRW(server, server);
+        EXPECT_FALSE(local.isEmpty()) << server.toStdString();
+        return local;
+    }
+    // A save by the editing program: new content and a file time of its own.
+    static void Save(const QString& path, const QByteArray& content, const QDateTime& when) {
+        WriteFile(path, content);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    QString scratch_;
+    QTemporaryDir keys_, home_;
+    QByteArray oldData_;
+    std::unique_ptr<ui::ScriptedMessages> messages;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(60);
+};
+
+TEST_F(EditSyncTest, ChangedCopiesAreUploadedOncePerChange) {
+    const QString a = Open("Doc_a.docx", "a0");
+    const QString b = Open("Doc_b.docx", "b0");
+    ASSERT_NE(FSFTPSync, nullptr) << "the download created the sync";
+    ASSERT_EQ(FSFTPSync->SyncDocs().size(), 2);
+    EXPECT_EQ(QFileInfo(a).absolutePath(), FSFTPSync->WorkFolder());
+    EXPECT_TRUE(FSFTPSync->Timer1->isActive());
+    EXPECT_EQ(FSFTPSync->Timer1->interval(), 3000);
+
+    // Nothing changed: nothing is sent (the server copy removed shows any upload).
+    QFile::remove(Dossier("Doc_a.docx"));
+    QFile::remove(Dossier("Doc_b.docx"));
+    FSFTPSync->CheckFiles();
+    EXPECT_FALSE(QFileInfo::exists(Dossier("Doc_a.docx")));
+
+    // Two saves between passes: the last one arrives, once.
+    Save(a, "a1", t0);
+    Save(a, "a2", t0.addSecs(1));
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_a.docx")), QByteArray("a2"));
+    EXPECT_FALSE(QFileInfo::exists(Dossier("Doc_b.docx")));
+    QFile::remove(Dossier("Doc_a.docx"));
+    FSFTPSync->CheckFiles();
+    EXPECT_FALSE(QFileInfo::exists(Dossier("Doc_a.docx"))) << "the same version is not sent again";
+
+    // An earlier time (a copy restored from a backup) counts as a change too.
+    Save(b, "b-oud", t0.addDays(-30));
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_b.docx")), QByteArray("b-oud"));
+
+    // A copy the user deleted leaves the list without an upload.
+    QFile::remove(a);
+    FSFTPSync->CheckFiles();
+    ASSERT_EQ(FSFTPSync->SyncDocs().size(), 1);
+    EXPECT_EQ(FSFTPSync->SyncDocs()[0].FileName, b);
+
+    // The timer does the passes.
+    FSFTPSync->Timer1->setInterval(20);
+    Save(b, "b-timer", t0.addSecs(5));
+    QElapsedTimer waited;
+    waited.start();
+    while (ReadAll(Dossier("Doc_b.docx")) != "b-timer" && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ReadAll(Dossier("Doc_b.docx")), QByteArray("b-timer"));
+
+    const QString folder = FSFTPSync->WorkFolder();
+    EXPECT_TRUE(FSFTPSync->Stop().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "logout removes the working folder";
+    EXPECT_FALSE(FSFTPSync->Timer1->isActive());
+    EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
+}
+
+TEST_F(EditSyncTest, FailedUploadIsRetriedAndKeptAtLogoutWhileItFails) {
+    testsupport::ExtraSshd sshd;
+    if (!sshd.Running()) GTEST_SKIP() << sshd.Error().toStdString();
+    UseServer(sshd.Host(), sshd.Port(), QString());  // the first contact's key is kept
+    const QString doc = Open("Doc_c.docx", "c0");
+    ASSERT_FALSE(doc.isEmpty());
+    const QDateTime registered = FSFTPSync->SyncDocs()[0].TimeStamp;
+
+    sshd.Stop();
+    messages->AnswerAll(ui::mrNo);
+    Save(doc, "c1", t0);
+    FSFTPSync->CheckFiles();
+    ASSERT_EQ(messages->Shown().size(), 1) << "the failure of the change is asked once";
+    EXPECT_TRUE(messages->Shown()[0].text.endsWith("Het bestand is niet opgeslagen! Wil je het nogmaals proberen?"));
+    EXPECT_EQ(FSFTPSync->SyncDocs()[0].TimeStamp, registered) << "no new time without an upload";
+    EXPECT_TRUE(FSFTPSync->SyncDocs()[0].Failed);
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(messages->Shown().size(), 1) << "the retry of the same version is quiet";
+
+    ASSERT_TRUE(sshd.StartAgain()) << sshd.Error().toStdString();
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_c.docx")), QByteArray("c1"));
+    EXPECT_FALSE(FSFTPSync->SyncDocs()[0].Failed);
+    EXPECT_EQ(FSFTPSync->SyncDocs()[0].TimeStamp, t0);
+
+    // Failing again at logout: the copy stays where it is and the user is told.
+    sshd.Stop();
+    Save(doc, "c2", t0.addSecs(1));
+    FSFTPSync->CheckFiles();
+    messages->Clear();
+    const QString folder = FSFTPSync->WorkFolder();
+    EXPECT_EQ(FSFTPSync->Stop(), QStringList{doc});
+    ASSERT_EQ(messages->Shown().size(), 1);
+    EXPECT_TRUE(messages->Shown()[0].text.contains(QFileInfo(doc).fileName()));
+    EXPECT_TRUE(messages->Shown()[0].text.contains(folder));
+    EXPECT_EQ(ReadAll(doc), QByteArray("c2"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("ToSave")));
+}
+
+TEST_F(EditSyncTest, InstancesWithoutSessionRowsHaveFoldersOfTheirOwn) {
+    TFSFTPSync first(1001, nullptr), second(1002, nullptr);
+    first.init();
+    TFCvsComProc::SetLocalWorkFolder(QString());  // the other instance is another process
+    second.init();
+    ASSERT_NE(first.WorkFolder(), second.WorkFolder());
+    EXPECT_TRUE(QFileInfo(first.WorkFolder()).fileName() == "Docs_0_1001") << first.WorkFolder().toStdString();
+    EXPECT_TRUE(first.WorkFolder().startsWith(home_.filePath("data") + "/"));
+    EXPECT_EQ(QFileInfo(first.WorkFolder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+    const QString mine = QDir(first.WorkFolder()).filePath("mijn.docx");
+    const QString theirs = QDir(second.WorkFolder()).filePath("hun.docx");
+    WriteFile(mine, "1");
+    WriteFile(theirs, "2");
+    first.SyncFiles(mine, "Doc_1.docx");
+    second.SyncFiles(theirs, "Doc_2.docx");
+    first.Stop();
+    EXPECT_FALSE(QFileInfo::exists(first.WorkFolder()));
+    EXPECT_EQ(ReadAll(theirs), QByteArray("2")) << "the other instance's copy stays";
+    QStringList open;
+    second.ShowOpenFiles(open);
+    EXPECT_EQ(open, QStringList{theirs});
+    second.Stop();
+    QStringList none;
+    second.ShowOpenFiles(none);
+    EXPECT_EQ(none, QStringList{"No open files."});
+}
+
+TEST_F(EditSyncTest, MoreThanFiftyCopiesAtLogoutAreLogged) {
+    for (const int count : {50, 51}) {
+        SCOPED_TRACE(count);
+        CustomerExec("delete from syslog");
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        TFSFTPSync sync(2000 + count, nullptr);
+        sync.init();
+        for (int i = 0; i < count; ++i) {
+            const QString copy = QDir(sync.WorkFolder()).filePath(QString("kopie%1.txt").arg(i));
+            WriteFile(copy, "x");
+            sync.SyncFiles(copy, QString("Doc_%1.txt").arg(i));
+        }
+        ASSERT_EQ(sync.SyncDocs().size(), count);
+        sync.Stop();
+        db::Query q(&FData->DBConnection);
+        FData->SetSQL(q, "select Cat, Mess from syslog where Mess like 'SFTPSync.Stop%'", {});
+        QStringList lines;
+        for (q.First(); !q.Eof(); q.Next())
+            lines << q.FieldByName("Cat").AsString() + " " + q.FieldByName("Mess").AsString();
+        if (count == 50) EXPECT_TRUE(lines.isEmpty()) << lines.join(" / ").toStdString();
+        else
+            EXPECT_EQ(lines, QStringList{"4 SFTPSync.Stop; orvat is gestopt met meer dan 50 files open: 51 open files."});
+    }
+}
+
+}  // namespace
