@@ -2,12 +2,14 @@
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
 
+#include "clients/dossier/edit_proj_verantw.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_eval.h"
 #include "clients/dossier_parts/edit_kto.h"
 #include "clients/dossier_parts/edit_pp.h"
 #include "clients/dossier_parts/get_text2.h"
+#include "clients/dossier_parts/obj_ppt.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -76,6 +78,7 @@
 #include "startup/totp.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
+#include "trajectories/select_werkgever.h"
 
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -236,6 +239,11 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },
          &Free<TFEditDatumGereed, FEditDatumGereed>},
         {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},
+        {"TFObj_PPT", 49, [](const TFInstallSettings&) { FObj_PPT = new TFObj_PPT; }, &Free<TFObj_PPT, FObj_PPT>},
+        {"TFSelectWerkgever", 49, [](const TFInstallSettings&) { FSelectWerkgever = new TFSelectWerkgever; },
+         &Free<TFSelectWerkgever, FSelectWerkgever>},
+        {"TFEditProjVerantw", 49, [](const TFInstallSettings&) { FEditProjVerantw = new TFEditProjVerantw; },
+         &Free<TFEditProjVerantw, FEditProjVerantw>},
     };
     return list;
 }

@@ -12,3 +12,11 @@ INSERT IGNORE INTO alg_resultaat (Ident, Traject, Nr, Oms) VALUES
   (3, 2, '1', 'Vaste dagstructuur');
 INSERT IGNORE INTO alg_activiteit (Ident, Traject, Nr, Oms) VALUES
   (1, 1, '1', 'Intakegesprek'), (2, 1, '2', 'Budgetplan opstellen'), (3, 2, '1', 'Kennismaking op de locatie');
+
+-- Employers for the client's employer tab; the third is deleted and no longer offered.
+INSERT IGNORE INTO werkgevers (Ident, Naam, Adres, PostCode, Woonplaats, Beschrijving, Manager, Tel, eMail, Active) VALUES
+  (1, 'Bakkerij De Korenaar', 'Dorpsstraat 12', '9711 AB', 'Groningen', 'Bakkerij', 'Jan Bakker', '050-1234567',
+   'info@korenaar.example', 1),
+  (2, 'Groenvoorziening Het Park', 'Parklaan 3', '8011 CD', 'Zwolle', 'Hoveniersbedrijf', 'Els de Groot', '038-7654321',
+   'contact@hetpark.example', 1),
+  (3, 'Drukkerij Oud', 'Molenweg 8', '7411 EF', 'Deventer', 'Drukkerij', 'Piet Oud', '0570-111222', '', 0);
