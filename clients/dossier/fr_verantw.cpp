@@ -823,12 +823,14 @@ bool TFrVerantw::Stop() {
         FData->WriteQuery(QStringLiteral("update traject_deeln set Verantw1_Id=:V where Traject_Id=:P"),
                           {{QStringLiteral("V"), newVw[0]}, {QStringLiteral("P"), ProjectId}});
     }
-    if (vwChanged) {
-        // Dossier tasks follow the new responsibles here once the task subsystem offers
-        // TFTakenDef::UpdateAll(ClientId, Product).
-    }
+    if (vwChanged) UpdateDossierTasks(ClientId, Product);
     CloseAll();
     return true;
+}
+
+void TFrVerantw::UpdateDossierTasks(int, int) {
+    // The dossier tasks follow the new responsibles: TFTakenDef::UpdateAll(ClientId, Product)
+    // is called here once the task subsystem provides it.
 }
 
 void TFrVerantw::Discard() {

@@ -154,6 +154,8 @@ private:
     bool JeugdShown() const;
     // The deployment history line, "" for its description when the division did not change.
     void DeploymentHistory(QString& Oms, QString& Opm) const;
+    // Re-derives the client's dossier tasks of the product for the new responsibles.
+    static void UpdateDossierTasks(int ClientId, int Product);
 
     bool right63_ = false;
     bool badge_ = false;
