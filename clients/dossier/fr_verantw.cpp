@@ -278,7 +278,8 @@ TFrVerantw::TFrVerantw(QWidget* parent) : ui::Frame(parent) {
         cbGV[i] = new QCheckBox;
         cbGV[i]->setObjectName(QStringLiteral("cbGV%1").arg(i + 1));
         connect(cbGV[i], &QCheckBox::clicked, this, [this, i] { cbGVClick(i); });
-        sg->addWidget(new QLabel(rows[i]), i + 1, 0);
+        perLabel_[i] = new QLabel(rows[i]);
+        sg->addWidget(perLabel_[i], i + 1, 0);
         sg->addWidget(pPer[i], i + 1, 1, 1, 3);
         sg->addWidget(rbvv[i], i + 1, 4);
         sg->addWidget(cbGV[i], i + 1, 5);
@@ -395,6 +396,7 @@ void TFrVerantw::PageControl1Change() {
     if (PVerantw->parentWidget() != tab) {
         auto* l = static_cast<QVBoxLayout*>(tab->layout());
         l->insertWidget(0, PVerantw);
+        PVerantw->show();
     }
     cbGekoppeld->setVisible(tab == TabInzet);
 }
@@ -652,6 +654,7 @@ void TFrVerantw::ShowPeriods() {
             }
         }
         pPer[i]->setVisible(found);
+        perLabel_[i]->setVisible(found);
         rbvv[i]->setVisible(found);
         cbGV[i]->setVisible(found);
         if (found) {

@@ -157,6 +157,7 @@ private:
     // Re-derives the client's dossier tasks of the product for the new responsibles.
     static void UpdateDossierTasks(int ClientId, int Product);
 
+    std::array<QLabel*, N> perLabel_{};
     bool right63_ = false;
     bool badge_ = false;
     bool rowOpen_ = false;
