@@ -20,3 +20,8 @@ INSERT IGNORE INTO medewerkers (Ident, Naam, Roepnaam, NaamTV, Voorletters, Gebr
   (2, 'Vries', 'Anna', 'de', 'A.', NULL, 2, 2, 1, 'anna.devries@demo-zorg.example', 2, 1),
   (3, 'Bakker', 'Youssef', NULL, 'Y.', NULL, 2, 1, 2, 'youssef.bakker@demo-zorg.example', 1, 1),
   (4, 'Jansen', 'Petra', NULL, 'P.', NULL, 3, 1, 2, 'petra.jansen@demo-zorg.example', 4, 1);
+
+-- Holidays: an approved one of employee 2 that is running, one of employee 3 still to be judged.
+INSERT IGNORE INTO vakantie (Ident, Medw_Id, BeginDatum, EindDatum, Akkoord, AkkoordDoor) VALUES
+  (1, 2, CURDATE() - INTERVAL 3 DAY, CURDATE() + INTERVAL 11 DAY, 2, 1),
+  (2, 3, CURDATE() + INTERVAL 30 DAY, CURDATE() + INTERVAL 44 DAY, 0, 0);

@@ -80,3 +80,17 @@ CREATE TABLE IF NOT EXISTS medw_reg (
   PRIMARY KEY (Ident),
   KEY ix_medw_reg_medw (Medw_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Holiday periods an employee asks for; Akkoord: 0 not judged yet, 1 rejected, 2 approved, with
+-- the judge in AkkoordDoor (0 when not judged). EindDatum is the last day of the holiday.
+CREATE TABLE IF NOT EXISTS vakantie (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Medw_Id      INT NOT NULL DEFAULT 0,
+  BeginDatum   DATE NOT NULL DEFAULT '2000-01-01',
+  EindDatum    DATE NOT NULL DEFAULT '2000-01-01',
+  Akkoord      INT NOT NULL DEFAULT 0,
+  AkkoordDoor  INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_vakantie_medw (Medw_Id),
+  KEY ix_vakantie_eind (Akkoord, EindDatum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -2,6 +2,7 @@
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
 
+#include "clients/dossier/edit_proj_verantw.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_eval.h"
@@ -9,6 +10,7 @@
 #include "clients/dossier_parts/edit_pp.h"
 #include "clients/dossier_parts/get_text2.h"
 #include "clients/record/edit_client.h"
+#include "clients/dossier_parts/obj_ppt.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -87,6 +89,7 @@
 #include "startup/totp.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
+#include "trajectories/select_werkgever.h"
 
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -262,6 +265,11 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},
         {"TFSignatureRep", 49, [](const TFInstallSettings&) { FSignatureRep = new TFSignatureRep; },
          &Free<TFSignatureRep, FSignatureRep>},
+        {"TFObj_PPT", 49, [](const TFInstallSettings&) { FObj_PPT = new TFObj_PPT; }, &Free<TFObj_PPT, FObj_PPT>},
+        {"TFSelectWerkgever", 49, [](const TFInstallSettings&) { FSelectWerkgever = new TFSelectWerkgever; },
+         &Free<TFSelectWerkgever, FSelectWerkgever>},
+        {"TFEditProjVerantw", 49, [](const TFInstallSettings&) { FEditProjVerantw = new TFEditProjVerantw; },
+         &Free<TFEditProjVerantw, FEditProjVerantw>},
     };
     return list;
 }

@@ -17,3 +17,10 @@ INSERT IGNORE INTO alg_activiteit (Ident, Traject, Nr, Oms) VALUES
 INSERT IGNORE INTO ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id) VALUES
   (1, 'Werkervaringsproject Zuid', '2025-09-01', '2026-08-31', 2, 3);
 INSERT IGNORE INTO traject_deeln (Ident, Client_Id, Traject_Id, Actief, Verantw1_Id) VALUES (1, 3, 1, 1, 3);
+-- Employers for the client's employer tab; the third is deleted and no longer offered.
+INSERT IGNORE INTO werkgevers (Ident, Naam, Adres, PostCode, Woonplaats, Beschrijving, Manager, Tel, eMail, Active) VALUES
+  (1, 'Bakkerij De Korenaar', 'Dorpsstraat 12', '9711 AB', 'Groningen', 'Bakkerij', 'Jan Bakker', '050-1234567',
+   'info@korenaar.example', 1),
+  (2, 'Groenvoorziening Het Park', 'Parklaan 3', '8011 CD', 'Zwolle', 'Hoveniersbedrijf', 'Els de Groot', '038-7654321',
+   'contact@hetpark.example', 1),
+  (3, 'Drukkerij Oud', 'Molenweg 8', '7411 EF', 'Deventer', 'Drukkerij', 'Piet Oud', '0570-111222', '', 0);

@@ -6,6 +6,7 @@
 #include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_sync.h"
+#include "indications/obj_wmo.h"
 #include "notifications/edit_incident.h"
 
 #include <QDir>
@@ -151,6 +152,8 @@ void CoreDbTest::TearDown() {
     FClientPortaal = nullptr;
     delete FSFTPSync;
     FSFTPSync = nullptr;
+    delete FObj_WMO;
+    FObj_WMO = nullptr;
     delete FEditEval;
     FEditEval = nullptr;
     delete FEditIncident;
