@@ -148,6 +148,9 @@ TFWMO_Product::TFWMO_Product(QWidget* parent) : ui::Form(parent) {
     BSluiten->setObjectName(QStringLiteral("BSluiten"));
     connect(BSluiten, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
 
+    // Both lists show every column without scrolling; the window grows to hold them.
+    GridOnderst->FitColumns();
+    GridTarief->FitColumns();
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Ondersteuning"), this));
     left->addWidget(FrSearchOnderst);
@@ -157,8 +160,8 @@ TFWMO_Product::TFWMO_Product(QWidget* parent) : ui::Form(parent) {
     right->addWidget(FrSearchTarief);
     right->addWidget(GridTarief, 1);
     auto* lists = new QHBoxLayout;
-    lists->addLayout(left, 3);
-    lists->addLayout(right, 2);
+    lists->addLayout(left, 1);
+    lists->addLayout(right, 0);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BHelp);
     buttons->addStretch();
