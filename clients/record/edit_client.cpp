@@ -10,6 +10,7 @@
 #include "core/help.h"
 #include "core/mess.h"
 #include "core/select_regio.h"
+#include "documents/records/edit_doc.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/db_check_box.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/rich_edit.h"
 
 #include <QButtonGroup>
@@ -155,6 +157,7 @@ TFEditClient::TFEditClient(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFEditClient"));
     setWindowTitle(QStringLiteral("Clientgegevens"));
     QClient = new db::Query(this);
+    QMailDoc = new db::Query(this);
     QClient->setObjectName(QStringLiteral("QClient"));
 
     PageControl1 = new QTabWidget(this);
@@ -305,15 +308,31 @@ void TFEditClient::BuildAlgemeen(QWidget* page) {
     connect(CBMailing, &QCheckBox::toggled, this, [this](bool on) {
         if (Starting || !QClient->InEditMode()) return;
         QClient->FieldByName(QStringLiteral("Mailing")).SetAsInteger(on ? 1 : 0);
+        // Unticking leaves the document in place.
+        if (on) AddMailDoc();
     });
-    // The signed consent document is kept by the document service; its controls stay hidden
-    // until that service is part of the program.
     PMailDoc = new QWidget(page);
     PMailDoc->setObjectName(QStringLiteral("PMailDoc"));
     LMailDoc = new QLabel(PMailDoc);
     LMailDoc->setObjectName(QStringLiteral("LMailDoc"));
-    (new QHBoxLayout(PMailDoc))->addWidget(LMailDoc);
-    PMailDoc->hide();
+    BMailDocAdd = new QPushButton(QStringLiteral("Toevoegen"), PMailDoc);
+    BMailDocAdd->setObjectName(QStringLiteral("BMailDocAdd"));
+    BMailDocAdd->setToolTip(QStringLiteral("Toestemmings document toevoegen"));
+    BMailDocOpen = new QPushButton(QStringLiteral("Openen"), PMailDoc);
+    BMailDocOpen->setObjectName(QStringLiteral("BMailDocOpen"));
+    BMailDocOpen->setToolTip(QStringLiteral("Open toestemmings document  (alleen lezen)"));
+    BMailDocDel = new QPushButton(QStringLiteral("Verwijderen"), PMailDoc);
+    BMailDocDel->setObjectName(QStringLiteral("BMailDocDel"));
+    BMailDocDel->setToolTip(QStringLiteral("Toestemmings document verwijderen"));
+    connect(BMailDocAdd, &QPushButton::clicked, this, [this] { AddMailDoc(); });
+    connect(BMailDocOpen, &QPushButton::clicked, this, [this] { OpenMailDoc(); });
+    connect(BMailDocDel, &QPushButton::clicked, this, [this] { RemoveMailDoc(); });
+    auto* mailDocRow = new QHBoxLayout(PMailDoc);
+    mailDocRow->setContentsMargins(0, 0, 0, 0);
+    mailDocRow->addWidget(LMailDoc, 1);
+    mailDocRow->addWidget(BMailDocAdd);
+    mailDocRow->addWidget(BMailDocOpen);
+    mailDocRow->addWidget(BMailDocDel);
     g.Add(QString(), Row(page, {CBMailing, PMailDoc}));
     EOuder1 = Field(page, QStringLiteral("Ouder1"));
     g.Add(QStringLiteral("Ouder 1:"), EOuder1);
@@ -645,7 +664,7 @@ void TFEditClient::LoadControls() {
     CBMailing->setChecked(Q.FieldByName(QStringLiteral("Mailing")).AsInteger() != 0);
     CBBSNCheck->setChecked(Q.FieldByName(QStringLiteral("BSNCheck")).AsInteger() != 0);
     EBSNCheckDate->setVisible(CBBSNCheck->isChecked());
-    LMailDoc->clear();
+    ShowMailDoc();
     LInfoDate->setText(ChangeDateText(Q.FieldByName(QStringLiteral("InfoDate")).AsDate()));
     LGerDate->setText(ChangeDateText(Q.FieldByName(QStringLiteral("ger_Date")).AsDate()));
     infoOms_ = MInfoOms->toPlainText();
@@ -861,4 +880,59 @@ bool TFEditClient::SetProduct(int ClientId, int Value, const QString& Field) {
     }
     return FData->WriteQuery(QStringLiteral("update clienten set %1=:Value where Ident=:Ident").arg(column),
                              {{QStringLiteral("Value"), Value}, {QStringLiteral("Ident"), ClientId}});
+}
+
+// --- the mailing consent document --------------------------------------------------------------
+
+void TFEditClient::ShowMailDoc() {
+    LMailDoc->clear();
+    QMailDoc->Close();
+    if (!QClient->Active() || QClient->IsEmpty()) return;
+    const int id = QClient->FieldByName(QStringLiteral("MailDocId")).AsInteger();
+    if (id == 0) return;
+    QMailDoc->SetConnection(&FData->DBConnection);
+    if (FData->SetSQL(*QMailDoc, QStringLiteral("Select * from documenten where Ident=:Ident and Deleted=0"),
+                      {{QStringLiteral("Ident"), id}}) &&
+        !QMailDoc->IsEmpty()) {
+        LMailDoc->setText(QMailDoc->FieldByName(QStringLiteral("DocName")).AsString());
+        return;
+    }
+    // The linked document is gone: the link goes too.
+    if (QClient->InEditMode()) QClient->FieldByName(QStringLiteral("MailDocId")).SetAsInteger(0);
+}
+
+void TFEditClient::AddMailDoc() {
+    if (!QClient->InEditMode()) return;
+    if (QClient->FieldByName(QStringLiteral("MailDocId")).AsInteger() != 0) RemoveMailDoc();
+    if (QClient->FieldByName(QStringLiteral("MailDocId")).AsInteger() != 0) return;
+    const QString file = ChooseFile ? ChooseFile(this)
+                                    : ui::GetOpenFileName(this, QStringLiteral("Toestemmings document toevoegen"));
+    if (file.isEmpty()) return;
+    if (!FEditDoc) FEditDoc = new TFEditDoc;
+    const int id = FEditDoc->Ins(QClient->FieldByName(QStringLiteral("Ident")).AsInteger(), 0, 7, 6, 0, 0, 99, 0,
+                                 QStringLiteral("Cl"), file, false, false, true, true);
+    if (id == 0) return;
+    QClient->FieldByName(QStringLiteral("MailDocId")).SetAsInteger(id);
+    ShowMailDoc();
+}
+
+void TFEditClient::RemoveMailDoc() {
+    if (!QClient->InEditMode()) return;
+    if (QMailDoc->Active() && !QMailDoc->IsEmpty()) {
+        const QString question = QStringLiteral("Document \"%1\" verwijderen?")
+                                     .arg(QMailDoc->FieldByName(QStringLiteral("DocName")).AsString());
+        if (FMess->Message(question, 3, 1) == 6) {
+            if (!FEditDoc) FEditDoc = new TFEditDoc;
+            FEditDoc->Del(*QMailDoc);
+        }
+    }
+    // "Nee" only unlinks the document.
+    QClient->FieldByName(QStringLiteral("MailDocId")).SetAsInteger(0);
+    ShowMailDoc();
+}
+
+void TFEditClient::OpenMailDoc() {
+    if (!QMailDoc->Active() || QMailDoc->IsEmpty()) return;
+    TFCvsComProc::OpenFtpDocRO(QMailDoc->FieldByName(QStringLiteral("Bestand")).AsString(),
+                               QMailDoc->FieldByName(QStringLiteral("DocName")).AsString());
 }

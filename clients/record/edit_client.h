@@ -2,6 +2,8 @@
 // membership of clients.
 #pragma once
 
+#include <functional>
+
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 
@@ -109,6 +111,10 @@ public:
     QCheckBox* CBMailing;
     QWidget* PMailDoc;  // the consent document: its name and buttons
     QLabel* LMailDoc;
+    QPushButton* BMailDocAdd;
+    QPushButton* BMailDocOpen;
+    QPushButton* BMailDocDel;
+    db::Query* QMailDoc;  // the linked consent document
     ui::DBEdit* EOuder1;
     ui::DBEdit* EOuder1Tel;
     ui::DBEdit* EOuder1EMail;
@@ -165,6 +171,14 @@ public:
     QPushButton* BHelp;
     QPushButton* BOK;
     QPushButton* BNOK;
+
+    // The consent document's file dialog; tests set their own. Unset: the program's open-file dialog.
+    std::function<QString(QWidget* parent)> ChooseFile;
+    // The consent document: linked through MailDocId, stored and removed by the document service.
+    void AddMailDoc();
+    void RemoveMailDoc();
+    void ShowMailDoc();
+    void OpenMailDoc();
 
     // The answer columns of the entitlements tab, in the order of CBGer.
     static const QStringList& GerLists();

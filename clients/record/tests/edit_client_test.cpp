@@ -272,7 +272,7 @@ TEST_F(EditClientTest, CancelLeavesTheRowAsItWas) {
     driver.ExpectForm<TFEditClient>([](TFEditClient& f) {
         EXPECT_TRUE(f.windowTitle().endsWith(" (creatie datum onbekend)")) << f.windowTitle().toStdString();
         EXPECT_TRUE(f.CBMailing->isChecked());
-        EXPECT_FALSE(f.PMailDoc->isVisible());  // the consent document needs the document service
+        EXPECT_TRUE(f.LMailDoc->text().isEmpty());  // document 77 does not exist
         drive::Type(f.EAchterNaam, "Weg");
         drive::Click(f.RBRijbewijsNee);
         drive::Click(f.CBMailing);

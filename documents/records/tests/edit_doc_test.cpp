@@ -1,6 +1,7 @@
 // Tests of the document service against MariaDB and the loopback sshd: storing (dialog, list,
 // editor accepted or cancelled, failed uploads), server names, editing, the recycle bin and the
 // deletes for good, signing, the portal upload into the dossier and the settings' B.E.M. form.
+#include "clients/record/edit_client.h"
 #include "core/com_proc.h"
 #include "core/settings_dialog.h"
 #include "core/sftp_unit.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QImage>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -570,6 +573,46 @@ TEST_F(EditDocTest, TheSettingsStoreTheirBEMFormAsATemplateDocument) {
               QString("0|23|0|100|Temp_0_Doc_23_0_%1.docx").arg(id));
     EXPECT_EQ(testsupport::ReadAll(Dossier(QString("Temp_0_Doc_23_0_%1.docx").arg(id))), QByteArray("bem"));
     EXPECT_EQ(bemform::DocName(id), "BEM formulier.docx");
+}
+
+}  // namespace
+
+namespace {
+
+// The client editor's mailing consent: ticking the box stores the chosen file as a client-record
+// document (master type 7, category 6) and links it; removing asks, puts the document in the
+// recycle bin and unlinks it.
+TEST_F(EditDocTest, TheClientEditorsConsentDocumentIsStoredLinkedAndRemoved) {
+    const QString file = LocalFile("toestemming.pdf", "getekend");
+    FEditClient = new TFEditClient;
+    FEditClient->ChooseFile = [file](QWidget*) { return file; };
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditClient>([](TFEditClient& f) {
+        EXPECT_FALSE(f.PMailDoc->isHidden());
+        EXPECT_TRUE(f.LMailDoc->text().isEmpty());
+        drive::Click(f.CBMailing);
+        EXPECT_EQ(f.LMailDoc->text(), "toestemming.pdf");
+        drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(FEditClient->Edit(kClient));
+    const QString id = coretest::CustomerValue(QString("select MailDocId from clienten where Ident=%1").arg(kClient));
+    ASSERT_NE(id, "0");
+    EXPECT_EQ(coretest::CustomerValue(QString("select Mailing from clienten where Ident=%1").arg(kClient)), "1");
+    EXPECT_EQ(Value("concat_ws('|', MasterType, MasterId, Cat, Detail, Client_Id)", id.toInt()), "7|0|6|99|5");
+    EXPECT_EQ(testsupport::ReadAll(Dossier(Value("Bestand", id.toInt()))), QByteArray("getekend"));
+
+    messages->Expect(MessageKind::Confirmation, "Document \"toestemming.pdf\" verwijderen?", 6);
+    driver.ExpectForm<TFEditClient>([](TFEditClient& f) {
+        EXPECT_EQ(f.LMailDoc->text(), "toestemming.pdf");
+        drive::Click(f.BMailDocDel);
+        EXPECT_TRUE(f.LMailDoc->text().isEmpty());
+        drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(FEditClient->Edit(kClient));
+    EXPECT_EQ(coretest::CustomerValue(QString("select MailDocId from clienten where Ident=%1").arg(kClient)), "0");
+    EXPECT_EQ(Value("Deleted", id.toInt()), "1");
+    delete FEditClient;
+    FEditClient = nullptr;
 }
 
 }  // namespace
