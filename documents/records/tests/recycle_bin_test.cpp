@@ -217,10 +217,11 @@ TEST_F(RecycleBinTest, EachCallerShapeListsExactlyItsDeletedRowsAndRestoreBrings
         RunBin([&](TFPrullenbak& f) {
             EXPECT_EQ(f.windowTitle(), "Prullenbak");
             // Same client and source only, most recently deleted first; the caller's category text.
-            EXPECT_EQ(Column(*f.QDoc, "Ident"), QStringList({"1", "6", "3", "2"}));
-            EXPECT_EQ(f.DBGrid1->CellText(1, 0), "01-04-2024");
-            EXPECT_EQ(f.DBGrid1->CellText(1, 2), "Rapportage");
-            EXPECT_EQ(f.DBGrid1->CellText(1, 3), "midden.pdf");
+            EXPECT_EQ(Column(*f.QDoc, "Ident"), QStringList({"1", "3", "6", "2"}));
+            EXPECT_EQ(f.DBGrid1->CellText(2, 0), "01-04-2024");
+            EXPECT_EQ(f.DBGrid1->CellText(2, 1), "10-01-2024");
+            EXPECT_EQ(f.DBGrid1->CellText(1, 2), "Indicatie");
+            EXPECT_EQ(f.DBGrid1->CellText(2, 3), "midden.pdf");
             EXPECT_TRUE(f.DocTerugzetten1->isEnabled());
 
             // One row: its name in the question; "Nee" changes nothing.
