@@ -54,6 +54,7 @@
 #include "documents/export_email.h"
 #include "documents/office/excel_procs.h"
 #include "documents/records/edit_sync.h"
+#include "documents/records/recycle_bin.h"
 #include "documents/mail/email.h"
 #include "documents/office/word_procs.h"
 #include "documents/portal/client_portaal.h"
@@ -260,6 +261,7 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditAfwijzing, FEditAfwijzing>},
         {"TFEditDef", 45, [](const TFInstallSettings&) { FEditDef = new TFEditDef; }, &Free<TFEditDef, FEditDef>},
         {"TFEditLogo", 46, [](const TFInstallSettings&) { FEditLogo = new TFEditLogo; }, &Free<TFEditLogo, FEditLogo>},
+        {"TFPrullenbak", 47, [](const TFInstallSettings&) { FPrullenbak = new TFPrullenbak; }, &Free<TFPrullenbak, FPrullenbak>},
         {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },
          &Free<TFEditDatumGereed, FEditDatumGereed>},
         {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},

@@ -12,6 +12,7 @@
 #include "core/user.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_sign.h"
+#include "documents/records/edit_sync.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/file_dialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -550,7 +552,8 @@ bool TFEditDoc::TrashDel(db::Dataset& Q) {
     const qint64 ident = Q.FieldByName(kIdent).AsLargeInt();
     const QString bestand = Q.FieldByName(QStringLiteral("Bestand")).AsString();
     const QString docName = Q.FieldByName(QStringLiteral("DocName")).AsString();
-    bool drop = TFCvsComProc::DeleteFtpDocToRecycleBin(bestand, docName);
+    // No copy goes to the desktop's trash: on a shared workstation it would outlive the session.
+    bool drop = TFCvsComProc::DeleteFtpDoc(bestand);
     if (!drop) {
         if (RemoveServerFile(bestand)) {
             // Not on the server: only the reference is left.
@@ -567,6 +570,10 @@ bool TFEditDoc::TrashDel(db::Dataset& Q) {
             return false;
         }
     }
+    // Working copies opened for editing go for good too (the sync drops a copy that is gone).
+    if (FSFTPSync)
+        for (const TSyncRec& rec : FSFTPSync->SyncDocs())
+            if (!bestand.isEmpty() && rec.FTPName == bestand) QFile::remove(rec.FileName);
     Portaal().DelCPDocRef(int(ident));
     if (!FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(ident))) return false;
     DropFromList(Q);

@@ -91,8 +91,9 @@ public:
     // DelFinal by key, for callers without a dataset (deleting portal uploads with their
     // account, for instance). Quiet: the log instead of a message. True when the row is gone.
     bool DelFinalIdent(int Ident, bool Quiet);
-    // For good from the recycle bin, keeping a local copy in the desktop's trash; a file missing
-    // on the server asks whether to delete the row anyway. True when the row was deleted.
+    // For good from the recycle bin, this user's working copies of the file included (nothing
+    // goes to the desktop's trash); a file missing on the server asks whether to delete the row
+    // anyway. True when the row was deleted.
     bool TrashDel(db::Dataset& Q);
     // Every dossier document (Source 0) and portal upload (Source 10) of the client, recycle bin
     // included: portal shares and rows now, files through the data module (inside a client

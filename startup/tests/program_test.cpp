@@ -64,7 +64,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
                             "TFEditDoc", "TFClientPortaal", "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditClient", "TFObj_WMO", "TFVecozoAPI", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
-                            "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFEditDatumGereed",
+                            "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed",
                             "TFSelWeekPeriod", "TFSignatureRep", "TFObj_PPT", "TFSelectWerkgever", "TFEditProjVerantw"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {

@@ -387,7 +387,7 @@ TEST_F(EditDocTest, DelFinalDeletesTheRowOnlyOnceTheFileIsGone) {
     EXPECT_FALSE(LogRows().filter("document 23 kept: Cl_5_Doc_0_0_23.jpg").isEmpty()) << LogRows().join("\n").toStdString();
 }
 
-TEST_F(EditDocTest, TrashDelKeepsALocalCopyAndAsksForAMissingFile) {
+TEST_F(EditDocTest, TrashDelLeavesNoLocalCopyAndAsksForAMissingFile) {
     // The desktop's trash of this test.
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
@@ -408,12 +408,13 @@ TEST_F(EditDocTest, TrashDelKeepsALocalCopyAndAsksForAMissingFile) {
     EXPECT_EQ(coretest::Count("documenten", "Ident=31"), 0);
     EXPECT_FALSE(QFileInfo::exists(Dossier("Cl_5_Doc_0_0_31.pdf")));
 
+    // No local copy was made, so none outlives the session in the desktop's trash.
+    EXPECT_TRUE(QDir(home.filePath("data/Trash/files")).entryList(QDir::Files).isEmpty());
+
     ASSERT_TRUE(Q.Locate("Ident", 32));
     const QString ask = "Document \"Cl_5_Doc_0_0_32.pdf\" niet gevonden op de server. Verwijzing toch verwijderen?";
-    // The download for the local copy reports the missing file first.
-    const QString notFound = "Het bestand is niet gevonden op de server!";
-    messages->Expect(MessageKind::Error, notFound, 1).Expect(MessageKind::Confirmation, ask, 7);
-    messages->Expect(MessageKind::Error, notFound, 1).Expect(MessageKind::Confirmation, ask, 6);
+    messages->Expect(MessageKind::Confirmation, ask, 7);
+    messages->Expect(MessageKind::Confirmation, ask, 6);
     EXPECT_FALSE(FEditDoc->TrashDel(Q));
     EXPECT_EQ(coretest::Count("documenten", "Ident=32"), 1);
     EXPECT_TRUE(FEditDoc->TrashDel(Q));
