@@ -3,6 +3,7 @@
 #include "startup/program.h"
 
 #include "clients/dossier/edit_proj_verantw.h"
+#include "clients/dossier_parts/dossier_card.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_eval.h"
@@ -272,6 +273,8 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFSelectWerkgever, FSelectWerkgever>},
         {"TFEditProjVerantw", 49, [](const TFInstallSettings&) { FEditProjVerantw = new TFEditProjVerantw; },
          &Free<TFEditProjVerantw, FEditProjVerantw>},
+        {"TFDossierCard", 49, [](const TFInstallSettings&) { FDossierCard = new TFDossierCard; },
+         &Free<TFDossierCard, FDossierCard>},
     };
     return list;
 }

@@ -28,3 +28,7 @@ CREATE TABLE IF NOT EXISTS actafw (
 -- The kind of a dossier task (2 evaluation) and the day it was completed.
 ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Cat INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS GereedDatum DATE NOT NULL DEFAULT '2000-01-01';
+
+-- The planned date and text of a dossier task, marked on the dossier card's timeline.
+ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Datum DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS Omschrijving VARCHAR(255) NOT NULL DEFAULT '';
