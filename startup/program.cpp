@@ -61,6 +61,7 @@
 #include "documents/portal/edit_portaal_afs.h"
 #include "documents/portal/edit_portaal_taken.h"
 #include "hr/fr_teams.h"
+#include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
 #include "indications/ondersteuning.h"
@@ -89,6 +90,7 @@
 #include "startup/totp.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
+#include "trajectories/select_opdrachtgever.h"
 #include "trajectories/select_werkgever.h"
 
 #include "platform/ui/form.h"
@@ -270,6 +272,9 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFSelectWerkgever, FSelectWerkgever>},
         {"TFEditProjVerantw", 49, [](const TFInstallSettings&) { FEditProjVerantw = new TFEditProjVerantw; },
          &Free<TFEditProjVerantw, FEditProjVerantw>},
+        {"TFSelectOpdrachtgever", 49, [](const TFInstallSettings&) { FSelectOpdrachtgever = new TFSelectOpdrachtgever; },
+         &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>},
+        {"TFEditWMOInd", 49, [](const TFInstallSettings&) { FEditWMOInd = new TFEditWMOInd; }, &Free<TFEditWMOInd, FEditWMOInd>},
     };
     return list;
 }
