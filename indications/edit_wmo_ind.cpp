@@ -631,10 +631,11 @@ void TFEditWMOInd::StoreFields() {
         Q.FieldByName(QStringLiteral("Ondersteuning")).SetAsString(cbOnderst1->currentIndex() >= 0 ? cbOnderst1->DisplayText()
                                                                                                : QString());
         if (Actual) UpdateOverview();
-        Q.FieldByName(QStringLiteral("Eh")).SetAsInteger(ChosenEh());
-        Q.FieldByName(QStringLiteral("Frequentie")).SetAsInteger(ChosenFreq());
-        Q.FieldByName(QStringLiteral("Aantal")).SetAsFloat(
-            TFObj_WMO::LooptijdVolume(ChosenFreq(), eVolume->value(), EBeginDate->Date(), EEndDate->Date()));
+        // A list without a choice keeps what the row has.
+        if (ChosenEh() >= 0) Q.FieldByName(QStringLiteral("Eh")).SetAsInteger(ChosenEh());
+        if (ChosenFreq() >= 0) Q.FieldByName(QStringLiteral("Frequentie")).SetAsInteger(ChosenFreq());
+        Q.FieldByName(QStringLiteral("Aantal")).SetAsFloat(TFObj_WMO::LooptijdVolume(
+            Q.FieldByName(QStringLiteral("Frequentie")).AsInteger(), eVolume->value(), EBeginDate->Date(), EEndDate->Date()));
     }
     const bool adult = Q.FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
     QComboBox* cat = adult ? cbVProdCat : cbjProdCat;
