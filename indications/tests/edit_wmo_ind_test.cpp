@@ -14,8 +14,10 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
+#include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
+#include "trajectories/select_opdrachtgever.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,6 +399,46 @@ TEST_F(EditWMOIndTest, OverviewPanelsWeeksAndHoursBudget) {
         EXPECT_TRUE(editor->Edit(*q, true));
     }
     EXPECT_EQ(Value(102, "Ondersteuning"), "Generieke indicatie");
+}
+
+TEST_F(EditWMOIndTest, CommissionerFromThePickerAndFieldsStoredOnAccept) {
+    CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, O_Ident, Volume, Eh, Frequentie,"
+                 " Opdr_Id, Volwassen) values (100, 1, 0, '2024-01-01', '2030-12-31', 23, 4, 1, 2, 3, 1)");
+    ASSERT_NO_FATAL_FAILURE(OpenList());
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditWMOInd>([&driver](TFEditWMOInd& f) {
+        EXPECT_FALSE(f.BTaken->isVisibleTo(&f));  // the task manager is not there yet
+        EXPECT_EQ(f.cbOpdr->currentText(), "Utrecht");
+        // An inactive product the row refers to is still offered, by name.
+        EXPECT_EQ(f.cbOnderst1->currentText(), "Oud product");
+        driver.ExpectForm<TFSelectOpdrachtgever>([](TFSelectOpdrachtgever& p) {
+            ASSERT_TRUE(p.QOpdr->Locate("Naam", "Amersfoort"));
+            drive::Click(p.BOK);
+        });
+        drive::Click(f.BSelectOpdr1);
+        EXPECT_EQ(f.cbOpdr->currentText(), "Amersfoort");
+        // A youth product: code, adult flag and category list follow it.
+        drive::Choose(f.cbOnderst1, "Jeugdhulp ambulant");
+        EXPECT_EQ(f.eProdCode->text(), "45A01");
+        ASSERT_TRUE(f.cbjProdCat->isVisibleTo(&f));
+        drive::Choose(f.cbjProdCat, "Jeugdhulp ambulant");
+        drive::Type(f.eToewijzing, "12ab34");  // digits only
+        drive::Click(f.cbDeclInd);
+        drive::Click(f.BOK);
+    });
+    ASSERT_TRUE(editor->Edit(*q, true));
+    EXPECT_EQ(Value(100, "Opdr_Id").toInt(), 4);
+    EXPECT_EQ(Value(100, "O_Ident").toInt(), 22);
+    EXPECT_EQ(Value(100, "Ondersteuning"), "Jeugdhulp ambulant");
+    EXPECT_EQ(Value(100, "ProdCode"), "45A01");
+    EXPECT_EQ(Value(100, "Volwassen").toInt(), 0);
+    EXPECT_EQ(Value(100, "ProdCat"), "45");
+    EXPECT_EQ(Value(100, "ToewijzingNummer"), "1234");
+    EXPECT_EQ(Value(100, "Decl_Ind").toInt(), 1);
+    // A running youth indication marks the client's OZL row as youth care.
+    EXPECT_EQ(CustomerValue("select amJeugd from zin where Client_Id = 1").toInt(), 1);
+    EXPECT_NE(Value(100, "BudgetUren").toDouble(), 0);
+    delete FSelectOpdrachtgever;
 }
 
 TEST_F(EditWMOIndTest, AcceptStaysOpenWhileTheAllocationCheckFails) {
