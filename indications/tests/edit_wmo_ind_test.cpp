@@ -336,6 +336,22 @@ TEST_F(EditWMOIndTest, DeleteMarksTheRowAndUnlinksItsWeeklyHours) {
     EXPECT_FALSE(editor->Delete(*q));
 }
 
+TEST_F(EditWMOIndTest, AFailedDeleteLeavesTheRowAndWritesNoHistory) {
+    CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, O_Ident, ToewijzingNummer) values"
+                 " (100, 1, 0, '2024-01-01', '2024-12-31', 21, '555');"
+                 "RENAME TABLE weeklogboek TO weeklogboek_weg");
+    ASSERT_NO_FATAL_FAILURE(OpenList());
+    messages->Expect("Indicatie verwijderen?", 6);
+    messages->Expect("Het verwijderen is niet gelukt.", 1);
+    const bool deleted = editor->Delete(*q);
+    CustomerExec("RENAME TABLE weeklogboek_weg TO weeklogboek");
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(Value(100, "Deleted").toInt(), 0);
+    EXPECT_EQ(Count("clienthistory", ""), 0);  // the history line went with the rollback
+    EXPECT_EQ(q->RecordCount(), 1);
+    EXPECT_FALSE(FData->DBConnection.InTransaction());
+}
+
 TEST_F(EditWMOIndTest, OverviewPanelsWeeksAndHoursBudget) {
     CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, O_Ident, Volume, Eh, Frequentie,"
                  " Budget) values (100, 1, 0, '2024-05-01', '2024-05-01', 24, 1000, 82, 6, 0),"
