@@ -191,8 +191,8 @@ TFEditWMOInd::TFEditWMOInd(QWidget* parent) : ui::Form(parent) {
     upper->addWidget(PBudget, 5, 0, 1, 2);
 
     PSpecifiek = named(new QWidget(PUpper), "PSpecifiek");
-    auto* spec = new QGridLayout(PSpecifiek);
-    spec->setContentsMargins(0, 0, 0, 0);
+    auto* specific = new QGridLayout(PSpecifiek);
+    specific->setContentsMargins(0, 0, 0, 0);
     cbOnderst1 = named(new ui::DBLookupComboBox(PSpecifiek), "cbOnderst1");
     cbOnderst1->SetDataSource(&DS);
     cbOnderst1->SetDataField(QStringLiteral("O_Ident"));
@@ -208,16 +208,16 @@ TFEditWMOInd::TFEditWMOInd(QWidget* parent) : ui::Form(parent) {
     eVolume->setGroupSeparatorShown(true);
     cbEenheid = named(new QComboBox(PSpecifiek), "cbEenheid");
     cbFrequentie = named(new QComboBox(PSpecifiek), "cbFrequentie");
-    spec->addWidget(new QLabel(QStringLiteral("Ondersteuning:"), PSpecifiek), 0, 0);
-    spec->addWidget(cbOnderst1, 0, 1, 1, 3);
-    spec->addWidget(new QLabel(QStringLiteral("Productcode:"), PSpecifiek), 1, 0);
-    spec->addWidget(eProdCode, 1, 1);
-    spec->addWidget(new QLabel(QStringLiteral("Volume:"), PSpecifiek), 2, 0);
-    spec->addWidget(eVolume, 2, 1);
-    spec->addWidget(new QLabel(QStringLiteral("Eenheid:"), PSpecifiek), 3, 0);
-    spec->addWidget(cbEenheid, 3, 1);
-    spec->addWidget(new QLabel(QStringLiteral("Frequentie:"), PSpecifiek), 3, 2);
-    spec->addWidget(cbFrequentie, 3, 3);
+    specific->addWidget(new QLabel(QStringLiteral("Ondersteuning:"), PSpecifiek), 0, 0);
+    specific->addWidget(cbOnderst1, 0, 1, 1, 3);
+    specific->addWidget(new QLabel(QStringLiteral("Productcode:"), PSpecifiek), 1, 0);
+    specific->addWidget(eProdCode, 1, 1);
+    specific->addWidget(new QLabel(QStringLiteral("Volume:"), PSpecifiek), 2, 0);
+    specific->addWidget(eVolume, 2, 1);
+    specific->addWidget(new QLabel(QStringLiteral("Eenheid:"), PSpecifiek), 3, 0);
+    specific->addWidget(cbEenheid, 3, 1);
+    specific->addWidget(new QLabel(QStringLiteral("Frequentie:"), PSpecifiek), 3, 2);
+    specific->addWidget(cbFrequentie, 3, 3);
     upper->addWidget(PSpecifiek, 6, 0, 1, 2);
 
     // Overviews.
