@@ -63,6 +63,7 @@
 #include "documents/portal/edit_portaal_afs.h"
 #include "documents/portal/edit_portaal_taken.h"
 #include "hr/fr_teams.h"
+#include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
 #include "indications/ondersteuning.h"
@@ -91,6 +92,7 @@
 #include "startup/totp.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
+#include "trajectories/select_opdrachtgever.h"
 #include "trajectories/select_werkgever.h"
 
 #include "platform/ui/form.h"
@@ -275,6 +277,9 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditProjVerantw, FEditProjVerantw>},
         {"TFDossierCard", 49, [](const TFInstallSettings&) { FDossierCard = new TFDossierCard; },
          &Free<TFDossierCard, FDossierCard>},
+        {"TFSelectOpdrachtgever", 49, [](const TFInstallSettings&) { FSelectOpdrachtgever = new TFSelectOpdrachtgever; },
+         &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>},
+        {"TFEditWMOInd", 49, [](const TFInstallSettings&) { FEditWMOInd = new TFEditWMOInd; }, &Free<TFEditWMOInd, FEditWMOInd>},
     };
     return list;
 }
