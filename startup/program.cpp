@@ -3,6 +3,8 @@
 #include "startup/program.h"
 
 #include "clients/dossier/edit_proj_verantw.h"
+#include "clients/dossier_parts/alerts.h"
+#include "clients/dossier_parts/client_netwerk.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_eval.h"
@@ -11,6 +13,7 @@
 #include "clients/dossier_parts/get_text2.h"
 #include "clients/record/edit_client.h"
 #include "clients/dossier_parts/obj_ppt.h"
+#include "clients/dossier_parts/show_hist.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -270,6 +273,14 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFSelectWerkgever, FSelectWerkgever>},
         {"TFEditProjVerantw", 49, [](const TFInstallSettings&) { FEditProjVerantw = new TFEditProjVerantw; },
          &Free<TFEditProjVerantw, FEditProjVerantw>},
+        {"TFEditPersRel", 49, [](const TFInstallSettings&) { FEditPersRel = new TFEditPersRel; },
+         &Free<TFEditPersRel, FEditPersRel>},
+        {"TFEditProfRel", 49, [](const TFInstallSettings&) { FEditProfRel = new TFEditProfRel; },
+         &Free<TFEditProfRel, FEditProfRel>},
+        {"TFClientNetwerk", 49, [](const TFInstallSettings&) { FClientNetwerk = new TFClientNetwerk; },
+         &Free<TFClientNetwerk, FClientNetwerk>},
+        {"TFAlerts", 49, [](const TFInstallSettings&) { FAlerts = new TFAlerts; }, &Free<TFAlerts, FAlerts>},
+        {"TFShowHist", 49, [](const TFInstallSettings&) { FShowHist = new TFShowHist; }, &Free<TFShowHist, FShowHist>},
     };
     return list;
 }
