@@ -75,9 +75,11 @@ TFShowHist::TFShowHist(QWidget* parent) : ui::Form(parent) {
             [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { EditClick(); });
     // Leaving a row writes its remark; the next row is put into edit mode for its own remark.
-    connect(&DS, &db::DataSource::rowChanged, this, [this](int) {
+    // After the move, not on the row signals: a post also signals, and editing then would hold
+    // the old row's buffer while the cursor moves on.
+    QHist->AfterScroll = [this](db::Dataset&) {
         if (isVisible() && QHist->Active() && !QHist->IsEmpty() && !QHist->InEditMode()) QHist->Edit();
-    });
+    };
 
     BHelp = new QToolButton(this);
     BHelp->setObjectName(QStringLiteral("BHelp"));

@@ -110,6 +110,7 @@ TEST_F(ShowHistTest, ARemarkTypedInPlaceIsKeptWhenAnotherLineIsSelectedAndOnClos
     window_->ClientHist(30);
     EXPECT_EQ(CustomerValue("select Opmerking from clienthistory where Omschrijving = 'nieuwste'"), "eerste opmerking");
     EXPECT_EQ(CustomerValue("select Opmerking from clienthistory where Omschrijving = 'oudste'"), "tweede opmerking");
+    EXPECT_TRUE(LogRows().isEmpty());
 }
 
 TEST_F(ShowHistTest, AddsALineByHandAndOnlyAnAdministratorMayDelete) {
