@@ -120,6 +120,11 @@ TEST_F(AlertsTest, ChangingWhetherAnyAlertIsOpenCallsTheCallbackOnce) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(AlertOf("project"), 1);
 
+    // The menu marks the state of the current alert.
+    emit f.PopupMenu->aboutToShow();
+    EXPECT_TRUE(f.ActOpen->isChecked());
+    EXPECT_FALSE(f.ActGereed->isChecked());
+
     drive::Click(window_->BClose);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(f.QAlerts->Active());

@@ -43,6 +43,8 @@ protected:
         FEditPersRel = nullptr;
         delete FEditProfRel;
         FEditProfRel = nullptr;
+        delete FEditMemo;
+        FEditMemo = nullptr;
         if (ownCvs_) {
             delete FCvsComProc;
             FCvsComProc = nullptr;
@@ -142,25 +144,56 @@ TEST_F(ClientNetwerkTest, TheCardPrintsTheTypeOnItsFirstLineAndLeavesOutEmptySec
                  "(30, 72, 'Aarts', 'Bas', '0633', 'buurman', 'M');"
                  "insert into client_prof_rel (Client_Id, RelType, Bedrijf, ContactPers, Tel, Functie) values "
                  "(30, 74, 'Wijkteam', 'Ria Kok', '0201', 'coach');");
-    const QStringList card = Card(30);
-    const QString text = card.join('\n');
-    EXPECT_TRUE(text.contains("Cliënt: | Bakker, Piet") || text.contains("Bakker, Piet")) << text.toStdString();
-    const QStringList expected = {"Contactgegevens", "Els Bakker", "Dr. Vos", "Persoonlijke relaties",
-                                  "Vrienden | Bas Aarts | 0633 | buurman | M", "Tom Smit | 0622 | vriend | M",
-                                  "Familie | Els Bakker | 0611 | zus | V", "Professionele relaties",
-                                  "Zorg | Ria Kok | 0201 | Wijkteam | coach", "Blz.: 1", "Datum: 05-03-2024"};
-    int from = 0;
-    for (const QString& piece : expected) {
-        const int at = text.indexOf(piece, from);
-        EXPECT_GE(at, 0) << piece.toStdString() << "\n" << text.toStdString();
-        if (at >= 0) from = at + piece.size();
-    }
-    EXPECT_FALSE(text.contains("Biografische"));
+    // The biographic sketch is not printed; the type text stands on the first line of each type.
+    EXPECT_EQ(Card(30), (QStringList{"Sociale omgeving:", "Cliënt: | Bakker, Piet", "Contactgegevens",
+                                     "Contactpersoon: | Els Bakker", "Relatie: | zus", "Tel.: | 0612345678",
+                                     "Huisarts: | Dr. Vos", "Tel.: | 0201234567", "Persoonlijke relaties",
+                                     "Relatietype | Naam | Telefoonnr. | Relatie | Geslacht",
+                                     "Vrienden | Bas Aarts | 0633 | buurman | M", "Tom Smit | 0622 | vriend | M",
+                                     "Familie | Els Bakker | 0611 | zus | V", "Professionele relaties",
+                                     "Relatietype | Naam | Telefoonnr. | Bedrijf | Functie",
+                                     "Zorg | Ria Kok | 0201 | Wijkteam | coach", "Blz.: 1 | Datum: 05-03-2024"}));
 
     CustomerExec("delete from client_pers_rel; delete from client_prof_rel;");
     const QString empty = Card(30).join('\n');
     EXPECT_TRUE(empty.contains("Contactgegevens")) << empty.toStdString();
     EXPECT_FALSE(empty.contains("relaties")) << empty.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientNetwerkTest, ChangesAProfessionalRelationAndTheSketchFromTheWindow) {
+    Types();
+    CustomerExec("insert into client_prof_rel (Client_Id, RelType, Bedrijf) values (30, 74, 'Wijkteam');");
+    ui::ModalDriver driver;
+    driver.Expect("TFClientNetwerk", [&](ui::Form&) {
+        window_->Pager->setCurrentIndex(2);
+        driver.Expect("TFEditProfRel", [&](ui::Form& dlg) {
+            // Only the live professional types are offered.
+            EXPECT_EQ(drive::Find<QComboBox>(&dlg, "CBRelType")->count(), 1);
+            drive::Type(drive::Find<ui::DBEdit>(&dlg, "EBedrijf"), "Buurtzorg");
+            drive::Type(drive::Find<ui::DBEdit>(&dlg, "EPlaats"), "Utrecht");
+            drive::Click(&dlg, "BOK");
+        });
+        drive::DoubleClickCell(window_->GridProf, 0, 1);
+        EXPECT_EQ(window_->GridProf->CellText(0, 1), "Buurtzorg");
+        EXPECT_EQ(window_->GridProf->CellText(0, 0), "Zorg");
+
+        window_->Pager->setCurrentIndex(0);
+        driver.Expect("TFEditMemo", [&](ui::Form& memo) {
+            drive::Type(drive::Find<ui::DBMemo>(&memo, "DBRichEdit"), "Opgegroeid in Zwolle.");
+            drive::Click(&memo, "BOK");
+        });
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(window_->MBioschets->viewport(), &dbl);
+        drive::Click(window_->BClose);
+    });
+    window_->ShowNetwerk(30, 0);
+    EXPECT_EQ(CustomerValue("select concat(Bedrijf, '|', Plaats) from client_prof_rel"), "Buurtzorg|Utrecht");
+    EXPECT_EQ(CustomerValue("select InfoBioschets from clienten where Ident = 30"), "Opgegroeid in Zwolle.");
 }
 
 }  // namespace
