@@ -44,7 +44,8 @@ void Bind(db::Query* q) {
 
 // --- the relation editors ------------------------------------------------------------------------
 
-TFEditRelBase::TFEditRelBase(bool prof, QWidget* parent) : ui::Form(parent), prof_(prof) {
+TFEditRelBase::TFEditRelBase(bool prof, bool withType, QWidget* parent)
+    : ui::Form(parent), prof_(prof), withType_(withType) {
     QRelType = new db::Query(this);
     DSRelType.SetDataSet(QRelType);
     CBRelType = new ui::DBLookupComboBox(this);
@@ -54,6 +55,8 @@ TFEditRelBase::TFEditRelBase(bool prof, QWidget* parent) : ui::Form(parent), pro
     CBRelType->SetListSource(&DSRelType);
     CBRelType->SetKeyField(QStringLiteral("Ident"));
     CBRelType->SetListField(QStringLiteral("Oms"));
+    CBRelType->setVisible(withType);
+    if (!withType) CBRelType->SetDataSource(nullptr);
 }
 
 ui::DBEdit* TFEditRelBase::Field(const char* name, const char* field) {
@@ -65,6 +68,7 @@ ui::DBEdit* TFEditRelBase::Field(const char* name, const char* field) {
 }
 
 void TFEditRelBase::OpenTypes() {
+    if (!withType_) return;
     Bind(QRelType);
     if (FData)
         FData->SetSQL(*QRelType, QStringLiteral("Select Ident, Oms, Nr from client_rel_type where %1 and Deleted = 0 "
@@ -114,7 +118,7 @@ bool TFEditRelBase::Edit(db::Dataset& Q) {
     return Accept;
 }
 
-TFEditPersRel::TFEditPersRel(QWidget* parent) : TFEditRelBase(false, parent) {
+TFEditPersRel::TFEditPersRel(bool full, QWidget* parent) : TFEditRelBase(false, full, parent) {
     setObjectName(QStringLiteral("TFEditPersRel"));
     setWindowTitle(QStringLiteral("Persoonlijke relatie"));
     EAchterNaam = Field("EAchterNaam", "AchterNaam");
@@ -136,8 +140,12 @@ TFEditPersRel::TFEditPersRel(QWidget* parent) : TFEditRelBase(false, parent) {
     form->addRow(QStringLiteral("Geboortedatum:"), EGebDatum);
     form->addRow(QStringLiteral("Telefoon:"), ETel);
     form->addRow(QStringLiteral("Relatie met cliënt:"), ERelatie);
-    form->addRow(QStringLiteral("e-Mail:"), EeMail);
-    form->addRow(QStringLiteral("Relatie type:"), CBRelType);
+    if (full) {
+        form->addRow(QStringLiteral("e-Mail:"), EeMail);
+        form->addRow(QStringLiteral("Relatie type:"), CBRelType);
+    } else {
+        EeMail->hide();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
@@ -166,7 +174,7 @@ bool TFEditPersRel::Delete(db::Dataset& Q) {
     return editdlg::Remove(Q);
 }
 
-TFEditProfRel::TFEditProfRel(QWidget* parent) : TFEditRelBase(true, parent) {
+TFEditProfRel::TFEditProfRel(bool full, QWidget* parent) : TFEditRelBase(true, full, parent) {
     setObjectName(QStringLiteral("TFEditProfRel"));
     setWindowTitle(QStringLiteral("Professionele relatie"));
     EBedrijf = Field("EBedrijf", "Bedrijf");
@@ -189,7 +197,7 @@ TFEditProfRel::TFEditProfRel(QWidget* parent) : TFEditRelBase(true, parent) {
     form->addRow(QStringLiteral("PC / Plaats:"), pc);
     form->addRow(QStringLiteral("Telefoon:"), ETel);
     form->addRow(QStringLiteral("e-Mail:"), EeMail);
-    form->addRow(QStringLiteral("Relatie type:"), CBRelType);
+    if (full) form->addRow(QStringLiteral("Relatie type:"), CBRelType);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
@@ -204,6 +212,30 @@ bool TFEditProfRel::Delete(db::Dataset& Q) {
     const QString bedrijf = Q.FieldByName(QStringLiteral("Bedrijf")).AsString();
     // A single OK button: OK deletes, closing the box keeps the relation.
     if (FMess->Message(QStringLiteral("Professionel relatie \"%1\" verwijderen?").arg(bedrijf), 3) != 1) return false;
+    return editdlg::Remove(Q);
+}
+
+TFEditRelatie::TFEditRelatie(QWidget* parent) : TFEditPersRel(false, parent) {
+    setObjectName(QStringLiteral("TFEditRelatie"));
+    setWindowTitle(QStringLiteral("Relatie gegevens"));
+}
+
+bool TFEditRelatie::Delete(db::Dataset& Q) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    const QString naam = Q.FieldByName(QStringLiteral("AchterNaam")).AsString();
+    if (!editdlg::AskDelete(QStringLiteral("Kind \"%1\" verwijderen?").arg(naam))) return false;
+    return editdlg::Remove(Q);
+}
+
+TFEditExtRel::TFEditExtRel(QWidget* parent) : TFEditProfRel(false, parent) {
+    setObjectName(QStringLiteral("TFEditExtRel"));
+    setWindowTitle(QStringLiteral("Instantie relatie"));
+}
+
+bool TFEditExtRel::Delete(db::Dataset& Q) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    const QString bedrijf = Q.FieldByName(QStringLiteral("Bedrijf")).AsString();
+    if (FMess->Message(QStringLiteral("Externe relatie \"%1\" verwijderen?").arg(bedrijf), 3) != 1) return false;
     return editdlg::Remove(Q);
 }
 

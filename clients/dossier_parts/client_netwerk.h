@@ -36,7 +36,8 @@ class DBMemo;
 class TFEditRelBase : public ui::Form {
     Q_OBJECT
 public:
-    explicit TFEditRelBase(bool prof, QWidget* parent = nullptr);
+    // Without a type the editor offers and sets no relation type.
+    TFEditRelBase(bool prof, bool withType, QWidget* parent = nullptr);
 
     bool Insert(db::Dataset& Q, int ClientId);
     bool Edit(db::Dataset& Q);
@@ -57,14 +58,15 @@ protected:
 
 private:
     bool prof_;
+    bool withType_;
 };
 
 class TFEditPersRel : public TFEditRelBase {
     Q_OBJECT
 public:
-    explicit TFEditPersRel(QWidget* parent = nullptr);
+    explicit TFEditPersRel(QWidget* parent = nullptr) : TFEditPersRel(true, parent) {}
     // Asks "Persoonlijke relatie "<AchterNaam>" verwijderen?" (Yes/No); deletes on Yes.
-    bool Delete(db::Dataset& Q);
+    virtual bool Delete(db::Dataset& Q);
 
     ui::DBEdit* EAchterNaam;
     ui::DBEdit* ERoepnaam;
@@ -75,6 +77,7 @@ public:
     ui::DBEdit* EeMail;
 
 protected:
+    TFEditPersRel(bool full, QWidget* parent);
     void FillNew(db::Dataset& Q) override;
     void Load(db::Dataset& Q) override;
     void Store(db::Dataset& Q) override;
@@ -83,9 +86,9 @@ protected:
 class TFEditProfRel : public TFEditRelBase {
     Q_OBJECT
 public:
-    explicit TFEditProfRel(QWidget* parent = nullptr);
+    explicit TFEditProfRel(QWidget* parent = nullptr) : TFEditProfRel(true, parent) {}
     // Asks "Professionel relatie "<Bedrijf>" verwijderen?" with one OK button; OK deletes.
-    bool Delete(db::Dataset& Q);
+    virtual bool Delete(db::Dataset& Q);
 
     ui::DBEdit* EBedrijf;
     ui::DBEdit* EContactPers;
@@ -95,6 +98,27 @@ public:
     ui::DBEdit* EPlaats;
     ui::DBEdit* ETel;
     ui::DBEdit* EeMail;
+
+protected:
+    TFEditProfRel(bool full, QWidget* parent);
+};
+
+// "Relatie gegevens": a personal relation without e-mail and type, on a caller's query.
+class TFEditRelatie : public TFEditPersRel {
+    Q_OBJECT
+public:
+    explicit TFEditRelatie(QWidget* parent = nullptr);
+    // Asks "Kind "<AchterNaam>" verwijderen?" (Yes/No); deletes on Yes.
+    bool Delete(db::Dataset& Q) override;
+};
+
+// "Instantie relatie": an organisation without a type, on a caller's query.
+class TFEditExtRel : public TFEditProfRel {
+    Q_OBJECT
+public:
+    explicit TFEditExtRel(QWidget* parent = nullptr);
+    // Asks "Externe relatie "<Bedrijf>" verwijderen?" with one OK button; OK deletes.
+    bool Delete(db::Dataset& Q) override;
 };
 
 // The social network card "Sociale netwerkkaart"; the report exists only for one print.

@@ -3,6 +3,7 @@
 #include "clients/dossier_parts/tests/dossier_parts_fixture.h"
 
 #include "core/com_proc.h"
+#include "core/edit_memo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -194,6 +195,43 @@ TEST_F(ClientNetwerkTest, ChangesAProfessionalRelationAndTheSketchFromTheWindow)
     window_->ShowNetwerk(30, 0);
     EXPECT_EQ(CustomerValue("select concat(Bedrijf, '|', Plaats) from client_prof_rel"), "Buurtzorg|Utrecht");
     EXPECT_EQ(CustomerValue("select InfoBioschets from clienten where Ident = 30"), "Opgegroeid in Zwolle.");
+}
+
+}  // namespace
+
+namespace {
+
+// The two editors without a caller in the program, on a caller's own query.
+TEST_F(ClientNetwerkTest, TheEditorsWithoutATypeSetNoTypeAndAskTheirOwnQuestion) {
+    Types();
+    db::Query pers, prof;
+    for (db::Query* q : {&pers, &prof}) q->SetConnection(&FData->DBConnection);
+    FData->SetSQL(pers, "Select * from client_pers_rel where Client_Id = 30");
+    FData->SetSQL(prof, "Select * from client_prof_rel where Client_Id = 30");
+    TFEditRelatie relatie;
+    TFEditExtRel extRel;
+    EXPECT_EQ(relatie.windowTitle(), "Relatie gegevens");
+    EXPECT_EQ(extRel.windowTitle(), "Instantie relatie");
+    ui::ModalDriver driver;
+    driver.Expect("TFEditRelatie", [&](ui::Form& dlg) {
+        drive::Type(drive::Find<ui::DBEdit>(&dlg, "EAchterNaam"), "Jansen");
+        drive::Click(&dlg, "BOK");
+    });
+    driver.Expect("TFEditExtRel", [&](ui::Form& dlg) {
+        drive::Type(drive::Find<ui::DBEdit>(&dlg, "EBedrijf"), "School");
+        drive::Click(&dlg, "BOK");
+    });
+    EXPECT_TRUE(relatie.Insert(pers, 30));
+    EXPECT_TRUE(extRel.Insert(prof, 30));
+    EXPECT_EQ(CustomerValue("select concat(AchterNaam, '|', RelType, '|', GebDatum) from client_pers_rel"),
+              "Jansen|0|2000-01-01");
+    EXPECT_EQ(CustomerValue("select concat(Bedrijf, '|', RelType) from client_prof_rel"), "School|0");
+
+    messages->Expect("Kind \"Jansen\" verwijderen?", 6);
+    EXPECT_TRUE(relatie.Delete(pers));
+    messages->Expect("Externe relatie \"School\" verwijderen?", 1);
+    EXPECT_TRUE(extRel.Delete(prof));
+    EXPECT_EQ(Count("client_pers_rel") + Count("client_prof_rel"), 0);
 }
 
 }  // namespace
