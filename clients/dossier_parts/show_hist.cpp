@@ -183,7 +183,14 @@ void TFShowHist::InsertClick() {
     PostPending();
     FrSearch1->Stop();
     try {
-        EditHist()->Insert(*QHist, Ident, HistType);
+        // A line entered by hand is the user's, not the system's: without its author it would
+        // show as made by "orvat".
+        if (EditHist()->Insert(*QHist, Ident, HistType) && FUser && FUser->Ident() > 0 && !QHist->IsEmpty() &&
+            QHist->FieldByName(QStringLiteral("Medw_Id")).AsInteger() == 0) {
+            QHist->Edit();
+            QHist->FieldByName(QStringLiteral("Medw_Id")).SetAsInteger(FUser->Ident());
+            editdlg::Save(*QHist);
+        }
     } catch (const std::exception& e) {
         LogError("TFShowHist.InsertClick", e);
     }

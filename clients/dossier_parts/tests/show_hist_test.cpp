@@ -114,6 +114,7 @@ TEST_F(ShowHistTest, ARemarkTypedInPlaceIsKeptWhenAnotherLineIsSelectedAndOnClos
 }
 
 TEST_F(ShowHistTest, AddsALineByHandAndOnlyAnAdministratorMayDelete) {
+    FUser->UserData.Ident = 61;
     ui::ModalDriver driver;
     driver.Expect("TFShowHist", [&](ui::Form&) {
         EXPECT_FALSE(window_->ActDelete->isVisible());
@@ -122,14 +123,15 @@ TEST_F(ShowHistTest, AddsALineByHandAndOnlyAnAdministratorMayDelete) {
             drive::Click(&dlg, "BOK");
         });
         window_->ActInsert->trigger();
-        EXPECT_EQ(Rows().size(), 1);
+        ASSERT_EQ(Rows().size(), 1);
+        EXPECT_EQ(window_->Grid->CellText(0, 1), "Jan Smit");
         EXPECT_FALSE(window_->MOpmerking->isReadOnly());
         // Delete is not offered, and its action does nothing for a non-administrator.
         window_->ActDelete->trigger();
         drive::Click(window_->BClose);
     });
     window_->ClientHist(30);
-    EXPECT_EQ(Count("clienthistory", "Client_Id = 30 and Cat = 100 and Omschrijving = 'telefonisch contact' and "
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 30 and Cat = 100 and Medw_Id = 61 and Omschrijving = 'telefonisch contact' and "
                                      "Datum = CURDATE()"),
               1);
 }
