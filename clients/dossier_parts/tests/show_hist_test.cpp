@@ -137,3 +137,25 @@ TEST_F(ShowHistTest, AddsALineByHandAndOnlyAnAdministratorMayDelete) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShowHistTest, AnAdministratorDeletesALine) {
+    ASSERT_NO_FATAL_FAILURE(Connect("beheer"));
+    FUser->UserData.Admin = true;
+    Line("clienthistory", "Client_Id", 30, 61, "2024-03-05", "weg ermee");
+    window_ = std::make_unique<TFShowHist>();
+    ui::ModalDriver driver;
+    driver.Expect("TFShowHist", [&](ui::Form&) {
+        EXPECT_TRUE(window_->ActDelete->isVisible());
+        messages->Expect("Gebeurtenis verwijderen?", 6);
+        window_->ActDelete->trigger();
+        EXPECT_TRUE(Rows().isEmpty());
+        EXPECT_TRUE(window_->MOpmerking->isReadOnly());
+        drive::Click(window_->BClose);
+    });
+    window_->ClientHist(30);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 30"), 0);
+}
+
+}  // namespace
