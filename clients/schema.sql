@@ -504,3 +504,39 @@ CREATE TABLE IF NOT EXISTS client_rel_type (
 -- the start-of-care check.
 ALTER TABLE zin ADD COLUMN IF NOT EXISTS QirDate DATE NOT NULL DEFAULT '2000-01-01';
 ALTER TABLE omd ADD COLUMN IF NOT EXISTS QirDate DATE NOT NULL DEFAULT '2000-01-01';
+
+-- social network: the client's biographic sketch and the client's personal and professional relations.
+ALTER TABLE clienten ADD COLUMN IF NOT EXISTS InfoBioschets TEXT NULL;
+
+CREATE TABLE IF NOT EXISTS client_pers_rel (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Client_Id   INT NOT NULL DEFAULT 0,
+  RelType     INT NOT NULL DEFAULT 0,
+  AchterNaam  VARCHAR(100) NOT NULL DEFAULT '',
+  Roepnaam    VARCHAR(60) NOT NULL DEFAULT '',
+  Relatie     VARCHAR(60) NOT NULL DEFAULT '',
+  Tel         VARCHAR(30) NOT NULL DEFAULT '',
+  Geslacht    VARCHAR(1) NOT NULL DEFAULT '',
+  GebDatum    DATE NOT NULL DEFAULT '2000-01-01',
+  eMail       VARCHAR(100) NOT NULL DEFAULT '',
+  Opmerking   TEXT NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_client_pers_rel_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS client_prof_rel (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Client_Id    INT NOT NULL DEFAULT 0,
+  RelType      INT NOT NULL DEFAULT 0,
+  Bedrijf      VARCHAR(100) NOT NULL DEFAULT '',
+  ContactPers  VARCHAR(100) NOT NULL DEFAULT '',
+  Functie      VARCHAR(100) NOT NULL DEFAULT '',
+  Tel          VARCHAR(60) NOT NULL DEFAULT '',
+  eMail        VARCHAR(100) NOT NULL DEFAULT '',
+  Adres        VARCHAR(100) NOT NULL DEFAULT '',
+  PostCode     VARCHAR(10) NOT NULL DEFAULT '',
+  Plaats       VARCHAR(60) NOT NULL DEFAULT '',
+  Opmerking    TEXT NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_client_prof_rel_client (Client_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -285,7 +285,7 @@ bool TFData::DeleteClient(int ClId) {
         DeleteDetails(QStringLiteral("verzoek"), QStringLiteral("verzoektw"), QStringLiteral("Ident"),
                       QStringLiteral("vz_Id"), ClId);
         check();
-        WriteQuery(QStringLiteral("Delete from alerts where Source_Id=:Client_Id"), client);
+        WriteQuery(QStringLiteral("Delete from alerts where Source_Id=:Client_Id and Product<>4"), client);
         check();
         deleteFrom({"alg", "algtraject", "dossier_taken", "portaal_taken", "portaal_afs", "cp_accounts", "cp_toegang",
                     "cp_rechten", "lastclient", "lg_item", "wmo_pp_ob", "hoofddoelen", "doel"});

@@ -4,6 +4,8 @@
 
 #include "clients/dossier/edit_proj_verantw.h"
 #include "clients/dossier_parts/dossier_card.h"
+#include "clients/dossier_parts/alerts.h"
+#include "clients/dossier_parts/client_netwerk.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_eval.h"
@@ -12,6 +14,7 @@
 #include "clients/dossier_parts/get_text2.h"
 #include "clients/record/edit_client.h"
 #include "clients/dossier_parts/obj_ppt.h"
+#include "clients/dossier_parts/show_hist.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -280,6 +283,14 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelectOpdrachtgever", 49, [](const TFInstallSettings&) { FSelectOpdrachtgever = new TFSelectOpdrachtgever; },
          &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>},
         {"TFEditWMOInd", 49, [](const TFInstallSettings&) { FEditWMOInd = new TFEditWMOInd; }, &Free<TFEditWMOInd, FEditWMOInd>},
+        {"TFEditPersRel", 49, [](const TFInstallSettings&) { FEditPersRel = new TFEditPersRel; },
+         &Free<TFEditPersRel, FEditPersRel>},
+        {"TFEditProfRel", 49, [](const TFInstallSettings&) { FEditProfRel = new TFEditProfRel; },
+         &Free<TFEditProfRel, FEditProfRel>},
+        {"TFClientNetwerk", 49, [](const TFInstallSettings&) { FClientNetwerk = new TFClientNetwerk; },
+         &Free<TFClientNetwerk, FClientNetwerk>},
+        {"TFAlerts", 49, [](const TFInstallSettings&) { FAlerts = new TFAlerts; }, &Free<TFAlerts, FAlerts>},
+        {"TFShowHist", 49, [](const TFInstallSettings&) { FShowHist = new TFShowHist; }, &Free<TFShowHist, FShowHist>},
     };
     return list;
 }
