@@ -261,4 +261,29 @@ TEST_F(DienstTest, RefusedMemberHidesTheClientFunctions) {
     EXPECT_EQ(coretest::Count("lastclient"), 0);
 }
 
+TEST_F(DienstTest, ClickDuringAMembersStartWaitsForIt) {
+    SetRights({50, 51});
+    CustomerExec("update clienten set pZin = 1, pOMD = 1 where Ident = 501;"
+                 "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 6, '2026-12-31');");
+    TFrClientDossier& d = Dossier();
+    // A click on OZL that arrives while the OMD member is half started.
+    bool clicked = false;
+    d.FrOMD1->Init([] {}, [&](bool) {
+        if (!clicked && d.FrOMD1->ClientId == Client) {
+            clicked = true;
+            d.ButtonClick(0);
+        }
+    });
+    ASSERT_TRUE(d.NavToClient(Client));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(d.ActivePage(), 1);
+    EXPECT_TRUE(d.FrOMD1->Started);
+    EXPECT_FALSE(d.FrOZL1->Started);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.ActivePage(), 0);
+    EXPECT_FALSE(d.FrOMD1->Started);
+    EXPECT_TRUE(d.FrOZL1->Started);
+    EXPECT_FALSE(d.FrOMD1->FrVerantw1->Started());
+}
+
 }  // namespace
