@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -176,6 +178,32 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     Ozl().Stop();
     EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "43");
     EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "0");
+
+    // The OMD member has no employer tab and writes its own service row from product 6.
+    SetRights({51});
+    TFrOMDDienst omd;
+    omd.Init([] {}, {});
+    EXPECT_EQ(omd.TabWerkgever, nullptr);
+    EXPECT_EQ(omd.pcDienst->count(), 1);
+    ASSERT_TRUE(omd.Start(Client));
+    omd.Stop();
+    EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "44");
+    EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "43");
+}
+
+TEST_F(DienstTest, TabHintGoesAfterTheMouseRests) {
+    SetRights({50});
+    ASSERT_TRUE(Ozl().Start(Client));
+    QTabBar* bar = Ozl().pcDienst->tabBar();
+    const QPointF p = QRectF(bar->tabRect(1)).center();
+    QMouseEvent move(QEvent::MouseMove, p, bar->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    EXPECT_EQ(Ozl().pcDienst->toolTip(), "Werkgever");
+    EXPECT_TRUE(Ozl().HintTimer->isActive());
+    EXPECT_EQ(Ozl().HintTimer->interval(), 1500);
+    QMetaObject::invokeMethod(Ozl().HintTimer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(Ozl().pcDienst->toolTip(), "");
+    Ozl().Stop();
 }
 
 struct ChoiceCase {
