@@ -89,6 +89,12 @@ void TFrClienten::OnStart() {
                 connect(card, &QPushButton::clicked, this, [this, id] {
                     if (navToDossier_) navToDossier_(id);
                 });
+                auto* open = new QAction(QStringLiteral("Dossier openen"), card);
+                open->setObjectName(QStringLiteral("MOpenDossier"));
+                connect(open, &QAction::triggered, this, [this, id] {
+                    if (navToDossier_) navToDossier_(id);
+                });
+                card->addAction(open);
                 auto* edit = new QAction(QStringLiteral("Cliëntgegevens wijzigen"), card);
                 edit->setObjectName(QStringLiteral("MEditClient"));
                 connect(edit, &QAction::triggered, this, [this, id] { EditClient(id); });

@@ -250,6 +250,7 @@ CREATE TABLE IF NOT EXISTS zin (
   vw4_Meld     TINYINT NOT NULL DEFAULT 0,
   vw5_Meld     TINYINT NOT NULL DEFAULT 0,
   NogKoppelen  TINYINT NOT NULL DEFAULT 0,
+  Main_Opdr_Id INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   UNIQUE KEY uq_zin_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -297,6 +298,7 @@ CREATE TABLE IF NOT EXISTS omd (
   vw4_Meld     TINYINT NOT NULL DEFAULT 0,
   vw5_Meld     TINYINT NOT NULL DEFAULT 0,
   NogKoppelen  TINYINT NOT NULL DEFAULT 0,
+  Main_Opdr_Id INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   UNIQUE KEY uq_omd_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -540,3 +542,6 @@ CREATE TABLE IF NOT EXISTS client_prof_rel (
   PRIMARY KEY (Ident),
   KEY ix_client_prof_rel_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- The service's main commissioner, written when a dossier is left.
+ALTER TABLE zin ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;
+ALTER TABLE omd ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;

@@ -6,6 +6,7 @@
 #include "core/rights.h"
 #include "core/toegang.h"
 #include "core/user.h"
+#include "clients/dossier/client_dossier.h"
 #include "startup/main_page.h"
 
 #include "platform/ui/tab_pager.h"
@@ -80,7 +81,15 @@ std::function<void(ui::Frame&)> Op(const Target& go, Args... args) {
 TabFrameKind DefaultTabFrame(MainTab tab) {
     switch (tab) {
         case MainTab::Main:
-            return {[](TFMain&) -> ui::Frame* { return new TFrMainPage; }, [](ui::Frame& f) { f.Start(); },
+            return {[](TFMain&) -> ui::Frame* {
+                        auto* page = new TFrMainPage;
+                        auto* dossier = new TFrClientDossier;
+                        dossier->Init(page->ReturnCallback());
+                        page->SetDossierFrame(
+                            dossier, [dossier](int id) { return dossier->NavToClient(id); },
+                            [dossier] { dossier->Stop(); });
+                        return page;
+                    }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
         default:
             return {};

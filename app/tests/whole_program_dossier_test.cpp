@@ -1,0 +1,60 @@
+// The whole program, client dossier: a recent client's card opens the dossier on the service
+// whose indication ends latest, the service buttons switch between the services, and the back
+// button returns to the start page.
+#include "app/tests/whole_program_fixture.h"
+
+#include "clients/dossier/client_dossier.h"
+#include "clients/dossier/fr_dienst.h"
+#include "clients/fr_clienten.h"
+#include "startup/main_page.h"
+
+#include <QPushButton>
+
+namespace {
+
+using namespace wholeprogram;
+
+TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
+TFrClientDossier* Dossier() { return FMain ? FMain->findChild<TFrClientDossier*>() : nullptr; }
+
+TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin, pOMD) values (601, 'Lotte', 'Smit', 1, 1, 1);"
+        "insert into zin (Client_Id, Verantw1_Id) values (601, 5);"
+        "insert into omd (Client_Id, Verantw1_Id) values (601, 5);"
+        "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values "
+        "(601, 0, '2027-06-30', 0, 1), (601, 6, '2027-01-31', 0, 1);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());");
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the client's card is shown",
+           [] {
+               auto* page = MainPage();
+               return page && page->Clienten()->Cards().size() == 1;
+           },
+           [] { MainPage()->Clienten()->ChooseCard(0); });
+    d.Step("the dossier opens on OZL",
+           [] {
+               auto* dossier = Dossier();
+               return MainPage()->DossierPageShown() && dossier && dossier->ActivePage() == 0 &&
+                      dossier->FrOZL1->Started && dossier->LClient->text() == "Lotte Smit";
+           },
+           [&d] {
+               if (Dossier()->FrOZL1->ActivePage() != Dossier()->FrOZL1->TabVerantw)
+                   d.Fail("the OZL dossier did not open on its responsibles");
+               ProgramDriver::Click(*FMain, "BOMD");
+           });
+    d.Step("OMD is shown", [] { return Dossier()->ActivePage() == 1 && Dossier()->FrOMD1->Started && !Dossier()->FrOZL1->Started; },
+           [] { ProgramDriver::Click(*FMain, "BBack"); });
+    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown() && !Dossier()->FrOMD1->Started; },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    d.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    // Both services were recorded for the user's cards.
+    EXPECT_EQ(Count("lastclient", "Medw_Id=5 and Client_Id=601 and Product=6"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The service dossier frames of the OZL and OMD services.
+#include "clients/dossier/fr_dienst.h"
+
+#include "clients/dossier/fr_verantw.h"
+#include "clients/dossier/fr_werkgever.h"
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/user.h"
+#include "indications/obj_wmo.h"
+#include "platform/db/query.h"
+#include "platform/ui/tab_pager.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* Page(QWidget* parent, const char* name) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+}  // namespace
+
+TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
+    : QWidget(parent), Product(Product), logName_(LogName) {
+    QClient = new db::Query(this);
+    PStack = new QStackedWidget(this);
+    PStack->setObjectName(QStringLiteral("PStack"));
+    pcDienst = new ui::TabPager(PStack);
+    pcDienst->setObjectName(QStringLiteral("pcDienst"));
+    pcDienst->setTabPosition(QTabWidget::West);
+    pcDienst->setMovable(false);
+    pcDienst->setIconSize(QSize(24, 24));
+    pcDienst->tabBar()->setMouseTracking(true);
+    pcDienst->tabBar()->installEventFilter(this);
+    TabVerantw = Page(pcDienst, "TabVerantw");
+    pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
+                      style()->standardIcon(QStyle::SP_DirHomeIcon));
+
+    // The confidentiality page has no tab: only code selects it.
+    TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
+    PVertrouwelijk = new QWidget(TabVertrouwelijk);
+    PVertrouwelijk->setObjectName(QStringLiteral("PVertrouwelijk"));
+    LVertrouwelijk = new QLabel(QStringLiteral("Deze informatie is vertrouwelijk."), PVertrouwelijk);
+    LVertrouwelijk->setObjectName(QStringLiteral("LVertrouwelijk"));
+    LVertrouwelijk->setWordWrap(true);
+    LVertrouwelijk->setAlignment(Qt::AlignCenter);
+    auto* pv = new QVBoxLayout(PVertrouwelijk);
+    pv->addWidget(LVertrouwelijk);
+    TabVertrouwelijk->layout()->addWidget(PVertrouwelijk);
+    PVertrouwelijk->installEventFilter(this);
+    LVertrouwelijk->installEventFilter(this);
+
+    PStack->addWidget(pcDienst);
+    PStack->addWidget(TabVertrouwelijk);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PStack);
+
+    HintTimer = new QTimer(this);
+    HintTimer->setInterval(1500);
+    HintTimer->setSingleShot(true);
+    connect(HintTimer, &QTimer::timeout, this, [this] {
+        HintTimer->stop();
+        QToolTip::hideText();
+        pcDienst->setToolTip(QString());
+    });
+
+    connect(pcDienst, &ui::TabPager::pageLeft, this, [this](QWidget* page) {
+        if (Started && !switching_) TabStopPage(page);
+    });
+    connect(pcDienst, &ui::TabPager::pageEntered, this, [this](QWidget* page) {
+        if (Started && !switching_) TabStartPage(page);
+    });
+    connect(pcDienst, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == pcDienst->currentIndex()) ReselectActiveTab();
+    });
+}
+
+void TFrDienst::Init(StoppedProc Stopped, FunctiesProc SetFuncties) {
+    stopped_ = std::move(Stopped);
+    setFuncties_ = std::move(SetFuncties);
+    if (FData) QClient->SetConnection(&FData->DBConnection);
+    EnableTabs(false);
+    Started = false;
+    PStack->hide();
+}
+
+void TFrDienst::EnableTabs(bool enabled) {
+    for (int i = 0; i < pcDienst->count(); ++i) pcDienst->setTabEnabled(i, enabled);
+    if (setFuncties_) setFuncties_(enabled);
+}
+
+QWidget* TFrDienst::ActivePage() const {
+    return PStack->currentWidget() == TabVertrouwelijk ? TabVertrouwelijk : pcDienst->CurrentPage();
+}
+
+bool TFrDienst::Start(int Id) {
+    // A second Start (without Stop) leaves the running sub-frame first, so it never starts twice.
+    if (Started) TabStop();
+    Started = false;
+    ClientId = Id;
+    if (!FrVerantw1) {
+        CreateSubFrames();
+        ++creations_;
+    }
+    bool access = false;
+    if (FData && QClient->Connection() != &FData->DBConnection) QClient->SetConnection(&FData->DBConnection);
+    if (!FData || !FData->GetRecord(*QClient, QStringLiteral("clienten"), ClientId, QStringLiteral("Ident")) ||
+        QClient->IsEmpty()) {
+        LVertrouwelijk->setText(QStringLiteral("Cliënt gegevens niet gevonden."));
+    } else {
+        QString verantw;
+        access = TFCvsComProc::isVerantw(Product, ClientId, FUser ? FUser->Ident() : 0, verantw);
+        if (!access)
+            LVertrouwelijk->setText(QStringLiteral("Deze informatie is vertrouwelijk. De 1st verantwoordelijke is ") +
+                                    (verantw.isEmpty() ? QStringLiteral("Onbekend") : verantw) + QLatin1Char('.'));
+    }
+    switching_ = true;
+    EnableTabs(access);
+    if (access) {
+        // Without an hours tab the dossier opens on its first tab.
+        PStack->setCurrentWidget(pcDienst);
+        pcDienst->SetCurrentPage(pcDienst->widget(0));
+    } else {
+        PStack->setCurrentWidget(TabVertrouwelijk);
+    }
+    switching_ = false;
+    TabStart();
+    // Only a client the user may see becomes one of the start page's cards.
+    if (access && FUser) FUser->SetLastClient(ClientId, Product);
+    PStack->show();
+    Started = true;
+    return access;
+}
+
+void TFrDienst::Stop() {
+    PStack->hide();
+    if (Started) TabStop();
+    WriteMainOpdr();
+    QClient->Close();
+    Started = false;
+}
+
+void TFrDienst::WriteMainOpdr() {
+    if (!FData || ClientId <= 0) return;
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    int opdr = 0;
+    try {
+        opdr = FObj_WMO->GetLastOpdr(ClientId, Product);
+    } catch (const std::exception&) {
+        opdr = 0;
+    }
+    if (opdr <= 0) return;
+    FData->WriteQuery(QStringLiteral("update %1 set Main_Opdr_Id = :Opdr where Client_Id = :Client").arg(ServiceTable()),
+                      {{"Opdr", opdr}, {"Client", ClientId}});
+}
+
+void TFrDienst::SelectTab(QWidget* page) {
+    if (!page || page == TabVertrouwelijk) return;
+    const int index = pcDienst->IndexOf(page);
+    if (index < 0 || !pcDienst->isTabEnabled(index)) return;
+    if (index == pcDienst->currentIndex())
+        ReselectActiveTab();
+    else
+        pcDienst->SetCurrentPage(page);
+}
+
+void TFrDienst::ReselectActiveTab() {
+    if (!Started || ActivePage() == TabVertrouwelijk) return;
+    TabStop();
+    TabStart();
+}
+
+void TFrDienst::TabStart() { TabStartPage(ActivePage()); }
+void TFrDienst::TabStop() { TabStopPage(ActivePage()); }
+
+void TFrDienst::TabStartPage(QWidget* page) {
+    if (!page || page == TabVertrouwelijk) return;
+    try {
+        if (page == TabVerantw && FrVerantw1)
+            FrVerantw1->Start(ClientId, 0);
+        else if (page == TabWerkgever && FrWerkgever1)
+            FrWerkgever1->Start(ClientId);
+    } catch (const std::exception& e) {
+        if (FData)
+            FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
+                                 .arg(logName_)
+                                 .arg(pcDienst->IndexOf(page))
+                                 .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void TFrDienst::TabStopPage(QWidget* page) {
+    if (!page || page == TabVertrouwelijk) return;
+    try {
+        if (page == TabVerantw && FrVerantw1)
+            FrVerantw1->Stop();
+        else if (page == TabWerkgever && FrWerkgever1)
+            FrWerkgever1->Stop();
+    } catch (const std::exception& e) {
+        if (FData)
+            FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
+                                 .arg(logName_)
+                                 .arg(pcDienst->IndexOf(page))
+                                 .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pcDienst->tabBar() && event->type() == QEvent::MouseMove) {
+        HintTimer->stop();
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        TFCvsComProc::SetTabHint(pcDienst, p.x(), p.y());
+        HintTimer->start();
+    } else if ((watched == PVertrouwelijk || watched == LVertrouwelijk) &&
+               event->type() == QEvent::MouseButtonRelease) {
+        if (stopped_) stopped_();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZLDienst"), parent) {
+    setObjectName(QStringLiteral("FrOZL1"));
+    TabWerkgever = new QWidget(pcDienst);
+    TabWerkgever->setObjectName(QStringLiteral("TabWerkgever"));
+    new QVBoxLayout(TabWerkgever);
+    TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
+    pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
+                      style()->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+void TFrOZLDienst::CreateSubFrames() {
+    FrVerantw1 = new TFrVerantw(TabVerantw);
+    TabVerantw->layout()->addWidget(FrVerantw1);
+    FrVerantw1->Init(0);
+    FrWerkgever1 = new TFrWerkgever(TabWerkgever);
+    TabWerkgever->layout()->addWidget(FrWerkgever1);
+    FrWerkgever1->Init();
+}
+
+TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
+    setObjectName(QStringLiteral("FrOMD1"));
+}
+
+void TFrOMDDienst::CreateSubFrames() {
+    FrVerantw1 = new TFrVerantw(TabVerantw);
+    TabVerantw->layout()->addWidget(FrVerantw1);
+    FrVerantw1->Init(6);
+}

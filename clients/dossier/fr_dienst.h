@@ -1,0 +1,106 @@
+// The service dossier frames: one client's dossier of one service as a column of picture tabs,
+// each hosting a sub-frame, plus the confidentiality page for users who may not see the client.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class TFrVerantw;
+class TFrWerkgever;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class TabPager;
+}
+
+// The protocol every member follows: Init once after creation, then Start(ClientId) / Stop as the
+// host shows and leaves the dossier. Sub-frames are created at the first Start, never again.
+class TFrDienst : public QWidget {
+    Q_OBJECT
+public:
+    using StoppedProc = std::function<void()>;
+    using FunctiesProc = std::function<void(bool)>;
+
+    TFrDienst(int Product, const QString& LogName, QWidget* parent);
+
+    void Init(StoppedProc Stopped, FunctiesProc SetFuncties);
+    // Shows the client's dossier; false when the user may not see it (or the client is unknown).
+    bool Start(int ClientId);
+    void Stop();
+    // There is no hours tab yet, so nothing to refresh.
+    void RefreshLog() {}
+
+    // The page the user sees: a tab of the pager, or the confidentiality page.
+    QWidget* ActivePage() const;
+    int SubFrameCreations() const { return creations_; }
+    // What the host offers as the tab to enter (the user's click on a tab).
+    void SelectTab(QWidget* page);
+    // A click on the tab that is already active: its sub-frame reloads.
+    void ReselectActiveTab();
+
+    const int Product;
+    int ClientId = 0;
+    bool Started = false;
+
+    db::Query* QClient;
+    QStackedWidget* PStack;
+    ui::TabPager* pcDienst;
+    QWidget* TabVerantw;
+    QWidget* TabWerkgever = nullptr;  // OZL only
+    QWidget* TabVertrouwelijk;
+    QWidget* PVertrouwelijk;
+    QLabel* LVertrouwelijk;
+    QTimer* HintTimer;
+
+    TFrVerantw* FrVerantw1 = nullptr;
+    TFrWerkgever* FrWerkgever1 = nullptr;
+
+    // The member's service table for the main commissioner.
+    virtual QString ServiceTable() const = 0;
+
+protected:
+    virtual void CreateSubFrames() = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnableTabs(bool enabled);
+    void TabStart();
+    void TabStop();
+    void TabStartPage(QWidget* page);
+    void TabStopPage(QWidget* page);
+    void WriteMainOpdr();
+
+    QString logName_;
+    StoppedProc stopped_;
+    FunctiesProc setFuncties_;
+    int creations_ = 0;
+    bool switching_ = false;
+};
+
+class TFrOZLDienst : public TFrDienst {
+    Q_OBJECT
+public:
+    explicit TFrOZLDienst(QWidget* parent = nullptr);
+    QString ServiceTable() const override { return QStringLiteral("zin"); }
+
+protected:
+    void CreateSubFrames() override;
+};
+
+// As the OZL member with product 6, without the employer tab.
+class TFrOMDDienst : public TFrDienst {
+    Q_OBJECT
+public:
+    explicit TFrOMDDienst(QWidget* parent = nullptr);
+    QString ServiceTable() const override { return QStringLiteral("omd"); }
+
+protected:
+    void CreateSubFrames() override;
+};

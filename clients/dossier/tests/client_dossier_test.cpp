@@ -1,0 +1,317 @@
+// Tests of the service dossier frames (access, last client, main commissioner, sub-frames) and of
+// the client dossier's choice of the service to open.
+#include "clients/dossier/client_dossier.h"
+#include "clients/dossier/fr_dienst.h"
+#include "clients/dossier/fr_verantw.h"
+#include "clients/dossier/fr_werkgever.h"
+#include "clients/dossier/tests/dossier_fixture.h"
+
+#include "core/user.h"
+#include "platform/ui/modal_result.h"
+#include "platform/ui/tab_pager.h"
+
+#include <QLabel>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// A mouse click on a plain widget (press and release at its centre).
+void ClickWidget(QWidget* w) {
+    const QPointF c = QRectF(w->rect()).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, c, w->mapToGlobal(c), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+class DienstTest : public dossiertest::DossierTest {
+protected:
+    void SetUp() override {
+        DossierTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CustomerExec("delete from lastclient; delete from uwvtraject; delete from uwvjobtraject; delete from pgb; "
+                     "delete from job;"
+                     "insert into zin (Client_Id, Verantw1_Id) values (501, 11);"
+                     "insert into omd (Client_Id, Verantw1_Id) values (501, 11);");
+        FUser->UserData.Ident = 7;
+        FUser->UserData.TeamId = 0;
+        FUser->UserData.RegioId = 0;
+        SetRights({});
+    }
+    void TearDown() override {
+        dossier.reset();
+        ozl.reset();
+        DossierTest::TearDown();
+    }
+    static void SetRights(const QList<int>& rights) {
+        QStringList rows;
+        for (int r : rights) rows << QStringLiteral("select %1 as Rechten_Id").arg(r);
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, rows.isEmpty()
+                                             ? QStringLiteral("select 0 as Rechten_Id from dual where false")
+                                             : rows.join(QStringLiteral(" union ")));
+    }
+    TFrOZLDienst& Ozl() {
+        if (!ozl) {
+            ozl = std::make_unique<TFrOZLDienst>();
+            ozl->resize(800, 600);
+            ozl->show();
+            ozl->Init([this] { ++stopped; }, [this](bool on) { functies << on; });
+        }
+        return *ozl;
+    }
+    TFrClientDossier& Dossier() {
+        if (!dossier) {
+            dossier = std::make_unique<TFrClientDossier>();
+            dossier->resize(900, 600);
+            dossier->show();
+            dossier->Init([this] { ++returned; });
+        }
+        return *dossier;
+    }
+
+    std::unique_ptr<TFrOZLDienst> ozl;
+    std::unique_ptr<TFrClientDossier> dossier;
+    int stopped = 0;
+    int returned = 0;
+    QList<bool> functies;
+};
+
+struct AccessCase {
+    const char* name;
+    QList<int> rights;
+    const char* zinSet;  // assignments on the client's zin row
+    int userTeam;
+    int userRegio;
+    bool access;
+};
+
+TEST_F(DienstTest, AccessFollowsRightsResponsiblesSubstitutesTeamsAndRegion) {
+    const AccessCase cases[] = {
+        {"all-clients right", {50}, "Verantw1_Id = 11", 0, 0, true},
+        {"responsible", {}, "Verantw3_Id = 7", 0, 0, true},
+        {"substitute", {}, "Vervanger4 = 7", 0, 0, true},
+        {"team", {}, "Team2_Id = 30", 30, 0, true},
+        {"no relation", {}, "Team2_Id = 30", 31, 1, false},
+        {"region right, client in region", {64}, "Verantw1_Id = 11", 0, 1, true},
+        {"region right, other region", {64}, "Verantw1_Id = 11", 0, 2, false},
+        {"region right, substitute elsewhere", {64}, "Vervanger = 7", 0, 2, true},
+    };
+    for (const AccessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from lastclient; update zin set Verantw1_Id = 11, Verantw3_Id = 0, Vervanger = 0, "
+                     "Vervanger4 = 0, Team1_Id = 0, Team2_Id = 0;"
+                     "update zin set " + QString::fromLatin1(c.zinSet) + " where Client_Id = 501");
+        SetRights(c.rights);
+        FUser->UserData.TeamId = c.userTeam;
+        FUser->UserData.RegioId = c.userRegio;
+        functies.clear();
+        EXPECT_EQ(Ozl().Start(Client), c.access);
+        EXPECT_EQ(functies.value(functies.size() - 1), c.access);
+        EXPECT_EQ(Ozl().ActivePage() == Ozl().TabVertrouwelijk, !c.access);
+        EXPECT_EQ(Ozl().pcDienst->isTabEnabled(0), c.access);
+        // Only a client the user may see is recorded among the last clients.
+        EXPECT_EQ(coretest::Count("lastclient", "Medw_Id = 7 and Client_Id = 501 and Product = 0"), c.access ? 1 : 0);
+        if (!c.access) {
+            EXPECT_TRUE(Ozl().LVertrouwelijk->text().startsWith(
+                "Deze informatie is vertrouwelijk. De 1st verantwoordelijke is "));
+        }
+        Ozl().Stop();
+    }
+}
+
+TEST_F(DienstTest, RefusedPageNamesTheFirstResponsibleOrUnknownAndItsClickLeaves) {
+    EXPECT_FALSE(Ozl().Start(Client));
+    EXPECT_TRUE(Ozl().LVertrouwelijk->text().contains("Anna")) << Ozl().LVertrouwelijk->text().toStdString();
+    ClickWidget(Ozl().PVertrouwelijk);
+    EXPECT_EQ(stopped, 1);
+    Ozl().Stop();
+    CustomerExec("update zin set Verantw1_Id = 0");
+    EXPECT_FALSE(Ozl().Start(Client));
+    EXPECT_EQ(Ozl().LVertrouwelijk->text(), "Deze informatie is vertrouwelijk. De 1st verantwoordelijke is Onbekend.");
+}
+
+TEST_F(DienstTest, UnknownClientIsRefusedAndNotRecorded) {
+    SetRights({50});
+    EXPECT_FALSE(Ozl().Start(999));
+    EXPECT_EQ(Ozl().LVertrouwelijk->text(), "Cliënt gegevens niet gevonden.");
+    EXPECT_EQ(functies.value(functies.size() - 1), false);
+    EXPECT_EQ(coretest::Count("lastclient"), 0);
+}
+
+TEST_F(DienstTest, StartTwiceCreatesTheSubFramesOnceAndOpensOnTheFirstTab) {
+    SetRights({50});
+    ASSERT_TRUE(Ozl().Start(Client));
+    ASSERT_TRUE(Ozl().Start(Client));
+    EXPECT_EQ(Ozl().SubFrameCreations(), 1);
+    EXPECT_EQ(Ozl().ActivePage(), Ozl().TabVerantw);
+    EXPECT_TRUE(Ozl().FrVerantw1->Started());
+    // Another tab stops the responsibles and starts the employer.
+    Ozl().SelectTab(Ozl().TabWerkgever);
+    EXPECT_FALSE(Ozl().FrVerantw1->Started());
+    EXPECT_TRUE(Ozl().FrWerkgever1->Started());
+    Ozl().Stop();
+    EXPECT_FALSE(Ozl().FrWerkgever1->Started());
+    EXPECT_FALSE(Ozl().Started);
+}
+
+TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) {
+    SetRights({50});
+    CustomerExec("update zin set Main_Opdr_Id = 9 where Client_Id = 501");
+    // Without an allocated indication nothing is written.
+    CustomerExec("insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values "
+                 "(501, 0, '2027-01-01', 41, 1)");
+    Ozl().Start(Client);
+    Ozl().Stop();
+    EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "9");
+    CustomerExec("insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values "
+                 "(501, 0, '2026-06-30', 42, 3), (501, 0, '2026-12-31', 43, 5), (501, 6, '2028-01-01', 44, 4)");
+    Ozl().Start(Client);
+    Ozl().Stop();
+    EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "43");
+    EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "0");
+
+    // The OMD member has no employer tab and writes its own service row from product 6.
+    SetRights({51});
+    TFrOMDDienst omd;
+    omd.Init([] {}, {});
+    EXPECT_EQ(omd.TabWerkgever, nullptr);
+    EXPECT_EQ(omd.pcDienst->count(), 1);
+    ASSERT_TRUE(omd.Start(Client));
+    omd.Stop();
+    EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "44");
+    EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "43");
+}
+
+TEST_F(DienstTest, TabHintGoesAfterTheMouseRests) {
+    SetRights({50});
+    ASSERT_TRUE(Ozl().Start(Client));
+    QTabBar* bar = Ozl().pcDienst->tabBar();
+    const QPointF p = QRectF(bar->tabRect(1)).center();
+    QMouseEvent move(QEvent::MouseMove, p, bar->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    EXPECT_EQ(Ozl().pcDienst->toolTip(), "Werkgever");
+    EXPECT_TRUE(Ozl().HintTimer->isActive());
+    EXPECT_EQ(Ozl().HintTimer->interval(), 1500);
+    QMetaObject::invokeMethod(Ozl().HintTimer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(Ozl().pcDienst->toolTip(), "");
+    Ozl().Stop();
+}
+
+struct ChoiceCase {
+    const char* name;
+    const char* flags;  // assignments on the client row
+    const char* rows;   // the service periods
+    int product;        // preferred, -1 none
+    int page;           // expected, -1 none
+};
+
+TEST_F(DienstTest, ServiceChoiceFollowsTheLatestLivePeriod) {
+    const ChoiceCase cases[] = {
+        {"UWV ends later", "pZin = 1, pUWV = 1",
+         "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 0, '2026-12-31');"
+         "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2027-03-31', 1);",
+         -1, 5},
+        {"equal ends keep OZL", "pZin = 1, pUWV = 1",
+         "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 0, '2026-12-31');"
+         "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2026-12-31', 1);",
+         -1, 0},
+        {"closed UWV decision is no live period", "pZin = 1, pUWV = 1",
+         "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 0, '2026-12-31');"
+         "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2027-03-31', 2);",
+         -1, 0},
+        {"no live periods: first button", "pOMD = 1, pUWV = 1", "", -1, 1},
+        {"project only", "pPPT = 1", "", -1, 7},
+        {"no flag at all", "pZin = 0", "", -1, -1},
+        {"preferred service", "pZin = 1, pUWV = 1",
+         "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2027-03-31', 1);", 0, 0},
+        {"preferred service the client lacks", "pZin = 1, pUWV = 1",
+         "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2027-03-31', 1);", 6, 5},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from indhistory; delete from uwvtraject;"
+                     "update clienten set pZin = 0, pOMD = 0, pPGB = 0, pJob = 0, pAlg = 0, pUWV = 0, pUWVJob = 0, "
+                     "pPPT = 0 where Ident = 501;"
+                     "update clienten set " + QString::fromLatin1(c.flags) + " where Ident = 501;" +
+                     QString::fromLatin1(c.rows));
+        EXPECT_EQ(Dossier().ChoosePage(Client, c.product, false), c.page);
+    }
+}
+
+TEST_F(DienstTest, DossierOpensAnOpenableServiceAndSwitches) {
+    SetRights({50, 51});
+    CustomerExec("update clienten set pZin = 1, pOMD = 1, pUWV = 1 where Ident = 501;"
+                 "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 6, '2026-12-31');"
+                 "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2027-03-31', 1);");
+    // UWV has no dossier frame yet: of the services that can open, OMD's period ends latest.
+    ASSERT_TRUE(Dossier().NavToClient(Client));
+    EXPECT_EQ(Dossier().ActivePage(), 1);
+    EXPECT_TRUE(Dossier().FrOMD1->Started);
+    EXPECT_TRUE(Dossier().ServiceButtons[1]->isChecked());
+    EXPECT_TRUE(Dossier().ServiceButtons[0]->isVisibleTo(&Dossier()));
+    EXPECT_EQ(Dossier().LClient->text(), "Kees Klant");
+    EXPECT_TRUE(Dossier().LVerantw->text().contains("Anna"));
+    EXPECT_TRUE(Dossier().PclFuncties->isVisibleTo(&Dossier()));
+    Dossier().ServiceButtons[0]->click();
+    EXPECT_EQ(Dossier().ActivePage(), 0);
+    EXPECT_FALSE(Dossier().FrOMD1->Started);
+    EXPECT_TRUE(Dossier().FrOZL1->Started);
+    Dossier().BBack->click();
+    EXPECT_FALSE(Dossier().FrOZL1->Started);
+    EXPECT_EQ(returned, 1);
+}
+
+TEST_F(DienstTest, DossierWithoutServiceSaysSoAndReturns) {
+    messages->Expect(ui::MessageKind::Error, "Voor deze client is er geen dienst beschikbaar.", ui::mrOk);
+    EXPECT_FALSE(Dossier().NavToClient(Client));
+    EXPECT_EQ(returned, 1);
+    messages->Expect(ui::MessageKind::Error, "Voor deze client is er geen dienst beschikbaar.", ui::mrOk);
+    EXPECT_FALSE(Dossier().NavToClient(999));
+    EXPECT_EQ(returned, 2);
+}
+
+TEST_F(DienstTest, RefusedMemberHidesTheClientFunctions) {
+    CustomerExec("update clienten set pZin = 1 where Ident = 501");
+    ASSERT_TRUE(Dossier().NavToClient(Client));
+    EXPECT_FALSE(Dossier().PclFuncties->isVisibleTo(&Dossier()));
+    EXPECT_EQ(Dossier().FrOZL1->ActivePage(), Dossier().FrOZL1->TabVertrouwelijk);
+    ClickWidget(Dossier().FrOZL1->PVertrouwelijk);
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(coretest::Count("lastclient"), 0);
+}
+
+TEST_F(DienstTest, ClickDuringAMembersStartWaitsForIt) {
+    SetRights({50, 51});
+    CustomerExec("update clienten set pZin = 1, pOMD = 1 where Ident = 501;"
+                 "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 6, '2026-12-31');");
+    TFrClientDossier& d = Dossier();
+    // A click on OZL that arrives while the OMD member is half started.
+    bool clicked = false;
+    d.FrOMD1->Init([] {}, [&](bool) {
+        if (!clicked && d.FrOMD1->ClientId == Client) {
+            clicked = true;
+            d.ButtonClick(0);
+        }
+    });
+    ASSERT_TRUE(d.NavToClient(Client));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(d.ActivePage(), 1);
+    EXPECT_TRUE(d.FrOMD1->Started);
+    EXPECT_FALSE(d.FrOZL1->Started);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.ActivePage(), 0);
+    EXPECT_FALSE(d.FrOMD1->Started);
+    EXPECT_TRUE(d.FrOZL1->Started);
+    EXPECT_FALSE(d.FrOMD1->FrVerantw1->Started());
+}
+
+}  // namespace
