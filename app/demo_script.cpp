@@ -78,9 +78,13 @@ void DemoScript::NextWindow() {
         QApplication::quit();
         return;
     }
-    auto* item = FMain->findChild<QAction*>(windows_.first().first);
+    // "Main:" names an item that changes the main window itself (a page) instead of opening one.
+    QString name = windows_.first().first;
+    inMain_ = name.startsWith(QStringLiteral("Main:"));
+    if (inMain_) name = name.mid(5);
+    auto* item = FMain->findChild<QAction*>(name);
     if (!item || !item->isVisible() || !item->isEnabled()) {
-        Fail(QStringLiteral("the menu item %1 is not there").arg(windows_.first().first));
+        Fail(QStringLiteral("the menu item %1 is not there").arg(name));
         return;
     }
     step_ = Step::Window;
@@ -119,6 +123,13 @@ void DemoScript::Tick() {
             }
             break;
         case Step::Window: {
+            if (inMain_) {
+                if (++seen_ < kMainSettleTicks) return;
+                ui::SaveScreenshot(FMain, windows_.first().second);
+                windows_.removeFirst();
+                NextWindow();
+                return;
+            }
             // A modal window runs its own loop; a plain one becomes the active window.
             QWidget* w = QApplication::activeModalWidget();
             if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();

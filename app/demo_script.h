@@ -37,6 +37,7 @@ private:
     QString loginShot_;
     QString mainShot_;
     QList<QPair<QString, QString>> windows_;  // menu item, picture
+    bool inMain_ = false;
     QWidget* opened_ = nullptr;                // the window the current menu item opened
     int seen_ = 0;    // ticks the awaited window has been on screen
     int ticks_ = 0;   // ticks in the current step

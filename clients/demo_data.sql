@@ -26,4 +26,4 @@ INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 1, 3, 
 INSERT IGNORE INTO omd (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 2, 0, 1);
 INSERT IGNORE INTO alg (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 3, 3, 3);
 INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES
-  (1, 1, 1, 0, '2025-10-01 09:00:00'), (2, 1, 2, 6, '2025-10-02 09:00:00'), (3, 1, 3, 7, '2025-10-03 09:00:00');
+  (1, 1, 1, 0, '2025-10-03 09:00:00'), (2, 1, 2, 6, '2025-10-02 09:00:00'), (3, 1, 3, 7, '2025-10-01 09:00:00');

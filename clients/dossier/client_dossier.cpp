@@ -1,6 +1,8 @@
 // TFrClientDossier: the client-centred dossier of the start page.
 #include "clients/dossier/client_dossier.h"
 
+#include <QPointer>
+
 #include "clients/dossier/fr_dienst.h"
 #include "clients/record/edit_client.h"
 #include "core/com_proc.h"
@@ -267,8 +269,11 @@ bool TFrClientDossier::Navigate(int Id, int Product) {
         if (ServiceButtons[size_t(i)]) ServiceButtons[size_t(i)]->setVisible(HasFlag(i));
     if (page < 0) {
         active_ = -1;
+        // The message runs a loop of its own; the program may end the page meanwhile.
+        QPointer<TFrClientDossier> self(this);
         ui::ShowMessage(ui::MessageKind::Error, QStringLiteral("Voor deze client is er geen dienst beschikbaar."),
                         QString(), {ui::mrOk});
+        if (!self) return false;
         if (returnProc_) returnProc_();
         return false;
     }

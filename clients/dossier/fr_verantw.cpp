@@ -6,6 +6,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "indications/obj_wmo.h"
+#include "platform/ui/format.h"
 #include "core/edit_hist.h"
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
@@ -554,7 +555,7 @@ void TFrVerantw::ComputePerc() {
             Perc[i] = BudgetUren != 0 ? eUren[i]->GetTime() * 100 / BudgetUren : FieldFloat(LoadField(i));
         for (int i = 1; i < N; ++i) eUren[i]->SetEnabled(right63_);
     }
-    for (int i = 0; i < N; ++i) ePerc[i]->setText(QString::number(TFCvsComProc::RoundDec(Perc[i], 2), 'f', 2));
+    for (int i = 0; i < N; ++i) ePerc[i]->setText(ui::FormatFloat(QStringLiteral("0.00"), Perc[i]));
 }
 
 void TFrVerantw::UrenChange(int i) {

@@ -118,8 +118,8 @@ TEST_F(VerantwTest, DeviatingDeploymentRemarkListsEveryResponsibleFromBudgetToDe
     f->Start(Client, 0);
     TypeHours(f->eAfwUren[0], "4");
     TypeHours(f->eAfwUren[1], "6");
-    EXPECT_EQ(f->ePerc[0]->text(), "40.00");
-    EXPECT_EQ(f->ePerc[1]->text(), "60.00");
+    EXPECT_EQ(f->ePerc[0]->text(), "40,00");
+    EXPECT_EQ(f->ePerc[1]->text(), "60,00");
     ASSERT_TRUE(f->Stop());
     EXPECT_EQ(History(), QStringList{"De afwijkende inzet is gedefinieerd: 10:00 uur.|Afwijkende inzet is:\r"
                                      " Anna Aalders: van 20:00 naar 04:00 uur.\r"
