@@ -1,6 +1,6 @@
 // The whole program, client dossier: a recent client's card opens the dossier on the service
 // whose indication ends latest, the service buttons switch between the services, and the back
-// button returns to the start page.
+// button returns to the start page; the header opens the dossier card and the client history.
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/dossier/client_dossier.h"
@@ -46,7 +46,16 @@ TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) 
                ProgramDriver::Click(*FMain, "BOMD");
            });
     d.Step("OMD is shown", [] { return Dossier()->ActivePage() == 1 && Dossier()->FrOMD1->Started && !Dossier()->FrOZL1->Started; },
-           [] { ProgramDriver::Click(*FMain, "BBack"); });
+           [] { ProgramDriver::Click(*FMain, "BDossierOverzicht"); });
+    // The client functions of the header: the dossier card and the client's history.
+    d.OnWindow("TFDossierCard",
+               [](QWidget& w) {
+                   if (!w.windowTitle().contains("OMD Clientdossier overzicht: Smit, Lotte")) ADD_FAILURE() << w.windowTitle().toStdString();
+                   ProgramDriver::Click(w, "BSluiten");
+               })
+        .Do("history", [] { ProgramDriver::Click(*FMain, "BClientHist"); })
+        .OnWindow("TFShowHist", [](QWidget& w) { ProgramDriver::Click(w, "BClose"); })
+        .Do("back", [] { ProgramDriver::Click(*FMain, "BBack"); });
     d.Step("back on the start page", [] { return !MainPage()->DossierPageShown() && !Dossier()->FrOMD1->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     d.Start();

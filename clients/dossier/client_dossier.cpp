@@ -4,6 +4,9 @@
 #include <QPointer>
 
 #include "clients/dossier/fr_dienst.h"
+#include "clients/dossier_parts/client_netwerk.h"
+#include "clients/dossier_parts/dossier_card.h"
+#include "clients/dossier_parts/show_hist.h"
 #include "clients/record/edit_client.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
@@ -125,6 +128,18 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     BClient->setToolTip(QStringLiteral("Cliëntgegevens"));
     connect(BClient, &QToolButton::clicked, this, &TFrClientDossier::BClientClick);
     fl->addWidget(BClient);
+    auto tool = [this, fl](QToolButton*& b, const char* name, const QString& text, void (TFrClientDossier::*click)()) {
+        b = new QToolButton(PclFuncties);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(text);
+        connect(b, &QToolButton::clicked, this, click);
+        fl->addWidget(b);
+    };
+    tool(BSocials, "BSocials", QStringLiteral("Cliënt sociale omgeving"), &TFrClientDossier::BSocialsClick);
+    tool(BClientHist, "BClientHist", QStringLiteral("Cliënt-historie"), &TFrClientDossier::BClientHistClick);
+    tool(BDossierOverzicht, "BDossierOverzicht", QStringLiteral("Dossier overzicht"),
+         &TFrClientDossier::BDossierOverzichtClick);
     cl->addWidget(PclFuncties);
     header->addWidget(fpClient);
 
@@ -361,6 +376,24 @@ void TFrClientDossier::BBackClick() {
     }
     Stop();
     if (returnProc_) returnProc_();
+}
+
+void TFrClientDossier::BSocialsClick() {
+    if (ClientId == 0) return;
+    if (!FClientNetwerk) FClientNetwerk = new TFClientNetwerk;
+    FClientNetwerk->ShowNetwerk(ClientId, PageProduct(active_));
+}
+
+void TFrClientDossier::BClientHistClick() {
+    if (ClientId == 0) return;
+    if (!FShowHist) FShowHist = new TFShowHist;
+    FShowHist->ClientHist(ClientId);
+}
+
+void TFrClientDossier::BDossierOverzichtClick() {
+    if (ClientId == 0) return;
+    if (!FDossierCard) FDossierCard = new TFDossierCard;
+    FDossierCard->ShowDossier(ClientId, PageProduct(active_));
 }
 
 void TFrClientDossier::BClientClick() {

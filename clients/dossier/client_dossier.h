@@ -48,6 +48,9 @@ public:
     void ButtonClick(int index);
     void BBackClick();
     void BClientClick();
+    void BSocialsClick();
+    void BClientHistClick();
+    void BDossierOverzichtClick();
 
     int ActivePage() const { return active_; }
     TFrDienst* Member(int index) const { return members_[size_t(index)]; }
@@ -65,6 +68,9 @@ public:
     QLabel* LClient;
     QWidget* PclFuncties;
     QToolButton* BClient;
+    QToolButton* BSocials;
+    QToolButton* BClientHist;
+    QToolButton* BDossierOverzicht;
     QWidget* fpVerantw;
     QLabel* LVerantw;
 
