@@ -1,20 +1,10 @@
 // TFSelectOpdrachtgever: the modal picker of an active commissioner.
 #pragma once
 
-#include "platform/db/datasource.h"
-#include "platform/ui/form.h"
-
-class QPushButton;
-
-namespace db {
-class Query;
-}
-namespace ui {
-class DBGrid;
-}
+#include "trajectories/select_active.h"
 
 // "Selecteer opdrachtgever": the active commissioners by name; "Selecteer" chooses the current row.
-class TFSelectOpdrachtgever : public ui::Form {
+class TFSelectOpdrachtgever : public TFSelectActive {
     Q_OBJECT
 public:
     explicit TFSelectOpdrachtgever(QWidget* parent = nullptr);
@@ -23,11 +13,7 @@ public:
     // The chosen commissioner's Ident; 0 when cancelled or the list is empty.
     int Select();
 
-    db::Query* QOpdr;
-    db::DataSource DS;
-    ui::DBGrid* DBGrid1;
-    QPushButton* BOK;
-    QPushButton* BNOK;
+    db::Query* QOpdr;  // the list (Q)
 };
 
 extern TFSelectOpdrachtgever* FSelectOpdrachtgever;

@@ -1,21 +1,11 @@
 // TFSelectWerkgever: the modal picker of an active employer.
 #pragma once
 
-#include "platform/db/datasource.h"
-#include "platform/ui/form.h"
-
-class QPushButton;
-
-namespace db {
-class Query;
-}
-namespace ui {
-class DBGrid;
-}
+#include "trajectories/select_active.h"
 
 // "Selecteer werkgever": the active employers by name. Only "Selecteer" chooses; a double click
 // is left to the employer editor, so it never picks by accident.
-class TFSelectWerkgever : public ui::Form {
+class TFSelectWerkgever : public TFSelectActive {
     Q_OBJECT
 public:
     explicit TFSelectWerkgever(QWidget* parent = nullptr);
@@ -24,11 +14,7 @@ public:
     // The chosen employer's Ident; 0 when cancelled or the list is empty.
     int Select();
 
-    db::Query* QWerkg;
-    db::DataSource DS;
-    ui::DBGrid* DBGrid1;
-    QPushButton* BOK;
-    QPushButton* BNOK;
+    db::Query* QWerkg;  // the list (Q)
 };
 
 extern TFSelectWerkgever* FSelectWerkgever;
