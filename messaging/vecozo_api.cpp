@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "messaging/vecozo_cert.h"
 #include "messaging/vecozo_xml.h"
+#include "indications/obj_wmo.h"
 #include "platform/net/https_client.h"
 
 #include <QBuffer>
@@ -114,14 +115,7 @@ QString TFVecozoAPI::ActieOf(const QString& BSubType) {
     return actions.value(BSubType);
 }
 
-QString TFVecozoAPI::VecozoRolText(int RolIndex) {
-    switch (RolIndex) {
-    case 0: return QStringLiteral("Zorgverlener");
-    case 1: return QStringLiteral("Praktijk");
-    case 2: return QStringLiteral("Instelling");
-    default: return {};
-    }
-}
+QString TFVecozoAPI::VecozoRolText(int RolIndex) { return TFObj_WMO::GetVecozoRol(RolIndex); }
 
 QByteArray TFVecozoAPI::SubmissionEnvelope(const Submission& s) {
     QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");

@@ -79,7 +79,8 @@ public:
 
     // --- What goes over the wire ---
     static QString ActieOf(const QString& BSubType);
-    static QString VecozoRolText(int RolIndex);  // 0 "Zorgverlener", 1 "Praktijk", 2 "Instelling"
+    // The role of the settings in the envelope: the rules object's text (0 "Zorgverlener", ...).
+    static QString VecozoRolText(int RolIndex);
     struct Submission {
         QString ConvId, TraceerId, AntwId, GemCode, BType, BSubType, Rol, AGBCode;
         QByteArray Data;  // the packed payload (base64)
