@@ -104,6 +104,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -120,12 +121,27 @@ void Free() {
     delete p;
 }
 
+QElapsedTimer& TraceClock() {
+    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    return t;
+}
+const bool kTraceInit = (TraceClock(), true);
+
 QStringList& Created() {
     static QStringList created;
     return created;
 }
 
 }  // namespace
+
+void TraceMark(const char* what) {
+    static const bool on = qEnvironmentVariableIsSet("ORVAT_STARTUP_TRACE");
+    if (!on) return;
+    static qint64 last = 0;
+    const qint64 now = TraceClock().nsecsElapsed();
+    std::fprintf(stderr, "trace %8.2f %7.2f %s\n", now / 1e6, (now - last) / 1e6, what);
+    last = now;
+}
 
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
@@ -306,6 +322,7 @@ void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
     for (int group = 1; group <= CreationGroups; ++group) {
         for (; next != list.end() && next->group == group; ++next) {
             next->create(install);
+            TraceMark(next->className);
             Created() << QString::fromLatin1(next->className);
         }
         if (group < CreationGroups) splash.StepProgress();
@@ -387,14 +404,18 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
     try {
         {
             // The load-phase splash has no owner and lives only for the load phase.
+            TraceMark("RunProgram");
             auto splash = std::make_unique<TFSplash>();
+            TraceMark("load splash");
             struct StopSplash {
                 TFSplash* s;
                 ~StopSplash() { s->Stop(); }
             } stop{splash.get()};
             LoadForms(TFInstallSettings::Load(), *splash);
+            TraceMark("LoadForms end");
         }
         FSplash = new TFSplash;
+        TraceMark("FSplash");
 
         if (!options.screenshotFile.isEmpty()) {
             // Armed before the showing: the start-up chain runs inside it and may open dialogs.
@@ -418,6 +439,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
             });
         }
         // The first showing runs the start-up chain; when it ended the program, the loop ends at once.
+        TraceMark("before show");
         FMain->show();
         rc = app.exec();
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@ struct SingleInstance {
     void (*free)();
 };
 
+void TraceMark(const char* what);
 // The single instances in creation order.
 const std::vector<SingleInstance>& SingleInstances();
 // The number of creation groups; the splash steps after every group but the last.
