@@ -223,12 +223,12 @@ void TFMain::StartUp() {
         if (FPrepare) {
             FPrepare->ProgramFolder = programDir_;
             FPrepare->Start();
-            startup::TraceMark("Prepare.Start");
+            startup::TraceMark("TFPrepare.Start");
         }
 
         // The connect operation has already told the user why it failed.
         const bool connected = FData && FData->DataConnect(host_);
-        startup::TraceMark("DataConnect");
+        startup::TraceMark("TFData.DataConnect");
         if (!connected) {
             Terminate();
         } else {
@@ -237,25 +237,28 @@ void TFMain::StartUp() {
                 if (FSFtpUnit) FSFtpUnit->DeleteAccountFiles(files);
             });
             if (FPrepare) FPrepare->StartFetchFiles();
-            startup::TraceMark("StartFetchFiles");
+            startup::TraceMark("TFPrepare.StartFetchFiles");
             if (FDBConvert) FDBConvert->Convert();
-            startup::TraceMark("Convert");
+            startup::TraceMark("TFDBConvert.Convert");
             if (FSettings) FSettings->FirstInit(host_);
-            startup::TraceMark("FirstInit");
+            startup::TraceMark("TFSettings.FirstInit");
             if (FSessie) {
                 FSessie->StopProgram = [this] { StopProgram(); };
                 FSessie->IsIdle = [this] { return IsIdle(); };
                 FSessie->Init(arguments_);
-                startup::TraceMark("Sessie.Init");
+                startup::TraceMark("TFSessie.Init");
             }
             // The updater has taken over: the program ends with exit code 1 (already queued),
             // so nothing else may end the loop first.
             if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone())) return;
-            startup::TraceMark("Update.Run");
+            startup::TraceMark("TFUpdate.Run");
+            // The windows nobody needs before the login are made while its dialog waits for the user.
+            startup::MakeDeferredAfterPaint(FUser);
             // The two-factor check follows the password; any refusal ends the program.
             if (!FUser || !FUser->LogIn() || (FCheckToken && !FCheckToken->Check())) {
                 Terminate();
             } else {
+                startup::MakeDeferred();
                 loggedIn_ = true;
                 struct StopSplash {
                     ~StopSplash() {
