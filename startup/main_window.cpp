@@ -28,6 +28,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/lock_overlay.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/spell_check.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QApplication>
@@ -259,6 +260,7 @@ void TFMain::StartUp() {
                 Terminate();
             } else {
                 startup::MakeDeferred();
+                ui::SpellChecker::Preload();
                 loggedIn_ = true;
                 struct StopSplash {
                     ~StopSplash() {

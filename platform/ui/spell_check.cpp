@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextCharFormat>
+#include <QThreadPool>
 
 #include <hunspell/hunspell.h>
 
@@ -31,6 +32,11 @@ SpellChecker::~SpellChecker() = default;
 SpellChecker& SpellChecker::Instance() {
     static SpellChecker instance;
     return instance;
+}
+
+void SpellChecker::Preload() {
+    // The application object waits for the pool's work when it ends.
+    QThreadPool::globalInstance()->start([] { Instance(); });
 }
 
 QString SpellChecker::DefaultDictionary() {
