@@ -41,12 +41,11 @@ private:
 int main(int argc, char** argv) {
     startup::TraceMark("main");
     QApplication app(argc, argv);
-    startup::TraceMark("QApplication");
     QApplication::setApplicationName(QStringLiteral("orvat"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAT_VERSION));
     // Qt's own buttons and dialogs ("Annuleren", the file dialogs) in Dutch like the rest.
     ui::InstallDutchTranslations();
-    startup::TraceMark("translations");
+    startup::TraceMark("application");
 
     const QString exitAt = qEnvironmentVariable("ORVAT_EXIT_AT_PAINT");
     ExitAtPaint exitAtPaint(exitAt);

@@ -1,6 +1,7 @@
 // Start-up of orvat against a trivial Qt window, as whole processes: the wall time from starting
 // the process to the first paint of orvat's login dialog, and of a program that only shows one
-// empty window, medians of several runs of each, taken in turns in the same run.
+// empty window, with the processor time each process used, medians of several runs of each,
+// taken in turns in the same run.
 //
 //   build/bench/startup_bench --install DIR [--orvat build/orvat] [--runs 9] [--trace]
 //
@@ -17,6 +18,8 @@
 #include <QPaintEvent>
 #include <QProcess>
 #include <QWidget>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -114,9 +117,19 @@ struct Trace {
     }
 };
 
+// The processor time (user and system) of the ended child processes so far, in milliseconds.
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // Milliseconds from the start of the process to its end; negative when it failed. With a trace,
-// the process is told its start time and its marks are collected.
-double TimeProcess(const QString& program, const QStringList& arguments, QProcessEnvironment env, Trace* trace) {
+// the process is told its start time and its marks are collected. cpu: its processor time.
+double TimeProcess(const QString& program, const QStringList& arguments, QProcessEnvironment env, Trace* trace,
+                   double& cpu) {
+    const double cpuBefore = ChildrenCpuMs();
     QProcess p;
     if (trace) env.insert("ORVAT_STARTUP_TRACE", QString::number(SteadyNs()));
     p.setProcessEnvironment(env);
@@ -128,6 +141,7 @@ double TimeProcess(const QString& program, const QStringList& arguments, QProces
     const bool finished = p.waitForFinished(120000);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (trace) trace->Add(p.readAllStandardError());
+    cpu = ChildrenCpuMs() - cpuBefore;
     if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished();
@@ -166,22 +180,27 @@ int main(int argc, char** argv) {
     const bool tracing = parser.isSet(traceOption);
     Trace trivialTrace, orvatTrace;
     const int n = std::max(1, parser.value(runs).toInt());
-    std::vector<double> trivial, login;
+    std::vector<double> trivial, login, trivialCpu, loginCpu;
     for (int i = 0; i < n; ++i) {
+        double cpuA = 0, cpuB = 0;
         const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env,
-                                     tracing ? &trivialTrace : nullptr);
-        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, tracing ? &orvatTrace : nullptr);
+                                     tracing ? &trivialTrace : nullptr, cpuA);
+        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, tracing ? &orvatTrace : nullptr, cpuB);
         if (a < 0 || b < 0) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
         }
         trivial.push_back(a);
         login.push_back(b);
+        trivialCpu.push_back(cpuA);
+        loginCpu.push_back(cpuB);
     }
-    const double t = Median(trivial), l = Median(login);
-    std::printf("trivial Qt window painted   %8.1f ms (median of %d)\n", t, n);
-    std::printf("orvat login dialog painted  %8.1f ms (median of %d)\n", l, n);
-    std::printf("ratio                       %8.2f x\n", t > 0 ? l / t : 0.0);
+    const double t = Median(trivial), l = Median(login), tc = Median(trivialCpu), lc = Median(loginCpu);
+    // The processor time depends less on what else the machine runs than the wall time does.
+    std::printf("                             wall ms   cpu ms (medians of %d)\n", n);
+    std::printf("trivial Qt window painted   %8.1f %8.1f\n", t, tc);
+    std::printf("orvat login dialog painted  %8.1f %8.1f\n", l, lc);
+    std::printf("ratio                       %8.2f %8.2f x\n", t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
     if (tracing) {
         trivialTrace.Print("trivial Qt window");
         orvatTrace.Print("orvat");

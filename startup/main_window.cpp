@@ -1,6 +1,5 @@
 // TFMain: start-up chain, idle lock, connection watch, caption, logout and shutdown.
 #include "startup/main_window.h"
-#include "startup/program.h"
 
 #include "startup/check_token.h"
 
@@ -20,6 +19,7 @@
 #include "documents/records/edit_sync.h"
 #include "startup/db_convert.h"
 #include "startup/prepare.h"
+#include "startup/program.h"
 #include "startup/splash.h"
 #include "startup/update.h"
 #include "startup/version_info.h"

@@ -148,7 +148,7 @@ Deferral& Deferrals() {
     return deferral;
 }
 
-// Makes the next deferred instance in the list's order; false when there is none (left). The
+// Makes the next deferred instance in the list's order; false when none is left. The
 // last one connects the hooks again, for the instances that were missing at load.
 bool MakeNextDeferred() {
     Deferral& deferral = Deferrals();
