@@ -12,6 +12,7 @@
 #include "core/user.h"
 #include "documents/bib_rechten.h"
 #include "indications/ondersteuning.h"
+#include "messaging/vecozo_berichten.h"
 #include "startup/definitions.h"
 #include "startup/functies.h"
 #include "startup/groep.h"
@@ -250,6 +251,7 @@ QHash<QString, MenuItemAction> DefaultActions() {
         {"UWVReintinstellingen1", EditWindow(FUWVSettings)},
         {"UWVJobinstellingen1", EditWindow(FUWVJobSettings)},
         {"WMOTarievenWijzigen1", EditWindow(FWMO_Product)},
+        {"WMOJWberichtenbeheren1", StartWindow(FVecozoBerichten)},
     };
 }
 

@@ -71,7 +71,9 @@
 #include "indications/obj_wmo.h"
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
+#include "messaging/berichten/edit_bericht.h"
 #include "messaging/vecozo_api.h"
+#include "messaging/vecozo_berichten.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -291,6 +293,10 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFClientNetwerk, FClientNetwerk>},
         {"TFAlerts", 49, [](const TFInstallSettings&) { FAlerts = new TFAlerts; }, &Free<TFAlerts, FAlerts>},
         {"TFShowHist", 49, [](const TFInstallSettings&) { FShowHist = new TFShowHist; }, &Free<TFShowHist, FShowHist>},
+        {"TFVecozoBerichten", 49, [](const TFInstallSettings&) { FVecozoBerichten = new TFVecozoBerichten; },
+         &Free<TFVecozoBerichten, FVecozoBerichten>},
+        {"TFEditBericht", 49, [](const TFInstallSettings&) { FEditBericht = new TFEditBericht; },
+         &Free<TFEditBericht, FEditBericht>},
     };
     return list;
 }
