@@ -48,6 +48,8 @@ TFEditBericht::TFEditBericht(QWidget* parent) : ui::Form(parent) {
     MLog->setObjectName(QStringLiteral("MLog"));
     MLog->SetDataSource(&DS);
     MLog->SetDataField(QStringLiteral("Log"));
+    // Always read-only here, whatever the bound query would allow.
+    MLog->Link().onReadOnly = [this](bool) { MLog->setReadOnly(true); };
     MLog->setReadOnly(true);
     MLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MLog->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));

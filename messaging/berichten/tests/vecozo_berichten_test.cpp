@@ -10,6 +10,7 @@
 #include "tests/support/test_env.h"
 
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_memo.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QAction>
@@ -536,8 +537,8 @@ TEST_F(VecozoBerichtenTest, MessageFilesAreWrittenIntoTheChosenFolderOnly) {
 
 TEST_F(VecozoBerichtenTest, DetailsOfARowNeverSentAndOfOneAnswered) {
     const int never = AddOut("WMO305", 0, "Nooit verstuurd", "<nooit/>");
-    const int answered = AddOut("WMO305", 3, "Beantwoord", "<b/>", 0, 0, ", Conv_Id, Datum, RetourDatum, RetourBericht",
-                                ", 'abc-123', '2026-12-02 14:05:09', '2026-12-03 09:00:01', '<retour/>'");
+    const int answered = AddOut("WMO305", 3, "Beantwoord", "<b/>", 0, 0, ", Conv_Id, Datum, RetourDatum",
+                                ", 'abc-123', '2026-12-02 14:05:09', '2026-12-03 09:00:01'");
     TFrVecozoBerichten& f = Open();
     ASSERT_TRUE(f.QOut->Locate("Ident", never));
     f.Berichtgegevensbekijken1->trigger();
