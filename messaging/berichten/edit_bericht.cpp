@@ -50,6 +50,12 @@ TFEditBericht::TFEditBericht(QWidget* parent) : ui::Form(parent) {
     MLog->SetDataField(QStringLiteral("Log"));
     // Always read-only here, whatever the bound query would allow.
     MLog->Link().onReadOnly = [this](bool) { MLog->setReadOnly(true); };
+    // Log lines end in a bare carriage return; shown one per line.
+    MLog->Link().onRead = [this](db::Field* f) {
+        QString text = f ? f->AsString() : QString();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        MLog->setPlainText(text);
+    };
     MLog->setReadOnly(true);
     MLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MLog->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));

@@ -278,6 +278,10 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
                                                  ui::DocumentsFolder(), QFileDialog::ShowDirsOnly);
     };
 
+    NavToDossier = [](int ClientId, int Product) {
+        if (FMain) FMain->NavToDossier(ClientId, Product);
+    };
+
     auto* top = new QHBoxLayout;
     top->addWidget(LOntvangen);
     top->addStretch();
@@ -614,7 +618,7 @@ void TFrVecozoBerichten::NavigeerNaarDossier(bool Outbox) {
     if (client <= 0) return;
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     const int product = FObj_WMO->GetActiveProd(client);
-    if (product != -1 && FMain) FMain->NavToDossier(client, product);
+    if (product != -1 && NavToDossier) NavToDossier(client, product);
 }
 
 QString TFrVecozoBerichten::MessageFileName(const QString& Folder, const QString& Naam) {

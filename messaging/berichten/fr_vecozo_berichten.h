@@ -74,6 +74,8 @@ public:
 
     // The folder picker of the file export; tests replace it.
     std::function<QString()> ChooseFolder;
+    // Opens a client's dossier on a service (the main window's); tests replace it.
+    std::function<void(int ClientId, int Product)> NavToDossier;
 
     QLabel* LOntvangen;
     QLabel* WaitSymbol;

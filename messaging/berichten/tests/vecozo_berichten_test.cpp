@@ -6,6 +6,7 @@
 #include "messaging/vecozo_berichten.h"
 
 #include "core/tests/core_db_fixture.h"
+#include "indications/obj_wmo.h"
 #include "messaging/tests/vecozo_peer.h"
 #include "tests/support/test_env.h"
 
@@ -65,6 +66,8 @@ public:
         FEditBericht = nullptr;
         delete FVecozoAPI;
         FVecozoAPI = nullptr;
+        delete FObj_WMO;
+        FObj_WMO = nullptr;
         CoreDbTest::TearDown();
     }
 
@@ -289,6 +292,26 @@ TEST_F(VecozoBerichtenTest, MenusFollowTheCurrentRow) {
     EXPECT_FALSE(f.InOntvangen->isChecked());
     EXPECT_TRUE(f.InGereed->isChecked());
     EXPECT_FALSE(f.Navigeer2->isVisible());
+}
+
+TEST_F(VecozoBerichtenTest, NavigationGoesToTheClientsWmoService) {
+    CustomerExec("delete from zin; delete from omd; delete from indhistory;"
+                 "insert into zin (Client_Id) values (901); insert into omd (Client_Id) values (902);");
+    const int wmo = AddOut("WMO305", 0, "OZL", "<b/>", 901);
+    const int omd = AddOut("WMO305", 0, "OMD", "<b/>", 902);
+    const int none = AddOut("WMO305", 0, "Geen dienst", "<b/>", 903);
+    const int noClient = AddOut("WMO305", 0, "Geen client", "<b/>", 0);
+    const int in = AddIn(0, "Toewijzing", 902);
+    TFrVecozoBerichten& f = Open();
+    QList<QPair<int, int>> went;
+    f.NavToDossier = [&](int client, int product) { went << qMakePair(client, product); };
+    for (int ident : {wmo, omd, none, noClient}) {
+        ASSERT_TRUE(f.QOut->Locate("Ident", ident));
+        f.Navigeer1->trigger();
+    }
+    ASSERT_TRUE(f.QIn->Locate("Ident", in));
+    f.Navigeer2->trigger();
+    EXPECT_EQ(went, (QList<QPair<int, int>>{{901, 0}, {902, 6}, {902, 6}}));
 }
 
 TEST_F(VecozoBerichtenTest, ManualStatusChangeWritesItsLogLine) {
@@ -551,6 +574,11 @@ TEST_F(VecozoBerichtenTest, DetailsOfARowNeverSentAndOfOneAnswered) {
     EXPECT_EQ(e.LRetourDatum->text(), "---");
     EXPECT_TRUE(e.BShowRetourbericht->isHidden());
     EXPECT_EQ(e.MLog->toPlainText().trimmed(), "oud");
+    CustomerExec(QStringLiteral("update vecozo_out set Log='Datum: x\rBericht: y\r\r' where Ident=%1").arg(never));
+    f.Vernieuwen1->trigger();
+    ASSERT_TRUE(f.QOut->Locate("Ident", never));
+    f.Berichtgegevensbekijken1->trigger();
+    EXPECT_EQ(e.MLog->toPlainText(), "Datum: x\nBericht: y\n\n");
     EXPECT_TRUE(e.MLog->isReadOnly());
 
     ASSERT_TRUE(f.QOut->Locate("Ident", answered));
