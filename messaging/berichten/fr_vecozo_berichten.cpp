@@ -165,19 +165,19 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     OutGrid->AddColumn(QStringLiteral("Status"), QStringLiteral("Status"), 20);
     OutGrid->AddColumn(QStringLiteral("StatusStr"), QStringLiteral("Status"), 90);
     OutGrid->AddColumn(QStringLiteral("Ident"), QStringLiteral("Ref. nr."), 60, right);
-    OutGrid->AddColumn(QStringLiteral("Aangemaakt"), QStringLiteral("Aangemaakt"), 125, {}, shown);
-    OutGrid->AddColumn(QStringLiteral("VerzondenStr"), QStringLiteral("Verzonden"), 125);
-    OutGrid->AddColumn(QStringLiteral("RetourStr"), QStringLiteral("Retourdatum"), 125);
-    OutGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Bericht"), 300);
+    OutGrid->AddColumn(QStringLiteral("Aangemaakt"), QStringLiteral("Aangemaakt"), 150, {}, shown);
+    OutGrid->AddColumn(QStringLiteral("VerzondenStr"), QStringLiteral("Verzonden"), 150);
+    OutGrid->AddColumn(QStringLiteral("RetourStr"), QStringLiteral("Retourdatum"), 150);
+    OutGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Bericht"), 260);
     OutGrid->AddColumn(QStringLiteral("Opdrachtgever"), QStringLiteral("Opdrachtgever"), 160);
     OutGrid->setColumnHidden(0, true);
 
     InGrid->AddColumn(QStringLiteral("Status"), QStringLiteral("Status"), 20);
     InGrid->AddColumn(QStringLiteral("StatusStr"), QStringLiteral("Status"), 90);
     InGrid->AddColumn(QStringLiteral("Ident"), QStringLiteral("Ref. nr."), 60, right);
-    InGrid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Ontvangen"), 125, {}, shown);
-    InGrid->AddColumn(QStringLiteral("RetourStr"), QStringLiteral("Retourdatum"), 125);
-    InGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Bericht"), 300);
+    InGrid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Ontvangen"), 150, {}, shown);
+    InGrid->AddColumn(QStringLiteral("RetourStr"), QStringLiteral("Retourdatum"), 150);
+    InGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Bericht"), 260);
     InGrid->AddColumn(QStringLiteral("Opdrachtgever"), QStringLiteral("Opdrachtgever"), 160);
     InGrid->setColumnHidden(0, true);
 
