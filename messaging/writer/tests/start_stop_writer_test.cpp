@@ -163,6 +163,17 @@ TEST_F(StartStopWriterTest, NothingIsWrittenForAMissingClientOrAReasonOutsideThe
     messages->Expect(ui::MessageKind::Error, "De reden van stoppen is niet gevuld! Het bericht wordt niet gegenereerd.",
                      ui::mrOk);
     EXPECT_TRUE(Writer().GenereerWMOStop(jw, false, QDate(2025, 2, 3), QDate(2025, 4, 30), 10, false).isEmpty());
+
+    // Without sender or receiver a message would go to municipality "0000".
+    CustomerExec("update opdrachtgevers set GemCode = '' where Ident = 4; update syspar set AGBCode = ''");
+    FSettings->GetMessId();  // re-reads the settings row
+    db::Query noCode;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(noCode, 101));
+    messages->Expect(ui::MessageKind::Error,
+                     "De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd.", ui::mrOk);
+    messages->Expect(ui::MessageKind::Error,
+                     "De gemeentecode van de opdrachtgever is niet gevuld! Het bericht wordt niet gegenereerd.", ui::mrOk);
+    EXPECT_TRUE(Writer().GenereerWMOStart(noCode, false, QDate(2025, 2, 3), false).isEmpty());
     EXPECT_EQ(Outbox(), 0);
     EXPECT_EQ(Docs(), 0);
 }
