@@ -12,6 +12,7 @@
 #include "platform/office/tests/docx_reader.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,8 +56,11 @@ protected:
         CustomerExec(
             "alter table factreg add column if not exists Bedrag decimal(12,4) not null default 0;"
             "delete from syslog; delete from formtags; delete from clienten where Ident between 9500 and 9599;"
-            "delete from zin where Ident between 9500 and 9599; delete from omd where Ident between 9500 and 9599;"
-            "delete from pgb where Ident between 9500 and 9599;"
+            "delete from zin where Client_Id between 9500 and 9599; delete from omd where Client_Id between 9500 and 9599;"
+            "delete from pgb where Client_Id between 9500 and 9599; delete from job where Client_Id between 9500 and 9599;"
+            "delete from uwv where Client_Id between 9500 and 9599; delete from uwvjob where Client_Id between 9500 and 9599;"
+            "delete from alg where Client_Id between 9500 and 9599;"
+            "delete from traject_deeln where Client_Id between 9500 and 9599;"
             "delete from medewerkers where Ident between 9600 and 9699; delete from enum_functies where Ident = 9701;"
             "delete from werkgevers where Ident = 9801; delete from opdrachtgevers where Ident between 9900 and 9999;"
             "delete from indhistory where Client_Id between 9500 and 9599; delete from factuur where Ident = 9531;"
@@ -141,6 +145,74 @@ TEST_F(FormTagValuesTest, LookUpPerCategoryAndFunction) {
         {"invoice's declaration group", Ctx(14, 9501, 6, 0, 9531), Def(18, 29, 1, "", ""), "Jeugdhulp"},
         {"invoice's declaration start", Ctx(14, 9501, 0, 0, 9531), Def(18, 30, 5, "", "", "dd-mm-yyyy"), "01-01-2026"},
         {"invoice's trajectory of another product", Ctx(14, 9501, 2, 0, 9531), Def(18, 28, 1, "", ""), "<none>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Value(c.ctx, c.def), c.expected) << c.what;
+}
+
+// The service categories: the service row, its trajectory, evaluations, plans and profiles. Columns
+// of tables whose own subsystem has not added them yet are added here.
+TEST_F(FormTagValuesTest, LookUpOfTheServiceCategories) {
+    CustomerExec(
+        "alter table eval add column if not exists Deleted tinyint not null default 0;"
+        "alter table persoonlijkplan add column if not exists NoDiagnose tinyint not null default 0;"
+        "alter table omd_pp add column if not exists NoDiagnose tinyint not null default 0;"
+        "delete from job where Ident = 9514; delete from uwv where Ident = 9515; delete from uwvjob where Ident = 9516;"
+        "delete from alg where Ident = 9517; delete from traject_deeln where Ident = 9518;"
+        "delete from uwvtraject where Ident = 9551; delete from uwvjobtraject where Ident = 9552;"
+        "delete from algtraject where Ident = 9553; delete from ppt where Ident = 9554; delete from profiel where Ident = 9555;"
+        "delete from opdr_cp where Ident = 9951; delete from alg_soort where Ident = 9571;"
+        "delete from eval where Client_Id = 9501; delete from persoonlijkplan where Client_Id = 9501;"
+        "delete from omd_pp where Client_Id = 9501;"
+        "insert into job (Ident, Client_Id, Verantw1_Id) values (9514, 9501, 9602);"
+        "insert into uwv (Ident, Client_Id, Verantw1_Id) values (9515, 9501, 9603);"
+        "insert into uwvjob (Ident, Client_Id, Verantw1_Id) values (9516, 9501, 9601);"
+        "insert into alg (Ident, Client_Id, Verantw1_Id) values (9517, 9501, 9602);"
+        "insert into traject_deeln (Ident, Client_Id, Traject_Id, Verantw1_Id) values (9518, 9501, 9554, 9603);"
+        "insert into ppt (Ident, Naam, EindDatum) values (9554, 'Werkproject', '2026-06-30');"
+        "insert into profiel (Ident, Traject_Id, Client_Id) values (9555, 9554, 9501);"
+        "insert into opdr_cp (Ident, Opdr_Id, Naam) values (9951, 9901, 'Mevrouw Klaassen');"
+        "insert into uwvtraject (Ident, Client_Id, CP_Id, Traject) values (9551, 9501, 9951, 2);"
+        "insert into uwvjobtraject (Ident, Client_Id, Traject) values (9552, 9501, 1);"
+        "insert into alg_soort (Ident, Nr, Oms) values (9571, 1, 'Dagbesteding');"
+        "insert into algtraject (Ident, Client_Id, Omschrijving, Soort_Id, CP_Id) values "
+        "  (9553, 9501, 'Werkfit', 9571, 9951);"
+        "insert into eval (Ident, Client_Id, Product, Datum, Deleted) values (9581, 9501, 0, '2026-01-10', 1),"
+        "  (9582, 9501, 0, '2026-02-10', 0), (9583, 9501, 6, '2026-03-10', 0);"
+        "insert into persoonlijkplan (Ident, Client_Id, Product, NoDiagnose) values (9584, 9501, 0, 1), (9585, 9501, 1, 0);"
+        "insert into omd_pp (Ident, Client_Id, NoDiagnose) values (9586, 9501, 0)");
+    struct Case {
+        const char* what;
+        TTagInfo ctx;
+        TTagDef def;
+        QString expected;
+    } cases[] = {
+        {"OZL evaluation that is not deleted", Ctx(6, 9501, 0, 9511), Def(10, 16, 1, "eval", "Ident"), "9582"},
+        {"OMD evaluation", Ctx(7, 9501, 6, 9512), Def(11, 16, 1, "eval", "Ident"), "9583"},
+        {"OZL plan with its diagnosis note", Ctx(6, 9501, 0, 9511), Def(10, 17, 20, "persoonlijkplan", "NoDiagnose"),
+         "Geen diagnose bekend, psychodiagnostisch onderzoek volgt."},
+        {"contract plan without the mark: -1", Ctx(8, 9501, 1, 9513), Def(12, 17, 20, "persoonlijkplan", "NoDiagnose"),
+         "---"},
+        {"contract plan by key", Ctx(8, 9501, 1, 9513), Def(12, 17, 1, "persoonlijkplan", "Ident"), "9585"},
+        {"OMD plan from omd_pp", Ctx(7, 9501, 6, 9512), Def(11, 17, 1, "omd_pp", "Ident"), "9586"},
+        {"job-coaching service row", Ctx(9, 9501, 2, 9514), Def(13, 0, 1, "job", "Verantw1_Id"), "9602"},
+        {"UWV service row", Ctx(10, 9501, 3, 9515), Def(14, 0, 1, "uwv", "Verantw1_Id"), "9603"},
+        {"UWV trajectory kind", Ctx(10, 9501, 3, 9515, 9551), Def(14, 8, 6, "uwvtraject", "Traject"),
+         TFObj_UWV::TrajectToStr2(2)},
+        {"UWV contact person", Ctx(10, 9501, 3, 9515, 9551), Def(14, 18, 1, "opdr_cp", "Naam"), "Mevrouw Klaassen"},
+        {"UWV job-coaching trajectory", Ctx(11, 9501, 5, 9516, 9552), Def(15, 8, 7, "uwvjobtraject", "Traject"),
+         TFObj_UWVJob::JobTrajectToStr(1)},
+        {"responsible of a UWV job-coaching row", Ctx(11, 9501, 5, 9516), Def(5, 0, 1, "medewerkers", "Naam"), "Bakker"},
+        {"project participation", Ctx(12, 9501, 4, 9518, 9554), Def(16, 0, 1, "traject_deeln", "Traject_Id"), "9554"},
+        {"project", Ctx(12, 9501, 4, 9518, 9554), Def(16, 8, 1, "ppt", "Naam"), "Werkproject"},
+        {"project profile", Ctx(12, 9501, 4, 9518, 9554), Def(16, 12, 1, "profiel", "Ident"), "9555"},
+        {"project without a client", Ctx(12, 0, 4, 0, 9554), Def(16, 12, 1, "profiel", "Ident"), "<none>"},
+        {"responsible of a project without participation", Ctx(12, 0, 4, 0, 9554), Def(5, 0, 1, "medewerkers", "Naam"),
+         "<none>"},
+        {"general trajectory", Ctx(13, 9501, 7, 9517, 9553), Def(17, 8, 1, "algtraject", "Omschrijving"), "Werkfit"},
+        {"general trajectory kind", Ctx(13, 9501, 7, 9517, 9553), Def(17, 19, 1, "alg_soort", "Oms"), "Dagbesteding"},
+        {"general trajectory contact", Ctx(13, 9501, 7, 9517, 9553), Def(17, 18, 1, "opdr_cp", "Naam"),
+         "Mevrouw Klaassen"},
+        {"general trajectory row", Ctx(13, 9501, 7, 9517), Def(17, 0, 1, "alg", "Verantw1_Id"), "9602"},
     };
     for (const Case& c : cases) EXPECT_EQ(Value(c.ctx, c.def), c.expected) << c.what;
 }
@@ -452,6 +524,24 @@ TEST_F(FormTagValuesTest, ListSourcesAndSubMarkers) {
     EXPECT_FALSE(v.OpenList(Def(3, 25, 30, "", ""), 0, rows));
     v.TagInfo.TrajectId = 1;
     EXPECT_FALSE(v.OpenList(Def(3, 25, 26, "", ""), 0, rows));
+}
+
+// Every marker of the demo data is an acceptable expression over its table.
+TEST_F(FormTagValuesTest, DemoMarkersPassTheChecks) {
+    QFile f(QString::fromLocal8Bit(qgetenv("ORVAT_SOURCE_DIR")) + "/documents/forms/demo_data.sql");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CustomerExec(QString::fromUtf8(f.readAll()));
+    TFFormTagValues v;
+    v.TagInfo = Ctx(6, 9501, 0, 9511, 9521);
+    ASSERT_TRUE(v.OpenTags(6));
+    int checked = 0;
+    for (const TTagDef& t : v.Tags()) {
+        if (t.Table.isEmpty() || t.Field.isEmpty() || t.TagCat == 2) continue;
+        EXPECT_TRUE(v.TagValue(t).HasValue()) << t.Tag.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    for (const QString& row : LogRows()) EXPECT_FALSE(row.contains("not filled in")) << row.toStdString();
 }
 
 }  // namespace
