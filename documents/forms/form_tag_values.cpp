@@ -79,6 +79,13 @@ const QSet<QString>& RefusedFunctions() {
     return names;
 }
 
+// Columns that hold passwords, PIN codes or authenticator secrets never go into a document.
+bool SecretColumn(const QString& lower) {
+    return lower.contains(QLatin1String("password")) || lower.endsWith(QLatin1String("pw")) ||
+           lower.contains(QLatin1String("token")) || lower.contains(QLatin1String("secret")) ||
+           lower == QLatin1String("pincode");
+}
+
 struct Token {
     enum Kind { Ident, Quoted, Number, String, Op } kind;
     QString text;
@@ -159,7 +166,13 @@ bool TFFormTagValues::SafeFieldExpr(const QString& Field, const QString& Table, 
     if (Field.trimmed().isEmpty() || Field.size() > 1000) return false;
     QVector<Token> tokens;
     if (!Tokenize(Field, tokens)) return false;
-    const auto isColumn = [&](const QString& name) { return Columns.contains(name.toLower()); };
+    bool secret = false;
+    const auto isColumn = [&](const QString& name) {
+        const QString lower = name.toLower();
+        if (!Columns.contains(lower)) return false;
+        if (SecretColumn(lower)) secret = true;
+        return true;
+    };
     int depth = 0;
     for (int k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
@@ -205,7 +218,7 @@ bool TFFormTagValues::SafeFieldExpr(const QString& Field, const QString& Table, 
             continue;
         }
     }
-    return depth == 0;
+    return depth == 0 && !secret;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -123,7 +123,8 @@ public:
     static QString FormatTagType(int TagType, const QString& FormatStr, const QVariant& Value,
                                  bool numericText = false);
 
-    // Whether Field is acceptable as an expression over the given columns (lower-case names).
+    // Whether Field is acceptable as an expression over the given columns (lower-case names);
+    // columns holding passwords, PIN codes or tokens are never acceptable.
     static bool SafeFieldExpr(const QString& Field, const QString& Table, const QStringList& Columns);
 
     // The signature pad for the marker "the client signs now"; replaced in tests. True with a

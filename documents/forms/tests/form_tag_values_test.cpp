@@ -265,6 +265,9 @@ TEST_F(FormTagValuesTest, HostileTableAndFieldAreRefusedCountedAndLogged) {
         {"`clienten`", "Roepnaam"},
         {"bestaatniet", "Naam"},
         {"information_schema.tables", "table_name"},
+        {"medewerkers", "Password"},
+        {"medewerkers", "concat(Naam, ' ', Token2FA)"},
+        {"syspar", "EMailPW"},
     };
     for (const Case& c : hostile) {
         TFFormTagValues v;
