@@ -3,6 +3,7 @@
 
 #include "core/data_module.h"
 #include "core/help.h"
+#include "core/install_settings.h"
 #include "core/mess.h"
 #include "core/meta_data.h"
 #include "core/settings.h"
@@ -283,7 +284,8 @@ void TFEditCpLogin::Invite() {
 }
 
 QString TFEditCpLogin::PortaalUrl() {
-    return FData ? FData->Install().Value(QStringLiteral("Web"), QStringLiteral("PortaalUrl")).trimmed() : QString();
+    // Read when mailed, as the mail account of the installation is.
+    return TFInstallSettings::Load().Value(QStringLiteral("Web"), QStringLiteral("PortaalUrl")).trimmed();
 }
 
 QString TFEditCpLogin::Mail1Subject(const QString& Company) {
