@@ -486,6 +486,22 @@ TEST_F(PortalWindowsTest, UploadsAreDeletedAfterTheQuestionAndOpenedOnlyAsDocume
     EXPECT_FALSE(QFileInfo::exists(OnDisk("Cl_901_Doc_0_0_5006.pdf")));
 }
 
+TEST_F(PortalWindowsTest, AnUploadTakenIntoTheDossierLeavesTheUploads) {
+    InPortal(C, [&](TFClientPortaal& w) {
+        SelectAccount(w, 12);
+        w.pcPortaal->setCurrentIndex(1);
+        ASSERT_TRUE(w.FrUpload->Q->Locate("Ident", 5005));
+        ui::ModalDriver driver;
+        driver.Expect("TFEditDoc", [](ui::Form& f) { drive::Click(&f, "BOK"); });
+        w.FrUpload->ToDossier();
+        EXPECT_EQ(Column(w.FrUpload->Grid, "DocName"), QStringList({"Scan.pdf"}));
+        EXPECT_EQ(w.LBadgeUpload->text(), "1");
+    });
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Source, Deleted) from documenten where Ident=5005"), "0|0");
+    EXPECT_EQ(Shares("Item=3"), "3:12:5006:1");
+    EXPECT_TRUE(QFileInfo::exists(OnDisk("Cl_901_Doc_0_0_5005.jpg")));
+}
+
 TEST_F(PortalWindowsTest, AnUploadWithAProgramNameIsNotOpened) {
     CustomerExec("update documenten set DocName='../../start.exe' where Ident=5006");
     InPortal(C, [&](TFClientPortaal& w) {
