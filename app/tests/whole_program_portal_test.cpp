@@ -1,9 +1,14 @@
-// The whole program: an administrator of an account with the client portal opens "Cliëntportaal
+// The whole program: a client's dossier opens the client's portal window, which makes the
+// client's own account; and an administrator of an account with the client portal opens "Cliëntportaal
 // instellingen" from the settings menu, goes on to "Cliëntportaal beheer", adds an account of an
 // other person through the accounts menu, and closes both windows.
 #include "app/tests/whole_program_fixture.h"
 
+#include "clients/dossier/client_dossier.h"
+#include "clients/fr_clienten.h"
+#include "documents/portal/client_portaal.h"
 #include "documents/portal/cp_account.h"
+#include "startup/main_page.h"
 #include "platform/ui/db_grid.h"
 #include "startup/portaal_instel.h"
 
@@ -85,6 +90,45 @@ TEST_F(WholeProgramPortalTest, AddAnAccountFromThePortalSettings) {
     EXPECT_EQ(Count("cp_accounts", "Client_Id=0 and Naam='Buurvrouw' and Woonplaats='Assen' and "
                                    "EMail='buurvrouw@orvat.test'"),
               1);
+}
+
+TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from zin; delete from indhistory;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin, eMail) "
+        "values (601, 'Lotte', 'Smit', 1, 1, 'lotte@orvat.test');"
+        "insert into zin (Client_Id, Verantw1_Id) values (601, 5);"
+        "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values (601, 0, '2027-06-30', 0, 1);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());");
+    const auto mainPage = [] { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; };
+    const auto dossier = [] { return FMain ? FMain->findChild<TFrClientDossier*>() : nullptr; };
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the client's card is shown", [&] { return mainPage() && mainPage()->Clienten()->Cards().size() == 1; },
+           [&] { mainPage()->Clienten()->ChooseCard(0); });
+    d.Step("the dossier shows the portal button",
+           [&] { return mainPage()->DossierPageShown() && dossier() && dossier()->LClient->text() == "Lotte Smit"; },
+           [&] {
+               if (!dossier()->BPortaal->isVisible()) d.Fail("the portal button is hidden");
+               ProgramDriver::Click(*FMain, "BPortaal");
+           });
+    d.OnWindow("TFClientPortaal", [&](QWidget& w) {
+        if (w.windowTitle() != QStringLiteral("Cliëntportaal van Lotte Smit")) d.Fail("caption " + w.windowTitle());
+        if (FClientPortaal->QAccounts->RecordCount() != 1) d.Fail("the own account is not listed");
+        ProgramDriver::Click(w, "BClose");
+    });
+    d.Step("back in the dossier", [] { return !QApplication::activeModalWidget(); }, [&] {
+        if (dossier()->BPortaal->property("PortaalActive").toBool()) d.Fail("an inactive portal shown as active");
+        ProgramDriver::Click(*FMain, "BBack");
+    });
+    d.Step("back on the start page", [&] { return !mainPage()->DossierPageShown(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+
+    d.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    EXPECT_EQ(Count("cp_accounts", "Client_Id=601 and EMail='lotte@orvat.test' and Active=0"), 1);
 }
 
 }  // namespace
