@@ -41,8 +41,11 @@ QLabel* Badge(QWidget* parent, const char* name) {
     return l;
 }
 
-void ShowBadge(QLabel* badge, const QString& text, bool shown) {
+void ShowBadge(QTabWidget* tabs, int tab, QLabel* badge, const QString& text, bool shown) {
     badge->setText(text);
+    badge->setFixedSize(badge->sizeHint());
+    // Set again, so the tab makes room for the new size.
+    if (tabs->count() > tab) tabs->tabBar()->setTabButton(tab, QTabBar::RightSide, badge);
     badge->setVisible(shown);
 }
 
@@ -69,7 +72,7 @@ TFClientPortaal::TFClientPortaal(QWidget* parent) : ui::Form(parent) {
     GridAccounts->AddColumn(QStringLiteral("strStatus"), QStringLiteral("Actief"), 45, Qt::AlignCenter);
     GridAccounts->AddColumn(QStringLiteral("strClient"), QStringLiteral("Cliënt"), 45, Qt::AlignCenter);
     GridAccounts->AddColumn(QStringLiteral("Naam"), QStringLiteral("Naam"), 200);
-    GridAccounts->AddColumn(QStringLiteral("strLastLogin"), QStringLiteral("Aangemeld"), 70);
+    GridAccounts->AddColumn(QStringLiteral("strLastLogin"), QStringLiteral("Aangemeld"), 85);
     pcPortaal = new QTabWidget(Splitter);
     pcPortaal->setObjectName(QStringLiteral("pcPortaal"));
     Splitter->setStretchFactor(0, 1);
@@ -258,12 +261,12 @@ void TFClientPortaal::RefreshAccounts() {
 
 void TFClientPortaal::RefreshBadges() {
     const int uploads = TFrPortaalUpload::NrUploads(ClientId);
-    ShowBadge(LBadgeUpload, QString::number(uploads), uploads > 0);
+    ShowBadge(pcPortaal, 1, LBadgeUpload, QString::number(uploads), uploads > 0);
     const int afs = TFrPortaalAfs::NrOpenAfs(ClientId);
-    ShowBadge(LBadgeAfs, QString::number(afs), afs > 0);
+    ShowBadge(pcPortaal, 2, LBadgeAfs, QString::number(afs), afs > 0);
     const int open = TFrPortaalTaken::NrOpenTaken(ClientId);
     const int over = TFrPortaalTaken::NrOverTaken(ClientId);
-    ShowBadge(LBadgeTaken, QStringLiteral("%1/%2").arg(over).arg(open), open > 0);
+    ShowBadge(pcPortaal, 3, LBadgeTaken, QStringLiteral("%1/%2").arg(over).arg(open), open > 0);
 }
 
 void TFClientPortaal::UpdateMenu() {

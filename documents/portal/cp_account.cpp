@@ -65,7 +65,7 @@ TFCPAccount::TFCPAccount(QWidget* parent) : ui::Form(parent) {
     GridAccounts->AddColumn(QStringLiteral("strClient"), QStringLiteral("Cliënt"), 45, Qt::AlignCenter);
     GridAccounts->AddColumn(QStringLiteral("Naam"), QStringLiteral("Naam"), 200);
     GridAccounts->AddColumn(QStringLiteral("EMail"), QStringLiteral("eMail"), 300);
-    GridAccounts->AddColumn(QStringLiteral("strLastLogin"), QStringLiteral("Aangemeld"), 70);
+    GridAccounts->AddColumn(QStringLiteral("strLastLogin"), QStringLiteral("Aangemeld"), 85);
     FrSearch->AttachGrid(GridAccounts);
     SetWantsReturn(GridAccounts);
     ll->addWidget(GridAccounts, 1);

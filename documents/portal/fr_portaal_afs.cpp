@@ -38,11 +38,11 @@ void TFrPortaalAfs::OnInit() {
     Q->SetUpdateTable(QStringLiteral("portaal_afs"));
     Q->SetKeyFields(QStringLiteral("Ident"));
     Grid->AddColumn(QStringLiteral("strRecht"), QStringLiteral("Bevoegdheid"), 100);
-    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("bTime"), QStringLiteral("Van"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("eTime"), QStringLiteral("Tot"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);
-    Grid->AddColumn(QStringLiteral("StrBevestigd"), QStringLiteral("Bevestigd"), 75);
+    Grid->AddColumn(QStringLiteral("StrBevestigd"), QStringLiteral("Bevestigd"), 85);
     Grid->AddColumn(QStringLiteral("Locatie"), QStringLiteral("Locatie"), 200);
     Grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #71BBF2; }"));
     // Past appointments green, today's and later ones dark blue.

@@ -30,7 +30,7 @@ void TFrPortaalDoc::OnInit() {
     Q->SetUpdateTable(QStringLiteral("documenten"));
     Q->SetKeyFields(QStringLiteral("Ident"));
     Grid->AddColumn(QStringLiteral("strRecht"), QStringLiteral("Bevoegdheid"), 100);
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 100);
     Grid->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 150);
     Grid->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Ondertekend"), 75, Qt::AlignCenter);

@@ -38,8 +38,8 @@ void TFrPortaalTaken::OnInit() {
     Q->SetUpdateTable(QStringLiteral("portaal_taken"));
     Q->SetKeyFields(QStringLiteral("Ident"));
     Grid->AddColumn(QStringLiteral("strRecht"), QStringLiteral("Bevoegdheid"), 100);
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
-    Grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed"), 75);
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed"), 85);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);
     Grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #71BBF2; }"));
     // Overdue: green when done, red when still open; due today or later dark blue.

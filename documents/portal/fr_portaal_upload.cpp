@@ -29,7 +29,7 @@ void TFrPortaalUpload::Init(std::function<void()> Refresh) {
 void TFrPortaalUpload::OnInit() {
     Q->SetUpdateTable(QStringLiteral("documenten"));
     Q->SetKeyFields(QStringLiteral("Ident"));
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("clName"), QStringLiteral("Toegevoegd door"), 150);
     Grid->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 500);
     Grid->SetMultiSelect(true);

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +19,26 @@
 TFSelectPortaalDoc* FSelectPortaalDoc = nullptr;
 TFSelectPortaalAfs* FSelectPortaalAfs = nullptr;
 TFSelectPortaalTaken* FSelectPortaalTaken = nullptr;
+
+namespace {
+
+class TickDelegate : public QStyledItemDelegate {
+public:
+    TickDelegate(QObject* parent, std::function<bool(int row)> ticked)
+        : QStyledItemDelegate(parent), ticked_(std::move(ticked)) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QPalette& palette = option.widget ? option.widget->palette() : option.palette;
+        painter->fillRect(option.rect, palette.color(QPalette::Base));
+        if (!ticked_(index.row())) return;
+        painter->setPen(palette.color(QPalette::Text));
+        painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    }
+
+private:
+    std::function<bool(int row)> ticked_;
+};
+
+}  // namespace
 
 TFSelectPortaal::TFSelectPortaal(const QString& name, const QString& caption, QWidget* parent) : ui::Form(parent) {
     setObjectName(name);
@@ -35,13 +57,11 @@ TFSelectPortaal::TFSelectPortaal(const QString& name, const QString& caption, QW
     SetWantsReturn(Grid);
     FrSearch->AttachGrid(Grid);
     Grid->AddColumn(QStringLiteral("Sel"), QStringLiteral("Selectie"), 45, Qt::AlignCenter);
-    // "Ja" in the text colour when ticked, in the background colour (unseen) when not.
-    Grid->SetCellStyle([this](int row, int column, ui::CellStyle& style) {
-        if (column != 0) return;
-        const QColor base = Grid->palette().color(QPalette::Base);
-        style.background = base;
-        if (!ticks_.contains(Grid->Value(row, QStringLiteral("Ident")).toInt())) style.foreground = base;
-    });
+    // The "Selectie" cell shows its "Ja" only when ticked, always on the grid's background, also
+    // on the current row.
+    Grid->setItemDelegateForColumn(0, new TickDelegate(Grid, [this](int row) {
+        return ticks_.contains(Grid->Value(row, QStringLiteral("Ident")).toInt());
+    }));
     connect(Grid, &ui::DBGrid::mouseDown, this, [this](const QPoint& p, Qt::MouseButton button, Qt::KeyboardModifiers) {
         if (button != Qt::LeftButton) return;
         const QModelIndex index = Grid->indexAt(p);
@@ -156,7 +176,7 @@ bool TFSelectPortaal::Select(int Client, int Account, QList<int>& List) {
 TFSelectPortaalDoc::TFSelectPortaalDoc(QWidget* parent)
     : TFSelectPortaal(QStringLiteral("TFSelectPortaalDoc"), QStringLiteral("Selecteer documenten voor in het cliërnt-portaal"),
                       parent) {
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 100);
     Grid->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 100);
     Grid->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Ondertekend"), 75, Qt::AlignCenter);
@@ -187,12 +207,12 @@ void TFSelectPortaalDoc::RowDoubleClicked() {
 TFSelectPortaalAfs::TFSelectPortaalAfs(QWidget* parent)
     : TFSelectPortaal(QStringLiteral("TFSelectPortaalAfs"), QStringLiteral("Selecteer een afspraak voor in het cliërnt-portaal"),
                       parent) {
-    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("VanDate"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
     Grid->AddColumn(QStringLiteral("bTime"), QStringLiteral("Van"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("eTime"), QStringLiteral("Tot"), 50, {}, QStringLiteral("hh:nn"));
     Grid->AddColumn(QStringLiteral("Locatie"), QStringLiteral("Locatie"), 200);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);
-    Grid->AddColumn(QStringLiteral("StrBevestigd"), QStringLiteral("Bevestigd"), 75);
+    Grid->AddColumn(QStringLiteral("StrBevestigd"), QStringLiteral("Bevestigd"), 85);
 }
 
 QString TFSelectPortaalAfs::CandidateSql() const {
@@ -210,8 +230,8 @@ QString TFSelectPortaalAfs::CandidateSql() const {
 TFSelectPortaalTaken::TFSelectPortaalTaken(QWidget* parent)
     : TFSelectPortaal(QStringLiteral("TFSelectPortaalTaken"), QStringLiteral("Selecteer taken voor in het cliënt-portaal"),
                       parent) {
-    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
-    Grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed"), 75);
+    Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 85, {}, QStringLiteral("dd-mm-yyyy"));
+    Grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed"), 85);
     Grid->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 500);
 }
 
