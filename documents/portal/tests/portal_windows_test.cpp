@@ -639,6 +639,43 @@ TEST_F(PortalWindowsTest, LoginEditorRules) {
               "1|storedhash|secret2fa");
 }
 
+// The authenticator reset and a stopped invitation clear the secret only when accepted.
+TEST_F(PortalWindowsTest, TheAuthenticatorSecretIsClearedOnAcceptOnly) {
+    const QString reset =
+        "Als je het authenticator-account reset wordt de gebruiker bij de volgende keer dat hij/zij zich aanmeld bij "
+        "het cliëntportaal, gevraagd om een nieuw account aan te maken. Wilt je dit account resetten?";
+    const QString badPassword =
+        "Het nieuwe wachtwoord is niet correct ingevuld. De uitnodiging kan niet verzonden worden!";
+    struct Case {
+        const char* what;
+        const char* button;
+        QString question;
+        const char* close;
+        const char* secret;
+    } cases[] = {
+        {"reset, cancelled", "BReset", reset, "BNOK", "secret2fa"},
+        {"reset, accepted", "BReset", reset, "BOK", ""},
+        {"stopped invitation, cancelled", "BInvite", badPassword, "BNOK", "secret2fa"},
+        {"stopped invitation, accepted", "BInvite", badPassword, "BOK", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("update cp_accounts set Token2FA='secret2fa' where Ident=11");
+        InPortal(C, [&](TFClientPortaal& w) {
+            SelectAccount(w, 11);
+            ui::ModalDriver driver;
+            driver.Expect("TFEditCpLogin", [&](ui::Form& f) {
+                messages->Expect(c.question, QString(c.button) == "BReset" ? ui::mrYes : ui::mrOk);
+                drive::Click(&f, c.button);
+                drive::Click(&f, c.close);
+            });
+            w.EditLogin();
+        });
+        EXPECT_EQ(CustomerValue("select concat_ws('|', Token2FA, Password) from cp_accounts where Ident=11"),
+                  QString(c.secret) + "|storedhash");
+    }
+}
+
 TEST_F(PortalWindowsTest, InvitationStoresFirstThenSendsTwoMails) {
     ORVAT_REQUIRE_SERVICE("smtp");
     ASSERT_NO_FATAL_FAILURE(MailSetup());
