@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/portal/cp_account.h"
 #include "indications/ondersteuning.h"
 #include "messaging/vecozo_berichten.h"
 #include "startup/definitions.h"
@@ -237,6 +238,10 @@ QHash<QString, MenuItemAction> DefaultActions() {
                                         if (FSettings) FSettings->Edit();
                                     },
                                     [] { return FSettings != nullptr; }}},
+        {"Clintportaalbeheren1", {[](TFMain&) {
+                                      if (FCPAccount) FCPAccount->Edit();
+                                  },
+                                  [] { return FCPAccount != nullptr; }}},
         {"Clientportaalinstellingen1", {[](TFMain&) {
                                             if (FPortaalInstel) FPortaalInstel->Edit();
                                         },

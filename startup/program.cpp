@@ -66,6 +66,9 @@
 #include "documents/portal/edit_cp_account.h"
 #include "documents/portal/edit_portaal_afs.h"
 #include "documents/portal/edit_portaal_taken.h"
+#include "documents/portal/cp_account.h"
+#include "documents/portal/edit_cp_login.h"
+#include "documents/portal/select_portaal.h"
 #include "hr/fr_teams.h"
 #include "indications/edit_start_ind.h"
 #include "indications/edit_stop_ind.h"
@@ -241,6 +244,15 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditPortaalAfs, FEditPortaalAfs>},
         {"TFEditPortaalTaken", 33, [](const TFInstallSettings&) { FEditPortaalTaken = new TFEditPortaalTaken; },
          &Free<TFEditPortaalTaken, FEditPortaalTaken>},
+        {"TFEditCpLogin", 33, [](const TFInstallSettings&) { FEditCpLogin = new TFEditCpLogin; },
+         &Free<TFEditCpLogin, FEditCpLogin>},
+        {"TFCPAccount", 33, [](const TFInstallSettings&) { FCPAccount = new TFCPAccount; }, &Free<TFCPAccount, FCPAccount>},
+        {"TFSelectPortaalDoc", 33, [](const TFInstallSettings&) { FSelectPortaalDoc = new TFSelectPortaalDoc; },
+         &Free<TFSelectPortaalDoc, FSelectPortaalDoc>},
+        {"TFSelectPortaalAfs", 33, [](const TFInstallSettings&) { FSelectPortaalAfs = new TFSelectPortaalAfs; },
+         &Free<TFSelectPortaalAfs, FSelectPortaalAfs>},
+        {"TFSelectPortaalTaken", 33, [](const TFInstallSettings&) { FSelectPortaalTaken = new TFSelectPortaalTaken; },
+         &Free<TFSelectPortaalTaken, FSelectPortaalTaken>},
         {"TFEditClient", 33, [](const TFInstallSettings&) { FEditClient = new TFEditClient; },
          &Free<TFEditClient, FEditClient>},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
@@ -354,6 +366,15 @@ void ConnectHooks() {
                                             true)
                             : 0;
         };
+    // The portal settings' "Cliëntportaal beheer" and the accounts window's way to a dossier.
+    if (FCPAccount) {
+        TSettingsServices::EditCPAccounts = [] {
+            if (FCPAccount) FCPAccount->Edit();
+        };
+        TFCPAccount::NavToDossier = [](int ClientId, int Product) {
+            if (FMain) FMain->NavToDossier(ClientId, Product);
+        };
+    }
     if (FMain) FMain->SetArguments(Arguments());
 }
 

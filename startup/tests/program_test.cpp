@@ -62,7 +62,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFWordProcs", "TFEditSign", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
                             "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
                             "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFClientPortaal", "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditClient", "TFObj_WMO", "TFVecozoAPI", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
+                            "TFEditDoc", "TFClientPortaal", "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount", "TFSelectPortaalDoc", "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFObj_WMO", "TFVecozoAPI", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed",
                             "TFSelWeekPeriod", "TFSignatureRep", "TFFormTags", "TFObj_PPT", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard", "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_GenBericht", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel", "TFClientNetwerk", "TFAlerts", "TFShowHist",
