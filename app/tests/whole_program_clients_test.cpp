@@ -2,7 +2,7 @@
 // again from its card, and a second creation is cancelled without leaving a row behind.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "clients/record/edit_client.h"
 #include "startup/main_page.h"
 

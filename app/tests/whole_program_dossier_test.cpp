@@ -5,7 +5,7 @@
 
 #include "clients/dossier/client_dossier.h"
 #include "clients/dossier/fr_dienst.h"
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "startup/main_page.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // Tests of the start page: the client cards, the bulletin board and its maintenance window,
 // driven offscreen on the scratch database.
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "core/edit_memo.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/db_date_edit.h"
