@@ -45,7 +45,7 @@ TEST_F(WholeProgramTest, ClientsAreCreatedEditedAndACancelledCreationLeavesNothi
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("the new client heads the cards",
-           [] { return Cards() && !Cards()->Cards().isEmpty() && Cards()->Cards().first()->text() == "Eva van Dijk"; },
+           [] { return Cards() && !Cards()->Cards().isEmpty() && Cards()->Cards().first()->Naam() == "Dijk, van, Eva"; },
            [] {
                // The card's menu opens the editor again.
                auto* edit = Cards()->Cards().first()->findChild<QAction*>("MEditClient");
