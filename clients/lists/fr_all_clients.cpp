@@ -330,9 +330,9 @@ void TFrAllClients::OnInit() {
     cbFase->clear();
     for (int f : Fases()) cbFase->addItem(FaseText(f), f);
     cbFase->setCurrentIndex(0);
-    if (!FObj_Regio) FObj_Regio = new TFObj_Regio;
-    FObj_Regio->Init();
-    DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(QStringLiteral("Regio")), !FObj_Regio->RegiosExists());
+    // The program block makes the regions; without them the list holds no client.
+    if (FObj_Regio) FObj_Regio->Init();
+    DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(QStringLiteral("Regio")), !FObj_Regio || !FObj_Regio->RegiosExists());
 
     const bool rights = Allowed();
     for (QAction* a : {miAddClient, miDelete, miAddDienst, miDelDienst, miArchive, miMoveRegio, miDelete2, miDelDienst2,

@@ -219,7 +219,8 @@ void TFrClienten::OnInit() {
 }
 
 QString TFrClienten::RegioCondition() const {
-    if (!FObj_Regio) FObj_Regio = new TFObj_Regio;
+    // The program block makes the regions; without them no client is in reach.
+    if (!FObj_Regio) return QStringLiteral("false");
     FObj_Regio->Init();
     const int regio = FObj_Regio->GetRegioId();
     if (regio <= 0) return FObj_Regio->GetSQL(QStringLiteral("cl.Regio_Id"));

@@ -159,6 +159,7 @@ TEST_F(StartPageTest, CardsOpenTheDossierOnlyWhenItTakesTheClientAndItsReturnRes
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values "
         "(5, 21, 1, now() - interval 2 hour), (5, 22, 1, now() - interval 1 hour), (6, 23, 1, now());");
     FUser->UserData.GroepId = 40;
+    FObj_Regio = new TFObj_Regio;
     TFrMainPage page;
     QWidget dossier;
     QList<int> asked;
