@@ -311,6 +311,28 @@ TEST_F(AllClientsTest, DeletingIsOfferedOnlyWithoutServicesAndWithRight11) {
     EXPECT_TRUE(frame->miEditClient->isEnabled());
 }
 
+TEST_F(AllClientsTest, TheAlertCellOpensTheClientsAlertsAndArchivedRowsOpenNoDossier) {
+    Open(Eva);
+    Shown(3, 100, 6);
+    Select(201);
+    const int row = frame->DBGrid1->Row();
+    frame->CellClicked(row, frame->DBGrid1->ColumnOfField("AlertStr"));
+    ASSERT_NE(FAlerts, nullptr);
+    EXPECT_TRUE(FAlerts->isVisible());
+    EXPECT_EQ(FAlerts->windowTitle(), "Signaleringen Client: Aalders, Anna");
+    FAlerts->close();
+    // An empty alert cell or an empty service cell opens nothing.
+    Select(202);
+    frame->CellClicked(frame->DBGrid1->Row(), frame->DBGrid1->ColumnOfField("AlertStr"));
+    frame->CellClicked(frame->DBGrid1->Row(), frame->DBGrid1->ColumnOfField("strOMD"));
+    EXPECT_FALSE(frame->DossierShown());
+    Shown(4, 100, 6);
+    Select(211);
+    frame->CellClicked(frame->DBGrid1->Row(), frame->DBGrid1->ColumnOfField("strOZL"));
+    frame->RowDoubleClicked();
+    EXPECT_FALSE(frame->DossierShown());
+}
+
 TEST_F(AllClientsTest, NavToClientWidensTheFiltersAndSelectsTheClient) {
     Open(Anna);
     EXPECT_FALSE(frame->QClients->Locate("clIdent", 202)) << "not current";
