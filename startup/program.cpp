@@ -15,6 +15,8 @@
 #include "clients/record/edit_client.h"
 #include "clients/dossier_parts/obj_ppt.h"
 #include "clients/dossier_parts/show_hist.h"
+#include "clients/lists/sel_dienst.h"
+#include "clients/lists/select_client.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -319,6 +321,9 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFVecozoBerichten, FVecozoBerichten>},
         {"TFEditBericht", 49, [](const TFInstallSettings&) { FEditBericht = new TFEditBericht; },
          &Free<TFEditBericht, FEditBericht>},
+        {"TFSelectClient", 49, [](const TFInstallSettings&) { FSelectClient = new TFSelectClient; },
+         &Free<TFSelectClient, FSelectClient>},
+        {"TFSelDienst", 49, [](const TFInstallSettings&) { FSelDienst = new TFSelDienst; }, &Free<TFSelDienst, FSelDienst>},
     };
     return list;
 }
