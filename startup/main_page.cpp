@@ -1,7 +1,7 @@
 // TFrMainPage: the start tab: client cards, bulletin board and the dossier page behind them.
 #include "startup/main_page.h"
 
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "core/data_module.h"
 #include "startup/prikbord.h"
 

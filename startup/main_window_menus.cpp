@@ -11,7 +11,9 @@
 #include "core/settings.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/portal/cp_account.h"
 #include "indications/ondersteuning.h"
+#include "messaging/vecozo_berichten.h"
 #include "startup/definitions.h"
 #include "startup/functies.h"
 #include "startup/groep.h"
@@ -236,6 +238,10 @@ QHash<QString, MenuItemAction> DefaultActions() {
                                         if (FSettings) FSettings->Edit();
                                     },
                                     [] { return FSettings != nullptr; }}},
+        {"Clintportaalbeheren1", {[](TFMain&) {
+                                      if (FCPAccount) FCPAccount->Edit();
+                                  },
+                                  [] { return FCPAccount != nullptr; }}},
         {"Clientportaalinstellingen1", {[](TFMain&) {
                                             if (FPortaalInstel) FPortaalInstel->Edit();
                                         },
@@ -250,6 +256,7 @@ QHash<QString, MenuItemAction> DefaultActions() {
         {"UWVReintinstellingen1", EditWindow(FUWVSettings)},
         {"UWVJobinstellingen1", EditWindow(FUWVJobSettings)},
         {"WMOTarievenWijzigen1", EditWindow(FWMO_Product)},
+        {"WMOJWberichtenbeheren1", StartWindow(FVecozoBerichten)},
     };
 }
 

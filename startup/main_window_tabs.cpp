@@ -7,6 +7,7 @@
 #include "core/toegang.h"
 #include "core/user.h"
 #include "clients/dossier/client_dossier.h"
+#include "clients/lists/fr_all_clients.h"
 #include "startup/main_page.h"
 
 #include "platform/ui/tab_pager.h"
@@ -91,13 +92,24 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         return page;
                     }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
+        case MainTab::Clienten:
+            return {[](TFMain&) -> ui::Frame* { return new TFrAllClients; }, {}, {}, {}};
         default:
             return {};
     }
 }
 
 // The frame operations the navigation ends in; a subsystem whose frame lands sets its field here.
-NavTargets DefaultNavTargets() { return {}; }
+NavTargets DefaultNavTargets() {
+    NavTargets nav;
+    nav.ClientenClient = [](ui::Frame& f, int ClientId) {
+        if (auto* list = qobject_cast<TFrAllClients*>(&f)) list->NavToClient(ClientId);
+    };
+    nav.ClientenDossier = [](ui::Frame& f, int ClientId, int Product) {
+        if (auto* list = qobject_cast<TFrAllClients*>(&f)) list->NavToDossier(ClientId, Product);
+    };
+    return nav;
+}
 
 // The section rights in the document libraries come with the library subsystem; until then only
 // the library rights show the library tabs.

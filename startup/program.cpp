@@ -15,6 +15,8 @@
 #include "clients/record/edit_client.h"
 #include "clients/dossier_parts/obj_ppt.h"
 #include "clients/dossier_parts/show_hist.h"
+#include "clients/lists/sel_dienst.h"
+#include "clients/lists/select_client.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/console.h"
@@ -56,6 +58,7 @@
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
 #include "documents/export_email.h"
+#include "documents/forms/form_tags.h"
 #include "documents/office/excel_procs.h"
 #include "documents/records/edit_sync.h"
 #include "documents/records/recycle_bin.h"
@@ -65,13 +68,21 @@
 #include "documents/portal/edit_cp_account.h"
 #include "documents/portal/edit_portaal_afs.h"
 #include "documents/portal/edit_portaal_taken.h"
+#include "documents/portal/cp_account.h"
+#include "documents/portal/edit_cp_login.h"
+#include "documents/portal/select_portaal.h"
 #include "hr/fr_teams.h"
+#include "indications/edit_start_ind.h"
+#include "indications/edit_stop_ind.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
+#include "messaging/berichten/edit_bericht.h"
 #include "messaging/vecozo_api.h"
+#include "messaging/vecozo_berichten.h"
+#include "messaging/writer/wmo_bericht_gen.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -294,6 +305,11 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditCpAccount", 33, &Make<TFEditCpAccount, FEditCpAccount>, &Free<TFEditCpAccount, FEditCpAccount>, Deferred},
         {"TFEditPortaalAfs", 33, &Make<TFEditPortaalAfs, FEditPortaalAfs>, &Free<TFEditPortaalAfs, FEditPortaalAfs>, Deferred},
         {"TFEditPortaalTaken", 33, &Make<TFEditPortaalTaken, FEditPortaalTaken>, &Free<TFEditPortaalTaken, FEditPortaalTaken>, Deferred},
+        {"TFEditCpLogin", 33, &Make<TFEditCpLogin, FEditCpLogin>, &Free<TFEditCpLogin, FEditCpLogin>, Deferred},
+        {"TFCPAccount", 33, &Make<TFCPAccount, FCPAccount>, &Free<TFCPAccount, FCPAccount>, Deferred},
+        {"TFSelectPortaalDoc", 33, &Make<TFSelectPortaalDoc, FSelectPortaalDoc>, &Free<TFSelectPortaalDoc, FSelectPortaalDoc>, Deferred},
+        {"TFSelectPortaalAfs", 33, &Make<TFSelectPortaalAfs, FSelectPortaalAfs>, &Free<TFSelectPortaalAfs, FSelectPortaalAfs>, Deferred},
+        {"TFSelectPortaalTaken", 33, &Make<TFSelectPortaalTaken, FSelectPortaalTaken>, &Free<TFSelectPortaalTaken, FSelectPortaalTaken>, Deferred},
         {"TFEditClient", 33, &Make<TFEditClient, FEditClient>, &Free<TFEditClient, FEditClient>, Deferred},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFVecozoAPI", 33, [](const TFInstallSettings&) { FVecozoAPI = new TFVecozoAPI; }, &Free<TFVecozoAPI, FVecozoAPI>},
@@ -327,17 +343,26 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditDatumGereed", 47, &Make<TFEditDatumGereed, FEditDatumGereed>, &Free<TFEditDatumGereed, FEditDatumGereed>, Deferred},
         {"TFSelWeekPeriod", 49, &Make<TFSelWeekPeriod, FSelWeekPeriod>, &Free<TFSelWeekPeriod, FSelWeekPeriod>, Deferred},
         {"TFSignatureRep", 49, &Make<TFSignatureRep, FSignatureRep>, &Free<TFSignatureRep, FSignatureRep>, Deferred},
+        {"TFFormTags", 49, &Make<TFFormTags, FFormTags>, &Free<TFFormTags, FFormTags>, Deferred},
         {"TFObj_PPT", 49, [](const TFInstallSettings&) { FObj_PPT = new TFObj_PPT; }, &Free<TFObj_PPT, FObj_PPT>},
         {"TFSelectWerkgever", 49, &Make<TFSelectWerkgever, FSelectWerkgever>, &Free<TFSelectWerkgever, FSelectWerkgever>, Deferred},
         {"TFEditProjVerantw", 49, &Make<TFEditProjVerantw, FEditProjVerantw>, &Free<TFEditProjVerantw, FEditProjVerantw>, Deferred},
         {"TFDossierCard", 49, &Make<TFDossierCard, FDossierCard>, &Free<TFDossierCard, FDossierCard>, Deferred},
         {"TFSelectOpdrachtgever", 49, &Make<TFSelectOpdrachtgever, FSelectOpdrachtgever>, &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>, Deferred},
         {"TFEditWMOInd", 49, &Make<TFEditWMOInd, FEditWMOInd>, &Free<TFEditWMOInd, FEditWMOInd>, Deferred},
+        {"TFWMOBericht_GenBericht", 49, [](const TFInstallSettings&) { FWMOBericht_GenBericht = new TFWMOBericht_GenBericht; },
+         &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
+        {"TFEditStartInd", 49, &Make<TFEditStartInd, FEditStartInd>, &Free<TFEditStartInd, FEditStartInd>, Deferred},
+        {"TFEditStopInd", 49, &Make<TFEditStopInd, FEditStopInd>, &Free<TFEditStopInd, FEditStopInd>, Deferred},
         {"TFEditPersRel", 49, &Make<TFEditPersRel, FEditPersRel>, &Free<TFEditPersRel, FEditPersRel>, Deferred},
         {"TFEditProfRel", 49, &Make<TFEditProfRel, FEditProfRel>, &Free<TFEditProfRel, FEditProfRel>, Deferred},
         {"TFClientNetwerk", 49, &Make<TFClientNetwerk, FClientNetwerk>, &Free<TFClientNetwerk, FClientNetwerk>, Deferred},
         {"TFAlerts", 49, &Make<TFAlerts, FAlerts>, &Free<TFAlerts, FAlerts>, Deferred},
         {"TFShowHist", 49, &Make<TFShowHist, FShowHist>, &Free<TFShowHist, FShowHist>, Deferred},
+        {"TFVecozoBerichten", 49, &Make<TFVecozoBerichten, FVecozoBerichten>, &Free<TFVecozoBerichten, FVecozoBerichten>, Deferred},
+        {"TFEditBericht", 49, &Make<TFEditBericht, FEditBericht>, &Free<TFEditBericht, FEditBericht>, Deferred},
+        {"TFSelectClient", 49, &Make<TFSelectClient, FSelectClient>, &Free<TFSelectClient, FSelectClient>, Deferred},
+        {"TFSelDienst", 49, &Make<TFSelDienst, FSelDienst>, &Free<TFSelDienst, FSelDienst>, Deferred},
     };
     return list;
 }
@@ -419,6 +444,15 @@ void ConnectHooks() {
                                             true)
                             : 0;
         };
+    // The portal settings' "Cliëntportaal beheer" and the accounts window's way to a dossier.
+    if (FCPAccount) {
+        TSettingsServices::EditCPAccounts = [] {
+            if (FCPAccount) FCPAccount->Edit();
+        };
+        TFCPAccount::NavToDossier = [](int ClientId, int Product) {
+            if (FMain) FMain->NavToDossier(ClientId, Product);
+        };
+    }
     if (FMain) FMain->SetArguments(Arguments());
 }
 

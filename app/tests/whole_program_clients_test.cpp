@@ -2,7 +2,7 @@
 // again from its card, and a second creation is cancelled without leaving a row behind.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "clients/record/edit_client.h"
 #include "startup/main_page.h"
 
@@ -45,7 +45,7 @@ TEST_F(WholeProgramTest, ClientsAreCreatedEditedAndACancelledCreationLeavesNothi
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("the new client heads the cards",
-           [] { return Cards() && !Cards()->Cards().isEmpty() && Cards()->Cards().first()->text() == "Eva van Dijk"; },
+           [] { return Cards() && !Cards()->Cards().isEmpty() && Cards()->Cards().first()->Naam() == "Dijk, van, Eva"; },
            [] {
                // The card's menu opens the editor again.
                auto* edit = Cards()->Cards().first()->findChild<QAction*>("MEditClient");

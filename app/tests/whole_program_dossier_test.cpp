@@ -5,7 +5,7 @@
 
 #include "clients/dossier/client_dossier.h"
 #include "clients/dossier/fr_dienst.h"
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "startup/main_page.h"
 
 #include <QPushButton>
@@ -15,7 +15,7 @@ namespace {
 using namespace wholeprogram;
 
 TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-TFrClientDossier* Dossier() { return FMain ? FMain->findChild<TFrClientDossier*>() : nullptr; }
+TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
 
 TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) {
     coretest::Databases::Get().customer->Exec(
@@ -43,19 +43,19 @@ TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) 
            [&d] {
                if (Dossier()->FrOZL1->ActivePage() != Dossier()->FrOZL1->TabVerantw)
                    d.Fail("the OZL dossier did not open on its responsibles");
-               ProgramDriver::Click(*FMain, "BOMD");
+               ProgramDriver::Click(*MainPage(), "BOMD");
            });
     d.Step("OMD is shown", [] { return Dossier()->ActivePage() == 1 && Dossier()->FrOMD1->Started && !Dossier()->FrOZL1->Started; },
-           [] { ProgramDriver::Click(*FMain, "BDossierOverzicht"); });
+           [] { ProgramDriver::Click(*MainPage(), "BDossierOverzicht"); });
     // The client functions of the header: the dossier card and the client's history.
     d.OnWindow("TFDossierCard",
                [](QWidget& w) {
                    if (!w.windowTitle().contains("OMD Clientdossier overzicht: Smit, Lotte")) ADD_FAILURE() << w.windowTitle().toStdString();
                    ProgramDriver::Click(w, "BSluiten");
                })
-        .Do("history", [] { ProgramDriver::Click(*FMain, "BClientHist"); })
+        .Do("history", [] { ProgramDriver::Click(*MainPage(), "BClientHist"); })
         .OnWindow("TFShowHist", [](QWidget& w) { ProgramDriver::Click(w, "BClose"); })
-        .Do("back", [] { ProgramDriver::Click(*FMain, "BBack"); });
+        .Do("back", [] { ProgramDriver::Click(*MainPage(), "BBack"); });
     d.Step("back on the start page", [] { return !MainPage()->DossierPageShown() && !Dossier()->FrOMD1->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     d.Start();

@@ -10,6 +10,8 @@
 #include "clients/record/edit_client.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/meta_data.h"
+#include "documents/portal/client_portaal.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -137,6 +140,7 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
         fl->addWidget(b);
     };
     tool(BSocials, "BSocials", QStringLiteral("Cliënt sociale omgeving"), &TFrClientDossier::BSocialsClick);
+    tool(BPortaal, "BPortaal", QStringLiteral("Cliëntportaal"), &TFrClientDossier::BPortaalClick);
     tool(BClientHist, "BClientHist", QStringLiteral("Cliënt-historie"), &TFrClientDossier::BClientHistClick);
     tool(BDossierOverzicht, "BDossierOverzicht", QStringLiteral("Dossier overzicht"),
          &TFrClientDossier::BDossierOverzichtClick);
@@ -170,6 +174,7 @@ void TFrClientDossier::Init(ReturnProcT ReturnProc) {
         if (m) m->Init([this] { BBackClick(); }, [this](bool on) { SetFuncties(on); });
     PTop->hide();
     fpClient->hide();
+    BPortaal->setVisible(FMetaData && FMetaData->ClientPortaal());
 }
 
 int TFrClientDossier::PageProduct(int index) {
@@ -321,6 +326,7 @@ void TFrClientDossier::Stop() {
     StopPage();
     PTop->hide();
     fpClient->hide();
+    BPortaal->setVisible(FMetaData && FMetaData->ClientPortaal());
 }
 
 void TFrClientDossier::RunPending() {
@@ -362,8 +368,23 @@ void TFrClientDossier::FillHeader(int Product) {
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFrClientDossier.Header>: ") + QString::fromUtf8(e.what()));
     }
+    SetPortaalPicture();
     fpClient->show();
     fpVerantw->show();
+}
+
+void TFrClientDossier::SetPortaalPicture() {
+    const bool active = ClientId != 0 && FClientPortaal && FClientPortaal->PortaalActive(ClientId);
+    BPortaal->setProperty("PortaalActive", active);
+    BPortaal->setIcon(style()->standardIcon(active ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+}
+
+void TFrClientDossier::BPortaalClick() {
+    if (ClientId == 0) return;
+    if (!FClientPortaal) FClientPortaal = new TFClientPortaal;
+    FClientPortaal->Start(ClientId, PageProduct(active_));
+    TFData::ReFresh(*QClient);
+    SetPortaalPicture();
 }
 
 void TFrClientDossier::SetFuncties(bool on) { PclFuncties->setVisible(on); }

@@ -49,6 +49,9 @@ public:
     void BBackClick();
     void BClientClick();
     void BSocialsClick();
+    void BPortaalClick();
+    // The portal button shows whether the client has an active portal account.
+    void SetPortaalPicture();
     void BClientHistClick();
     void BDossierOverzichtClick();
 
@@ -69,6 +72,7 @@ public:
     QWidget* PclFuncties;
     QToolButton* BClient;
     QToolButton* BSocials;
+    QToolButton* BPortaal;
     QToolButton* BClientHist;
     QToolButton* BDossierOverzicht;
     QWidget* fpVerantw;

@@ -1,22 +1,43 @@
-// TFClientPortaal: the staff side of the client portal's shared tables.
+// TFClientPortaal: the staff window of one client's portal and the portal's shared operations.
 #pragma once
 
-#include <QObject>
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
 #include <QString>
 
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
 class TFrPortaalDoc;
 class TFrPortaalUpload;
 class TFrPortaalAfs;
 class TFrPortaalTaken;
 
+namespace db {
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+
 // The portal of one client: its own account (cp_accounts with the client's Client_Id) and the
 // accounts of other persons that reach it through cp_toegang, with their shares (cp_rechten) of
-// documents, uploads, appointments and tasks.
-class TFClientPortaal : public QObject {
+// documents, uploads, appointments and tasks. The accounts list never holds the password hash or
+// the authenticator secret.
+class TFClientPortaal : public ui::Form {
     Q_OBJECT
 public:
-    explicit TFClientPortaal(QObject* parent = nullptr);
+    explicit TFClientPortaal(QWidget* parent = nullptr);
     ~TFClientPortaal() override;
+
+    // Shows the client's portal modally. The first opening makes the client's own account, with
+    // the client's e-mail address as login only when that address is free (else it stays empty
+    // for the login editor).
+    void Start(int ClientId, int Product);
 
     // Removes every portal share of the document (as document and as upload); false on a
     // database error.
@@ -55,6 +76,48 @@ public:
     TFrPortaalUpload* FrUpload = nullptr;
     TFrPortaalAfs* FrAfs = nullptr;
     TFrPortaalTaken* FrTaken = nullptr;
+
+    // The account menu.
+    void AddAccount();     // links an other person's account that has no access yet
+    void EditLogin();      // the login editor on the selected account
+    void RemoveAccount();  // an other person's account out of this portal, after a question when
+                           // it still has offered documents (they go for good)
+    void EditAccount();
+    void ManageAccounts();
+
+    // Re-reads the three tab badges.
+    void RefreshBadges();
+    void RefreshAccounts();
+
+    int ClientId = 0;
+    int Product = 0;
+    db::Query* QAccounts;
+    db::DataSource DSAccounts;
+    ui::DBGrid* GridAccounts;
+    QSplitter* Splitter;
+    QTabWidget* pcPortaal;
+    QLabel* LBadgeUpload;
+    QLabel* LBadgeAfs;
+    QLabel* LBadgeTaken;
+    QMenu* AccountMenu;
+    QAction* miAddAccount;
+    QAction* miLogin;
+    QAction* miRemoveAccount;
+    QAction* miEditAccount;
+    QAction* miManage;
+    QPushButton* BClose;
+    QPushButton* BHelp;
+
+private:
+    void StartTab(int index);
+    void StopTab(int index);
+    void UpdateMenu();
+    void History(const QString& Text);
+    // -1 when it cannot be read.
+    int OwnAccounts(int ClientId);
+
+    int currentTab_ = -1;
+    bool setUp_ = false;
 };
 
 extern TFClientPortaal* FClientPortaal;

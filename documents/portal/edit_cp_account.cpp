@@ -1,16 +1,128 @@
-// TFEditCpAccount: deleting an other person's portal account.
+// TFEditCpAccount: an other person's portal account: editing, creating, deleting.
 #include "documents/portal/edit_cp_account.h"
 
 #include "core/data_module.h"
+#include "core/help.h"
 #include "core/mess.h"
+#include "documents/portal/edit_cp_login.h"
 #include "documents/portal/portaal_work.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TFEditCpAccount* FEditCpAccount = nullptr;
 
 TFEditCpAccount::TFEditCpAccount(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFEditCpAccount"));
     setWindowTitle(QStringLiteral("Cliëntportaal gebruikergegevens"));
+    resize(520, 260);
+    QAccount = new db::Query(this);
+    QAccount->setObjectName(QStringLiteral("QAccount"));
+    QAccount->SetUpdateTable(QStringLiteral("cp_accounts"));
+    QAccount->SetKeyFields(QStringLiteral("Ident"));
+    DS.SetDataSet(QAccount);
+    auto edit = [this](const char* name, const char* field) {
+        auto* e = new ui::DBEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->SetDataSource(&DS);
+        e->SetDataField(QLatin1String(field));
+        return e;
+    };
+    ENaam = edit("ENaam", "Naam");
+    EAdres = edit("EAdres", "Adres");
+    EPostcode = edit("EPostcode", "Postcode");
+    EWoonplaats = edit("EWoonplaats", "Woonplaats");
+    ETel = edit("ETel", "Tel");
+    EEMail = edit("EEMail", "EMail");
+    auto* group = new QGroupBox(QStringLiteral("Gebruikergegevens"), this);
+    auto* form = new QFormLayout(group);
+    form->addRow(QStringLiteral("Naam:"), ENaam);
+    form->addRow(QStringLiteral("Adres:"), EAdres);
+    auto* town = new QHBoxLayout;
+    town->addWidget(EPostcode, 1);
+    town->addWidget(EWoonplaats, 3);
+    form->addRow(QStringLiteral("Postcode/Woonplaats:"), town);
+    form->addRow(QStringLiteral("Telefoon:"), ETel);
+    form->addRow(QStringLiteral("eMail:"), EEMail);
+    BOK = new QPushButton(QStringLiteral("Accepteren"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BNOK = new QPushButton(QStringLiteral("Annuleren"), this);
+    BNOK->setObjectName(QStringLiteral("BNOK"));
+    BHelp = new QPushButton(QStringLiteral("?"), this);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    BHelp->setAutoDefault(false);
+    connect(BHelp, &QPushButton::clicked, this, [] {
+        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Cliëntportaal#Inrichten_van_het_cliëntportaal"));
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BHelp);
+    buttons->addStretch();
+    buttons->addWidget(BOK);
+    buttons->addWidget(BNOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetFirstControl(ENaam);
+    SetLastControl(EEMail);
+}
+
+TFEditCpAccount::~TFEditCpAccount() { DS.SetDataSet(nullptr); }
+
+int TFEditCpAccount::InsertId() {
+    if (!FData || !FData->WriteQuery(QStringLiteral("Insert into cp_accounts () values ()"))) return 0;
+    const int account = FData->GetLastIdent();
+    if (account <= 0) return 0;
+    if (Edit(account)) return account;
+    FData->WriteQuery(QStringLiteral("Delete from cp_accounts where Ident=:Ident and Client_Id=0"),
+                      {{QStringLiteral("Ident"), account}});
+    return 0;
+}
+
+bool TFEditCpAccount::Edit(int AccountId) {
+    Accept = false;
+    if (!FData || AccountId <= 0) return false;
+    QAccount->SetConnection(&FData->DBConnection);
+    // The secrets of the row are not this editor's business.
+    if (!FData->SetSQL(*QAccount,
+                       QStringLiteral("Select Ident, Client_Id, Naam, Adres, Postcode, Woonplaats, Tel, EMail "
+                                      "from cp_accounts where Ident=:Ident"),
+                       {{QStringLiteral("Ident"), AccountId}}) ||
+        QAccount->IsEmpty()) {
+        QAccount->Close();
+        return false;
+    }
+    try {
+        QAccount->Edit();
+        ShowModal();
+        if (Accept) {
+            if (QAccount->InEditMode()) QAccount->Post();
+        } else if (QAccount->InEditMode()) {
+            QAccount->Cancel();
+        }
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFEditCpAccount.Edit>: ") + QString::fromUtf8(e.what()));
+        if (QAccount->InEditMode()) QAccount->Cancel();
+        Accept = false;
+    }
+    QAccount->Close();
+    return Accept;
+}
+
+bool TFEditCpAccount::CanAccept() {
+    if (!CommitEdits()) return false;
+    const QString address = TFEditCpLogin::CleanEmail(QAccount->FieldByName(QStringLiteral("EMail")).AsString());
+    QAccount->FieldByName(QStringLiteral("EMail")).SetValue(address);
+    if (!FEditCpLogin) FEditCpLogin = new TFEditCpLogin;
+    return !FEditCpLogin->EmailUsed(address, 0, QAccount->FieldByName(QStringLiteral("Ident")).AsInteger());
 }
 
 bool TFEditCpAccount::Delete(int AccountId) {

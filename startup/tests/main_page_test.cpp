@@ -1,7 +1,8 @@
 // Tests of the start page: the client cards, the bulletin board and its maintenance window,
 // driven offscreen on the scratch database.
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "core/edit_memo.h"
+#include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
@@ -64,6 +65,8 @@ protected:
         FEditPrikbord = nullptr;
         delete FEditMemo;
         FEditMemo = nullptr;
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
         CoreDbTest::TearDown();
     }
 
@@ -148,10 +151,15 @@ TEST_F(StartPageTest, TilesAreReusedInPlaceFreedAndAddedByName) {
 
 TEST_F(StartPageTest, CardsOpenTheDossierOnlyWhenItTakesTheClientAndItsReturnRestartsThePage) {
     CustomerExec(
-        "insert into clienten (Ident, Roepnaam, AchterNaamTV, AchterNaam) values (21, 'Anna', 'de', 'Boer'), "
-        "(22, 'Bram', '', 'Smit'), (23, 'Cor', '', 'Ander');"
+        "insert into clienten (Ident, Roepnaam, AchterNaamTV, AchterNaam, Regio_Id) values (21, 'Anna', 'de', 'Boer', 1), "
+        "(22, 'Bram', '', 'Smit', 1), (23, 'Cor', '', 'Ander', 1);"
+        // The cards show the clients of the regions the user may see.
+        "delete from groep_regios; insert into groep_regios (Groep_Id, Regio_Id) values (40, 1);"
+        "insert ignore into regios (Ident, Nr, Regio) values (1, 1, 'Noord');"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values "
         "(5, 21, 1, now() - interval 2 hour), (5, 22, 1, now() - interval 1 hour), (6, 23, 1, now());");
+    FUser->UserData.GroepId = 40;
+    FObj_Regio = new TFObj_Regio;
     TFrMainPage page;
     QWidget dossier;
     QList<int> asked;
@@ -173,10 +181,10 @@ TEST_F(StartPageTest, CardsOpenTheDossierOnlyWhenItTakesTheClientAndItsReturnRes
 
     auto cardTexts = [&] {
         QStringList t;
-        for (const QPushButton* c : page.Clienten()->Cards()) t << c->text();
+        for (const TFrClientCard* c : page.Clienten()->Cards()) t << c->Naam();
         return t;
     };
-    EXPECT_EQ(cardTexts(), QStringList({"Bram Smit", "Anna de Boer"})) << "the user's own, newest first";
+    EXPECT_EQ(cardTexts(), QStringList({"Smit, Bram", "Boer, de, Anna"})) << "the user's own, newest first";
     EXPECT_TRUE(page.BoardPanel()->isHidden()) << "no current announcement";
     EXPECT_TRUE(page.ClientResizeButton()->isHidden());
 
@@ -206,7 +214,7 @@ TEST_F(StartPageTest, CardsOpenTheDossierOnlyWhenItTakesTheClientAndItsReturnRes
     page.Clienten()->ChooseCard(1);
     QApplication::processEvents();
     EXPECT_FALSE(page.DossierPageShown());
-    EXPECT_EQ(cardTexts(), QStringList({"Bram Smit", "Anna de Boer"}));
+    EXPECT_EQ(cardTexts(), QStringList({"Smit, Bram", "Boer, de, Anna"}));
     EXPECT_TRUE(LogRows().isEmpty());
 }
 

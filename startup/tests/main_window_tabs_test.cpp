@@ -385,7 +385,7 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    EXPECT_EQ(VisibleTabs(), QStringList{"TabMain"});
+    EXPECT_EQ(VisibleTabs(), QStringList({"TabMain", "TabClienten"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
                                "Dashbord1", "Urenregistratie1"})
