@@ -5,7 +5,7 @@
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/dossier/client_dossier.h"
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/portal/cp_account.h"
 #include "startup/main_page.h"
