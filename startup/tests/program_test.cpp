@@ -59,9 +59,9 @@ const QStringList kOrder = {
     "TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
     "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFEnum", "TFObj_Clients", "TFHelp",
     "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
-    "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFClientPortaal", "TFObj_WMO",
-    "TFVecozoAPI", "TFdBConsole", "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData",
-    "TFObj_PPT", "TFWMOBericht_GenBericht"};
+    "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
+    "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",
+    "TFWMOBericht_GenBericht"};
 // The deferred ones, made while the login dialog waits, in the list's order.
 const QStringList kDeferred = {
     "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
@@ -70,14 +70,15 @@ const QStringList kDeferred = {
     "TFSetBibRecht", "TFMeldingenInstel", "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFEditRol",
     "TFEditMemo", "TFEditIncident", "TFDefinitions", "TFEditFunctie", "TFOpdr_CP", "TFEditCP", "TFEditSign",
     "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef", "TFEditPrikbord", "TFEditLogin", "TFEditEval",
-    "TFWMO_Product", "TFEditOnderst", "TFEditPP", "TFSelDate", "TFSelDates", "TFEditDoc", "TFEditCpAccount",
-    "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount", "TFSelectPortaalDoc",
-    "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFSelPeriods", "TFEditHist", "TFExportEmail",
-    "TFEditDatum", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud", "TFEditAfwijzing", "TFEditDef",
-    "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed", "TFSelWeekPeriod", "TFSignatureRep", "TFFormTags",
-    "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard", "TFSelectOpdrachtgever", "TFEditWMOInd",
-    "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel", "TFClientNetwerk", "TFAlerts",
-    "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient", "TFSelDienst"};
+    "TFWMO_Product", "TFEditOnderst", "TFEditPP", "TFSelDate", "TFSelDates", "TFEditDoc", "TFClientPortaal",
+    "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount",
+    "TFSelectPortaalDoc", "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFSelPeriods",
+    "TFEditHist", "TFExportEmail", "TFEditDatum", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud",
+    "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed", "TFSelWeekPeriod",
+    "TFSignatureRep", "TFFormTags", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard",
+    "TFSelectOpdrachtgever", "TFEditWMOInd", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
+    "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
+    "TFSelDienst"};
 
 // Turns of the event loop until the condition holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {
