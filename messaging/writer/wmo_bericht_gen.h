@@ -1,0 +1,203 @@
+// TFWMOBericht_GenBericht: the writer of the outgoing iWMO/iJW 3.2 messages, with what every
+// message shares: variant and codes, namespaces, header, identity, value formats, the client
+// block, file names, filing as a client document and the hand-over to the outbox.
+#pragma once
+
+#include "platform/db/currency.h"
+#include "platform/xml/xml.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace db {
+class Dataset;
+class Query;
+}  // namespace db
+
+// --- Variant and message codes ----------------------------------------------------------------
+
+// The three texts and the code a message number has in one of the two standards: iWMO for adults
+// (Volwassen), iJW for youth care.
+struct TWMOVariant {
+    bool Volwassen = true;
+    int Nummer = 0;     // 301 ... 325
+    int Code = 0;       // "BerichtCode": 418 for an iWMO 305, 438 for an iJW 305; 0 for an unknown number
+    QString StdPrefix;  // namespace prefix of the base schema: "iwmo" or "ijw"
+    QString MsgPrefix;  // namespace prefix of the message schema: "wmo305" or "jw305"
+    QString MsgType;    // type handed to the outbox: "WMO305" or "JW305"
+
+    static TWMOVariant Of(int Nummer, bool Volwassen);
+};
+
+// Shared value rules of all messages. Stateless.
+namespace wmobericht {
+
+// The host of the published schemas, in front of every namespace.
+inline constexpr char16_t kNamespaceHost[] = u"http://www.istandaarden.nl/";
+
+// "http://www.istandaarden.nl/iwmo/3_2/basisschema/schema"
+QString BaseNamespace(const QString& StdPrefix);
+// "http://www.istandaarden.nl/iwmo/3_2/wmo305/schema"
+QString MessageNamespace(const QString& StdPrefix, const QString& MsgPrefix);
+// The code of message Nummer (301 ... 325) in the standard; 0 when the number is not one of them.
+int BerichtCode(int Nummer, bool Volwassen);
+
+// "yyyy-MM-dd".
+QString FormatDate(const QDate& Datum);
+// The stored citizen service number padded on the left with "0" to 9 characters.
+QString FormatBSN(const QString& BSN);
+// "1" for "M", "2" for "V", "0" for anything else.
+QString GeslachtCode(const QString& Geslacht);
+// Printable ASCII only; a letter with a diacritic becomes its base letter ("Müller" -> "Muller"),
+// other characters outside printable ASCII are dropped.
+QString AsciiName(const QString& Text);
+// The surname as written: AsciiName of AchterNaam.
+QString CleanAchternaam(const QString& AchterNaam);
+// Initials without "." and blanks, as AsciiName.
+QString CleanVoorletters(const QString& Voorletters);
+// The municipality code as 4 digits: a code stored without its leading zero still addresses
+// the municipality ("363" -> "0363"). Blanks are trimmed; a longer code stays as it is.
+QString FormatGemCode(const QString& GemCode);
+// A text from the database or a message made safe as part of a file name: path separators,
+// drive colons, control characters and the characters of StrToPath become "_", and a part that
+// would be "." or ".." (or only dots) becomes "_", so the file stays in its folder.
+QString FileNamePart(const QString& Text);
+// Whole cents of the absolute amount, rounded (ties to even) or cut towards zero.
+QString CentsRounded(db::Currency Bedrag);
+QString CentsTruncated(db::Currency Bedrag);
+// "D" for an amount of 0 or more, "C" for a negative amount.
+QString DebetCredit(db::Currency Bedrag);
+
+}  // namespace wmobericht
+
+// --- One message under construction -----------------------------------------------------------
+
+// The XML document of one message: the root "Bericht" in the message namespace with both
+// namespace declarations (the base schema's first). Elements are added in document order.
+class TWMODocument {
+public:
+    explicit TWMODocument(const TWMOVariant& Variant);
+    ~TWMODocument();
+    TWMODocument(const TWMODocument&) = delete;
+    TWMODocument& operator=(const TWMODocument&) = delete;
+
+    const TWMOVariant& Variant() const { return variant_; }
+    xml::Node Root() const;
+    // The "Header" element once WriteMessageHeader wrote it; null before.
+    xml::Node Header() const { return header_; }
+
+    // A new last child of Parent in the message namespace (Msg) or the base namespace (Base).
+    xml::Node Msg(xml::Node Parent, const QString& Name);
+    xml::Node Msg(xml::Node Parent, const QString& Name, const QString& Text);
+    xml::Node Base(xml::Node Parent, const QString& Name);
+    xml::Node Base(xml::Node Parent, const QString& Name, const QString& Text);
+
+    // The header block under the root, in the order of the standard: code, version 3.2, sender,
+    // receiver, identity and date, both XSD versions "1.0.0". Returns the "Header" element.
+    xml::Node WriteMessageHeader(const QString& Identificatie, const QString& Afzender, const QString& Ontvanger,
+                                 const QDate& Dagtekening);
+
+    // UTF-8 bytes with the XML declaration, two-space indentation, one element per line.
+    QByteArray ToBytes() const;
+    // The same text as a string (what the outbox stores).
+    QString Text() const;
+    // Throws xml::XmlError when the file cannot be written.
+    void SaveFile(const QString& Path) const;
+
+private:
+    TWMOVariant variant_;
+    std::unique_ptr<xml::Writer> writer_;
+    xml::Node header_;
+};
+
+// --- Filing -----------------------------------------------------------------------------------
+
+// How a finished message leaves the writer (see TFWMOBericht_GenBericht::Output).
+struct TBerichtOutput {
+    QString FileName;  // from the message's name pattern, its parts already made safe with FileNamePart
+    int ClientId = 0;
+    // The document arguments of TFEditDoc::Ins (MasterId, SourceId 0; BibDoc, NoShow, AddSign true).
+    int MasterType = 5;
+    int Cat = 3;
+    int Area = 0;
+    int Source = 0;
+    int Detail = 0;
+    QString Prefix = QStringLiteral("Cl");
+    // True: the user picks the file in the save dialog; false: the session's document folder.
+    bool InFile = false;
+    // Information shown for a file the user picked; the file name follows in double quotes.
+    // Empty: nothing is shown.
+    QString FileInfo;
+    // Queueing in the outbox (only when not InFile): type, name and ids of the outbox row, and
+    // the information shown afterwards (empty: nothing shown).
+    bool Queue = false;
+    QString BType;
+    QString Naam;
+    int IndId = 0;
+    int OpdrId = 0;
+    QString QueuedInfo;
+    // The local file is deleted after filing (the retour messages handed back as text).
+    bool DeleteLocal = false;
+};
+
+// --- The writer -------------------------------------------------------------------------------
+
+// One instance, FWMOBericht_GenBericht, created at start-up and never shown; code that may run
+// without the program block uses Instance(), which makes it on first use. Every message uses a
+// fresh TWMODocument freed at the end of its operation. Errors the user must know of are shown
+// through the message box; a result is empty whenever nothing was written.
+class TFWMOBericht_GenBericht : public QObject {
+    Q_OBJECT
+public:
+    explicit TFWMOBericht_GenBericht(QObject* parent = nullptr);
+    ~TFWMOBericht_GenBericht() override;
+
+    static TFWMOBericht_GenBericht* Instance();
+
+    // --- Start and stop of care (305, 307) ---
+    // QInd is positioned on the allocation row (indhistory). The message identity, or "" when
+    // nothing was written (the writer has told the user why).
+    QString GenereerWMOStart(db::Dataset& QInd, bool Correctie, const QDate& CorrDate, bool InFile);
+    QString GenereerWMOStop(db::Dataset& QInd, bool Correctie, const QDate& StartDatum, const QDate& StopDatum,
+                            int UitZorgIndex, bool InFile);
+
+    // --- Shared steps, for every message writer ---
+
+    // The next number of the settings' message counter (one atomic draw), "_" and Suffix; ""
+    // after an error message when the counter cannot be drawn. A drawn number is never reused.
+    QString NewIdentity(int Suffix);
+    // Opens QClient on the client row (all columns of clienten plus clName, the display name
+    // "AchterNaam, AchterNaamTV, Roepnaam" without an empty middle part); true when it exists.
+    bool OpenClient(int ClientId);
+    // The client identification block from QClient under Client (Bsn, Geboortedatum, Geslacht,
+    // Naam with Achternaam, Voorvoegsel and Voorletters only when not empty).
+    void WriteClientBlock(TWMODocument& Doc, xml::Node Client);
+    // The display name of QClient's row.
+    QString ClientName() const;
+    // The provider's AGB code, sender of every message the provider starts.
+    static QString AGBCode();
+
+    // Saves the document (UTF-8), files it as a client document and, when asked, queues it in
+    // the outbox, with the information messages of Out. True when every step succeeded; false
+    // when the save dialog was cancelled (nothing said) or a step failed (the user was told;
+    // a filed document is removed again when queueing fails). SavedPath gets the file written.
+    bool Output(const TWMODocument& Doc, const TBerichtOutput& Out, QString* SavedPath = nullptr);
+
+    // The save dialog ("Declaratie bericht opslaan in folder:") with the suggested name; "" when
+    // cancelled. Tests set their own; unset: the program's save dialog.
+    std::function<QString(const QString& Suggested)> ChooseSaveFile;
+
+    db::Query* QClient;
+
+private:
+    QString PickSaveFile(const QString& Suggested);
+};
+
+extern TFWMOBericht_GenBericht* FWMOBericht_GenBericht;
