@@ -71,6 +71,8 @@
 #include "indications/obj_wmo.h"
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
+#include "indications/requests/edit_vot_vow.h"
+#include "indications/requests/wmo_vot_vow.h"
 #include "messaging/vecozo_api.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
@@ -291,6 +293,10 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFClientNetwerk, FClientNetwerk>},
         {"TFAlerts", 49, [](const TFInstallSettings&) { FAlerts = new TFAlerts; }, &Free<TFAlerts, FAlerts>},
         {"TFShowHist", 49, [](const TFInstallSettings&) { FShowHist = new TFShowHist; }, &Free<TFShowHist, FShowHist>},
+        {"TFEditVOT_VOW", 49, [](const TFInstallSettings&) { FEditVOT_VOW = new TFEditVOT_VOW; },
+         &Free<TFEditVOT_VOW, FEditVOT_VOW>},
+        {"TFWMO_VOT_VOW", 49, [](const TFInstallSettings&) { FWMO_VOT_VOW = new TFWMO_VOT_VOW; },
+         &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>},
     };
     return list;
 }

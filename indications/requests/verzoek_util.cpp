@@ -3,6 +3,7 @@
 
 #include "core/data_module.h"
 #include "core/settings.h"
+#include "messaging/writer/wmo315_317.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -100,6 +101,14 @@ QString NewReference(int ClientId) {
         LogError("TFWMO_VOT_VOW.NewReference", e);
         return {};
     }
+}
+
+QString WriteVOT(db::Query& QVerzoek, db::Query& QVerzoekTw, int Product, bool InFile) {
+    return TFWMOVerzoekBericht::GenereerVOT(QVerzoek, QVerzoekTw, Product, InFile);
+}
+
+QString WriteVOW(db::Query& QVerzoek, db::Query& QVerzoekTw, int Product, bool InFile) {
+    return TFWMOVerzoekBericht::GenereerVOW(QVerzoek, QVerzoekTw, Product, InFile);
 }
 
 }  // namespace verzoek
