@@ -295,7 +295,8 @@ void TFEditVOT_VOW::FilterOndersteuning() {
     list->SetFiltered(true);
     FillProducts();
     const int o = QVerzoektw->FieldByName(QStringLiteral("o_Ident")).AsInteger();
-    if (!LocateProduct(o) && cbOnderst->count() > 0) {
+    // A copied allocation whose product the user cannot see keeps its product.
+    if (!LocateProduct(o) && cbOnderst->count() > 0 && !PProduct->isHidden()) {
         // A product that left the list gives way to the first listed one.
         list->First();
         cbOnderst->setCurrentIndex(0);
@@ -435,6 +436,9 @@ void TFEditVOT_VOW::SaveRegel() {
         Q.FieldByName(QStringLiteral("Frequentie")).SetAsInteger(6);
         Q.FieldByName(QStringLiteral("Eenheid")).SetAsInteger(83);
         Q.FieldByName(QStringLiteral("OnlyBudget")).SetAsInteger(1);
+    } else if (PProduct->isHidden()) {
+        // A copy of a current allocation: only its period and volume can change here, so its
+        // product and a budget stay what the allocation has.
     } else {
         db::Query* list = FData->QOndersteuning;
         const int o = SelectedProduct();
@@ -447,10 +451,11 @@ void TFEditVOT_VOW::SaveRegel() {
         if (ChosenEh() >= 0) Q.FieldByName(QStringLiteral("Eenheid")).SetAsInteger(ChosenEh());
         Q.FieldByName(QStringLiteral("OnlyBudget")).SetAsInteger(0);
     }
-    if (cbVerwijzerType->currentIndex() >= 0)
+    if (Verzoek == 0 && cbVerwijzerType->currentIndex() >= 0)
         Q.FieldByName(QStringLiteral("VerwijzerType")).SetAsInteger(cbVerwijzerType->currentData().toInt());
     QComboBox* cat = IsJeugd ? cbJProdCat : cbVProdCat;
-    if (cat->currentIndex() >= 0) Q.FieldByName(QStringLiteral("ProdCat")).SetAsString(cat->currentData().toString());
+    if (!PProduct->isHidden() && cat->currentIndex() >= 0)
+        Q.FieldByName(QStringLiteral("ProdCat")).SetAsString(cat->currentData().toString());
 }
 
 void TFEditVOT_VOW::CloseRegel() {

@@ -101,8 +101,38 @@ TEST_F(LineEditorTest, AChangeLineWithFrequencyPerPeriodKeepsItsBeginDate) {
         drive::Click(e.BOK);
     });
     ASSERT_TRUE(editor->EditVOW(q, 1, false));
-    // Accepted as a product line of the chosen support product.
-    EXPECT_EQ(Stored("BeginDate, Volume, OnlyBudget, ProdCode"), "2031-01-01|750.2500|0|07A02");
+    // The product of a copied allocation is not on view: the line stays a budget of its product,
+    // so the message asks for euros and not for as many hours.
+    EXPECT_EQ(Stored("BeginDate, Volume, OnlyBudget, ProdCode, Eenheid, Frequentie"), "2031-01-01|750.2500|1|07A02|83|6");
+}
+
+TEST_F(LineEditorTest, AChangeLineKeepsAProductThatLeftTheList) {
+    CustomerExec("update ondersteuning set Active = 0 where Ident = 21");
+    TFData::ReFresh(*FData->QOndersteuning);
+    ASSERT_NO_FATAL_FAILURE(OpenLine("0, '2031-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', 21, 0, 'Begeleiding individueel'"));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditVOT_VOW>([&](TFEditVOT_VOW& e) {
+        drive::Type(e.EBeginDate, Dmy(Today().addDays(3)));
+        drive::Click(e.BOK);
+    });
+    ASSERT_TRUE(editor->EditVOW(q, 1, false));
+    EXPECT_EQ(Stored("o_Ident, ProdCode, Ondersteuning"), "21|07A02|Begeleiding individueel");
+}
+
+TEST_F(LineEditorTest, ANewLineWhoseProductLeftTheListTakesTheFirstListedOne) {
+    CustomerExec("update ondersteuning set Active = 0 where Ident = 21");
+    TFData::ReFresh(*FData->QOndersteuning);
+    ASSERT_NO_FATAL_FAILURE(OpenLine("2, '2031-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', 21, 0, ''"));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditVOT_VOW>([&](TFEditVOT_VOW& e) {
+        // Adults' products only, in list order; the first is a standard product.
+        EXPECT_EQ(e.cbOnderst->currentText(), "07B01  Dagbesteding");
+        EXPECT_EQ(e.cbOnderst->count(), 2);
+        EXPECT_EQ(e.cbEenheid->currentText(), "dagdeel");
+        drive::Click(e.BOK);
+    });
+    ASSERT_TRUE(editor->EditVOT(q, 1, false));
+    EXPECT_EQ(Stored("o_Ident, ProdCode, Ondersteuning, Eenheid, round(Volume), ProdCat"), "22|07B01|Dagbesteding|2|6|02");
 }
 
 TEST_F(LineEditorTest, CancelKeepsTheLineAndWarnsOfAnEndBeforeTheBegin) {
