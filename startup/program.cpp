@@ -66,6 +66,8 @@
 #include "documents/portal/edit_portaal_afs.h"
 #include "documents/portal/edit_portaal_taken.h"
 #include "hr/fr_teams.h"
+#include "indications/edit_start_ind.h"
+#include "indications/edit_stop_ind.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
@@ -74,6 +76,7 @@
 #include "indications/requests/edit_vot_vow.h"
 #include "indications/requests/wmo_vot_vow.h"
 #include "messaging/vecozo_api.h"
+#include "messaging/writer/wmo_bericht_gen.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -285,6 +288,11 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelectOpdrachtgever", 49, [](const TFInstallSettings&) { FSelectOpdrachtgever = new TFSelectOpdrachtgever; },
          &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>},
         {"TFEditWMOInd", 49, [](const TFInstallSettings&) { FEditWMOInd = new TFEditWMOInd; }, &Free<TFEditWMOInd, FEditWMOInd>},
+        {"TFWMOBericht_GenBericht", 49, [](const TFInstallSettings&) { FWMOBericht_GenBericht = new TFWMOBericht_GenBericht; },
+         &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
+        {"TFEditStartInd", 49, [](const TFInstallSettings&) { FEditStartInd = new TFEditStartInd; },
+         &Free<TFEditStartInd, FEditStartInd>},
+        {"TFEditStopInd", 49, [](const TFInstallSettings&) { FEditStopInd = new TFEditStopInd; }, &Free<TFEditStopInd, FEditStopInd>},
         {"TFEditPersRel", 49, [](const TFInstallSettings&) { FEditPersRel = new TFEditPersRel; },
          &Free<TFEditPersRel, FEditPersRel>},
         {"TFEditProfRel", 49, [](const TFInstallSettings&) { FEditProfRel = new TFEditProfRel; },

@@ -279,7 +279,32 @@ void TFWMOBericht_GenBericht::WriteClientBlock(TWMODocument& Doc, xml::Node Clie
     if (!vl.isEmpty()) Doc.Base(naam, QStringLiteral("Voorletters"), vl);
 }
 
-QString TFWMOBericht_GenBericht::AGBCode() { return FSettings ? FSettings->AGBCode() : QString(); }
+QString TFWMOBericht_GenBericht::AGBCode() { return FSettings ? FSettings->AGBCode().trimmed() : QString(); }
+
+bool TFWMOBericht_GenBericht::CheckAddress(const QString& Afzender, const QString& GemCode) {
+    bool ok = true;
+    if (Afzender.trimmed().isEmpty()) {
+        Message(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
+        ok = false;
+    }
+    // An empty code would address municipality "0000".
+    if (GemCode.trimmed().isEmpty()) {
+        Message(QStringLiteral("De gemeentecode van de opdrachtgever is niet gevuld! Het bericht wordt niet "
+                               "gegenereerd."),
+                1);
+        ok = false;
+    }
+    return ok;
+}
+
+QString TFWMOBericht_GenBericht::OpdrGemCode(int OpdrId) {
+    if (!FData || OpdrId <= 0) return {};
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("Select GemCode from opdrachtgevers where Ident=:Ident"),
+                       {{QStringLiteral("Ident"), OpdrId}}))
+        return {};
+    return q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
+}
 
 QString TFWMOBericht_GenBericht::PickSaveFile(const QString& Suggested) {
     if (ChooseSaveFile) return ChooseSaveFile(Suggested);

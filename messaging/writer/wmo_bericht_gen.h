@@ -183,6 +183,11 @@ public:
     QString ClientName() const;
     // The provider's AGB code, sender of every message the provider starts.
     static QString AGBCode();
+    // Whether a message the provider starts has a sender (the AGB code of the settings) and a
+    // receiver (the commissioner's municipality code); an error for each one missing.
+    static bool CheckAddress(const QString& Afzender, const QString& GemCode);
+    // The municipality code of commissioner OpdrId (any, active or not); "" when none.
+    static QString OpdrGemCode(int OpdrId);
 
     // Saves the document (UTF-8), files it as a client document and, when asked, queues it in
     // the outbox, with the information messages of Out. True when every step succeeded; false

@@ -1,12 +1,10 @@
 // TFWMOBericht_GenBericht: the start (305) and stop (307) of care messages of one allocation.
 #include "messaging/writer/wmo_bericht_gen.h"
 
-#include "core/data_module.h"
 #include "core/enum.h"
 #include "core/mess.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
-#include "platform/db/query.h"
 #include "platform/ui/messages.h"
 
 #include <optional>
@@ -27,12 +25,7 @@ QDate Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin
 QString GemCodeOf(const db::Dataset& QInd) {
     if (const db::Field* f = QInd.FindField(QStringLiteral("GemCode")); f && !f->AsString().trimmed().isEmpty())
         return f->AsString().trimmed();
-    if (!FData) return {};
-    db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("Select GemCode from opdrachtgevers where Ident=:Ident"),
-                       {{QStringLiteral("Ident"), Int(QInd, "Opdr_Id")}}))
-        return {};
-    return q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
+    return TFWMOBericht_GenBericht::OpdrGemCode(Int(QInd, "Opdr_Id"));
 }
 
 // One "StartProduct" or "StopProduct". Each check that fails is told and leaves its element out;
@@ -90,13 +83,15 @@ QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correc
         Message(QStringLiteral("Client niet gevonden, kan file niet genereren. "), 1);
         return {};
     }
+    const QString gemCode = GemCodeOf(QInd);
+    if (!CheckAddress(AGBCode(), gemCode)) return {};
     const TWMOVariant v = TWMOVariant::Of(305, Int(QInd, "Volwassen") != 0);
     const int indId = Int(QInd, "Ident");
     const QString identity = NewIdentity(indId);
     if (identity.isEmpty()) return {};
 
     TWMODocument doc(v);
-    doc.WriteMessageHeader(identity, AGBCode(), wmobericht::FormatGemCode(GemCodeOf(QInd)), QDate::currentDate());
+    doc.WriteMessageHeader(identity, AGBCode(), wmobericht::FormatGemCode(gemCode), QDate::currentDate());
     const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
     WriteClientBlock(doc, client);
     const xml::Node products = doc.Msg(client, QStringLiteral("StartProducten"));
@@ -145,13 +140,15 @@ QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correct
     }
     const QString reden = TFEnum().GetActCode(reasons, UitZorgIndex);
 
+    const QString gemCode = GemCodeOf(QInd);
+    if (!CheckAddress(AGBCode(), gemCode)) return {};
     const TWMOVariant v = TWMOVariant::Of(307, volwassen);
     const int indId = Int(QInd, "Ident");
     const QString identity = NewIdentity(indId);
     if (identity.isEmpty()) return {};
 
     TWMODocument doc(v);
-    doc.WriteMessageHeader(identity, AGBCode(), wmobericht::FormatGemCode(GemCodeOf(QInd)), QDate::currentDate());
+    doc.WriteMessageHeader(identity, AGBCode(), wmobericht::FormatGemCode(gemCode), QDate::currentDate());
     const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
     WriteClientBlock(doc, client);
     const xml::Node products = doc.Msg(client, QStringLiteral("StopProducten"));

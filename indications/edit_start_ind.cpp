@@ -1,0 +1,187 @@
+// TFEditStartInd: the start of care on one allocation, with its start message (305).
+#include "indications/edit_start_ind.h"
+
+#include "core/bg_procs.h"
+#include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/edit_hist.h"
+#include "core/enum.h"
+#include "core/mess.h"
+#include "indications/obj_wmo.h"
+#include "indications/start_stop_zorg.h"
+#include "messaging/writer/wmo_bericht_gen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/transaction.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFEditStartInd* FEditStartInd = nullptr;
+
+namespace {
+
+QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+QDateEdit* DateEdit(QWidget* parent, const char* name, bool editable) {
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    e->setCalendarPopup(editable);
+    e->setReadOnly(!editable);
+    if (!editable) e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+void Must(bool ok, const char* what) {
+    if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
+}
+
+}  // namespace
+
+TFEditStartInd::TFEditStartInd(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFEditStartInd"));
+    setWindowTitle(QStringLiteral("Startbericht"));
+    LclName = new QLabel(this);
+    LclName->setObjectName(QStringLiteral("LclName"));
+    EStartDate = DateEdit(this, "EStartDate", true);
+    EBeginDate = DateEdit(this, "EBeginDate", false);
+    EEndDate = DateEdit(this, "EEndDate", false);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Startdatum:"), this), 0, 0);
+    grid->addWidget(EStartDate, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Indicatie begindatum:"), this), 1, 0);
+    grid->addWidget(EBeginDate, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Indicatie einddatum:"), this), 2, 0);
+    grid->addWidget(EEndDate, 2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LclName);
+    layout->addLayout(grid);
+    layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    // The accept button has the focus when the dialog opens.
+    SetFirstControl(BOK);
+    SetLastControl(EStartDate);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TFEditStartInd::CheckStatus(db::Dataset& Q) {
+    Correctie = false;
+    const int status = Q.FieldByName(QStringLiteral("twStatus")).AsInteger();
+    if (status >= 0 && status <= 2)
+        return FMess->Message(QStringLiteral("Deze indicatie is nog niet toegewezen. Je kunt geen start bericht versturen. "
+                                             "Wil je toch een startbericht genereren?"),
+                              0, 1) == 6;
+    if (status >= 4 && status <= 6) {
+        Correctie = FMess->Message(QStringLiteral("Deze indicatie is al gestart. Wil je een correctie-bericht op het vorige "
+                                                  "startbericht met een andere begindatum genereren (zo niet dan wordt het "
+                                                  "vorige startbericht nogmaals gegenereerd)?"),
+                                   0, 1) == 6;
+        return true;
+    }
+    if (status == 7)
+        return FMess->Message(QStringLiteral("Deze indicatie is al gestopt. Wil je opnieuw een start bericht sturen en de "
+                                             "indicatie herstarten?"),
+                              0, 1) == 6;
+    return true;
+}
+
+bool TFEditStartInd::Edit(db::Dataset& Q, const QString& clName, bool InFile) {
+    Accept = false;
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    LclName->setText(QStringLiteral("Genereer startbericht voor client: ") + clName + QStringLiteral(", toewijzing: ") +
+                     Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString());
+    if (!CheckStatus(Q)) return false;
+
+    row_ = &Q;
+    struct Unbind {
+        db::Dataset*& row;
+        ~Unbind() { row = nullptr; }
+    } unbind{row_};
+    const QDate begin = Q.FieldByName(QStringLiteral("BeginDate")).AsDate();
+    EStartDate->setDate(begin);
+    EBeginDate->setDate(begin);
+    EEndDate->setDate(Q.FieldByName(QStringLiteral("EndDate")).AsDate());
+    ShowModal();
+    if (!Accept) return false;
+
+    const QDate start = EStartDate->date();
+    // The start is stored first: it stays also when no message comes of it.
+    Q.Edit();
+    Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(4);
+    Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(start);
+    if (!editdlg::Save(Q)) return Accept;
+
+    const QString id = TFWMOBericht_GenBericht::Instance()->GenereerWMOStart(Q, Correctie, start, InFile);
+    if (!id.isEmpty()) SaveStart(Q, id, start);
+    return Accept;
+}
+
+bool TFEditStartInd::CanAccept() {
+    if (!row_) return true;
+    const QDate start = EStartDate->date();
+    if (Correctie && start == row_->FieldByName(QStringLiteral("twGestart")).AsDate()) {
+        FMess->Message(QStringLiteral("Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht."), 1);
+        return false;
+    }
+    const QDate begin = row_->FieldByName(QStringLiteral("BeginDate")).AsDate();
+    if (QDate::currentDate() >= begin && start >= begin) return true;
+    return FMess->Message(QStringLiteral("Het start-bericht kan pas verzonden worden op of na de begindatum en de "
+                                         "startdatum moet op of na de begindatum liggen!. Wil je toch een startbericht "
+                                         "genereren?"),
+                          0, 1) == 6;
+}
+
+QString TFEditStartInd::StartJournaal(const QString& BerichtId, const db::Dataset& Q, const QDate& Start) const {
+    return startstop::JournaalLines(
+        {TFObj_WMO::JournaalDate(Correctie ? QStringLiteral("Start zorg correctie") : QStringLiteral("Start zorg"),
+                                 QDate::currentDate()),
+         QStringLiteral("Bericht: ") + BerichtId,
+         QStringLiteral("Toewijzing: ") + Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString(),
+         (Correctie ? QStringLiteral("Startdatum gecorrigeerd naar ") : QStringLiteral("Startdatum: ")) + Dmy(Start),
+         TFObj_WMO::JournaalEndLine()});
+}
+
+void TFEditStartInd::SaveStart(db::Dataset& Q, const QString& BerichtId, const QDate& Start) {
+    const QString journaal = StartJournaal(BerichtId, Q, Start);
+    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    const int product = Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
+    const QString nr = Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
+    if (!FEditHist) FEditHist = new TFEditHist;
+    // The row, the other rows of the allocation and the history line go together.
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        Q.Edit();
+        Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(4);
+        Q.FieldByName(QStringLiteral("twJournaal")).SetAsString(journaal + Q.FieldByName(QStringLiteral("twJournaal")).AsString());
+        Q.FieldByName(QStringLiteral("twGestopt")).SetAsDate(NoDate());
+        Q.FieldByName(QStringLiteral("twTijdGestopt")).SetAsDate(NoDate());
+        Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(Start);
+        const int fails = FData->FailCount();
+        Q.Post();
+        Must(FData->FailCount() == fails, "allocation row");
+        Must(startstop::CopyToAllocation(
+                 Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"), QStringLiteral("twGestopt"),
+                     QStringLiteral("twTijdGestopt"), QStringLiteral("twGestart")}),
+             "rows of the allocation");
+        Must(FEditHist->InsertItem(client, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                   QStringLiteral("Start-zorg-bericht voor toewijzing '") + nr +
+                                       QStringLiteral("' is aangemaakt."),
+                                   product, journaal),
+             "history line");
+        transaction.Commit();
+        FData->FlushDeferredLog();
+    } catch (const std::exception& e) {
+        if (Q.InEditMode()) Q.Cancel();
+        FData->SysLog(1, QStringLiteral("<TFEditStartInd.SaveStart>: ") + QString::fromUtf8(e.what()));
+        FData->FlushDeferredLog();
+        TFData::ReFresh(Q);
+        FMess->Message(QStringLiteral("Het startbericht ") + BerichtId +
+                           QStringLiteral(" is aangemaakt, maar de start kon niet bij de indicatie vastgelegd worden."),
+                       1);
+    }
+}

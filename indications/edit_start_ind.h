@@ -1,0 +1,50 @@
+// TFEditStartInd: the start of care on one allocation, with its start message (305).
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QString>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Dataset;
+}
+
+// A single long-lived modal dialog ("Startbericht"). While open it works on the caller's
+// indication list Q (indhistory rows) and its current row.
+class TFEditStartInd : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFEditStartInd(QWidget* parent = nullptr);
+
+    // Confirms the start date of Q's current row, marks the allocation started, has the start
+    // message written (InFile: saved as a file the user picks; otherwise queued for sending)
+    // and, with a message, records it in the journal of every row of the allocation. True when
+    // the user accepted the dialog, whether or not a message was produced.
+    bool Edit(db::Dataset& Q, const QString& clName, bool InFile);
+
+    bool Correctie = false;
+
+    QLabel* LclName;
+    QDateEdit* EStartDate;
+    QDateEdit* EBeginDate;
+    QDateEdit* EEndDate;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+
+protected:
+    bool CanAccept() override;
+
+private:
+    bool CheckStatus(db::Dataset& Q);
+    QString StartJournaal(const QString& BerichtId, const db::Dataset& Q, const QDate& Start) const;
+    void SaveStart(db::Dataset& Q, const QString& BerichtId, const QDate& Start);
+
+    db::Dataset* row_ = nullptr;
+};
+
+extern TFEditStartInd* FEditStartInd;

@@ -1,0 +1,55 @@
+// TFEditStopInd: the stop of care on one allocation, for good or for a while, with its stop
+// message (307).
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Dataset;
+}
+
+// A single long-lived modal dialog. While open it works on the caller's indication list Q
+// (indhistory rows) and its current row.
+class TFEditStopInd : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFEditStopInd(QWidget* parent = nullptr);
+
+    // Asks the stop date and reason for Q's current row, stores the reason, has the stop message
+    // written (InFile: saved as a file; otherwise queued) and, with a message, records the stop
+    // in the status and the journal and offers to move the indication's end date to the stop
+    // date. UitzorgIndex (the service row's reason) is not used: the row's own twStopIndex is.
+    // True when the user accepted the dialog.
+    bool Edit(db::Dataset& Q, const QString& clName, int UitzorgIndex, bool InFile);
+
+    // Whether the reason at this pick-list position of the variant's list is the temporary stop.
+    static bool IsTijdelijk(bool Volwassen, int Index);
+
+    QLabel* LclName;
+    QDateEdit* EStopDate;
+    QComboBox* cbReden;
+    QDateEdit* EStartDate;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+
+protected:
+    bool CanAccept() override;
+
+private:
+    bool CheckStatus(db::Dataset& Q);
+    bool StoreReason(db::Dataset& Q, int Index);
+    void SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Stop, int Index);
+
+    db::Dataset* row_ = nullptr;
+    bool volwassen_ = true;
+};
+
+extern TFEditStopInd* FEditStopInd;

@@ -1,0 +1,224 @@
+// Tests of the start (305) and stop (307) messages on MariaDB and the loopback sshd: the written
+// messages against golden files, their document and outbox row, the completeness checks that
+// leave nothing behind, the file variant and the atomic message counter.
+#include "messaging/writer/tests/writer_fixture.h"
+
+#include "platform/ui/scripted_messages.h"
+#include "tests/support/test_files.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+using writertest::Normalised;
+
+// Allocation 100: adult, municipality "363", a product code. Allocation 101: youth, a budget
+// without product code, an earlier temporary stop, an allocation number with a slash and "ë".
+constexpr char kAllocations[] =
+    "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, Volwassen, ToewijzingNummer, ProdCat, ProdCode, "
+    "Budget, BeginDate, EndDate, twStatus, twTijdGestopt) values "
+    "(100, 1, 0, 3, 1, 'T-100', '02', '02A01', 0, '2025-01-06', '2025-12-31', 3, '2000-01-01'),"
+    "(101, 2, 6, 4, 0, 'J/Cliënt-77', '45', '', 1500, '2025-02-01', '2025-07-31', 9, '2025-03-01')";
+
+class StartStopWriterTest : public writertest::WriterDbTest {
+protected:
+    void SetUp() override {
+        WriterDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CustomerExec(kAllocations);
+    }
+
+    static QByteArray Golden(const QString& name) {
+        return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/writer/tests/data/" + name);
+    }
+    // Compares with the golden file; a mismatch leaves the actual text in the temporary folder.
+    static void ExpectGolden(const QByteArray& actual, const QString& name) {
+        const QByteArray normal = Normalised(actual);
+        const QByteArray golden = Golden(name);
+        if (normal != golden) {
+            const QString keep = QDir::tempPath() + "/writer-golden/" + name;
+            testsupport::WriteFile(keep, normal);
+            ADD_FAILURE() << name.toStdString() << " differs; actual in " << keep.toStdString();
+        }
+    }
+    int Outbox() const { return Count("vecozo_out"); }
+    int Docs() const { return Count("documenten"); }
+    QString OutboxValue(const char* column) const {
+        return CustomerValue(QString("select %1 from vecozo_out order by Ident desc limit 1").arg(QLatin1String(column)));
+    }
+    QString DocValue(const char* column) const {
+        return CustomerValue(QString("select %1 from documenten order by Ident desc limit 1").arg(QLatin1String(column)));
+    }
+};
+
+TEST_F(StartStopWriterTest, QueuedMessagesMatchTheGoldenFilesAndAreFiledAndQueued) {
+    struct Case {
+        const char* golden;
+        int ind;
+        bool stop, correctie;
+        QDate start, stopDate;
+        int reden;
+        const char* type;
+        const char* naam;
+        const char* file;  // the document's name
+        int detail;
+    } cases[] = {
+        {"wmo305.xml", 100, false, false, QDate(2025, 1, 13), {}, 0, "WMO305", "Startbericht_Müller, Jan_Toewijzing_T-100",
+         "Startbericht_42_100_Toewijzing_T-100.xml", 0},
+        {"wmo305_correctie.xml", 100, false, true, QDate(2025, 1, 13), {}, 0, "WMO305",
+         "Startbericht_Müller, Jan_Toewijzing_T-100", "Startbericht_42_100_Toewijzing_T-100.xml", 0},
+        {"jw305.xml", 101, false, false, QDate(2025, 2, 3), {}, 0, "JW305",
+         "Startbericht_Berg, van den, Anna_Toewijzing_J_Cliënt-77", "Startbericht_42_101_Toewijzing_J_Cliënt-77.xml", 7},
+        {"wmo307.xml", 100, true, false, QDate(2025, 1, 13), QDate(2025, 6, 30), 10, "WMO307",
+         "Stopbericht_Müller, Jan_Toewijzing_T-100", "Stopbericht_42_100_Toewijzing_T-100.xml", 0},
+        {"jw307_correctie.xml", 101, true, true, QDate(2025, 2, 3), QDate(2025, 4, 30), 8, "JW307",
+         "Stopbericht_Berg, van den, Anna_Toewijzing_J_Cliënt-77", "Stopbericht_42_101_Toewijzing_J_Cliënt-77.xml", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CustomerExec("delete from vecozo_out; delete from documenten; update syspar set MessId = 41;");
+        db::Query q;
+        ASSERT_NO_FATAL_FAILURE(OpenInd(q, c.ind));
+        messages->Expect(ui::MessageKind::Information,
+                         c.stop ? "Het Stopbericht is klaargezet voor verzending." : "Het Startbericht is klaargezet voor verzending.",
+                         ui::mrOk);
+        const QString id = c.stop ? Writer().GenereerWMOStop(q, c.correctie, c.start, c.stopDate, c.reden, false)
+                                  : Writer().GenereerWMOStart(q, c.correctie, c.start, false);
+        EXPECT_EQ(id, QString("42_%1").arg(c.ind));
+        EXPECT_EQ(messages->Pending(), 0);
+
+        // The outbox row holds the message text as it went in, non-ASCII text included.
+        ASSERT_EQ(Outbox(), 1);
+        const QString payload = OutboxValue("PayLoad");
+        ExpectGolden(payload.toUtf8(), c.golden);
+        EXPECT_EQ(OutboxValue("BerichtType"), c.type);
+        EXPECT_EQ(OutboxValue("Naam"), QString::fromUtf8(c.naam));
+        EXPECT_EQ(OutboxValue("concat(Client_Id, '|', Ind_Id, '|', Opdr_Id, '|', Status)"),
+                  QString("%1|%2|%3|0").arg(c.ind == 100 ? 1 : 2).arg(c.ind).arg(c.ind == 100 ? 3 : 4));
+
+        // The document: one row of the client, its file on the server byte for byte the message.
+        ASSERT_EQ(Docs(), 1);
+        EXPECT_EQ(DocValue("DocName"), QString::fromUtf8(c.file));
+        EXPECT_EQ(DocValue("concat(Client_Id, '|', MasterType, '|', MasterId, '|', Cat, '|', Source, '|', Detail)"),
+                  QString("%1|5|0|3|0|%2").arg(c.ind == 100 ? 1 : 2).arg(c.detail));
+        EXPECT_EQ(ServerFile(DocValue("Bestand")), payload.toUtf8());
+    }
+}
+
+TEST_F(StartStopWriterTest, AnIncompleteRecordLeavesNoFileNoDocumentAndNoOutboxRow) {
+    const QString nr = "ToewijzingNummer is niet gevuld! Het bericht wordt niet gegenereerd.";
+    const QString cat = "Productcategorie is niet gevuld! Het bericht wordt niet gegenereerd.";
+    const QString code = "Productcode is niet gevuld! Het bericht wordt niet gegenereerd.";
+    struct Case {
+        const char* what;
+        const char* change;
+        bool correctie;
+        QStringList errors;
+    } cases[] = {
+        {"no allocation number", "ToewijzingNummer = ''", false, {nr}},
+        {"no product category", "ProdCat = ''", false, {cat}},
+        {"no product code without budget", "ProdCode = ''", false, {code}},
+        {"a correction tells every missing value for both records", "ProdCat = '', ProdCode = ''", true,
+         {cat, code, cat, code}},
+    };
+    for (const bool stop : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (stop ? " (stop)" : " (start)"));
+            CustomerExec(QString("update indhistory set ToewijzingNummer = 'T-100', ProdCat = '02', ProdCode = '02A01' "
+                                 "where Ident = 100; update indhistory set %1 where Ident = 100")
+                             .arg(c.change));
+            db::Query q;
+            ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+            for (const QString& e : c.errors) messages->Expect(ui::MessageKind::Error, e, ui::mrOk);
+            const QString id = stop ? Writer().GenereerWMOStop(q, c.correctie, QDate(2025, 1, 13), QDate(2025, 6, 30), 0, false)
+                                    : Writer().GenereerWMOStart(q, c.correctie, QDate(2025, 1, 13), false);
+            EXPECT_TRUE(id.isEmpty());
+            EXPECT_EQ(messages->Pending(), 0);
+            EXPECT_EQ(Outbox(), 0);
+            EXPECT_EQ(Docs(), 0);
+            EXPECT_TRUE(SessionFiles().isEmpty()) << SessionFiles().join(", ").toStdString();
+            EXPECT_TRUE(ServerFiles().isEmpty());
+        }
+    }
+    // Each attempt drew its number, and none is handed out twice.
+    EXPECT_EQ(CustomerValue("select MessId from syspar"), QString::number(41 + 8));
+}
+
+TEST_F(StartStopWriterTest, NothingIsWrittenForAMissingClientOrAReasonOutsideTheList) {
+    CustomerExec("update indhistory set Client_Id = 999 where Ident = 100");
+    db::Query q;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+    messages->Expect(ui::MessageKind::Error, "Client niet gevonden, kan file niet genereren. ", ui::mrOk);
+    EXPECT_TRUE(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), false).isEmpty());
+    messages->Expect(ui::MessageKind::Error, "Client niet gevonden, kan file niet genereren. ", ui::mrOk);
+    EXPECT_TRUE(Writer().GenereerWMOStop(q, false, QDate(2025, 1, 13), QDate(2025, 6, 30), 0, false).isEmpty());
+
+    // A youth list has nine reasons: position 10 is no reason, not the first one.
+    db::Query jw;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(jw, 101));
+    messages->Expect(ui::MessageKind::Error, "De reden van stoppen is niet gevuld! Het bericht wordt niet gegenereerd.",
+                     ui::mrOk);
+    EXPECT_TRUE(Writer().GenereerWMOStop(jw, false, QDate(2025, 2, 3), QDate(2025, 4, 30), 10, false).isEmpty());
+
+    // Without sender or receiver a message would go to municipality "0000".
+    CustomerExec("update opdrachtgevers set GemCode = '' where Ident = 4; update syspar set AGBCode = ''");
+    FSettings->GetMessId();  // re-reads the settings row
+    db::Query noCode;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(noCode, 101));
+    messages->Expect(ui::MessageKind::Error,
+                     "De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd.", ui::mrOk);
+    messages->Expect(ui::MessageKind::Error,
+                     "De gemeentecode van de opdrachtgever is niet gevuld! Het bericht wordt niet gegenereerd.", ui::mrOk);
+    EXPECT_TRUE(Writer().GenereerWMOStart(noCode, false, QDate(2025, 2, 3), false).isEmpty());
+    EXPECT_EQ(Outbox(), 0);
+    EXPECT_EQ(Docs(), 0);
+}
+
+TEST_F(StartStopWriterTest, AFileChosenByTheUserIsFiledButNotQueued) {
+    db::Query q;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+    QString suggested;
+    const QString picked = PickedPath("mijn start");
+    Writer().ChooseSaveFile = [&](const QString& s) {
+        suggested = s;
+        return picked;
+    };
+    messages->Expect(ui::MessageKind::Information,
+                     "Het volgende Start-bestand is aangemaakt en opgeslagen: \"" + picked + ".xml\"", ui::mrOk);
+    EXPECT_EQ(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), true), "42_100");
+    EXPECT_EQ(suggested, "Startbericht_42_100_Toewijzing_T-100.xml");
+    EXPECT_TRUE(QFileInfo::exists(picked + ".xml"));
+    EXPECT_EQ(Outbox(), 0);
+    ASSERT_EQ(Docs(), 1);
+    EXPECT_EQ(DocValue("DocName"), "mijn start.xml");
+    ExpectGolden(testsupport::ReadAll(picked + ".xml"), "wmo305.xml");
+
+    // Cancelled: nothing filed, nothing said; the drawn number is gone.
+    Writer().ChooseSaveFile = [](const QString&) { return QString(); };
+    EXPECT_TRUE(Writer().GenereerWMOStop(q, false, QDate(2025, 1, 13), QDate(2025, 6, 30), 0, true).isEmpty());
+    EXPECT_EQ(Docs(), 1);
+    EXPECT_EQ(Outbox(), 0);
+    messages->Expect(ui::MessageKind::Information, "Het Startbericht is klaargezet voor verzending.", ui::mrOk);
+    EXPECT_EQ(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), false), "44_100");
+}
+
+TEST_F(StartStopWriterTest, AFailedUploadQueuesNothing) {
+    db::Query q;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+    // The account's folder is gone from the server: the document cannot be stored.
+    QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts").removeRecursively();
+    // No second try when asked.
+    messages->AnswerAll(ui::mrNo);
+    EXPECT_TRUE(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), false).isEmpty());
+    ASSERT_FALSE(messages->Shown().isEmpty());
+    EXPECT_TRUE(messages->Shown().last().text.startsWith("Het opslaan van document")) << messages->Shown().last().text.toStdString();
+    EXPECT_EQ(Outbox(), 0);
+    EXPECT_EQ(Docs(), 0);
+    EXPECT_TRUE(SessionFiles().isEmpty());
+}
+
+}  // namespace
