@@ -79,6 +79,11 @@ bool Begin(TFWMOBericht_GenBericht& W, const db::Query& QVerzoek, Start& s) {
         return false;
     }
     bool ok = true;
+    // Without a sender the municipality cannot answer.
+    if (TFWMOBericht_GenBericht::AGBCode().isEmpty()) {
+        Message(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
+        ok = false;
+    }
     if (s.gemCode.isEmpty()) {
         Message(QStringLiteral("De gemeentecode van de opdrachtgever is niet ingevuld!"), 1);
         ok = false;

@@ -92,6 +92,8 @@ TEST_F(VerzoekBerichtTest, MissingPartsWriteNothingAndDrawNoNumber) {
         {"unknown client", 9, 3, {"Cliënt of opdrachtgever niet gevonden, kan file niet genereren."}},
         {"no municipality code and no BSN", 2, 5,
          {"De gemeentecode van de opdrachtgever is niet ingevuld!", "Het BSN nummer van de client is niet ingevuld!"}},
+        {"no AGB code of the provider", 1, 3,
+         {"De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +103,10 @@ TEST_F(VerzoekBerichtTest, MissingPartsWriteNothingAndDrawNoNumber) {
                              " (13, 2, '2031-01-01', '07', '07A02', '1_1');")
                          .arg(c.client)
                          .arg(c.opdr));
+        if (c.texts.first().startsWith("De AGB-code")) {
+            CustomerExec("update syspar set AGBCode = ''");
+            FSettings->FirstInit(Host());
+        }
         messages->Clear();
         for (const QString& t : c.texts) messages->Expect(ui::MessageKind::Error, t, ui::mrOk);
         Open(13);
