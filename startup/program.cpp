@@ -80,6 +80,8 @@
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "indications/requests/edit_vot_vow.h"
+#include "indications/requests/wmo_vot_vow.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -324,6 +326,10 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelectClient", 49, [](const TFInstallSettings&) { FSelectClient = new TFSelectClient; },
          &Free<TFSelectClient, FSelectClient>},
         {"TFSelDienst", 49, [](const TFInstallSettings&) { FSelDienst = new TFSelDienst; }, &Free<TFSelDienst, FSelDienst>},
+        {"TFEditVOT_VOW", 49, [](const TFInstallSettings&) { FEditVOT_VOW = new TFEditVOT_VOW; },
+         &Free<TFEditVOT_VOW, FEditVOT_VOW>},
+        {"TFWMO_VOT_VOW", 49, [](const TFInstallSettings&) { FWMO_VOT_VOW = new TFWMO_VOT_VOW; },
+         &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>},
     };
     return list;
 }
