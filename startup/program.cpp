@@ -52,6 +52,8 @@
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/library/form_gen.h"
+#include "documents/library/select_form.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
@@ -291,6 +293,8 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFClientNetwerk, FClientNetwerk>},
         {"TFAlerts", 49, [](const TFInstallSettings&) { FAlerts = new TFAlerts; }, &Free<TFAlerts, FAlerts>},
         {"TFShowHist", 49, [](const TFInstallSettings&) { FShowHist = new TFShowHist; }, &Free<TFShowHist, FShowHist>},
+        {"TFSelectForm", 49, [](const TFInstallSettings&) { FSelectForm = new TFSelectForm; }, &Free<TFSelectForm, FSelectForm>},
+        {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
     };
     return list;
 }

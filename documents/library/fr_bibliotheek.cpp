@@ -1006,8 +1006,10 @@ bool TFrBibliotheek::DropDocsOnCat(int CatRow) {
                                   {{QStringLiteral("Cat"), target}, {QStringLiteral("Id"), id}});
     GridDocs->clearSelection();
     const int recNo = QCat->RecNo();
-    LoadDocs();
+    const bool running = Running;
+    Running = false;
     QCat->SetRecNo(recNo);
+    Running = running;
     LoadDocs();
     return done;
 }
