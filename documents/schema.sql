@@ -225,3 +225,23 @@ CREATE TABLE IF NOT EXISTS bib_cat (
 -- look-ups: whether a library document is under revision.
 ALTER TABLE bib
   ADD COLUMN IF NOT EXISTS Revisie  TINYINT NOT NULL DEFAULT 0;
+
+-- The markers of fill-in forms: data of the installation, read by the form generator and the
+-- marker editor. Table and Field name the look-up; the program checks both against the
+-- catalogue before use. Sub-markers (TagCat 2) name their list marker in Master_Id.
+CREATE TABLE IF NOT EXISTS formtags (
+  Ident      INT NOT NULL AUTO_INCREMENT,
+  Tag        VARCHAR(100) NOT NULL DEFAULT '',
+  TagCat     INT NOT NULL DEFAULT 0,
+  Functie    INT NOT NULL DEFAULT 0,
+  TagType    INT NOT NULL DEFAULT 1,
+  `Table`    VARCHAR(100) NOT NULL DEFAULT '',
+  Field      VARCHAR(1000) NOT NULL DEFAULT '',
+  FormatStr  VARCHAR(100) NOT NULL DEFAULT '',
+  Master_Id  INT NOT NULL DEFAULT 0,
+  Oms        VARCHAR(255) NOT NULL DEFAULT '',
+  Sort       INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_formtags_cat (TagCat, Sort),
+  KEY ix_formtags_master (Master_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -28,3 +28,15 @@ CREATE TABLE IF NOT EXISTS fact_log (
   KEY ix_fact_log_fact (Fact_Id),
   KEY ix_fact_log_log (Log_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Read by the invoice markers of fill-in forms: the commissioner, the invoice kind, the VAT
+-- rate, the trajectory invoiced and the order of the lines.
+ALTER TABLE factuur
+  ADD COLUMN IF NOT EXISTS Client_Id  INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Opdr_Id    INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS FactType   INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS `BTW%`     DECIMAL(10,4) NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Traject_Id INT NOT NULL DEFAULT 0;
+
+ALTER TABLE factreg
+  ADD COLUMN IF NOT EXISTS vlgNr INT NOT NULL DEFAULT 0;

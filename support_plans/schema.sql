@@ -122,3 +122,14 @@ CREATE TABLE IF NOT EXISTS leefgebieden (
 ALTER TABLE doel ADD COLUMN IF NOT EXISTS StartDate DATE NOT NULL DEFAULT '2000-01-01',
   ADD COLUMN IF NOT EXISTS VervalDate DATE NOT NULL DEFAULT '2000-01-01',
   ADD COLUMN IF NOT EXISTS DoelStatus INT NOT NULL DEFAULT 0;
+
+-- The support-need items a personal plan picks from (persoonlijkplan_ob.Detail_Id): Num 1 the
+-- first list, 2 the second, each ordered by Niveau and Nr. Read by the list markers of fill-in forms.
+CREATE TABLE IF NOT EXISTS enum_ob (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Num      INT NOT NULL DEFAULT 1,
+  Niveau   INT NOT NULL DEFAULT 0,
+  Nr       INT NOT NULL DEFAULT 0,
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -283,3 +283,25 @@ ALTER TABLE werkgevers
   ADD COLUMN IF NOT EXISTS Functie2 VARCHAR(100) NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS cp2Tel VARCHAR(30) NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS Medw_Id INT NOT NULL DEFAULT 0;
+
+-- Results and activities of one general trajectory: Source_Id names an alg_resultaat or
+-- alg_activiteit row, 0 a free item. Read by the list markers of fill-in forms.
+CREATE TABLE IF NOT EXISTS alg_res (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Client_Id   INT NOT NULL DEFAULT 0,
+  Traject_Id  INT NOT NULL DEFAULT 0,
+  Source_Id   INT NOT NULL DEFAULT 0,
+  Item        TEXT NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_alg_res_traject (Traject_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS alg_act (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Client_Id   INT NOT NULL DEFAULT 0,
+  Traject_Id  INT NOT NULL DEFAULT 0,
+  Source_Id   INT NOT NULL DEFAULT 0,
+  Item        TEXT NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_alg_act_traject (Traject_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -396,3 +396,23 @@ ALTER TABLE uwvjobtraject
   ADD COLUMN IF NOT EXISTS KTORes_Id          INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS KTOOms             VARCHAR(255) NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS KTODatum           DATE NOT NULL DEFAULT '2000-01-01';
+
+-- The UWV result and activity definitions per trajectory kind (Traject); uwv_res and uwv_act
+-- link them to a trajectory through Source_Id. Read by the list markers of fill-in forms.
+CREATE TABLE IF NOT EXISTS uwv_resultaat (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Traject  INT NOT NULL DEFAULT 0,
+  Nr       INT NOT NULL DEFAULT 0,
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_uwv_resultaat_traject (Traject)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS uwv_activiteit (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Traject  INT NOT NULL DEFAULT 0,
+  Nr       INT NOT NULL DEFAULT 0,
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_uwv_activiteit_traject (Traject)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -100,8 +100,9 @@ public:
     const TTagDef* FindTagById(int Ident) const;
 
     // The value of a plain marker: the look-up of its category and function, formatted by its
-    // type; an image marker (type 8) gives its picture. Does not count: the caller decides,
-    // as the replacement in the document may still fail.
+    // type; an image marker (type 8) gives its picture. None when the look-up found nothing:
+    // that is not counted here (the caller counts when it writes the empty value); a value
+    // that formats to the empty value is counted.
     TTagValue TagValue(const TTagDef& Tag);
     // The value of a sub-marker for one list row (key from the row's column named by Table).
     // Counts an empty result.
