@@ -693,7 +693,8 @@ QString TFrBibliotheek::SafeExportName(const QString& DocName) {
     name = name.section(u'/', -1);
     QString out;
     for (const QChar c : name) {
-        if (c.unicode() < 32 || c.unicode() == 127 || QStringView(u":*<>|?\"").contains(c))
+        if (c.unicode() < 32 || c.unicode() == 127) continue;
+        if (QStringView(u":*<>|?\"").contains(c))
             out += u'_';
         else
             out += c;

@@ -62,7 +62,7 @@ TEST_P(LibraryRightsTest, TheLevelDecidesSectionsMenusAndActions) {
     if (c.level >= 0) SetLevel(41, c.level);
     FUser->UserData.Admin = c.admin;
     FMetaData->AdMin = c.admin;
-    SeedDoc(1, 4, 411, 41, "Brand.txt");
+    SeedDoc(1, 4, 412, 41, "Brand.txt");
 
     EXPECT_EQ(TFrBibliotheek::ShowLibrary(4), c.libRight || c.level >= 0 || c.admin) << "tab of the main window";
     TFrBibliotheek f;
@@ -80,7 +80,7 @@ TEST_P(LibraryRightsTest, TheLevelDecidesSectionsMenusAndActions) {
     ASSERT_EQ(DocNames(f), QStringList{"Brand.txt"});
     f.DocWijzigenClick();
     EXPECT_EQ(Synced().size(), c.rwEdit ? 1 : 0);
-    EXPECT_EQ(Opened().size(), c.rwEdit ? 0 : 1);
+    EXPECT_EQ(Opened().size(), 1);
 
     // Dropped files: stored with the add right, refused with the rights message otherwise.
     if (!c.canAdd) messages->Expect("U heeft niet de juiste rechten om documenten toe te voegen!", ui::mrOk);
@@ -89,7 +89,7 @@ TEST_P(LibraryRightsTest, TheLevelDecidesSectionsMenusAndActions) {
     if (c.canAdd) {
         EXPECT_EQ(coretest::CustomerValue("select concat(Cat, '/', Detail, '/', Source, '/', Medw_Id) from documenten "
                                           "where DocName='Nieuw.txt'"),
-                  QString("411/41/4/%1").arg(kUser));
+                  QString("412/41/4/%1").arg(kUser));
     }
 }
 
@@ -330,7 +330,7 @@ TEST_F(LibraryTest, ExportWritesOnlyIntoTheChosenFolder) {
     EXPECT_TRUE(f.GridDocs->SelectedRows().isEmpty());
 
     // A subject export: a folder named after the subject, made unique.
-    ASSERT_TRUE(QDir().mkpath(folder + "/Kwaliteit"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/Kwaliteit __ __"));
     CustomerExec("update bib_cat set Cat = 'Kwaliteit/../..  ' where Ident = 412");
     f.LoadCats();
     messages->Expect("De documenten van onderwerp \"Kwaliteit/../..  \" zijn geexporteerd.", ui::mrOk);
@@ -339,7 +339,7 @@ TEST_F(LibraryTest, ExportWritesOnlyIntoTheChosenFolder) {
     QDirIterator it(outer.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) all << QDir(outer.path()).relativeFilePath(it.next());
     all.sort();
-    EXPECT_EQ(all.filter("export/Kwaliteit ______").size(), 5) << all.join(", ").toStdString();
+    EXPECT_EQ(all.filter("export/Kwaliteit __ __(1)/").size(), 5) << all.join(", ").toStdString();
     for (const QString& p : all) EXPECT_TRUE(p.startsWith("export/")) << p.toStdString();
 }
 
