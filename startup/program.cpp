@@ -58,6 +58,7 @@
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
 #include "documents/export_email.h"
+#include "documents/forms/form_tags.h"
 #include "documents/office/excel_procs.h"
 #include "documents/records/edit_sync.h"
 #include "documents/records/recycle_bin.h"
@@ -275,6 +276,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},
         {"TFSignatureRep", 49, [](const TFInstallSettings&) { FSignatureRep = new TFSignatureRep; },
          &Free<TFSignatureRep, FSignatureRep>},
+        {"TFFormTags", 49, [](const TFInstallSettings&) { FFormTags = new TFFormTags; }, &Free<TFFormTags, FFormTags>},
         {"TFObj_PPT", 49, [](const TFInstallSettings&) { FObj_PPT = new TFObj_PPT; }, &Free<TFObj_PPT, FObj_PPT>},
         {"TFSelectWerkgever", 49, [](const TFInstallSettings&) { FSelectWerkgever = new TFSelectWerkgever; },
          &Free<TFSelectWerkgever, FSelectWerkgever>},

@@ -62,7 +62,7 @@ const QSet<QString>& AllowedWords() {
         "integer", "binary", "interval", "year", "month", "day", "week", "hour", "minute", "second", "quarter",
         "year_month", "day_hour", "day_minute", "day_second", "hour_minute", "hour_second", "minute_second",
         "microsecond", "using", "utf8", "utf8mb4", "latin1", "double", "float", "separator", "distinct",
-        "leading", "trailing", "both", "from", "for", "char_length"};
+        "leading", "trailing", "both"};
     return words;
 }
 
@@ -253,17 +253,19 @@ struct TFFormTagValues::Impl {
         auto it = catalogue.find(key);
         if (it != catalogue.end()) return *it;
         TableInfo info;
+        // The catalogue's own spelling is used in the statement; an exact match is preferred.
         if (FData->SetSQL(*QCatalogue,
                           QStringLiteral("Select table_name as tn, column_name as cn from information_schema.columns "
-                                         "where table_schema = database() and table_name = :T order by ordinal_position"),
+                                         "where table_schema = database() and lower(table_name) = lower(:T) "
+                                         "order by table_name = :T desc, table_name, ordinal_position"),
                           {{QStringLiteral("T"), name}})) {
             info.exists = true;
-            for (QCatalogue->First(); !QCatalogue->Eof(); QCatalogue->Next()) {
-                info.name = QCatalogue->FieldByName(QStringLiteral("tn")).AsString();
+            QCatalogue->First();
+            info.name = QCatalogue->FieldByName(QStringLiteral("tn")).AsString();
+            for (; !QCatalogue->Eof(); QCatalogue->Next()) {
+                if (QCatalogue->FieldByName(QStringLiteral("tn")).AsString() != info.name) break;
                 info.columns << QCatalogue->FieldByName(QStringLiteral("cn")).AsString().toLower();
             }
-            // Two tables differing only in case: only an exact match is taken.
-            if (info.name.compare(name, Qt::CaseInsensitive) != 0) info = TableInfo{};
         }
         QCatalogue->Close();
         return *catalogue.insert(key, info);

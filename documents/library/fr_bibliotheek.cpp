@@ -14,6 +14,7 @@
 #include "core/user.h"
 #include "core/wait_message.h"
 #include "documents/bib_rechten.h"
+#include "documents/forms/form_tags.h"
 #include "documents/library/bib_rep.h"
 #include "documents/library/form_gen.h"
 #include "documents/mail/email.h"
@@ -58,6 +59,16 @@ void LogError(const char* where, const std::exception& e) {
 TFCvsComProc& ComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
+}
+
+// The marker list editor of a form template (a test may put its own in its place).
+void OpenMarkers(int DocId) {
+    if (TFrBibliotheek::EditMarkers) {
+        TFrBibliotheek::EditMarkers(DocId);
+        return;
+    }
+    if (!FFormTags) FFormTags = new TFFormTags;
+    FFormTags->Select(DocId);
 }
 
 TFEditDoc& EditDoc() {
@@ -496,9 +507,8 @@ void TFrBibliotheek::SetMenus() {
 
 void TFrBibliotheek::UpdateDocMenu() {
     const bool hasDocs = QDocs->Active() && !QDocs->IsEmpty();
-    const bool markers = bool(EditMarkers);
     ActNewForm->setVisible(BibId == 3);
-    ActEditForm->setVisible(BibId == 3 && markers && hasDocs &&
+    ActEditForm->setVisible(BibId == 3 && hasDocs &&
                             TFCvsComProc::IsWordDoc(QDocs->FieldByName(QStringLiteral("DocName")).AsString()));
     ActFillin->setVisible(FormType != 0 && BibId != 3 && BibId != 4);
     ActFormSep->setVisible(ActNewForm->isVisible() || ActEditForm->isVisible() || ActFillin->isVisible());
@@ -837,7 +847,7 @@ void TFrBibliotheek::NewFormClick() {
                                    true, Revisie);
         ReleaseBibCat();
         if (id > 0) {
-            if (EditMarkers) EditMarkers(id);
+            OpenMarkers(id);
             LoadDocs();
             SelectDoc(id);
         }
@@ -849,8 +859,8 @@ void TFrBibliotheek::NewFormClick() {
 }
 
 void TFrBibliotheek::EditFormClick() {
-    if (!QDocs->Active() || QDocs->IsEmpty() || !EditMarkers) return;
-    EditMarkers(QDocs->FieldByName(kIdent).AsInteger());
+    if (!QDocs->Active() || QDocs->IsEmpty()) return;
+    OpenMarkers(QDocs->FieldByName(kIdent).AsInteger());
 }
 
 void TFrBibliotheek::FillinClick() {

@@ -100,7 +100,7 @@ public:
 
     // The folder dialog (starting in the home folder); tests set their own.
     std::function<QString(QWidget* parent, const QString& Caption)> ChooseFolder;
-    // Opens the marker list editor of a form; empty hides the marker items.
+    // Opens the marker list editor of a form in place of the marker editor (tests).
     static inline std::function<void(int DocId)> EditMarkers;
 
     // --- state ---

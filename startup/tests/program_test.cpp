@@ -65,7 +65,7 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFEditDoc", "TFClientPortaal", "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditClient", "TFObj_WMO", "TFVecozoAPI", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed",
-                            "TFSelWeekPeriod", "TFSignatureRep", "TFObj_PPT", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard", "TFSelectOpdrachtgever", "TFEditWMOInd", "TFEditPersRel", "TFEditProfRel", "TFClientNetwerk", "TFAlerts", "TFShowHist",
+                            "TFSelWeekPeriod", "TFSignatureRep", "TFFormTags", "TFObj_PPT", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard", "TFSelectOpdrachtgever", "TFEditWMOInd", "TFEditPersRel", "TFEditProfRel", "TFClientNetwerk", "TFAlerts", "TFShowHist",
                             "TFSelectForm", "TFFormGen"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {

@@ -201,6 +201,44 @@ TEST_F(LibraryTest, ThePersonalLibrarySortsByDateAndShowsOnlyItsOwner) {
     EXPECT_TRUE(f.ActFillin->isVisible());
 }
 
+// --- forms --------------------------------------------------------------------------------------
+
+TEST_F(LibraryTest, ANewMarkerFormIsStoredAsAFormAndOpenedInTheMarkerEditor) {
+    SetLevel(31, 2);
+    SeedDoc(1, 4, 311, 31, "Oud.pdf");
+    QList<int> edited;
+    TFrBibliotheek::EditMarkers = [&](int id) { edited << id; };
+    TFrBibliotheek f;
+    f.Init(3, 4, 0, false, 1);
+    f.Start(0, QString());
+    EXPECT_TRUE(f.ActNewForm->isVisible());
+    EXPECT_FALSE(f.ActFillin->isVisible()) << "no fill-in inside the forms library";
+    // "Formulier met markers wijzigen" only for a Word document.
+    emit f.PopupDocs->aboutToShow();
+    EXPECT_FALSE(f.ActEditForm->isVisible());
+    ui::ModalDriver driver;
+    driver.Expect("TFEditDoc", [](ui::Form& form) {
+        auto& e = static_cast<TFEditDoc&>(form);
+        EXPECT_FALSE(e.pForm->isHidden()) << "the form editor offers the form type";
+        ui::drive::Click(e.BOK);
+    });
+    f.NewFormClick();
+    TFrBibliotheek::EditMarkers = nullptr;
+    ASSERT_EQ(edited.size(), 1);
+    const int id = edited.first();
+    EXPECT_TRUE(coretest::CustomerValue(QString("select DocName from documenten where Ident=%1").arg(id))
+                    .startsWith("Nieuw_formulier_"));
+    EXPECT_EQ(coretest::CustomerValue(QString("select concat(Source, '/', Cat, '/', Detail) from documenten where "
+                                              "Ident=%1")
+                                          .arg(id)),
+              "4/311/31");
+    EXPECT_EQ(f.QDocs->FieldByName("Ident").AsInteger(), id) << "the new form is current";
+    emit f.PopupDocs->aboutToShow();
+    EXPECT_TRUE(f.ActEditForm->isVisible());
+    EXPECT_TRUE(QDir(TFCvsComProc::DocWorkFolder()).entryList({"Nieuw_formulier_*"}, QDir::Files).isEmpty())
+        << "the local file is gone";
+}
+
 // --- deleting ------------------------------------------------------------------------------------
 
 TEST_F(LibraryTest, DeletingASubjectKeepsItWhileAnotherOwnerStillUsesIt) {
