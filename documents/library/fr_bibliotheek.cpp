@@ -825,6 +825,7 @@ void TFrBibliotheek::SortClick(bool ByDate) {
 
 void TFrBibliotheek::NewFormClick() {
     if (BibId != 3 || !QCat->Active() || QCat->RecordCount() <= 1 || !CanAdd() || !FData) return;
+    QDir().mkpath(TFCvsComProc::DocWorkFolder());
     const QString file = QDir(TFCvsComProc::DocWorkFolder())
                              .filePath(QStringLiteral("Nieuw_formulier_") + TFCvsComProc::GetTimeStamp() +
                                        QStringLiteral(".docx"));

@@ -224,7 +224,7 @@ TEST_F(LibraryTest, ANewMarkerFormIsStoredAsAFormAndOpenedInTheMarkerEditor) {
     });
     f.NewFormClick();
     TFrBibliotheek::EditMarkers = nullptr;
-    ASSERT_EQ(edited.size(), 1);
+    ASSERT_EQ(edited.size(), 1) << LogRows().join("\n").toStdString();
     const int id = edited.first();
     EXPECT_TRUE(coretest::CustomerValue(QString("select DocName from documenten where Ident=%1").arg(id))
                     .startsWith("Nieuw_formulier_"));
