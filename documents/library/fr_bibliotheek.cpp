@@ -3,6 +3,7 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/edit_common.h"
 #include "core/edit_text.h"
 #include "core/enum.h"
 #include "core/fr_search.h"
@@ -902,12 +903,12 @@ void TFrBibliotheek::CatToevoegenClick() {
     q.SetUpdateTable(QStringLiteral("bib_cat"));
     q.SetKeyFields(kIdent);
     try {
-        if (!FData->SetSQL(q, QStringLiteral("Select * from bib_cat where Ident = 0"))) return;
-        if (FEditText->Insert(q, QStringLiteral("Cat"), QStringLiteral("Onderwerp"))) {
-            q.Edit();
-            q.FieldByName(QStringLiteral("Sectie_Id")).SetAsInteger(CurrentSectie());
-            q.Post();
-        }
+        FData->SetSQL(q, QStringLiteral("Select * from bib_cat where Ident = 0"));
+        if (!q.Active()) return;
+        const int sectie = CurrentSectie();
+        editdlg::InsertRow(
+            q, [sectie](db::Dataset& row) { row.FieldByName(QStringLiteral("Sectie_Id")).SetAsInteger(sectie); },
+            [&] { return FEditText->Edit(q, QStringLiteral("Cat"), QStringLiteral("Onderwerp")); });
     } catch (const std::exception& e) {
         LogError("CatToevoegenClick", e);
     }

@@ -1,5 +1,6 @@
 // Tests of the library frame on MariaDB and the loopback sshd: the rights matrix, subjects and
 // documents, the recycle bin, exports with hostile names, dragging, and the overview report.
+#include "core/edit_text.h"
 #include "core/mess.h"
 #include "core/rights.h"
 #include "documents/library/bib_rep.h"
@@ -164,6 +165,37 @@ TEST_F(LibraryTest, SubjectsDocumentsAndTheAllSubjectsRow) {
     f.QDocs->Locate("Ident", 1);
     f.Stop();
     EXPECT_FALSE(f.QDocs->Active());
+}
+
+TEST_F(LibraryTest, SubjectsAreAddedAndRenamedInTheCurrentSection) {
+    SetLevel(42, 3);
+    TFrBibliotheek f;
+    f.Init(4, 4, 0, false, 1);
+    f.Start(0, QString());
+    ASSERT_EQ(TabTexts(f), QStringList{"Werkinstructies"});
+    ui::ModalDriver driver;
+    driver.Expect("TFEditText", [](ui::Form& form) {
+        ui::drive::Type(static_cast<TFEditText&>(form).EText, "Archief");
+        ui::drive::Click(static_cast<TFEditText&>(form).BOK);
+    });
+    f.CatToevoegenClick();
+    EXPECT_EQ(coretest::Count("bib_cat", "Cat='Archief' and Sectie_Id=42"), 1) << LogRows().join("\n").toStdString();
+    EXPECT_EQ(f.GridCat->Value(0, "Cat").toString(), "Archief");
+    // A cancelled subject leaves no row.
+    driver.Expect("TFEditText", [](ui::Form& form) {
+        ui::drive::Type(static_cast<TFEditText&>(form).EText, "Weg");
+        ui::drive::Click(static_cast<TFEditText&>(form).BNOK);
+    });
+    f.CatToevoegenClick();
+    EXPECT_EQ(coretest::Count("bib_cat", "Sectie_Id=42"), 2);
+    f.QCat->Locate("Cat", "Archief");
+    driver.Expect("TFEditText", [](ui::Form& form) {
+        ui::drive::Type(static_cast<TFEditText&>(form).EText, "Archief 2024");
+        ui::drive::Click(static_cast<TFEditText&>(form).BOK);
+    });
+    f.CatWijzigenClick();
+    EXPECT_EQ(coretest::Count("bib_cat", "Cat='Archief 2024' and Sectie_Id=42"), 1);
+    EXPECT_EQ(f.QCat->FieldByName("Cat").AsString(), "Archief 2024");
 }
 
 TEST_F(LibraryTest, ALibraryWithoutSectionsOrSubjectsRefusesWithItsMessages) {
