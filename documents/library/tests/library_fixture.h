@@ -3,9 +3,12 @@
 #pragma once
 
 #include "core/com_proc.h"
+#include "core/edit_text.h"
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
+#include "documents/mail/email.h"
 #include "documents/records/edit_doc.h"
+#include "documents/records/recycle_bin.h"
 #include "platform/sys/documents.h"
 #include "tests/support/test_files.h"
 
@@ -81,6 +84,12 @@ protected:
         TFCvsComProc::SyncFiles = nullptr;
         delete FEditDoc;
         FEditDoc = nullptr;
+        delete FPrullenbak;
+        FPrullenbak = nullptr;
+        delete FEditText;
+        FEditText = nullptr;
+        delete FEmail;
+        FEmail = nullptr;
         delete FCvsComProc;
         FCvsComProc = nullptr;
         TFCvsComProc::CopyRetryPauseMs = 3000;

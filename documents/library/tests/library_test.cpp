@@ -6,6 +6,8 @@
 #include "documents/library/bib_rep.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "documents/library/tests/library_fixture.h"
+#include "documents/mail/email.h"
+#include "documents/records/recycle_bin.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/db_grid.h"
@@ -13,6 +15,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -324,6 +327,44 @@ TEST_F(LibraryTest, DeletedDocumentsGoToTheRecycleBin) {
     EXPECT_EQ(coretest::Count("documenten", "Deleted=1"), 2);
     EXPECT_TRUE(QFile::exists(ServerPath("Bib_0_Doc_0_0_1.bin")));
     EXPECT_TRUE(DocNames(f).isEmpty());
+
+    // The recycle bin lists this list's deleted documents.
+    SeedDoc(3, 4, 421, 42, "andere-sectie.txt", 0, 0, 1);
+    ui::ModalDriver driver;
+    QStringList binned;
+    driver.Expect("TFPrullenbak", [&](ui::Form& form) {
+        auto& bin = static_cast<TFPrullenbak&>(form);
+        for (int r = 0; r < bin.QDoc->RecordCount(); ++r) binned << bin.DBGrid1->Value(r, "DocName").toString();
+        bin.close();
+    });
+    f.PrullenbakClick();
+    binned.sort();
+    EXPECT_EQ(binned, (QStringList{"een.txt", "twee.txt"}));
+}
+
+TEST_F(LibraryTest, MailingDownloadsTheDocumentsIntoTheComposeWindow) {
+    SetLevel(41, 1);
+    SeedDoc(1, 4, 412, 41, "Protocol.txt");
+    CustomerExec("update syspar set EMailAdres='kms@orvat.test', EMailHost='localhost', EMailPort=25, "
+                 "EMailUser='kms', EMailPW='geheim'");
+    TFrBibliotheek f;
+    f.Init(4, 4, 0, false, 1);
+    f.Start(0, QString());
+    ui::ModalDriver driver;
+    QStringList attached;
+    driver.Expect("FMailCompose", [&](ui::Form& form) {
+        auto* list = form.findChild<QListWidget*>("LBAttachments");
+        for (int i = 0; list && i < list->count(); ++i) attached << QFileInfo(list->item(i)->text()).fileName();
+        form.SetModalResult(ui::mrCancel);
+    });
+    f.MailClick();
+    EXPECT_EQ(attached, QStringList{"Protocol.txt"});
+
+    // A document whose file is gone: nothing to send.
+    QFile::remove(ServerPath("Bib_0_Doc_0_0_1.bin"));
+    messages->Expect("Het bestand is niet gevonden op de server!", ui::mrOk);
+    messages->Expect("Geen documenten gevonden.", ui::mrOk);
+    f.MailClick();
 }
 
 // --- dragging ------------------------------------------------------------------------------------
