@@ -328,6 +328,8 @@ int TFFormGen::FillinSaveForm(TTagInfo TagInfo_, int MasterId, int MasterType, i
     } catch (const std::exception& e) {
         LogError("FillinSaveForm", e);
         WordProcs()->CloseDoc(false);
+        // Nothing half-filled is stored.
+        if (id == 0 && FMess) FMess->Message(kFillFailed.arg(DocDocName), 1);
         id = 0;
     }
     if (!FormName.isEmpty()) QFile::remove(FormName);
@@ -355,6 +357,8 @@ bool TFFormGen::FillinForm(TTagInfo TagInfo_) {
     } catch (const std::exception& e) {
         LogError("FillinForm", e);
         WordProcs()->CloseDoc(false);
+        if (FMess) FMess->Message(kFillFailed.arg(DocDocName), 1);
+        if (!FormName.isEmpty()) QFile::remove(FormName);
     }
     return false;
 }

@@ -46,6 +46,8 @@ public:
     static inline const QString kBinaryDoc = QStringLiteral(
         "Dit formulier is een Word 97-2003 document (.doc) en kan niet ingevuld worden. Sla het sjabloon op als "
         ".docx en voeg het opnieuw toe aan de bibliotheek.");
+    static inline const QString kFillFailed =
+        QStringLiteral("Het formulier \"%1\" kon niet ingevuld worden. Er is niets opgeslagen.");
     static QString NotFilledText(int NoTags);
 
 private:

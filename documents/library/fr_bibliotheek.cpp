@@ -974,7 +974,15 @@ void TFrBibliotheek::CatVerwijderenClick() {
         if (FProgress) FProgress->Stop();
     }
     q.Close();
-    // Rows that are still there (other owners, or files that could not be removed) keep the subject.
+    // A document of this list whose file could not be removed keeps its row (the document service
+    // said so) and with it the subject.
+    const bool ownLeft = FData->SetSQL(q, sql, params);
+    q.Close();
+    if (ownLeft) {
+        LoadCats();
+        return;
+    }
+    // Documents of other owners keep the subject.
     if (FData->SetSQL(q, QStringLiteral("Select count(*) as n from documenten where Source = :Source and Cat = :Cat"),
                       {{QStringLiteral("Source"), Source}, {QStringLiteral("Cat"), cat}}) &&
         q.FieldByName(QStringLiteral("n")).AsInteger() > 0) {

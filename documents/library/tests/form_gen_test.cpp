@@ -213,6 +213,14 @@ TEST_F(FormGenTest, ABinaryDocTemplateIsRefusedAndNothingIsStored) {
     EXPECT_FALSE(gen.FillinForm(Context(14)));
     EXPECT_TRUE(Opened().isEmpty());
 
+    // A .docx that is no document: told, nothing stored.
+    const int broken = SeedTemplate(402, 5, "Kapot.docx");
+    gen.PickTemplate = [broken](int) { return broken; };
+    messages->Expect(ui::MessageKind::Error, TFFormGen::kFillFailed.arg("Kapot.docx"), ui::mrOk);
+    EXPECT_EQ(gen.FillinSaveForm(Context(5), 0, 0, 0, 0, 0, 1, "Cl", false), 0);
+    EXPECT_EQ(coretest::Count("documenten"), 3);
+    EXPECT_TRUE(Synced().isEmpty());
+
     // A cancelled picker does nothing.
     gen.PickTemplate = [](int) { return 0; };
     EXPECT_EQ(gen.FillinSaveForm(Context(5), 0, 0, 0, 0, 0, 1, "Cl", false), 0);

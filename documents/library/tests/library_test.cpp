@@ -9,6 +9,7 @@
 #include "documents/mail/email.h"
 #include "documents/records/recycle_bin.h"
 #include "platform/db/query.h"
+#include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
@@ -313,6 +314,25 @@ TEST_F(LibraryTest, DeletingASubjectKeepsItWhileAnotherOwnerStillUsesIt) {
     EXPECT_EQ(coretest::Count("bib_cat", "Ident=511"), 0);
 }
 
+TEST_F(LibraryTest, ASubjectStaysWhileAFileOfItsOwnCannotBeRemoved) {
+    SetLevel(41, 3);
+    SeedDoc(1, 4, 412, 41, "blijft.txt");
+    // Without the file-store right the server file stays, and so do its row and the subject.
+    FData->SetSQL(*FUser->QRolRecht, "select 3 as Rechten_Id");
+    TFrBibliotheek f;
+    f.Init(4, 4, 0, false, 1);
+    f.Start(0, QString());
+    ASSERT_EQ(f.CurrentCat(), 412);
+    messages->Expect("Kwaliteit verwijderen (denk er om alle documenten (ook uit de prullebak) worden definief "
+                     "verwijderd) ?",
+                     ui::mrYes);
+    messages->Expect(TFEditDoc::kNotRemoved.arg("blijft.txt"), ui::mrOk);
+    f.CatVerwijderenClick();
+    EXPECT_EQ(coretest::Count("documenten", "Ident=1"), 1);
+    EXPECT_TRUE(QFile::exists(ServerPath("Bib_0_Doc_0_0_1.bin")));
+    EXPECT_EQ(coretest::Count("bib_cat", "Ident=412"), 1);
+}
+
 TEST_F(LibraryTest, DeletedDocumentsGoToTheRecycleBin) {
     SetLevel(41, 2);
     SeedDoc(1, 4, 412, 41, "een.txt");
@@ -492,6 +512,20 @@ TEST_F(LibraryTest, TheOverviewPrintsSectionAndSubjectOnceWithTheRevisionDate) {
     EXPECT_FALSE(dump.contains("Verwijderd.txt"));
     EXPECT_LT(dump.indexOf("Brand.txt"), dump.indexOf("Ontruiming.txt"));
     EXPECT_LT(dump.indexOf("Ontruiming.txt"), dump.indexOf("Dossier.txt"));
+    // "Overzicht printen" shows it in the preview under the frame's title.
+    {
+        ASSERT_NO_FATAL_FAILURE(Grant({Recht::BibliotheekKMS}));
+        TFrBibliotheek f;
+        f.Init(4, 4, 0, false, 1);
+        f.Start(0, QString());
+        ui::ModalDriver driver;
+        driver.Expect("FPreview", [](ui::Form& form) {
+            auto& preview = dynamic_cast<report::PreviewForm&>(form);
+            EXPECT_TRUE(preview.Model().TextDump().contains("Ontruiming.txt"));
+            form.SetModalResult(ui::mrCancel);
+        });
+        f.PrintClick();
+    }
     // A second generation starts afresh.
     ASSERT_TRUE(rep.Open(4, 4, 0, 0, "KMS"));
     EXPECT_EQ(rep.QuickRep().Generate()->TextDump().count("Protocollen"), 1);
