@@ -575,7 +575,9 @@ TTagValue TFFormTagValues::TagValue(const TTagDef& Tag) {
             byColumn(FSettings ? FSettings->SignatureId() : 0, QStringLiteral("Medw_Id"));
             x.SignaturePicture();
         } else if (Tag.Functie == 11) {
-            x.img = FIcons ? FIcons->Img_TitleLogo.toImage() : TFCvsComProc::ImgLeeg();
+            // A logo that is not there leaves the placeholder, which is still placed.
+            x.img = FIcons ? FIcons->Img_TitleLogo.toImage() : QImage();
+            if (x.img.isNull()) x.img = TFCvsComProc::ImgLeeg();
             x.pictureSet = true;
         } else {
             byKey(1);

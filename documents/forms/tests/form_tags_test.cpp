@@ -2,14 +2,26 @@
 // lands on the clipboard for a plain marker, regions, a repeating row and several markers.
 #include "documents/forms/form_tags.h"
 
+#include "core/com_proc.h"
+#include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/forms/sel_sub_tags.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/office/tests/docx_fixture.h"
+#include "platform/sys/documents.h"
+#include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -17,9 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 namespace drive = ui::drive;
+
+using testsupport::Env;
 
 class FormTagsTest : public coretest::CoreDbTest {
 protected:
@@ -165,6 +182,69 @@ TEST_F(FormTagsTest, SelectRefusesWhatIsNoWordTemplate) {
     EXPECT_FALSE(editor.Select(0));
     EXPECT_FALSE(editor.Select(9001));
     EXPECT_FALSE(editor.Select(9002));
+    EXPECT_FALSE(editor.isVisible());
+}
+
+// The editor opens a Word template of the library from the file server: an edit copy registered
+// for upload, opened with the desktop's program, and the editor beside it with the form type's
+// markers.
+TEST_F(FormTagsTest, SelectOpensTheTemplateForEditingBesideTheEditor) {
+    ORVAT_REQUIRE_SERVICE("sftp");
+    QTemporaryDir keys, home;
+    ASSERT_TRUE(keys.isValid() && home.isValid());
+    const QString scratch =
+        QString("ft-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+    const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+    ASSERT_NE(pw, nullptr);
+    for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"}) {
+        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch + dir;
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+    }
+    const QString serverFile = Env("ORVAT_SFTP_ROOT") + "/" + scratch + "/accounts/acme/documents/Bib_0_Doc_0_0_9002.docx";
+    ASSERT_TRUE(docxtest::WriteBody(serverFile, docxtest::P("Beste {ClientNaam},")));
+    FSFtpUnit = new TFSFtpUnit;
+    const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
+                                    Env("ORVAT_SFTP_PASSWORD"), scratch + "/", testsupport::TestEnv::Get().SftpHostKey()};
+    FSFtpUnit->ServerSource = [server] { return server; };
+    FSFtpUnit->KeyFolderOverride = keys.path();
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QStringList opened;
+    sys::SetDocumentOpener([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    static QStringList registered;
+    registered.clear();
+    TFCvsComProc::SyncFiles = [](const QString& local, const QString& serverName) { registered << local << serverName; };
+    CustomerExec("delete from documenten where Ident = 9002;"
+                 "insert into documenten (Ident, DocName, Bestand, FormType) values "
+                 "(9002, 'Brief aan cliënt.docx', 'Bib_0_Doc_0_0_9002.docx', 6)");
+
+    TFFormTags editor;
+    const bool shown = editor.Select(9002);
+
+    TFCvsComProc::SyncFiles = nullptr;
+    sys::SetDocumentOpener(nullptr);
+    delete FSFtpUnit;
+    FSFtpUnit = nullptr;
+    TFCvsComProc::SetLocalWorkFolder(QString());
+    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldData);
+
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Marker toevoegen aan een OZL-formulier");
+    ASSERT_FALSE(editor.FileName.isEmpty());
+    EXPECT_EQ(opened, QStringList({editor.FileName}));
+    EXPECT_EQ(registered, QStringList({editor.FileName, "Bib_0_Doc_0_0_9002.docx"}));
+    QFile local(editor.FileName), remote(serverFile);
+    ASSERT_TRUE(local.open(QIODevice::ReadOnly) && remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(local.readAll(), remote.readAll());
+    // An OZL form offers the service categories, the first by its text being "1st Verantw".
+    EXPECT_EQ(editor.QCat->RecordCount(), 9);
+    editor.CloseEditor();
     EXPECT_FALSE(editor.isVisible());
 }
 
