@@ -596,12 +596,12 @@ void TFrBibliotheek::DocToevoegenClick() {
 
 void TFrBibliotheek::DropFiles(const QStringList& Files) {
     // A read-only frame (the template picker) takes no files.
-    if (ReadOnly || Files.isEmpty() || !QCat->Active()) return;
+    if (ReadOnly || Files.isEmpty()) return;
     if (!CanAdd()) {
         FMess->Message(QStringLiteral("U heeft niet de juiste rechten om documenten toe te voegen!"), 3);
         return;
     }
-    if (QCat->RecordCount() <= 1) {
+    if (!QCat->Active() || QCat->RecordCount() <= 1) {
         FMess->Message(QStringLiteral("Er is geen onderwerp aanwezig om de documenten in op te slaan!"), 3);
         return;
     }
@@ -722,8 +722,9 @@ QString TFrBibliotheek::ExportPath(const QString& Folder, const QString& DocName
     const QString base = folder.canonicalFilePath();
     if (base.isEmpty() || !folder.isDir()) return {};
     const QString target = TFSFtpUnit::MakeFileUnique(QDir(base).filePath(SafeExportName(DocName)));
-    const QString parent = QFileInfo(target).absoluteDir().canonicalPath();
-    if (parent != base) return {};
+    const QFileInfo info(target);
+    // A link in the folder (also one pointing nowhere) could lead the download elsewhere.
+    if (info.isSymLink() || info.absoluteDir().canonicalPath() != base) return {};
     return target;
 }
 

@@ -460,6 +460,14 @@ TEST_F(LibraryTest, ExportWritesOnlyIntoTheChosenFolder) {
     EXPECT_EQ(testsupport::ReadAll(folder + "/buiten.txt"), QByteArray("een"));
     EXPECT_TRUE(f.GridDocs->SelectedRows().isEmpty());
 
+    // A link that points out of the folder is never written through.
+    const QString elsewhere = outer.filePath("elders.txt");
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "/link.txt"));
+    EXPECT_EQ(QFileInfo(TFrBibliotheek::ExportPath(folder, "link.txt")).fileName(), "link(2).txt");
+    EXPECT_EQ(TFrBibliotheek::ExportPath(folder, "nieuw.txt"), QFileInfo(folder).canonicalFilePath() + "/nieuw.txt");
+    EXPECT_EQ(TFrBibliotheek::ExportPath(outer.filePath("bestaat-niet"), "nieuw.txt"), QString());
+    QFile::remove(folder + "/link.txt");
+
     // A subject export: a folder named after the subject, made unique.
     ASSERT_TRUE(QDir().mkpath(folder + "/Kwaliteit __ __"));
     CustomerExec("update bib_cat set Cat = 'Kwaliteit/../..  ' where Ident = 412");
