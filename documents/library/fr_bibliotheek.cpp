@@ -383,7 +383,7 @@ void TFrBibliotheek::Stop() {
 void TFrBibliotheek::LoadSecties() {
     if (!FData) return;
     try {
-        TFData::ReOpen(*FData->QENum_BibCat);
+        TFData::ReFresh(*FData->QENum_BibCat);
         LoadRechten();
         FData->SetSQL(*QSecties,
                       QStringLiteral("Select Ident, SectieNaam from bib_sectie where Bib_Id = :Bib order by SectieNaam"),
@@ -914,7 +914,7 @@ void TFrBibliotheek::CatToevoegenClick() {
         LogError("CatToevoegenClick", e);
     }
     LoadCats();
-    TFData::ReOpen(*FData->QENum_BibCat);
+    TFData::ReFresh(*FData->QENum_BibCat);
 }
 
 void TFrBibliotheek::CatWijzigenClick() {
@@ -934,7 +934,7 @@ void TFrBibliotheek::CatWijzigenClick() {
     }
     LoadCats();
     QCat->Locate(kIdent, cat);
-    TFData::ReOpen(*FData->QENum_BibCat);
+    TFData::ReFresh(*FData->QENum_BibCat);
 }
 
 void TFrBibliotheek::CatVerwijderenClick() {
@@ -997,7 +997,7 @@ void TFrBibliotheek::CatVerwijderenClick() {
         FData->WriteQuery(QStringLiteral("Delete from bib_cat where Ident = :C"), {{QStringLiteral("C"), cat}});
     }
     LoadCats();
-    TFData::ReOpen(*FData->QENum_BibCat);
+    TFData::ReFresh(*FData->QENum_BibCat);
 }
 
 void TFrBibliotheek::PrintClick() {
@@ -1043,7 +1043,7 @@ bool TFrBibliotheek::DropCatOnTab(int TabIndex) {
     const bool done = FData->WriteQuery(QStringLiteral("Update bib_cat set Sectie_Id = :S where Ident = :C"),
                                         {{QStringLiteral("S"), Items[TabIndex]}, {QStringLiteral("C"), cat}});
     LoadCats();
-    TFData::ReOpen(*FData->QENum_BibCat);
+    TFData::ReFresh(*FData->QENum_BibCat);
     return done;
 }
 

@@ -185,6 +185,7 @@ TEST_F(LibraryTest, SubjectsAreAddedAndRenamedInTheCurrentSection) {
     f.CatToevoegenClick();
     EXPECT_EQ(coretest::Count("bib_cat", "Cat='Archief' and Sectie_Id=42"), 1) << LogRows().join("\n").toStdString();
     EXPECT_EQ(f.GridCat->Value(0, "Cat").toString(), "Archief");
+    EXPECT_TRUE(FData->QENum_BibCat->Locate("Cat", "Archief")) << "the document editor's subject list knows it";
     // A cancelled subject leaves no row.
     driver.Expect("TFEditText", [](ui::Form& form) {
         ui::drive::Type(static_cast<TFEditText&>(form).EText, "Weg");
