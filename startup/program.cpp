@@ -54,6 +54,8 @@
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/library/form_gen.h"
+#include "documents/library/select_form.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
@@ -330,6 +332,8 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFEditVOT_VOW, FEditVOT_VOW>},
         {"TFWMO_VOT_VOW", 49, [](const TFInstallSettings&) { FWMO_VOT_VOW = new TFWMO_VOT_VOW; },
          &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>},
+        {"TFSelectForm", 49, [](const TFInstallSettings&) { FSelectForm = new TFSelectForm; }, &Free<TFSelectForm, FSelectForm>},
+        {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
     };
     return list;
 }
