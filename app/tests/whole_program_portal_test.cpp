@@ -5,7 +5,7 @@
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/dossier/client_dossier.h"
-#include "clients/fr_clienten.h"
+#include "clients/lists/fr_clienten.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/portal/cp_account.h"
 #include "startup/main_page.h"
@@ -101,7 +101,8 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
         "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values (601, 0, '2027-06-30', 0, 1);"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());");
     const auto mainPage = [] { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; };
-    const auto dossier = [] { return FMain ? FMain->findChild<TFrClientDossier*>() : nullptr; };
+    // The clients tab hosts a dossier of its own: take the start page's.
+    const auto dossier = [&] { return mainPage() ? mainPage()->findChild<TFrClientDossier*>() : nullptr; };
     ProgramDriver d;
     FirstStart(d);
     d.Step("the client's card is shown", [&] { return mainPage() && mainPage()->Clienten()->Cards().size() == 1; },
@@ -110,7 +111,7 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
            [&] { return mainPage()->DossierPageShown() && dossier() && dossier()->LClient->text() == "Lotte Smit"; },
            [&] {
                if (!dossier()->BPortaal->isVisible()) d.Fail("the portal button is hidden");
-               ProgramDriver::Click(*FMain, "BPortaal");
+               ProgramDriver::Click(*mainPage(), "BPortaal");
            });
     d.OnWindow("TFClientPortaal", [&](QWidget& w) {
         if (w.windowTitle() != QStringLiteral("Cliëntportaal van Lotte Smit")) d.Fail("caption " + w.windowTitle());
@@ -119,7 +120,7 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
     });
     d.Step("back in the dossier", [] { return !QApplication::activeModalWidget(); }, [&] {
         if (dossier()->BPortaal->property("PortaalActive").toBool()) d.Fail("an inactive portal shown as active");
-        ProgramDriver::Click(*FMain, "BBack");
+        ProgramDriver::Click(*mainPage(), "BBack");
     });
     d.Step("back on the start page", [&] { return !mainPage()->DossierPageShown(); },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
