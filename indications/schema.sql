@@ -111,22 +111,93 @@ ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twWijzigenRef VARCHAR(40) NOT NU
 ALTER TABLE indhistory ADD INDEX IF NOT EXISTS ix_indhistory_client_prod (Client_Id, ZinPGB, EndDate);
 ALTER TABLE indhistory ADD INDEX IF NOT EXISTS ix_indhistory_toewijzing (ToewijzingNummer);
 
--- Requests to the municipality.
+-- Requests to the municipality: allocation requests (Verzoek 0, message 315) and change
+-- requests (Verzoek 1, message 317). Status 0 Aangemaakt, 2 Akkoord, 3 Ingediend, 4 Onderzoek,
+-- 5 Afgewezen, 6 Gehonoreerd. Dates are never NULL: 2000-01-01 stands for no date.
 CREATE TABLE IF NOT EXISTS verzoek (
-  Ident        INT NOT NULL AUTO_INCREMENT,
-  Client_Id    INT NOT NULL DEFAULT 0,
-  Datum        DATE NULL,
+  Ident         INT NOT NULL AUTO_INCREMENT,
+  Client_Id     INT NOT NULL DEFAULT 0,
+  Opdr_Id       INT NOT NULL DEFAULT 0,
+  Verzoek       INT NOT NULL DEFAULT 0,
+  Status        INT NOT NULL DEFAULT 0,
+  Aangemaakt    DATE NOT NULL DEFAULT '2000-01-01',
+  Akkoord       DATE NOT NULL DEFAULT '2000-01-01',
+  Ingediend     DATE NOT NULL DEFAULT '2000-01-01',
+  Volwassen     INT NOT NULL DEFAULT 1,
+  Reden         INT NOT NULL DEFAULT 0,
+  Gesprek       DATE NOT NULL DEFAULT '2000-01-01',
+  Onderbouwing  TEXT NULL,
+  svHer         TINYINT NOT NULL DEFAULT 0,
+  svIndPlus     TINYINT NOT NULL DEFAULT 0,
+  svIndMin      TINYINT NOT NULL DEFAULT 0,
+  svUrenPlus    TINYINT NOT NULL DEFAULT 0,
+  svUrenMin     TINYINT NOT NULL DEFAULT 0,
+  svEind        TINYINT NOT NULL DEFAULT 0,
+  Referentie    VARCHAR(40) NOT NULL DEFAULT '',
   PRIMARY KEY (Ident),
   KEY ix_verzoek_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- The product lines of a request.
+ALTER TABLE verzoek DROP COLUMN IF EXISTS Datum;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Opdr_Id INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Verzoek INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Status INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Aangemaakt DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Akkoord DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Ingediend DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Volwassen INT NOT NULL DEFAULT 1;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Reden INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Gesprek DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Onderbouwing TEXT NULL;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS svHer TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS svIndPlus TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS svIndMin TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS svUrenPlus TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS svUrenMin TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS svEind TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoek ADD COLUMN IF NOT EXISTS Referentie VARCHAR(40) NOT NULL DEFAULT '';
+
+-- The product lines of a request. Status 0 Ongewijzigd (copy of a current allocation), 1
+-- Gewijzigd, 2 Nieuw; Ind_Id is the allocation the line copies, or the one made for a new line.
 CREATE TABLE IF NOT EXISTS verzoektw (
-  Ident        INT NOT NULL AUTO_INCREMENT,
-  vz_Id        INT NOT NULL DEFAULT 0,
+  Ident             INT NOT NULL AUTO_INCREMENT,
+  vz_Id             INT NOT NULL DEFAULT 0,
+  Ind_Id            INT NOT NULL DEFAULT 0,
+  Status            INT NOT NULL DEFAULT 0,
+  BeginDate         DATE NOT NULL DEFAULT '2000-01-01',
+  EndDate           DATE NOT NULL DEFAULT '2000-01-01',
+  Volume            DECIMAL(15,4) NOT NULL DEFAULT 0,
+  Eenheid           INT NOT NULL DEFAULT 1,
+  Frequentie        INT NOT NULL DEFAULT 2,
+  ProdCat           VARCHAR(5) NOT NULL DEFAULT '',
+  ProdCode          VARCHAR(10) NOT NULL DEFAULT '',
+  Ondersteuning     VARCHAR(255) NOT NULL DEFAULT '',
+  o_Ident           INT NOT NULL DEFAULT 0,
+  OnlyBudget        TINYINT NOT NULL DEFAULT 0,
+  ToewijzingNummer  VARCHAR(30) NOT NULL DEFAULT '',
+  Referentie        VARCHAR(40) NOT NULL DEFAULT '',
+  Verwijzer         VARCHAR(100) NOT NULL DEFAULT '',
+  VerwijzerType     INT NOT NULL DEFAULT 1,
   PRIMARY KEY (Ident),
   KEY ix_verzoektw_vz (vz_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Ind_Id INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Status INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS BeginDate DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS EndDate DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Volume DECIMAL(15,4) NOT NULL DEFAULT 0;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Eenheid INT NOT NULL DEFAULT 1;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Frequentie INT NOT NULL DEFAULT 2;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS ProdCat VARCHAR(5) NOT NULL DEFAULT '';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS ProdCode VARCHAR(10) NOT NULL DEFAULT '';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Ondersteuning VARCHAR(255) NOT NULL DEFAULT '';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS o_Ident INT NOT NULL DEFAULT 0;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS OnlyBudget TINYINT NOT NULL DEFAULT 0;
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS ToewijzingNummer VARCHAR(30) NOT NULL DEFAULT '';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Referentie VARCHAR(40) NOT NULL DEFAULT '';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS Verwijzer VARCHAR(100) NOT NULL DEFAULT '';
+ALTER TABLE verzoektw ADD COLUMN IF NOT EXISTS VerwijzerType INT NOT NULL DEFAULT 1;
 
 -- declarations: the region of a declaration (the declarations subsystem completes the row).
 CREATE TABLE IF NOT EXISTS wmo (

@@ -8,6 +8,8 @@
 #include "core/user.h"
 #include "clients/dossier/client_dossier.h"
 #include "clients/lists/fr_all_clients.h"
+#include "documents/bib_rechten.h"
+#include "documents/library/fr_bibliotheek.h"
 #include "startup/main_page.h"
 
 #include "platform/ui/tab_pager.h"
@@ -78,9 +80,24 @@ std::function<void(ui::Frame&)> Op(const Target& go, Args... args) {
     return [go, args...](ui::Frame& f) { go(f, args...); };
 }
 
+// A library tab: the library frame of that library for the organisation's documents.
+TabFrameKind LibraryTab(int bibId) {
+    return {[bibId](TFMain&) -> ui::Frame* {
+                auto* frame = new TFrBibliotheek;
+                frame->Init(bibId, 4, 0, false, 1);
+                return frame;
+            },
+            [](ui::Frame& f) { static_cast<TFrBibliotheek&>(f).Start(0, QString()); },
+            [](ui::Frame& f) { static_cast<TFrBibliotheek&>(f).Stop(); }, {}};
+}
+
 // The frames of the code base, one entry per tab that has one.
 TabFrameKind DefaultTabFrame(MainTab tab) {
     switch (tab) {
+        case MainTab::KMS: return LibraryTab(4);
+        case MainTab::Mediatheek: return LibraryTab(2);
+        case MainTab::Formulieren: return LibraryTab(3);
+        case MainTab::Administratie: return LibraryTab(1);
         case MainTab::Main:
             return {[](TFMain&) -> ui::Frame* {
                         auto* page = new TFrMainPage;
@@ -111,9 +128,10 @@ NavTargets DefaultNavTargets() {
     return nav;
 }
 
-// The section rights in the document libraries come with the library subsystem; until then only
-// the library rights show the library tabs.
-std::function<bool(int)> DefaultLibrarySectionRight() { return {}; }
+// A section level of the user in the library shows its tab without the library right.
+std::function<bool(int)> DefaultLibrarySectionRight() {
+    return [](int library) { return FUser && TFEditBibRecht::DocRecht(library, FUser->Ident()); };
+}
 
 struct Registry {
     std::array<TabFrameKind, MainTabCount> tabs;

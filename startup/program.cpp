@@ -54,6 +54,8 @@
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/library/form_gen.h"
+#include "documents/library/select_form.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
@@ -80,6 +82,8 @@
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "indications/requests/edit_vot_vow.h"
+#include "indications/requests/wmo_vot_vow.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -362,6 +366,10 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditBericht", 49, &Make<TFEditBericht, FEditBericht>, &Free<TFEditBericht, FEditBericht>, Deferred},
         {"TFSelectClient", 49, &Make<TFSelectClient, FSelectClient>, &Free<TFSelectClient, FSelectClient>, Deferred},
         {"TFSelDienst", 49, &Make<TFSelDienst, FSelDienst>, &Free<TFSelDienst, FSelDienst>, Deferred},
+        {"TFEditVOT_VOW", 49, &Make<TFEditVOT_VOW, FEditVOT_VOW>, &Free<TFEditVOT_VOW, FEditVOT_VOW>, Deferred},
+        {"TFWMO_VOT_VOW", 49, &Make<TFWMO_VOT_VOW, FWMO_VOT_VOW>, &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>, Deferred},
+        {"TFSelectForm", 49, &Make<TFSelectForm, FSelectForm>, &Free<TFSelectForm, FSelectForm>, Deferred},
+        {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
     };
     return list;
 }

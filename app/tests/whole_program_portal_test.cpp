@@ -101,7 +101,7 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
         "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values (601, 0, '2027-06-30', 0, 1);"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());");
     const auto mainPage = [] { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; };
-    // The start page's own dossier: the clients tab holds one of its own.
+    // The clients tab hosts a dossier of its own: take the start page's.
     const auto dossier = [&] { return mainPage() ? mainPage()->findChild<TFrClientDossier*>() : nullptr; };
     ProgramDriver d;
     FirstStart(d);
@@ -111,7 +111,7 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
            [&] { return mainPage()->DossierPageShown() && dossier() && dossier()->LClient->text() == "Lotte Smit"; },
            [&] {
                if (!dossier()->BPortaal->isVisible()) d.Fail("the portal button is hidden");
-               ProgramDriver::Click(*dossier(), "BPortaal");
+               ProgramDriver::Click(*mainPage(), "BPortaal");
            });
     d.OnWindow("TFClientPortaal", [&](QWidget& w) {
         if (w.windowTitle() != QStringLiteral("Cliëntportaal van Lotte Smit")) d.Fail("caption " + w.windowTitle());
@@ -120,7 +120,7 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
     });
     d.Step("back in the dossier", [] { return !QApplication::activeModalWidget(); }, [&] {
         if (dossier()->BPortaal->property("PortaalActive").toBool()) d.Fail("an inactive portal shown as active");
-        ProgramDriver::Click(*dossier(), "BBack");
+        ProgramDriver::Click(*mainPage(), "BBack");
     });
     d.Step("back on the start page", [&] { return !mainPage()->DossierPageShown(); },
            [] { ProgramDriver::Click(*FMain, "BStop"); });

@@ -385,7 +385,8 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    EXPECT_EQ(VisibleTabs(), QStringList({"TabMain", "TabClienten"}));
+    // The library frames are in the code base.
+    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabClienten", "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
                                "Dashbord1", "Urenregistratie1"})

@@ -1,0 +1,213 @@
+// TFWMOVerzoekBericht: the 315 and 317 request messages of one request row and its lines.
+#include "messaging/writer/wmo315_317.h"
+
+#include "core/data_module.h"
+#include "core/enum.h"
+#include "core/mess.h"
+#include "messaging/writer/wmo_bericht_gen.h"
+#include "platform/db/currency.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/messages.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+int Message(const QString& text, int dlgType) {
+    if (FMess) return FMess->Message(text, dlgType);
+    return ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
+}
+
+QString Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
+int Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
+QDate Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
+
+db::Currency Amount(const db::Dataset& Q, const char* name) {
+    const db::Field& f = Q.FieldByName(QLatin1String(name));
+    if (const auto c = db::Currency::TryFromString(f.AsString())) return *c;
+    return db::Currency::FromDouble(f.AsFloat());
+}
+
+// The extent of a line: "Omvang" for a product with a code, else "Budget"; amounts are cut,
+// never rounded, as the standard counts whole units and cents.
+void WriteExtent(TWMODocument& Doc, xml::Node Parent, const db::Dataset& L) {
+    const int eh = Int(L, "Eenheid");
+    if (!Str(L, "ProdCode").isEmpty() && Int(L, "OnlyBudget") == 0) {
+        const xml::Node omvang = Doc.Msg(Parent, QStringLiteral("Omvang"));
+        const db::Currency volume = Amount(L, "Volume");
+        const QString v = eh == 83 ? wmobericht::CentsTruncated(volume)
+                                   : QString::number(static_cast<qint64>(std::trunc(volume.ToDouble())));
+        Doc.Base(omvang, QStringLiteral("Volume"), v);
+        TFEnum e;
+        Doc.Base(omvang, QStringLiteral("Eenheid"), e.EnumToCode(Enum_Eenheid, eh));
+        Doc.Base(omvang, QStringLiteral("Frequentie"), QString::number(Int(L, "Frequentie")));
+    } else {
+        Doc.Msg(Parent, QStringLiteral("Budget"), wmobericht::CentsTruncated(Amount(L, "Volume")));
+    }
+}
+
+void WriteEnd(TWMODocument& Doc, xml::Node Parent, const QString& Name, const db::Dataset& L) {
+    const QDate e = Date(L, "EndDate");
+    if (e.isValid() && e != db::NoDate()) Doc.Msg(Parent, Name, wmobericht::FormatDate(e));
+}
+
+// The steps both messages share up to the header; the identity, or "" after the user was told.
+struct Start {
+    QString identity;
+    QString gemCode;
+    int opdrId = 0;
+    int clientId = 0;
+};
+
+bool Begin(TFWMOBericht_GenBericht& W, const db::Query& QVerzoek, Start& s) {
+    const QString notFound = QStringLiteral("Cliënt of opdrachtgever niet gevonden, kan file niet genereren.");
+    if (!FData || !QVerzoek.Active() || QVerzoek.IsEmpty()) return false;
+    s.opdrId = Int(QVerzoek, "Opdr_Id");
+    s.clientId = Int(QVerzoek, "Client_Id");
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("Select GemCode from opdrachtgevers where Ident=:Ident"),
+                       {{QStringLiteral("Ident"), s.opdrId}})) {
+        Message(notFound, 1);
+        return false;
+    }
+    s.gemCode = q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
+    if (!W.OpenClient(s.clientId)) {
+        Message(notFound, 1);
+        return false;
+    }
+    bool ok = true;
+    // Without a sender the municipality cannot answer.
+    if (TFWMOBericht_GenBericht::AGBCode().isEmpty()) {
+        Message(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
+        ok = false;
+    }
+    if (s.gemCode.isEmpty()) {
+        Message(QStringLiteral("De gemeentecode van de opdrachtgever is niet ingevuld!"), 1);
+        ok = false;
+    }
+    if (W.QClient->FieldByName(QStringLiteral("BSN")).AsString().trimmed().isEmpty()) {
+        Message(QStringLiteral("Het BSN nummer van de client is niet ingevuld!"), 1);
+        ok = false;
+    }
+    return ok;
+}
+
+// "VOT_" + names + "_Bericht_" + identity: the names of the client joined with "_".
+QString NamesPart(const TFWMOBericht_GenBericht& W) {
+    QStringList parts;
+    for (const char* f : {"AchterNaam", "AchterNaamTV", "Roepnaam"}) {
+        const QString p = W.QClient->FieldByName(QLatin1String(f)).AsString().trimmed();
+        if (!p.isEmpty()) parts << p;
+    }
+    return wmobericht::FileNamePart(parts.join(u'_'));
+}
+
+QString Finish(TFWMOBericht_GenBericht& W, const TWMODocument& Doc, const db::Query& QVerzoek, const Start& s,
+               const QString& kind, bool InFile) {
+    TBerichtOutput out;
+    out.FileName = kind + QStringLiteral("_") + NamesPart(W) + QStringLiteral("_Bericht_") + s.identity + QStringLiteral(".xml");
+    out.ClientId = s.clientId;
+    out.Detail = 4;
+    out.InFile = InFile;
+    out.FileInfo = QStringLiteral("Het volgende ") + kind + QStringLiteral("-bestand is aangemaakt en opgeslagen: ");
+    out.Queue = true;
+    out.BType = Doc.Variant().MsgType;
+    out.Naam = kind + QStringLiteral("_") + wmobericht::FileNamePart(W.ClientName()) + QStringLiteral("_Bericht_") + s.identity;
+    out.IndId = Int(QVerzoek, "Ident");
+    out.OpdrId = s.opdrId;
+    out.QueuedInfo = QStringLiteral("Het ") + kind + QStringLiteral("-bericht is klaargezet voor verzending.");
+    if (!W.Output(Doc, out)) return {};
+    return s.identity;
+}
+
+}  // namespace
+
+QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoekTw, int Product, bool InFile) {
+    Q_UNUSED(Product);
+    TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
+    Start s;
+    if (!Begin(W, QVerzoek, s)) return {};
+    const TWMOVariant v = TWMOVariant::Of(315, Int(QVerzoek, "Volwassen") != 0);
+    s.identity = W.NewIdentity(s.clientId);
+    if (s.identity.isEmpty()) return {};
+
+    TWMODocument doc(v);
+    doc.WriteMessageHeader(s.identity, TFWMOBericht_GenBericht::AGBCode(), wmobericht::FormatGemCode(s.gemCode),
+                           QDate::currentDate());
+    const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
+    W.WriteClientBlock(doc, client);
+    const xml::Node products = doc.Msg(client, QStringLiteral("AangevraagdeProducten"));
+    TFEnum e;
+    for (QVerzoekTw.First(); QVerzoekTw.Active() && !QVerzoekTw.Eof(); QVerzoekTw.Next()) {
+        const db::Dataset& L = QVerzoekTw;
+        const xml::Node p = doc.Msg(products, QStringLiteral("AangevraagdProduct"));
+        doc.Msg(p, QStringLiteral("ReferentieAanbieder"), Str(L, "Referentie"));
+        const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
+        doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
+        if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
+        doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
+        WriteEnd(doc, p, QStringLiteral("ToewijzingEinddatum"), L);
+        WriteExtent(doc, p, L);
+        const xml::Node verwijzer = doc.Msg(p, QStringLiteral("Verwijzer"));
+        bool found = false;
+        const QString type = e.EnumToCode(Enum_VerwijzerType, Int(L, "VerwijzerType"), &found);
+        doc.Base(verwijzer, QStringLiteral("Type"), found ? type : Enum_VerwijzerType[0].Code.toString());
+        const QString naam = wmobericht::AsciiName(Str(L, "Verwijzer"));
+        if (!naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
+    }
+    return Finish(W, doc, QVerzoek, s, QStringLiteral("VOT"), InFile);
+}
+
+QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoekTw, int Product, bool InFile) {
+    Q_UNUSED(Product);
+    TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
+    Start s;
+    if (!Begin(W, QVerzoek, s)) return {};
+    const TWMOVariant v = TWMOVariant::Of(317, Int(QVerzoek, "Volwassen") != 0);
+    s.identity = W.NewIdentity(s.clientId);
+    if (s.identity.isEmpty()) return {};
+
+    TWMODocument doc(v);
+    doc.WriteMessageHeader(s.identity, TFWMOBericht_GenBericht::AGBCode(), wmobericht::FormatGemCode(s.gemCode),
+                           QDate::currentDate());
+    const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
+    doc.Msg(client, QStringLiteral("Bsn"), wmobericht::FormatBSN(W.QClient->FieldByName(QStringLiteral("BSN")).AsString()));
+    const xml::Node verzoek = doc.Msg(client, QStringLiteral("Verzoek"));
+    doc.Msg(verzoek, QStringLiteral("ReferentieAanbieder"), s.identity);
+    doc.Msg(verzoek, QStringLiteral("RedenVerzoek"), QString::number(Int(QVerzoek, "Reden") + 1));
+
+    // The groups in status order, each with its lines in the order of the list.
+    const char* groups[] = {"OngewijzigdeProducten", "TeWijzigenProducten", "NieuweProducten"};
+    const char* items[] = {"OngewijzigdProduct", "TeWijzigenProduct", "NieuwProduct"};
+    for (int status = 0; status <= 2; ++status) {
+        xml::Node group;
+        bool made = false;
+        for (QVerzoekTw.First(); QVerzoekTw.Active() && !QVerzoekTw.Eof(); QVerzoekTw.Next()) {
+            const db::Dataset& L = QVerzoekTw;
+            if (Int(L, "Status") != status) continue;
+            if (!made) {
+                group = doc.Msg(verzoek, QLatin1String(groups[status]));
+                made = true;
+            }
+            const xml::Node p = doc.Msg(group, QLatin1String(items[status]));
+            if (status == 0) {
+                doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(L, "ToewijzingNummer"));
+                continue;
+            }
+            if (status == 1) {
+                doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(L, "ToewijzingNummer"));
+            } else {
+                const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
+                doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
+                doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
+            }
+            doc.Msg(p, QStringLiteral("GewensteIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
+            WriteEnd(doc, p, QStringLiteral("Einddatum"), L);
+            WriteExtent(doc, p, L);
+        }
+    }
+    return Finish(W, doc, QVerzoek, s, QStringLiteral("VOW"), InFile);
+}
