@@ -113,7 +113,8 @@ bool TFEditStartInd::Edit(db::Dataset& Q, const QString& clName, bool InFile) {
     // The start is stored first: it stays also when no message comes of it.
     Q.Edit();
     Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(4);
-    Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(start);
+    // A correction removes the start sent before, which twGestart holds until the new one is sent.
+    if (!Correctie) Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(start);
     if (!editdlg::Save(Q)) return Accept;
 
     const QString id = TFWMOBericht_GenBericht::Instance()->GenereerWMOStart(Q, Correctie, start, InFile);

@@ -146,7 +146,7 @@ bool TFEditStopInd::Edit(db::Dataset& Q, const QString& clName, int UitzorgIndex
     const bool correctie = Status(Q) == 9;
     const QString id =
         TFWMOBericht_GenBericht::Instance()->GenereerWMOStop(Q, correctie, start, stop, index, InFile);
-    if (!id.isEmpty()) SaveStop(Q, id, stop, index);
+    if (!id.isEmpty()) SaveStop(Q, id, start, stop, index);
     return Accept;
 }
 
@@ -204,7 +204,8 @@ bool TFEditStopInd::StoreReason(db::Dataset& Q, int Index) {
     return ok;
 }
 
-void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Stop, int Index) {
+void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Start, const QDate& Stop,
+                             int Index) {
     const bool tijdelijk = IsTijdelijk(volwassen_, Index);
     const QDate end = Q.FieldByName(QStringLiteral("EndDate")).AsDate();
     QString aanpassing;
@@ -239,6 +240,10 @@ void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDa
             Q.FieldByName(QStringLiteral("twGestopt")).SetAsDate(Stop);
         }
         Q.FieldByName(QStringLiteral("twJournaal")).SetAsString(journaal + Q.FieldByName(QStringLiteral("twJournaal")).AsString());
+        // The stop record as sent: a later correction removes exactly this one.
+        Q.FieldByName(QStringLiteral("twStopBegin")).SetAsDate(Start);
+        Q.FieldByName(QStringLiteral("twStopEinde")).SetAsDate(Stop);
+        Q.FieldByName(QStringLiteral("twStopReden")).SetAsString(TFEnum().GetActCode(Reasons(volwassen_), Index));
         PostChecked(Q, "allocation row");
         Must(FEditHist->InsertItem(client, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
                                    QStringLiteral("Stop-zorg-bericht voor toewijzing '") + nr +

@@ -46,7 +46,7 @@ protected:
 private:
     bool CheckStatus(db::Dataset& Q);
     bool StoreReason(db::Dataset& Q, int Index);
-    void SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Stop, int Index);
+    void SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Start, const QDate& Stop, int Index);
 
     db::Dataset* row_ = nullptr;
     bool volwassen_ = true;

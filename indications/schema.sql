@@ -55,6 +55,9 @@ CREATE TABLE IF NOT EXISTS indhistory (
   twStopIndex       INT NOT NULL DEFAULT 0,
   twVerzoekRef      VARCHAR(40) NOT NULL DEFAULT '',
   twWijzigenRef     VARCHAR(40) NOT NULL DEFAULT '',
+  twStopBegin       DATE NOT NULL DEFAULT '2000-01-01',
+  twStopEinde       DATE NOT NULL DEFAULT '2000-01-01',
+  twStopReden       VARCHAR(2) NOT NULL DEFAULT '',
   PRIMARY KEY (Ident),
   KEY ix_indhistory_client (Client_Id),
   KEY ix_indhistory_client_prod (Client_Id, ZinPGB, EndDate),
@@ -108,6 +111,10 @@ ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twJournaal MEDIUMTEXT NOT NULL D
 ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twStopIndex INT NOT NULL DEFAULT 0;
 ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twVerzoekRef VARCHAR(40) NOT NULL DEFAULT '';
 ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twWijzigenRef VARCHAR(40) NOT NULL DEFAULT '';
+-- The stop record as last sent in a stop message: a correction removes exactly that record.
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twStopBegin DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twStopEinde DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE indhistory ADD COLUMN IF NOT EXISTS twStopReden VARCHAR(2) NOT NULL DEFAULT '';
 ALTER TABLE indhistory ADD INDEX IF NOT EXISTS ix_indhistory_client_prod (Client_Id, ZinPGB, EndDate);
 ALTER TABLE indhistory ADD INDEX IF NOT EXISTS ix_indhistory_toewijzing (ToewijzingNummer);
 

@@ -407,7 +407,37 @@ bool TFEditVOT_VOW::CanAccept() {
     const QDate e = QVerzoektw->FieldByName(QStringLiteral("EndDate")).AsDate();
     if (!Wmo().IsValidToewijzing(eh, freq, b, e)) return false;
     if (Verzoek == 1 && !CheckVOWDatum(freq)) return false;
+    return CheckStandaard(budget);
+}
+
+bool TFEditVOT_VOW::CheckStandaard(bool Budget) {
+    // The message carries a budget for every line without a product code.
+    QString code;
+    if (!Budget && PProduct->isHidden()) {
+        if (QVerzoektw->FieldByName(QStringLiteral("OnlyBudget")).AsInteger() == 0)
+            code = QVerzoektw->FieldByName(QStringLiteral("ProdCode")).AsString().trimmed();
+    } else if (db::Query* list = FData->QOndersteuning;
+               !Budget && list && SelectedProduct() > 0 && list->Locate(QStringLiteral("Ident"), SelectedProduct())) {
+        code = list->FieldByName(QStringLiteral("Uren_ProdCode")).AsString().trimmed();
+    }
+    const QDate e = QVerzoektw->FieldByName(QStringLiteral("EndDate")).AsDate();
+    if (code.isEmpty() && (!e.isValid() || e == db::NoDate())) {
+        FMess->Message(QStringLiteral("Bij een budget is de einddatum verplicht!"), 1);
+        return false;
+    }
+    // Referrers of these kinds are named in the request: there is no care-provider code to send.
+    if (Verzoek == 0 && cbVerwijzerType->currentIndex() >= 0) {
+        const int type = cbVerwijzerType->currentData().toInt();
+        if (type >= 2 && type <= 5 && VerwijzerNaam().isEmpty()) {
+            FMess->Message(QStringLiteral("Bij dit type verwijzer is de naam van de verwijzer verplicht!"), 1);
+            return false;
+        }
+    }
     return true;
+}
+
+QString TFEditVOT_VOW::VerwijzerNaam() const {
+    return QVerzoektw->FieldByName(QStringLiteral("Verwijzer")).AsString().trimmed();
 }
 
 bool TFEditVOT_VOW::CheckVOWDatum(int Frequentie) {

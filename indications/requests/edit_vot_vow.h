@@ -44,6 +44,10 @@ public:
     void TakeProductDefaults();
     void SetVolumeEnabled();
     bool CheckVOWDatum(int Frequentie);
+    // The combinations the message standard refuses: a budget without an end date, a referrer
+    // kind that must be named without a name. Budget: the budget box is ticked.
+    bool CheckStandaard(bool Budget);
+    QString VerwijzerNaam() const;
     void SaveRegel();
     void CloseRegel();
 

@@ -145,7 +145,8 @@ TEST_F(StartStopTest, ACorrectionMustChangeTheStartDateAndWritesBothRecords) {
                     .startsWith(Head("Start zorg correctie") +
                                 "\rBericht: 42_200\rToewijzing: T-1\rStartdatum gecorrigeerd naar 20-01-2025"));
     const QString payload = Payload();
-    const qsizetype removed = payload.indexOf("<wmo305:Begindatum>2025-01-06</wmo305:Begindatum>\n        "
+    // The removal record carries the start date sent before, not the allocation's begin date.
+    const qsizetype removed = payload.indexOf("<wmo305:Begindatum>2025-01-13</wmo305:Begindatum>\n        "
                                               "<wmo305:StatusAanlevering>3</wmo305:StatusAanlevering>");
     const qsizetype added = payload.indexOf("<wmo305:Begindatum>2025-01-20</wmo305:Begindatum>\n        "
                                             "<wmo305:StatusAanlevering>1</wmo305:StatusAanlevering>");
@@ -303,6 +304,8 @@ TEST_F(StartStopTest, AStopOnARowWithoutNumberTouchesNoOtherRowAndSendsNothing) 
         drive::Choose(f.cbReden, "Overlijden");
         messages->Expect(MessageKind::Error, "ToewijzingNummer is niet gevuld! Het bericht wordt niet gegenereerd.",
                          ui::mrOk);
+        // The row never started: a stop record needs the start it ends.
+        messages->Expect(MessageKind::Error, "De begindatum is niet gevuld! Het bericht wordt niet gegenereerd.", ui::mrOk);
         drive::Click(f.BOK);
     });
     EXPECT_TRUE(StopZorg(q, "Jan Muller", 0, false));

@@ -31,11 +31,18 @@ db::Currency Amount(const db::Dataset& Q, const char* name) {
     return db::Currency::FromDouble(f.AsFloat());
 }
 
+bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
+
+// Whether a line asks for a budget: the standard has "Omvang" only for a product with a code.
+bool IsBudget(const db::Dataset& L) { return Str(L, "ProdCode").isEmpty() || Int(L, "OnlyBudget") != 0; }
+
+bool IsFrequentie(int f) { return f == 1 || f == 2 || f == 4 || f == 6; }
+
 // The extent of a line: "Omvang" for a product with a code, else "Budget"; amounts are cut,
 // never rounded, as the standard counts whole units and cents.
 void WriteExtent(TWMODocument& Doc, xml::Node Parent, const db::Dataset& L) {
     const int eh = Int(L, "Eenheid");
-    if (!Str(L, "ProdCode").isEmpty() && Int(L, "OnlyBudget") == 0) {
+    if (!IsBudget(L)) {
         const xml::Node omvang = Doc.Msg(Parent, QStringLiteral("Omvang"));
         const db::Currency volume = Amount(L, "Volume");
         const QString v = eh == 83 ? wmobericht::CentsTruncated(volume)
@@ -49,9 +56,77 @@ void WriteExtent(TWMODocument& Doc, xml::Node Parent, const db::Dataset& L) {
     }
 }
 
+// The referrer code of a line; the first kind when the number is none of the list.
+QString VerwijzerCode(const db::Dataset& L) {
+    bool found = false;
+    const QString type = TFEnum().EnumToCode(Enum_VerwijzerType, Int(L, "VerwijzerType"), &found);
+    return found ? type : Enum_VerwijzerType[0].Code.toString();
+}
+
+// A referrer name in printable ASCII within the standard's 64 characters.
+QString VerwijzerNaam(const db::Dataset& L) { return wmobericht::AsciiName(Str(L, "Verwijzer")).trimmed().left(64); }
+
+// Which parts of a line its message element has.
+enum class LineKind { Aangevraagd, Ongewijzigd, TeWijzigen, Nieuw };
+
+// What the standard requires of one line, each failure as a Dutch sentence.
+QStringList LineProblems(const db::Dataset& L, LineKind kind) {
+    QStringList out;
+    if (kind == LineKind::Aangevraagd && Str(L, "Referentie").isEmpty()) out << QStringLiteral("de referentie is niet gevuld");
+    if (kind == LineKind::Ongewijzigd || kind == LineKind::TeWijzigen) {
+        if (Str(L, "ToewijzingNummer").isEmpty()) out << QStringLiteral("het toewijzingnummer is niet gevuld");
+        if (kind == LineKind::Ongewijzigd) return out;
+    }
+    const bool withProduct = kind == LineKind::Aangevraagd || kind == LineKind::Nieuw;
+    if (withProduct && Str(L, "ProdCat").isEmpty()) out << QStringLiteral("de productcategorie is niet gevuld");
+    if (!Filled(Date(L, "BeginDate"))) out << QStringLiteral("de ingangsdatum is niet gevuld");
+    const bool end = Filled(Date(L, "EndDate"));
+    if (IsBudget(L)) {
+        // A product code asks for a volume, and a volume and a budget exclude each other.
+        if (withProduct && !Str(L, "ProdCode").isEmpty())
+            out << QStringLiteral("een product met productcode vraagt een omvang, geen budget");
+        if (!end) out << QStringLiteral("bij een budget is een einddatum verplicht");
+    } else {
+        bool unit = false;
+        TFEnum().EnumToCode(Enum_Eenheid, Int(L, "Eenheid"), &unit);
+        if (!unit) out << QStringLiteral("de eenheid is niet gevuld");
+        const int freq = Int(L, "Frequentie");
+        if (!IsFrequentie(freq)) out << QStringLiteral("de frequentie is niet gevuld");
+        if (freq == 2 && !end) out << QStringLiteral("bij de frequentie per week is een einddatum verplicht");
+    }
+    if (kind == LineKind::Aangevraagd) {
+        // A referrer of these kinds is named (there is no care-provider code to send instead).
+        const QString type = VerwijzerCode(L);
+        const bool named = type == u"02" || type == u"03" || type == u"04" || type == u"05";
+        if (named && VerwijzerNaam(L).isEmpty())
+            out << QStringLiteral("de naam van de verwijzer is verplicht bij dit type verwijzer");
+    }
+    return out;
+}
+
+LineKind KindOf(int status) {
+    return status == 0 ? LineKind::Ongewijzigd : status == 1 ? LineKind::TeWijzigen : LineKind::Nieuw;
+}
+
+// Every line checked before a number is drawn; false after one error listing all problems.
+bool CheckLines(db::Query& Lines, bool vot) {
+    QStringList problems;
+    int n = 0;
+    for (Lines.First(); Lines.Active() && !Lines.Eof(); Lines.Next()) {
+        ++n;
+        const int status = Int(Lines, "Status");
+        if (!vot && (status < 0 || status > 2)) continue;
+        for (const QString& p : LineProblems(Lines, vot ? LineKind::Aangevraagd : KindOf(status)))
+            problems << QStringLiteral("Regel %1: %2.").arg(n).arg(p);
+    }
+    if (vot && n == 0) problems << QStringLiteral("Het verzoek heeft geen aangevraagde producten.");
+    if (problems.isEmpty()) return true;
+    Message(problems.join(u'\n') + QStringLiteral("\nHet bericht wordt niet gegenereerd."), 1);
+    return false;
+}
+
 void WriteEnd(TWMODocument& Doc, xml::Node Parent, const QString& Name, const db::Dataset& L) {
-    const QDate e = Date(L, "EndDate");
-    if (e.isValid() && e != db::NoDate()) Doc.Msg(Parent, Name, wmobericht::FormatDate(e));
+    if (const QDate e = Date(L, "EndDate"); Filled(e)) Doc.Msg(Parent, Name, wmobericht::FormatDate(e));
 }
 
 // The steps both messages share up to the header; the identity, or "" after the user was told.
@@ -92,7 +167,7 @@ bool Begin(TFWMOBericht_GenBericht& W, const db::Query& QVerzoek, Start& s) {
         Message(QStringLiteral("Het BSN nummer van de client is niet ingevuld!"), 1);
         ok = false;
     }
-    return ok;
+    return TFWMOBericht_GenBericht::CheckCodeForms(TFWMOBericht_GenBericht::AGBCode(), s.gemCode) && ok;
 }
 
 // "VOT_" + names + "_Bericht_" + identity: the names of the client joined with "_".
@@ -129,7 +204,7 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s)) return {};
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, true)) return {};
     const TWMOVariant v = TWMOVariant::Of(315, Int(QVerzoek, "Volwassen") != 0);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};
@@ -140,7 +215,6 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
     const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
     W.WriteClientBlock(doc, client);
     const xml::Node products = doc.Msg(client, QStringLiteral("AangevraagdeProducten"));
-    TFEnum e;
     for (QVerzoekTw.First(); QVerzoekTw.Active() && !QVerzoekTw.Eof(); QVerzoekTw.Next()) {
         const db::Dataset& L = QVerzoekTw;
         const xml::Node p = doc.Msg(products, QStringLiteral("AangevraagdProduct"));
@@ -151,12 +225,10 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
         doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
         WriteEnd(doc, p, QStringLiteral("ToewijzingEinddatum"), L);
         WriteExtent(doc, p, L);
+        // Required, and only ever with a type and, when known, a name.
         const xml::Node verwijzer = doc.Msg(p, QStringLiteral("Verwijzer"));
-        bool found = false;
-        const QString type = e.EnumToCode(Enum_VerwijzerType, Int(L, "VerwijzerType"), &found);
-        doc.Base(verwijzer, QStringLiteral("Type"), found ? type : Enum_VerwijzerType[0].Code.toString());
-        const QString naam = wmobericht::AsciiName(Str(L, "Verwijzer"));
-        if (!naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
+        doc.Base(verwijzer, QStringLiteral("Type"), VerwijzerCode(L));
+        if (const QString naam = VerwijzerNaam(L); !naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
     }
     return Finish(W, doc, QVerzoek, s, QStringLiteral("VOT"), InFile);
 }
@@ -165,7 +237,7 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s)) return {};
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false)) return {};
     const TWMOVariant v = TWMOVariant::Of(317, Int(QVerzoek, "Volwassen") != 0);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};
@@ -202,7 +274,7 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
             } else {
                 const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
                 doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
-                doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
+                if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
             }
             doc.Msg(p, QStringLiteral("GewensteIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
             WriteEnd(doc, p, QStringLiteral("Einddatum"), L);

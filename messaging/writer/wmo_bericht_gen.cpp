@@ -138,6 +138,13 @@ QString CleanVoorletters(const QString& Voorletters) {
 
 QString FormatGemCode(const QString& GemCode) { return PadZerosLeft(GemCode.trimmed(), 4); }
 
+bool IsDigits(const QString& Text, int Count) {
+    if (Text.size() != Count) return false;
+    for (const QChar c : Text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 QString FileNamePart(const QString& Text) {
     QString out = Text;
     for (QChar& c : out)
@@ -211,6 +218,25 @@ xml::Node TWMODocument::WriteMessageHeader(const QString& Identificatie, const Q
     return header_;
 }
 
+namespace {
+
+void CollectEmpty(const xml::Node& node, const QString& path, QStringList& out) {
+    const QList<xml::Node> children = node.Children();
+    if (children.isEmpty()) {
+        if (node.Text().trimmed().isEmpty()) out << path;
+        return;
+    }
+    for (const xml::Node& c : children) CollectEmpty(c, path.isEmpty() ? c.LocalName() : path + u'/' + c.LocalName(), out);
+}
+
+}  // namespace
+
+QStringList TWMODocument::EmptyElements() const {
+    QStringList out;
+    for (const xml::Node& c : Root().Children()) CollectEmpty(c, c.LocalName(), out);
+    return out;
+}
+
 QByteArray TWMODocument::ToBytes() const { return writer_->ToBytes(); }
 
 QString TWMODocument::Text() const { return QString::fromUtf8(writer_->ToBytes()); }
@@ -244,7 +270,9 @@ QString TFWMOBericht_GenBericht::NewIdentity(int Suffix) {
         Message(QStringLiteral("Er kan geen berichtnummer bepaald worden. Het bericht wordt niet gegenereerd."), 1);
         return {};
     }
-    return QString::number(number) + u'_' + QString::number(Suffix);
+    const QString withSuffix = QString::number(number) + u'_' + QString::number(Suffix);
+    if (withSuffix.size() <= wmobericht::kMaxIdentificatie) return withSuffix;
+    return QString::number(number);
 }
 
 bool TFWMOBericht_GenBericht::OpenClient(int ClientId) {
@@ -294,6 +322,24 @@ bool TFWMOBericht_GenBericht::CheckAddress(const QString& Afzender, const QStrin
                 1);
         ok = false;
     }
+    return CheckCodeForms(Afzender, GemCode) && ok;
+}
+
+bool TFWMOBericht_GenBericht::CheckCodeForms(const QString& Afzender, const QString& GemCode) {
+    bool ok = true;
+    const QString agb = Afzender.trimmed();
+    if (!agb.isEmpty() && !wmobericht::IsDigits(agb, 8)) {
+        Message(QStringLiteral("De AGB-code in de instellingen moet uit 8 cijfers bestaan! Het bericht wordt niet "
+                               "gegenereerd."),
+                1);
+        ok = false;
+    }
+    if (!GemCode.trimmed().isEmpty() && !wmobericht::IsDigits(wmobericht::FormatGemCode(GemCode), 4)) {
+        Message(QStringLiteral("De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet "
+                               "gegenereerd."),
+                1);
+        ok = false;
+    }
     return ok;
 }
 
@@ -313,6 +359,13 @@ QString TFWMOBericht_GenBericht::PickSaveFile(const QString& Suggested) {
 }
 
 bool TFWMOBericht_GenBericht::Output(const TWMODocument& Doc, const TBerichtOutput& Out, QString* SavedPath) {
+    // The last guard of every writer: the standard refuses a message with an empty element.
+    if (const QStringList empty = Doc.EmptyElements(); !empty.isEmpty()) {
+        Message(QStringLiteral("Het bericht bevat een leeg gegeven (%1)! Het bericht wordt niet gegenereerd.")
+                    .arg(empty.join(QStringLiteral(", "))),
+                1);
+        return false;
+    }
     QString path;
     if (Out.InFile) {
         path = PickSaveFile(Out.FileName);

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ struct TWMOVariant {
 // Shared value rules of all messages. Stateless.
 namespace wmobericht {
 
+// An identity (Identificatie, IdentificatieRetour) has at most this many characters.
+inline constexpr int kMaxIdentificatie = 12;
+
 // The host of the published schemas, in front of every namespace.
 inline constexpr char16_t kNamespaceHost[] = u"http://www.istandaarden.nl/";
 
@@ -65,6 +69,8 @@ QString CleanVoorletters(const QString& Voorletters);
 // The municipality code as 4 digits: a code stored without its leading zero still addresses
 // the municipality ("363" -> "0363"). Blanks are trimmed; a longer code stays as it is.
 QString FormatGemCode(const QString& GemCode);
+// True when Text is exactly Count digits ("0363" for a municipality, 8 for an AGB code).
+bool IsDigits(const QString& Text, int Count);
 // A text from the database or a message made safe as part of a file name: path separators,
 // drive colons, control characters and the characters of StrToPath become "_", and a part that
 // would be "." or ".." (or only dots) becomes "_", so the file stays in its folder.
@@ -103,6 +109,10 @@ public:
     // receiver, identity and date, both XSD versions "1.0.0". Returns the "Header" element.
     xml::Node WriteMessageHeader(const QString& Identificatie, const QString& Afzender, const QString& Ontvanger,
                                  const QDate& Dagtekening);
+
+    // The paths ("Client/StartProducten/StartProduct/Product/Code") of elements without child
+    // elements and without text; the standard refuses every one of them.
+    QStringList EmptyElements() const;
 
     // UTF-8 bytes with the XML declaration, two-space indentation, one element per line.
     QByteArray ToBytes() const;
@@ -170,8 +180,11 @@ public:
 
     // --- Shared steps, for every message writer ---
 
-    // The next number of the settings' message counter (one atomic draw), "_" and Suffix; ""
-    // after an error message when the counter cannot be drawn. A drawn number is never reused.
+    // A new message identity of at most kMaxIdentificatie characters: the next number of the
+    // settings' message counter (one atomic draw), "_" and Suffix while that fits, else the
+    // number alone. The counter makes it unique per provider either way; the suffix is only a
+    // reading aid, so code that looks a message up keeps the identity itself, never splits it.
+    // "" after an error message when the counter cannot be drawn. A drawn number is never reused.
     QString NewIdentity(int Suffix);
     // Opens QClient on the client row (all columns of clienten plus clName, the display name
     // "AchterNaam, AchterNaamTV, Roepnaam" without an empty middle part); true when it exists.
@@ -183,13 +196,18 @@ public:
     QString ClientName() const;
     // The provider's AGB code, sender of every message the provider starts.
     static QString AGBCode();
-    // Whether a message the provider starts has a sender (the AGB code of the settings) and a
-    // receiver (the commissioner's municipality code); an error for each one missing.
+    // Whether a message the provider starts has a sender (the AGB code of the settings, 8 digits)
+    // and a receiver (the commissioner's municipality code, 4 digits once FormatGemCode padded
+    // it); an error for each one missing or malformed.
     static bool CheckAddress(const QString& Afzender, const QString& GemCode);
+    // Only the form of both codes, for writers that tell missing codes with texts of their own;
+    // an empty code passes here.
+    static bool CheckCodeForms(const QString& Afzender, const QString& GemCode);
     // The municipality code of commissioner OpdrId (any, active or not); "" when none.
     static QString OpdrGemCode(int OpdrId);
 
-    // Saves the document (UTF-8), files it as a client document and, when asked, queues it in
+    // Refuses (with an error naming the element) a document with an empty element, then saves
+    // the document (UTF-8), files it as a client document and, when asked, queues it in
     // the outbox, with the information messages of Out. True when every step succeeded; false
     // when the save dialog was cancelled (nothing said) or a step failed (the user was told;
     // a filed document is removed again when queueing fails). SavedPath gets the file written.

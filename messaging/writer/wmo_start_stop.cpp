@@ -28,8 +28,8 @@ QString GemCodeOf(const db::Dataset& QInd) {
     return TFWMOBericht_GenBericht::OpdrGemCode(Int(QInd, "Opdr_Id"));
 }
 
-// One "StartProduct" or "StopProduct". Each check that fails is told and leaves its element out;
-// false when the record is incomplete.
+// One "StartProduct" or "StopProduct" as it goes out. Its key is ToewijzingNummer, Product and
+// Begindatum, for a stop record also RedenBeeindiging and Einddatum.
 struct ProductRecord {
     QDate Begindatum;
     std::optional<QString> Reden;  // 307 only
@@ -37,41 +37,62 @@ struct ProductRecord {
     QString Status;                // "1" new, "3" remove
 };
 
-bool WriteProduct(TWMODocument& Doc, xml::Node Parent, const QString& Element, const db::Dataset& QInd,
-                  const ProductRecord& r) {
+bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
+
+QDate DateOr(const db::Dataset& Q, const char* name, const QDate& fallback) {
+    if (const db::Field* f = Q.FindField(QLatin1String(name)); f && Filled(f->AsDate())) return f->AsDate();
+    return fallback;
+}
+
+// The checks of one record, each failure told; false when the record cannot be written. They
+// run before anything is drawn or written, for every record of the message. Earlier names the
+// earlier message a removal record repeats ("" for the new record).
+bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString& Earlier = {}) {
     bool complete = true;
+    auto fail = [&](const QString& text) {
+        Message(text + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
+        complete = false;
+    };
+    if (Str(QInd, "ToewijzingNummer").isEmpty()) fail(QStringLiteral("ToewijzingNummer is niet gevuld!"));
+    if (Str(QInd, "ProdCat").isEmpty()) fail(QStringLiteral("Productcategorie is niet gevuld!"));
+    // A budget allocation is complete without a product code.
+    if (Str(QInd, "ProdCode").isEmpty() && QInd.FieldByName(QStringLiteral("Budget")).AsFloat() == 0)
+        fail(QStringLiteral("Productcode is niet gevuld!"));
+    const QString missing = Earlier.isEmpty() ? QStringLiteral(" is niet gevuld!")
+                                              : QStringLiteral(" van het vorige ") + Earlier + QStringLiteral(" is niet bekend!");
+    if (!Filled(r.Begindatum)) fail(QStringLiteral("De begindatum") + missing);
+    if (r.Reden) {
+        if (r.Reden->isEmpty()) fail(QStringLiteral("De reden van stoppen is niet gevuld!"));
+        if (!Filled(r.Einddatum)) fail(QStringLiteral("De einddatum") + missing);
+    }
+    return complete;
+}
+
+// A correction: the removal record must be another record than the new one, or the municipality
+// holds two records with one key.
+bool CheckDistinct(const ProductRecord& removed, const ProductRecord& added, const char* text) {
+    if (removed.Begindatum != added.Begindatum || removed.Reden != added.Reden || removed.Einddatum != added.Einddatum)
+        return true;
+    Message(QString::fromUtf8(text), 1);
+    return false;
+}
+
+void WriteProduct(TWMODocument& Doc, xml::Node Parent, const QString& Element, const db::Dataset& QInd,
+                  const ProductRecord& r) {
     const xml::Node p = Doc.Msg(Parent, Element);
-    const QString nr = Str(QInd, "ToewijzingNummer");
-    if (nr.isEmpty()) {
-        Message(QStringLiteral("ToewijzingNummer is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
-        complete = false;
-    } else {
-        Doc.Msg(p, QStringLiteral("ToewijzingNummer"), nr);
-    }
+    Doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(QInd, "ToewijzingNummer"));
     const xml::Node product = Doc.Msg(p, QStringLiteral("Product"));
-    const QString cat = Str(QInd, "ProdCat");
-    if (cat.isEmpty()) {
-        Message(QStringLiteral("Productcategorie is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
-        complete = false;
-    } else {
-        Doc.Base(product, QStringLiteral("Categorie"), cat);
-    }
-    const QString code = Str(QInd, "ProdCode");
-    if (!code.isEmpty()) {
-        Doc.Base(product, QStringLiteral("Code"), code);
-    } else if (QInd.FieldByName(QStringLiteral("Budget")).AsFloat() == 0) {
-        // A budget allocation is complete without a product code.
-        Message(QStringLiteral("Productcode is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
-        complete = false;
-    }
-    Doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Date(QInd, "BeginDate")));
+    Doc.Base(product, QStringLiteral("Categorie"), Str(QInd, "ProdCat"));
+    if (const QString code = Str(QInd, "ProdCode"); !code.isEmpty()) Doc.Base(product, QStringLiteral("Code"), code);
+    // Optional, and left out rather than sent as the empty date.
+    if (const QDate ingang = Date(QInd, "BeginDate"); Filled(ingang))
+        Doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(ingang));
     Doc.Msg(p, QStringLiteral("Begindatum"), wmobericht::FormatDate(r.Begindatum));
     if (r.Reden) {
         Doc.Msg(p, QStringLiteral("RedenBeeindiging"), *r.Reden);
         Doc.Msg(p, QStringLiteral("Einddatum"), wmobericht::FormatDate(r.Einddatum));
     }
     Doc.Msg(p, QStringLiteral("StatusAanlevering"), r.Status);
-    return complete;
 }
 
 }  // namespace
@@ -87,6 +108,17 @@ QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correc
     if (!CheckAddress(AGBCode(), gemCode)) return {};
     const TWMOVariant v = TWMOVariant::Of(305, Int(QInd, "Volwassen") != 0);
     const int indId = Int(QInd, "Ident");
+    // The removal record repeats the start as it was sent before: twGestart holds that date
+    // until the new start is recorded.
+    const ProductRecord removed{DateOr(QInd, "twGestart", {}), std::nullopt, {}, QStringLiteral("3")};
+    const ProductRecord added{CorrDate, std::nullopt, {}, QStringLiteral("1")};
+    bool complete = true;
+    if (Correctie) {
+        complete = CheckProduct(QInd, removed, QStringLiteral("startbericht"));
+        if (complete)
+            complete = CheckDistinct(removed, added, "Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht.");
+    }
+    if (!CheckProduct(QInd, added) || !complete) return {};
     const QString identity = NewIdentity(indId);
     if (identity.isEmpty()) return {};
 
@@ -95,12 +127,8 @@ QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correc
     const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
     WriteClientBlock(doc, client);
     const xml::Node products = doc.Msg(client, QStringLiteral("StartProducten"));
-    if (Correctie)
-        WriteProduct(doc, products, QStringLiteral("StartProduct"), QInd,
-                     {Date(QInd, "BeginDate"), std::nullopt, {}, QStringLiteral("3")});
-    if (!WriteProduct(doc, products, QStringLiteral("StartProduct"), QInd,
-                      {CorrDate, std::nullopt, {}, QStringLiteral("1")}))
-        return {};
+    if (Correctie) WriteProduct(doc, products, QStringLiteral("StartProduct"), QInd, removed);
+    WriteProduct(doc, products, QStringLiteral("StartProduct"), QInd, added);
 
     const QString nr = Str(QInd, "ToewijzingNummer");
     TBerichtOutput out;
@@ -144,6 +172,24 @@ QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correct
     if (!CheckAddress(AGBCode(), gemCode)) return {};
     const TWMOVariant v = TWMOVariant::Of(307, volwassen);
     const int indId = Int(QInd, "Ident");
+    // The removal record repeats the earlier stop as it was sent; a row from before that was
+    // kept can only have had the temporary stop, with its date in twTijdGestopt.
+    const db::Field* sentReden = QInd.FindField(QStringLiteral("twStopReden"));
+    const QString earlierReden = sentReden && !sentReden->AsString().trimmed().isEmpty()
+                                     ? sentReden->AsString().trimmed()
+                                     : QStringLiteral("20");
+    const ProductRecord removed{DateOr(QInd, "twStopBegin", StartDatum), earlierReden,
+                                DateOr(QInd, "twStopEinde", DateOr(QInd, "twTijdGestopt", {})), QStringLiteral("3")};
+    const ProductRecord added{StartDatum, reden, StopDatum, QStringLiteral("1")};
+    bool complete = true;
+    if (Correctie) {
+        complete = CheckProduct(QInd, removed, QStringLiteral("stopbericht"));
+        if (complete)
+            complete = CheckDistinct(removed, added,
+                                     "Het stopbericht is gelijk aan het vorige stopbericht! Het bericht wordt niet "
+                                     "gegenereerd.");
+    }
+    if (!CheckProduct(QInd, added) || !complete) return {};
     const QString identity = NewIdentity(indId);
     if (identity.isEmpty()) return {};
 
@@ -152,12 +198,8 @@ QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correct
     const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
     WriteClientBlock(doc, client);
     const xml::Node products = doc.Msg(client, QStringLiteral("StopProducten"));
-    if (Correctie)
-        WriteProduct(doc, products, QStringLiteral("StopProduct"), QInd,
-                     {StartDatum, QStringLiteral("20"), Date(QInd, "twTijdGestopt"), QStringLiteral("3")});
-    if (!WriteProduct(doc, products, QStringLiteral("StopProduct"), QInd,
-                      {StartDatum, reden, StopDatum, QStringLiteral("1")}))
-        return {};
+    if (Correctie) WriteProduct(doc, products, QStringLiteral("StopProduct"), QInd, removed);
+    WriteProduct(doc, products, QStringLiteral("StopProduct"), QInd, added);
 
     const QString nr = Str(QInd, "ToewijzingNummer");
     TBerichtOutput out;

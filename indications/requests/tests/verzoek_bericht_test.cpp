@@ -1,6 +1,7 @@
 // The 315 and 317 messages against golden files, their failures, their filing and the outbox row.
 #include "indications/requests/tests/requests_fixture.h"
 
+#include "messaging/writer/tests/wmo_structure.h"
 #include "messaging/writer/wmo315_317.h"
 #include "platform/db/query.h"
 
@@ -29,8 +30,8 @@ TEST_F(VerzoekBerichtTest, AllocationRequestMatchesItsGoldenFile) {
         "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
         " OnlyBudget, Referentie, Verwijzer, VerwijzerType) values"
         " (10, 2, '2031-02-01', '2031-07-31', 2.5, 83, 4, '07', '07A02', 0, '7_1', 'Dr. Müller', 7),"
-        // a budget only, without an end date
-        " (10, 2, '2031-01-01', '2000-01-01', 1500.759, 83, 6, '07', '', 1, '8_1', '', 2),"
+        // a budget only, up to its end date (which a budget needs), from a named general practitioner
+        " (10, 2, '2031-01-01', '2031-12-31', 1500.759, 83, 6, '07', '', 1, '8_1', 'Huisarts De Vries', 2),"
         // hours: 3.9 is cut to 3
         " (10, 2, '2031-03-01', '2031-05-31', 3.9, 1, 2, '02', '02A01', 0, '9_1', 'Huisarts Ösel', 2);");
     Open(10);
@@ -50,7 +51,7 @@ TEST_F(VerzoekBerichtTest, ChangeRequestMatchesItsGoldenFile) {
         "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values (11, 1, 4, 1, 0, 0);"
         "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
         " OnlyBudget, ToewijzingNummer) values"
-        " (11, 2, '2031-04-01', '2000-01-01', 6, 2, 2, '45', '45A53', 0, ''),"
+        " (11, 2, '2031-04-01', '2031-09-30', 6, 2, 2, '45', '45A53', 0, ''),"
         " (11, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '45', '45A53', 0, 'T100'),"
         " (11, 1, '2031-02-01', '2031-06-30', 300.5, 83, 6, '45', '45A53', 0, 'T101'),"
         " (11, 0, '2030-01-01', '2031-10-31', 1000, 83, 6, '45', '', 1, 'T102'),"
@@ -116,6 +117,66 @@ TEST_F(VerzoekBerichtTest, MissingPartsWriteNothingAndDrawNoNumber) {
         EXPECT_EQ(Count("documenten"), 0);
         EXPECT_EQ(Value("select MessId from syspar"), "40");
     }
+}
+
+TEST_F(VerzoekBerichtTest, LinesTheStandardRefusesStopTheRequestBeforeANumberIsDrawn) {
+    const QString tail = "\nHet bericht wordt niet gegenereerd.";
+    struct Case {
+        const char* what;
+        int verzoek;  // 0 allocation request, 1 change request
+        const char* line;  // Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCode, OnlyBudget,
+                           // Referentie, Verwijzer, VerwijzerType, ToewijzingNummer; "" for none
+        const char* error;
+    } cases[] = {
+        {"an allocation request without lines", 0, "", "Het verzoek heeft geen aangevraagde producten."},
+        {"a budget without end date", 0, "2, '2031-01-01', '2000-01-01', 1500, 83, 6, '', 1, '1_1', '', 1, ''",
+         "Regel 1: bij een budget is een einddatum verplicht."},
+        {"a product code with a budget", 0, "2, '2031-01-01', '2031-12-31', 1500, 83, 6, '07A02', 1, '1_1', '', 1, ''",
+         "Regel 1: een product met productcode vraagt een omvang, geen budget."},
+        {"a weekly volume without end date", 0, "2, '2031-01-01', '2000-01-01', 4, 1, 2, '07A02', 0, '1_1', '', 1, ''",
+         "Regel 1: bij de frequentie per week is een einddatum verplicht."},
+        {"a youth doctor without name", 0, "2, '2031-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '1_1', '', 3, ''",
+         "Regel 1: de naam van de verwijzer is verplicht bij dit type verwijzer."},
+        {"a line without reference", 0, "2, '2031-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '', '', 1, ''",
+         "Regel 1: de referentie is niet gevuld."},
+        {"an unchanged line without allocation number", 1, "0, '2030-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '', '', 1, ''",
+         "Regel 1: het toewijzingnummer is niet gevuld."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec(QString("delete from verzoek; delete from verzoektw;"
+                             "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen) values (14, 1, 3, %1, 1);")
+                         .arg(c.verzoek));
+        if (*c.line)
+            CustomerExec(QString("insert into verzoektw (vz_Id, ProdCat, Status, BeginDate, EndDate, Volume, Eenheid, "
+                                 "Frequentie, ProdCode, OnlyBudget, Referentie, Verwijzer, VerwijzerType, "
+                                 "ToewijzingNummer) values (14, '07', %1)")
+                             .arg(QLatin1String(c.line)));
+        messages->Clear();
+        messages->Expect(ui::MessageKind::Error, QString::fromUtf8(c.error) + tail, ui::mrOk);
+        Open(14);
+        const QString id = c.verzoek == 0 ? TFWMOVerzoekBericht::GenereerVOT(q, lines, 0, false)
+                                          : TFWMOVerzoekBericht::GenereerVOW(q, lines, 0, false);
+        EXPECT_EQ(id, "");
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("vecozo_out"), 0);
+        EXPECT_EQ(Value("select MessId from syspar"), "40");
+    }
+}
+
+TEST_F(VerzoekBerichtTest, ANewBudgetLineOfAChangeRequestHasNoEmptyProductCode) {
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values (15, 1, 3, 1, 1, 0);"
+        "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
+        " OnlyBudget, ToewijzingNummer) values (15, 2, '2031-01-01', '2031-12-31', 900, 83, 6, '07', '', 1, '');");
+    Open(15);
+    messages->Expect(ui::MessageKind::Information, "Het VOW-bericht is klaargezet voor verzending.", ui::mrOk);
+    const QString id = TFWMOVerzoekBericht::GenereerVOW(q, lines, 0, false);
+    ASSERT_FALSE(id.isEmpty());
+    const QString xml = LastPayLoad(id);
+    EXPECT_FALSE(xml.contains(":Code>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<wmo317:Budget>90000</wmo317:Budget>"));
+    EXPECT_EQ(wmostructure::Check(xml.toUtf8(), 317).join("\n").toStdString(), "");
 }
 
 }  // namespace

@@ -153,6 +153,24 @@ TEST_F(LineEditorTest, CancelKeepsTheLineAndWarnsOfAnEndBeforeTheBegin) {
     EXPECT_TRUE(editor->EditVOT(q, 1, false));
 }
 
+TEST_F(LineEditorTest, AReferrerOfANamedKindNeedsItsName) {
+    // The request names a youth doctor, a GP, a certified institution or a specialist: the
+    // municipality refuses such a referrer without name.
+    ASSERT_NO_FATAL_FAILURE(OpenLine("2, '2031-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', 21, 0, ''"));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditVOT_VOW>([&](TFEditVOT_VOW& e) {
+        drive::Choose(e.cbVerwijzerType, "Jeugdarts");
+        messages->Expect(ui::MessageKind::Error, "Bij dit type verwijzer is de naam van de verwijzer verplicht!", ui::mrOk);
+        drive::Click(e.BOK);
+        EXPECT_TRUE(e.isVisible());
+        drive::Type(e.EVerwijzer, "Dr. Bakker");
+        drive::Click(e.BOK);
+    });
+    ASSERT_TRUE(editor->EditVOT(q, 1, false));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Stored("VerwijzerType, Verwijzer"), "3|Dr. Bakker");
+}
+
 class FrVerzoekTest : public RequestsTest {};
 
 TEST_F(FrVerzoekTest, ListsTheRequestsAndOffersDeletionByStatusAndRight) {

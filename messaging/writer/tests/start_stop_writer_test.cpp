@@ -16,13 +16,14 @@ using coretest::Count;
 using coretest::CustomerValue;
 using writertest::Normalised;
 
-// Allocation 100: adult, municipality "363", a product code. Allocation 101: youth, a budget
-// without product code, an earlier temporary stop, an allocation number with a slash and "ë".
+// Allocation 100: adult, municipality "363", a product code, started on 8 January as sent.
+// Allocation 101: youth, a budget without product code, an earlier temporary stop kept from
+// before the stop record was stored, an allocation number with a slash and "ë".
 constexpr char kAllocations[] =
     "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, Volwassen, ToewijzingNummer, ProdCat, ProdCode, "
-    "Budget, BeginDate, EndDate, twStatus, twTijdGestopt) values "
-    "(100, 1, 0, 3, 1, 'T-100', '02', '02A01', 0, '2025-01-06', '2025-12-31', 3, '2000-01-01'),"
-    "(101, 2, 6, 4, 0, 'J/Cliënt-77', '45', '', 1500, '2025-02-01', '2025-07-31', 9, '2025-03-01')";
+    "Budget, BeginDate, EndDate, twStatus, twGestart, twTijdGestopt) values "
+    "(100, 1, 0, 3, 1, 'T-100', '02', '02A01', 0, '2025-01-06', '2025-12-31', 4, '2025-01-08', '2025-03-03'),"
+    "(101, 2, 6, 4, 0, 'J/Cliënt-77', '45', '', 1500, '2025-02-01', '2025-07-31', 9, '2025-02-03', '2025-03-01')";
 
 class StartStopWriterTest : public writertest::WriterDbTest {
 protected:
@@ -144,8 +145,8 @@ TEST_F(StartStopWriterTest, AnIncompleteRecordLeavesNoFileNoDocumentAndNoOutboxR
             EXPECT_TRUE(ServerFiles().isEmpty());
         }
     }
-    // Each attempt drew its number, and none is handed out twice.
-    EXPECT_EQ(CustomerValue("select MessId from syspar"), QString::number(41 + 8));
+    // The checks come before the counter: no attempt used up a number.
+    EXPECT_EQ(CustomerValue("select MessId from syspar"), "41");
 }
 
 TEST_F(StartStopWriterTest, NothingIsWrittenForAMissingClientOrAReasonOutsideTheList) {
@@ -219,6 +220,94 @@ TEST_F(StartStopWriterTest, AFailedUploadQueuesNothing) {
     EXPECT_EQ(Outbox(), 0);
     EXPECT_EQ(Docs(), 0);
     EXPECT_TRUE(SessionFiles().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+class StartStopRulesTest : public StartStopWriterTest {};
+
+TEST_F(StartStopRulesTest, AStopCorrectionRemovesTheEarlierStopAsItWasSent) {
+    // The earlier stop went out with reason "21", from 2 February to 28 February: the removal
+    // record repeats exactly that, whatever the temporary-stop date says.
+    CustomerExec("update indhistory set twStopReden = '21', twStopBegin = '2025-02-02', twStopEinde = '2025-02-28' "
+                 "where Ident = 101");
+    db::Query q;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 101));
+    messages->Expect(ui::MessageKind::Information, "Het Stopbericht is klaargezet voor verzending.", ui::mrOk);
+    EXPECT_EQ(Writer().GenereerWMOStop(q, true, QDate(2025, 2, 3), QDate(2025, 4, 30), 8, false), "42_101");
+    ExpectGolden(CustomerValue("select PayLoad from vecozo_out").toUtf8(), "jw307_herhaald.xml");
+}
+
+TEST_F(StartStopRulesTest, ACorrectionNeverSendsTwoRecordsWithOneKey) {
+    struct Case {
+        const char* what;
+        bool stop;
+        const char* change;
+        QDate start, stopDate;
+        int reden;
+        const char* error;
+    } cases[] = {
+        {"a start corrected to the date sent before", false, "", QDate(2025, 1, 8), {}, 0,
+         "Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht."},
+        {"a start whose earlier date is unknown", false, "update indhistory set twGestart = '2000-01-01' where Ident = 100",
+         QDate(2025, 1, 13), {}, 0, "De begindatum van het vorige startbericht is niet bekend! Het bericht wordt niet gegenereerd."},
+        {"a stop sent again as it was", true,
+         "update indhistory set twStopReden = '02', twStopBegin = '2025-01-13', twStopEinde = '2025-06-30' where Ident = 100",
+         QDate(2025, 1, 13), QDate(2025, 6, 30), 10,
+         "Het stopbericht is gelijk aan het vorige stopbericht! Het bericht wordt niet gegenereerd."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.change) CustomerExec(c.change);
+        db::Query q;
+        ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+        messages->Expect(ui::MessageKind::Error, c.error, ui::mrOk);
+        const QString id = c.stop ? Writer().GenereerWMOStop(q, true, c.start, c.stopDate, c.reden, false)
+                                  : Writer().GenereerWMOStart(q, true, c.start, false);
+        EXPECT_TRUE(id.isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Outbox(), 0);
+        EXPECT_EQ(Docs(), 0);
+    }
+    EXPECT_EQ(CustomerValue("select MessId from syspar"), "41");
+}
+
+TEST_F(StartStopRulesTest, IdentitiesStayWithinTwelveCharactersAndCodesHaveTheirDigits) {
+    // "123456790_100" would be 13 characters: the counter alone identifies the message.
+    CustomerExec("update syspar set MessId = 123456789");
+    db::Query q;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+    messages->Expect(ui::MessageKind::Information, "Het Startbericht is klaargezet voor verzending.", ui::mrOk);
+    EXPECT_EQ(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), false), "123456790");
+    EXPECT_TRUE(CustomerValue("select PayLoad from vecozo_out").contains("<iwmo:Identificatie>123456790</iwmo:Identificatie>"));
+    EXPECT_EQ(DocValue("DocName"), "Startbericht_123456790_Toewijzing_T-100.xml");
+
+    struct Case {
+        const char* change;
+        const char* error;
+    } cases[] = {
+        {"update opdrachtgevers set GemCode = '12345' where Ident = 3",
+         "De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet gegenereerd."},
+        {"update opdrachtgevers set GemCode = 'A63' where Ident = 3",
+         "De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet gegenereerd."},
+        {"update syspar set AGBCode = '9876543'",
+         "De AGB-code in de instellingen moet uit 8 cijfers bestaan! Het bericht wordt niet gegenereerd."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CustomerExec(QString("update opdrachtgevers set GemCode = '363' where Ident = 3; update syspar set AGBCode = "
+                             "'98765432'; ") +
+                     c.change);
+        FSettings->GetMessId();  // re-reads the settings row
+        db::Query bad;
+        ASSERT_NO_FATAL_FAILURE(OpenInd(bad, 100));
+        messages->Expect(ui::MessageKind::Error, c.error, ui::mrOk);
+        EXPECT_TRUE(Writer().GenereerWMOStop(bad, false, QDate(2025, 1, 13), QDate(2025, 6, 30), 0, false).isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Outbox(), 1);
+    }
 }
 
 }  // namespace

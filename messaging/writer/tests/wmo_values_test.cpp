@@ -69,6 +69,12 @@ TEST(WMOValuesTest, NumbersGenderAndMunicipalityAreWrittenAsTheStandardWants) {
     EXPECT_EQ(wb::FormatGemCode(" 344 "), "0344");
     EXPECT_EQ(wb::FormatGemCode("0014"), "0014");
     EXPECT_EQ(wb::FormatGemCode("12345"), "12345");
+    // What the header's codes must be once formatted: 4 digits for a municipality, 8 for AGB.
+    EXPECT_TRUE(wb::IsDigits(wb::FormatGemCode("363"), 4));
+    EXPECT_FALSE(wb::IsDigits(wb::FormatGemCode("12345"), 4));
+    EXPECT_FALSE(wb::IsDigits(wb::FormatGemCode("A63"), 4));
+    EXPECT_TRUE(wb::IsDigits("98765432", 8));
+    for (const char* agb : {"9876543", "987654321", "9876543X", ""}) EXPECT_FALSE(wb::IsDigits(agb, 8)) << agb;
     EXPECT_EQ(wb::FormatDate(QDate(2025, 3, 9)), "2025-03-09");
 }
 
