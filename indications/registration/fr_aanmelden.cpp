@@ -351,7 +351,10 @@ bool TFrAanmelden::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrAanmelden::ChangeStatus(int NoteCat, const QString& NoteEnd, const QString& HistEnd) {
-    if (!FNotes) FNotes = new TFNotes;
+    if (!FNotes) {
+        FNotes = new TFNotes;
+        FNotes->Init();
+    }
     if (!FEditHist) FEditHist = new TFEditHist;
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     const QString product = TFCvsComProc::ProductToStr(Product);

@@ -355,7 +355,10 @@ void TFrUitzorg::StoreUitzorg() {
         WriteHistory(title, remark);
         const int cat = Product == 0 ? 17 : Product == 6 ? 18 : Product == 1 ? 22 : 0;
         if (cat != 0) {
-            if (!FNotes) FNotes = new TFNotes;
+            if (!FNotes) {
+        FNotes = new TFNotes;
+        FNotes->Init();
+    }
             if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
             FNotes->InsertMelding(TFCvsComProc::ProdToNG(Product), 0, cat, ClientId, field("Ident").AsInteger(),
                                   QDateTime(QDate::currentDate(), QTime(0, 0)),

@@ -34,7 +34,7 @@ protected:
         RegistrationTest::TearDown();
     }
     QString Notes() const {
-        return Value("select group_concat(NoteCat order by Ident separator ',') from notes where Client_Id = 1");
+        return Value("select group_concat(Cat order by Ident separator ',') from notes where ClientId = 1");
     }
     std::unique_ptr<TFrAanmelden> page;
 };
@@ -79,8 +79,8 @@ TEST_F(AanmeldenTest, LeavingThePageMovesTheStatusOnce) {
         EXPECT_EQ(Row(Table(c.product), "Status"), QString::number(c.statusAfter));
         EXPECT_EQ(Notes(), QString::fromLatin1(c.notes));
     }
-    EXPECT_EQ(Value("select Descr from notes where NoteCat = 112"),
-              "Status wijziging: De JOB-client status van Jan van Jansen is van \"Intake\" naar \"In Aanvraag\" gezet "
+    EXPECT_EQ(Value("select Beschrijving from notes where Cat = 112"),
+              "Status wijziging: De JOB-client status van Jansen, van, Jan is van \"Intake\" naar \"In Aanvraag\" gezet "
               "omdat het Meldingsproces niet aan de orde is.");
     EXPECT_EQ(Value("select Omschrijving from clienthistory"), "De JOB-status is op \"In Aanvraag\" gezet.");
 }

@@ -47,13 +47,22 @@ void RegistrationTest::SetUp() {
     CustomerExec(
         "delete from zin; delete from omd; delete from job; delete from pgb; delete from indhistory;"
         " delete from opdrachtgevers; delete from clienthistory; delete from clienten; delete from documenten;"
-        " delete from notes; delete from syslog;"
+        " delete from notes; delete from syslog; delete from meldingen; delete from rol_meldingen; delete from medewerkers;"
+        " delete from groep_regios;"
         "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Voorletters, Geslacht, BSN, GebDatum, Regio_Id,"
         " Active, pZin, pOMD, pJob) values (1, 'Jansen', 'van', 'Jan', 'J.', 'M', '123456782', '1980-05-01', 1, 1, 1, 1, 1);"
         "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (3, 'Amersfoort', '307', 1);"
         "insert into zin (Ident, Client_Id, Status) values (11, 1, 3);"
         "insert into omd (Ident, Client_Id, Status) values (12, 1, 3);"
-        "insert into job (Ident, Client_Id, Status) values (13, 1, 0);");
+        "insert into job (Ident, Client_Id, Status) values (13, 1, 0);"
+        // Every notification of these pages goes to employee 10, who sees region 1.
+        "insert into groep_regios (Groep_Id, Regio_Id) values (1, 1);"
+        "insert into medewerkers (Ident, Naam, Gebruiker, Rol_Id, Groep_Id, Active) values (10, 'A', 'a', 1, 1, 1);"
+        "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms) values"
+        " (146, 46, 1, 0, 1, 'w'), (158, 58, 1, 6, 1, 'w'), (164, 64, 1, 0, 1, 'i'), (165, 65, 1, 0, 1, 'a'),"
+        " (210, 110, 1, 6, 1, 'i'), (212, 112, 1, 2, 1, 'a'), (117, 17, 1, 0, 1, 'u'), (118, 18, 1, 6, 1, 'u'),"
+        " (122, 22, 1, 1, 1, 'u');"
+        "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) select 1, Ident, 0 from meldingen;");
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Connect("acme"));
     FSettings->FirstInit(Host());

@@ -122,8 +122,8 @@ TEST_F(UitzorgTest, MarkingReadyWritesHistoryAndNotificationOnce) {
                   "Advies:\rBlijf's actief\r\rToelichting daginvulling/maatschappelijke deelname:\rVrijwilligerswerk\r\r"
                   "Toelichting behoud van daginvulling/maatschappelijke deelname:\rBehouden\r\r"
                   "Cijfer voor ondersteuning:8");
-    EXPECT_EQ(Value("select concat_ws('|', NoteCat, Source, Descr) from notes"),
-              "17|11|Uit-zorg: WMO/JW-OZL Uit-zorg melding voor client Jan van Jansen aangezet met ingang van " + today + ".");
+    EXPECT_EQ(Value("select concat_ws('|', Cat, SourceId, Beschrijving) from notes"),
+              "17|11|Uit-zorg: WMO/JW-OZL Uit-zorg melding voor client Jansen, van, Jan aangezet met ingang van " + today + ".");
     EXPECT_EQ(Row("zin", "UitzorgGereed, UitzorgCijfer, UitzorgPart, UitzorgPart2, UitzorgIndex"), "1|7|1|1|0");
 
     // Leaving and returning writes nothing more.
@@ -261,7 +261,7 @@ TEST_F(UitzorgRepTest, StoredAsAClientDocumentOnlyAfterYes) {
         ui::ModalDriver driver;
         driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) {
             EXPECT_GE(f.PageCount(), 1);
-            f.reject();
+            f.SetModalResult(ui::mrCancel);
         });
         messages->Expect("Document voorzien van een digitale handtekening namens " + FSettings->BdrNaam() + "?", 7)
             .Expect("Document digitaal laten ondertekenen door de cliënt?", 7)
