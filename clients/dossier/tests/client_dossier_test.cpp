@@ -195,7 +195,7 @@ TEST_F(DienstTest, TabHintGoesAfterTheMouseRests) {
     SetRights({50});
     ASSERT_TRUE(Ozl().Start(Client));
     QTabBar* bar = Ozl().pcDienst->tabBar();
-    const QPointF p = QRectF(bar->tabRect(1)).center();
+    const QPointF p = QRectF(bar->tabRect(Ozl().pcDienst->IndexOf(Ozl().TabWerkgever))).center();
     QMouseEvent move(QEvent::MouseMove, p, bar->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &move);
     EXPECT_EQ(Ozl().pcDienst->toolTip(), "Werkgever");
