@@ -5,6 +5,8 @@
 
 #include "indications/registration/fr_uitzorg.h"
 #include "indications/registration/uitzorg_rep.h"
+#include "documents/records/edit_sign.h"
+#include "platform/ui/signature_pad.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
@@ -12,7 +14,10 @@
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/modal_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -274,6 +279,48 @@ TEST_F(UitzorgRepTest, StoredAsAClientDocumentOnlyAfterYes) {
         EXPECT_EQ(ServerFiles().size(), answer == 6 ? 1 : 0);
     }
     EXPECT_EQ(Value("select concat_ws('|', Client_Id, Cat) from documenten"), "1|4");
+}
+
+void Draw(TFEditSign& f) {
+    auto mouse = [&](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(t, at, f.Signature->mapToGlobal(at), b, bs, Qt::NoModifier);
+        QApplication::sendEvent(f.Signature, &e);
+    };
+    mouse(QEvent::MouseButtonPress, {20, 120}, Qt::LeftButton, Qt::LeftButton);
+    for (int x = 30; x < 440; x += 15)
+        mouse(QEvent::MouseMove, {double(x), double(20 + (x * 7) % 110)}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {440, 60}, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(UitzorgRepTest, BothSidesSignTheSummary) {
+    CustomerExec("insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Functie, Active) values (20, 'Vries', 'Els',"
+                 " 'els', 0, 1); update zin set Verantw1_Id = 20, UitzorgCijfer = 3");
+    ui::ModalDriver driver;
+    driver.Expect("TFEditSign", [](ui::Form& form) {
+        auto& f = dynamic_cast<TFEditSign&>(form);
+        EXPECT_EQ(f.eSignedBy->text(), "Jansen, van, Jan");
+        f.eSignedBy->setText("Moeder Jansen");
+        Draw(f);
+        f.BOK->click();
+    });
+    driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) {
+        const QString dump = f.Model().TextDump();
+        EXPECT_TRUE(dump.contains("Moeder Jansen")) << dump.toStdString();
+        EXPECT_TRUE(dump.contains("Datum: " + QDate::currentDate().toString("dd-MM-yyyy")));
+        EXPECT_TRUE(dump.contains("van 1"));
+        f.SetModalResult(ui::mrCancel);
+    });
+    messages->Expect("Document voorzien van een digitale handtekening namens " + FSettings->BdrNaam() + "?", 6)
+        .Expect("Document digitaal laten ondertekenen door de cliënt?", 6)
+        .Expect("De Uitzorgmelding opslaan in orvat?", 7);
+    TFClientUitzorgRep rep;
+    rep.Print(0, 1, false);
+    EXPECT_TRUE(rep.mwSigned);
+    EXPECT_TRUE(rep.Signed);
+    EXPECT_FALSE(rep.ClientSign.isNull());
+    EXPECT_FALSE(rep.QuickRep().ItemAs<report::Label>("QRMwNaam").Caption().isEmpty());
+    EXPECT_NE(rep.QuickRep().ItemAs<report::Label>("QRMwNaam").Caption(), "Naam:");
+    EXPECT_EQ(messages->Pending(), 0);
 }
 
 TEST_F(UitzorgRepTest, AClientWithoutRowGivesTheError) {
