@@ -27,3 +27,11 @@ INSERT IGNORE INTO omd (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 2, 0, 
 INSERT IGNORE INTO alg (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 3, 3, 3);
 INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES
   (1, 1, 1, 0, '2025-10-03 09:00:00'), (2, 1, 2, 6, '2025-10-02 09:00:00'), (3, 1, 3, 7, '2025-10-01 09:00:00');
+-- A registration of the OMD client, filled once (a registration the user changed or cleared stays).
+UPDATE omd SET amDatum = '2025-09-15', amInstantie = 'Wijkteam Eindhoven-Zuid', amContactPers = 'Anouk Verbeek',
+  amFunctie = 'Wijkcoach', amTel = '040-1112233', amEmail = 'a.verbeek@example.nl',
+  amNote = 'Cliënt heeft ondersteuning nodig bij het op orde brengen van de administratie.',
+  GeenMeldingProces = 0, QirDate = '2025-09-10', AanmeldCP = 'Mark de Wit', WijzeMelding = 'Tel',
+  WMODate = '2025-09-24', WMOTijd = '10:30:00', WMOPlaats = 'Stadskantoor', WMOConsulent = 'Mark de Wit',
+  EndDateOnderz = '2025-10-22', BeginDateInd = '2025-11-05'
+  WHERE Ident = 1 AND Client_Id = 2 AND amDatum = '2000-01-01' AND amInstantie = '';

@@ -7,6 +7,8 @@
 #include "core/data_module.h"
 #include "core/user.h"
 #include "indications/obj_wmo.h"
+#include "indications/registration/fr_aanmelden.h"
+#include "indications/registration/fr_uitzorg.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
 
@@ -47,6 +49,12 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     TabVerantw = Page(pcDienst, "TabVerantw");
     pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
                       style()->standardIcon(QStyle::SP_DirHomeIcon));
+    TabAanmelden = Page(pcDienst, "TabAanmelden");
+    pcDienst->AddPage(TabAanmelden, QString(), QStringLiteral("Aanmelden"),
+                      style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    TabUitzorg = Page(pcDienst, "TabUitzorg");
+    pcDienst->AddPage(TabUitzorg, QString(), QStringLiteral("Uit-zorg"),
+                      style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     // The confidentiality page has no tab: only code selects it.
     TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
@@ -193,6 +201,10 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrVerantw1->Start(ClientId, 0);
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Start(ClientId);
+        else if (page == TabAanmelden && FrAanmelden1)
+            FrAanmelden1->Start(ClientId, Product);
+        else if (page == TabUitzorg && FrUitzorg1)
+            FrUitzorg1->Start(ClientId);
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -209,6 +221,10 @@ void TFrDienst::TabStopPage(QWidget* page) {
             FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Stop();
+        else if (page == TabAanmelden && FrAanmelden1)
+            FrAanmelden1->Stop();
+        else if (page == TabUitzorg && FrUitzorg1)
+            FrUitzorg1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -232,6 +248,15 @@ bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TFrDienst::CreateRegistrationFrames() {
+    FrAanmelden1 = new TFrAanmelden(TabAanmelden);
+    TabAanmelden->layout()->addWidget(FrAanmelden1);
+    FrAanmelden1->Init();
+    FrUitzorg1 = new TFrUitzorg(TabUitzorg);
+    TabUitzorg->layout()->addWidget(FrUitzorg1);
+    FrUitzorg1->Init(Product);
+}
+
 TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZLDienst"), parent) {
     setObjectName(QStringLiteral("FrOZL1"));
     TabWerkgever = new QWidget(pcDienst);
@@ -249,6 +274,7 @@ void TFrOZLDienst::CreateSubFrames() {
     FrWerkgever1 = new TFrWerkgever(TabWerkgever);
     TabWerkgever->layout()->addWidget(FrWerkgever1);
     FrWerkgever1->Init();
+    CreateRegistrationFrames();
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -259,4 +285,5 @@ void TFrOMDDienst::CreateSubFrames() {
     FrVerantw1 = new TFrVerantw(TabVerantw);
     TabVerantw->layout()->addWidget(FrVerantw1);
     FrVerantw1->Init(6);
+    CreateRegistrationFrames();
 }

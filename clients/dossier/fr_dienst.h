@@ -10,6 +10,8 @@
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class TFrAanmelden;
+class TFrUitzorg;
 class TFrVerantw;
 class TFrWerkgever;
 
@@ -54,6 +56,8 @@ public:
     ui::TabPager* pcDienst;
     QWidget* TabVerantw;
     QWidget* TabWerkgever = nullptr;  // OZL only
+    QWidget* TabAanmelden;
+    QWidget* TabUitzorg;
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -61,12 +65,16 @@ public:
 
     TFrVerantw* FrVerantw1 = nullptr;
     TFrWerkgever* FrWerkgever1 = nullptr;
+    TFrAanmelden* FrAanmelden1 = nullptr;
+    TFrUitzorg* FrUitzorg1 = nullptr;
 
     // The member's service table for the main commissioner.
     virtual QString ServiceTable() const = 0;
 
 protected:
     virtual void CreateSubFrames() = 0;
+    // The registration and end-of-care pages every member has.
+    void CreateRegistrationFrames();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -184,7 +184,7 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     TFrOMDDienst omd;
     omd.Init([] {}, {});
     EXPECT_EQ(omd.TabWerkgever, nullptr);
-    EXPECT_EQ(omd.pcDienst->count(), 1);
+    EXPECT_EQ(omd.pcDienst->count(), 3);  // responsibles, registration, end of care
     ASSERT_TRUE(omd.Start(Client));
     omd.Stop();
     EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "44");
@@ -195,7 +195,7 @@ TEST_F(DienstTest, TabHintGoesAfterTheMouseRests) {
     SetRights({50});
     ASSERT_TRUE(Ozl().Start(Client));
     QTabBar* bar = Ozl().pcDienst->tabBar();
-    const QPointF p = QRectF(bar->tabRect(1)).center();
+    const QPointF p = QRectF(bar->tabRect(Ozl().pcDienst->IndexOf(Ozl().TabWerkgever))).center();
     QMouseEvent move(QEvent::MouseMove, p, bar->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &move);
     EXPECT_EQ(Ozl().pcDienst->toolTip(), "Werkgever");
