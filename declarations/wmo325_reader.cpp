@@ -115,8 +115,6 @@ int TFWMOBericht_ReadDeclRetour::ReadIn() {
     {
         ProgressScope progress;
         for (const QString& file : files) {
-            // Each file reports only its own declaration's lines.
-            Reset();
             QByteArray data;
             xml::Document doc;
             try {
@@ -134,6 +132,8 @@ int TFWMOBericht_ReadDeclRetour::ReadIn() {
                 Message(QStringLiteral("Dit bericht is geen declaratie retourbericht!"), 1);
                 continue;
             }
+            // Each answer reports only its own declaration's lines.
+            Reset();
             result = Apply(doc.Root(), QString::fromUtf8(data), QFileInfo(file).fileName());
             applied = true;
             Step();
