@@ -88,11 +88,10 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
 
     double sum = 0;
     for (const Row& r : rows) {
-        const db::Params id{{QStringLiteral("Id"), r.id}, {QStringLiteral("Uren"), r.uren}, {QStringLiteral("Decl"), DeclId}};
         if (ToDeclare < sum + kTolerance && r.uren != 0) {
             Write(QStringLiteral("update weeklogboek set ToDeclare=:Uren, Gedeclareerd=0, Decl_Id=0, Declared=0 "
                                  "where Ident=:Id"),
-                  id);
+                  {{QStringLiteral("Id"), r.id}, {QStringLiteral("Uren"), r.uren}});
             continue;
         }
         double declared = r.uren;

@@ -130,9 +130,9 @@ TEST_F(DeclInvoiceTest, AnInvoiceIsMadeOfTheErrorFreeLinesWithAnAmount) {
     EXPECT_EQ(CustomerValue("select concat(FactNum, '|', Fact_Id) from wmo"), "25-0007/123|" + factId);
     EXPECT_EQ(CustomerValue("select concat_ws('|', FactNum, FactType, Regio_Id, Opdr_Id, Client_Id, Product, Traject_Id, "
                             "Verstuurd, Omschrijving, MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, "
-                            "`BTW%` + 0, FactDate = curdate(), DateVan = curdate(), DateTot = curdate()) from factuur"),
+                            "`BTW%` = 0, FactDate = curdate(), DateVan = curdate(), DateTot = curdate()) from factuur"),
               "25-0007/123|0|2|3|0|0|123|1|Volwassenen declaratie over periode 3-2025 voor Amsterdam|Betaling binnen 30 dagen|"
-              "Amsterdam|J. de Wit|fact@amsterdam.test|Amstel 1|1011 PN|Amsterdam|0|1|1|1");
+              "Amsterdam|J. de Wit|fact@amsterdam.test|Amstel 1|1011 PN|Amsterdam|1|1|1|1");
     EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', VlgNr, Aantal, Prijs, Omschrijving)) from factreg"),
               QString::fromUtf8("1|1|100.46|Declaratie Cliënt: Muller, JP"));
     EXPECT_EQ(Count("factnum_pool"), 0);
