@@ -277,9 +277,10 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
                 }
             }
             WMO_Mess.RegId = QString::number(regId);
-            if (WMO_Mess.RetourCode == QStringLiteral("0200")) continue;
+            // A reference to no line of this declaration is skipped.
+            if (WMO_Mess.RetourCode == QStringLiteral("0200") || regId == 0) continue;
             rejected = true;
-            if (regId != 0) RejectLine(regId, WMO_Mess.RetourCode);
+            RejectLine(regId, WMO_Mess.RetourCode);
         }
     }
     // The invoice is made of the lines as they are now.
@@ -290,10 +291,15 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
         result = 3;
     else if (rejected)
         result = 2;
-    FData->WriteQuery(QStringLiteral("update wmo set RetourDatum=:Nu, Status=2, Alert=:Alert where Ident=:Id"),
-                      {{QStringLiteral("Nu"), QDateTime::currentDateTime()},
-                       {QStringLiteral("Alert"), result == 1 ? 0 : 1},
-                       {QStringLiteral("Id"), wmoId}});
+    const int failsBefore = FData->FailCount();
+    if (!FData->WriteQuery(QStringLiteral("update wmo set RetourDatum=:Nu, Status=2, Alert=:Alert where Ident=:Id"),
+                           {{QStringLiteral("Nu"), QDateTime::currentDateTime()},
+                            {QStringLiteral("Alert"), result == 1 ? 0 : 1},
+                            {QStringLiteral("Id"), wmoId}}) ||
+        FData->FailCount() != failsBefore)
+        Message(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
+                    QStringLiteral(" kon niet bijgewerkt worden. Lees het retourbericht opnieuw in."),
+                1);
     return result;
 }
 

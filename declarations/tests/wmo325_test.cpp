@@ -170,19 +170,23 @@ TEST_F(Wmo325Test, TheAwardedTotalMayDifferByOneEuro) {
         // Every applied answer is filed, also one whose totals differ.
         EXPECT_EQ(Count("documenten"), 1);
         EXPECT_EQ(Count("factuur"), 1);  // the earlier invoice was replaced
-        if (c.result == 3)
+        if (c.result == 3) {
             EXPECT_EQ(report, QString("Declaratie 7 is ingelezen. Er is een verschil tussen het declaratiebedrag (€ 250,00) en "
                                       "het toegekendebedrag (%1)! Controleer de gegevens.")
                                   .arg(c.toegekend == 25101 ? "251,01" : "248,99"));
+        }
     }
 }
 
 TEST_F(Wmo325Test, RejectedLinesGetTheirReasonAndTheirHoursBack) {
     Answer a;
     a.toegekend = -10000;  // only the credit line stands
-    a.lines = {{"012345672", "7_31", "9056"}, {"012345672", "7_33", "0200"}, {"123456782", "7_32", std::nullopt}};
+    // References to no line of this declaration (unknown, or another declaration's) are skipped.
+    a.lines = {{"012345672", "7_31", "9056"}, {"012345672", "7_33", "0200"}, {"012345672", "8_41", "9056"},
+               {"123456782", "7_32", std::nullopt}, {"123456782", "7_99", "9056"}};
     QString report;
     EXPECT_EQ(Read(a, &report), 2);
+    EXPECT_EQ(Line(41), "0");
     EXPECT_EQ(report, "Van declaratie 7 zijn de volgende declaratieregels afgekeurd 7/31, 7/32. Van de goedgekeurde "
                       "declaratieregels is een factuur gemaakt.");
     EXPECT_EQ(Line(31), "1|9056: " + Oms("9056"));

@@ -128,7 +128,10 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
     TFWMOBericht_GenBericht& writer = *TFWMOBericht_GenBericht::Instance();
     try {
         const int wmoId = Int(QWMO, "Ident");
-        const QString gemCode = Str(QWMO, "GemCode");
+        // The commissioner's municipality: the caller's joined column, else the commissioner row.
+        const db::Field* gem = QWMO.FindField(QStringLiteral("GemCode"));
+        QString gemCode = gem ? gem->AsString().trimmed() : QString();
+        if (gemCode.isEmpty()) gemCode = TFWMOBericht_GenBericht::OpdrGemCode(Int(QWMO, "Opdr_Id"));
         const QString agb = TFWMOBericht_GenBericht::AGBCode();
         if (!TFWMOBericht_GenBericht::CheckAddress(agb, gemCode)) return nullptr;
 
