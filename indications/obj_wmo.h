@@ -117,11 +117,35 @@ public:
     QString GetDoelStatus(int DoelId);
     QString GetEvalDoelStatus(int DoelId);
 
+    // --- Declarations and their invoices (obj_wmo_decl.cpp) -----------------------------------
+
+    // The quantity declared so far for the indication under commissioner OpdrId, in unit
+    // Eenheid: error-free lines, a credit line (negative amount) counting negative.
+    double Declared(int IndId, int OpdrId, int Eenheid);
+    // Whether the indication has an error-free, not credited ordinary line starting in that month.
+    bool DeclExist(int IndId, int Month, int Year);
+    // Whether the client has an error-free line in a declaration whose period holds Datum.
+    bool PeriodIsDeclared(const QDate& Datum, int ClientId);
+    // WMOId gets the declaration of line RegId (0 when none); true when it is in history.
+    bool DeclIsHistory(int& WMOId, int RegId);
+    void SetWMOHistorie(db::Query& QWMO, bool Flag);
+    // The invoice of QWMO's declaration from its lines QReg (with clName); QWMO carries the
+    // commissioner's Naam, Contact, Email, Adres, Postcode and Woonplaats. MakeFactuur asks
+    // before it replaces an invoice (No: 0); MakeNewFact replaces without asking. Replacing is
+    // one transaction: a failure keeps the old invoice and gives 0. The invoiced total.
+    double MakeFactuur(db::Query& QWMO, db::Query& QReg);
+    double MakeNewFact(db::Query& QWMO, db::Query& QReg);
+    // Deletes the declaration's invoice and clears FactNum and Fact_Id; nothing without a number.
+    void DelFactuur(db::Query& QWMO);
+
     // --- Support products ---------------------------------------------------------------------
 
 private:
     // Binds the working queries to the data module's connection, once.
     void Bind();
+    // Makes the invoice of the declaration's lines; throws on a database failure.
+    double GenereerFact(db::Query& QWMO, db::Query& QReg);
+    double ReplaceFact(db::Query& QWMO, db::Query& QReg);
 
     db::Query* Query;
     db::Query* Query2;

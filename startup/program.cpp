@@ -79,6 +79,10 @@
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
+#include "declarations/wmo325_reader.h"
+#include "declarations/wmo_gen_decl.h"
+#include "invoicing/edit_factuur.h"
+#include "messaging/writer/wmo323.h"
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
 #include "messaging/berichten/edit_bericht.h"
@@ -370,6 +374,15 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMO_VOT_VOW", 49, &Make<TFWMO_VOT_VOW, FWMO_VOT_VOW>, &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>, Deferred},
         {"TFSelectForm", 49, &Make<TFSelectForm, FSelectForm>, &Free<TFSelectForm, FSelectForm>, Deferred},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
+        {"TFEditFactuur", 49, [](const TFInstallSettings&) { FEditFactuur = new TFEditFactuur; },
+         &Free<TFEditFactuur, FEditFactuur>},
+        {"TFWMO_GenDecl", 49, [](const TFInstallSettings&) { FWMO_GenDecl = new TFWMO_GenDecl; },
+         &Free<TFWMO_GenDecl, FWMO_GenDecl>},
+        {"TFWMODecl323", 49, [](const TFInstallSettings&) { FWMODecl323 = new TFWMODecl323; },
+         &Free<TFWMODecl323, FWMODecl323>},
+        {"TFWMOBericht_ReadDeclRetour", 49,
+         [](const TFInstallSettings&) { FWMOBericht_ReadDeclRetour = new TFWMOBericht_ReadDeclRetour; },
+         &Free<TFWMOBericht_ReadDeclRetour, FWMOBericht_ReadDeclRetour>},
     };
     return list;
 }

@@ -61,7 +61,8 @@ const QStringList kOrder = {
     "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
     "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",
-    "TFWMOBericht_GenBericht", "TFFormGen"};
+    "TFWMOBericht_GenBericht", "TFFormGen", "TFEditFactuur", "TFWMO_GenDecl", "TFWMODecl323",
+    "TFWMOBericht_ReadDeclRetour"};
 // The deferred ones, made while the login dialog waits, in the list's order.
 const QStringList kDeferred = {
     "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",

@@ -1,0 +1,84 @@
+// TFWMOBericht_ReadDeclRetour: applies a declaration answer (iWMO/iJW 325) to the declaration
+// it answers: rejected lines with their reason and their hours given back, the declaration's
+// status, its invoice of the awarded lines, and the answer filed with the declaration.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+class Query;
+}  // namespace db
+namespace xml {
+class Node;
+}  // namespace xml
+
+// The values of the answer being applied.
+struct TWMO325 {
+    QString BerichtId;          // identity of the answer
+    QString WMOId;              // the declaration, as decimal text
+    double IngediendBedrag = 0; // declared total in euros, negative for credit
+    double ToegekendBedrag = 0; // awarded total in euros, negative for credit
+    QString BSN;
+    QString RegId;
+    QString RetourCode;
+};
+
+// One instance, FWMOBericht_ReadDeclRetour, for the whole run; never shown. Code that may run
+// without the program block uses Instance().
+//
+// Results: 0 the declaration is not submitted; 1 every line awarded, invoice made; 2 some
+// lines rejected, invoice of the others; 3 invoice and awarded total differ by more than 1.00;
+// 4 the whole message was rejected; 5 not applied (release, receiver, unknown declaration).
+class TFWMOBericht_ReadDeclRetour : public QObject {
+    Q_OBJECT
+public:
+    explicit TFWMOBericht_ReadDeclRetour(QObject* parent = nullptr);
+    ~TFWMOBericht_ReadDeclRetour() override;
+
+    static TFWMOBericht_ReadDeclRetour* Instance();
+
+    // Applies the answer files the user picks, in order, and shows the report of the last one.
+    int ReadIn();
+    // Applies the answer held in Root (code already tested) with BerichtId as source, then shows
+    // the report. Text, the answer as read, is what gets filed with the declaration.
+    int ReadInXML(const xml::Node& Root, const QString& BerichtId, const QString& Text);
+    // Applies the answer text Bericht; ReportStr gets the report, WMOId the declaration (0 when
+    // none). Shows no report itself.
+    int ReadInBericht(const QString& Bericht, const QString& BerichtId, QString& ReportStr, int& WMOId);
+
+    // The report text of a result for the answer applied last.
+    QString ReportText(int Result) const;
+
+    // The file choice of ReadIn; tests set their own. Unset: the program's open dialog.
+    std::function<QStringList()> ChooseFiles;
+
+    TWMO325 WMO_Mess;
+    QString BerichtRetourCode;
+    QString AfkeurStr;
+    QString RegAfkeurStr;
+    double FactBedrag = 0;
+
+    db::Query* QWMO;
+    db::Query* QReg;
+
+private:
+    void Reset();
+    // The result of one answer; Source names it in messages.
+    int Apply(const xml::Node& Root, const QString& Text, const QString& Source);
+    int ApplyLines(const xml::Node& Root);
+    bool RejectAll(const xml::Node& Root, const QString& CodeStr);
+    void RejectLine(int RegId, const QString& Code);
+    void GiveHoursBack();
+    // Opens QWMO on the declaration that sent the identity the answer names; false when none.
+    bool OpenDeclaration(const xml::Node& Root);
+    void OpenLines();
+    void FileAnswer(const QString& Text);
+    void ShowReport(int Result);
+};
+
+extern TFWMOBericht_ReadDeclRetour* FWMOBericht_ReadDeclRetour;

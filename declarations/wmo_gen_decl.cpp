@@ -1,0 +1,179 @@
+// TFWMO_GenDecl: marking registered hours declared and releasing them again.
+#include "declarations/wmo_gen_decl.h"
+
+#include "core/data_module.h"
+#include "indications/obj_wmo.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <stdexcept>
+
+TFWMO_GenDecl* FWMO_GenDecl = nullptr;
+
+namespace {
+
+// One minute: less than this left over is not worth a registration of its own.
+constexpr double kTolerance = 1.0 / 60.0;
+
+db::Connection& Conn() {
+    if (!FData) throw std::runtime_error("no database");
+    return FData->DBConnection;
+}
+
+// Runs a write and raises when the database refused it, so the caller's handler sees it.
+void Write(const QString& Sql, const db::Params& params) {
+    const int failsBefore = FData->FailCount();
+    if (!FData->WriteQuery(Sql, params) || FData->FailCount() != failsBefore)
+        throw std::runtime_error("De registratie kon niet bijgewerkt worden.");
+}
+
+}  // namespace
+
+TFWMO_GenDecl::TFWMO_GenDecl(QObject* parent) : QObject(parent) {}
+
+TFWMO_GenDecl* TFWMO_GenDecl::Instance() {
+    if (!FWMO_GenDecl) FWMO_GenDecl = new TFWMO_GenDecl;
+    return FWMO_GenDecl;
+}
+
+QString TFWMO_GenDecl::CopyMarker() {
+    return QStringLiteral("<Kopie van registratie ivm gedeeltelijke declaratie>");
+}
+
+void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, int ClientId, int Product, int IndId,
+                                int DeclId, bool ReisTijdDecl, bool IndTijdDecl, double ToDeclare) {
+    db::Query qInd;
+    qInd.SetConnection(&Conn());
+    if (!FData->SetSQL(qInd, QStringLiteral("Select * from indhistory where Ident=:Id"), {{QStringLiteral("Id"), IndId}}) ||
+        qInd.IsEmpty())
+        return;
+    const int eh = qInd.FieldByName(QStringLiteral("Eh")).AsInteger();
+    if (!TFObj_WMO::IsTijdInd(eh)) {
+        if (qInd.FieldByName(QStringLiteral("Frequentie")).AsInteger() != 6) return;
+        const db::Params p{{QStringLiteral("Decl"), DeclId}, {QStringLiteral("Id"), IndId}};
+        if (qInd.FieldByName(QStringLiteral("StartDecl_Id")).AsInteger() == 0)
+            Write(QStringLiteral("Update indhistory Set StartDecl_Id=:Decl where Ident=:Id"), p);
+        else if (qInd.FieldByName(QStringLiteral("EindDecl_Id")).AsInteger() == 0)
+            Write(QStringLiteral("Update indhistory Set EindDecl_Id=:Decl where Ident=:Id"), p);
+        return;
+    }
+
+    QString uren = QStringLiteral("DirecteUren");
+    if (IndTijdDecl) uren += QStringLiteral(" + IndirecteUren");
+    if (ReisTijdDecl) uren += QStringLiteral(" + ReisUren");
+    db::Query q;
+    q.SetConnection(&Conn());
+    if (!FData->SetSQL(q,
+                       QStringLiteral("Select Ident, (") + uren +
+                           QStringLiteral(") as Uren from weeklogboek where Client_Id=:Client and Datum>=:Van and "
+                                          "Datum<=:Tot and Decl_Id=0 and Product=:Product and Gedeclareerd<>2 and "
+                                          "Ind_Id=:Ind order by Datum, Ident"),
+                       {{QStringLiteral("Client"), ClientId},
+                        {QStringLiteral("Van"), BDate.date()},
+                        {QStringLiteral("Tot"), EDate.date()},
+                        {QStringLiteral("Product"), Product},
+                        {QStringLiteral("Ind"), IndId}}))
+        return;
+    // Read the candidates first: splitting appends rows the loop must not meet again.
+    struct Row {
+        int id;
+        double uren;
+    };
+    QVector<Row> rows;
+    for (q.First(); !q.Eof(); q.Next())
+        rows.push_back({q.FieldByName(QStringLiteral("Ident")).AsInteger(), q.FieldByName(QStringLiteral("Uren")).AsFloat()});
+
+    double sum = 0;
+    for (const Row& r : rows) {
+        if (ToDeclare < sum + kTolerance && r.uren != 0) {
+            Write(QStringLiteral("update weeklogboek set ToDeclare=:Uren, Gedeclareerd=0, Decl_Id=0, Declared=0 "
+                                 "where Ident=:Id"),
+                  {{QStringLiteral("Id"), r.id}, {QStringLiteral("Uren"), r.uren}});
+            continue;
+        }
+        double declared = r.uren;
+        double toDeclare = r.uren;
+        if (!(ToDeclare + kTolerance > r.uren + sum || r.uren == 0)) {
+            SplitRegistration(r.id, r.uren + sum - ToDeclare, ReisTijdDecl);
+            declared = ToDeclare - sum;
+            toDeclare = declared;
+        }
+        Write(QStringLiteral("update weeklogboek set ToDeclare=:ToDeclare, Gedeclareerd=1, Decl_Id=:Decl, "
+                             "Declared=:Declared where Ident=:Id"),
+              {{QStringLiteral("Id"), r.id},
+               {QStringLiteral("ToDeclare"), toDeclare},
+               {QStringLiteral("Decl"), DeclId},
+               {QStringLiteral("Declared"), declared}});
+        sum += declared;
+    }
+}
+
+void TFWMO_GenDecl::SplitRegistration(int RowId, double Hours, bool ReisTijdDecl) {
+    db::Query q;
+    q.SetConnection(&Conn());
+    if (!FData->SetSQL(q, QStringLiteral("Select * from weeklogboek where Ident=:Id"), {{QStringLiteral("Id"), RowId}}) ||
+        q.IsEmpty())
+        throw std::runtime_error("De registratie is niet gevonden.");
+    QStringList cols;
+    QStringList binds;
+    db::Params params;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const db::Field& f = q.Fields(i);
+        if (f.FieldName().compare(QStringLiteral("Ident"), Qt::CaseInsensitive) == 0) continue;
+        const QString bind = QStringLiteral("p%1").arg(i);
+        cols << u'`' + f.FieldName() + u'`';
+        binds << u':' + bind;
+        params.push_back({bind, f.Value()});
+    }
+    Write(QStringLiteral("insert into weeklogboek (") + cols.join(u',') + QStringLiteral(") values (") +
+              binds.join(u',') + u')',
+          params);
+    const int copyId = FData->GetLastIdent();
+    if (copyId <= 0) throw std::runtime_error("De registratie kon niet gesplitst worden.");
+    const QString descr = q.FieldByName(QStringLiteral("Beschrijving")).AsString();
+    Write(QStringLiteral("update weeklogboek set Gedeclareerd=0, Declared=0, Decl_Id=0, IndirecteUren=0, ReisUren=0, "
+                         "DirecteUren=:X, ToDeclare=:X, Beschrijving=:Descr where Ident=:Id"),
+          {{QStringLiteral("X"), Hours}, {QStringLiteral("Descr"), CopyMarker() + u'\r' + descr}, {QStringLiteral("Id"), copyId}});
+
+    double direct = q.FieldByName(QStringLiteral("DirecteUren")).AsFloat();
+    double indirect = q.FieldByName(QStringLiteral("IndirecteUren")).AsFloat();
+    double reis = q.FieldByName(QStringLiteral("ReisUren")).AsFloat();
+    double rest = Hours;
+    if (direct >= rest) {
+        direct -= rest;
+    } else {
+        rest -= direct;
+        direct = 0;
+        if (indirect >= rest) {
+            indirect -= rest;
+        } else {
+            rest -= indirect;
+            indirect = 0;
+            if (ReisTijdDecl && rest > 0) reis = std::max(0.0, reis - rest);
+        }
+    }
+    Write(QStringLiteral("update weeklogboek set DirecteUren=:D, IndirecteUren=:I, ReisUren=:R where Ident=:Id"),
+          {{QStringLiteral("D"), direct}, {QStringLiteral("I"), indirect}, {QStringLiteral("R"), reis}, {QStringLiteral("Id"), RowId}});
+}
+
+void TFWMO_GenDecl::ResetDeclared(int DeclId) {
+    if (DeclId == 0) return;
+    db::Query q;
+    q.SetConnection(&Conn());
+    const bool found = FData->SetSQL(q, QStringLiteral("Select Eenheid, Frequentie, Ind_Id from wmoreg where Ident=:Id"),
+                                     {{QStringLiteral("Id"), DeclId}}) &&
+                       !q.IsEmpty();
+    const db::Params decl{{QStringLiteral("Decl"), DeclId}};
+    if (!found || TFObj_WMO::IsTijdInd(q.FieldByName(QStringLiteral("Eenheid")).AsInteger())) {
+        Write(QStringLiteral("update weeklogboek set Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0 where Decl_Id=:Decl"),
+              decl);
+        return;
+    }
+    if (q.FieldByName(QStringLiteral("Frequentie")).AsInteger() != 6) return;
+    const db::Params p{{QStringLiteral("Decl"), DeclId}, {QStringLiteral("Ind"), q.FieldByName(QStringLiteral("Ind_Id")).AsInteger()}};
+    Write(QStringLiteral("update indhistory set StartDecl_Id=0 where Ident=:Ind and StartDecl_Id=:Decl"), p);
+    Write(QStringLiteral("update indhistory set EindDecl_Id=0 where Ident=:Ind and EindDecl_Id=:Decl"), p);
+}

@@ -1,0 +1,213 @@
+// Tests of the declaration message 323 on MariaDB and the loopback sshd: the message bodies
+// against golden files, the header, the filing with the declaration and its stored identity,
+// the folder variant, and the declarations that must not become a message.
+#include "messaging/writer/tests/writer_fixture.h"
+
+#include "messaging/writer/wmo323.h"
+#include "platform/ui/scripted_messages.h"
+#include "platform/xml/xml.h"
+#include "tests/support/test_files.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+
+// Declaration 123: adults, commissioner 3 (municipality "363"), March 2025. Declaration 124:
+// youth, commissioner 4, only credit lines. Client 5 has a BSN that fails the eleven-test.
+constexpr char kDeclarations[] =
+    "insert into clienten (Ident, AchterNaam, AchterNaamTV, Voorletters, Roepnaam, BSN, GebDatum, Active) values "
+    "(5, 'Fout', '', 'F.', 'Frits', '123456789', '1970-01-01', 1);"
+    "insert into wmo (Ident, Opdr_Id, Volwassen, Year, Period, Month, VanDatum, TotDatum, Status) values "
+    "(123, 3, 1, 2025, 3, 1, '2025-03-01', '2025-03-31 23:59:59.999', 0),"
+    "(124, 4, 0, 2025, 4, 1, '2025-04-01', '2025-04-30 23:59:59.999', 0);"
+    "insert into wmoreg (Ident, WMO_Id, Client_Id, BSN, AchterNaam, Voorletters, ToewijzingNummer, ProdCat, ProdCode, "
+    "BeginDate, EndDate, Eenheid, TijdsEenheidCode, ProdAantal, Tarief, FactuurBedrag, Crediet, RefNrCredit, Error) values "
+    // client 1, hours
+    "(1, 123, 1, '12345672', 'Muller', 'JP', 'T-100', '02', '02A01', '2025-03-01', '2025-03-31', 1, '04', 10, 55.5, 555, 0, '', 0),"
+    // client 2, a zero line, then a euro line with a one-digit category
+    "(2, 123, 2, '123456782', 'Berg', 'AB', 'T-200', '03', '03B02', '2025-03-01', '2025-03-15', 1, '04', 0, 40, 0, 0, '', 0),"
+    "(3, 123, 2, '123456782', 'Berg', 'AB', 'T-201', '3', '03C01', '2025-03-01', '2025-03-31', 83, '83', 120.34, 1, 120.34, 0, '', 0),"
+    // client 1 again, an ordinary line whose old credit reference must not be written
+    "(4, 123, 1, '12345672', 'Muller', 'JP', 'T-101', '02', '02A02', '2025-03-10', '2025-03-20', 0, '01', 120, 0.8333, 100, 0, '99_1', 0),"
+    // client 2, a credit line
+    "(5, 123, 2, '123456782', 'Berg', 'AB', 'T-200', '03', '03B02', '2025-02-01', '2025-02-28', 1, '04', 2, -55.5, -111, 2, '100_9', 0),"
+    // a line in error is left out
+    "(6, 123, 5, '123456789', 'Fout', 'F', 'T-300', '02', '02A01', '2025-03-01', '2025-03-31', 1, '04', 1, 50, 50, 0, '', 1),"
+    "(7, 124, 2, '123456782', 'Berg', 'AB', 'J-1', '45', '45A01', '2025-04-01', '2025-04-30', 2, '16', 3, -80, -240, 2, '110_3', 0);";
+
+class Wmo323Test : public writertest::WriterDbTest {
+protected:
+    void SetUp() override {
+        WriterDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CustomerExec("delete from wmoreg; delete from wmo;");
+        CustomerExec(kDeclarations);
+        FWMODecl323 = nullptr;
+    }
+    void TearDown() override {
+        delete FWMODecl323;
+        FWMODecl323 = nullptr;
+        WriterDbTest::TearDown();
+    }
+
+    // The declarations frame's two datasets.
+    void Open(db::Query& qwmo, db::Query& qreg, int wmoId) {
+        qwmo.SetConnection(&FData->DBConnection);
+        qreg.SetConnection(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(qwmo, "select w.*, o.Naam, o.GemCode from wmo w left join opdrachtgevers o on "
+                                        "o.Ident = w.Opdr_Id where w.Ident = :I", {{"I", wmoId}}));
+        ASSERT_TRUE(FData->SetSQL(qreg, "select r.*, concat(r.AchterNaam, ', ', r.Voorletters) as clName from wmoreg r "
+                                        "where r.WMO_Id = :I order by r.Ident", {{"I", wmoId}}));
+    }
+
+    static QByteArray Golden(const QString& name) {
+        return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/writer/tests/data/" + name);
+    }
+    // The message body ("Declaratie") against its golden file, today's date normalised; a
+    // mismatch leaves the actual text in the temporary folder.
+    static void ExpectGolden(const QString& message, const QString& name) {
+        QByteArray text = writertest::Normalised(message.toUtf8());
+        // From the end of the header on: the header is the common writer's.
+        const QByteArray endHeader = ":Header>\n";
+        const qsizetype open = text.indexOf(endHeader);
+        const qsizetype close = text.indexOf(endHeader, open + 1);
+        ASSERT_GT(close, open);
+        const QByteArray body = text.mid(close + endHeader.size());
+        const QByteArray golden = Golden(name);
+        if (body != golden) {
+            const QString keep = QDir::tempPath() + "/writer-golden/" + name;
+            testsupport::WriteFile(keep, body);
+            ADD_FAILURE() << name.toStdString() << " differs; actual in " << keep.toStdString();
+        }
+    }
+    static QString Header(const QString& message, const QString& element) {
+        const xml::Document doc = xml::Document::Parse(message.toUtf8());
+        return xml::GetNode(doc.Root(), {"Header", element}).Text();
+    }
+    static TFWMODecl323& Decl() { return *TFWMODecl323::Instance(); }
+};
+
+TEST_F(Wmo323Test, MessagesMatchTheGoldenBodiesAndAreFiledWithTheirDeclaration) {
+    struct Case {
+        int wmoId;
+        const char* golden;
+        const char* code;
+        const char* ontvanger;
+        const char* prefix;
+    } cases[] = {
+        // one client's lines under one Client, a zero line that changes nothing, a credit line,
+        // a euro line, a padded category and municipality
+        {123, "wmo323.xml", "484", "0363", "wmo323"},
+        // only credit lines: the total is credit
+        {124, "jw323_credit.xml", "490", "0344", "jw323"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CustomerExec("delete from documenten; update syspar set MessId = 41;");
+        db::Query qwmo, qreg;
+        ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, c.wmoId));
+        QString bericht;
+        const QString path = Decl().GenereerDeclaratie(qwmo, qreg, bericht);
+        ASSERT_FALSE(bericht.isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+        ExpectGolden(bericht, c.golden);
+        EXPECT_TRUE(bericht.contains(QString("xmlns:%1=\"http://www.istandaarden.nl/%2/3_2/%1/schema\"")
+                                         .arg(c.prefix, c.wmoId == 123 ? "iwmo" : "ijw")));
+        EXPECT_EQ(Header(bericht, "BerichtCode"), c.code);
+        EXPECT_EQ(Header(bericht, "Ontvanger"), c.ontvanger);
+        EXPECT_EQ(Header(bericht, "Afzender"), "98765432");
+
+        // The identity is stored with the declaration (the answer finds it so), within 12
+        // characters, and the message as sent with it.
+        const QString identity = CustomerValue(QString("select BerichtId from wmo where Ident = %1").arg(c.wmoId));
+        EXPECT_FALSE(identity.isEmpty());
+        EXPECT_LE(identity.size(), 12);
+        const xml::Document doc = xml::Document::Parse(bericht.toUtf8());
+        EXPECT_EQ(xml::GetNode(doc.Root(), {"Header", "BerichtIdentificatie", "Identificatie"}).Text(), identity);
+        EXPECT_EQ(CustomerValue(QString("select Payload from wmo where Ident = %1").arg(c.wmoId)), bericht);
+
+        // Filed as a document of the declaration; the local copy is gone.
+        ASSERT_EQ(Count("documenten"), 1);
+        EXPECT_EQ(CustomerValue("select concat(Client_Id, '|', MasterType, '|', Source, '|', Detail) from documenten"),
+                  QString("%1|4|3|4").arg(c.wmoId));
+        EXPECT_EQ(ServerFile(CustomerValue("select Bestand from documenten")), bericht.toUtf8());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(c.wmoId == 123 ? "Declaratie(V)_123_Amsterdam_Maand_3_2025_Bericht_"
+                                                                         : "Declaratie(J)_124_Utrecht_Maand_4_2025_Bericht_"));
+    }
+}
+
+TEST_F(Wmo323Test, TheFolderVariantWritesIntoTheChosenFolder) {
+    Decl().ChooseDeclFile = [this](const QString& suggested) {
+        EXPECT_EQ(suggested, "Declaratie_Berichten.xml");
+        return PickedPath(suggested);
+    };
+    const QString folder = Decl().GetDeclPath();
+    EXPECT_TRUE(folder.endsWith('/'));
+    db::Query qwmo, qreg;
+    ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, 123));
+    messages->AnswerAll(ui::mrOk);  // the writer tells which file it made
+    const QString file = Decl().GenereerDeclaratieFile(qwmo, qreg, folder);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(QFileInfo(file).absolutePath() + '/', folder);
+    const QByteArray written = testsupport::ReadAll(file);
+    EXPECT_TRUE(written.contains("<wmo323:DeclaratieNummer>123</wmo323:DeclaratieNummer>"));
+    EXPECT_EQ(Count("documenten"), 1);
+    EXPECT_FALSE(CustomerValue("select BerichtId from wmo where Ident = 123").isEmpty());
+
+    Decl().ChooseDeclFile = [](const QString&) { return QString(); };
+    EXPECT_EQ(Decl().GetDeclPath(), "");
+}
+
+TEST_F(Wmo323Test, ADeclarationThatCannotBeBuiltSaysWhyAndLeavesNothing) {
+    const QString failed = "Er is een fout opgetreden bij declaratie 123. Er is geen bestand aangemaakt.";
+    struct Case {
+        const char* what;
+        const char* change;
+        QStringList errors;
+    } cases[] = {
+        {"a BSN failing the eleven-test", "update wmoreg set Error = 0 where Ident = 6",
+         {"BSN-nummer in niet correct gevuld van client: Fout, F"}},
+        {"lines adding up to 0", "update wmoreg set FactuurBedrag = -(555 + 120.34 - 111) where Ident = 4",
+         {"De declaratieregels van declaratie 123 tellen op tot 0. Er is geen bericht aangemaakt."}},
+        {"no line with an amount", "update wmoreg set Error = 1 where WMO_Id = 123",
+         {"Declaratie 123 heeft geen goedgekeurde declaratieregels met een bedrag. Er is geen bericht aangemaakt."}},
+        {"a credit line without the line it credits", "update wmoreg set RefNrCredit = '' where Ident = 5",
+         {"Het referentienummer van de gecrediteerde prestatie is niet gevuld van client: Berg, AB"}},
+        {"no product code", "update wmoreg set ProdCode = '' where Ident = 3",
+         {"Productcode is niet gevult van client: Berg, AB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from wmoreg; delete from wmo; delete from clienten where Ident = 5;");
+        CustomerExec(kDeclarations);
+        CustomerExec(c.change);
+        CustomerExec("update syspar set MessId = 41;");
+        for (bool inFolder : {false, true}) {
+            db::Query qwmo, qreg;
+            ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, 123));
+            for (const QString& e : c.errors) messages->Expect(ui::MessageKind::Error, e, ui::mrOk);
+            if (inFolder) {
+                messages->Expect(ui::MessageKind::Information, failed, ui::mrOk);
+                EXPECT_EQ(Decl().GenereerDeclaratieFile(qwmo, qreg, PickedPath("")), "");
+            } else {
+                QString bericht = "old";
+                EXPECT_EQ(Decl().GenereerDeclaratie(qwmo, qreg, bericht), "");
+                EXPECT_EQ(bericht, "");
+            }
+            EXPECT_EQ(messages->Pending(), 0);
+        }
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_EQ(CustomerValue("select BerichtId from wmo where Ident = 123"), "");
+        // No message number was spent on a message that was never made.
+        EXPECT_EQ(CustomerValue("select MessId from syspar"), "41");
+        EXPECT_TRUE(SessionFiles().isEmpty());
+    }
+}
+
+}  // namespace

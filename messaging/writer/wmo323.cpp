@@ -1,0 +1,287 @@
+// TFWMODecl323: the declaration message 323.
+#include "messaging/writer/wmo323.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/progress.h"
+#include "indications/obj_wmo.h"
+#include "messaging/writer/wmo_bericht_gen.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cmath>
+
+TFWMODecl323* FWMODecl323 = nullptr;
+
+namespace {
+
+int Message(const QString& text, int dlgType) {
+    if (FMess) return FMess->Message(text, dlgType);
+    return ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
+}
+
+QString Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
+int Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
+QDate Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
+db::Currency Money(const db::Dataset& Q, const char* name) {
+    const db::Field& f = Q.FieldByName(QLatin1String(name));
+    if (f.IsNull()) return {};
+    return db::Currency::TryFromString(f.AsString()).value_or(db::Currency());
+}
+
+constexpr int kEuro = 83;
+
+// Whether the line has every value its "Prestatie" requires; each missing one is told with the
+// client's name.
+bool CheckLine(const db::Dataset& QReg) {
+    const QString name = Str(QReg, "clName");
+    bool complete = true;
+    const auto missing = [&](const QString& text) {
+        Message(text + name, 1);
+        complete = false;
+    };
+    if (!TFCvsComProc::BSNCheck(Str(QReg, "BSN"))) missing(QStringLiteral("BSN-nummer in niet correct gevuld van client: "));
+    if (Money(QReg, "FactuurBedrag") < db::Currency() && Str(QReg, "RefNrCredit").isEmpty())
+        missing(QStringLiteral("Het referentienummer van de gecrediteerde prestatie is niet gevuld van client: "));
+    if (Str(QReg, "ToewijzingNummer").isEmpty()) missing(QStringLiteral("Toewijzingnummer is niet gevult van client: "));
+    if (Str(QReg, "ProdCat").isEmpty()) missing(QStringLiteral("Productcategorie is niet gevult van client: "));
+    if (Str(QReg, "ProdCode").isEmpty()) missing(QStringLiteral("Productcode is niet gevult van client: "));
+    if (Str(QReg, "TijdsEenheidCode").isEmpty()) missing(QStringLiteral("De eenheid is niet gevuld van client: "));
+    return complete;
+}
+
+// One checked line as a "Prestatie" under Prestaties, its children in the standard's order.
+void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& QReg, int WMOId) {
+    const db::Currency bedrag = Money(QReg, "FactuurBedrag");
+    const bool credit = bedrag < db::Currency();
+    const QString nr = Str(QReg, "ToewijzingNummer");
+    const QString cat = Str(QReg, "ProdCat");
+    const QString code = Str(QReg, "ProdCode");
+    const QString eenheidCode = Str(QReg, "TijdsEenheidCode");
+    const QString vorig = Str(QReg, "RefNrCredit");
+
+    const xml::Node p = Doc.Msg(Prestaties, QStringLiteral("Prestatie"));
+    const xml::Node ref = Doc.Msg(p, QStringLiteral("ProductReferentie"));
+    Doc.Base(ref, QStringLiteral("ReferentieNummer"), QString::number(WMOId) + u'_' + QString::number(Int(QReg, "Ident")));
+    // Only a credit line refers to the line it cancels.
+    if (credit) Doc.Base(ref, QStringLiteral("VorigReferentieNummer"), vorig);
+    Doc.Msg(p, QStringLiteral("ToewijzingNummer"), nr);
+    Doc.Msg(p, QStringLiteral("ProductCategorie"), cat.rightJustified(2, u'0'));
+    Doc.Msg(p, QStringLiteral("ProductCode"), code);
+    const xml::Node periode = Doc.Msg(p, QStringLiteral("ProductPeriode"));
+    Doc.Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Date(QReg, "BeginDate")));
+    Doc.Base(periode, QStringLiteral("Einddatum"), wmobericht::FormatDate(Date(QReg, "EndDate")));
+    const int eenheid = Int(QReg, "Eenheid");
+    if (eenheid == kEuro)
+        Doc.Msg(p, QStringLiteral("GeleverdVolume"), wmobericht::CentsRounded(bedrag));
+    else
+        Doc.Msg(p, QStringLiteral("GeleverdVolume"),
+                QString::number(std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat()))));
+    Doc.Msg(p, QStringLiteral("Eenheid"), eenheidCode);
+    if (eenheid != kEuro) Doc.Msg(p, QStringLiteral("ProductTarief"), wmobericht::CentsRounded(Money(QReg, "Tarief")));
+    const xml::Node ingediend = Doc.Msg(p, QStringLiteral("IngediendBedrag"));
+    Doc.Base(ingediend, QStringLiteral("Bedrag"), wmobericht::CentsRounded(bedrag));
+    Doc.Base(ingediend, QStringLiteral("DebetCredit"), wmobericht::DebetCredit(bedrag));
+}
+
+struct ProgressScope {
+    ProgressScope() {
+        if (FProgress) FProgress->StartLoop(10, QStringLiteral("Genereer WMO-bestanden..."));
+    }
+    ~ProgressScope() {
+        if (FProgress) FProgress->Stop();
+    }
+    void Step() {
+        if (FProgress) FProgress->Step();
+    }
+};
+
+}  // namespace
+
+TFWMODecl323::TFWMODecl323(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("FWMODecl323")); }
+
+TFWMODecl323::~TFWMODecl323() = default;
+
+TFWMODecl323* TFWMODecl323::Instance() {
+    if (!FWMODecl323) FWMODecl323 = new TFWMODecl323;
+    return FWMODecl323;
+}
+
+QString TFWMODecl323::DeclFileName(const db::Dataset& QWMO, const QString& Identity) {
+    return QStringLiteral("Declaratie") + (Int(QWMO, "Volwassen") != 0 ? QStringLiteral("(V)") : QStringLiteral("(J)")) +
+           u'_' + QString::number(Int(QWMO, "Ident")) + u'_' + wmobericht::FileNamePart(Str(QWMO, "Naam")) +
+           QStringLiteral("_Maand_") + QString::number(Int(QWMO, "Period")) + u'_' + QString::number(Int(QWMO, "Year")) +
+           QStringLiteral("_Bericht_") + wmobericht::FileNamePart(Identity) + QStringLiteral(".xml");
+}
+
+std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity) {
+    Identity.clear();
+    if (!QWMO.Active() || QWMO.IsEmpty() || !QReg.Active()) return nullptr;
+    ProgressScope progress;
+    TFWMOBericht_GenBericht& writer = *TFWMOBericht_GenBericht::Instance();
+    try {
+        const int wmoId = Int(QWMO, "Ident");
+        // The commissioner's municipality: the caller's joined column, else the commissioner row.
+        const db::Field* gem = QWMO.FindField(QStringLiteral("GemCode"));
+        QString gemCode = gem ? gem->AsString().trimmed() : QString();
+        if (gemCode.isEmpty()) gemCode = TFWMOBericht_GenBericht::OpdrGemCode(Int(QWMO, "Opdr_Id"));
+        const QString agb = TFWMOBericht_GenBericht::AGBCode();
+        if (!TFWMOBericht_GenBericht::CheckAddress(agb, gemCode)) return nullptr;
+
+        // Check the lines before a message number is drawn: a declaration that cannot be built
+        // uses none.
+        db::Currency total;
+        bool any = false;
+        for (QReg.First(); !QReg.Eof(); QReg.Next()) {
+            progress.Step();
+            if (Int(QReg, "Error") != 0) continue;
+            const db::Currency bedrag = Money(QReg, "FactuurBedrag");
+            if (bedrag.IsZero()) continue;
+            if (!CheckLine(QReg)) return nullptr;
+            total += bedrag;
+            any = true;
+        }
+        if (!any) {
+            Message(QStringLiteral("Declaratie ") + QString::number(wmoId) +
+                        QStringLiteral(" heeft geen goedgekeurde declaratieregels met een bedrag. Er is geen bericht "
+                                       "aangemaakt."),
+                    1);
+            return nullptr;
+        }
+        if (total.IsZero()) {
+            Message(QStringLiteral("De declaratieregels van declaratie ") + QString::number(wmoId) +
+                        QStringLiteral(" tellen op tot 0. Er is geen bericht aangemaakt."),
+                    1);
+            return nullptr;
+        }
+
+        const TWMOVariant v = TWMOVariant::Of(323, Int(QWMO, "Volwassen") != 0);
+        QHash<QString, xml::Node> prestaties;  // one "Client" per BSN
+        Identity = writer.NewIdentity(wmoId);
+        if (Identity.isEmpty()) return nullptr;
+        auto doc = std::make_unique<TWMODocument>(v);
+        doc->WriteMessageHeader(Identity, agb, wmobericht::FormatGemCode(gemCode), QDate::currentDate());
+        const xml::Node d = doc->Msg(doc->Root(), QStringLiteral("Declaratie"));
+        doc->Msg(d, QStringLiteral("DeclaratieNummer"), QString::number(wmoId));
+        const xml::Node periode = doc->Msg(d, QStringLiteral("DeclaratiePeriode"));
+        doc->Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Date(QWMO, "VanDatum")));
+        doc->Base(periode, QStringLiteral("Einddatum"), wmobericht::FormatDate(Date(QWMO, "TotDatum")));
+        doc->Msg(d, QStringLiteral("DeclaratieDagtekening"), wmobericht::FormatDate(QDate::currentDate()));
+        const xml::Node totaal = doc->Msg(d, QStringLiteral("TotaalIngediendBedrag"));
+        doc->Base(totaal, QStringLiteral("TotaalBedrag"), wmobericht::CentsRounded(total));
+        doc->Base(totaal, QStringLiteral("DebetCredit"), wmobericht::DebetCredit(total));
+        const xml::Node clienten = doc->Msg(d, QStringLiteral("Clienten"));
+        for (QReg.First(); !QReg.Eof(); QReg.Next()) {
+            if (Int(QReg, "Error") != 0) continue;
+            if (Money(QReg, "FactuurBedrag").IsZero()) continue;
+            const QString bsn = wmobericht::FormatBSN(Str(QReg, "BSN"));
+            xml::Node node = prestaties.value(bsn);
+            if (node.IsNull()) {
+                const xml::Node client = doc->Msg(clienten, QStringLiteral("Client"));
+                doc->Msg(client, QStringLiteral("Bsn"), bsn);
+                node = doc->Msg(client, QStringLiteral("Prestaties"));
+                prestaties.insert(bsn, node);
+            }
+            WritePrestatie(*doc, node, QReg, wmoId);
+        }
+        return doc;
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFWMOBericht_GenBericht.GenereerDeclaratie>: ") + QString::fromUtf8(e.what()));
+        Identity.clear();
+        return nullptr;
+    }
+}
+
+bool TFWMODecl323::StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht) {
+    if (!FData) return false;
+    const int failsBefore = FData->FailCount();
+    return FData->WriteQuery(QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload where Ident=:WMO"),
+                             {{QStringLiteral("Id"), Identity}, {QStringLiteral("Payload"), Bericht}, {QStringLiteral("WMO"), WMOId}}) &&
+           FData->FailCount() == failsBefore;
+}
+
+QString TFWMODecl323::GenereerDeclaratie(db::Dataset& QWMO, db::Dataset& QReg, QString& Bericht) {
+    Bericht.clear();
+    QString identity;
+    const std::unique_ptr<TWMODocument> doc = Build(QWMO, QReg, identity);
+    if (!doc) return {};
+    const int wmoId = Int(QWMO, "Ident");
+    const QString text = doc->Text();
+    TBerichtOutput out;
+    out.FileName = DeclFileName(QWMO, identity);
+    out.ClientId = wmoId;
+    out.MasterType = 4;
+    out.Cat = 0;
+    out.Area = 9;
+    out.Source = 3;
+    out.Detail = 4;
+    out.Prefix = QStringLiteral("Wmo");
+    out.InFile = false;
+    out.DeleteLocal = true;
+    QString path;
+    if (!TFWMOBericht_GenBericht::Instance()->Output(*doc, out, &path)) return {};
+    // The answer finds its declaration through this identity: without it nothing may be sent.
+    if (!StoreIdentity(wmoId, identity, text)) {
+        Message(QStringLiteral("De berichtidentificatie van declaratie ") + QString::number(wmoId) +
+                    QStringLiteral(" kon niet opgeslagen worden. Het bericht wordt niet verzonden."),
+                1);
+        return {};
+    }
+    Bericht = text;
+    return path;
+}
+
+QString TFWMODecl323::GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QReg, const QString& Path) {
+    const int wmoId = QWMO.Active() && !QWMO.IsEmpty() ? Int(QWMO, "Ident") : 0;
+    const auto failed = [wmoId] {
+        Message(QStringLiteral("Er is een fout opgetreden bij declaratie ") + QString::number(wmoId) +
+                    QStringLiteral(". Er is geen bestand aangemaakt."),
+                2);
+        return QString();
+    };
+    QString identity;
+    const std::unique_ptr<TWMODocument> doc = Build(QWMO, QReg, identity);
+    if (!doc) return failed();
+    TBerichtOutput out;
+    out.FileName = DeclFileName(QWMO, identity);
+    out.ClientId = wmoId;
+    out.MasterType = 4;
+    out.Cat = 0;
+    out.Area = 9;
+    out.Source = 3;
+    out.Detail = 4;
+    out.Prefix = QStringLiteral("Wmo");
+    // The folder was chosen before: the writer's file choice answers with it.
+    out.InFile = true;
+    TFWMOBericht_GenBericht& writer = *TFWMOBericht_GenBericht::Instance();
+    const auto saved = writer.ChooseSaveFile;
+    const QString target = QDir(Path).filePath(out.FileName);
+    writer.ChooseSaveFile = [target](const QString&) { return target; };
+    QString path;
+    const bool ok = writer.Output(*doc, out, &path);
+    writer.ChooseSaveFile = saved;
+    if (!ok) return failed();
+    if (!StoreIdentity(wmoId, identity, doc->Text())) return failed();
+    return path;
+}
+
+QString TFWMODecl323::GetDeclPath() {
+    const QString suggested = QStringLiteral("Declaratie_Berichten.xml");
+    QString chosen;
+    if (ChooseDeclFile)
+        chosen = ChooseDeclFile(suggested);
+    else
+        chosen = ui::GetSaveFileName(nullptr, QStringLiteral("Declaratie bericht opslaan in folder:"), suggested,
+                                     QStringLiteral("XML-bestanden (*.xml)"));
+    if (chosen.isEmpty()) return {};
+    QString folder = QFileInfo(chosen).absolutePath();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
