@@ -7,6 +7,7 @@
 #include "core/data_module.h"
 #include "core/user.h"
 #include "indications/obj_wmo.h"
+#include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
 
@@ -47,6 +48,9 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     TabVerantw = Page(pcDienst, "TabVerantw");
     pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
                       style()->standardIcon(QStyle::SP_DirHomeIcon));
+    TabIndicatie = Page(pcDienst, "TabIndicatie");
+    pcDienst->AddPage(TabIndicatie, QString(), QStringLiteral("Indicatie"),
+                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // The confidentiality page has no tab: only code selects it.
     TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
@@ -193,6 +197,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrVerantw1->Start(ClientId, 0);
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Start(ClientId);
+        else if (page == TabIndicatie && FrWMOIndicatie1)
+            FrWMOIndicatie1->Start(ClientId, FCvsComProc ? FCvsComProc->GetClientName(ClientId) : QString());
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -209,6 +215,8 @@ void TFrDienst::TabStopPage(QWidget* page) {
             FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Stop();
+        else if (page == TabIndicatie && FrWMOIndicatie1)
+            FrWMOIndicatie1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -249,6 +257,9 @@ void TFrOZLDienst::CreateSubFrames() {
     FrWerkgever1 = new TFrWerkgever(TabWerkgever);
     TabWerkgever->layout()->addWidget(FrWerkgever1);
     FrWerkgever1->Init();
+    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
+    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
+    FrWMOIndicatie1->Init(0);
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -259,4 +270,7 @@ void TFrOMDDienst::CreateSubFrames() {
     FrVerantw1 = new TFrVerantw(TabVerantw);
     TabVerantw->layout()->addWidget(FrVerantw1);
     FrVerantw1->Init(6);
+    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
+    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
+    FrWMOIndicatie1->Init(6);
 }

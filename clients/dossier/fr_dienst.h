@@ -11,6 +11,7 @@ class QLabel;
 class QStackedWidget;
 class QTimer;
 class TFrVerantw;
+class TFrWMOIndicatie;
 class TFrWerkgever;
 
 namespace db {
@@ -54,6 +55,7 @@ public:
     ui::TabPager* pcDienst;
     QWidget* TabVerantw;
     QWidget* TabWerkgever = nullptr;  // OZL only
+    QWidget* TabIndicatie;
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -61,6 +63,7 @@ public:
 
     TFrVerantw* FrVerantw1 = nullptr;
     TFrWerkgever* FrWerkgever1 = nullptr;
+    TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
 
     // The member's service table for the main commissioner.
     virtual QString ServiceTable() const = 0;
