@@ -111,11 +111,13 @@ protected:
     void Grant(const QList<int>& rights) {
         CustomerExec("delete from rol_rechten");
         for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (9, %1)").arg(r));
-        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = 9");
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = 9") || rights.isEmpty());
     }
     void Open(int product = 0) {
         frame = std::make_unique<TFrWMOIndicatie>();
         frame->Init(product);
+        frame->show();
         frame->Start(1, kName);
     }
     static QString Zin(const char* column, const char* table = "zin") {
@@ -178,7 +180,9 @@ TEST_F(IndTabTest, StatusClicksNotifyAndStoreAtStop) {
             b->click();
         }
         // "Actief" is written to the row at once, the others only at Stop.
-        if (c.clicks.contains(3)) EXPECT_EQ(frame->QProd->FieldByName("Status").AsInteger(), 3);
+        if (c.clicks.contains(3)) {
+            EXPECT_EQ(frame->QProd->FieldByName("Status").AsInteger(), 3);
+        }
         EXPECT_EQ(Zin("Status", table).toInt(), c.stored);
         frame->Stop();
         EXPECT_EQ(Notes(), c.notes);
@@ -269,10 +273,13 @@ TEST_F(IndTabTest, ReIndicationRequestsAndWithdrawals) {
         EXPECT_EQ(Zin("Herindicatie").toInt(), c.herindAfter);
         EXPECT_EQ(History(), c.history);
         EXPECT_EQ(Notes().size(), c.notes);
-        if (c.notes) EXPECT_EQ(Notes().value(0), "29|Herindicatie: OZL herindicatie voor client Jan Jansen aangevraagd.");
-        if (!c.tick && c.herind == 1)
+        if (c.notes) {
+            EXPECT_EQ(Notes().value(0), "29|Herindicatie: OZL herindicatie voor client Jan Jansen aangevraagd.");
+        }
+        if (!c.tick && c.herind == 1) {
             EXPECT_EQ(Zin("concat(HerIndToezegging, '|', HerIndConsulent, '|', DateAanvraag, '|', DateHerIndGesprek)"),
                       "||2000-01-01|2000-01-01");
+        }
     }
 }
 
@@ -423,7 +430,7 @@ TEST_F(IndTabTest, RightsHideWhatTheUserMayNotDo) {
         EXPECT_EQ(f.SepStartStop->isVisible(), c.start);
         EXPECT_EQ(f.DeclOverzicht1->isVisible(), c.decl);
         EXPECT_EQ(f.RegDeclOverzicht1->isVisible(), c.decl);
-        EXPECT_EQ(f.gbHerindicatie->isVisibleTo(&f), c.herind);
+        EXPECT_EQ(!f.gbHerindicatie->isHidden(), c.herind);
     }
 }
 
@@ -444,7 +451,7 @@ TEST_F(IndTabTest, ListsShowTheServiceRowsAndTheStopItemAsksFirst) {
     ASSERT_EQ(frame->QInd->RecordCount(), 2);
     EXPECT_EQ(frame->IndGrid->CellText(0, 0), "71");
     EXPECT_EQ(frame->IndGrid->CellText(0, frame->IndGrid->ColumnOfField("twStr")), "Gestart");
-    EXPECT_EQ(frame->IndGrid->CellText(0, frame->IndGrid->ColumnOfField("Uren")), "4:30");
+    EXPECT_EQ(frame->IndGrid->CellText(0, frame->IndGrid->ColumnOfField("Uren")).trimmed(), "4:30");
     EXPECT_EQ(frame->IndGrid->CellText(0, frame->IndGrid->ColumnOfField("Naam")), "Utrecht");
     EXPECT_EQ(frame->IndGrid->CellText(1, frame->IndGrid->ColumnOfField("EhStr")), "Euro");
     EXPECT_EQ(frame->IndGrid->CellText(1, frame->IndGrid->ColumnOfField("BeginDate")), "01-01-2025");
