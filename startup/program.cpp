@@ -84,6 +84,9 @@
 #include "messaging/berichten/edit_bericht.h"
 #include "indications/requests/edit_vot_vow.h"
 #include "indications/requests/wmo_vot_vow.h"
+#include "indications/tab/edit_her_ind.h"
+#include "indications/tab/edit_ind_verhoging.h"
+#include "indications/tab/edit_toezegging.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -334,6 +337,15 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>},
         {"TFSelectForm", 49, [](const TFInstallSettings&) { FSelectForm = new TFSelectForm; }, &Free<TFSelectForm, FSelectForm>},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
+        {"TFEditHerInd", 49, [](const TFInstallSettings&) { FEditHerInd = new TFEditHerInd; }, &Free<TFEditHerInd, FEditHerInd>},
+        {"TFEditIndVerhoging", 49, [](const TFInstallSettings&) { FEditIndVerhoging = new TFEditIndVerhoging; },
+         &Free<TFEditIndVerhoging, FEditIndVerhoging>},
+        {"TFEditIndVerlaging", 49, [](const TFInstallSettings&) { FEditIndVerlaging = new TFEditIndVerlaging; },
+         &Free<TFEditIndVerlaging, FEditIndVerlaging>},
+        {"TFEditOZLToezegging", 49, [](const TFInstallSettings&) { FEditOZLToezegging = new TFEditOZLToezegging; },
+         &Free<TFEditOZLToezegging, FEditOZLToezegging>},
+        {"TFEditJeugdhulp", 49, [](const TFInstallSettings&) { FEditJeugdhulp = new TFEditJeugdhulp; },
+         &Free<TFEditJeugdhulp, FEditJeugdhulp>},
     };
     return list;
 }
