@@ -68,6 +68,9 @@ QWidget* Page(QWidget* parent, const char* name) {
     return page;
 }
 
+// Whether the declaration overviews of an indication exist in this build.
+constexpr bool kDeclReports = false;
+
 bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 // The status buttons' texts: notification end part, history text (empty: the notification),
@@ -329,8 +332,9 @@ void TFrWMOIndicatie::Init(int Product_) {
     const bool r33 = FUser && FUser->IsBevoegd(Recht::WMOIndicatie33);
     HandmatigeActies1->setVisible(r17);
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief}) b->setEnabled(r17);
-    DeclOverzicht1->setVisible(r22);
-    RegDeclOverzicht1->setVisible(r22);
+    // The declaration overviews are not built yet: their items stay hidden until they print.
+    DeclOverzicht1->setVisible(r22 && kDeclReports);
+    RegDeclOverzicht1->setVisible(r22 && kDeclReports);
     gbHerindicatie->setVisible(r33);
     Startbericht1->setVisible(r18);
     Stopbericht1->setVisible(r18);
@@ -582,6 +586,7 @@ void TFrWMOIndicatie::StopberichtClick() {
     Refresh();
 }
 
+// The declaration overviews of an indication; their items are hidden until the reports exist.
 void TFrWMOIndicatie::DeclOverzichtClick() {}
 
 void TFrWMOIndicatie::RegDeclOverzichtClick() {}
