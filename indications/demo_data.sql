@@ -10,3 +10,14 @@ INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief
   (2, 1, 9, '2026-01-01', 65.1200, 1, 0, 0),
   (3, 2, 9, '2026-01-01', 48.7500, 82, 312.4000, 15),
   (4, 3, 9, '2026-01-01', 1.2075, 0, 0, 0);
+
+-- The demo OZL client Marieke Visser (client 1) has a current allocation of individual support
+-- from Groningen, allocated and not yet started, and an earlier one that has ended.
+INSERT IGNORE INTO opdrachtgevers (Ident, Naam, GemCode, Active) VALUES (901, 'Gemeente Groningen', '0014', 1);
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr, ToewijzingNummer, ProdCat, ProdCode,
+  O_Ident, Ondersteuning, BeginDate, EndDate, Volume, Eh, Frequentie, BudgetUren, twStatus, twToegewezen, twJournaal,
+  Deleted) VALUES
+  (901, 1, 0, 901, 'B-2026-118', 'TW2026001', '02', '02A01', 1, 'Individuele begeleiding', '2026-01-01', '2026-12-31',
+   4, 1, 2, 4, 3, '2025-12-15', '', 0),
+  (902, 1, 0, 901, 'B-2025-042', 'TW2025007', '02', '02A01', 1, 'Individuele begeleiding', '2025-03-01', '2025-12-31',
+   3, 1, 2, 3, 7, '2025-02-20', '', 0);

@@ -86,8 +86,12 @@
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "indications/registration/fr_aanmelden.h"
 #include "indications/requests/edit_vot_vow.h"
 #include "indications/requests/wmo_vot_vow.h"
+#include "indications/tab/edit_her_ind.h"
+#include "indications/tab/edit_ind_verhoging.h"
+#include "indications/tab/edit_toezegging.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -383,6 +387,11 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMOBericht_ReadDeclRetour", 49,
          [](const TFInstallSettings&) { FWMOBericht_ReadDeclRetour = new TFWMOBericht_ReadDeclRetour; },
          &Free<TFWMOBericht_ReadDeclRetour, FWMOBericht_ReadDeclRetour>},
+        {"TFEditHerInd", 49, &Make<TFEditHerInd, FEditHerInd>, &Free<TFEditHerInd, FEditHerInd>, Deferred},
+        {"TFEditIndVerhoging", 49, &Make<TFEditIndVerhoging, FEditIndVerhoging>, &Free<TFEditIndVerhoging, FEditIndVerhoging>, Deferred},
+        {"TFEditIndVerlaging", 49, &Make<TFEditIndVerlaging, FEditIndVerlaging>, &Free<TFEditIndVerlaging, FEditIndVerlaging>, Deferred},
+        {"TFEditOZLToezegging", 49, &Make<TFEditOZLToezegging, FEditOZLToezegging>, &Free<TFEditOZLToezegging, FEditOZLToezegging>, Deferred},
+        {"TFEditJeugdhulp", 49, &Make<TFEditJeugdhulp, FEditJeugdhulp>, &Free<TFEditJeugdhulp, FEditJeugdhulp>, Deferred},
     };
     return list;
 }
@@ -445,6 +454,11 @@ void ConnectHooks() {
     ui::Form::SetHandlerErrorLog([](const QString& line) {
         if (FData) FData->SysLog(1, line);
     });
+    // The registration page's youth-help and commitment dialogs (deferred: looked up when used).
+    TFrAanmelden::EditJeugdhulp = [](db::Dataset& Row) { return FEditJeugdhulp && FEditJeugdhulp->Edit(Row); };
+    TFrAanmelden::EditToezegging = [](db::Dataset& Row, const QDate& Datum, const QString& Naam) {
+        return FEditOZLToezegging && FEditOZLToezegging->Edit(Row, Datum, Naam);
+    };
     // A blocked login loses its library rights.
     if (FEditLogin) FEditLogin->DelBibRecht = [](int MedwId) { TFEditBibRecht::DelMedw(MedwId); };
     // The caption names the region picked.

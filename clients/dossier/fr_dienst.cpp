@@ -9,6 +9,7 @@
 #include "indications/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/registration/fr_uitzorg.h"
+#include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
 
@@ -50,10 +51,13 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
                       style()->standardIcon(QStyle::SP_DirHomeIcon));
     TabAanmelden = Page(pcDienst, "TabAanmelden");
-    pcDienst->AddPage(TabAanmelden, QString(), QStringLiteral("Aanmelden"),
+    pcDienst->AddPage(TabAanmelden, QString(), QStringLiteral("Aanmelding/Intake"),
                       style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    TabIndicatie = Page(pcDienst, "TabIndicatie");
+    pcDienst->AddPage(TabIndicatie, QString(), QStringLiteral("Trajecten"),
+                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     TabUitzorg = Page(pcDienst, "TabUitzorg");
-    pcDienst->AddPage(TabUitzorg, QString(), QStringLiteral("Uit-zorg"),
+    pcDienst->AddPage(TabUitzorg, QString(), QStringLiteral("Uitzorg"),
                       style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     // The confidentiality page has no tab: only code selects it.
@@ -205,6 +209,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrAanmelden1->Start(ClientId, Product);
         else if (page == TabUitzorg && FrUitzorg1)
             FrUitzorg1->Start(ClientId);
+        else if (page == TabIndicatie && FrWMOIndicatie1)
+            FrWMOIndicatie1->Start(ClientId, FCvsComProc ? FCvsComProc->GetClientName(ClientId) : QString());
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -225,6 +231,8 @@ void TFrDienst::TabStopPage(QWidget* page) {
             FrAanmelden1->Stop();
         else if (page == TabUitzorg && FrUitzorg1)
             FrUitzorg1->Stop();
+        else if (page == TabIndicatie && FrWMOIndicatie1)
+            FrWMOIndicatie1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -275,6 +283,9 @@ void TFrOZLDienst::CreateSubFrames() {
     TabWerkgever->layout()->addWidget(FrWerkgever1);
     FrWerkgever1->Init();
     CreateRegistrationFrames();
+    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
+    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
+    FrWMOIndicatie1->Init(0);
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -286,4 +297,7 @@ void TFrOMDDienst::CreateSubFrames() {
     TabVerantw->layout()->addWidget(FrVerantw1);
     FrVerantw1->Init(6);
     CreateRegistrationFrames();
+    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
+    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
+    FrWMOIndicatie1->Init(6);
 }

@@ -13,6 +13,7 @@ class QTimer;
 class TFrAanmelden;
 class TFrUitzorg;
 class TFrVerantw;
+class TFrWMOIndicatie;
 class TFrWerkgever;
 
 namespace db {
@@ -58,6 +59,7 @@ public:
     QWidget* TabWerkgever = nullptr;  // OZL only
     QWidget* TabAanmelden;
     QWidget* TabUitzorg;
+    QWidget* TabIndicatie;
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -67,6 +69,7 @@ public:
     TFrWerkgever* FrWerkgever1 = nullptr;
     TFrAanmelden* FrAanmelden1 = nullptr;
     TFrUitzorg* FrUitzorg1 = nullptr;
+    TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
 
     // The member's service table for the main commissioner.
     virtual QString ServiceTable() const = 0;

@@ -1,0 +1,130 @@
+// The whole program, indications: the start page's client dossier opens its indications page,
+// which lists the client's allocation; "Startbericht aanmaken" starts its care through the start
+// dialog and the start message waits in the outbox.
+#include "app/tests/whole_program_fixture.h"
+#include "tests/support/test_files.h"
+
+#include "clients/dossier/client_dossier.h"
+#include "clients/dossier/fr_dienst.h"
+#include "clients/lists/fr_clienten.h"
+#include "indications/tab/fr_wmo_indicatie.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
+#include "startup/main_page.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRandomGenerator>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace wholeprogram;
+using programtest::ProgramDriver;
+
+TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
+// The clients tab hosts a dossier of its own: take the start page's.
+TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
+TFrWMOIndicatie* Page() { return Dossier() ? Dossier()->FrOZL1->FrWMOIndicatie1 : nullptr; }
+
+bool ClickItem(QMenu* menu, QAction* action) {
+    if (!menu->isVisible() || !action->isVisible() || !action->isEnabled()) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+using testsupport::Env;
+
+// The start message is filed as a client document: the account's documents folder on the sshd.
+class WholeProgramIndicationsTest : public WholeProgramTest {
+protected:
+    void SetUp() override {
+        WholeProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ORVAT_REQUIRE_SERVICE("sftp");
+        scratch_ = QString("wpi-%1-%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(QRandomGenerator::global()->generate(), 0, 16);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"}) {
+            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + dir;
+            ASSERT_TRUE(QDir().mkpath(path));
+            const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+            ASSERT_NE(pw, nullptr);
+            ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+        }
+        coretest::Databases::Get().meta->Exec(
+            QString("delete from syspar; insert into syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) values "
+                    "('%1', %2, '%3/', '%4', '%5')")
+                .arg(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT"), scratch_, Env("ORVAT_SFTP_USER"),
+                     Env("ORVAT_SFTP_PASSWORD")));
+    }
+    void TearDown() override {
+        coretest::Databases::Get().meta->Exec("delete from syspar");
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        WholeProgramTest::TearDown();
+    }
+    QString scratch_;
+};
+
+TEST_F(WholeProgramIndicationsTest, TheIndicationsPageStartsTheCareOfAnAllocation) {
+    const QString begin = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");
+    coretest::Databases::Get().customer->Exec(
+        QStringLiteral(
+            "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"
+            "delete from vecozo_out; delete from opdrachtgevers; delete from clienthistory; delete from documenten;"
+            "update syspar set AGBCode='12345678';"
+            "insert into rechten (Ident, Oms) values (17, 'Aanmelden'), (18, 'WMO indicatie'), (33, 'Herindicatie');"
+            "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 17), (3, 18), (3, 33);"
+            "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
+            "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin, BSN, GebDatum) "
+            "values (601, 'Lotte', 'Smit', 1, 1, '123456782', '1980-05-01');"
+            "insert into zin (Client_Id, Verantw1_Id, Status) values (601, 5, 3);"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, Opdr_Id, twStatus, ToewijzingNummer, "
+            "ProdCat, ProdCode, Volwassen, Volume, Eh, Frequentie) values "
+            "(611, 601, 0, '%1', '2027-06-30', 7, 3, 'TW611', '02', '02A01', 1, 4, 1, 2);"
+            "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());")
+            .arg(begin));
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the client's card is shown", [] { return MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
+           [] { MainPage()->Clienten()->ChooseCard(0); });
+    d.Step("the OZL dossier is shown", [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
+           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabIndicatie); });
+    d.Step("the indications page lists the allocation",
+           [] { return Page() && Page()->Started() && Page()->QInd->Active() && Page()->QInd->RecordCount() == 1; },
+           [&d] {
+               TFrWMOIndicatie* page = Page();
+               if (page->IndGrid->CellText(0, page->IndGrid->ColumnOfField("twStr")) != "Toegewezen")
+                   d.Fail("the allocation is not shown as allocated");
+               if (!page->cbActief->isChecked()) d.Fail("the client status is not shown as active");
+               const QPoint at = page->IndGrid->viewport()->rect().center();
+               emit page->IndGrid->customContextMenuRequested(at);
+           });
+    d.Step("the indication menu shows", [] { return Page()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(Page()->PopupMenu, Page()->Startbericht1)) d.Fail("\"Startbericht aanmaken\" not offered");
+    });
+    d.OnWindow("TFEditStartInd", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); })
+        .OnMessage("Het Startbericht is klaargezet voor verzending.");
+    d.Step("the allocation shows as started",
+           [] {
+               return !QApplication::activeModalWidget() && Page()->QInd->Active() && Page()->QInd->RecordCount() == 1 &&
+                      Page()->IndGrid->CellText(0, Page()->IndGrid->ColumnOfField("twStr")) == "Gestart";
+           },
+           [] { ProgramDriver::Click(*MainPage(), "BBack"); });
+    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    d.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    EXPECT_EQ(Count("indhistory", "Ident=611 and twStatus=4"), 1);
+    EXPECT_EQ(Count("vecozo_out", "Status=0"), 1);
+    // The message is the client's document too, and shows on the page's document list.
+    EXPECT_EQ(Count("documenten", "Client_Id=601 and Deleted=0"), 1);
+}
+
+}  // namespace
