@@ -87,6 +87,7 @@
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
+#include "messaging/readers/read_toewijzing.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -310,6 +311,9 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditWMOInd", 49, [](const TFInstallSettings&) { FEditWMOInd = new TFEditWMOInd; }, &Free<TFEditWMOInd, FEditWMOInd>},
         {"TFWMOBericht_GenBericht", 49, [](const TFInstallSettings&) { FWMOBericht_GenBericht = new TFWMOBericht_GenBericht; },
          &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
+        {"TFWMOBericht_ReadToewijzing", 49,
+         [](const TFInstallSettings&) { FWMOBericht_ReadToewijzing = new TFWMOBericht_ReadToewijzing; },
+         &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>},
         {"TFEditStartInd", 49, [](const TFInstallSettings&) { FEditStartInd = new TFEditStartInd; },
          &Free<TFEditStartInd, FEditStartInd>},
         {"TFEditStopInd", 49, [](const TFInstallSettings&) { FEditStopInd = new TFEditStopInd; }, &Free<TFEditStopInd, FEditStopInd>},
