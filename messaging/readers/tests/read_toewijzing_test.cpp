@@ -75,6 +75,8 @@ protected:
             delete *p;
             *p = nullptr;
         }
+        delete FNotesGen;
+        FNotesGen = nullptr;
         WriterDbTest::TearDown();
     }
 
@@ -248,13 +250,14 @@ protected:
         m.Volwassen = 1;
         return m;
     }
-    bool Apply(const TWMOMess& m, bool accept = true, bool gen = false) {
+    // dialog: whether the check dialog shows (not for an allocation already present).
+    bool Apply(const TWMOMess& m, bool accept = true, bool gen = false, bool dialog = true) {
         db::Query q(&FData->DBConnection);
         q.SetUpdateTable("indhistory");
         FData->SetSQL(q, QString("select * from indhistory where Client_Id = 2 and Deleted = 0 and Budget %1 0")
                              .arg(gen ? "<>" : "="));
         ui::ModalDriver driver;
-        driver.ExpectForm<TFEditWMOInd>([accept](TFEditWMOInd& f) { drive::Click(accept ? f.BOK : f.BNOK); });
+        if (dialog) driver.ExpectForm<TFEditWMOInd>([accept](TFEditWMOInd& f) { drive::Click(accept ? f.BOK : f.BNOK); });
         return gen ? TFToewijzingen::InsertGenToewijzing(q, m, 0) : TFToewijzingen::InsertToewijzing(q, m, 0);
     }
     void Existing(const QDate& begin, const QDate& end, const char* budget = "0") {
@@ -281,7 +284,7 @@ TEST_F(InsertToewijzingTest, ABudgetAllocationComparesDatesAndTheExactBudgetOnly
     TWMOMess m = Mess(QDate(2025, 3, 3), QDate(2025, 12, 31));
     m.ProdCode = "OTHER";  // not compared for a budget
     m.Budget = db::Currency::FromRaw(123456 * 100);
-    EXPECT_TRUE(Apply(m, true, true));
+    EXPECT_TRUE(Apply(m, true, true, false));
     EXPECT_EQ(messages->Texts(), QStringList{"Dit bericht is al aanwezig in orvat en bevat geen wijziging."});
 
     messages->Clear();
@@ -309,6 +312,16 @@ TEST_F(InsertToewijzingTest, AnEarlierEndDateNotifiesTheStopWithinTwoWeeks) {
         int days;
         bool notified;
     };
+    // Category 2 (stop of OZL care) goes to employee 10, who sees the client's region.
+    CustomerExec("delete from meldingen; delete from rol_meldingen; delete from medewerkers where Ident = 10;"
+                 "update clienten set Regio_Id = 1 where Ident = 2;"
+                 "insert into groep_regios (Groep_Id, Regio_Id) values (1, 1);"
+                 "insert into medewerkers (Ident, Naam, Gebruiker, Rol_Id, Groep_Id, Active) values (10, 'A', 'a', 1, 1, 1);"
+                 "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms) values (102, 2, 1, 0, 1, 'Stop OZL');"
+                 "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (1, 102, 0);");
+    FNotesGen = new TFNotesGen;
+    FNotes = new TFNotes;
+    FNotes->Init();
     for (const Case& c : {Case{10, true}, Case{14, false}, Case{-3, true}}) {
         SCOPED_TRACE(c.days);
         CustomerExec("delete from indhistory; delete from notes;");
