@@ -294,3 +294,9 @@ CREATE TABLE IF NOT EXISTS bbtarief (
   PRIMARY KEY (Ident),
   KEY ix_bbtarief_o_bb (o_Ident, bb_Ident)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The end-of-care flags of the service rows that a received allocation clears when care starts.
+ALTER TABLE zin ADD COLUMN IF NOT EXISTS Uitzorg INT NOT NULL DEFAULT 0;
+ALTER TABLE zin ADD COLUMN IF NOT EXISTS UitzorgGereed INT NOT NULL DEFAULT 0;
+ALTER TABLE omd ADD COLUMN IF NOT EXISTS Uitzorg INT NOT NULL DEFAULT 0;
+ALTER TABLE omd ADD COLUMN IF NOT EXISTS UitzorgGereed INT NOT NULL DEFAULT 0;

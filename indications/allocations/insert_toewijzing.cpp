@@ -105,7 +105,6 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
             break;
         }
 
-    bool isNew = !found;
     QString changes;
     std::vector<std::pair<QString, QVariant>> before;
     if (found) {
@@ -164,8 +163,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
         const bool request = !M.RefAanbieder.isEmpty() &&
                              (LocateBy(Q, "twVerzoekRef", M.RefAanbieder) || LocateBy(Q, "twWijzigenRef", M.RefAanbieder));
         if (request) {
-            before = Snapshot(Q);
-            isNew = false;  // the request's row stays when the check is cancelled
+            before = Snapshot(Q);  // the request's row stays when the check is cancelled
             Q.Edit();
         } else {
             Q.Append();
@@ -322,7 +320,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                               QStringLiteral(" where Client_Id = :C"),
                           {{QStringLiteral("C"), M.ClientId}});
     }
-    if (isNew) {
+    if (!found) {
         Notes().InsertMelding(TFCvsComProc::ProdToNG(Product), 1, Product == 0 ? 32 : 96, M.ClientId, 0,
                               QDateTime(today, QTime()),
                               QStringLiteral("Nieuwe toewijzing: Nieuwe toewijzing met nummer ") + M.ToeWijzingsNr +

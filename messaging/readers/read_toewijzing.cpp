@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <exception>
+
 TFWMOBericht_ReadToewijzing* FWMOBericht_ReadToewijzing = nullptr;
 
 namespace {
@@ -269,28 +271,35 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
         WMO_Mess.Budget = m.Budget;
 
         bool recorded = false;
-        if (prod.HasBudget) {
-            Product = 0;
-            if (FindClient(root, parsed, Product, true)) {
-                FData->SetSQL(QIndHist,
-                              QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget <> 0"),
-                              {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product);
+        try {
+            if (prod.HasBudget) {
+                Product = 0;
+                if (FindClient(root, parsed, Product, true)) {
+                    FData->SetSQL(QIndHist,
+                                  QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget <> 0"),
+                                  {{QStringLiteral("C"), WMO_Mess.ClientId}});
+                    recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product);
+                }
+            } else {
+                db::Query q(&FData->DBConnection);
+                if (!FData->SetSQL(q, QStringLiteral("select Product from ondersteuning where Uren_ProdCode = :P order by Ident limit 1"),
+                                   {{QStringLiteral("P"), m.ProdCode}})) {
+                    Message(QStringLiteral("De productcode ") + m.ProdCode + QStringLiteral(" komt niet voor in orvat."), 1);
+                    continue;
+                }
+                Product = q.FieldByName(QStringLiteral("Product")).AsInteger() == 0 ? 0 : 6;
+                if (FindClient(root, parsed, Product, false)) {
+                    FData->SetSQL(QIndHist,
+                                  QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget = 0"),
+                                  {{QStringLiteral("C"), WMO_Mess.ClientId}});
+                    recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product);
+                }
             }
-        } else {
-            db::Query q(&FData->DBConnection);
-            if (!FData->SetSQL(q, QStringLiteral("select Product from ondersteuning where Uren_ProdCode = :P order by Ident limit 1"),
-                               {{QStringLiteral("P"), m.ProdCode}})) {
-                Message(QStringLiteral("De productcode ") + m.ProdCode + QStringLiteral(" komt niet voor in orvat."), 1);
-                continue;
-            }
-            Product = q.FieldByName(QStringLiteral("Product")).AsInteger() == 0 ? 0 : 6;
-            if (FindClient(root, parsed, Product, false)) {
-                FData->SetSQL(QIndHist,
-                              QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget = 0"),
-                              {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product);
-            }
+        } catch (const std::exception& e) {
+            // One product that cannot be written does not stop the others.
+            FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadToewijzing.Read>: ") + QString::fromUtf8(e.what()));
+            Message(QStringLiteral("De toewijzing ") + m.ToeWijzingsNr + QStringLiteral(" kon niet verwerkt worden."), 1);
+            recorded = false;
         }
         if (recorded) result = 0;
     }

@@ -227,6 +227,37 @@ TEST_F(ReadToewijzingTest, TheAnsweredRequestIsHonouredAndItsRowFilled) {
     EXPECT_EQ(Row("twStatus").toInt(), 3);
 }
 
+// The record's values as the message gives them (no database needed).
+TEST(ParseToewijzingTest, TheRecordTakesVolumesBudgetsCommentsAndDatesAsTheMessageGivesThem) {
+    QString jw = OneProduct().replace("wmo301", "jw301").replace("iwmo", "ijw");
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"<jw301:BerichtCode>414", "<jw301:BerichtCode>436"},
+             {"<ijw:Volume>4</ijw:Volume>\n          <ijw:Eenheid>04", "<ijw:Volume>250</ijw:Volume>\n          <ijw:Eenheid>83"},
+             {"        <jw301:Commentaar>Twee keer per week</jw301:Commentaar>\n", ""},
+             {"<ijw:Dagtekening>2025-03-01</ijw:Dagtekening>", ""},
+             {"</jw301:Einddatum>", "</jw301:Einddatum>\n        <jw301:Budget>150000</jw301:Budget>"}})
+        jw.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+    const xml::Document doc = xml::Document::Parse(jw.toUtf8());
+    const auto p = TFWMOBericht_ReadToewijzing::Parse(doc.Root());
+    EXPECT_TRUE(p.Error.isEmpty()) << p.Error.toStdString();
+    EXPECT_EQ(p.Code, 436);
+    EXPECT_EQ(p.Header.Volwassen, 0);
+    EXPECT_EQ(p.Header.BerichtDatum, QDate(2000, 1, 1));
+    EXPECT_EQ(p.Header.BasisschemaXsdVersie, "1.2.0");
+    ASSERT_EQ(p.Products.size(), 1);
+    const TWMOMess& m = p.Products[0].Mess;
+    EXPECT_EQ(m.Volume, 2.5);  // cents of the euro unit
+    EXPECT_EQ(m.Budget, db::Currency::FromString(u"1500"));
+    EXPECT_TRUE(p.Products[0].HasBudget);
+    EXPECT_EQ(m.Commentaar, "---");
+    EXPECT_EQ(m.BeginDate, QDate(2025, 3, 3));
+
+    const auto hours = TFWMOBericht_ReadToewijzing::Parse(xml::Document::Parse(OneProduct().toUtf8()).Root());
+    EXPECT_EQ(hours.Header.Volwassen, 1);
+    EXPECT_EQ(hours.Products[0].Mess.Volume, 4);
+    EXPECT_FALSE(hours.Products[0].HasBudget);
+}
+
 // --- Applying one allocation -------------------------------------------------------------------
 
 class InsertToewijzingTest : public ReadToewijzingTest {
@@ -333,6 +364,21 @@ TEST_F(InsertToewijzingTest, AnEarlierEndDateNotifiesTheStopWithinTwoWeeks) {
         EXPECT_EQ(Count("notes", "Beschrijving = '" + text + "'") > 0, c.notified);
         EXPECT_EQ(Row("EndDate", "Ident = 200"), Iso(Today().addDays(c.days)));
     }
+}
+
+TEST_F(InsertToewijzingTest, AnAllocationThatHasStartedActivatesTheServiceRow) {
+    CustomerExec("update zin set Status = 1, HerIndicatie = 1, Uitzorg = 1, UitzorgGereed = 1 where Client_Id = 2");
+    EXPECT_TRUE(Apply(Mess(Today().addDays(-20), Today().addDays(100))));
+    EXPECT_EQ(CustomerValue("select concat(Status, HerIndicatie, Uitzorg, UitzorgGereed) from zin where Client_Id = 2"), "3000");
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving like 'Start indicatie: De WMO/JW-OZL status is op "
+                                     "''Actief'' gezet%'"),
+              1);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving = 'Toewijzing T-901 ingelezen'"), 1);
+
+    // One that starts later leaves the status as it is.
+    CustomerExec("delete from indhistory; update zin set Status = 1, Uitzorg = 1 where Client_Id = 2");
+    EXPECT_TRUE(Apply(Mess(Today().addDays(20), Today().addDays(100))));
+    EXPECT_EQ(CustomerValue("select concat(Status, Uitzorg) from zin where Client_Id = 2"), "11");
 }
 
 TEST_F(InsertToewijzingTest, ACancelledCheckPutsAChangedRowBackAndRemovesANewOne) {
