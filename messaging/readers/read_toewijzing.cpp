@@ -335,11 +335,12 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
 }
 
 bool TFWMOBericht_ReadToewijzing::FindClient(const xml::Node& Root, const TParsed& P, int ProductCode, bool Budget) {
+    // Without a citizen service number no client can be found or registered.
+    if (WMO_Mess.BSN.trimmed().isEmpty()) return false;
     WMO_Mess.ClientId = ComProc().GetClientId(WMO_Mess.BSN, ProductCode != 0 ? QStringLiteral("pOMD") : QStringLiteral("pZin"));
     if (WMO_Mess.ClientId == 0) {
         db::Query q(&FData->DBConnection);
-        if (!WMO_Mess.BSN.isEmpty() &&
-            FData->SetSQL(q, QStringLiteral("select Ident from clienten where BSN = :B order by Ident limit 1"),
+        if (FData->SetSQL(q, QStringLiteral("select Ident from clienten where BSN = :B order by Ident limit 1"),
                           {{QStringLiteral("B"), WMO_Mess.BSN}}))
             WMO_Mess.ClientId = q.FieldByName(QStringLiteral("Ident")).AsInteger();
         else if (!RegisterClient(Root))
