@@ -3,6 +3,7 @@
 
 #include "core/user.h"
 #include "platform/ui/screenshot.h"
+#include "platform/ui/tab_pager.h"
 #include "startup/main_window.h"
 
 #include <QAction>
@@ -82,6 +83,20 @@ void DemoScript::NextWindow() {
     QString name = windows_.first().first;
     inMain_ = name.startsWith(QStringLiteral("Main:"));
     if (inMain_) name = name.mid(5);
+    // "Tab:" names a tab page of the main window, chosen as a click on its tab would.
+    if (name.startsWith(QStringLiteral("Tab:"))) {
+        inMain_ = true;
+        auto* page = FMain->findChild<QWidget*>(name.mid(4));
+        ui::TabPager* pager = nullptr;
+        for (QWidget* w = page; w && !pager; w = w->parentWidget()) pager = qobject_cast<ui::TabPager*>(w);
+        if (!pager || pager->IndexOf(page) < 0 || !pager->PageVisible(page)) {
+            Fail(QStringLiteral("the tab %1 is not there").arg(name.mid(4)));
+            return;
+        }
+        step_ = Step::Window;
+        QTimer::singleShot(0, pager, [pager, page] { pager->SetCurrentPage(page); });
+        return;
+    }
     auto* item = FMain->findChild<QAction*>(name);
     if (!item || !item->isVisible() || !item->isEnabled()) {
         Fail(QStringLiteral("the menu item %1 is not there").arg(name));

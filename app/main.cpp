@@ -24,6 +24,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && w->window()->objectName() == name_) {
+                startup::TraceMark("painted");
                 std::fflush(nullptr);
                 std::_Exit(0);
             }
@@ -38,11 +39,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::TraceMark("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvat"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAT_VERSION));
     // Qt's own buttons and dialogs ("Annuleren", the file dialogs) in Dutch like the rest.
     ui::InstallDutchTranslations();
+    startup::TraceMark("application");
 
     const QString exitAt = qEnvironmentVariable("ORVAT_EXIT_AT_PAINT");
     ExitAtPaint exitAtPaint(exitAt);

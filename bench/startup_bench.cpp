@@ -1,25 +1,45 @@
 // Start-up of orvat against a trivial Qt window, as whole processes: the wall time from starting
 // the process to the first paint of orvat's login dialog, and of a program that only shows one
-// empty window, medians of several runs of each, taken in turns in the same run.
+// empty window, with the processor time each process used, medians of several runs of each,
+// taken in turns in the same run.
 //
-//   build/bench/startup_bench --install DIR [--orvat build/orvat] [--runs 9]
+//   build/bench/startup_bench --install DIR [--orvat build/orvat] [--runs 9] [--trace]
 //
 // DIR is an installation folder on running services (orvat.ini, certificates and account.dat,
 // such as the one scripts/demo makes); the login dialog is the first window that needs the user.
+// --trace also prints where the time goes: orvat's trace marks (ORVAT_STARTUP_TRACE: the start of
+// main, every single instance of the load phase, the steps of the start-up chain, the paint),
+// each the median of its time since the process was started and of its step from the mark before.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QWidget>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
+
+qint64 SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The trivial window's own marks, in orvat's trace format.
+void Mark(const char* what) {
+    bool ok = false;
+    const qint64 start = qgetenv("ORVAT_STARTUP_TRACE").toLongLong(&ok);
+    if (ok && start > 0) std::fprintf(stderr, "orvat-trace %.3f %s\n", double(SteadyNs() - start) / 1e6, what);
+}
 
 // Ends the process at the first paint of the window with this name ("" any window).
 class ExitAtPaint : public QObject {
@@ -31,7 +51,8 @@ protected:
         if (event->type() == QEvent::Paint) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && (name_.isEmpty() || w->window()->objectName() == name_)) {
-                std::fflush(stdout);
+                Mark("painted");
+                std::fflush(nullptr);
                 std::_Exit(0);
             }
         }
@@ -43,7 +64,9 @@ private:
 };
 
 int Trivial(int argc, char** argv) {
+    Mark("main");
     QApplication app(argc, argv);
+    Mark("application");
     ExitAtPaint exit({});
     app.installEventFilter(&exit);
     QWidget w;
@@ -57,20 +80,74 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Milliseconds from the start of the process to its end; negative when it failed.
-double TimeProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+// The marks of every run of one program: their names in the order of the first run that had
+// them, and each mark's times since the process start.
+struct Trace {
+    QStringList order;
+    QHash<QString, std::vector<double>> times;
+
+    void Add(const QByteArray& stderrText) {
+        QString previous;
+        for (const QByteArray& line : stderrText.split('\n')) {
+            if (!line.startsWith("orvat-trace ")) {
+                if (!line.isEmpty()) std::fprintf(stderr, "%s\n", line.constData());
+                continue;
+            }
+            const int space = line.indexOf(' ', 12);
+            if (space < 0) continue;
+            const double ms = line.mid(12, space - 12).toDouble();
+            const QString what = QString::fromUtf8(line.mid(space + 1));
+            if (!times.contains(what)) {
+                const qsizetype at = previous.isEmpty() ? 0 : order.indexOf(previous) + 1;
+                order.insert(at, what);
+            }
+            times[what].push_back(ms);
+            previous = what;
+        }
+    }
+
+    void Print(const char* title) const {
+        std::printf("\n%s: mark, median ms since the process start, median step from the mark before\n", title);
+        double before = 0;
+        for (const QString& what : order) {
+            const double at = Median(times.value(what));
+            std::printf("  %-32s %8.1f %8.2f\n", qPrintable(what), at, at - before);
+            before = at;
+        }
+    }
+};
+
+// The processor time (user and system) of the ended child processes so far, in milliseconds.
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Milliseconds from the start of the process to its end; negative when it failed. With a trace,
+// the process is told its start time and its marks are collected. cpu: its processor time.
+double TimeProcess(const QString& program, const QStringList& arguments, QProcessEnvironment env, Trace* trace,
+                   double& cpu) {
+    const double cpuBefore = ChildrenCpuMs();
     QProcess p;
+    if (trace) env.insert("ORVAT_STARTUP_TRACE", QString::number(SteadyNs()));
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessChannelMode(trace ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    if (trace) p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(program, arguments);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    const bool finished = p.waitForFinished(120000);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (trace) trace->Add(p.readAllStandardError());
+    cpu = ChildrenCpuMs() - cpuBefore;
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished();
         return -1;
     }
-    return double(t.nsecsElapsed()) / 1e6;
+    return ms;
 }
 
 }  // namespace
@@ -86,7 +163,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption orvat("orvat", "The program file.", "file",
                                    QCoreApplication::applicationDirPath() + "/../orvat");
     const QCommandLineOption runs("runs", "Runs of each process.", "n", "9");
-    parser.addOptions({install, orvat, runs});
+    const QCommandLineOption traceOption("trace", "Also print the median time of every trace mark.");
+    parser.addOptions({install, orvat, runs, traceOption});
     parser.process(app);
     if (!parser.isSet(install)) {
         std::fprintf(stderr, "startup_bench: --install DIR is required\n");
@@ -94,25 +172,38 @@ int main(int argc, char** argv) {
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("ORVAT_STARTUP_TRACE");
     QProcessEnvironment orvatEnv = env;
     orvatEnv.insert("ORVAT_INSTALL_DIR", QFileInfo(parser.value(install)).absoluteFilePath());
     orvatEnv.insert("ORVAT_EXIT_AT_PAINT", "TFUser");
 
+    const bool tracing = parser.isSet(traceOption);
+    Trace trivialTrace, orvatTrace;
     const int n = std::max(1, parser.value(runs).toInt());
-    std::vector<double> trivial, login;
+    std::vector<double> trivial, login, trivialCpu, loginCpu;
     for (int i = 0; i < n; ++i) {
-        const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env);
-        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv);
+        double cpuA = 0, cpuB = 0;
+        const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env,
+                                     tracing ? &trivialTrace : nullptr, cpuA);
+        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, tracing ? &orvatTrace : nullptr, cpuB);
         if (a < 0 || b < 0) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
         }
         trivial.push_back(a);
         login.push_back(b);
+        trivialCpu.push_back(cpuA);
+        loginCpu.push_back(cpuB);
     }
-    const double t = Median(trivial), l = Median(login);
-    std::printf("trivial Qt window painted   %8.1f ms (median of %d)\n", t, n);
-    std::printf("orvat login dialog painted  %8.1f ms (median of %d)\n", l, n);
-    std::printf("ratio                       %8.2f x\n", t > 0 ? l / t : 0.0);
+    const double t = Median(trivial), l = Median(login), tc = Median(trivialCpu), lc = Median(loginCpu);
+    // The processor time depends less on what else the machine runs than the wall time does.
+    std::printf("                             wall ms   cpu ms (medians of %d)\n", n);
+    std::printf("trivial Qt window painted   %8.1f %8.1f\n", t, tc);
+    std::printf("orvat login dialog painted  %8.1f %8.1f\n", l, lc);
+    std::printf("ratio                       %8.2f %8.2f x\n", t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
+    if (tracing) {
+        trivialTrace.Print("trivial Qt window");
+        orvatTrace.Print("orvat");
+    }
     return 0;
 }

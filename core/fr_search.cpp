@@ -5,6 +5,7 @@
 #include "core/mess.h"
 #include "platform/db/filter_expr.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ TFrSearch::TFrSearch(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(ui::Icons::Standard(icon));
         b->setAutoRaise(true);
         return b;
     };

@@ -19,13 +19,16 @@
 #include "documents/records/edit_sync.h"
 #include "startup/db_convert.h"
 #include "startup/prepare.h"
+#include "startup/program.h"
 #include "startup/splash.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
 
 #include "platform/sys/input_watcher.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/lock_overlay.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/spell_check.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QApplication>
@@ -55,7 +58,7 @@ QToolButton* TitleButton(QWidget* parent, const QString& name, const QString& hi
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(ui::Icons::Standard(icon));
     b->setAutoRaise(true);
     return b;
 }
@@ -98,7 +101,7 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     BVersionInfo = new QToolButton(panel1);
     BVersionInfo->setObjectName(QStringLiteral("BVersionInfo"));
     BVersionInfo->setToolTip(QStringLiteral("Versie informatie"));
-    BVersionInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    BVersionInfo->setIcon(ui::Icons::Standard(QStyle::SP_MessageBoxInformation));
     BVersionInfo->setAutoRaise(true);
     connect(BVersionInfo, &QToolButton::clicked, this, [this] { ShowVersionInfo(); });
     panelLayout->addWidget(BVersionInfo);
@@ -221,10 +224,13 @@ void TFMain::StartUp() {
         if (FPrepare) {
             FPrepare->ProgramFolder = programDir_;
             FPrepare->Start();
+            startup::TraceMark("TFPrepare.Start");
         }
 
         // The connect operation has already told the user why it failed.
-        if (!FData || !FData->DataConnect(host_)) {
+        const bool connected = FData && FData->DataConnect(host_);
+        startup::TraceMark("TFData.DataConnect");
+        if (!connected) {
             Terminate();
         } else {
             // Deleting a row with server files removes those files from the account's folder.
@@ -232,20 +238,29 @@ void TFMain::StartUp() {
                 if (FSFtpUnit) FSFtpUnit->DeleteAccountFiles(files);
             });
             if (FPrepare) FPrepare->StartFetchFiles();
+            startup::TraceMark("TFPrepare.StartFetchFiles");
             if (FDBConvert) FDBConvert->Convert();
+            startup::TraceMark("TFDBConvert.Convert");
             if (FSettings) FSettings->FirstInit(host_);
+            startup::TraceMark("TFSettings.FirstInit");
             if (FSessie) {
                 FSessie->StopProgram = [this] { StopProgram(); };
                 FSessie->IsIdle = [this] { return IsIdle(); };
                 FSessie->Init(arguments_);
+                startup::TraceMark("TFSessie.Init");
             }
             // The updater has taken over: the program ends with exit code 1 (already queued),
             // so nothing else may end the loop first.
             if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone())) return;
+            startup::TraceMark("TFUpdate.Run");
+            // The windows nobody needs before the login are made while its dialog waits for the user.
+            startup::MakeDeferredAfterPaint(FUser);
             // The two-factor check follows the password; any refusal ends the program.
             if (!FUser || !FUser->LogIn() || (FCheckToken && !FCheckToken->Check())) {
                 Terminate();
             } else {
+                startup::MakeDeferred();
+                ui::SpellChecker::Preload();
                 loggedIn_ = true;
                 struct StopSplash {
                     ~StopSplash() {
@@ -321,10 +336,10 @@ void TFMain::ShowWorkArea(bool Show) {
 
 void TFMain::SetMaximized(bool Max) {
     if (Max) {
-        BMax->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+        BMax->setIcon(ui::Icons::Standard(QStyle::SP_TitleBarNormalButton));
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     } else {
-        BMax->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+        BMax->setIcon(ui::Icons::Standard(QStyle::SP_TitleBarMaxButton));
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     }
 }

@@ -8,6 +8,7 @@
 #include "core/user.h"
 #include "clients/dossier/client_dossier.h"
 #include "clients/lists/fr_all_clients.h"
+#include "clients/lists/fr_diensten.h"
 #include "documents/bib_rechten.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "startup/main_page.h"
@@ -111,6 +112,9 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                     [](ui::Frame& f) { f.Stop(); }, {}};
         case MainTab::Clienten:
             return {[](TFMain&) -> ui::Frame* { return new TFrAllClients; }, {}, {}, {}};
+        case MainTab::Diensten:
+            return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
+                    [](ui::Frame& f) { f.Stop(); }, {}};
         default:
             return {};
     }
@@ -124,6 +128,9 @@ NavTargets DefaultNavTargets() {
     };
     nav.ClientenDossier = [](ui::Frame& f, int ClientId, int Product) {
         if (auto* list = qobject_cast<TFrAllClients*>(&f)) list->NavToDossier(ClientId, Product);
+    };
+    nav.DienstenLog = [](ui::Frame& f, int ClientId, int RegId, int Product) {
+        if (auto* tab = qobject_cast<TFrDiensten*>(&f)) tab->NavToLog(ClientId, RegId, Product);
     };
     return nav;
 }

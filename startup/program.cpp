@@ -120,14 +120,24 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 namespace startup {
 
 namespace {
+
+// Makes a deferred instance unless a caller has made one already.
+template <class T, T*& Global>
+void Make(const TFInstallSettings&) {
+    if (!Global) Global = new T;
+}
+
+constexpr Making Deferred = Making::Deferred;
 
 template <class T, T*& Global>
 void Free() {
@@ -141,7 +151,63 @@ QStringList& Created() {
     return created;
 }
 
+// The deferred instances of the current load phase.
+struct Deferral {
+    bool loaded = false;   // between LoadForms and FreeForms
+    int left = 0;          // not made yet
+    int generation = 0;    // a step scheduled before FreeForms finds a newer one and does nothing
+    TFInstallSettings install;
+};
+
+Deferral& Deferrals() {
+    static Deferral deferral;
+    return deferral;
+}
+
+// Makes the next deferred instance in the list's order; false when none is left. The
+// last one connects the hooks again, for the instances that were missing at load.
+bool MakeNextDeferred() {
+    Deferral& deferral = Deferrals();
+    if (!deferral.loaded || deferral.left == 0) return false;
+    for (const SingleInstance& s : SingleInstances()) {
+        const QString name = QString::fromLatin1(s.className);
+        if (s.making != Making::Deferred || Created().contains(name)) continue;
+        s.create(deferral.install);
+        TraceMark(s.className);
+        Created() << name;
+        if (--deferral.left == 0) ConnectHooks();
+        return true;
+    }
+    deferral.left = 0;
+    return false;
+}
+
+void ScheduleDeferredStep(int generation) {
+    QTimer::singleShot(0, qApp, [generation] {
+        if (generation != Deferrals().generation) return;
+        try {
+            if (MakeNextDeferred()) ScheduleDeferredStep(generation);
+        } catch (const std::exception&) {
+            // The login's MakeDeferred makes it again, where a failure stops the start.
+        }
+    });
+}
+
 }  // namespace
+
+void TraceMark(const char* what) {
+    // The steady clock's reading (ns) at the start of the process, from whoever started it.
+    static const qint64 start = [] {
+        bool ok = false;
+        const qint64 ns = qgetenv("ORVAT_STARTUP_TRACE").toLongLong(&ok);
+        return ok && ns > 0 ? ns : -1;
+    }();
+    if (start < 0) return;
+    const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    std::fprintf(stderr, "orvat-trace %.3f %s\n", double(now - start) / 1e6, what);
+}
 
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
@@ -149,11 +215,11 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
         {"TFConsole", 1, [](const TFInstallSettings&) { FConsole = new TFConsole; }, &Free<TFConsole, FConsole>},
         {"TFObj_Regio", 1, [](const TFInstallSettings&) { FObj_Regio = new TFObj_Regio; }, &Free<TFObj_Regio, FObj_Regio>},
-        {"TFEditRegios", 1, [](const TFInstallSettings&) { FEditRegios = new TFEditRegios; }, &Free<TFEditRegios, FEditRegios>},
-        {"TFRegios", 1, [](const TFInstallSettings&) { FRegios = new TFRegios; }, &Free<TFRegios, FRegios>},
-        {"TFSelectRegio", 1, [](const TFInstallSettings&) { FSelectRegio = new TFSelectRegio; }, &Free<TFSelectRegio, FSelectRegio>},
-        {"TFGroep", 1, [](const TFInstallSettings&) { FGroep = new TFGroep; }, &Free<TFGroep, FGroep>},
-        {"TFEditGroep", 1, [](const TFInstallSettings&) { FEditGroep = new TFEditGroep; }, &Free<TFEditGroep, FEditGroep>},
+        {"TFEditRegios", 1, &Make<TFEditRegios, FEditRegios>, &Free<TFEditRegios, FEditRegios>, Deferred},
+        {"TFRegios", 1, &Make<TFRegios, FRegios>, &Free<TFRegios, FRegios>, Deferred},
+        {"TFSelectRegio", 1, &Make<TFSelectRegio, FSelectRegio>, &Free<TFSelectRegio, FSelectRegio>, Deferred},
+        {"TFGroep", 1, &Make<TFGroep, FGroep>, &Free<TFGroep, FGroep>, Deferred},
+        {"TFEditGroep", 1, &Make<TFEditGroep, FEditGroep>, &Free<TFEditGroep, FEditGroep>, Deferred},
         {"TFPrepare", 1,
          [](const TFInstallSettings&) {
              FPrepare = new TFPrepare;
@@ -161,18 +227,18 @@ const std::vector<SingleInstance>& SingleInstances() {
              TFConsole::SetTime();
          },
          &Free<TFPrepare, FPrepare>},
-        {"TFVersionInfo", 1, [](const TFInstallSettings&) { FVersionInfo = new TFVersionInfo; }, &Free<TFVersionInfo, FVersionInfo>},
+        {"TFVersionInfo", 1, &Make<TFVersionInfo, FVersionInfo>, &Free<TFVersionInfo, FVersionInfo>, Deferred},
         {"TFSFTPSync", 1, [](const TFInstallSettings&) { FSFTPSync = new TFSFTPSync; }, &Free<TFSFTPSync, FSFTPSync>},
         {"TFSelectItem", 1, [](const TFInstallSettings&) { FSelectItem = new TFSelectItem; }, &Free<TFSelectItem, FSelectItem>},
         // The message box shows every message from here on.
-        {"TFPortaalInstel", 2, [](const TFInstallSettings&) { FPortaalInstel = new TFPortaalInstel; }, &Free<TFPortaalInstel, FPortaalInstel>},
+        {"TFPortaalInstel", 2, &Make<TFPortaalInstel, FPortaalInstel>, &Free<TFPortaalInstel, FPortaalInstel>, Deferred},
         {"TFTOTP", 4, [](const TFInstallSettings&) { FTOTP = new TFTOTP; }, &Free<TFTOTP, FTOTP>},
         {"TFCheckToken", 4, [](const TFInstallSettings&) { FCheckToken = new TFCheckToken; },
          &Free<TFCheckToken, FCheckToken>},
         {"TFAuth", 4, [](const TFInstallSettings&) { FAuth = new TFAuth; }, &Free<TFAuth, FAuth>},
-        {"TFFuncties", 5, [](const TFInstallSettings&) { FFuncties = new TFFuncties; }, &Free<TFFuncties, FFuncties>},
-        {"TFTeams", 5, [](const TFInstallSettings&) { FTeams = new TFTeams; }, &Free<TFTeams, FTeams>},
-        {"TFEditTeam", 5, [](const TFInstallSettings&) { FEditTeam = new TFEditTeam; }, &Free<TFEditTeam, FEditTeam>},
+        {"TFFuncties", 5, &Make<TFFuncties, FFuncties>, &Free<TFFuncties, FFuncties>, Deferred},
+        {"TFTeams", 5, &Make<TFTeams, FTeams>, &Free<TFTeams, FTeams>, Deferred},
+        {"TFEditTeam", 5, &Make<TFEditTeam, FEditTeam>, &Free<TFEditTeam, FEditTeam>, Deferred},
         {"TFMess", 5,
          [](const TFInstallSettings&) {
              FMess = new TFMess;
@@ -182,93 +248,80 @@ const std::vector<SingleInstance>& SingleInstances() {
              if (&ui::MessageBackend::Current() == FMess) ui::MessageBackend::Install(nullptr);
              Free<TFMess, FMess>();
          }},
-        {"TFWMOSettings", 5, [](const TFInstallSettings&) { FWMOSettings = new TFWMOSettings; }, &Free<TFWMOSettings, FWMOSettings>},
-        {"TFAlgSettings", 5, [](const TFInstallSettings&) { FAlgSettings = new TFAlgSettings; }, &Free<TFAlgSettings, FAlgSettings>},
-        {"TFUWVJobSettings", 5, [](const TFInstallSettings&) { FUWVJobSettings = new TFUWVJobSettings; }, &Free<TFUWVJobSettings, FUWVJobSettings>},
-        {"TFUWVSettings", 5, [](const TFInstallSettings&) { FUWVSettings = new TFUWVSettings; }, &Free<TFUWVSettings, FUWVSettings>},
-        {"TFEditKTO", 6, [](const TFInstallSettings&) { FEditKTO = new TFEditKTO; }, &Free<TFEditKTO, FEditKTO>},
-        {"TFKTOResults", 6, [](const TFInstallSettings&) { FKTOResults = new TFKTOResults; }, &Free<TFKTOResults, FKTOResults>},
-        {"TFBibInstel", 7, [](const TFInstallSettings&) { FBibInstel = new TFBibInstel; }, &Free<TFBibInstel, FBibInstel>},
-        {"TFEditBibRecht", 7, [](const TFInstallSettings&) { FEditBibRecht = new TFEditBibRecht; }, &Free<TFEditBibRecht, FEditBibRecht>},
-        {"TFSelectMedw", 8, [](const TFInstallSettings&) { FSelectMedw = new TFSelectMedw; }, &Free<TFSelectMedw, FSelectMedw>},
-        {"TFSelectTeam", 8, [](const TFInstallSettings&) { FSelectTeam = new TFSelectTeam; }, &Free<TFSelectTeam, FSelectTeam>},
-        {"TFSelectRol", 9, [](const TFInstallSettings&) { FSelectRol = new TFSelectRol; }, &Free<TFSelectRol, FSelectRol>},
-        {"TFSetBibRecht", 9, [](const TFInstallSettings&) { FSetBibRecht = new TFSetBibRecht; }, &Free<TFSetBibRecht, FSetBibRecht>},
-        {"TFMeldingenInstel", 9, [](const TFInstallSettings&) { FMeldingenInstel = new TFMeldingenInstel; }, &Free<TFMeldingenInstel, FMeldingenInstel>},
-        {"TFSignaalInstel", 9, [](const TFInstallSettings&) { FSignaalInstel = new TFSignaalInstel; }, &Free<TFSignaalInstel, FSignaalInstel>},
-        {"TFRechten", 9, [](const TFInstallSettings&) { FRechten = new TFRechten; }, &Free<TFRechten, FRechten>},
-        {"TFAlgSoortDef", 9, [](const TFInstallSettings&) { FAlgSoortDef = new TFAlgSoortDef; }, &Free<TFAlgSoortDef, FAlgSoortDef>},
+        {"TFWMOSettings", 5, &Make<TFWMOSettings, FWMOSettings>, &Free<TFWMOSettings, FWMOSettings>, Deferred},
+        {"TFAlgSettings", 5, &Make<TFAlgSettings, FAlgSettings>, &Free<TFAlgSettings, FAlgSettings>, Deferred},
+        {"TFUWVJobSettings", 5, &Make<TFUWVJobSettings, FUWVJobSettings>, &Free<TFUWVJobSettings, FUWVJobSettings>, Deferred},
+        {"TFUWVSettings", 5, &Make<TFUWVSettings, FUWVSettings>, &Free<TFUWVSettings, FUWVSettings>, Deferred},
+        {"TFEditKTO", 6, &Make<TFEditKTO, FEditKTO>, &Free<TFEditKTO, FEditKTO>, Deferred},
+        {"TFKTOResults", 6, &Make<TFKTOResults, FKTOResults>, &Free<TFKTOResults, FKTOResults>, Deferred},
+        {"TFBibInstel", 7, &Make<TFBibInstel, FBibInstel>, &Free<TFBibInstel, FBibInstel>, Deferred},
+        {"TFEditBibRecht", 7, &Make<TFEditBibRecht, FEditBibRecht>, &Free<TFEditBibRecht, FEditBibRecht>, Deferred},
+        {"TFSelectMedw", 8, &Make<TFSelectMedw, FSelectMedw>, &Free<TFSelectMedw, FSelectMedw>, Deferred},
+        {"TFSelectTeam", 8, &Make<TFSelectTeam, FSelectTeam>, &Free<TFSelectTeam, FSelectTeam>, Deferred},
+        {"TFSelectRol", 9, &Make<TFSelectRol, FSelectRol>, &Free<TFSelectRol, FSelectRol>, Deferred},
+        {"TFSetBibRecht", 9, &Make<TFSetBibRecht, FSetBibRecht>, &Free<TFSetBibRecht, FSetBibRecht>, Deferred},
+        {"TFMeldingenInstel", 9, &Make<TFMeldingenInstel, FMeldingenInstel>, &Free<TFMeldingenInstel, FMeldingenInstel>, Deferred},
+        {"TFSignaalInstel", 9, &Make<TFSignaalInstel, FSignaalInstel>, &Free<TFSignaalInstel, FSignaalInstel>, Deferred},
+        {"TFRechten", 9, &Make<TFRechten, FRechten>, &Free<TFRechten, FRechten>, Deferred},
+        {"TFAlgSoortDef", 9, &Make<TFAlgSoortDef, FAlgSoortDef>, &Free<TFAlgSoortDef, FAlgSoortDef>, Deferred},
         // The generator first: the store hands its work to it.
         {"TFNotesGen", 9, [](const TFInstallSettings&) { FNotesGen = new TFNotesGen; }, &Free<TFNotesGen, FNotesGen>},
         {"TFNotes", 9, [](const TFInstallSettings&) { FNotes = new TFNotes; }, &Free<TFNotes, FNotes>},
         {"TFEnum", 10, [](const TFInstallSettings&) { FEnum = new TFEnum; }, &Free<TFEnum, FEnum>},
         {"TFObj_Clients", 10, [](const TFInstallSettings&) { FObj_Clients = new TFObj_Clients; }, &Free<TFObj_Clients, FObj_Clients>},
-        {"TFEditRol", 11, [](const TFInstallSettings&) { FEditRol = new TFEditRol; }, &Free<TFEditRol, FEditRol>},
-        {"TFEditMemo", 12, [](const TFInstallSettings&) { FEditMemo = new TFEditMemo; },
-         &Free<TFEditMemo, FEditMemo>},
-        {"TFEditIncident", 12, [](const TFInstallSettings&) { FEditIncident = new TFEditIncident; },
-         &Free<TFEditIncident, FEditIncident>},
-        {"TFDefinitions", 12, [](const TFInstallSettings&) { FDefinitions = new TFDefinitions; }, &Free<TFDefinitions, FDefinitions>},
+        {"TFEditRol", 11, &Make<TFEditRol, FEditRol>, &Free<TFEditRol, FEditRol>, Deferred},
+        {"TFEditMemo", 12, &Make<TFEditMemo, FEditMemo>, &Free<TFEditMemo, FEditMemo>, Deferred},
+        {"TFEditIncident", 12, &Make<TFEditIncident, FEditIncident>, &Free<TFEditIncident, FEditIncident>, Deferred},
+        {"TFDefinitions", 12, &Make<TFDefinitions, FDefinitions>, &Free<TFDefinitions, FDefinitions>, Deferred},
         {"TFHelp", 13, [](const TFInstallSettings&) { FHelp = new TFHelp; }, &Free<TFHelp, FHelp>},
         {"TFExcelProcs", 14, [](const TFInstallSettings&) { FExcelProcs = new TFExcelProcs; }, &Free<TFExcelProcs, FExcelProcs>},
         {"TFObj_UWV", 15, [](const TFInstallSettings&) { FObj_UWV = new TFObj_UWV; }, &Free<TFObj_UWV, FObj_UWV>},
         {"TFObj_UWVJob", 16, [](const TFInstallSettings&) { FObj_UWVJob = new TFObj_UWVJob; }, &Free<TFObj_UWVJob, FObj_UWVJob>},
-        {"TFEditFunctie", 16, [](const TFInstallSettings&) { FEditFunctie = new TFEditFunctie; }, &Free<TFEditFunctie, FEditFunctie>},
-        {"TFOpdr_CP", 16, [](const TFInstallSettings&) { FOpdr_CP = new TFOpdr_CP; }, &Free<TFOpdr_CP, FOpdr_CP>},
-        {"TFEditCP", 17, [](const TFInstallSettings&) { FEditCP = new TFEditCP; }, &Free<TFEditCP, FEditCP>},
+        {"TFEditFunctie", 16, &Make<TFEditFunctie, FEditFunctie>, &Free<TFEditFunctie, FEditFunctie>, Deferred},
+        {"TFOpdr_CP", 16, &Make<TFOpdr_CP, FOpdr_CP>, &Free<TFOpdr_CP, FOpdr_CP>, Deferred},
+        {"TFEditCP", 17, &Make<TFEditCP, FEditCP>, &Free<TFEditCP, FEditCP>, Deferred},
         {"TFObj_Alg", 17, [](const TFInstallSettings&) { FObj_Alg = new TFObj_Alg; }, &Free<TFObj_Alg, FObj_Alg>},
         {"TFWordProcs", 22, [](const TFInstallSettings&) { FWordProcs = new TFWordProcs; }, &Free<TFWordProcs, FWordProcs>},
-        {"TFEditSign", 22, [](const TFInstallSettings&) { FEditSign = new TFEditSign; }, &Free<TFEditSign, FEditSign>},
-        {"TFSelWeek", 23, [](const TFInstallSettings&) { FSelWeek = new TFSelWeek; }, &Free<TFSelWeek, FSelWeek>},
-        {"TFGetText2", 23, [](const TFInstallSettings&) { FGetText2 = new TFGetText2; }, &Free<TFGetText2, FGetText2>},
-        {"TFEditText", 25, [](const TFInstallSettings&) { FEditText = new TFEditText; },
-         &Free<TFEditText, FEditText>},
-        {"TFPrikbordDef", 26, [](const TFInstallSettings&) { FPrikbordDef = new TFPrikbordDef; }, &Free<TFPrikbordDef, FPrikbordDef>},
-        {"TFEditPrikbord", 26, [](const TFInstallSettings&) { FEditPrikbord = new TFEditPrikbord; }, &Free<TFEditPrikbord, FEditPrikbord>},
+        {"TFEditSign", 22, &Make<TFEditSign, FEditSign>, &Free<TFEditSign, FEditSign>, Deferred},
+        {"TFSelWeek", 23, &Make<TFSelWeek, FSelWeek>, &Free<TFSelWeek, FSelWeek>, Deferred},
+        {"TFGetText2", 23, &Make<TFGetText2, FGetText2>, &Free<TFGetText2, FGetText2>, Deferred},
+        {"TFEditText", 25, &Make<TFEditText, FEditText>, &Free<TFEditText, FEditText>, Deferred},
+        {"TFPrikbordDef", 26, &Make<TFPrikbordDef, FPrikbordDef>, &Free<TFPrikbordDef, FPrikbordDef>, Deferred},
+        {"TFEditPrikbord", 26, &Make<TFEditPrikbord, FEditPrikbord>, &Free<TFEditPrikbord, FEditPrikbord>, Deferred},
         {"TFUser", 26, [](const TFInstallSettings&) { FUser = new TFUser; }, &Free<TFUser, FUser>},
-        {"TFEditLogin", 26, [](const TFInstallSettings&) { FEditLogin = new TFEditLogin; }, &Free<TFEditLogin, FEditLogin>},
+        {"TFEditLogin", 26, &Make<TFEditLogin, FEditLogin>, &Free<TFEditLogin, FEditLogin>, Deferred},
         {"TFCvsComProc", 26, [](const TFInstallSettings&) { FCvsComProc = new TFCvsComProc; },
          &Free<TFCvsComProc, FCvsComProc>},
-        {"TFEditEval", 28, [](const TFInstallSettings&) { FEditEval = new TFEditEval; },
-         &Free<TFEditEval, FEditEval>},
+        {"TFEditEval", 28, &Make<TFEditEval, FEditEval>, &Free<TFEditEval, FEditEval>, Deferred},
         {"TFSettings", 28, [](const TFInstallSettings&) { FSettings = new TFSettings; },
          &Free<TFSettings, FSettings>},
         {"TFDBConvert", 28, [](const TFInstallSettings&) { FDBConvert = new TFDBConvert; }, &Free<TFDBConvert, FDBConvert>},
-        {"TFWMO_Product", 29, [](const TFInstallSettings&) { FWMO_Product = new TFWMO_Product; }, &Free<TFWMO_Product, FWMO_Product>},
+        {"TFWMO_Product", 29, &Make<TFWMO_Product, FWMO_Product>, &Free<TFWMO_Product, FWMO_Product>, Deferred},
         {"TFEmail", 30, [](const TFInstallSettings&) { FEmail = new TFEmail; }, &Free<TFEmail, FEmail>},
-        {"TFEditOnderst", 30, [](const TFInstallSettings&) { FEditOnderst = new TFEditOnderst; }, &Free<TFEditOnderst, FEditOnderst>},
+        {"TFEditOnderst", 30, &Make<TFEditOnderst, FEditOnderst>, &Free<TFEditOnderst, FEditOnderst>, Deferred},
         {"TFSFtpUnit", 31, [](const TFInstallSettings&) { FSFtpUnit = new TFSFtpUnit; }, &Free<TFSFtpUnit, FSFtpUnit>},
-        {"TFEditPP", 31, [](const TFInstallSettings&) { FEditPP = new TFEditPP; }, &Free<TFEditPP, FEditPP>},
-        {"TFSelDate", 31, [](const TFInstallSettings&) { FSelDate = new TFSelDate; }, &Free<TFSelDate, FSelDate>},
-        {"TFSelDates", 32, [](const TFInstallSettings&) { FSelDates = new TFSelDates; }, &Free<TFSelDates, FSelDates>},
+        {"TFEditPP", 31, &Make<TFEditPP, FEditPP>, &Free<TFEditPP, FEditPP>, Deferred},
+        {"TFSelDate", 31, &Make<TFSelDate, FSelDate>, &Free<TFSelDate, FSelDate>, Deferred},
+        {"TFSelDates", 32, &Make<TFSelDates, FSelDates>, &Free<TFSelDates, FSelDates>, Deferred},
         {"TFUpdate", 32, [](const TFInstallSettings&) { FUpdate = new TFUpdate; }, &Free<TFUpdate, FUpdate>},
-        {"TFEditDoc", 33, [](const TFInstallSettings&) { FEditDoc = new TFEditDoc; }, &Free<TFEditDoc, FEditDoc>},
-        {"TFClientPortaal", 33, [](const TFInstallSettings&) { FClientPortaal = new TFClientPortaal; },
-         &Free<TFClientPortaal, FClientPortaal>},
-        {"TFEditCpAccount", 33, [](const TFInstallSettings&) { FEditCpAccount = new TFEditCpAccount; },
-         &Free<TFEditCpAccount, FEditCpAccount>},
-        {"TFEditPortaalAfs", 33, [](const TFInstallSettings&) { FEditPortaalAfs = new TFEditPortaalAfs; },
-         &Free<TFEditPortaalAfs, FEditPortaalAfs>},
-        {"TFEditPortaalTaken", 33, [](const TFInstallSettings&) { FEditPortaalTaken = new TFEditPortaalTaken; },
-         &Free<TFEditPortaalTaken, FEditPortaalTaken>},
-        {"TFEditCpLogin", 33, [](const TFInstallSettings&) { FEditCpLogin = new TFEditCpLogin; },
-         &Free<TFEditCpLogin, FEditCpLogin>},
-        {"TFCPAccount", 33, [](const TFInstallSettings&) { FCPAccount = new TFCPAccount; }, &Free<TFCPAccount, FCPAccount>},
-        {"TFSelectPortaalDoc", 33, [](const TFInstallSettings&) { FSelectPortaalDoc = new TFSelectPortaalDoc; },
-         &Free<TFSelectPortaalDoc, FSelectPortaalDoc>},
-        {"TFSelectPortaalAfs", 33, [](const TFInstallSettings&) { FSelectPortaalAfs = new TFSelectPortaalAfs; },
-         &Free<TFSelectPortaalAfs, FSelectPortaalAfs>},
-        {"TFSelectPortaalTaken", 33, [](const TFInstallSettings&) { FSelectPortaalTaken = new TFSelectPortaalTaken; },
-         &Free<TFSelectPortaalTaken, FSelectPortaalTaken>},
-        {"TFEditClient", 33, [](const TFInstallSettings&) { FEditClient = new TFEditClient; },
-         &Free<TFEditClient, FEditClient>},
+        {"TFEditDoc", 33, &Make<TFEditDoc, FEditDoc>, &Free<TFEditDoc, FEditDoc>, Deferred},
+        {"TFClientPortaal", 33, &Make<TFClientPortaal, FClientPortaal>, &Free<TFClientPortaal, FClientPortaal>, Deferred},
+        {"TFEditCpAccount", 33, &Make<TFEditCpAccount, FEditCpAccount>, &Free<TFEditCpAccount, FEditCpAccount>, Deferred},
+        {"TFEditPortaalAfs", 33, &Make<TFEditPortaalAfs, FEditPortaalAfs>, &Free<TFEditPortaalAfs, FEditPortaalAfs>, Deferred},
+        {"TFEditPortaalTaken", 33, &Make<TFEditPortaalTaken, FEditPortaalTaken>, &Free<TFEditPortaalTaken, FEditPortaalTaken>, Deferred},
+        {"TFEditCpLogin", 33, &Make<TFEditCpLogin, FEditCpLogin>, &Free<TFEditCpLogin, FEditCpLogin>, Deferred},
+        {"TFCPAccount", 33, &Make<TFCPAccount, FCPAccount>, &Free<TFCPAccount, FCPAccount>, Deferred},
+        {"TFSelectPortaalDoc", 33, &Make<TFSelectPortaalDoc, FSelectPortaalDoc>, &Free<TFSelectPortaalDoc, FSelectPortaalDoc>, Deferred},
+        {"TFSelectPortaalAfs", 33, &Make<TFSelectPortaalAfs, FSelectPortaalAfs>, &Free<TFSelectPortaalAfs, FSelectPortaalAfs>, Deferred},
+        {"TFSelectPortaalTaken", 33, &Make<TFSelectPortaalTaken, FSelectPortaalTaken>, &Free<TFSelectPortaalTaken, FSelectPortaalTaken>, Deferred},
+        {"TFEditClient", 33, &Make<TFEditClient, FEditClient>, &Free<TFEditClient, FEditClient>, Deferred},
         {"TFObj_WMO", 33, [](const TFInstallSettings&) { FObj_WMO = new TFObj_WMO; }, &Free<TFObj_WMO, FObj_WMO>},
         {"TFVecozoAPI", 33, [](const TFInstallSettings&) { FVecozoAPI = new TFVecozoAPI; }, &Free<TFVecozoAPI, FVecozoAPI>},
-        {"TFSelPeriods", 33, [](const TFInstallSettings&) { FSelPeriods = new TFSelPeriods; }, &Free<TFSelPeriods, FSelPeriods>},
-        {"TFEditHist", 34, [](const TFInstallSettings&) { FEditHist = new TFEditHist; }, &Free<TFEditHist, FEditHist>},
-        {"TFExportEmail", 34, [](const TFInstallSettings&) { FExportEmail = new TFExportEmail; }, &Free<TFExportEmail, FExportEmail>},
+        {"TFSelPeriods", 33, &Make<TFSelPeriods, FSelPeriods>, &Free<TFSelPeriods, FSelPeriods>, Deferred},
+        {"TFEditHist", 34, &Make<TFEditHist, FEditHist>, &Free<TFEditHist, FEditHist>, Deferred},
+        {"TFExportEmail", 34, &Make<TFExportEmail, FExportEmail>, &Free<TFExportEmail, FExportEmail>, Deferred},
         {"TFdBConsole", 34, [](const TFInstallSettings&) { FdBConsole = new TFdBConsole; }, &Free<TFdBConsole, FdBConsole>},
-        {"TFEditDatum", 37, [](const TFInstallSettings&) { FEditDatum = new TFEditDatum; }, &Free<TFEditDatum, FEditDatum>},
+        {"TFEditDatum", 37, &Make<TFEditDatum, FEditDatum>, &Free<TFEditDatum, FEditDatum>, Deferred},
         {"TFEditNrText", 37, [](const TFInstallSettings&) { FEditNrText = new TFEditNrText; },
          &Free<TFEditNrText, FEditNrText>},
         {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
@@ -280,63 +333,45 @@ const std::vector<SingleInstance>& SingleInstances() {
          },
          &Free<TFNewPW, FNewPW>},
         {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
-        {"TFEditOpdr", 38, [](const TFInstallSettings&) { FEditOpdr = new TFEditOpdr; }, &Free<TFEditOpdr, FEditOpdr>},
-        {"TFEditTarief", 39, [](const TFInstallSettings&) { FEditTarief = new TFEditTarief; }, &Free<TFEditTarief, FEditTarief>},
-        {"TFEditLongText", 41, [](const TFInstallSettings&) { FEditLongText = new TFEditLongText; },
-         &Free<TFEditLongText, FEditLongText>},
+        {"TFEditOpdr", 38, &Make<TFEditOpdr, FEditOpdr>, &Free<TFEditOpdr, FEditOpdr>, Deferred},
+        {"TFEditTarief", 39, &Make<TFEditTarief, FEditTarief>, &Free<TFEditTarief, FEditTarief>, Deferred},
+        {"TFEditLongText", 41, &Make<TFEditLongText, FEditLongText>, &Free<TFEditLongText, FEditLongText>, Deferred},
         {"TFSessie", 42, [](const TFInstallSettings&) { FSessie = new TFSessie; }, &Free<TFSessie, FSessie>},
-        {"TFOnderhoud", 43, [](const TFInstallSettings&) { FOnderhoud = new TFOnderhoud; }, &Free<TFOnderhoud, FOnderhoud>},
+        {"TFOnderhoud", 43, &Make<TFOnderhoud, FOnderhoud>, &Free<TFOnderhoud, FOnderhoud>, Deferred},
         {"TFMetaData", 43, [](const TFInstallSettings& s) { FMetaData = new TFMetaData(s); },
          &Free<TFMetaData, FMetaData>},
-        {"TFEditAfwijzing", 44, [](const TFInstallSettings&) { FEditAfwijzing = new TFEditAfwijzing; },
-         &Free<TFEditAfwijzing, FEditAfwijzing>},
-        {"TFEditDef", 45, [](const TFInstallSettings&) { FEditDef = new TFEditDef; }, &Free<TFEditDef, FEditDef>},
-        {"TFEditLogo", 46, [](const TFInstallSettings&) { FEditLogo = new TFEditLogo; }, &Free<TFEditLogo, FEditLogo>},
-        {"TFPrullenbak", 47, [](const TFInstallSettings&) { FPrullenbak = new TFPrullenbak; }, &Free<TFPrullenbak, FPrullenbak>},
-        {"TFEditDatumGereed", 47, [](const TFInstallSettings&) { FEditDatumGereed = new TFEditDatumGereed; },
-         &Free<TFEditDatumGereed, FEditDatumGereed>},
-        {"TFSelWeekPeriod", 49, [](const TFInstallSettings&) { FSelWeekPeriod = new TFSelWeekPeriod; }, &Free<TFSelWeekPeriod, FSelWeekPeriod>},
-        {"TFSignatureRep", 49, [](const TFInstallSettings&) { FSignatureRep = new TFSignatureRep; },
-         &Free<TFSignatureRep, FSignatureRep>},
-        {"TFFormTags", 49, [](const TFInstallSettings&) { FFormTags = new TFFormTags; }, &Free<TFFormTags, FFormTags>},
+        {"TFEditAfwijzing", 44, &Make<TFEditAfwijzing, FEditAfwijzing>, &Free<TFEditAfwijzing, FEditAfwijzing>, Deferred},
+        {"TFEditDef", 45, &Make<TFEditDef, FEditDef>, &Free<TFEditDef, FEditDef>, Deferred},
+        {"TFEditLogo", 46, &Make<TFEditLogo, FEditLogo>, &Free<TFEditLogo, FEditLogo>, Deferred},
+        {"TFPrullenbak", 47, &Make<TFPrullenbak, FPrullenbak>, &Free<TFPrullenbak, FPrullenbak>, Deferred},
+        {"TFEditDatumGereed", 47, &Make<TFEditDatumGereed, FEditDatumGereed>, &Free<TFEditDatumGereed, FEditDatumGereed>, Deferred},
+        {"TFSelWeekPeriod", 49, &Make<TFSelWeekPeriod, FSelWeekPeriod>, &Free<TFSelWeekPeriod, FSelWeekPeriod>, Deferred},
+        {"TFSignatureRep", 49, &Make<TFSignatureRep, FSignatureRep>, &Free<TFSignatureRep, FSignatureRep>, Deferred},
+        {"TFFormTags", 49, &Make<TFFormTags, FFormTags>, &Free<TFFormTags, FFormTags>, Deferred},
         {"TFObj_PPT", 49, [](const TFInstallSettings&) { FObj_PPT = new TFObj_PPT; }, &Free<TFObj_PPT, FObj_PPT>},
-        {"TFSelectWerkgever", 49, [](const TFInstallSettings&) { FSelectWerkgever = new TFSelectWerkgever; },
-         &Free<TFSelectWerkgever, FSelectWerkgever>},
-        {"TFEditProjVerantw", 49, [](const TFInstallSettings&) { FEditProjVerantw = new TFEditProjVerantw; },
-         &Free<TFEditProjVerantw, FEditProjVerantw>},
-        {"TFDossierCard", 49, [](const TFInstallSettings&) { FDossierCard = new TFDossierCard; },
-         &Free<TFDossierCard, FDossierCard>},
-        {"TFSelectOpdrachtgever", 49, [](const TFInstallSettings&) { FSelectOpdrachtgever = new TFSelectOpdrachtgever; },
-         &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>},
-        {"TFEditWMOInd", 49, [](const TFInstallSettings&) { FEditWMOInd = new TFEditWMOInd; }, &Free<TFEditWMOInd, FEditWMOInd>},
+        {"TFSelectWerkgever", 49, &Make<TFSelectWerkgever, FSelectWerkgever>, &Free<TFSelectWerkgever, FSelectWerkgever>, Deferred},
+        {"TFEditProjVerantw", 49, &Make<TFEditProjVerantw, FEditProjVerantw>, &Free<TFEditProjVerantw, FEditProjVerantw>, Deferred},
+        {"TFDossierCard", 49, &Make<TFDossierCard, FDossierCard>, &Free<TFDossierCard, FDossierCard>, Deferred},
+        {"TFSelectOpdrachtgever", 49, &Make<TFSelectOpdrachtgever, FSelectOpdrachtgever>, &Free<TFSelectOpdrachtgever, FSelectOpdrachtgever>, Deferred},
+        {"TFEditWMOInd", 49, &Make<TFEditWMOInd, FEditWMOInd>, &Free<TFEditWMOInd, FEditWMOInd>, Deferred},
         {"TFWMOBericht_GenBericht", 49, [](const TFInstallSettings&) { FWMOBericht_GenBericht = new TFWMOBericht_GenBericht; },
          &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
-        {"TFWMOBericht_ReadToewijzing", 49,
-         [](const TFInstallSettings&) { FWMOBericht_ReadToewijzing = new TFWMOBericht_ReadToewijzing; },
-         &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>},
-        {"TFEditStartInd", 49, [](const TFInstallSettings&) { FEditStartInd = new TFEditStartInd; },
-         &Free<TFEditStartInd, FEditStartInd>},
-        {"TFEditStopInd", 49, [](const TFInstallSettings&) { FEditStopInd = new TFEditStopInd; }, &Free<TFEditStopInd, FEditStopInd>},
-        {"TFEditPersRel", 49, [](const TFInstallSettings&) { FEditPersRel = new TFEditPersRel; },
-         &Free<TFEditPersRel, FEditPersRel>},
-        {"TFEditProfRel", 49, [](const TFInstallSettings&) { FEditProfRel = new TFEditProfRel; },
-         &Free<TFEditProfRel, FEditProfRel>},
-        {"TFClientNetwerk", 49, [](const TFInstallSettings&) { FClientNetwerk = new TFClientNetwerk; },
-         &Free<TFClientNetwerk, FClientNetwerk>},
-        {"TFAlerts", 49, [](const TFInstallSettings&) { FAlerts = new TFAlerts; }, &Free<TFAlerts, FAlerts>},
-        {"TFShowHist", 49, [](const TFInstallSettings&) { FShowHist = new TFShowHist; }, &Free<TFShowHist, FShowHist>},
-        {"TFVecozoBerichten", 49, [](const TFInstallSettings&) { FVecozoBerichten = new TFVecozoBerichten; },
-         &Free<TFVecozoBerichten, FVecozoBerichten>},
-        {"TFEditBericht", 49, [](const TFInstallSettings&) { FEditBericht = new TFEditBericht; },
-         &Free<TFEditBericht, FEditBericht>},
-        {"TFSelectClient", 49, [](const TFInstallSettings&) { FSelectClient = new TFSelectClient; },
-         &Free<TFSelectClient, FSelectClient>},
-        {"TFSelDienst", 49, [](const TFInstallSettings&) { FSelDienst = new TFSelDienst; }, &Free<TFSelDienst, FSelDienst>},
-        {"TFEditVOT_VOW", 49, [](const TFInstallSettings&) { FEditVOT_VOW = new TFEditVOT_VOW; },
-         &Free<TFEditVOT_VOW, FEditVOT_VOW>},
-        {"TFWMO_VOT_VOW", 49, [](const TFInstallSettings&) { FWMO_VOT_VOW = new TFWMO_VOT_VOW; },
-         &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>},
-        {"TFSelectForm", 49, [](const TFInstallSettings&) { FSelectForm = new TFSelectForm; }, &Free<TFSelectForm, FSelectForm>},
+        {"TFWMOBericht_ReadToewijzing", 49, &Make<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>,
+         &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>, Deferred},
+        {"TFEditStartInd", 49, &Make<TFEditStartInd, FEditStartInd>, &Free<TFEditStartInd, FEditStartInd>, Deferred},
+        {"TFEditStopInd", 49, &Make<TFEditStopInd, FEditStopInd>, &Free<TFEditStopInd, FEditStopInd>, Deferred},
+        {"TFEditPersRel", 49, &Make<TFEditPersRel, FEditPersRel>, &Free<TFEditPersRel, FEditPersRel>, Deferred},
+        {"TFEditProfRel", 49, &Make<TFEditProfRel, FEditProfRel>, &Free<TFEditProfRel, FEditProfRel>, Deferred},
+        {"TFClientNetwerk", 49, &Make<TFClientNetwerk, FClientNetwerk>, &Free<TFClientNetwerk, FClientNetwerk>, Deferred},
+        {"TFAlerts", 49, &Make<TFAlerts, FAlerts>, &Free<TFAlerts, FAlerts>, Deferred},
+        {"TFShowHist", 49, &Make<TFShowHist, FShowHist>, &Free<TFShowHist, FShowHist>, Deferred},
+        {"TFVecozoBerichten", 49, &Make<TFVecozoBerichten, FVecozoBerichten>, &Free<TFVecozoBerichten, FVecozoBerichten>, Deferred},
+        {"TFEditBericht", 49, &Make<TFEditBericht, FEditBericht>, &Free<TFEditBericht, FEditBericht>, Deferred},
+        {"TFSelectClient", 49, &Make<TFSelectClient, FSelectClient>, &Free<TFSelectClient, FSelectClient>, Deferred},
+        {"TFSelDienst", 49, &Make<TFSelDienst, FSelDienst>, &Free<TFSelDienst, FSelDienst>, Deferred},
+        {"TFEditVOT_VOW", 49, &Make<TFEditVOT_VOW, FEditVOT_VOW>, &Free<TFEditVOT_VOW, FEditVOT_VOW>, Deferred},
+        {"TFWMO_VOT_VOW", 49, &Make<TFWMO_VOT_VOW, FWMO_VOT_VOW>, &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>, Deferred},
+        {"TFSelectForm", 49, &Make<TFSelectForm, FSelectForm>, &Free<TFSelectForm, FSelectForm>, Deferred},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
     };
     return list;
@@ -348,17 +383,51 @@ void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
     splash.StepProgress();
     // The main form's task-bar button: a Qt main window has one of its own.
     splash.StepProgress();
+    Deferral& deferral = Deferrals();
+    deferral.install = install;
+    deferral.left = 0;
     const std::vector<SingleInstance>& list = SingleInstances();
     auto next = list.begin();
     for (int group = 1; group <= CreationGroups; ++group) {
         for (; next != list.end() && next->group == group; ++next) {
+            if (next->making == Making::Deferred) {
+                ++deferral.left;
+                continue;
+            }
             next->create(install);
+            TraceMark(next->className);
             Created() << QString::fromLatin1(next->className);
         }
         if (group < CreationGroups) splash.StepProgress();
     }
+    deferral.loaded = true;
     ConnectHooks();
     splash.SetProgress(100);
+}
+
+void MakeDeferred() {
+    while (MakeNextDeferred()) {
+    }
+}
+
+void MakeDeferredAfterPaint(QWidget* window) {
+    if (!window || !Deferrals().loaded || Deferrals().left == 0) return;
+    // Removes itself at the first paint; the steps start once that paint is done.
+    class AtFirstPaint : public QObject {
+    public:
+        explicit AtFirstPaint(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                ScheduleDeferredStep(Deferrals().generation);
+                deleteLater();
+            }
+            return false;
+        }
+    };
+    new AtFirstPaint(window);
 }
 
 void ConnectHooks() {
@@ -424,6 +493,11 @@ ProgramOptions ParseCommandLine(const QStringList& arguments) {
 QStringList CreatedForms() { return Created(); }
 
 void FreeForms() {
+    Deferral& deferral = Deferrals();
+    deferral.loaded = false;
+    deferral.left = 0;
+    ++deferral.generation;
+    deferral.install = TFInstallSettings();
     Free<TFSplash, FSplash>();
     const std::vector<SingleInstance>& list = SingleInstances();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -444,6 +518,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
         {
             // The load-phase splash has no owner and lives only for the load phase.
             auto splash = std::make_unique<TFSplash>();
+            TraceMark("load-phase splash");
             struct StopSplash {
                 TFSplash* s;
                 ~StopSplash() { s->Stop(); }
@@ -474,6 +549,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
             });
         }
         // The first showing runs the start-up chain; when it ended the program, the loop ends at once.
+        TraceMark("load phase done");
         FMain->show();
         rc = app.exec();
     } catch (const std::exception& e) {

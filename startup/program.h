@@ -8,20 +8,34 @@
 #include <vector>
 
 class QApplication;
+class QWidget;
 class TFInstallSettings;
 class TFSplash;
 
 namespace startup {
 
+// When the program block makes an instance: in the load phase, or deferred, while the login
+// dialog waits for the user (the windows only the running program's menus, tabs and buttons
+// open, which nothing before the login uses). Every deferred instance exists once the login has
+// been accepted.
+enum class Making { AtLoad, Deferred };
+
 // One single instance of the program: its class, the creation group it belongs to (the
-// load-phase splash steps once after each group), and how it is made and freed. Only classes
-// that exist are listed; subsystems add theirs here in their place as they land.
+// load-phase splash steps once after each group), how it is made and freed, and when it is
+// made. Only classes that exist are listed; subsystems add theirs here in their place as they
+// land.
 struct SingleInstance {
     const char* className;
     int group;
     void (*create)(const TFInstallSettings& install);
     void (*free)();
+    Making making = Making::AtLoad;
 };
+
+// With ORVAT_STARTUP_TRACE set to the steady clock's nanoseconds at the start of the process
+// (bench/startup_bench --trace), writes "orvat-trace <ms since that start> <what>" to stderr;
+// otherwise nothing. The load phase marks every single instance it creates.
+void TraceMark(const char* what);
 
 // The single instances in creation order.
 const std::vector<SingleInstance>& SingleInstances();
@@ -29,13 +43,20 @@ const std::vector<SingleInstance>& SingleInstances();
 constexpr int CreationGroups = 49;
 
 // The load phase on the given splash: SetProgress(5), Start with the load text and step 2, two
-// steps, every group created with a step after each group but the last (50 steps of 2 in all:
-// the bar lands exactly on 100), then SetProgress(100). The caller stops and frees the splash.
+// steps, every group's instances made at load created with a step after each group but the last
+// (50 steps of 2 in all: the bar lands exactly on 100), then SetProgress(100). The caller stops
+// and frees the splash.
 void LoadForms(const TFInstallSettings& install, TFSplash& splash);
+// The deferred instances not made yet, made now in the list's order, and the hooks connected
+// again; nothing before LoadForms, after FreeForms, or once all are made.
+void MakeDeferred();
+// Makes the deferred instances one per turn of the event loop from the first paint of window
+// on (the login dialog), so the dialog shows first; MakeDeferred makes the rest at once.
+void MakeDeferredAfterPaint(QWidget* window);
 // The class names created so far, in order (empty after FreeForms).
 QStringList CreatedForms();
-// Frees the single instances in reverse order and clears their global references; the message
-// box backend goes back to the default one.
+// Frees the single instances in reverse list order and clears their global references; the
+// message box backend goes back to the default one. Deferred instances not made yet stay unmade.
 void FreeForms();
 
 struct ProgramOptions {

@@ -24,3 +24,10 @@ INSERT IGNORE INTO werkgevers (Ident, Naam, Adres, PostCode, Woonplaats, Beschri
   (2, 'Groenvoorziening Het Park', 'Parklaan 3', '8011 CD', 'Zwolle', 'Hoveniersbedrijf', 'Els de Groot', '038-7654321',
    'contact@hetpark.example', 1),
   (3, 'Drukkerij Oud', 'Molenweg 8', '7411 EF', 'Deventer', 'Drukkerij', 'Piet Oud', '0570-111222', '', 0);
+
+-- Municipalities as commissioners of the WMO and youth-care services.
+INSERT IGNORE INTO opdrachtgevers (Ident, Naam, Contact, Adres, PostCode, Woonplaats, eMail, Tel, GemCode, Active) VALUES
+  (901, 'Gemeente Groningen', 'Team Wmo', 'Kreupelstraat 1', '9712 HW', 'Groningen', 'wmo@groningen.example',
+   '14 050', '0014', 1),
+  (902, 'Gemeente Assen', 'Team Jeugd', 'Noordersingel 33', '9401 JW', 'Assen', 'jeugd@assen.example', '14 0592',
+   '0106', 1);

@@ -158,9 +158,10 @@ TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
     // The two-factor check trusted this workstation; the new password is the one stored.
     EXPECT_EQ(Count("medewerkers", "Ident=5 and HW_Id<>'' and Datum2FA > CURDATE()"), 1);
     EXPECT_EQ(Count("medewerkers", "Ident=5 and PWDate > CURDATE()"), 1);
-    // The start-up report measures from the start of the program, not from its own first line.
+    // The start-up report measures from the load phase (the windows made there after the
+    // stopwatch's start take some milliseconds), not from its own first line.
     EXPECT_GE(Count("syslog", "Cat=4 and Mess like 'Startup:   0:0:%'"), 1);
-    EXPECT_EQ(Count("syslog", "Cat=4 and Mess like 'Startup:   0:0:0,_ %'"), 0);
+    EXPECT_EQ(Count("syslog", "Cat=4 and Mess like 'Startup:   0:0:0,0 %'"), 0);
 }
 
 TEST_F(WholeProgramTest, StoppenOnTheLockScreenEndsTheProgram) {

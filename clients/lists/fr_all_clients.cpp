@@ -164,7 +164,7 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     FrSearch1->AttachGrid(DBGrid1);
-    DBGrid1->AddColumn(QStringLiteral("AlertStr"), QString(), 15, Qt::AlignCenter);
+    DBGrid1->AddColumn(QStringLiteral("AlertStr"), QStringLiteral(" "), 15, Qt::AlignCenter);
     DBGrid1->AddColumn(QStringLiteral("clName"), QStringLiteral("Naam"), 200);
     DBGrid1->AddColumn(QStringLiteral("GebDatum"), QStringLiteral("Geb. datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
     DBGrid1->AddColumn(QStringLiteral("BSN"), QStringLiteral("BSN"), 80);

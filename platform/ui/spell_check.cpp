@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextCharFormat>
+#include <QThreadPool>
 
 #include <hunspell/hunspell.h>
 
@@ -31,6 +32,11 @@ SpellChecker::~SpellChecker() = default;
 SpellChecker& SpellChecker::Instance() {
     static SpellChecker instance;
     return instance;
+}
+
+void SpellChecker::Preload() {
+    // The application object waits for the pool's work when it ends.
+    QThreadPool::globalInstance()->start([] { Instance(); });
 }
 
 QString SpellChecker::DefaultDictionary() {
@@ -71,14 +77,18 @@ QStringList SpellChecker::Suggest(const QString& word) const {
 SpellHighlighter::SpellHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void SpellHighlighter::highlightBlock(const QString& text) {
-    const SpellChecker& checker = SpellChecker::Instance();
-    if (!checker.Available()) return;
     // Words of letters, with inner apostrophes and hyphens ("zo'n", "e-mail"); numbers are not checked.
     static const QRegularExpression word(QStringLiteral("\\p{L}+(?:['\\x{2019}-]\\p{L}+)*"));
+    auto it = word.globalMatch(text);
+    // The dictionary takes a while to load: an editor without words (every empty editor a window
+    // builds) never waits for it.
+    if (!it.hasNext()) return;
+    const SpellChecker& checker = SpellChecker::Instance();
+    if (!checker.Available()) return;
     QTextCharFormat wrong;
     wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     wrong.setUnderlineColor(Qt::red);
-    for (auto it = word.globalMatch(text); it.hasNext();) {
+    while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (!checker.IsCorrect(m.captured())) setFormat(int(m.capturedStart()), int(m.capturedLength()), wrong);
     }

@@ -15,7 +15,11 @@ namespace ui {
 // dictionary every word counts as correct, so an editor never marks text it cannot check.
 class SpellChecker {
 public:
+    // The dictionary is loaded on first use (a while: hundreds of milliseconds).
     static SpellChecker& Instance();
+    // Loads it on a worker thread now, so the first editor with words need not wait; Instance()
+    // waits for a load in progress.
+    static void Preload();
     ~SpellChecker();
 
     // Replaces the dictionary; false (and none loaded) when the files cannot be read.

@@ -1,8 +1,9 @@
 // Tests of the program block: the single instances in their order, the load-phase splash, the
-// message box installed as backend, and a whole run of the block.
+// deferred instances, the message box installed as backend, and a whole run of the block.
 #include "startup/program.h"
 
 #include "clients/dossier_parts/edit_eval.h"
+#include "clients/record/edit_client.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/edit_datum_gereed.h"
@@ -19,10 +20,12 @@
 #include "core/meta_data.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/settings_dialog.h"
 #include "core/user.h"
 #include "documents/records/edit_doc.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
+#include "startup/edit_login.h"
 #include "startup/check_token.h"
 #include "startup/main_window.h"
 #include "startup/new_pw.h"
@@ -35,6 +38,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,24 +53,45 @@ protected:
     }
 };
 
-// The classes of the creation list that exist so far, in the list's order.
-const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFEditRegios", "TFRegios", "TFSelectRegio",
-                            "TFGroep", "TFEditGroep", "TFPrepare", "TFVersionInfo", "TFSFTPSync", "TFSelectItem",
-                            "TFPortaalInstel", "TFTOTP", "TFCheckToken", "TFAuth", "TFFuncties", "TFTeams",
-                            "TFEditTeam", "TFMess", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings",
-                            "TFUWVSettings", "TFEditKTO", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw",
-                            "TFSelectTeam", "TFSelectRol", "TFSetBibRecht", "TFMeldingenInstel",
-                            "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFNotesGen", "TFNotes",
-                            "TFEnum", "TFObj_Clients", "TFEditRol", "TFEditMemo", "TFEditIncident",
-                            "TFDefinitions", "TFHelp", "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFEditFunctie",
-                            "TFOpdr_CP", "TFEditCP", "TFObj_Alg", "TFWordProcs", "TFEditSign", "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef",
-                            "TFEditPrikbord", "TFUser", "TFEditLogin", "TFCvsComProc", "TFEditEval",
-                            "TFSettings", "TFDBConvert", "TFWMO_Product", "TFEmail", "TFEditOnderst", "TFSFtpUnit", "TFEditPP", "TFSelDate", "TFSelDates", "TFUpdate",
-                            "TFEditDoc", "TFClientPortaal", "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount", "TFSelectPortaalDoc", "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFObj_WMO", "TFVecozoAPI", "TFSelPeriods", "TFEditHist", "TFExportEmail", "TFdBConsole", "TFEditDatum", "TFEditNrText",
-                            "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
-                            "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed",
-                            "TFSelWeekPeriod", "TFSignatureRep", "TFFormTags", "TFObj_PPT", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard", "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_GenBericht", "TFWMOBericht_ReadToewijzing", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel", "TFClientNetwerk", "TFAlerts", "TFShowHist",
-                            "TFVecozoBerichten", "TFEditBericht", "TFSelectClient", "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFFormGen"};
+// The classes of the creation list that exist so far and are made in the load phase, in the
+// list's order.
+const QStringList kOrder = {
+    "TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
+    "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFEnum", "TFObj_Clients", "TFHelp",
+    "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
+    "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
+    "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",
+    "TFWMOBericht_GenBericht", "TFFormGen"};
+// The deferred ones, made while the login dialog waits, in the list's order.
+const QStringList kDeferred = {
+    "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
+    "TFFuncties", "TFTeams", "TFEditTeam", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings", "TFUWVSettings",
+    "TFEditKTO", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw", "TFSelectTeam", "TFSelectRol",
+    "TFSetBibRecht", "TFMeldingenInstel", "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFEditRol",
+    "TFEditMemo", "TFEditIncident", "TFDefinitions", "TFEditFunctie", "TFOpdr_CP", "TFEditCP", "TFEditSign",
+    "TFSelWeek", "TFGetText2", "TFEditText", "TFPrikbordDef", "TFEditPrikbord", "TFEditLogin", "TFEditEval",
+    "TFWMO_Product", "TFEditOnderst", "TFEditPP", "TFSelDate", "TFSelDates", "TFEditDoc", "TFClientPortaal",
+    "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount",
+    "TFSelectPortaalDoc", "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFSelPeriods",
+    "TFEditHist", "TFExportEmail", "TFEditDatum", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud",
+    "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed", "TFSelWeekPeriod",
+    "TFSignatureRep", "TFFormTags", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard",
+    "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
+    "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
+    "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm"};
+
+// Turns of the event loop until the condition holds or two seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QList<const void*> DeferredGlobals() {
+    return {FEditMemo, FEditIncident, FEditText, FEditEval, FEditDoc, FEditLongText, FEditDef, FEditDatumGereed,
+            FEditLogin, FEditClient};
+}
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
     TFSplash splash;
@@ -75,11 +100,11 @@ TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash
     startup::LoadForms(TFInstallSettings(), splash);
 
     EXPECT_EQ(startup::CreatedForms(), kOrder);
-    const QList<const void*> globals = {FMain, FData, FTOTP, FCheckToken, FAuth,      FMess,      FEnum,        FEditMemo, FEditIncident,
-                                        FEditText,  FUser,      FCvsComProc,  FEditEval, FSettings,
-                                        FEditDoc,   FEditNrText, FGetText, FNewPW,    FIcons,    FEditLongText,
-                                        FSessie,    FMetaData,  FEditDef,   FEditDatumGereed};
-    for (int i = 0; i < globals.size(); ++i) EXPECT_NE(globals[i], nullptr) << kOrder[i].toStdString();
+    const QList<const void*> globals = {FMain,  FData,       FTOTP,    FCheckToken, FAuth,  FMess,  FEnum,
+                                        FUser,  FCvsComProc, FSettings, FEditNrText, FGetText, FNewPW, FIcons,
+                                        FSessie, FMetaData};
+    for (int i = 0; i < globals.size(); ++i) EXPECT_NE(globals[i], nullptr) << i;
+    for (const void* g : DeferredGlobals()) EXPECT_EQ(g, nullptr);
     // From here on every message goes through the message box window.
     EXPECT_EQ(&ui::MessageBackend::Current(), static_cast<ui::MessageBackend*>(FMess));
 
@@ -95,27 +120,117 @@ TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash
 
 TEST_F(ProgramTest, CreationListFollowsTheGroups) {
     int group = 0;
-    QStringList names;
+    QStringList atLoad, deferred;
     for (const startup::SingleInstance& s : startup::SingleInstances()) {
         EXPECT_GE(s.group, group) << s.className;
         EXPECT_GE(s.group, 1);
         EXPECT_LE(s.group, startup::CreationGroups);
         group = s.group;
-        names << QString::fromLatin1(s.className);
+        (s.making == startup::Making::Deferred ? deferred : atLoad) << QString::fromLatin1(s.className);
     }
-    EXPECT_EQ(names, kOrder);
+    EXPECT_EQ(atLoad, kOrder);
+    EXPECT_EQ(deferred, kDeferred);
+}
+
+// The deferred instances come after the load phase's, in the list's order, once; the hooks of
+// the ones missing at load are connected when they exist; one a caller made already is kept.
+TEST_F(ProgramTest, MakeDeferredMakesTheRestOnceAndConnectsTheirHooks) {
+    startup::MakeDeferred();  // before the load phase: nothing
+    EXPECT_TRUE(startup::CreatedForms().isEmpty());
+    EXPECT_EQ(FEditClient, nullptr);
+
+    TFSplash splash;
+    startup::LoadForms(TFInstallSettings(), splash);
+    TSettingsServices::StoreBEMDocument = nullptr;
+    auto* early = new TFEditClient;
+    FEditClient = early;
+    startup::MakeDeferred();
+
+    EXPECT_EQ(startup::CreatedForms(), kOrder + kDeferred);
+    for (const void* g : DeferredGlobals()) EXPECT_NE(g, nullptr);
+    EXPECT_EQ(FEditClient, early);
+    ASSERT_NE(FEditLogin, nullptr);
+    EXPECT_TRUE(bool(FEditLogin->DelBibRecht));
+    EXPECT_TRUE(bool(TSettingsServices::StoreBEMDocument));
+
+    TFEditMemo* memo = FEditMemo;
+    startup::MakeDeferred();
+    EXPECT_EQ(FEditMemo, memo);
+    EXPECT_EQ(startup::CreatedForms().size(), kOrder.size() + kDeferred.size());
+
+    startup::FreeForms();
+    for (const void* g : DeferredGlobals()) EXPECT_EQ(g, nullptr);
+}
+
+// From the window's first paint on, one deferred instance per turn of the event loop, none
+// before it; steps still queued when the program block ends make nothing.
+TEST_F(ProgramTest, TheDeferredInstancesFollowTheFirstPaintOfTheLoginDialog) {
+    TFSplash splash;
+    startup::LoadForms(TFInstallSettings(), splash);
+    QWidget login;
+    login.resize(200, 100);
+    // What had been made when the dialog painted, and after the turn of that paint.
+    struct AtPaint : QObject {
+        qsizetype during = -1, after = -1;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && during < 0) {
+                during = startup::CreatedForms().size();
+                QTimer::singleShot(0, this, [this] { after = startup::CreatedForms().size(); });
+            }
+            return false;
+        }
+    } atPaint;
+    login.installEventFilter(&atPaint);
+    startup::MakeDeferredAfterPaint(&login);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(startup::CreatedForms(), kOrder);
+
+    login.show();
+    ASSERT_TRUE(WaitFor([&] { return atPaint.after >= 0; }));
+    EXPECT_EQ(atPaint.during, kOrder.size());
+    EXPECT_LT(atPaint.after, kOrder.size() + kDeferred.size());
+    EXPECT_TRUE(WaitFor([] { return startup::CreatedForms().size() == kOrder.size() + kDeferred.size(); }));
+    EXPECT_EQ(startup::CreatedForms(), kOrder + kDeferred);
+    EXPECT_NE(FEditClient, nullptr);
+
+    // The dialog paints, and the program block ends and loads anew before the first step: the
+    // steps of the old one make nothing in the new one, whose dialog has not painted.
+    startup::FreeForms();
+    startup::LoadForms(TFInstallSettings(), splash);
+    QWidget again;
+    struct ReloadAtPaint : QObject {
+        TFSplash* splash;
+        bool reloaded = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !reloaded) {
+                reloaded = true;
+                startup::FreeForms();
+                startup::LoadForms(TFInstallSettings(), *splash);
+            }
+            return false;
+        }
+    } reloadAtPaint;
+    reloadAtPaint.splash = &splash;
+    again.installEventFilter(&reloadAtPaint);
+    startup::MakeDeferredAfterPaint(&again);
+    again.show();
+    ASSERT_TRUE(WaitFor([&] { return reloadAtPaint.reloaded; }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(startup::CreatedForms(), kOrder);
+    EXPECT_EQ(FEditClient, nullptr);
 }
 
 TEST_F(ProgramTest, FreeFormsClearsEveryGlobalAndTheBackend) {
     TFSplash splash;
     startup::LoadForms(TFInstallSettings(), splash);
+    startup::MakeDeferred();
     startup::FreeForms();
     EXPECT_TRUE(startup::CreatedForms().isEmpty());
     for (const void* g : {static_cast<const void*>(FData), static_cast<const void*>(FMess),
-                          static_cast<const void*>(FEditText), static_cast<const void*>(FGetText),
-                          static_cast<const void*>(FIcons), static_cast<const void*>(FMetaData),
-                          static_cast<const void*>(FSplash)})
+                          static_cast<const void*>(FGetText), static_cast<const void*>(FIcons),
+                          static_cast<const void*>(FMetaData), static_cast<const void*>(FSplash)})
         EXPECT_EQ(g, nullptr);
+    for (const void* g : DeferredGlobals()) EXPECT_EQ(g, nullptr);
     EXPECT_NE(&ui::MessageBackend::Current(), static_cast<ui::MessageBackend*>(FMess));
 }
 

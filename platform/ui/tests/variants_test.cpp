@@ -174,6 +174,8 @@ QStringList Marked(const QTextDocument& doc) {
 }
 
 TEST_F(VariantsTest, SpellCheckUnderlinesUnknownWordsOnlyAndKeepsTheTextClean) {
+    // As after a login: the dictionary loads on a worker while the editors ask for it.
+    ui::SpellChecker::Preload();
     if (!ui::SpellChecker::Instance().Available()) GTEST_SKIP() << "no Dutch Hunspell dictionary on this machine";
     ui::TMyRichEdit edit;
     ui::TMyDBRichEdit memo;

@@ -6,10 +6,12 @@
 #include "platform/ui/ui_error.h"
 #include "platform/ui/tests/ui_test_util.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -133,6 +135,36 @@ TEST(IconsTest, SharedIconsByName) {
     EXPECT_EQ(a->text(), "Portaal openen");
     EXPECT_EQ(a->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
     EXPECT_TRUE(ui::Icons::Names().contains("portal_open"));
+}
+
+// Built-in icons are made on first use and standard ones decoded on first drawing: what the
+// program sees must be the style's own icon, and a built-in replaced before its first use stays
+// replaced.
+TEST(IconsTest, DeferredIconsDrawLikeTheStylesOwnAndCanBeReplacedBeforeFirstUse) {
+    for (QStyle::StandardPixmap sp : {QStyle::SP_ArrowDown, QStyle::SP_DialogCloseButton, QStyle::SP_TitleBarMaxButton}) {
+        SCOPED_TRACE(int(sp));
+        const QIcon deferred = ui::Icons::Standard(sp);
+        const QIcon own = QApplication::style()->standardIcon(sp);
+        EXPECT_FALSE(deferred.isNull());
+        EXPECT_EQ(deferred.availableSizes(), own.availableSizes());
+        EXPECT_EQ(deferred.actualSize(QSize(16, 16)), own.actualSize(QSize(16, 16)));
+        EXPECT_EQ(deferred.pixmap(16, 16).toImage(), own.pixmap(16, 16).toImage());
+        EXPECT_EQ(QIcon(deferred).pixmap(16, 16, QIcon::Disabled).toImage(), own.pixmap(16, 16, QIcon::Disabled).toImage());
+        QToolButton b;
+        b.setIcon(deferred);
+        EXPECT_FALSE(b.grab().isNull());
+    }
+    EXPECT_EQ(ui::Icons::Get("close").pixmap(16, 16).toImage(),
+              QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16).toImage());
+
+    // "lock" is asked for nowhere else in this binary: replaced before it was ever made.
+    EXPECT_TRUE(ui::Icons::Has("lock"));
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    ui::Icons::Register("lock", QIcon(blue));
+    EXPECT_EQ(ui::Icons::Get("lock").pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(ui::Icons::Names().count("lock"), 1);
+    EXPECT_TRUE(ui::Icons::Names().contains("calendar"));
 }
 
 TEST(ScreenshotTest, SavesTheWindowAsPng) {
