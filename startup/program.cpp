@@ -95,6 +95,7 @@
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
+#include "messaging/readers/read_toewijzing.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -363,6 +364,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditWMOInd", 49, &Make<TFEditWMOInd, FEditWMOInd>, &Free<TFEditWMOInd, FEditWMOInd>, Deferred},
         {"TFWMOBericht_GenBericht", 49, [](const TFInstallSettings&) { FWMOBericht_GenBericht = new TFWMOBericht_GenBericht; },
          &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
+        {"TFWMOBericht_ReadToewijzing", 49, &Make<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>,
+         &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>, Deferred},
         {"TFEditStartInd", 49, &Make<TFEditStartInd, FEditStartInd>, &Free<TFEditStartInd, FEditStartInd>, Deferred},
         {"TFEditStopInd", 49, &Make<TFEditStopInd, FEditStopInd>, &Free<TFEditStopInd, FEditStopInd>, Deferred},
         {"TFEditPersRel", 49, &Make<TFEditPersRel, FEditPersRel>, &Free<TFEditPersRel, FEditPersRel>, Deferred},

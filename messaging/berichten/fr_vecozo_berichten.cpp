@@ -234,6 +234,8 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     Berichtgegevensbekijken2 =
         PopupIn->addAction(QStringLiteral("Berichtgegevens bekijken"), this, [this] { BerichtgegevensBekijken(false); });
     Berichtgegevensbekijken2->setObjectName(QStringLiteral("Berichtgegevensbekijken2"));
+    BerichtInlezen2 = PopupIn->addAction(QStringLiteral("Bericht inlezen in orvat"), this, [this] { BerichtInlezenClick(); });
+    BerichtInlezen2->setObjectName(QStringLiteral("BerichtInlezen2"));
     Berichtverwijderen2 =
         PopupIn->addAction(QStringLiteral("Bericht(en) verwijderen"), this, [this] { BerichtenVerwijderen(false); });
     Berichtverwijderen2->setObjectName(QStringLiteral("Berichtverwijderen2"));
@@ -464,6 +466,7 @@ void TFrVecozoBerichten::PrepareInMenu() {
     InOntvangen->setChecked(status == 0);
     InGereed->setChecked(status == 2);
     Navigeer2->setVisible(rows && QIn->FieldByName(QStringLiteral("Client_Id")).AsInteger() > 0);
+    BerichtInlezen2->setVisible(rows && IsToewijzing(QIn->FieldByName(QStringLiteral("BerichtType")).AsString()));
 }
 
 // ---- Sending ----

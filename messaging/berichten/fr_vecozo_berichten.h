@@ -58,6 +58,8 @@ public:
     // The list actions, on the outbox (Outbox true) or the inbox.
     void BerichtgegevensBekijken(bool Outbox);
     void BerichtenVerwijderen(bool Outbox);
+    // Reads the current inbox row's allocation (301) in; its 302 is queued in the outbox.
+    bool BerichtInlezenClick();
     void SetStatus(bool Outbox, int Status);
     void NavigeerNaarDossier(bool Outbox);
     // "Berichtbestand(en) aanmaken": one file per row in the folder the user picks.
@@ -66,6 +68,8 @@ public:
     void BerichtbestandAanmaken(bool Outbox);
     // The file a row's name is written to in Folder ("" when the name gives none).
     static QString MessageFileName(const QString& Folder, const QString& Naam);
+    // Whether an inbox row of this type is an allocation the reader takes ("WMO301", "JW301").
+    static bool IsToewijzing(const QString& BerichtType);
     void BHelpClick();
 
     // Sets the marks and visibility of a pop-up menu's items for the current row.
@@ -105,6 +109,7 @@ public:
 
     QMenu* PopupIn;
     QAction* Berichtgegevensbekijken2;
+    QAction* BerichtInlezen2;  // "Bericht inlezen in orvat": received allocations (301)
     QAction* Berichtverwijderen2;
     QMenu* HandmatigeActies2;
     QAction* Berichtbestandaanmaken2;

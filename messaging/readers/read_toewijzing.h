@@ -1,0 +1,62 @@
+// TFWMOBericht_ReadToewijzing: the reader of a received allocation message (WMO301, JW301):
+// checks the whole message first, finds commissioner and client (registering a new client when
+// the user agrees), has every allocated product recorded, files the message as a client
+// document and gives the retour message 302.
+#pragma once
+
+#include "messaging/readers/wmo_mess.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace xml {
+class Node;
+}
+
+class TFWMOBericht_ReadToewijzing : public QObject {
+    Q_OBJECT
+public:
+    explicit TFWMOBericht_ReadToewijzing(QObject* parent = nullptr);
+    ~TFWMOBericht_ReadToewijzing() override;
+    static TFWMOBericht_ReadToewijzing* Instance();
+
+    // Result codes: 0 at least one product recorded, 1 nothing recorded, 2 refused (not a valid
+    // 3.2 allocation message).
+    // A message from the message service: on 0, RetourBericht is the 302's text (filed as a
+    // document) and ClientId the client; VerzoekId the request it answers, or 0.
+    int ReadBericht(const QString& Bericht, QString& RetourBericht, int& ClientId, int& VerzoekId);
+    // A message file imported by hand: on 0 the user is offered the 302 as a file.
+    int Read(const QString& FileName);
+
+    // One allocated product as the message gives it, checked (see Parse).
+    struct TProduct {
+        TWMOMess Mess;  // product fields only
+        bool HasBudget = false;
+    };
+    // The whole message, read and checked before anything changes.
+    struct TParsed {
+        int Code = 0;
+        TWMOMess Header;  // header and client fields
+        bool HasGebDatum = false;
+        QList<TProduct> Products;
+        QString Error;  // a Dutch text naming the element that is wrong; empty when valid
+    };
+    // Reads every element the reader uses; a date that is not a valid "yyyy-mm-dd" date or a
+    // number that is not a whole number makes Error say which.
+    static TParsed Parse(const xml::Node& Root);
+
+    TWMOMess WMO_Mess;
+    int Product = 0;
+    // The local copy of the last message filed (in the session's document folder).
+    QString LocalFile;
+
+private:
+    int DoRead(const QByteArray& Xml, int* VerzoekId);
+    bool FindClient(const xml::Node& Root, const TParsed& P, int ProductCode, bool Budget);
+    bool RegisterClient(const xml::Node& Root);
+    int FindOpdr(const QString& GemCode);
+};
+
+extern TFWMOBericht_ReadToewijzing* FWMOBericht_ReadToewijzing;
