@@ -54,6 +54,9 @@
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/frame/fr_documenten.h"
+#include "documents/frame/sel_traject.h"
+#include "documents/frame/select_email_to.h"
 #include "documents/library/form_gen.h"
 #include "documents/library/select_form.h"
 #include "documents/records/edit_doc.h"
@@ -334,6 +337,10 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>},
         {"TFSelectForm", 49, [](const TFInstallSettings&) { FSelectForm = new TFSelectForm; }, &Free<TFSelectForm, FSelectForm>},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
+        {"TFSelectEmailTo", 49, [](const TFInstallSettings&) { FSelectEmailTo = new TFSelectEmailTo; },
+         &Free<TFSelectEmailTo, FSelectEmailTo>},
+        {"TFSelTraject", 49, [](const TFInstallSettings&) { FSelTraject = new TFSelTraject; }, &Free<TFSelTraject, FSelTraject>},
+        {"TFDocumenten", 49, [](const TFInstallSettings&) { FDocumenten = new TFDocumenten; }, &Free<TFDocumenten, FDocumenten>},
     };
     return list;
 }

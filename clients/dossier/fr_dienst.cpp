@@ -6,6 +6,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/user.h"
+#include "documents/frame/fr_documenten.h"
 #include "indications/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
@@ -47,6 +48,9 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     TabVerantw = Page(pcDienst, "TabVerantw");
     pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
                       style()->standardIcon(QStyle::SP_DirHomeIcon));
+    TabDocumenten = Page(pcDienst, "TabDocumenten");
+    pcDienst->AddPage(TabDocumenten, QString(), QStringLiteral("Documenten"),
+                      style()->standardIcon(QStyle::SP_FileIcon));
 
     // The confidentiality page has no tab: only code selects it.
     TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
@@ -193,6 +197,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrVerantw1->Start(ClientId, 0);
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Start(ClientId);
+        else if (page == TabDocumenten && FrDocumenten1)
+            FrDocumenten1->Start(ClientId, 0, TFCvsComProc::ProdToDetailDoc(Product));
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -209,6 +215,8 @@ void TFrDienst::TabStopPage(QWidget* page) {
             FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Stop();
+        else if (page == TabDocumenten && FrDocumenten1)
+            FrDocumenten1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -249,6 +257,9 @@ void TFrOZLDienst::CreateSubFrames() {
     FrWerkgever1 = new TFrWerkgever(TabWerkgever);
     TabWerkgever->layout()->addWidget(FrWerkgever1);
     FrWerkgever1->Init();
+    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
+    TabDocumenten->layout()->addWidget(FrDocumenten1);
+    FrDocumenten1->Init(QStringLiteral("Cl"), 0, 0, 0, 0, 0, false);
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -259,4 +270,7 @@ void TFrOMDDienst::CreateSubFrames() {
     FrVerantw1 = new TFrVerantw(TabVerantw);
     TabVerantw->layout()->addWidget(FrVerantw1);
     FrVerantw1->Init(6);
+    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
+    TabDocumenten->layout()->addWidget(FrDocumenten1);
+    FrDocumenten1->Init(QStringLiteral("Cl"), 6, 0, 0, 0, 0, false);
 }

@@ -10,6 +10,7 @@
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class TFrDocumenten;
 class TFrVerantw;
 class TFrWerkgever;
 
@@ -54,6 +55,7 @@ public:
     ui::TabPager* pcDienst;
     QWidget* TabVerantw;
     QWidget* TabWerkgever = nullptr;  // OZL only
+    QWidget* TabDocumenten;
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -61,6 +63,7 @@ public:
 
     TFrVerantw* FrVerantw1 = nullptr;
     TFrWerkgever* FrWerkgever1 = nullptr;
+    TFrDocumenten* FrDocumenten1 = nullptr;
 
     // The member's service table for the main commissioner.
     virtual QString ServiceTable() const = 0;

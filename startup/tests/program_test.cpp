@@ -66,7 +66,8 @@ const QStringList kOrder = {"TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFE
                             "TFGetText", "TFNewPW", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFSessie",
                             "TFOnderhoud", "TFMetaData", "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed",
                             "TFSelWeekPeriod", "TFSignatureRep", "TFFormTags", "TFObj_PPT", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard", "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_GenBericht", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel", "TFClientNetwerk", "TFAlerts", "TFShowHist",
-                            "TFVecozoBerichten", "TFEditBericht", "TFSelectClient", "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFFormGen"};
+                            "TFVecozoBerichten", "TFEditBericht", "TFSelectClient", "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFFormGen",
+                            "TFSelectEmailTo", "TFSelTraject", "TFDocumenten"};
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
     TFSplash splash;
