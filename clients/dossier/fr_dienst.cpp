@@ -48,9 +48,6 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     TabVerantw = Page(pcDienst, "TabVerantw");
     pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
                       style()->standardIcon(QStyle::SP_DirHomeIcon));
-    TabDocumenten = Page(pcDienst, "TabDocumenten");
-    pcDienst->AddPage(TabDocumenten, QString(), QStringLiteral("Documenten"),
-                      style()->standardIcon(QStyle::SP_FileIcon));
 
     // The confidentiality page has no tab: only code selects it.
     TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
@@ -248,6 +245,9 @@ TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZ
     TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
     pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
                       style()->standardIcon(QStyle::SP_ComputerIcon));
+    TabDocumenten = Page(pcDienst, "TabDocumenten");
+    pcDienst->AddPage(TabDocumenten, QString(), QStringLiteral("Documenten"),
+                      style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 void TFrOZLDienst::CreateSubFrames() {
@@ -264,6 +264,9 @@ void TFrOZLDienst::CreateSubFrames() {
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
     setObjectName(QStringLiteral("FrOMD1"));
+    TabDocumenten = Page(pcDienst, "TabDocumenten");
+    pcDienst->AddPage(TabDocumenten, QString(), QStringLiteral("Documenten"),
+                      style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 void TFrOMDDienst::CreateSubFrames() {

@@ -55,7 +55,7 @@ public:
     ui::TabPager* pcDienst;
     QWidget* TabVerantw;
     QWidget* TabWerkgever = nullptr;  // OZL only
-    QWidget* TabDocumenten;
+    QWidget* TabDocumenten = nullptr;
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;

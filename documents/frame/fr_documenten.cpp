@@ -258,8 +258,10 @@ void TFrDocumenten::BuildCategoryBoxes() {
             cats.SetIndexFieldNames(sort);
         }
     }
-    // The journal documents of indications belong to no area of these services.
-    if (Product == 0 || Product == 6) addBox(QStringLiteral("Indicatie logboek"), kLogbookCat);
+    // The journal documents of indications, also where the area's categories leave them out;
+    // never a second box.
+    if ((Product == 0 || Product == 6) && !CategoryTags().contains(kLogbookCat))
+        addBox(QStringLiteral("Indicatie logboek"), kLogbookCat);
     layout->addStretch();
 }
 

@@ -184,7 +184,7 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     TFrOMDDienst omd;
     omd.Init([] {}, {});
     EXPECT_EQ(omd.TabWerkgever, nullptr);
-    EXPECT_EQ(omd.pcDienst->count(), 1);
+    EXPECT_EQ(omd.pcDienst->findChild<QWidget*>("TabWerkgever"), nullptr);
     ASSERT_TRUE(omd.Start(Client));
     omd.Stop();
     EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "44");

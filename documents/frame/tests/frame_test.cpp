@@ -56,7 +56,12 @@ TEST_P(FrameListTest, ShowsTheOwnersDocumentsOfItsServiceAndCategories) {
     f.Start(kClient, c.masterId, c.detail);
     EXPECT_EQ(Listed(f), c.listed);
     EXPECT_TRUE(f.PDocumenten->isVisibleTo(&f));
-    EXPECT_EQ(f.CategoryTags().contains(TFrDocumenten::kLogbookCat), c.product == 0 || c.product == 6);
+    if (c.product == 0 || c.product == 6) {
+        EXPECT_EQ(f.CategoryTags().count(TFrDocumenten::kLogbookCat), 1);
+    }
+    if (c.area == 1) {
+        EXPECT_FALSE(f.CategoryTags().contains(TFrDocumenten::kLogbookCat));
+    }
     f.Stop();
     EXPECT_FALSE(f.QDocs->Active());
     EXPECT_FALSE(f.PDocumenten->isVisibleTo(&f));
@@ -303,6 +308,19 @@ TEST_F(FrameTest, DrivenEndToEndDropFillMoveAndBin) {
     });
     f.PrullenbakClick();
     EXPECT_EQ(binned, QStringList{"verslag.txt"});
+}
+
+TEST_F(FrameTest, TheDemoClientsDocumentsShowInTheirTabs) {
+    CustomerExec("delete from documenten");
+    CustomerExec(QString::fromUtf8(testsupport::ReadAll(qEnvironmentVariable("ORVAT_SOURCE_DIR") + "/documents/demo_data.sql")));
+    TFrDocumenten ozl;
+    ozl.Init("Cl", 0, 0, 0, 0, 0, false);
+    ozl.Start(1, 0, 0);
+    EXPECT_EQ(Listed(ozl), (QList<int>{906, 905})) << "the employee's certificate of client number 1 stays out";
+    TFrDocumenten omd;
+    omd.Init("Cl", 6, 0, 0, 0, 0, false);
+    omd.Start(2, 0, 7);
+    EXPECT_EQ(Listed(omd), QList<int>{907});
 }
 
 TEST_F(FrameTest, AReadOnlyFrameHasNoMenuAndTakesNoFiles) {
