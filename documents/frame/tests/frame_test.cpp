@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -308,6 +311,38 @@ TEST_F(FrameTest, DrivenEndToEndDropFillMoveAndBin) {
     });
     f.PrullenbakClick();
     EXPECT_EQ(binned, QStringList{"verslag.txt"});
+}
+
+TEST_F(FrameTest, MailingPutsTheFilesAndTheChosenRecipientsInTheComposeWindow) {
+    CustomerExec("update clienten set eMail='lotte@mail.nl' where Ident=300;"
+                 "update syspar set EMailAdres='zorg@orvat.test', EMailHost='localhost', EMailPort=25, "
+                 "EMailUser='zorg', EMailPW='geheim'");
+    Seed({.ident = 1, .docName = "verslag.txt"});
+    Seed({.ident = 2, .docName = "brief.txt"});
+    TFrDocumenten f;
+    f.Init("Cl", 0, 0, 0, 0, 0, false);
+    f.Start(kClient, 0, 0);
+    f.DBGrid1->selectAll();
+    ui::ModalDriver driver;
+    QString to;
+    QStringList attached;
+    driver.Expect("FMailCompose", [&](ui::Form& form) {
+        to = form.findChild<QLineEdit*>("ETo")->text();
+        auto* list = form.findChild<QListWidget*>("LBAttachments");
+        for (int i = 0; list && i < list->count(); ++i) attached << QFileInfo(list->item(i)->text()).fileName();
+        form.SetModalResult(ui::mrCancel);
+    });
+    f.MailClick();
+    EXPECT_EQ(to, "lotte@mail.nl") << "the client's only address, without a choice";
+    EXPECT_EQ(attached, (QStringList{"verslag.txt", "brief.txt"}));
+    EXPECT_TRUE(f.DBGrid1->SelectedRows().isEmpty());
+
+    // No file to send: nothing opens.
+    QFile::remove(ServerPath("Cl_300_Doc_0_0_1.txt"));
+    f.QDocs->Locate("Ident", 1);
+    messages->Expect("Het bestand is niet gevonden op de server!", ui::mrOk);
+    messages->Expect("Geen document gevonden.", ui::mrOk);
+    f.MailClick();
 }
 
 TEST_F(FrameTest, TheDemoClientsDocumentsShowInTheirTabs) {
