@@ -28,3 +28,13 @@ INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, Maste
    '2000-01-01'),
   (904, 0, '2024-06-10', '2025-06-10', 1, 0, 0, 4, 7, 3, 0, 'Brandprotocol.pdf', 'Bib_0_Doc_0_0_904.pdf', 0,
    '2000-01-01');
+-- Dossier documents of the demo clients (Source 0): an OZL report and a shared message document
+-- (Detail 4) of client 1, and an OMD letter of client 2, so their documents tabs show something.
+-- Their files are not on the demo's file server; opening them reports that.
+INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, Source, Detail, Cat,
+                               DocName, Bestand, Deleted, DelDate) VALUES
+  (905, 1, '2025-03-10', '2000-01-01', 1, 0, 0, 0, 0, 5, 'Intakeverslag.pdf', 'Cl_1_Doc_0_0_905.pdf', 0, '2000-01-01'),
+  (906, 1, '2025-03-12', '2000-01-01', 1, 0, 0, 0, 4, 3, 'Toewijzing 301.xml', 'Cl_1_Doc_0_0_906.xml', 0,
+   '2000-01-01'),
+  (907, 2, '2025-04-02', '2000-01-01', 1, 0, 0, 0, 7, 2, 'Brief gemeente.pdf', 'Cl_2_Doc_0_0_907.pdf', 0,
+   '2000-01-01');

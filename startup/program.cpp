@@ -54,6 +54,9 @@
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/frame/fr_documenten.h"
+#include "documents/frame/sel_traject.h"
+#include "documents/frame/select_email_to.h"
 #include "documents/library/form_gen.h"
 #include "documents/library/select_form.h"
 #include "documents/records/edit_doc.h"
@@ -395,6 +398,9 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditIndVerlaging", 49, &Make<TFEditIndVerlaging, FEditIndVerlaging>, &Free<TFEditIndVerlaging, FEditIndVerlaging>, Deferred},
         {"TFEditOZLToezegging", 49, &Make<TFEditOZLToezegging, FEditOZLToezegging>, &Free<TFEditOZLToezegging, FEditOZLToezegging>, Deferred},
         {"TFEditJeugdhulp", 49, &Make<TFEditJeugdhulp, FEditJeugdhulp>, &Free<TFEditJeugdhulp, FEditJeugdhulp>, Deferred},
+        {"TFSelectEmailTo", 49, &Make<TFSelectEmailTo, FSelectEmailTo>, &Free<TFSelectEmailTo, FSelectEmailTo>, Deferred},
+        {"TFSelTraject", 49, &Make<TFSelTraject, FSelTraject>, &Free<TFSelTraject, FSelTraject>, Deferred},
+        {"TFDocumenten", 49, &Make<TFDocumenten, FDocumenten>, &Free<TFDocumenten, FDocumenten>, Deferred},
     };
     return list;
 }

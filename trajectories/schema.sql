@@ -169,13 +169,18 @@ CREATE TABLE IF NOT EXISTS ppt (
   Team1_Id     INT NOT NULL DEFAULT 0,
   Team2_Id     INT NOT NULL DEFAULT 0,
   Team3_Id     INT NOT NULL DEFAULT 0,
+  Opdr_Id      INT NOT NULL DEFAULT 0,
+  OpdrType     INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_ppt_regio (Regio_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 ALTER TABLE ppt
   ADD COLUMN IF NOT EXISTS Naam       VARCHAR(100) NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS BeginDatum DATE NOT NULL DEFAULT '2000-01-01',
-  ADD COLUMN IF NOT EXISTS EindDatum  DATE NOT NULL DEFAULT '2000-01-01';
+  ADD COLUMN IF NOT EXISTS EindDatum  DATE NOT NULL DEFAULT '2000-01-01',
+  -- The project's commissioner: a commissioner (OpdrType 0) or an employer (otherwise).
+  ADD COLUMN IF NOT EXISTS Opdr_Id    INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS OpdrType   INT NOT NULL DEFAULT 0;
 
 -- Commissioners and their contact persons (commissioner and contact-person editors).
 -- A debtor number belongs to one commissioner only; rows without one (NULL) do not collide.

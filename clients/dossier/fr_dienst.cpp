@@ -6,6 +6,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/user.h"
+#include "documents/frame/fr_documenten.h"
 #include "indications/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/registration/fr_uitzorg.h"
@@ -59,6 +60,9 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     TabUitzorg = Page(pcDienst, "TabUitzorg");
     pcDienst->AddPage(TabUitzorg, QString(), QStringLiteral("Uitzorg"),
                       style()->standardIcon(QStyle::SP_DialogCloseButton));
+    TabDocumenten = Page(pcDienst, "TabDocumenten");
+    pcDienst->AddPage(TabDocumenten, QString(), QStringLiteral("Documenten"),
+                      style()->standardIcon(QStyle::SP_FileIcon));
 
     // The confidentiality page has no tab: only code selects it.
     TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
@@ -211,6 +215,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrUitzorg1->Start(ClientId);
         else if (page == TabIndicatie && FrWMOIndicatie1)
             FrWMOIndicatie1->Start(ClientId, FCvsComProc ? FCvsComProc->GetClientName(ClientId) : QString());
+        else if (page == TabDocumenten && FrDocumenten1)
+            FrDocumenten1->Start(ClientId, 0, TFCvsComProc::ProdToDetailDoc(Product));
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -233,6 +239,8 @@ void TFrDienst::TabStopPage(QWidget* page) {
             FrUitzorg1->Stop();
         else if (page == TabIndicatie && FrWMOIndicatie1)
             FrWMOIndicatie1->Stop();
+        else if (page == TabDocumenten && FrDocumenten1)
+            FrDocumenten1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -286,6 +294,9 @@ void TFrOZLDienst::CreateSubFrames() {
     FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
     TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
     FrWMOIndicatie1->Init(0);
+    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
+    TabDocumenten->layout()->addWidget(FrDocumenten1);
+    FrDocumenten1->Init(QStringLiteral("Cl"), 0, 0, 0, 0, 0, false);
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -300,4 +311,7 @@ void TFrOMDDienst::CreateSubFrames() {
     FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
     TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
     FrWMOIndicatie1->Init(6);
+    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
+    TabDocumenten->layout()->addWidget(FrDocumenten1);
+    FrDocumenten1->Init(QStringLiteral("Cl"), 6, 0, 0, 0, 0, false);
 }

@@ -12,6 +12,7 @@ class QStackedWidget;
 class QTimer;
 class TFrAanmelden;
 class TFrUitzorg;
+class TFrDocumenten;
 class TFrVerantw;
 class TFrWMOIndicatie;
 class TFrWerkgever;
@@ -60,6 +61,7 @@ public:
     QWidget* TabAanmelden;
     QWidget* TabUitzorg;
     QWidget* TabIndicatie;
+    QWidget* TabDocumenten = nullptr;
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -70,6 +72,7 @@ public:
     TFrAanmelden* FrAanmelden1 = nullptr;
     TFrUitzorg* FrUitzorg1 = nullptr;
     TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
+    TFrDocumenten* FrDocumenten1 = nullptr;
 
     // The member's service table for the main commissioner.
     virtual QString ServiceTable() const = 0;

@@ -17,6 +17,7 @@
 #include "documents/bib_rechten.h"
 #include "documents/forms/form_tags.h"
 #include "documents/library/bib_rep.h"
+#include "documents/library/export_path.h"
 #include "documents/library/form_gen.h"
 #include "documents/mail/email.h"
 #include "documents/office/word_procs.h"
@@ -697,35 +698,10 @@ void TFrBibliotheek::MailClick() {
     FEmail->OpenMailAttachment(QString(), QString(), QString(), QString(), files);
 }
 
-QString TFrBibliotheek::SafeExportName(const QString& DocName) {
-    QString name = DocName;
-    // Only the last part of a path counts: a name never chooses its folder.
-    name.replace(u'\\', u'/');
-    name = name.section(u'/', -1);
-    QString out;
-    for (const QChar c : name) {
-        if (c.unicode() < 32 || c.unicode() == 127) continue;
-        if (QStringView(u":*<>|?\"").contains(c))
-            out += u'_';
-        else
-            out += c;
-    }
-    out = out.trimmed();
-    while (out.endsWith(u'.') || out.endsWith(u' ')) out.chop(1);
-    while (out.startsWith(u'.')) out.remove(0, 1);
-    if (out.isEmpty()) out = QStringLiteral("document");
-    return out;
-}
+QString TFrBibliotheek::SafeExportName(const QString& DocName) { return docexport::SafeName(DocName); }
 
 QString TFrBibliotheek::ExportPath(const QString& Folder, const QString& DocName) {
-    const QFileInfo folder(Folder);
-    const QString base = folder.canonicalFilePath();
-    if (base.isEmpty() || !folder.isDir()) return {};
-    const QString target = TFSFtpUnit::MakeFileUnique(QDir(base).filePath(SafeExportName(DocName)));
-    const QFileInfo info(target);
-    // A link in the folder (also one pointing nowhere) could lead the download elsewhere.
-    if (info.isSymLink() || info.absoluteDir().canonicalPath() != base) return {};
-    return target;
+    return docexport::TargetPath(Folder, DocName);
 }
 
 void TFrBibliotheek::ExportClick() {

@@ -80,7 +80,7 @@ const QStringList kDeferred = {
     "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
     "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
     "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFEditHerInd", "TFEditIndVerhoging",
-    "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp"};
+    "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten"};
 
 // Turns of the event loop until the condition holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {

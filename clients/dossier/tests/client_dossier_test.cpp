@@ -184,7 +184,8 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     TFrOMDDienst omd;
     omd.Init([] {}, {});
     EXPECT_EQ(omd.TabWerkgever, nullptr);
-    EXPECT_EQ(omd.pcDienst->count(), 4);  // responsibles, registration, indications, end of care
+    EXPECT_EQ(omd.pcDienst->count(), 5);  // responsibles, registration, indications, end of care, documents
+    EXPECT_EQ(omd.pcDienst->findChild<QWidget*>("TabWerkgever"), nullptr);
     ASSERT_TRUE(omd.Start(Client));
     omd.Stop();
     EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "44");
