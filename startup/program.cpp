@@ -110,6 +110,8 @@
 #include "startup/totp.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
+#include "tasks/edit_dossier_taak.h"
+#include "tasks/taken_def.h"
 #include "trajectories/select_opdrachtgever.h"
 #include "trajectories/select_werkgever.h"
 
@@ -369,6 +371,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditVOT_VOW", 49, &Make<TFEditVOT_VOW, FEditVOT_VOW>, &Free<TFEditVOT_VOW, FEditVOT_VOW>, Deferred},
         {"TFWMO_VOT_VOW", 49, &Make<TFWMO_VOT_VOW, FWMO_VOT_VOW>, &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>, Deferred},
         {"TFSelectForm", 49, &Make<TFSelectForm, FSelectForm>, &Free<TFSelectForm, FSelectForm>, Deferred},
+        {"TFTakenDef", 49, &Make<TFTakenDef, FTakenDef>, &Free<TFTakenDef, FTakenDef>, Deferred},
+        {"TFEditDossierTaak", 49, &Make<TFEditDossierTaak, FEditDossierTaak>, &Free<TFEditDossierTaak, FEditDossierTaak>, Deferred},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
     };
     return list;
