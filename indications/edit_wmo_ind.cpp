@@ -17,6 +17,8 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/format.h"
+#include "tasks/edit_dossier_taak.h"
+#include "tasks/taken_def.h"
 #include "trajectories/select_opdrachtgever.h"
 
 #include <QCheckBox>
@@ -38,8 +40,13 @@
 TFEditWMOInd* FEditWMOInd = nullptr;
 
 namespace indtasks {
-void DelAllTraject(int, int, int) {}
-void UpdateTraject(int, int, int) {}
+// Runs inside the caller's transaction: a failed delete throws so the indication stays too.
+void DelAllTraject(int Product, int IndId, int ClientId) {
+    if (!EditDossierTaak().DelAllTraject(Product, IndId, ClientId))
+        throw db::DbError(QStringLiteral("failed: dossier tasks"));
+}
+void UpdateTraject(int ClientId, int Product, int IndId) { TakenDef().UpdateTraject(ClientId, Product, IndId); }
+// The task manager window is not in the program yet, so "Dossiertaken" stays hidden.
 bool TaskManagerAvailable() { return false; }
 }  // namespace indtasks
 

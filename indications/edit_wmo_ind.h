@@ -26,8 +26,7 @@ class DBEdit;
 class DBLookupComboBox;
 }  // namespace ui
 
-// The dossier tasks of an indication's trajectory. The task engine is not part of the program
-// yet: both do nothing until it lands, and the editor already calls them where it must.
+// The dossier tasks of an indication's trajectory, kept by the task engine.
 namespace indtasks {
 // Deletes every dossier task of the trajectory (product, indication, client).
 void DelAllTraject(int Product, int IndId, int ClientId);

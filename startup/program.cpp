@@ -122,6 +122,8 @@
 #include "startup/totp.h"
 #include "startup/update.h"
 #include "startup/version_info.h"
+#include "tasks/edit_dossier_taak.h"
+#include "tasks/taken_def.h"
 #include "trajectories/select_opdrachtgever.h"
 #include "trajectories/select_werkgever.h"
 
@@ -383,6 +385,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditVOT_VOW", 49, &Make<TFEditVOT_VOW, FEditVOT_VOW>, &Free<TFEditVOT_VOW, FEditVOT_VOW>, Deferred},
         {"TFWMO_VOT_VOW", 49, &Make<TFWMO_VOT_VOW, FWMO_VOT_VOW>, &Free<TFWMO_VOT_VOW, FWMO_VOT_VOW>, Deferred},
         {"TFSelectForm", 49, &Make<TFSelectForm, FSelectForm>, &Free<TFSelectForm, FSelectForm>, Deferred},
+        {"TFTakenDef", 49, &Make<TFTakenDef, FTakenDef>, &Free<TFTakenDef, FTakenDef>, Deferred},
+        {"TFEditDossierTaak", 49, &Make<TFEditDossierTaak, FEditDossierTaak>, &Free<TFEditDossierTaak, FEditDossierTaak>, Deferred},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
         {"TFEditFactuur", 49, [](const TFInstallSettings&) { FEditFactuur = new TFEditFactuur; },
          &Free<TFEditFactuur, FEditFactuur>},
@@ -468,6 +472,7 @@ void ConnectHooks() {
     TFrAanmelden::EditToezegging = [](db::Dataset& Row, const QDate& Datum, const QString& Naam) {
         return FEditOZLToezegging && FEditOZLToezegging->Edit(Row, Datum, Naam);
     };
+    TFrAanmelden::UpdateTasks = [](int ClientId, int Product) { TakenDef().UpdateAll(ClientId, Product); };
     // A blocked login loses its library rights.
     if (FEditLogin) FEditLogin->DelBibRecht = [](int MedwId) { TFEditBibRecht::DelMedw(MedwId); };
     // The caption names the region picked.

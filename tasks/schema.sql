@@ -32,3 +32,68 @@ ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Cat INT NOT NULL DEFAULT 0,
 -- The planned date and text of a dossier task, marked on the dossier card's timeline.
 ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Datum DATE NOT NULL DEFAULT '2000-01-01',
   ADD COLUMN IF NOT EXISTS Omschrijving VARCHAR(255) NOT NULL DEFAULT '';
+
+-- The rest of a dossier task: number, date rule, dependency, assignee, notification, repetition.
+-- A new row starts active and not done; generated repeat copies rely on that.
+ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Nr INT NOT NULL DEFAULT 1,
+  ADD COLUMN IF NOT EXISTS Beschrijving TEXT NULL,
+  ADD COLUMN IF NOT EXISTS Urgent TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS RelDatum INT NOT NULL DEFAULT 5,
+  ADD COLUMN IF NOT EXISTS DatumDelta INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Eenheid INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Taak_Nr INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS AltijdActief TINYINT NOT NULL DEFAULT 1,
+  ADD COLUMN IF NOT EXISTS KoppelTaak INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Active TINYINT NOT NULL DEFAULT 1,
+  ADD COLUMN IF NOT EXISTS GereedMedw_Id INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Afhandeling TEXT NULL,
+  ADD COLUMN IF NOT EXISTS Melding TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS MeldDelta INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Planned TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Repeat_Id INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Repeat_Nr INT NULL,
+  ADD COLUMN IF NOT EXISTS RepeatToEnd TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS RepeatDelta INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS RepeatEh INT NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS ix_dossier_taken_traject ON dossier_taken (Product, Client_Id, Traject_Id);
+
+-- Task profiles: named sets of predefined tasks, added to a trajectory in one go.
+CREATE TABLE IF NOT EXISTS taken_profiel (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Nr           INT NOT NULL DEFAULT 0,
+  Oms          VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS taken_profielreg (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Profiel_Id   INT NOT NULL DEFAULT 0,
+  Nr           INT NOT NULL DEFAULT 1,
+  Omschrijving VARCHAR(255) NOT NULL DEFAULT '',
+  Beschrijving TEXT NULL,
+  Datum        DATE NOT NULL DEFAULT '2000-01-01',
+  Cat          INT NOT NULL DEFAULT 0,
+  Urgent       TINYINT NOT NULL DEFAULT 0,
+  RelDatum     INT NOT NULL DEFAULT 5,
+  DatumDelta   INT NOT NULL DEFAULT 0,
+  Eenheid      INT NOT NULL DEFAULT 0,
+  Taak_Nr      INT NOT NULL DEFAULT 0,
+  AltijdActief TINYINT NOT NULL DEFAULT 1,
+  KoppelTaak   INT NOT NULL DEFAULT 0,
+  Toegekend    INT NOT NULL DEFAULT 0,
+  VerantwNr    INT NOT NULL DEFAULT 1,
+  Team_Id      INT NOT NULL DEFAULT 0,
+  Medw_Id      INT NOT NULL DEFAULT 0,
+  Melding      TINYINT NOT NULL DEFAULT 0,
+  MeldDelta    INT NOT NULL DEFAULT 0,
+  RepeatToEnd  TINYINT NOT NULL DEFAULT 0,
+  RepeatDelta  INT NOT NULL DEFAULT 0,
+  RepeatEh     INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_taken_profielreg_profiel (Profiel_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The registration date of a service, the base of "T.o.v. aanmelddatum" and of the pseudo trajectory.
+ALTER TABLE zin ADD COLUMN IF NOT EXISTS amDatum DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE omd ADD COLUMN IF NOT EXISTS amDatum DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE pgb ADD COLUMN IF NOT EXISTS amDatum DATE NOT NULL DEFAULT '2000-01-01';

@@ -477,4 +477,31 @@ TEST_F(EditWMOIndTest, AcceptStaysOpenWhileTheAllocationCheckFails) {
     EXPECT_TRUE(shown.contains("Einddatum moet groter of gelijk zijn aan de begindatum!")) << shown.join("|").toStdString();
 }
 
+TEST_F(EditWMOIndTest, TheTrajectorysTasksFollowChangedDatesAndGoWithTheIndication) {
+    CustomerExec("delete from dossier_taken;"
+                 "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, O_Ident, Volume, Eh, Frequentie)"
+                 " values (100, 1, 0, '2024-01-01', '2024-03-31', 21, 4, 1, 2);"
+                 // due 14 days before the end, a done one, and a task of another trajectory
+                 "insert into dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, RelDatum, DatumDelta, Gereed, Datum)"
+                 " values (1, 1, 0, 100, 1, 1, -14, 0, '2024-03-17'), (2, 1, 0, 100, 2, 1, -14, 1, '2024-03-17'),"
+                 " (3, 1, 0, 101, 1, 1, -14, 0, '2000-01-01')");
+    ASSERT_NO_FATAL_FAILURE(OpenList());
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) {
+            EXPECT_FALSE(f.BTaken->isVisible());  // no task manager window yet
+            drive::Type(f.EEndDate, "30-06-2024");
+            drive::Click(f.BOK);
+        });
+        ASSERT_TRUE(editor->Edit(*q, true));
+    }
+    EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Datum order by Ident) from dossier_taken"),
+              "1:2024-06-16,2:2024-03-17,3:2000-01-01");
+
+    // Deleting the indication deletes its tasks, the done one too.
+    messages->Expect("Indicatie verwijderen?", 6);
+    ASSERT_TRUE(editor->Delete(*q));
+    EXPECT_EQ(CustomerValue("select group_concat(Ident) from dossier_taken"), "3");
+}
+
 }  // namespace

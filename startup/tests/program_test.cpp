@@ -79,7 +79,8 @@ const QStringList kDeferred = {
     "TFSignatureRep", "TFFormTags", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard",
     "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
     "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
-    "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFEditHerInd", "TFEditIndVerhoging",
+    "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFTakenDef", "TFEditDossierTaak", "TFEditHerInd",
+    "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten"};
 
 // Turns of the event loop until the condition holds or two seconds have passed.

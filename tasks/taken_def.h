@@ -1,0 +1,62 @@
+// TFTakenDef: the dossier-task engine of the task manager, run without its window by the screens
+// that change a trajectory's dates or responsible employees.
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class TFTakenDef : public QObject {
+    Q_OBJECT
+public:
+    // One trajectory as the tasks see it; Ident 0 with Sort 1 is the pseudo trajectory of OZL/OMD.
+    struct Traject {
+        int Ident = 0;
+        QDate IntakeDate, BeginDate, EndDate;
+        int Client_Id = 0;
+        int Verantw[5] = {0, 0, 0, 0, 0};
+        QString Oms;
+        int Sort = 0;
+    };
+
+    explicit TFTakenDef(QObject* parent = nullptr);
+
+    // Recomputes one trajectory's tasks: dates, assignees and repetitions.
+    void UpdateTraject(int ClientId, int Product, int TrajectId);
+    // The same for every trajectory of the client's product.
+    void UpdateAll(int ClientId, int Product);
+
+    // The client's trajectories of the product, in list order; false when there are none.
+    bool OpenTrajectList();
+    // One trajectory by key, without the list's status conditions; false when not found.
+    bool OpenTraject(int TrajectId);
+
+    int Product = 0;
+    int ClientId = 0;
+    int TrajectId = 0;
+    QVector<Traject> Trajects;  // the open list, or the single trajectory
+    Traject Current;            // the trajectory being computed
+
+private:
+    struct Task {
+        int Ident = 0, Nr = 0, Gereed = 0, Active = 1, RelDatum = 0, DatumDelta = 0, Eenheid = 0, Taak_Nr = 0;
+        int Toegekend = 0, VerantwNr = 1, Medw_Id = 0;
+        int Repeat_Id = 0, RepeatToEnd = 0, RepeatDelta = 0, RepeatEh = 0;
+        QDate Datum, GereedDatum;
+    };
+    bool ServiceRow(Traject& t);
+    void OpenAllTasks();
+    void CalcAllDates();
+    void CalcTaskDate(int index);
+    bool AddRepeats();
+    bool FillRepeats(const Task& t, const QDate& EndDate);
+    void RecalcAfterRepeats();
+    void RunCurrent();
+
+    QVector<Task> tasks_;
+};
+
+extern TFTakenDef* FTakenDef;
+// The single instance, made on first use where the program block did not make it.
+TFTakenDef& TakenDef();
