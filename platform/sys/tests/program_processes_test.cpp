@@ -75,7 +75,8 @@ TEST_F(ProgramProcessesTest, AProcessThatIgnoresTheRequestIsKilled) {
     ASSERT_TRUE(dir_.isValid());
     const QString shell = Install(dir_.filePath("app"), "/bin/sh");
     const qint64 pid = Start(shell, {"-c", "trap '' TERM; while :; do sleep 0.1; done"});
-    EXPECT_EQ(sys::AskToEnd(shell), QList<qint64>{pid});
+    // The shell forks for each sleep, and a child may still run the shell's file for a moment.
+    EXPECT_TRUE(sys::AskToEnd(shell).contains(pid));
     QThread::msleep(300);
     EXPECT_TRUE(Alive(pid));
     int waited = 0;
