@@ -86,9 +86,18 @@ void DemoScript::NextWindow() {
     // "Tab:" names a tab page of the main window, chosen as a click on its tab would.
     if (name.startsWith(QStringLiteral("Tab:"))) {
         inMain_ = true;
-        auto* page = FMain->findChild<QWidget*>(name.mid(4));
+        // A page name can stand in several frames (two dossiers): take the one on screen.
+        QWidget* page = nullptr;
         ui::TabPager* pager = nullptr;
-        for (QWidget* w = page; w && !pager; w = w->parentWidget()) pager = qobject_cast<ui::TabPager*>(w);
+        for (QWidget* candidate : FMain->findChildren<QWidget*>(name.mid(4))) {
+            ui::TabPager* p = nullptr;
+            for (QWidget* w = candidate; w && !p; w = w->parentWidget()) p = qobject_cast<ui::TabPager*>(w);
+            if (p && p->isVisible()) {
+                page = candidate;
+                pager = p;
+                break;
+            }
+        }
         if (!pager || pager->IndexOf(page) < 0 || !pager->PageVisible(page)) {
             Fail(QStringLiteral("the tab %1 is not there").arg(name.mid(4)));
             return;
