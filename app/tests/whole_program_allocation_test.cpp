@@ -41,21 +41,8 @@ protected:
             GTEST_SKIP() << "VECOZO test peer not running (scripts/test-services start)";
         }
         // The account's document folder on the file server.
-        scratch_ = QString("wpa-%1-%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"}) {
-            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + dir;
-            ASSERT_TRUE(QDir().mkpath(path));
-            const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-            ASSERT_NE(pw, nullptr);
-            ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-        }
-        coretest::Databases::Get().meta->Exec(
-            QString("delete from syspar; insert into syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) values "
-                    "('%1', %2, '%3/', '%4', '%5')")
-                .arg(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT"), scratch_, Env("ORVAT_SFTP_USER"),
-                     Env("ORVAT_SFTP_PASSWORD")));
+        UseScratchFileServer("wpa", scratch_);
+        if (HasFatalFailure()) return;
 
         QString payload = QString::fromUtf8(testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() +
                                                                  "/messaging/readers/tests/data/wmo301_twee_producten.xml"));

@@ -23,11 +23,17 @@
 #include "platform/ui/lock_overlay.h"
 #include "platform/ui/messages.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRandomGenerator>
 #include <QDateTime>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <pwd.h>
+#include <unistd.h>
 #include <QTest>
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +173,28 @@ protected:
     int Run(const QStringList& arguments = {"orvat"}) {
         Watchdog watchdog(240);
         return startup::RunProgram(*qApp, startup::ParseCommandLine(arguments));
+    }
+
+    // A folder of its own on the test SFTP server, with the account's document folder, becomes the
+    // account's file server; the test removes it (scratch) at its end.
+    void UseScratchFileServer(const char* prefix, QString& scratch) {
+        using testsupport::Env;
+        scratch = QStringLiteral("%1-%2-%3")
+                      .arg(QString::fromLatin1(prefix))
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QRandomGenerator::global()->generate(), 0, 16);
+        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+        ASSERT_NE(pw, nullptr);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"}) {
+            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch + dir;
+            ASSERT_TRUE(QDir().mkpath(path));
+            ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+        }
+        coretest::Databases::Get().meta->Exec(
+            QString("delete from syspar; insert into syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) values "
+                    "('%1', %2, '%3/', '%4', '%5')")
+                .arg(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT"), scratch, Env("ORVAT_SFTP_USER"),
+                     Env("ORVAT_SFTP_PASSWORD")));
     }
 
     int SessionOf(int user, const QString& where) {

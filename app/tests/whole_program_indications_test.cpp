@@ -46,21 +46,8 @@ protected:
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ORVAT_REQUIRE_SERVICE("sftp");
-        scratch_ = QString("wpi-%1-%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(QRandomGenerator::global()->generate(), 0, 16);
-        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"}) {
-            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + dir;
-            ASSERT_TRUE(QDir().mkpath(path));
-            const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-            ASSERT_NE(pw, nullptr);
-            ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-        }
-        coretest::Databases::Get().meta->Exec(
-            QString("delete from syspar; insert into syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) values "
-                    "('%1', %2, '%3/', '%4', '%5')")
-                .arg(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT"), scratch_, Env("ORVAT_SFTP_USER"),
-                     Env("ORVAT_SFTP_PASSWORD")));
+        UseScratchFileServer("wpi", scratch_);
+        if (HasFatalFailure()) return;
     }
     void TearDown() override {
         coretest::Databases::Get().meta->Exec("delete from syspar");
