@@ -20,6 +20,10 @@ function(orvat_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 900)
+  # These read and reset the state of the one VECOZO test peer: never two at the same time.
+  if(name MATCHES "^(platform_net|messaging|messaging_berichten|app)_tests$")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vecozo_peer)
+  endif()
 endfunction()
 
 # A source folder: its *.cpp/*.h go into orvat_lib (or, with PLATFORM, orvat_platform) and its
