@@ -93,7 +93,5 @@ CREATE TABLE IF NOT EXISTS taken_profielreg (
   KEY ix_taken_profielreg_profiel (Profiel_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- The registration date of a service, the base of "T.o.v. aanmelddatum" and of the pseudo trajectory.
-ALTER TABLE zin ADD COLUMN IF NOT EXISTS amDatum DATE NOT NULL DEFAULT '2000-01-01';
-ALTER TABLE omd ADD COLUMN IF NOT EXISTS amDatum DATE NOT NULL DEFAULT '2000-01-01';
-ALTER TABLE pgb ADD COLUMN IF NOT EXISTS amDatum DATE NOT NULL DEFAULT '2000-01-01';
+-- The registration date of a service (`amDatum`, the base of "T.o.v. aanmelddatum" and of the pseudo
+-- trajectory) comes with the service rows in clients/schema.sql.
