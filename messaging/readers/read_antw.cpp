@@ -152,10 +152,12 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
         return false;
     }
 
-    // 4: the rows that carry the reference, compared exactly.
+    // 4: the rows that carry the reference, compared exactly. An empty reference (one of only
+    // semicolons) is carried by every row without a request: it answers none of them.
     db::Query q(&FData->DBConnection);
     q.SetUpdateTable(QStringLiteral("indhistory"));
-    if (!FData->SetSQL(q,
+    if (a.Referentie.isEmpty() ||
+        !FData->SetSQL(q,
                        QStringLiteral("select * from indhistory where Deleted = 0 and (BINARY twVerzoekRef = BINARY :R or "
                                       "BINARY twWijzigenRef = BINARY :R) order by Ident"),
                        {{QStringLiteral("R"), a.Referentie}})) {

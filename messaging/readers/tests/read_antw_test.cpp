@@ -194,7 +194,8 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
     CustomerExec("insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
                  "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
                  "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal) values"
-                 " (300, 2, 0, 3, 'VZ-77', 1, 'eerder'), (301, 2, 0, 3, 'VZ-99', 3, ''), (302, 2, 0, 3, 'VZ-55', 1, '');"
+                 " (300, 2, 0, 3, 'VZ-77', 1, 'eerder'), (301, 2, 0, 3, 'VZ-99', 3, ''), (302, 2, 0, 3, 'VZ-55', 1, ''),"
+                 " (303, 1, 0, 3, '', 1, '');"
                  "update indhistory set Deleted = 1 where Ident = 302;");
     const QString before = Rows();
     struct Case {
@@ -208,6 +209,8 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
          "Bijbehorend indicatie-verzoek met referentie \"VZ-78\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
         {"the reference compared exactly", Answer({{">VZ-77<", ">vz-77 <"}}), true,
          "Bijbehorend indicatie-verzoek met referentie \"vz-77\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
+        {"a reference of semicolons only", Answer({{">VZ-77<", ">;;<"}}), true,
+         "Bijbehorend indicatie-verzoek met referentie \"\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
         {"only a deleted row carries it", Answer({{">VZ-77<", ">VZ-55<"}}), true,
          "Bijbehorend indicatie-verzoek met referentie \"VZ-55\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
         {"the row is in no request state", Answer({{">VZ-77<", ">VZ-99<"}}), true,
