@@ -100,6 +100,7 @@ TFWMOBericht_ReadAntw::TAntwoord TFWMOBericht_ReadAntw::Parse(const xml::Node& R
                       QStringLiteral("\". Het antwoordbericht is niet verwerkt.");
     }
     a.Afzender = Text(Root, {"Header", "Afzender"});
+    a.Ontvanger = Text(Root, {"Header", "Ontvanger"});
     a.BasisschemaXsdVersie = Text(Root, {"Header", "XsdVersie", "BasisschemaXsdVersie"});
     a.BerichtXsdVersie = Text(Root, {"Header", "XsdVersie", "BerichtXsdVersie"});
     const xml::Node ref = TFObj_WMO::GetNode(Root, {QStringLiteral("Antwoord"), QStringLiteral("ReferentieAanbieder")});
@@ -149,6 +150,15 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
     // Every value is checked before anything changes: a bad date refuses the whole message.
     if (!a.Error.isEmpty()) {
         Message(a.Error, 1);
+        return false;
+    }
+    // An answer addressed to another provider is not ours to apply.
+    const QString agb = TFWMOBericht_GenBericht::AGBCode();
+    if (!agb.isEmpty() && a.Ontvanger != agb) {
+        Message(QStringLiteral("Het antwoordbericht is gericht aan ontvanger \"") + a.Ontvanger +
+                    QStringLiteral("\" en niet aan deze zorgaanbieder (AGB-code ") + agb +
+                    QStringLiteral("). Het antwoordbericht is niet verwerkt."),
+                1);
         return false;
     }
 

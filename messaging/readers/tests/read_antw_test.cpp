@@ -218,6 +218,9 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
         {"a date that is no date, checked before any change",
          Answer({{"<iwmo:Dagtekening>2025-04-02<", "<iwmo:Dagtekening>2025-02-30<"}}), false,
          "Het bericht bevat bij Dagtekening de ongeldige waarde \"2025-02-30\". Het antwoordbericht is niet verwerkt."},
+        {"addressed to another provider", Answer({{">98765432<", ">12345678<"}}), false,
+         "Het antwoordbericht is gericht aan ontvanger \"12345678\" en niet aan deze zorgaanbieder (AGB-code 98765432). "
+         "Het antwoordbericht is niet verwerkt."},
         {"another version", Answer({{"<wmo319:BerichtSubversie>2", "<wmo319:BerichtSubversie>1"}}), false,
          "Het geselecteerde bestand is niet correct of is niet van de goede versie."},
         {"not a 319", Answer({{"<wmo319:BerichtCode>482", "<wmo319:BerichtCode>414"}}), false,
