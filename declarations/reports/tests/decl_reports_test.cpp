@@ -9,12 +9,15 @@
 #include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "indications/obj_wmo.h"
+#include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/modal_driver.h"
+
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +37,8 @@ protected:
         CustomerExec(
             "delete from indhistory; delete from clienten; delete from ondersteuning; delete from weeklogboek;"
             " delete from medewerkers; delete from wmo; delete from wmoreg; delete from groep_regios;"
-            " delete from regios;"
+            " delete from regios; delete from zin;"
+            "insert into zin (Ident, Client_Id, Status) values (50, 1, 3);"
             "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
             "insert into groep_regios (Groep_Id, Regio_Id) values (4, 1);"
             "insert into clienten (Ident, Roepnaam, AchterNaam, Active, pZin) values (1, 'Jan', 'Jansen', 1, 1);"
@@ -211,6 +215,34 @@ TEST_F(DeclRepTest, PrintPreviewsTheLines) {
     rep.Print(200);
     EXPECT_EQ(driver.Pending(), 0);
     EXPECT_FALSE(rep.QLines->Active());
+}
+
+// The indications page prints both overviews of the selected indication.
+TEST_F(DeclRepTest, TheIndicationsPagePrintsBothOverviews) {
+    TFrWMOIndicatie page;
+    page.Init(0);
+    page.Start(1, "Jan Jansen");
+    ASSERT_TRUE(page.QInd->Locate("Ident", 200));
+    struct Case {
+        QAction* TFrWMOIndicatie::*item;
+        const char* text;
+    } cases[] = {
+        {&TFrWMOIndicatie::DeclOverzicht1, "Declaratie overzicht van indicatie ref. 200"},
+        {&TFrWMOIndicatie::RegDeclOverzicht1, "Logboekregistratie overzicht"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui::ModalDriver driver;
+        driver.ExpectForm<report::PreviewForm>([&](report::PreviewForm& f) {
+            EXPECT_TRUE(f.Model().TextDump().contains(QString::fromUtf8(c.text)));
+            f.SetModalResult(ui::mrCancel);
+        });
+        (page.*c.item)->trigger();
+        EXPECT_EQ(driver.Pending(), 0);
+        // The page's list stays where it was.
+        EXPECT_EQ(page.QInd->FieldByName("Ident").AsInteger(), 200);
+    }
+    page.Stop();
 }
 
 }  // namespace
