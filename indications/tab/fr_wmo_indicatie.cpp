@@ -340,7 +340,6 @@ void TFrWMOIndicatie::Init(int Product_) {
     const bool r33 = FUser && FUser->IsBevoegd(Recht::WMOIndicatie33);
     HandmatigeActies1->setVisible(r17);
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief}) b->setEnabled(r17);
-    // The declaration overviews are not built yet: their items stay hidden until they print.
     DeclOverzicht1->setVisible(r22);
     RegDeclOverzicht1->setVisible(r22);
     gbHerindicatie->setVisible(r33);
