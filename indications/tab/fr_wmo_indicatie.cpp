@@ -12,12 +12,15 @@
 #include "core/mess.h"
 #include "core/rights.h"
 #include "core/user.h"
+#include "declarations/reports/wmo_ind_decl_rep.h"
+#include "declarations/reports/wmo_reg_dec_rep.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/obj_wmo.h"
 #include "indications/requests/fr_verzoek.h"
 #include "indications/start_stop_zorg.h"
+#include "indications/tab/edit_bb_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"
 #include "indications/tab/ind_common.h"
@@ -68,8 +71,13 @@ QWidget* Page(QWidget* parent, const char* name) {
     return page;
 }
 
-// Whether the declaration overviews of an indication exist in this build.
-constexpr bool kDeclReports = false;
+// A bandwidth indication opens in its own view.
+bool IsBandbreedte(const db::Query* q) { return q->FieldByName(QStringLiteral("UrenBB")).AsInteger() == 1; }
+
+TFEditBBInd& BBInd() {
+    if (!FEditBBInd) FEditBBInd = new TFEditBBInd;
+    return *FEditBBInd;
+}
 
 bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
@@ -332,9 +340,8 @@ void TFrWMOIndicatie::Init(int Product_) {
     const bool r33 = FUser && FUser->IsBevoegd(Recht::WMOIndicatie33);
     HandmatigeActies1->setVisible(r17);
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief}) b->setEnabled(r17);
-    // The declaration overviews are not built yet: their items stay hidden until they print.
-    DeclOverzicht1->setVisible(r22 && kDeclReports);
-    RegDeclOverzicht1->setVisible(r22 && kDeclReports);
+    DeclOverzicht1->setVisible(r22);
+    RegDeclOverzicht1->setVisible(r22);
     gbHerindicatie->setVisible(r33);
     Startbericht1->setVisible(r18);
     Stopbericht1->setVisible(r18);
@@ -586,10 +593,17 @@ void TFrWMOIndicatie::StopberichtClick() {
     Refresh();
 }
 
-// The declaration overviews of an indication; their items are hidden until the reports exist.
-void TFrWMOIndicatie::DeclOverzichtClick() {}
+void TFrWMOIndicatie::DeclOverzichtClick() {
+    if (!HasRows(QInd)) return;
+    TFWMOIndDeclRep rep;
+    rep.Print(QInd->FieldByName(QStringLiteral("Ident")).AsInteger());
+}
 
-void TFrWMOIndicatie::RegDeclOverzichtClick() {}
+void TFrWMOIndicatie::RegDeclOverzichtClick() {
+    if (!HasRows(QInd)) return;
+    TFWMORegDecRep rep;
+    rep.Print(*QInd);
+}
 
 void TFrWMOIndicatie::IndToevoegenClick() {
     if (!HasRows(QProd)) return;
@@ -599,6 +613,10 @@ void TFrWMOIndicatie::IndToevoegenClick() {
 
 void TFrWMOIndicatie::IndWijzigenClick() {
     if (!HasRows(QInd)) return;
+    if (IsBandbreedte(QInd)) {
+        BBInd().ShowInd(*QInd);
+        return;
+    }
     if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
     const bool actual = TFCvsComProc::IsActual(QInd->FieldByName(QStringLiteral("BeginDate")).AsDate(),
                                                QInd->FieldByName(QStringLiteral("EndDate")).AsDate()) > 0;
@@ -607,6 +625,10 @@ void TFrWMOIndicatie::IndWijzigenClick() {
 
 void TFrWMOIndicatie::IndGridDblClick() {
     if (!HasRows(QInd)) return;
+    if (IsBandbreedte(QInd)) {
+        BBInd().ShowInd(*QInd);
+        return;
+    }
     if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
     FEditWMOInd->ShowInd(*QInd);
 }
