@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "indications/obj_wmo.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
 #include "startup/main_window.h"
 
@@ -211,6 +212,8 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     Berichtbestandaanmaken1 = HandmatigeActies1->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { BerichtbestandAanmaken1Click(); });
     Berichtbestandaanmaken1->setObjectName(QStringLiteral("Berichtbestandaanmaken1"));
+    HandmatigeActies1->addAction(QStringLiteral("Berichtbestand vertonen"), this, [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen1"));
     HandmatigeActies1->addSeparator();
     auto* outGroup = new QActionGroup(this);
     for (int status : {0, 1, 6, 5, 2, 4, 3}) {
@@ -245,6 +248,8 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     Berichtbestandaanmaken2 = HandmatigeActies2->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { Berichtbestandaanmaken2Click(); });
     Berichtbestandaanmaken2->setObjectName(QStringLiteral("Berichtbestandaanmaken2"));
+    HandmatigeActies2->addAction(QStringLiteral("Berichtbestand vertonen"), this, [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen2"));
     HandmatigeActies2->addSeparator();
     auto* inGroup = new QActionGroup(this);
     InOntvangen = HandmatigeActies2->addAction(QStringLiteral("Ontvangen"), this, [this] { SetStatus(false, 0); });
