@@ -154,17 +154,7 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     PopUpMenuDoc->addSeparator();
     ActOpenen = add("Document openen / wijzigen", "ActOpenen", &TFrDocumenten::DocOpenClick);
     ActTraject = add("Wijzig traject referentie", "ActTraject", &TFrDocumenten::TrajectRefClick);
-    QAction* actBericht = PopUpMenuDoc->addAction(QStringLiteral("Document als WMO/JW-bericht lezen"), this, [this] {
-        if (!QDocs->Active() || QDocs->IsEmpty()) return;
-        TFWMOBericht_FormatGen::Instance()->ShowDocument(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
-                                                         QDocs->FieldByName(QStringLiteral("DocName")).AsString());
-    });
-    actBericht->setObjectName(QStringLiteral("ActBericht"));
-    // Only for a stored XML document of the OZL and OMD services.
-    connect(PopUpMenuDoc, &QMenu::aboutToShow, this, [this, actBericht] {
-        actBericht->setVisible((Product == 0 || Product == 6) && QDocs->Active() && !QDocs->IsEmpty() &&
-                               HasExtension(QDocs->FieldByName(QStringLiteral("DocName")).AsString(), {"xml"}));
-    });
+    ActBericht = add("Document als WMO/JW-bericht lezen", "ActBericht", &TFrDocumenten::BerichtClick);
     ActVerzenden = add("Document verzenden per eMail", "ActVerzenden", &TFrDocumenten::MailClick);
     ActVerplaatsen =
         add("Documenten versplaatsen naar een andere dienst", "ActVerplaatsen", &TFrDocumenten::MoveClick);
@@ -405,6 +395,9 @@ void TFrDocumenten::UpdateMenu() {
         ActSignPrint->setVisible(signedDoc);
         ActSignWord->setVisible(signedDoc && HasExtension(name, {"doc", "docx"}));
     }
+    // A stored message of the OZL and OMD services, shown in readable form.
+    ActBericht->setVisible((Product == 0 || Product == 6) && rows &&
+                           HasExtension(QDocs->FieldByName(QStringLiteral("DocName")).AsString(), {"xml"}));
     ActTraject->setVisible(TrajectProduct(Product) && rows &&
                            QDocs->FieldByName(QStringLiteral("MasterType")).AsInteger() != 14);
     for (QAction* a : {ActGegevens, ActVerwijderen, ActOpenen, ActVerzenden, ActVerplaatsen, ActExporteren, ActSign,
@@ -416,6 +409,12 @@ void TFrDocumenten::UpdateMenu() {
 }
 
 // --- actions -------------------------------------------------------------------------------------
+
+void TFrDocumenten::BerichtClick() {
+    if (!QDocs->Active() || QDocs->IsEmpty()) return;
+    TFWMOBericht_FormatGen::Instance()->ShowDocument(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
+                                                     QDocs->FieldByName(QStringLiteral("DocName")).AsString());
+}
 
 void TFrDocumenten::DocToevoegenClick() {
     if (RO || !QDocs->Active()) return;

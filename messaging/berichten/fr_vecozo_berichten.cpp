@@ -209,11 +209,12 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     PopupOut->addSeparator();
     HandmatigeActies1 = PopupOut->addMenu(QStringLiteral("Handmatige acties"));
     HandmatigeActies1->setObjectName(QStringLiteral("HandmatigeActies1"));
+    HandmatigeActies1->addAction(QStringLiteral("Berichtbestand vertonen"), this,
+                                 [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen1"));
     Berichtbestandaanmaken1 = HandmatigeActies1->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { BerichtbestandAanmaken1Click(); });
     Berichtbestandaanmaken1->setObjectName(QStringLiteral("Berichtbestandaanmaken1"));
-    HandmatigeActies1->addAction(QStringLiteral("Berichtbestand vertonen"), this, [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
-        ->setObjectName(QStringLiteral("Berichtbestandvertonen1"));
     HandmatigeActies1->addSeparator();
     auto* outGroup = new QActionGroup(this);
     for (int status : {0, 1, 6, 5, 2, 4, 3}) {
@@ -245,11 +246,12 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     PopupIn->addSeparator();
     HandmatigeActies2 = PopupIn->addMenu(QStringLiteral("Handmatige acties"));
     HandmatigeActies2->setObjectName(QStringLiteral("HandmatigeActies2"));
+    HandmatigeActies2->addAction(QStringLiteral("Berichtbestand vertonen"), this,
+                                 [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen2"));
     Berichtbestandaanmaken2 = HandmatigeActies2->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { Berichtbestandaanmaken2Click(); });
     Berichtbestandaanmaken2->setObjectName(QStringLiteral("Berichtbestandaanmaken2"));
-    HandmatigeActies2->addAction(QStringLiteral("Berichtbestand vertonen"), this, [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
-        ->setObjectName(QStringLiteral("Berichtbestandvertonen2"));
     HandmatigeActies2->addSeparator();
     auto* inGroup = new QActionGroup(this);
     InOntvangen = HandmatigeActies2->addAction(QStringLiteral("Ontvangen"), this, [this] { SetStatus(false, 0); });

@@ -7,6 +7,7 @@
 
 #include "core/enum.h"
 #include "core/info_print.h"
+#include "messaging/berichten/fr_vecozo_berichten.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
@@ -15,6 +16,7 @@
 #include "platform/xml/xml.h"
 
 #include <QDir>
+#include <QAction>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -340,6 +342,25 @@ TEST_F(FormatGenTest, ANoticeUnderTheRootIsAddedAndShownInASecondPreview) {
     EXPECT_TRUE(xmlText.startsWith("<?xml"));
     EXPECT_TRUE(xmlText.endsWith("</m:Bericht>\n" + block));
     EXPECT_EQ(shown[0].title, "Bestand: x.xml");
+}
+
+TEST_F(FormatGenTest, BothListMenusOfTheMessageWindowShowAPickedMessageFile) {
+    const QString path = File("writer/wmo307.xml", "stop.xml");
+    Gen().ChooseFile = [path](QWidget*) { return path; };
+    TFrVecozoBerichten frame;
+    for (const char* name : {"Berichtbestandvertonen1", "Berichtbestandvertonen2"}) {
+        SCOPED_TRACE(name);
+        QAction* item = frame.findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), "Berichtbestand vertonen");
+        shown.clear();
+        ui::ModalDriver driver;
+        ExpectPreviews(driver, 1);
+        item->trigger();
+        EXPECT_EQ(driver.Pending(), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Stopbericht WMO307");
+    }
 }
 
 TEST_F(FormatGenTest, AFileThatIsNoMessageIsReportedAndNothingIsShown) {
