@@ -265,7 +265,7 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, W.ClientName())) return {};
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, W.ClientName()) || !W.CheckBSN()) return {};
     const TWMOVariant v = TWMOVariant::Of(317, Int(QVerzoek, "Volwassen") != 0);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/vecozo_berichten.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"
@@ -326,6 +327,24 @@ void TFWMOBericht_GenBericht::WriteClientBlock(TWMODocument& Doc, xml::Node Clie
     if (!vl.isEmpty()) Doc.Base(naam, QStringLiteral("Voorletters"), vl);
 }
 
+bool TFWMOBericht_GenBericht::CheckBSN() {
+    // The BSN is the client's key at the municipality: one failing the eleven test is refused.
+    const QString bsn = QClient->FieldByName(QStringLiteral("BSN")).AsString().trimmed();
+    if (bsn.isEmpty()) {
+        Message(QStringLiteral("Het BSN nummer van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
+                    .arg(ClientName()),
+                1);
+        return false;
+    }
+    if (!TFCvsComProc::BSNCheck(bsn)) {
+        Message(QStringLiteral("Het BSN nummer \"%1\" van client %2 is niet correct! Het bericht wordt niet gegenereerd.")
+                    .arg(bsn, ClientName()),
+                1);
+        return false;
+    }
+    return true;
+}
+
 bool TFWMOBericht_GenBericht::CheckClientBlock() {
     const db::Query& q = *QClient;
     bool ok = true;
@@ -347,6 +366,16 @@ bool TFWMOBericht_GenBericht::CheckClientBlock() {
     }
     if (q.FieldByName(QStringLiteral("AchterNaamTV")).AsString().trimmed().size() > wmobericht::kMaxVoorvoegsel)
         tooLong(QStringLiteral("Het voorvoegsel"), wmobericht::kMaxVoorvoegsel);
+    if (!CheckBSN()) ok = false;
+    // The column keeps NULL for an unknown birth date, so a client born on 1 January 2000 still
+    // has one.
+    const db::Field& geb = q.FieldByName(QStringLiteral("GebDatum"));
+    if (geb.IsNull() || !geb.AsDate().isValid()) {
+        Message(QStringLiteral("De geboortedatum van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
+                    .arg(ClientName()),
+                1);
+        ok = false;
+    }
     return ok;
 }
 

@@ -210,9 +210,12 @@ public:
     // Naam with Achternaam, Voorvoegsel and Voorletters only when not empty; the initials cut to
     // the standard's six).
     void WriteClientBlock(TWMODocument& Doc, xml::Node Client);
-    // Whether QClient's names fit the client block (a surname in printable ASCII, a prefix within
-    // the standard's length); an error naming the field and the client for each one that does not.
+    // Whether QClient's row fills the client block as the standard wants it (a surname in printable
+    // ASCII, a prefix within the standard's length, a BSN passing the eleven test, a birth date);
+    // an error naming the field and the client for each one that does not.
     bool CheckClientBlock();
+    // Whether QClient's BSN is filled and passes the eleven test; an error naming the client if not.
+    bool CheckBSN();
     // The display name of QClient's row.
     QString ClientName() const;
     // The provider's AGB code, sender of every message the provider starts.

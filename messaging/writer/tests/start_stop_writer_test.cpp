@@ -286,7 +286,7 @@ TEST_F(StartStopRulesTest, ACorrectionNeverSendsTwoRecordsWithOneKey) {
     EXPECT_EQ(CustomerValue("select MessId from syspar"), "41");
 }
 
-TEST_F(StartStopRulesTest, ClientNamesKeepTheStandardsLengths) {
+TEST_F(StartStopRulesTest, TheClientBlockKeepsTheStandardsRules) {
     // Seven initials: the standard holds six, and the message still goes.
     CustomerExec("update clienten set Voorletters = 'A.B.C.D.E.F.G.' where Ident = 1");
     db::Query q;
@@ -297,18 +297,23 @@ TEST_F(StartStopRulesTest, ClientNamesKeepTheStandardsLengths) {
     EXPECT_TRUE(payload.contains("<iwmo:Voorletters>ABCDEF</iwmo:Voorletters>")) << payload.toStdString();
     EXPECT_EQ(wmostructure::Check(payload.toUtf8(), 305).join("\n").toStdString(), "");
 
-    // A surname that leaves nothing in printable ASCII, or a prefix the standard cannot hold,
-    // stops the message before a number is drawn.
+    // A surname that leaves nothing in printable ASCII, a prefix the standard cannot hold, a BSN
+    // the municipality cannot find the client by or no birth date stops the message before a
+    // number is drawn.
     struct Case {
         const char* change;
         const char* error;
     } cases[] = {
         {"AchterNaam = '王'", "De achternaam van client %1 is niet gevuld! Het bericht wordt niet gegenereerd."},
         {"AchterNaamTV = 'van der den'", "Het voorvoegsel van client %1 is langer dan 10 tekens! Het bericht wordt niet gegenereerd."},
+        {"BSN = '123456789'", "Het BSN nummer \"123456789\" van client %1 is niet correct! Het bericht wordt niet gegenereerd."},
+        {"BSN = ''", "Het BSN nummer van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd."},
+        {"GebDatum = NULL", "De geboortedatum van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
-        CustomerExec(QString("update clienten set AchterNaam = 'Berg', AchterNaamTV = 'van den' where Ident = 2;"
+        CustomerExec(QString("update clienten set AchterNaam = 'Berg', AchterNaamTV = 'van den', BSN = '123456782', "
+                             "GebDatum = '2012-11-02' where Ident = 2;"
                              " update clienten set %1 where Ident = 2")
                          .arg(QString::fromUtf8(c.change)));
         const QString before = CustomerValue("select MessId from syspar");
