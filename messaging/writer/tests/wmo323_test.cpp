@@ -94,8 +94,9 @@ TEST_F(Wmo323Test, MessagesMatchTheGoldenBodiesAndAreFiledWithTheirDeclaration) 
         const char* ontvanger;
         const char* prefix;
     } cases[] = {
-        // one client's lines under one Client, a zero line that changes nothing, a credit line,
-        // a euro line, a padded category and municipality
+        // one client's lines under one Client, even with another client's lines between them; a
+        // zero line that never makes the next line another client's; a credit line, a euro line,
+        // a padded category and municipality
         {123, "wmo323.xml", "484", "0363", "wmo323"},
         // only credit lines: the total is credit
         {124, "jw323_credit.xml", "490", "0344", "jw323"},
