@@ -191,10 +191,13 @@ TEST_F(Wmo323Test, ADeclarationThatCannotBeBuiltSaysWhyAndLeavesNothing) {
          {QString::fromUtf8("De periode van de prestatie valt niet binnen één kalendermaand, van client: Muller, JP")}},
         {"a declaration period that is not one month", "update wmo set TotDatum = '2025-03-30' where Ident = 123",
          {"De declaratieperiode van declaratie 123 is geen hele kalendermaand. Er is geen bericht aangemaakt."}},
+        {"a municipality code of five digits", "update opdrachtgevers set GemCode = '12345' where Ident = 3",
+         {"De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet gegenereerd."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CustomerExec("delete from wmoreg; delete from wmo; delete from clienten where Ident = 5;");
+        CustomerExec("delete from wmoreg; delete from wmo; delete from clienten where Ident = 5;"
+                     " update opdrachtgevers set GemCode = '363' where Ident = 3;");
         CustomerExec(kDeclarations);
         CustomerExec(c.change);
         CustomerExec("update syspar set MessId = 41;");
