@@ -266,6 +266,11 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
     if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, W.ClientName()) || !W.CheckBSN()) return {};
+    // The standard knows two reasons ("1" and "2"); another stored value is no reason to send.
+    if (const int reden = Int(QVerzoek, "Reden"); reden < 0 || reden > 1) {
+        Message(QStringLiteral("De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd."), 1);
+        return {};
+    }
     const TWMOVariant v = TWMOVariant::Of(317, Int(QVerzoek, "Volwassen") != 0);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};

@@ -177,6 +177,20 @@ TEST_F(VerzoekBerichtTest, LinesTheStandardRefusesStopTheRequestBeforeANumberIsD
     }
 }
 
+TEST_F(VerzoekBerichtTest, AChangeRequestWithAReasonOutsideTheStandardIsRefused) {
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values (16, 1, 3, 1, 1, 2);"
+        "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
+        " ToewijzingNummer) values (16, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', '1');");
+    Open(16);
+    messages->Expect(ui::MessageKind::Error,
+                     "De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd.", ui::mrOk);
+    EXPECT_EQ(TFWMOVerzoekBericht::GenereerVOW(q, lines, 0, false), "");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("vecozo_out"), 0);
+    EXPECT_EQ(Value("select MessId from syspar"), "40");
+}
+
 TEST_F(VerzoekBerichtTest, ANewBudgetLineOfAChangeRequestHasNoEmptyProductCode) {
     CustomerExec(
         "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values (15, 1, 3, 1, 1, 0);"
