@@ -109,6 +109,8 @@ QStringList LineProblems(const db::Dataset& L, LineKind kind, const QString& Cli
         out << QStringLiteral("de omvang of het budget is groter dan %1").arg(wmobericht::kMaxVolume);
     if (!Filled(Date(L, "BeginDate"))) out << QStringLiteral("de ingangsdatum is niet gevuld");
     const bool end = Filled(Date(L, "EndDate"));
+    if (end && Filled(Date(L, "BeginDate")) && Date(L, "EndDate") < Date(L, "BeginDate"))
+        out << QStringLiteral("de einddatum ligt voor de ingangsdatum");
     if (IsBudget(L)) {
         // A product code asks for a volume, and a volume and a budget exclude each other.
         if (withProduct && !Str(L, "ProdCode").isEmpty())
@@ -116,11 +118,15 @@ QStringList LineProblems(const db::Dataset& L, LineKind kind, const QString& Cli
         if (!end) out << QStringLiteral("bij een budget is een einddatum verplicht");
     } else {
         bool unit = false;
-        TFEnum().EnumToCode(Enum_Eenheid, Int(L, "Eenheid"), &unit);
+        const QString code = TFEnum().EnumToCode(Enum_Eenheid, Int(L, "Eenheid"), &unit);
         if (!unit) out << QStringLiteral("de eenheid is niet gevuld");
         const int freq = Int(L, "Frequentie");
         if (!IsFrequentie(freq)) out << QStringLiteral("de frequentie is niet gevuld");
         if (freq == 2 && !end) out << QStringLiteral("bij de frequentie per week is een einddatum verplicht");
+        // Parts of a day, whole days and euros are not asked per day (from 2021 on).
+        const bool perDagVerboden = code == u"14" || code == u"16" || code == u"83" || code == u"84";
+        if (unit && freq == 1 && perDagVerboden && (!end || Date(L, "EndDate") > QDate(2020, 12, 31)))
+            out << QStringLiteral("bij deze eenheid is de frequentie per dag niet toegestaan");
     }
     if (kind == LineKind::Aangevraagd) {
         // A referrer of these kinds is named (there is no care-provider code to send instead).

@@ -152,6 +152,10 @@ TEST_F(VerzoekBerichtTest, LinesTheStandardRefusesStopTheRequestBeforeANumberIsD
          "Regel 1: de referentie \"1234567890123456789012345678901234567\" is langer dan 36 tekens."},
         {"a product code over five characters", 0, "2, '2031-01-01', '2031-12-31', 4, 1, 2, '07A021', 0, '1_1', '', 1, ''",
          "Regel 1: de productcode \"07A021\" is langer dan 5 tekens."},
+        {"an end date before the begin date", 0, "2, '2031-03-01', '2031-02-28', 4, 1, 2, '07A02', 0, '1_1', '', 1, ''",
+         "Regel 1: de einddatum ligt voor de ingangsdatum."},
+        {"parts of a day asked per day", 0, "2, '2031-01-01', '2031-12-31', 4, 2, 1, '07A02', 0, '1_1', '', 1, ''",
+         "Regel 1: bij deze eenheid is de frequentie per dag niet toegestaan."},
         {"a volume over eight digits", 0, "2, '2031-01-01', '2031-12-31', 123456789, 1, 2, '07A02', 0, '1_1', '', 1, ''",
          "Regel 1: de omvang of het budget is groter dan 99999999."},
     };
