@@ -17,9 +17,9 @@ INSERT IGNORE INTO opdrachtgevers (Ident, Naam, GemCode, Active) VALUES (901, 'G
 INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr, ToewijzingNummer, ProdCat, ProdCode,
   O_Ident, Ondersteuning, BeginDate, EndDate, Volume, Eh, Frequentie, BudgetUren, twStatus, twToegewezen, twJournaal,
   Deleted) VALUES
-  (901, 1, 0, 901, 'B-2026-118', 'TW2026001', '02', '02A01', 1, 'Individuele begeleiding', '2026-01-01', '2026-12-31',
+  (901, 1, 0, 901, 'B-2026-118', '202600001', '02', '02A01', 1, 'Individuele begeleiding', '2026-01-01', '2026-12-31',
    4, 1, 2, 4, 3, '2025-12-15', '', 0),
-  (902, 1, 0, 901, 'B-2025-042', 'TW2025007', '02', '02A01', 1, 'Individuele begeleiding', '2025-03-01', '2025-12-31',
+  (902, 1, 0, 901, 'B-2025-042', '202500007', '02', '02A01', 1, 'Individuele begeleiding', '2025-03-01', '2025-12-31',
    3, 1, 2, 3, 7, '2025-02-20', '', 0);
 
 -- Bandwidths of the two types of support, a support product of type 1, and an earlier OZL
