@@ -89,6 +89,8 @@ protected:
         const QString b = youth ? "ijw" : "iwmo";
         const QString std = youth ? "ijw" : "iwmo";
         QString body = ReadText(Source(source));
+        // A golden file that is a whole message needs no header of ours.
+        if (body.startsWith(QStringLiteral("<?xml"))) return File(source, "bericht.xml", replace);
         body.replace(QStringLiteral("DAGTEKENING"), kDagtekening);
         for (const auto& [from, to] : replace) {
             EXPECT_TRUE(body.contains(from)) << from.toStdString();
