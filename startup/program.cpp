@@ -79,6 +79,7 @@
 #include "hr/fr_teams.h"
 #include "indications/edit_start_ind.h"
 #include "indications/edit_stop_ind.h"
+#include "indications/contract/edit_con_ind.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
@@ -405,6 +406,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelectEmailTo", 49, &Make<TFSelectEmailTo, FSelectEmailTo>, &Free<TFSelectEmailTo, FSelectEmailTo>, Deferred},
         {"TFSelTraject", 49, &Make<TFSelTraject, FSelTraject>, &Free<TFSelTraject, FSelTraject>, Deferred},
         {"TFDocumenten", 49, &Make<TFDocumenten, FDocumenten>, &Free<TFDocumenten, FDocumenten>, Deferred},
+        {"TFEditConInd", 49, &Make<TFEditConInd, FEditConInd>, &Free<TFEditConInd, FEditConInd>, Deferred},
     };
     return list;
 }
