@@ -47,11 +47,6 @@ constexpr bool kFactReport = false;
 
 bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
-TFEditConInd& Editor() {
-    if (!FEditConInd) FEditConInd = new TFEditConInd;
-    return *FEditConInd;
-}
-
 // The notification category and text end of a manual status change.
 struct StatusText {
     int cat;
@@ -409,25 +404,25 @@ void TFrConIndicatie::BHelpClick() {
 
 void TFrConIndicatie::Indicatietoevoegen1Click() {
     if (!HasRows(QProd) || !QInd->Active()) return;
-    Editor().Insert(*QInd, QProd->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
+    EditConInd().Insert(*QInd, QProd->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
                     QProd->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger());
 }
 
 void TFrConIndicatie::Kopieergeselecteerdeindicatie1Click() {
     if (!HasRows(QInd)) return;
-    Editor().Copy(*QInd);
+    EditConInd().Copy(*QInd);
 }
 
 void TFrConIndicatie::Indicatiewijzigen1Click() {
     if (!HasRows(QInd)) return;
     const bool actual = TFCvsComProc::IsActual(QInd->FieldByName(QStringLiteral("BeginDate")).AsDate(),
                                                QInd->FieldByName(QStringLiteral("EndDate")).AsDate()) > 0;
-    Editor().Edit(*QInd, actual);
+    EditConInd().Edit(*QInd, actual);
 }
 
 void TFrConIndicatie::IndVerwijderen1Click() {
     if (!HasRows(QInd)) return;
-    Editor().Delete(*QInd);
+    EditConInd().Delete(*QInd);
 }
 
 void TFrConIndicatie::IndGridDblClick() {
@@ -435,7 +430,7 @@ void TFrConIndicatie::IndGridDblClick() {
     if (FUser && FUser->IsBevoegd(Recht::ContractIndicatie))
         Indicatiewijzigen1Click();
     else
-        Editor().ShowInd(*QInd);
+        EditConInd().ShowInd(*QInd);
 }
 
 void TFrConIndicatie::Formulierinvullenenopslaan1Click() {
