@@ -21,3 +21,21 @@ INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr
    4, 1, 2, 4, 3, '2025-12-15', '', 0),
   (902, 1, 0, 901, 'B-2025-042', 'TW2025007', '02', '02A01', 1, 'Individuele begeleiding', '2025-03-01', '2025-12-31',
    3, 1, 2, 3, 7, '2025-02-20', '', 0);
+
+-- The demo contract client Lotte Bakker (client 21): a personal-budget trajectory that has ended
+-- and the current subcontracting trajectory in half-days that followed it.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pPGB, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
+                             Roepnaam, Geslacht, Burgelijkestaat, Straatnaam, HuisNr, PostCode, Woonplaats, Tel, BSN,
+                             BSNCheck, BSNCheckDate, GebDatum, eMail, Mailing, SoortInkomen, InfoOms, InfoDate) VALUES
+  (21, 1, 1, '2025-06-02', 1, 'Bakker', '', 'L.', 'Lotte', 'Lotte', 'V', 'Ongehuwd', 'Vismarkt', '21', '9712 CB',
+   'Groningen', '050-7654321', '111222333', 0, '2000-01-01', '1988-09-14', '', 0, 'Loondienst', '', '2000-01-01');
+INSERT IGNORE INTO pgb (Ident, Client_Id, Status, Verantw1_Id, Main_Opdr_Id) VALUES (21, 21, 3, 1, 921);
+INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (21, 1, 21, 1, '2025-09-30 09:00:00');
+INSERT IGNORE INTO opdrachtgevers (Ident, Naam, GemCode, Active) VALUES (921, 'Zorgkantoor Noord', '', 1);
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ContractType, BeschikkingsNr, KlantNrZK, Zorg,
+  ProdCode, Ondersteuning, Bandbreedte, BeginDate, EndDate, BudgetUren, Volume, Eh, Frequentie, UurTarief, IndType,
+  Budget, Volwassen, Deleted) VALUES
+  (921, 21, 1, 921, 0, 'PGB-2025-031', 'ZK-88121', 'Begeleiding individueel', 'H300', 'PGB', '---', '2025-07-01',
+   '2025-12-31', 4.5, 4.5, 1, 2, 52.5000, 0, 0, 1, 0),
+  (922, 21, 1, 921, 1, 'OA-2026-007', 'ZK-88121', 'Begeleiding groep', 'H531', 'PGB', '---', '2026-01-01',
+   '2027-06-30', 8, 2, 2, 2, 12.5000, 0, 0, 1, 0);
