@@ -127,7 +127,7 @@ TFrConIndicatie::TFrConIndicatie(QWidget* parent) : ui::Frame(parent) {
     IndGrid->AddColumn(QStringLiteral("BeginDate"), QStringLiteral("Begindatum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
     IndGrid->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
     IndGrid->AddColumn(QStringLiteral("StrConType"), QStringLiteral("Contracttype"), 80);
-    IndGrid->AddColumn(QStringLiteral("AantalEh"), QStringLiteral("Volume"), 60);
+    IndGrid->AddColumn(QStringLiteral("AantalEh"), QStringLiteral("Volume"), 60, Qt::AlignRight | Qt::AlignVCenter);
     IndGrid->AddColumn(QStringLiteral("EhStr"), QStringLiteral("Eenheid"), 70);
     IndGrid->AddColumn(QStringLiteral("FreqStr"), QStringLiteral("Frequentie"), 80);
     IndGrid->AddColumn(QStringLiteral("Tarief"), QStringLiteral("Tarief, Bedrag"), 90, Qt::AlignRight | Qt::AlignVCenter,
