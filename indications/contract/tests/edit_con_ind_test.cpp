@@ -58,7 +58,7 @@ protected:
 TEST_F(EditConIndTest, InsertMakesAFirstRowOrAFollowOnCopyOfTheLatest) {
     struct Case {
         const char* what;
-        std::function<void(EditConIndTest&)> fixture;
+        std::function<void()> fixture;
         QDate begin, end;
         QString tarief, budget, volume, budgetUren;
         int eh, indType, frequentie, opdr, volwassen;
@@ -66,17 +66,17 @@ TEST_F(EditConIndTest, InsertMakesAFirstRowOrAFollowOnCopyOfTheLatest) {
     };
     const Case cases[] = {
         {"no rows: today to +84 days at today's contract tariff, per hour, per week, volume 0",
-         [](EditConIndTest&) {}, Today(), Today().addDays(84), "41.2700", "0.0000", "0", "0", 1, 0, 2, 4, 1, "PGB", "",
+         [] {}, Today(), Today().addDays(84), "41.2700", "0.0000", "0", "0", 1, 0, 2, 4, 1, "PGB", "",
          "41,27"},
         {"rows: a copy of the one with the latest end, from the day after it ends, to the cent",
-         [](EditConIndTest& t) {
-             t.Row(100, "2024-01-01", "2024-06-30",
+         [this] {
+             Row(100, "2024-01-01", "2024-06-30",
                    "UurTarief = 52.37, Budget = 1234.56, BudgetUren = 12.25, Volume = 3.0625, Eh = 2, Frequentie = 2,"
                    " Opdr_Id = 3, Volwassen = 0, BeschikkingsNr = 'B-17', Ondersteuning = 'PGB', ContractType = 1,"
                    " KlantNrZK = 'ZK9', DebNr = 812");
-             t.Row(99, "2023-01-01", "2023-12-31", "UurTarief = 20, BeschikkingsNr = 'oud'");
+             Row(99, "2023-01-01", "2023-12-31", "UurTarief = 20, BeschikkingsNr = 'oud'");
              // A deleted one is not in the list and not followed on.
-             t.Row(98, "2024-07-01", "2024-12-31", "Deleted = 1, BeschikkingsNr = 'weg'");
+             Row(98, "2024-07-01", "2024-12-31", "Deleted = 1, BeschikkingsNr = 'weg'");
          },
          QDate(2024, 7, 1), QDate(2024, 9, 23), "52.3700", "1234.5600", "3.0625", "12.25", 2, 0, 2, 3, 0, "PGB", "B-17",
          "209,48"},
@@ -84,7 +84,7 @@ TEST_F(EditConIndTest, InsertMakesAFirstRowOrAFollowOnCopyOfTheLatest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CustomerExec("delete from indhistory; delete from clienthistory;");
-        c.fixture(*this);
+        c.fixture();
         ASSERT_NO_FATAL_FAILURE(OpenList());
         const int before = Count("indhistory");
         ui::ModalDriver driver;
@@ -240,11 +240,11 @@ TEST_F(EditConIndTest, CancelRemovesAnAddedRowWithItsTasksAndLeavesAnEditedOneAs
     ASSERT_NO_FATAL_FAILURE(OpenList());
     struct Case {
         const char* what;
-        std::function<bool(EditConIndTest&)> run;
+        std::function<bool()> run;
     };
     const Case cases[] = {
-        {"Insert", [](EditConIndTest& t) { return t.editor->Insert(*t.q, 1, 3); }},
-        {"Copy", [](EditConIndTest& t) { return t.editor->Copy(*t.q); }},
+        {"Insert", [this] { return editor->Insert(*q, 1, 3); }},
+        {"Copy", [this] { return editor->Copy(*q); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,7 +261,7 @@ TEST_F(EditConIndTest, CancelRemovesAnAddedRowWithItsTasksAndLeavesAnEditedOneAs
             drive::Type(f.EBegin, "nieuw");
             drive::Click(f.BNOK);
         });
-        EXPECT_FALSE(c.run(*this));
+        EXPECT_FALSE(c.run());
         EXPECT_EQ(Count("indhistory", "Ident = " + QString::number(added)), 0);
         EXPECT_EQ(Count("dossier_taken", "Traject_Id = " + QString::number(added)), 0);
         EXPECT_EQ(Count("dossier_taken", "Traject_Id = 100"), 1);
