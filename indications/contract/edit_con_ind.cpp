@@ -504,10 +504,7 @@ void TFEditConInd::StoreFields() {
     F(Q, "ContractType").SetAsInteger(qMax(0, cbContractType->currentIndex()));
     const bool jeugd = cbJeugd->isChecked();
     F(Q, "Volwassen").SetAsInteger(jeugd ? 0 : 1);
-    const int client = F(Q, "Client_Id").AsInteger();
-    if (F(Q, "EndDate").AsDate() > QDate::currentDate())
-        FData->WriteQuery(QStringLiteral("update pgb set amJeugd = :J where Client_Id = :C"),
-                          {{QStringLiteral("J"), jeugd ? 1 : 0}, {QStringLiteral("C"), client}});
+    if (F(Q, "EndDate").AsDate() > QDate::currentDate()) pendingJeugd_ = jeugd ? 1 : 0;
     const double uren = eUren->GetTime();
     F(Q, "BudgetUren").SetAsFloat(uren);
     QString line;
@@ -535,7 +532,17 @@ void TFEditConInd::StoreFields() {
             line = QStringLiteral("Het Contract-tarief is aangepast van ") + Amount(Tarief) + QStringLiteral(" naar ") +
                    Amount(tarief) + QStringLiteral(" door ") + UserName() + QStringLiteral(".");
     }
-    if (!line.isEmpty()) History(client, line);
+    pendingHistory_ = line;
+}
+
+// What the accepted dialog changes beside the row, written only once the row is stored.
+void TFEditConInd::WritePending(int ClientId) {
+    if (pendingJeugd_ >= 0)
+        FData->WriteQuery(QStringLiteral("update pgb set amJeugd = :J where Client_Id = :C"),
+                          {{QStringLiteral("J"), pendingJeugd_}, {QStringLiteral("C"), ClientId}});
+    if (!pendingHistory_.isEmpty()) History(ClientId, pendingHistory_);
+    pendingJeugd_ = -1;
+    pendingHistory_.clear();
 }
 
 void TFEditConInd::FinishEdit(db::Query& Q) {
@@ -543,6 +550,7 @@ void TFEditConInd::FinishEdit(db::Query& Q) {
         const int ident = Q.FieldByName(kIdent).AsInteger();
         if (Q.InEditMode()) {
             if (editdlg::Save(Q)) {
+                WritePending(F(Q, "Client_Id").AsInteger());
                 RefreshAt(Q, ident);
                 indtasks::UpdateTraject(F(Q, "Client_Id").AsInteger(), F(Q, "ZinPGB").AsInteger(), ident);
             } else {
@@ -555,6 +563,8 @@ void TFEditConInd::FinishEdit(db::Query& Q) {
         if (begin >= end)
             FMess->Message(QStringLiteral("Waarschuwing: De begindatum is groter of gelijk aan de einddatum!"), 3);
     }
+    pendingJeugd_ = -1;
+    pendingHistory_.clear();
     DS.SetDataSet(nullptr);
     row_ = nullptr;
 }

@@ -114,6 +114,7 @@ private:
     void SetFactuurPanels();
     bool RemoveAdded(db::Query& Q);
     void SetPanelEnabled(bool on);
+    void WritePending(int ClientId);
 
     db::Query* row_ = nullptr;  // the caller's list while the dialog is bound
     db::Query* QSrc;
@@ -122,6 +123,8 @@ private:
     QButtonGroup* bedragGroup_;
     bool perDagdeel_ = false;  // LoadFields showed the tariff per half-day
     bool stored_ = true;       // false when the last write of the dialog cycle failed
+    int pendingJeugd_ = -1;    // amJeugd for the contract row, -1 for no change
+    QString pendingHistory_;   // the history line of a changed tariff or amount
 };
 
 extern TFEditConInd* FEditConInd;

@@ -12,6 +12,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -358,7 +359,11 @@ TEST_F(EditConIndTest, EnteredFieldsAndAPeriodThatEndsBeforeItBegins) {
         drive::Click(f.BClearOpdr1);
         drive::Type(f.EndDate, "01-01-2024");
         f.eUren->SetTime(6.75);
-        drive::Click(f.BOK);
+        drive::PressEnter(f.EBegin);  // moves on
+        EXPECT_FALSE(f.Accept);
+        EXPECT_EQ(QApplication::focusWidget(), f.DBEdit5);
+        drive::PressEnter(f.EEnd);    // the last field accepts
+        EXPECT_TRUE(f.Accept);
     });
     ASSERT_TRUE(editor->Edit(*q, true));
     EXPECT_EQ(Value(100, "ContractType").toInt(), 1);
