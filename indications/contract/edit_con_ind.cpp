@@ -91,12 +91,13 @@ QString UserName() { return FUser ? FUser->LongName() : QString(); }
 db::Field& F(db::Query& Q, const char* name) { return Q.FieldByName(QString::fromLatin1(name)); }
 
 // Finds a row again after a refresh; a refresh that fails leaves the list as it was.
-void RefreshAt(db::Query& Q, int ident) {
+bool RefreshAt(db::Query& Q, int ident) {
     try {
         Q.Refresh();
-        Q.Locate(kIdent, ident);
+        return Q.Locate(kIdent, ident);
     } catch (const std::exception& e) {
         LogError("TFEditConInd.Refresh", e);
+        return false;
     }
 }
 
@@ -293,6 +294,7 @@ bool TFEditConInd::Insert(db::Query& Q, int Client_Id, int Opdr_Id) {
     Q.First();
     if (!Q.IsEmpty()) {
         if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger())) return false;
+        if (added_ == 0) return false;
     } else {
         const QDate today = QDate::currentDate();
         const db::Currency tarief = ContractTarief(today);
@@ -317,23 +319,33 @@ bool TFEditConInd::Insert(db::Query& Q, int Client_Id, int Opdr_Id) {
         }
         if (!editdlg::Save(Q)) return false;
         const int ident = Q.FieldByName(kIdent).AsInteger();
-        RefreshAt(Q, ident);
         History(Client_Id, TrajectLine(ident, "toegevoegd."));
+        // The editor works on the list's current row: without it there, nothing is edited.
+        if (!RefreshAt(Q, ident)) {
+            RemoveAdded(Q, ident, Client_Id);
+            return false;
+        }
+        added_ = ident;
     }
+    const int ident = added_, client = Client_Id;
+    added_ = 0;
     if (Edit(Q, true)) return true;
-    RemoveAdded(Q);
+    RemoveAdded(Q, ident, client);
     return false;
 }
 
 bool TFEditConInd::Copy(db::Query& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
-    if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger())) return false;
+    if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger()) || added_ == 0) return false;
+    const int ident = added_, client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    added_ = 0;
     if (Edit(Q, true)) return true;
-    RemoveAdded(Q);
+    RemoveAdded(Q, ident, client);
     return false;
 }
 
 bool TFEditConInd::CopyInd(db::Query& Q, int Ident) {
+    added_ = 0;
     QSrc->SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(*QSrc, QStringLiteral("select * from indhistory where Ident = :Ident and Deleted = 0"),
                        {{kIdent, Ident}}) ||
@@ -351,8 +363,13 @@ bool TFEditConInd::CopyInd(db::Query& Q, int Ident) {
     if (!editdlg::Save(Q)) return false;
     const int ident = Q.FieldByName(kIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    RefreshAt(Q, ident);
     History(client, TrajectLine(ident, "toegevoegd."));
+    // The editor works on the list's current row: without it there, nothing is edited.
+    if (!RefreshAt(Q, ident)) {
+        RemoveAdded(Q, ident, client);
+        return false;
+    }
+    added_ = ident;
     return true;
 }
 
@@ -372,24 +389,25 @@ void TFEditConInd::CopyIndRow(db::Query& Q, db::Query& Src) {
     F(Q, "EndDate").SetAsDate(end.addDays(85));
 }
 
-// Removes a just added row that the user cancelled: its dossier tasks and the row go together.
-bool TFEditConInd::RemoveAdded(db::Query& Q) {
-    if (Q.IsEmpty()) return false;
+// Removes a just added row again: its dossier tasks and the row go together. By key, so the
+// list's cursor can never make it remove another row.
+bool TFEditConInd::RemoveAdded(db::Query& Q, int Ident, int ClientId) {
+    bool ok = true;
     try {
         db::Transaction transaction(FData->DBConnection);
-        indtasks::DelAllTraject(Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(), Q.FieldByName(kIdent).AsInteger(),
-                                Q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
-        Q.Delete();
+        indtasks::DelAllTraject(kContract, Ident, ClientId);
+        Must(FData->WriteQuery(QStringLiteral("delete from indhistory where Ident = :I and ZinPGB = :P"),
+                               {{QStringLiteral("I"), Ident}, {QStringLiteral("P"), kContract}}),
+             "row removed");
         transaction.Commit();
     } catch (const std::exception& e) {
         LogError("TFEditConInd.RemoveAdded", e);
-        FData->FlushDeferredLog();
-        TFData::ReFresh(Q);
-        FMess->Message(editdlg::kNotDeleted, 1);
-        return false;
+        ok = false;
     }
     FData->FlushDeferredLog();
-    return true;
+    TFData::ReFresh(Q);
+    if (!ok) FMess->Message(editdlg::kNotDeleted, 1);
+    return ok;
 }
 
 bool TFEditConInd::Edit(db::Query& Q, bool Actual_) {

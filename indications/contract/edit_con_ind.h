@@ -112,7 +112,7 @@ private:
     bool CopyInd(db::Query& Q, int Ident);
     void CopyIndRow(db::Query& Q, db::Query& Src);
     void SetFactuurPanels();
-    bool RemoveAdded(db::Query& Q);
+    bool RemoveAdded(db::Query& Q, int Ident, int ClientId);
     void SetPanelEnabled(bool on);
     void WritePending(int ClientId);
 
@@ -123,6 +123,7 @@ private:
     QButtonGroup* bedragGroup_;
     bool perDagdeel_ = false;  // LoadFields showed the tariff per half-day
     bool stored_ = true;       // false when the last write of the dialog cycle failed
+    int added_ = 0;            // the row CopyInd or Insert just added
     int pendingJeugd_ = -1;    // amJeugd for the contract row, -1 for no change
     QString pendingHistory_;   // the history line of a changed tariff or amount
 };
