@@ -124,6 +124,7 @@ TEST_F(EditConIndTest, InsertMakesAFirstRowOrAFollowOnCopyOfTheLatest) {
         EXPECT_EQ(History(), QStringList{"1|Traject (Ref.nr.: " + QString::number(ident) + ") toegevoegd."});
     }
     EXPECT_EQ(Value(100, "EndDate"), "2024-06-30");  // the source stays as it was
+    EXPECT_EQ(LogRows(), QStringList());                // the follow-up steps ran without errors
 }
 
 TEST_F(EditConIndTest, CopyFollowsOnTheCurrentRowAndGivesUpWithoutItsSource) {
