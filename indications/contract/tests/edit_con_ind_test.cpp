@@ -357,7 +357,23 @@ TEST_F(EditConIndTest, EnteredFieldsAndAPeriodThatEndsBeforeItBegins) {
         drive::Type(f.DBEdit6, "SVB5");
         drive::Type(f.DBEdit9, "Pakket A");
         drive::Type(f.EEnd, "4711");
+        {
+            ui::ModalDriver picker;
+            picker.ExpectForm<TFSelectOpdrachtgever>([](TFSelectOpdrachtgever& p) {
+                ASSERT_TRUE(p.QOpdr->Locate("Naam", "Amersfoort"));
+                drive::Click(p.BOK);
+            });
+            drive::Click(f.BSelectOpdr1);
+        }
+        EXPECT_EQ(f.AdvDBLookupComboBox1->currentText(), "Amersfoort");
+        {
+            ui::ModalDriver picker;
+            picker.ExpectForm<TFSelectOpdrachtgever>([](TFSelectOpdrachtgever& p) { drive::Click(p.BNOK); });
+            drive::Click(f.BSelectOpdr1);
+        }
+        EXPECT_EQ(f.AdvDBLookupComboBox1->currentText(), "Amersfoort");  // a cancelled picker keeps it
         drive::Click(f.BClearOpdr1);
+        EXPECT_EQ(f.AdvDBLookupComboBox1->DisplayText(), "---");
         drive::Type(f.EndDate, "01-01-2024");
         f.eUren->SetTime(6.75);
         drive::PressEnter(f.EBegin);  // moves on
