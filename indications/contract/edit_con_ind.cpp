@@ -91,12 +91,13 @@ QString UserName() { return FUser ? FUser->LongName() : QString(); }
 db::Field& F(db::Query& Q, const char* name) { return Q.FieldByName(QString::fromLatin1(name)); }
 
 // Finds a row again after a refresh; a refresh that fails leaves the list as it was.
-void RefreshAt(db::Query& Q, int ident) {
+bool RefreshAt(db::Query& Q, int ident) {
     try {
         Q.Refresh();
-        Q.Locate(kIdent, ident);
+        return Q.Locate(kIdent, ident);
     } catch (const std::exception& e) {
         LogError("TFEditConInd.Refresh", e);
+        return false;
     }
 }
 
@@ -293,6 +294,7 @@ bool TFEditConInd::Insert(db::Query& Q, int Client_Id, int Opdr_Id) {
     Q.First();
     if (!Q.IsEmpty()) {
         if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger())) return false;
+        if (added_ == 0) return false;
     } else {
         const QDate today = QDate::currentDate();
         const db::Currency tarief = ContractTarief(today);
@@ -317,23 +319,33 @@ bool TFEditConInd::Insert(db::Query& Q, int Client_Id, int Opdr_Id) {
         }
         if (!editdlg::Save(Q)) return false;
         const int ident = Q.FieldByName(kIdent).AsInteger();
-        RefreshAt(Q, ident);
         History(Client_Id, TrajectLine(ident, "toegevoegd."));
+        // The editor works on the list's current row: without it there, nothing is edited.
+        if (!RefreshAt(Q, ident)) {
+            RemoveAdded(Q, ident, Client_Id);
+            return false;
+        }
+        added_ = ident;
     }
+    const int ident = added_, client = Client_Id;
+    added_ = 0;
     if (Edit(Q, true)) return true;
-    RemoveAdded(Q);
+    RemoveAdded(Q, ident, client);
     return false;
 }
 
 bool TFEditConInd::Copy(db::Query& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
-    if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger())) return false;
+    if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger()) || added_ == 0) return false;
+    const int ident = added_, client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    added_ = 0;
     if (Edit(Q, true)) return true;
-    RemoveAdded(Q);
+    RemoveAdded(Q, ident, client);
     return false;
 }
 
 bool TFEditConInd::CopyInd(db::Query& Q, int Ident) {
+    added_ = 0;
     QSrc->SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(*QSrc, QStringLiteral("select * from indhistory where Ident = :Ident and Deleted = 0"),
                        {{kIdent, Ident}}) ||
@@ -351,8 +363,13 @@ bool TFEditConInd::CopyInd(db::Query& Q, int Ident) {
     if (!editdlg::Save(Q)) return false;
     const int ident = Q.FieldByName(kIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    RefreshAt(Q, ident);
     History(client, TrajectLine(ident, "toegevoegd."));
+    // The editor works on the list's current row: without it there, nothing is edited.
+    if (!RefreshAt(Q, ident)) {
+        RemoveAdded(Q, ident, client);
+        return false;
+    }
+    added_ = ident;
     return true;
 }
 
@@ -372,24 +389,25 @@ void TFEditConInd::CopyIndRow(db::Query& Q, db::Query& Src) {
     F(Q, "EndDate").SetAsDate(end.addDays(85));
 }
 
-// Removes a just added row that the user cancelled: its dossier tasks and the row go together.
-bool TFEditConInd::RemoveAdded(db::Query& Q) {
-    if (Q.IsEmpty()) return false;
+// Removes a just added row again: its dossier tasks and the row go together. By key, so the
+// list's cursor can never make it remove another row.
+bool TFEditConInd::RemoveAdded(db::Query& Q, int Ident, int ClientId) {
+    bool ok = true;
     try {
         db::Transaction transaction(FData->DBConnection);
-        indtasks::DelAllTraject(Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(), Q.FieldByName(kIdent).AsInteger(),
-                                Q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
-        Q.Delete();
+        indtasks::DelAllTraject(kContract, Ident, ClientId);
+        Must(FData->WriteQuery(QStringLiteral("delete from indhistory where Ident = :I and ZinPGB = :P"),
+                               {{QStringLiteral("I"), Ident}, {QStringLiteral("P"), kContract}}),
+             "row removed");
         transaction.Commit();
     } catch (const std::exception& e) {
         LogError("TFEditConInd.RemoveAdded", e);
-        FData->FlushDeferredLog();
-        TFData::ReFresh(Q);
-        FMess->Message(editdlg::kNotDeleted, 1);
-        return false;
+        ok = false;
     }
     FData->FlushDeferredLog();
-    return true;
+    TFData::ReFresh(Q);
+    if (!ok) FMess->Message(editdlg::kNotDeleted, 1);
+    return ok;
 }
 
 bool TFEditConInd::Edit(db::Query& Q, bool Actual_) {
@@ -504,10 +522,7 @@ void TFEditConInd::StoreFields() {
     F(Q, "ContractType").SetAsInteger(qMax(0, cbContractType->currentIndex()));
     const bool jeugd = cbJeugd->isChecked();
     F(Q, "Volwassen").SetAsInteger(jeugd ? 0 : 1);
-    const int client = F(Q, "Client_Id").AsInteger();
-    if (F(Q, "EndDate").AsDate() > QDate::currentDate())
-        FData->WriteQuery(QStringLiteral("update pgb set amJeugd = :J where Client_Id = :C"),
-                          {{QStringLiteral("J"), jeugd ? 1 : 0}, {QStringLiteral("C"), client}});
+    if (F(Q, "EndDate").AsDate() > QDate::currentDate()) pendingJeugd_ = jeugd ? 1 : 0;
     const double uren = eUren->GetTime();
     F(Q, "BudgetUren").SetAsFloat(uren);
     QString line;
@@ -535,7 +550,17 @@ void TFEditConInd::StoreFields() {
             line = QStringLiteral("Het Contract-tarief is aangepast van ") + Amount(Tarief) + QStringLiteral(" naar ") +
                    Amount(tarief) + QStringLiteral(" door ") + UserName() + QStringLiteral(".");
     }
-    if (!line.isEmpty()) History(client, line);
+    pendingHistory_ = line;
+}
+
+// What the accepted dialog changes beside the row, written only once the row is stored.
+void TFEditConInd::WritePending(int ClientId) {
+    if (pendingJeugd_ >= 0)
+        FData->WriteQuery(QStringLiteral("update pgb set amJeugd = :J where Client_Id = :C"),
+                          {{QStringLiteral("J"), pendingJeugd_}, {QStringLiteral("C"), ClientId}});
+    if (!pendingHistory_.isEmpty()) History(ClientId, pendingHistory_);
+    pendingJeugd_ = -1;
+    pendingHistory_.clear();
 }
 
 void TFEditConInd::FinishEdit(db::Query& Q) {
@@ -543,6 +568,7 @@ void TFEditConInd::FinishEdit(db::Query& Q) {
         const int ident = Q.FieldByName(kIdent).AsInteger();
         if (Q.InEditMode()) {
             if (editdlg::Save(Q)) {
+                WritePending(F(Q, "Client_Id").AsInteger());
                 RefreshAt(Q, ident);
                 indtasks::UpdateTraject(F(Q, "Client_Id").AsInteger(), F(Q, "ZinPGB").AsInteger(), ident);
             } else {
@@ -555,6 +581,8 @@ void TFEditConInd::FinishEdit(db::Query& Q) {
         if (begin >= end)
             FMess->Message(QStringLiteral("Waarschuwing: De begindatum is groter of gelijk aan de einddatum!"), 3);
     }
+    pendingJeugd_ = -1;
+    pendingHistory_.clear();
     DS.SetDataSet(nullptr);
     row_ = nullptr;
 }

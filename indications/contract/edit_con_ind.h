@@ -112,8 +112,9 @@ private:
     bool CopyInd(db::Query& Q, int Ident);
     void CopyIndRow(db::Query& Q, db::Query& Src);
     void SetFactuurPanels();
-    bool RemoveAdded(db::Query& Q);
+    bool RemoveAdded(db::Query& Q, int Ident, int ClientId);
     void SetPanelEnabled(bool on);
+    void WritePending(int ClientId);
 
     db::Query* row_ = nullptr;  // the caller's list while the dialog is bound
     db::Query* QSrc;
@@ -122,6 +123,9 @@ private:
     QButtonGroup* bedragGroup_;
     bool perDagdeel_ = false;  // LoadFields showed the tariff per half-day
     bool stored_ = true;       // false when the last write of the dialog cycle failed
+    int added_ = 0;            // the row CopyInd or Insert just added
+    int pendingJeugd_ = -1;    // amJeugd for the contract row, -1 for no change
+    QString pendingHistory_;   // the history line of a changed tariff or amount
 };
 
 extern TFEditConInd* FEditConInd;
