@@ -37,7 +37,7 @@ INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief
 INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr, ToewijzingNummer, ProdCat, ProdCode,
   O_Ident, Ondersteuning, BeginDate, EndDate, Volume, Eh, Frequentie, Aantal, BudgetUren, UrenBB, BB_Ident, Bandbreedte,
   Weken, twStatus, twToegewezen, twJournaal, Deleted) VALUES
-  (903, 1, 0, 901, 'B-2024-305', 'TW2024019', '02', '02A05', 4, 'Begeleiding in bandbreedte', '2024-07-01', '2025-02-28',
+  (903, 1, 0, 901, 'B-2024-305', '202400019', '02', '02A05', 4, 'Begeleiding in bandbreedte', '2024-07-01', '2025-02-28',
    3, 1, 2, 105, 3, 1, 901, 'Bandbreedte A (2 tot 4 uur)', 1, 7, '2024-06-20', '', 0);
 
 -- A small support-needs catalogue.
@@ -53,3 +53,20 @@ INSERT IGNORE INTO wmo_ob_subkenmerk (Ident, Kenmerk_Id, Nr, Oms, Deleted) VALUE
   (902, 901, 2, 'Op tijd vertrekken naar de dagbesteding.', 0),
   (903, 903, 1, 'Boodschappen plannen.', 0),
   (904, 904, 1, 'Post openen en ordenen.', 0);
+-- The demo contract client Lotte Bakker (client 21): a personal-budget trajectory that has ended
+-- and the current subcontracting trajectory in half-days that followed it.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pPGB, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
+                             Roepnaam, Geslacht, Burgelijkestaat, Straatnaam, HuisNr, PostCode, Woonplaats, Tel, BSN,
+                             BSNCheck, BSNCheckDate, GebDatum, eMail, Mailing, SoortInkomen, InfoOms, InfoDate) VALUES
+  (21, 1, 1, '2025-06-02', 1, 'Bakker', '', 'L.', 'Lotte', 'Lotte', 'V', 'Ongehuwd', 'Vismarkt', '21', '9712 CB',
+   'Groningen', '050-7654321', '111222333', 0, '2000-01-01', '1988-09-14', '', 0, 'Loondienst', '', '2000-01-01');
+INSERT IGNORE INTO pgb (Ident, Client_Id, Status, Verantw1_Id, Main_Opdr_Id) VALUES (21, 21, 3, 1, 921);
+INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (21, 1, 21, 1, '2025-09-30 09:00:00');
+INSERT IGNORE INTO opdrachtgevers (Ident, Naam, GemCode, Active) VALUES (921, 'Zorgkantoor Noord', '', 1);
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ContractType, BeschikkingsNr, KlantNrZK, Zorg,
+  ProdCode, Ondersteuning, Bandbreedte, BeginDate, EndDate, BudgetUren, Volume, Eh, Frequentie, UurTarief, IndType,
+  Budget, Volwassen, Deleted) VALUES
+  (921, 21, 1, 921, 0, 'PGB-2025-031', 'ZK-88121', 'Begeleiding individueel', 'H300', 'PGB', '---', '2025-07-01',
+   '2025-12-31', 4.5, 4.5, 1, 2, 52.5000, 0, 0, 1, 0),
+  (922, 21, 1, 921, 1, 'OA-2026-007', 'ZK-88121', 'Begeleiding groep', 'H531', 'PGB', '---', '2026-01-01',
+   '2027-06-30', 8, 2, 2, 2, 12.5000, 0, 0, 1, 0);

@@ -361,3 +361,15 @@ CREATE TABLE IF NOT EXISTS wmo_ob_subkenmerk (
   PRIMARY KEY (Ident),
   KEY ix_wmo_ob_subkenmerk_kenmerk (Kenmerk_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- The contract service row: the re-indication of the trajectories page and the reason texts of
+-- the inactive and rejected states (Herindicatie comes with the dossier's columns).
+ALTER TABLE pgb
+  ADD COLUMN IF NOT EXISTS DateAanvraag DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS DateHerInd DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS DateHerIndGesprek DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS HerIndConsulent VARCHAR(100) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS HerIndToezegging MEDIUMTEXT NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS SuccesReden MEDIUMTEXT NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS AfgewDate DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS AfgewezenIndex INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS AfgewReden MEDIUMTEXT NOT NULL DEFAULT '';

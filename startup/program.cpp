@@ -80,6 +80,7 @@
 #include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"
 #include "indications/edit_stop_ind.h"
+#include "indications/contract/edit_con_ind.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
@@ -415,6 +416,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFDocumenten", 49, &Make<TFDocumenten, FDocumenten>, &Free<TFDocumenten, FDocumenten>, Deferred},
         {"TFEditBBInd", 49, &Make<TFEditBBInd, FEditBBInd>, &Free<TFEditBBInd, FEditBBInd>, Deferred},
         {"TFWMO_OB", 49, &Make<TFWMO_OB, FWMO_OB>, &Free<TFWMO_OB, FWMO_OB>, Deferred},
+        {"TFEditConInd", 49, &Make<TFEditConInd, FEditConInd>, &Free<TFEditConInd, FEditConInd>, Deferred},
     };
     return list;
 }

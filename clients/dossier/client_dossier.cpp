@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier_parts/client_netwerk.h"
 #include "clients/dossier_parts/dossier_card.h"
@@ -94,6 +95,7 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
         TFrDienst* member = nullptr;
         if (d.product == 0) member = FrOZL1 = new TFrOZLDienst(page);
         if (d.product == 6) member = FrOMD1 = new TFrOMDDienst(page);
+        if (d.product == 1) member = new TFrConDienst(page);
         members_[size_t(i)] = member;
         if (!member) continue;
         pl->addWidget(member);

@@ -170,7 +170,7 @@ void TFrDienst::Stop() {
 }
 
 void TFrDienst::WriteMainOpdr() {
-    if (!FData || ClientId <= 0) return;
+    if (!FData || ClientId <= 0 || ServiceTable().isEmpty()) return;
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     int opdr = 0;
     try {
@@ -205,6 +205,8 @@ void TFrDienst::TabStop() { TabStopPage(ActivePage()); }
 void TFrDienst::TabStartPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return;
     try {
+        if (StartOwnPage(page))
+            return;
         if (page == TabVerantw && FrVerantw1)
             FrVerantw1->Start(ClientId, 0);
         else if (page == TabWerkgever && FrWerkgever1)
@@ -229,6 +231,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
 void TFrDienst::TabStopPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return;
     try {
+        if (StopOwnPage(page))
+            return;
         if (page == TabVerantw && FrVerantw1)
             FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)

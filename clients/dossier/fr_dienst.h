@@ -74,11 +74,15 @@ public:
     TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
     TFrDocumenten* FrDocumenten1 = nullptr;
 
-    // The member's service table for the main commissioner.
+    // The member's service table for the main commissioner; empty: none is written.
     virtual QString ServiceTable() const = 0;
 
 protected:
     virtual void CreateSubFrames() = 0;
+    // A member's own pages: true when the page was one of them (and its sub-frame started or
+    // stopped). Exceptions reach the caller, which logs them.
+    virtual bool StartOwnPage(QWidget* page) { (void)page; return false; }
+    virtual bool StopOwnPage(QWidget* page) { (void)page; return false; }
     // The registration and end-of-care pages every member has.
     void CreateRegistrationFrames();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // The descriptions of the seven service client lists and their statement.
 #include "clients/lists/dienst_lijst.h"
 
+#include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_dienst.h"
 #include "clients/lists/client_list_sql.h"
 
@@ -94,6 +95,7 @@ QList<TDienstLijst> Make() {
               "Cliënt is verwijderd uit de dienst 'Contract'.");
     l.last().PlanRow = true;
     l.last().ExtraColumn = Extra::ConType;
+    l.last().Member = [](QWidget* parent) -> TFrDienst* { return new TFrConDienst(parent); };
 
     l << item(2, "FrJob", "job", "pJob", "Jobcoaching", " Job coaching-Cliënten", "Job coaching", "Zelt:_Jobcoaching",
               "Signaleringen Job-Client: ", "Cliënt is verwijderd uit de dienst \"Jobcoaching\".");

@@ -1,0 +1,22 @@
+// TFrConDienst: the dossier of one client in the contract service (product 1).
+#pragma once
+
+#include "clients/dossier/fr_dienst.h"
+
+class TFrConIndicatie;
+
+// The OZL member's protocol with the contract pages: responsibles, registration, trajectories,
+// end of care, documents and employer. It writes no main commissioner at Stop.
+class TFrConDienst : public TFrDienst {
+    Q_OBJECT
+public:
+    explicit TFrConDienst(QWidget* parent = nullptr);
+    QString ServiceTable() const override { return {}; }
+
+    TFrConIndicatie* FrConIndicatie1 = nullptr;
+
+protected:
+    void CreateSubFrames() override;
+    bool StartOwnPage(QWidget* page) override;
+    bool StopOwnPage(QWidget* page) override;
+};
