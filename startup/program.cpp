@@ -98,6 +98,7 @@
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
+#include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_mess.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/readers/xml_view.h"
@@ -373,6 +374,8 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
         {"TFWMOBericht_ReadToewijzing", 49, &Make<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>,
          &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>, Deferred},
+        {"TFWMOBericht_ReadAntw", 49, &Make<TFWMOBericht_ReadAntw, FWMOBericht_ReadAntw>,
+         &Free<TFWMOBericht_ReadAntw, FWMOBericht_ReadAntw>, Deferred},
         {"TFWMOBericht_ReadMess", 49, &Make<TFWMOBericht_ReadMess, FWMOBericht_ReadMess>,
          &Free<TFWMOBericht_ReadMess, FWMOBericht_ReadMess>, Deferred},
         {"TFInfo", 49, &Make<TFInfo, FInfo>, &Free<TFInfo, FInfo>, Deferred},
