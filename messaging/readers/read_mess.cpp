@@ -8,7 +8,9 @@
 #include "declarations/wmo325_reader.h"
 #include "documents/records/edit_doc.h"
 #include "indications/obj_wmo.h"
+#include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -24,12 +26,6 @@
 #include <exception>
 
 TFWMOBericht_ReadMess* FWMOBericht_ReadMess = nullptr;
-
-// INTERIM until the answer reader and the renderer are merged.
-namespace {
-bool ReadAntwoord(const xml::Node&) { return false; }
-QString ReadinFile(const QString&) { return {}; }
-}  // namespace
 
 namespace {
 
@@ -56,6 +52,13 @@ void Log(const QString& text) {
 }
 
 QString Shown(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+
+// The file as the readers take it; it was parsed whole already, so it is within the size cap.
+QByteArray FileBytes(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) throw xml::XmlError(f.errorString());
+    return f.readAll();
+}
 
 QString TextAt(const xml::Node& root, const QStringList& path) {
     const xml::Node n = TFObj_WMO::GetNode(root, path);
@@ -176,14 +179,13 @@ void TFWMOBericht_ReadMess::Import(const QString& FileName) {
             if (Wmo().CheckBerichtVersie(root, 3, 2)) TFWMOBericht_ReadToewijzing::Instance()->Read(FileName);
             break;
         case TKind::Antwoord:
-            if (Wmo().CheckBerichtVersie(root, 3, 2)) ReadAntwoord(root);
+            if (Wmo().CheckBerichtVersie(root, 3, 2))
+                TFWMOBericht_ReadAntw::Instance()->Read_Antwoord(FileBytes(FileName));
             break;
         case TKind::DeclRetour:
-            if (Wmo().CheckBerichtVersie(root, 3, 2)) {
-                QFile f(FileName);
-                const QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-                TFWMOBericht_ReadDeclRetour::Instance()->ReadInXML(root, FileName, text);
-            }
+            if (Wmo().CheckBerichtVersie(root, 3, 2))
+                TFWMOBericht_ReadDeclRetour::Instance()->ReadInXML(root, FileName,
+                                                                   QString::fromUtf8(FileBytes(FileName)));
             break;
         case TKind::Retour: {
             const QString id = TextAt(root, {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),
@@ -248,7 +250,7 @@ void TFWMOBericht_ReadMess::StoreRetour(int Retour, const QString& FileName, con
         return;
     }
     Message(QStringLiteral("Bestand: ") + localName + kCR + QStringLiteral("Bericht betreft client: ") +
-                ComProc().GetClientName(clientId) + kCR + ReadinFile(FileName) +
+                ComProc().GetClientName(clientId) + kCR + TFWMOBericht_FormatGen::Instance()->ReadinFile(FileName) +
                 kCR + kCR + QStringLiteral("Het bestand ") + localName + QStringLiteral(" is opgeslagen in orvat."),
             2);
 }

@@ -176,6 +176,11 @@ TEST_F(ReadMessTest, EachFileIsCheckedDispatchedAndRetoursFiledUnderTheirClient)
             EXPECT_EQ(Count("documenten"), 1);
             EXPECT_EQ(ServerFiles().size(), stored + 1);
         }
+        if (!c.document.isEmpty() && !messages->Texts().isEmpty()) {
+            // The readable text of the chosen file sits between the head lines and the end.
+            EXPECT_TRUE(messages->Texts().last().contains("Identificatie retourbericht: GEM-316-0007"))
+                << messages->Texts().last().toStdString();
+        }
         if (!c.infoEnd.isEmpty() && !messages->Texts().isEmpty()) {
             EXPECT_TRUE(messages->Texts().last().endsWith(c.infoEnd)) << messages->Texts().last().toStdString();
             EXPECT_EQ(messages->Shown().last().kind, ui::MessageKind::Information);
@@ -213,17 +218,27 @@ TEST_F(ReadMessTest, ReadInImportsTheChosenFilesInOrderAndABadFileDoesNotStopThe
     const QString notXml = Pick("c.xml", "Dit is geen XML <Bericht>");
     const QString empty = Pick("d.xml", "");
     const QString d = Pick("e.xml", Wmo316());
+    const QString antwoord = Pick("f.xml", Data("wmo319.xml"));
+    const QString declRetour = Pick("g.xml", Wmo316({{"<wmo316:Afzender>98765432", "<wmo316:Afzender>0363"},
+                                                     {"<wmo316:Ontvanger>0363", "<wmo316:Ontvanger>98765432"},
+                                                     {">445<", ">485<"}})
+                                                 .replace("wmo316", "wmo325"));
     int asked = 0;
     Reader().ChooseFiles = [&] {
         ++asked;
-        return QStringList{a, b, notXml, empty, PickedPath("weg.xml"), d};
+        return QStringList{a, b, notXml, antwoord, empty, PickedPath("weg.xml"), declRetour, d};
     };
     EXPECT_FALSE(Reader().ReadIn());
     EXPECT_EQ(asked, 1);
     ExpectMessages({WrongParty(a), NotRead(b),
                     "Het bestand " + notXml + " is geen geldig XML-bestand en kan niet worden ingelezen.",
+                    // the answer reader's own
+                    "Bijbehorend indicatie-verzoek met referentie \"VZ-77\" is niet gevonden. Het antwoordbericht is "
+                    "niet verwerkt.",
                     "Het bestand " + empty + " is geen geldig XML-bestand en kan niet worden ingelezen.",
                     "Het bestand " + PickedPath("weg.xml") + " is geen geldig XML-bestand en kan niet worden ingelezen.",
+                    // the declaration-answer reader's report
+                    "Fout opgetreden bij het inlezen van declaratie retourbericht 0. Deze declaratie is niet aanwezig*",
                     "Bestand: Retour_VOT bericht_41_2.xml\r*"});
     EXPECT_EQ(Count("documenten", "Client_Id = 2"), 1);
     EXPECT_EQ(SessionTree(), (QStringList{"GEM-301-0001.xml", "Retour_VOT bericht_41_2.xml"}));
