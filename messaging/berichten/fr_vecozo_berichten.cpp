@@ -281,6 +281,10 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
             FInfo->ShowXML();
         });
         menu->insertActions(before, {inlezen, xmlTonen});
+        connect(menu, &QMenu::aboutToShow, this, [this, inlezen, xmlTonen] {
+            inlezen->setEnabled(!busy_);
+            xmlTonen->setEnabled(!busy_);
+        });
     }
     for (auto [grid, menu] : {std::pair{OutGrid, PopupOut}, std::pair{InGrid, PopupIn}}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,6 +5,7 @@
 
 #include "core/mess.h"
 #include "core/settings.h"
+#include "indications/edit_wmo_ind.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/modal_driver.h"
@@ -60,6 +61,8 @@ protected:
         FWMOBericht_ReadMess = nullptr;
         delete FWMOBericht_ReadToewijzing;
         FWMOBericht_ReadToewijzing = nullptr;
+        delete FEditWMOInd;
+        FEditWMOInd = nullptr;
         WriterDbTest::TearDown();
     }
 
@@ -248,6 +251,24 @@ TEST_F(ReadMessTest, ReadInImportsTheChosenFilesInOrderAndABadFileDoesNotStopThe
     Reader().ChooseFiles = [] { return QStringList(); };
     EXPECT_FALSE(Reader().ReadIn());
     EXPECT_TRUE(messages->Texts().isEmpty());
+}
+
+TEST_F(ReadMessTest, AnAllocationForTheProviderIsRecordedByTheAllocationReader) {
+    CustomerExec("delete from indhistory; delete from ondersteuning; delete from product_tarief; delete from zin;"
+                 "update clienten set pZin = 1 where Ident = 2;"
+                 "insert into zin (Client_Id, Status) values (2, 1);"
+                 "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
+                 " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
+                 "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
+                 " (21, 9, '2020-01-01', 60, 1, 0);");
+    messages->AnswerAll(ui::mrNo);  // no 302 file
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) { ui::drive::Click(f.BOK); });
+    Reader().ReadFile(Pick("toewijzing.xml", Data("wmo301_twee_producten.xml")));
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(Count("indhistory", "Client_Id = 2 and ToewijzingNummer = 'T-901' and twStatus = 3"), 1);
+    EXPECT_EQ(Count("documenten", "Client_Id = 2"), 1);
+    EXPECT_TRUE(messages->Texts().contains("De productcode 99Z99 komt niet voor in orvat."));
 }
 
 }  // namespace
