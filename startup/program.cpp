@@ -102,6 +102,7 @@
 #include "messaging/readers/read_mess.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/readers/xml_view.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -405,6 +406,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMOBericht_ReadDeclRetour", 49,
          [](const TFInstallSettings&) { FWMOBericht_ReadDeclRetour = new TFWMOBericht_ReadDeclRetour; },
          &Free<TFWMOBericht_ReadDeclRetour, FWMOBericht_ReadDeclRetour>},
+        {"TFWMOBericht_FormatGen", 49, [](const TFInstallSettings&) { FWMOBericht_FormatGen = new TFWMOBericht_FormatGen; },
+         &Free<TFWMOBericht_FormatGen, FWMOBericht_FormatGen>},
         {"TFEditHerInd", 49, &Make<TFEditHerInd, FEditHerInd>, &Free<TFEditHerInd, FEditHerInd>, Deferred},
         {"TFEditIndVerhoging", 49, &Make<TFEditIndVerhoging, FEditIndVerhoging>, &Free<TFEditIndVerhoging, FEditIndVerhoging>, Deferred},
         {"TFEditIndVerlaging", 49, &Make<TFEditIndVerlaging, FEditIndVerlaging>, &Free<TFEditIndVerlaging, FEditIndVerlaging>, Deferred},

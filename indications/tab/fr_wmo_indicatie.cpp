@@ -21,6 +21,7 @@
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"
 #include "indications/tab/ind_common.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -234,7 +235,7 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     IndWijzigen1 = Item(HandmatigeActies, "IndWijzigen1", QStringLiteral("Indicatie wijzigen"));
     IndVerwijderen1 = Item(HandmatigeActies, "IndVerwijderen1", QStringLiteral("Indicatie verwijderen"));
 
-    // The document menu. "Document als WMO/JW-bericht lezen" is not offered until it can read.
+    // The document menu.
     PopupMenuDoc = new QMenu(this);
     PopupMenuDoc->setObjectName(QStringLiteral("PopupMenuDoc"));
     DocToevoegen1 = Item(PopupMenuDoc, "DocToevoegen1", QStringLiteral("Document toevoegen"));
@@ -242,6 +243,18 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     DocVerwijderen1 = Item(PopupMenuDoc, "DocVerwijderen1", QStringLiteral("Document verwijderen"));
     PopupMenuDoc->addSeparator();
     DocOpenen1 = Item(PopupMenuDoc, "DocOpenen1", QStringLiteral("Document openen / wijzigen"));
+    // Offered only for a stored XML document: a message shown in readable form.
+    QAction* docAlsBericht = Item(PopupMenuDoc, "DocAlsBericht1", QStringLiteral("Document als WMO/JW-bericht lezen"));
+    connect(PopupMenuDoc, &QMenu::aboutToShow, this, [this, docAlsBericht] {
+        docAlsBericht->setVisible(HasRows(QDoc) && QDoc->FieldByName(QStringLiteral("DocName"))
+                                                       .AsString()
+                                                       .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
+    });
+    connect(docAlsBericht, &QAction::triggered, this, [this] {
+        if (!HasRows(QDoc)) return;
+        TFWMOBericht_FormatGen::Instance()->ShowDocument(QDoc->FieldByName(QStringLiteral("Bestand")).AsString(),
+                                                         QDoc->FieldByName(QStringLiteral("DocName")).AsString());
+    });
     PopupMenuDoc->addSeparator();
     Prullenbak1 = Item(PopupMenuDoc, "Prullenbak1", QStringLiteral("Prullenbak"));
 

@@ -12,6 +12,7 @@
 #include "messaging/berichten/edit_bericht.h"
 #include "messaging/readers/read_mess.h"
 #include "messaging/readers/xml_view.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
 #include "startup/main_window.h"
 
@@ -210,6 +211,9 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     PopupOut->addSeparator();
     HandmatigeActies1 = PopupOut->addMenu(QStringLiteral("Handmatige acties"));
     HandmatigeActies1->setObjectName(QStringLiteral("HandmatigeActies1"));
+    HandmatigeActies1->addAction(QStringLiteral("Berichtbestand vertonen"), this,
+                                 [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen1"));
     Berichtbestandaanmaken1 = HandmatigeActies1->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { BerichtbestandAanmaken1Click(); });
     Berichtbestandaanmaken1->setObjectName(QStringLiteral("Berichtbestandaanmaken1"));
@@ -244,6 +248,9 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     PopupIn->addSeparator();
     HandmatigeActies2 = PopupIn->addMenu(QStringLiteral("Handmatige acties"));
     HandmatigeActies2->setObjectName(QStringLiteral("HandmatigeActies2"));
+    HandmatigeActies2->addAction(QStringLiteral("Berichtbestand vertonen"), this,
+                                 [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen2"));
     Berichtbestandaanmaken2 = HandmatigeActies2->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { Berichtbestandaanmaken2Click(); });
     Berichtbestandaanmaken2->setObjectName(QStringLiteral("Berichtbestandaanmaken2"));
@@ -280,7 +287,9 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
             if (!FInfo) FInfo = new TFInfo;
             FInfo->ShowXML();
         });
-        menu->insertActions(before, {inlezen, xmlTonen});
+        // Reading in comes first, the viewer next to the other showing item.
+        menu->insertAction(menu->actions().value(0), inlezen);
+        menu->insertAction(before, xmlTonen);
         connect(menu, &QMenu::aboutToShow, this, [this, inlezen, xmlTonen] {
             inlezen->setEnabled(!busy_);
             xmlTonen->setEnabled(!busy_);

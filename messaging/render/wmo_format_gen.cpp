@@ -50,10 +50,33 @@ Opt Date(const Opt& v) { return v ? Opt(TFObj_WMO::GetDateStr(*v)) : std::nullop
 
 Opt Enum(EnumTable table, const Opt& v) { return v ? Opt(TFEnum().CodeToStr(table, *v)) : std::nullopt; }
 
-// Name and code of a commissioner: "name(code)"; nothing without a code element.
-Opt OpdrNameCode(const Opt& code) {
-    return code ? Opt(TFCvsComProc::GetOpdrNameCode(*code) + u'(' + *code + u')') : std::nullopt;
+// The commissioner's name; a municipality code is also found when stored without its leading
+// zeros or with them ("0363" and "363").
+QString OpdrName(const QString& code) {
+    QString name = TFCvsComProc::GetOpdrNameCode(code);
+    bool numeric = false;
+    const int n = code.toInt(&numeric);
+    if (name.isEmpty() && numeric && n > 0) {
+        name = TFCvsComProc::GetOpdrNameCode(QString::number(n));
+        if (name.isEmpty()) name = TFCvsComProc::GetOpdrNameCode(QString::number(n).rightJustified(4, u'0'));
+    }
+    return name;
 }
+
+// The client's name by citizen service number; a number the message gives with a leading zero
+// is also found when stored without it.
+QString ClientName(const QString& bsn) {
+    QString name = ComProc().GetClientNameBSN(bsn);
+    if (name.isEmpty() && bsn.startsWith(u'0')) {
+        QString shorter = bsn;
+        while (shorter.startsWith(u'0')) shorter.remove(0, 1);
+        if (!shorter.isEmpty()) name = ComProc().GetClientNameBSN(shorter);
+    }
+    return name;
+}
+
+// Name and code of a commissioner: "name(code)"; nothing without a code element.
+Opt OpdrNameCode(const Opt& code) { return code ? Opt(OpdrName(*code) + u'(' + *code + u')') : std::nullopt; }
 
 // An amount in cents with its debit/credit sign; "D" when that element is missing.
 Opt Bedrag(const xml::Node& node, const Path& amount, const Path& debetCredit) {
@@ -112,8 +135,10 @@ TFWMOBericht_FormatGen* TFWMOBericht_FormatGen::Instance() {
 }
 
 void TFWMOBericht_FormatGen::Print(QWidget* Parent) {
-    const QString file = ui::GetOpenFileName(Parent, QStringLiteral("Berichtbestand vertonen"),
-                                             QStringLiteral("XML bestanden (*.xml);;Alle bestanden (*)"));
+    const QString file =
+        ChooseFile ? ChooseFile(Parent)
+                   : ui::GetOpenFileName(Parent, QStringLiteral("Berichtbestand vertonen"),
+                                         QStringLiteral("XML bestanden (*.xml);;Alle bestanden (*)"));
     if (file.isEmpty()) return;
     ReadinShown(file);
 }
@@ -275,7 +300,7 @@ void TFWMOBericht_FormatGen::HeaderLine(const xml::Node& Root, bool Received) {
 void TFWMOBericht_FormatGen::ClientLine(const xml::Node& Client) {
     const Opt bsn = V(Client, {QStringLiteral("Bsn")});
     if (!bsn) return;
-    Add(QStringLiteral("Client naam (BSN): ") + kTab + ComProc().GetClientNameBSN(*bsn) + QStringLiteral(" (") + *bsn +
+    Add(QStringLiteral("Client naam (BSN): ") + kTab + ClientName(*bsn) + QStringLiteral(" (") + *bsn +
         u')');
 }
 
@@ -620,7 +645,7 @@ void TFWMOBericht_FormatGen::Render323(const xml::Node& Root, bool Youth) {
          c = c.NextSibling(QStringLiteral("Client"))) {
         const Opt bsn = V(c, {QStringLiteral("Bsn")});
         if (bsn)
-            Add(QStringLiteral("\rClient naam (BSN): ") + kTab + ComProc().GetClientNameBSN(*bsn) +
+            Add(QStringLiteral("\rClient naam (BSN): ") + kTab + ClientName(*bsn) +
                 QStringLiteral(" (") + *bsn + u')');
         for (xml::Node p = TFObj_WMO::GetNode(c, {QStringLiteral("Prestaties"), QStringLiteral("Prestatie")});
              !p.IsNull(); p = p.NextSibling(QStringLiteral("Prestatie"))) {
@@ -677,7 +702,7 @@ void TFWMOBericht_FormatGen::Render325(const xml::Node& Root) {
         Add(QString());
         Add(kDashes);
         const Opt bsn = V(c, {QStringLiteral("Bsn")});
-        if (bsn) Add(QStringLiteral("Client naam (BSN): ") + ComProc().GetClientNameBSN(*bsn) + u'(' + *bsn + u')');
+        if (bsn) Add(QStringLiteral("Client naam (BSN): ") + ClientName(*bsn) + u'(' + *bsn + u')');
         for (xml::Node p = TFObj_WMO::GetNode(c, {QStringLiteral("Prestaties"), QStringLiteral("Prestatie")});
              !p.IsNull(); p = p.NextSibling(QStringLiteral("Prestatie"))) {
             Add(Entry(true)

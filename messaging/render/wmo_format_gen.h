@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -37,6 +38,9 @@ public:
     bool Jeugd = false;  // youth-care code lists
     // The rendering buffer: one entry per item; an entry may hold "\r", each starting a new line.
     QStringList Memo1;
+
+    // Picks the file for Print; the open dialog unless set.
+    std::function<QString(QWidget* Parent)> ChooseFile;
 
     // The whole text: the entries joined by line breaks, "\r" inside an entry as a line break too.
     QString Text() const;

@@ -62,7 +62,7 @@ const QStringList kOrder = {
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
     "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",
     "TFWMOBericht_GenBericht", "TFFormGen", "TFEditFactuur", "TFWMO_GenDecl", "TFWMODecl323",
-    "TFWMOBericht_ReadDeclRetour"};
+    "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen"};
 // The deferred ones, made while the login dialog waits, in the list's order.
 const QStringList kDeferred = {
     "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
