@@ -137,13 +137,21 @@ void TFWMOBericht_ReadMess::ReadFile(const QString& FileName) {
         Import(FileName);
     } catch (const xml::XmlError& e) {
         Log(Shown(FileName) + QStringLiteral(": ") + e.Message());
+        const QFileInfo info(FileName);
         Message(QStringLiteral("Het bestand ") + Shown(FileName) +
-                    QStringLiteral(" is geen geldig XML-bestand en kan niet worden ingelezen."),
+                    (info.isFile() && info.isReadable()
+                         ? QStringLiteral(" is geen geldig XML-bestand en kan niet worden ingelezen.")
+                         : QStringLiteral(" kan niet gelezen worden.")),
                 1);
     } catch (const std::exception& e) {
         Log(Shown(FileName) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         Message(QStringLiteral("Bij het inlezen van het bestand ") + Shown(FileName) +
                     QStringLiteral(" is een fout opgetreden: ") + QString::fromUtf8(e.what()),
+                1);
+    } catch (...) {
+        Log(Shown(FileName) + QStringLiteral(": unknown failure"));
+        Message(QStringLiteral("Bij het inlezen van het bestand ") + Shown(FileName) +
+                    QStringLiteral(" is een fout opgetreden."),
                 1);
     }
 }

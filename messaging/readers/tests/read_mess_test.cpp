@@ -239,7 +239,7 @@ TEST_F(ReadMessTest, ReadInImportsTheChosenFilesInOrderAndABadFileDoesNotStopThe
                     "Bijbehorend indicatie-verzoek met referentie \"VZ-77\" is niet gevonden. Het antwoordbericht is "
                     "niet verwerkt.",
                     "Het bestand " + empty + " is geen geldig XML-bestand en kan niet worden ingelezen.",
-                    "Het bestand " + PickedPath("weg.xml") + " is geen geldig XML-bestand en kan niet worden ingelezen.",
+                    "Het bestand " + PickedPath("weg.xml") + " kan niet gelezen worden.",
                     // the declaration-answer reader's report
                     "Fout opgetreden bij het inlezen van declaratie retourbericht 0. Deze declaratie is niet aanwezig*",
                     "Bestand: Retour_VOT bericht_41_2.xml\r*"});
