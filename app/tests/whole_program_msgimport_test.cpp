@@ -1,5 +1,6 @@
 // The whole program: a retour message file picked in the message window's "Handmatige acties"
-// ("Berichtbestand(en) inlezen") is filed under its client and listed in the client's dossier.
+// ("Berichtbestand(en) inlezen") is filed under its client and listed in the client's dossier;
+// "XML-bestand vertonen" there shows the same file as XML.
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/dossier/client_dossier.h"
@@ -8,6 +9,7 @@
 #include "core/rights.h"
 #include "documents/frame/fr_documenten.h"
 #include "messaging/berichten/fr_vecozo_berichten.h"
+#include "messaging/readers/xml_view.h"
 #include "messaging/vecozo_berichten.h"
 #include "platform/ui/db_grid.h"
 #include "startup/main_page.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,7 +85,7 @@ bool ClickItem(QMenu* menu, QAction* action) {
     return true;
 }
 
-TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocumentOfItsClient) {
+TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocumentOfItsClientAndShownAsXml) {
     ProgramDriver d;
     FirstStart(d);
     TFrVecozoBerichten* frame = nullptr;
@@ -116,7 +119,30 @@ TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocume
         QTest::keyClick(w.findChild<QWidget*>("fileNameEdit"), Qt::Key_Return);
     });
     d.OnMessage("Het bestand " + kLocalName + " is opgeslagen in orvat.");
-    d.Step("back in the message window", [] { return FVecozoBerichten->isVisible() && !QApplication::activeModalWidget(); },
+    d.Step("back in the message window",
+           [] { return FVecozoBerichten->isVisible() && !QApplication::activeModalWidget(); },
+           [&] { OpenGridMenu(frame->OutGrid, frame->PopupOut); });
+    // The same file shown as the XML it holds, from the outbox's manual actions.
+    d.Step("the outbox menu shows", [&] { return frame->PopupOut->isVisible(); }, [&] {
+        if (!ClickItem(frame->PopupOut, frame->HandmatigeActies1->menuAction()))
+            d.Fail("\"Handmatige acties\" not offered in the outbox menu");
+    });
+    d.Step("its manual actions show", [&] { return frame->HandmatigeActies1->isVisible(); }, [&] {
+        if (!ClickItem(frame->HandmatigeActies1, frame->HandmatigeActies1->findChild<QAction*>("XMLbestandvertonen1")))
+            d.Fail("\"XML-bestand vertonen\" not offered");
+    });
+    d.OnWindow("OpenDialog1", [&](QWidget& w) {
+        ProgramDriver::Type(w, "fileNameEdit", file_);
+        QTest::keyClick(w.findChild<QWidget*>("fileNameEdit"), Qt::Key_Return);
+    });
+    d.OnWindow("TFInfo", [&](QWidget& w) {
+        if (w.windowTitle() != "Bestand: retour VOT.xml") d.Fail("viewer caption: " + w.windowTitle());
+        auto* memo = w.findChild<QPlainTextEdit*>("Memo1");
+        if (!memo || !memo->toPlainText().contains("<iwmo:Identificatie>41_601</iwmo:Identificatie>"))
+            d.Fail("the viewer does not show the file's XML");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.Step("the viewer is closed", [] { return FInfo && !FInfo->isVisible() && !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*FVecozoBerichten, "BOK"); });
     d.Step("the client's card is shown",
            [] { return !FVecozoBerichten->isVisible() && MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
