@@ -102,7 +102,9 @@
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "messaging/readers/read_antw.h"
+#include "messaging/readers/read_mess.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/readers/xml_view.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
@@ -378,6 +380,9 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>, Deferred},
         {"TFWMOBericht_ReadAntw", 49, &Make<TFWMOBericht_ReadAntw, FWMOBericht_ReadAntw>,
          &Free<TFWMOBericht_ReadAntw, FWMOBericht_ReadAntw>, Deferred},
+        {"TFWMOBericht_ReadMess", 49, &Make<TFWMOBericht_ReadMess, FWMOBericht_ReadMess>,
+         &Free<TFWMOBericht_ReadMess, FWMOBericht_ReadMess>, Deferred},
+        {"TFInfo", 49, &Make<TFInfo, FInfo>, &Free<TFInfo, FInfo>, Deferred},
         {"TFEditStartInd", 49, &Make<TFEditStartInd, FEditStartInd>, &Free<TFEditStartInd, FEditStartInd>, Deferred},
         {"TFEditStopInd", 49, &Make<TFEditStopInd, FEditStopInd>, &Free<TFEditStopInd, FEditStopInd>, Deferred},
         {"TFEditPersRel", 49, &Make<TFEditPersRel, FEditPersRel>, &Free<TFEditPersRel, FEditPersRel>, Deferred},

@@ -10,6 +10,8 @@
 #include "core/settings.h"
 #include "indications/obj_wmo.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "messaging/readers/read_mess.h"
+#include "messaging/readers/xml_view.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
 #include "startup/main_window.h"
@@ -270,6 +272,29 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     Vernieuwen2->setObjectName(QStringLiteral("Vernieuwen2"));
     connect(PopupIn, &QMenu::aboutToShow, this, &TFrVecozoBerichten::PrepareInMenu);
 
+    // Message files picked by the user: read in, or shown as the XML they hold.
+    for (auto [menu, before, n] : {std::tuple{HandmatigeActies1, Berichtbestandaanmaken1, 1},
+                                   std::tuple{HandmatigeActies2, Berichtbestandaanmaken2, 2}}) {
+        auto* inlezen = new QAction(QStringLiteral("Berichtbestand(en) inlezen"), menu);
+        inlezen->setObjectName(QStringLiteral("Berichtbestandeninlezen%1").arg(n));
+        connect(inlezen, &QAction::triggered, this, [this] {
+            TFWMOBericht_ReadMess::Instance()->ReadIn();
+            Vernieuwen1Click();
+        });
+        auto* xmlTonen = new QAction(QStringLiteral("XML-bestand vertonen"), menu);
+        xmlTonen->setObjectName(QStringLiteral("XMLbestandvertonen%1").arg(n));
+        connect(xmlTonen, &QAction::triggered, this, [] {
+            if (!FInfo) FInfo = new TFInfo;
+            FInfo->ShowXML();
+        });
+        // Reading in comes first, the viewer next to the other showing item.
+        menu->insertAction(menu->actions().value(0), inlezen);
+        menu->insertAction(before, xmlTonen);
+        connect(menu, &QMenu::aboutToShow, this, [this, inlezen, xmlTonen] {
+            inlezen->setEnabled(!busy_);
+            xmlTonen->setEnabled(!busy_);
+        });
+    }
     for (auto [grid, menu] : {std::pair{OutGrid, PopupOut}, std::pair{InGrid, PopupIn}}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,

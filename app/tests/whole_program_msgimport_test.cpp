@@ -1,0 +1,170 @@
+// The whole program: a retour message file picked in the message window's "Handmatige acties"
+// ("Berichtbestand(en) inlezen") is filed under its client and listed in the client's dossier;
+// "XML-bestand vertonen" there shows the same file as XML.
+#include "app/tests/whole_program_fixture.h"
+
+#include "clients/dossier/client_dossier.h"
+#include "clients/dossier/fr_dienst.h"
+#include "clients/lists/fr_clienten.h"
+#include "core/rights.h"
+#include "documents/frame/fr_documenten.h"
+#include "messaging/berichten/fr_vecozo_berichten.h"
+#include "messaging/readers/xml_view.h"
+#include "messaging/vecozo_berichten.h"
+#include "platform/ui/db_grid.h"
+#include "startup/main_page.h"
+#include "tests/support/test_files.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace wholeprogram;
+using programtest::ProgramDriver;
+using testsupport::Env;
+
+TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
+TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
+TFrDocumenten* Documents() {
+    return Dossier() && Dossier()->FrOZL1 ? Dossier()->FrOZL1->FrDocumenten1 : nullptr;
+}
+
+const QString kLocalName = QStringLiteral("Retour_VOT bericht_41_601.xml");
+
+class WholeProgramMsgImportTest : public WholeProgramTest {
+protected:
+    void SetUp() override {
+        WholeProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ORVAT_REQUIRE_SERVICE("sftp");
+        UseScratchFileServer("wpmi", scratch_);
+        if (HasFatalFailure()) return;
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral(
+                "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"
+                "delete from documenten; delete from vecozo_out; delete from vecozo_in;"
+                "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
+                "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
+                "update syspar set AGBCode='98765432';"
+                "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
+                "insert into zin (Client_Id, Verantw1_Id) values (601, 5);"
+                "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());")
+                .arg(Recht::WMOBerichten));
+        ASSERT_TRUE(picked_.isValid());
+        // The retour on the provider's own request 41 for client 601, as the municipality sends it.
+        QString xml = QString::fromUtf8(
+            testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/wmo316.xml"));
+        xml.replace(">41_2<", ">41_601<");
+        file_ = picked_.filePath("retour VOT.xml");
+        testsupport::WriteFile(file_, xml.toUtf8());
+    }
+    void TearDown() override {
+        coretest::Databases::Get().meta->Exec("delete from syspar");
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        WholeProgramTest::TearDown();
+    }
+
+    QString scratch_;
+    QTemporaryDir picked_;
+    QString file_;
+};
+
+void OpenGridMenu(ui::DBGrid* grid, QMenu* menu) {
+    const QPoint at = grid->viewport()->rect().center();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+    if (!menu->isVisible()) emit grid->customContextMenuRequested(at);
+}
+
+bool ClickItem(QMenu* menu, QAction* action) {
+    if (!menu->isVisible() || !action || !action->isVisible() || !action->isEnabled()) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocumentOfItsClientAndShownAsXml) {
+    ProgramDriver d;
+    FirstStart(d);
+    TFrVecozoBerichten* frame = nullptr;
+    d.Do("open the message window from the general menu", [&] {
+        ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "WMOJWberichtenbeheren1");
+    });
+    d.OnWindow("TFVecozoBerichten", [&](QWidget&) {
+        frame = FVecozoBerichten->Frame();
+        OpenGridMenu(frame->InGrid, frame->PopupIn);
+    });
+    d.Step("the inbox menu shows", [&] { return frame && frame->PopupIn->isVisible(); }, [&] {
+        if (!ClickItem(frame->PopupIn, frame->HandmatigeActies2->menuAction()))
+            d.Fail("\"Handmatige acties\" not offered");
+    });
+    d.Step("its manual actions show", [&] { return frame->HandmatigeActies2->isVisible(); }, [&] {
+        QAction* item = frame->HandmatigeActies2->findChild<QAction*>("Berichtbestandeninlezen2");
+        if (!item || item->text() != "Berichtbestand(en) inlezen" ||
+            !frame->HandmatigeActies1->findChild<QAction*>("Berichtbestandeninlezen1") ||
+            !frame->HandmatigeActies1->findChild<QAction*>("XMLbestandvertonen1"))
+            d.Fail("the file items are not in both manual-action menus");
+        if (!ClickItem(frame->HandmatigeActies2, item)) d.Fail("\"Berichtbestand(en) inlezen\" not offered");
+    });
+    d.OnWindow("OpenDialog1", [&](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        if (!dialog || dialog->fileMode() != QFileDialog::ExistingFiles) {
+            d.Fail("no open dialog for several files");
+            if (dialog) dialog->reject();
+            return;
+        }
+        ProgramDriver::Type(w, "fileNameEdit", file_);
+        QTest::keyClick(w.findChild<QWidget*>("fileNameEdit"), Qt::Key_Return);
+    });
+    d.OnMessage("Het bestand " + kLocalName + " is opgeslagen in orvat.");
+    d.Step("back in the message window",
+           [] { return FVecozoBerichten->isVisible() && !QApplication::activeModalWidget(); },
+           [&] { OpenGridMenu(frame->OutGrid, frame->PopupOut); });
+    // The same file shown as the XML it holds, from the outbox's manual actions.
+    d.Step("the outbox menu shows", [&] { return frame->PopupOut->isVisible(); }, [&] {
+        if (!ClickItem(frame->PopupOut, frame->HandmatigeActies1->menuAction()))
+            d.Fail("\"Handmatige acties\" not offered in the outbox menu");
+    });
+    d.Step("its manual actions show", [&] { return frame->HandmatigeActies1->isVisible(); }, [&] {
+        if (!ClickItem(frame->HandmatigeActies1, frame->HandmatigeActies1->findChild<QAction*>("XMLbestandvertonen1")))
+            d.Fail("\"XML-bestand vertonen\" not offered");
+    });
+    d.OnWindow("OpenDialog1", [&](QWidget& w) {
+        ProgramDriver::Type(w, "fileNameEdit", file_);
+        QTest::keyClick(w.findChild<QWidget*>("fileNameEdit"), Qt::Key_Return);
+    });
+    d.OnWindow("TFInfo", [&](QWidget& w) {
+        if (w.windowTitle() != "Bestand: retour VOT.xml") d.Fail("viewer caption: " + w.windowTitle());
+        auto* memo = w.findChild<QPlainTextEdit*>("Memo1");
+        if (!memo || !memo->toPlainText().contains("<iwmo:Identificatie>41_601</iwmo:Identificatie>"))
+            d.Fail("the viewer does not show the file's XML");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.Step("the viewer is closed", [] { return FInfo && !FInfo->isVisible() && !QApplication::activeModalWidget(); },
+           [] { ProgramDriver::Click(*FVecozoBerichten, "BOK"); });
+    d.Step("the client's card is shown",
+           [] { return !FVecozoBerichten->isVisible() && MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
+           [] { MainPage()->Clienten()->ChooseCard(0); });
+    d.Step("the OZL dossier is open",
+           [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
+           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabDocumenten); });
+    d.Step("the documents tab lists the retour message",
+           [] { return Documents() && Documents()->QDocs->Active() && Documents()->QDocs->RecordCount() == 1; },
+           [&] {
+               if (Documents()->DBGrid1->Value(0, "DocName").toString() != kLocalName)
+                   d.Fail("listed: " + Documents()->DBGrid1->Value(0, "DocName").toString());
+               ProgramDriver::Click(*FMain, "BStop");
+           });
+    d.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    EXPECT_EQ(Count("documenten", "Client_Id=601 and Detail=4 and Cat=3 and MasterType=5 and Deleted=0"), 1);
+    const QString bestand = coretest::CustomerValue("select Bestand from documenten where Client_Id=601");
+    EXPECT_EQ(testsupport::ReadAll(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand),
+              testsupport::ReadAll(file_));
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// TFWMOBericht_ReadMess: importing message files picked by the user, one reader per kind.
+#include "messaging/readers/read_mess.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/settings.h"
+#include "declarations/wmo325_reader.h"
+#include "documents/records/edit_doc.h"
+#include "indications/obj_wmo.h"
+#include "messaging/readers/read_antw.h"
+#include "messaging/readers/read_toewijzing.h"
+#include "messaging/render/wmo_format_gen.h"
+#include "messaging/writer/wmo_bericht_gen.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/xml/xml.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <exception>
+
+TFWMOBericht_ReadMess* FWMOBericht_ReadMess = nullptr;
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+
+int Message(const QString& text, int dlgType, int msgType = 0) {
+    if (!FMess) FMess = new TFMess;
+    return FMess->Message(text, dlgType, msgType);
+}
+TFObj_WMO& Wmo() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return *FObj_WMO;
+}
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+TFEditDoc& EditDoc() {
+    if (!FEditDoc) FEditDoc = new TFEditDoc;
+    return *FEditDoc;
+}
+void Log(const QString& text) {
+    if (FData) FData->SysLog(2, QStringLiteral("<TFWMOBericht_ReadMess.ReadIn>: ") + text);
+}
+
+QString Shown(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+
+// The file as the readers take it; it was parsed whole already, so it is within the size cap.
+QByteArray FileBytes(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) throw xml::XmlError(f.errorString());
+    return f.readAll();
+}
+
+QString TextAt(const xml::Node& root, const QStringList& path) {
+    const xml::Node n = TFObj_WMO::GetNode(root, path);
+    return n.IsNull() ? QString() : n.Text().trimmed();
+}
+
+}  // namespace
+
+TFWMOBericht_ReadMess::TFWMOBericht_ReadMess(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("FWMOBericht_ReadMess"));
+}
+
+TFWMOBericht_ReadMess::~TFWMOBericht_ReadMess() {
+    if (FWMOBericht_ReadMess == this) FWMOBericht_ReadMess = nullptr;
+}
+
+TFWMOBericht_ReadMess* TFWMOBericht_ReadMess::Instance() {
+    if (!FWMOBericht_ReadMess) FWMOBericht_ReadMess = new TFWMOBericht_ReadMess;
+    return FWMOBericht_ReadMess;
+}
+
+TFWMOBericht_ReadMess::TCodeInfo TFWMOBericht_ReadMess::CodeInfo(int Code) {
+    using K = TKind;
+    using P = TParty;
+    switch (Code) {
+        case 414: case 436: return {K::Toewijzing, P::Ontvanger, 0};
+        case 482: case 488: return {K::Antwoord, P::Ontvanger, 0};
+        case 485: case 491: return {K::DeclRetour, P::Ontvanger, 0};
+        case 415: case 437: return {K::Retour, P::Ontvanger, 302};
+        case 483: case 489: return {K::Retour, P::Ontvanger, 320};
+        case 419: case 439: return {K::Retour, P::Afzender, 306};
+        case 421: case 441: return {K::Retour, P::Afzender, 308};
+        case 445: case 447: return {K::Retour, P::Afzender, 316};
+        case 481: case 487: return {K::Retour, P::Afzender, 318};
+        // The provider's own requests: nothing to read in.
+        case 444: case 446: case 480: case 486: return {K::Verzoek, P::Afzender, 0};
+        default: return {};
+    }
+}
+
+QString TFWMOBericht_ReadMess::RetourPrefix(int Retour) {
+    switch (Retour) {
+        case 306: return QStringLiteral("Retour_startbericht_");
+        case 308: return QStringLiteral("Retour_stopbericht_");
+        case 316: return QStringLiteral("Retour_VOT bericht_");
+        case 318: return QStringLiteral("Retour_VOW bericht_");
+        default: return {};
+    }
+}
+
+QStringList TFWMOBericht_ReadMess::AskFiles() {
+    if (ChooseFiles) return ChooseFiles();
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Berichtbestand(en) inlezen"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({QStringLiteral("iWMO/iJW berichten (*.xml *.XML)"), QStringLiteral("Alle bestanden (*)")});
+    dialog.setSizeGripEnabled(true);
+    ui::StartInDocuments(dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+bool TFWMOBericht_ReadMess::ReadIn() {
+    const QStringList files = AskFiles();
+    for (const QString& file : files) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ReadFile(file);
+    }
+    return false;
+}
+
+void TFWMOBericht_ReadMess::ReadFile(const QString& FileName) {
+    // One file that cannot be read never stops the files after it.
+    try {
+        Import(FileName);
+    } catch (const xml::XmlError& e) {
+        Log(Shown(FileName) + QStringLiteral(": ") + e.Message());
+        const QFileInfo info(FileName);
+        Message(QStringLiteral("Het bestand ") + Shown(FileName) +
+                    (info.isFile() && info.isReadable()
+                         ? QStringLiteral(" is geen geldig XML-bestand en kan niet worden ingelezen.")
+                         : QStringLiteral(" kan niet gelezen worden.")),
+                1);
+    } catch (const std::exception& e) {
+        Log(Shown(FileName) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        Message(QStringLiteral("Bij het inlezen van het bestand ") + Shown(FileName) +
+                    QStringLiteral(" is een fout opgetreden: ") + QString::fromUtf8(e.what()),
+                1);
+    } catch (...) {
+        Log(Shown(FileName) + QStringLiteral(": unknown failure"));
+        Message(QStringLiteral("Bij het inlezen van het bestand ") + Shown(FileName) +
+                    QStringLiteral(" is een fout opgetreden."),
+                1);
+    }
+}
+
+void TFWMOBericht_ReadMess::Import(const QString& FileName) {
+    const xml::Document doc = xml::Document::ParseFile(FileName);
+    const xml::Node root = doc.Root();
+    bool isNumber = false;
+    int code = TFObj_WMO::GetBerichtCode(root).trimmed().toInt(&isNumber);
+    if (!isNumber) code = 0;
+    const TCodeInfo info = CodeInfo(code);
+
+    const QString unreadable = QStringLiteral("Het geselecteerde bestand ") + Shown(FileName) +
+                               QStringLiteral(" kan niet worden ingelezen.");
+    if (info.Party == TParty::None) {
+        Message(unreadable, 1);
+        return;
+    }
+    const QString party = TextAt(root, {QStringLiteral("Header"), info.Party == TParty::Ontvanger
+                                                                    ? QStringLiteral("Ontvanger")
+                                                                    : QStringLiteral("Afzender")});
+    const QString agb = FSettings ? FSettings->AGBCode().trimmed() : QString();
+    if (party.isEmpty() || party != agb) {
+        Message((FSettings ? FSettings->BdrNaam() : QString()) + QStringLiteral(" (") + agb +
+                    QStringLiteral(") is niet de juiste ontvanger voor dit bericht (") + Shown(FileName) +
+                    QStringLiteral(")."),
+                1);
+        return;
+    }
+
+    switch (info.Kind) {
+        case TKind::Toewijzing:
+            if (Wmo().CheckBerichtVersie(root, 3, 2)) TFWMOBericht_ReadToewijzing::Instance()->Read(FileName);
+            break;
+        case TKind::Antwoord:
+            if (Wmo().CheckBerichtVersie(root, 3, 2))
+                TFWMOBericht_ReadAntw::Instance()->Read_Antwoord(FileBytes(FileName));
+            break;
+        case TKind::DeclRetour:
+            if (Wmo().CheckBerichtVersie(root, 3, 2))
+                TFWMOBericht_ReadDeclRetour::Instance()->ReadInXML(root, FileName,
+                                                                   QString::fromUtf8(FileBytes(FileName)));
+            break;
+        case TKind::Retour: {
+            const QString id = TextAt(root, {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),
+                                             QStringLiteral("Identificatie")});
+            if (Wmo().CheckBerichtVersie(root, 3, 2)) StoreRetour(info.Retour, FileName, id);
+            break;
+        }
+        case TKind::Verzoek:
+        case TKind::Unreadable:
+            Message(unreadable, 1);
+            break;
+    }
+}
+
+void TFWMOBericht_ReadMess::StoreRetour(int Retour, const QString& FileName, const QString& BerichtId) {
+    // The identity comes from the file: cleaned, it names a file inside the document folder only.
+    const QFileInfo chosen(FileName);
+    const QString extension = chosen.suffix().isEmpty() ? QString() : QStringLiteral(".") + chosen.suffix();
+    const QString localName = RetourPrefix(Retour) + wmobericht::FileNamePart(BerichtId) + extension;
+    LocalFile = QDir(TFCvsComProc::DocWorkFolder()).filePath(localName);
+    if (QFileInfo(LocalFile).absoluteFilePath() != QFileInfo(FileName).absoluteFilePath()) {
+        QFile::remove(LocalFile);
+        if (!QFile::copy(FileName, LocalFile)) {
+            Log(QStringLiteral("copy of ") + Shown(FileName) + QStringLiteral(" to ") + Shown(LocalFile) +
+                QStringLiteral(" failed"));
+            Message(QStringLiteral("Het bestand ") + Shown(FileName) +
+                        QStringLiteral(" kon niet worden gekopieerd naar de documentenmap en is niet ingelezen."),
+                    1);
+            return;
+        }
+    }
+
+    int clientId = 0;
+    int detail = 0;
+    const int key = TFCvsComProc::GetStrParam(BerichtId, 2);
+    if (key != 0 && FData) {
+        db::Query q(&FData->DBConnection);
+        if (Retour == 306 || Retour == 308) {
+            if (FData->SetSQL(q, QStringLiteral("select Client_Id, ZinPGB from indhistory where Ident = :I"),
+                              {{QStringLiteral("I"), key}})) {
+                clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+                detail = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger() != 0 ? 7 : 0;
+            }
+        } else if (Retour == 316 || Retour == 318) {
+            // Only a client that exists gets the document.
+            if (FData->SetSQL(q, QStringLiteral("select Ident from clienten where Ident = :I"),
+                              {{QStringLiteral("I"), key}})) {
+                clientId = key;
+                detail = 4;
+            }
+        }
+    }
+    if (clientId == 0) {
+        Message(QStringLiteral("Bestand ") + Shown(FileName) + QStringLiteral(" kan niet ingelezen worden."), 1);
+        return;
+    }
+    if (EditDoc().Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true) ==
+        0) {
+        Message(QStringLiteral("Het bestand ") + localName +
+                    QStringLiteral(" kon niet worden opgeslagen in de documenten van de cliënt."),
+                1);
+        return;
+    }
+    Message(QStringLiteral("Bestand: ") + localName + kCR + QStringLiteral("Bericht betreft client: ") +
+                ComProc().GetClientName(clientId) + kCR + TFWMOBericht_FormatGen::Instance()->ReadinFile(FileName) +
+                kCR + kCR + QStringLiteral("Het bestand ") + localName + QStringLiteral(" is opgeslagen in orvat."),
+            2);
+}
