@@ -98,6 +98,7 @@
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "messaging/writer/wmo_bericht_gen.h"
+#include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
@@ -371,6 +372,8 @@ const std::vector<SingleInstance>& SingleInstances() {
          &Free<TFWMOBericht_GenBericht, FWMOBericht_GenBericht>},
         {"TFWMOBericht_ReadToewijzing", 49, &Make<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>,
          &Free<TFWMOBericht_ReadToewijzing, FWMOBericht_ReadToewijzing>, Deferred},
+        {"TFWMOBericht_ReadAntw", 49, &Make<TFWMOBericht_ReadAntw, FWMOBericht_ReadAntw>,
+         &Free<TFWMOBericht_ReadAntw, FWMOBericht_ReadAntw>, Deferred},
         {"TFEditStartInd", 49, &Make<TFEditStartInd, FEditStartInd>, &Free<TFEditStartInd, FEditStartInd>, Deferred},
         {"TFEditStopInd", 49, &Make<TFEditStopInd, FEditStopInd>, &Free<TFEditStopInd, FEditStopInd>, Deferred},
         {"TFEditPersRel", 49, &Make<TFEditPersRel, FEditPersRel>, &Free<TFEditPersRel, FEditPersRel>, Deferred},

@@ -1,0 +1,301 @@
+// TFWMOBericht_ReadAntw: reading a received answer message (319) into the allocations.
+#include "messaging/readers/read_antw.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_hist.h"
+#include "core/enum.h"
+#include "core/mess.h"
+#include "documents/records/edit_doc.h"
+#include "indications/obj_wmo.h"
+#include "indications/start_stop_zorg.h"
+#include "messaging/writer/retour_302_320.h"
+#include "messaging/writer/wmo_bericht_gen.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/xml/xml.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <exception>
+
+TFWMOBericht_ReadAntw* FWMOBericht_ReadAntw = nullptr;
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kNotCorrect = QStringLiteral("Het geselecteerde bestand is niet correct of is niet van de goede versie.");
+
+int Message(const QString& text, int dlgType, int msgType = 0) {
+    if (!FMess) FMess = new TFMess;
+    return FMess->Message(text, dlgType, msgType);
+}
+TFObj_WMO& Wmo() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return *FObj_WMO;
+}
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+TFEnum& Enums() {
+    if (!FEnum) FEnum = new TFEnum;
+    return *FEnum;
+}
+
+QString Text(const xml::Node& root, std::initializer_list<const char*> path) {
+    QStringList p;
+    for (const char* s : path) p << QString::fromLatin1(s);
+    return TFObj_WMO::GetNode(root, p).Text().trimmed();
+}
+
+// The state an allocation's dates give once a change request is off the table.
+int StateOfDates(const db::Dataset& q) {
+    auto set = [&](const char* column) { return q.FieldByName(QString::fromLatin1(column)).AsDate() != db::NoDate(); };
+    int state = 3;
+    if (set("twGestart")) state = 4;
+    if (set("twTijdGestopt")) state = 9;
+    if (set("twGestopt")) state = 7;
+    return state;
+}
+
+// The columns the other rows of an allocation take over from the answered row.
+const QStringList kShared = {QStringLiteral("twStatus"),      QStringLiteral("twJournaal"), QStringLiteral("twToegewezen"),
+                             QStringLiteral("twGestart"),     QStringLiteral("twTijdGestopt"),
+                             QStringLiteral("twGestopt"),     QStringLiteral("twAfgewezen")};
+
+}  // namespace
+
+TFWMOBericht_ReadAntw::TFWMOBericht_ReadAntw(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("FWMOBericht_ReadAntw"));
+}
+
+TFWMOBericht_ReadAntw::~TFWMOBericht_ReadAntw() {
+    if (FWMOBericht_ReadAntw == this) FWMOBericht_ReadAntw = nullptr;
+}
+
+TFWMOBericht_ReadAntw* TFWMOBericht_ReadAntw::Instance() {
+    if (!FWMOBericht_ReadAntw) FWMOBericht_ReadAntw = new TFWMOBericht_ReadAntw;
+    return FWMOBericht_ReadAntw;
+}
+
+TFWMOBericht_ReadAntw::TAntwoord TFWMOBericht_ReadAntw::Parse(const xml::Node& Root) {
+    TAntwoord a;
+    bool ok = false;
+    a.Code = TFObj_WMO::GetBerichtCode(Root).trimmed().toInt(&ok);
+    if (!ok) a.Code = 0;
+    a.Jeugd = a.Code == 488;
+    a.BerichtId = Text(Root, {"Header", "BerichtIdentificatie", "Identificatie"});
+    a.BerichtDatum = db::NoDate();
+    const xml::Node dag = TFObj_WMO::GetNode(Root, {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),
+                                                    QStringLiteral("Dagtekening")});
+    if (!dag.IsNull()) {
+        if (const std::optional<QDate> d = TFObj_WMO::WMODateToStr(dag.Text().trimmed()))
+            a.BerichtDatum = *d;
+        else
+            a.Error = QStringLiteral("Het bericht bevat bij Dagtekening de ongeldige waarde \"") + dag.Text() +
+                      QStringLiteral("\". Het antwoordbericht is niet verwerkt.");
+    }
+    a.Afzender = Text(Root, {"Header", "Afzender"});
+    a.BasisschemaXsdVersie = Text(Root, {"Header", "XsdVersie", "BasisschemaXsdVersie"});
+    a.BerichtXsdVersie = Text(Root, {"Header", "XsdVersie", "BerichtXsdVersie"});
+    const xml::Node ref = TFObj_WMO::GetNode(Root, {QStringLiteral("Antwoord"), QStringLiteral("ReferentieAanbieder")});
+    a.Referentie = ref.IsNull() ? QStringLiteral("0") : ref.Text().trimmed().remove(u';');
+    a.VerzoekAntwoord = Text(Root, {"Antwoord", "VerzoekAntwoord"});
+    a.RedenAfwijzing = Text(Root, {"Antwoord", "RedenAfwijzingVerzoek"});
+    return a;
+}
+
+bool TFWMOBericht_ReadAntw::Read_AntwoordBericht(const QString& Bericht, QString& RetourBericht, int& VerzoekId_) {
+    VerzoekId_ = 0;
+    const bool ok = DoRead(Bericht.toUtf8(), true, &RetourBericht);
+    VerzoekId_ = VerzoekId;
+    return ok;
+}
+
+bool TFWMOBericht_ReadAntw::Read_Antwoord(const QByteArray& Xml) { return DoRead(Xml, false, nullptr); }
+
+bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* RetourBericht) {
+    Antwoord = {};
+    Changed = 0;
+    ClientId = 0;
+    VerzoekId = 0;
+    if (!FData) return false;
+
+    xml::Document doc;
+    try {
+        doc = xml::Document::Parse(Xml);
+    } catch (const xml::XmlError& e) {
+        FData->SysLog(2, QStringLiteral("<TFWMOBericht_ReadAntw.Read>: ") + e.Message());
+        Message(kNotCorrect, 1);
+        return false;
+    }
+    const xml::Node root = doc.Root();
+
+    // 1, 2: version and kind.
+    if (!Wmo().CheckBerichtVersie(root, 3, 2)) {
+        Message(kNotCorrect, 1);
+        return false;
+    }
+    Antwoord = Parse(root);
+    const TAntwoord& a = Antwoord;
+    if (a.Code != 482 && a.Code != 488) {
+        Message(QStringLiteral("Het geselecteerde bestand in geen geldig WMO319 of JW319 bestand."), 1);
+        return false;
+    }
+    // Every value is checked before anything changes: a bad date refuses the whole message.
+    if (!a.Error.isEmpty()) {
+        Message(a.Error, 1);
+        return false;
+    }
+
+    // 4: the rows that carry the reference, compared exactly.
+    db::Query q(&FData->DBConnection);
+    q.SetUpdateTable(QStringLiteral("indhistory"));
+    if (!FData->SetSQL(q,
+                       QStringLiteral("select * from indhistory where Deleted = 0 and (BINARY twVerzoekRef = BINARY :R or "
+                                      "BINARY twWijzigenRef = BINARY :R) order by Ident"),
+                       {{QStringLiteral("R"), a.Referentie}})) {
+        Message(QStringLiteral("Bijbehorend indicatie-verzoek met referentie \"") + a.Referentie +
+                    QStringLiteral("\" is niet gevonden. Het antwoordbericht is niet verwerkt."),
+                1);
+        return true;
+    }
+
+    // 5: title and kind.
+    q.First();
+    const bool vot = q.FieldByName(QStringLiteral("twVerzoekRef")).AsString() == a.Referentie;
+    const QString title = vot ? QStringLiteral("Antwoord op Verzoek om toewijzing (VOT)")
+                              : QStringLiteral("Antwoord op Verzoek om wijziging (VOW) ");
+    bool kindVot = vot;
+
+    // 6, 7: the answer text, the request's new status and the journal entry.
+    QString answer;
+    int verzoekStatus = 0;
+    if (a.VerzoekAntwoord.isEmpty()) {
+        answer = QStringLiteral("Antwoord: Onbekend");
+    } else if (a.VerzoekAntwoord == u"1") {
+        answer = QStringLiteral("Antwoord: Verzoek is afgewezen") + kCR + QStringLiteral("Reden: ") +
+                 Enums().CodeToStr(Enum_RedenAfwijzingVerzoek, a.RedenAfwijzing);
+        verzoekStatus = 5;
+    } else if (a.VerzoekAntwoord == u"2") {
+        answer = QStringLiteral("Antwoord: Aanvraag in onderzoek");
+        verzoekStatus = 4;
+    }
+    const QString entry = kCR + TFObj_WMO::JournaalDate(title, a.BerichtDatum) + kCR + QStringLiteral("Referentie: ") +
+                          a.Referentie + kCR + answer + kCR + TFObj_WMO::JournaalEndLine();
+    const bool inOnderzoek = a.VerzoekAntwoord == u"2";
+
+    // 8: the rows in a request state, all or none: a failed statement undoes the others.
+    db::Connection& con = FData->DBConnection;
+    const bool ownTransaction = !con.InTransaction();
+    // Rows of one allocation already given their state by an earlier row of the look-up.
+    QSet<QString> shared;
+    try {
+        if (ownTransaction) con.StartTransaction();
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int state = q.FieldByName(QStringLiteral("twStatus")).AsInteger();
+            const QString nr = q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
+            const QString key = QStringList{q.FieldByName(QStringLiteral("Client_Id")).AsString(),
+                                            q.FieldByName(QStringLiteral("Opdr_Id")).AsString(),
+                                            q.FieldByName(QStringLiteral("ZinPGB")).AsString(), nr}
+                                    .join(u'\x1f');
+            if (state == 1 || state == 2) {
+                q.Edit();
+                if (inOnderzoek) {
+                    q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(2);
+                } else {
+                    q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(8);
+                    q.FieldByName(QStringLiteral("twAfgewezen")).SetAsDate(a.BerichtDatum);
+                }
+                q.FieldByName(QStringLiteral("twJournaal"))
+                    .SetAsString(entry + q.FieldByName(QStringLiteral("twJournaal")).AsString());
+                q.Post();
+                kindVot = true;
+                ++Changed;
+            } else if (state == 5 || state == 6) {
+                if (!nr.trimmed().isEmpty() && shared.contains(key)) continue;
+                q.Edit();
+                q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(inOnderzoek ? 6 : StateOfDates(q));
+                q.FieldByName(QStringLiteral("twJournaal"))
+                    .SetAsString(entry + q.FieldByName(QStringLiteral("twJournaal")).AsString());
+                q.Post();
+                // The other rows of the allocation follow, as with start and stop of care.
+                if (!startstop::CopyToAllocation(q, kShared))
+                    throw std::runtime_error("de andere regels van de toewijzing zijn niet bijgewerkt");
+                if (!nr.trimmed().isEmpty()) shared.insert(key);
+                kindVot = false;
+                ++Changed;
+            }
+        }
+        if (ownTransaction) con.Commit();
+    } catch (const std::exception& e) {
+        if (ownTransaction && con.InTransaction()) con.Rollback();
+        if (q.InEditMode()) q.Cancel();
+        FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadAntw.Read>: ") + QString::fromUtf8(e.what()));
+        Message(QStringLiteral("Het antwoordbericht met referentie \"") + a.Referentie +
+                    QStringLiteral("\" kon niet verwerkt worden. Er is niets gewijzigd."),
+                1);
+        Changed = 0;
+        return false;
+    }
+
+    // 9, 10: the client of the last row.
+    q.Last();
+    ClientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    const int zinPgb = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
+    const QString name = ComProc().GetClientName(ClientId);
+    if (Changed == 0) {
+        Message(QStringLiteral("Er staat geen VOT of VOW open voor client ") + name + u'.', 1);
+        return true;
+    }
+
+    // 11.1: the message as a client document; the reference is made safe as a file-name part.
+    const QString localFile = QDir(TFCvsComProc::DocWorkFolder())
+                                  .filePath(QStringLiteral("Toewijzingsbericht_Antwoord_") +
+                                            wmobericht::FileNamePart(a.Referentie) + QStringLiteral(".xml"));
+    TFCvsComProc::MakeFile(localFile, QString::fromUtf8(Xml));
+    if (!FEditDoc) FEditDoc = new TFEditDoc;
+    FEditDoc->Ins(ClientId, 0, 5, 3, 0, 0, zinPgb != 0 ? 7 : 0, 0, QStringLiteral("Cl"), localFile, true, false, true, true);
+
+    // 11.2, 11.3: the client's history and the summary.
+    if (!FEditHist) FEditHist = new TFEditHist;
+    FEditHist->InsertItem(ClientId, HisClient, QDateTime::currentDateTime(), title, zinPgb, entry);
+    const QString summary = title + u' ' + name + QStringLiteral(". ") + answer;
+
+    // 11.4: the retour message 320.
+    if (Vecozo) {
+        const QString retour = TFWMORetourBericht::Gen320Bericht(a.BerichtId, a.Afzender, a.BerichtDatum, ClientId, a.Jeugd,
+                                                                 a.BasisschemaXsdVersie, a.BerichtXsdVersie);
+        if (RetourBericht) *RetourBericht = retour;
+    } else if (Message(QStringLiteral("Het volgende antwoordbericht is ingelezen. ") + kCR + summary + u'.' + kCR +
+                           QStringLiteral("Wil je ook een bijbehorend retourbericht(320) aanmaken en opslaan ?"),
+                       3, 1) == 6) {
+        TFWMORetourBericht::GenWMO320FromWMO319(a.BerichtId, a.Afzender, a.BerichtDatum, ClientId, a.Jeugd,
+                                                a.BasisschemaXsdVersie, a.BerichtXsdVersie);
+    }
+
+    // 11.5
+    QFile::remove(localFile);
+
+    // 11.6: the request's status.
+    if (verzoekStatus != 0) {
+        db::Query r(&FData->DBConnection);
+        int verzoek = 0;
+        if (kindVot) {
+            if (FData->SetSQL(r, QStringLiteral("select Vz_Id from verzoektw where BINARY Referentie = BINARY :R order by Ident limit 1"),
+                              {{QStringLiteral("R"), a.Referentie}}))
+                verzoek = r.FieldByName(QStringLiteral("Vz_Id")).AsInteger();
+        } else if (FData->SetSQL(r, QStringLiteral("select Ident from verzoek where BINARY Referentie = BINARY :R order by Ident limit 1"),
+                                 {{QStringLiteral("R"), a.Referentie}})) {
+            verzoek = r.FieldByName(QStringLiteral("Ident")).AsInteger();
+        }
+        if (verzoek > 0 && FData->WriteQuery(QStringLiteral("update verzoek set Status = :S where Ident = :I"),
+                                             {{QStringLiteral("S"), verzoekStatus}, {QStringLiteral("I"), verzoek}}))
+            VerzoekId = verzoek;
+    }
+    return true;
+}

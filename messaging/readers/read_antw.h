@@ -1,0 +1,60 @@
+// TFWMOBericht_ReadAntw: the reader of a received answer message (WMO319, JW319) to a request for
+// allocation (VOT) or change (VOW): moves the allocation rows that carry the request's reference
+// to the state the answer gives, notes the answer in their journal and the client's history,
+// files the message as a client document, sets the request's status and gives the retour 320.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+namespace xml {
+class Node;
+}
+
+class TFWMOBericht_ReadAntw : public QObject {
+    Q_OBJECT
+public:
+    explicit TFWMOBericht_ReadAntw(QObject* parent = nullptr);
+    ~TFWMOBericht_ReadAntw() override;
+    // The single instance, made on first use when the program block did not make it.
+    static TFWMOBericht_ReadAntw* Instance();
+
+    // An answer fetched from the message service, read without questions. VerzoekId is 0, or
+    // the request whose status was set. When allocation rows were changed, RetourBericht becomes
+    // the 320's text (filed as a client document); otherwise it is left as passed.
+    // True when the message was accepted as a 319 of version 3.2 (also when no allocation
+    // matched), false when it was refused; a refused message changes nothing.
+    bool Read_AntwoordBericht(const QString& Bericht, QString& RetourBericht, int& VerzoekId);
+    // A message file imported by hand, its text as read from the file (Xml). When rows were
+    // changed the user is asked whether the 320 is wanted, and then saves it where they pick.
+    // The result as above.
+    bool Read_Antwoord(const QByteArray& Xml);
+
+    // The values of one answer, read and checked before anything changes.
+    struct TAntwoord {
+        int Code = 0;  // 482 WMO319, 488 JW319
+        bool Jeugd = false;
+        QString BerichtId;
+        QDate BerichtDatum;  // 1 January 2000 when the message has no Dagtekening
+        QString Afzender;
+        QString BasisschemaXsdVersie, BerichtXsdVersie;
+        QString Referentie;  // semicolons removed; "0" when missing
+        QString VerzoekAntwoord;
+        QString RedenAfwijzing;
+        QString Error;  // a Dutch text naming the element that is wrong; empty when valid
+    };
+    static TAntwoord Parse(const xml::Node& Root);
+
+    // What the last read did: the answer, the rows changed, their client and the request set.
+    TAntwoord Antwoord;
+    int Changed = 0;
+    int ClientId = 0;
+    int VerzoekId = 0;
+
+private:
+    bool DoRead(const QByteArray& Xml, bool Vecozo, QString* RetourBericht);
+};
+
+extern TFWMOBericht_ReadAntw* FWMOBericht_ReadAntw;
