@@ -9,10 +9,7 @@
 #include "core/settings.h"
 #include "documents/records/edit_doc.h"
 #include "indications/obj_wmo.h"
-#if __has_include("messaging/readers/read_antw.h")
 #include "messaging/readers/read_antw.h"
-#define ORVAT_HAS_READ_ANTW 1
-#endif
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_xml.h"
@@ -186,6 +183,21 @@ bool LocateVerzoek(db::Query& Q, int verzoekId) {
     return false;
 }
 
+// The request of a provider's reference: through its request line, else its own reference.
+int VerzoekOfReferentie(const QString& referentie) {
+    if (!FData || referentie.isEmpty() || referentie == QLatin1String("0")) return 0;
+    db::Query q(&FData->DBConnection);
+    if (FData->SetSQL(q, QStringLiteral("select Vz_Id from verzoektw where Referentie = :R order by Ident limit 1"),
+                      {{QStringLiteral("R"), referentie}}) &&
+        !q.IsEmpty())
+        return q.FieldByName(QStringLiteral("Vz_Id")).AsInteger();
+    if (FData->SetSQL(q, QStringLiteral("select Ident from verzoek where Referentie = :R order by Ident limit 1"),
+                      {{QStringLiteral("R"), referentie}}) &&
+        !q.IsEmpty())
+        return q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    return 0;
+}
+
 bool LocateTrace(db::Query& Q, const QString& traceId) {
     const QString wanted = traceId.isEmpty() ? kNotFound : traceId;
     return Q.Active() && Q.Locate(QStringLiteral("Traceer_Id"), wanted, db::loCaseInsensitive);
@@ -211,6 +223,9 @@ bool TFrVecozoBerichten::BOntvangenClick() {
     }
     SetBusy(true);
     ShowWait(true);
+    // The messages are matched against the rows as they are now, not as last listed.
+    RefreshOut();
+    RefreshIn();
     int count = 0;
     bool failed = false;
     try {
@@ -654,16 +669,14 @@ void TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, 
         }
         QString retour;
         int verzoekId = 0;
-#ifdef ORVAT_HAS_READ_ANTW
         const bool read = TFWMOBericht_ReadAntw::Instance()->Read_AntwoordBericht(Payload, retour, verzoekId);
-#else
-        const bool read = false;
-#endif
         if (!read) {
             Log(2, QStringLiteral("VerwerkAntwoord"), QStringLiteral("Antwoordbericht niet goed ingelezen."));
             Confirm(Bericht);
             return;
         }
+        // An answer that sets no request status (code 3) still names its request.
+        if (verzoekId == 0) verzoekId = VerzoekOfReferentie(TFWMOBericht_ReadAntw::Instance()->Antwoord.Referentie);
         if (verzoekId == 0) {
             Log(2, QStringLiteral("VerwerkAntwoord"), QStringLiteral("Geen referentie gevonden in de Verzoek."));
             Confirm(Bericht);
