@@ -590,6 +590,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
     int clientId = QIn->FieldByName(QStringLiteral("Client_Id")).AsInteger();
     int verzoekId = 0;
     QString gemCode;
+    QString berichtId;
     QString entry;
     const QString datum = Str(QIn->FieldByName(QStringLiteral("Datum")).AsDateTime());
     QString sets;
@@ -604,10 +605,12 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
             const int product = clientId > 0 ? FObj_WMO->GetActiveProd(clientId) : 0;
             retour = TFWMORetourBericht::Gen302Bericht(m, product < 0 ? 0 : product);
             gemCode = m.GemCode;
+            berichtId = m.BerichtId;
         } else {
             const int result = reader.ReadBericht(bericht, retour, clientId, verzoekId);
             if (result != 0) return false;
             gemCode = reader.WMO_Mess.GemCode;
+            berichtId = reader.WMO_Mess.BerichtId;
             sets = QStringLiteral("Status = 2, Client_Id = :C");
             params = {{QStringLiteral("C"), clientId}};
             entry = QStringLiteral("Toewijzingsbericht ingelezen in orvat: ") + Str(QDateTime::currentDateTime()) + kCR;
@@ -617,10 +620,22 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
         if (!rowCode.isEmpty()) gemCode = rowCode;
         const QString family = type == QLatin1String("JW301") ? QStringLiteral("JW") : QStringLiteral("WMO");
         const QString subtype = family + QStringLiteral("302");
-        const QString trace = SubmitRetour(QIn->FieldByName(QStringLiteral("Conv_Id")).AsString(),
-                                           QIn->FieldByName(QStringLiteral("Traceer_Id")).AsString(), retour, gemCode,
-                                           family, subtype);
-        if (!trace.isEmpty()) {
+        const QString conv = QIn->FieldByName(QStringLiteral("Conv_Id")).AsString();
+        if (conv.isEmpty() && !retour.isEmpty()) {
+            // A row that came without a conversation (put in by hand) cannot be answered in one:
+            // its 302 waits in the outbox to be sent on its own.
+            const int opdr = OpdrOfCode(gemCode);
+            if (SetBericht(retour, subtype, TFWMORetourBericht::FileName302(berichtId), clientId, 0,
+                           opdr)) {
+                sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
+                        QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
+                params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
+                params.append({QStringLiteral("RB"), retour});
+                entry += QStringLiteral("RetourBericht klaargezet in de verzendlijst.") + kCR;
+            }
+        } else if (const QString trace = SubmitRetour(conv, QIn->FieldByName(QStringLiteral("Traceer_Id")).AsString(),
+                                                      retour, gemCode, family, subtype);
+                   !trace.isEmpty()) {
             sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
                     QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
             params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
