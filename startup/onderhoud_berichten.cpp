@@ -27,9 +27,10 @@ void TFOnderhoud::BUitFileClick() {
     if (!FVecozoBerichten) FVecozoBerichten = new TFVecozoBerichten;
     FVecozoBerichten->Init();
     const QStringList files =
-        ChooseFiles ? ChooseFiles()
-                    : QFileDialog::getOpenFileNames(this, QStringLiteral("WMO/JW bericht(en) uit file ophalen"),
-                                                    ui::DocumentsFolder(), QStringLiteral("XML (*.xml);;Alle bestanden (*)"));
+        ChooseFiles
+            ? ChooseFiles()
+            : QFileDialog::getOpenFileNames(this, QStringLiteral("WMO/JW bericht(en) uit file ophalen"),
+                                            ui::DocumentsFolder(), QStringLiteral("XML (*.xml);;Alle bestanden (*)"));
     for (const QString& file : files) {
         // The file comes from outside: parsed without DTD, entities or network.
         xml::Document doc;

@@ -47,26 +47,28 @@ protected:
         UseScratchFileServer("wpa", scratch_);
         if (HasFatalFailure()) return;
 
-        QString payload = QString::fromUtf8(testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() +
-                                                                 "/messaging/readers/tests/data/wmo301_twee_producten.xml"));
+        QString payload = QString::fromUtf8(testsupport::ReadAll(
+            testsupport::TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/wmo301_twee_producten.xml"));
         payload.replace("<wmo301:Afzender>0363", "<wmo301:Afzender>0106");
         payload.replace("<wmo301:Ontvanger>98765432", "<wmo301:Ontvanger>12345678");
         coretest::Databases::Get().customer->Exec(
-            QStringLiteral("delete from vecozo_out; delete from vecozo_in; delete from opdrachtgevers; delete from indhistory;"
-                           "delete from documenten; delete from clienten; delete from zin; delete from ondersteuning;"
-                           "delete from product_tarief; delete from clienthistory;"
-                           "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
-                           "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
-                           "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
-                           "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, BSN, GebDatum, Regio_Id, pZin,"
-                           " Active) values (20, 'Berg', 'van den', 'Anna', '123456782', '1970-04-12', 1, 1, 1);"
-                           "insert into zin (Client_Id, Status) values (20, 1);"
-                           "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
-                           " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-                           "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
-                           " (21, 9, '2020-01-01', 60, 1, 0);"
-                           "update syspar set Vecozo_Cert='%2', Vecozo_Test=0, Vecozo_Rol=0, AGBCode='12345678', MessId=70, Vecozo_WMO=1, Vecozo_JW=0, "
-                           "Vecozo_Vanaf='2026-01-01'")
+            QStringLiteral(
+                "delete from vecozo_out; delete from vecozo_in; delete from opdrachtgevers; delete from indhistory;"
+                "delete from documenten; delete from clienten; delete from zin; delete from ondersteuning;"
+                "delete from product_tarief; delete from clienthistory;"
+                "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
+                "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
+                "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
+                "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, BSN, GebDatum, Regio_Id, pZin,"
+                " Active) values (20, 'Berg', 'van den', 'Anna', '123456782', '1970-04-12', 1, 1, 1);"
+                "insert into zin (Client_Id, Status) values (20, 1);"
+                "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
+                " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
+                "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
+                " (21, 9, '2020-01-01', 60, 1, 0);"
+                "update syspar set Vecozo_Cert='%2', Vecozo_Test=0, Vecozo_Rol=0, AGBCode='12345678', MessId=70, "
+                "Vecozo_WMO=1, Vecozo_JW=0, "
+                "Vecozo_Vanaf='2026-01-01'")
                 .arg(Recht::WMOBerichten)
                 .arg(kCertName));
         payload_ = payload;
@@ -113,45 +115,53 @@ TEST_F(WholeProgramFetchTest, FetchedMessagesUpdateTheOutboxAndAnAllocationIsRea
         "insert into vecozo_out (Aangemaakt, Datum, PayLoad, BerichtType, Naam, Client_Id, Opdr_Id, Status, Conv_Id,"
         " Traceer_Id, Log, RetourBericht) values (now(), now(), '<b/>', 'WMO305', 'Start Berg', 20, 7, 1, 'conv-305',"
         " 'trace-305', '', '')");
-    const QJsonObject allocation{{"subtype", "WMO301"}, {"actie", "Toewijzen"}, {"afzender_code", "0106"},
-                                 {"conversatie_id", "conv-301"}, {"traceer_id", "trace-301"},
-                                 {"payload", QJsonObject{{"kind", "zip"}, {"text", payload_}}}};
-    const QJsonObject status{{"subtype", "WMO305"}, {"actie", "Afkeuren"}, {"afzender_code", "0106"},
-                             {"traceer_id", "trace-afk"}, {"als_antwoord_op", "trace-305"},
+    const QJsonObject allocation{
+        {"subtype", "WMO301"},       {"actie", "Toewijzen"},
+        {"afzender_code", "0106"},   {"conversatie_id", "conv-301"},
+        {"traceer_id", "trace-301"}, {"payload", QJsonObject{{"kind", "zip"}, {"text", payload_}}}};
+    const QJsonObject status{{"subtype", "WMO305"},
+                             {"actie", "Afkeuren"},
+                             {"afzender_code", "0106"},
+                             {"traceer_id", "trace-afk"},
+                             {"als_antwoord_op", "trace-305"},
                              {"payload", QJsonObject{{"kind", "zip"},
-                                                     {"text", "<MeldingCollection><Melding><Code>AF1</Code>"
-                                                              "<Omschrijving>Afgekeurd</Omschrijving><Toelichting/>"
-                                                              "</Melding></MeldingCollection>"}}}};
+                                                     {"text",
+                                                      "<MeldingCollection><Melding><Code>AF1</Code>"
+                                                      "<Omschrijving>Afgekeurd</Omschrijving><Toelichting/>"
+                                                      "</Melding></MeldingCollection>"}}}};
     Peer::Control("/queue", QJsonObject{{"berichttype", "WMO"}, {"messages", QJsonArray{allocation, status}}});
 
     ProgramDriver d;
     FirstStart(d);
     TFrVecozoBerichten* frame = nullptr;
-    d.Do("open the message window from the general menu", [&] {
-        ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "WMOJWberichtenbeheren1");
-    });
+    d.Do("open the message window from the general menu",
+         [&] { ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "WMOJWberichtenbeheren1"); });
     d.OnWindow("TFVecozoBerichten", [&](QWidget&) {
         frame = FVecozoBerichten->Frame();
         if (frame->BOntvangen->text() != "Vecozo berichten ophalen") d.Fail("the fetch button has another caption");
         if (!ProgramDriver::Click(*frame, "BOntvangen")) d.Fail("\"Vecozo berichten ophalen\" not offered");
     });
     d.OnMessage("Alle (2) Vecozo-berichten zijn opgehaald.");
-    d.Step("the allocation is in the inbox",
-           [&] { return frame && !frame->Busy() && frame->QIn->RecordCount() == 1; },
-           [&] {
-               frame->PageControl->SetCurrentPage(frame->TSOntvangen);
-               OpenGridMenu(frame->InGrid, frame->PopupIn);
-           });
-    d.Step("the inbox menu shows", [&] { return frame->PopupIn->isVisible(); }, [&] {
-        if (!ClickItem(frame->PopupIn, frame->BerichtInlezen2)) d.Fail("\"Bericht inlezen in orvat\" not offered");
-    });
+    d.Step(
+        "the allocation is in the inbox", [&] { return frame && !frame->Busy() && frame->QIn->RecordCount() == 1; },
+        [&] {
+            frame->PageControl->SetCurrentPage(frame->TSOntvangen);
+            OpenGridMenu(frame->InGrid, frame->PopupIn);
+        });
+    d.Step(
+        "the inbox menu shows", [&] { return frame->PopupIn->isVisible(); },
+        [&] {
+            if (!ClickItem(frame->PopupIn, frame->BerichtInlezen2)) d.Fail("\"Bericht inlezen in orvat\" not offered");
+        });
     d.OnMessage("De productcode 99Z99 komt niet voor in orvat.");
     d.OnWindow("TFEditWMOInd", [&](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
-    d.Step("the inbox row is read in and answered",
-           [&] { return !frame->Busy() && Count("vecozo_in", "Status = 2 and RetourBericht <> ''") == 1; },
-           [&] { ProgramDriver::Click(*FVecozoBerichten, "BOK"); });
-    d.Step("back in the main window", [] { return !FVecozoBerichten->isVisible(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    d.Step(
+        "the inbox row is read in and answered",
+        [&] { return !frame->Busy() && Count("vecozo_in", "Status = 2 and RetourBericht <> ''") == 1; },
+        [&] { ProgramDriver::Click(*FVecozoBerichten, "BOK"); });
+    d.Step(
+        "back in the main window", [] { return !FVecozoBerichten->isVisible(); },
+        [] { ProgramDriver::Click(*FMain, "BStop"); });
 
     d.Start();
     EXPECT_EQ(Run(), 0);

@@ -434,9 +434,9 @@ void TFrVecozoBerichten::ClearSelection(bool Outbox) { Grid(Outbox).clearSelecti
 
 void TFrVecozoBerichten::SetBusy(bool on) {
     busy_ = on;
-    for (QAction* a : {Berichtgegevensbekijken1, Berichtverwijderen1, Berichtbestandaanmaken1, Navigeer1, Vernieuwen1, BerichtInlezen2,
-                       Berichtgegevensbekijken2, Berichtverwijderen2, Berichtbestandaanmaken2, InOntvangen, InGereed,
-                       Navigeer2, Vernieuwen2})
+    for (QAction* a : {Berichtgegevensbekijken1, Berichtverwijderen1, Berichtbestandaanmaken1, Navigeer1, Vernieuwen1,
+                       BerichtInlezen2, Berichtgegevensbekijken2, Berichtverwijderen2, Berichtbestandaanmaken2,
+                       InOntvangen, InGereed, Navigeer2, Vernieuwen2})
         a->setEnabled(!on);
     for (QAction* a : OutStatusItems) a->setEnabled(!on);
     BerichtenversturennaarVecozo1->setEnabled(!on && certAvailable_);

@@ -36,9 +36,9 @@ bool TFrVecozoBerichten::BerichtInlezenClick() {
         all = false;
         FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.BerichtInlezenClick>: ") + QString::fromUtf8(e.what()));
         if (!FMess) FMess = new TFMess;
-        FMess->Message(QStringLiteral("Er is een fout opgetreden bij het inlezen van het bericht: ") +
-                           QString::fromUtf8(e.what()),
-                       1);
+        FMess->Message(
+            QStringLiteral("Er is een fout opgetreden bij het inlezen van het bericht: ") + QString::fromUtf8(e.what()),
+            1);
     }
     SetBusy(false);
     if (QIn->Active()) {

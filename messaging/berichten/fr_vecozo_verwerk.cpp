@@ -31,13 +31,14 @@ const QString kCR = QStringLiteral("\r");
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
 const QString kNotFound = QStringLiteral("*** Niet gevonden ***");
 const QDate kEmptyDate(2000, 1, 1);
-const QDateTime kEmptyDateTime(kEmptyDate, QTime(0, 0));
 
-const QString kC1 = QStringLiteral("Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken.");
+const QString kC1 =
+    QStringLiteral("Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken.");
 const QString kC2 = QStringLiteral(
     "Het bericht is niet ingelezen in orvat. Dit afgekeurde bericht kun je op de Vecozo-website bekijken.");
-const QString kC3 = QStringLiteral("Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website "
-                                   "bekijken en evt handmatig inlezen.");
+const QString kC3 = QStringLiteral(
+    "Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website "
+    "bekijken en evt handmatig inlezen.");
 const QString kC4 = QStringLiteral("Dit bericht kun je op de Vecozo-website bekijken.");
 const QString kC5 = QStringLiteral("Dit bericht kun je op de Vecozo-website bekijken en evt handmatig inlezen.");
 const QString kC6 = QStringLiteral("Probeer dit bericht later nogmaals op te halen.");
@@ -81,8 +82,9 @@ void Log(int cat, const QString& where, const QString& text) {
 }
 
 QString Unexpected(const TBericht& b, const QString& closing) {
-    return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId + QStringLiteral(") van ") +
-           Str(b.Datum) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie + QStringLiteral("!") + kCR + closing;
+    return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId +
+           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie +
+           QStringLiteral("!") + kCR + closing;
 }
 
 QString DownloadFailed(const TBericht& b, const QString& w, const QString& id, const QString& closing) {
@@ -115,9 +117,7 @@ bool PrependLog(const QString& table, int ident, const QString& entry, const QSt
 
 void Confirm(const TBericht& b) { Api().BevestigOntvangst(b.TraceerId); }
 
-QString Indented(const QString& text) {
-    return QString::fromUtf8(vecozo::IndentXml(text.toUtf8()));
-}
+QString Indented(const QString& text) { return QString::fromUtf8(vecozo::IndentXml(text.toUtf8())); }
 
 // The text at a path below the document element of an XML text; "" when it is not there.
 struct Parsed {
@@ -282,11 +282,20 @@ int TFrVecozoBerichten::ProcessFetchedMessages(const QList<TBericht>& List) {
             const QString payload = Api().DownloadBericht(b.URL);
             EnsureLists();
             switch (v) {
-            case Verwerking::Afkeur: VerwerkAfkeur(*QOut, b, payload); break;
-            case Verwerking::Retour: VerwerkRetour(*QOut, b, payload); break;
-            case Verwerking::Toewijzing: VerwerkToewijzing(*QIn, b, payload); break;
-            case Verwerking::Antwoord: VerwerkAntwoord(*QOut, b, payload); break;
-            case Verwerking::None: break;
+                case Verwerking::Afkeur:
+                    VerwerkAfkeur(*QOut, b, payload);
+                    break;
+                case Verwerking::Retour:
+                    VerwerkRetour(*QOut, b, payload);
+                    break;
+                case Verwerking::Toewijzing:
+                    VerwerkToewijzing(*QIn, b, payload);
+                    break;
+                case Verwerking::Antwoord:
+                    VerwerkAntwoord(*QOut, b, payload);
+                    break;
+                case Verwerking::None:
+                    break;
             }
             ++count;
         }
@@ -366,11 +375,16 @@ int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& 
     const QString type = Bericht.BerichtType;
     QString prefix;
     bool verzoek = false;
-    if (type.endsWith(QLatin1String("306"))) prefix = QStringLiteral("Retour_startbericht_");
-    else if (type.endsWith(QLatin1String("308"))) prefix = QStringLiteral("Retour_stopbericht_");
-    else if (type.endsWith(QLatin1String("316"))) prefix = QStringLiteral("Retour_VOT_bericht_"), verzoek = true;
-    else if (type.endsWith(QLatin1String("318"))) prefix = QStringLiteral("Retour_VOW_bericht_"), verzoek = true;
-    else return 0;
+    if (type.endsWith(QLatin1String("306")))
+        prefix = QStringLiteral("Retour_startbericht_");
+    else if (type.endsWith(QLatin1String("308")))
+        prefix = QStringLiteral("Retour_stopbericht_");
+    else if (type.endsWith(QLatin1String("316")))
+        prefix = QStringLiteral("Retour_VOT_bericht_"), verzoek = true;
+    else if (type.endsWith(QLatin1String("318")))
+        prefix = QStringLiteral("Retour_VOW_bericht_"), verzoek = true;
+    else
+        return 0;
     const Parsed p(Payload);
     const QString id = p.At({"Header", "BerichtIdentificatie", "Identificatie"});
     bool ok = false;
@@ -390,8 +404,9 @@ int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& 
         clientId = second;
         fileName = prefix + id + QStringLiteral(".xml");
     } else {
-        if (!FData->SetSQL(q, QStringLiteral("select Client_Id, ZinPGB, ToewijzingNummer from indhistory where Ident = :I"),
-                           {{QStringLiteral("I"), second}}) ||
+        if (!FData->SetSQL(
+                q, QStringLiteral("select Client_Id, ZinPGB, ToewijzingNummer from indhistory where Ident = :I"),
+                {{QStringLiteral("I"), second}}) ||
             q.IsEmpty())
             return 0;
         clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
@@ -401,7 +416,8 @@ int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& 
     }
     if (clientId <= 0) return 0;
     // The identity comes from outside: it names a file of the work folder, nothing else.
-    const QString local = QDir(TFCvsComProc::DocWorkFolder()).filePath(TFCvsComProc::StrToPath(fileName).replace(u'\\', u'_'));
+    const QString local =
+        QDir(TFCvsComProc::DocWorkFolder()).filePath(TFCvsComProc::StrToPath(fileName).replace(u'\\', u'_'));
     TFCvsComProc::MakeFile(local, Payload);
     if (!FEditDoc) FEditDoc = new TFEditDoc;
     FEditDoc->Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), local, true, false, true, true);
@@ -427,7 +443,8 @@ void TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, co
         const QString wanted = Bericht.AntwId.isEmpty() ? kNotFound : Bericht.AntwId;
         if (LocateTrace(Q, Bericht.AntwId)) {
             const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-            QString entry = QStringLiteral("Datum: ") + Str(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
+            QString entry =
+                QStringLiteral("Datum: ") + Str(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
             int status = -1;
             try {
                 if (!Payload.isEmpty()) {
@@ -510,12 +527,13 @@ void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
                                 {QStringLiteral("PayLoad"), stored}};
         if (ident == 0) {
             db::Query ins(&FData->DBConnection);
-            if (!FData->ExecSQL(ins,
-                                QStringLiteral("insert into vecozo_in (Datum, BerichtType, Conv_Id, Traceer_Id, AntwOp_Id, "
-                                               "Naam, Opdr_Id, PayLoad, Status, Log, RetourBericht) values (:Datum, "
-                                               ":BerichtType, :Conv_Id, :Traceer_Id, :AntwOp_Id, :Naam, :Opdr_Id, "
-                                               ":PayLoad, 4, '', '')"),
-                                values))
+            if (!FData->ExecSQL(
+                    ins,
+                    QStringLiteral("insert into vecozo_in (Datum, BerichtType, Conv_Id, Traceer_Id, AntwOp_Id, "
+                                   "Naam, Opdr_Id, PayLoad, Status, Log, RetourBericht) values (:Datum, "
+                                   ":BerichtType, :Conv_Id, :Traceer_Id, :AntwOp_Id, :Naam, :Opdr_Id, "
+                                   ":PayLoad, 4, '', '')"),
+                    values))
                 return;  // not stored: not confirmed, so it comes again
             ident = static_cast<int>(ins.LastInsertId());
             oldStatus = 4;
@@ -532,8 +550,9 @@ void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
                           {QStringLiteral("O"), OpdrOfCode(Bericht.Code)}};
             }
         } else {
-            entry += QStringLiteral("   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed "
-                                    "ontvangen door orvat.") +
+            entry += QStringLiteral(
+                         "   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed "
+                         "ontvangen door orvat.") +
                      kCR;
             Error(DownloadFailed(Bericht, QStringLiteral("-toewijzingsbericht ("), naam, kC6));
         }
@@ -565,7 +584,8 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
     }
     QString bericht = QIn->FieldByName(QStringLiteral("PayLoad")).AsString();
     if (bericht.trimmed().isEmpty()) {
-        Error(QStringLiteral("Het bericht met ref. nr. %1 is niet goed ontvangen en kan niet ingelezen worden.").arg(ident));
+        Error(QStringLiteral("Het bericht met ref. nr. %1 is niet goed ontvangen en kan niet ingelezen worden.")
+                  .arg(ident));
         return false;
     }
     // A row may still hold the payload as it came: base64 of a ZIP around the XML.
@@ -574,7 +594,8 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
             bericht = QString::fromUtf8(TFVecozoAPI::UnpackPayload(QByteArray::fromBase64(bericht.toLatin1())));
         } catch (const std::exception& e) {
             Log(1, QStringLiteral("InlezenToewijzing"), QString::fromUtf8(e.what()));
-            Error(QStringLiteral("Het bericht met ref. nr. %1 is niet goed ontvangen en kan niet ingelezen worden.").arg(ident));
+            Error(QStringLiteral("Het bericht met ref. nr. %1 is niet goed ontvangen en kan niet ingelezen worden.")
+                      .arg(ident));
             return false;
         }
     }
@@ -625,8 +646,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
             // A row that came without a conversation (put in by hand) cannot be answered in one:
             // its 302 waits in the outbox to be sent on its own.
             const int opdr = OpdrOfCode(gemCode);
-            if (SetBericht(retour, subtype, TFWMORetourBericht::FileName302(berichtId), clientId, 0,
-                           opdr)) {
+            if (SetBericht(retour, subtype, TFWMORetourBericht::FileName302(berichtId), clientId, 0, opdr)) {
                 sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
                         QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
                 params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
@@ -644,8 +664,9 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
         } else {
             Error(QStringLiteral("Er is een fout opgetreden bij het verzenden van het retourbericht ") + subtype +
                   QStringLiteral(".") + kCR + QStringLiteral("Het bericht is niet verzonden."));
-            entry += QStringLiteral("   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
-                                    "RetourBericht is niet verzonden") +
+            entry += QStringLiteral(
+                         "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                         "RetourBericht is niet verzonden") +
                      kCR;
         }
         if (verzoekId != 0 && LocateVerzoek(*QOut, verzoekId)) {
@@ -718,14 +739,16 @@ void TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, 
             const bool jw = Bericht.BerichtType == QLatin1String("JW319");
             const QString family = jw ? QStringLiteral("JW") : QStringLiteral("WMO");
             const QString subtype = family + QStringLiteral("320");
-            const QString trace = SubmitRetour(Bericht.ConvId, Bericht.TraceerId, retour, Bericht.Code, family, subtype);
+            const QString trace =
+                SubmitRetour(Bericht.ConvId, Bericht.TraceerId, retour, Bericht.Code, family, subtype);
             if (!trace.isEmpty()) {
                 entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
             } else if (!retour.isEmpty()) {
                 Error(QStringLiteral("Er is een fout opgetreden bij het indienen van het retourbericht ") + subtype +
                       QStringLiteral(".") + kCR + QStringLiteral("Het retourbericht is niet verzonden."));
-                entry += QStringLiteral("   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
-                                        "Retourbericht is niet verzonden.") +
+                entry += QStringLiteral(
+                             "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                             "Retourbericht is niet verzonden.") +
                          kCR;
             }
         } catch (...) {

@@ -82,19 +82,20 @@ protected:
             if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
             GTEST_SKIP() << "VECOZO test peer not running";
         }
-        CustomerExec(QStringLiteral(
-                         "delete from vecozo_in; delete from verzoek; delete from verzoektw; delete from syslog;"
-                         "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
-                         "delete from notes; delete from eval; delete from regios; delete from groep_regios;"
-                         "update clienten set pZin = 1 where Ident = 2; insert into zin (Client_Id, Status) values (2, 1);"
-                         "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) "
-                         "values (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-                         "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) "
-                         "values (21, 9, '2020-01-01', 60, 1, 0);"
-                         "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=0, "
-                         "AGBCode='%2', BdrNaam='Zorg BV', Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "
-                         "Vecozo_Bericht='2026-12-01 08:30:05'")
-                         .arg(kCertName, kAgb));
+        CustomerExec(
+            QStringLiteral(
+                "delete from vecozo_in; delete from verzoek; delete from verzoektw; delete from syslog;"
+                "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
+                "delete from notes; delete from eval; delete from regios; delete from groep_regios;"
+                "update clienten set pZin = 1 where Ident = 2; insert into zin (Client_Id, Status) values (2, 1);"
+                "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) "
+                "values (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
+                "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) "
+                "values (21, 9, '2020-01-01', 60, 1, 0);"
+                "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=0, "
+                "AGBCode='%2', BdrNaam='Zorg BV', Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "
+                "Vecozo_Bericht='2026-12-01 08:30:05'")
+                .arg(kCertName, kAgb));
         delete FSettings;
         FSettings = new TFSettings;
         FSettings->FirstInit(Host());
@@ -163,25 +164,59 @@ protected:
         QString code = "0363";
         QString conv;
         bool fails = false;  // the download answers 404
-        Listed& Family(const QString& v) { family = v; return *this; }
-        Listed& Subtype(const QString& v) { subtype = v; return *this; }
-        Listed& Actie(const QString& v) { actie = v; return *this; }
-        Listed& Payload(const QString& v) { payload = v; return *this; }
-        Listed& Antw(const QString& v) { antw = v; return *this; }
-        Listed& Trace(const QString& v) { trace = v; return *this; }
-        Listed& Ontvangen(const QString& v) { ontvangen = v; return *this; }
-        Listed& Code(const QString& v) { code = v; return *this; }
-        Listed& Conv(const QString& v) { conv = v; return *this; }
-        Listed& Fails() { fails = true; return *this; }
+        Listed& Family(const QString& v) {
+            family = v;
+            return *this;
+        }
+        Listed& Subtype(const QString& v) {
+            subtype = v;
+            return *this;
+        }
+        Listed& Actie(const QString& v) {
+            actie = v;
+            return *this;
+        }
+        Listed& Payload(const QString& v) {
+            payload = v;
+            return *this;
+        }
+        Listed& Antw(const QString& v) {
+            antw = v;
+            return *this;
+        }
+        Listed& Trace(const QString& v) {
+            trace = v;
+            return *this;
+        }
+        Listed& Ontvangen(const QString& v) {
+            ontvangen = v;
+            return *this;
+        }
+        Listed& Code(const QString& v) {
+            code = v;
+            return *this;
+        }
+        Listed& Conv(const QString& v) {
+            conv = v;
+            return *this;
+        }
+        Listed& Fails() {
+            fails = true;
+            return *this;
+        }
     };
     static Listed Msg() { return {}; }
     // Queues one message at the peer; its download address.
     static QString Queue(const Listed& m) {
-        QJsonObject msg{{"subtype", m.subtype}, {"actie", m.actie}, {"ontvangen_op", m.ontvangen},
-                        {"afzender_code", m.code}, {"als_antwoord_op", m.antw}};
+        QJsonObject msg{{"subtype", m.subtype},
+                        {"actie", m.actie},
+                        {"ontvangen_op", m.ontvangen},
+                        {"afzender_code", m.code},
+                        {"als_antwoord_op", m.antw}};
         if (!m.trace.isEmpty()) msg.insert("traceer_id", m.trace);
         if (!m.conv.isEmpty()) msg.insert("conversatie_id", m.conv);
-        msg.insert("payload", m.fails ? QJsonObject{{"kind", "404"}} : QJsonObject{{"kind", "zip"}, {"text", m.payload}});
+        msg.insert("payload",
+                   m.fails ? QJsonObject{{"kind", "404"}} : QJsonObject{{"kind", "zip"}, {"text", m.payload}});
         const QJsonDocument r =
             Peer::Control("/queue", QJsonObject{{"berichttype", m.family}, {"messages", QJsonArray{msg}}});
         return r.object().value("urls").toArray().at(0).toString();
@@ -272,7 +307,13 @@ TEST_F(VecozoVerwerkTest, EachSubtypeGoesToItsProcessingAndOthersStayListed) {
         const QString sent = QStringLiteral("sent-%1").arg(++n);
         rows << AddOut(c.outType, 1, sent);
         traces << QStringLiteral("msg-%1").arg(n);
-        Queue(Msg().Family(c.subtype.startsWith("JW") ? "JW" : "WMO").Subtype(c.subtype).Actie(c.actie).Payload(c.payload).Antw(sent).Trace(traces.last()));
+        Queue(Msg()
+                  .Family(c.subtype.startsWith("JW") ? "JW" : "WMO")
+                  .Subtype(c.subtype)
+                  .Actie(c.actie)
+                  .Payload(c.payload)
+                  .Antw(sent)
+                  .Trace(traces.last()));
     }
     Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("alloc-1"));
     Queue(Msg().Family("JW").Subtype("JW301").Actie("Toewijzen").Payload(Allocation()).Trace("alloc-2"));
@@ -293,17 +334,19 @@ TEST_F(VecozoVerwerkTest, EachSubtypeGoesToItsProcessingAndOthersStayListed) {
     EXPECT_EQ(In("alloc-2", "BerichtType"), "JW301");
     // Neither downloaded nor confirmed: the declarations fetch their answers themselves.
     EXPECT_EQ(StillListed(), QStringList({"decl-1", "lower-1"}));
-    EXPECT_EQ(Infos(), QStringList({QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(cases.size() + 2)}));
+    EXPECT_EQ(Infos(),
+              QStringList({QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(cases.size() + 2)}));
     EXPECT_EQ(f.LOntvangen->text().left(21), "Berichten opgehaald: ");
     EXPECT_NE(f.LOntvangen->text(), "Berichten opgehaald: 01-12-2026 08:30:05");
     EXPECT_EQ(f.PageControl->Badge(f.TSOntvangen), 2);
 }
 
 TEST_F(VecozoVerwerkTest, ARejectionUndoesWhatTheRejectedMessageStarted) {
-    CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus, twGestart,"
-                 " twTijdGestopt, twGestopt) values (501, 1, 0, 3, 'T-1', 4, '2026-11-01', '2000-01-01', '2000-01-01'),"
-                 " (502, 1, 0, 3, 'T-2', 7, '2026-10-01', '2026-11-10', '2026-11-15');"
-                 "insert into verzoek (Ident, Client_Id, Referentie, Status) values (503, 1, 'VZ-1', 1);");
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus, twGestart,"
+        " twTijdGestopt, twGestopt) values (501, 1, 0, 3, 'T-1', 4, '2026-11-01', '2000-01-01', '2000-01-01'),"
+        " (502, 1, 0, 3, 'T-2', 7, '2026-10-01', '2026-11-10', '2026-11-15');"
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (503, 1, 'VZ-1', 1);");
     const int start = AddOut("WMO305", 1, "s-305", 501);
     const int stop = AddOut("WMO307", 1, "s-307", 502);
     const int vot = AddOut("WMO315", 1, "s-315", 503);
@@ -328,8 +371,9 @@ TEST_F(VecozoVerwerkTest, ARejectionUndoesWhatTheRejectedMessageStarted) {
     const QString log = Out(start, "Log");
     EXPECT_TRUE(log.startsWith("Datum: 01-12-2026 10:00:00 / Opgehaald: ")) << log.toStdString();
     EXPECT_TRUE(log.contains("\rBericht Status: Afkeuren\rConversatie id.: ")) << log.toStdString();
-    EXPECT_TRUE(log.endsWith("\rTraceer id.: a-305\r   - Code: AF001\r   - Omschrijving: Bericht afgekeurd\r"
-                             "   - Toelichting: Ongeldige gemeentecode\r\roud\r"))
+    EXPECT_TRUE(
+        log.endsWith("\rTraceer id.: a-305\r   - Code: AF001\r   - Omschrijving: Bericht afgekeurd\r"
+                     "   - Toelichting: Ongeldige gemeentecode\r\roud\r"))
         << log.toStdString();
     EXPECT_EQ(Confirmed(), QStringList({"a-305", "a-307", "a-315"}));
 }
@@ -344,11 +388,13 @@ TEST_F(VecozoVerwerkTest, StatusMessagesThatFindNothingOrHoldNoNoticesAreStillCo
     EXPECT_EQ(Confirmed(), QStringList({"n-1", "n-2", "n-3"}));
     const QStringList errors = Errors();
     ASSERT_EQ(errors.size(), 2) << errors.join("\n").toStdString();
-    EXPECT_EQ(errors[0], "Er is geen bericht gevonden in orvat passend bij het WMO305-afkeurbericht (n-1) van "
-                         "01-12-2026 10:00:00.\rHet bericht is niet ingelezen in orvat. Dit afgekeurde bericht kun je op "
-                         "de Vecozo-website bekijken.");
-    EXPECT_EQ(errors[1], "Het WMO305-bericht (n-2) van 01-12-2026 10:00:00 bevat een onverwachte actie: Goedkeuren!\r"
-                         "Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken.");
+    EXPECT_EQ(errors[0],
+              "Er is geen bericht gevonden in orvat passend bij het WMO305-afkeurbericht (n-1) van "
+              "01-12-2026 10:00:00.\rHet bericht is niet ingelezen in orvat. Dit afgekeurde bericht kun je op "
+              "de Vecozo-website bekijken.");
+    EXPECT_EQ(errors[1],
+              "Het WMO305-bericht (n-2) van 01-12-2026 10:00:00 bevat een onverwachte actie: Goedkeuren!\r"
+              "Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken.");
     EXPECT_EQ(Out(row, "Status").toInt(), 3);
     EXPECT_TRUE(Out(row, "Log").contains("Traceer id.: n-3\r   - Code: Geen geldige code gevonden!\r"));
     // The status message counts even where it changed nothing.
@@ -356,10 +402,11 @@ TEST_F(VecozoVerwerkTest, StatusMessagesThatFindNothingOrHoldNoNoticesAreStillCo
 }
 
 TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
-    CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
-                 " (601, 1, 0, 3, 'T-61', 7), (602, 2, 6, 3, 'T-62', 4);"
-                 "insert into wmo_code (RetourCode, Oms) values ('8123', 'Zorgperiode ongeldig')"
-                 " on duplicate key update Oms = 'Zorgperiode ongeldig'; delete from wmo_code where RetourCode = '8999';");
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
+        " (601, 1, 0, 3, 'T-61', 7), (602, 2, 6, 3, 'T-62', 4);"
+        "insert into wmo_code (RetourCode, Oms) values ('8123', 'Zorgperiode ongeldig')"
+        " on duplicate key update Oms = 'Zorgperiode ongeldig'; delete from wmo_code where RetourCode = '8999';");
     struct Case {
         QString subtype, actie, outType, ident, code;
         int before, status;
@@ -376,7 +423,12 @@ TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
     QList<int> rows;
     for (int i = 0; i < cases.size(); ++i) {
         rows << AddOut(cases[i].outType, cases[i].before, QStringLiteral("r-%1").arg(i));
-        Queue(Msg().Subtype(cases[i].subtype).Actie(cases[i].actie).Payload(Retour(cases[i].ident, cases[i].code)).Antw(QStringLiteral("r-%1").arg(i)).Trace(QStringLiteral("m-%1").arg(i)));
+        Queue(Msg()
+                  .Subtype(cases[i].subtype)
+                  .Actie(cases[i].actie)
+                  .Payload(Retour(cases[i].ident, cases[i].code))
+                  .Antw(QStringLiteral("r-%1").arg(i))
+                  .Trace(QStringLiteral("m-%1").arg(i)));
     }
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
@@ -390,10 +442,12 @@ TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     // A start or stop retour under the allocation's client, a request retour under the client
     // its identity names (client 2 here, never the owner of allocation 2).
-    EXPECT_EQ(Count("documenten", "Client_Id = 1 and Detail = 0 and DocName like '%Retour_stopbericht_42_601_Toewijzing_T-61%'"),
+    EXPECT_EQ(Count("documenten",
+                    "Client_Id = 1 and Detail = 0 and DocName like '%Retour_stopbericht_42_601_Toewijzing_T-61%'"),
               1);
     EXPECT_EQ(Count("documenten", "Client_Id = 2 and Detail = 4 and DocName like '%Retour_VOT_bericht_43_2%'"), 1);
-    EXPECT_EQ(Count("documenten", "Client_Id = 2 and Detail = 7 and DocName like '%Retour_startbericht_44_602_Toewijzing_T-62%'"),
+    EXPECT_EQ(Count("documenten",
+                    "Client_Id = 2 and Detail = 7 and DocName like '%Retour_startbericht_44_602_Toewijzing_T-62%'"),
               1);
     EXPECT_EQ(Count("documenten", "Client_Id = 1 and Detail = 4"), 1);  // 45_1
     EXPECT_TRUE(SessionFiles().isEmpty()) << SessionFiles().join(",").toStdString();
@@ -401,41 +455,52 @@ TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
 }
 
 TEST_F(VecozoVerwerkTest, ARetourWithoutItsMessageIsFiledAndReported) {
-    CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
-                 " (601, 1, 0, 3, 'T-61', 7)");
-    Queue(Msg().Subtype("WMO308").Actie("StopOndersteuningRetour").Payload(Retour("42_601", "0200")).Antw("").Trace("m-1"));
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
+        " (601, 1, 0, 3, 'T-61', 7)");
+    Queue(Msg()
+              .Subtype("WMO308")
+              .Actie("StopOndersteuningRetour")
+              .Payload(Retour("42_601", "0200"))
+              .Antw("")
+              .Trace("m-1"));
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
-    EXPECT_EQ(Errors(), QStringList({QStringLiteral(
-                            "Er is geen bericht gevonden in orvat passend bij het WMO308-retourbericht (m-1) van "
-                            "01-12-2026 10:00:00.\rHet bericht is wel ingelezen in het cliëntdossier van ") +
-                        FCvsComProc->GetClientName(1)}));
-    EXPECT_EQ(Count("syslog", "Mess like '%Declaratie bericht niet gevonden in orvat met TraceerId: *** Niet gevonden ***%'"),
-              1);
+    EXPECT_EQ(Errors(),
+              QStringList(
+                  {QStringLiteral("Er is geen bericht gevonden in orvat passend bij het WMO308-retourbericht (m-1) van "
+                                  "01-12-2026 10:00:00.\rHet bericht is wel ingelezen in het cliëntdossier van ") +
+                   FCvsComProc->GetClientName(1)}));
+    EXPECT_EQ(
+        Count("syslog", "Mess like '%Declaratie bericht niet gevonden in orvat met TraceerId: *** Niet gevonden ***%'"),
+        1);
     EXPECT_EQ(Count("documenten", "Client_Id = 1"), 1);
     EXPECT_EQ(Confirmed(), QStringList({"m-1"}));
 }
 
 TEST_F(VecozoVerwerkTest, AFailedDownloadIsNotConfirmedAndTheNextFetchCompletesTheRow) {
     const int stop = AddOut("WMO307", 1, "s-1");
-    const QString allocUrl =
-        Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Trace("t-1").Code("363").Fails());
+    const QString allocUrl = Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Trace("t-1").Code("363").Fails());
     const QString statusUrl = Queue(Msg().Subtype("WMO307").Actie("Afkeuren").Antw("s-1").Trace("t-2").Fails());
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
     EXPECT_TRUE(Confirmed().isEmpty());
     EXPECT_EQ(In("t-1", "Status").toInt(), 4);
     EXPECT_EQ(In("t-1", "Opdr_Id").toInt(), 3);  // "363" is the commissioner stored as "363" and "0363"
-    EXPECT_TRUE(In("t-1", "Log").contains(
-        "   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed ontvangen door orvat.\r"));
+    EXPECT_TRUE(In("t-1", "Log")
+                    .contains("   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed "
+                              "ontvangen door orvat.\r"));
     EXPECT_TRUE(Out(stop, "Log").contains("   - Het downloaden van het bericht is mislukt!\r"));
-    EXPECT_TRUE(Errors().contains("Er is een fout opgetreden bij het downloaden van het WMO301-toewijzingsbericht "
-                                  "(Toewijzing ) van 01-12-2026 10:00:00.\rProbeer dit bericht later nogmaals op te "
-                                  "halen."))
+    EXPECT_TRUE(
+        Errors().contains("Er is een fout opgetreden bij het downloaden van het WMO301-toewijzingsbericht "
+                          "(Toewijzing ) van 01-12-2026 10:00:00.\rProbeer dit bericht later nogmaals op te "
+                          "halen."))
         << Errors().join("\n").toStdString();
 
-    Peer::Control("/payload", QJsonObject{{"url", allocUrl}, {"payload", QJsonObject{{"kind", "zip"}, {"text", Allocation()}}}});
-    Peer::Control("/payload", QJsonObject{{"url", statusUrl}, {"payload", QJsonObject{{"kind", "zip"}, {"text", kStatus}}}});
+    Peer::Control("/payload",
+                  QJsonObject{{"url", allocUrl}, {"payload", QJsonObject{{"kind", "zip"}, {"text", Allocation()}}}});
+    Peer::Control("/payload",
+                  QJsonObject{{"url", statusUrl}, {"payload", QJsonObject{{"kind", "zip"}, {"text", kStatus}}}});
     f.BOntvangenClick();
     EXPECT_EQ(Confirmed(), QStringList({"t-1", "t-2"}));
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 't-1'"), 1);
@@ -457,7 +522,12 @@ TEST_F(VecozoVerwerkTest, TheLinksStartDateDecidesWhatIsProcessed) {
     FSettings->FirstInit(Host());
     const QDateTime start(QDate(2026, 11, 15), QTime(0, 0));
     Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("on").Ontvangen(Iso(start)));
-    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("before").Ontvangen(Iso(start.addSecs(-1))));
+    Queue(Msg()
+              .Subtype("WMO301")
+              .Actie("Toewijzen")
+              .Payload(Allocation())
+              .Trace("before")
+              .Ontvangen(Iso(start.addSecs(-1))));
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'on'"), 1);
@@ -535,8 +605,9 @@ TEST_F(VecozoVerwerkTest, ASecondFetchDuringOneIsRefused) {
 }
 
 TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
-    CustomerExec("insert into verzoek (Ident, Client_Id, Referentie, Status) values (80, 2, 'VZ-80', 1);"
-                 "insert into verzoektw (Ident, vz_Id, Referentie) values (81, 80, 'VZ-81');");
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (80, 2, 'VZ-80', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (81, 80, 'VZ-81');");
     const int vot = AddOut("WMO315", 1, "s-vot", 80, 2);
     const QString x = Allocation({{"<wmo301:ToewijzingNummer>T-901</wmo301:ToewijzingNummer>",
                                    "<wmo301:ToewijzingNummer>T-901</wmo301:ToewijzingNummer>"
@@ -554,11 +625,13 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
     EXPECT_EQ(In("t-1", "Client_Id").toInt(), 2);
     EXPECT_EQ(In("t-1", "RetourBericht"), "");
     EXPECT_EQ(In("t-1", "RetourDatum"), "2000-01-01T00:00:00.000");
-    EXPECT_TRUE(Errors().contains("Er is een fout opgetreden bij het verzenden van het retourbericht WMO302.\rHet "
-                                  "bericht is niet verzonden."))
+    EXPECT_TRUE(
+        Errors().contains("Er is een fout opgetreden bij het verzenden van het retourbericht WMO302.\rHet "
+                          "bericht is niet verzonden."))
         << Errors().join("\n").toStdString();
-    EXPECT_TRUE(In("t-1", "Log").contains("   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
-                                          "RetourBericht is niet verzonden\r"));
+    EXPECT_TRUE(In("t-1", "Log")
+                    .contains("   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                              "RetourBericht is niet verzonden\r"));
     EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 1);
     // The request is answered by the allocation.
     EXPECT_EQ(Out(vot, "Status").toInt(), 2);
@@ -589,12 +662,17 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
 }
 
 TEST_F(VecozoVerwerkTest, AnAllocationForAnotherProviderIsNotRead) {
-    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation({{"<wmo301:Ontvanger>98765432<", "<wmo301:Ontvanger>11112222<"}})).Trace("t-1"));
+    Queue(Msg()
+              .Subtype("WMO301")
+              .Actie("Toewijzen")
+              .Payload(Allocation({{"<wmo301:Ontvanger>98765432<", "<wmo301:Ontvanger>11112222<"}}))
+              .Trace("t-1"));
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
     messages->Clear();
     EXPECT_FALSE(ReadIn(f, "t-1", 0));
-    EXPECT_EQ(Errors(), QStringList({"Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (Toewijzing Berg)."}));
+    EXPECT_EQ(Errors(),
+              QStringList({"Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (Toewijzing Berg)."}));
     EXPECT_EQ(In("t-1", "Status").toInt(), 0);
     EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 0);
     EXPECT_TRUE(Submissions().isEmpty());
@@ -609,26 +687,34 @@ TEST_F(VecozoVerwerkTest, AnswersRecordedOnTheRequestWithTheirRetour) {
     const QList<Case> cases{{"1", 5, "Afgewezen"}, {"2", 6, "Onderzoek"}, {"3", 1, "---"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
-        CustomerExec("delete from verzoek; delete from verzoektw; delete from indhistory; delete from vecozo_out;"
-                     "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
-                     "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
-                     "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
-                     " values (90, 2, 0, 3, 'VZ-77', 1, '')");
+        CustomerExec(
+            "delete from verzoek; delete from verzoektw; delete from indhistory; delete from vecozo_out;"
+            "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+            "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
+            " values (90, 2, 0, 3, 'VZ-77', 1, '')");
         const int vot = AddOut("WMO315", 1, "s-vot", 50, 2);
         Peer::Reset();
         messages->Clear();
         QString x = Data("wmo319.xml");
         x.replace("<wmo319:VerzoekAntwoord>1</wmo319:VerzoekAntwoord>",
                   "<wmo319:VerzoekAntwoord>" + c.answer + "</wmo319:VerzoekAntwoord>");
-        Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(x).Antw("s-vot").Trace("a-" + c.answer).Code("0363").Conv("c-319"));
+        Queue(Msg()
+                  .Subtype("WMO319")
+                  .Actie("Antwoord")
+                  .Payload(x)
+                  .Antw("s-vot")
+                  .Trace("a-" + c.answer)
+                  .Code("0363")
+                  .Conv("c-319"));
         if (!FVecozoBerichten) Open();
         FVecozoBerichten->Frame()->BOntvangenClick();
 
         EXPECT_EQ(Out(vot, "Status").toInt(), c.status);
         EXPECT_EQ(Out(vot, "RetourBericht"), x);
         const QString log = Out(vot, "Log");
-        EXPECT_TRUE(log.contains("\rBericht Status: Antwoord = " + c.text + "\rConversatie id.: c-319\rTraceer id.: a-" +
-                                 c.answer + "\rRetourBericht id.: "))
+        EXPECT_TRUE(log.contains("\rBericht Status: Antwoord = " + c.text +
+                                 "\rConversatie id.: c-319\rTraceer id.: a-" + c.answer + "\rRetourBericht id.: "))
             << log.toStdString();
         const QJsonArray subs = Submissions();
         ASSERT_EQ(subs.size(), 1);
@@ -642,17 +728,19 @@ TEST_F(VecozoVerwerkTest, AnswersRecordedOnTheRequestWithTheirRetour) {
 }
 
 TEST_F(VecozoVerwerkTest, AnAnswerForAnotherProviderOrWithoutItsRequestChangesNothing) {
-    CustomerExec("insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
-                 "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
-                 "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
-                 " values (90, 2, 0, 3, 'VZ-77', 1, '')");
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
+        " values (90, 2, 0, 3, 'VZ-77', 1, '')");
     QString other = Data("wmo319.xml");
     other.replace("<wmo319:Ontvanger>98765432<", "<wmo319:Ontvanger>11112222<");
     Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(other).Trace("a-1"));
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
     EXPECT_EQ(Ind(90, "twStatus").toInt(), 1);
-    EXPECT_TRUE(Errors().value(0).startsWith("Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (WMO319-bericht a-1)."))
+    EXPECT_TRUE(Errors().value(0).startsWith(
+        "Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (WMO319-bericht a-1)."))
         << Errors().join("\n").toStdString();
     EXPECT_TRUE(Submissions().isEmpty());
 
@@ -660,8 +748,9 @@ TEST_F(VecozoVerwerkTest, AnAnswerForAnotherProviderOrWithoutItsRequestChangesNo
     Peer::Reset();
     Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(Data("wmo319.xml")).Trace("a-2"));
     f.BOntvangenClick();
-    EXPECT_EQ(Count("syslog", "Mess = '<TFrVecozoBerichten.VerwerkAntwoord>: Geen bericht gevonden passend bij dit "
-                              "antwoordbericht. VerzoekId: 50'"),
+    EXPECT_EQ(Count("syslog",
+                    "Mess = '<TFrVecozoBerichten.VerwerkAntwoord>: Geen bericht gevonden passend bij dit "
+                    "antwoordbericht. VerzoekId: 50'"),
               1);
     EXPECT_TRUE(Submissions().isEmpty());
     EXPECT_EQ(Confirmed(), QStringList({"a-2"}));
@@ -675,10 +764,11 @@ TEST_F(VecozoVerwerkTest, TheMaintenanceCommandFeedsASavedMessageThroughTheProce
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     };
-    write("toewijzing.xml",
-          "<?xml version=\"1.0\"?><Envelope><Header><RouteringHeader><Berichtsubtype>WMO301</Berichtsubtype>"
-          "<Actie>Toewijzen</Actie><Afzender><Code>0363</Code></Afzender></RouteringHeader><ConversatieHeader>"
-          "<ConversatieId>CONV-1</ConversatieId><TraceerId>TRACE-1</TraceerId></ConversatieHeader></Header></Envelope>");
+    write(
+        "toewijzing.xml",
+        "<?xml version=\"1.0\"?><Envelope><Header><RouteringHeader><Berichtsubtype>WMO301</Berichtsubtype>"
+        "<Actie>Toewijzen</Actie><Afzender><Code>0363</Code></Afzender></RouteringHeader><ConversatieHeader>"
+        "<ConversatieId>CONV-1</ConversatieId><TraceerId>TRACE-1</TraceerId></ConversatieHeader></Header></Envelope>");
     write("toewijzing_WMOJW.xml", Allocation().toUtf8());
     write("kapot.xml", "<Envelope><Header><RouteringHeader/></Header></Envelope>");
     write("status.xml",
