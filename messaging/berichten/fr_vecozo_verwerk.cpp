@@ -273,7 +273,8 @@ int TFrVecozoBerichten::ProcessFetchedMessages(const QList<TBericht>& List) {
     try {
         for (const TBericht& b : List) {
             QApplication::processEvents();
-            if (start > b.Datum) {
+            // A message without a readable date is processed rather than dropped unseen.
+            if (b.Datum.isValid() && start > b.Datum) {
                 Confirm(b);
                 continue;
             }

@@ -317,6 +317,9 @@ TEST_F(VecozoVerwerkTest, EachSubtypeGoesToItsProcessingAndOthersStayListed) {
     }
     Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("alloc-1"));
     Queue(Msg().Family("JW").Subtype("JW301").Actie("Toewijzen").Payload(Allocation()).Trace("alloc-2"));
+    // Answers the reader refuses are dealt with all the same.
+    Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload("<x/>").Trace("antw-1"));
+    Queue(Msg().Family("JW").Subtype("JW319").Actie("Antwoord").Payload("<x/>").Trace("antw-2"));
     Queue(Msg().Subtype("WMO325").Actie("Declaratie").Payload("<x/>").Trace("decl-1"));
     Queue(Msg().Family("JW").Subtype("wmo301").Actie("Toewijzen").Payload("<x/>").Trace("lower-1"));
 
@@ -333,9 +336,11 @@ TEST_F(VecozoVerwerkTest, EachSubtypeGoesToItsProcessingAndOthersStayListed) {
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id in ('alloc-1', 'alloc-2') and Status = 0"), 2);
     EXPECT_EQ(In("alloc-2", "BerichtType"), "JW301");
     // Neither downloaded nor confirmed: the declarations fetch their answers themselves.
+    EXPECT_TRUE(Confirmed().contains("antw-1"));
+    EXPECT_TRUE(Confirmed().contains("antw-2"));
     EXPECT_EQ(StillListed(), QStringList({"decl-1", "lower-1"}));
     EXPECT_EQ(Infos(),
-              QStringList({QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(cases.size() + 2)}));
+              QStringList({QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(cases.size() + 4)}));
     EXPECT_EQ(f.LOntvangen->text().left(21), "Berichten opgehaald: ");
     EXPECT_NE(f.LOntvangen->text(), "Berichten opgehaald: 01-12-2026 08:30:05");
     EXPECT_EQ(f.PageControl->Badge(f.TSOntvangen), 2);
