@@ -30,7 +30,8 @@ INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, Maste
    '2000-01-01');
 -- Dossier documents of the demo clients (Source 0): an OZL report and a shared message document
 -- (Detail 4) of client 1, and an OMD letter of client 2, so their documents tabs show something.
--- Their files are not on the demo's file server; opening them reports that.
+-- The message document's file is put on the demo's file server by scripts/demo (a 301 allocation);
+-- the others are not there, and opening them reports that.
 INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, Source, Detail, Cat,
                                DocName, Bestand, Deleted, DelDate) VALUES
   (905, 1, '2025-03-10', '2000-01-01', 1, 0, 0, 0, 0, 5, 'Intakeverslag.pdf', 'Cl_1_Doc_0_0_905.pdf', 0, '2000-01-01'),

@@ -17,7 +17,39 @@ INSERT IGNORE INTO opdrachtgevers (Ident, Naam, GemCode, Active) VALUES (901, 'G
 INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr, ToewijzingNummer, ProdCat, ProdCode,
   O_Ident, Ondersteuning, BeginDate, EndDate, Volume, Eh, Frequentie, BudgetUren, twStatus, twToegewezen, twJournaal,
   Deleted) VALUES
-  (901, 1, 0, 901, 'B-2026-118', 'TW2026001', '02', '02A01', 1, 'Individuele begeleiding', '2026-01-01', '2026-12-31',
+  (901, 1, 0, 901, 'B-2026-118', '202600001', '02', '02A01', 1, 'Individuele begeleiding', '2026-01-01', '2026-12-31',
    4, 1, 2, 4, 3, '2025-12-15', '', 0),
-  (902, 1, 0, 901, 'B-2025-042', 'TW2025007', '02', '02A01', 1, 'Individuele begeleiding', '2025-03-01', '2025-12-31',
+  (902, 1, 0, 901, 'B-2025-042', '202500007', '02', '02A01', 1, 'Individuele begeleiding', '2025-03-01', '2025-12-31',
    3, 1, 2, 3, 7, '2025-02-20', '', 0);
+
+-- Bandwidths of the two types of support, a support product of type 1, and an earlier OZL
+-- indication of Marieke Visser kept in a bandwidth (its declaration lines are in
+-- declarations/demo_data.sql).
+INSERT IGNORE INTO bandbreedtes (Ident, bb_Beschrijving, Type, bb_Minuren, Deleted) VALUES
+  (901, 'Bandbreedte A (2 tot 4 uur)', 1, 2, 0),
+  (902, 'Bandbreedte B (4 tot 8 uur)', 1, 4, 0),
+  (903, 'Groep dagdeel', 2, 0, 0);
+INSERT IGNORE INTO ondersteuning (Ident, Beschrijving, Uren_ProdCode, Niveau, Active, Product, Volwassen,
+  ReisTijdDeclareren, IndirecteTijdDecl, Standaard, ProdCat, Volume, Eenheid, Frequentie, IndType, Type, Deleted) VALUES
+  (4, 'Begeleiding in bandbreedte', '02A05', 3, 1, 0, 1, 1, 0, 0, '02', 3, 1, 2, 1, 1, 0);
+INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag, MaandDeclDag) VALUES
+  (5, 4, 9, '2024-01-01', 60.0000, 1, 0, 0);
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr, ToewijzingNummer, ProdCat, ProdCode,
+  O_Ident, Ondersteuning, BeginDate, EndDate, Volume, Eh, Frequentie, Aantal, BudgetUren, UrenBB, BB_Ident, Bandbreedte,
+  Weken, twStatus, twToegewezen, twJournaal, Deleted) VALUES
+  (903, 1, 0, 901, 'B-2024-305', 'TW2024019', '02', '02A05', 4, 'Begeleiding in bandbreedte', '2024-07-01', '2025-02-28',
+   3, 1, 2, 105, 3, 1, 901, 'Bandbreedte A (2 tot 4 uur)', 1, 7, '2024-06-20', '', 0);
+
+-- A small support-needs catalogue.
+INSERT IGNORE INTO wmo_ob (Ident, Nr, Oms, Deleted) VALUES
+  (901, 1, 'Dagbesteding', 0), (902, 2, 'Wonen', 0), (903, 3, 'Financiën', 0);
+INSERT IGNORE INTO wmo_ob_kenmerk (Ident, OB_Id, Nr, Oms, Deleted) VALUES
+  (901, 901, 1, 'Structuur in de week: vaste dagen en tijden, afspraken nakomen.', 0),
+  (902, 901, 2, 'Sociale contacten in een groep onderhouden.', 0),
+  (903, 902, 1, 'Het huishouden zelfstandig bijhouden.', 0),
+  (904, 903, 1, 'Overzicht over inkomsten en uitgaven.', 0);
+INSERT IGNORE INTO wmo_ob_subkenmerk (Ident, Kenmerk_Id, Nr, Oms, Deleted) VALUES
+  (901, 901, 1, 'Een weekplanning maken en volgen.', 0),
+  (902, 901, 2, 'Op tijd vertrekken naar de dagbesteding.', 0),
+  (903, 903, 1, 'Boodschappen plannen.', 0),
+  (904, 904, 1, 'Post openen en ordenen.', 0);

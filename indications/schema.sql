@@ -240,10 +240,13 @@ CREATE TABLE IF NOT EXISTS ondersteuning (
   Eenheid            INT NOT NULL DEFAULT 1,
   Frequentie         INT NOT NULL DEFAULT 2,
   IndType            INT NOT NULL DEFAULT 1,
+  -- the type of support: the bandwidths of this type (bandbreedtes.Type) apply to the product
+  Type               INT NOT NULL DEFAULT 0,
   Deleted            TINYINT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_ondersteuning_product (Deleted, Product, Beschrijving)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+ALTER TABLE ondersteuning ADD COLUMN IF NOT EXISTS Type INT NOT NULL DEFAULT 0;
 
 -- Dated tariffs: Product 9 rows belong to the support product Source_Id; the contract (1) and
 -- UWV job-coaching (5) tariffs live here too. The row that applies at a date is the one with the
@@ -328,3 +331,33 @@ ALTER TABLE omd
   ADD COLUMN IF NOT EXISTS AfgewezenIndex INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS AfgewReden MEDIUMTEXT NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS Herindicatie INT NOT NULL DEFAULT 0;
+
+-- The support-needs catalogue: care products, their characteristics and sub-characteristics.
+-- Removal is soft (Deleted 1); each level is listed by Nr, then Oms.
+CREATE TABLE IF NOT EXISTS wmo_ob (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  Nr       INT NOT NULL DEFAULT 0,
+  Oms      VARCHAR(255) NOT NULL DEFAULT '',
+  Deleted  TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS wmo_ob_kenmerk (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  OB_Id    INT NOT NULL DEFAULT 0,
+  Nr       INT NOT NULL DEFAULT 0,
+  Oms      MEDIUMTEXT NOT NULL DEFAULT '',
+  Deleted  TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_wmo_ob_kenmerk_ob (OB_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS wmo_ob_subkenmerk (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Kenmerk_Id  INT NOT NULL DEFAULT 0,
+  Nr          INT NOT NULL DEFAULT 0,
+  Oms         MEDIUMTEXT NOT NULL DEFAULT '',
+  Deleted     TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_wmo_ob_subkenmerk_kenmerk (Kenmerk_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

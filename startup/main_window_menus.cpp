@@ -12,6 +12,7 @@
 #include "core/user.h"
 #include "documents/bib_rechten.h"
 #include "documents/portal/cp_account.h"
+#include "indications/catalog/wmo_ob.h"
 #include "indications/ondersteuning.h"
 #include "messaging/vecozo_berichten.h"
 #include "startup/definitions.h"
@@ -256,6 +257,7 @@ QHash<QString, MenuItemAction> DefaultActions() {
         {"UWVReintinstellingen1", EditWindow(FUWVSettings)},
         {"UWVJobinstellingen1", EditWindow(FUWVJobSettings)},
         {"WMOTarievenWijzigen1", EditWindow(FWMO_Product)},
+        {"OBbeheren1", EditWindow(FWMO_OB)},
         {"WMOJWberichtenbeheren1", StartWindow(FVecozoBerichten)},
     };
 }

@@ -77,6 +77,7 @@
 #include "documents/portal/edit_cp_login.h"
 #include "documents/portal/select_portaal.h"
 #include "hr/fr_teams.h"
+#include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"
 #include "indications/edit_stop_ind.h"
 #include "indications/edit_wmo_ind.h"
@@ -92,6 +93,7 @@
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/requests/edit_vot_vow.h"
 #include "indications/requests/wmo_vot_vow.h"
+#include "indications/tab/edit_bb_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"
 #include "indications/tab/edit_toezegging.h"
@@ -100,6 +102,7 @@
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "notifications/edit_incident.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -400,6 +403,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMOBericht_ReadDeclRetour", 49,
          [](const TFInstallSettings&) { FWMOBericht_ReadDeclRetour = new TFWMOBericht_ReadDeclRetour; },
          &Free<TFWMOBericht_ReadDeclRetour, FWMOBericht_ReadDeclRetour>},
+        {"TFWMOBericht_FormatGen", 49, [](const TFInstallSettings&) { FWMOBericht_FormatGen = new TFWMOBericht_FormatGen; },
+         &Free<TFWMOBericht_FormatGen, FWMOBericht_FormatGen>},
         {"TFEditHerInd", 49, &Make<TFEditHerInd, FEditHerInd>, &Free<TFEditHerInd, FEditHerInd>, Deferred},
         {"TFEditIndVerhoging", 49, &Make<TFEditIndVerhoging, FEditIndVerhoging>, &Free<TFEditIndVerhoging, FEditIndVerhoging>, Deferred},
         {"TFEditIndVerlaging", 49, &Make<TFEditIndVerlaging, FEditIndVerlaging>, &Free<TFEditIndVerlaging, FEditIndVerlaging>, Deferred},
@@ -408,6 +413,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelectEmailTo", 49, &Make<TFSelectEmailTo, FSelectEmailTo>, &Free<TFSelectEmailTo, FSelectEmailTo>, Deferred},
         {"TFSelTraject", 49, &Make<TFSelTraject, FSelTraject>, &Free<TFSelTraject, FSelTraject>, Deferred},
         {"TFDocumenten", 49, &Make<TFDocumenten, FDocumenten>, &Free<TFDocumenten, FDocumenten>, Deferred},
+        {"TFEditBBInd", 49, &Make<TFEditBBInd, FEditBBInd>, &Free<TFEditBBInd, FEditBBInd>, Deferred},
+        {"TFWMO_OB", 49, &Make<TFWMO_OB, FWMO_OB>, &Free<TFWMO_OB, FWMO_OB>, Deferred},
     };
     return list;
 }

@@ -72,7 +72,7 @@ TEST_F(WholeProgramIndicationsTest, TheIndicationsPageStartsTheCareOfAnAllocatio
             "insert into zin (Client_Id, Verantw1_Id, Status) values (601, 5, 3);"
             "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, Opdr_Id, twStatus, ToewijzingNummer, "
             "ProdCat, ProdCode, Volwassen, Volume, Eh, Frequentie) values "
-            "(611, 601, 0, '%1', '2027-06-30', 7, 3, 'TW611', '02', '02A01', 1, 4, 1, 2);"
+            "(611, 601, 0, '%1', '2027-06-30', 7, 3, '611', '02', '02A01', 1, 4, 1, 2);"
             "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());")
             .arg(begin));
     ProgramDriver d;

@@ -19,6 +19,7 @@
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "documents/records/signature_rep.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 
@@ -153,7 +154,7 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     PopUpMenuDoc->addSeparator();
     ActOpenen = add("Document openen / wijzigen", "ActOpenen", &TFrDocumenten::DocOpenClick);
     ActTraject = add("Wijzig traject referentie", "ActTraject", &TFrDocumenten::TrajectRefClick);
-    // "Document als WMO/JW-bericht lezen" joins here once messages can be shown in readable form.
+    ActBericht = add("Document als WMO/JW-bericht lezen", "ActBericht", &TFrDocumenten::BerichtClick);
     ActVerzenden = add("Document verzenden per eMail", "ActVerzenden", &TFrDocumenten::MailClick);
     ActVerplaatsen =
         add("Documenten versplaatsen naar een andere dienst", "ActVerplaatsen", &TFrDocumenten::MoveClick);
@@ -388,13 +389,15 @@ QString TFrDocumenten::FieldOf(int row, const QString& field) const { return DBG
 
 void TFrDocumenten::UpdateMenu() {
     const bool rows = QDocs->Active() && !QDocs->IsEmpty();
-    // Until messages can be read here, a message document is opened like any other.
     if (rows) {
         const QString name = QDocs->FieldByName(QStringLiteral("DocName")).AsString();
         const bool signedDoc = QDocs->FieldByName(QStringLiteral("Signed")).AsInteger() == 1;
         ActSignPrint->setVisible(signedDoc);
         ActSignWord->setVisible(signedDoc && HasExtension(name, {"doc", "docx"}));
     }
+    // A stored message of the OZL and OMD services, shown in readable form.
+    ActBericht->setVisible((Product == 0 || Product == 6) && rows &&
+                           HasExtension(QDocs->FieldByName(QStringLiteral("DocName")).AsString(), {"xml"}));
     ActTraject->setVisible(TrajectProduct(Product) && rows &&
                            QDocs->FieldByName(QStringLiteral("MasterType")).AsInteger() != 14);
     for (QAction* a : {ActGegevens, ActVerwijderen, ActOpenen, ActVerzenden, ActVerplaatsen, ActExporteren, ActSign,
@@ -406,6 +409,12 @@ void TFrDocumenten::UpdateMenu() {
 }
 
 // --- actions -------------------------------------------------------------------------------------
+
+void TFrDocumenten::BerichtClick() {
+    if (!QDocs->Active() || QDocs->IsEmpty()) return;
+    TFWMOBericht_FormatGen::Instance()->ShowDocument(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
+                                                     QDocs->FieldByName(QStringLiteral("DocName")).AsString());
+}
 
 void TFrDocumenten::DocToevoegenClick() {
     if (RO || !QDocs->Active()) return;

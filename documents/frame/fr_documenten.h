@@ -57,6 +57,7 @@ public:
     void DocVerwijderenClick();
     void DocOpenClick();
     void TrajectRefClick();
+    void BerichtClick();  // the selected document shown as an iWMO/iJW message
     void MailClick();
     void MoveClick();
     void ExportClick();
@@ -105,6 +106,7 @@ public:
     QAction* ActVerwijderen;
     QAction* ActOpenen;
     QAction* ActTraject;
+    QAction* ActBericht;  // "Document als WMO/JW-bericht lezen"
     QAction* ActVerzenden;
     QAction* ActVerplaatsen;
     QAction* ActExporteren;

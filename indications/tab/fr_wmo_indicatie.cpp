@@ -12,15 +12,19 @@
 #include "core/mess.h"
 #include "core/rights.h"
 #include "core/user.h"
+#include "declarations/reports/wmo_ind_decl_rep.h"
+#include "declarations/reports/wmo_reg_dec_rep.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/obj_wmo.h"
 #include "indications/requests/fr_verzoek.h"
 #include "indications/start_stop_zorg.h"
+#include "indications/tab/edit_bb_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"
 #include "indications/tab/ind_common.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -68,8 +72,13 @@ QWidget* Page(QWidget* parent, const char* name) {
     return page;
 }
 
-// Whether the declaration overviews of an indication exist in this build.
-constexpr bool kDeclReports = false;
+// A bandwidth indication opens in its own view.
+bool IsBandbreedte(const db::Query* q) { return q->FieldByName(QStringLiteral("UrenBB")).AsInteger() == 1; }
+
+TFEditBBInd& BBInd() {
+    if (!FEditBBInd) FEditBBInd = new TFEditBBInd;
+    return *FEditBBInd;
+}
 
 bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
@@ -234,7 +243,7 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     IndWijzigen1 = Item(HandmatigeActies, "IndWijzigen1", QStringLiteral("Indicatie wijzigen"));
     IndVerwijderen1 = Item(HandmatigeActies, "IndVerwijderen1", QStringLiteral("Indicatie verwijderen"));
 
-    // The document menu. "Document als WMO/JW-bericht lezen" is not offered until it can read.
+    // The document menu.
     PopupMenuDoc = new QMenu(this);
     PopupMenuDoc->setObjectName(QStringLiteral("PopupMenuDoc"));
     DocToevoegen1 = Item(PopupMenuDoc, "DocToevoegen1", QStringLiteral("Document toevoegen"));
@@ -242,6 +251,18 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     DocVerwijderen1 = Item(PopupMenuDoc, "DocVerwijderen1", QStringLiteral("Document verwijderen"));
     PopupMenuDoc->addSeparator();
     DocOpenen1 = Item(PopupMenuDoc, "DocOpenen1", QStringLiteral("Document openen / wijzigen"));
+    // Offered only for a stored XML document: a message shown in readable form.
+    QAction* docAlsBericht = Item(PopupMenuDoc, "DocAlsBericht1", QStringLiteral("Document als WMO/JW-bericht lezen"));
+    connect(PopupMenuDoc, &QMenu::aboutToShow, this, [this, docAlsBericht] {
+        docAlsBericht->setVisible(HasRows(QDoc) && QDoc->FieldByName(QStringLiteral("DocName"))
+                                                       .AsString()
+                                                       .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
+    });
+    connect(docAlsBericht, &QAction::triggered, this, [this] {
+        if (!HasRows(QDoc)) return;
+        TFWMOBericht_FormatGen::Instance()->ShowDocument(QDoc->FieldByName(QStringLiteral("Bestand")).AsString(),
+                                                         QDoc->FieldByName(QStringLiteral("DocName")).AsString());
+    });
     PopupMenuDoc->addSeparator();
     Prullenbak1 = Item(PopupMenuDoc, "Prullenbak1", QStringLiteral("Prullenbak"));
 
@@ -332,9 +353,8 @@ void TFrWMOIndicatie::Init(int Product_) {
     const bool r33 = FUser && FUser->IsBevoegd(Recht::WMOIndicatie33);
     HandmatigeActies1->setVisible(r17);
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief}) b->setEnabled(r17);
-    // The declaration overviews are not built yet: their items stay hidden until they print.
-    DeclOverzicht1->setVisible(r22 && kDeclReports);
-    RegDeclOverzicht1->setVisible(r22 && kDeclReports);
+    DeclOverzicht1->setVisible(r22);
+    RegDeclOverzicht1->setVisible(r22);
     gbHerindicatie->setVisible(r33);
     Startbericht1->setVisible(r18);
     Stopbericht1->setVisible(r18);
@@ -586,10 +606,17 @@ void TFrWMOIndicatie::StopberichtClick() {
     Refresh();
 }
 
-// The declaration overviews of an indication; their items are hidden until the reports exist.
-void TFrWMOIndicatie::DeclOverzichtClick() {}
+void TFrWMOIndicatie::DeclOverzichtClick() {
+    if (!HasRows(QInd)) return;
+    TFWMOIndDeclRep rep;
+    rep.Print(QInd->FieldByName(QStringLiteral("Ident")).AsInteger());
+}
 
-void TFrWMOIndicatie::RegDeclOverzichtClick() {}
+void TFrWMOIndicatie::RegDeclOverzichtClick() {
+    if (!HasRows(QInd)) return;
+    TFWMORegDecRep rep;
+    rep.Print(*QInd);
+}
 
 void TFrWMOIndicatie::IndToevoegenClick() {
     if (!HasRows(QProd)) return;
@@ -599,6 +626,10 @@ void TFrWMOIndicatie::IndToevoegenClick() {
 
 void TFrWMOIndicatie::IndWijzigenClick() {
     if (!HasRows(QInd)) return;
+    if (IsBandbreedte(QInd)) {
+        BBInd().ShowInd(*QInd);
+        return;
+    }
     if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
     const bool actual = TFCvsComProc::IsActual(QInd->FieldByName(QStringLiteral("BeginDate")).AsDate(),
                                                QInd->FieldByName(QStringLiteral("EndDate")).AsDate()) > 0;
@@ -607,6 +638,10 @@ void TFrWMOIndicatie::IndWijzigenClick() {
 
 void TFrWMOIndicatie::IndGridDblClick() {
     if (!HasRows(QInd)) return;
+    if (IsBandbreedte(QInd)) {
+        BBInd().ShowInd(*QInd);
+        return;
+    }
     if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
     FEditWMOInd->ShowInd(*QInd);
 }

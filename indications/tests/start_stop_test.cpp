@@ -30,7 +30,7 @@ QString Tail() { return "\r=====[ Piet Test ]=====\r\r"; }
 const QString kQueuedStart = "Het Startbericht is klaargezet voor verzending.";
 const QString kQueuedStop = "Het Stopbericht is klaargezet voor verzending.";
 
-// Row 200 of client 1 is the allocation "T-1" of commissioner 3 in the OZL service. Its
+// Row 200 of client 1 is the allocation "7001" of commissioner 3 in the OZL service. Its
 // neighbours: 201 the same allocation (gets the state), 202 another client, 203 another
 // commissioner, 204 another service, 205 deleted (all with the same number; untouched), and
 // 206/207 rows of client 1 without a number (never touched through the number).
@@ -38,12 +38,12 @@ QString Fixture(int status, const QString& begin, const QString& end, const QStr
                 const QString& tijdGestopt = "2000-01-01", int volwassen = 1) {
     return QString("insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, Volwassen, ToewijzingNummer, ProdCat, "
                    "ProdCode, BeginDate, EndDate, twStatus, twGestart, twTijdGestopt, twJournaal, twStopIndex, Deleted) "
-                   "values (200, 1, 0, 3, %5, 'T-1', '02', '02A01', '%2', '%3', %1, '%4', '%6', 'oud', 2, 0),"
-                   " (201, 1, 0, 3, %5, 'T-1', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
-                   " (202, 2, 0, 3, %5, 'T-1', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
-                   " (203, 1, 0, 4, %5, 'T-1', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
-                   " (204, 1, 6, 3, %5, 'T-1', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
-                   " (205, 1, 0, 3, %5, 'T-1', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 1),"
+                   "values (200, 1, 0, 3, %5, '7001', '02', '02A01', '%2', '%3', %1, '%4', '%6', 'oud', 2, 0),"
+                   " (201, 1, 0, 3, %5, '7001', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
+                   " (202, 2, 0, 3, %5, '7001', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
+                   " (203, 1, 0, 4, %5, '7001', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
+                   " (204, 1, 6, 3, %5, '7001', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 0),"
+                   " (205, 1, 0, 3, %5, '7001', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'ander', 5, 1),"
                    " (206, 1, 0, 3, %5, '', '02', '02A01', '%2', '%3', 4, '2000-01-01', '2000-01-01', 'leeg', 5, 0),"
                    " (207, 1, 0, 3, %5, '', '02', '02A01', '%2', '%3', 3, '2000-01-01', '2000-01-01', 'leeg', 5, 0)")
         .arg(status)
@@ -94,7 +94,7 @@ TEST_F(StartStopTest, AStartBeforeTheBeginDateAsksAndThenStartsEveryRowOfTheAllo
     const QDate start = begin.addDays(-3);
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditStartInd>([&](TFEditStartInd& f) {
-        EXPECT_EQ(f.LclName->text(), "Genereer startbericht voor client: Jan Muller, toewijzing: T-1");
+        EXPECT_EQ(f.LclName->text(), "Genereer startbericht voor client: Jan Muller, toewijzing: 7001");
         EXPECT_EQ(f.EStartDate->date(), begin);
         EXPECT_EQ(f.EBeginDate->date(), begin);
         EXPECT_EQ(f.EEndDate->date(), QDate(2030, 12, 31));
@@ -109,7 +109,7 @@ TEST_F(StartStopTest, AStartBeforeTheBeginDateAsksAndThenStartsEveryRowOfTheAllo
     EXPECT_TRUE(StartZorg(q, "Jan Muller", false));
     EXPECT_EQ(messages->Pending(), 0);
 
-    const QString journal = Head("Start zorg") + "\rBericht: 42_200\rToewijzing: T-1\rStartdatum: " + Dmy(start) + Tail();
+    const QString journal = Head("Start zorg") + "\rBericht: 42_200\rToewijzing: 7001\rStartdatum: " + Dmy(start) + Tail();
     EXPECT_EQ(Ind(200, "twStatus"), "4");
     EXPECT_EQ(Ind(200, "twGestart"), start.toString("yyyy-MM-dd"));
     EXPECT_EQ(Ind(200, "twJournaal"), journal + "oud");
@@ -117,7 +117,7 @@ TEST_F(StartStopTest, AStartBeforeTheBeginDateAsksAndThenStartsEveryRowOfTheAllo
     EXPECT_EQ(Ind(201, "concat(twStatus, '|', twJournaal, '|', twGestart, '|', twStopIndex)"),
               "4|" + journal + "oud|" + start.toString("yyyy-MM-dd") + "|5");
     ExpectOthersUntouched();
-    EXPECT_EQ(History(), QStringList{"0|Start-zorg-bericht voor toewijzing 'T-1' is aangemaakt.|" + journal});
+    EXPECT_EQ(History(), QStringList{"0|Start-zorg-bericht voor toewijzing '7001' is aangemaakt.|" + journal});
     EXPECT_EQ(Count("vecozo_out"), 1);
     EXPECT_EQ(Count("documenten", "Client_Id = 1"), 1);
 }
@@ -143,7 +143,7 @@ TEST_F(StartStopTest, ACorrectionMustChangeTheStartDateAndWritesBothRecords) {
     EXPECT_TRUE(StartZorg(q, "Jan Muller", false));
     EXPECT_TRUE(Ind(200, "twJournaal")
                     .startsWith(Head("Start zorg correctie") +
-                                "\rBericht: 42_200\rToewijzing: T-1\rStartdatum gecorrigeerd naar 20-01-2025"));
+                                "\rBericht: 42_200\rToewijzing: 7001\rStartdatum gecorrigeerd naar 20-01-2025"));
     const QString payload = Payload();
     // The removal record carries the start date sent before, not the allocation's begin date.
     const qsizetype removed = payload.indexOf("<wmo305:Begindatum>2025-01-13</wmo305:Begindatum>\n        "
@@ -201,7 +201,7 @@ TEST_F(StartStopTest, AStopAfterTheEndDateIsRefusedAndOneBeforeItOffersToMoveThe
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditStopInd>([&](TFEditStopInd& f) {
         EXPECT_EQ(f.windowTitle(), "Reden van afwijzing");
-        EXPECT_EQ(f.LclName->text(), "Stopbericht voor client: Jan Muller, Toewijzing: T-1");
+        EXPECT_EQ(f.LclName->text(), "Stopbericht voor client: Jan Muller, Toewijzing: 7001");
         EXPECT_EQ(f.cbReden->count(), 11);
         EXPECT_EQ(f.cbReden->currentIndex(), 2);
         EXPECT_EQ(f.EStartDate->date(), QDate(2025, 1, 13));
@@ -223,7 +223,7 @@ TEST_F(StartStopTest, AStopAfterTheEndDateIsRefusedAndOneBeforeItOffersToMoveThe
     EXPECT_EQ(messages->Pending(), 0);
 
     const QString journal = Head("Stop zorg") +
-                            "\rBericht: 42_200\rToewijzing: T-1\rStopdatum: 31-05-2025\rStop-reden: Geinitieerd door de "
+                            "\rBericht: 42_200\rToewijzing: 7001\rStopdatum: 31-05-2025\rStop-reden: Geinitieerd door de "
                             "gemeente\rEinddatum van de indicatie aangepast aan de stopdatum (van 30-06-2025 naar "
                             "31-05-2025)." +
                             Tail();
@@ -233,7 +233,7 @@ TEST_F(StartStopTest, AStopAfterTheEndDateIsRefusedAndOneBeforeItOffersToMoveThe
     // The other row of the allocation has the reason and the state from before the stop.
     EXPECT_EQ(Ind(201, "concat(twStatus, '|', twJournaal, '|', twStopIndex, '|', twGestopt)"), "4|oud|1|2000-01-01");
     ExpectOthersUntouched();
-    EXPECT_EQ(History(), QStringList{"0|Stop-zorg-bericht voor toewijzing 'T-1' is aangemaakt.|" + journal});
+    EXPECT_EQ(History(), QStringList{"0|Stop-zorg-bericht voor toewijzing '7001' is aangemaakt.|" + journal});
     EXPECT_TRUE(Payload().contains("<wmo307:RedenBeeindiging>36</wmo307:RedenBeeindiging>"));
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "indications/obj_wmo.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
 #include "startup/main_window.h"
 
@@ -208,6 +209,9 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     PopupOut->addSeparator();
     HandmatigeActies1 = PopupOut->addMenu(QStringLiteral("Handmatige acties"));
     HandmatigeActies1->setObjectName(QStringLiteral("HandmatigeActies1"));
+    HandmatigeActies1->addAction(QStringLiteral("Berichtbestand vertonen"), this,
+                                 [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen1"));
     Berichtbestandaanmaken1 = HandmatigeActies1->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { BerichtbestandAanmaken1Click(); });
     Berichtbestandaanmaken1->setObjectName(QStringLiteral("Berichtbestandaanmaken1"));
@@ -242,6 +246,9 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     PopupIn->addSeparator();
     HandmatigeActies2 = PopupIn->addMenu(QStringLiteral("Handmatige acties"));
     HandmatigeActies2->setObjectName(QStringLiteral("HandmatigeActies2"));
+    HandmatigeActies2->addAction(QStringLiteral("Berichtbestand vertonen"), this,
+                                 [this] { TFWMOBericht_FormatGen::Instance()->Print(this); })
+        ->setObjectName(QStringLiteral("Berichtbestandvertonen2"));
     Berichtbestandaanmaken2 = HandmatigeActies2->addAction(QStringLiteral("Berichtbestand(en) aanmaken"), this,
                                                            [this] { Berichtbestandaanmaken2Click(); });
     Berichtbestandaanmaken2->setObjectName(QStringLiteral("Berichtbestandaanmaken2"));

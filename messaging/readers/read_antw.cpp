@@ -100,6 +100,7 @@ TFWMOBericht_ReadAntw::TAntwoord TFWMOBericht_ReadAntw::Parse(const xml::Node& R
                       QStringLiteral("\". Het antwoordbericht is niet verwerkt.");
     }
     a.Afzender = Text(Root, {"Header", "Afzender"});
+    a.Ontvanger = Text(Root, {"Header", "Ontvanger"});
     a.BasisschemaXsdVersie = Text(Root, {"Header", "XsdVersie", "BasisschemaXsdVersie"});
     a.BerichtXsdVersie = Text(Root, {"Header", "XsdVersie", "BerichtXsdVersie"});
     const xml::Node ref = TFObj_WMO::GetNode(Root, {QStringLiteral("Antwoord"), QStringLiteral("ReferentieAanbieder")});
@@ -151,11 +152,22 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
         Message(a.Error, 1);
         return false;
     }
+    // An answer addressed to another provider is not ours to apply.
+    const QString agb = TFWMOBericht_GenBericht::AGBCode();
+    if (!agb.isEmpty() && a.Ontvanger != agb) {
+        Message(QStringLiteral("Het antwoordbericht is gericht aan ontvanger \"") + a.Ontvanger +
+                    QStringLiteral("\" en niet aan deze zorgaanbieder (AGB-code ") + agb +
+                    QStringLiteral("). Het antwoordbericht is niet verwerkt."),
+                1);
+        return false;
+    }
 
-    // 4: the rows that carry the reference, compared exactly.
+    // 4: the rows that carry the reference, compared exactly. An empty reference (one of only
+    // semicolons) is carried by every row without a request: it answers none of them.
     db::Query q(&FData->DBConnection);
     q.SetUpdateTable(QStringLiteral("indhistory"));
-    if (!FData->SetSQL(q,
+    if (a.Referentie.isEmpty() ||
+        !FData->SetSQL(q,
                        QStringLiteral("select * from indhistory where Deleted = 0 and (BINARY twVerzoekRef = BINARY :R or "
                                       "BINARY twWijzigenRef = BINARY :R) order by Ident"),
                        {{QStringLiteral("R"), a.Referentie}})) {

@@ -39,6 +39,7 @@ public:
         QString BerichtId;
         QDate BerichtDatum;  // 1 January 2000 when the message has no Dagtekening
         QString Afzender;
+        QString Ontvanger;
         QString BasisschemaXsdVersie, BerichtXsdVersie;
         QString Referentie;  // semicolons removed; "0" when missing
         QString VerzoekAntwoord;

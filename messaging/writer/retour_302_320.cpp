@@ -20,18 +20,6 @@ void Error(const QString& text) {
     FMess->Message(text, 1);
 }
 
-// The standard's version text: three numbers with dots.
-bool IsVersion(const QString& v) {
-    const QStringList parts = v.split(u'.');
-    if (parts.size() != 3) return false;
-    for (const QString& p : parts) {
-        bool ok = false;
-        p.toUInt(&ok);
-        if (!ok || p.isEmpty()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString TFWMORetourBericht::FileName302(const QString& BerichtId) {
@@ -90,6 +78,8 @@ QString TFWMORetourBericht::Write(const Retour& R, bool InFile) {
               QStringLiteral(" ontbreekt."));
         return {};
     }
+    // The retour goes from the provider's AGB code to the municipality, both in the standard's form.
+    if (!TFWMOBericht_GenBericht::CheckCodeForms(agb, R.GemCode)) return {};
 
     const QString retourId = gen->NewIdentity(R.ClientId);
     if (retourId.isEmpty()) return {};
@@ -108,8 +98,11 @@ QString TFWMORetourBericht::Write(const Retour& R, bool InFile) {
     doc.Base(id, QStringLiteral("Identificatie"), R.BerichtId.trimmed());
     doc.Base(id, QStringLiteral("Dagtekening"), wmobericht::FormatDate(R.BerichtDatum));
     const xml::Node xsd = doc.Msg(header, QStringLiteral("XsdVersie"));
-    doc.Base(xsd, QStringLiteral("BasisschemaXsdVersie"), IsVersion(R.BasisXsd) ? R.BasisXsd : kBasisschemaXsdVersie);
-    doc.Base(xsd, QStringLiteral("BerichtXsdVersie"), IsVersion(R.BerichtXsd) ? R.BerichtXsd : kBerichtXsdVersie);
+    // A received version that is missing or not in the standard's form cannot be repeated: the
+    // versions this writer follows stand in for it.
+    const QString basis = R.BasisXsd.trimmed(), bericht = R.BerichtXsd.trimmed();
+    doc.Base(xsd, QStringLiteral("BasisschemaXsdVersie"), wmobericht::IsXsdVersie(basis) ? basis : kBasisschemaXsdVersie);
+    doc.Base(xsd, QStringLiteral("BerichtXsdVersie"), wmobericht::IsXsdVersie(bericht) ? bericht : kBerichtXsdVersie);
     doc.Msg(header, QStringLiteral("IdentificatieRetour"), retourId);
     doc.Msg(header, QStringLiteral("DagtekeningRetour"), wmobericht::FormatDate(today));
     const xml::Node xsdRetour = doc.Msg(header, QStringLiteral("XsdVersieRetour"));

@@ -38,21 +38,25 @@ bool IsBudget(const db::Dataset& L) { return Str(L, "ProdCode").isEmpty() || Int
 
 bool IsFrequentie(int f) { return f == 1 || f == 2 || f == 4 || f == 6; }
 
-// The extent of a line: "Omvang" for a product with a code, else "Budget"; amounts are cut,
-// never rounded, as the standard counts whole units and cents.
+// The number an extent element carries: whole units ("Volume"), or whole cents for euros and for
+// a "Budget"; cut, never rounded, as the standard counts whole units and cents.
+QString ExtentValue(const db::Dataset& L) {
+    const db::Currency volume = Amount(L, "Volume");
+    if (IsBudget(L) || Int(L, "Eenheid") == 83) return wmobericht::CentsTruncated(volume);
+    return QString::number(static_cast<qint64>(std::trunc(volume.ToDouble())));
+}
+
+// The extent of a line: "Omvang" for a product with a code, else "Budget".
 void WriteExtent(TWMODocument& Doc, xml::Node Parent, const db::Dataset& L) {
     const int eh = Int(L, "Eenheid");
     if (!IsBudget(L)) {
         const xml::Node omvang = Doc.Msg(Parent, QStringLiteral("Omvang"));
-        const db::Currency volume = Amount(L, "Volume");
-        const QString v = eh == 83 ? wmobericht::CentsTruncated(volume)
-                                   : QString::number(static_cast<qint64>(std::trunc(volume.ToDouble())));
-        Doc.Base(omvang, QStringLiteral("Volume"), v);
+        Doc.Base(omvang, QStringLiteral("Volume"), ExtentValue(L));
         TFEnum e;
         Doc.Base(omvang, QStringLiteral("Eenheid"), e.EnumToCode(Enum_Eenheid, eh));
         Doc.Base(omvang, QStringLiteral("Frequentie"), QString::number(Int(L, "Frequentie")));
     } else {
-        Doc.Msg(Parent, QStringLiteral("Budget"), wmobericht::CentsTruncated(Amount(L, "Volume")));
+        Doc.Msg(Parent, QStringLiteral("Budget"), ExtentValue(L));
     }
 }
 
@@ -70,17 +74,43 @@ QString VerwijzerNaam(const db::Dataset& L) { return wmobericht::AsciiName(Str(L
 enum class LineKind { Aangevraagd, Ongewijzigd, TeWijzigen, Nieuw };
 
 // What the standard requires of one line, each failure as a Dutch sentence.
-QStringList LineProblems(const db::Dataset& L, LineKind kind) {
+QStringList LineProblems(const db::Dataset& L, LineKind kind, const QString& ClientName) {
     QStringList out;
-    if (kind == LineKind::Aangevraagd && Str(L, "Referentie").isEmpty()) out << QStringLiteral("de referentie is niet gevuld");
+    if (kind == LineKind::Aangevraagd) {
+        const QString ref = Str(L, "Referentie");
+        if (ref.isEmpty())
+            out << QStringLiteral("de referentie is niet gevuld");
+        else if (ref.size() > wmobericht::kMaxReferentie)
+            out << QStringLiteral("de referentie \"%1\" is langer dan %2 tekens").arg(ref).arg(wmobericht::kMaxReferentie);
+    }
     if (kind == LineKind::Ongewijzigd || kind == LineKind::TeWijzigen) {
-        if (Str(L, "ToewijzingNummer").isEmpty()) out << QStringLiteral("het toewijzingnummer is niet gevuld");
+        const QString nr = Str(L, "ToewijzingNummer");
+        if (nr.isEmpty())
+            out << QStringLiteral("het toewijzingnummer is niet gevuld");
+        else if (!wmobericht::IsNummer(nr))
+            // The municipality's key of the allocation goes as it was allocated: never rewritten.
+            out << QStringLiteral("het toewijzingnummer \"%1\" van client %2 is geen nummer van 1 tot 9 cijfers")
+                       .arg(nr, ClientName);
         if (kind == LineKind::Ongewijzigd) return out;
     }
     const bool withProduct = kind == LineKind::Aangevraagd || kind == LineKind::Nieuw;
-    if (withProduct && Str(L, "ProdCat").isEmpty()) out << QStringLiteral("de productcategorie is niet gevuld");
+    if (withProduct) {
+        const QString cat = Str(L, "ProdCat"), code = Str(L, "ProdCode");
+        if (cat.isEmpty())
+            out << QStringLiteral("de productcategorie is niet gevuld");
+        else if (cat.size() > wmobericht::kMaxProductCategorie)
+            out << QStringLiteral("de productcategorie \"%1\" is langer dan %2 tekens").arg(cat).arg(wmobericht::kMaxProductCategorie);
+        if (code.size() > wmobericht::kMaxProductCode)
+            out << QStringLiteral("de productcode \"%1\" is langer dan %2 tekens").arg(code).arg(wmobericht::kMaxProductCode);
+    }
+    if (Amount(L, "Volume") < db::Currency())
+        out << QStringLiteral("de omvang of het budget is negatief");
+    else if (ExtentValue(L).toLongLong() > wmobericht::kMaxVolume)
+        out << QStringLiteral("de omvang of het budget is groter dan %1").arg(wmobericht::kMaxVolume);
     if (!Filled(Date(L, "BeginDate"))) out << QStringLiteral("de ingangsdatum is niet gevuld");
     const bool end = Filled(Date(L, "EndDate"));
+    if (end && Filled(Date(L, "BeginDate")) && Date(L, "EndDate") < Date(L, "BeginDate"))
+        out << QStringLiteral("de einddatum ligt voor de ingangsdatum");
     if (IsBudget(L)) {
         // A product code asks for a volume, and a volume and a budget exclude each other.
         if (withProduct && !Str(L, "ProdCode").isEmpty())
@@ -88,11 +118,15 @@ QStringList LineProblems(const db::Dataset& L, LineKind kind) {
         if (!end) out << QStringLiteral("bij een budget is een einddatum verplicht");
     } else {
         bool unit = false;
-        TFEnum().EnumToCode(Enum_Eenheid, Int(L, "Eenheid"), &unit);
+        const QString code = TFEnum().EnumToCode(Enum_Eenheid, Int(L, "Eenheid"), &unit);
         if (!unit) out << QStringLiteral("de eenheid is niet gevuld");
         const int freq = Int(L, "Frequentie");
         if (!IsFrequentie(freq)) out << QStringLiteral("de frequentie is niet gevuld");
         if (freq == 2 && !end) out << QStringLiteral("bij de frequentie per week is een einddatum verplicht");
+        // Parts of a day, whole days and euros are not asked per day (from 2021 on).
+        const bool perDagVerboden = code == u"14" || code == u"16" || code == u"83" || code == u"84";
+        if (unit && freq == 1 && perDagVerboden && (!end || Date(L, "EndDate") > QDate(2020, 12, 31)))
+            out << QStringLiteral("bij deze eenheid is de frequentie per dag niet toegestaan");
     }
     if (kind == LineKind::Aangevraagd) {
         // A referrer of these kinds is named (there is no care-provider code to send instead).
@@ -109,14 +143,14 @@ LineKind KindOf(int status) {
 }
 
 // Every line checked before a number is drawn; false after one error listing all problems.
-bool CheckLines(db::Query& Lines, bool vot) {
+bool CheckLines(db::Query& Lines, bool vot, const QString& ClientName) {
     QStringList problems;
     int n = 0;
     for (Lines.First(); Lines.Active() && !Lines.Eof(); Lines.Next()) {
         ++n;
         const int status = Int(Lines, "Status");
         if (!vot && (status < 0 || status > 2)) continue;
-        for (const QString& p : LineProblems(Lines, vot ? LineKind::Aangevraagd : KindOf(status)))
+        for (const QString& p : LineProblems(Lines, vot ? LineKind::Aangevraagd : KindOf(status), ClientName))
             problems << QStringLiteral("Regel %1: %2.").arg(n).arg(p);
     }
     if (vot && n == 0) problems << QStringLiteral("Het verzoek heeft geen aangevraagde producten.");
@@ -204,7 +238,7 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, true)) return {};
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, true, W.ClientName()) || !W.CheckClientBlock()) return {};
     const TWMOVariant v = TWMOVariant::Of(315, Int(QVerzoek, "Volwassen") != 0);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};
@@ -237,7 +271,12 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false)) return {};
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, W.ClientName()) || !W.CheckBSN()) return {};
+    // The standard knows two reasons ("1" and "2"); another stored value is no reason to send.
+    if (const int reden = Int(QVerzoek, "Reden"); reden < 0 || reden > 1) {
+        Message(QStringLiteral("De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd."), 1);
+        return {};
+    }
     const TWMOVariant v = TWMOVariant::Of(317, Int(QVerzoek, "Volwassen") != 0);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};

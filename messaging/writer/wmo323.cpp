@@ -38,22 +38,67 @@ db::Currency Money(const db::Dataset& Q, const char* name) {
 
 constexpr int kEuro = 83;
 
-// Whether the line has every value its "Prestatie" requires; each missing one is told with the
-// client's name.
-bool CheckLine(const db::Dataset& QReg) {
+bool Filled(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1); }
+
+// The standard knows no declaration or product period before 2021.
+const QDate kFirstPeriod(2021, 1, 1);
+
+QString ReferentieNummer(int WMOId, const db::Dataset& QReg) {
+    return QString::number(WMOId) + u'_' + QString::number(Int(QReg, "Ident"));
+}
+
+// Whether the line has every value its "Prestatie" requires, each in the standard's form; each
+// fault is told with the client's name.
+bool CheckLine(const db::Dataset& QReg, int WMOId) {
     const QString name = Str(QReg, "clName");
     bool complete = true;
     const auto missing = [&](const QString& text) {
         Message(text + name, 1);
         complete = false;
     };
+    const db::Currency bedrag = Money(QReg, "FactuurBedrag");
+    const bool credit = bedrag < db::Currency();
     if (!TFCvsComProc::BSNCheck(Str(QReg, "BSN"))) missing(QStringLiteral("BSN-nummer in niet correct gevuld van client: "));
-    if (Money(QReg, "FactuurBedrag") < db::Currency() && Str(QReg, "RefNrCredit").isEmpty())
+    const QString vorig = Str(QReg, "RefNrCredit");
+    if (credit && vorig.isEmpty())
         missing(QStringLiteral("Het referentienummer van de gecrediteerde prestatie is niet gevuld van client: "));
-    if (Str(QReg, "ToewijzingNummer").isEmpty()) missing(QStringLiteral("Toewijzingnummer is niet gevult van client: "));
-    if (Str(QReg, "ProdCat").isEmpty()) missing(QStringLiteral("Productcategorie is niet gevult van client: "));
-    if (Str(QReg, "ProdCode").isEmpty()) missing(QStringLiteral("Productcode is niet gevult van client: "));
-    if (Str(QReg, "TijdsEenheidCode").isEmpty()) missing(QStringLiteral("De eenheid is niet gevuld van client: "));
+    else if (credit && vorig.size() > wmobericht::kMaxReferentieNummer)
+        missing(QStringLiteral("Het referentienummer \"%1\" van de gecrediteerde prestatie is langer dan %2 tekens, van client: ")
+                    .arg(vorig)
+                    .arg(wmobericht::kMaxReferentieNummer));
+    if (ReferentieNummer(WMOId, QReg).size() > wmobericht::kMaxReferentieNummer)
+        missing(QStringLiteral("Het referentienummer van de prestatie is langer dan %1 tekens, van client: ")
+                    .arg(wmobericht::kMaxReferentieNummer));
+    const QString nr = Str(QReg, "ToewijzingNummer");
+    if (nr.isEmpty())
+        missing(QStringLiteral("Toewijzingnummer is niet gevult van client: "));
+    else if (!wmobericht::IsNummer(nr))
+        // The municipality finds its allocation by this number: it goes as it was allocated.
+        missing(QStringLiteral("Toewijzingnummer \"%1\" is geen nummer van 1 tot 9 cijfers, van client: ").arg(nr));
+    const QString cat = Str(QReg, "ProdCat");
+    if (cat.isEmpty())
+        missing(QStringLiteral("Productcategorie is niet gevult van client: "));
+    else if (cat.size() > wmobericht::kMaxProductCategorie)
+        missing(QStringLiteral("Productcategorie \"%1\" is langer dan 2 tekens, van client: ").arg(cat));
+    const QString code = Str(QReg, "ProdCode");
+    if (code.isEmpty())
+        missing(QStringLiteral("Productcode is niet gevult van client: "));
+    else if (code.size() > wmobericht::kMaxProductCode)
+        missing(QStringLiteral("Productcode \"%1\" is langer dan 5 tekens, van client: ").arg(code));
+    const QString eenheid = Str(QReg, "TijdsEenheidCode");
+    if (eenheid.isEmpty())
+        missing(QStringLiteral("De eenheid is niet gevuld van client: "));
+    else if (eenheid.size() > wmobericht::kMaxEenheid)
+        missing(QStringLiteral("De eenheid \"%1\" is langer dan 2 tekens, van client: ").arg(eenheid));
+    // A product period lies within one calendar month, from 2021 on.
+    const QDate begin = Date(QReg, "BeginDate"), end = Date(QReg, "EndDate");
+    if (!Filled(begin) || !Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
+        begin.month() != end.month())
+        missing(QStringLiteral("De periode van de prestatie valt niet binnen één kalendermaand, van client: "));
+    const auto over = [](const QString& digits) { return digits.toLongLong() > wmobericht::kMaxVolume; };
+    if (over(wmobericht::CentsRounded(bedrag)) || over(wmobericht::CentsRounded(Money(QReg, "Tarief"))) ||
+        std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat())) > wmobericht::kMaxVolume)
+        missing(QStringLiteral("Het volume, tarief of bedrag van de prestatie is te groot, van client: "));
     return complete;
 }
 
@@ -69,7 +114,7 @@ void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& 
 
     const xml::Node p = Doc.Msg(Prestaties, QStringLiteral("Prestatie"));
     const xml::Node ref = Doc.Msg(p, QStringLiteral("ProductReferentie"));
-    Doc.Base(ref, QStringLiteral("ReferentieNummer"), QString::number(WMOId) + u'_' + QString::number(Int(QReg, "Ident")));
+    Doc.Base(ref, QStringLiteral("ReferentieNummer"), ReferentieNummer(WMOId, QReg));
     // Only a credit line refers to the line it cancels.
     if (credit) Doc.Base(ref, QStringLiteral("VorigReferentieNummer"), vorig);
     Doc.Msg(p, QStringLiteral("ToewijzingNummer"), nr);
@@ -134,6 +179,14 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
         if (gemCode.isEmpty()) gemCode = TFWMOBericht_GenBericht::OpdrGemCode(Int(QWMO, "Opdr_Id"));
         const QString agb = TFWMOBericht_GenBericht::AGBCode();
         if (!TFWMOBericht_GenBericht::CheckAddress(agb, gemCode)) return nullptr;
+        // The standard declares one whole calendar month, from 2021 on.
+        const QDate van = Date(QWMO, "VanDatum"), tot = Date(QWMO, "TotDatum");
+        if (!van.isValid() || van.day() != 1 || van < kFirstPeriod || tot != van.addMonths(1).addDays(-1)) {
+            Message(QStringLiteral("De declaratieperiode van declaratie ") + QString::number(wmoId) +
+                        QStringLiteral(" is geen hele kalendermaand. Er is geen bericht aangemaakt."),
+                    1);
+            return nullptr;
+        }
 
         // Check the lines before a message number is drawn: a declaration that cannot be built
         // uses none.
@@ -144,7 +197,7 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
             if (Int(QReg, "Error") != 0) continue;
             const db::Currency bedrag = Money(QReg, "FactuurBedrag");
             if (bedrag.IsZero()) continue;
-            if (!CheckLine(QReg)) return nullptr;
+            if (!CheckLine(QReg, wmoId)) return nullptr;
             total += bedrag;
             any = true;
         }
@@ -152,6 +205,12 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
             Message(QStringLiteral("Declaratie ") + QString::number(wmoId) +
                         QStringLiteral(" heeft geen goedgekeurde declaratieregels met een bedrag. Er is geen bericht "
                                        "aangemaakt."),
+                    1);
+            return nullptr;
+        }
+        if (wmobericht::CentsRounded(total).size() > 12) {
+            Message(QStringLiteral("Het totaalbedrag van declaratie ") + QString::number(wmoId) +
+                        QStringLiteral(" is te groot. Er is geen bericht aangemaakt."),
                     1);
             return nullptr;
         }

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/vecozo_berichten.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"
@@ -142,6 +143,22 @@ bool IsDigits(const QString& Text, int Count) {
     if (Text.size() != Count) return false;
     for (const QChar c : Text)
         if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool IsNummer(const QString& Text) {
+    if (Text.isEmpty() || Text.size() > kMaxNummerDigits) return false;
+    return IsDigits(Text, static_cast<int>(Text.size()));
+}
+
+bool IsXsdVersie(const QString& Text) {
+    const QStringList parts = Text.split(u'.');
+    if (parts.size() != 3) return false;
+    for (const QString& p : parts) {
+        if (p.isEmpty() || !IsDigits(p, static_cast<int>(p.size()))) return false;
+        // A whole number has no leading zero ("01" is not one).
+        if (p.size() > 1 && p.front() == u'0') return false;
+    }
     return true;
 }
 
@@ -301,10 +318,65 @@ void TFWMOBericht_GenBericht::WriteClientBlock(TWMODocument& Doc, xml::Node Clie
     const xml::Node geslachtsnaam = Doc.Base(naam, QStringLiteral("Geslachtsnaam"));
     Doc.Base(geslachtsnaam, QStringLiteral("Achternaam"),
              wmobericht::CleanAchternaam(q.FieldByName(QStringLiteral("AchterNaam")).AsString()));
-    const QString tv = q.FieldByName(QStringLiteral("AchterNaamTV")).AsString();
+    const QString tv = q.FieldByName(QStringLiteral("AchterNaamTV")).AsString().trimmed();
     if (!tv.isEmpty()) Doc.Base(geslachtsnaam, QStringLiteral("Voorvoegsel"), tv);
-    const QString vl = wmobericht::CleanVoorletters(q.FieldByName(QStringLiteral("Voorletters")).AsString());
+    // The standard holds at most six initials: the first six identify the client well enough
+    // next to the BSN, and a client with more still gets a message.
+    const QString vl = wmobericht::CleanVoorletters(q.FieldByName(QStringLiteral("Voorletters")).AsString())
+                           .left(wmobericht::kMaxVoorletters);
     if (!vl.isEmpty()) Doc.Base(naam, QStringLiteral("Voorletters"), vl);
+}
+
+bool TFWMOBericht_GenBericht::CheckBSN() {
+    // The BSN is the client's key at the municipality: one failing the eleven test is refused.
+    const QString bsn = QClient->FieldByName(QStringLiteral("BSN")).AsString().trimmed();
+    if (bsn.isEmpty()) {
+        Message(QStringLiteral("Het BSN nummer van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
+                    .arg(ClientName()),
+                1);
+        return false;
+    }
+    if (!TFCvsComProc::BSNCheck(bsn)) {
+        Message(QStringLiteral("Het BSN nummer \"%1\" van client %2 is niet correct! Het bericht wordt niet gegenereerd.")
+                    .arg(bsn, ClientName()),
+                1);
+        return false;
+    }
+    return true;
+}
+
+bool TFWMOBericht_GenBericht::CheckClientBlock() {
+    const db::Query& q = *QClient;
+    bool ok = true;
+    const auto tooLong = [&](const QString& field, int max) {
+        Message(QStringLiteral("%1 van client %2 is langer dan %3 tekens! Het bericht wordt niet gegenereerd.")
+                    .arg(field, ClientName())
+                    .arg(max),
+                1);
+        ok = false;
+    };
+    // The surname column holds fewer characters than the standard's 200; printable ASCII may
+    // leave nothing of it.
+    const QString achternaam = wmobericht::CleanAchternaam(q.FieldByName(QStringLiteral("AchterNaam")).AsString());
+    if (achternaam.trimmed().isEmpty()) {
+        Message(QStringLiteral("De achternaam van client %1 is niet gevuld! Het bericht wordt niet gegenereerd.")
+                    .arg(ClientName()),
+                1);
+        ok = false;
+    }
+    if (q.FieldByName(QStringLiteral("AchterNaamTV")).AsString().trimmed().size() > wmobericht::kMaxVoorvoegsel)
+        tooLong(QStringLiteral("Het voorvoegsel"), wmobericht::kMaxVoorvoegsel);
+    if (!CheckBSN()) ok = false;
+    // The column keeps NULL for an unknown birth date, so a client born on 1 January 2000 still
+    // has one.
+    const db::Field& geb = q.FieldByName(QStringLiteral("GebDatum"));
+    if (geb.IsNull() || !geb.AsDate().isValid()) {
+        Message(QStringLiteral("De geboortedatum van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
+                    .arg(ClientName()),
+                1);
+        ok = false;
+    }
+    return ok;
 }
 
 QString TFWMOBericht_GenBericht::AGBCode() { return FSettings ? FSettings->AGBCode().trimmed() : QString(); }

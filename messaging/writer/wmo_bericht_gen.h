@@ -71,6 +71,23 @@ QString CleanVoorletters(const QString& Voorletters);
 QString FormatGemCode(const QString& GemCode);
 // True when Text is exactly Count digits ("0363" for a municipality, 8 for an AGB code).
 bool IsDigits(const QString& Text, int Count);
+// The standard's numbers (ToewijzingNummer, BeschikkingNummer) are integers of at most this many
+// digits; a stored number in any other form is refused, never rewritten.
+inline constexpr int kMaxNummerDigits = 9;
+// True when Text is 1 to kMaxNummerDigits digits.
+bool IsNummer(const QString& Text);
+// The longest texts the standard accepts in the elements the writers fill.
+inline constexpr int kMaxVoorvoegsel = 10;
+inline constexpr int kMaxVoorletters = 6;
+inline constexpr int kMaxProductCategorie = 2;
+inline constexpr int kMaxProductCode = 5;
+inline constexpr int kMaxReferentie = 36;        // ReferentieAanbieder
+inline constexpr int kMaxReferentieNummer = 20;  // ReferentieNummer, VorigReferentieNummer of a 323
+inline constexpr int kMaxEenheid = 2;
+// Volume, Budget, Bedrag and ProductTarief: at most 8 digits.
+inline constexpr qint64 kMaxVolume = 99999999;
+// "major.minor.patch", three whole numbers with dots, as the XSD versions are written.
+bool IsXsdVersie(const QString& Text);
 // A text from the database or a message made safe as part of a file name: path separators,
 // drive colons, control characters and the characters of StrToPath become "_", and a part that
 // would be "." or ".." (or only dots) becomes "_", so the file stays in its folder.
@@ -190,8 +207,15 @@ public:
     // "AchterNaam, AchterNaamTV, Roepnaam" without an empty middle part); true when it exists.
     bool OpenClient(int ClientId);
     // The client identification block from QClient under Client (Bsn, Geboortedatum, Geslacht,
-    // Naam with Achternaam, Voorvoegsel and Voorletters only when not empty).
+    // Naam with Achternaam, Voorvoegsel and Voorletters only when not empty; the initials cut to
+    // the standard's six).
     void WriteClientBlock(TWMODocument& Doc, xml::Node Client);
+    // Whether QClient's row fills the client block as the standard wants it (a surname in printable
+    // ASCII, a prefix within the standard's length, a BSN passing the eleven test, a birth date);
+    // an error naming the field and the client for each one that does not.
+    bool CheckClientBlock();
+    // Whether QClient's BSN is filled and passes the eleven test; an error naming the client if not.
+    bool CheckBSN();
     // The display name of QClient's row.
     QString ClientName() const;
     // The provider's AGB code, sender of every message the provider starts.

@@ -47,17 +47,30 @@ QDate DateOr(const db::Dataset& Q, const char* name, const QDate& fallback) {
 // The checks of one record, each failure told; false when the record cannot be written. They
 // run before anything is drawn or written, for every record of the message. Earlier names the
 // earlier message a removal record repeats ("" for the new record).
-bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString& Earlier = {}) {
+bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString& ClientName,
+                  const QString& Earlier = {}) {
     bool complete = true;
     auto fail = [&](const QString& text) {
         Message(text + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
         complete = false;
     };
-    if (Str(QInd, "ToewijzingNummer").isEmpty()) fail(QStringLiteral("ToewijzingNummer is niet gevuld!"));
-    if (Str(QInd, "ProdCat").isEmpty()) fail(QStringLiteral("Productcategorie is niet gevuld!"));
+    const QString nr = Str(QInd, "ToewijzingNummer");
+    const QString cat = Str(QInd, "ProdCat");
+    const QString code = Str(QInd, "ProdCode");
+    if (nr.isEmpty())
+        fail(QStringLiteral("ToewijzingNummer is niet gevuld!"));
+    else if (Earlier.isEmpty() && !wmobericht::IsNummer(nr))
+        // The number is the municipality's key of the allocation: it goes as it was allocated.
+        fail(QStringLiteral("ToewijzingNummer \"%1\" van client %2 is geen nummer van 1 tot 9 cijfers!").arg(nr, ClientName));
+    if (cat.isEmpty())
+        fail(QStringLiteral("Productcategorie is niet gevuld!"));
+    else if (Earlier.isEmpty() && cat.size() > wmobericht::kMaxProductCategorie)
+        fail(QStringLiteral("Productcategorie \"%1\" van client %2 is langer dan 2 tekens!").arg(cat, ClientName));
     // A budget allocation is complete without a product code.
-    if (Str(QInd, "ProdCode").isEmpty() && QInd.FieldByName(QStringLiteral("Budget")).AsFloat() == 0)
+    if (code.isEmpty() && QInd.FieldByName(QStringLiteral("Budget")).AsFloat() == 0)
         fail(QStringLiteral("Productcode is niet gevuld!"));
+    else if (Earlier.isEmpty() && code.size() > wmobericht::kMaxProductCode)
+        fail(QStringLiteral("Productcode \"%1\" van client %2 is langer dan 5 tekens!").arg(code, ClientName));
     const QString missing = Earlier.isEmpty() ? QStringLiteral(" is niet gevuld!")
                                               : QStringLiteral(" van het vorige ") + Earlier + QStringLiteral(" is niet bekend!");
     if (!Filled(r.Begindatum)) fail(QStringLiteral("De begindatum") + missing);
@@ -114,11 +127,11 @@ QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correc
     const ProductRecord added{CorrDate, std::nullopt, {}, QStringLiteral("1")};
     bool complete = true;
     if (Correctie) {
-        complete = CheckProduct(QInd, removed, QStringLiteral("startbericht"));
+        complete = CheckProduct(QInd, removed, ClientName(), QStringLiteral("startbericht"));
         if (complete)
             complete = CheckDistinct(removed, added, "Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht.");
     }
-    if (!CheckProduct(QInd, added) || !complete) return {};
+    if (!CheckProduct(QInd, added, ClientName()) || !complete || !CheckClientBlock()) return {};
     const QString identity = NewIdentity(indId);
     if (identity.isEmpty()) return {};
 
@@ -183,13 +196,13 @@ QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correct
     const ProductRecord added{StartDatum, reden, StopDatum, QStringLiteral("1")};
     bool complete = true;
     if (Correctie) {
-        complete = CheckProduct(QInd, removed, QStringLiteral("stopbericht"));
+        complete = CheckProduct(QInd, removed, ClientName(), QStringLiteral("stopbericht"));
         if (complete)
             complete = CheckDistinct(removed, added,
                                      "Het stopbericht is gelijk aan het vorige stopbericht! Het bericht wordt niet "
                                      "gegenereerd.");
     }
-    if (!CheckProduct(QInd, added) || !complete) return {};
+    if (!CheckProduct(QInd, added, ClientName()) || !complete || !CheckClientBlock()) return {};
     const QString identity = NewIdentity(indId);
     if (identity.isEmpty()) return {};
 

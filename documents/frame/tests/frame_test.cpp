@@ -1,9 +1,13 @@
 // Tests of the documents frame on MariaDB and the loopback sshd: which documents a list shows,
 // the category boxes and the recycle bin, moving to another service, the export with hostile
 // names, the trajectory reference, and the frame driven end to end.
+#include "core/info_print.h"
 #include "core/mess.h"
 #include "documents/frame/tests/frame_fixture.h"
 #include "documents/records/recycle_bin.h"
+#include "messaging/render/wmo_format_gen.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 
 #include <QCheckBox>
@@ -356,6 +360,43 @@ TEST_F(FrameTest, TheDemoClientsDocumentsShowInTheirTabs) {
     omd.Init("Cl", 6, 0, 0, 0, 0, false);
     omd.Start(2, 0, 7);
     EXPECT_EQ(Listed(omd), QList<int>{907});
+}
+
+TEST_F(FrameTest, AnXmlDocumentOfTheOzlAndOmdServicesIsShownAsAMessage) {
+    const QByteArray message =
+        testsupport::ReadAll(qEnvironmentVariable("ORVAT_SOURCE_DIR") + "/messaging/render/demo/Cl_1_Doc_0_0_906.xml");
+    Seed({.ident = 1, .detail = 4, .docName = "Toewijzing 301.xml"}, message);
+    Seed({.ident = 2, .detail = 4, .docName = "TOEWIJZING.XML"}, message);
+    Seed({.ident = 3, .detail = 4, .docName = "Verslag.pdf"});
+    struct Case {
+        int product, detail, ident;
+        bool offered;
+    };
+    for (const Case& c : {Case{0, 0, 1, true}, Case{6, 7, 2, true}, Case{0, 0, 3, false}}) {
+        SCOPED_TRACE(c.ident);
+        TFrDocumenten f;
+        f.Init("Cl", c.product, 0, 0, 0, 0, false);
+        f.Start(kClient, 0, c.detail);
+        ASSERT_TRUE(f.QDocs->Locate("Ident", c.ident));
+        f.UpdateMenu();
+        EXPECT_EQ(f.ActBericht->isVisible(), c.offered);
+        if (!c.offered) continue;
+        ui::ModalDriver driver;
+        QStringList lines;
+        driver.Expect("FPreview", [&lines](ui::Form& form) {
+            auto& preview = dynamic_cast<report::PreviewForm&>(form);
+            lines = preview.Model().PageLines(0);
+            drive::Click(&form, "BClose");
+        });
+        f.ActBericht->trigger();
+        EXPECT_EQ(driver.Pending(), 0);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines[0].startsWith("Retourbericht WMO301 | ")) << lines[0].toStdString();
+        EXPECT_TRUE(lines.contains("Toewijzingnummer: \tTW2026001")) << lines.join("\n").toStdString();
+    }
+    delete FWMOBericht_FormatGen;
+    delete FInfoPrint;
+    FInfoPrint = nullptr;
 }
 
 TEST_F(FrameTest, AReadOnlyFrameHasNoMenuAndTakesNoFiles) {

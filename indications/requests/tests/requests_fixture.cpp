@@ -115,7 +115,7 @@ void RequestsTest::Rights(std::initializer_list<int> rights) {
 void RequestsTest::Allocation(int ident, int status, const QString& extra) {
     CustomerExec(QString("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, Opdr_Id, ToewijzingNummer,"
                          " ProdCat, ProdCode, O_Ident, Ondersteuning, Volume, Eh, Frequentie, Volwassen, twStatus) values"
-                         " (%1, 1, 0, '%2', '%3', 3, 'T%1', '07', '07A02', 21, 'Begeleiding individueel', 4, 1, 2, 1, %4)")
+                         " (%1, 1, 0, '%2', '%3', 3, '%1', '07', '07A02', 21, 'Begeleiding individueel', 4, 1, 2, 1, %4)")
                      .arg(ident)
                      .arg(Iso(Today().addDays(-30)), Iso(Today().addDays(60)))
                      .arg(status));

@@ -52,10 +52,10 @@ TEST_F(VerzoekBerichtTest, ChangeRequestMatchesItsGoldenFile) {
         "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
         " OnlyBudget, ToewijzingNummer) values"
         " (11, 2, '2031-04-01', '2031-09-30', 6, 2, 2, '45', '45A53', 0, ''),"
-        " (11, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '45', '45A53', 0, 'T100'),"
-        " (11, 1, '2031-02-01', '2031-06-30', 300.5, 83, 6, '45', '45A53', 0, 'T101'),"
-        " (11, 0, '2030-01-01', '2031-10-31', 1000, 83, 6, '45', '', 1, 'T102'),"
-        " (11, 1, '2031-02-01', '2031-12-31', 800, 83, 6, '45', '', 1, 'T103');");
+        " (11, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '45', '45A53', 0, '100'),"
+        " (11, 1, '2031-02-01', '2031-06-30', 300.5, 83, 6, '45', '45A53', 0, '101'),"
+        " (11, 0, '2030-01-01', '2031-10-31', 1000, 83, 6, '45', '', 1, '102'),"
+        " (11, 1, '2031-02-01', '2031-12-31', 800, 83, 6, '45', '', 1, '103');");
     Open(11);
     messages->Expect(ui::MessageKind::Information, "Het VOW-bericht is klaargezet voor verzending.", ui::mrOk);
     const QString id = TFWMOVerzoekBericht::GenereerVOW(q, lines, 6, false);
@@ -69,7 +69,7 @@ TEST_F(VerzoekBerichtTest, AChangeRequestWithoutChangedLinesHasNoGroupForThem) {
     CustomerExec(
         "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values (12, 1, 3, 1, 1, 1);"
         "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
-        " ToewijzingNummer) values (12, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', 'T1'),"
+        " ToewijzingNummer) values (12, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', '1'),"
         " (12, 2, '2032-01-01', '2032-06-30', 4, 1, 2, '07', '07A02', '');");
     Open(12);
     messages->Expect(ui::MessageKind::Information, "Het VOW-bericht is klaargezet voor verzending.", ui::mrOk);
@@ -141,6 +141,23 @@ TEST_F(VerzoekBerichtTest, LinesTheStandardRefusesStopTheRequestBeforeANumberIsD
          "Regel 1: de referentie is niet gevuld."},
         {"an unchanged line without allocation number", 1, "0, '2030-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '', '', 1, ''",
          "Regel 1: het toewijzingnummer is niet gevuld."},
+        {"a changed line whose allocation number is not a number", 1,
+         "1, '2031-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '', '', 1, 'T-5'",
+         "Regel 1: het toewijzingnummer \"T-5\" van client Jansen, van, Jan is geen nummer van 1 tot 9 cijfers."},
+        {"an unchanged line with an allocation number of ten digits", 1,
+         "0, '2030-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '', '', 1, '1234567890'",
+         "Regel 1: het toewijzingnummer \"1234567890\" van client Jansen, van, Jan is geen nummer van 1 tot 9 cijfers."},
+        {"a reference over 36 characters", 0,
+         "2, '2031-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, '1234567890123456789012345678901234567', '', 1, ''",
+         "Regel 1: de referentie \"1234567890123456789012345678901234567\" is langer dan 36 tekens."},
+        {"a product code over five characters", 0, "2, '2031-01-01', '2031-12-31', 4, 1, 2, '07A021', 0, '1_1', '', 1, ''",
+         "Regel 1: de productcode \"07A021\" is langer dan 5 tekens."},
+        {"an end date before the begin date", 0, "2, '2031-03-01', '2031-02-28', 4, 1, 2, '07A02', 0, '1_1', '', 1, ''",
+         "Regel 1: de einddatum ligt voor de ingangsdatum."},
+        {"parts of a day asked per day", 0, "2, '2031-01-01', '2031-12-31', 4, 2, 1, '07A02', 0, '1_1', '', 1, ''",
+         "Regel 1: bij deze eenheid is de frequentie per dag niet toegestaan."},
+        {"a volume over eight digits", 0, "2, '2031-01-01', '2031-12-31', 123456789, 1, 2, '07A02', 0, '1_1', '', 1, ''",
+         "Regel 1: de omvang of het budget is groter dan 99999999."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +179,20 @@ TEST_F(VerzoekBerichtTest, LinesTheStandardRefusesStopTheRequestBeforeANumberIsD
         EXPECT_EQ(Count("vecozo_out"), 0);
         EXPECT_EQ(Value("select MessId from syspar"), "40");
     }
+}
+
+TEST_F(VerzoekBerichtTest, AChangeRequestWithAReasonOutsideTheStandardIsRefused) {
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values (16, 1, 3, 1, 1, 2);"
+        "insert into verzoektw (vz_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat, ProdCode,"
+        " ToewijzingNummer) values (16, 0, '2030-01-01', '2031-12-31', 4, 1, 2, '07', '07A02', '1');");
+    Open(16);
+    messages->Expect(ui::MessageKind::Error,
+                     "De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd.", ui::mrOk);
+    EXPECT_EQ(TFWMOVerzoekBericht::GenereerVOW(q, lines, 0, false), "");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("vecozo_out"), 0);
+    EXPECT_EQ(Value("select MessId from syspar"), "40");
 }
 
 TEST_F(VerzoekBerichtTest, ANewBudgetLineOfAChangeRequestHasNoEmptyProductCode) {

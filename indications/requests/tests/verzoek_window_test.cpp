@@ -183,7 +183,7 @@ TEST_F(VerzoekWindowTest, ChangeRequestWithAChangedAndANewLineIsApprovedAndSubmi
     EXPECT_TRUE(remark.startsWith("Verzoek om wijziging (VOW)\rBericht: " + ref + "\rOntvanger: Amersfoort\r\r"));
     EXPECT_TRUE(remark.contains("=====[ Verzoek om wijziging (" + Dmy(Today()) + ") ]====="));
     EXPECT_TRUE(remark.contains("=====[ Verzoek om een nieuwe toewijzing (" + Dmy(Today()) + ") ]====="));
-    EXPECT_TRUE(remark.contains("\rToewijzing: T100\r"));
+    EXPECT_TRUE(remark.contains("\rToewijzing: 100\r"));
     EXPECT_EQ(Value("select concat(BerichtType, '|', Ind_Id) from vecozo_out"), QString("WMO317|%1").arg(vz));
 }
 

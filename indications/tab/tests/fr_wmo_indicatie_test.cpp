@@ -428,10 +428,8 @@ TEST_F(IndTabTest, RightsHideWhatTheUserMayNotDo) {
         EXPECT_EQ(f.Startbericht1->isVisible(), c.start);
         EXPECT_EQ(f.Stopbericht1->isVisible(), c.start);
         EXPECT_EQ(f.SepStartStop->isVisible(), c.start);
-        // The declaration overviews are not built yet: hidden whatever the rights.
-        EXPECT_FALSE(f.DeclOverzicht1->isVisible());
-        EXPECT_FALSE(f.RegDeclOverzicht1->isVisible());
-        (void)c.decl;
+        EXPECT_EQ(f.DeclOverzicht1->isVisible(), c.decl);
+        EXPECT_EQ(f.RegDeclOverzicht1->isVisible(), c.decl);
         EXPECT_EQ(!f.gbHerindicatie->isHidden(), c.herind);
     }
 }

@@ -273,7 +273,7 @@ TEST_F(VecozoBerichtenTest, MenusFollowTheCurrentRow) {
     QStringList items;
     for (QAction* a : f.HandmatigeActies1->actions())
         if (!a->isSeparator()) items << a->text();
-    EXPECT_EQ(items, QStringList({"Berichtbestand(en) aanmaken", "Aangemaakt", "Ingediend", "Antwoord: Onderzoek",
+    EXPECT_EQ(items, QStringList({"Berichtbestand vertonen", "Berichtbestand(en) aanmaken", "Aangemaakt", "Ingediend", "Antwoord: Onderzoek",
                                   "Antwoord: Afgewezen", "Gereed", "Fout", "Afgekeurd"}));
     items.clear();
     for (QAction* a : f.PopupOut->actions())

@@ -194,7 +194,8 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
     CustomerExec("insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
                  "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
                  "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal) values"
-                 " (300, 2, 0, 3, 'VZ-77', 1, 'eerder'), (301, 2, 0, 3, 'VZ-99', 3, ''), (302, 2, 0, 3, 'VZ-55', 1, '');"
+                 " (300, 2, 0, 3, 'VZ-77', 1, 'eerder'), (301, 2, 0, 3, 'VZ-99', 3, ''), (302, 2, 0, 3, 'VZ-55', 1, ''),"
+                 " (303, 1, 0, 3, '', 1, '');"
                  "update indhistory set Deleted = 1 where Ident = 302;");
     const QString before = Rows();
     struct Case {
@@ -208,6 +209,8 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
          "Bijbehorend indicatie-verzoek met referentie \"VZ-78\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
         {"the reference compared exactly", Answer({{">VZ-77<", ">vz-77 <"}}), true,
          "Bijbehorend indicatie-verzoek met referentie \"vz-77\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
+        {"a reference of semicolons only", Answer({{">VZ-77<", ">;;<"}}), true,
+         "Bijbehorend indicatie-verzoek met referentie \"\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
         {"only a deleted row carries it", Answer({{">VZ-77<", ">VZ-55<"}}), true,
          "Bijbehorend indicatie-verzoek met referentie \"VZ-55\" is niet gevonden. Het antwoordbericht is niet verwerkt."},
         {"the row is in no request state", Answer({{">VZ-77<", ">VZ-99<"}}), true,
@@ -215,6 +218,9 @@ TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {
         {"a date that is no date, checked before any change",
          Answer({{"<iwmo:Dagtekening>2025-04-02<", "<iwmo:Dagtekening>2025-02-30<"}}), false,
          "Het bericht bevat bij Dagtekening de ongeldige waarde \"2025-02-30\". Het antwoordbericht is niet verwerkt."},
+        {"addressed to another provider", Answer({{">98765432<", ">12345678<"}}), false,
+         "Het antwoordbericht is gericht aan ontvanger \"12345678\" en niet aan deze zorgaanbieder (AGB-code 98765432). "
+         "Het antwoordbericht is niet verwerkt."},
         {"another version", Answer({{"<wmo319:BerichtSubversie>2", "<wmo319:BerichtSubversie>1"}}), false,
          "Het geselecteerde bestand is niet correct of is niet van de goede versie."},
         {"not a 319", Answer({{"<wmo319:BerichtCode>482", "<wmo319:BerichtCode>414"}}), false,

@@ -2,6 +2,7 @@
 // messages against golden files, their document and outbox row, the completeness checks that
 // leave nothing behind, the file variant and the atomic message counter.
 #include "messaging/writer/tests/writer_fixture.h"
+#include "messaging/writer/tests/wmo_structure.h"
 
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/test_files.h"
@@ -18,12 +19,12 @@ using writertest::Normalised;
 
 // Allocation 100: adult, municipality "363", a product code, started on 8 January as sent.
 // Allocation 101: youth, a budget without product code, an earlier temporary stop kept from
-// before the stop record was stored, an allocation number with a slash and "ë".
+// before the stop record was stored.
 constexpr char kAllocations[] =
     "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, Volwassen, ToewijzingNummer, ProdCat, ProdCode, "
     "Budget, BeginDate, EndDate, twStatus, twGestart, twTijdGestopt) values "
-    "(100, 1, 0, 3, 1, 'T-100', '02', '02A01', 0, '2025-01-06', '2025-12-31', 4, '2025-01-08', '2025-03-03'),"
-    "(101, 2, 6, 4, 0, 'J/Cliënt-77', '45', '', 1500, '2025-02-01', '2025-07-31', 9, '2025-02-03', '2025-03-01')";
+    "(100, 1, 0, 3, 1, '100100', '02', '02A01', 0, '2025-01-06', '2025-12-31', 4, '2025-01-08', '2025-03-03'),"
+    "(101, 2, 6, 4, 0, '77', '45', '', 1500, '2025-02-01', '2025-07-31', 9, '2025-02-03', '2025-03-01')";
 
 class StartStopWriterTest : public writertest::WriterDbTest {
 protected:
@@ -68,16 +69,16 @@ TEST_F(StartStopWriterTest, QueuedMessagesMatchTheGoldenFilesAndAreFiledAndQueue
         const char* file;  // the document's name
         int detail;
     } cases[] = {
-        {"wmo305.xml", 100, false, false, QDate(2025, 1, 13), {}, 0, "WMO305", "Startbericht_Müller, Jan_Toewijzing_T-100",
-         "Startbericht_42_100_Toewijzing_T-100.xml", 0},
+        {"wmo305.xml", 100, false, false, QDate(2025, 1, 13), {}, 0, "WMO305", "Startbericht_Müller, Jan_Toewijzing_100100",
+         "Startbericht_42_100_Toewijzing_100100.xml", 0},
         {"wmo305_correctie.xml", 100, false, true, QDate(2025, 1, 13), {}, 0, "WMO305",
-         "Startbericht_Müller, Jan_Toewijzing_T-100", "Startbericht_42_100_Toewijzing_T-100.xml", 0},
+         "Startbericht_Müller, Jan_Toewijzing_100100", "Startbericht_42_100_Toewijzing_100100.xml", 0},
         {"jw305.xml", 101, false, false, QDate(2025, 2, 3), {}, 0, "JW305",
-         "Startbericht_Berg, van den, Anna_Toewijzing_J_Cliënt-77", "Startbericht_42_101_Toewijzing_J_Cliënt-77.xml", 7},
+         "Startbericht_Berg, van den, Anna_Toewijzing_77", "Startbericht_42_101_Toewijzing_77.xml", 7},
         {"wmo307.xml", 100, true, false, QDate(2025, 1, 13), QDate(2025, 6, 30), 10, "WMO307",
-         "Stopbericht_Müller, Jan_Toewijzing_T-100", "Stopbericht_42_100_Toewijzing_T-100.xml", 0},
+         "Stopbericht_Müller, Jan_Toewijzing_100100", "Stopbericht_42_100_Toewijzing_100100.xml", 0},
         {"jw307_correctie.xml", 101, true, true, QDate(2025, 2, 3), QDate(2025, 4, 30), 8, "JW307",
-         "Stopbericht_Berg, van den, Anna_Toewijzing_J_Cliënt-77", "Stopbericht_42_101_Toewijzing_J_Cliënt-77.xml", 7},
+         "Stopbericht_Berg, van den, Anna_Toewijzing_77", "Stopbericht_42_101_Toewijzing_77.xml", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -125,13 +126,24 @@ TEST_F(StartStopWriterTest, AnIncompleteRecordLeavesNoFileNoDocumentAndNoOutboxR
         {"no product code without budget", "ProdCode = ''", false, {code}},
         {"a correction tells every missing value for both records", "ProdCat = '', ProdCode = ''", true,
          {cat, code, cat, code}},
+        // The standard's allocation number is an integer of at most 9 digits; a stored free text
+        // is refused, not rewritten.
+        {"an allocation number with letters", "ToewijzingNummer = 'T-100'", false,
+         {QString::fromUtf8("ToewijzingNummer \"T-100\" van client Müller, Jan is geen nummer van 1 tot 9 cijfers! Het "
+                            "bericht wordt niet gegenereerd.")}},
+        {"an allocation number of ten digits", "ToewijzingNummer = '1234567890'", true,
+         {QString::fromUtf8("ToewijzingNummer \"1234567890\" van client Müller, Jan is geen nummer van 1 tot 9 cijfers! "
+                            "Het bericht wordt niet gegenereerd.")}},
+        {"a product code over five characters", "ProdCode = '02A011'", false,
+         {QString::fromUtf8("Productcode \"02A011\" van client Müller, Jan is langer dan 5 tekens! Het bericht wordt "
+                            "niet gegenereerd.")}},
     };
     for (const bool stop : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (stop ? " (stop)" : " (start)"));
-            CustomerExec(QString("update indhistory set ToewijzingNummer = 'T-100', ProdCat = '02', ProdCode = '02A01' "
+            CustomerExec(QString("update indhistory set ToewijzingNummer = '100100', ProdCat = '02', ProdCode = '02A01' "
                                  "where Ident = 100; update indhistory set %1 where Ident = 100")
-                             .arg(c.change));
+                             .arg(QString::fromUtf8(c.change)));
             db::Query q;
             ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
             for (const QString& e : c.errors) messages->Expect(ui::MessageKind::Error, e, ui::mrOk);
@@ -191,7 +203,7 @@ TEST_F(StartStopWriterTest, AFileChosenByTheUserIsFiledButNotQueued) {
     messages->Expect(ui::MessageKind::Information,
                      "Het volgende Start-bestand is aangemaakt en opgeslagen: \"" + picked + ".xml\"", ui::mrOk);
     EXPECT_EQ(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), true), "42_100");
-    EXPECT_EQ(suggested, "Startbericht_42_100_Toewijzing_T-100.xml");
+    EXPECT_EQ(suggested, "Startbericht_42_100_Toewijzing_100100.xml");
     EXPECT_TRUE(QFileInfo::exists(picked + ".xml"));
     EXPECT_EQ(Outbox(), 0);
     ASSERT_EQ(Docs(), 1);
@@ -274,6 +286,49 @@ TEST_F(StartStopRulesTest, ACorrectionNeverSendsTwoRecordsWithOneKey) {
     EXPECT_EQ(CustomerValue("select MessId from syspar"), "41");
 }
 
+TEST_F(StartStopRulesTest, TheClientBlockKeepsTheStandardsRules) {
+    // Seven initials: the standard holds six, and the message still goes.
+    CustomerExec("update clienten set Voorletters = 'A.B.C.D.E.F.G.' where Ident = 1");
+    db::Query q;
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 100));
+    messages->Expect(ui::MessageKind::Information, "Het Startbericht is klaargezet voor verzending.", ui::mrOk);
+    ASSERT_FALSE(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), false).isEmpty());
+    const QString payload = OutboxValue("PayLoad");
+    EXPECT_TRUE(payload.contains("<iwmo:Voorletters>ABCDEF</iwmo:Voorletters>")) << payload.toStdString();
+    EXPECT_EQ(wmostructure::Check(payload.toUtf8(), 305).join("\n").toStdString(), "");
+
+    // A surname that leaves nothing in printable ASCII, a prefix the standard cannot hold, a BSN
+    // the municipality cannot find the client by or no birth date stops the message before a
+    // number is drawn.
+    struct Case {
+        const char* change;
+        const char* error;
+    } cases[] = {
+        {"AchterNaam = '王'", "De achternaam van client %1 is niet gevuld! Het bericht wordt niet gegenereerd."},
+        {"AchterNaamTV = 'van der den'", "Het voorvoegsel van client %1 is langer dan 10 tekens! Het bericht wordt niet gegenereerd."},
+        {"BSN = '123456789'", "Het BSN nummer \"123456789\" van client %1 is niet correct! Het bericht wordt niet gegenereerd."},
+        {"BSN = ''", "Het BSN nummer van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd."},
+        {"GebDatum = NULL", "De geboortedatum van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CustomerExec(QString("update clienten set AchterNaam = 'Berg', AchterNaamTV = 'van den', BSN = '123456782', "
+                             "GebDatum = '2012-11-02' where Ident = 2;"
+                             " update clienten set %1 where Ident = 2")
+                         .arg(QString::fromUtf8(c.change)));
+        const QString before = CustomerValue("select MessId from syspar");
+        db::Query jw;
+        ASSERT_NO_FATAL_FAILURE(OpenInd(jw, 101));
+        const QString name = CustomerValue("select replace(CONCAT_WS(', ', AchterNaam, AchterNaamTV, Roepnaam), ', ,', ',') "
+                                           "from clienten where Ident = 2");
+        messages->Expect(ui::MessageKind::Error, QString(c.error).arg(name), ui::mrOk);
+        EXPECT_TRUE(Writer().GenereerWMOStop(jw, false, QDate(2025, 2, 3), QDate(2025, 4, 30), 8, false).isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(CustomerValue("select MessId from syspar"), before);
+        EXPECT_EQ(Outbox(), 1);
+    }
+}
+
 TEST_F(StartStopRulesTest, IdentitiesStayWithinTwelveCharactersAndCodesHaveTheirDigits) {
     // "123456790_100" would be 13 characters: the counter alone identifies the message.
     CustomerExec("update syspar set MessId = 123456789");
@@ -282,7 +337,7 @@ TEST_F(StartStopRulesTest, IdentitiesStayWithinTwelveCharactersAndCodesHaveTheir
     messages->Expect(ui::MessageKind::Information, "Het Startbericht is klaargezet voor verzending.", ui::mrOk);
     EXPECT_EQ(Writer().GenereerWMOStart(q, false, QDate(2025, 1, 13), false), "123456790");
     EXPECT_TRUE(CustomerValue("select PayLoad from vecozo_out").contains("<iwmo:Identificatie>123456790</iwmo:Identificatie>"));
-    EXPECT_EQ(DocValue("DocName"), "Startbericht_123456790_Toewijzing_T-100.xml");
+    EXPECT_EQ(DocValue("DocName"), "Startbericht_123456790_Toewijzing_100100.xml");
 
     struct Case {
         const char* change;

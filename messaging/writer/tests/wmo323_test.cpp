@@ -3,6 +3,7 @@
 // the folder variant, and the declarations that must not become a message.
 #include "messaging/writer/tests/writer_fixture.h"
 
+#include "messaging/writer/tests/wmo_structure.h"
 #include "messaging/writer/wmo323.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/xml/xml.h"
@@ -28,17 +29,17 @@ constexpr char kDeclarations[] =
     "insert into wmoreg (Ident, WMO_Id, Client_Id, BSN, AchterNaam, Voorletters, ToewijzingNummer, ProdCat, ProdCode, "
     "BeginDate, EndDate, Eenheid, TijdsEenheidCode, ProdAantal, Tarief, FactuurBedrag, Crediet, RefNrCredit, Error) values "
     // client 1, hours
-    "(1, 123, 1, '12345672', 'Muller', 'JP', 'T-100', '02', '02A01', '2025-03-01', '2025-03-31', 1, '04', 10, 55.5, 555, 0, '', 0),"
+    "(1, 123, 1, '12345672', 'Muller', 'JP', '100', '02', '02A01', '2025-03-01', '2025-03-31', 1, '04', 10, 55.5, 555, 0, '', 0),"
     // client 2, a zero line, then a euro line with a one-digit category
-    "(2, 123, 2, '123456782', 'Berg', 'AB', 'T-200', '03', '03B02', '2025-03-01', '2025-03-15', 1, '04', 0, 40, 0, 0, '', 0),"
-    "(3, 123, 2, '123456782', 'Berg', 'AB', 'T-201', '3', '03C01', '2025-03-01', '2025-03-31', 83, '83', 120.34, 1, 120.34, 0, '', 0),"
+    "(2, 123, 2, '123456782', 'Berg', 'AB', '200', '03', '03B02', '2025-03-01', '2025-03-15', 1, '04', 0, 40, 0, 0, '', 0),"
+    "(3, 123, 2, '123456782', 'Berg', 'AB', '201', '3', '03C01', '2025-03-01', '2025-03-31', 83, '83', 120.34, 1, 120.34, 0, '', 0),"
     // client 1 again, an ordinary line whose old credit reference must not be written
-    "(4, 123, 1, '12345672', 'Muller', 'JP', 'T-101', '02', '02A02', '2025-03-10', '2025-03-20', 0, '01', 120, 0.8333, 100, 0, '99_1', 0),"
+    "(4, 123, 1, '12345672', 'Muller', 'JP', '101', '02', '02A02', '2025-03-10', '2025-03-20', 0, '01', 120, 0.8333, 100, 0, '99_1', 0),"
     // client 2, a credit line
-    "(5, 123, 2, '123456782', 'Berg', 'AB', 'T-200', '03', '03B02', '2025-02-01', '2025-02-28', 1, '04', 2, -55.5, -111, 2, '100_9', 0),"
+    "(5, 123, 2, '123456782', 'Berg', 'AB', '200', '03', '03B02', '2025-02-01', '2025-02-28', 1, '04', 2, -55.5, -111, 2, '100_9', 0),"
     // a line in error is left out
-    "(6, 123, 5, '123456789', 'Fout', 'F', 'T-300', '02', '02A01', '2025-03-01', '2025-03-31', 1, '04', 1, 50, 50, 0, '', 1),"
-    "(7, 124, 2, '123456782', 'Berg', 'AB', 'J-1', '45', '45A01', '2025-04-01', '2025-04-30', 2, '16', 3, -80, -240, 2, '110_3', 0);";
+    "(6, 123, 5, '123456789', 'Fout', 'F', '300', '02', '02A01', '2025-03-01', '2025-03-31', 1, '04', 1, 50, 50, 0, '', 1),"
+    "(7, 124, 2, '123456782', 'Berg', 'AB', '1', '45', '45A01', '2025-04-01', '2025-04-30', 2, '16', 3, -80, -240, 2, '110_3', 0);";
 
 class Wmo323Test : public writertest::WriterDbTest {
 protected:
@@ -68,20 +69,13 @@ protected:
     static QByteArray Golden(const QString& name) {
         return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/writer/tests/data/" + name);
     }
-    // The message body ("Declaratie") against its golden file, today's date normalised; a
-    // mismatch leaves the actual text in the temporary folder.
+    // The whole message against its golden file, today's date normalised; a mismatch leaves the
+    // actual text in the temporary folder.
     static void ExpectGolden(const QString& message, const QString& name) {
-        QByteArray text = writertest::Normalised(message.toUtf8());
-        // From the end of the header on: the header is the common writer's.
-        const QByteArray endHeader = ":Header>\n";
-        const qsizetype open = text.indexOf(endHeader);
-        const qsizetype close = text.indexOf(endHeader, open + 1);
-        ASSERT_GT(close, open);
-        const QByteArray body = text.mid(close + endHeader.size());
-        const QByteArray golden = Golden(name);
-        if (body != golden) {
+        const QByteArray text = writertest::Normalised(message.toUtf8());
+        if (text != Golden(name)) {
             const QString keep = QDir::tempPath() + "/writer-golden/" + name;
-            testsupport::WriteFile(keep, body);
+            testsupport::WriteFile(keep, text);
             ADD_FAILURE() << name.toStdString() << " differs; actual in " << keep.toStdString();
         }
     }
@@ -100,8 +94,9 @@ TEST_F(Wmo323Test, MessagesMatchTheGoldenBodiesAndAreFiledWithTheirDeclaration) 
         const char* ontvanger;
         const char* prefix;
     } cases[] = {
-        // one client's lines under one Client, a zero line that changes nothing, a credit line,
-        // a euro line, a padded category and municipality
+        // one client's lines under one Client, even with another client's lines between them; a
+        // zero line that never makes the next line another client's; a credit line, a euro line,
+        // a padded category and municipality
         {123, "wmo323.xml", "484", "0363", "wmo323"},
         // only credit lines: the total is credit
         {124, "jw323_credit.xml", "490", "0344", "jw323"},
@@ -116,6 +111,7 @@ TEST_F(Wmo323Test, MessagesMatchTheGoldenBodiesAndAreFiledWithTheirDeclaration) 
         ASSERT_FALSE(bericht.isEmpty());
         EXPECT_EQ(messages->Pending(), 0);
         ExpectGolden(bericht, c.golden);
+        EXPECT_EQ(wmostructure::Check(bericht.toUtf8(), 323).join("\n").toStdString(), "");
         EXPECT_TRUE(bericht.contains(QString("xmlns:%1=\"http://www.istandaarden.nl/%2/3_2/%1/schema\"")
                                          .arg(c.prefix, c.wmoId == 123 ? "iwmo" : "ijw")));
         EXPECT_EQ(Header(bericht, "BerichtCode"), c.code);
@@ -181,10 +177,27 @@ TEST_F(Wmo323Test, ADeclarationThatCannotBeBuiltSaysWhyAndLeavesNothing) {
          {"Het referentienummer van de gecrediteerde prestatie is niet gevuld van client: Berg, AB"}},
         {"no product code", "update wmoreg set ProdCode = '' where Ident = 3",
          {"Productcode is niet gevult van client: Berg, AB"}},
+        // The municipality finds the allocation by its number: an integer of at most 9 digits.
+        {"an allocation number with letters", "update wmoreg set ToewijzingNummer = 'T-100' where Ident = 1",
+         {"Toewijzingnummer \"T-100\" is geen nummer van 1 tot 9 cijfers, van client: Muller, JP"}},
+        {"an allocation number of ten digits", "update wmoreg set ToewijzingNummer = '1234567890' where Ident = 5",
+         {"Toewijzingnummer \"1234567890\" is geen nummer van 1 tot 9 cijfers, van client: Berg, AB"}},
+        {"a credited reference over 20 characters", "update wmoreg set RefNrCredit = '123456789012345678901' where Ident = 5",
+         {"Het referentienummer \"123456789012345678901\" van de gecrediteerde prestatie is langer dan 20 tekens, van "
+          "client: Berg, AB"}},
+        {"a product code over five characters", "update wmoreg set ProdCode = '03C011' where Ident = 3",
+         {"Productcode \"03C011\" is langer dan 5 tekens, van client: Berg, AB"}},
+        {"a line over two months", "update wmoreg set EndDate = '2025-04-02' where Ident = 4",
+         {QString::fromUtf8("De periode van de prestatie valt niet binnen één kalendermaand, van client: Muller, JP")}},
+        {"a declaration period that is not one month", "update wmo set TotDatum = '2025-03-30' where Ident = 123",
+         {"De declaratieperiode van declaratie 123 is geen hele kalendermaand. Er is geen bericht aangemaakt."}},
+        {"a municipality code of five digits", "update opdrachtgevers set GemCode = '12345' where Ident = 3",
+         {"De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet gegenereerd."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CustomerExec("delete from wmoreg; delete from wmo; delete from clienten where Ident = 5;");
+        CustomerExec("delete from wmoreg; delete from wmo; delete from clienten where Ident = 5;"
+                     " update opdrachtgevers set GemCode = '363' where Ident = 3;");
         CustomerExec(kDeclarations);
         CustomerExec(c.change);
         CustomerExec("update syspar set MessId = 41;");

@@ -23,6 +23,12 @@ TEST(WMOStructureTest, EveryGoldenMessageHasTheSchemasStructure) {
         {"messaging/writer/tests/data/jw307_herhaald.xml", 307},
         {"indications/requests/tests/golden/wmo315.xml", 315},
         {"indications/requests/tests/golden/jw317.xml", 317},
+        {"messaging/readers/tests/data/wmo302.xml", 302},
+        {"messaging/writer/tests/data/jw302.xml", 302},
+        {"messaging/readers/tests/data/jw320.xml", 320},
+        {"messaging/writer/tests/data/wmo320.xml", 320},
+        {"messaging/writer/tests/data/wmo323.xml", 323},
+        {"messaging/writer/tests/data/jw323_credit.xml", 323},
     };
     for (const Case& c : cases) {
         const QByteArray xml = Source(c.file);
@@ -32,35 +38,69 @@ TEST(WMOStructureTest, EveryGoldenMessageHasTheSchemasStructure) {
 }
 
 TEST(WMOStructureTest, TheCheckerFindsWhatTheStandardRefuses) {
-    const QByteArray good = Source("messaging/writer/tests/data/wmo305.xml");
-    ASSERT_TRUE(wmostructure::Check(good, 305).isEmpty());
     struct Case {
         const char* what;
+        const char* file;
+        int nummer;
         const char* from;
         const char* to;
         const char* fault;
     } cases[] = {
-        {"required element", "<wmo305:Geslacht>0</wmo305:Geslacht>", "", "Client/Geslacht: missing"},
-        {"empty optional element", "<iwmo:Code>02A01</iwmo:Code>", "<iwmo:Code></iwmo:Code>",
+        {"required element", "messaging/writer/tests/data/wmo305.xml", 305, "<wmo305:Geslacht>0</wmo305:Geslacht>", "", "Client/Geslacht: missing"},
+        {"empty optional element", "messaging/writer/tests/data/wmo305.xml", 305, "<iwmo:Code>02A01</iwmo:Code>", "<iwmo:Code></iwmo:Code>",
          "Client/StartProducten/StartProduct/Product/Code: empty element"},
-        {"namespace", "<iwmo:Categorie>02</iwmo:Categorie>", "<wmo305:Categorie>02</wmo305:Categorie>",
+        {"namespace", "messaging/writer/tests/data/wmo305.xml", 305, "<iwmo:Categorie>02</iwmo:Categorie>", "<wmo305:Categorie>02</wmo305:Categorie>",
          "Client/StartProducten/StartProduct/Product/Categorie: namespace"},
-        {"unknown element", "<wmo305:Geslacht>0</wmo305:Geslacht>",
+        {"unknown element", "messaging/writer/tests/data/wmo305.xml", 305, "<wmo305:Geslacht>0</wmo305:Geslacht>",
          "<wmo305:Geslacht>0</wmo305:Geslacht><wmo305:Extra>1</wmo305:Extra>", "Client/Extra: not in the schema"},
-        {"municipality", "<wmo305:Ontvanger>0363</wmo305:Ontvanger>", "<wmo305:Ontvanger>363</wmo305:Ontvanger>",
-         "Ontvanger: not 4 digits"},
-        {"identity", "<iwmo:Identificatie>42_100</iwmo:Identificatie>",
+        {"municipality", "messaging/writer/tests/data/wmo305.xml", 305, "<wmo305:Ontvanger>0363</wmo305:Ontvanger>",
+         "<wmo305:Ontvanger>363</wmo305:Ontvanger>", "Ontvanger: not 4 digits"},
+        {"identity", "messaging/writer/tests/data/wmo305.xml", 305, "<iwmo:Identificatie>42_100</iwmo:Identificatie>",
          "<iwmo:Identificatie>123456789_100</iwmo:Identificatie>", "Identificatie: longer than 12"},
-        {"version", "<iwmo:BerichtXsdVersie>1.0.0</iwmo:BerichtXsdVersie>",
-         "<iwmo:BerichtXsdVersie>1.0</iwmo:BerichtXsdVersie>", "BerichtXsdVersie: not a version"},
+        {"version", "messaging/writer/tests/data/wmo305.xml", 305, "<iwmo:BerichtXsdVersie>1.0.0</iwmo:BerichtXsdVersie>",
+         "<iwmo:BerichtXsdVersie>1.0</iwmo:BerichtXsdVersie>", "XsdVersie/BerichtXsdVersie: not a version"},
+        {"allocation number", "messaging/writer/tests/data/wmo305.xml", 305, "<wmo305:ToewijzingNummer>100100</wmo305:ToewijzingNummer>",
+         "<wmo305:ToewijzingNummer>T-100</wmo305:ToewijzingNummer>", "ToewijzingNummer: not a number of 1 to 9 digits"},
+        {"allocation number over 9 digits", "messaging/writer/tests/data/wmo307.xml", 307, "<wmo307:ToewijzingNummer>100100</wmo307:ToewijzingNummer>",
+         "<wmo307:ToewijzingNummer>1234567890</wmo307:ToewijzingNummer>", "ToewijzingNummer: not a number of 1 to 9 digits"},
+        {"product code length", "messaging/writer/tests/data/wmo305.xml", 305, "<iwmo:Code>02A01</iwmo:Code>", "<iwmo:Code>02A011</iwmo:Code>",
+         "Product/Code: longer than 5"},
+        {"retour sender is the municipality", "messaging/writer/tests/data/jw302.xml", 302, "<jw302:Afzender>0344</jw302:Afzender>",
+         "<jw302:Afzender>98765432</jw302:Afzender>", "Afzender: not 4 digits"},
+        {"retour version", "messaging/writer/tests/data/jw302.xml", 302, "<ijw:BerichtXsdVersie>1.0.0</ijw:BerichtXsdVersie>\n    </jw302:XsdVersieRetour>",
+         "<ijw:BerichtXsdVersie>1.0.00</ijw:BerichtXsdVersie>\n    </jw302:XsdVersieRetour>",
+         "XsdVersieRetour/BerichtXsdVersie: not a version"},
+        {"retour identity", "messaging/writer/tests/data/wmo320.xml", 320, "<wmo320:IdentificatieRetour>42_1</wmo320:IdentificatieRetour>", "",
+         "Header/IdentificatieRetour: missing"},
+        {"retour identity length", "messaging/writer/tests/data/wmo320.xml", 320, "<wmo320:IdentificatieRetour>42_1</wmo320:IdentificatieRetour>",
+         "<wmo320:IdentificatieRetour>1234567890_12</wmo320:IdentificatieRetour>", "IdentificatieRetour: longer than 12"},
+        {"two clients with one BSN", "messaging/writer/tests/data/wmo323.xml", 323, "<wmo323:Bsn>123456782</wmo323:Bsn>",
+         "<wmo323:Bsn>012345672</wmo323:Bsn>", "more than one Client with this BSN"},
+        {"a debit line with an earlier reference", "messaging/writer/tests/data/wmo323.xml", 323, "<iwmo:ReferentieNummer>123_4</iwmo:ReferentieNummer>",
+         "<iwmo:ReferentieNummer>123_4</iwmo:ReferentieNummer><iwmo:VorigReferentieNummer>99_1</iwmo:VorigReferentieNummer>",
+         "VorigReferentieNummer on a debit line"},
+        {"a credit line without the earlier reference", "messaging/writer/tests/data/wmo323.xml", 323,
+         "<iwmo:VorigReferentieNummer>100_9</iwmo:VorigReferentieNummer>", "", "credit without VorigReferentieNummer"},
+        {"a total that is not the sum", "messaging/writer/tests/data/wmo323.xml", 323, "<iwmo:TotaalBedrag>66434</iwmo:TotaalBedrag>",
+         "<iwmo:TotaalBedrag>77534</iwmo:TotaalBedrag>", "TotaalIngediendBedrag: not the sum of the lines"},
+        {"a period over two months", "messaging/writer/tests/data/wmo323.xml", 323, "<iwmo:Einddatum>2025-03-20</iwmo:Einddatum>",
+         "<iwmo:Einddatum>2025-04-20</iwmo:Einddatum>", "period not within one month"},
+        {"a tariff on a euro line", "messaging/writer/tests/data/wmo323.xml", 323, "<wmo323:Eenheid>83</wmo323:Eenheid>",
+         "<wmo323:Eenheid>83</wmo323:Eenheid><wmo323:ProductTarief>1</wmo323:ProductTarief>",
+         "ProductTarief against its unit"},
+        {"a reference over 20 characters", "messaging/writer/tests/data/wmo323.xml", 323, "<iwmo:ReferentieNummer>123_1</iwmo:ReferentieNummer>",
+         "<iwmo:ReferentieNummer>123_10000000000000000</iwmo:ReferentieNummer>", "ReferentieNummer: longer than 20"},
     };
     for (const Case& c : cases) {
+        const QByteArray good = Source(c.file);
+        ASSERT_TRUE(wmostructure::Check(good, c.nummer).isEmpty()) << c.file;
         QByteArray bad = good;
         ASSERT_TRUE(bad.contains(c.from)) << c.what;
         bad.replace(c.from, c.to);
-        const QString faults = wmostructure::Check(bad, 305).join("\n");
+        const QString faults = wmostructure::Check(bad, c.nummer).join("\n");
         EXPECT_TRUE(faults.contains(c.fault)) << c.what << ": " << faults.toStdString();
     }
+    const QByteArray good = Source("messaging/writer/tests/data/wmo305.xml");
     // Two elements swapped within their parent.
     QByteArray swapped = good;
     swapped.replace("<wmo305:Bsn>012345672</wmo305:Bsn>", "");

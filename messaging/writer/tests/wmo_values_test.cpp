@@ -78,6 +78,25 @@ TEST(WMOValuesTest, NumbersGenderAndMunicipalityAreWrittenAsTheStandardWants) {
     EXPECT_EQ(wb::FormatDate(QDate(2025, 3, 9)), "2025-03-09");
 }
 
+TEST(WMOValuesTest, AllocationNumbersAndVersionsHaveTheStandardsForm) {
+    struct Number {
+        const char* text;
+        bool ok;
+    } numbers[] = {
+        {"1", true},       {"123456789", true}, {"000000001", true}, {"", false},    {"1234567890", false},
+        {"T-100", false},  {"12 34", false},    {"-12", false},      {"1.5", false}, {"١٢", false},
+    };
+    for (const Number& n : numbers) EXPECT_EQ(wb::IsNummer(QString::fromUtf8(n.text)), n.ok) << n.text;
+    struct Version {
+        const char* text;
+        bool ok;
+    } versions[] = {
+        {"1.0.0", true}, {"10.2.33", true}, {"0.0.0", true}, {"1.0", false},  {"1.0.0.0", false}, {"01.0.0", false},
+        {"1..0", false}, {"a.b.c", false},  {"", false},     {"1.0.-1", false}, {" 1.0.0", false},
+    };
+    for (const Version& v : versions) EXPECT_EQ(wb::IsXsdVersie(QString::fromUtf8(v.text)), v.ok) << v.text;
+}
+
 TEST(WMOValuesTest, FileNamePartsStayInTheirFolder) {
     struct Case {
         const char* in;

@@ -1,0 +1,36 @@
+// TFWMOIndDeclRep: the declaration lines of one indication with their amounts and the status of
+// their declarations ("Declaratie overzicht van indicatie").
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace db {
+class Query;
+}
+namespace report {
+class Report;
+}
+
+// Made by its caller, one Print, then freed.
+class TFWMOIndDeclRep {
+public:
+    TFWMOIndDeclRep();
+    ~TFWMOIndDeclRep();
+
+    // Previews the report of the indication; "Geen declaraties gevonden voor deze indicatie?" and
+    // no report when it has no error-free lines. Any failure ends the print without a message.
+    void Print(int IndId);
+    // Opens the queries and fills the header (no question, no preview); false when there is
+    // nothing to print. Print and the tests use it.
+    bool Build(int IndId);
+
+    report::Report& QuickRep() { return *report_; }
+    db::Query* QInd;
+    db::Query* QLines;
+
+private:
+    std::unique_ptr<report::Report> report_;
+    std::unique_ptr<db::Query> qInd_, qLines_;
+};
