@@ -40,5 +40,18 @@ CREATE TABLE IF NOT EXISTS vecozo_in (
   RetourBericht MEDIUMTEXT,
   RetourDatum  DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00',
   Deleted      TINYINT NOT NULL DEFAULT 0,
+  -- The trace id where there is one: rows without (typed in or imported) stay apart.
+  Traceer_Uniek VARCHAR(64) AS (NULLIF(Traceer_Id, '')) VIRTUAL,
   KEY vecozo_in_traceer (Traceer_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+ALTER TABLE vecozo_in ADD COLUMN IF NOT EXISTS Traceer_Uniek VARCHAR(64) AS (NULLIF(Traceer_Id, '')) VIRTUAL;
+-- A received message is stored once. A database that already holds a message twice keeps its
+-- rows (nothing is removed unasked) and gets the index once they are cleared up; the program
+-- finds a message's row by its trace id either way.
+SET @vecozo_in_dup = (SELECT COUNT(*) FROM (SELECT Traceer_Uniek FROM vecozo_in WHERE Traceer_Uniek IS NOT NULL
+                      GROUP BY Traceer_Uniek HAVING COUNT(*) > 1) d);
+SET @vecozo_in_sql = IF(@vecozo_in_dup = 0,
+  'ALTER TABLE vecozo_in ADD UNIQUE INDEX IF NOT EXISTS vecozo_in_traceer_uniek (Traceer_Uniek)', 'DO 0');
+PREPARE vecozo_in_stmt FROM @vecozo_in_sql;
+EXECUTE vecozo_in_stmt;
+DEALLOCATE PREPARE vecozo_in_stmt;

@@ -67,6 +67,26 @@ void TFVecozoBerichten::BInfoClick() {
                        2);
 }
 
+void TFVecozoBerichten::VerwerkTestAfkeur(const TBericht& RetourBericht, const QString& Bericht) {
+    Init();
+    frame_->VerwerkTestAfkeur(RetourBericht, Bericht);
+}
+
+void TFVecozoBerichten::VerwerkTestRetour(const TBericht& RetourBericht, const QString& Bericht) {
+    Init();
+    frame_->VerwerkTestRetour(RetourBericht, Bericht);
+}
+
+void TFVecozoBerichten::VerwerkTestToewijzing(const TBericht& ToewijzingBericht, const QString& Bericht) {
+    Init();
+    frame_->VerwerkTestToewijzing(ToewijzingBericht, Bericht);
+}
+
+void TFVecozoBerichten::VerwerkTestAntwoord(const TBericht& AntwoordBericht, const QString& Bericht) {
+    Init();
+    frame_->VerwerkTestAntwoord(AntwoordBericht, Bericht);
+}
+
 void TFVecozoBerichten::FormClose() {
     if (frame_ && frame_->Started()) frame_->Stop();
 }

@@ -8,6 +8,7 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 class TFrVecozoBerichten;
+struct TBericht;
 
 // The message window "Vecozo berichten verzenden en ontvangen": hosts the outbox and inbox frame,
 // made at the first Init of the run. The writers queue their outgoing iWMO/iJW messages through
@@ -26,6 +27,13 @@ public:
     // Init, the frame's lists, then the window, not modal.
     void Start();
     void BInfoClick();
+
+    // A message read from disk through the processing of a fetched one; the caller calls Init
+    // first.
+    void VerwerkTestAfkeur(const TBericht& RetourBericht, const QString& Bericht);
+    void VerwerkTestRetour(const TBericht& RetourBericht, const QString& Bericht);
+    void VerwerkTestToewijzing(const TBericht& ToewijzingBericht, const QString& Bericht);
+    void VerwerkTestAntwoord(const TBericht& AntwoordBericht, const QString& Bericht);
 
     TFrVecozoBerichten* Frame() const { return frame_; }
     QWidget* PClient;

@@ -14,6 +14,7 @@ A plain HTTP control port (loopback) scripts it, JSON in and out:
   POST /config  {...}         modes: "submit": same|other|fault|http500, "answer": ""|status|retour|319|301,
                               "list": ok|fault|http500
   POST /queue   {"berichttype": "WMO", "messages": [{...}]}  -> {"urls": [...]}
+  POST /payload {"url": "...", "payload": {...}}  replaces what a listed message's download serves
   GET  /state                 {"requests", "confirmed", "submissions", "queue"}
 """
 
@@ -190,7 +191,7 @@ def municipality_answer(sub_record):
     })
 
 
-def handle_pull(op, root, body_op):
+def handle_pull(op, root, body_op, record):
     if op == "OphalenLijstBerichten":
         mode = STATE.modes.get("list", "ok")
         if mode == "fault":
@@ -203,6 +204,7 @@ def handle_pull(op, root, body_op):
         if not xtype.endswith("ZoekpadOpBerichttype"):
             raise SoapFault("Sender", "onbekend zoekpad: " + xtype)
         btype = text_of(zoekpad, q(PULL_TYPES, "Berichttype"))
+        record["berichttype"] = btype
         if not btype:
             raise SoapFault("Sender", "ontbreekt: Berichttype (pull types namespace)")
         sub = text_of(zoekpad, q(PULL_TYPES, "Berichtsubtype"))
@@ -379,7 +381,7 @@ class Handler(BaseHTTPRequestHandler):
                 if action != want_ns + "/" + op:
                     raise SoapFault("Sender", "SOAP-action %s past niet bij %s" % (action, op))
                 if service == "pull":
-                    status, out, ctype = handle_pull(op, root, op_el)
+                    status, out, ctype = handle_pull(op, root, op_el, record)
                 else:
                     status, out, ctype = handle_push(op, root, op_el, path)
             except SoapFault as f:
@@ -435,6 +437,12 @@ class ControlHandler(BaseHTTPRequestHandler):
             if self.path == "/config":
                 STATE.modes.update(data)
                 return self.reply(STATE.modes)
+            if self.path == "/payload":
+                pid = str(data.get("url", "")).rsplit("/", 1)[-1]
+                if pid not in STATE.payloads:
+                    return self.reply({"error": "unknown url"}, 404)
+                STATE.payloads[pid] = dict(data.get("payload") or {"kind": "zip", "text": ""})
+                return self.reply({})
             if self.path == "/queue":
                 urls = [queue_message(data.get("berichttype", "WMO"), m) for m in data.get("messages", [])]
                 return self.reply({"urls": urls})

@@ -64,6 +64,7 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     button(BKoppelWMO, "BKoppelWMO", QStringLiteral("Koppel WMO Indicatie aan Logboek"));
     button(BCopyFromLogboek, "BCopyFromLogboek", QStringLiteral("Copy from Logboek"));
     button(BSendTestEmail, "BSendTestEmail", QStringLiteral("Send Test email"));
+    button(BUitFile, "BUitFile", QStringLiteral("WMO/JW Bericht uit file ophalen"));
 
     EeMail = new QLineEdit(this);
     EeMail->setObjectName(QStringLiteral("EeMail"));
@@ -112,6 +113,7 @@ TFOnderhoud::TFOnderhoud(QWidget* parent) : ui::Form(parent) {
     connect(BShowForms, &QPushButton::clicked, this, [this] { ShowForms(); });
     connect(BTestMessage, &QPushButton::clicked, this, [this] { TestMessage(); });
     connect(BSendTestEmail, &QPushButton::clicked, this, [this] { SendTestEmail(); });
+    connect(BUitFile, &QPushButton::clicked, this, [this] { BUitFileClick(); });
     connect(BWeken, &QPushButton::clicked, this, [this] { AantalWekenDecl(); });
     connect(BKoppelWMO, &QPushButton::clicked, this, [this] { KoppelWMOIndicatie(); });
     connect(BCopyFromLogboek, &QPushButton::clicked, this, [this] { CopyFromLogboek(ECopyClient->value()); });

@@ -67,6 +67,12 @@ public:
     // that is not deleted, newest end first.
     bool KoppelWMOIndicatie();
 
+    // "WMO/JW Bericht uit file ophalen": each chosen envelope file with its "_WMOJW" payload file
+    // through the processing of the message window, as if VECOZO had delivered it.
+    void BUitFileClick();
+    // The file picker of BUitFileClick; tests replace it.
+    std::function<QStringList()> ChooseFiles;
+
     // The questions the repairs ask.
     static QString CopyQuestion(int rows, int ClientId);
     static QString KoppelQuestion(int indications);
@@ -89,6 +95,7 @@ public:
     QPushButton* BShowForms;
     QPushButton* BWeken;
     QPushButton* BSendTestEmail;
+    QPushButton* BUitFile;
 
     // Work queries, bound by Start.
     db::Query* Query;

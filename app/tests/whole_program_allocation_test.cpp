@@ -47,6 +47,7 @@ protected:
         QString payload = QString::fromUtf8(testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() +
                                                                  "/messaging/readers/tests/data/wmo301_twee_producten.xml"));
         payload.replace("<wmo301:Afzender>0363", "<wmo301:Afzender>0106");
+        payload.replace("<wmo301:Ontvanger>98765432", "<wmo301:Ontvanger>12345678");
         coretest::Databases::Get().customer->Exec(
             QStringLiteral("delete from vecozo_out; delete from vecozo_in; delete from opdrachtgevers; delete from indhistory;"
                            "delete from documenten; delete from clienten; delete from zin; delete from ondersteuning;"

@@ -125,10 +125,10 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     WaitSymbol = new QLabel(QStringLiteral("Een ogenblik geduld..."), this);
     WaitSymbol->setObjectName(QStringLiteral("WaitSymbol"));
     WaitSymbol->hide();
-    BOntvangen = new QPushButton(QStringLiteral("Berichten ophalen"), this);
+    BOntvangen = new QPushButton(QStringLiteral("Vecozo berichten ophalen"), this);
     BOntvangen->setObjectName(QStringLiteral("BOntvangen"));
-    // Fetching comes with the processing of received messages; until then there is no button.
     BOntvangen->hide();
+    connect(BOntvangen, &QPushButton::clicked, this, [this] { BOntvangenClick(); });
     BHelp = new QToolButton(this);
     BHelp->setObjectName(QStringLiteral("BHelp"));
     BHelp->setText(QStringLiteral("?"));
@@ -377,8 +377,7 @@ void TFrVecozoBerichten::OnInit() {
     certAvailable_ = Api().CertAvailable();
     BerichtenversturennaarVecozo1->setText(certAvailable_ ? kSendCaption : kSendCaption + kNoCert);
     BerichtenversturennaarVecozo1->setEnabled(certAvailable_);
-    // Hidden with or without a certificate until fetching is part of the window.
-    BOntvangen->hide();
+    BOntvangen->setVisible(certAvailable_);
 }
 
 void TFrVecozoBerichten::OnStart() {
@@ -468,8 +467,8 @@ void TFrVecozoBerichten::ClearSelection(bool Outbox) { Grid(Outbox).clearSelecti
 void TFrVecozoBerichten::SetBusy(bool on) {
     busy_ = on;
     for (QAction* a : {Berichtgegevensbekijken1, Berichtverwijderen1, Berichtbestandaanmaken1, Navigeer1, Vernieuwen1,
-                       Berichtgegevensbekijken2, Berichtverwijderen2, Berichtbestandaanmaken2, InOntvangen, InGereed,
-                       Navigeer2, Vernieuwen2})
+                       BerichtInlezen2, Berichtgegevensbekijken2, Berichtverwijderen2, Berichtbestandaanmaken2,
+                       InOntvangen, InGereed, Navigeer2, Vernieuwen2})
         a->setEnabled(!on);
     for (QAction* a : OutStatusItems) a->setEnabled(!on);
     BerichtenversturennaarVecozo1->setEnabled(!on && certAvailable_);

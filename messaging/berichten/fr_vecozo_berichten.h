@@ -17,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TFrSearch;
+struct TBericht;
 
 namespace db {
 class Query;
@@ -58,7 +59,7 @@ public:
     // The list actions, on the outbox (Outbox true) or the inbox.
     void BerichtgegevensBekijken(bool Outbox);
     void BerichtenVerwijderen(bool Outbox);
-    // Reads the current inbox row's allocation (301) in; its 302 is queued in the outbox.
+    // "Bericht inlezen in orvat": InlezenToewijzing for each selected inbox row.
     bool BerichtInlezenClick();
     void SetStatus(bool Outbox, int Status);
     void NavigeerNaarDossier(bool Outbox);
@@ -71,6 +72,29 @@ public:
     // Whether an inbox row of this type is an allocation the reader takes ("WMO301", "JW301").
     static bool IsToewijzing(const QString& BerichtType);
     void BHelpClick();
+
+    // ---- Fetching and processing received messages (fr_vecozo_verwerk.cpp) ----
+    // "Vecozo berichten ophalen": lists, downloads and processes the new messages of the
+    // enabled families. False when refused because a fetch or send already runs.
+    bool BOntvangenClick();
+    // Hands each listed message to its processing; the number handed over.
+    int ProcessFetchedMessages(const QList<TBericht>& List);
+    // The processing of one received message with its payload ("" after a failed download).
+    // Each confirms the receipt to VECOZO only once the message has been dealt with.
+    void VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    void VerwerkRetour(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    void VerwerkToewijzing(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    void VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    // Reads the current inbox row's allocation in and submits its 302 at once; false when
+    // refused or not applied. Exceptions reach the caller.
+    bool InlezenToewijzing();
+    // Files a retour message in the client's dossier; the client, 0 when it was not filed.
+    int ArchiveerRetour(const TBericht& Bericht, const QString& Payload);
+    // A message read from disk through the processing as if fetched (confirmation included).
+    void VerwerkTestAfkeur(const TBericht& Bericht, const QString& Payload);
+    void VerwerkTestRetour(const TBericht& Bericht, const QString& Payload);
+    void VerwerkTestToewijzing(const TBericht& Bericht, const QString& Payload);
+    void VerwerkTestAntwoord(const TBericht& Bericht, const QString& Payload);
 
     // Sets the marks and visibility of a pop-up menu's items for the current row.
     void PrepareOutMenu();
@@ -135,6 +159,11 @@ private:
     // the list under the first one's selection.
     void SetBusy(bool on);
     void ShowWait(bool on);
+    // The lists reopened when the window was closed while messages were processed.
+    void EnsureLists();
+    // Submits a retour message (302, 320); the new trace id, "" when VECOZO did not take it.
+    QString SubmitRetour(const QString& ConvId, const QString& AntwId, const QString& Retour, const QString& GemCode,
+                         const QString& Family, const QString& SubType);
 
     bool busy_ = false;
     bool certAvailable_ = false;

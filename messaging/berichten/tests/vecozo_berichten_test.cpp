@@ -385,7 +385,7 @@ TEST_F(VecozoBerichtenTest, SendingASelectionSubmitsEachQueuedRowAtThePeer) {
     ASSERT_TRUE(f.BerichtenversturennaarVecozo1->isEnabled());
     EXPECT_EQ(f.BerichtenversturennaarVecozo1->text(), "Bericht(en) versturen naar Vecozo");
     EXPECT_FALSE(f.LOntvangen->text().contains("geen certificaat"));
-    EXPECT_TRUE(f.BOntvangen->isHidden());
+    EXPECT_FALSE(f.BOntvangen->isHidden());
 
     Select(f.OutGrid, {RowOf(f.OutGrid, a), RowOf(f.OutGrid, b), RowOf(f.OutGrid, c)});
     EXPECT_TRUE(f.BerichtenversturennaarVecozo1Click());

@@ -1,0 +1,796 @@
+// TFrVecozoBerichten: fetching the new messages from VECOZO and processing each one: status
+// messages, retours and answers update the outbox, allocations land in the inbox and are read
+// in on the user's command.
+#include "messaging/berichten/fr_vecozo_berichten.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/settings.h"
+#include "documents/records/edit_doc.h"
+#include "indications/obj_wmo.h"
+#include "messaging/readers/read_antw.h"
+#include "messaging/readers/read_toewijzing.h"
+#include "messaging/vecozo_api.h"
+#include "messaging/vecozo_xml.h"
+#include "messaging/writer/retour_302_320.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/xml/xml.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <exception>
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
+const QString kNotFound = QStringLiteral("*** Niet gevonden ***");
+const QDate kEmptyDate(2000, 1, 1);
+
+const QString kC1 =
+    QStringLiteral("Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken.");
+const QString kC2 = QStringLiteral(
+    "Het bericht is niet ingelezen in orvat. Dit afgekeurde bericht kun je op de Vecozo-website bekijken.");
+const QString kC3 = QStringLiteral(
+    "Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website "
+    "bekijken en evt handmatig inlezen.");
+const QString kC4 = QStringLiteral("Dit bericht kun je op de Vecozo-website bekijken.");
+const QString kC5 = QStringLiteral("Dit bericht kun je op de Vecozo-website bekijken en evt handmatig inlezen.");
+const QString kC6 = QStringLiteral("Probeer dit bericht later nogmaals op te halen.");
+const QString kDownloadFailed = QStringLiteral("   - Het downloaden van het bericht is mislukt!");
+
+// The subtypes of the dispatch, each in one row.
+enum class Verwerking { None, Afkeur, Retour, Toewijzing, Antwoord };
+
+Verwerking VerwerkingOf(const QString& type) {
+    static const QStringList afkeur{"WMO302", "JW302", "WMO305", "JW305", "WMO307", "JW307",
+                                    "WMO315", "JW315", "WMO317", "JW317", "WMO320", "JW320"};
+    static const QStringList retour{"WMO306", "JW306", "WMO308", "JW308", "WMO316", "JW316", "WMO318", "JW318"};
+    if (afkeur.contains(type)) return Verwerking::Afkeur;
+    if (retour.contains(type)) return Verwerking::Retour;
+    if (type == QLatin1String("WMO301") || type == QLatin1String("JW301")) return Verwerking::Toewijzing;
+    if (type == QLatin1String("WMO319") || type == QLatin1String("JW319")) return Verwerking::Antwoord;
+    return Verwerking::None;
+}
+
+QString Str(const QDateTime& d) { return d.toString(kDateFormat); }
+
+TFVecozoAPI& Api() {
+    if (!FVecozoAPI) FVecozoAPI = new TFVecozoAPI;
+    return *FVecozoAPI;
+}
+
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+
+TFMess& Mess() {
+    if (!FMess) FMess = new TFMess;
+    return *FMess;
+}
+
+void Error(const QString& text) { Mess().Message(text, 1); }
+
+void Log(int cat, const QString& where, const QString& text) {
+    if (FData) FData->SysLog(cat, QStringLiteral("<TFrVecozoBerichten.") + where + QStringLiteral(">: ") + text);
+}
+
+QString Unexpected(const TBericht& b, const QString& closing) {
+    return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId +
+           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie +
+           QStringLiteral("!") + kCR + closing;
+}
+
+QString DownloadFailed(const TBericht& b, const QString& w, const QString& id, const QString& closing) {
+    return QStringLiteral("Er is een fout opgetreden bij het downloaden van het ") + b.BerichtType + w + id +
+           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(".") + kCR + closing;
+}
+
+QString NoMatch(const TBericht& b, const QString& w, const QString& closing) {
+    return QStringLiteral("Er is geen bericht gevonden in orvat passend bij het ") + b.BerichtType + w + b.TraceerId +
+           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(".") + kCR + closing;
+}
+
+// Fetch, action, conversation and trace line.
+QString HeadLines(const TBericht& b, const QString& actionSuffix = {}) {
+    return QStringLiteral("Datum: ") + Str(b.Datum) + QStringLiteral(" / Opgehaald: ") +
+           Str(QDateTime::currentDateTime()) + kCR + QStringLiteral("Bericht Status: ") + b.Actie + actionSuffix + kCR +
+           QStringLiteral("Conversatie id.: ") + b.ConvId + kCR + QStringLiteral("Traceer id.: ") + b.TraceerId + kCR;
+}
+
+// The row's log with the entry in front; a row's other columns are written with it.
+bool PrependLog(const QString& table, int ident, const QString& entry, const QString& sets = {},
+                db::Params params = {}) {
+    if (!FData) return false;
+    params.append({QStringLiteral("E"), entry + kCR});
+    params.append({QStringLiteral("I"), ident});
+    return FData->WriteQuery(QStringLiteral("update %1 set %2Log = concat(:E, coalesce(Log, '')) where Ident = :I")
+                                 .arg(table, sets.isEmpty() ? QString() : sets + QStringLiteral(", ")),
+                             params);
+}
+
+void Confirm(const TBericht& b) { Api().BevestigOntvangst(b.TraceerId); }
+
+QString Indented(const QString& text) { return QString::fromUtf8(vecozo::IndentXml(text.toUtf8())); }
+
+// The text at a path below the document element of an XML text; "" when it is not there.
+struct Parsed {
+    xml::Document doc;
+    bool ok = false;
+    explicit Parsed(const QString& text) {
+        try {
+            doc = xml::Document::Parse(text.toUtf8());
+            ok = true;
+        } catch (const xml::XmlError&) {
+        }
+    }
+    QString At(const QStringList& path) const {
+        return ok ? TFObj_WMO::GetNode(doc.Root(), path).Text().trimmed() : QString();
+    }
+    bool Has(const QStringList& path) const { return ok && !TFObj_WMO::GetNode(doc.Root(), path).IsNull(); }
+};
+
+// The commissioner of a municipality code, matched on its number as the allocation reader does
+// ("363" is "0363"); 0 when none.
+int OpdrOfCode(const QString& gemCode) {
+    bool ok = false;
+    const int wanted = gemCode.trimmed().toInt(&ok);
+    if (!ok || !FData) return 0;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select Ident, GemCode from opdrachtgevers order by Ident"))) return 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        bool isNumber = false;
+        const int code = q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed().toInt(&isNumber);
+        if (isNumber && code == wanted) return q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    }
+    return 0;
+}
+
+QString CodeOfOpdr(int opdrId) {
+    if (!FData || opdrId <= 0) return {};
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select GemCode from opdrachtgevers where Ident = :I"),
+                       {{QStringLiteral("I"), opdrId}}) ||
+        q.IsEmpty())
+        return {};
+    return q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
+}
+
+// The refusal of a message for another provider, as the manual import words it; "" when the
+// message is addressed to this one.
+QString WrongReceiver(const Parsed& p, const QString& what) {
+    const QString agb = FSettings ? FSettings->AGBCode().trimmed() : QString();
+    const QString ontvanger = p.At({"Header", "Ontvanger"});
+    if (!ontvanger.isEmpty() && ontvanger == agb) return {};
+    return (FSettings ? FSettings->BdrNaam() : QString()) + QStringLiteral(" (") + agb +
+           QStringLiteral(") is niet de juiste ontvanger voor dit bericht (") + what + QStringLiteral(").");
+}
+
+// The request message of a request id: the first existing (type, status) pair in this order.
+bool LocateVerzoek(db::Query& Q, int verzoekId) {
+    if (!Q.Active()) return false;
+    for (int status : {1, 6})
+        for (const char* type : {"WMO315", "WMO317", "JW315", "JW317"})
+            if (Q.Locate(QStringLiteral("Ind_Id;BerichtType;Status"),
+                         QVariantList{verzoekId, QString::fromLatin1(type), status}))
+                return true;
+    return false;
+}
+
+// The request of a provider's reference: through its request line, else its own reference.
+int VerzoekOfReferentie(const QString& referentie) {
+    if (!FData || referentie.isEmpty() || referentie == QLatin1String("0")) return 0;
+    db::Query q(&FData->DBConnection);
+    if (FData->SetSQL(q, QStringLiteral("select Vz_Id from verzoektw where Referentie = :R order by Ident limit 1"),
+                      {{QStringLiteral("R"), referentie}}) &&
+        !q.IsEmpty())
+        return q.FieldByName(QStringLiteral("Vz_Id")).AsInteger();
+    if (FData->SetSQL(q, QStringLiteral("select Ident from verzoek where Referentie = :R order by Ident limit 1"),
+                      {{QStringLiteral("R"), referentie}}) &&
+        !q.IsEmpty())
+        return q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    return 0;
+}
+
+bool LocateTrace(db::Query& Q, const QString& traceId) {
+    const QString wanted = traceId.isEmpty() ? kNotFound : traceId;
+    return Q.Active() && Q.Locate(QStringLiteral("Traceer_Id"), wanted, db::loCaseInsensitive);
+}
+
+}  // namespace
+
+// ---- Fetching ----
+
+bool TFrVecozoBerichten::BOntvangenClick() {
+    if (busy_) return false;
+    if (!FSettings) return false;
+    const QDate vanAf = FSettings->VecozoVanAf();
+    if (!vanAf.isValid() || vanAf == kEmptyDate) {
+        Error(QStringLiteral("De Vecozo-koppeling om berichten te ontvangen is nog niet actief."));
+        return true;
+    }
+    const bool wmo = FSettings->Vecozo_WMO();
+    const bool jw = FSettings->Vecozo_JW();
+    if (!wmo && !jw) {
+        Error(QStringLiteral("WMO en JW berichten zijn in orvat niet geactiveerd."));
+        return true;
+    }
+    SetBusy(true);
+    ShowWait(true);
+    // The messages are matched against the rows as they are now, not as last listed.
+    RefreshOut();
+    RefreshIn();
+    int count = 0;
+    bool failed = false;
+    try {
+        QList<TBericht> list;
+        if (wmo) {
+            if (Api().LijstOphalen(list, QStringLiteral("WMO"), QString(), 0, 0))
+                count += ProcessFetchedMessages(list);
+            else
+                failed = true;
+        }
+        list.clear();
+        if (jw && !failed) {
+            if (Api().LijstOphalen(list, QStringLiteral("JW"), QString(), 0, 0))
+                count += ProcessFetchedMessages(list);
+            else
+                failed = true;
+        }
+        if (!failed) FSettings->SetVecozoBericht(QDateTime::currentDateTime());
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("BOntvangenClick"), QString::fromUtf8(e.what()));
+    }
+    SetLabel();
+    EnsureLists();
+    RefreshOut();
+    RefreshIn();
+    ShowWait(false);
+    SetBusy(false);
+    if (failed) return true;
+    if (count > 0)
+        Mess().Message(QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(count), 2);
+    else
+        Mess().Message(QStringLiteral("Er zijn geen nieuwe Vecozo-berichten aanwezig."), 2);
+    return true;
+}
+
+void TFrVecozoBerichten::EnsureLists() {
+    if (!QOut->Active()) OpenOutList();
+    if (!QIn->Active()) OpenInList();
+}
+
+int TFrVecozoBerichten::ProcessFetchedMessages(const QList<TBericht>& List) {
+    int count = 0;
+    const QDate vanAf = FSettings ? FSettings->VecozoVanAf() : QDate();
+    const QDateTime start(vanAf.isValid() ? vanAf : kEmptyDate, QTime(0, 0));
+    try {
+        for (const TBericht& b : List) {
+            QApplication::processEvents();
+            // A message without a readable date is processed rather than dropped unseen.
+            if (b.Datum.isValid() && start > b.Datum) {
+                Confirm(b);
+                continue;
+            }
+            const Verwerking v = VerwerkingOf(b.BerichtType);
+            if (v == Verwerking::None) continue;
+            const QString payload = Api().DownloadBericht(b.URL);
+            EnsureLists();
+            switch (v) {
+                case Verwerking::Afkeur:
+                    VerwerkAfkeur(*QOut, b, payload);
+                    break;
+                case Verwerking::Retour:
+                    VerwerkRetour(*QOut, b, payload);
+                    break;
+                case Verwerking::Toewijzing:
+                    VerwerkToewijzing(*QIn, b, payload);
+                    break;
+                case Verwerking::Antwoord:
+                    VerwerkAntwoord(*QOut, b, payload);
+                    break;
+                case Verwerking::None:
+                    break;
+            }
+            ++count;
+        }
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("ProcessFetchedMessages"), QString::fromUtf8(e.what()));
+    }
+    return count;
+}
+
+// ---- Processing ----
+
+void TFrVecozoBerichten::VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+    try {
+        if (Bericht.Actie != QLatin1String("Afkeuren")) {
+            Error(Unexpected(Bericht, kC1));
+            Confirm(Bericht);
+            return;
+        }
+        if (!LocateTrace(Q, Bericht.AntwId)) {
+            Error(NoMatch(Bericht, QStringLiteral("-afkeurbericht ("), kC2));
+            Confirm(Bericht);
+            return;
+        }
+        const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+        const QString type = Q.FieldByName(QStringLiteral("BerichtType")).AsString().trimmed();
+        const int indId = Q.FieldByName(QStringLiteral("Ind_Id")).AsInteger();
+        QString entry;
+        try {
+            // What the rejected message had started is undone.
+            if (type == QLatin1String("WMO305") || type == QLatin1String("JW305"))
+                FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 3, twGestart = '2000-01-01' "
+                                                 "where Ident = :I"),
+                                  {{QStringLiteral("I"), indId}});
+            else if (type == QLatin1String("WMO307") || type == QLatin1String("JW307"))
+                FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twTijdGestopt = '2000-01-01', "
+                                                 "twGestopt = '2000-01-01' where Ident = :I"),
+                                  {{QStringLiteral("I"), indId}});
+            else if (QStringList{"WMO315", "JW315", "WMO317", "JW317"}.contains(type))
+                FData->WriteQuery(QStringLiteral("update verzoek set Status = 5 where Ident = :I"),
+                                  {{QStringLiteral("I"), indId}});
+            entry = HeadLines(Bericht);
+            if (!Payload.isEmpty()) {
+                QList<TStatusBericht> notices;
+                bool decoded = false;
+                try {
+                    decoded = Api().DecodeStatusBericht(notices, Payload);
+                } catch (const std::exception&) {
+                    decoded = false;
+                }
+                if (decoded) {
+                    for (const TStatusBericht& n : notices)
+                        entry += QStringLiteral("   - Code: ") + n.Code + kCR + QStringLiteral("   - Omschrijving: ") +
+                                 n.Omschrijving + kCR + QStringLiteral("   - Toelichting: ") + n.Toelichting + kCR;
+                } else {
+                    entry += QStringLiteral("   - Code: Geen geldige code gevonden!") + kCR;
+                }
+            } else {
+                entry += kDownloadFailed + kCR;
+                Error(DownloadFailed(Bericht, QStringLiteral("-bericht ("), Bericht.TraceerId, kC1));
+            }
+        } catch (...) {
+            PrependLog(QStringLiteral("vecozo_out"), ident, entry);
+            throw;
+        }
+        PrependLog(QStringLiteral("vecozo_out"), ident, entry,
+                   QStringLiteral("Status = 3, RetourBericht = :R, RetourDatum = :D"),
+                   {{QStringLiteral("R"), Payload}, {QStringLiteral("D"), Bericht.Datum}});
+        // A failed download comes back at the next fetch and completes the row.
+        if (!Payload.isEmpty()) Confirm(Bericht);
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("VerwerkAfkeur"), QString::fromUtf8(e.what()));
+    }
+}
+
+int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& Payload) {
+    if (!FData) return 0;
+    const QString type = Bericht.BerichtType;
+    QString prefix;
+    bool verzoek = false;
+    if (type.endsWith(QLatin1String("306")))
+        prefix = QStringLiteral("Retour_startbericht_");
+    else if (type.endsWith(QLatin1String("308")))
+        prefix = QStringLiteral("Retour_stopbericht_");
+    else if (type.endsWith(QLatin1String("316")))
+        prefix = QStringLiteral("Retour_VOT_bericht_"), verzoek = true;
+    else if (type.endsWith(QLatin1String("318")))
+        prefix = QStringLiteral("Retour_VOW_bericht_"), verzoek = true;
+    else
+        return 0;
+    const Parsed p(Payload);
+    const QString id = p.At({"Header", "BerichtIdentificatie", "Identificatie"});
+    bool ok = false;
+    const int second = id.section(u'_', 1, 1).trimmed().toInt(&ok);
+    if (!ok || second <= 0) return 0;
+
+    int clientId = 0;
+    int detail = 4;
+    QString fileName;
+    db::Query q(&FData->DBConnection);
+    if (verzoek) {
+        // A request's identity names the client it is about.
+        if (!FData->SetSQL(q, QStringLiteral("select Ident from clienten where Ident = :I"),
+                           {{QStringLiteral("I"), second}}) ||
+            q.IsEmpty())
+            return 0;
+        clientId = second;
+        fileName = prefix + id + QStringLiteral(".xml");
+    } else {
+        if (!FData->SetSQL(
+                q, QStringLiteral("select Client_Id, ZinPGB, ToewijzingNummer from indhistory where Ident = :I"),
+                {{QStringLiteral("I"), second}}) ||
+            q.IsEmpty())
+            return 0;
+        clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+        detail = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger() == 0 ? 0 : 7;
+        fileName = prefix + id + QStringLiteral("_Toewijzing_") +
+                   q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString().trimmed() + QStringLiteral(".xml");
+    }
+    if (clientId <= 0) return 0;
+    // The identity comes from outside: it names a file of the work folder, nothing else.
+    const QString local =
+        QDir(TFCvsComProc::DocWorkFolder()).filePath(TFCvsComProc::StrToPath(fileName).replace(u'\\', u'_'));
+    TFCvsComProc::MakeFile(local, Payload);
+    if (!FEditDoc) FEditDoc = new TFEditDoc;
+    FEditDoc->Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), local, true, false, true, true);
+    QFile::remove(local);
+    return clientId;
+}
+
+void TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+    try {
+        if (FData && FData->QWMO_Code) {
+            FData->QWMO_Code->Close();
+            FData->QWMO_Code->Open();
+        }
+        static const QStringList acties{"StartOndersteuningRetour", "StopOndersteuningRetour",
+                                        "StartJeugdhulpRetour",     "StopJeugdhulpRetour",
+                                        "VerzoekToewijzingRetour",  "VerzoekWijzigingRetour"};
+        if (!acties.contains(Bericht.Actie)) {
+            Error(Unexpected(Bericht, kC1));
+            Confirm(Bericht);
+            return;
+        }
+        const int clientId = Payload.isEmpty() ? 0 : ArchiveerRetour(Bericht, Payload);
+        const QString wanted = Bericht.AntwId.isEmpty() ? kNotFound : Bericht.AntwId;
+        if (LocateTrace(Q, Bericht.AntwId)) {
+            const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+            QString entry =
+                QStringLiteral("Datum: ") + Str(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
+            int status = -1;
+            try {
+                if (!Payload.isEmpty()) {
+                    const QString code = Parsed(Payload).At({"Header", "RetourCodes", "RetourCode"});
+                    if (!code.isEmpty() && code != QLatin1String("0200") && code != QLatin1String("8001")) {
+                        status = 4;
+                        QString shown = code;
+                        if (FData && FData->QWMO_Code && FData->QWMO_Code->Active() &&
+                            FData->QWMO_Code->Locate(QStringLiteral("RetourCode"), code))
+                            shown = QStringLiteral("(") + code + QStringLiteral(") ") +
+                                    FData->QWMO_Code->FieldByName(QStringLiteral("Oms")).AsString();
+                        entry += QStringLiteral("Retourcode: ") + shown + kCR;
+                    } else {
+                        const bool request = Bericht.Actie == QLatin1String("VerzoekToewijzingRetour") ||
+                                             Bericht.Actie == QLatin1String("VerzoekWijzigingRetour");
+                        status = request ? 1 : 2;
+                    }
+                } else {
+                    entry += kDownloadFailed + kCR;
+                    Error(DownloadFailed(Bericht, QStringLiteral("-bericht ("), Bericht.TraceerId, kC4));
+                }
+            } catch (...) {
+                PrependLog(QStringLiteral("vecozo_out"), ident, entry);
+                throw;
+            }
+            QString sets = QStringLiteral("RetourBericht = :R, RetourDatum = :D");
+            db::Params params{{QStringLiteral("R"), Payload}, {QStringLiteral("D"), Bericht.Datum}};
+            if (status >= 0) {
+                sets += QStringLiteral(", Status = :S");
+                params.append({QStringLiteral("S"), status});
+            }
+            PrependLog(QStringLiteral("vecozo_out"), ident, entry, sets, params);
+        } else {
+            Log(3, QStringLiteral("VerwerkRetour"),
+                QStringLiteral("Declaratie bericht niet gevonden in orvat met TraceerId: ") + wanted);
+            const QString closing = clientId > 0
+                                        ? QStringLiteral("Het bericht is wel ingelezen in het cliëntdossier van ") +
+                                              ComProc().GetClientName(clientId)
+                                        : kC1;
+            Error(NoMatch(Bericht, QStringLiteral("-retourbericht ("), closing));
+        }
+        if (!Payload.isEmpty()) Confirm(Bericht);
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("VerwerkRetour"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+    Q_UNUSED(Q);
+    try {
+        if (Bericht.Actie != QLatin1String("Toewijzen")) {
+            Error(Unexpected(Bericht, kC3));
+            return;
+        }
+        if (!FData) return;
+        const Parsed p(Payload);
+        QString naam = p.At({"Client", "Naam", "Geslachtsnaam", "Achternaam"});
+        if (p.Has({"Client", "Naam", "Voorletters"}))
+            naam += QStringLiteral(", ") + p.At({"Client", "Naam", "Voorletters"});
+        naam = QStringLiteral("Toewijzing ") + naam;
+        const QString stored = Payload.isEmpty() ? QString() : Indented(Payload);
+
+        // A message fetched before (its confirmation lost, or its download failed) has its row.
+        db::Query q(&FData->DBConnection);
+        int ident = 0;
+        int oldStatus = 0;
+        if (FData->SetSQL(q, QStringLiteral("select Ident, Status from vecozo_in where Traceer_Id = :T"),
+                          {{QStringLiteral("T"), Bericht.TraceerId}}) &&
+            !q.IsEmpty()) {
+            ident = q.FieldByName(QStringLiteral("Ident")).AsInteger();
+            oldStatus = q.FieldByName(QStringLiteral("Status")).AsInteger();
+        }
+        const db::Params values{{QStringLiteral("Datum"), Bericht.Datum},
+                                {QStringLiteral("BerichtType"), Bericht.BerichtType},
+                                {QStringLiteral("Conv_Id"), Bericht.ConvId},
+                                {QStringLiteral("Traceer_Id"), Bericht.TraceerId},
+                                {QStringLiteral("AntwOp_Id"), Bericht.AntwId},
+                                {QStringLiteral("Naam"), naam},
+                                {QStringLiteral("Opdr_Id"), OpdrOfCode(Bericht.Code)},
+                                {QStringLiteral("PayLoad"), stored}};
+        if (ident == 0) {
+            db::Query ins(&FData->DBConnection);
+            if (!FData->ExecSQL(
+                    ins,
+                    QStringLiteral("insert into vecozo_in (Datum, BerichtType, Conv_Id, Traceer_Id, AntwOp_Id, "
+                                   "Naam, Opdr_Id, PayLoad, Status, Log, RetourBericht) values (:Datum, "
+                                   ":BerichtType, :Conv_Id, :Traceer_Id, :AntwOp_Id, :Naam, :Opdr_Id, "
+                                   ":PayLoad, 4, '', '')"),
+                    values))
+                return;  // not stored: not confirmed, so it comes again
+            ident = static_cast<int>(ins.LastInsertId());
+            oldStatus = 4;
+        }
+        QString entry = HeadLines(Bericht);
+        QString sets;
+        db::Params params;
+        if (!Payload.isEmpty()) {
+            // A row that waits for its payload gets it; one received before keeps what it is.
+            if (oldStatus == 4) {
+                sets = QStringLiteral("Status = 0, PayLoad = :P, Naam = :N, Opdr_Id = :O");
+                params = {{QStringLiteral("P"), stored},
+                          {QStringLiteral("N"), naam},
+                          {QStringLiteral("O"), OpdrOfCode(Bericht.Code)}};
+            }
+        } else {
+            entry += QStringLiteral(
+                         "   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed "
+                         "ontvangen door orvat.") +
+                     kCR;
+            Error(DownloadFailed(Bericht, QStringLiteral("-toewijzingsbericht ("), naam, kC6));
+        }
+        const bool saved = PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params);
+        if (saved && !Payload.isEmpty()) Confirm(Bericht);
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("VerwerkToewijzing"), QString::fromUtf8(e.what()));
+    }
+}
+
+QString TFrVecozoBerichten::SubmitRetour(const QString& ConvId, const QString& AntwId, const QString& Retour,
+                                         const QString& GemCode, const QString& Family, const QString& SubType) {
+    const QString trace = TFCvsComProc::GetGuid();
+    if (Retour.isEmpty()) return {};
+    return Api().Indienenbericht(ConvId, trace, AntwId, Retour, GemCode, Family, SubType) ? trace : QString();
+}
+
+bool TFrVecozoBerichten::InlezenToewijzing() {
+    if (!FData || !QIn->Active() || QIn->IsEmpty()) return false;
+    const int ident = QIn->FieldByName(QStringLiteral("Ident")).AsInteger();
+    const int status = QIn->FieldByName(QStringLiteral("Status")).AsInteger();
+    const QString type = QIn->FieldByName(QStringLiteral("BerichtType")).AsString().trimmed().toUpper();
+    const bool retourSent = !QIn->FieldByName(QStringLiteral("RetourBericht")).AsString().isEmpty();
+    // A row read in whose 302 did not go out may be read in again for its 302 only.
+    const bool only302 = status == 2 && !retourSent;
+    if (status != 0 && !only302) {
+        Error(QStringLiteral("Het bericht met ref. nr. %1 is al ingelezen.").arg(ident));
+        return false;
+    }
+    QString bericht = QIn->FieldByName(QStringLiteral("PayLoad")).AsString();
+    if (bericht.trimmed().isEmpty()) {
+        Error(QStringLiteral("Het bericht met ref. nr. %1 is niet goed ontvangen en kan niet ingelezen worden.")
+                  .arg(ident));
+        return false;
+    }
+    // A row may still hold the payload as it came: base64 of a ZIP around the XML.
+    if (!bericht.trimmed().startsWith(u'<')) {
+        try {
+            bericht = QString::fromUtf8(TFVecozoAPI::UnpackPayload(QByteArray::fromBase64(bericht.toLatin1())));
+        } catch (const std::exception& e) {
+            Log(1, QStringLiteral("InlezenToewijzing"), QString::fromUtf8(e.what()));
+            Error(QStringLiteral("Het bericht met ref. nr. %1 is niet goed ontvangen en kan niet ingelezen worden.")
+                      .arg(ident));
+            return false;
+        }
+    }
+    const Parsed p(bericht);
+    const QString wrong = WrongReceiver(p, QIn->FieldByName(QStringLiteral("Naam")).AsString());
+    if (!wrong.isEmpty()) {
+        Error(wrong);
+        return false;
+    }
+
+    TFWMOBericht_ReadToewijzing& reader = *TFWMOBericht_ReadToewijzing::Instance();
+    QString retour;
+    int clientId = QIn->FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    int verzoekId = 0;
+    QString gemCode;
+    QString berichtId;
+    QString entry;
+    const QString datum = Str(QIn->FieldByName(QStringLiteral("Datum")).AsDateTime());
+    QString sets;
+    db::Params params;
+    try {
+        if (only302) {
+            // The allocation is recorded; only its retour is made again.
+            const TFWMOBericht_ReadToewijzing::TParsed parsed = TFWMOBericht_ReadToewijzing::Parse(p.doc.Root());
+            TWMOMess m = parsed.Header;
+            m.ClientId = clientId;
+            if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+            const int product = clientId > 0 ? FObj_WMO->GetActiveProd(clientId) : 0;
+            retour = TFWMORetourBericht::Gen302Bericht(m, product < 0 ? 0 : product);
+            gemCode = m.GemCode;
+            berichtId = m.BerichtId;
+        } else {
+            const int result = reader.ReadBericht(bericht, retour, clientId, verzoekId);
+            if (result != 0) return false;
+            gemCode = reader.WMO_Mess.GemCode;
+            berichtId = reader.WMO_Mess.BerichtId;
+            sets = QStringLiteral("Status = 2, Client_Id = :C");
+            params = {{QStringLiteral("C"), clientId}};
+            entry = QStringLiteral("Toewijzingsbericht ingelezen in orvat: ") + Str(QDateTime::currentDateTime()) + kCR;
+        }
+        // The addressee is the row's commissioner, else the message's sender.
+        const QString rowCode = CodeOfOpdr(QIn->FieldByName(QStringLiteral("Opdr_Id")).AsInteger());
+        if (!rowCode.isEmpty()) gemCode = rowCode;
+        const QString family = type == QLatin1String("JW301") ? QStringLiteral("JW") : QStringLiteral("WMO");
+        const QString subtype = family + QStringLiteral("302");
+        const QString conv = QIn->FieldByName(QStringLiteral("Conv_Id")).AsString();
+        if (conv.isEmpty() && !retour.isEmpty()) {
+            // A row that came without a conversation (put in by hand) cannot be answered in one:
+            // its 302 waits in the outbox to be sent on its own.
+            const int opdr = OpdrOfCode(gemCode);
+            if (SetBericht(retour, subtype, TFWMORetourBericht::FileName302(berichtId), clientId, 0, opdr)) {
+                sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
+                        QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
+                params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
+                params.append({QStringLiteral("RB"), retour});
+                entry += QStringLiteral("RetourBericht klaargezet in de verzendlijst.") + kCR;
+            }
+        } else if (const QString trace = SubmitRetour(conv, QIn->FieldByName(QStringLiteral("Traceer_Id")).AsString(),
+                                                      retour, gemCode, family, subtype);
+                   !trace.isEmpty()) {
+            sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
+                    QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
+            params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
+            params.append({QStringLiteral("RB"), retour});
+            entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
+        } else {
+            Error(QStringLiteral("Er is een fout opgetreden bij het verzenden van het retourbericht ") + subtype +
+                  QStringLiteral(".") + kCR + QStringLiteral("Het bericht is niet verzonden."));
+            entry += QStringLiteral(
+                         "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                         "RetourBericht is niet verzonden") +
+                     kCR;
+        }
+        if (verzoekId != 0 && LocateVerzoek(*QOut, verzoekId)) {
+            PrependLog(QStringLiteral("vecozo_out"), QOut->FieldByName(QStringLiteral("Ident")).AsInteger(),
+                       QStringLiteral("Datum: ") + datum + QStringLiteral(" Toewijzing ontvangen.") + kCR,
+                       QStringLiteral("Status = 2, RetourBericht = :R, RetourDatum = :D"),
+                       {{QStringLiteral("R"), QIn->FieldByName(QStringLiteral("PayLoad")).AsString()},
+                        {QStringLiteral("D"), QIn->FieldByName(QStringLiteral("Datum")).AsDateTime()}});
+        }
+    } catch (...) {
+        if (!sets.isEmpty() || !entry.isEmpty()) PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params);
+        throw;
+    }
+    PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params);
+    return !only302 || !retour.isEmpty();
+}
+
+void TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+    try {
+        if (Bericht.Actie != QLatin1String("Antwoord")) {
+            Error(Unexpected(Bericht, kC5));
+            Confirm(Bericht);
+            return;
+        }
+        if (Payload.isEmpty()) {
+            Error(DownloadFailed(Bericht, QStringLiteral("-antwoordbericht ("), Bericht.TraceerId, kC1));
+            return;
+        }
+        const Parsed p(Payload);
+        const QString wrong = WrongReceiver(p, Bericht.BerichtType + QStringLiteral("-bericht ") + Bericht.TraceerId);
+        if (!wrong.isEmpty()) {
+            Error(wrong + kCR + kC4);
+            Log(2, QStringLiteral("VerwerkAntwoord"), wrong);
+            Confirm(Bericht);
+            return;
+        }
+        QString retour;
+        int verzoekId = 0;
+        const bool read = TFWMOBericht_ReadAntw::Instance()->Read_AntwoordBericht(Payload, retour, verzoekId);
+        if (!read) {
+            Log(2, QStringLiteral("VerwerkAntwoord"), QStringLiteral("Antwoordbericht niet goed ingelezen."));
+            Confirm(Bericht);
+            return;
+        }
+        // An answer that sets no request status (code 3) still names its request.
+        if (verzoekId == 0) verzoekId = VerzoekOfReferentie(TFWMOBericht_ReadAntw::Instance()->Antwoord.Referentie);
+        if (verzoekId == 0) {
+            Log(2, QStringLiteral("VerwerkAntwoord"), QStringLiteral("Geen referentie gevonden in de Verzoek."));
+            Confirm(Bericht);
+            return;
+        }
+        if (!LocateVerzoek(Q, verzoekId)) {
+            Log(2, QStringLiteral("VerwerkAntwoord"),
+                QStringLiteral("Geen bericht gevonden passend bij dit antwoordbericht. VerzoekId: %1").arg(verzoekId));
+            Confirm(Bericht);
+            return;
+        }
+        const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+        const int code = p.At({"Antwoord", "VerzoekAntwoord"}).toInt();
+        QString sets = QStringLiteral("RetourBericht = :R, RetourDatum = :D");
+        db::Params params{{QStringLiteral("R"), Payload}, {QStringLiteral("D"), Bericht.Datum}};
+        QString text = QStringLiteral("---");
+        if (code == 1 || code == 2) {
+            text = code == 1 ? QStringLiteral("Afgewezen") : QStringLiteral("Onderzoek");
+            sets += QStringLiteral(", Status = :S");
+            params.append({QStringLiteral("S"), code == 1 ? 5 : 6});
+        }
+        QString entry = HeadLines(Bericht, QStringLiteral(" = ") + text);
+        try {
+            const bool jw = Bericht.BerichtType == QLatin1String("JW319");
+            const QString family = jw ? QStringLiteral("JW") : QStringLiteral("WMO");
+            const QString subtype = family + QStringLiteral("320");
+            const QString trace =
+                SubmitRetour(Bericht.ConvId, Bericht.TraceerId, retour, Bericht.Code, family, subtype);
+            if (!trace.isEmpty()) {
+                entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
+            } else if (!retour.isEmpty()) {
+                Error(QStringLiteral("Er is een fout opgetreden bij het indienen van het retourbericht ") + subtype +
+                      QStringLiteral(".") + kCR + QStringLiteral("Het retourbericht is niet verzonden."));
+                entry += QStringLiteral(
+                             "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                             "Retourbericht is niet verzonden.") +
+                         kCR;
+            }
+        } catch (...) {
+            PrependLog(QStringLiteral("vecozo_out"), ident, entry, sets, params);
+            throw;
+        }
+        PrependLog(QStringLiteral("vecozo_out"), ident, entry, sets, params);
+        Confirm(Bericht);
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("VerwerkAntwoord"), QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- Messages read from disk ----
+
+void TFrVecozoBerichten::VerwerkTestAfkeur(const TBericht& Bericht, const QString& Payload) {
+    OpenOutList();
+    OpenInList();
+    VerwerkAfkeur(*QOut, Bericht, Payload);
+    RefreshOut();
+}
+
+void TFrVecozoBerichten::VerwerkTestRetour(const TBericht& Bericht, const QString& Payload) {
+    OpenOutList();
+    OpenInList();
+    VerwerkRetour(*QOut, Bericht, Payload);
+    RefreshOut();
+}
+
+void TFrVecozoBerichten::VerwerkTestToewijzing(const TBericht& Bericht, const QString& Payload) {
+    OpenOutList();
+    OpenInList();
+    VerwerkToewijzing(*QIn, Bericht, Payload);
+    RefreshOut();
+    RefreshIn();
+}
+
+void TFrVecozoBerichten::VerwerkTestAntwoord(const TBericht& Bericht, const QString& Payload) {
+    OpenOutList();
+    OpenInList();
+    VerwerkAntwoord(*QOut, Bericht, Payload);
+    RefreshOut();
+    RefreshIn();
+}

@@ -1,0 +1,811 @@
+// Fetching and processing received messages against the VECOZO test peer, MariaDB and the
+// document store on sshd: the dispatch, what is confirmed when, the outbox and inbox rows, the
+// allocations and requests moved, reading allocations in with their 302, the answers with their
+// 320, and the maintenance command that feeds saved messages through the same processing.
+#include "messaging/berichten/fr_vecozo_berichten.h"
+#include "messaging/readers/read_antw.h"
+#include "messaging/readers/read_toewijzing.h"
+#include "messaging/vecozo_api.h"
+#include "messaging/vecozo_berichten.h"
+
+#include "clients/dossier_parts/edit_eval.h"
+#include "clients/dossier_parts/edit_pp.h"
+#include "core/notes.h"
+#include "core/select_regio.h"
+#include "core/settings.h"
+#include "core/user.h"
+#include "indications/allocations/insert_toewijzing.h"
+#include "indications/edit_wmo_ind.h"
+#include "messaging/berichten/edit_bericht.h"
+#include "messaging/tests/vecozo_peer.h"
+#include "messaging/writer/tests/writer_fixture.h"
+#include "platform/ui/tab_pager.h"
+#include "startup/onderhoud.h"
+
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/modal_result.h"
+#include "platform/ui/scripted_messages.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+using testsupport::TestEnv;
+using vecozotest::Peer;
+namespace drive = ui::drive;
+
+const QByteArray kPass = "Vz-geheim#1";
+const QString kCertName = QStringLiteral("VZTEST00000001 - 01-01-2026");
+const QString kAgb = QStringLiteral("98765432");
+
+QString Data(const QString& name) {
+    return QString::fromUtf8(
+        testsupport::ReadAll(TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/" + name));
+}
+
+// The allocation fixture with its known product only (T-901, 07A02) for client 2.
+QString Allocation(const QMap<QString, QString>& replace = {}) {
+    QString x = Data("wmo301_twee_producten.xml");
+    const int from = x.indexOf("<wmo301:ToegewezenProduct>");
+    const int to = x.indexOf("<wmo301:ToegewezenProduct>", from + 1);
+    x.remove(from, to - from);
+    for (auto it = replace.begin(); it != replace.end(); ++it) x.replace(it.key(), it.value());
+    return x;
+}
+
+QString Retour(const QString& identificatie, const QString& code) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Bericht><Header><BerichtIdentificatie><Identificatie>" +
+           identificatie + "</Identificatie></BerichtIdentificatie>" +
+           (code.isEmpty() ? QString() : "<RetourCodes><RetourCode>" + code + "</RetourCode></RetourCodes>") +
+           "</Header></Bericht>";
+}
+
+const QString kStatus = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MeldingCollection><Melding><Code>AF001</Code><Omschrijving>Bericht "
+    "afgekeurd</Omschrijving><Toelichting>Ongeldige gemeentecode</Toelichting></Melding></MeldingCollection>");
+
+QString Iso(const QDateTime& d) { return d.toOffsetFromUtc(d.offsetFromUtc()).toString(Qt::ISODate); }
+
+class VecozoVerwerkTest : public writertest::WriterDbTest {
+protected:
+    void SetUp() override {
+        WriterDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!Peer::Up()) {
+            if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
+            GTEST_SKIP() << "VECOZO test peer not running";
+        }
+        CustomerExec(
+            QStringLiteral(
+                "delete from vecozo_in; delete from verzoek; delete from verzoektw; delete from syslog;"
+                "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
+                "delete from notes; delete from eval; delete from regios; delete from groep_regios;"
+                "update clienten set pZin = 1 where Ident = 2; insert into zin (Client_Id, Status) values (2, 1);"
+                "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) "
+                "values (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
+                "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) "
+                "values (21, 9, '2020-01-01', 60, 1, 0);"
+                "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=0, "
+                "AGBCode='%2', BdrNaam='Zorg BV', Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "
+                "Vecozo_Bericht='2026-12-01 08:30:05'")
+                .arg(kCertName, kAgb));
+        delete FSettings;
+        FSettings = new TFSettings;
+        FSettings->FirstInit(Host());
+        if (FData->QOpdr) FData->QOpdr->Close();
+
+        const TestEnv& env = TestEnv::Get();
+        const QString ca = InstallPath("certificates/vecozo-ca.pem");
+        QFile::remove(ca);
+        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_VECOZO_CA"), ca));
+        QFile ini(TFInstallSettings::FileName());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("\n[Vecozo]\nHost=%1:%2\nPassphrase=%3\nCaFile=certificates/vecozo-ca.pem\n"
+                                 "Resolve=%1:%2:127.0.0.1\nConnectTimeout=3\nTimeout=5\n")
+                      .arg(Peer::Host())
+                      .arg(Peer::Port())
+                      .arg(QString::fromUtf8(kPass))
+                      .toUtf8());
+        ini.close();
+        vecozotest::MakeCertificate(InstallPath("certificates/vecozo.pem"), kCertName, -30, 700,
+                                    vecozotest::CertFormat::EncryptedPem, kPass, env.Value("ORVAT_VECOZO_CA"),
+                                    env.Value("ORVAT_VECOZO_CA_KEY"));
+        Peer::Reset();
+        messages = std::make_unique<ui::ScriptedMessages>();
+        messages->AnswerAll(ui::mrYes);
+    }
+    void TearDown() override {
+        delete FVecozoBerichten;
+        FVecozoBerichten = nullptr;
+        delete FEditBericht;
+        FEditBericht = nullptr;
+        delete FVecozoAPI;
+        FVecozoAPI = nullptr;
+        delete FOnderhoud;
+        FOnderhoud = nullptr;
+        delete FWMOBericht_ReadToewijzing;
+        FWMOBericht_ReadToewijzing = nullptr;
+        delete FWMOBericht_ReadAntw;
+        FWMOBericht_ReadAntw = nullptr;
+        for (QObject** p : {reinterpret_cast<QObject**>(&FEditWMOInd), reinterpret_cast<QObject**>(&FEditEval),
+                            reinterpret_cast<QObject**>(&FEditPP), reinterpret_cast<QObject**>(&FNotes),
+                            reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FSelectRegio)}) {
+            delete *p;
+            *p = nullptr;
+        }
+        delete FNotesGen;
+        FNotesGen = nullptr;
+        messages.reset();
+        WriterDbTest::TearDown();
+    }
+
+    TFrVecozoBerichten& Open() {
+        FVecozoAPI = new TFVecozoAPI;
+        FVecozoBerichten = new TFVecozoBerichten;
+        FVecozoBerichten->Start();
+        return *FVecozoBerichten->Frame();
+    }
+
+    struct Listed {
+        QString family = "WMO";
+        QString subtype;
+        QString actie;
+        QString payload;  // what the download serves
+        QString antw;     // AlsAntwoordOp
+        QString trace;    // "" for a new one
+        QString ontvangen = Iso(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+        QString code = "0363";
+        QString conv;
+        bool fails = false;  // the download answers 404
+        Listed& Family(const QString& v) {
+            family = v;
+            return *this;
+        }
+        Listed& Subtype(const QString& v) {
+            subtype = v;
+            return *this;
+        }
+        Listed& Actie(const QString& v) {
+            actie = v;
+            return *this;
+        }
+        Listed& Payload(const QString& v) {
+            payload = v;
+            return *this;
+        }
+        Listed& Antw(const QString& v) {
+            antw = v;
+            return *this;
+        }
+        Listed& Trace(const QString& v) {
+            trace = v;
+            return *this;
+        }
+        Listed& Ontvangen(const QString& v) {
+            ontvangen = v;
+            return *this;
+        }
+        Listed& Code(const QString& v) {
+            code = v;
+            return *this;
+        }
+        Listed& Conv(const QString& v) {
+            conv = v;
+            return *this;
+        }
+        Listed& Fails() {
+            fails = true;
+            return *this;
+        }
+    };
+    static Listed Msg() { return {}; }
+    // Queues one message at the peer; its download address.
+    static QString Queue(const Listed& m) {
+        QJsonObject msg{{"subtype", m.subtype},
+                        {"actie", m.actie},
+                        {"ontvangen_op", m.ontvangen},
+                        {"afzender_code", m.code},
+                        {"als_antwoord_op", m.antw}};
+        if (!m.trace.isEmpty()) msg.insert("traceer_id", m.trace);
+        if (!m.conv.isEmpty()) msg.insert("conversatie_id", m.conv);
+        msg.insert("payload",
+                   m.fails ? QJsonObject{{"kind", "404"}} : QJsonObject{{"kind", "zip"}, {"text", m.payload}});
+        const QJsonDocument r =
+            Peer::Control("/queue", QJsonObject{{"berichttype", m.family}, {"messages", QJsonArray{msg}}});
+        return r.object().value("urls").toArray().at(0).toString();
+    }
+    // An outbox row submitted with this trace id.
+    int AddOut(const QString& type, int status, const QString& trace, int indId = 0, int client = 0) {
+        CustomerExec(QStringLiteral("insert into vecozo_out (Aangemaakt, Datum, PayLoad, BerichtType, Naam, Client_Id, "
+                                    "Ind_Id, Opdr_Id, Status, Conv_Id, Traceer_Id, Log, RetourBericht) values (now(), "
+                                    "now(), '<b/>', '%1', 'Bericht', %2, %3, 3, %4, 'conv-%5', '%5', 'oud\r', '')")
+                         .arg(type)
+                         .arg(client)
+                         .arg(indId)
+                         .arg(status)
+                         .arg(trace));
+        return CustomerValue("select max(Ident) from vecozo_out").toInt();
+    }
+    static QString Out(int ident, const QString& column) {
+        return CustomerValue(QStringLiteral("select %1 from vecozo_out where Ident = %2").arg(column).arg(ident));
+    }
+    static QString In(const QString& trace, const QString& column) {
+        return CustomerValue(QStringLiteral("select %1 from vecozo_in where Traceer_Id = '%2'").arg(column, trace));
+    }
+    static QStringList Confirmed() {
+        QStringList out;
+        for (const QJsonValue& v : Peer::State().object().value("confirmed").toArray()) out << v.toString();
+        return out;
+    }
+    static QStringList StillListed() {
+        QStringList out;
+        const QJsonObject queue = Peer::State().object().value("queue").toObject();
+        for (const QString& family : queue.keys())
+            for (const QJsonValue& v : queue.value(family).toArray())
+                out << v.toObject().value("traceer_id").toString();
+        out.sort();
+        return out;
+    }
+    static QJsonArray Submissions() { return Peer::State().object().value("submissions").toArray(); }
+    QStringList Errors() const {
+        QStringList out;
+        for (const ui::ShownMessage& m : messages->Shown())
+            if (m.kind == ui::MessageKind::Error) out << m.text;
+        return out;
+    }
+    QStringList Infos() const {
+        QStringList out;
+        for (const ui::ShownMessage& m : messages->Shown())
+            if (m.kind == ui::MessageKind::Information) out << m.text;
+        return out;
+    }
+    // The fetch with the indication editor accepted for each allocation read in meanwhile.
+    bool Fetch(TFrVecozoBerichten& f) { return f.BOntvangenClick(); }
+    // Reads the inbox row of trace in, the indication editor accepted dialogs times.
+    bool ReadIn(TFrVecozoBerichten& f, const QString& trace, int dialogs) {
+        f.RefreshIn();
+        EXPECT_TRUE(f.QIn->Locate("Traceer_Id", trace));
+        ui::ModalDriver driver;
+        for (int i = 0; i < dialogs; ++i) driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& e) { drive::Click(e.BOK); });
+        const bool ok = f.InlezenToewijzing();
+        EXPECT_EQ(driver.Pending(), 0);
+        return ok;
+    }
+
+    std::unique_ptr<ui::ScriptedMessages> messages;
+};
+
+TEST_F(VecozoVerwerkTest, EachSubtypeGoesToItsProcessingAndOthersStayListed) {
+    struct Case {
+        QString subtype;
+        QString actie;
+        QString outType;  // the outbox row answered; "" for none
+        QString payload;
+        int outStatus;  // what the processing made of it
+    };
+    const QString accepted = Retour("42_1", "0200");
+    QList<Case> cases;
+    for (const QString fam : {"WMO", "JW"}) {
+        for (const char* n : {"302", "305", "307", "315", "317", "320"})
+            cases.append({fam + n, "Afkeuren", fam + n, kStatus, 3});
+        cases.append({fam + "306", "StartOndersteuningRetour", fam + "305", accepted, 2});
+        cases.append({fam + "308", "StopOndersteuningRetour", fam + "307", accepted, 2});
+        cases.append({fam + "316", "VerzoekToewijzingRetour", fam + "315", accepted, 1});
+        cases.append({fam + "318", "VerzoekWijzigingRetour", fam + "317", accepted, 1});
+    }
+    QList<int> rows;
+    QStringList traces;
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString sent = QStringLiteral("sent-%1").arg(++n);
+        rows << AddOut(c.outType, 1, sent);
+        traces << QStringLiteral("msg-%1").arg(n);
+        Queue(Msg()
+                  .Family(c.subtype.startsWith("JW") ? "JW" : "WMO")
+                  .Subtype(c.subtype)
+                  .Actie(c.actie)
+                  .Payload(c.payload)
+                  .Antw(sent)
+                  .Trace(traces.last()));
+    }
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("alloc-1"));
+    Queue(Msg().Family("JW").Subtype("JW301").Actie("Toewijzen").Payload(Allocation()).Trace("alloc-2"));
+    // Answers the reader refuses are dealt with all the same.
+    Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload("<x/>").Trace("antw-1"));
+    Queue(Msg().Family("JW").Subtype("JW319").Actie("Antwoord").Payload("<x/>").Trace("antw-2"));
+    Queue(Msg().Subtype("WMO325").Actie("Declaratie").Payload("<x/>").Trace("decl-1"));
+    Queue(Msg().Family("JW").Subtype("wmo301").Actie("Toewijzen").Payload("<x/>").Trace("lower-1"));
+
+    TFrVecozoBerichten& f = Open();
+    ASSERT_FALSE(f.BOntvangen->isHidden());
+    EXPECT_EQ(f.BOntvangen->text(), "Vecozo berichten ophalen");
+    EXPECT_TRUE(f.BOntvangenClick());
+
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].subtype.toStdString());
+        EXPECT_EQ(Out(rows[i], "Status").toInt(), cases[i].outStatus);
+        EXPECT_TRUE(Confirmed().contains(traces[i]));
+    }
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id in ('alloc-1', 'alloc-2') and Status = 0"), 2);
+    EXPECT_EQ(In("alloc-2", "BerichtType"), "JW301");
+    // Neither downloaded nor confirmed: the declarations fetch their answers themselves.
+    EXPECT_TRUE(Confirmed().contains("antw-1"));
+    EXPECT_TRUE(Confirmed().contains("antw-2"));
+    EXPECT_EQ(StillListed(), QStringList({"decl-1", "lower-1"}));
+    EXPECT_EQ(Infos(),
+              QStringList({QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(cases.size() + 4)}));
+    EXPECT_EQ(f.LOntvangen->text().left(21), "Berichten opgehaald: ");
+    EXPECT_NE(f.LOntvangen->text(), "Berichten opgehaald: 01-12-2026 08:30:05");
+    EXPECT_EQ(f.PageControl->Badge(f.TSOntvangen), 2);
+}
+
+TEST_F(VecozoVerwerkTest, ARejectionUndoesWhatTheRejectedMessageStarted) {
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus, twGestart,"
+        " twTijdGestopt, twGestopt) values (501, 1, 0, 3, 'T-1', 4, '2026-11-01', '2000-01-01', '2000-01-01'),"
+        " (502, 1, 0, 3, 'T-2', 7, '2026-10-01', '2026-11-10', '2026-11-15');"
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (503, 1, 'VZ-1', 1);");
+    const int start = AddOut("WMO305", 1, "s-305", 501);
+    const int stop = AddOut("WMO307", 1, "s-307", 502);
+    const int vot = AddOut("WMO315", 1, "s-315", 503);
+    for (const QString t : {"305", "307", "315"})
+        Queue(Msg().Subtype("WMO" + t).Actie("Afkeuren").Payload(kStatus).Antw("S-" + t).Trace("a-" + t));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+
+    // A rejected start returns the allocation to "Toegewezen" without a start date.
+    EXPECT_EQ(Ind(501, "twStatus").toInt(), 3);
+    EXPECT_EQ(Ind(501, "twGestart"), "2000-01-01");
+    EXPECT_EQ(Ind(502, "twStatus").toInt(), 4);
+    EXPECT_EQ(Ind(502, "twGestart"), "2026-10-01");
+    EXPECT_EQ(Ind(502, "twTijdGestopt"), "2000-01-01");
+    EXPECT_EQ(Ind(502, "twGestopt"), "2000-01-01");
+    EXPECT_EQ(CustomerValue("select Status from verzoek where Ident = 503").toInt(), 5);
+    for (int row : {start, stop, vot}) {
+        EXPECT_EQ(Out(row, "Status").toInt(), 3);
+        EXPECT_EQ(Out(row, "RetourBericht"), kStatus);
+        EXPECT_EQ(Out(row, "RetourDatum"), "2026-12-01T10:00:00.000");
+    }
+    const QString log = Out(start, "Log");
+    EXPECT_TRUE(log.startsWith("Datum: 01-12-2026 10:00:00 / Opgehaald: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\rBericht Status: Afkeuren\rConversatie id.: ")) << log.toStdString();
+    EXPECT_TRUE(
+        log.endsWith("\rTraceer id.: a-305\r   - Code: AF001\r   - Omschrijving: Bericht afgekeurd\r"
+                     "   - Toelichting: Ongeldige gemeentecode\r\roud\r"))
+        << log.toStdString();
+    EXPECT_EQ(Confirmed(), QStringList({"a-305", "a-307", "a-315"}));
+}
+
+TEST_F(VecozoVerwerkTest, StatusMessagesThatFindNothingOrHoldNoNoticesAreStillConfirmed) {
+    const int row = AddOut("WMO305", 1, "s-1");
+    Queue(Msg().Subtype("WMO305").Actie("Afkeuren").Payload(kStatus).Antw("onbekend").Trace("n-1"));
+    Queue(Msg().Subtype("WMO305").Actie("Goedkeuren").Payload(kStatus).Antw("s-1").Trace("n-2"));
+    Queue(Msg().Subtype("WMO305").Actie("Afkeuren").Payload("<Iets/>").Antw("s-1").Trace("n-3"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_EQ(Confirmed(), QStringList({"n-1", "n-2", "n-3"}));
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 2) << errors.join("\n").toStdString();
+    EXPECT_EQ(errors[0],
+              "Er is geen bericht gevonden in orvat passend bij het WMO305-afkeurbericht (n-1) van "
+              "01-12-2026 10:00:00.\rHet bericht is niet ingelezen in orvat. Dit afgekeurde bericht kun je op "
+              "de Vecozo-website bekijken.");
+    EXPECT_EQ(errors[1],
+              "Het WMO305-bericht (n-2) van 01-12-2026 10:00:00 bevat een onverwachte actie: Goedkeuren!\r"
+              "Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken.");
+    EXPECT_EQ(Out(row, "Status").toInt(), 3);
+    EXPECT_TRUE(Out(row, "Log").contains("Traceer id.: n-3\r   - Code: Geen geldige code gevonden!\r"));
+    // The status message counts even where it changed nothing.
+    EXPECT_EQ(Infos(), QStringList({"Alle (3) Vecozo-berichten zijn opgehaald."}));
+}
+
+TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
+        " (601, 1, 0, 3, 'T-61', 7), (602, 2, 6, 3, 'T-62', 4);"
+        "insert into wmo_code (RetourCode, Oms) values ('8123', 'Zorgperiode ongeldig')"
+        " on duplicate key update Oms = 'Zorgperiode ongeldig'; delete from wmo_code where RetourCode = '8999';");
+    struct Case {
+        QString subtype, actie, outType, ident, code;
+        int before, status;
+        QString line;  // the retour-code line, "" for none
+    };
+    const QList<Case> cases{
+        {"WMO308", "StopOndersteuningRetour", "WMO307", "42_601", "8001", 1, 2, ""},
+        {"WMO316", "VerzoekToewijzingRetour", "WMO315", "43_2", "0200", 1, 1, ""},
+        {"WMO306", "StartOndersteuningRetour", "WMO305", "44_602", "8123", 1, 4,
+         "Retourcode: (8123) Zorgperiode ongeldig\r"},
+        {"WMO318", "VerzoekWijzigingRetour", "WMO317", "45_1", "8999", 6, 4, "Retourcode: 8999\r"},
+        {"WMO306", "StartOndersteuningRetour", "WMO305", "46_602", "", 0, 2, ""},
+    };
+    QList<int> rows;
+    for (int i = 0; i < cases.size(); ++i) {
+        rows << AddOut(cases[i].outType, cases[i].before, QStringLiteral("r-%1").arg(i));
+        Queue(Msg()
+                  .Subtype(cases[i].subtype)
+                  .Actie(cases[i].actie)
+                  .Payload(Retour(cases[i].ident, cases[i].code))
+                  .Antw(QStringLiteral("r-%1").arg(i))
+                  .Trace(QStringLiteral("m-%1").arg(i)));
+    }
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].ident.toStdString());
+        EXPECT_EQ(Out(rows[i], "Status").toInt(), cases[i].status);
+        EXPECT_EQ(Out(rows[i], "RetourDatum"), "2026-12-01T10:00:00.000");
+        EXPECT_EQ(Out(rows[i], "Log"),
+                  "Datum: 01-12-2026 10:00:00 Retourbericht ontvangen.\r" + cases[i].line + "\roud\r");
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    // A start or stop retour under the allocation's client, a request retour under the client
+    // its identity names (client 2 here, never the owner of allocation 2).
+    EXPECT_EQ(Count("documenten",
+                    "Client_Id = 1 and Detail = 0 and DocName like '%Retour_stopbericht_42_601_Toewijzing_T-61%'"),
+              1);
+    EXPECT_EQ(Count("documenten", "Client_Id = 2 and Detail = 4 and DocName like '%Retour_VOT_bericht_43_2%'"), 1);
+    EXPECT_EQ(Count("documenten",
+                    "Client_Id = 2 and Detail = 7 and DocName like '%Retour_startbericht_44_602_Toewijzing_T-62%'"),
+              1);
+    EXPECT_EQ(Count("documenten", "Client_Id = 1 and Detail = 4"), 1);  // 45_1
+    EXPECT_TRUE(SessionFiles().isEmpty()) << SessionFiles().join(",").toStdString();
+    EXPECT_EQ(Confirmed().size(), cases.size());
+}
+
+TEST_F(VecozoVerwerkTest, ARetourWithoutItsMessageIsFiledAndReported) {
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
+        " (601, 1, 0, 3, 'T-61', 7)");
+    Queue(Msg()
+              .Subtype("WMO308")
+              .Actie("StopOndersteuningRetour")
+              .Payload(Retour("42_601", "0200"))
+              .Antw("")
+              .Trace("m-1"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_EQ(Errors(),
+              QStringList(
+                  {QStringLiteral("Er is geen bericht gevonden in orvat passend bij het WMO308-retourbericht (m-1) van "
+                                  "01-12-2026 10:00:00.\rHet bericht is wel ingelezen in het cliëntdossier van ") +
+                   FCvsComProc->GetClientName(1)}));
+    EXPECT_EQ(
+        Count("syslog", "Mess like '%Declaratie bericht niet gevonden in orvat met TraceerId: *** Niet gevonden ***%'"),
+        1);
+    EXPECT_EQ(Count("documenten", "Client_Id = 1"), 1);
+    EXPECT_EQ(Confirmed(), QStringList({"m-1"}));
+}
+
+TEST_F(VecozoVerwerkTest, AFailedDownloadIsNotConfirmedAndTheNextFetchCompletesTheRow) {
+    const int stop = AddOut("WMO307", 1, "s-1");
+    const QString allocUrl = Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Trace("t-1").Code("363").Fails());
+    const QString statusUrl = Queue(Msg().Subtype("WMO307").Actie("Afkeuren").Antw("s-1").Trace("t-2").Fails());
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_TRUE(Confirmed().isEmpty());
+    EXPECT_EQ(In("t-1", "Status").toInt(), 4);
+    EXPECT_EQ(In("t-1", "Opdr_Id").toInt(), 3);  // "363" is the commissioner stored as "363" and "0363"
+    EXPECT_TRUE(In("t-1", "Log")
+                    .contains("   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed "
+                              "ontvangen door orvat.\r"));
+    EXPECT_TRUE(Out(stop, "Log").contains("   - Het downloaden van het bericht is mislukt!\r"));
+    EXPECT_TRUE(
+        Errors().contains("Er is een fout opgetreden bij het downloaden van het WMO301-toewijzingsbericht "
+                          "(Toewijzing ) van 01-12-2026 10:00:00.\rProbeer dit bericht later nogmaals op te "
+                          "halen."))
+        << Errors().join("\n").toStdString();
+
+    Peer::Control("/payload",
+                  QJsonObject{{"url", allocUrl}, {"payload", QJsonObject{{"kind", "zip"}, {"text", Allocation()}}}});
+    Peer::Control("/payload",
+                  QJsonObject{{"url", statusUrl}, {"payload", QJsonObject{{"kind", "zip"}, {"text", kStatus}}}});
+    f.BOntvangenClick();
+    EXPECT_EQ(Confirmed(), QStringList({"t-1", "t-2"}));
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 't-1'"), 1);
+    EXPECT_EQ(In("t-1", "Status").toInt(), 0);
+    EXPECT_EQ(In("t-1", "Naam"), "Toewijzing Berg");
+    EXPECT_TRUE(In("t-1", "PayLoad").contains("<iwmo:Identificatie>GEM-301-0001</iwmo:Identificatie>"));
+    EXPECT_EQ(Out(stop, "RetourBericht"), kStatus);
+    // The same allocation fetched again (its confirmation lost) keeps its one row.
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("T-1"));
+    f.BOntvangenClick();
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 't-1'"), 1);
+    EXPECT_EQ(Confirmed(), QStringList({"t-1", "t-2", "t-1"}));
+}
+
+TEST_F(VecozoVerwerkTest, TheLinksStartDateDecidesWhatIsProcessed) {
+    CustomerExec("update syspar set Vecozo_Vanaf = '2026-11-15'");
+    delete FSettings;
+    FSettings = new TFSettings;
+    FSettings->FirstInit(Host());
+    const QDateTime start(QDate(2026, 11, 15), QTime(0, 0));
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("on").Ontvangen(Iso(start)));
+    Queue(Msg()
+              .Subtype("WMO301")
+              .Actie("Toewijzen")
+              .Payload(Allocation())
+              .Trace("before")
+              .Ontvangen(Iso(start.addSecs(-1))));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'on'"), 1);
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'before'"), 0);
+    EXPECT_EQ(Confirmed(), QStringList({"on", "before"}));
+    EXPECT_EQ(Infos(), QStringList({"Alle (1) Vecozo-berichten zijn opgehaald."}));
+}
+
+TEST_F(VecozoVerwerkTest, TheFamiliesListedAndWhenTheFetchTimeIsKept) {
+    auto listings = [] {
+        QStringList out;
+        for (const QJsonValue& v : Peer::State().object().value("requests").toArray())
+            if (v.toObject().value("operation").toString() == "OphalenLijstBerichten")
+                out << v.toObject().value("berichttype").toString();
+        return out;
+    };
+    TFrVecozoBerichten& f = Open();
+    // A failed WMO listing: JW is not asked, the last fetch time stays, no summary.
+    Peer::Config(QJsonObject{{"list", "fault"}});
+    f.BOntvangenClick();
+    EXPECT_EQ(listings().size(), 1);
+    EXPECT_EQ(f.LOntvangen->text(), "Berichten opgehaald: 01-12-2026 08:30:05");
+    EXPECT_TRUE(Infos().isEmpty());
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].startsWith("Er is een fout opgetreden bij het ophalen van de berichtenlijst: "));
+    EXPECT_TRUE(f.BOntvangen->isEnabled());
+
+    // Nothing waiting: both families asked, the time stored.
+    Peer::Reset();
+    messages->Clear();
+    f.BOntvangenClick();
+    EXPECT_EQ(listings(), QStringList({"WMO", "JW"}));
+    EXPECT_EQ(Infos(), QStringList({"Er zijn geen nieuwe Vecozo-berichten aanwezig."}));
+    EXPECT_GT(CustomerValue("select Vecozo_Bericht from syspar"), "2026-12-01 08:30:05");
+
+    // Only JW exchanged.
+    CustomerExec("update syspar set Vecozo_WMO = 0");
+    delete FSettings;
+    FSettings = new TFSettings;
+    FSettings->FirstInit(Host());
+    Peer::Reset();
+    f.BOntvangenClick();
+    EXPECT_EQ(listings(), QStringList({"JW"}));
+
+    // Neither, or no link yet: nothing is asked.
+    for (const char* set : {"Vecozo_JW = 0", "Vecozo_WMO = 1, Vecozo_JW = 1, Vecozo_Vanaf = '2000-01-01'"}) {
+        CustomerExec(QStringLiteral("update syspar set %1").arg(QLatin1String(set)));
+        delete FSettings;
+        FSettings = new TFSettings;
+        FSettings->FirstInit(Host());
+        Peer::Reset();
+        messages->Clear();
+        f.BOntvangenClick();
+        EXPECT_TRUE(listings().isEmpty());
+    }
+    EXPECT_EQ(Errors(), QStringList({"De Vecozo-koppeling om berichten te ontvangen is nog niet actief."}));
+}
+
+TEST_F(VecozoVerwerkTest, ASecondFetchDuringOneIsRefused) {
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("t-1"));
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("t-2"));
+    TFrVecozoBerichten& f = Open();
+    int nested = -1;
+    bool off = false;
+    QTimer::singleShot(0, &f, [&] {
+        off = !f.BOntvangen->isEnabled() && !f.BerichtenversturennaarVecozo1->isEnabled();
+        nested = f.BOntvangenClick() ? 1 : 0;
+        if (f.BerichtenversturennaarVecozo1Click()) nested = 2;
+    });
+    EXPECT_TRUE(f.BOntvangenClick());
+    EXPECT_EQ(nested, 0);
+    EXPECT_TRUE(off);
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id in ('t-1', 't-2')"), 2);
+    EXPECT_TRUE(f.BOntvangen->isEnabled());
+}
+
+TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (80, 2, 'VZ-80', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (81, 80, 'VZ-81');");
+    const int vot = AddOut("WMO315", 1, "s-vot", 80, 2);
+    const QString x = Allocation({{"<wmo301:ToewijzingNummer>T-901</wmo301:ToewijzingNummer>",
+                                   "<wmo301:ToewijzingNummer>T-901</wmo301:ToewijzingNummer>"
+                                   "<wmo301:ReferentieAanbieder>VZ-81</wmo301:ReferentieAanbieder>"}});
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(x).Antw("").Trace("t-1").Code("0363").Conv("c-301"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    ASSERT_EQ(In("t-1", "Status").toInt(), 0);
+
+    // A submission that fails: read in, the retour not sent, the row may be read in for it again.
+    Peer::Config(QJsonObject{{"submit", "fault"}});
+    messages->Clear();
+    EXPECT_TRUE(ReadIn(f, "t-1", 1));
+    EXPECT_EQ(In("t-1", "Status").toInt(), 2);
+    EXPECT_EQ(In("t-1", "Client_Id").toInt(), 2);
+    EXPECT_EQ(In("t-1", "RetourBericht"), "");
+    EXPECT_EQ(In("t-1", "RetourDatum"), "2000-01-01T00:00:00.000");
+    EXPECT_TRUE(
+        Errors().contains("Er is een fout opgetreden bij het verzenden van het retourbericht WMO302.\rHet "
+                          "bericht is niet verzonden."))
+        << Errors().join("\n").toStdString();
+    EXPECT_TRUE(In("t-1", "Log")
+                    .contains("   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                              "RetourBericht is niet verzonden\r"));
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 1);
+    // The request is answered by the allocation.
+    EXPECT_EQ(Out(vot, "Status").toInt(), 2);
+    EXPECT_TRUE(Out(vot, "Log").startsWith("Datum: 01-12-2026 10:00:00 Toewijzing ontvangen.\r\r"));
+    EXPECT_EQ(Out(vot, "RetourBericht"), In("t-1", "PayLoad"));
+
+    Peer::Config(QJsonObject{{"submit", "same"}});
+    messages->Clear();
+    EXPECT_TRUE(ReadIn(f, "t-1", 0));
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 1);
+    const QJsonArray subs = Submissions();
+    ASSERT_EQ(subs.size(), 2);
+    const QJsonObject h = subs.last().toObject().value("headers").toObject();
+    EXPECT_EQ(h.value("ConversatieId").toString(), "c-301");
+    EXPECT_EQ(h.value("AlsAntwoordOp").toString(), "t-1");
+    EXPECT_EQ(h.value("Berichtsubtype").toString(), "WMO302");
+    EXPECT_EQ(h.value("GemeenteCode").toString(), "363");
+    EXPECT_TRUE(subs.last().toObject().value("payload").toString().contains("wmo302:Bericht"));
+    EXPECT_EQ(In("t-1", "RetourBericht").isEmpty(), false);
+    EXPECT_TRUE(In("t-1", "Log").startsWith("RetourBericht id.: " + h.value("TraceerId").toString().toLower() + "\r"))
+        << In("t-1", "Log").toStdString();
+
+    // Once answered, it is read in.
+    messages->Clear();
+    EXPECT_FALSE(ReadIn(f, "t-1", 0));
+    EXPECT_EQ(Errors(), QStringList({"Het bericht met ref. nr. " + In("t-1", "Ident") + " is al ingelezen."}));
+    EXPECT_EQ(Submissions().size(), 2);
+}
+
+TEST_F(VecozoVerwerkTest, AnAllocationForAnotherProviderIsNotRead) {
+    Queue(Msg()
+              .Subtype("WMO301")
+              .Actie("Toewijzen")
+              .Payload(Allocation({{"<wmo301:Ontvanger>98765432<", "<wmo301:Ontvanger>11112222<"}}))
+              .Trace("t-1"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    messages->Clear();
+    EXPECT_FALSE(ReadIn(f, "t-1", 0));
+    EXPECT_EQ(Errors(),
+              QStringList({"Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (Toewijzing Berg)."}));
+    EXPECT_EQ(In("t-1", "Status").toInt(), 0);
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 0);
+    EXPECT_TRUE(Submissions().isEmpty());
+}
+
+TEST_F(VecozoVerwerkTest, AnswersRecordedOnTheRequestWithTheirRetour) {
+    struct Case {
+        QString answer;
+        int status;
+        QString text;
+    };
+    const QList<Case> cases{{"1", 5, "Afgewezen"}, {"2", 6, "Onderzoek"}, {"3", 1, "---"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        CustomerExec(
+            "delete from verzoek; delete from verzoektw; delete from indhistory; delete from vecozo_out;"
+            "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+            "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
+            " values (90, 2, 0, 3, 'VZ-77', 1, '')");
+        const int vot = AddOut("WMO315", 1, "s-vot", 50, 2);
+        Peer::Reset();
+        messages->Clear();
+        QString x = Data("wmo319.xml");
+        x.replace("<wmo319:VerzoekAntwoord>1</wmo319:VerzoekAntwoord>",
+                  "<wmo319:VerzoekAntwoord>" + c.answer + "</wmo319:VerzoekAntwoord>");
+        Queue(Msg()
+                  .Subtype("WMO319")
+                  .Actie("Antwoord")
+                  .Payload(x)
+                  .Antw("s-vot")
+                  .Trace("a-" + c.answer)
+                  .Code("0363")
+                  .Conv("c-319"));
+        if (!FVecozoBerichten) Open();
+        FVecozoBerichten->Frame()->BOntvangenClick();
+
+        EXPECT_EQ(Out(vot, "Status").toInt(), c.status);
+        EXPECT_EQ(Out(vot, "RetourBericht"), x);
+        const QString log = Out(vot, "Log");
+        EXPECT_TRUE(log.contains("\rBericht Status: Antwoord = " + c.text +
+                                 "\rConversatie id.: c-319\rTraceer id.: a-" + c.answer + "\rRetourBericht id.: "))
+            << log.toStdString();
+        const QJsonArray subs = Submissions();
+        ASSERT_EQ(subs.size(), 1);
+        const QJsonObject h = subs[0].toObject().value("headers").toObject();
+        EXPECT_EQ(h.value("Berichtsubtype").toString(), "WMO320");
+        EXPECT_EQ(h.value("ConversatieId").toString(), "c-319");
+        EXPECT_EQ(h.value("AlsAntwoordOp").toString(), "a-" + c.answer);
+        EXPECT_EQ(h.value("GemeenteCode").toString(), "0363");
+        EXPECT_EQ(Confirmed(), QStringList({"a-" + c.answer}));
+    }
+}
+
+TEST_F(VecozoVerwerkTest, AnAnswerForAnotherProviderOrWithoutItsRequestChangesNothing) {
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal)"
+        " values (90, 2, 0, 3, 'VZ-77', 1, '')");
+    QString other = Data("wmo319.xml");
+    other.replace("<wmo319:Ontvanger>98765432<", "<wmo319:Ontvanger>11112222<");
+    Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(other).Trace("a-1"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_EQ(Ind(90, "twStatus").toInt(), 1);
+    EXPECT_TRUE(Errors().value(0).startsWith(
+        "Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (WMO319-bericht a-1)."))
+        << Errors().join("\n").toStdString();
+    EXPECT_TRUE(Submissions().isEmpty());
+
+    // Applied, but no request message in the outbox: logged, nothing sent.
+    Peer::Reset();
+    Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(Data("wmo319.xml")).Trace("a-2"));
+    f.BOntvangenClick();
+    EXPECT_EQ(Count("syslog",
+                    "Mess = '<TFrVecozoBerichten.VerwerkAntwoord>: Geen bericht gevonden passend bij dit "
+                    "antwoordbericht. VerzoekId: 50'"),
+              1);
+    EXPECT_TRUE(Submissions().isEmpty());
+    EXPECT_EQ(Confirmed(), QStringList({"a-2"}));
+}
+
+TEST_F(VecozoVerwerkTest, TheMaintenanceCommandFeedsASavedMessageThroughTheProcessing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(
+        "toewijzing.xml",
+        "<?xml version=\"1.0\"?><Envelope><Header><RouteringHeader><Berichtsubtype>WMO301</Berichtsubtype>"
+        "<Actie>Toewijzen</Actie><Afzender><Code>0363</Code></Afzender></RouteringHeader><ConversatieHeader>"
+        "<ConversatieId>CONV-1</ConversatieId><TraceerId>TRACE-1</TraceerId></ConversatieHeader></Header></Envelope>");
+    write("toewijzing_WMOJW.xml", Allocation().toUtf8());
+    write("kapot.xml", "<Envelope><Header><RouteringHeader/></Header></Envelope>");
+    write("status.xml",
+          "<Envelope><Header><RouteringHeader><Berichtsubtype>WMO305</Berichtsubtype><Actie>Afkeuren</Actie>"
+          "</RouteringHeader><ConversatieHeader><TraceerId>trace-2</TraceerId><AlsAntwoordOp>S-1</AlsAntwoordOp>"
+          "</ConversatieHeader></Header></Envelope>");
+    write("status_WMOJW.xml", kStatus.toUtf8());
+    const int row = AddOut("WMO305", 1, "s-1");
+    // The messages as VECOZO lists them, so that their confirmation can be seen.
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload("").Trace("trace-1"));
+    Queue(Msg().Subtype("WMO305").Actie("Afkeuren").Payload("").Trace("trace-2"));
+
+    FOnderhoud = new TFOnderhoud;
+    FOnderhoud->ChooseFiles = [&] {
+        return QStringList{dir.filePath("toewijzing.xml"), dir.filePath("kapot.xml"), dir.filePath("status.xml")};
+    };
+    FOnderhoud->BUitFile->click();
+
+    EXPECT_EQ(In("trace-1", "Status").toInt(), 0);
+    EXPECT_EQ(In("trace-1", "Conv_Id"), "conv-1");
+    EXPECT_EQ(In("trace-1", "Opdr_Id").toInt(), 3);
+    EXPECT_EQ(In("trace-1", "Naam"), "Toewijzing Berg");
+    EXPECT_EQ(Out(row, "Status").toInt(), 3);
+    EXPECT_TRUE(Out(row, "Log").contains("   - Code: AF001\r"));
+    EXPECT_TRUE(FOnderhoud->Lines.contains("*** Fout: Bericht uit file \"" + dir.filePath("kapot.xml") +
+                                           "\" niet ingelezen, BerichtSubtype error"))
+        << FOnderhoud->Lines.join("\n").toStdString();
+    EXPECT_EQ(Confirmed(), QStringList({"trace-1", "trace-2"}));
+    // The window was never shown; its inbox badge counts the new row.
+    ASSERT_NE(FVecozoBerichten, nullptr);
+    EXPECT_FALSE(FVecozoBerichten->isVisible());
+    EXPECT_EQ(FVecozoBerichten->Frame()->PageControl->Badge(FVecozoBerichten->Frame()->TSOntvangen), 1);
+}
+
+}  // namespace
