@@ -7,6 +7,7 @@
 #include "core/enum.h"
 #include "core/mess.h"
 #include "indications/obj_wmo.h"
+#include "messaging/writer/wmo315_317.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -410,34 +412,59 @@ bool TFEditVOT_VOW::CanAccept() {
     return CheckStandaard(budget);
 }
 
-bool TFEditVOT_VOW::CheckStandaard(bool Budget) {
-    // The message carries a budget for every line without a product code.
-    QString code;
-    if (!Budget && PProduct->isHidden()) {
-        if (QVerzoektw->FieldByName(QStringLiteral("OnlyBudget")).AsInteger() == 0)
-            code = QVerzoektw->FieldByName(QStringLiteral("ProdCode")).AsString().trimmed();
-    } else if (db::Query* list = FData->QOndersteuning;
-               !Budget && list && SelectedProduct() > 0 && list->Locate(QStringLiteral("Ident"), SelectedProduct())) {
-        code = list->FieldByName(QStringLiteral("Uren_ProdCode")).AsString().trimmed();
+TWMOVerzoekRegel TFEditVOT_VOW::Regel(bool Budget) const {
+    TWMOVerzoekRegel r = TWMOVerzoekRegel::Of(*QVerzoektw);
+    r.Volume = db::Currency::FromDouble(eVolume->value());
+    if (Budget) {
+        r.ProdCode.clear();
+        r.Frequentie = 6;
+        r.Eenheid = 83;
+        r.OnlyBudget = true;
+    } else if (!PProduct->isHidden()) {
+        // A copy of a current allocation keeps its product and budget; any other line takes the
+        // product and the lists' choices.
+        db::Query* list = FData->QOndersteuning;
+        if (const int o = SelectedProduct(); list && o > 0 && list->Locate(QStringLiteral("Ident"), o))
+            r.ProdCode = list->FieldByName(QStringLiteral("Uren_ProdCode")).AsString().trimmed();
+        if (ChosenFreq() >= 0) r.Frequentie = ChosenFreq();
+        if (ChosenEh() >= 0) r.Eenheid = ChosenEh();
+        r.OnlyBudget = false;
     }
-    const QDate e = QVerzoektw->FieldByName(QStringLiteral("EndDate")).AsDate();
-    if (code.isEmpty() && (!e.isValid() || e == db::NoDate())) {
-        FMess->Message(QStringLiteral("Bij een budget is de einddatum verplicht!"), 1);
-        return false;
-    }
-    // Referrers of these kinds are named in the request: there is no care-provider code to send.
-    if (Verzoek == 0 && cbVerwijzerType->currentIndex() >= 0) {
-        const int type = cbVerwijzerType->currentData().toInt();
-        if (type >= 2 && type <= 5 && VerwijzerNaam().isEmpty()) {
-            FMess->Message(QStringLiteral("Bij dit type verwijzer is de naam van de verwijzer verplicht!"), 1);
-            return false;
-        }
-    }
-    return true;
+    if (Verzoek == 0 && cbVerwijzerType->currentIndex() >= 0) r.VerwijzerType = cbVerwijzerType->currentData().toInt();
+    QComboBox* cat = IsJeugd ? cbJProdCat : cbVProdCat;
+    if (!PProduct->isHidden() && cat->currentIndex() >= 0) r.ProdCat = cat->currentData().toString();
+    return r;
 }
 
-QString TFEditVOT_VOW::VerwijzerNaam() const {
-    return QVerzoektw->FieldByName(QStringLiteral("Verwijzer")).AsString().trimmed();
+bool TFEditVOT_VOW::CheckStandaard(bool Budget) {
+    using Veld = TWMOVerzoekRegel::Veld;
+    using Soort = TWMOVerzoekRegel::Soort;
+    const int status = QVerzoektw->FieldByName(QStringLiteral("Status")).AsInteger();
+    const Soort kind = Verzoek == 0 ? Soort::Aangevraagd : status == 2 ? Soort::Nieuw : Soort::TeWijzigen;
+    QStringList texts;
+    QWidget* focus = nullptr;
+    for (const TWMOVerzoekRegel::Probleem& p : Regel(Budget).Problemen(kind)) {
+        // The reference and the allocation number are the request window's, not this editor's.
+        if (p.veld == Veld::Referentie || p.veld == Veld::ToewijzingNummer) continue;
+        texts << p.tekst.left(1).toUpper() + p.tekst.mid(1) + QLatin1Char('.');
+        if (focus) continue;
+        switch (p.veld) {
+            case Veld::ProdCat: focus = IsJeugd ? cbJProdCat : cbVProdCat; break;
+            case Veld::ProdCode: focus = cbOnderst; break;
+            case Veld::Budget: focus = cbOnlyBudget; break;
+            case Veld::Volume: focus = eVolume; break;
+            case Veld::BeginDate: focus = EBeginDate; break;
+            case Veld::EndDate: focus = EEndDate->isHidden() ? static_cast<QWidget*>(BOkEndate) : EEndDate; break;
+            case Veld::Eenheid: focus = cbEenheid; break;
+            case Veld::Frequentie: focus = cbFrequentie; break;
+            case Veld::Verwijzer: focus = EVerwijzer; break;
+            default: break;
+        }
+    }
+    if (texts.isEmpty()) return true;
+    FMess->Message(texts.join(QLatin1Char('\n')), 1);
+    if (focus && focus->isVisibleTo(this) && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool TFEditVOT_VOW::CheckVOWDatum(int Frequentie) {

@@ -16,6 +16,8 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+struct TWMOVerzoekRegel;
+
 namespace db {
 class Query;
 }
@@ -44,10 +46,12 @@ public:
     void TakeProductDefaults();
     void SetVolumeEnabled();
     bool CheckVOWDatum(int Frequentie);
-    // The combinations the message standard refuses: a budget without an end date, a referrer
-    // kind that must be named without a name. Budget: the budget box is ticked.
+    // Every combination the request message refuses in this line, judged by the writer's own
+    // line check on what accepting would store; the first refused field takes the focus.
+    // Budget: the budget box is ticked.
     bool CheckStandaard(bool Budget);
-    QString VerwijzerNaam() const;
+    // The line as SaveRegel would store it.
+    TWMOVerzoekRegel Regel(bool Budget) const;
     void SaveRegel();
     void CloseRegel();
 

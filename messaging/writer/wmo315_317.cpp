@@ -33,110 +33,40 @@ db::Currency Amount(const db::Dataset& Q, const char* name) {
 
 bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
 
-// Whether a line asks for a budget: the standard has "Omvang" only for a product with a code.
-bool IsBudget(const db::Dataset& L) { return Str(L, "ProdCode").isEmpty() || Int(L, "OnlyBudget") != 0; }
-
 bool IsFrequentie(int f) { return f == 1 || f == 2 || f == 4 || f == 6; }
 
 // The number an extent element carries: whole units ("Volume"), or whole cents for euros and for
 // a "Budget"; cut, never rounded, as the standard counts whole units and cents.
-QString ExtentValue(const db::Dataset& L) {
-    const db::Currency volume = Amount(L, "Volume");
-    if (IsBudget(L) || Int(L, "Eenheid") == 83) return wmobericht::CentsTruncated(volume);
-    return QString::number(static_cast<qint64>(std::trunc(volume.ToDouble())));
+QString ExtentValue(const TWMOVerzoekRegel& R) {
+    if (R.IsBudget() || R.Eenheid == 83) return wmobericht::CentsTruncated(R.Volume);
+    return QString::number(static_cast<qint64>(std::trunc(R.Volume.ToDouble())));
 }
 
 // The extent of a line: "Omvang" for a product with a code, else "Budget".
 void WriteExtent(TWMODocument& Doc, xml::Node Parent, const db::Dataset& L) {
-    const int eh = Int(L, "Eenheid");
-    if (!IsBudget(L)) {
+    const TWMOVerzoekRegel R = TWMOVerzoekRegel::Of(L);
+    if (!R.IsBudget()) {
         const xml::Node omvang = Doc.Msg(Parent, QStringLiteral("Omvang"));
-        Doc.Base(omvang, QStringLiteral("Volume"), ExtentValue(L));
+        Doc.Base(omvang, QStringLiteral("Volume"), ExtentValue(R));
         TFEnum e;
-        Doc.Base(omvang, QStringLiteral("Eenheid"), e.EnumToCode(Enum_Eenheid, eh));
-        Doc.Base(omvang, QStringLiteral("Frequentie"), QString::number(Int(L, "Frequentie")));
+        Doc.Base(omvang, QStringLiteral("Eenheid"), e.EnumToCode(Enum_Eenheid, R.Eenheid));
+        Doc.Base(omvang, QStringLiteral("Frequentie"), QString::number(R.Frequentie));
     } else {
-        Doc.Msg(Parent, QStringLiteral("Budget"), ExtentValue(L));
+        Doc.Msg(Parent, QStringLiteral("Budget"), ExtentValue(R));
     }
 }
 
 // The referrer code of a line; the first kind when the number is none of the list.
-QString VerwijzerCode(const db::Dataset& L) {
+QString VerwijzerCode(int VerwijzerType) {
     bool found = false;
-    const QString type = TFEnum().EnumToCode(Enum_VerwijzerType, Int(L, "VerwijzerType"), &found);
+    const QString type = TFEnum().EnumToCode(Enum_VerwijzerType, VerwijzerType, &found);
     return found ? type : Enum_VerwijzerType[0].Code.toString();
 }
 
 // A referrer name in printable ASCII within the standard's 64 characters.
-QString VerwijzerNaam(const db::Dataset& L) { return wmobericht::AsciiName(Str(L, "Verwijzer")).trimmed().left(64); }
+QString VerwijzerNaam(const QString& Verwijzer) { return wmobericht::AsciiName(Verwijzer.trimmed()).trimmed().left(64); }
 
-// Which parts of a line its message element has.
-enum class LineKind { Aangevraagd, Ongewijzigd, TeWijzigen, Nieuw };
-
-// What the standard requires of one line, each failure as a Dutch sentence.
-QStringList LineProblems(const db::Dataset& L, LineKind kind, const QString& ClientName) {
-    QStringList out;
-    if (kind == LineKind::Aangevraagd) {
-        const QString ref = Str(L, "Referentie");
-        if (ref.isEmpty())
-            out << QStringLiteral("de referentie is niet gevuld");
-        else if (ref.size() > wmobericht::kMaxReferentie)
-            out << QStringLiteral("de referentie \"%1\" is langer dan %2 tekens").arg(ref).arg(wmobericht::kMaxReferentie);
-    }
-    if (kind == LineKind::Ongewijzigd || kind == LineKind::TeWijzigen) {
-        const QString nr = Str(L, "ToewijzingNummer");
-        if (nr.isEmpty())
-            out << QStringLiteral("het toewijzingnummer is niet gevuld");
-        else if (!wmobericht::IsNummer(nr))
-            // The municipality's key of the allocation goes as it was allocated: never rewritten.
-            out << QStringLiteral("het toewijzingnummer \"%1\" van client %2 is geen nummer van 1 tot 9 cijfers")
-                       .arg(nr, ClientName);
-        if (kind == LineKind::Ongewijzigd) return out;
-    }
-    const bool withProduct = kind == LineKind::Aangevraagd || kind == LineKind::Nieuw;
-    if (withProduct) {
-        const QString cat = Str(L, "ProdCat"), code = Str(L, "ProdCode");
-        if (cat.isEmpty())
-            out << QStringLiteral("de productcategorie is niet gevuld");
-        else if (cat.size() > wmobericht::kMaxProductCategorie)
-            out << QStringLiteral("de productcategorie \"%1\" is langer dan %2 tekens").arg(cat).arg(wmobericht::kMaxProductCategorie);
-        if (code.size() > wmobericht::kMaxProductCode)
-            out << QStringLiteral("de productcode \"%1\" is langer dan %2 tekens").arg(code).arg(wmobericht::kMaxProductCode);
-    }
-    if (Amount(L, "Volume") < db::Currency())
-        out << QStringLiteral("de omvang of het budget is negatief");
-    else if (ExtentValue(L).toLongLong() > wmobericht::kMaxVolume)
-        out << QStringLiteral("de omvang of het budget is groter dan %1").arg(wmobericht::kMaxVolume);
-    if (!Filled(Date(L, "BeginDate"))) out << QStringLiteral("de ingangsdatum is niet gevuld");
-    const bool end = Filled(Date(L, "EndDate"));
-    if (end && Filled(Date(L, "BeginDate")) && Date(L, "EndDate") < Date(L, "BeginDate"))
-        out << QStringLiteral("de einddatum ligt voor de ingangsdatum");
-    if (IsBudget(L)) {
-        // A product code asks for a volume, and a volume and a budget exclude each other.
-        if (withProduct && !Str(L, "ProdCode").isEmpty())
-            out << QStringLiteral("een product met productcode vraagt een omvang, geen budget");
-        if (!end) out << QStringLiteral("bij een budget is een einddatum verplicht");
-    } else {
-        bool unit = false;
-        const QString code = TFEnum().EnumToCode(Enum_Eenheid, Int(L, "Eenheid"), &unit);
-        if (!unit) out << QStringLiteral("de eenheid is niet gevuld");
-        const int freq = Int(L, "Frequentie");
-        if (!IsFrequentie(freq)) out << QStringLiteral("de frequentie is niet gevuld");
-        if (freq == 2 && !end) out << QStringLiteral("bij de frequentie per week is een einddatum verplicht");
-        // Parts of a day, whole days and euros are not asked per day (from 2021 on).
-        const bool perDagVerboden = code == u"14" || code == u"16" || code == u"83" || code == u"84";
-        if (unit && freq == 1 && perDagVerboden && (!end || Date(L, "EndDate") > QDate(2020, 12, 31)))
-            out << QStringLiteral("bij deze eenheid is de frequentie per dag niet toegestaan");
-    }
-    if (kind == LineKind::Aangevraagd) {
-        // A referrer of these kinds is named (there is no care-provider code to send instead).
-        const QString type = VerwijzerCode(L);
-        const bool named = type == u"02" || type == u"03" || type == u"04" || type == u"05";
-        if (named && VerwijzerNaam(L).isEmpty())
-            out << QStringLiteral("de naam van de verwijzer is verplicht bij dit type verwijzer");
-    }
-    return out;
-}
+using LineKind = TWMOVerzoekRegel::Soort;
 
 LineKind KindOf(int status) {
     return status == 0 ? LineKind::Ongewijzigd : status == 1 ? LineKind::TeWijzigen : LineKind::Nieuw;
@@ -150,8 +80,9 @@ bool CheckLines(db::Query& Lines, bool vot, const QString& ClientName) {
         ++n;
         const int status = Int(Lines, "Status");
         if (!vot && (status < 0 || status > 2)) continue;
-        for (const QString& p : LineProblems(Lines, vot ? LineKind::Aangevraagd : KindOf(status), ClientName))
-            problems << QStringLiteral("Regel %1: %2.").arg(n).arg(p);
+        const TWMOVerzoekRegel R = TWMOVerzoekRegel::Of(Lines);
+        for (const TWMOVerzoekRegel::Probleem& p : R.Problemen(vot ? LineKind::Aangevraagd : KindOf(status), ClientName))
+            problems << QStringLiteral("Regel %1: %2.").arg(n).arg(p.tekst);
     }
     if (vot && n == 0) problems << QStringLiteral("Het verzoek heeft geen aangevraagde producten.");
     if (problems.isEmpty()) return true;
@@ -234,6 +165,92 @@ QString Finish(TFWMOBericht_GenBericht& W, const TWMODocument& Doc, const db::Qu
 
 }  // namespace
 
+TWMOVerzoekRegel TWMOVerzoekRegel::Of(const db::Dataset& L) {
+    TWMOVerzoekRegel R;
+    R.Referentie = Str(L, "Referentie");
+    R.ToewijzingNummer = Str(L, "ToewijzingNummer");
+    R.ProdCat = Str(L, "ProdCat");
+    R.ProdCode = Str(L, "ProdCode");
+    R.OnlyBudget = Int(L, "OnlyBudget") != 0;
+    R.Volume = Amount(L, "Volume");
+    R.Eenheid = Int(L, "Eenheid");
+    R.Frequentie = Int(L, "Frequentie");
+    R.BeginDate = Date(L, "BeginDate");
+    R.EndDate = Date(L, "EndDate");
+    R.VerwijzerType = Int(L, "VerwijzerType");
+    R.Verwijzer = Str(L, "Verwijzer");
+    return R;
+}
+
+QVector<TWMOVerzoekRegel::Probleem> TWMOVerzoekRegel::Problemen(Soort Kind, const QString& ClientName) const {
+    QVector<Probleem> out;
+    auto add = [&out](Veld v, const QString& t) { out.push_back({v, t}); };
+    if (Kind == Soort::Aangevraagd) {
+        const QString ref = Referentie.trimmed();
+        if (ref.isEmpty())
+            add(Veld::Referentie, QStringLiteral("de referentie is niet gevuld"));
+        else if (ref.size() > wmobericht::kMaxReferentie)
+            add(Veld::Referentie,
+                QStringLiteral("de referentie \"%1\" is langer dan %2 tekens").arg(ref).arg(wmobericht::kMaxReferentie));
+    }
+    if (Kind == Soort::Ongewijzigd || Kind == Soort::TeWijzigen) {
+        const QString nr = ToewijzingNummer.trimmed();
+        if (nr.isEmpty())
+            add(Veld::ToewijzingNummer, QStringLiteral("het toewijzingnummer is niet gevuld"));
+        else if (!wmobericht::IsNummer(nr))
+            // The municipality's key of the allocation goes as it was allocated: never rewritten.
+            add(Veld::ToewijzingNummer,
+                QStringLiteral("het toewijzingnummer \"%1\" van client %2 is geen nummer van 1 tot 9 cijfers").arg(nr, ClientName));
+        if (Kind == Soort::Ongewijzigd) return out;
+    }
+    const QString code = ProdCode.trimmed();
+    const bool withProduct = Kind == Soort::Aangevraagd || Kind == Soort::Nieuw;
+    if (withProduct) {
+        const QString cat = ProdCat.trimmed();
+        if (cat.isEmpty())
+            add(Veld::ProdCat, QStringLiteral("de productcategorie is niet gevuld"));
+        else if (cat.size() > wmobericht::kMaxProductCategorie)
+            add(Veld::ProdCat, QStringLiteral("de productcategorie \"%1\" is langer dan %2 tekens")
+                                   .arg(cat)
+                                   .arg(wmobericht::kMaxProductCategorie));
+        if (code.size() > wmobericht::kMaxProductCode)
+            add(Veld::ProdCode,
+                QStringLiteral("de productcode \"%1\" is langer dan %2 tekens").arg(code).arg(wmobericht::kMaxProductCode));
+    }
+    if (Volume < db::Currency())
+        add(Veld::Volume, QStringLiteral("de omvang of het budget is negatief"));
+    else if (ExtentValue(*this).toLongLong() > wmobericht::kMaxVolume)
+        add(Veld::Volume, QStringLiteral("de omvang of het budget is groter dan %1").arg(wmobericht::kMaxVolume));
+    const bool begin = Filled(BeginDate), end = Filled(EndDate);
+    if (!begin) add(Veld::BeginDate, QStringLiteral("de ingangsdatum is niet gevuld"));
+    if (end && begin && EndDate < BeginDate) add(Veld::EndDate, QStringLiteral("de einddatum ligt voor de ingangsdatum"));
+    if (IsBudget()) {
+        // A product code asks for a volume, and a volume and a budget exclude each other.
+        if (withProduct && !code.isEmpty())
+            add(Veld::Budget, QStringLiteral("een product met productcode vraagt een omvang, geen budget"));
+        if (!end) add(Veld::EndDate, QStringLiteral("bij een budget is een einddatum verplicht"));
+    } else {
+        bool unit = false;
+        const QString unitCode = TFEnum().EnumToCode(Enum_Eenheid, Eenheid, &unit);
+        if (!unit) add(Veld::Eenheid, QStringLiteral("de eenheid is niet gevuld"));
+        if (!IsFrequentie(Frequentie)) add(Veld::Frequentie, QStringLiteral("de frequentie is niet gevuld"));
+        if (Frequentie == 2 && !end)
+            add(Veld::EndDate, QStringLiteral("bij de frequentie per week is een einddatum verplicht"));
+        // Parts of a day, whole days and euros are not asked per day (from 2021 on).
+        const bool perDagVerboden = unitCode == u"14" || unitCode == u"16" || unitCode == u"83" || unitCode == u"84";
+        if (unit && Frequentie == 1 && perDagVerboden && (!end || EndDate > QDate(2020, 12, 31)))
+            add(Veld::Frequentie, QStringLiteral("bij deze eenheid is de frequentie per dag niet toegestaan"));
+    }
+    if (Kind == Soort::Aangevraagd) {
+        // A referrer of these kinds is named (there is no care-provider code to send instead).
+        const QString type = VerwijzerCode(VerwijzerType);
+        const bool named = type == u"02" || type == u"03" || type == u"04" || type == u"05";
+        if (named && VerwijzerNaam(Verwijzer).isEmpty())
+            add(Veld::Verwijzer, QStringLiteral("de naam van de verwijzer is verplicht bij dit type verwijzer"));
+    }
+    return out;
+}
+
 QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoekTw, int Product, bool InFile) {
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
@@ -261,8 +278,8 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
         WriteExtent(doc, p, L);
         // Required, and only ever with a type and, when known, a name.
         const xml::Node verwijzer = doc.Msg(p, QStringLiteral("Verwijzer"));
-        doc.Base(verwijzer, QStringLiteral("Type"), VerwijzerCode(L));
-        if (const QString naam = VerwijzerNaam(L); !naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
+        doc.Base(verwijzer, QStringLiteral("Type"), VerwijzerCode(Int(L, "VerwijzerType")));
+        if (const QString naam = VerwijzerNaam(Str(L, "Verwijzer")); !naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
     }
     return Finish(W, doc, QVerzoek, s, QStringLiteral("VOT"), InFile);
 }

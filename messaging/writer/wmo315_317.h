@@ -1,11 +1,50 @@
 // TFWMOVerzoekBericht: the allocation request (315, VOT) and the change request (317, VOW).
 #pragma once
 
+#include "platform/db/currency.h"
+
+#include <QDate>
 #include <QString>
+#include <QVector>
 
 namespace db {
+class Dataset;
 class Query;
 }
+
+// One product line of a request as the message would carry it: the line editor judges what the
+// user is about to accept, the writer what is stored, with the same rules.
+struct TWMOVerzoekRegel {
+    // Which parts of a line its message element has.
+    enum class Soort { Aangevraagd, Ongewijzigd, TeWijzigen, Nieuw };
+    // The field a refusal is about, so an editor can put the user there.
+    enum class Veld { Referentie, ToewijzingNummer, ProdCat, ProdCode, Budget, Volume, BeginDate, EndDate, Eenheid, Frequentie, Verwijzer };
+    struct Probleem {
+        Veld veld;
+        QString tekst;  // a Dutch sentence fragment: "bij een budget is een einddatum verplicht"
+    };
+
+    QString Referentie;
+    QString ToewijzingNummer;
+    QString ProdCat;
+    QString ProdCode;
+    bool OnlyBudget = false;
+    db::Currency Volume;
+    int Eenheid = -1;
+    int Frequentie = -1;
+    QDate BeginDate;
+    QDate EndDate;  // db::NoDate() or invalid: none
+    int VerwijzerType = 0;
+    QString Verwijzer;
+
+    // The line of a verzoektw row.
+    static TWMOVerzoekRegel Of(const db::Dataset& L);
+    // Everything the standard refuses in this line as a line of kind Kind, in a fixed order.
+    // ClientName names the client in the allocation-number text.
+    QVector<Probleem> Problemen(Soort Kind, const QString& ClientName = {}) const;
+    // A budget goes instead of a volume: a line without product code, or one that asks only a budget.
+    bool IsBudget() const { return ProdCode.isEmpty() || OnlyBudget; }
+};
 
 // Written on the shared writer TFWMOBericht_GenBericht (header, client block, filing, outbox).
 class TFWMOVerzoekBericht {

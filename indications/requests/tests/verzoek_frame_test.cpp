@@ -5,6 +5,7 @@
 #include "indications/requests/edit_vot_vow.h"
 #include "indications/requests/fr_verzoek.h"
 #include "indications/requests/wmo_vot_vow.h"
+#include "messaging/writer/wmo315_317.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/modal_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -160,7 +164,7 @@ TEST_F(LineEditorTest, AReferrerOfANamedKindNeedsItsName) {
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditVOT_VOW>([&](TFEditVOT_VOW& e) {
         drive::Choose(e.cbVerwijzerType, "Jeugdarts");
-        messages->Expect(ui::MessageKind::Error, "Bij dit type verwijzer is de naam van de verwijzer verplicht!", ui::mrOk);
+        messages->Expect(ui::MessageKind::Error, "De naam van de verwijzer is verplicht bij dit type verwijzer.", ui::mrOk);
         drive::Click(e.BOK);
         EXPECT_TRUE(e.isVisible());
         drive::Type(e.EVerwijzer, "Dr. Bakker");
@@ -169,6 +173,131 @@ TEST_F(LineEditorTest, AReferrerOfANamedKindNeedsItsName) {
     ASSERT_TRUE(editor->EditVOT(q, 1, false));
     EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(Stored("VerwijzerType, Verwijzer"), "3|Dr. Bakker");
+}
+
+TEST_F(LineEditorTest, AcceptingRefusesWhatTheRequestMessageRefuses) {
+    using Edit = std::function<void(TFEditVOT_VOW&)>;
+    const Edit none = [](TFEditVOT_VOW&) {};
+    const QString tooMuch = "De omvang of het budget is groter dan 99999999.";
+    const QString named = "De naam van de verwijzer is verplicht bij dit type verwijzer.";
+    const QString longCode = "De productcode \"07A021\" is langer dan 5 tekens.";
+    struct Case {
+        const char* what;
+        int verzoek;         // 0 allocation request, 1 change request
+        const char* line;    // Status, BeginDate ({B}: three days ahead), EndDate, Volume, Eenheid, Frequentie,
+                             // ProdCode, OnlyBudget, ToewijzingNummer
+        const char* code;    // the product code support product 21 has
+        Edit edit;
+        QString error;       // "" when the line is accepted
+        const char* focus;   // the field that takes the focus; "" when it cannot (a locked field)
+    };
+    const char* weekly = "2, '2031-01-01', '2031-12-31', 4, 1, 2, '07A02', 0, ''";
+    const Case cases[] = {
+        {"a product code over five characters", 0, weekly, "07A021", none, longCode, "cbOnderst"},
+        {"a new line of a change request with a product code over five characters", 1,
+         "2, '{B}', '2031-12-31', 4, 1, 2, '07A02', 0, ''", "07A021", none, longCode, "cbOnderst"},
+        {"hours over eight digits", 0, weekly, "07A02", [](TFEditVOT_VOW& e) { drive::Type(e.eVolume, "123456789"); },
+         tooMuch, "eVolume"},
+        {"a budget over 999.999,99 euros", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) {
+             drive::Click(e.cbOnlyBudget);
+             drive::Type(e.eVolume, "1000000");
+         },
+         tooMuch, "eVolume"},
+        {"euros of a product over 999.999,99", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) {
+             drive::Choose(e.cbEenheid, "euros");
+             drive::Type(e.eVolume, "1000000");
+         },
+         tooMuch, "eVolume"},
+        {"no begin date", 0, weekly, "07A02", [](TFEditVOT_VOW& e) { drive::Type(e.EBeginDate, ""); },
+         "De ingangsdatum is niet gevuld.", "EBeginDate"},
+        {"two faults: both told, the first one's field focused", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) {
+             drive::Type(e.EBeginDate, "");
+             drive::Type(e.eVolume, "123456789");
+         },
+         tooMuch + "\nDe ingangsdatum is niet gevuld.", "eVolume"},
+        {"a general practitioner without name", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) { drive::Choose(e.cbVerwijzerType, "Huisarts"); }, named, "EVerwijzer"},
+        {"a specialist whose name has no letter the message can carry", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) {
+             drive::Choose(e.cbVerwijzerType, "Medisch specialist");
+             drive::Type(e.EVerwijzer, QString::fromUtf8("李医生"));
+         },
+         named, "EVerwijzer"},
+        {"a changed allocation copy whose unit the standard does not know", 1,
+         "1, '{B}', '2031-12-31', 4, 5, 2, '07A02', 0, '100'", "07A02", none, "De eenheid is niet gevuld.", ""},
+        {"hours per week from a named general practitioner", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) {
+             drive::Choose(e.cbVerwijzerType, "Huisarts");
+             drive::Type(e.EVerwijzer, QString::fromUtf8("Dr. Müller"));
+         },
+         "", ""},
+        {"a municipality as referrer needs no name", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) { drive::Choose(e.cbVerwijzerType, "Gemeente"); }, "", ""},
+        {"99999999 hours", 0, weekly, "07A02", [](TFEditVOT_VOW& e) { drive::Type(e.eVolume, "99999999"); }, "", ""},
+        {"a budget of 999.999,99 euros", 0, weekly, "07A02",
+         [](TFEditVOT_VOW& e) {
+             drive::Click(e.cbOnlyBudget);
+             drive::Type(e.eVolume, "999999,99");
+         },
+         "", ""},
+        {"a changed allocation copy", 1, "1, '{B}', '2031-12-31', 4, 1, 2, '07A02', 0, '100'", "07A02", none, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec(QString("delete from verzoek; delete from verzoektw; delete from vecozo_out; delete from documenten;"
+                             "update ondersteuning set Uren_ProdCode = '%1' where Ident = 21;"
+                             "insert into verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Volwassen, Reden) values"
+                             " (40, 1, 3, %2, 1, 0);"
+                             "insert into verzoektw (Ident, vz_Id, ProdCat, o_Ident, Status, BeginDate, EndDate, Volume,"
+                             " Eenheid, Frequentie, ProdCode, OnlyBudget, ToewijzingNummer) values (400, 40, '07', 21, %3);")
+                         .arg(QLatin1String(c.code))
+                         .arg(c.verzoek)
+                         .arg(QString::fromLatin1(c.line).replace("{B}", Iso(Today().addDays(3)))));
+        TFData::ReFresh(*FData->QOndersteuning);
+        q.SetConnection(&FData->DBConnection);
+        FData->SetSQL(q, "select * from verzoektw where Ident = 400");
+        editor = std::make_unique<TFEditVOT_VOW>();
+        messages->Clear();
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditVOT_VOW>([&](TFEditVOT_VOW& e) {
+            c.edit(e);
+            if (c.error.isEmpty()) {
+                drive::Click(e.BOK);
+                return;
+            }
+            messages->Expect(ui::MessageKind::Error, c.error, ui::mrOk);
+            drive::Click(e.BOK);
+            EXPECT_TRUE(e.isVisible());
+            if (*c.focus) {
+                ASSERT_NE(QApplication::focusWidget(), nullptr);
+                EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+            }
+            drive::Click(e.BNOK);
+        });
+        const bool accepted = c.verzoek == 0 ? editor->EditVOT(q, 1, false) : editor->EditVOW(q, 1, false);
+        EXPECT_EQ(accepted, c.error.isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+        if (!accepted) {
+            EXPECT_EQ(Stored("ProdCode, round(Volume), OnlyBudget"), "07A02|4|0");
+            continue;
+        }
+        // What the editor accepts, the message takes as it was stored.
+        CustomerExec("update verzoektw set Referentie = '1_1' where Ident = 400");
+        db::Query request(&FData->DBConnection), lines(&FData->DBConnection);
+        FData->SetSQL(request, "select * from verzoek where Ident = 40");
+        FData->SetSQL(lines, "select * from verzoektw where vz_Id = 40");
+        messages->Expect(ui::MessageKind::Information,
+                         c.verzoek == 0 ? "Het VOT-bericht is klaargezet voor verzending."
+                                        : "Het VOW-bericht is klaargezet voor verzending.",
+                         ui::mrOk);
+        const QString id = c.verzoek == 0 ? TFWMOVerzoekBericht::GenereerVOT(request, lines, 0, false)
+                                          : TFWMOVerzoekBericht::GenereerVOW(request, lines, 0, false);
+        EXPECT_FALSE(id.isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+    }
 }
 
 class FrVerzoekTest : public RequestsTest {};
