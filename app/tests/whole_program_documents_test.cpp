@@ -25,9 +25,8 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
         UseScratchFileServer("wpd");
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         // One document of the client already, and one of another service that this tab leaves out.
         coretest::Databases::Get().customer->Exec(
             "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"

@@ -23,12 +23,11 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
         RequireVecozoPeer();
         if (IsSkipped() || HasFatalFailure()) return;
         // The account's document folder on the file server.
         UseScratchFileServer("wpa");
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
 
         payload_ = LoadAllocationFixture();
         coretest::Databases::Get().customer->Exec(

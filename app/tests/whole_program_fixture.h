@@ -297,9 +297,11 @@ protected:
     }
 
     // A folder of its own on the test SFTP server, with the account's document folder, becomes the
-    // account's file server; TearDown removes it.
+    // account's file server; TearDown removes it. Skips the test without the SFTP service; the
+    // caller returns when IsSkipped() or HasFatalFailure().
     void UseScratchFileServer(const char* prefix) {
         using testsupport::Env;
+        ORVAT_REQUIRE_SERVICE("sftp");
         scratch_ = QStringLiteral("%1-%2-%3")
                        .arg(QString::fromLatin1(prefix))
                        .arg(QCoreApplication::applicationPid())

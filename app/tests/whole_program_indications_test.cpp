@@ -17,9 +17,8 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
         UseScratchFileServer("wpi");
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
     }
 };
 

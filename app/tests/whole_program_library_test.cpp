@@ -20,9 +20,8 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
         UseScratchFileServer("wpl");
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         // JanV (5) has level 2 in section 1 of library 1 (the fixture's bib_recht rows).
         coretest::Databases::Get().customer->Exec(
             "delete from documenten; delete from bib; delete from bib_sectie; delete from bib_cat;"

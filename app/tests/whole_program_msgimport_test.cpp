@@ -27,9 +27,8 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
         UseScratchFileServer("wpmi");
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         coretest::Databases::Get().customer->Exec(
             QStringLiteral(
                 "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"

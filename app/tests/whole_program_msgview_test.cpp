@@ -38,9 +38,8 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
         UseScratchFileServer("wpm");
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
     }
 };
 
