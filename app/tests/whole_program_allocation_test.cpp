@@ -14,15 +14,12 @@ namespace {
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
-class WholeProgramAllocationTest : public WholeProgramTest {
+class WholeProgramAllocationTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RequireVecozoPeer();
-        if (IsSkipped() || HasFatalFailure()) return;
-        // The account's document folder on the file server.
-        UseScratchFileServer("wpa");
         if (IsSkipped() || HasFatalFailure()) return;
 
         const QString payload = LoadAllocationFixture();

@@ -20,12 +20,10 @@ TFrDocumenten* Documents() {
     return Dossier() && Dossier()->FrOZL1 ? Dossier()->FrOZL1->FrDocumenten1 : nullptr;
 }
 
-class WholeProgramDocumentsTest : public WholeProgramTest {
+class WholeProgramDocumentsTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScratchFileServer("wpd");
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // One document of the client already, and one of another service that this tab leaves out.
         coretest::Databases::Get().customer->Exec(

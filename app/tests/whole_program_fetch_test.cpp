@@ -18,15 +18,12 @@ using namespace wholeprogram;
 using programtest::ProgramDriver;
 using vecozotest::Peer;
 
-class WholeProgramFetchTest : public WholeProgramTest {
+class WholeProgramFetchTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RequireVecozoPeer();
-        if (IsSkipped() || HasFatalFailure()) return;
-        // The account's document folder on the file server.
-        UseScratchFileServer("wpa");
         if (IsSkipped() || HasFatalFailure()) return;
 
         payload_ = LoadAllocationFixture();

@@ -391,4 +391,15 @@ protected:
     QString scratch_;
 };
 
+// The whole program with a scratch folder of the test SFTP server as the account's file server,
+// where documents and stored messages land.
+class WholeProgramFileServerTest : public WholeProgramTest {
+protected:
+    void SetUp() override {
+        WholeProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        UseScratchFileServer("wp");
+    }
+};
+
 }  // namespace wholeprogram

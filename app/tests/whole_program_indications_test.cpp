@@ -12,15 +12,7 @@ using namespace wholeprogram;
 using programtest::ProgramDriver;
 
 // The start message is filed as a client document: the account's documents folder on the sshd.
-class WholeProgramIndicationsTest : public WholeProgramTest {
-protected:
-    void SetUp() override {
-        WholeProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScratchFileServer("wpi");
-        if (IsSkipped() || HasFatalFailure()) return;
-    }
-};
+using WholeProgramIndicationsTest = WholeProgramFileServerTest;
 
 TEST_F(WholeProgramIndicationsTest, TheIndicationsPageStartsTheCareOfAnAllocation) {
     const QString begin = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");

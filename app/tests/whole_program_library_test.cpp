@@ -15,12 +15,10 @@ namespace {
 
 using namespace wholeprogram;
 
-class WholeProgramLibraryTest : public WholeProgramTest {
+class WholeProgramLibraryTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScratchFileServer("wpl");
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // JanV (5) has level 2 in section 1 of library 1 (the fixture's bib_recht rows).
         coretest::Databases::Get().customer->Exec(

@@ -22,12 +22,10 @@ TFrDocumenten* Documents() {
 
 const QString kLocalName = QStringLiteral("Retour_VOT bericht_41_601.xml");
 
-class WholeProgramMsgImportTest : public WholeProgramTest {
+class WholeProgramMsgImportTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScratchFileServer("wpmi");
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         coretest::Databases::Get().customer->Exec(
             QStringLiteral(

@@ -33,15 +33,7 @@ const char kMessage[] =
     "<iwmo:Code>02A01</iwmo:Code></wmo301:Product><wmo301:Budget>12345</wmo301:Budget>"
     "</wmo301:ToegewezenProduct></wmo301:ToegewezenProducten></wmo301:Client>\n</wmo301:Bericht>\n";
 
-class WholeProgramMsgViewTest : public WholeProgramTest {
-protected:
-    void SetUp() override {
-        WholeProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseScratchFileServer("wpm");
-        if (IsSkipped() || HasFatalFailure()) return;
-    }
-};
+using WholeProgramMsgViewTest = WholeProgramFileServerTest;
 
 TEST_F(WholeProgramMsgViewTest, AStoredMessageDocumentIsShownInReadableForm) {
     coretest::Databases::Get().customer->Exec(QStringLiteral(
