@@ -4,41 +4,16 @@
 // settings menu opens the support-needs catalogue and a care product is added.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
-#include "clients/lists/fr_clienten.h"
-#include "core/rights.h"
 #include "indications/catalog/wmo_ob.h"
-#include "indications/tab/fr_wmo_indicatie.h"
-#include "platform/db/query.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
-#include "platform/ui/db_grid.h"
-#include "startup/main_page.h"
 
 #include <QComboBox>
-#include <QMenu>
 
 namespace {
 
 using namespace wholeprogram;
 using programtest::ProgramDriver;
-
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
-TFrWMOIndicatie* Page() { return Dossier() ? Dossier()->FrOZL1->FrWMOIndicatie1 : nullptr; }
-
-bool ClickItem(QMenu* menu, QAction* action) {
-    if (!menu->isVisible() || !action->isVisible() || !action->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return true;
-}
-
-void OpenGridMenu(ui::DBGrid* grid, QMenu* menu) {
-    const QPoint at = grid->viewport()->rect().center();
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
-    if (!menu->isVisible()) emit grid->customContextMenuRequested(at);
-}
 
 using WholeProgramBandwidthTest = WholeProgramTest;
 
@@ -63,13 +38,13 @@ TEST_F(WholeProgramBandwidthTest, ABandwidthIndicationIsShownAndItsDeclarationsP
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());"));
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown", [] { return MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
-    d.Step("the OZL dossier is shown", [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
-           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabIndicatie); });
+    OpenOzlDossier(d, &TFrDienst::TabIndicatie);
     d.Step("the indications page lists the indication",
-           [] { return Page() && Page()->Started() && Page()->QInd->Active() && Page()->QInd->RecordCount() == 1; },
-           [] { emit Page()->IndGrid->rowDoubleClicked(0); });
+           [] {
+               TFrWMOIndicatie* page = IndicationsPage();
+               return page && page->Started() && page->QInd->Active() && page->QInd->RecordCount() == 1;
+           },
+           [] { emit IndicationsPage()->IndGrid->rowDoubleClicked(0); });
     d.OnWindow("TFEditBBInd", [&d](QWidget& w) {
         auto* bb = w.findChild<QComboBox*>("cbBandbreedte");
         if (!bb || bb->currentText() != "BB groep") d.Fail("the bandwidth of the product's type is not shown");
@@ -77,9 +52,10 @@ TEST_F(WholeProgramBandwidthTest, ABandwidthIndicationIsShownAndItsDeclarationsP
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("the indication menu opens", [] { return !QApplication::activeModalWidget(); },
-           [] { OpenGridMenu(Page()->IndGrid, Page()->PopupMenu); });
-    d.Step("the indication menu shows", [] { return Page()->PopupMenu->isVisible(); }, [&d] {
-        if (!ClickItem(Page()->PopupMenu, Page()->DeclOverzicht1)) d.Fail("\"Declaratie overzicht\" not offered");
+           [] { OpenGridMenu(IndicationsPage()->IndGrid, IndicationsPage()->PopupMenu); });
+    d.Step("the indication menu shows", [] { return IndicationsPage()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(IndicationsPage()->PopupMenu, IndicationsPage()->DeclOverzicht1))
+            d.Fail("\"Declaratie overzicht\" not offered");
     });
     d.OnWindow("FPreview", [&d](QWidget& w) {
         auto* preview = dynamic_cast<report::PreviewForm*>(&w);
@@ -90,14 +66,8 @@ TEST_F(WholeProgramBandwidthTest, ABandwidthIndicationIsShownAndItsDeclarationsP
             if (!dump.contains(s)) d.Fail("the overview lacks \"" + s + "\":\n" + dump);
         ProgramDriver::Click(w, "BClose");
     });
-    d.Step("back on the indications page", [] { return !QApplication::activeModalWidget(); },
-           [] { ProgramDriver::Click(*MainPage(), "BBack"); });
-    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    LeaveTheDossierAndStop(d, "back on the indications page", [] { return !QApplication::activeModalWidget(); });
+    RunScript(d);
     EXPECT_EQ(Count("indhistory", "Ident=611 and BB_Ident=2 and Bandbreedte='BB groep' and Ondersteuning='Begeleiding groep'"),
               1);
 }
@@ -111,21 +81,7 @@ TEST_F(WholeProgramBandwidthTest, TheCatalogueAddsACareProductFromTheSettingsMen
             .arg(Recht::WMOInstellingen));
     ProgramDriver d;
     FirstStart(d);
-    QMenu* submenu = nullptr;
-    d.Do("open the settings menu", [&] {
-        QTest::mouseClick(FMain->BInstelling, Qt::LeftButton);
-        QAction* sub = FMain->SettingMenu->findChild<QAction*>("WMOJWinstellingen1");
-        if (!sub || !sub->menu() || !ClickItem(FMain->SettingMenu, sub)) {
-            d.Fail("\"WMO/JW instellingen\" not offered");
-            FMain->SettingMenu->hide();
-            return;
-        }
-        submenu = sub->menu();
-    });
-    d.Step("the WMO/JW submenu shows", [&] { return submenu && submenu->isVisible(); }, [&] {
-        QAction* item = submenu->findChild<QAction*>("OBbeheren1");
-        if (!item || !ClickItem(submenu, item)) d.Fail("\"Ondersteuningsbehoeften beheren\" not offered");
-    });
+    OpenWmoSetting(d, "OBbeheren1", "Ondersteuningsbehoeften beheren");
     d.OnWindow("TFWMO_OB", [&](QWidget&) {
         if (FWMO_OB->QOB->RecordCount() != 0) d.Fail("care products listed before one was added");
         OpenGridMenu(FWMO_OB->GridOB, FWMO_OB->PopupOB);
@@ -142,12 +98,8 @@ TEST_F(WholeProgramBandwidthTest, TheCatalogueAddsACareProductFromTheSettingsMen
         if (FWMO_OB->QOB->RecordCount() != 1) d.Fail("the new care product is not listed");
         ProgramDriver::Click(w, "BSluiten");
     });
-    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
     EXPECT_EQ(Count("wmo_ob", "Nr=1 and Oms='Dagbesteding' and Deleted=0"), 1);
 }
 

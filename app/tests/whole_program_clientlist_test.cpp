@@ -3,11 +3,8 @@
 // dossier's back button returns to the list.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
 #include "clients/lists/fr_all_clients.h"
 
-#include "platform/ui/db_grid.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QComboBox>
@@ -75,10 +72,7 @@ TEST_F(WholeProgramTest, ClientsTabFiltersAndOpensTheDossierOnTheServiceClicked)
            [] { ProgramDriver::Click(*List(), "BBack"); });
     d.Step("back on the list", [] { return !List()->DossierShown() && !List()->FrClientDossier1->FrOMD1->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("lastclient", "Medw_Id=5 and Client_Id=701 and Product=6"), 1);
 }
 

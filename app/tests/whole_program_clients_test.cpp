@@ -2,9 +2,7 @@
 // again from its card, and a second creation is cancelled without leaving a row behind.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/lists/fr_clienten.h"
 #include "clients/record/edit_client.h"
-#include "startup/main_page.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -68,10 +66,7 @@ TEST_F(WholeProgramTest, ClientsAreCreatedEditedAndACancelledCreationLeavesNothi
     });
     d.Step("the cancelled client is gone", [] { return !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("clienten"), 1);
     EXPECT_EQ(Count("clienten", "AchterNaam='Dijk' and AchterNaamTV='van' and Roepnaam='Eva' and BSN='123456782' "
                                 "and Woonplaats='Utrecht' and Regio_Id=2 and Created=CURDATE()"),

@@ -3,16 +3,10 @@
 // indication editor and lists it at once.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
 #include "clients/dossier/fr_con_dienst.h"
-#include "clients/lists/fr_clienten.h"
 #include "indications/contract/fr_con_indicatie.h"
 #include "platform/db/field.h"
-#include "platform/db/query.h"
-#include "platform/ui/db_grid.h"
-#include "startup/main_page.h"
 
-#include <QMenu>
 #include <QRadioButton>
 
 namespace {
@@ -20,19 +14,10 @@ namespace {
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-// The clients tab hosts a dossier of its own: take the start page's.
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
 TFrConDienst* Con() {
     return Dossier() ? dynamic_cast<TFrConDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(1))) : nullptr;
 }
 TFrConIndicatie* Page() { return Con() ? Con()->FrConIndicatie1 : nullptr; }
-
-bool ClickItem(QMenu* menu, QAction* action) {
-    if (!menu->isVisible() || !action->isVisible() || !action->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return true;
-}
 
 using WholeProgramContractTest = WholeProgramTest;
 
@@ -49,8 +34,7 @@ TEST_F(WholeProgramContractTest, TheTrajectoriesPageAddsATrajectoryThroughTheEdi
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 602, 1, now());"));
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown", [] { return MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
+    ChooseTheOnlyCard(d);
     d.Step("the contract dossier is shown",
            [] { return MainPage()->DossierPageShown() && Con() && Con()->Started; },
            [&d] {
@@ -80,12 +64,8 @@ TEST_F(WholeProgramContractTest, TheTrajectoriesPageAddsATrajectoryThroughTheEdi
                    d.Fail("the new trajectory lacks the main commissioner");
                ProgramDriver::Click(*MainPage(), "BBack");
            });
-    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    StopOnTheStartPage(d);
+    RunScript(d);
     EXPECT_EQ(Count("indhistory", "Client_Id=602 and ZinPGB=1 and Deleted=0 and Opdr_Id=8"), 1);
     EXPECT_EQ(Count("clienthistory", "Client_Id=602 and Omschrijving like 'Traject (Ref.nr.: %) toegevoegd.'"), 1);
     // The client status was kept when the page was left.

@@ -3,44 +3,28 @@
 // stored on the file server and listed.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
-#include "clients/lists/fr_clienten.h"
 #include "documents/frame/fr_documenten.h"
-#include "platform/ui/db_grid.h"
 #include "platform/ui/tab_pager.h"
-#include "startup/main_page.h"
-#include "tests/support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace wholeprogram;
-using testsupport::Env;
 
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
 TFrDocumenten* Documents() {
     return Dossier() && Dossier()->FrOZL1 ? Dossier()->FrOZL1->FrDocumenten1 : nullptr;
 }
 
-class WholeProgramDocumentsTest : public WholeProgramTest {
+class WholeProgramDocumentsTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
-        UseScratchFileServer("wpd", scratch_);
-        if (HasFatalFailure()) return;
         // One document of the client already, and one of another service that this tab leaves out.
         coretest::Databases::Get().customer->Exec(
             "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"
@@ -58,13 +42,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("zorgplan 2026");
     }
-    void TearDown() override {
-        coretest::Databases::Get().meta->Exec("delete from syspar");
-        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-        WholeProgramTest::TearDown();
-    }
 
-    QString scratch_;
     QTemporaryDir local_;
     QString file_;
 };
@@ -72,12 +50,7 @@ protected:
 TEST_F(WholeProgramDocumentsTest, TheDossiersDocumentsTabListsAndStoresADroppedFile) {
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown",
-           [] { return MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
-    d.Step("the OZL dossier is open",
-           [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
-           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabDocumenten); });
+    OpenOzlDossier(d, &TFrDienst::TabDocumenten);
     d.Step("the documents tab lists the client's OZL documents",
            [] { return Documents() && Documents()->QDocs->Active() && Documents()->QDocs->RecordCount() == 1; },
            [&] {
@@ -96,16 +69,13 @@ TEST_F(WholeProgramDocumentsTest, TheDossiersDocumentsTabListsAndStoresADroppedF
            });
     d.Step("the dropped file is listed", [] { return Documents()->QDocs->RecordCount() == 2; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("documenten", "DocName='Zorgplan.txt' and Client_Id=601 and Source=0 and Detail=0 and Cat=1 and "
                                   "Medw_Id=5 and Deleted=0"),
               1);
     const QString bestand = coretest::CustomerValue("select Bestand from documenten where DocName='Zorgplan.txt'");
     EXPECT_TRUE(bestand.startsWith("Cl_601_Doc_0_0_")) << bestand.toStdString();
-    EXPECT_EQ(testsupport::ReadAll(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand),
+    EXPECT_EQ(testsupport::ReadAll(ScratchDocument(bestand)),
               QByteArray("zorgplan 2026"));
 }
 

@@ -3,19 +3,11 @@
 // button returns to the start page; the header opens the dossier card and the client history.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
-#include "clients/lists/fr_clienten.h"
-#include "startup/main_page.h"
-
 #include <QPushButton>
 
 namespace {
 
 using namespace wholeprogram;
-
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
 
 TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) {
     coretest::Databases::Get().customer->Exec(
@@ -28,12 +20,7 @@ TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) 
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());");
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown",
-           [] {
-               auto* page = MainPage();
-               return page && page->Clienten()->Cards().size() == 1;
-           },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
+    ChooseTheOnlyCard(d);
     d.Step("the dossier opens on OZL",
            [] {
                auto* dossier = Dossier();
@@ -58,10 +45,7 @@ TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) 
         .Do("back", [] { ProgramDriver::Click(*MainPage(), "BBack"); });
     d.Step("back on the start page", [] { return !MainPage()->DossierPageShown() && !Dossier()->FrOMD1->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     // Both services were recorded for the user's cards.
     EXPECT_EQ(Count("lastclient", "Medw_Id=5 and Client_Id=601 and Product=6"), 1);
 }

@@ -6,6 +6,17 @@
 
 #include "app/tests/program_driver.h"
 
+#include "clients/dossier/client_dossier.h"
+#include "clients/dossier/fr_dienst.h"
+#include "clients/lists/fr_clienten.h"
+#include "indications/tab/fr_wmo_indicatie.h"
+#include "core/rights.h"
+#include "messaging/berichten/fr_vecozo_berichten.h"
+#include "messaging/tests/vecozo_peer.h"
+#include "messaging/vecozo_berichten.h"
+#include "platform/ui/db_grid.h"
+#include "startup/main_page.h"
+
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/select_regio.h"
@@ -26,20 +37,20 @@
 #include "tests/support/test_files.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QRandomGenerator>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <pwd.h>
 #include <unistd.h>
-#include <QTest>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTimer>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +58,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace wholeprogram {
@@ -72,6 +84,10 @@ inline bool MailArrived(const QString& to) {
     }
     return false;
 }
+
+// The system certificate the VECOZO test peer accepts, and the passphrase of its key.
+const QByteArray kVecozoPass = "Vz-geheim#1";
+const QString kVecozoCert = QStringLiteral("VZTEST00000001 - 01-01-2026");
 
 inline QString Token() {
     return QStringLiteral("%1").arg(crypto::Totp::CodeAt(kSecret, QDateTime::currentDateTimeUtc()), 6, 10,
@@ -108,6 +124,96 @@ struct IdleClock {
     std::atomic<qint64> offset{0};
 };
 
+// The start page, and its own client dossier (the clients tab hosts a second one).
+inline TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
+inline TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
+// The indications page of that dossier's OZL service.
+inline TFrWMOIndicatie* IndicationsPage() { return Dossier() ? Dossier()->FrOZL1->FrWMOIndicatie1 : nullptr; }
+
+// Right-clicks the grid, as a user asks for its menu; where the platform sends no context-menu
+// event for a synthetic click, the grid's request is made as that event would make it. The
+// menu's item is clicked in a later step.
+inline void OpenGridMenu(ui::DBGrid* grid, QMenu* menu) {
+    const QPoint at = grid->viewport()->rect().center();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+    if (!menu->isVisible()) emit grid->customContextMenuRequested(at);
+}
+
+// Clicks the item of a shown popup menu; false when it is not offered.
+inline bool ClickItem(QMenu* menu, QAction* action) {
+    if (!menu->isVisible() || !action || !action->isVisible() || !action->isEnabled()) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+// "WMO/JW berichten beheren" from the general menu; the test acts on the window it opens.
+inline void OpenMessageWindow(ProgramDriver& d) {
+    d.Do("open the message window from the general menu", [] {
+        ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "WMOJWberichtenbeheren1");
+    });
+}
+
+// The settings menu's "WMO/JW instellingen" submenu, and its item of this object name (text
+// names it in a failure).
+inline void OpenWmoSetting(ProgramDriver& d, const QString& item, const QString& text) {
+    auto submenu = std::make_shared<QMenu*>(nullptr);
+    d.Do("open the settings menu", [&d, submenu] {
+        QTest::mouseClick(FMain->BInstelling, Qt::LeftButton);
+        QAction* sub = FMain->SettingMenu->findChild<QAction*>("WMOJWinstellingen1");
+        if (!sub || !sub->menu() || !ClickItem(FMain->SettingMenu, sub)) {
+            d.Fail("\"WMO/JW instellingen\" not offered");
+            FMain->SettingMenu->hide();
+            return;
+        }
+        *submenu = sub->menu();
+    });
+    d.Step("the WMO/JW submenu shows", [submenu] { return *submenu && (*submenu)->isVisible(); },
+           [&d, submenu, item, text] {
+               QAction* action = (*submenu)->findChild<QAction*>(item);
+               if (!action || !ClickItem(*submenu, action)) d.Fail("\"" + text + "\" not offered");
+           });
+}
+
+// The start page shows one client's card, which is chosen to open the dossier. ready, when
+// given, must hold too before the card is chosen.
+inline void ChooseTheOnlyCard(ProgramDriver& d, ProgramDriver::Condition ready = {}) {
+    d.Step("the client's card is shown",
+           [ready] { return (!ready || ready()) && MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
+           [] { MainPage()->Clienten()->ChooseCard(0); });
+}
+
+// The start page's only card opens the client's OZL dossier on the given tab.
+inline void OpenOzlDossier(ProgramDriver& d, QWidget* TFrDienst::*tab, ProgramDriver::Condition ready = {}) {
+    ChooseTheOnlyCard(d, std::move(ready));
+    d.Step("the OZL dossier is shown",
+           [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
+           [tab] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->*tab); });
+}
+
+// From the start page the program is stopped.
+inline void StopOnTheStartPage(ProgramDriver& d) {
+    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+}
+
+// When until holds, the dossier is left for the start page, where the program is stopped.
+inline void LeaveTheDossierAndStop(ProgramDriver& d, const QString& what, ProgramDriver::Condition until) {
+    d.Step(what, std::move(until), [] { ProgramDriver::Click(*MainPage(), "BBack"); });
+    StopOnTheStartPage(d);
+}
+
+// Once no dialog is left open, the program is stopped from the main window.
+inline void StopWhenTheDialogsAreClosed(ProgramDriver& d) {
+    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+}
+
+// Once the message window is closed, the program is stopped from the main window.
+inline void StopWhenTheMessageWindowIsClosed(ProgramDriver& d) {
+    d.Step("back in the main window", [] { return !FVecozoBerichten->isVisible(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+}
+
 class WholeProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,7 +244,13 @@ protected:
         programtest::SetLoginAsAdministrator(*install, 5, kTemporary);
         ASSERT_FALSE(HasFailure());
     }
-    void TearDown() override { install.reset(); }
+    void TearDown() override {
+        if (!scratch_.isEmpty()) {
+            coretest::Databases::Get().meta->Exec("delete from syspar");
+            QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        }
+        install.reset();
+    }
 
     // The steps of a first start: the account, the login with the temporary password and its
     // change, the two-factor code, up to the started main window.
@@ -175,26 +287,100 @@ protected:
         return startup::RunProgram(*qApp, startup::ParseCommandLine(arguments));
     }
 
+    // One program run plays the script: the program ends normally, every step ran, and no
+    // check inside a step failed.
+    void RunScript(ProgramDriver& d) {
+        d.Start();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(d.Finished());
+        EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    }
+
     // A folder of its own on the test SFTP server, with the account's document folder, becomes the
-    // account's file server; the test removes it (scratch) at its end.
-    void UseScratchFileServer(const char* prefix, QString& scratch) {
+    // account's file server; TearDown removes it. Skips the test without the SFTP service; the
+    // caller returns when IsSkipped() or HasFatalFailure().
+    void UseScratchFileServer(const char* prefix) {
         using testsupport::Env;
-        scratch = QStringLiteral("%1-%2-%3")
-                      .arg(QString::fromLatin1(prefix))
-                      .arg(QCoreApplication::applicationPid())
-                      .arg(QRandomGenerator::global()->generate(), 0, 16);
+        ORVAT_REQUIRE_SERVICE("sftp");
+        scratch_ = QStringLiteral("%1-%2-%3")
+                       .arg(QString::fromLatin1(prefix))
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(QRandomGenerator::global()->generate(), 0, 16);
         const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
         ASSERT_NE(pw, nullptr);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"}) {
-            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch + dir;
+            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + dir;
             ASSERT_TRUE(QDir().mkpath(path));
             ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
         }
         coretest::Databases::Get().meta->Exec(
             QString("delete from syspar; insert into syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) values "
                     "('%1', %2, '%3/', '%4', '%5')")
-                .arg(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT"), scratch, Env("ORVAT_SFTP_USER"),
+                .arg(Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT"), scratch_, Env("ORVAT_SFTP_USER"),
                      Env("ORVAT_SFTP_PASSWORD")));
+    }
+
+    // A file in the account's document folder on the scratch file server.
+    QString ScratchDocument(const QString& name) const {
+        return testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;
+    }
+
+    // Skips the test (fails it in CI) when the VECOZO test peer does not run; the caller returns
+    // when IsSkipped() or HasFatalFailure().
+    void RequireVecozoPeer() {
+        if (vecozotest::Peer::Up()) return;
+        if (testsupport::InCi()) FAIL() << "VECOZO test peer not reachable";
+        GTEST_SKIP() << "VECOZO test peer not running (scripts/test-services start)";
+    }
+
+    // The installation's VECOZO section and its system certificate (kVecozoCert, issued by the
+    // test CA); the peer starts empty.
+    void InstallVecozo() {
+        using vecozotest::Peer;
+        const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+        QFile::copy(env.Value("ORVAT_VECOZO_CA"), install->File("certificates/vecozo-ca.pem"));
+        vecozotest::MakeCertificate(install->File("certificates/vecozo.pem"), kVecozoCert, -30, 700,
+                                    vecozotest::CertFormat::EncryptedPem, kVecozoPass, env.Value("ORVAT_VECOZO_CA"),
+                                    env.Value("ORVAT_VECOZO_CA_KEY"));
+        QFile ini(install->File("orvat.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("[Vecozo]\nHost=%1:%2\nPassphrase=%3\nCaFile=certificates/vecozo-ca.pem\n"
+                                 "Resolve=%1:%2:127.0.0.1\nConnectTimeout=3\nTimeout=5\n")
+                      .arg(Peer::Host())
+                      .arg(Peer::Port())
+                      .arg(QString::fromUtf8(kVecozoPass))
+                      .toUtf8());
+        Peer::Reset();
+    }
+
+    // The client Anna van den Berg (20, BSN 123456782) of the municipality Assen (7, "0106"),
+    // the product 07A02 with a tariff, the WMO messages right, and the provider's AGB code and
+    // VECOZO certificate; the outbox and inbox are empty. Returns the allocation (301) for her
+    // with two products, from 0106 to this provider.
+    QString LoadAllocationFixture() {
+        QString payload = QString::fromUtf8(testsupport::ReadAll(
+            testsupport::TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/wmo301_twee_producten.xml"));
+        payload.replace("<wmo301:Afzender>0363", "<wmo301:Afzender>0106");
+        payload.replace("<wmo301:Ontvanger>98765432", "<wmo301:Ontvanger>12345678");
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral(
+                "delete from vecozo_out; delete from vecozo_in; delete from opdrachtgevers; delete from indhistory;"
+                "delete from documenten; delete from clienten; delete from zin; delete from ondersteuning;"
+                "delete from product_tarief; delete from clienthistory;"
+                "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
+                "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
+                "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
+                "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, BSN, GebDatum, Regio_Id, pZin,"
+                " Active) values (20, 'Berg', 'van den', 'Anna', '123456782', '1970-04-12', 1, 1, 1);"
+                "insert into zin (Client_Id, Status) values (20, 1);"
+                "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
+                " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
+                "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
+                " (21, 9, '2020-01-01', 60, 1, 0);"
+                "update syspar set Vecozo_Cert='%2', Vecozo_Test=0, Vecozo_Rol=0, AGBCode='12345678', MessId=70")
+                .arg(Recht::WMOBerichten)
+                .arg(kVecozoCert));
+        return payload;
     }
 
     int SessionOf(int user, const QString& where) {
@@ -202,6 +388,18 @@ protected:
     }
 
     std::unique_ptr<ScratchInstallation> install;
+    QString scratch_;
+};
+
+// The whole program with a scratch folder of the test SFTP server as the account's file server,
+// where documents and stored messages land.
+class WholeProgramFileServerTest : public WholeProgramTest {
+protected:
+    void SetUp() override {
+        WholeProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        UseScratchFileServer("wp");
+    }
 };
 
 }  // namespace wholeprogram

@@ -2,60 +2,17 @@
 // which lists the client's allocation; "Startbericht aanmaken" starts its care through the start
 // dialog and the start message waits in the outbox.
 #include "app/tests/whole_program_fixture.h"
-#include "tests/support/test_files.h"
-
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
-#include "clients/lists/fr_clienten.h"
-#include "indications/tab/fr_wmo_indicatie.h"
-#include "platform/db/query.h"
-#include "platform/ui/db_grid.h"
-#include "startup/main_page.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QMenu>
 #include <QRadioButton>
-#include <QRandomGenerator>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-// The clients tab hosts a dossier of its own: take the start page's.
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
-TFrWMOIndicatie* Page() { return Dossier() ? Dossier()->FrOZL1->FrWMOIndicatie1 : nullptr; }
-
-bool ClickItem(QMenu* menu, QAction* action) {
-    if (!menu->isVisible() || !action->isVisible() || !action->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return true;
-}
-
-using testsupport::Env;
-
 // The start message is filed as a client document: the account's documents folder on the sshd.
-class WholeProgramIndicationsTest : public WholeProgramTest {
-protected:
-    void SetUp() override {
-        WholeProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
-        UseScratchFileServer("wpi", scratch_);
-        if (HasFatalFailure()) return;
-    }
-    void TearDown() override {
-        coretest::Databases::Get().meta->Exec("delete from syspar");
-        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-        WholeProgramTest::TearDown();
-    }
-    QString scratch_;
-};
+using WholeProgramIndicationsTest = WholeProgramFileServerTest;
 
 TEST_F(WholeProgramIndicationsTest, TheIndicationsPageStartsTheCareOfAnAllocation) {
     const QString begin = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");
@@ -77,37 +34,35 @@ TEST_F(WholeProgramIndicationsTest, TheIndicationsPageStartsTheCareOfAnAllocatio
             .arg(begin));
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown", [] { return MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
-    d.Step("the OZL dossier is shown", [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
-           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabIndicatie); });
+    OpenOzlDossier(d, &TFrDienst::TabIndicatie);
     d.Step("the indications page lists the allocation",
-           [] { return Page() && Page()->Started() && Page()->QInd->Active() && Page()->QInd->RecordCount() == 1; },
+           [] {
+               TFrWMOIndicatie* page = IndicationsPage();
+               return page && page->Started() && page->QInd->Active() && page->QInd->RecordCount() == 1;
+           },
            [&d] {
-               TFrWMOIndicatie* page = Page();
+               TFrWMOIndicatie* page = IndicationsPage();
                if (page->IndGrid->CellText(0, page->IndGrid->ColumnOfField("twStr")) != "Toegewezen")
                    d.Fail("the allocation is not shown as allocated");
                if (!page->cbActief->isChecked()) d.Fail("the client status is not shown as active");
                const QPoint at = page->IndGrid->viewport()->rect().center();
                emit page->IndGrid->customContextMenuRequested(at);
            });
-    d.Step("the indication menu shows", [] { return Page()->PopupMenu->isVisible(); }, [&d] {
-        if (!ClickItem(Page()->PopupMenu, Page()->Startbericht1)) d.Fail("\"Startbericht aanmaken\" not offered");
+    d.Step("the indication menu shows", [] { return IndicationsPage()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(IndicationsPage()->PopupMenu, IndicationsPage()->Startbericht1))
+            d.Fail("\"Startbericht aanmaken\" not offered");
     });
     d.OnWindow("TFEditStartInd", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); })
         .OnMessage("Het Startbericht is klaargezet voor verzending.");
     d.Step("the allocation shows as started",
            [] {
-               return !QApplication::activeModalWidget() && Page()->QInd->Active() && Page()->QInd->RecordCount() == 1 &&
-                      Page()->IndGrid->CellText(0, Page()->IndGrid->ColumnOfField("twStr")) == "Gestart";
+               TFrWMOIndicatie* page = IndicationsPage();
+               return !QApplication::activeModalWidget() && page->QInd->Active() && page->QInd->RecordCount() == 1 &&
+                      page->IndGrid->CellText(0, page->IndGrid->ColumnOfField("twStr")) == "Gestart";
            },
            [] { ProgramDriver::Click(*MainPage(), "BBack"); });
-    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    StopOnTheStartPage(d);
+    RunScript(d);
     EXPECT_EQ(Count("indhistory", "Ident=611 and twStatus=4"), 1);
     EXPECT_EQ(Count("vecozo_out", "Status=0"), 1);
     // The message is the client's document too, and shows on the page's document list.

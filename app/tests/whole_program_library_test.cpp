@@ -4,33 +4,22 @@
 #include "app/tests/whole_program_fixture.h"
 
 #include "documents/library/fr_bibliotheek.h"
-#include "platform/ui/db_grid.h"
-#include "tests/support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QRandomGenerator>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace wholeprogram;
-using testsupport::Env;
 
-class WholeProgramLibraryTest : public WholeProgramTest {
+class WholeProgramLibraryTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
-        UseScratchFileServer("wpl", scratch_);
-        if (HasFatalFailure()) return;
         // JanV (5) has level 2 in section 1 of library 1 (the fixture's bib_recht rows).
         coretest::Databases::Get().customer->Exec(
             "delete from documenten; delete from bib; delete from bib_sectie; delete from bib_cat;"
@@ -44,16 +33,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("huur 2026");
     }
-    void TearDown() override {
-        coretest::Databases::Get().meta->Exec("delete from syspar");
-        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-        WholeProgramTest::TearDown();
-    }
-    QString ServerFile(const QString& name) const {
-        return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;
-    }
 
-    QString scratch_;
     QTemporaryDir local_;
     QString file_;
 };
@@ -91,16 +71,13 @@ TEST_F(WholeProgramLibraryTest, ASectionLevelShowsTheLibraryTabAndADroppedFileIs
     d.Step("the dropped document is listed",
            [] { return Library() && Library()->QDocs->Active() && Library()->QDocs->RecordCount() == 1; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("documenten", "DocName='Huurcontract.txt' and Source=4 and Cat=10 and Detail=1 and Medw_Id=5 and "
                                   "MasterType=0 and Deleted=0"),
               1);
     const QString bestand = coretest::CustomerValue("select Bestand from documenten where DocName='Huurcontract.txt'");
     EXPECT_TRUE(bestand.startsWith("Bib_0_Doc_0_0_")) << bestand.toStdString();
-    EXPECT_EQ(testsupport::ReadAll(ServerFile(bestand)), QByteArray("huur 2026"));
+    EXPECT_EQ(testsupport::ReadAll(ScratchDocument(bestand)), QByteArray("huur 2026"));
 }
 
 }  // namespace

@@ -3,21 +3,11 @@
 // "XML-bestand vertonen" there shows the same file as XML.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
-#include "clients/lists/fr_clienten.h"
-#include "core/rights.h"
 #include "documents/frame/fr_documenten.h"
-#include "messaging/berichten/fr_vecozo_berichten.h"
 #include "messaging/readers/xml_view.h"
-#include "messaging/vecozo_berichten.h"
-#include "platform/ui/db_grid.h"
-#include "startup/main_page.h"
-#include "tests/support/test_files.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -25,24 +15,18 @@ namespace {
 
 using namespace wholeprogram;
 using programtest::ProgramDriver;
-using testsupport::Env;
 
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
 TFrDocumenten* Documents() {
     return Dossier() && Dossier()->FrOZL1 ? Dossier()->FrOZL1->FrDocumenten1 : nullptr;
 }
 
 const QString kLocalName = QStringLiteral("Retour_VOT bericht_41_601.xml");
 
-class WholeProgramMsgImportTest : public WholeProgramTest {
+class WholeProgramMsgImportTest : public WholeProgramFileServerTest {
 protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        WholeProgramFileServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ORVAT_REQUIRE_SERVICE("sftp");
-        UseScratchFileServer("wpmi", scratch_);
-        if (HasFatalFailure()) return;
         coretest::Databases::Get().customer->Exec(
             QStringLiteral(
                 "delete from clienten; delete from lastclient; delete from zin; delete from omd; delete from indhistory;"
@@ -62,36 +46,16 @@ protected:
         file_ = picked_.filePath("retour VOT.xml");
         testsupport::WriteFile(file_, xml.toUtf8());
     }
-    void TearDown() override {
-        coretest::Databases::Get().meta->Exec("delete from syspar");
-        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
-        WholeProgramTest::TearDown();
-    }
 
-    QString scratch_;
     QTemporaryDir picked_;
     QString file_;
 };
-
-void OpenGridMenu(ui::DBGrid* grid, QMenu* menu) {
-    const QPoint at = grid->viewport()->rect().center();
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
-    if (!menu->isVisible()) emit grid->customContextMenuRequested(at);
-}
-
-bool ClickItem(QMenu* menu, QAction* action) {
-    if (!menu->isVisible() || !action || !action->isVisible() || !action->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return true;
-}
 
 TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocumentOfItsClientAndShownAsXml) {
     ProgramDriver d;
     FirstStart(d);
     TFrVecozoBerichten* frame = nullptr;
-    d.Do("open the message window from the general menu", [&] {
-        ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "WMOJWberichtenbeheren1");
-    });
+    OpenMessageWindow(d);
     d.OnWindow("TFVecozoBerichten", [&](QWidget&) {
         frame = FVecozoBerichten->Frame();
         OpenGridMenu(frame->InGrid, frame->PopupIn);
@@ -144,12 +108,7 @@ TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocume
     });
     d.Step("the viewer is closed", [] { return FInfo && !FInfo->isVisible() && !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*FVecozoBerichten, "BOK"); });
-    d.Step("the client's card is shown",
-           [] { return !FVecozoBerichten->isVisible() && MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
-    d.Step("the OZL dossier is open",
-           [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
-           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabDocumenten); });
+    OpenOzlDossier(d, &TFrDienst::TabDocumenten, [] { return !FVecozoBerichten->isVisible(); });
     d.Step("the documents tab lists the retour message",
            [] { return Documents() && Documents()->QDocs->Active() && Documents()->QDocs->RecordCount() == 1; },
            [&] {
@@ -157,13 +116,10 @@ TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocume
                    d.Fail("listed: " + Documents()->DBGrid1->Value(0, "DocName").toString());
                ProgramDriver::Click(*FMain, "BStop");
            });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("documenten", "Client_Id=601 and Detail=4 and Cat=3 and MasterType=5 and Deleted=0"), 1);
     const QString bestand = coretest::CustomerValue("select Bestand from documenten where Client_Id=601");
-    EXPECT_EQ(testsupport::ReadAll(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand),
+    EXPECT_EQ(testsupport::ReadAll(ScratchDocument(bestand)),
               testsupport::ReadAll(file_));
 }
 

@@ -4,15 +4,10 @@
 // other person through the accounts menu, and closes both windows.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/lists/fr_clienten.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/portal/cp_account.h"
-#include "startup/main_page.h"
-#include "platform/ui/db_grid.h"
 #include "startup/portaal_instel.h"
 
-#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -33,18 +28,6 @@ protected:
         WholeProgramTest::TearDown();
     }
 };
-
-void OpenGridMenu(ui::DBGrid* grid, QMenu* menu) {
-    const QPoint at = grid->viewport()->rect().center();
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
-    if (!menu->isVisible()) emit grid->customContextMenuRequested(at);
-}
-
-bool ClickItem(QMenu* menu, QAction* action) {
-    if (!menu->isVisible() || !action->isVisible() || !action->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return true;
-}
 
 TEST_F(WholeProgramPortalTest, AddAnAccountFromThePortalSettings) {
     ProgramDriver d;
@@ -80,13 +63,9 @@ TEST_F(WholeProgramPortalTest, AddAnAccountFromThePortalSettings) {
         ProgramDriver::Click(w, "BClose");
     });
     d.OnWindow("TFPortaalInstel", [](QWidget& w) { ProgramDriver::Click(w, "BClose"); });
-    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    StopWhenTheDialogsAreClosed(d);
 
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("cp_accounts", "Client_Id=0 and Naam='Buurvrouw' and Woonplaats='Assen' and "
                                    "EMail='buurvrouw@orvat.test'"),
               1);
@@ -100,18 +79,14 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
         "insert into zin (Client_Id, Verantw1_Id) values (601, 5);"
         "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values (601, 0, '2027-06-30', 0, 1);"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());");
-    const auto mainPage = [] { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; };
-    // The clients tab hosts a dossier of its own: take the start page's.
-    const auto dossier = [&] { return mainPage() ? mainPage()->findChild<TFrClientDossier*>() : nullptr; };
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown", [&] { return mainPage() && mainPage()->Clienten()->Cards().size() == 1; },
-           [&] { mainPage()->Clienten()->ChooseCard(0); });
+    ChooseTheOnlyCard(d);
     d.Step("the dossier shows the portal button",
-           [&] { return mainPage()->DossierPageShown() && dossier() && dossier()->LClient->text() == "Lotte Smit"; },
+           [&] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->LClient->text() == "Lotte Smit"; },
            [&] {
-               if (!dossier()->BPortaal->isVisible()) d.Fail("the portal button is hidden");
-               ProgramDriver::Click(*mainPage(), "BPortaal");
+               if (!Dossier()->BPortaal->isVisible()) d.Fail("the portal button is hidden");
+               ProgramDriver::Click(*MainPage(), "BPortaal");
            });
     d.OnWindow("TFClientPortaal", [&](QWidget& w) {
         if (w.windowTitle() != QStringLiteral("Cliëntportaal van Lotte Smit")) d.Fail("caption " + w.windowTitle());
@@ -119,16 +94,12 @@ TEST_F(WholeProgramPortalTest, TheClientDossierOpensTheClientsPortal) {
         ProgramDriver::Click(w, "BClose");
     });
     d.Step("back in the dossier", [] { return !QApplication::activeModalWidget(); }, [&] {
-        if (dossier()->BPortaal->property("PortaalActive").toBool()) d.Fail("an inactive portal shown as active");
-        ProgramDriver::Click(*mainPage(), "BBack");
+        if (Dossier()->BPortaal->property("PortaalActive").toBool()) d.Fail("an inactive portal shown as active");
+        ProgramDriver::Click(*MainPage(), "BBack");
     });
-    d.Step("back on the start page", [&] { return !mainPage()->DossierPageShown(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    StopOnTheStartPage(d);
 
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("cp_accounts", "Client_Id=601 and EMail='lotte@orvat.test' and Active=0"), 1);
 }
 

@@ -2,21 +2,14 @@
 // a registration typed in and stored into the client history ("Opslaan / leegmaken").
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/client_dossier.h"
-#include "clients/dossier/fr_dienst.h"
-#include "clients/lists/fr_clienten.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "platform/ui/tab_pager.h"
-#include "startup/main_page.h"
 
 #include <QPushButton>
 
 namespace {
 
 using namespace wholeprogram;
-
-TFrMainPage* MainPage() { return FMain ? FMain->findChild<TFrMainPage*>() : nullptr; }
-TFrClientDossier* Dossier() { return MainPage() ? MainPage()->findChild<TFrClientDossier*>() : nullptr; }
 
 TEST_F(WholeProgramTest, RegistrationIsStoredIntoTheClientHistory) {
     coretest::Databases::Get().customer->Exec(
@@ -28,15 +21,7 @@ TEST_F(WholeProgramTest, RegistrationIsStoredIntoTheClientHistory) {
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 602, 0, now());");
     ProgramDriver d;
     FirstStart(d);
-    d.Step("the client's card is shown",
-           [] {
-               auto* page = MainPage();
-               return page && page->Clienten()->Cards().size() == 1;
-           },
-           [] { MainPage()->Clienten()->ChooseCard(0); });
-    d.Step("the OZL dossier is open",
-           [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOZL1->Started; },
-           [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabAanmelden); });
+    OpenOzlDossier(d, &TFrDienst::TabAanmelden);
     d.Step("the registration page is shown",
            [] {
                auto* f = Dossier()->FrOZL1->FrAanmelden1;
@@ -45,14 +30,8 @@ TEST_F(WholeProgramTest, RegistrationIsStoredIntoTheClientHistory) {
            [] { ProgramDriver::Type(*Dossier()->FrOZL1->FrAanmelden1, "eInstantie", "Wijkteam Noord"); });
     d.Do("store and clear", [] { ProgramDriver::Click(*Dossier()->FrOZL1->FrAanmelden1, "BSave"); })
         .OnMessage("De aanmeldgegevens verwijderen en in de cliënt-historie opslaan", "BYes");
-    d.Step("the history line is written", [] { return Count("clienthistory", "Client_Id = 602") == 1; },
-           [] { ProgramDriver::Click(*MainPage(), "BBack"); });
-    d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    LeaveTheDossierAndStop(d, "the history line is written", [] { return Count("clienthistory", "Client_Id = 602") == 1; });
+    RunScript(d);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 602 and Omschrijving = 'Aanvraaggegevens opgeslagen en gewist' and "
                                      "Opmerking like 'Aanmelddatum: 01-03-2026.\rInstantie: Wijkteam Noord.%'"),
               1);

@@ -2,11 +2,9 @@
 // double click opens the client's OZL dossier in place of the list, and the back button returns.
 #include "app/tests/whole_program_fixture.h"
 
-#include "clients/dossier/fr_dienst.h"
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/fr_diensten.h"
 
-#include "platform/ui/db_grid.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QLabel>
@@ -70,10 +68,7 @@ TEST_F(WholeProgramTest, ServicesTabListsTheOZLClientsAndOpensTheDossierInPlace)
            [] { ProgramDriver::Click(*OZL(), "BTerug"); });
     d.Step("back on the list", [] { return !OZL()->DossierShown() && !OZL()->Member->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("lastclient", "Medw_Id=5 and Client_Id=721 and Product=0"), 1);
 }
 

@@ -3,12 +3,7 @@
 // through the lists' menus, and closes the window.
 #include "app/tests/whole_program_fixture.h"
 
-#include "core/rights.h"
 #include "indications/ondersteuning.h"
-#include "platform/db/query.h"
-#include "platform/ui/db_grid.h"
-
-#include <QMenu>
 
 namespace {
 
@@ -28,41 +23,11 @@ protected:
     }
 };
 
-// Right-clicks the grid, as a user asks for its menu; where the platform sends no context-menu
-// event for a synthetic click, the grid's request is made as that event would make it. The
-// menu's item is clicked in a later step.
-void OpenGridMenu(ui::DBGrid* grid, QMenu* menu) {
-    const QPoint at = grid->viewport()->rect().center();
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
-    if (!menu->isVisible()) emit grid->customContextMenuRequested(at);
-}
-
-// Clicks the item of a shown popup menu; false when it is not offered.
-bool ClickItem(QMenu* menu, QAction* action) {
-    if (!menu->isVisible() || !action->isVisible() || !action->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return true;
-}
-
 TEST_F(WholeProgramTariffsTest, AddAProductWithATariffFromTheSettingsMenu) {
     ProgramDriver d;
     FirstStart(d);
 
-    QMenu* submenu = nullptr;
-    d.Do("open the settings menu", [&] {
-        QTest::mouseClick(FMain->BInstelling, Qt::LeftButton);
-        QAction* sub = FMain->SettingMenu->findChild<QAction*>("WMOJWinstellingen1");
-        if (!sub || !sub->menu() || !ClickItem(FMain->SettingMenu, sub)) {
-            d.Fail("\"WMO/JW instellingen\" not offered");
-            FMain->SettingMenu->hide();
-            return;
-        }
-        submenu = sub->menu();
-    });
-    d.Step("the WMO/JW submenu shows", [&] { return submenu && submenu->isVisible(); }, [&] {
-        QAction* item = submenu->findChild<QAction*>("WMOTarievenWijzigen1");
-        if (!item || !ClickItem(submenu, item)) d.Fail("\"WMO/JW ondersteuning en tarieven wijzigen\" not offered");
-    });
+    OpenWmoSetting(d, "WMOTarievenWijzigen1", "WMO/JW ondersteuning en tarieven wijzigen");
 
     d.OnWindow("TFWMO_Product", [&](QWidget&) {
         if (FWMO_Product->QOnderst->RecordCount() != 0) d.Fail("products listed before one was added");
@@ -95,13 +60,9 @@ TEST_F(WholeProgramTariffsTest, AddAProductWithATariffFromTheSettingsMenu) {
         if (FWMO_Product->QTarief->RecordCount() != 1) d.Fail("the new tariff is not listed");
         ProgramDriver::Click(w, "BSluiten");
     });
-    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); },
-           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    StopWhenTheDialogsAreClosed(d);
 
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("ondersteuning", "Beschrijving='Dagbesteding' and Uren_ProdCode='07A01' and Deleted=0"), 1);
     EXPECT_EQ(Count("product_tarief", "Product=9 and StartDatum=CURDATE() and Tarief=55.10 and Source_Id="
                                       "(select Ident from ondersteuning where Beschrijving='Dagbesteding')"),

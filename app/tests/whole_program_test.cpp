@@ -173,10 +173,7 @@ TEST_F(WholeProgramTest, StoppenOnTheLockScreenEndsTheProgram) {
         if (!FMain->Overlay->IsLocked()) d.Fail("not locked");
         ProgramDriver::Click(w, "BNOK");
     });
-    d.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(d.Finished());
-    EXPECT_TRUE(d.Failures().isEmpty()) << d.Failures().join("\n").toStdString();
+    RunScript(d);
     EXPECT_EQ(Count("sessies", "User_Id=5 and StopStatus=1"), 1);
     EXPECT_EQ(Count("sessies", "StopStatus=0"), 0);
 }
