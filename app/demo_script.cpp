@@ -79,6 +79,8 @@ void DemoScript::NextWindow() {
     items_.clear();
     file_.clear();
     outer_.clear();
+    fileDialog_ = nullptr;
+    fileGiven_ = false;
     pictured_ = false;
     dossierClient_ = 0;
     if (windows_.isEmpty()) {
@@ -220,11 +222,20 @@ void DemoScript::TickWindow() {
             Fail(QStringLiteral("a file dialog \"%1\" opened for a step without a file").arg(dialog->windowTitle()));
             return;
         }
-        // As the user would: the file typed in the dialog, then accepted.
-        const QFileInfo file(file_);
-        dialog->setDirectory(file.absolutePath());
-        dialog->selectFile(file.fileName());
-        file_.clear();
+        if (dialog == fileDialog_) {
+            if (++seen_ < kSettleTicks) return;
+            Fail(QStringLiteral("the file dialog \"%1\" did not take %2").arg(dialog->windowTitle(), file_));
+            return;
+        }
+        // As the user would: the file's path typed in the dialog's name field, then accepted.
+        fileDialog_ = dialog;
+        fileGiven_ = true;
+        seen_ = 0;
+        dialog->setDirectory(QFileInfo(file_).absolutePath());
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file_);
+        else
+            dialog->selectFile(file_);
         QTimer::singleShot(0, dialog, &QDialog::accept);
         return;
     }
@@ -243,7 +254,7 @@ void DemoScript::TickWindow() {
         QTimer::singleShot(0, item, &QAction::trigger);
         return;
     }
-    if (!file_.isEmpty()) {
+    if (!file_.isEmpty() && !fileGiven_) {
         Fail(QStringLiteral("no file dialog opened in \"%1\"").arg(w->windowTitle()));
         return;
     }

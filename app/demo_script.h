@@ -56,6 +56,8 @@ private:
     QPointer<QWidget> opened_;                 // the window the current step opened
     QStringList items_;                        // the items still to choose in the opened windows
     QString file_;                             // the file for the step's file dialog
+    QPointer<QWidget> fileDialog_;             // that dialog, once it was given the file
+    bool fileGiven_ = false;
     QList<QPointer<QWidget>> outer_;           // the windows that led to the pictured one
     bool pictured_ = false;                    // the step's window is pictured; closing down
     int dossierClient_ = 0;                    // a Dossier: step's client and product

@@ -245,6 +245,13 @@ void PreviewForm::resizeEvent(QResizeEvent* event) {
     if (view_) UpdateZoom();
 }
 
+void PreviewForm::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    // The window's first resize comes before its page area is laid out; the zoom is fitted to
+    // the area it has once shown.
+    if (view_) UpdateZoom();
+}
+
 void PreviewForm::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_PageDown: ShowPage(CurrentPage() + 1); return;
