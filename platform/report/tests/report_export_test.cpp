@@ -223,9 +223,9 @@ TEST(ReportPreview, FitsThePageToTheAreaItHasWhenShown) {
     // to the area's size from before the window was laid out.
     f.show();
     auto* pages = ui::drive::Find<QScrollArea>(&f, "SAPages");
-    EXPECT_GT(pages->viewport()->width(), 500);
-    EXPECT_NEAR(pages->widget()->minimumWidth(),
-                pages->viewport()->width() - pages->verticalScrollBar()->sizeHint().width(), 2);
+    const int width = pages->maximumViewportSize().width();
+    EXPECT_GT(width, 500);
+    EXPECT_NEAR(pages->widget()->minimumWidth(), width - pages->verticalScrollBar()->sizeHint().width(), 2);
 }
 
 }  // namespace
