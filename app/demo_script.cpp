@@ -1,4 +1,4 @@
-// DemoScript: the demo's scripted login with its two pictures.
+// DemoScript: the demo's scripted login and its pictures of the program's windows.
 #include "demo_script.h"
 
 #include "clients/dossier/client_dossier.h"
