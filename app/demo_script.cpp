@@ -1,13 +1,17 @@
-// DemoScript: the demo's scripted login with its two pictures.
+// DemoScript: the demo's scripted login and its pictures of the program's windows.
 #include "demo_script.h"
 
+#include "clients/dossier/client_dossier.h"
 #include "core/user.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/screenshot.h"
 #include "platform/ui/tab_pager.h"
 #include "startup/main_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -46,6 +50,7 @@ DemoScript::DemoScript(QObject* parent, const QString& file) : QObject(parent), 
     for (const QString& entry : script.value(QStringLiteral("Screenshots/Windows")).toStringList()) {
         const qsizetype eq = entry.indexOf(u'=');
         if (eq > 0) windows_.append({entry.left(eq).trimmed(), entry.mid(eq + 1).trimmed()});
+        else if (!entry.trimmed().isEmpty()) windows_.append({entry.trimmed(), QString()});
     }
     if (user_.isEmpty() || password_.isEmpty() || loginShot_.isEmpty() || mainShot_.isEmpty())
         throw std::runtime_error("the demo script " + file.toStdString() +
@@ -71,6 +76,13 @@ void DemoScript::Fail(const QString& why) {
 void DemoScript::NextWindow() {
     seen_ = ticks_ = 0;
     opened_ = nullptr;
+    items_.clear();
+    file_.clear();
+    outer_.clear();
+    fileDialog_ = nullptr;
+    fileGiven_ = false;
+    pictured_ = false;
+    dossierClient_ = 0;
     if (windows_.isEmpty()) {
         step_ = Step::Done;
         succeeded_ = true;
@@ -79,41 +91,176 @@ void DemoScript::NextWindow() {
         QApplication::quit();
         return;
     }
-    // "Main:" names an item that changes the main window itself (a page) instead of opening one.
     QString name = windows_.first().first;
-    inMain_ = name.startsWith(QStringLiteral("Main:"));
-    if (inMain_) name = name.mid(5);
-    // "Tab:" names a tab page of the main window, chosen as a click on its tab would.
+    inMain_ = false;
+    bool started = false;
     if (name.startsWith(QStringLiteral("Tab:"))) {
-        inMain_ = true;
-        // A page name can stand in several frames (two dossiers): take the one on screen.
-        QWidget* page = nullptr;
-        ui::TabPager* pager = nullptr;
-        for (QWidget* candidate : FMain->findChildren<QWidget*>(name.mid(4))) {
-            ui::TabPager* p = nullptr;
-            for (QWidget* w = candidate; w && !p; w = w->parentWidget()) p = qobject_cast<ui::TabPager*>(w);
-            if (p && p->isVisible()) {
-                page = candidate;
-                pager = p;
-                break;
-            }
-        }
-        if (!pager || pager->IndexOf(page) < 0 || !pager->PageVisible(page)) {
-            Fail(QStringLiteral("the tab %1 is not there").arg(name.mid(4)));
+        started = StartTab(name.mid(4));
+    } else if (name.startsWith(QStringLiteral("Dossier:"))) {
+        started = StartDossier(name.mid(8));
+    } else if (name.startsWith(QStringLiteral("Row:"))) {
+        started = StartRow(name.mid(4));
+    } else {
+        // "Main:" names an item that changes the main window itself (a page) instead of opening one.
+        inMain_ = name.startsWith(QStringLiteral("Main:"));
+        if (inMain_) name = name.mid(5);
+        items_ = name.split(u'>');
+        if (items_.last().startsWith(QStringLiteral("file:"))) file_ = items_.takeLast().mid(5);
+        auto* item = FMain->findChild<QAction*>(items_.takeFirst());
+        if (!item || !item->isVisible() || !item->isEnabled()) {
+            Fail(QStringLiteral("the menu item %1 is not there").arg(name));
             return;
         }
-        step_ = Step::Window;
-        QTimer::singleShot(0, pager, [pager, page] { pager->SetCurrentPage(page); });
+        // Queued, so a modal window's own loop runs under the event loop and these ticks go on.
+        QTimer::singleShot(0, item, &QAction::trigger);
+        started = true;
+    }
+    if (started) step_ = Step::Window;
+}
+
+// The visible widget of that name among the main window's, and the tab pager it stands in.
+static QWidget* VisibleNamed(const QString& name, ui::TabPager** pager = nullptr) {
+    // A name can stand in several frames (two dossiers): take the one on screen.
+    for (QWidget* candidate : FMain->findChildren<QWidget*>(name)) {
+        ui::TabPager* p = nullptr;
+        for (QWidget* w = candidate; w && !p; w = w->parentWidget()) p = qobject_cast<ui::TabPager*>(w);
+        if (p && p->isVisible()) {
+            if (pager) *pager = p;
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool DemoScript::StartTab(const QString& name) {
+    // Chosen as a click on its tab would.
+    inMain_ = true;
+    ui::TabPager* pager = nullptr;
+    QWidget* page = VisibleNamed(name, &pager);
+    if (!pager || pager->IndexOf(page) < 0 || !pager->PageVisible(page)) {
+        Fail(QStringLiteral("the tab %1 is not there").arg(name));
+        return false;
+    }
+    QTimer::singleShot(0, pager, [pager, page] { pager->SetCurrentPage(page); });
+    return true;
+}
+
+bool DemoScript::StartDossier(const QString& spec) {
+    // Named by client and service, so the pages after it do not depend on the recent clients.
+    inMain_ = true;
+    const QStringList parts = spec.split(u':');
+    bool okClient = false, okProduct = false;
+    dossierClient_ = parts.value(0).toInt(&okClient);
+    dossierProduct_ = parts.value(1).toInt(&okProduct);
+    if (parts.size() != 2 || !okClient || !okProduct || dossierClient_ <= 0) {
+        Fail(QStringLiteral("the dossier step %1 needs a client and a product").arg(spec));
+        return false;
+    }
+    QTimer::singleShot(0, FMain, [client = dossierClient_, product = dossierProduct_] {
+        if (FMain) FMain->NavToDossier(client, product);
+    });
+    return true;
+}
+
+bool DemoScript::DossierShown() const {
+    for (TFrClientDossier* d : FMain->findChildren<TFrClientDossier*>())
+        if (d->isVisible() && d->ClientId == dossierClient_ && d->ActivePage() >= 0 &&
+            d->ActivePage() == TFrClientDossier::ProductPage(dossierProduct_))
+            return true;
+    return false;
+}
+
+bool DemoScript::StartRow(const QString& spec) {
+    const QStringList parts = spec.split(u':');
+    auto* grid = parts.size() == 3 ? qobject_cast<ui::DBGrid*>(VisibleNamed(parts[0])) : nullptr;
+    if (!grid || !grid->isVisible()) {
+        Fail(QStringLiteral("the grid of %1 is not there").arg(spec));
+        return false;
+    }
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (grid->Value(row, parts[1]).toString() != parts[2]) continue;
+        // As a double-click: the row becomes current (the dataset follows), then opens.
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        QTimer::singleShot(0, grid, [grid, row] { emit grid->rowDoubleClicked(row); });
+        return true;
+    }
+    Fail(QStringLiteral("the grid %1 has no row with %2 %3").arg(parts[0], parts[1], parts[2]));
+    return false;
+}
+
+void DemoScript::TickWindow() {
+    const QString& shot = windows_.first().second;
+    if (inMain_) {
+        if (++seen_ < kMainSettleTicks) return;
+        if (dossierClient_ > 0 && !DossierShown()) {
+            Fail(QStringLiteral("the dossier of client %1 on product %2 is not shown").arg(dossierClient_).arg(dossierProduct_));
+            return;
+        }
+        if (!shot.isEmpty()) ui::SaveScreenshot(FMain, shot);
+        windows_.removeFirst();
+        NextWindow();
         return;
     }
-    auto* item = FMain->findChild<QAction*>(name);
-    if (!item || !item->isVisible() || !item->isEnabled()) {
-        Fail(QStringLiteral("the menu item %1 is not there").arg(name));
+    if (pictured_) {
+        // Closing down: the pictured window, then the ones that led to it, the last first.
+        if (opened_ && opened_->isVisible()) return;
+        while (!outer_.isEmpty() && (!outer_.last() || !outer_.last()->isVisible())) outer_.removeLast();
+        if (!outer_.isEmpty()) {
+            outer_.last()->close();
+            return;
+        }
+        windows_.removeFirst();
+        NextWindow();
         return;
     }
-    step_ = Step::Window;
-    // Queued, so a modal window's own loop runs under the event loop and these ticks go on.
-    QTimer::singleShot(0, item, &QAction::trigger);
+    // A modal window runs its own loop; a plain one becomes the active window.
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
+    if (!w || !w->isVisible() || outer_.contains(w)) return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+        if (file_.isEmpty()) {
+            Fail(QStringLiteral("a file dialog \"%1\" opened for a step without a file").arg(dialog->windowTitle()));
+            return;
+        }
+        if (dialog == fileDialog_) {
+            if (++seen_ < kSettleTicks) return;
+            Fail(QStringLiteral("the file dialog \"%1\" did not take %2").arg(dialog->windowTitle(), file_));
+            return;
+        }
+        // As the user would: the file's path typed in the dialog's name field, then accepted.
+        fileDialog_ = dialog;
+        fileGiven_ = true;
+        seen_ = 0;
+        dialog->setDirectory(QFileInfo(file_).absolutePath());
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file_);
+        else
+            dialog->selectFile(file_);
+        QTimer::singleShot(0, dialog, &QDialog::accept);
+        return;
+    }
+    opened_ = w;
+    if (++seen_ < kSettleTicks) return;
+    seen_ = 0;
+    if (!items_.isEmpty()) {
+        const QString name = items_.takeFirst();
+        auto* item = w->findChild<QAction*>(name);
+        if (!item || !item->isEnabled()) {
+            Fail(QStringLiteral("the item %1 is not there in \"%2\"").arg(name, w->windowTitle()));
+            return;
+        }
+        outer_.append(w);
+        opened_ = nullptr;
+        QTimer::singleShot(0, item, &QAction::trigger);
+        return;
+    }
+    if (!file_.isEmpty() && !fileGiven_) {
+        Fail(QStringLiteral("no file dialog opened in \"%1\"").arg(w->windowTitle()));
+        return;
+    }
+    if (!shot.isEmpty()) ui::SaveScreenshot(w, shot);
+    pictured_ = true;
+    w->close();
 }
 
 void DemoScript::Tick() {
@@ -146,28 +293,9 @@ void DemoScript::Tick() {
                 return;
             }
             break;
-        case Step::Window: {
-            if (inMain_) {
-                if (++seen_ < kMainSettleTicks) return;
-                ui::SaveScreenshot(FMain, windows_.first().second);
-                windows_.removeFirst();
-                NextWindow();
-                return;
-            }
-            // A modal window runs its own loop; a plain one becomes the active window.
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
-            if (w && w->isVisible()) {
-                opened_ = w;
-                if (++seen_ < kSettleTicks) return;
-                ui::SaveScreenshot(w, windows_.first().second);
-                windows_.removeFirst();
-                w->close();
-                return;
-            }
-            if (opened_ && !opened_->isVisible()) NextWindow();
-            break;
-        }
+        case Step::Window:
+            TickWindow();
+            return;
         case Step::Done:
             return;
         }

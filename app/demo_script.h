@@ -1,13 +1,23 @@
 // DemoScript: the demo's scripted run without a screen. Read from the file that ORVAT_DEMO_SCRIPT
 // names: it saves a picture of the login dialog, logs in with the given user and password, saves
-// a picture of the main window once the start-up has finished, then, for each entry of
-// Screenshots/Windows ("menu item=picture", comma-separated), chooses that menu item, pictures the
-// window it opens and closes it, and ends the program.
+// a picture of the main window once the start-up has finished, then does the entries of
+// Screenshots/Windows ("step=picture", comma-separated; a step without a picture is only done) in
+// turn and ends the program. A step is
+//   Item[>Item...][>file:PATH]  a menu item of the main window; each further item is chosen in the
+//                               window the previous one opened, a file dialog that opens is given
+//                               PATH; the last window is pictured, then all are closed again,
+//   Main:Item                   a menu item that changes the main window itself (a page),
+//   Tab:Page                    a tab page of the main window, the visible one of that name,
+//   Dossier:ClientId:Product    the client's dossier on that service, as the program opens it,
+//   Row:Grid:Field:Value        a double-click on the row of the visible grid whose Field is Value;
+//                               the window it opens is pictured and closed.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
+#include <QStringList>
 #include <QString>
 
 class QTimer;
@@ -29,6 +39,11 @@ private:
     void Fail(const QString& why);
 
     void NextWindow();
+    bool StartTab(const QString& name);
+    bool StartDossier(const QString& spec);
+    bool StartRow(const QString& spec);
+    bool DossierShown() const;
+    void TickWindow();
 
     enum class Step { Login, MainWindow, Window, Done };
     Step step_ = Step::Login;
@@ -36,9 +51,17 @@ private:
     QString password_;
     QString loginShot_;
     QString mainShot_;
-    QList<QPair<QString, QString>> windows_;  // menu item, picture
+    QList<QPair<QString, QString>> windows_;  // step, picture (empty: not pictured)
     bool inMain_ = false;
-    QWidget* opened_ = nullptr;                // the window the current menu item opened
+    QPointer<QWidget> opened_;                 // the window the current step opened
+    QStringList items_;                        // the items still to choose in the opened windows
+    QString file_;                             // the file for the step's file dialog
+    QPointer<QWidget> fileDialog_;             // that dialog, once it was given the file
+    bool fileGiven_ = false;
+    QList<QPointer<QWidget>> outer_;           // the windows that led to the pictured one
+    bool pictured_ = false;                    // the step's window is pictured; closing down
+    int dossierClient_ = 0;                    // a Dossier: step's client and product
+    int dossierProduct_ = -1;
     int seen_ = 0;    // ticks the awaited window has been on screen
     int ticks_ = 0;   // ticks in the current step
     bool succeeded_ = false;

@@ -222,8 +222,9 @@ void PreviewForm::UpdateZoom() {
     }
     const Page& page = model_->pages[static_cast<size_t>(page_)];
     const double percent = kZooms[zoomIndex_].percent;
-    const QSize area = scroll_->viewport()->size() - QSize(2 * kPageMargin + scroll_->verticalScrollBar()->sizeHint().width(),
-                                                           2 * kPageMargin);
+    // The area without the scroll bars the previous zoom needed, so a zoom does not depend on it.
+    const QSize area = scroll_->maximumViewportSize() -
+                       QSize(2 * kPageMargin + scroll_->verticalScrollBar()->sizeHint().width(), 2 * kPageMargin);
     const double byWidth = std::max(20, area.width()) / (page.size.width() / kMmPerInch);
     const double byHeight = std::max(20, area.height()) / (page.size.height() / kMmPerInch);
     double dpi = 96 * percent / 100;
@@ -242,6 +243,13 @@ void PreviewForm::Render() {
 
 void PreviewForm::resizeEvent(QResizeEvent* event) {
     ui::Form::resizeEvent(event);
+    if (view_) UpdateZoom();
+}
+
+void PreviewForm::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    // The window's first resize comes before its page area is laid out; the zoom is fitted to
+    // the area it has once shown.
     if (view_) UpdateZoom();
 }
 

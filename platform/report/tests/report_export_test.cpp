@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -207,6 +209,23 @@ TEST(ReportPreview, OpensAtTheReportsZoomAndRendersThePage) {
         ui::drive::CloseWindow(&f);
     });
     r.Preview();
+}
+
+TEST(ReportPreview, FitsThePageToTheAreaItHasWhenShown) {
+    reporttest::UiFailures failures;
+    db::MemTable t;
+    Fill(t, {{"A", FieldType::Integer}}, {{1}});
+    Report r;
+    r.SetDataSet(&t);
+    r.AddBand(BandType::Detail, 5).AddField({0, 0, 10, 5}, "A");
+    report::PreviewForm f(r.Generate());
+    // Read before the event loop runs: a later resize by the platform would hide a page fitted
+    // to the area's size from before the window was laid out.
+    f.show();
+    auto* pages = ui::drive::Find<QScrollArea>(&f, "SAPages");
+    const int width = pages->maximumViewportSize().width();
+    EXPECT_GT(width, 500);
+    EXPECT_NEAR(pages->widget()->minimumWidth(), width - pages->verticalScrollBar()->sizeHint().width(), 2);
 }
 
 }  // namespace
