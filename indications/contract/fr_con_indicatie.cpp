@@ -209,8 +209,7 @@ void TFrConIndicatie::Stop() {
 void TFrConIndicatie::OpenData(int Id) {
     if (!FData) return;
     for (db::Query* q : {QProd, QInd}) q->SetConnection(&FData->DBConnection);
-    TFCvsComProc::SetClientToProdQ(*QProd, Product, Id);
-    if (HasRows(QProd)) QProd->Edit();
+    indtab::OpenServiceRow(*QProd, Product, Id);
     OpenIndicaties();
 }
 

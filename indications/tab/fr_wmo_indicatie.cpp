@@ -362,8 +362,7 @@ void TFrWMOIndicatie::OpenData(int Id) {
     if (!FData) return;
     if (FData->QOndersteuning && FData->QOndersteuning->Active()) TFData::ReOpen(*FData->QOndersteuning);
     for (db::Query* q : {QProd, QInd, QDoc}) q->SetConnection(&FData->DBConnection);
-    TFCvsComProc::SetClientToProdQ(*QProd, Product, Id);
-    if (HasRows(QProd)) QProd->Edit();
+    indtab::OpenServiceRow(*QProd, Product, Id);
     OpenIndicaties();
     OpenDocumenten();
 }

@@ -45,6 +45,11 @@ void Hist(int ClientId, const QString& Oms, int Cat, const QString& Opmerking) {
 
 bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
+void OpenServiceRow(db::Query& QProd, int Product, int ClientId) {
+    TFCvsComProc::SetClientToProdQ(QProd, Product, ClientId);
+    if (HasRows(&QProd)) QProd.Edit();
+}
+
 QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QRadioButton(text, parent);
     b->setObjectName(QLatin1String(name));

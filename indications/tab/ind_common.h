@@ -34,6 +34,8 @@ void Melding(int Product, int Cat, int ClientId, int Source, const QDateTime& Da
 void Hist(int ClientId, const QString& Oms, int Cat, const QString& Opmerking);
 
 bool HasRows(const db::Query* q);
+// Opens the client's row of the service table; it stays in edit state while the page is open.
+void OpenServiceRow(db::Query& QProd, int Product, int ClientId);
 
 // Named widgets of the pages.
 QRadioButton* Radio(QWidget* parent, const char* name, const QString& text);
