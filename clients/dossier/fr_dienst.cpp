@@ -268,6 +268,39 @@ bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TFrDienst::AddWerkgeverTab() {
+    TabWerkgever = new QWidget(pcDienst);
+    TabWerkgever->setObjectName(QStringLiteral("TabWerkgever"));
+    new QVBoxLayout(TabWerkgever);
+    TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
+    pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
+                      style()->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+void TFrDienst::CreateVerantwFrame() {
+    FrVerantw1 = new TFrVerantw(TabVerantw);
+    TabVerantw->layout()->addWidget(FrVerantw1);
+    FrVerantw1->Init(Product);
+}
+
+void TFrDienst::CreateWerkgeverFrame() {
+    FrWerkgever1 = new TFrWerkgever(TabWerkgever);
+    TabWerkgever->layout()->addWidget(FrWerkgever1);
+    FrWerkgever1->Init();
+}
+
+void TFrDienst::CreateDocumentenFrame() {
+    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
+    TabDocumenten->layout()->addWidget(FrDocumenten1);
+    FrDocumenten1->Init(QStringLiteral("Cl"), Product, 0, 0, 0, 0, false);
+}
+
+void TFrDienst::CreateWMOIndicatieFrame() {
+    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
+    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
+    FrWMOIndicatie1->Init(Product);
+}
+
 void TFrDienst::CreateRegistrationFrames() {
     FrAanmelden1 = new TFrAanmelden(TabAanmelden);
     TabAanmelden->layout()->addWidget(FrAanmelden1);
@@ -279,28 +312,15 @@ void TFrDienst::CreateRegistrationFrames() {
 
 TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZLDienst"), parent) {
     setObjectName(QStringLiteral("FrOZL1"));
-    TabWerkgever = new QWidget(pcDienst);
-    TabWerkgever->setObjectName(QStringLiteral("TabWerkgever"));
-    new QVBoxLayout(TabWerkgever);
-    TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
-    pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
-                      style()->standardIcon(QStyle::SP_ComputerIcon));
+    AddWerkgeverTab();
 }
 
 void TFrOZLDienst::CreateSubFrames() {
-    FrVerantw1 = new TFrVerantw(TabVerantw);
-    TabVerantw->layout()->addWidget(FrVerantw1);
-    FrVerantw1->Init(0);
-    FrWerkgever1 = new TFrWerkgever(TabWerkgever);
-    TabWerkgever->layout()->addWidget(FrWerkgever1);
-    FrWerkgever1->Init();
+    CreateVerantwFrame();
+    CreateWerkgeverFrame();
     CreateRegistrationFrames();
-    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
-    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
-    FrWMOIndicatie1->Init(0);
-    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
-    TabDocumenten->layout()->addWidget(FrDocumenten1);
-    FrDocumenten1->Init(QStringLiteral("Cl"), 0, 0, 0, 0, 0, false);
+    CreateWMOIndicatieFrame();
+    CreateDocumentenFrame();
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -308,14 +328,8 @@ TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOM
 }
 
 void TFrOMDDienst::CreateSubFrames() {
-    FrVerantw1 = new TFrVerantw(TabVerantw);
-    TabVerantw->layout()->addWidget(FrVerantw1);
-    FrVerantw1->Init(6);
+    CreateVerantwFrame();
     CreateRegistrationFrames();
-    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
-    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
-    FrWMOIndicatie1->Init(6);
-    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
-    TabDocumenten->layout()->addWidget(FrDocumenten1);
-    FrDocumenten1->Init(QStringLiteral("Cl"), 6, 0, 0, 0, 0, false);
+    CreateWMOIndicatieFrame();
+    CreateDocumentenFrame();
 }

@@ -57,7 +57,7 @@ public:
     QStackedWidget* PStack;
     ui::TabPager* pcDienst;
     QWidget* TabVerantw;
-    QWidget* TabWerkgever = nullptr;  // OZL only
+    QWidget* TabWerkgever = nullptr;  // OZL and contract only
     QWidget* TabAanmelden;
     QWidget* TabUitzorg;
     QWidget* TabIndicatie;
@@ -85,6 +85,13 @@ protected:
     virtual bool StopOwnPage(QWidget* page) { (void)page; return false; }
     // The registration and end-of-care pages every member has.
     void CreateRegistrationFrames();
+    // The other sub-frames, each in its page and set up for the member's product.
+    void CreateVerantwFrame();
+    void CreateDocumentenFrame();
+    void CreateWMOIndicatieFrame();
+    // The employer page (of the constructor) and its sub-frame.
+    void AddWerkgeverTab();
+    void CreateWerkgeverFrame();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,10 +1,8 @@
 // TFrConIndicatie: the "Trajecten" page of the contract dossier.
 #include "indications/contract/fr_con_indicatie.h"
 
-#include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
-#include "core/edit_long_text.h"
 #include "core/enum.h"
 #include "core/help.h"
 #include "core/mess.h"
@@ -30,22 +28,12 @@
 
 namespace {
 
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QAction* Item(QMenu* menu, const char* name, const QString& text) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
+using indtab::HasRows;
+using indtab::Item;
+using indtab::Radio;
 
 // The declaration-invoice overview of a trajectory prints once the hours subsystem has it.
 constexpr bool kFactReport = false;
-
-bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 // The notification category and text end of a manual status change.
 struct StatusText {
@@ -79,30 +67,15 @@ TFrConIndicatie::TFrConIndicatie(QWidget* parent) : ui::Frame(parent) {
     cbInAanvraag = Radio(gbStatus, "cbInAanvraag", QStringLiteral("In aanvraag"));
     cbActief = Radio(gbStatus, "cbActief", QStringLiteral("Actief"));
     cbAfgewezen = Radio(gbStatus, "cbAfgewezen", QStringLiteral("Afgewezen (klik voor reden)"));
-    // "Inactief" is set only by the system: its button lies in a disabled panel of its own and
-    // the label beside it answers the click.
-    auto* inactief = new QWidget(gbStatus);
-    auto* il = new QHBoxLayout(inactief);
-    il->setContentsMargins(0, 0, 0, 0);
-    PInactief = new QWidget(inactief);
-    PInactief->setObjectName(QStringLiteral("PInactief"));
-    auto* pl = new QHBoxLayout(PInactief);
-    pl->setContentsMargins(0, 0, 0, 0);
-    cbInactief = Radio(PInactief, "cbInactief", QString());
-    cbInactief->setAutoExclusive(false);
-    pl->addWidget(cbInactief);
-    PInactief->setEnabled(false);
-    LInactief = new QLabel(QStringLiteral("     Inactief (klik voor reden)"), inactief);
-    LInactief->setObjectName(QStringLiteral("LInactief"));
-    LInactief->setCursor(Qt::PointingHandCursor);
-    LInactief->installEventFilter(this);
+    const indtab::InactiefRow inactiefRow =
+        indtab::MakeInactiefRow(gbStatus, QStringLiteral("     Inactief (klik voor reden)"), this);
+    QWidget* inactief = inactiefRow.row;
+    PInactief = inactiefRow.panel;
+    cbInactief = inactiefRow.button;
+    LInactief = inactiefRow.label;
+    // The whole row answers the click here, the label's leading blanks too.
     inactief->installEventFilter(this);
-    il->addWidget(PInactief);
-    il->addWidget(LInactief, 1);
-    BHelp = new QPushButton(gbStatus);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    BHelp = indtab::HelpButton(gbStatus);
     auto* sl = new QHBoxLayout(gbStatus);
     for (QWidget* w : std::initializer_list<QWidget*>{cbIntake, cbInAanvraag, cbActief, cbAfgewezen, inactief})
         sl->addWidget(w);
@@ -204,13 +177,7 @@ TFrConIndicatie::~TFrConIndicatie() {
     DSInd.SetDataSet(nullptr);
 }
 
-QColor TFrConIndicatie::RowColour(const QDate& Begin, const QDate& End) {
-    switch (TFCvsComProc::IsActual(Begin, End)) {
-    case 1: return QColor(0, 128, 0);
-    case 2: return QColor(13, 83, 134);
-    default: return QColor(255, 81, 81);
-    }
-}
+QColor TFrConIndicatie::RowColour(const QDate& Begin, const QDate& End) { return indtab::PeriodColour(Begin, End); }
 
 void TFrConIndicatie::Init() {
     if (FData)
@@ -242,18 +209,12 @@ void TFrConIndicatie::Stop() {
 void TFrConIndicatie::OpenData(int Id) {
     if (!FData) return;
     for (db::Query* q : {QProd, QInd}) q->SetConnection(&FData->DBConnection);
-    TFCvsComProc::SetClientToProdQ(*QProd, Product, Id);
-    if (HasRows(QProd)) QProd->Edit();
+    indtab::OpenServiceRow(*QProd, Product, Id);
     OpenIndicaties();
 }
 
 void TFrConIndicatie::OpenIndicaties() {
-    if (!FEnum) FEnum = new TFEnum;
     const int client = HasRows(QProd) ? QProd->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
-    auto elt = [](const QString& column, EnumTable table) {
-        const QString list = FEnum->GetEltStr(table);
-        return list.isEmpty() ? QStringLiteral("''") : QStringLiteral("elt(%1 + 1, %2)").arg(column, list);
-    };
     // Volume in hours and minutes per week, or in half-days; the tariff per hour or per half-day,
     // or the amount of a monthly or one-off invoice.
     FData->SetSQL(*QInd,
@@ -265,13 +226,12 @@ void TFrConIndicatie::OpenIndicaties() {
                                  "from indhistory i left join opdrachtgevers o on o.Ident = i.Opdr_Id "
                                  "where i.Deleted = 0 and i.Client_Id = :C and i.ZinPGB = 1 "
                                  "order by i.EndDate desc, i.Ident desc")
-                      .arg(TFCvsComProc::DBHrsToTime(QStringLiteral("i.BudgetUren")), elt(QStringLiteral("i.Eh"), Enum_Eenheid),
-                           elt(QStringLiteral("i.Frequentie"), Enum_Frequentie)),
+                      .arg(TFCvsComProc::DBHrsToTime(QStringLiteral("i.BudgetUren")),
+                           indtab::EltSql(QStringLiteral("i.Eh"), Enum_Eenheid),
+                           indtab::EltSql(QStringLiteral("i.Frequentie"), Enum_Frequentie)),
                   {{QStringLiteral("C"), client}});
-    for (const char* f : {"BeginDate", "EndDate"})
-        if (db::Field* field = QInd->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
-    for (const char* f : {"Tarief", "UurTarief"})
-        if (db::Field* field = QInd->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    indtab::SetDisplayFormat(*QInd, {"BeginDate", "EndDate"}, QStringLiteral("dd-mm-yyyy"));
+    indtab::SetDisplayFormat(*QInd, {"Tarief", "UurTarief"}, QStringLiteral("#,##0.00"));
 }
 
 QRadioButton* TFrConIndicatie::StatusButton(int n) const {
@@ -285,16 +245,9 @@ QRadioButton* TFrConIndicatie::StatusButton(int n) const {
     }
 }
 
-void TFrConIndicatie::UncheckSilently(QRadioButton* b) {
-    const bool exclusive = b->autoExclusive();
-    b->setAutoExclusive(false);
-    b->setChecked(false);
-    b->setAutoExclusive(exclusive);
-}
-
 void TFrConIndicatie::ShowStatus() {
     InitStatus = false;
-    for (QRadioButton* b : {cbIntake, cbInAanvraag, cbActief, cbAfgewezen, cbInactief}) UncheckSilently(b);
+    for (QRadioButton* b : {cbIntake, cbInAanvraag, cbActief, cbAfgewezen, cbInactief}) indtab::UncheckSilently(b);
     SavedStatus = HasRows(QProd) ? QProd->FieldByName(QStringLiteral("Status")).AsInteger() : -1;
     if (QRadioButton* b = StatusButton(SavedStatus)) b->setChecked(true);
     ShowHerindicatie();
@@ -344,58 +297,27 @@ void TFrConIndicatie::StatusClick(int n) {
         const QString text = QStringLiteral("Status wijziging: De ") + TFCvsComProc::ProductToStr(Product) +
                              (n == 3 ? QStringLiteral("- client status van ") : QStringLiteral("-client status van ")) +
                              clName + QLatin1String(t.end);
-        const int client = QProd->FieldByName(QStringLiteral("Client_Id")).AsInteger();
-        indtab::Melding(Product, t.cat, client, 0, indtab::Today(), text);
-        indtab::Hist(client, text, 100, QString());
+        indtab::StatusNotice(Product, t.cat, *QProd, text);
     }
     // "(klik voor reden)": the rejection reason opens on every click.
-    if (n == 2) {
-        if (!FEditAfwijzing) FEditAfwijzing = new TFEditAfwijzing;
-        if (!QProd->InEditMode()) QProd->Edit();
-        FEditAfwijzing->Edit(*QProd);
-        if (!QProd->InEditMode()) QProd->Edit();
-    }
-    UncheckSilently(cbInactief);
+    if (n == 2) indtab::EditAfwijzing(*QProd);
+    indtab::UncheckSilently(cbInactief);
 }
 
 void TFrConIndicatie::LInactiefClick() {
-    if (!InitStatus) return;
-    FMess->Message(QStringLiteral("De Client status kan niet handmatig naar inactief gezet worden."), 2);
-    if (!HasRows(QProd)) return;
-    if (!FEditLongText) FEditLongText = new TFEditLongText;
-    if (!QProd->InEditMode()) QProd->Edit();
-    FEditLongText->Edit(*QProd, QStringLiteral("SuccesReden"), QStringLiteral("Reden van status Inactief"));
-    if (!QProd->InEditMode()) QProd->Edit();
+    if (InitStatus) indtab::EditInactiefReden(*QProd);
 }
 
 void TFrConIndicatie::BHerClick() {
     if (!HasRows(QProd)) return;
-    // The list's first row has the latest end date.
-    QDate end = db::NoDate();
-    if (HasRows(QInd)) {
-        const db::Bookmark here = QInd->GetBookmark();
-        QInd->First();
-        end = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
-        if (QInd->BookmarkValid(here)) QInd->GotoBookmark(here);
-    }
+    const QDate end = indtab::LatestEndDate(*QInd);
     StoreStatus();
     if (!FEditHerInd) FEditHerInd = new TFEditHerInd;
     FEditHerInd->Edit(*QProd, end, Product, clName);
-    if (!QProd->InEditMode()) QProd->Edit();
     ShowHerindicatie();
     InitStatus = false;
-    if (QProd->FieldByName(QStringLiteral("Status")).AsInteger() == 1) {
-        cbInAanvraag->setChecked(true);
-        UncheckSilently(cbInactief);
-    } else {
-        UncheckSilently(cbInAanvraag);
-    }
+    indtab::AfterRequest(*QProd, cbInAanvraag, cbInactief);
     InitStatus = true;
-    if (QProd->FieldByName(QStringLiteral("Herindicatie")).AsInteger() != 0) {
-        // A new indication cancels an announced end of care.
-        QProd->FieldByName(QStringLiteral("UitZorg")).SetAsInteger(0);
-        QProd->FieldByName(QStringLiteral("UitZorgGereed")).SetAsInteger(0);
-    }
 }
 
 void TFrConIndicatie::BHelpClick() {

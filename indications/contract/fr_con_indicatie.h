@@ -100,5 +100,4 @@ protected:
 private:
     QRadioButton* StatusButton(int n) const;
     void ShowHerindicatie();
-    void UncheckSilently(QRadioButton* b);
 };

@@ -1,11 +1,9 @@
 // TFrWMOIndicatie: the indications page of the OZL and OMD dossiers.
 #include "indications/tab/fr_wmo_indicatie.h"
 
-#include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/bg_procs.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
-#include "core/edit_long_text.h"
 #include "core/enum.h"
 #include "core/help.h"
 #include "core/info.h"
@@ -46,22 +44,14 @@
 
 namespace {
 
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using indtab::HasRows;
+using indtab::Item;
+using indtab::Radio;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-QAction* Item(QMenu* menu, const char* name, const QString& text) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QLatin1String(name));
-    return a;
 }
 
 QWidget* Page(QWidget* parent, const char* name) {
@@ -79,8 +69,6 @@ TFEditBBInd& BBInd() {
     if (!FEditBBInd) FEditBBInd = new TFEditBBInd;
     return *FEditBBInd;
 }
-
-bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 // The status buttons' texts: notification end part, history text (empty: the notification),
 // categories for OZL and OMD.
@@ -122,31 +110,16 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     cbAfgewezen = Radio(gbStatus, "cbAfgewezen", QStringLiteral("Afgewezen (klik voor reden)"));
     cbActief = Radio(gbStatus, "cbActief", QStringLiteral("Actief"));
     cbWachtlijst = Radio(gbStatus, "cbWachtlijst", QStringLiteral("Wachtlijst"));
-    // "Inactief" is set only by the system: its button sits in a disabled panel of its own, so it
-    // takes no click and the group never unchecks it; the label over it answers the click.
-    auto* inactief = new QWidget(gbStatus);
-    auto* inactiefLayout = new QHBoxLayout(inactief);
-    inactiefLayout->setContentsMargins(0, 0, 0, 0);
-    PInactief = new QWidget(inactief);
-    PInactief->setObjectName(QStringLiteral("PInactief"));
-    auto* pl = new QHBoxLayout(PInactief);
-    pl->setContentsMargins(0, 0, 0, 0);
-    cbInactief = Radio(PInactief, "cbInactief", QString());
-    cbInactief->setAutoExclusive(false);
-    pl->addWidget(cbInactief);
-    PInactief->setEnabled(false);
-    LInactief = new QLabel(QStringLiteral("Inactief (klik voor reden)"), inactief);
-    LInactief->setObjectName(QStringLiteral("LInactief"));
-    LInactief->setCursor(Qt::PointingHandCursor);
-    LInactief->installEventFilter(this);
-    inactiefLayout->addWidget(PInactief);
-    inactiefLayout->addWidget(LInactief, 1);
+    const indtab::InactiefRow inactiefRow =
+        indtab::MakeInactiefRow(gbStatus, QStringLiteral("Inactief (klik voor reden)"), this);
+    QWidget* inactief = inactiefRow.row;
+    PInactief = inactiefRow.panel;
+    cbInactief = inactiefRow.button;
+    LInactief = inactiefRow.label;
     BInfo = Button(gbStatus, "BInfo", QString());
     BInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     BInfo->setToolTip(QStringLiteral("Informatie"));
-    BHelp = Button(gbStatus, "BHelp", QString());
-    BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    BHelp = indtab::HelpButton(gbStatus);
     auto* sl = new QHBoxLayout(gbStatus);
     for (QWidget* w : std::initializer_list<QWidget*>{cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, inactief})
         sl->addWidget(w);
@@ -333,11 +306,7 @@ TFrWMOIndicatie::~TFrWMOIndicatie() {
 QColor TFrWMOIndicatie::RowColour(const QDate& Begin, const QDate& End, int twStatus) {
     // An allocation that is not (yet) in force is grey whatever its period.
     if (twStatus == 0 || twStatus == 1 || twStatus == 2 || twStatus == 8) return QColor(128, 128, 128);
-    switch (TFCvsComProc::IsActual(Begin, End)) {
-    case 1: return QColor(0, 128, 0);
-    case 2: return QColor(13, 83, 134);
-    default: return QColor(255, 81, 81);
-    }
+    return indtab::PeriodColour(Begin, End);
 }
 
 void TFrWMOIndicatie::Init(int Product_) {
@@ -393,31 +362,26 @@ void TFrWMOIndicatie::OpenData(int Id) {
     if (!FData) return;
     if (FData->QOndersteuning && FData->QOndersteuning->Active()) TFData::ReOpen(*FData->QOndersteuning);
     for (db::Query* q : {QProd, QInd, QDoc}) q->SetConnection(&FData->DBConnection);
-    TFCvsComProc::SetClientToProdQ(*QProd, Product, Id);
-    if (HasRows(QProd)) QProd->Edit();
+    indtab::OpenServiceRow(*QProd, Product, Id);
     OpenIndicaties();
     OpenDocumenten();
 }
 
 void TFrWMOIndicatie::OpenIndicaties() {
-    if (!FEnum) FEnum = new TFEnum;
     const int client = HasRows(QProd) ? QProd->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
-    auto elt = [](const QString& column, EnumTable table) {
-        const QString list = FEnum->GetEltStr(table);
-        return list.isEmpty() ? QStringLiteral("''") : QStringLiteral("elt(%1 + 1, %2)").arg(column, list);
-    };
     FData->SetSQL(*QInd,
                   QStringLiteral("select i.*, o.Naam, o.GemCode, %1 as Uren, %2 as twStr, %3 as FreqStr, "
                                  "if(i.Budget = 0, %4, 'Euro') as EhStr, if(i.Budget = 0, i.Volume, i.Budget) as Volume2 "
                                  "from indhistory i left join opdrachtgevers o on o.Ident = i.Opdr_Id "
                                  "where i.Client_Id = :C and i.ZinPGB = :P and i.Deleted = 0 "
                                  "order by i.EndDate desc, i.Ident desc")
-                      .arg(TFCvsComProc::DBHrsToTime(QStringLiteral("i.BudgetUren")), elt(QStringLiteral("i.twStatus"), Enum_twStatus),
-                           elt(QStringLiteral("i.Frequentie"), Enum_Frequentie), elt(QStringLiteral("i.Eh"), Enum_Eenheid)),
+                      .arg(TFCvsComProc::DBHrsToTime(QStringLiteral("i.BudgetUren")),
+                           indtab::EltSql(QStringLiteral("i.twStatus"), Enum_twStatus),
+                           indtab::EltSql(QStringLiteral("i.Frequentie"), Enum_Frequentie),
+                           indtab::EltSql(QStringLiteral("i.Eh"), Enum_Eenheid)),
                   {{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}});
-    for (const char* f : {"BeginDate", "EndDate"})
-        if (db::Field* field = QInd->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
-    if (db::Field* field = QInd->FindField(QStringLiteral("Aantal"))) field->SetDisplayFormat(QStringLiteral("#,##0"));
+    indtab::SetDisplayFormat(*QInd, {"BeginDate", "EndDate"}, QStringLiteral("dd-mm-yyyy"));
+    indtab::SetDisplayFormat(*QInd, {"Aantal"}, QStringLiteral("#,##0"));
 }
 
 void TFrWMOIndicatie::OpenDocumenten() {
@@ -428,8 +392,7 @@ void TFrWMOIndicatie::OpenDocumenten() {
                                  "where d.MasterType = 5 and d.Source = 0 and d.Deleted=0 and d.Client_Id = :C "
                                  "and (d.Detail = :D or d.Detail = 4) order by d.Datum desc, d.Ident desc"),
                   {{QStringLiteral("C"), ClientId}, {QStringLiteral("D"), DocDetail}});
-    for (const char* f : {"Datum", "DelDate"})
-        if (db::Field* field = QDoc->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+    indtab::SetDisplayFormat(*QDoc, {"Datum", "DelDate"}, QStringLiteral("dd-mm-yyyy"));
 }
 
 void TFrWMOIndicatie::Refresh() {
@@ -454,9 +417,8 @@ QRadioButton* TFrWMOIndicatie::StatusButton(int n) const {
 
 void TFrWMOIndicatie::ShowStatus() {
     InitStatus = false;
-    for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst}) b->setAutoExclusive(false);
-    for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief}) b->setChecked(false);
-    for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst}) b->setAutoExclusive(true);
+    for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief})
+        indtab::UncheckSilently(b);
     if (HasRows(QProd))
         if (QRadioButton* b = StatusButton(QProd->FieldByName(QStringLiteral("Status")).AsInteger())) b->setChecked(true);
     ShowHerindicatie();
@@ -506,11 +468,7 @@ void TFrWMOIndicatie::CloseData() {
 void TFrWMOIndicatie::StatusClick(int n) {
     if (!InitStatus || !HasRows(QProd)) return;
     QRadioButton* button = StatusButton(n);
-    if (n == 2) {
-        if (!FEditAfwijzing) FEditAfwijzing = new TFEditAfwijzing;
-        if (!QProd->InEditMode()) QProd->Edit();
-        FEditAfwijzing->Edit(*QProd);
-    }
+    if (n == 2) indtab::EditAfwijzing(*QProd);
     if (n == 3 && !button->isChecked()) return;
     if (button->isChecked() == (QProd->FieldByName(QStringLiteral("Status")).AsInteger() == n)) return;
     if (n == 3) {
@@ -520,31 +478,17 @@ void TFrWMOIndicatie::StatusClick(int n) {
     const QString productName = TFCvsComProc::ProductToStr(Product);
     const StatusTexts t = TextsOf(n, productName);
     const QString text = QStringLiteral("Status wijziging: De ") + productName + QStringLiteral("-client status van ") + clName + t.end;
-    const int client = QProd->FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    indtab::Melding(Product, Product == 0 ? t.catOZL : t.catOMD, client, 0, indtab::Today(), text);
-    indtab::Hist(client, t.hist.isEmpty() ? text : t.hist, 100, QString());
+    indtab::StatusNotice(Product, Product == 0 ? t.catOZL : t.catOMD, *QProd, text, t.hist);
     cbInactief->setChecked(false);
 }
 
 void TFrWMOIndicatie::LInactiefClick() {
-    if (!InitStatus) return;
-    FMess->Message(QStringLiteral("De Client status kan niet handmatig naar inactief gezet worden."), 2);
-    if (!HasRows(QProd)) return;
-    if (!FEditLongText) FEditLongText = new TFEditLongText;
-    if (!QProd->InEditMode()) QProd->Edit();
-    FEditLongText->Edit(*QProd, QStringLiteral("SuccesReden"), QStringLiteral("Reden van status Inactief"));
+    if (InitStatus) indtab::EditInactiefReden(*QProd);
 }
 
 void TFrWMOIndicatie::IndRequest(int kind) {
     if (!HasRows(QProd)) return;
-    QDate end = db::NoDate();
-    if (kind == 1 && HasRows(QInd)) {
-        // The list's first row has the latest end date.
-        const db::Bookmark here = QInd->GetBookmark();
-        QInd->First();
-        end = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
-        if (QInd->BookmarkValid(here)) QInd->GotoBookmark(here);
-    }
+    const QDate end = kind == 1 ? indtab::LatestEndDate(*QInd) : db::NoDate();
     StoreStatus();
     switch (kind) {
     case 1:
@@ -561,23 +505,9 @@ void TFrWMOIndicatie::IndRequest(int kind) {
         break;
     }
     ShowHerindicatie();
-    const bool inAanvraag = QProd->FieldByName(QStringLiteral("Status")).AsInteger() == 1;
     InitStatus = false;
-    if (inAanvraag) {
-        cbInAanvraag->setChecked(true);
-        cbInactief->setChecked(false);
-    } else if (cbInAanvraag->isChecked()) {
-        cbInAanvraag->setAutoExclusive(false);
-        cbInAanvraag->setChecked(false);
-        cbInAanvraag->setAutoExclusive(true);
-    }
+    indtab::AfterRequest(*QProd, cbInAanvraag, cbInactief);
     InitStatus = true;
-    if (QProd->FieldByName(QStringLiteral("Herindicatie")).AsInteger() != 0) {
-        // A new request cancels an announced end of care.
-        if (!QProd->InEditMode()) QProd->Edit();
-        QProd->FieldByName(QStringLiteral("Uitzorg")).SetAsInteger(0);
-        QProd->FieldByName(QStringLiteral("UitzorgGereed")).SetAsInteger(0);
-    }
 }
 
 void TFrWMOIndicatie::ToewijzingJournaalClick() {

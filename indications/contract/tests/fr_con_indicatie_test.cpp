@@ -14,6 +14,7 @@
 #include "indications/contract/edit_con_ind.h"
 #include "indications/obj_wmo.h"
 #include "indications/tab/edit_her_ind.h"
+#include "indications/tab/tests/ind_page_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -35,16 +36,11 @@ using coretest::Count;
 using coretest::CustomerValue;
 namespace drive = ui::drive;
 
-QDate Today() { return QDate::currentDate(); }
-QString Ymd(const QDate& d) { return d.toString("yyyy-MM-dd"); }
-
-const QString kName = "Jan Jansen";
-
-template <class T>
-void Free(T*& p) {
-    delete p;
-    p = nullptr;
-}
+using indtest::Free;
+using indtest::Grant;
+using indtest::Today;
+using indtest::Ymd;
+using indtest::kName;
 
 class ConTabTest : public coretest::CoreDbTest {
 protected:
@@ -52,12 +48,6 @@ protected:
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Every notification category of the page goes to employee 10 of role 1.
-        QString meldingen, rol;
-        for (int cat : {34, 107, 109, 111, 113}) {
-            const QString sep = meldingen.isEmpty() ? "" : ",";
-            meldingen += QString("%1(%2, %3, 1, 1, 1, 'cat %3')").arg(sep).arg(2000 + cat).arg(cat);
-            rol += QString("%1(1, %2, 0)").arg(sep).arg(2000 + cat);
-        }
         CustomerExec(
             "delete from indhistory; delete from opdrachtgevers; delete from pgb; delete from clienten;"
             " delete from clienthistory; delete from notes; delete from meldingen; delete from rol_meldingen;"
@@ -66,9 +56,8 @@ protected:
             "insert into medewerkers (Ident, Naam, Gebruiker, Rol_Id, Groep_Id, Active) values (10, 'A', 'a', 1, 1, 1);"
             "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, Active, pPGB) values (1, 'Jan', 'Jansen', 1, 1, 1);"
             "insert into pgb (Ident, Client_Id, Status, Main_Opdr_Id) values (70, 1, 3, 3);"
-            "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (3, 'Zorgkantoor Utrecht', '0344', 1);"
-            "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms) values " + meldingen + ";"
-            "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values " + rol + ";");
+            "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (3, 'Zorgkantoor Utrecht', '0344', 1);" +
+            indtest::RouteNotifications({34, 107, 109, 111, 113}, 2000, 1));
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
         FSettings->FirstInit(Host());
@@ -92,14 +81,6 @@ protected:
         Free(FNotesGen);
         Free(FCvsComProc);
         CoreDbTest::TearDown();
-    }
-    // The user's role holds exactly these rights.
-    void Grant(const QList<int>& rights) {
-        CustomerExec("delete from rol_rechten");
-        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (9, %1)").arg(r));
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        ASSERT_TRUE(FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = 9") ||
-                    rights.isEmpty());
     }
     void Open() {
         frame = std::make_unique<TFrConIndicatie>();

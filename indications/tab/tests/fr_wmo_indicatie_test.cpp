@@ -17,6 +17,7 @@
 #include "indications/requests/fr_verzoek.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"
+#include "indications/tab/tests/ind_page_fixture.h"
 #include "indications/tab/edit_toezegging.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -43,17 +44,12 @@ using coretest::Count;
 using coretest::CustomerValue;
 namespace drive = ui::drive;
 
-QDate Today() { return QDate::currentDate(); }
-QString Ymd(const QDate& d) { return d.toString("yyyy-MM-dd"); }
+using indtest::Free;
+using indtest::Grant;
+using indtest::Today;
+using indtest::Ymd;
+using indtest::kName;
 QString Dmy(const QDate& d) { return d.toString("dd-MM-yyyy"); }
-
-const QString kName = "Jan Jansen";
-
-template <class T>
-void Free(T*& p) {
-    delete p;
-    p = nullptr;
-}
 
 class IndTabTest : public coretest::CoreDbTest {
 protected:
@@ -61,12 +57,6 @@ protected:
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         // Every notification category of this page goes to employee 10 of role 1, who sees region 1.
-        QString meldingen, rol;
-        for (int cat : {29, 34, 46, 58, 63, 64, 65, 106, 108, 110, 112}) {
-            const QString sep = meldingen.isEmpty() ? "" : ",";
-            meldingen += QString("%1(%2, %3, 1, 0, 1, 'cat %3')").arg(sep).arg(1000 + cat).arg(cat);
-            rol += QString("%1(1, %2, 0)").arg(sep).arg(1000 + cat);
-        }
         CustomerExec(
             "delete from indhistory; delete from opdrachtgevers; delete from zin; delete from omd; delete from clienten;"
             " delete from clienthistory; delete from notes; delete from meldingen; delete from rol_meldingen;"
@@ -76,9 +66,8 @@ protected:
             "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, Active, pZin, pOMD) values (1, 'Jan', 'Jansen', 1, 1, 1, 1);"
             "insert into zin (Ident, Client_Id, Status) values (50, 1, 3);"
             "insert into omd (Ident, Client_Id, Status) values (60, 1, 3);"
-            "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (3, 'Utrecht', '0344', 1);"
-            "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms) values " + meldingen + ";"
-            "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values " + rol + ";");
+            "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (3, 'Utrecht', '0344', 1);" +
+            indtest::RouteNotifications({29, 34, 46, 58, 63, 64, 65, 106, 108, 110, 112}, 1000, 0));
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
         FSettings->FirstInit(Host());
@@ -106,13 +95,6 @@ protected:
         Free(FNotesGen);
         Free(FCvsComProc);
         CoreDbTest::TearDown();
-    }
-    // The user's role holds exactly these rights.
-    void Grant(const QList<int>& rights) {
-        CustomerExec("delete from rol_rechten");
-        for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (9, %1)").arg(r));
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        ASSERT_TRUE(FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = 9") || rights.isEmpty());
     }
     void Open(int product = 0) {
         frame = std::make_unique<TFrWMOIndicatie>();
