@@ -17,6 +17,7 @@
 #include "indications/allocations/insert_toewijzing.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "messaging/readers/tests/reader_fixture.h"
 #include "messaging/tests/vecozo_peer.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/tab_pager.h"
@@ -101,23 +102,8 @@ protected:
         FSettings->FirstInit(Host());
         if (FData->QOpdr) FData->QOpdr->Close();
 
-        const TestEnv& env = TestEnv::Get();
-        const QString ca = InstallPath("certificates/vecozo-ca.pem");
-        QFile::remove(ca);
-        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_VECOZO_CA"), ca));
-        QFile ini(TFInstallSettings::FileName());
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write(QStringLiteral("\n[Vecozo]\nHost=%1:%2\nPassphrase=%3\nCaFile=certificates/vecozo-ca.pem\n"
-                                 "Resolve=%1:%2:127.0.0.1\nConnectTimeout=3\nTimeout=5\n")
-                      .arg(Peer::Host())
-                      .arg(Peer::Port())
-                      .arg(QString::fromUtf8(kPass))
-                      .toUtf8());
-        ini.close();
-        vecozotest::MakeCertificate(InstallPath("certificates/vecozo.pem"), kCertName, -30, 700,
-                                    vecozotest::CertFormat::EncryptedPem, kPass, env.Value("ORVAT_VECOZO_CA"),
-                                    env.Value("ORVAT_VECOZO_CA_KEY"));
-        Peer::Reset();
+        ASSERT_TRUE(vecozotest::InstallClient(TFInstallSettings::FileName(), InstallPath("certificates/vecozo-ca.pem"),
+                                              InstallPath("certificates/vecozo.pem"), kCertName, kPass));
         messages = std::make_unique<ui::ScriptedMessages>();
         messages->AnswerAll(ui::mrYes);
     }
@@ -130,18 +116,9 @@ protected:
         FVecozoAPI = nullptr;
         delete FOnderhoud;
         FOnderhoud = nullptr;
-        delete FWMOBericht_ReadToewijzing;
-        FWMOBericht_ReadToewijzing = nullptr;
         delete FWMOBericht_ReadAntw;
         FWMOBericht_ReadAntw = nullptr;
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditWMOInd), reinterpret_cast<QObject**>(&FEditEval),
-                            reinterpret_cast<QObject**>(&FEditPP), reinterpret_cast<QObject**>(&FNotes),
-                            reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FSelectRegio)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        delete FNotesGen;
-        FNotesGen = nullptr;
+        readertest::FreeAllocationReader();
         messages.reset();
         WriterDbTest::TearDown();
     }

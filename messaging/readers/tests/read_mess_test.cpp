@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/readers/tests/reader_fixture.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
@@ -59,10 +60,7 @@ protected:
         messages.reset();
         delete FWMOBericht_ReadMess;
         FWMOBericht_ReadMess = nullptr;
-        delete FWMOBericht_ReadToewijzing;
-        FWMOBericht_ReadToewijzing = nullptr;
-        delete FEditWMOInd;
-        FEditWMOInd = nullptr;
+        readertest::FreeAllocationReader();
         WriterDbTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "core/user.h"
 #include "indications/allocations/insert_toewijzing.h"
 #include "indications/edit_wmo_ind.h"
+#include "messaging/readers/tests/reader_fixture.h"
 #include "messaging/writer/retour_302_320.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/modal_driver.h"
@@ -67,16 +68,7 @@ protected:
     }
     void TearDown() override {
         messages.reset();
-        delete FWMOBericht_ReadToewijzing;
-        FWMOBericht_ReadToewijzing = nullptr;
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditWMOInd), reinterpret_cast<QObject**>(&FEditEval),
-                            reinterpret_cast<QObject**>(&FEditPP), reinterpret_cast<QObject**>(&FNotes),
-                            reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FSelectRegio)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        delete FNotesGen;
-        FNotesGen = nullptr;
+        readertest::FreeAllocationReader();
         WriterDbTest::TearDown();
     }
 
