@@ -32,8 +32,6 @@
 namespace {
 
 using coretest::CoreDbTest;
-using testsupport::TestEnv;
-using vecozotest::CertFormat;
 using vecozotest::Peer;
 
 const QByteArray kPass = "Vz-geheim#1";
