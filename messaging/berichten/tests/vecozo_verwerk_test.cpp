@@ -87,12 +87,9 @@ protected:
             QStringLiteral(
                 "delete from vecozo_in; delete from verzoek; delete from verzoektw; delete from syslog;"
                 "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
-                "delete from notes; delete from eval; delete from regios; delete from groep_regios;"
-                "update clienten set pZin = 1 where Ident = 2; insert into zin (Client_Id, Status) values (2, 1);"
-                "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) "
-                "values (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-                "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) "
-                "values (21, 9, '2020-01-01', 60, 1, 0);"
+                "delete from notes; delete from eval; delete from regios; delete from groep_regios;") +
+            QString::fromUtf8(readertest::kAllocatable) +
+            QStringLiteral(
                 "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=0, "
                 "AGBCode='%2', BdrNaam='Zorg BV', Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "
                 "Vecozo_Bericht='2026-12-01 08:30:05'")

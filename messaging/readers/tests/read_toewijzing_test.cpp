@@ -53,16 +53,10 @@ protected:
     void SetUp() override {
         WriterDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CustomerExec(
-            "delete from ondersteuning; delete from product_tarief; delete from verzoek; delete from verzoektw;"
-            " delete from zin; delete from omd; delete from notes; delete from eval; delete from regios;"
-            " delete from groep_regios;"
-            "update clienten set pZin = 1 where Ident = 2;"
-            "insert into zin (Client_Id, Status) values (2, 1);"
-            "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
-            " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-            "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
-            " (21, 9, '2020-01-01', 60, 1, 0);");
+        CustomerExec(QString::fromUtf8("delete from ondersteuning; delete from product_tarief; delete from verzoek;"
+                                       " delete from verzoektw; delete from zin; delete from omd; delete from notes;"
+                                       " delete from eval; delete from regios; delete from groep_regios;") +
+                     readertest::kAllocatable);
         messages = std::make_unique<ui::ScriptedMessages>();
         messages->AnswerAll(ui::mrYes);
     }

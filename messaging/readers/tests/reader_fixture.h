@@ -11,6 +11,16 @@
 
 namespace readertest {
 
+// Client 2 in care with service ZIN and the support product 07A02 (Ident 21) with a tariff: what an
+// allocation of that product needs to be recorded.
+inline constexpr const char* kAllocatable =
+    "update clienten set pZin = 1 where Ident = 2;"
+    "insert into zin (Client_Id, Status) values (2, 1);"
+    "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
+    " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
+    "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
+    " (21, 9, '2020-01-01', 60, 1, 0);";
+
 inline void FreeAllocationReader() {
     delete FWMOBericht_ReadToewijzing;
     FWMOBericht_ReadToewijzing = nullptr;
