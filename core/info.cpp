@@ -8,6 +8,20 @@
 
 TFInfoViewer* FInfoViewer = nullptr;
 
+void LayOutTextWindow(QWidget* window, QPlainTextEdit* text, QPushButton*& print, QPushButton*& close) {
+    print = new QPushButton(QStringLiteral("Printen"), window);
+    print->setObjectName(QStringLiteral("BPrint"));
+    close = new QPushButton(QStringLiteral("Sluiten"), window);
+    close->setObjectName(QStringLiteral("BOK"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+}
+
 TFInfoViewer::TFInfoViewer(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFInfoViewer"));
     setWindowTitle(QStringLiteral("Informatie"));
@@ -17,17 +31,7 @@ TFInfoViewer::TFInfoViewer(QWidget* parent) : ui::Form(parent) {
     Info->setObjectName(QStringLiteral("Info"));
     Info->setReadOnly(true);
     Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    BPrint = new QPushButton(QStringLiteral("Printen"), this);
-    BPrint->setObjectName(QStringLiteral("BPrint"));
-    BOK = new QPushButton(QStringLiteral("Sluiten"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BPrint);
-    buttons->addWidget(BOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Info);
-    layout->addLayout(buttons);
+    LayOutTextWindow(this, Info, BPrint, BOK);
 
     connect(BPrint, &QPushButton::clicked, this, [this] {
         if (FInfoPrint) FInfoPrint->Print(windowTitle(), Info->toPlainText());

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QString>
 
+// Lays out a window that shows one read-only text: the text above, the buttons "Printen" (BPrint)
+// and "Sluiten" (BOK) at the bottom right. The caller connects the buttons.
+void LayOutTextWindow(QWidget* window, QPlainTextEdit* text, QPushButton*& print, QPushButton*& close);
+
 class TFInfoViewer : public ui::Form {
     Q_OBJECT
 public:

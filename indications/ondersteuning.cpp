@@ -49,10 +49,6 @@ QString TariefSql() {
         .arg(TFWMO_Product::TariefProduct);
 }
 
-void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
-}
-
 TFEditOnderst& OnderstEditor() {
     if (!FEditOnderst) FEditOnderst = new TFEditOnderst;
     return *FEditOnderst;
@@ -63,7 +59,23 @@ TFEditTarief& TariefEditor() {
     return *FEditTarief;
 }
 
+using catalog::LogError;
+
 }  // namespace
+
+void catalog::ShowModalThenClose(ui::Form& window, const std::function<void()>& closeLists) {
+    try {
+        window.ShowModal();
+    } catch (...) {
+        closeLists();
+        throw;
+    }
+    closeLists();
+}
+
+void catalog::LogError(const char* where, const std::exception& e) {
+    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
+}
 
 TFWMO_Product::TFWMO_Product(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFWMO_Product"));
@@ -192,13 +204,7 @@ void TFWMO_Product::CloseLists() {
 
 bool TFWMO_Product::Edit() {
     Open();
-    try {
-        ShowModal();
-    } catch (...) {
-        CloseLists();
-        throw;
-    }
-    CloseLists();
+    catalog::ShowModalThenClose(*this, [this] { CloseLists(); });
     return true;
 }
 

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <exception>
+#include <functional>
+
 class TFrSearch;
 
 namespace db {
@@ -63,3 +66,11 @@ private:
 };
 
 extern TFWMO_Product* FWMO_Product;
+
+// Steps the catalogue windows share.
+namespace catalog {
+// Shows window modally; closeLists runs however it ends, a failure inside is passed on after it.
+void ShowModalThenClose(ui::Form& window, const std::function<void()>& closeLists);
+// Logs a failed action of a catalogue window under where; the window stays open as it was.
+void LogError(const char* where, const std::exception& e);
+}  // namespace catalog

@@ -307,7 +307,8 @@ CREATE TABLE IF NOT EXISTS bbtarief (
 
 -- The indications page on the OZL and OMD service rows: the re-indication, raise and lower
 -- requests and the reason texts of the inactive and rejected states. The end-of-care, commitment
--- and youth-help columns come with the service rows in clients/schema.sql.
+-- and youth-help columns come with the service rows in clients/schema.sql, Herindicatie with the
+-- dossier's columns.
 ALTER TABLE zin
   ADD COLUMN IF NOT EXISTS DateAanvraag DATE NOT NULL DEFAULT '2000-01-01',
   ADD COLUMN IF NOT EXISTS DateHerInd DATE NOT NULL DEFAULT '2000-01-01',
@@ -317,8 +318,7 @@ ALTER TABLE zin
   ADD COLUMN IF NOT EXISTS SuccesReden MEDIUMTEXT NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS AfgewDate DATE NOT NULL DEFAULT '2000-01-01',
   ADD COLUMN IF NOT EXISTS AfgewezenIndex INT NOT NULL DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS AfgewReden MEDIUMTEXT NOT NULL DEFAULT '',
-  ADD COLUMN IF NOT EXISTS Herindicatie INT NOT NULL DEFAULT 0;
+  ADD COLUMN IF NOT EXISTS AfgewReden MEDIUMTEXT NOT NULL DEFAULT '';
 
 ALTER TABLE omd
   ADD COLUMN IF NOT EXISTS DateAanvraag DATE NOT NULL DEFAULT '2000-01-01',
@@ -329,8 +329,7 @@ ALTER TABLE omd
   ADD COLUMN IF NOT EXISTS SuccesReden MEDIUMTEXT NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS AfgewDate DATE NOT NULL DEFAULT '2000-01-01',
   ADD COLUMN IF NOT EXISTS AfgewezenIndex INT NOT NULL DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS AfgewReden MEDIUMTEXT NOT NULL DEFAULT '',
-  ADD COLUMN IF NOT EXISTS Herindicatie INT NOT NULL DEFAULT 0;
+  ADD COLUMN IF NOT EXISTS AfgewReden MEDIUMTEXT NOT NULL DEFAULT '';
 
 -- The support-needs catalogue: care products, their characteristics and sub-characteristics.
 -- Removal is soft (Deleted 1); each level is listed by Nr, then Oms.

@@ -7,6 +7,7 @@
 #include "core/edit_memo.h"
 #include "core/mess.h"
 #include "core/user.h"
+#include "indications/ondersteuning.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -27,9 +28,7 @@ const QString kInfo = QStringLiteral(
     "Als er geen zorg producten zijn gedefinieerd dan zal het tabblad voor ondersteuning in het cliëntdossier niet "
     "zichtbaar zijn.");
 
-void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
-}
+using catalog::LogError;
 
 TFEditDef& EditDef() {
     if (!FEditDef) FEditDef = new TFEditDef;
@@ -180,13 +179,7 @@ void TFWMO_OB::CloseLists() {
 
 void TFWMO_OB::Edit() {
     OpenLists();
-    try {
-        ShowModal();
-    } catch (...) {
-        CloseLists();
-        throw;
-    }
-    CloseLists();
+    catalog::ShowModalThenClose(*this, [this] { CloseLists(); });
 }
 
 // A level below needs a selected row above it; a read-only user changes nothing.

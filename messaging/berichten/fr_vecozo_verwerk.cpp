@@ -11,6 +11,7 @@
 #include "indications/obj_wmo.h"
 #include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/readers/wmo_file.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_xml.h"
 #include "messaging/writer/retour_302_320.h"
@@ -65,10 +66,7 @@ TFVecozoAPI& Api() {
     return *FVecozoAPI;
 }
 
-TFCvsComProc& ComProc() {
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    return *FCvsComProc;
-}
+using wmofile::ComProc;
 
 TFMess& Mess() {
     if (!FMess) FMess = new TFMess;
@@ -130,27 +128,9 @@ struct Parsed {
         } catch (const xml::XmlError&) {
         }
     }
-    QString At(const QStringList& path) const {
-        return ok ? TFObj_WMO::GetNode(doc.Root(), path).Text().trimmed() : QString();
-    }
+    QString At(const QStringList& path) const { return ok ? wmofile::TextAt(doc.Root(), path) : QString(); }
     bool Has(const QStringList& path) const { return ok && !TFObj_WMO::GetNode(doc.Root(), path).IsNull(); }
 };
-
-// The commissioner of a municipality code, matched on its number as the allocation reader does
-// ("363" is "0363"); 0 when none.
-int OpdrOfCode(const QString& gemCode) {
-    bool ok = false;
-    const int wanted = gemCode.trimmed().toInt(&ok);
-    if (!ok || !FData) return 0;
-    db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select Ident, GemCode from opdrachtgevers order by Ident"))) return 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-        bool isNumber = false;
-        const int code = q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed().toInt(&isNumber);
-        if (isNumber && code == wanted) return q.FieldByName(QStringLiteral("Ident")).AsInteger();
-    }
-    return 0;
-}
 
 QString CodeOfOpdr(int opdrId) {
     if (!FData || opdrId <= 0) return {};
@@ -524,7 +504,7 @@ void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
                                 {QStringLiteral("Traceer_Id"), Bericht.TraceerId},
                                 {QStringLiteral("AntwOp_Id"), Bericht.AntwId},
                                 {QStringLiteral("Naam"), naam},
-                                {QStringLiteral("Opdr_Id"), OpdrOfCode(Bericht.Code)},
+                                {QStringLiteral("Opdr_Id"), wmofile::OpdrOfGemCode(Bericht.Code)},
                                 {QStringLiteral("PayLoad"), stored}};
         if (ident == 0) {
             db::Query ins(&FData->DBConnection);
@@ -548,7 +528,7 @@ void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
                 sets = QStringLiteral("Status = 0, PayLoad = :P, Naam = :N, Opdr_Id = :O");
                 params = {{QStringLiteral("P"), stored},
                           {QStringLiteral("N"), naam},
-                          {QStringLiteral("O"), OpdrOfCode(Bericht.Code)}};
+                          {QStringLiteral("O"), wmofile::OpdrOfGemCode(Bericht.Code)}};
             }
         } else {
             entry += QStringLiteral(
@@ -646,7 +626,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
         if (conv.isEmpty() && !retour.isEmpty()) {
             // A row that came without a conversation (put in by hand) cannot be answered in one:
             // its 302 waits in the outbox to be sent on its own.
-            const int opdr = OpdrOfCode(gemCode);
+            const int opdr = wmofile::OpdrOfGemCode(gemCode);
             if (SetBericht(retour, subtype, TFWMORetourBericht::FileName302(berichtId), clientId, 0, opdr)) {
                 sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
                         QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");

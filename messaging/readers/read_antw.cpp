@@ -9,6 +9,7 @@
 #include "documents/records/edit_doc.h"
 #include "indications/obj_wmo.h"
 #include "indications/start_stop_zorg.h"
+#include "messaging/readers/wmo_file.h"
 #include "messaging/writer/retour_302_320.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/field.h"
@@ -27,30 +28,10 @@ TFWMOBericht_ReadAntw* FWMOBericht_ReadAntw = nullptr;
 namespace {
 
 const QString kCR = QStringLiteral("\r");
-const QString kNotCorrect = QStringLiteral("Het geselecteerde bestand is niet correct of is niet van de goede versie.");
-
-int Message(const QString& text, int dlgType, int msgType = 0) {
-    if (!FMess) FMess = new TFMess;
-    return FMess->Message(text, dlgType, msgType);
-}
-TFObj_WMO& Wmo() {
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-    return *FObj_WMO;
-}
-TFCvsComProc& ComProc() {
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    return *FCvsComProc;
-}
-TFEnum& Enums() {
-    if (!FEnum) FEnum = new TFEnum;
-    return *FEnum;
-}
-
-QString Text(const xml::Node& root, std::initializer_list<const char*> path) {
-    QStringList p;
-    for (const char* s : path) p << QString::fromLatin1(s);
-    return TFObj_WMO::GetNode(root, p).Text().trimmed();
-}
+using wmofile::ComProc;
+using wmofile::Enums;
+using wmofile::Message;
+using wmofile::TextAt;
 
 // The state an allocation's dates give once a change request is off the table.
 int StateOfDates(const db::Dataset& q) {
@@ -84,11 +65,9 @@ TFWMOBericht_ReadAntw* TFWMOBericht_ReadAntw::Instance() {
 
 TFWMOBericht_ReadAntw::TAntwoord TFWMOBericht_ReadAntw::Parse(const xml::Node& Root) {
     TAntwoord a;
-    bool ok = false;
-    a.Code = TFObj_WMO::GetBerichtCode(Root).trimmed().toInt(&ok);
-    if (!ok) a.Code = 0;
+    a.Code = wmofile::BerichtCode(Root);
     a.Jeugd = a.Code == 488;
-    a.BerichtId = Text(Root, {"Header", "BerichtIdentificatie", "Identificatie"});
+    a.BerichtId = TextAt(Root, {"Header", "BerichtIdentificatie", "Identificatie"});
     a.BerichtDatum = db::NoDate();
     const xml::Node dag = TFObj_WMO::GetNode(Root, {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),
                                                     QStringLiteral("Dagtekening")});
@@ -99,14 +78,14 @@ TFWMOBericht_ReadAntw::TAntwoord TFWMOBericht_ReadAntw::Parse(const xml::Node& R
             a.Error = QStringLiteral("Het bericht bevat bij Dagtekening de ongeldige waarde \"") + dag.Text() +
                       QStringLiteral("\". Het antwoordbericht is niet verwerkt.");
     }
-    a.Afzender = Text(Root, {"Header", "Afzender"});
-    a.Ontvanger = Text(Root, {"Header", "Ontvanger"});
-    a.BasisschemaXsdVersie = Text(Root, {"Header", "XsdVersie", "BasisschemaXsdVersie"});
-    a.BerichtXsdVersie = Text(Root, {"Header", "XsdVersie", "BerichtXsdVersie"});
+    a.Afzender = TextAt(Root, {"Header", "Afzender"});
+    a.Ontvanger = TextAt(Root, {"Header", "Ontvanger"});
+    a.BasisschemaXsdVersie = TextAt(Root, {"Header", "XsdVersie", "BasisschemaXsdVersie"});
+    a.BerichtXsdVersie = TextAt(Root, {"Header", "XsdVersie", "BerichtXsdVersie"});
     const xml::Node ref = TFObj_WMO::GetNode(Root, {QStringLiteral("Antwoord"), QStringLiteral("ReferentieAanbieder")});
     a.Referentie = ref.IsNull() ? QStringLiteral("0") : ref.Text().trimmed().remove(u';');
-    a.VerzoekAntwoord = Text(Root, {"Antwoord", "VerzoekAntwoord"});
-    a.RedenAfwijzing = Text(Root, {"Antwoord", "RedenAfwijzingVerzoek"});
+    a.VerzoekAntwoord = TextAt(Root, {"Antwoord", "VerzoekAntwoord"});
+    a.RedenAfwijzing = TextAt(Root, {"Antwoord", "RedenAfwijzingVerzoek"});
     return a;
 }
 
@@ -126,21 +105,10 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
     VerzoekId = 0;
     if (!FData) return false;
 
-    xml::Document doc;
-    try {
-        doc = xml::Document::Parse(Xml);
-    } catch (const xml::XmlError& e) {
-        FData->SysLog(2, QStringLiteral("<TFWMOBericht_ReadAntw.Read>: ") + e.Message());
-        Message(kNotCorrect, 1);
-        return false;
-    }
-    const xml::Node root = doc.Root();
-
     // 1, 2: version and kind.
-    if (!Wmo().CheckBerichtVersie(root, 3, 2)) {
-        Message(kNotCorrect, 1);
-        return false;
-    }
+    xml::Document doc;
+    if (!wmofile::ParseChecked(Xml, doc, QStringLiteral("TFWMOBericht_ReadAntw.Read"))) return false;
+    const xml::Node root = doc.Root();
     Antwoord = Parse(root);
     const TAntwoord& a = Antwoord;
     if (a.Code != 482 && a.Code != 488) {

@@ -10,6 +10,7 @@
 #include "indications/obj_wmo.h"
 #include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/readers/wmo_file.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/field.h"
@@ -31,18 +32,11 @@ namespace {
 
 const QString kCR = QStringLiteral("\r");
 
-int Message(const QString& text, int dlgType, int msgType = 0) {
-    if (!FMess) FMess = new TFMess;
-    return FMess->Message(text, dlgType, msgType);
-}
-TFObj_WMO& Wmo() {
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-    return *FObj_WMO;
-}
-TFCvsComProc& ComProc() {
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    return *FCvsComProc;
-}
+using wmofile::ComProc;
+using wmofile::Message;
+using wmofile::TextAt;
+using wmofile::Wmo;
+
 TFEditDoc& EditDoc() {
     if (!FEditDoc) FEditDoc = new TFEditDoc;
     return *FEditDoc;
@@ -52,18 +46,6 @@ void Log(const QString& text) {
 }
 
 QString Shown(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
-
-// The file as the readers take it; it was parsed whole already, so it is within the size cap.
-QByteArray FileBytes(const QString& fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) throw xml::XmlError(f.errorString());
-    return f.readAll();
-}
-
-QString TextAt(const xml::Node& root, const QStringList& path) {
-    const xml::Node n = TFObj_WMO::GetNode(root, path);
-    return n.IsNull() ? QString() : n.Text().trimmed();
-}
 
 }  // namespace
 
@@ -157,12 +139,11 @@ void TFWMOBericht_ReadMess::ReadFile(const QString& FileName) {
 }
 
 void TFWMOBericht_ReadMess::Import(const QString& FileName) {
-    const xml::Document doc = xml::Document::ParseFile(FileName);
+    // Read once: the readers take the same bytes that were checked here.
+    const QByteArray bytes = wmofile::ReadBytes(FileName);
+    const xml::Document doc = xml::Document::Parse(bytes);
     const xml::Node root = doc.Root();
-    bool isNumber = false;
-    int code = TFObj_WMO::GetBerichtCode(root).trimmed().toInt(&isNumber);
-    if (!isNumber) code = 0;
-    const TCodeInfo info = CodeInfo(code);
+    const TCodeInfo info = CodeInfo(wmofile::BerichtCode(root));
 
     const QString unreadable = QStringLiteral("Het geselecteerde bestand ") + Shown(FileName) +
                                QStringLiteral(" kan niet worden ingelezen.");
@@ -188,12 +169,12 @@ void TFWMOBericht_ReadMess::Import(const QString& FileName) {
             break;
         case TKind::Antwoord:
             if (Wmo().CheckBerichtVersie(root, 3, 2))
-                TFWMOBericht_ReadAntw::Instance()->Read_Antwoord(FileBytes(FileName));
+                TFWMOBericht_ReadAntw::Instance()->Read_Antwoord(bytes);
             break;
         case TKind::DeclRetour:
             if (Wmo().CheckBerichtVersie(root, 3, 2))
                 TFWMOBericht_ReadDeclRetour::Instance()->ReadInXML(root, FileName,
-                                                                   QString::fromUtf8(FileBytes(FileName)));
+                                                                   QString::fromUtf8(bytes));
             break;
         case TKind::Retour: {
             const QString id = TextAt(root, {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),

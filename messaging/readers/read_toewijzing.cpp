@@ -10,6 +10,7 @@
 #include "documents/records/edit_doc.h"
 #include "indications/allocations/insert_toewijzing.h"
 #include "indications/obj_wmo.h"
+#include "messaging/readers/wmo_file.h"
 #include "messaging/writer/retour_302_320.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/field.h"
@@ -28,22 +29,9 @@ namespace {
 
 const QString kCR = QStringLiteral("\r");
 
-int Message(const QString& text, int dlgType, int msgType = 0) {
-    if (!FMess) FMess = new TFMess;
-    return FMess->Message(text, dlgType, msgType);
-}
-TFObj_WMO& Wmo() {
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-    return *FObj_WMO;
-}
-TFCvsComProc& ComProc() {
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    return *FCvsComProc;
-}
-TFEnum& Enums() {
-    if (!FEnum) FEnum = new TFEnum;
-    return *FEnum;
-}
+using wmofile::ComProc;
+using wmofile::Enums;
+using wmofile::Message;
 
 xml::Node Node(const xml::Node& root, std::initializer_list<const char*> path) {
     QStringList p;
@@ -105,9 +93,7 @@ TFWMOBericht_ReadToewijzing* TFWMOBericht_ReadToewijzing::Instance() {
 TFWMOBericht_ReadToewijzing::TParsed TFWMOBericht_ReadToewijzing::Parse(const xml::Node& Root) {
     TParsed p;
     Checker c;
-    bool ok = false;
-    p.Code = TFObj_WMO::GetBerichtCode(Root).trimmed().toInt(&ok);
-    if (!ok) p.Code = 0;
+    p.Code = wmofile::BerichtCode(Root);
     TWMOMess& h = p.Header;
     h.Volwassen = p.Code == 414 ? 1 : 0;
     h.GemCode = Node(Root, {"Header", "Afzender"}).Text().trimmed();
@@ -163,14 +149,14 @@ int TFWMOBericht_ReadToewijzing::ReadBericht(const QString& Bericht, QString& Re
 }
 
 int TFWMOBericht_ReadToewijzing::Read(const QString& FileName) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Message(QStringLiteral("Het bestand \"") + QDir::toNativeSeparators(FileName) +
-                    QStringLiteral("\" kan niet gelezen worden."),
-                1);
+    QByteArray bytes;
+    try {
+        bytes = wmofile::ReadBytes(FileName);
+    } catch (const xml::XmlError& e) {
+        Message(e.Message(), 1);
         return 2;
     }
-    const int result = DoRead(f.readAll(), nullptr);
+    const int result = DoRead(bytes, nullptr);
     if (result == 0 &&
         Message(QStringLiteral("Nieuwe/gewijzigde indicatie(s) voor client ") + ComProc().GetClientName(WMO_Mess.ClientId) +
                     QStringLiteral(" zijn ingelezen en het toewijzigsbericht is opgeslagen in documenten(") +
@@ -181,38 +167,13 @@ int TFWMOBericht_ReadToewijzing::Read(const QString& FileName) {
     return result;
 }
 
-int TFWMOBericht_ReadToewijzing::FindOpdr(const QString& GemCode) {
-    bool ok = false;
-    const int wanted = GemCode.trimmed().toInt(&ok);
-    if (!ok || !FData) return 0;
-    db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select Ident, GemCode from opdrachtgevers order by Ident"))) return 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-        bool isNumber = false;
-        const int code = q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed().toInt(&isNumber);
-        if (isNumber && code == wanted) return q.FieldByName(QStringLiteral("Ident")).AsInteger();
-    }
-    return 0;
-}
-
 int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
     LocalFile.clear();
     if (!FData) return 2;
-    xml::Document doc;
-    try {
-        doc = xml::Document::Parse(Xml);
-    } catch (const xml::XmlError& e) {
-        FData->SysLog(2, QStringLiteral("<TFWMOBericht_ReadToewijzing.Read>: ") + e.Message());
-        Message(QStringLiteral("Het geselecteerde bestand is niet correct of is niet van de goede versie."), 1);
-        return 2;
-    }
-    const xml::Node root = doc.Root();
-
     // 1, 2: version and kind.
-    if (!Wmo().CheckBerichtVersie(root, 3, 2)) {
-        Message(QStringLiteral("Het geselecteerde bestand is niet correct of is niet van de goede versie."), 1);
-        return 2;
-    }
+    xml::Document doc;
+    if (!wmofile::ParseChecked(Xml, doc, QStringLiteral("TFWMOBericht_ReadToewijzing.Read"))) return 2;
+    const xml::Node root = doc.Root();
     const TParsed parsed = Parse(root);
     auto noChanges = [&](const QString& nr) {
         Message(QStringLiteral("Er zijn naar aanleiding van dit toewijzingbericht voor toewijzing ") + nr +
@@ -236,7 +197,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
     const TWMOMess& h = parsed.Header;
     WMO_Mess.Volwassen = h.Volwassen;
     if (!h.GemCode.isEmpty()) WMO_Mess.GemCode = h.GemCode;
-    WMO_Mess.OpdrId = FindOpdr(WMO_Mess.GemCode);
+    WMO_Mess.OpdrId = wmofile::OpdrOfGemCode(WMO_Mess.GemCode);
     if (WMO_Mess.OpdrId == 0) {
         Message(QStringLiteral("Een opdrachtgever met gemeente-code \"") + WMO_Mess.GemCode +
                     QStringLiteral("\" komt niet voor in orvat."),

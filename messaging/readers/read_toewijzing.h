@@ -56,7 +56,6 @@ private:
     int DoRead(const QByteArray& Xml, int* VerzoekId);
     bool FindClient(const xml::Node& Root, const TParsed& P, int ProductCode, bool Budget);
     bool RegisterClient(const xml::Node& Root);
-    int FindOpdr(const QString& GemCode);
 };
 
 extern TFWMOBericht_ReadToewijzing* FWMOBericht_ReadToewijzing;

@@ -2,6 +2,7 @@
 #include "messaging/readers/xml_view.h"
 
 #include "core/data_module.h"
+#include "core/info.h"
 #include "core/info_print.h"
 #include "core/mess.h"
 #include "platform/ui/file_dialog.h"
@@ -12,12 +13,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QVBoxLayout>
 
 TFInfo* FInfo = nullptr;
 
@@ -51,17 +50,7 @@ TFInfo::TFInfo(QWidget* parent) : ui::Form(parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    BPrint = new QPushButton(QStringLiteral("Printen"), this);
-    BPrint->setObjectName(QStringLiteral("BPrint"));
-    BOK = new QPushButton(QStringLiteral("Sluiten"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BPrint);
-    buttons->addWidget(BOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Memo1);
-    layout->addLayout(buttons);
+    LayOutTextWindow(this, Memo1, BPrint, BOK);
     connect(BPrint, &QPushButton::clicked, this, [this] { BPrintClick(); });
     connect(BOK, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
 }

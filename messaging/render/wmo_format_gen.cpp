@@ -5,11 +5,11 @@
 #include "core/enum.h"
 #include "core/info_print.h"
 #include "indications/obj_wmo.h"
+#include "messaging/readers/wmo_file.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"
 #include "platform/xml/xml.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -26,14 +26,9 @@ const QString kTab = QStringLiteral("\t");
 
 QString Tabs(int n) { return QString(n, QLatin1Char('\t')); }
 
-TFObj_WMO& Wmo() {
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-    return *FObj_WMO;
-}
-TFCvsComProc& ComProc() {
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    return *FCvsComProc;
-}
+using wmofile::ComProc;
+using wmofile::Wmo;
+
 TFInfoPrint& InfoPrint() {
     if (!FInfoPrint) FInfoPrint = new TFInfoPrint;
     return *FInfoPrint;
@@ -181,21 +176,13 @@ QString TFWMOBericht_FormatGen::Readin(const QString& FileName, bool Show) {
     Memo1.clear();
 
     // Read once: the same bytes are parsed and, when no renderer applies, shown as they stand.
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw xml::XmlError(QStringLiteral("Het bestand %1 kan niet gelezen worden.").arg(FN));
-    if (f.size() > xml::kMaxDocumentBytes)
-        throw xml::XmlError(QStringLiteral("Het bestand %1 is te groot.").arg(FN));
-    const QByteArray data = f.readAll();
+    const QByteArray data = wmofile::ReadBytes(FileName);
     const xml::Document doc = xml::Document::Parse(data);
     const xml::Node root = doc.Root();
 
     bool rendered = false;
     if (Wmo().CheckBerichtVersie(root, 3, 2)) {
-        bool ok = false;
-        int code = TFObj_WMO::GetBerichtCode(root).trimmed().toInt(&ok);
-        if (!ok) code = 0;
-        rendered = Dispatch(root, code);
+        rendered = Dispatch(root, wmofile::BerichtCode(root));
     }
     if (!rendered) {
         QString xmlText = QString::fromUtf8(data);

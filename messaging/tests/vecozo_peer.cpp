@@ -130,4 +130,24 @@ void MakeCertificate(const QString& file, const QString& commonName, int fromDay
     f.write(data, n);
 }
 
+bool InstallClient(const QString& iniFile, const QString& caFile, const QString& certFile, const QString& commonName,
+                   const QByteArray& passphrase) {
+    QFile::remove(caFile);
+    if (!QFile::copy(EnvValue("ORVAT_VECOZO_CA"), caFile)) return false;
+    QFile ini(iniFile);
+    if (!ini.open(QIODevice::Append)) return false;
+    ini.write(QStringLiteral("\n[Vecozo]\nHost=%1:%2\nPassphrase=%3\nCaFile=certificates/vecozo-ca.pem\n"
+                             "Resolve=%1:%2:127.0.0.1\nConnectTimeout=3\nTimeout=5\n")
+                  .arg(Peer::Host())
+                  .arg(Peer::Port())
+                  .arg(QString::fromUtf8(passphrase))
+                  .toUtf8());
+    ini.close();
+    if (!certFile.isEmpty())
+        MakeCertificate(certFile, commonName, -30, 700, CertFormat::EncryptedPem, passphrase,
+                        EnvValue("ORVAT_VECOZO_CA"), EnvValue("ORVAT_VECOZO_CA_KEY"));
+    Peer::Reset();
+    return true;
+}
+
 }  // namespace vecozotest

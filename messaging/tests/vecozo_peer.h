@@ -28,4 +28,11 @@ enum class CertFormat { Pem, EncryptedPem, Pkcs12 };
 void MakeCertificate(const QString& file, const QString& commonName, int fromDays, int untilDays, CertFormat format,
                      const QByteArray& passphrase, const QString& caCert, const QString& caKey);
 
+// Points an installation at this peer: copies the peer's CA to caFile (the installation's
+// "certificates/vecozo-ca.pem"), appends the [Vecozo] section naming it and the passphrase to
+// iniFile, and, unless certFile is empty, writes a valid system certificate of that CA for
+// commonName there. The peer is reset. False when a file could not be written.
+bool InstallClient(const QString& iniFile, const QString& caFile, const QString& certFile, const QString& commonName,
+                   const QByteArray& passphrase);
+
 }  // namespace vecozotest

@@ -32,8 +32,6 @@
 namespace {
 
 using coretest::CoreDbTest;
-using testsupport::TestEnv;
-using vecozotest::CertFormat;
 using vecozotest::Peer;
 
 const QByteArray kPass = "Vz-geheim#1";
@@ -79,24 +77,9 @@ public:
 
     // The [Vecozo] section of orvat.ini and a valid system certificate of the peer's CA.
     void InstallVecozo(bool withCert = true) {
-        const TestEnv& env = TestEnv::Get();
-        const QString ca = InstallPath("certificates/vecozo-ca.pem");
-        QFile::remove(ca);
-        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_VECOZO_CA"), ca));
-        QFile ini(TFInstallSettings::FileName());
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write(QStringLiteral("\n[Vecozo]\nHost=%1:%2\nPassphrase=%3\nCaFile=certificates/vecozo-ca.pem\n"
-                                 "Resolve=%1:%2:127.0.0.1\nConnectTimeout=3\nTimeout=5\n")
-                      .arg(Peer::Host())
-                      .arg(Peer::Port())
-                      .arg(QString::fromUtf8(kPass))
-                      .toUtf8());
-        ini.close();
-        if (withCert)
-            vecozotest::MakeCertificate(InstallPath("certificates/vecozo.pem"), kCertName, -30, 700,
-                                        CertFormat::EncryptedPem, kPass, env.Value("ORVAT_VECOZO_CA"),
-                                        env.Value("ORVAT_VECOZO_CA_KEY"));
-        Peer::Reset();
+        ASSERT_TRUE(vecozotest::InstallClient(TFInstallSettings::FileName(), InstallPath("certificates/vecozo-ca.pem"),
+                                              withCert ? InstallPath("certificates/vecozo.pem") : QString(), kCertName,
+                                              kPass));
     }
 
     // The window opened as the menu item opens it.

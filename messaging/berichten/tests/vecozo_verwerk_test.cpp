@@ -17,6 +17,7 @@
 #include "indications/allocations/insert_toewijzing.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/berichten/edit_bericht.h"
+#include "messaging/readers/tests/reader_fixture.h"
 #include "messaging/tests/vecozo_peer.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/tab_pager.h"
@@ -86,12 +87,9 @@ protected:
             QStringLiteral(
                 "delete from vecozo_in; delete from verzoek; delete from verzoektw; delete from syslog;"
                 "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
-                "delete from notes; delete from eval; delete from regios; delete from groep_regios;"
-                "update clienten set pZin = 1 where Ident = 2; insert into zin (Client_Id, Status) values (2, 1);"
-                "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) "
-                "values (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-                "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) "
-                "values (21, 9, '2020-01-01', 60, 1, 0);"
+                "delete from notes; delete from eval; delete from regios; delete from groep_regios;") +
+            QString::fromUtf8(readertest::kAllocatable) +
+            QStringLiteral(
                 "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=0, "
                 "AGBCode='%2', BdrNaam='Zorg BV', Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "
                 "Vecozo_Bericht='2026-12-01 08:30:05'")
@@ -101,23 +99,8 @@ protected:
         FSettings->FirstInit(Host());
         if (FData->QOpdr) FData->QOpdr->Close();
 
-        const TestEnv& env = TestEnv::Get();
-        const QString ca = InstallPath("certificates/vecozo-ca.pem");
-        QFile::remove(ca);
-        ASSERT_TRUE(QFile::copy(env.Value("ORVAT_VECOZO_CA"), ca));
-        QFile ini(TFInstallSettings::FileName());
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write(QStringLiteral("\n[Vecozo]\nHost=%1:%2\nPassphrase=%3\nCaFile=certificates/vecozo-ca.pem\n"
-                                 "Resolve=%1:%2:127.0.0.1\nConnectTimeout=3\nTimeout=5\n")
-                      .arg(Peer::Host())
-                      .arg(Peer::Port())
-                      .arg(QString::fromUtf8(kPass))
-                      .toUtf8());
-        ini.close();
-        vecozotest::MakeCertificate(InstallPath("certificates/vecozo.pem"), kCertName, -30, 700,
-                                    vecozotest::CertFormat::EncryptedPem, kPass, env.Value("ORVAT_VECOZO_CA"),
-                                    env.Value("ORVAT_VECOZO_CA_KEY"));
-        Peer::Reset();
+        ASSERT_TRUE(vecozotest::InstallClient(TFInstallSettings::FileName(), InstallPath("certificates/vecozo-ca.pem"),
+                                              InstallPath("certificates/vecozo.pem"), kCertName, kPass));
         messages = std::make_unique<ui::ScriptedMessages>();
         messages->AnswerAll(ui::mrYes);
     }
@@ -130,18 +113,9 @@ protected:
         FVecozoAPI = nullptr;
         delete FOnderhoud;
         FOnderhoud = nullptr;
-        delete FWMOBericht_ReadToewijzing;
-        FWMOBericht_ReadToewijzing = nullptr;
         delete FWMOBericht_ReadAntw;
         FWMOBericht_ReadAntw = nullptr;
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditWMOInd), reinterpret_cast<QObject**>(&FEditEval),
-                            reinterpret_cast<QObject**>(&FEditPP), reinterpret_cast<QObject**>(&FNotes),
-                            reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FSelectRegio)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        delete FNotesGen;
-        FNotesGen = nullptr;
+        readertest::FreeAllocationReader();
         messages.reset();
         WriterDbTest::TearDown();
     }

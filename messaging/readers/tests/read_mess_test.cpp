@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/readers/read_toewijzing.h"
+#include "messaging/readers/tests/reader_fixture.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
@@ -59,10 +60,7 @@ protected:
         messages.reset();
         delete FWMOBericht_ReadMess;
         FWMOBericht_ReadMess = nullptr;
-        delete FWMOBericht_ReadToewijzing;
-        FWMOBericht_ReadToewijzing = nullptr;
-        delete FEditWMOInd;
-        FEditWMOInd = nullptr;
+        readertest::FreeAllocationReader();
         WriterDbTest::TearDown();
     }
 
@@ -254,13 +252,9 @@ TEST_F(ReadMessTest, ReadInImportsTheChosenFilesInOrderAndABadFileDoesNotStopThe
 }
 
 TEST_F(ReadMessTest, AnAllocationForTheProviderIsRecordedByTheAllocationReader) {
-    CustomerExec("delete from indhistory; delete from ondersteuning; delete from product_tarief; delete from zin;"
-                 "update clienten set pZin = 1 where Ident = 2;"
-                 "insert into zin (Client_Id, Status) values (2, 1);"
-                 "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
-                 " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-                 "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
-                 " (21, 9, '2020-01-01', 60, 1, 0);");
+    CustomerExec(QString::fromUtf8("delete from indhistory; delete from ondersteuning; delete from product_tarief;"
+                                   " delete from zin;") +
+                 readertest::kAllocatable);
     messages->AnswerAll(ui::mrNo);  // no 302 file
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) { ui::drive::Click(f.BOK); });

@@ -13,6 +13,7 @@
 #include "core/user.h"
 #include "indications/allocations/insert_toewijzing.h"
 #include "indications/edit_wmo_ind.h"
+#include "messaging/readers/tests/reader_fixture.h"
 #include "messaging/writer/retour_302_320.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/modal_driver.h"
@@ -52,31 +53,16 @@ protected:
     void SetUp() override {
         WriterDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CustomerExec(
-            "delete from ondersteuning; delete from product_tarief; delete from verzoek; delete from verzoektw;"
-            " delete from zin; delete from omd; delete from notes; delete from eval; delete from regios;"
-            " delete from groep_regios;"
-            "update clienten set pZin = 1 where Ident = 2;"
-            "insert into zin (Client_Id, Status) values (2, 1);"
-            "insert into ondersteuning (Ident, Beschrijving, Uren_ProdCode, Product, Active, Volwassen) values"
-            " (21, 'Begeleiding individueel', '07A02', 0, 1, 1);"
-            "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values"
-            " (21, 9, '2020-01-01', 60, 1, 0);");
+        CustomerExec(QString::fromUtf8("delete from ondersteuning; delete from product_tarief; delete from verzoek;"
+                                       " delete from verzoektw; delete from zin; delete from omd; delete from notes;"
+                                       " delete from eval; delete from regios; delete from groep_regios;") +
+                     readertest::kAllocatable);
         messages = std::make_unique<ui::ScriptedMessages>();
         messages->AnswerAll(ui::mrYes);
     }
     void TearDown() override {
         messages.reset();
-        delete FWMOBericht_ReadToewijzing;
-        FWMOBericht_ReadToewijzing = nullptr;
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditWMOInd), reinterpret_cast<QObject**>(&FEditEval),
-                            reinterpret_cast<QObject**>(&FEditPP), reinterpret_cast<QObject**>(&FNotes),
-                            reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FSelectRegio)}) {
-            delete *p;
-            *p = nullptr;
-        }
-        delete FNotesGen;
-        FNotesGen = nullptr;
+        readertest::FreeAllocationReader();
         WriterDbTest::TearDown();
     }
 
