@@ -108,6 +108,51 @@ void WriteProduct(TWMODocument& Doc, xml::Node Parent, const QString& Element, c
     Doc.Msg(p, QStringLiteral("StatusAanlevering"), r.Status);
 }
 
+// What a 305 and a 307 share once their records are made: the checks, the identity, the message
+// with the removal record first on a correction, and its output. Kind is "Start" or "Stop".
+QString WriteStartStop(TFWMOBericht_GenBericht& G, db::Dataset& QInd, const TWMOVariant& v, const QString& gemCode,
+                       bool Correctie, const ProductRecord& removed, const ProductRecord& added,
+                       const char* distinctText, const QString& Kind, bool InFile) {
+    bool complete = true;
+    if (Correctie) {
+        complete = CheckProduct(QInd, removed, G.ClientName(), Kind.toLower() + QStringLiteral("bericht"));
+        if (complete) complete = CheckDistinct(removed, added, distinctText);
+    }
+    if (!CheckProduct(QInd, added, G.ClientName()) || !complete || !G.CheckClientBlock()) return {};
+    const int indId = Int(QInd, "Ident");
+    const QString identity = G.NewIdentity(indId);
+    if (identity.isEmpty()) return {};
+
+    TWMODocument doc(v);
+    doc.WriteMessageHeader(identity, TFWMOBericht_GenBericht::AGBCode(), wmobericht::FormatGemCode(gemCode),
+                           QDate::currentDate());
+    const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
+    G.WriteClientBlock(doc, client);
+    const QString element = Kind + QStringLiteral("Product");
+    const xml::Node products = doc.Msg(client, element + QStringLiteral("en"));
+    if (Correctie) WriteProduct(doc, products, element, QInd, removed);
+    WriteProduct(doc, products, element, QInd, added);
+
+    const QString nr = Str(QInd, "ToewijzingNummer");
+    const QString prefix = Kind + QStringLiteral("bericht_");
+    TBerichtOutput out;
+    out.FileName = prefix + identity + QStringLiteral("_Toewijzing_") + wmobericht::FileNamePart(nr) +
+                   QStringLiteral(".xml");
+    out.ClientId = Int(QInd, "Client_Id");
+    out.Detail = Int(QInd, "ZinPGB") != 0 ? 7 : 0;
+    out.InFile = InFile;
+    out.FileInfo = QStringLiteral("Het volgende ") + Kind + QStringLiteral("-bestand is aangemaakt en opgeslagen: ");
+    out.Queue = true;
+    out.BType = v.MsgType;
+    out.Naam = prefix + wmobericht::FileNamePart(G.ClientName()) + QStringLiteral("_Toewijzing_") +
+               wmobericht::FileNamePart(nr);
+    out.IndId = indId;
+    out.OpdrId = Int(QInd, "Opdr_Id");
+    out.QueuedInfo = QStringLiteral("Het ") + Kind + QStringLiteral("bericht is klaargezet voor verzending.");
+    if (!G.Output(doc, out)) return {};
+    return identity;
+}
+
 }  // namespace
 
 QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correctie, const QDate& CorrDate,
@@ -120,46 +165,13 @@ QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correc
     const QString gemCode = GemCodeOf(QInd);
     if (!CheckAddress(AGBCode(), gemCode)) return {};
     const TWMOVariant v = TWMOVariant::Of(305, Int(QInd, "Volwassen") != 0);
-    const int indId = Int(QInd, "Ident");
     // The removal record repeats the start as it was sent before: twGestart holds that date
     // until the new start is recorded.
     const ProductRecord removed{DateOr(QInd, "twGestart", {}), std::nullopt, {}, QStringLiteral("3")};
     const ProductRecord added{CorrDate, std::nullopt, {}, QStringLiteral("1")};
-    bool complete = true;
-    if (Correctie) {
-        complete = CheckProduct(QInd, removed, ClientName(), QStringLiteral("startbericht"));
-        if (complete)
-            complete = CheckDistinct(removed, added, "Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht.");
-    }
-    if (!CheckProduct(QInd, added, ClientName()) || !complete || !CheckClientBlock()) return {};
-    const QString identity = NewIdentity(indId);
-    if (identity.isEmpty()) return {};
-
-    TWMODocument doc(v);
-    doc.WriteMessageHeader(identity, AGBCode(), wmobericht::FormatGemCode(gemCode), QDate::currentDate());
-    const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
-    WriteClientBlock(doc, client);
-    const xml::Node products = doc.Msg(client, QStringLiteral("StartProducten"));
-    if (Correctie) WriteProduct(doc, products, QStringLiteral("StartProduct"), QInd, removed);
-    WriteProduct(doc, products, QStringLiteral("StartProduct"), QInd, added);
-
-    const QString nr = Str(QInd, "ToewijzingNummer");
-    TBerichtOutput out;
-    out.FileName = QStringLiteral("Startbericht_") + identity + QStringLiteral("_Toewijzing_") +
-                   wmobericht::FileNamePart(nr) + QStringLiteral(".xml");
-    out.ClientId = Int(QInd, "Client_Id");
-    out.Detail = Int(QInd, "ZinPGB") != 0 ? 7 : 0;
-    out.InFile = InFile;
-    out.FileInfo = QStringLiteral("Het volgende Start-bestand is aangemaakt en opgeslagen: ");
-    out.Queue = true;
-    out.BType = v.MsgType;
-    out.Naam = QStringLiteral("Startbericht_") + wmobericht::FileNamePart(ClientName()) +
-               QStringLiteral("_Toewijzing_") + wmobericht::FileNamePart(nr);
-    out.IndId = indId;
-    out.OpdrId = Int(QInd, "Opdr_Id");
-    out.QueuedInfo = QStringLiteral("Het Startbericht is klaargezet voor verzending.");
-    if (!Output(doc, out)) return {};
-    return identity;
+    return WriteStartStop(*this, QInd, v, gemCode, Correctie, removed, added,
+                          "Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht.",
+                          QStringLiteral("Start"), InFile);
 }
 
 QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correctie, const QDate& StartDatum,
@@ -184,7 +196,6 @@ QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correct
     const QString gemCode = GemCodeOf(QInd);
     if (!CheckAddress(AGBCode(), gemCode)) return {};
     const TWMOVariant v = TWMOVariant::Of(307, volwassen);
-    const int indId = Int(QInd, "Ident");
     // The removal record repeats the earlier stop as it was sent; a row from before that was
     // kept can only have had the temporary stop, with its date in twTijdGestopt.
     const db::Field* sentReden = QInd.FindField(QStringLiteral("twStopReden"));
@@ -194,41 +205,7 @@ QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correct
     const ProductRecord removed{DateOr(QInd, "twStopBegin", StartDatum), earlierReden,
                                 DateOr(QInd, "twStopEinde", DateOr(QInd, "twTijdGestopt", {})), QStringLiteral("3")};
     const ProductRecord added{StartDatum, reden, StopDatum, QStringLiteral("1")};
-    bool complete = true;
-    if (Correctie) {
-        complete = CheckProduct(QInd, removed, ClientName(), QStringLiteral("stopbericht"));
-        if (complete)
-            complete = CheckDistinct(removed, added,
-                                     "Het stopbericht is gelijk aan het vorige stopbericht! Het bericht wordt niet "
-                                     "gegenereerd.");
-    }
-    if (!CheckProduct(QInd, added, ClientName()) || !complete || !CheckClientBlock()) return {};
-    const QString identity = NewIdentity(indId);
-    if (identity.isEmpty()) return {};
-
-    TWMODocument doc(v);
-    doc.WriteMessageHeader(identity, AGBCode(), wmobericht::FormatGemCode(gemCode), QDate::currentDate());
-    const xml::Node client = doc.Msg(doc.Root(), QStringLiteral("Client"));
-    WriteClientBlock(doc, client);
-    const xml::Node products = doc.Msg(client, QStringLiteral("StopProducten"));
-    if (Correctie) WriteProduct(doc, products, QStringLiteral("StopProduct"), QInd, removed);
-    WriteProduct(doc, products, QStringLiteral("StopProduct"), QInd, added);
-
-    const QString nr = Str(QInd, "ToewijzingNummer");
-    TBerichtOutput out;
-    out.FileName = QStringLiteral("Stopbericht_") + identity + QStringLiteral("_Toewijzing_") +
-                   wmobericht::FileNamePart(nr) + QStringLiteral(".xml");
-    out.ClientId = Int(QInd, "Client_Id");
-    out.Detail = Int(QInd, "ZinPGB") != 0 ? 7 : 0;
-    out.InFile = InFile;
-    out.FileInfo = QStringLiteral("Het volgende Stop-bestand is aangemaakt en opgeslagen: ");
-    out.Queue = true;
-    out.BType = v.MsgType;
-    out.Naam = QStringLiteral("Stopbericht_") + wmobericht::FileNamePart(ClientName()) +
-               QStringLiteral("_Toewijzing_") + wmobericht::FileNamePart(nr);
-    out.IndId = indId;
-    out.OpdrId = Int(QInd, "Opdr_Id");
-    out.QueuedInfo = QStringLiteral("Het Stopbericht is klaargezet voor verzending.");
-    if (!Output(doc, out)) return {};
-    return identity;
+    return WriteStartStop(*this, QInd, v, gemCode, Correctie, removed, added,
+                          "Het stopbericht is gelijk aan het vorige stopbericht! Het bericht wordt niet gegenereerd.",
+                          QStringLiteral("Stop"), InFile);
 }
