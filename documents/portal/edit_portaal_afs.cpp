@@ -115,18 +115,13 @@ bool TFEditPortaalAfs::Edit(db::Dataset& Q) {
 
 bool TFEditPortaalAfs::Insert(db::Dataset& Q, int ClientId, int AccountId) {
     if (ClientId <= 0 || AccountId <= 0) return false;
-    int item = 0;
     const QDateTime now = QDateTime::currentDateTime();
-    const bool made = portaal::Run(QStringLiteral("TFEditPortaalAfs.Insert"), [&] {
-        portaal::Exec(QStringLiteral("Insert into portaal_afs (Client_Id, VanDate, TotDate) values (:C, :Van, :Tot)"),
-                      {{QStringLiteral("C"), ClientId}, {QStringLiteral("Van"), now}, {QStringLiteral("Tot"), now}});
-        item = FData->GetLastIdent();
-        if (item <= 0) throw portaal::Failed{};
-        portaal::Exec(QStringLiteral("Insert into cp_rechten (Item, Client_Id, Account_Id, Item_Id, Recht) "
-                                     "values (1, :C, :A, :I, 1)"),
-                      {{QStringLiteral("C"), ClientId}, {QStringLiteral("A"), AccountId}, {QStringLiteral("I"), item}});
-    });
-    if (!made) return false;
+    const int item = portaal::InsertShared(
+        QStringLiteral("TFEditPortaalAfs.Insert"), portaal::Afspraak,
+        QStringLiteral("Insert into portaal_afs (Client_Id, VanDate, TotDate) values (:C, :Van, :Tot)"),
+        {{QStringLiteral("C"), ClientId}, {QStringLiteral("Van"), now}, {QStringLiteral("Tot"), now}}, ClientId,
+        AccountId);
+    if (item <= 0) return false;
     TFData::ReFresh(Q);
     if (!Q.Locate(QStringLiteral("Ident"), item)) return false;
     if (Edit(Q)) return true;
@@ -144,13 +139,7 @@ bool TFEditPortaalAfs::DeleteRef(db::Dataset& Q) {
 }
 
 bool TFEditPortaalAfs::DelRef(db::Dataset& Q) {
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const int account = Q.FieldByName(QStringLiteral("Account_Id")).AsInteger();
-    return portaal::Run(QStringLiteral("TFEditPortaalAfs.DelRef"), [&] {
-        portaal::DelItemRef(portaal::Afspraak, QStringLiteral("portaal_afs"), client, item, account);
-    });
+    return portaal::DelRowRef(QStringLiteral("TFEditPortaalAfs.DelRef"), Q, portaal::Afspraak, QStringLiteral("portaal_afs"));
 }
 
 bool TFEditPortaalAfs::Delete(db::Dataset& Q) {
@@ -161,11 +150,8 @@ bool TFEditPortaalAfs::Delete(db::Dataset& Q) {
 
 bool TFEditPortaalAfs::Remove(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
-    const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const bool done = portaal::Run(QStringLiteral("TFEditPortaalAfs.Delete"), [&] {
-        portaal::DelItem(portaal::Afspraak, QStringLiteral("portaal_afs"), client, item);
-    });
+    const bool done =
+        portaal::DelRowItem(QStringLiteral("TFEditPortaalAfs.Delete"), Q, portaal::Afspraak, QStringLiteral("portaal_afs"));
     TFData::ReFresh(Q);
     return done;
 }

@@ -97,17 +97,11 @@ bool TFEditPortaalTaken::Edit(db::Dataset& Q) {
 
 bool TFEditPortaalTaken::Insert(db::Dataset& Q, int ClientId, int AccountId) {
     if (ClientId <= 0 || AccountId <= 0) return false;
-    int item = 0;
-    const bool made = portaal::Run(QStringLiteral("TFEditPortaalTaken.Insert"), [&] {
-        portaal::Exec(QStringLiteral("Insert into portaal_taken (Client_Id, Datum) values (:C, :D)"),
-                      {{QStringLiteral("C"), ClientId}, {QStringLiteral("D"), QDate::currentDate()}});
-        item = FData->GetLastIdent();
-        if (item <= 0) throw portaal::Failed{};
-        portaal::Exec(QStringLiteral("Insert into cp_rechten (Item, Client_Id, Account_Id, Item_Id, Recht) "
-                                     "values (2, :C, :A, :I, 1)"),
-                      {{QStringLiteral("C"), ClientId}, {QStringLiteral("A"), AccountId}, {QStringLiteral("I"), item}});
-    });
-    if (!made) return false;
+    const int item = portaal::InsertShared(
+        QStringLiteral("TFEditPortaalTaken.Insert"), portaal::Taak,
+        QStringLiteral("Insert into portaal_taken (Client_Id, Datum) values (:C, :D)"),
+        {{QStringLiteral("C"), ClientId}, {QStringLiteral("D"), QDate::currentDate()}}, ClientId, AccountId);
+    if (item <= 0) return false;
     TFData::ReFresh(Q);
     if (!Q.Locate(QStringLiteral("Ident"), item)) return false;
     if (Edit(Q)) return true;
@@ -125,13 +119,7 @@ bool TFEditPortaalTaken::DeleteRef(db::Dataset& Q) {
 }
 
 bool TFEditPortaalTaken::DelRef(db::Dataset& Q) {
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const int account = Q.FieldByName(QStringLiteral("Account_Id")).AsInteger();
-    return portaal::Run(QStringLiteral("TFEditPortaalTaken.DelRef"), [&] {
-        portaal::DelItemRef(portaal::Taak, QStringLiteral("portaal_taken"), client, item, account);
-    });
+    return portaal::DelRowRef(QStringLiteral("TFEditPortaalTaken.DelRef"), Q, portaal::Taak, QStringLiteral("portaal_taken"));
 }
 
 bool TFEditPortaalTaken::Delete(db::Dataset& Q) {
@@ -142,11 +130,8 @@ bool TFEditPortaalTaken::Delete(db::Dataset& Q) {
 
 bool TFEditPortaalTaken::Remove(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
-    const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const bool done = portaal::Run(QStringLiteral("TFEditPortaalTaken.Delete"), [&] {
-        portaal::DelItem(portaal::Taak, QStringLiteral("portaal_taken"), client, item);
-    });
+    const bool done =
+        portaal::DelRowItem(QStringLiteral("TFEditPortaalTaken.Delete"), Q, portaal::Taak, QStringLiteral("portaal_taken"));
     TFData::ReFresh(Q);
     return done;
 }

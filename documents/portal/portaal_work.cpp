@@ -4,6 +4,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/sftp_unit.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -126,6 +127,38 @@ void DelItem(int Kind, const QString& Table, int ClientId, int ItemId) {
          {{QStringLiteral("Item"), Kind}, {QStringLiteral("Client_Id"), ClientId}, {QStringLiteral("Item_Id"), ItemId}});
     Exec(QStringLiteral("Delete from ") + Table + QStringLiteral(" where Ident=:Item_Id and Client_Id=:Client_Id"),
          {{QStringLiteral("Item_Id"), ItemId}, {QStringLiteral("Client_Id"), ClientId}});
+}
+
+int InsertShared(const QString& Where, int Kind, const QString& InsertSql, const db::Params& Params, int ClientId,
+                 int AccountId) {
+    int item = 0;
+    const bool made = Run(Where, [&] {
+        Exec(InsertSql, Params);
+        item = FData->GetLastIdent();
+        if (item <= 0) throw Failed{};
+        Exec(QStringLiteral("Insert into cp_rechten (Item, Client_Id, Account_Id, Item_Id, Recht) "
+                            "values (:K, :C, :A, :I, 1)"),
+             {{QStringLiteral("K"), Kind},
+              {QStringLiteral("C"), ClientId},
+              {QStringLiteral("A"), AccountId},
+              {QStringLiteral("I"), item}});
+    });
+    return made ? item : 0;
+}
+
+bool DelRowRef(const QString& Where, const db::Dataset& Q, int Kind, const QString& Table) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    const int account = Q.FieldByName(QStringLiteral("Account_Id")).AsInteger();
+    return Run(Where, [&] { DelItemRef(Kind, Table, client, item, account); });
+}
+
+bool DelRowItem(const QString& Where, const db::Dataset& Q, int Kind, const QString& Table) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    const int item = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    return Run(Where, [&] { DelItem(Kind, Table, client, item); });
 }
 
 }  // namespace portaal

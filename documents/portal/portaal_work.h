@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace db {
+class Dataset;
+}
+
 namespace portaal {
 
 // Kinds of item in cp_rechten.
@@ -43,5 +47,14 @@ void DelDocFinal(int DocId);
 void DelItemRef(int Kind, const QString& Table, int ClientId, int ItemId, int AccountId);
 // Removes one appointment or task with all its shares.
 void DelItem(int Kind, const QString& Table, int ClientId, int ItemId);
+
+// Adds one appointment or task with InsertSql (a row of its own table for the client) and shares
+// it with AccountId, as one change logged under Where; the new item's Ident, or 0 when it failed.
+int InsertShared(const QString& Where, int Kind, const QString& InsertSql, const db::Params& Params, int ClientId,
+                 int AccountId);
+// DelItemRef and DelItem for the current row of a portal list (Ident, Client_Id, Account_Id), as
+// one change logged under Where; false when the list has no row or the change failed.
+bool DelRowRef(const QString& Where, const db::Dataset& Q, int Kind, const QString& Table);
+bool DelRowItem(const QString& Where, const db::Dataset& Q, int Kind, const QString& Table);
 
 }  // namespace portaal
