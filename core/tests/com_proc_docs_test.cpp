@@ -25,14 +25,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kNotFound = QStringLiteral("Het bestand is niet gevonden op de server!");
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 using testsupport::ReadAll;
 using testsupport::WriteFile;
 
@@ -88,15 +87,6 @@ protected:
         FSFtpUnit = nullptr;
         if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
         CoreDbTest::TearDown();
-    }
-
-    // Server folders belong to the SFTP account, or it could not write in them.
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
     }
 
     void Grant(bool change) {

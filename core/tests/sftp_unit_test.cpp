@@ -20,8 +20,6 @@
 #include <chrono>
 #include <thread>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,6 +30,7 @@ const QString kOpen = QStringLiteral("Het bestand is al geopend!");
 const QString kNotFound = QStringLiteral("Het bestand is niet gevonden op de server!");
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 using testsupport::ReadAll;
 using testsupport::WriteFile;
 
@@ -69,15 +68,6 @@ protected:
         FSFtpUnit = unit_ = nullptr;
         if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
         CoreDbTest::TearDown();
-    }
-
-    // Folders on the server belong to the SFTP account, or it could not write in them.
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
     }
 
     // The role's rights as the login loads them: right 40 or none.

@@ -9,6 +9,7 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/modal_driver.h"
 #include "startup/functies.h"
+#include "tests/support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -250,7 +249,7 @@ protected:
         ORVAT_REQUIRE_SERVICE("sftp");
         scratch_ = QString("df-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
-            ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
+            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
         FSettings->FirstInit(Host());
         FSFtpUnit = new TFSFtpUnit;
         const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
@@ -273,13 +272,6 @@ protected:
         FSFtpUnit = nullptr;
         if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
         FunctiesTest::TearDown();
-    }
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
     }
     QString Dossier(const QString& name) const {
         return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;

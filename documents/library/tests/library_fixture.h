@@ -21,12 +21,11 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace libtest {
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 
 constexpr int kUser = 1;
 
@@ -109,13 +108,6 @@ protected:
         return s;
     }
 
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-    }
     // The user's rights: right 40 (file store) always, and these.
     void Grant(QList<int> rights) {
         rights.append(40);

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,6 +23,7 @@ using coretest::CoreDbTest;
 using coretest::Count;
 using coretest::CustomerValue;
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 
 constexpr int C = 901;  // the client whose portal is ended
 constexpr int D = 902;  // a second client, served by account 12 too
@@ -106,13 +105,6 @@ protected:
         CoreDbTest::TearDown();
     }
 
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-    }
     QString OnDisk(const QString& name) const {
         return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;
     }

@@ -47,14 +47,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 using coretest::CoreDbTest;
 using coretest::CustomerValue;
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 namespace drive = ui::drive;
 
 constexpr int C = 901;  // the client whose portal is shown
@@ -162,13 +161,6 @@ protected:
     static void Free(T*& instance) {
         delete instance;
         instance = nullptr;
-    }
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
     }
     QString OnDisk(const QString& name) const {
         return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;

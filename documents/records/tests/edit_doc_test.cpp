@@ -34,7 +34,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +41,7 @@ namespace {
 namespace drive = ui::drive;
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 using ui::MessageKind;
 
 constexpr int kClient = 5;
@@ -92,13 +92,6 @@ protected:
         CoreDbTest::TearDown();
     }
 
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-    }
     void Grant(bool change) {
         FUser->QRolRecht->SetConnection(&FData->DBConnection);
         FData->SetSQL(*FUser->QRolRecht, "select :R as Rechten_Id", {{"R", change ? 40 : 41}});

@@ -25,12 +25,11 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 using testsupport::ReadAll;
 using testsupport::WriteFile;
 
@@ -76,13 +75,6 @@ protected:
     void UseServer(const QString& host, int port, const QString& key) {
         const TFSFtpUnit::Server server{host, port, Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", key};
         FSFtpUnit->ServerSource = [server] { return server; };
-    }
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
     }
     QString Dossier(const QString& name) const {
         return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;

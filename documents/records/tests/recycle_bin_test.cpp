@@ -22,14 +22,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
 namespace drive = ui::drive;
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 using ui::MessageKind;
 
 TEST(RecycleBinQueryTest, TheBinSelectsTheCallersDeletedRowsNewestDeletionFirst) {
@@ -135,13 +134,6 @@ protected:
         CoreDbTest::TearDown();
     }
 
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-    }
     QString Dossier(const QString& name) const {
         return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;
     }

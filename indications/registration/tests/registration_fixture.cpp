@@ -19,22 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace regtest {
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
-
-void RegistrationTest::MakeServerFolder(const QString& name) {
-    const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-    ASSERT_TRUE(QDir().mkpath(path));
-    const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-    ASSERT_NE(pw, nullptr);
-    ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-}
 
 void RegistrationTest::SetUp() {
     CoreDbTest::SetUp();

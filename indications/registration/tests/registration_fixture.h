@@ -27,7 +27,6 @@ protected:
     QString WorkFolder() const { return work_.filePath("Docs_1"); }
 
 private:
-    void MakeServerFolder(const QString& name);
     QTemporaryDir keys_, work_;
     QString scratch_;
 };

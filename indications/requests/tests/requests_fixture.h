@@ -38,7 +38,6 @@ protected:
     std::unique_ptr<TFWMO_VOT_VOW> window;
 
 private:
-    void MakeServerFolder(const QString& name);
     QTemporaryDir keys_, work_;
     QString scratch_;
 };

@@ -21,12 +21,11 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace writertest {
 
 using testsupport::Env;
+using testsupport::MakeServerFolder;
 
 // Two clients and two commissioners: client 1 an adult with an 8-digit BSN, no gender, an
 // umlaut in the surname, no surname prefix and dotted initials; client 2 a youth with prefix.
@@ -91,14 +90,6 @@ protected:
     }
 
     static TFWMOBericht_GenBericht& Writer() { return *TFWMOBericht_GenBericht::Instance(); }
-
-    static void MakeServerFolder(const QString& name) {
-        const QString path = Env("ORVAT_SFTP_ROOT") + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(path));
-        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-        ASSERT_NE(pw, nullptr);
-        ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-    }
 
     // The caller's indication list, positioned on the row ident.
     void OpenInd(db::Query& q, int ident) {
