@@ -4,6 +4,21 @@
 #
 # A test binary links the test support library (env file of the test services, scratch
 # databases) and either the platform library alone or the whole application library.
+# Seconds each long binary took in a full run; ctest starts the higher ones first.
+set(ORVAT_TEST_COST_app_tests 400)
+set(ORVAT_TEST_COST_messaging_berichten_tests 390)
+set(ORVAT_TEST_COST_messaging_tests 380)
+set(ORVAT_TEST_COST_platform_net_tests 370)
+set(ORVAT_TEST_COST_core_tests 330)
+set(ORVAT_TEST_COST_startup_tests 270)
+set(ORVAT_TEST_COST_messaging_readers_tests 200)
+set(ORVAT_TEST_COST_demo_check 140)
+set(ORVAT_TEST_COST_updater_tests 130)
+set(ORVAT_TEST_COST_documents_library_tests 120)
+set(ORVAT_TEST_COST_documents_records_tests 120)
+set(ORVAT_TEST_COST_platform_db_tests 110)
+set(ORVAT_TEST_COST_messaging_writer_tests 105)
+
 function(orvat_add_test name)
   cmake_parse_arguments(ARG "PLATFORM_ONLY" "" "SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -20,6 +35,11 @@ function(orvat_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 900)
+  # Longest binaries first, so a short one does not leave a long one running last alone; the
+  # ones that share the VECOZO peer run one after another, so they count as the longest.
+  if(DEFINED ORVAT_TEST_COST_${name})
+    set_tests_properties(${name} PROPERTIES COST ${ORVAT_TEST_COST_${name}})
+  endif()
   # These read and reset the state of the one VECOZO test peer: never two at the same time.
   if(name MATCHES "^(platform_net|messaging|messaging_berichten|app)_tests$")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vecozo_peer)
