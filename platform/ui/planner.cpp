@@ -25,6 +25,7 @@ constexpr int kColumnGap = 8;      // free room at the right of each day, to rea
 constexpr int kMinItemHeight = 6;  // a short item stays visible and can be hit
 constexpr int kEdge = 4;           // the grip at an item's top and bottom edge
 constexpr int kTrackWidth = 5;
+constexpr int kAutoScrollZone = 12;  // pixels at the top and bottom of the grid
 
 const QColor kActive(255, 255, 255);
 const QColor kInactive(244, 241, 230);
@@ -109,6 +110,9 @@ Planner::Planner(QWidget* parent) : QAbstractScrollArea(parent) {
         viewport()->update();
     });
     clock_->start();
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(40);
+    connect(autoScroll_, &QTimer::timeout, this, &Planner::AutoScrollStep);
     UpdateScrollRange();
 }
 
@@ -542,6 +546,27 @@ void Planner::UpdateDrag(const QPoint& pos) {
     viewport()->update();
 }
 
+// While dragging or selecting with the mouse above or below the grid, the grid scrolls a row at a
+// time and the drag follows, so an item can be taken to any hour at any zoom.
+void Planner::UpdateAutoScroll(const QPoint& pos) {
+    lastPos_ = pos;
+    const bool active = drag_ != PlannerDrag::None || selecting_;
+    const int h = viewport()->height();
+    autoScrollStep_ = !active ? 0 : pos.y() < kAutoScrollZone ? -1 : pos.y() >= h - kAutoScrollZone ? 1 : 0;
+    if (autoScrollStep_ == 0) autoScroll_->stop();
+    else if (!autoScroll_->isActive()) autoScroll_->start();
+}
+
+void Planner::AutoScrollStep() {
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + autoScrollStep_ * rowHeight_);
+    if (bar->value() == before) return;
+    if (drag_ != PlannerDrag::None) UpdateDrag(lastPos_);
+    else if (selecting_) ExtendCellSelection(lastPos_);
+    else autoScroll_->stop();
+}
+
 void Planner::SetDragCaption(const QString& caption) {
     dragCaption_ = caption;
     if (drag_ != PlannerDrag::None) viewport()->update();
@@ -553,6 +578,7 @@ void Planner::RejectDrop() {
 
 void Planner::EndDrag(bool drop) {
     armed_ = PlannerDrag::None;
+    autoScroll_->stop();
     if (drag_ == PlannerDrag::None) return;
     const PlannerDrag kind = drag_;
     drag_ = PlannerDrag::None;
@@ -607,6 +633,7 @@ void Planner::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (drag_ != PlannerDrag::None) {
         UpdateDrag(pos);
+        UpdateAutoScroll(pos);
         return;
     }
     if (armed_ != PlannerDrag::None && (event->buttons() & Qt::LeftButton)) {
@@ -620,11 +647,13 @@ void Planner::mouseMoveEvent(QMouseEvent* event) {
             origEnd_ = it.End;
             dragDay_ = -1;
             UpdateDrag(pos);
+            UpdateAutoScroll(pos);
         }
         return;
     }
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         ExtendCellSelection(pos);
+        UpdateAutoScroll(pos);
         return;
     }
     const int item = ItemAt(pos);
@@ -640,6 +669,7 @@ void Planner::mouseMoveEvent(QMouseEvent* event) {
 void Planner::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     selecting_ = false;
+    autoScroll_->stop();
     if (drag_ != PlannerDrag::None) EndDrag(true);
     armed_ = PlannerDrag::None;
 }
@@ -833,7 +863,9 @@ void Planner::paintEvent(QPaintEvent* event) {
     const QRect content = exposed.translated(0, scroll);
     p.translate(0, -scroll);
     const int totalHeight = MinuteY(kMinutesPerDay);
-    p.fillRect(content, palette().color(QPalette::Window));
+    if (content.bottom() >= totalHeight)
+        p.fillRect(QRect(content.left(), totalHeight, content.width(), content.bottom() - totalHeight + 1),
+                   palette().color(QPalette::Window));
 
     // Cells: the working hours lighter, the selection on top, then the row and column lines.
     const int activeTop = MinuteY(activeStart_), activeBottom = MinuteY(activeEnd_);

@@ -180,6 +180,8 @@ private:
     void UpdateDrag(const QPoint& pos);
     void EndDrag(bool drop);
     void ExtendCellSelection(const QPoint& pos);
+    void UpdateAutoScroll(const QPoint& pos);
+    void AutoScrollStep();
     void PaintHeader(class QPainter& p, const QRect& rect) const;
     void PaintSideBar(class QPainter& p, const QRect& rect) const;
     void PaintItem(class QPainter& p, const PlannerItem& item, const QRect& r, bool selected,
@@ -220,6 +222,9 @@ private:
     QWidget* header_ = nullptr;
     QWidget* sideBar_ = nullptr;
     QTimer* clock_ = nullptr;
+    QTimer* autoScroll_ = nullptr;
+    int autoScrollStep_ = 0;
+    QPoint lastPos_;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -447,6 +448,39 @@ TEST_F(PlannerTest, ItemsAreClippedToTheirDay) {
         ASSERT_EQ(drops.size(), 1u);
         EXPECT_EQ(drops[0], k.expected);
     }
+}
+
+// Held at the bottom of the grid, a drag scrolls it and follows; the release drops where the item
+// then is, and the scrolling stops.
+TEST_F(PlannerTest, DraggingPastTheEdgeScrollsTheGrid) {
+    p->SetUnit(5);
+    p->ScrollToRow(9 * H / 5 - 2);
+    const int item = Add(0, 9 * H, 9 * H + 30);
+    const QRect r = p->ItemRect(item);
+    const QPoint from(r.left() + 12, r.top() + 12);
+    QScrollBar* bar = p->verticalScrollBar();
+    const int firstScroll = bar->value();
+    const int firstBottomMinute = (firstScroll + p->viewport()->height()) / p->RowHeight() * 5;
+    Press(from);
+    MoveHeld(from + QPoint(0, 20));
+    const QPoint bottom(from.x(), p->viewport()->height() - 2);
+    MoveHeld(bottom);
+    QElapsedTimer waited;
+    waited.start();
+    while (bar->value() < firstScroll + 6 * p->RowHeight() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_GE(bar->value(), firstScroll + 6 * p->RowHeight());
+    const int start = p->DragStart();
+    Release(bottom);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].start, start);
+    EXPECT_GT(start, firstBottomMinute);
+    EXPECT_EQ(drops[0].end, start + 30);
+    const int stopped = bar->value();
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(bar->value(), stopped);
 }
 
 TEST_F(PlannerTest, ViewsCaptionsAndTheFirstVisibleRow) {
