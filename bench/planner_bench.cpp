@@ -88,7 +88,7 @@ void BM_LayoutWeek(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutWeek)->Unit(benchmark::kMicrosecond);
 
-// One mouse move of a drag and the frame it asks for.
+// One mouse move of a drag and the repaint it asks for (the parts of the grid it touched).
 void BM_DragStepWeek(benchmark::State& state) {
     auto p = MakePlanner(30);
     QWidget* v = p->viewport();
@@ -100,14 +100,13 @@ void BM_DragStepWeek(benchmark::State& state) {
     };
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, from + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
-    QImage image(p->size(), QImage::Format_ARGB32_Premultiplied);
+    QApplication::processEvents();
     int step = 0;
     for (auto _ : state) {
         send(QEvent::MouseMove, from + QPoint((step % 3) * 180, 30 + (step % 5) * p->RowHeight()), Qt::NoButton,
              Qt::LeftButton);
         ++step;
-        p->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        QApplication::processEvents();
     }
     send(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
 }

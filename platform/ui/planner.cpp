@@ -536,6 +536,7 @@ void Planner::UpdateDrag(const QPoint& pos) {
     case PlannerDrag::None: return;
     }
     if (day == dragDay_ && start == dragStart_ && end == dragEnd_) return;
+    const QRect before = dragDay_ < 0 ? ContentItemRect(dragItem_) : DragRect();
     dragDay_ = day;
     dragStart_ = start;
     dragEnd_ = end;
@@ -543,7 +544,9 @@ void Planner::UpdateDrag(const QPoint& pos) {
     const int generation = generation_;
     emit ItemDragging(dragItem_, day, start, end);
     if (generation != generation_) return;
-    viewport()->update();
+    // Only where the item was and is now: a drag step does not repaint the week.
+    viewport()->update(before.united(ContentItemRect(dragItem_)).translated(0, -ScrollY()).adjusted(-2, -2, 2, 2));
+    viewport()->update(DragRect().translated(0, -ScrollY()).adjusted(-2, -2, 2, 2));
 }
 
 // While dragging or selecting with the mouse above or below the grid, the grid scrolls a row at a
