@@ -57,34 +57,22 @@ PlannerItem Clipped(PlannerItem item) {
 
 }  // namespace
 
-// The title row, the "Tijd" corner and the day captions above the grid.
-class PlannerHeader : public QWidget {
+// The header (title row, "Tijd" corner, day captions) and the hours side bar: each paints
+// through the planner, which knows the columns, the rows and the scroll position.
+class PlannerPane : public QWidget {
 public:
-    explicit PlannerHeader(Planner* planner) : QWidget(planner), planner_(planner) {}
+    using Paint = void (Planner::*)(QPainter&, const QRect&) const;
+    PlannerPane(Planner* planner, Paint paint) : QWidget(planner), planner_(planner), paint_(paint) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        planner_->PaintHeader(p, e->rect());
+        (planner_->*paint_)(p, e->rect());
     }
 
 private:
     Planner* planner_;
-};
-
-// The hours at the left of the grid, with the current-time marker.
-class PlannerSideBar : public QWidget {
-public:
-    explicit PlannerSideBar(Planner* planner) : QWidget(planner), planner_(planner) {}
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        planner_->PaintSideBar(p, e->rect());
-    }
-
-private:
-    Planner* planner_;
+    Paint paint_;
 };
 
 const QList<int>& Planner::Units() {
@@ -100,8 +88,8 @@ Planner::Planner(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setViewportMargins(kSideBarWidth, HeaderHeight(), 0, 0);
-    header_ = new PlannerHeader(this);
-    sideBar_ = new PlannerSideBar(this);
+    header_ = new PlannerPane(this, &Planner::PaintHeader);
+    sideBar_ = new PlannerPane(this, &Planner::PaintSideBar);
     captions_.resize(7);
     clock_ = new QTimer(this);
     clock_->setInterval(30 * 1000);

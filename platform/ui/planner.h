@@ -159,8 +159,6 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    friend class PlannerHeader;
-    friend class PlannerSideBar;
     struct Placed {
         int top = 0, bottom = 0;  // content pixels
         int lane = 0, lanes = 1;
