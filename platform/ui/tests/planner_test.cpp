@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <memory>
 #include <vector>
@@ -302,6 +304,15 @@ TEST_F(PlannerTest, TheItemUnderTheMouseIsRightWhenItemsOverlap) {
     EXPECT_LT(p->ItemRect(a).right(), p->ItemRect(b).left());
     EXPECT_EQ(p->ItemRect(c).left(), p->ItemRect(a).left());
     EXPECT_GT(p->ItemRect(d).width(), 2 * p->ItemRect(a).width());
+    // The hint is the one of the item under the mouse.
+    PlannerItem withHint = p->Item(b);
+    withHint.Hint = "10:00 - 12:00 Client: Bakker";
+    p->UpdateItem(b, withHint);
+    const QPoint overB(rightHalf, y(10 * H + 30));
+    QHelpEvent help(QEvent::ToolTip, overB, p->viewport()->mapToGlobal(overB));
+    QApplication::sendEvent(p->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "10:00 - 12:00 Client: Bakker");
+    QToolTip::hideText();
     // Leaving the grid leaves no item under the mouse.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(p->viewport(), &leave);
