@@ -70,6 +70,13 @@ public:
     bool BevestigOntvangst(const QString& TraceerId);
     bool Indienenbericht(const QString& ConvId, const QString& TraceerId, const QString& AntwId, const QString& Mess,
                          const QString& GemCode, const QString& BType, const QString& BSubType);
+    // The same without showing anything: whether VECOZO took it, refused it before taking it,
+    // or it is not known (time-out, lost link or HTTP error after the request went out, an
+    // answer with another conversation id). Reden gets the cause of a failure (logged too).
+    enum class TIndienUitkomst { Verzonden, NietVerzonden, Onbekend };
+    TIndienUitkomst Indienen(const QString& ConvId, const QString& TraceerId, const QString& AntwId, const QString& Mess,
+                             const QString& GemCode, const QString& BType, const QString& BSubType,
+                             QString* Reden = nullptr);
     // Throws vecozo::XmlError for a text that is not well-formed XML.
     bool DecodeStatusBericht(QList<TStatusBericht>& StatusLijst, const QString& Bericht);
 
