@@ -12,6 +12,7 @@
 #include "platform/net/https_client.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <zip.h>
@@ -447,13 +448,37 @@ bool TFVecozoAPI::DownloadBytes(const QString& URL, QByteArray& Bytes) {
     }
 }
 
+QString TFVecozoAPI::DecodeXmlText(const QByteArray& Bytes, QString* Why) {
+    // The encoding named in the XML declaration; UTF-8 when it names none.
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QString head = QString::fromLatin1(Bytes.left(256));
+    const QRegularExpressionMatch m = declaration.match(head);
+    const QString named = m.hasMatch() ? m.captured(1) : QStringLiteral("UTF-8");
+    const bool utf8 = named.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
+                      named.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                                  : QStringDecoder(named.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) {
+        if (Why) *Why = QStringLiteral("de tekenset %1 van het bericht is onbekend").arg(named);
+        return {};
+    }
+    QString text = decoder.decode(Bytes);
+    if (decoder.hasError()) {
+        if (Why) *Why = QStringLiteral("het bericht is geen geldige %1-tekst").arg(named);
+        return {};
+    }
+    // Stored and read on as Unicode text: the declaration says so from here on.
+    if (!utf8) text.replace(m.capturedStart(1), m.capturedLength(1), QStringLiteral("UTF-8"));
+    return text;
+}
+
 QString TFVecozoAPI::DownloadBericht(const QString& URL) {
     QByteArray bytes;
     if (!DownloadBytes(URL, bytes)) return {};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        const QString why = QStringLiteral("het bericht is geen geldige UTF-8-tekst");
+    QString why;
+    const QString text = DecodeXmlText(bytes, &why);
+    if (text.isEmpty()) {
         Fail(QStringLiteral("DownloadBericht"), why,
              QStringLiteral("Er is een fout opgetreden bij het downloaden van een bericht: ") + why);
         return {};

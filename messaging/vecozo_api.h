@@ -65,6 +65,9 @@ public:
                       int BerichtVersie = 0, int BerichtSubversie = 0);
     // The first entry of the payload's ZIP archive, decoded as UTF-8; "" on any failure.
     QString DownloadBericht(const QString& URL);
+    // A received text decoded as its XML declaration says (UTF-8 when it says nothing), the
+    // declaration then naming UTF-8; "" with the cause in Why when it cannot be decoded.
+    static QString DecodeXmlText(const QByteArray& Bytes, QString* Why = nullptr);
     // The same as bytes; false (and the error shown and logged) on any failure.
     bool DownloadBytes(const QString& URL, QByteArray& Bytes);
     bool BevestigOntvangst(const QString& TraceerId);

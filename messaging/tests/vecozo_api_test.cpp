@@ -1,6 +1,7 @@
 // TFVecozoAPI against the VECOZO test peer: envelopes, listing, downloads, confirmation,
 // submission outcomes, the certificate check and status messages.
 #include "messaging/vecozo_api.h"
+#include "platform/xml/xml.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "messaging/tests/vecozo_peer.h"
@@ -152,6 +153,31 @@ TEST(VecozoPayload, PackedInMemoryAsUtf8AndUnpackedToTheSameBytes) {
     EXPECT_FALSE(packed.contains('\n'));
     EXPECT_EQ(TFVecozoAPI::UnpackPayload(QByteArray::fromBase64(packed)), mess.toUtf8() + "\r\n");
     EXPECT_THROW(TFVecozoAPI::UnpackPayload("geen zip"), std::runtime_error);
+}
+
+TEST(VecozoPayload, DecodedAsItsDeclarationSays) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;  // "" when refused
+    } cases[] = {
+        {"no declaration", "<Bericht>Ëdam</Bericht>", QStringLiteral("<Bericht>Ëdam</Bericht>")},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><Bericht>Ëdam</Bericht>",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><Bericht>Ëdam</Bericht>")},
+        {"ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><Bericht>\xCB" "dam</Bericht>",
+         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><Bericht>Ëdam</Bericht>")},
+        {"Latin-1 bytes under no declaration", "<Bericht>\xCB" "dam</Bericht>", QString()},
+        {"an unknown character set", "<?xml version=\"1.0\" encoding=\"x-onbekend\"?><Bericht/>", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        const QString text = TFVecozoAPI::DecodeXmlText(c.bytes, &why);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(why.isEmpty(), !c.text.isEmpty()) << why.toStdString();
+        // What is stored reads back as the same text.
+        if (!text.isEmpty()) EXPECT_EQ(xml::Document::Parse(text.toUtf8()).Root().Text(), QStringLiteral("Ëdam"));
+    }
 }
 
 TEST(VecozoStatus, DecodeStatusBericht) {

@@ -190,7 +190,7 @@ Document Document::Parse(const QByteArray& data, qsizetype maxBytes) {
     // through entities, so it is refused whole rather than read with parts left out.
     if (doc->intSubset || doc->extSubset) {
         xmlFreeDoc(doc);
-        throw XmlError(QStringLiteral("The XML document has a document type (DOCTYPE), which is not accepted"));
+        throw XmlError(QStringLiteral("het document bevat een documenttype (DOCTYPE); dat wordt niet geaccepteerd"));
     }
     return Document(doc);
 }
