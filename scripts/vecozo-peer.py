@@ -16,7 +16,7 @@ A plain HTTP control port (loopback) scripts it, JSON in and out:
                               of the slow modes (answered after the client gave up); "http500" and "slow"
                               of "submit" take and record the payload first
   Every submission is recorded (also the refused ones, with "refused"); a payload that is not
-  well-formed XML or has no Header element is refused with a fault.
+  well-formed XML, or an iWMO/iJW message without its Header, is refused with a fault.
   POST /queue   {"berichttype": "WMO", "messages": [{...}]}  -> {"urls": [...]}
   POST /payload {"url": "...", "payload": {...}}  replaces what a listed message's download serves
   GET  /state                 {"requests", "confirmed", "submissions", "queue"}
@@ -190,7 +190,9 @@ def payload_refusal(payload):
         root = ET.fromstring(payload.strip().encode("utf-8"))
     except ET.ParseError as e:
         return "bericht is geen geldige XML: %s" % e
-    if not any(child.tag.rpartition("}")[2] == "Header" for child in root):
+    # A message of the standards has its header in its own namespace.
+    ns = root.tag[1:].partition("}")[0] if root.tag.startswith("{") else ""
+    if ns.startswith("http://www.istandaarden.nl/") and root.find(q(ns, "Header")) is None:
         return "bericht heeft geen Header"
     return ""
 

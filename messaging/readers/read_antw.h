@@ -51,10 +51,10 @@ public:
     // What the last read did: the answer, the rows changed, their client and the request set.
     TAntwoord Antwoord;
     int Changed = 0;
-    // Set when the last read failed on storing, not on the message: it may be read again.
-    bool StoreFailed = false;
     int ClientId = 0;
     int VerzoekId = 0;
+    // Set when the last read failed on storing, not on the message: it may be read again.
+    bool StoreFailed = false;
 
 private:
     bool DoRead(const QByteArray& Xml, bool Vecozo, QString* RetourBericht);

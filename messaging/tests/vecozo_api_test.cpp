@@ -507,7 +507,10 @@ TEST_F(VecozoApiTest, SubmissionOutcomes) {
         {"same", "<Bericht><Header/>Eën</Bericht>", Outcome::Verzonden, ""},
         // Refused by VECOZO: certainly not taken.
         {"fault", "<Bericht><Header/>Eën</Bericht>", Outcome::NietVerzonden, "SOAP-fout: Bericht kan niet worden verwerkt"},
-        {"same", "<Bericht>zonder kop</Bericht>", Outcome::NietVerzonden, "SOAP-fout: bericht heeft geen Header"},
+        {"same",
+         "<wmo305:Bericht xmlns:wmo305=\"http://www.istandaarden.nl/iwmo/3_2/wmo305/schema\"><wmo305:Client/>"
+         "</wmo305:Bericht>",
+         Outcome::NietVerzonden, "SOAP-fout: bericht heeft geen Header"},
         {"same", "<Bericht><Header/>", Outcome::NietVerzonden, "SOAP-fout: bericht is geen geldige XML"},
         // Taken, but the answer says nothing certain: the message may be there.
         {"http500", "<Bericht><Header/>Eën</Bericht>", Outcome::Onbekend, "HTTP-status 500"},
