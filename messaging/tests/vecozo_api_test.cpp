@@ -176,7 +176,9 @@ TEST(VecozoPayload, DecodedAsItsDeclarationSays) {
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(why.isEmpty(), !c.text.isEmpty()) << why.toStdString();
         // What is stored reads back as the same text.
-        if (!text.isEmpty()) EXPECT_EQ(xml::Document::Parse(text.toUtf8()).Root().Text(), QStringLiteral("Ëdam"));
+        if (!text.isEmpty()) {
+            EXPECT_EQ(xml::Document::Parse(text.toUtf8()).Root().Text(), QStringLiteral("Ëdam"));
+        }
     }
 }
 
@@ -524,7 +526,7 @@ TEST_F(VecozoApiTest, SubmissionOutcomes) {
         messages->Clear();
         QString why;
         EXPECT_EQ(api->Indienen(conv, conv, {}, c.payload, "0363", "WMO", "WMO305", &why), c.outcome);
-        EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString();
+        if (!c.why.isEmpty()) EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString();
         EXPECT_TRUE(messages->Shown().isEmpty());
         EXPECT_EQ(Peer::State().object().value("submissions").toArray().size(), 1);
     }

@@ -94,12 +94,14 @@ TEST(XmlParse, RefusesAnyDocumentTypeAndReadsNoFiles) {
     const struct {
         const char* what;
         QByteArray text;
+        const char* why = "DOCTYPE";
     } cases[] = {
         {"internal and external entities",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE Bericht [\n  <!ENTITY intern \"UITGEBREID\">\n  <!ENTITY extern SYSTEM \"" +
              fileUrl + "\">\n  <!ATTLIST Header soort CDATA \"standaard\">\n]>\n"
                        "<Bericht><Header a=\"x&intern;y\">voor&intern;na|&extern;|</Header></Bericht>"},
-        {"entity amplification", amplified},
+        // libxml2 finds the loop in the document type first: refused all the same.
+        {"entity amplification", amplified, "entity reference loop"},
         {"an external DTD only", "<!DOCTYPE Bericht SYSTEM \"" + fileUrl + "\"><Bericht/>"},
         {"an empty internal subset", "<!DOCTYPE Bericht []><Bericht/>"},
     };
@@ -109,7 +111,7 @@ TEST(XmlParse, RefusesAnyDocumentTypeAndReadsNoFiles) {
             Document::Parse(c.text);
             ADD_FAILURE() << "accepted";
         } catch (const XmlError& e) {
-            EXPECT_TRUE(e.Message().contains("DOCTYPE")) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.why))) << e.Message().toStdString();
         }
     }
 }
