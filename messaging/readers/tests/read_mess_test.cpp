@@ -214,6 +214,9 @@ TEST_F(ReadMessTest, ACraftedIdentityKeepsTheLocalCopyInTheDocumentFolder) {
         CustomerExec("delete from documenten");
         ClearSession();
         QString xmlIdentity = c.identity;
+        // The request this system sent under that identity.
+        CustomerExec("insert into vecozo_out (BerichtType, BerichtId, Client_Id, Log, RetourBericht) values ('WMO315', '" +
+                     QString(c.identity).replace("\\", "\\\\") + "', 2, '', '')");
         Reader().ReadFile(Pick("retour.xml", Wmo316({{">41_2<", ">" + xmlIdentity + "<"}})));
         EXPECT_EQ(SessionTree(), QStringList{c.local});
         EXPECT_EQ(QFileInfo(Reader().LocalFile).absoluteDir(), QDir(session_.path()));
