@@ -221,6 +221,8 @@ public:
     QString GetClientNameBSN(const QString& BSN);             // the same with Roepnaam; ""
     // ProdField is a service flag column (pZin, pOMD, ...); any other name gives 0.
     int GetClientId(const QString& BSN, const QString& ProdField);
+    // SQL that gives a BSN column or parameter as its 9-digit form, so 8 and 9 digits compare.
+    static QString BSNKeySql(const QString& Expr);
     int GetClientRegio(int ClientId);   // -1 when not found
     bool IsClientJeugd(int ClientId);   // under 18 today; true when unknown
     QString GetClientEMail(int ClientId);

@@ -118,16 +118,25 @@ QString TFCvsComProc::GetClientNameVl(int ClientId) {
 QString TFCvsComProc::GetClientNameBSN(const QString& BSN) {
     if (BSN.trimmed().isEmpty()) return {};
     return FirstStr(QClient(),
-                    QStringLiteral("select %1 as clName from clienten where BSN=:BSN order by Ident")
-                        .arg(JoinSql(QStringLiteral(", "), {"AchterNaam", "AchterNaamTV", "Roepnaam"})),
+                    QStringLiteral("select %1 as clName from clienten where %2 = %3 order by Ident")
+                        .arg(JoinSql(QStringLiteral(", "), {"AchterNaam", "AchterNaamTV", "Roepnaam"}),
+                             BSNKeySql(QStringLiteral("BSN")), BSNKeySql(QStringLiteral(":BSN"))),
                     {{QStringLiteral("BSN"), BSN.trimmed()}});
+}
+
+QString TFCvsComProc::BSNKeySql(const QString& Expr) {
+    // lpad cuts longer texts: only shorter ones are padded.
+    return QStringLiteral("(case when char_length(trim(%1)) < 9 then lpad(trim(%1), 9, '0') else trim(%1) end)")
+        .arg(Expr);
 }
 
 int TFCvsComProc::GetClientId(const QString& BSN, const QString& ProdField) {
     const QString flag = ProdFlagColumn(ProdField);
     if (BSN.trimmed().isEmpty() || flag.isEmpty()) return 0;
+    // A BSN is a number: stored with 8 digits it is the same one a municipality sends with 9.
     return FirstInt(QClient(),
-                    QStringLiteral("select Ident from clienten where BSN=:BSN and %1=1 order by Ident").arg(flag),
+                    QStringLiteral("select Ident from clienten where %1 = %2 and %3=1 order by Ident")
+                        .arg(BSNKeySql(QStringLiteral("BSN")), BSNKeySql(QStringLiteral(":BSN")), flag),
                     {{QStringLiteral("BSN"), BSN.trimmed()}}, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 #include <QDateEdit>
@@ -95,7 +96,10 @@ bool TFEditStartInd::Edit(db::Dataset& Q, const QString& clName, bool InFile) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     LclName->setText(QStringLiteral("Genereer startbericht voor client: ") + clName + QStringLiteral(", toewijzing: ") +
                      Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString());
+    // Another workstation may have started or stopped it meanwhile: asked about the row as it is.
+    FData->RefreshLocate(Q, QStringLiteral("Ident"));
     if (!CheckStatus(Q)) return false;
+    TSeen seen = Seen(Q);
 
     row_ = &Q;
     struct Unbind {
@@ -110,16 +114,74 @@ bool TFEditStartInd::Edit(db::Dataset& Q, const QString& clName, bool InFile) {
     if (!Accept) return false;
 
     const QDate start = EStartDate->date();
-    // The start is stored first: it stays also when no message comes of it.
-    Q.Edit();
-    Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(4);
-    // A correction removes the start sent before, which twGestart holds until the new one is sent.
-    if (!Correctie) Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(start);
-    if (!editdlg::Save(Q)) return Accept;
+    // The start is stored first: it stays also when no message comes of it. It is claimed on the
+    // row as it was seen, so two workstations never both start it; the second one is asked
+    // again about the row as the first left it.
+    if (!ClaimStart(seen, start)) {
+        FData->RefreshLocate(Q, QStringLiteral("Ident"));
+        if (!CheckStatus(Q)) return false;
+        seen = Seen(Q);
+        if (Correctie && start == seen.Gestart) {
+            FMess->Message(QStringLiteral("Startdatum mag niet gelijk zijn aan de startdatum uit het vorige bericht."), 1);
+            return false;
+        }
+        if (!ClaimStart(seen, start)) {
+            FMess->Message(QStringLiteral("De indicatie is intussen op een andere werkplek gewijzigd. Er is geen "
+                                          "startbericht aangemaakt; probeer het opnieuw."),
+                           1);
+            FData->RefreshLocate(Q, QStringLiteral("Ident"));
+            return false;
+        }
+    }
+    FData->RefreshLocate(Q, QStringLiteral("Ident"));
 
     const QString id = TFWMOBericht_GenBericht::Instance()->GenereerWMOStart(Q, Correctie, start, InFile);
     if (!id.isEmpty()) SaveStart(Q, id, start);
     return Accept;
+}
+
+QString TFEditStartInd::StoredJournaal(const db::Dataset& Q) {
+    db::Query q(&FData->DBConnection);
+    // Inside the caller's transaction the row stays locked until its journal is written.
+    if (!FData->SetSQL(q, QStringLiteral("select twJournaal from indhistory where Ident = :I for update"),
+                       {{QStringLiteral("I"), Q.FieldByName(QStringLiteral("Ident")).AsInteger()}}))
+        return Q.FieldByName(QStringLiteral("twJournaal")).AsString();
+    return q.FieldByName(QStringLiteral("twJournaal")).AsString();
+}
+
+TFEditStartInd::TSeen TFEditStartInd::Seen(const db::Dataset& Q) {
+    auto date = [&](const char* column) { return Q.FieldByName(QLatin1String(column)).AsDate(); };
+    return {Q.FieldByName(QStringLiteral("Ident")).AsInteger(), Q.FieldByName(QStringLiteral("twStatus")).AsInteger(),
+            date("twGestart"), date("twGestopt"), date("twTijdGestopt")};
+}
+
+bool TFEditStartInd::StillAsSeen(const TSeen& Seen) {
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q,
+                       QStringLiteral("select twStatus, twGestart, twGestopt, twTijdGestopt from indhistory where "
+                                      "Ident = :I for update"),
+                       {{QStringLiteral("I"), Seen.Ident}}))
+        return false;
+    auto date = [&](const char* column) { return q.FieldByName(QLatin1String(column)).AsDate(); };
+    return q.FieldByName(QStringLiteral("twStatus")).AsInteger() == Seen.Status && date("twGestart") == Seen.Gestart &&
+           date("twGestopt") == Seen.Gestopt && date("twTijdGestopt") == Seen.TijdGestopt;
+}
+
+bool TFEditStartInd::ClaimStart(const TSeen& Seen, const QDate& Start) {
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        if (!StillAsSeen(Seen)) return false;
+        // A correction removes the start sent before, which twGestart holds until the new one is sent.
+        Must(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twGestart = :S where Ident = :I"),
+                               {{QStringLiteral("S"), Correctie ? Seen.Gestart : Start},
+                                {QStringLiteral("I"), Seen.Ident}}),
+             "start of the allocation");
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFEditStartInd.ClaimStart>: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 bool TFEditStartInd::CanAccept() {
@@ -158,7 +220,8 @@ void TFEditStartInd::SaveStart(db::Dataset& Q, const QString& BerichtId, const Q
         db::Transaction transaction(FData->DBConnection);
         Q.Edit();
         Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(4);
-        Q.FieldByName(QStringLiteral("twJournaal")).SetAsString(journaal + Q.FieldByName(QStringLiteral("twJournaal")).AsString());
+        // The journal as stored, not as this list last read it: another workstation's entry stays.
+        Q.FieldByName(QStringLiteral("twJournaal")).SetAsString(journaal + StoredJournaal(Q));
         Q.FieldByName(QStringLiteral("twGestopt")).SetAsDate(NoDate());
         Q.FieldByName(QStringLiteral("twTijdGestopt")).SetAsDate(NoDate());
         Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(Start);

@@ -29,6 +29,18 @@ public:
 
     bool Correctie = false;
 
+    // The allocation row's journal as stored now (the row locked inside a transaction).
+    static QString StoredJournaal(const db::Dataset& Q);
+    // What a dialog saw of an allocation row when it asked its question.
+    struct TSeen {
+        int Ident = 0;
+        int Status = 0;
+        QDate Gestart, Gestopt, TijdGestopt;
+    };
+    static TSeen Seen(const db::Dataset& Q);
+    // Whether the row is still as seen; inside a transaction it stays locked.
+    static bool StillAsSeen(const TSeen& Seen);
+
     QLabel* LclName;
     QDateEdit* EStartDate;
     QDateEdit* EBeginDate;
@@ -41,6 +53,8 @@ protected:
 
 private:
     bool CheckStatus(db::Dataset& Q);
+    // Sets the row started when it is still as seen; false when another workstation changed it first.
+    bool ClaimStart(const TSeen& Seen, const QDate& Start);
     QString StartJournaal(const QString& BerichtId, const db::Dataset& Q, const QDate& Start) const;
     void SaveStart(db::Dataset& Q, const QString& BerichtId, const QDate& Start);
 

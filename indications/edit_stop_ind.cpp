@@ -8,6 +8,7 @@
 #include "core/edit_hist.h"
 #include "core/enum.h"
 #include "core/mess.h"
+#include "indications/edit_start_ind.h"
 #include "indications/obj_wmo.h"
 #include "indications/start_stop_zorg.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -121,7 +122,10 @@ bool TFEditStopInd::Edit(db::Dataset& Q, const QString& clName, int UitzorgIndex
     if (!Q.Active() || Q.IsEmpty()) return false;
     LclName->setText(QStringLiteral("Stopbericht voor client: ") + clName + QStringLiteral(", Toewijzing: ") +
                      Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString());
+    // Another workstation may have stopped it meanwhile: asked about the row as it is.
+    FData->RefreshLocate(Q, QStringLiteral("Ident"));
     if (!CheckStatus(Q)) return false;
+    TFEditStartInd::TSeen seen = TFEditStartInd::Seen(Q);
 
     row_ = &Q;
     struct Unbind {
@@ -141,6 +145,13 @@ bool TFEditStopInd::Edit(db::Dataset& Q, const QString& clName, int UitzorgIndex
     const int index = cbReden->currentIndex();
     const QDate start = EStartDate->date();
     const QDate stop = EStopDate->date();
+    // Stopped or started on another workstation while the dialog was open: asked again about
+    // the row as it is now, never a second stop on what this one saw.
+    if (!TFEditStartInd::StillAsSeen(seen)) {
+        FData->RefreshLocate(Q, QStringLiteral("Ident"));
+        if (!CheckStatus(Q)) return Accept;
+        seen = TFEditStartInd::Seen(Q);
+    }
     if (!StoreReason(Q, index)) return Accept;  // told; nothing is sent
 
     const bool correctie = Status(Q) == 9;
@@ -239,7 +250,8 @@ void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDa
             Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(7);
             Q.FieldByName(QStringLiteral("twGestopt")).SetAsDate(Stop);
         }
-        Q.FieldByName(QStringLiteral("twJournaal")).SetAsString(journaal + Q.FieldByName(QStringLiteral("twJournaal")).AsString());
+        // The journal as stored: another workstation's entry stays.
+        Q.FieldByName(QStringLiteral("twJournaal")).SetAsString(journaal + TFEditStartInd::StoredJournaal(Q));
         // The stop record as sent: a later correction removes exactly this one.
         Q.FieldByName(QStringLiteral("twStopBegin")).SetAsDate(Start);
         Q.FieldByName(QStringLiteral("twStopEinde")).SetAsDate(Stop);

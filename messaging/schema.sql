@@ -22,6 +22,18 @@ CREATE TABLE IF NOT EXISTS vecozo_out (
   KEY vecozo_out_traceer (Traceer_Id),
   KEY vecozo_out_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- The message's own identity (Header/BerichtIdentificatie/Identificatie) as written: retours
+-- repeat it, and it is matched as stored, never taken apart.
+ALTER TABLE vecozo_out ADD COLUMN IF NOT EXISTS BerichtId VARCHAR(64) NOT NULL DEFAULT '',
+  ADD INDEX IF NOT EXISTS vecozo_out_berichtid (BerichtId);
+
+-- Received messages whose processing was stored: a second delivery (its confirmation lost) is
+-- recognised by its trace id and only confirmed.
+CREATE TABLE IF NOT EXISTS vecozo_verwerkt (
+  Traceer_Id   VARCHAR(64) NOT NULL PRIMARY KEY,
+  BerichtType  VARCHAR(16) NOT NULL DEFAULT '',
+  Verwerkt     DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00'
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Inbox: one row per received allocation.
 CREATE TABLE IF NOT EXISTS vecozo_in (

@@ -12,6 +12,7 @@
 #include "platform/net/https_client.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <zip.h>
@@ -19,6 +20,12 @@
 TFVecozoAPI* FVecozoAPI = nullptr;
 
 namespace {
+
+// VECOZO answered with a fault: it refused the request, so nothing of it was taken.
+struct SoapFaultError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 
 const QString kCR = QStringLiteral("\r");
 const QString kCheckAdvice = QStringLiteral(
@@ -332,7 +339,7 @@ QByteArray TFVecozoAPI::Call(const QString& url, const QString& ns, const QStrin
     if (vecozo::XmlNode* fault = vecozo::Child(body, "Fault")) {
         QString reason = vecozo::PathText(fault, {"Reason", "Text"}).trimmed();
         if (reason.isEmpty()) reason = vecozo::PathText(fault, {"Code", "Value"}).trimmed();
-        throw std::runtime_error(QStringLiteral("SOAP-fout: %1").arg(reason).toStdString());
+        throw SoapFaultError(QStringLiteral("SOAP-fout: %1").arg(reason).toStdString());
     }
     if (!reply.Ok()) throw std::runtime_error(QStringLiteral("HTTP-status %1").arg(reply.status).toStdString());
     if (vecozo::LocalName(doc->Root()) != QStringLiteral("Envelope") || !body)
@@ -441,13 +448,37 @@ bool TFVecozoAPI::DownloadBytes(const QString& URL, QByteArray& Bytes) {
     }
 }
 
+QString TFVecozoAPI::DecodeXmlText(const QByteArray& Bytes, QString* Why) {
+    // The encoding named in the XML declaration; UTF-8 when it names none.
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QString head = QString::fromLatin1(Bytes.left(256));
+    const QRegularExpressionMatch m = declaration.match(head);
+    const QString named = m.hasMatch() ? m.captured(1) : QStringLiteral("UTF-8");
+    const bool utf8 = named.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
+                      named.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                                  : QStringDecoder(named.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) {
+        if (Why) *Why = QStringLiteral("de tekenset %1 van het bericht is onbekend").arg(named);
+        return {};
+    }
+    QString text = decoder.decode(Bytes);
+    if (decoder.hasError()) {
+        if (Why) *Why = QStringLiteral("het bericht is geen geldige %1-tekst").arg(named);
+        return {};
+    }
+    // Stored and read on as Unicode text: the declaration says so from here on.
+    if (!utf8) text.replace(m.capturedStart(1), m.capturedLength(1), QStringLiteral("UTF-8"));
+    return text;
+}
+
 QString TFVecozoAPI::DownloadBericht(const QString& URL) {
     QByteArray bytes;
     if (!DownloadBytes(URL, bytes)) return {};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        const QString why = QStringLiteral("het bericht is geen geldige UTF-8-tekst");
+    QString why;
+    const QString text = DecodeXmlText(bytes, &why);
+    if (text.isEmpty()) {
         Fail(QStringLiteral("DownloadBericht"), why,
              QStringLiteral("Er is een fout opgetreden bij het downloaden van een bericht: ") + why);
         return {};
@@ -468,9 +499,16 @@ bool TFVecozoAPI::BevestigOntvangst(const QString& TraceerId) {
     }
 }
 
-bool TFVecozoAPI::Indienenbericht(const QString& ConvId, const QString& TraceerId, const QString& AntwId,
-                                  const QString& Mess, const QString& GemCode, const QString& BType,
-                                  const QString& BSubType) {
+TFVecozoAPI::TIndienUitkomst TFVecozoAPI::Indienen(const QString& ConvId, const QString& TraceerId,
+                                                   const QString& AntwId, const QString& Mess, const QString& GemCode,
+                                                   const QString& BType, const QString& BSubType, QString* Reden) {
+    auto fail = [&](TIndienUitkomst outcome, const QString& why) {
+        SysLog(1, QStringLiteral("<TFVecozoAPI.Indienenbericht>: %1 (ConversatieId %2, TraceerId %3, %4)")
+                      .arg(why, ConvId.toLower(), TraceerId.toLower(), BSubType));
+        if (Reden) *Reden = why;
+        return outcome;
+    };
+    bool sent = false;
     try {
         Client();
         Submission s;
@@ -483,30 +521,51 @@ bool TFVecozoAPI::Indienenbericht(const QString& ConvId, const QString& TraceerI
         s.Rol = VecozoRolText(FSettings ? FSettings->VecozoRol() : -1);
         s.AGBCode = FSettings ? FSettings->AGBCode() : QString();
         s.Data = PackMessage(Mess);
-        const QByteArray reply = Call(pushUrl_, PushNs(), QStringLiteral("IndienenBericht"), SubmissionEnvelope(s),
+        const QByteArray envelope = SubmissionEnvelope(s);
+        sent = true;
+        const QByteArray reply = Call(pushUrl_, PushNs(), QStringLiteral("IndienenBericht"), envelope,
                                       "HTTPRIO_PushBeforeExecute", "HTTPRIO_PushAfterExecute");
         const vecozo::XmlDoc doc = vecozo::XmlDoc::Parse(reply);
         vecozo::XmlNode* result = vecozo::Find(doc.Root(), "IndienenBerichtResult");
         if (!result) result = vecozo::Find(doc.Root(), "IndienenBerichtResponse");
         const QString answered = vecozo::PathText(result, {"ConversatieId"}).trimmed();
         // The id went out in lower case; identities are compared without regard to case.
-        if (answered.compare(ConvId, Qt::CaseInsensitive) == 0) return true;
-        // VECOZO may have taken the message all the same: say so rather than fail silently.
-        SysLog(1, QStringLiteral("<TFVecozoAPI.Indienenbericht>: ConversatieId %1 beantwoord met %2 (TraceerId %3, %4)")
-                      .arg(ConvId.toLower(), answered.isEmpty() ? QStringLiteral("(leeg)") : answered,
-                           TraceerId.toLower(), BSubType));
-        Show(QStringLiteral("Vecozo heeft het bericht %1 beantwoord met een ander conversatie-ID (%2) dan het verzonden "
-                            "ID (%3). Het bericht is mogelijk toch ontvangen; controleer dit bij Vecozo voordat je het "
-                            "opnieuw indient.")
-                 .arg(BSubType, answered.isEmpty() ? QStringLiteral("leeg") : answered, ConvId.toLower()),
-             0);
-        return false;
+        if (answered.compare(ConvId, Qt::CaseInsensitive) == 0) return TIndienUitkomst::Verzonden;
+        // VECOZO may have taken the message all the same.
+        return fail(TIndienUitkomst::Onbekend,
+                    QStringLiteral("beantwoord met een ander conversatie-ID (%1)")
+                        .arg(answered.isEmpty() ? QStringLiteral("leeg") : answered));
+    } catch (const SoapFaultError& e) {
+        return fail(TIndienUitkomst::NietVerzonden, What(e));
+    } catch (const net::HttpsError& e) {
+        // Refused before the request went out, or lost on the way (then VECOZO may have it).
+        const bool before = e.GetKind() == net::HttpsError::Kind::Connect ||
+                            e.GetKind() == net::HttpsError::Kind::Tls ||
+                            e.GetKind() == net::HttpsError::Kind::Certificate;
+        return fail(before ? TIndienUitkomst::NietVerzonden : TIndienUitkomst::Onbekend, What(e));
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("Indienenbericht"), What(e),
-             QStringLiteral("Er is een fout opgetreden bij het indienen van het bericht: ") + What(e) + kCR +
-                 kCheckAdvice);
-        return false;
+        return fail(sent ? TIndienUitkomst::Onbekend : TIndienUitkomst::NietVerzonden, What(e));
     }
+}
+
+bool TFVecozoAPI::Indienenbericht(const QString& ConvId, const QString& TraceerId, const QString& AntwId,
+                                  const QString& Mess, const QString& GemCode, const QString& BType,
+                                  const QString& BSubType) {
+    QString why;
+    switch (Indienen(ConvId, TraceerId, AntwId, Mess, GemCode, BType, BSubType, &why)) {
+        case TIndienUitkomst::Verzonden:
+            return true;
+        case TIndienUitkomst::Onbekend:
+            Show(QStringLiteral("Het is niet bekend of Vecozo het bericht %1 (conversatie-ID %2) heeft ontvangen: %3. "
+                                "Controleer dit op de Vecozo-website voordat je het opnieuw indient.")
+                     .arg(BSubType, ConvId.toLower(), why),
+                 1);
+            return false;
+        case TIndienUitkomst::NietVerzonden:
+            break;
+    }
+    Show(QStringLiteral("Er is een fout opgetreden bij het indienen van het bericht: ") + why + kCR + kCheckAdvice, 1);
+    return false;
 }
 
 bool TFVecozoAPI::DecodeStatusBericht(QList<TStatusBericht>& StatusLijst, const QString& Bericht) {

@@ -65,11 +65,21 @@ public:
                       int BerichtVersie = 0, int BerichtSubversie = 0);
     // The first entry of the payload's ZIP archive, decoded as UTF-8; "" on any failure.
     QString DownloadBericht(const QString& URL);
+    // A received text decoded as its XML declaration says (UTF-8 when it says nothing), the
+    // declaration then naming UTF-8; "" with the cause in Why when it cannot be decoded.
+    static QString DecodeXmlText(const QByteArray& Bytes, QString* Why = nullptr);
     // The same as bytes; false (and the error shown and logged) on any failure.
     bool DownloadBytes(const QString& URL, QByteArray& Bytes);
     bool BevestigOntvangst(const QString& TraceerId);
     bool Indienenbericht(const QString& ConvId, const QString& TraceerId, const QString& AntwId, const QString& Mess,
                          const QString& GemCode, const QString& BType, const QString& BSubType);
+    // The same without showing anything: whether VECOZO took it, refused it before taking it,
+    // or it is not known (time-out, lost link or HTTP error after the request went out, an
+    // answer with another conversation id). Reden gets the cause of a failure (logged too).
+    enum class TIndienUitkomst { Verzonden, NietVerzonden, Onbekend };
+    TIndienUitkomst Indienen(const QString& ConvId, const QString& TraceerId, const QString& AntwId, const QString& Mess,
+                             const QString& GemCode, const QString& BType, const QString& BSubType,
+                             QString* Reden = nullptr);
     // Throws vecozo::XmlError for a text that is not well-formed XML.
     bool DecodeStatusBericht(QList<TStatusBericht>& StatusLijst, const QString& Bericht);
 

@@ -11,8 +11,12 @@ submission with a status message, a retour, a 319 or a 301.
 
 A plain HTTP control port (loopback) scripts it, JSON in and out:
   POST /reset                 forget queue, records and modes
-  POST /config  {...}         modes: "submit": same|other|fault|http500, "answer": ""|status|retour|319|301,
-                              "list": ok|fault|http500
+  POST /config  {...}         modes: "submit": same|other|fault|http500|slow, "answer": ""|status|retour|319|301,
+                              "list": ok|fault|http500|slow, "confirm": ok|fault|slow, "seconds": the delay
+                              of the slow modes (answered after the client gave up); "http500" and "slow"
+                              of "submit" take and record the payload first
+  Every submission is recorded (also the refused ones, with "refused"); a payload that is not
+  well-formed XML, or an iWMO/iJW message without its Header, is refused with a fault.
   POST /queue   {"berichttype": "WMO", "messages": [{...}]}  -> {"urls": [...]}
   POST /payload {"url": "...", "payload": {...}}  replaces what a listed message's download serves
   GET  /state                 {"requests", "confirmed", "submissions", "queue"}
@@ -67,8 +71,9 @@ class State:
         self.payloads = {}  # id -> payload dict
         self.requests = []
         self.confirmed = []
+        self.confirm_attempts = []
         self.submissions = []
-        self.modes = {"submit": "same", "answer": "", "list": "ok"}
+        self.modes = {"submit": "same", "answer": "", "list": "ok", "confirm": "ok", "seconds": 5}
 
 
 STATE = State()
@@ -169,6 +174,29 @@ def answer_text(kind, sub):
             "<Toelichting>Gemeente Ëdam</Toelichting></Bericht>" % esc(num))
 
 
+def slow():
+    """Answers after the client has given up; the lock is let go meanwhile."""
+    seconds = float(STATE.modes.get("seconds", 5))
+    STATE.lock.release()
+    try:
+        time.sleep(seconds)
+    finally:
+        STATE.lock.acquire()
+
+
+def payload_refusal(payload):
+    """Why VECOZO would refuse a payload: not well-formed, or without its message's header."""
+    try:
+        root = ET.fromstring(payload.strip().encode("utf-8"))
+    except ET.ParseError as e:
+        return "bericht is geen geldige XML: %s" % e
+    # A message of the standards has its header in its own namespace.
+    ns = root.tag[1:].partition("}")[0] if root.tag.startswith("{") else ""
+    if ns.startswith("http://www.istandaarden.nl/") and root.find(q(ns, "Header")) is None:
+        return "bericht heeft geen Header"
+    return ""
+
+
 def municipality_answer(sub_record):
     kind = STATE.modes.get("answer") or ""
     if not kind:
@@ -194,6 +222,8 @@ def municipality_answer(sub_record):
 def handle_pull(op, root, body_op, record):
     if op == "OphalenLijstBerichten":
         mode = STATE.modes.get("list", "ok")
+        if mode == "slow":
+            slow()
         if mode == "fault":
             raise SoapFault("Receiver", "Lijst tijdelijk niet beschikbaar")
         if mode == "http500":
@@ -217,6 +247,12 @@ def handle_pull(op, root, body_op, record):
     trace = text_of(request, q(PULL_MSG, "TraceerId"))
     if not trace:
         raise SoapFault("Sender", "ontbreekt: TraceerId (pull messages namespace)")
+    mode = STATE.modes.get("confirm", "ok")
+    STATE.confirm_attempts.append(trace)
+    if mode == "fault":
+        raise SoapFault("Receiver", "Bevestiging tijdelijk niet mogelijk")
+    if mode == "slow":
+        slow()
     for btype, items in STATE.queue.items():
         for e in items:
             if e["traceer_id"].lower() == trace:
@@ -275,11 +311,18 @@ def handle_push(op, root, body_op, path):
     record = {"path": path, "headers": h, "aspects": aspects, "entries": names, "payload": payload,
               "deflate": compress == zipfile.ZIP_DEFLATED}
     STATE.submissions.append(record)
+    refusal = payload_refusal(payload)
+    if refusal:
+        record["refused"] = refusal
+        raise SoapFault("Sender", refusal)
     mode = STATE.modes.get("submit", "same")
     if mode == "fault":
+        record["refused"] = "fault"
         raise SoapFault("Receiver", "Bericht kan niet worden verwerkt")
     if mode == "http500":
         return 500, b"<html>interne fout</html>", "text/html"
+    if mode == "slow":
+        slow()
     answer_conv = h["ConversatieId"] if mode == "same" else str(uuid.uuid4())
     municipality_answer(record)
     body = ('<v2:IndienenBerichtResponse xmlns:v2="%s" xmlns:v23="%s"><v2:IndienenBerichtResult>'
@@ -424,7 +467,8 @@ class ControlHandler(BaseHTTPRequestHandler):
         if self.path != "/state":
             return self.reply({"error": "unknown"}, 404)
         with STATE.lock:
-            self.reply({"requests": STATE.requests, "confirmed": STATE.confirmed, "submissions": STATE.submissions,
+            self.reply({"requests": STATE.requests, "confirmed": STATE.confirmed,
+                        "confirm_attempts": STATE.confirm_attempts, "submissions": STATE.submissions,
                         "queue": STATE.queue, "modes": STATE.modes})
 
     def do_POST(self):

@@ -36,7 +36,10 @@ protected:
                 "update syspar set AGBCode='98765432';"
                 "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
                 "insert into zin (Client_Id, Verantw1_Id) values (601, 5);"
-                "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());")
+                "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 601, 0, now());"
+                // The request as this system sent it, under the identity it was written with.
+                "insert into vecozo_out (BerichtType, BerichtId, Client_Id, Log, RetourBericht) values"
+                " ('WMO315', '41_601', 601, '', '');")
                 .arg(Recht::WMOBerichten));
         ASSERT_TRUE(picked_.isValid());
         // The retour on the provider's own request 41 for client 601, as the municipality sends it.

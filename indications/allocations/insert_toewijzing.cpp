@@ -93,8 +93,15 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     const QString prefix = Gen ? QStringLiteral("<TFEditWMOInd.InsertGenToewijzing>: ")
                                : QStringLiteral("<TFEditWMOInd.InsertToewijzing>: ");
     const QDate today = QDate::currentDate();
-    const int eh = Enums().CodeToEnum(Enum_Eenheid, M.Eenheid);
-    const int freq = Enums().CodeToEnum(Enum_Frequentie, M.Frequentie);
+    bool ehKnown = false, freqKnown = false;
+    const int eh = Enums().CodeToEnum(Enum_Eenheid, M.Eenheid, &ehKnown);
+    const int freq = Enums().CodeToEnum(Enum_Frequentie, M.Frequentie, &freqKnown);
+    // An unknown code is never stored as the list's first one.
+    if ((!M.Eenheid.isEmpty() && !ehKnown) || (!M.Frequentie.isEmpty() && !freqKnown)) {
+        FData->SysLog(1, prefix + QStringLiteral("onbekende eenheid of frequentie: ") + M.Eenheid +
+                             QStringLiteral(" / ") + M.Frequentie);
+        return false;
+    }
     const QString clientName = ComProc().GetClientName(M.ClientId);
 
     // Step 1: the allocation of this number from this commissioner.

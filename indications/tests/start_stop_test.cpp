@@ -165,6 +165,41 @@ TEST_F(StartStopTest, ACorrectionMustChangeTheStartDateAndWritesBothRecords) {
     EXPECT_FALSE(Payload().contains("<wmo305:StatusAanlevering>3"));
 }
 
+// A second workstation starts the allocation while this one's dialog is open: this one is asked
+// the "already started" question about the row as the other left it, its correction removes
+// the other's start, and the other's journal entry stays.
+TEST_F(StartStopTest, AStartMadeOnAnotherWorkstationMeanwhileIsAskedAboutAndKept) {
+    const QDate begin = Today().addDays(-10);
+    CustomerExec(Fixture(3, begin.toString("yyyy-MM-dd"), "2030-12-31", "2000-01-01"));
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 200));
+    const QString started =
+        "Deze indicatie is al gestart. Wil je een correctie-bericht op het vorige startbericht met een andere begindatum "
+        "genereren (zo niet dan wordt het vorige startbericht nogmaals gegenereerd)?";
+    const QDate other = begin.addDays(1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditStartInd>([&](TFEditStartInd& f) {
+        // The other workstation, on its own connection.
+        CustomerExec(QString("update indhistory set twStatus = 4, twGestart = '%1', twJournaal = "
+                             "concat('andere werkplek\r', twJournaal) where Ident in (200, 201)")
+                         .arg(other.toString("yyyy-MM-dd")));
+        f.EStartDate->setDate(begin);
+        messages->Expect(MessageKind::Warning, started, ui::mrYes);
+        messages->Expect(MessageKind::Information, kQueuedStart, ui::mrOk);
+        drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(StartZorg(q, "Jan Muller", false));
+    EXPECT_EQ(messages->Pending(), 0);
+    const QString journal = Ind(200, "twJournaal");
+    EXPECT_TRUE(journal.startsWith(Head("Start zorg correctie"))) << journal.toStdString();
+    EXPECT_TRUE(journal.endsWith("andere werkplek\roud")) << journal.toStdString();
+    EXPECT_EQ(Ind(200, "twGestart"), begin.toString("yyyy-MM-dd"));
+    // One message of this workstation: the correction of the other's start.
+    EXPECT_EQ(Count("vecozo_out"), 1);
+    EXPECT_TRUE(Payload().contains("<wmo305:Begindatum>" + other.toString("yyyy-MM-dd") +
+                                   "</wmo305:Begindatum>\n        <wmo305:StatusAanlevering>3"))
+        << Payload().toStdString();
+}
+
 TEST_F(StartStopTest, DecliningAStatusQuestionChangesNothing) {
     struct Case {
         int status;

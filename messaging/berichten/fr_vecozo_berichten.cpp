@@ -11,6 +11,7 @@
 #include "indications/obj_wmo.h"
 #include "messaging/berichten/edit_bericht.h"
 #include "messaging/readers/read_mess.h"
+#include "messaging/readers/wmo_file.h"
 #include "messaging/readers/xml_view.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
@@ -356,9 +357,10 @@ bool TFrVecozoBerichten::SetBericht(const QString& PayLoad, const QString& Beric
     return FData->ExecSQL(
         q,
         QStringLiteral("INSERT INTO vecozo_out (PayLoad, BerichtType, Naam, Client_Id, Ind_Id, Opdr_Id, Aangemaakt, "
-                       "Log, RetourBericht) VALUES (:PayLoad, :BerichtType, :Naam, :Client_Id, :Ind_Id, :Opdr_Id, "
-                       ":Aangemaakt, '', '')"),
+                       "Log, RetourBericht, BerichtId) VALUES (:PayLoad, :BerichtType, :Naam, :Client_Id, :Ind_Id, "
+                       ":Opdr_Id, :Aangemaakt, '', '', :BerichtId)"),
         {{QStringLiteral("PayLoad"), PayLoad},
+         {QStringLiteral("BerichtId"), wmofile::IdentityOf(PayLoad)},
          {QStringLiteral("BerichtType"), BerichtType},
          {QStringLiteral("Naam"), Naam},
          {QStringLiteral("Client_Id"), ClientId},
@@ -548,8 +550,6 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                   QStringLiteral(" naar Vecozo. Er is geen bericht verzonden. Probeer het later nog een keer."));
             return false;
         }
-        const QString conv = TFCvsComProc::GetGuid();
-        const QString trace = conv;
         const QString subtype = Q.FieldByName(QStringLiteral("BerichtType")).AsString();
         const QString family = subtype.startsWith(QStringLiteral("WMO")) ? QStringLiteral("WMO")
                                : subtype.startsWith(QStringLiteral("JW")) ? QStringLiteral("JW")
@@ -560,28 +560,73 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
             Error(notSent);
             return false;
         }
+        // The ids are stored before the call: after an unknown outcome the retry sends the same
+        // message under the same ids, never a second copy under new ones.
+        const int key = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+        QString conv = Q.FieldByName(QStringLiteral("Conv_Id")).AsString().trimmed();
+        QString trace = Q.FieldByName(QStringLiteral("Traceer_Id")).AsString().trimmed();
+        const bool fresh = conv.isEmpty();
+        if (fresh) {
+            conv = TFCvsComProc::GetGuid();
+            trace = conv;
+            db::Query claim(&FData->DBConnection);
+            if (!FData->ExecSQL(claim,
+                                QStringLiteral("update vecozo_out set Conv_Id = :C, Traceer_Id = :T where Ident = :I "
+                                               "and Status = 0 and Conv_Id = ''"),
+                                {{QStringLiteral("C"), conv}, {QStringLiteral("T"), trace}, {QStringLiteral("I"), key}}) ||
+                claim.RowsAffected() != 1) {
+                Error(notSent);
+                FData->RefreshLocate(Q, QStringLiteral("Ident"));
+                return false;
+            }
+        }
+        if (trace.isEmpty()) trace = conv;
         const QString gemCode = TFCvsComProc::GetOpdrCode(Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger());
-        if (!Api().Indienenbericht(conv, trace, QString(), payload, gemCode, family, subtype)) {
-            Error(notSent);
+        QString why;
+        const TFVecozoAPI::TIndienUitkomst outcome =
+            Api().Indienen(conv, trace, QString(), payload, gemCode, family, subtype, &why);
+        const QDateTime now = QDateTime::currentDateTime();
+        if (outcome == TFVecozoAPI::TIndienUitkomst::NietVerzonden) {
+            // Refused for certain: a later attempt starts afresh.
+            if (fresh)
+                FData->WriteQuery(QStringLiteral("update vecozo_out set Conv_Id = '', Traceer_Id = '' where Ident = :I "
+                                                 "and Status = 0 and Conv_Id = :C"),
+                                  {{QStringLiteral("I"), key}, {QStringLiteral("C"), conv}});
+            Error(notSent + kCR + QStringLiteral("Oorzaak: ") + why);
+            FData->RefreshLocate(Q, QStringLiteral("Ident"));
             return false;
         }
-        const QDateTime now = QDateTime::currentDateTime();
+        if (outcome == TFVecozoAPI::TIndienUitkomst::Onbekend) {
+            const QString entry = QStringLiteral("Datum: ") + now.toString(kDateFormat) + kCR +
+                                  QStringLiteral("Conversatie id.: ") + conv + kCR + QStringLiteral("Bericht: ") +
+                                  subtype + kCR + QStringLiteral("Verzending niet bevestigd: ") + why + kCR + kCR;
+            FData->WriteQuery(QStringLiteral("update vecozo_out set Log = concat(:E, coalesce(Log, '')) where Ident = :I"),
+                              {{QStringLiteral("E"), entry}, {QStringLiteral("I"), key}});
+            Error(QStringLiteral("Het is nog niet bekend of Vecozo het bericht met ref.nr.: ") + ident +
+                  QStringLiteral(" heeft ontvangen (conversatie id.: ") + conv + QStringLiteral(").") + kCR +
+                  QStringLiteral("Controleer op de Vecozo-website of het bericht is aangekomen. Verstuur je het "
+                                 "opnieuw, dan gaat hetzelfde bericht met dezelfde kenmerken, zodat er geen tweede "
+                                 "bericht ontstaat."));
+            FData->RefreshLocate(Q, QStringLiteral("Ident"));
+            return false;
+        }
         const QString entry = QStringLiteral("Datum: ") + now.toString(kDateFormat) + kCR +
                               QStringLiteral("Conversatie id.: ") + conv + kCR + QStringLiteral("Traceer id.: ") + trace +
                               kCR + QStringLiteral("Bericht: ") + subtype + kCR +
                               QStringLiteral("Bericht Status: Ingediend") + kCR + kCR;
-        Q.Edit();
-        Q.FieldByName(QStringLiteral("Conv_Id")).SetAsString(conv);
-        Q.FieldByName(QStringLiteral("Traceer_Id")).SetAsString(trace);
-        Q.FieldByName(QStringLiteral("Datum")).SetAsDateTime(now);
-        Q.FieldByName(QStringLiteral("Status")).SetAsInteger(1);
-        Q.FieldByName(QStringLiteral("Log")).SetAsString(entry + Q.FieldByName(QStringLiteral("Log")).AsString());
-        if (!editdlg::Save(Q)) {
-            // VECOZO has it: the ids must not be lost, or the answers cannot be matched.
+        if (!FData->WriteQuery(QStringLiteral("update vecozo_out set Datum = :D, Status = 1, Log = concat(:E, "
+                                              "coalesce(Log, '')) where Ident = :I and Status = 0"),
+                               {{QStringLiteral("D"), now}, {QStringLiteral("E"), entry}, {QStringLiteral("I"), key}})) {
+            // VECOZO has it and the ids are stored, so its answers still find the row.
             LogError("TFrVecozoBerichten.VerzendBericht",
                      QStringLiteral("ref.nr. %1 ingediend met conversatie id %2, maar niet opgeslagen").arg(ident, conv));
+            Error(QStringLiteral("Het bericht met ref.nr.: ") + ident +
+                  QStringLiteral(" is verzonden naar Vecozo, maar de status kon niet worden opgeslagen. Zet de status "
+                                 "handmatig op \"Ingediend\"; verstuur het niet opnieuw."));
+            FData->RefreshLocate(Q, QStringLiteral("Ident"));
             return false;
         }
+        FData->RefreshLocate(Q, QStringLiteral("Ident"));
         return true;
     } catch (const std::exception& e) {
         if (Q.InEditMode()) Q.Cancel();

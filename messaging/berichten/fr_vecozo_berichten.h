@@ -81,15 +81,21 @@ public:
     int ProcessFetchedMessages(const QList<TBericht>& List);
     // The processing of one received message with its payload ("" after a failed download).
     // Each confirms the receipt to VECOZO only once the message has been dealt with.
-    void VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, const QString& Payload);
-    void VerwerkRetour(db::Query& Q, const TBericht& Bericht, const QString& Payload);
-    void VerwerkToewijzing(db::Query& Q, const TBericht& Bericht, const QString& Payload);
-    void VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    // What a message causes is stored in one transaction, remembered by its trace id (a second
+    // delivery is only confirmed), and confirmed after the commit; false when it could not be
+    // stored (the user told which one): it stays at VECOZO for the next fetch.
+    bool VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    bool VerwerkRetour(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    bool VerwerkToewijzing(db::Query& Q, const TBericht& Bericht, const QString& Payload);
+    bool VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, const QString& Payload);
     // Reads the current inbox row's allocation in and submits its 302 at once; false when
     // refused or not applied. Exceptions reach the caller.
     bool InlezenToewijzing();
-    // Files a retour message in the client's dossier; the client, 0 when it was not filed.
-    int ArchiveerRetour(const TBericht& Bericht, const QString& Payload);
+    // Files a retour message in the dossier of what the answered outbox row (SentType, IndId,
+    // ClientId) was about; the client, 0 when there is nothing to file it under, -1 when storing
+    // the document failed.
+    int ArchiveerRetour(const TBericht& Bericht, const QString& Payload, const QString& SentType, int IndId,
+                        int ClientId);
     // A message read from disk through the processing as if fetched (confirmation included).
     void VerwerkTestAfkeur(const TBericht& Bericht, const QString& Payload);
     void VerwerkTestRetour(const TBericht& Bericht, const QString& Payload);
@@ -167,4 +173,5 @@ private:
 
     bool busy_ = false;
     bool certAvailable_ = false;
+    int notStored_ = 0;  // messages of the running fetch that could not be stored
 };

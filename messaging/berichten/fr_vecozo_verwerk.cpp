@@ -17,6 +17,7 @@
 #include "messaging/writer/retour_302_320.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/xml/xml.h"
 
 #include <QApplication>
@@ -115,6 +116,69 @@ bool PrependLog(const QString& table, int ident, const QString& entry, const QSt
 
 void Confirm(const TBericht& b) { Api().BevestigOntvangst(b.TraceerId); }
 
+QString NotStored(const TBericht& b) {
+    return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId +
+           QStringLiteral(") van ") + Str(b.Datum) +
+           QStringLiteral(" kon niet worden opgeslagen in orvat. Het bericht blijft bij Vecozo staan en wordt de "
+                          "volgende keer ophalen opnieuw verwerkt.");
+}
+
+// Whether a message with this trace id was processed and stored before.
+bool Verwerkt(const TBericht& b) {
+    if (!FData || b.TraceerId.isEmpty()) return false;
+    db::Query q(&FData->DBConnection);
+    return FData->SetSQL(q, QStringLiteral("select Traceer_Id from vecozo_verwerkt where Traceer_Id = :T"),
+                         {{QStringLiteral("T"), b.TraceerId.toLower()}}) &&
+           !q.IsEmpty();
+}
+
+// What one received message causes, stored all or nothing: nothing is confirmed at VECOZO
+// before Commit succeeded, so a failed store leaves the message there for the next fetch.
+class Ontvangst {
+public:
+    explicit Ontvangst(const TBericht& b) : b_(b), tx_(FData->DBConnection), fails_(FData->FailCount()) {}
+    // False once any statement of the message failed.
+    bool Ok() const { return ok_ && FData->FailCount() == fails_; }
+    bool Check(bool done) {
+        if (!done) ok_ = false;
+        return Ok();
+    }
+    bool Log(const QString& table, int ident, const QString& entry, const QString& sets = {},
+             const db::Params& params = {}) {
+        return Ok() && Check(PrependLog(table, ident, entry, sets, params));
+    }
+    bool Write(const QString& sql, const db::Params& params) { return Ok() && Check(FData->WriteQuery(sql, params)); }
+    // Keeps the message's trace id with what it caused (Remember) and commits; false (all
+    // undone, the user told which message) when anything failed.
+    bool Commit(bool Remember) {
+        if (Remember && !b_.TraceerId.isEmpty())
+            Write(QStringLiteral("insert into vecozo_verwerkt (Traceer_Id, BerichtType, Verwerkt) values (:T, :B, :D)"),
+                  {{QStringLiteral("T"), b_.TraceerId.toLower()},
+                   {QStringLiteral("B"), b_.BerichtType},
+                   {QStringLiteral("D"), QDateTime::currentDateTime()}});
+        if (Ok()) {
+            try {
+                tx_.Commit();
+                return true;
+            } catch (const std::exception& e) {
+                if (FData) FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: ") + QString::fromUtf8(e.what()));
+            }
+        }
+        try {
+            tx_.Rollback();
+        } catch (const std::exception&) {
+        }
+        Error(NotStored(b_));
+        return false;
+    }
+
+private:
+    const TBericht& b_;
+    db::Transaction tx_;
+    const int fails_;
+    bool ok_ = true;
+};
+
 QString Indented(const QString& text) { return QString::fromUtf8(vecozo::IndentXml(text.toUtf8())); }
 
 // The text at a path below the document element of an XML text; "" when it is not there.
@@ -208,6 +272,7 @@ bool TFrVecozoBerichten::BOntvangenClick() {
     RefreshIn();
     int count = 0;
     bool failed = false;
+    notStored_ = 0;
     try {
         QList<TBericht> list;
         if (wmo) {
@@ -223,7 +288,8 @@ bool TFrVecozoBerichten::BOntvangenClick() {
             else
                 failed = true;
         }
-        if (!failed) FSettings->SetVecozoBericht(QDateTime::currentDateTime());
+        // A fetch that left messages unstored at VECOZO is not complete.
+        if (!failed && notStored_ == 0) FSettings->SetVecozoBericht(QDateTime::currentDateTime());
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("BOntvangenClick"), QString::fromUtf8(e.what()));
     }
@@ -234,7 +300,13 @@ bool TFrVecozoBerichten::BOntvangenClick() {
     ShowWait(false);
     SetBusy(false);
     if (failed) return true;
-    if (count > 0)
+    if (notStored_ > 0)
+        Mess().Message(QStringLiteral("Er zijn %1 Vecozo-berichten opgehaald. %2 bericht(en) konden niet worden "
+                                      "opgeslagen en blijven bij Vecozo staan; haal de berichten later nogmaals op.")
+                           .arg(count)
+                           .arg(notStored_),
+                       1);
+    else if (count > 0)
         Mess().Message(QStringLiteral("Alle (%1) Vecozo-berichten zijn opgehaald.").arg(count), 2);
     else
         Mess().Message(QStringLiteral("Er zijn geen nieuwe Vecozo-berichten aanwezig."), 2);
@@ -262,23 +334,28 @@ int TFrVecozoBerichten::ProcessFetchedMessages(const QList<TBericht>& List) {
             if (v == Verwerking::None) continue;
             const QString payload = Api().DownloadBericht(b.URL);
             EnsureLists();
+            bool stored = true;
             switch (v) {
                 case Verwerking::Afkeur:
-                    VerwerkAfkeur(*QOut, b, payload);
+                    stored = VerwerkAfkeur(*QOut, b, payload);
                     break;
                 case Verwerking::Retour:
-                    VerwerkRetour(*QOut, b, payload);
+                    stored = VerwerkRetour(*QOut, b, payload);
                     break;
                 case Verwerking::Toewijzing:
-                    VerwerkToewijzing(*QIn, b, payload);
+                    stored = VerwerkToewijzing(*QIn, b, payload);
                     break;
                 case Verwerking::Antwoord:
-                    VerwerkAntwoord(*QOut, b, payload);
+                    stored = VerwerkAntwoord(*QOut, b, payload);
                     break;
                 case Verwerking::None:
                     break;
             }
-            ++count;
+            // A message not stored stays at VECOZO: it is not counted as fetched.
+            if (stored)
+                ++count;
+            else
+                ++notStored_;
         }
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("ProcessFetchedMessages"), QString::fromUtf8(e.what()));
@@ -288,112 +365,121 @@ int TFrVecozoBerichten::ProcessFetchedMessages(const QList<TBericht>& List) {
 
 // ---- Processing ----
 
-void TFrVecozoBerichten::VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+bool TFrVecozoBerichten::VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
     try {
         if (Bericht.Actie != QLatin1String("Afkeuren")) {
             Error(Unexpected(Bericht, kC1));
             Confirm(Bericht);
-            return;
+            return true;
+        }
+        if (Verwerkt(Bericht)) {
+            Confirm(Bericht);
+            return true;
         }
         if (!LocateTrace(Q, Bericht.AntwId)) {
             Error(NoMatch(Bericht, QStringLiteral("-afkeurbericht ("), kC2));
             Confirm(Bericht);
-            return;
+            return true;
         }
         const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
         const QString type = Q.FieldByName(QStringLiteral("BerichtType")).AsString().trimmed();
         const int indId = Q.FieldByName(QStringLiteral("Ind_Id")).AsInteger();
-        QString entry;
-        try {
-            // What the rejected message had started is undone.
-            if (type == QLatin1String("WMO305") || type == QLatin1String("JW305"))
-                FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 3, twGestart = '2000-01-01' "
-                                                 "where Ident = :I"),
-                                  {{QStringLiteral("I"), indId}});
-            else if (type == QLatin1String("WMO307") || type == QLatin1String("JW307"))
-                FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twTijdGestopt = '2000-01-01', "
-                                                 "twGestopt = '2000-01-01' where Ident = :I"),
-                                  {{QStringLiteral("I"), indId}});
-            else if (QStringList{"WMO315", "JW315", "WMO317", "JW317"}.contains(type))
-                FData->WriteQuery(QStringLiteral("update verzoek set Status = 5 where Ident = :I"),
-                                  {{QStringLiteral("I"), indId}});
-            entry = HeadLines(Bericht);
-            if (!Payload.isEmpty()) {
-                QList<TStatusBericht> notices;
-                bool decoded = false;
-                try {
-                    decoded = Api().DecodeStatusBericht(notices, Payload);
-                } catch (const std::exception&) {
-                    decoded = false;
-                }
-                if (decoded) {
-                    for (const TStatusBericht& n : notices)
-                        entry += QStringLiteral("   - Code: ") + n.Code + kCR + QStringLiteral("   - Omschrijving: ") +
-                                 n.Omschrijving + kCR + QStringLiteral("   - Toelichting: ") + n.Toelichting + kCR;
-                } else {
-                    entry += QStringLiteral("   - Code: Geen geldige code gevonden!") + kCR;
-                }
-            } else {
-                entry += kDownloadFailed + kCR;
-                Error(DownloadFailed(Bericht, QStringLiteral("-bericht ("), Bericht.TraceerId, kC1));
+        QString entry = HeadLines(Bericht);
+        if (!Payload.isEmpty()) {
+            QList<TStatusBericht> notices;
+            bool decoded = false;
+            try {
+                decoded = Api().DecodeStatusBericht(notices, Payload);
+            } catch (const std::exception&) {
+                decoded = false;
             }
-        } catch (...) {
-            PrependLog(QStringLiteral("vecozo_out"), ident, entry);
-            throw;
+            if (decoded) {
+                for (const TStatusBericht& n : notices)
+                    entry += QStringLiteral("   - Code: ") + n.Code + kCR + QStringLiteral("   - Omschrijving: ") +
+                             n.Omschrijving + kCR + QStringLiteral("   - Toelichting: ") + n.Toelichting + kCR;
+            } else {
+                entry += QStringLiteral("   - Code: Geen geldige code gevonden!") + kCR;
+            }
+        } else {
+            entry += kDownloadFailed + kCR;
         }
-        PrependLog(QStringLiteral("vecozo_out"), ident, entry,
-                   QStringLiteral("Status = 3, RetourBericht = :R, RetourDatum = :D"),
-                   {{QStringLiteral("R"), Payload}, {QStringLiteral("D"), Bericht.Datum}});
+        Ontvangst store(Bericht);
+        // What the rejected message had started is undone, with the row, or neither.
+        if (type == QLatin1String("WMO305") || type == QLatin1String("JW305"))
+            store.Write(QStringLiteral("update indhistory set twStatus = 3, twGestart = '2000-01-01' where Ident = :I"),
+                        {{QStringLiteral("I"), indId}});
+        else if (type == QLatin1String("WMO307") || type == QLatin1String("JW307"))
+            store.Write(QStringLiteral("update indhistory set twStatus = 4, twTijdGestopt = '2000-01-01', "
+                                       "twGestopt = '2000-01-01' where Ident = :I"),
+                        {{QStringLiteral("I"), indId}});
+        else if (QStringList{"WMO315", "JW315", "WMO317", "JW317"}.contains(type))
+            store.Write(QStringLiteral("update verzoek set Status = 5 where Ident = :I"), {{QStringLiteral("I"), indId}});
+        store.Log(QStringLiteral("vecozo_out"), ident, entry,
+                  QStringLiteral("Status = 3, RetourBericht = :R, RetourDatum = :D"),
+                  {{QStringLiteral("R"), Payload}, {QStringLiteral("D"), Bericht.Datum}});
         // A failed download comes back at the next fetch and completes the row.
-        if (!Payload.isEmpty()) Confirm(Bericht);
+        if (!store.Commit(!Payload.isEmpty())) return false;
+        if (Payload.isEmpty())
+            Error(DownloadFailed(Bericht, QStringLiteral("-bericht ("), Bericht.TraceerId, kC1));
+        else
+            Confirm(Bericht);
+        return true;
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("VerwerkAfkeur"), QString::fromUtf8(e.what()));
+        Error(NotStored(Bericht));
+        return false;
     }
 }
 
-int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& Payload) {
+namespace {
+
+// The subtype of the message a retour answers.
+QString AnsweredType(const QString& retourType) {
+    static const QList<std::pair<QString, QString>> pairs{
+        {"306", "305"}, {"308", "307"}, {"316", "315"}, {"318", "317"}};
+    for (const auto& [retour, sent] : pairs)
+        if (retourType.endsWith(retour)) return retourType.left(retourType.size() - 3) + sent;
+    return {};
+}
+
+}  // namespace
+
+int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& Payload, const QString& SentType,
+                                        int IndId, int ClientId) {
     if (!FData) return 0;
     const QString type = Bericht.BerichtType;
     QString prefix;
-    bool verzoek = false;
     if (type.endsWith(QLatin1String("306")))
         prefix = QStringLiteral("Retour_startbericht_");
     else if (type.endsWith(QLatin1String("308")))
         prefix = QStringLiteral("Retour_stopbericht_");
     else if (type.endsWith(QLatin1String("316")))
-        prefix = QStringLiteral("Retour_VOT_bericht_"), verzoek = true;
+        prefix = QStringLiteral("Retour_VOT_bericht_");
     else if (type.endsWith(QLatin1String("318")))
-        prefix = QStringLiteral("Retour_VOW_bericht_"), verzoek = true;
+        prefix = QStringLiteral("Retour_VOW_bericht_");
     else
         return 0;
-    const Parsed p(Payload);
-    const QString id = p.At({"Header", "BerichtIdentificatie", "Identificatie"});
-    bool ok = false;
-    const int second = id.section(u'_', 1, 1).trimmed().toInt(&ok);
-    if (!ok || second <= 0) return 0;
+    const QString id = Parsed(Payload).At({"Header", "BerichtIdentificatie", "Identificatie"});
+    const bool startStop = SentType.endsWith(QLatin1String("305")) || SentType.endsWith(QLatin1String("307"));
 
+    // Filed under what the message it answers was about, as stored when it was written.
     int clientId = 0;
     int detail = 4;
     QString fileName;
     db::Query q(&FData->DBConnection);
-    if (verzoek) {
-        // A request's identity names the client it is about.
-        if (!FData->SetSQL(q, QStringLiteral("select Ident from clienten where Ident = :I"),
-                           {{QStringLiteral("I"), second}}) ||
-            q.IsEmpty())
-            return 0;
-        clientId = second;
-        fileName = prefix + id + QStringLiteral(".xml");
-    } else {
+    if (startStop) {
         if (!FData->SetSQL(
                 q, QStringLiteral("select Client_Id, ZinPGB, ToewijzingNummer from indhistory where Ident = :I"),
-                {{QStringLiteral("I"), second}}) ||
+                {{QStringLiteral("I"), IndId}}) ||
             q.IsEmpty())
             return 0;
         clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
         detail = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger() == 0 ? 0 : 7;
         fileName = prefix + id + QStringLiteral("_Toewijzing_") +
                    q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString().trimmed() + QStringLiteral(".xml");
+    } else {
+        clientId = ClientId;
+        fileName = prefix + id + QStringLiteral(".xml");
     }
     if (clientId <= 0) return 0;
     // The identity comes from outside: it names a file of the work folder, nothing else.
@@ -401,12 +487,13 @@ int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& 
         QDir(TFCvsComProc::DocWorkFolder()).filePath(TFCvsComProc::StrToPath(fileName).replace(u'\\', u'_'));
     TFCvsComProc::MakeFile(local, Payload);
     if (!FEditDoc) FEditDoc = new TFEditDoc;
-    FEditDoc->Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), local, true, false, true, true);
+    const int doc =
+        FEditDoc->Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), local, true, false, true, true);
     QFile::remove(local);
-    return clientId;
+    return doc > 0 ? clientId : -1;
 }
 
-void TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+bool TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
     try {
         if (FData && FData->QWMO_Code) {
             FData->QWMO_Code->Close();
@@ -418,38 +505,48 @@ void TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, co
         if (!acties.contains(Bericht.Actie)) {
             Error(Unexpected(Bericht, kC1));
             Confirm(Bericht);
-            return;
+            return true;
         }
-        const int clientId = Payload.isEmpty() ? 0 : ArchiveerRetour(Bericht, Payload);
+        if (Verwerkt(Bericht)) {
+            Confirm(Bericht);
+            return true;
+        }
         const QString wanted = Bericht.AntwId.isEmpty() ? kNotFound : Bericht.AntwId;
-        if (LocateTrace(Q, Bericht.AntwId)) {
+        // The message answered: by its trace id, else by the identity it was written with.
+        bool found = LocateTrace(Q, Bericht.AntwId);
+        const QString identity = Payload.isEmpty() ? QString() : wmofile::IdentityOf(Payload);
+        if (!found && !identity.isEmpty() && Q.Active())
+            found = Q.Locate(QStringLiteral("BerichtId;BerichtType"),
+                             QVariantList{identity, AnsweredType(Bericht.BerichtType)});
+        Ontvangst store(Bericht);
+        if (found) {
             const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+            const int clientId =
+                Payload.isEmpty() ? 0
+                                  : ArchiveerRetour(Bericht, Payload, Q.FieldByName(QStringLiteral("BerichtType")).AsString(),
+                                                    Q.FieldByName(QStringLiteral("Ind_Id")).AsInteger(),
+                                                    Q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
+            store.Check(clientId >= 0);
             QString entry =
                 QStringLiteral("Datum: ") + Str(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
             int status = -1;
-            try {
-                if (!Payload.isEmpty()) {
-                    const QString code = Parsed(Payload).At({"Header", "RetourCodes", "RetourCode"});
-                    if (!code.isEmpty() && code != QLatin1String("0200") && code != QLatin1String("8001")) {
-                        status = 4;
-                        QString shown = code;
-                        if (FData && FData->QWMO_Code && FData->QWMO_Code->Active() &&
-                            FData->QWMO_Code->Locate(QStringLiteral("RetourCode"), code))
-                            shown = QStringLiteral("(") + code + QStringLiteral(") ") +
-                                    FData->QWMO_Code->FieldByName(QStringLiteral("Oms")).AsString();
-                        entry += QStringLiteral("Retourcode: ") + shown + kCR;
-                    } else {
-                        const bool request = Bericht.Actie == QLatin1String("VerzoekToewijzingRetour") ||
-                                             Bericht.Actie == QLatin1String("VerzoekWijzigingRetour");
-                        status = request ? 1 : 2;
-                    }
+            if (!Payload.isEmpty()) {
+                const QString code = Parsed(Payload).At({"Header", "RetourCodes", "RetourCode"});
+                if (!code.isEmpty() && code != QLatin1String("0200") && code != QLatin1String("8001")) {
+                    status = 4;
+                    QString shown = code;
+                    if (FData && FData->QWMO_Code && FData->QWMO_Code->Active() &&
+                        FData->QWMO_Code->Locate(QStringLiteral("RetourCode"), code))
+                        shown = QStringLiteral("(") + code + QStringLiteral(") ") +
+                                FData->QWMO_Code->FieldByName(QStringLiteral("Oms")).AsString();
+                    entry += QStringLiteral("Retourcode: ") + shown + kCR;
                 } else {
-                    entry += kDownloadFailed + kCR;
-                    Error(DownloadFailed(Bericht, QStringLiteral("-bericht ("), Bericht.TraceerId, kC4));
+                    const bool request = Bericht.Actie == QLatin1String("VerzoekToewijzingRetour") ||
+                                         Bericht.Actie == QLatin1String("VerzoekWijzigingRetour");
+                    status = request ? 1 : 2;
                 }
-            } catch (...) {
-                PrependLog(QStringLiteral("vecozo_out"), ident, entry);
-                throw;
+            } else {
+                entry += kDownloadFailed + kCR;
             }
             QString sets = QStringLiteral("RetourBericht = :R, RetourDatum = :D");
             db::Params params{{QStringLiteral("R"), Payload}, {QStringLiteral("D"), Bericht.Datum}};
@@ -457,30 +554,33 @@ void TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, co
                 sets += QStringLiteral(", Status = :S");
                 params.append({QStringLiteral("S"), status});
             }
-            PrependLog(QStringLiteral("vecozo_out"), ident, entry, sets, params);
+            store.Log(QStringLiteral("vecozo_out"), ident, entry, sets, params);
+            if (!store.Commit(!Payload.isEmpty())) return false;
+            if (Payload.isEmpty())
+                Error(DownloadFailed(Bericht, QStringLiteral("-bericht ("), Bericht.TraceerId, kC4));
         } else {
+            if (!store.Commit(!Payload.isEmpty())) return false;
             Log(3, QStringLiteral("VerwerkRetour"),
                 QStringLiteral("Declaratie bericht niet gevonden in orvat met TraceerId: ") + wanted);
-            const QString closing = clientId > 0
-                                        ? QStringLiteral("Het bericht is wel ingelezen in het cliëntdossier van ") +
-                                              ComProc().GetClientName(clientId)
-                                        : kC1;
-            Error(NoMatch(Bericht, QStringLiteral("-retourbericht ("), closing));
+            Error(NoMatch(Bericht, QStringLiteral("-retourbericht ("), kC1));
         }
         if (!Payload.isEmpty()) Confirm(Bericht);
+        return true;
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("VerwerkRetour"), QString::fromUtf8(e.what()));
+        Error(NotStored(Bericht));
+        return false;
     }
 }
 
-void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+bool TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
     Q_UNUSED(Q);
     try {
         if (Bericht.Actie != QLatin1String("Toewijzen")) {
             Error(Unexpected(Bericht, kC3));
-            return;
+            return true;
         }
-        if (!FData) return;
+        if (!FData) return false;
         const Parsed p(Payload);
         QString naam = p.At({"Client", "Naam", "Geslachtsnaam", "Achternaam"});
         if (p.Has({"Client", "Naam", "Voorletters"}))
@@ -498,6 +598,11 @@ void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
             ident = q.FieldByName(QStringLiteral("Ident")).AsInteger();
             oldStatus = q.FieldByName(QStringLiteral("Status")).AsInteger();
         }
+        // Received in full before: only its confirmation was missing.
+        if (ident != 0 && oldStatus != 4) {
+            if (!Payload.isEmpty()) Confirm(Bericht);
+            return true;
+        }
         const db::Params values{{QStringLiteral("Datum"), Bericht.Datum},
                                 {QStringLiteral("BerichtType"), Bericht.BerichtType},
                                 {QStringLiteral("Conv_Id"), Bericht.ConvId},
@@ -506,41 +611,44 @@ void TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
                                 {QStringLiteral("Naam"), naam},
                                 {QStringLiteral("Opdr_Id"), wmofile::OpdrOfGemCode(Bericht.Code)},
                                 {QStringLiteral("PayLoad"), stored}};
+        Ontvangst store(Bericht);
         if (ident == 0) {
             db::Query ins(&FData->DBConnection);
-            if (!FData->ExecSQL(
+            if (store.Check(FData->ExecSQL(
                     ins,
                     QStringLiteral("insert into vecozo_in (Datum, BerichtType, Conv_Id, Traceer_Id, AntwOp_Id, "
                                    "Naam, Opdr_Id, PayLoad, Status, Log, RetourBericht) values (:Datum, "
                                    ":BerichtType, :Conv_Id, :Traceer_Id, :AntwOp_Id, :Naam, :Opdr_Id, "
                                    ":PayLoad, 4, '', '')"),
-                    values))
-                return;  // not stored: not confirmed, so it comes again
-            ident = static_cast<int>(ins.LastInsertId());
-            oldStatus = 4;
+                    values)))
+                ident = static_cast<int>(ins.LastInsertId());
         }
         QString entry = HeadLines(Bericht);
         QString sets;
         db::Params params;
         if (!Payload.isEmpty()) {
-            // A row that waits for its payload gets it; one received before keeps what it is.
-            if (oldStatus == 4) {
-                sets = QStringLiteral("Status = 0, PayLoad = :P, Naam = :N, Opdr_Id = :O");
-                params = {{QStringLiteral("P"), stored},
-                          {QStringLiteral("N"), naam},
-                          {QStringLiteral("O"), wmofile::OpdrOfGemCode(Bericht.Code)}};
-            }
+            // The row that waited for its payload gets it.
+            sets = QStringLiteral("Status = 0, PayLoad = :P, Naam = :N, Opdr_Id = :O");
+            params = {{QStringLiteral("P"), stored},
+                      {QStringLiteral("N"), naam},
+                      {QStringLiteral("O"), wmofile::OpdrOfGemCode(Bericht.Code)}};
         } else {
             entry += QStringLiteral(
                          "   - Het downloaden van het bericht is mislukt! Het toewijzingsbericht is niet goed "
                          "ontvangen door orvat.") +
                      kCR;
-            Error(DownloadFailed(Bericht, QStringLiteral("-toewijzingsbericht ("), naam, kC6));
         }
-        const bool saved = PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params);
-        if (saved && !Payload.isEmpty()) Confirm(Bericht);
+        store.Log(QStringLiteral("vecozo_in"), ident, entry, sets, params);
+        if (!store.Commit(false)) return false;
+        if (Payload.isEmpty())
+            Error(DownloadFailed(Bericht, QStringLiteral("-toewijzingsbericht ("), naam, kC6));
+        else
+            Confirm(Bericht);
+        return true;
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("VerwerkToewijzing"), QString::fromUtf8(e.what()));
+        Error(NotStored(Bericht));
+        return false;
     }
 }
 
@@ -665,16 +773,20 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
     return !only302 || !retour.isEmpty();
 }
 
-void TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
+bool TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, const QString& Payload) {
     try {
         if (Bericht.Actie != QLatin1String("Antwoord")) {
             Error(Unexpected(Bericht, kC5));
             Confirm(Bericht);
-            return;
+            return true;
         }
         if (Payload.isEmpty()) {
             Error(DownloadFailed(Bericht, QStringLiteral("-antwoordbericht ("), Bericht.TraceerId, kC1));
-            return;
+            return true;
+        }
+        if (Verwerkt(Bericht)) {
+            Confirm(Bericht);
+            return true;
         }
         const Parsed p(Payload);
         const QString wrong = WrongReceiver(p, Bericht.BerichtType + QStringLiteral("-bericht ") + Bericht.TraceerId);
@@ -682,28 +794,34 @@ void TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, 
             Error(wrong + kCR + kC4);
             Log(2, QStringLiteral("VerwerkAntwoord"), wrong);
             Confirm(Bericht);
-            return;
+            return true;
         }
         QString retour;
         int verzoekId = 0;
-        const bool read = TFWMOBericht_ReadAntw::Instance()->Read_AntwoordBericht(Payload, retour, verzoekId);
+        // The reader's changes to the allocations join the message's own writes.
+        Ontvangst store(Bericht);
+        TFWMOBericht_ReadAntw& reader = *TFWMOBericht_ReadAntw::Instance();
+        const bool read = reader.Read_AntwoordBericht(Payload, retour, verzoekId);
         if (!read) {
+            if (reader.StoreFailed) {
+                store.Check(false);
+                store.Commit(false);
+                return false;
+            }
             Log(2, QStringLiteral("VerwerkAntwoord"), QStringLiteral("Antwoordbericht niet goed ingelezen."));
             Confirm(Bericht);
-            return;
+            return true;
         }
         // An answer that sets no request status (code 3) still names its request.
-        if (verzoekId == 0) verzoekId = VerzoekOfReferentie(TFWMOBericht_ReadAntw::Instance()->Antwoord.Referentie);
-        if (verzoekId == 0) {
-            Log(2, QStringLiteral("VerwerkAntwoord"), QStringLiteral("Geen referentie gevonden in de Verzoek."));
-            Confirm(Bericht);
-            return;
-        }
-        if (!LocateVerzoek(Q, verzoekId)) {
+        if (verzoekId == 0) verzoekId = VerzoekOfReferentie(reader.Antwoord.Referentie);
+        if (verzoekId == 0 || !LocateVerzoek(Q, verzoekId)) {
+            if (!store.Commit(true)) return false;
             Log(2, QStringLiteral("VerwerkAntwoord"),
-                QStringLiteral("Geen bericht gevonden passend bij dit antwoordbericht. VerzoekId: %1").arg(verzoekId));
+                verzoekId == 0 ? QStringLiteral("Geen referentie gevonden in de Verzoek.")
+                               : QStringLiteral("Geen bericht gevonden passend bij dit antwoordbericht. VerzoekId: %1")
+                                     .arg(verzoekId));
             Confirm(Bericht);
-            return;
+            return true;
         }
         const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
         const int code = p.At({"Antwoord", "VerzoekAntwoord"}).toInt();
@@ -716,30 +834,32 @@ void TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, 
             params.append({QStringLiteral("S"), code == 1 ? 5 : 6});
         }
         QString entry = HeadLines(Bericht, QStringLiteral(" = ") + text);
-        try {
+        // The 320's identity is stored with the answer before it goes out: a second delivery of
+        // the answer is recognised and sends none.
+        const QString trace = retour.isEmpty() ? QString() : TFCvsComProc::GetGuid();
+        if (!trace.isEmpty()) entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
+        store.Log(QStringLiteral("vecozo_out"), ident, entry, sets, params);
+        if (!store.Commit(true)) return false;
+        Confirm(Bericht);
+        if (!trace.isEmpty()) {
             const bool jw = Bericht.BerichtType == QLatin1String("JW319");
             const QString family = jw ? QStringLiteral("JW") : QStringLiteral("WMO");
             const QString subtype = family + QStringLiteral("320");
-            const QString trace =
-                SubmitRetour(Bericht.ConvId, Bericht.TraceerId, retour, Bericht.Code, family, subtype);
-            if (!trace.isEmpty()) {
-                entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
-            } else if (!retour.isEmpty()) {
+            if (!Api().Indienenbericht(Bericht.ConvId, trace, Bericht.TraceerId, retour, Bericht.Code, family,
+                                       subtype)) {
                 Error(QStringLiteral("Er is een fout opgetreden bij het indienen van het retourbericht ") + subtype +
                       QStringLiteral(".") + kCR + QStringLiteral("Het retourbericht is niet verzonden."));
-                entry += QStringLiteral(
-                             "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
-                             "Retourbericht is niet verzonden.") +
-                         kCR;
+                PrependLog(QStringLiteral("vecozo_out"), ident,
+                           QStringLiteral("   - Er is een fout opgetreden bij het verzenden van het retourbericht. "
+                                          "Het Retourbericht is niet verzonden.") +
+                               kCR);
             }
-        } catch (...) {
-            PrependLog(QStringLiteral("vecozo_out"), ident, entry, sets, params);
-            throw;
         }
-        PrependLog(QStringLiteral("vecozo_out"), ident, entry, sets, params);
-        Confirm(Bericht);
+        return true;
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("VerwerkAntwoord"), QString::fromUtf8(e.what()));
+        Error(NotStored(Bericht));
+        return false;
     }
 }
 

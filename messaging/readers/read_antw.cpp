@@ -101,6 +101,7 @@ bool TFWMOBericht_ReadAntw::Read_Antwoord(const QByteArray& Xml) { return DoRead
 bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* RetourBericht) {
     Antwoord = {};
     Changed = 0;
+    StoreFailed = false;
     ClientId = 0;
     VerzoekId = 0;
     if (!FData) return false;
@@ -215,6 +216,7 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
     } catch (const std::exception& e) {
         if (ownTransaction && con.InTransaction()) con.Rollback();
         if (q.InEditMode()) q.Cancel();
+        StoreFailed = true;
         FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadAntw.Read>: ") + QString::fromUtf8(e.what()));
         Message(QStringLiteral("Het antwoordbericht met referentie \"") + a.Referentie +
                     QStringLiteral("\" kon niet verwerkt worden. Er is niets gewijzigd."),

@@ -53,6 +53,8 @@ public:
     int Changed = 0;
     int ClientId = 0;
     int VerzoekId = 0;
+    // Set when the last read failed on storing, not on the message: it may be read again.
+    bool StoreFailed = false;
 
 private:
     bool DoRead(const QByteArray& Xml, bool Vecozo, QString* RetourBericht);

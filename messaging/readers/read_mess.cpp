@@ -209,21 +209,32 @@ void TFWMOBericht_ReadMess::StoreRetour(int Retour, const QString& FileName, con
 
     int clientId = 0;
     int detail = 0;
-    const int key = TFCvsComProc::GetStrParam(BerichtId, 2);
-    if (key != 0 && FData) {
-        db::Query q(&FData->DBConnection);
-        if (Retour == 306 || Retour == 308) {
-            if (FData->SetSQL(q, QStringLiteral("select Client_Id, ZinPGB from indhistory where Ident = :I"),
-                              {{QStringLiteral("I"), key}})) {
-                clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-                detail = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger() != 0 ? 7 : 0;
-            }
-        } else if (Retour == 316 || Retour == 318) {
-            // Only a client that exists gets the document.
-            if (FData->SetSQL(q, QStringLiteral("select Ident from clienten where Ident = :I"),
-                              {{QStringLiteral("I"), key}})) {
-                clientId = key;
-                detail = 4;
+    // The message answered is found by the identity it was written with, as stored in the outbox.
+    const int sent = Retour - 1;
+    if (!BerichtId.isEmpty() && FData) {
+        db::Query out(&FData->DBConnection);
+        if (FData->SetSQL(out,
+                          QStringLiteral("select Ind_Id, Client_Id from vecozo_out where BerichtId = :B and "
+                                         "BerichtType in (:W, :J) order by Ident desc limit 1"),
+                          {{QStringLiteral("B"), BerichtId},
+                           {QStringLiteral("W"), QStringLiteral("WMO%1").arg(sent)},
+                           {QStringLiteral("J"), QStringLiteral("JW%1").arg(sent)}})) {
+            const int indId = out.FieldByName(QStringLiteral("Ind_Id")).AsInteger();
+            const int client = out.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+            db::Query q(&FData->DBConnection);
+            if (Retour == 306 || Retour == 308) {
+                if (FData->SetSQL(q, QStringLiteral("select Client_Id, ZinPGB from indhistory where Ident = :I"),
+                                  {{QStringLiteral("I"), indId}})) {
+                    clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+                    detail = q.FieldByName(QStringLiteral("ZinPGB")).AsInteger() != 0 ? 7 : 0;
+                }
+            } else if (Retour == 316 || Retour == 318) {
+                // Only a client that exists gets the document.
+                if (FData->SetSQL(q, QStringLiteral("select Ident from clienten where Ident = :I"),
+                                  {{QStringLiteral("I"), client}})) {
+                    clientId = client;
+                    detail = 4;
+                }
             }
         }
     }

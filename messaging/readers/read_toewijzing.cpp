@@ -65,6 +65,16 @@ public:
         return t.toLongLong();
     }
 
+    // A code of one of the standard's lists; one it does not know is a fault, never its first code.
+    void Code(EnumTable table, const QString& code, const QString& what) {
+        if (code.isEmpty()) return;
+        bool found = false;
+        Enums().CodeToEnum(table, code, &found);
+        if (!found && error.isEmpty())
+            error = QStringLiteral("Het bericht bevat bij ") + what + QStringLiteral(" de onbekende code \"") + code +
+                    QStringLiteral("\". Het bericht is niet ingelezen.");
+    }
+
 private:
     void Fail(const QString& what, const QString& text) {
         if (error.isEmpty())
@@ -121,6 +131,8 @@ TFWMOBericht_ReadToewijzing::TParsed TFWMOBericht_ReadToewijzing::Parse(const xm
         m.EindDate = c.Date(tp.Child(QStringLiteral("Einddatum")), QStringLiteral("Einddatum") + where);
         m.Eenheid = Node(tp, {"Omvang", "Eenheid"}).Text().trimmed();
         m.Frequentie = Node(tp, {"Omvang", "Frequentie"}).Text().trimmed();
+        c.Code(Enum_Eenheid, m.Eenheid, QStringLiteral("Eenheid") + where);
+        c.Code(Enum_Frequentie, m.Frequentie, QStringLiteral("Frequentie") + where);
         const qint64 volume = c.Whole(Node(tp, {"Omvang", "Volume"}), QStringLiteral("Volume") + where);
         // The euro unit's volume is in cents.
         m.Volume = Enums().CodeToEnum(Enum_Eenheid, m.Eenheid) == 83 ? volume / 100.0 : double(volume);
@@ -301,8 +313,12 @@ bool TFWMOBericht_ReadToewijzing::FindClient(const xml::Node& Root, const TParse
     WMO_Mess.ClientId = ComProc().GetClientId(WMO_Mess.BSN, ProductCode != 0 ? QStringLiteral("pOMD") : QStringLiteral("pZin"));
     if (WMO_Mess.ClientId == 0) {
         db::Query q(&FData->DBConnection);
-        if (FData->SetSQL(q, QStringLiteral("select Ident from clienten where BSN = :B order by Ident limit 1"),
-                          {{QStringLiteral("B"), WMO_Mess.BSN}}))
+        if (FData->SetSQL(q,
+                          QStringLiteral("select Ident from clienten where %1 = %2 order by Ident limit 1")
+                              .arg(TFCvsComProc::BSNKeySql(QStringLiteral("BSN")),
+                                   TFCvsComProc::BSNKeySql(QStringLiteral(":B"))),
+                          {{QStringLiteral("B"), WMO_Mess.BSN}}) &&
+            !q.IsEmpty())
             WMO_Mess.ClientId = q.FieldByName(QStringLiteral("Ident")).AsInteger();
         else if (!RegisterClient(Root))
             return false;
@@ -347,6 +363,14 @@ bool TFWMOBericht_ReadToewijzing::FindClient(const xml::Node& Root, const TParse
 }
 
 bool TFWMOBericht_ReadToewijzing::RegisterClient(const xml::Node& Root) {
+    // Only a real citizen service number may become a new client.
+    if (!TFCvsComProc::BSNCheck(WMO_Mess.BSN.trimmed())) {
+        Message(QStringLiteral("Het BSN \"") + WMO_Mess.BSN +
+                    QStringLiteral("\" in het bericht is geen geldig burgerservicenummer (elfproef). Er is geen "
+                                   "client toegevoegd en het bericht is niet ingelezen."),
+                1);
+        return false;
+    }
     const xml::Node client = Root.Child(QStringLiteral("Client"));
     auto text = [&](std::initializer_list<const char*> path) { return Node(client, path); };
     QString name;

@@ -84,4 +84,15 @@ int OpdrOfGemCode(const QString& gemCode) {
     return 0;
 }
 
+QString IdentityOf(const QString& text) {
+    if (text.trimmed().isEmpty()) return {};
+    try {
+        const xml::Document doc = xml::Document::Parse(text.toUtf8());
+        return TextAt(doc.Root(), {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),
+                                   QStringLiteral("Identificatie")});
+    } catch (const xml::XmlError&) {
+        return {};
+    }
+}
+
 }  // namespace wmofile

@@ -39,6 +39,10 @@ QString TextAt(const xml::Node& root, const QStringList& path);
 // given.
 bool ParseChecked(const QByteArray& data, xml::Document& doc, const QString& where);
 
+// A message's own identity (Header/BerichtIdentificatie/Identificatie); "" when the text is not
+// well-formed or has none.
+QString IdentityOf(const QString& text);
+
 // The commissioner of a municipality code, matched on its number ("363" is "0363"); 0 when none.
 int OpdrOfGemCode(const QString& gemCode);
 

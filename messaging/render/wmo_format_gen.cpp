@@ -150,7 +150,10 @@ void TFWMOBericht_FormatGen::ReadinShown(const QString& FileName) {
     try {
         Readin(FileName, true);
     } catch (const xml::XmlError& e) {
-        ui::ShowMessage(ui::MessageKind::Error, e.Message(), QStringLiteral("Foutmelding"), {ui::mrOk}, ui::mrOk);
+        ui::ShowMessage(ui::MessageKind::Error,
+                        QStringLiteral("Het bestand ") + QFileInfo(FileName).fileName() +
+                            QStringLiteral(" kan niet gelezen worden: ") + e.Message(),
+                        QStringLiteral("Foutmelding"), {ui::mrOk}, ui::mrOk);
     }
 }
 

@@ -1,6 +1,7 @@
 // TFVecozoAPI against the VECOZO test peer: envelopes, listing, downloads, confirmation,
 // submission outcomes, the certificate check and status messages.
 #include "messaging/vecozo_api.h"
+#include "platform/xml/xml.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "messaging/tests/vecozo_peer.h"
@@ -154,6 +155,33 @@ TEST(VecozoPayload, PackedInMemoryAsUtf8AndUnpackedToTheSameBytes) {
     EXPECT_THROW(TFVecozoAPI::UnpackPayload("geen zip"), std::runtime_error);
 }
 
+TEST(VecozoPayload, DecodedAsItsDeclarationSays) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;  // "" when refused
+    } cases[] = {
+        {"no declaration", "<Bericht>Ëdam</Bericht>", QStringLiteral("<Bericht>Ëdam</Bericht>")},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><Bericht>Ëdam</Bericht>",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><Bericht>Ëdam</Bericht>")},
+        {"ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><Bericht>\xCB" "dam</Bericht>",
+         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><Bericht>Ëdam</Bericht>")},
+        {"Latin-1 bytes under no declaration", "<Bericht>\xCB" "dam</Bericht>", QString()},
+        {"an unknown character set", "<?xml version=\"1.0\" encoding=\"x-onbekend\"?><Bericht/>", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        const QString text = TFVecozoAPI::DecodeXmlText(c.bytes, &why);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(why.isEmpty(), !c.text.isEmpty()) << why.toStdString();
+        // What is stored reads back as the same text.
+        if (!text.isEmpty()) {
+            EXPECT_EQ(xml::Document::Parse(text.toUtf8()).Root().Text(), QStringLiteral("Ëdam"));
+        }
+    }
+}
+
 TEST(VecozoStatus, DecodeStatusBericht) {
     TFVecozoAPI api;
     QList<TStatusBericht> list;
@@ -302,7 +330,8 @@ public:
             if (m.kind == ui::MessageKind::Error) out << m.text;
         return out;
     }
-    bool Submit(const QString& conv, const QString& antw = {}, const QString& mess = QStringLiteral("<Bericht>Eën</Bericht>"),
+    bool Submit(const QString& conv, const QString& antw = {},
+                const QString& mess = QStringLiteral("<Bericht><Header/>Eën</Bericht>"),
                 const QString& sub = QStringLiteral("WMO305")) {
         return api->Indienenbericht(conv, QStringLiteral("11111111-2222-3333-4444-555555555555"), antw, mess,
                                     QStringLiteral("0363"), QStringLiteral("WMO"), sub);
@@ -451,7 +480,7 @@ TEST_F(VecozoApiTest, SubmissionIsUnpackedAtThePeerWithItsHeaders) {
     EXPECT_FALSE(h.value("Referentie").toBool());
     EXPECT_EQ(s.value("aspects").toObject().value("Applicatie").toString(), "orvat");
     // The text arrives as UTF-8, "ë" intact, in one deflated ".txt" entry.
-    EXPECT_EQ(s.value("payload").toString(), QStringLiteral("<Bericht>Eën</Bericht>\r\n"));
+    EXPECT_EQ(s.value("payload").toString(), QStringLiteral("<Bericht><Header/>Eën</Bericht>\r\n"));
     EXPECT_TRUE(s.value("deflate").toBool());
     const QJsonArray entries = s.value("entries").toArray();
     ASSERT_EQ(entries.size(), 1);
@@ -470,27 +499,57 @@ TEST_F(VecozoApiTest, SubmissionOutcomes) {
     const QString conv = QStringLiteral("abcdef00-0000-4000-8000-00000000000a");
     const QString advice = QStringLiteral("\rControleer of het systeemcertificaat goed is geinstalleerd en de juiste IP "
                                           "adressen doorgegeven zijn op de website van Vecozo.");
-    // Another conversation id: false, but logged with both ids and told to the user.
+    using Outcome = TFVecozoAPI::TIndienUitkomst;
+    const struct {
+        const char* mode;
+        QString payload;
+        Outcome outcome;
+        QString why;  // the start of the cause given
+    } cases[] = {
+        {"same", "<Bericht><Header/>Eën</Bericht>", Outcome::Verzonden, ""},
+        // Refused by VECOZO: certainly not taken.
+        {"fault", "<Bericht><Header/>Eën</Bericht>", Outcome::NietVerzonden, "SOAP-fout: Bericht kan niet worden verwerkt"},
+        {"same",
+         "<wmo305:Bericht xmlns:wmo305=\"http://www.istandaarden.nl/iwmo/3_2/wmo305/schema\"><wmo305:Client/>"
+         "</wmo305:Bericht>",
+         Outcome::NietVerzonden, "SOAP-fout: bericht heeft geen Header"},
+        {"same", "<Bericht><Header/>", Outcome::NietVerzonden, "SOAP-fout: bericht is geen geldige XML"},
+        // Taken, but the answer says nothing certain: the message may be there.
+        {"http500", "<Bericht><Header/>Eën</Bericht>", Outcome::Onbekend, "HTTP-status 500"},
+        {"other", "<Bericht><Header/>Eën</Bericht>", Outcome::Onbekend, "beantwoord met een ander conversatie-ID"},
+        {"slow", "<Bericht><Header/>Eën</Bericht>", Outcome::Onbekend, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.payload.toStdString());
+        Peer::Reset();
+        Peer::Config({{"submit", c.mode}, {"seconds", 5}});
+        messages->Clear();
+        QString why;
+        EXPECT_EQ(api->Indienen(conv, conv, {}, c.payload, "0363", "WMO", "WMO305", &why), c.outcome);
+        if (!c.why.isEmpty()) EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString();
+        EXPECT_TRUE(messages->Shown().isEmpty());
+        EXPECT_EQ(Peer::State().object().value("submissions").toArray().size(), 1);
+    }
+
+    // The showing form: one message each, the unknown outcome with the conversation id.
     Peer::Config({{"submit", "other"}});
+    messages->Clear();
     EXPECT_FALSE(Submit(conv));
-    ASSERT_EQ(messages->Shown().size(), 1);
-    const QString told = messages->Shown()[0].text;
-    EXPECT_TRUE(told.contains(conv)) << told.toStdString();
-    EXPECT_TRUE(told.contains("mogelijk toch ontvangen")) << told.toStdString();
+    ASSERT_EQ(ErrorsShown().size(), 1);
+    EXPECT_TRUE(ErrorsShown()[0].startsWith("Het is niet bekend of Vecozo het bericht WMO305 (conversatie-ID " + conv +
+                                            ") heeft ontvangen"))
+        << ErrorsShown()[0].toStdString();
     bool logged = false;
     for (const QString& row : LogRows())
-        if (row.startsWith("1|<TFVecozoAPI.Indienenbericht>: ConversatieId " + conv + " beantwoord met ")) logged = true;
+        if (row.startsWith("1|<TFVecozoAPI.Indienenbericht>: beantwoord met een ander conversatie-ID") &&
+            row.contains(conv))
+            logged = true;
     EXPECT_TRUE(logged) << LogRows().join("\n").toStdString();
-
-    const QList<QPair<QString, QString>> failures{{"fault", "SOAP-fout: Bericht kan niet worden verwerkt"},
-                                                  {"http500", "HTTP-status 500"}};
-    for (const auto& [mode, why] : failures) {
-        Peer::Config({{"submit", mode}});
-        messages->Clear();
-        EXPECT_FALSE(Submit(conv)) << mode.toStdString();
-        ASSERT_EQ(ErrorsShown().size(), 1);
-        EXPECT_EQ(ErrorsShown()[0], "Er is een fout opgetreden bij het indienen van het bericht: " + why + advice);
-    }
+    Peer::Config({{"submit", "fault"}});
+    messages->Clear();
+    EXPECT_FALSE(Submit(conv));
+    EXPECT_EQ(ErrorsShown(), QStringList({"Er is een fout opgetreden bij het indienen van het bericht: SOAP-fout: "
+                                          "Bericht kan niet worden verwerkt" + advice}));
     // An id passed in upper case is sent in lower case and its echo counts as the same.
     Peer::Config({{"submit", "same"}});
     messages->Clear();

@@ -186,6 +186,12 @@ Document Document::Parse(const QByteArray& data, qsizetype maxBytes) {
             text += QStringLiteral(" (line %1)").arg(error->line);
         throw XmlError(QStringLiteral("The XML document cannot be read: ") + text);
     }
+    // The documents read here never carry a document type; one that does could change its text
+    // through entities, so it is refused whole rather than read with parts left out.
+    if (doc->intSubset || doc->extSubset) {
+        xmlFreeDoc(doc);
+        throw XmlError(QStringLiteral("het document bevat een documenttype (DOCTYPE); dat wordt niet geaccepteerd"));
+    }
     return Document(doc);
 }
 

@@ -92,7 +92,7 @@ public:
 
     // An outbox row; the creation times go back a minute per row, so the list shows them in the
     // order they were added.
-    int AddOut(const QString& type, int status, const QString& naam, const QString& payload = QStringLiteral("<b/>"),
+    int AddOut(const QString& type, int status, const QString& naam, const QString& payload = QStringLiteral("<b><Header/></b>"),
                int client = 0, int deleted = 0, const QString& extra = {}, const QString& extraValues = {}) {
         static int minute = 0;
         ++minute;
@@ -361,9 +361,9 @@ TEST_F(VecozoBerichtenTest, DeletingASelectionAsksFirst) {
 TEST_F(VecozoBerichtenTest, SendingASelectionSubmitsEachQueuedRowAtThePeer) {
     if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
     InstallVecozo();
-    const int a = AddOut("WMO305", 0, "Start", QStringLiteral("<Bericht>Eën</Bericht>"));
+    const int a = AddOut("WMO305", 0, "Start", QStringLiteral("<Bericht><Header/>Eën</Bericht>"));
     const int b = AddOut("WMO307", 1, "Al verstuurd");
-    const int c = AddOut("JW317", 0, "Wijziging", QStringLiteral("<Bericht>JW</Bericht>"));
+    const int c = AddOut("JW317", 0, "Wijziging", QStringLiteral("<Bericht><Header/>JW</Bericht>"));
     TFrVecozoBerichten& f = Open();
     ASSERT_TRUE(f.BerichtenversturennaarVecozo1->isEnabled());
     EXPECT_EQ(f.BerichtenversturennaarVecozo1->text(), "Bericht(en) versturen naar Vecozo");
@@ -381,8 +381,8 @@ TEST_F(VecozoBerichtenTest, SendingASelectionSubmitsEachQueuedRowAtThePeer) {
         int ident;
         QString family, subtype, action, payload;
     };
-    const QList<Expect> expected{{a, "WMO", "WMO305", "StartOndersteuning", QStringLiteral("<Bericht>Eën</Bericht>")},
-                                 {c, "JW", "JW317", "VerzoekWijziging", "<Bericht>JW</Bericht>"}};
+    const QList<Expect> expected{{a, "WMO", "WMO305", "StartOndersteuning", QStringLiteral("<Bericht><Header/>Eën</Bericht>")},
+                                 {c, "JW", "JW317", "VerzoekWijziging", "<Bericht><Header/>JW</Bericht>"}};
     for (int i = 0; i < 2; ++i) {
         const Expect& e = expected[i];
         SCOPED_TRACE(e.subtype.toStdString());
@@ -442,22 +442,84 @@ TEST_F(VecozoBerichtenTest, SendingStopsAtTheFirstFailure) {
     EXPECT_EQ(Value("vecozo_out", c, "Status"), "0");  // not attempted
     EXPECT_EQ(f.PageControl->Badge(f.TSVerzenden), 2);
 
-    // Refused by the peer: its error, ours, and the row as it was.
+    // Refused by the peer: one message with its cause, and the row as it was.
     messages->Clear();
     Peer::Config({{"submit", "fault"}});
     ASSERT_TRUE(f.QOut->Locate("Ident", c));
     f.OutGrid->clearSelection();
     f.BerichtenversturennaarVecozo1Click();
-    const QStringList errors = Errors();
-    ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].startsWith("Er is een fout opgetreden bij het indienen van het bericht: SOAP-fout: "));
-    EXPECT_EQ(errors[1], QStringLiteral("Er is een fout opgetreden bij het verzenden van bericht met ref.nr.: %1 naar "
-                                        "Vecozo. Er is geen bericht verzonden! Probeer het later nog een keer.")
-                             .arg(c));
+    EXPECT_EQ(Errors(), QStringList({QStringLiteral("Er is een fout opgetreden bij het verzenden van bericht met "
+                                                    "ref.nr.: %1 naar Vecozo. Er is geen bericht verzonden! Probeer het "
+                                                    "later nog een keer.\rOorzaak: SOAP-fout: Bericht kan niet worden "
+                                                    "verwerkt")
+                                         .arg(c)}));
     EXPECT_EQ(coretest::Count("vecozo_out", QStringLiteral("Ident=%1 and Status=0 and Conv_Id='' and Traceer_Id='' and "
                                                            "Datum='2000-01-01' and Log='oud\r'")
                                                 .arg(c)),
               1);
+}
+
+// A submission whose outcome is not known (HTTP 500 after the payload was taken, another
+// conversation id, no answer within the time-out) keeps its ids; the retry sends the same
+// message under the same ids, never a second copy under new ones.
+TEST_F(VecozoBerichtenTest, ASubmissionWithAnUnknownOutcomeIsRetriedUnderItsStoredIds) {
+    if (!NeedPeer()) GTEST_SKIP() << "VECOZO test peer not running";
+    InstallVecozo();
+    {
+        // The client gives up well before the slow peer answers.
+        QFile ini(TFInstallSettings::FileName());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QByteArray text = ini.readAll();
+        ini.close();
+        ASSERT_TRUE(text.contains("\nTimeout=5\n"));
+        text.replace("\nTimeout=5\n", "\nTimeout=2\n");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text);
+    }
+    TFrVecozoBerichten& f = Open();
+    for (const char* mode : {"http500", "other", "slow"}) {
+        SCOPED_TRACE(mode);
+        Peer::Reset();
+        Peer::Config({{"submit", mode}, {"seconds", 4}});
+        messages->Clear();
+        const int row = AddOut("WMO305", 0, QStringLiteral("Start %1").arg(QLatin1String(mode)));
+        f.RefreshOut();
+        ASSERT_TRUE(f.QOut->Locate("Ident", row));
+        f.OutGrid->clearSelection();
+        f.BerichtenversturennaarVecozo1Click();
+        const QString conv = Value("vecozo_out", row, "Conv_Id");
+        ASSERT_FALSE(conv.isEmpty());
+        EXPECT_EQ(Value("vecozo_out", row, "Status"), "0");
+        const QStringList errors = Errors();
+        ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Het is nog niet bekend of Vecozo het bericht met ref.nr.: %1 "
+                                                        "heeft ontvangen (conversatie id.: %2).")
+                                             .arg(row)
+                                             .arg(conv)))
+            << errors[0].toStdString();
+        EXPECT_TRUE(Value("vecozo_out", row, "Log").contains("Verzending niet bevestigd: "));
+
+        Peer::Config({{"submit", "same"}});
+        messages->Clear();
+        ASSERT_TRUE(f.QOut->Locate("Ident", row));
+        f.BerichtenversturennaarVecozo1Click();
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+        EXPECT_EQ(Value("vecozo_out", row, "Status"), "1");
+        EXPECT_EQ(Value("vecozo_out", row, "Conv_Id"), conv);
+        const QJsonArray subs = Submissions();
+        ASSERT_EQ(subs.size(), 2);
+        for (const QJsonValue& s : subs) {
+            const QJsonObject h = s.toObject().value("headers").toObject();
+            EXPECT_EQ(h.value("ConversatieId").toString(), conv);
+            EXPECT_EQ(h.value("TraceerId").toString(), conv);
+            EXPECT_EQ(s.toObject().value("payload").toString(), "<b><Header/></b>\r\n");
+        }
+        // Once sent it is never sent again.
+        messages->Clear();
+        ASSERT_TRUE(f.QOut->Locate("Ident", row));
+        f.BerichtenversturennaarVecozo1Click();
+        EXPECT_EQ(Submissions().size(), 2);
+    }
 }
 
 TEST_F(VecozoBerichtenTest, ASendStartedWhileOneRunsIsRefused) {

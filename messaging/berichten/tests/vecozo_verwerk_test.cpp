@@ -85,7 +85,7 @@ protected:
         }
         CustomerExec(
             QStringLiteral(
-                "delete from vecozo_in; delete from verzoek; delete from verzoektw; delete from syslog;"
+                "delete from vecozo_in; delete from vecozo_verwerkt; delete from verzoek; delete from verzoektw; delete from syslog;"
                 "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
                 "delete from notes; delete from eval; delete from regios; delete from groep_regios;") +
             QString::fromUtf8(readertest::kAllocatable) +
@@ -390,18 +390,22 @@ TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
         QString subtype, actie, outType, ident, code;
         int before, status;
         QString line;  // the retour-code line, "" for none
+        int indId, client;  // what the outbox row was about
     };
+    // The identities hold no usable key: the writer may have dropped the suffix, and a suffix
+    // may name something else ("45_1" is about client 1's request, "47_9" about allocation 601).
     const QList<Case> cases{
-        {"WMO308", "StopOndersteuningRetour", "WMO307", "42_601", "8001", 1, 2, ""},
-        {"WMO316", "VerzoekToewijzingRetour", "WMO315", "43_2", "0200", 1, 1, ""},
-        {"WMO306", "StartOndersteuningRetour", "WMO305", "44_602", "8123", 1, 4,
-         "Retourcode: (8123) Zorgperiode ongeldig\r"},
-        {"WMO318", "VerzoekWijzigingRetour", "WMO317", "45_1", "8999", 6, 4, "Retourcode: 8999\r"},
-        {"WMO306", "StartOndersteuningRetour", "WMO305", "46_602", "", 0, 2, ""},
+        {"WMO308", "StopOndersteuningRetour", "WMO307", "42_601", "8001", 1, 2, "", 601, 1},
+        {"WMO316", "VerzoekToewijzingRetour", "WMO315", "43_2", "0200", 1, 1, "", 0, 2},
+        {"WMO306", "StartOndersteuningRetour", "WMO305", "1234567", "8123", 1, 4,
+         "Retourcode: (8123) Zorgperiode ongeldig\r", 602, 2},
+        {"WMO318", "VerzoekWijzigingRetour", "WMO317", "45_1", "8999", 6, 4, "Retourcode: 8999\r", 0, 1},
+        {"WMO306", "StartOndersteuningRetour", "WMO305", "46_602", "", 0, 2, "", 602, 2},
     };
     QList<int> rows;
     for (int i = 0; i < cases.size(); ++i) {
-        rows << AddOut(cases[i].outType, cases[i].before, QStringLiteral("r-%1").arg(i));
+        rows << AddOut(cases[i].outType, cases[i].before, QStringLiteral("r-%1").arg(i), cases[i].indId,
+                       cases[i].client);
         Queue(Msg()
                   .Subtype(cases[i].subtype)
                   .Actie(cases[i].actie)
@@ -426,35 +430,38 @@ TEST_F(VecozoVerwerkTest, RetourCodesSetTheOutboxStatusAndTheRetourIsFiled) {
               1);
     EXPECT_EQ(Count("documenten", "Client_Id = 2 and Detail = 4 and DocName like '%Retour_VOT_bericht_43_2%'"), 1);
     EXPECT_EQ(Count("documenten",
-                    "Client_Id = 2 and Detail = 7 and DocName like '%Retour_startbericht_44_602_Toewijzing_T-62%'"),
+                    "Client_Id = 2 and Detail = 7 and DocName like '%Retour_startbericht_1234567_Toewijzing_T-62%'"),
               1);
     EXPECT_EQ(Count("documenten", "Client_Id = 1 and Detail = 4"), 1);  // 45_1
     EXPECT_TRUE(SessionFiles().isEmpty()) << SessionFiles().join(",").toStdString();
     EXPECT_EQ(Confirmed().size(), cases.size());
 }
 
-TEST_F(VecozoVerwerkTest, ARetourWithoutItsMessageIsFiledAndReported) {
+TEST_F(VecozoVerwerkTest, ARetourIsMatchedByTheStoredIdentityAndWithoutItsMessageOnlyReported) {
     CustomerExec(
         "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus) values"
         " (601, 1, 0, 3, 'T-61', 7)");
-    Queue(Msg()
-              .Subtype("WMO308")
-              .Actie("StopOndersteuningRetour")
-              .Payload(Retour("42_601", "0200"))
-              .Antw("")
+    // Without a trace id the stored identity finds the stop message it answers.
+    const int stop = AddOut("WMO307", 1, "s-1", 601, 1);
+    CustomerExec(QStringLiteral("update vecozo_out set BerichtId = '1234567' where Ident = %1").arg(stop));
+    Queue(Msg().Subtype("WMO308").Actie("StopOndersteuningRetour").Payload(Retour("1234567", "0200")).Antw("")
               .Trace("m-1"));
+    // Its suffix names allocation 601, but no message of this system has that identity.
+    Queue(Msg().Subtype("WMO308").Actie("StopOndersteuningRetour").Payload(Retour("42_601", "0200")).Antw("")
+              .Trace("m-2"));
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
+    EXPECT_EQ(Out(stop, "Status").toInt(), 2);
+    EXPECT_EQ(Count("documenten", "Client_Id = 1 and DocName like '%Retour_stopbericht_1234567_Toewijzing_T-61%'"), 1);
     EXPECT_EQ(Errors(),
-              QStringList(
-                  {QStringLiteral("Er is geen bericht gevonden in orvat passend bij het WMO308-retourbericht (m-1) van "
-                                  "01-12-2026 10:00:00.\rHet bericht is wel ingelezen in het cliëntdossier van ") +
-                   FCvsComProc->GetClientName(1)}));
+              QStringList({QStringLiteral("Er is geen bericht gevonden in orvat passend bij het WMO308-retourbericht "
+                                          "(m-2) van 01-12-2026 10:00:00.\r") +
+                           "Het bericht is niet ingelezen in orvat. Dit bericht kun je op de Vecozo-website bekijken."}));
     EXPECT_EQ(
         Count("syslog", "Mess like '%Declaratie bericht niet gevonden in orvat met TraceerId: *** Niet gevonden ***%'"),
         1);
     EXPECT_EQ(Count("documenten", "Client_Id = 1"), 1);
-    EXPECT_EQ(Confirmed(), QStringList({"m-1"}));
+    EXPECT_EQ(Confirmed(), QStringList({"m-1", "m-2"}));
 }
 
 TEST_F(VecozoVerwerkTest, AFailedDownloadIsNotConfirmedAndTheNextFetchCompletesTheRow) {
@@ -492,6 +499,100 @@ TEST_F(VecozoVerwerkTest, AFailedDownloadIsNotConfirmedAndTheNextFetchCompletesT
     f.BOntvangenClick();
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 't-1'"), 1);
     EXPECT_EQ(Confirmed(), QStringList({"t-1", "t-2", "t-1"}));
+}
+
+// One message of each kind: a rejection, a retour, an allocation and an answer. A store the
+// database refuses leaves every one at VECOZO with nothing of it written; a lost confirmation
+// brings each back once more, and that second delivery changes nothing and sends nothing.
+TEST_F(VecozoVerwerkTest, EachKindIsStoredWholeBeforeItIsConfirmedAndProcessedOnce) {
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus, twGestart,"
+        " twTijdGestopt, twGestopt, twVerzoekRef, twJournaal) values"
+        " (502, 1, 0, 3, 'T-2', 7, '2026-10-01', '2026-11-10', '2026-11-15', '', ''),"
+        " (601, 1, 0, 3, 'T-61', 7, '2026-10-01', '2000-01-01', '2000-01-01', '', ''),"
+        " (90, 2, 0, 3, '', 1, '2000-01-01', '2000-01-01', '2000-01-01', 'VZ-77', '');"
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');");
+    const int rejected = AddOut("WMO307", 1, "s-307", 502, 1);
+    const int stopped = AddOut("WMO307", 1, "s-stop", 601, 1);
+    const int request = AddOut("WMO315", 1, "s-vot", 50, 2);
+    const QList<int> rows{rejected, stopped, request};
+    const QStringList traces{"m-afkeur", "m-retour", "m-301", "m-319"};
+    auto queueAll = [&] {
+        Queue(Msg().Subtype("WMO307").Actie("Afkeuren").Payload(kStatus).Antw("s-307").Trace(traces[0]));
+        Queue(Msg().Subtype("WMO308").Actie("StopOndersteuningRetour").Payload(Retour("42_601", "8001"))
+                  .Antw("s-stop").Trace(traces[1]));
+        Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace(traces[2]));
+        Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(Data("wmo319.xml")).Antw("s-vot").Trace(traces[3])
+                  .Code("0363").Conv("c-319"));
+    };
+    queueAll();
+    // Refused by the database: the outbox statuses these messages set, and the new inbox row.
+    CustomerExec(
+        "alter table vecozo_out add constraint weiger_status check (Status not in (2, 3, 5));"
+        "alter table vecozo_in add constraint weiger_naam check (Naam not like 'Toewijzing%')");
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_TRUE(Confirmed().isEmpty());
+    QStringList expected = traces;
+    expected.sort();
+    EXPECT_EQ(StillListed(), expected);
+    for (int row : rows) {
+        EXPECT_EQ(Out(row, "Status").toInt(), 1);
+        EXPECT_EQ(Out(row, "Log"), "oud\r");
+    }
+    EXPECT_EQ(Ind(502, "twStatus").toInt(), 7);  // the undone stop is put back with its row
+    EXPECT_EQ(Ind(90, "twStatus").toInt(), 1);   // the answer's change to the allocation too
+    EXPECT_EQ(Count("documenten", "DocName like '%Retour_stopbericht_42_601%'"), 0);
+    EXPECT_EQ(Count("vecozo_in", "1"), 0);
+    EXPECT_EQ(Count("vecozo_verwerkt", "1"), 0);
+    EXPECT_TRUE(Submissions().isEmpty());
+    const QStringList errors = Errors();
+    for (const QString& t : traces)
+        EXPECT_TRUE(errors.filter("-bericht (" + t + ") van 01-12-2026 10:00:00 kon niet worden opgeslagen in orvat. "
+                                  "Het bericht blijft bij Vecozo staan")
+                        .size() == 1)
+            << t.toStdString() << "\n" << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors.contains("Er zijn 0 Vecozo-berichten opgehaald. 4 bericht(en) konden niet worden opgeslagen "
+                                "en blijven bij Vecozo staan; haal de berichten later nogmaals op."))
+        << errors.join("\n").toStdString();
+    EXPECT_EQ(f.LOntvangen->text(), "Berichten opgehaald: 01-12-2026 08:30:05");
+
+    // Stored now, but every confirmation lost: all stays listed.
+    CustomerExec(
+        "alter table vecozo_out drop constraint weiger_status;"
+        "alter table vecozo_in drop constraint weiger_naam");
+    Peer::Config({{"confirm", "fault"}});
+    messages->Clear();
+    f.BOntvangenClick();
+    EXPECT_TRUE(Confirmed().isEmpty());
+    EXPECT_EQ(Out(rejected, "Status").toInt(), 3);
+    EXPECT_EQ(Ind(502, "twStatus").toInt(), 4);
+    EXPECT_EQ(Out(stopped, "Status").toInt(), 2);
+    EXPECT_EQ(Out(request, "Status").toInt(), 5);
+    EXPECT_EQ(Count("documenten", "Client_Id = 1 and DocName like '%Retour_stopbericht_42_601%'"), 1);
+    EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'm-301' and Status = 0"), 1);
+    ASSERT_EQ(Submissions().size(), 1);  // the 320
+    QStringList logs;
+    for (int row : rows) logs << Out(row, "Log");
+    const QString inLog = In("m-301", "Log");
+    const int journal = Count("indhistory", "Ident = 90 and twJournaal <> ''");
+
+    // The second delivery of each: confirmed, and nothing else.
+    Peer::Config({{"confirm", "ok"}});
+    messages->Clear();
+    f.BOntvangenClick();
+    QStringList confirmed = Confirmed();
+    confirmed.sort();
+    EXPECT_EQ(confirmed, expected);
+    EXPECT_TRUE(StillListed().isEmpty());
+    for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(Out(rows[i], "Log"), logs[i]);
+    EXPECT_EQ(In("m-301", "Log"), inLog);
+    EXPECT_EQ(Count("vecozo_in", "1"), 1);
+    EXPECT_EQ(Count("documenten", "DocName like '%Retour_stopbericht_42_601%'"), 1);
+    EXPECT_EQ(Count("indhistory", "Ident = 90 and twJournaal <> ''"), journal);
+    EXPECT_EQ(Submissions().size(), 1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
 TEST_F(VecozoVerwerkTest, TheLinksStartDateDecidesWhatIsProcessed) {

@@ -51,7 +51,12 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         CustomerExec("update syspar set BdrNaam = 'Zorg & Co';"
                      "insert into indhistory (Ident, Client_Id, ZinPGB, ToewijzingNummer) values"
-                     " (55, 1, 1, 'T-55'), (56, 2, 0, 'T-56');");
+                     " (55, 1, 1, 'T-55'), (56, 2, 0, 'T-56');"
+                     // The messages this system sent, by the identities they were written with.
+                     "insert into vecozo_out (BerichtType, BerichtId, Ind_Id, Client_Id, Log, RetourBericht) values"
+                     " ('WMO315', '41_2', 0, 2, '', ''), ('JW317', '44_1', 0, 1, '', ''),"
+                     " ('WMO305', '45_55', 55, 1, '', ''), ('JW307', '46_56', 56, 2, '', ''),"
+                     " ('WMO305', '1234567', 55, 1, '', '');");
         FSettings->Init();
         messages = std::make_unique<ui::ScriptedMessages>();
         messages->AnswerAll(ui::mrOk);
@@ -142,6 +147,11 @@ TEST_F(ReadMessTest, EachFileIsCheckedDispatchedAndRetoursFiledUnderTheirClient)
         {"a JW308 under the client of its allocation", Retour("jw308", 441, "46_56"),
          {filed("Retour_stopbericht_46_56.xml", "Berg, van den, Anna")}, "Retour_stopbericht_46_56.xml",
          "2|0|3|5", ""},
+        // The identity is matched as stored, never taken apart.
+        {"a 306 whose identity has no suffix", Retour("wmo306", 419, "1234567"),
+         {filed("Retour_startbericht_1234567.xml", "Müller, Jan")}, "Retour_startbericht_1234567.xml", "1|7|3|5", ""},
+        {"a 308 whose suffix names an allocation this system sent nothing for", Retour("wmo308", 421, "47_55"),
+         {NotRead("%1")}, "Retour_stopbericht_47_55.xml", "", ""},
         {"a 308 of an allocation that is not there", Retour("wmo308", 421, "46_77"), {NotRead("%1")},
          "Retour_stopbericht_46_77.xml", "", ""},
         {"a 316 the provider did not send", Wmo316({{"<wmo316:Afzender>98765432", "<wmo316:Afzender>12121212"}}),
@@ -204,6 +214,9 @@ TEST_F(ReadMessTest, ACraftedIdentityKeepsTheLocalCopyInTheDocumentFolder) {
         CustomerExec("delete from documenten");
         ClearSession();
         QString xmlIdentity = c.identity;
+        // The request this system sent under that identity.
+        CustomerExec("insert into vecozo_out (BerichtType, BerichtId, Client_Id, Log, RetourBericht) values ('WMO315', '" +
+                     QString(c.identity).replace("\\", "\\\\") + "', 2, '', '')");
         Reader().ReadFile(Pick("retour.xml", Wmo316({{">41_2<", ">" + xmlIdentity + "<"}})));
         EXPECT_EQ(SessionTree(), QStringList{c.local});
         EXPECT_EQ(QFileInfo(Reader().LocalFile).absoluteDir(), QDir(session_.path()));

@@ -134,6 +134,17 @@ TEST_F(ReadToewijzingTest, WhatIsNotRecordedOrRefusedLeavesNothing) {
          "Het geselecteerde bestand is niet correct of is niet van de goede versie."},
         {"not a 301", OneProduct({{"<wmo301:BerichtCode>414", "<wmo301:BerichtCode>418"}}), 2,
          "Het bericht in geen geldig WMO301 of JW301 toewijzingbericht."},
+        // Codes the standard does not know are never stored as the first code of the list.
+        {"an unknown unit", OneProduct({{"<iwmo:Eenheid>04<", "<iwmo:Eenheid>99<"}}), 2,
+         "Het bericht bevat bij Eenheid (toewijzing T-901) de onbekende code \"99\". Het bericht is niet ingelezen."},
+        {"an unknown frequency", OneProduct({{"<iwmo:Frequentie>2<", "<iwmo:Frequentie>3<"}}), 2,
+         "Het bericht bevat bij Frequentie (toewijzing T-901) de onbekende code \"3\". Het bericht is niet "
+         "ingelezen."},
+        {"a document type", OneProduct({{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE wmo301:Bericht "
+                                         "[<!ENTITY g \"T-999\">]>"},
+                                        {"<wmo301:ToewijzingNummer>T-901<", "<wmo301:ToewijzingNummer>&g;<"}}),
+         2, "Het geselecteerde bestand is niet correct of is niet van de goede versie."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +160,30 @@ TEST_F(ReadToewijzingTest, WhatIsNotRecordedOrRefusedLeavesNothing) {
         EXPECT_EQ(Count("clienthistory"), 0);
         EXPECT_TRUE(SessionFiles().isEmpty());
     }
+}
+
+// The program stores 8-digit BSNs; a municipality sends 9. Only a BSN that passes the eleven
+// test may become a new client.
+TEST_F(ReadToewijzingTest, AClientIsFoundByItsBsnInEitherFormAndOnlyARealBsnIsRegistered) {
+    ASSERT_EQ(CustomerValue("select BSN from clienten where Ident = 1"), "12345672");
+    EXPECT_EQ(ReadAccepted(OneProduct({{"123456782", "012345672"}}), 1), 0);
+    EXPECT_EQ(Count("indhistory", "Client_Id = 1 and ToewijzingNummer = 'T-901'"), 1);
+    EXPECT_EQ(Count("clienten", "1"), CustomerValue("select count(*) from clienten").toInt());
+    for (const auto& m : messages->Shown()) EXPECT_FALSE(m.text.contains("Client toevoegen?")) << m.text.toStdString();
+
+    CustomerExec("delete from indhistory");
+    const int clients = Count("clienten", "1");
+    messages->Clear();
+    int client = 0, vz = 0;
+    QString retour;
+    EXPECT_NE(Reader().ReadBericht(OneProduct({{"123456782", "123456789"}}), retour, client, vz), 0);
+    EXPECT_TRUE(messages->Texts().contains("Het BSN \"123456789\" in het bericht is geen geldig burgerservicenummer "
+                                           "(elfproef). Er is geen client toegevoegd en het bericht is niet "
+                                           "ingelezen."))
+        << messages->Texts().join("\n").toStdString();
+    for (const auto& m : messages->Shown()) EXPECT_FALSE(m.text.contains("Client toevoegen?"));
+    EXPECT_EQ(Count("clienten", "1"), clients);
+    EXPECT_EQ(Count("indhistory", "1"), 0);
 }
 
 TEST_F(ReadToewijzingTest, AnIdentityWithPathPartsStaysInTheDocumentFolder) {

@@ -106,7 +106,7 @@ TEST_F(XmlViewTest, NothingOpensWhenTheChoiceIsCancelledOrTheFileIsNoXml) {
         {"cancelled", {}, false},
         {"not well-formed", "<Bericht><Header></Bericht>", true},
         {"no XML at all", "BerichtCode;414", true},
-        {"an entity declared in a DTD", "<!DOCTYPE b [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><b>&x;</b>", false},
+        {"an entity declared in a DTD", "<!DOCTYPE b [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><b>&x;</b>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,8 +130,6 @@ TEST_F(XmlViewTest, NothingOpensWhenTheChoiceIsCancelledOrTheFileIsNoXml) {
             EXPECT_EQ(driver.Shown(), 0);
         } else {
             EXPECT_TRUE(messages_->Texts().isEmpty());
-            // The viewer shows the text as it stands; nothing is read through the entity.
-            EXPECT_FALSE(memo.contains("root:"));
         }
     }
 }

@@ -389,7 +389,7 @@ TEST_F(FormatGenTest, AFileThatIsNoMessageIsReportedAndNothingIsShown) {
     EXPECT_TRUE(messages->Shown().empty());
 }
 
-TEST_F(FormatGenTest, ADeclaredEntityOrExternalDocumentIsNeverRead) {
+TEST_F(FormatGenTest, AMessageWithADocumentTypeIsRefused) {
     const QString secret = Write("geheim.txt", "GEHEIME-INHOUD");
     QString text = ReadText(Source("render/wmo306.xml"));
     text.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
@@ -397,14 +397,19 @@ TEST_F(FormatGenTest, ADeclaredEntityOrExternalDocumentIsNeverRead) {
                      "\">]>\n");
     text.replace("<m:IdentificatieRetour>42_100", "<m:IdentificatieRetour>&geheim;42_100");
     const QString path = Write("entiteit.xml", text.toUtf8());
-    QString rendered;
-    try {
-        rendered = Gen().ReadinFile(path);
-    } catch (const xml::XmlError&) {
-        return;  // refused whole: also safe
+    // Refused whole, the user told which file.
+    EXPECT_THROW(Gen().ReadinFile(path), xml::XmlError);
+    messages->Clear();
+    Gen().ChooseFile = [&](QWidget*) { return path; };
+    {
+        ui::ModalDriver none;
+        Gen().Print();
     }
-    EXPECT_FALSE(rendered.contains("GEHEIME-INHOUD"));
-    EXPECT_TRUE(rendered.contains("Identificatie retourbericht: 42_100")) << rendered.toStdString();
+    ASSERT_EQ(messages->Shown().size(), 1);
+    EXPECT_TRUE(messages->Shown()[0].text.startsWith("Het bestand entiteit.xml kan niet gelezen worden: "))
+        << messages->Shown()[0].text.toStdString();
+    EXPECT_TRUE(messages->Shown()[0].text.contains("DOCTYPE"));
+    EXPECT_FALSE(messages->Shown()[0].text.contains("GEHEIME-INHOUD"));
 }
 
 TEST_F(FormatGenTest, AStoredDocumentIsDownloadedReadOnlyAndPreviewed) {

@@ -74,7 +74,7 @@ TEST(XmlGetNode, ReadsTextAttributesAndSiblings) {
     EXPECT_TRUE(root.Parent().IsNull());
 }
 
-TEST(XmlParse, LeavesDtdEntitiesUnexpandedAndReadsNoFiles) {
+TEST(XmlParse, RefusesAnyDocumentTypeAndReadsNoFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString secretPath = dir.filePath("geheim.txt");
@@ -84,33 +84,35 @@ TEST(XmlParse, LeavesDtdEntitiesUnexpandedAndReadsNoFiles) {
     secret.close();
     const QByteArray fileUrl = QUrl::fromLocalFile(secretPath).toEncoded();
 
-    const QByteArray text = "<?xml version=\"1.0\"?>\n"
-                            "<!DOCTYPE Bericht [\n"
-                            "  <!ENTITY intern \"UITGEBREID\">\n"
-                            "  <!ENTITY extern SYSTEM \"" + fileUrl + "\">\n"
-                            "  <!ATTLIST Header soort CDATA \"standaard\">\n"
-                            "]>\n"
-                            "<Bericht><Header a=\"x&intern;y\">voor&intern;na|&extern;|</Header></Bericht>";
-    const Document doc = Document::Parse(text);
-    const Node header = doc.Root().Child("Header");
-    EXPECT_EQ(header.Text(), "voorna||");
-    EXPECT_EQ(header.Attribute("a"), "xy");
-    EXPECT_EQ(header.Attribute("soort"), "");  // no default attributes from the DTD
-}
-
-TEST(XmlParse, EntityAmplificationNeitherHangsNorGrows) {
-    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lol [\n<!ENTITY lol0 \"lollollollollol\">\n";
+    QByteArray amplified = "<?xml version=\"1.0\"?>\n<!DOCTYPE lol [\n<!ENTITY lol0 \"lollollollollol\">\n";
     for (int i = 1; i < 10; ++i)
-        text += QStringLiteral("<!ENTITY lol%1 \"%2\">\n")
-                    .arg(i)
-                    .arg(QStringLiteral("&lol%1;").arg(i - 1).repeated(10))
-                    .toUtf8();
-    text += "]>\n<lolz>&lol9;</lolz>";
-    try {
-        const Document doc = Document::Parse(text);
-        EXPECT_TRUE(doc.Root().Text().isEmpty());
-    } catch (const XmlError&) {
-        SUCCEED();  // refusing the document is as good
+        amplified += QStringLiteral("<!ENTITY lol%1 \"%2\">\n")
+                         .arg(i)
+                         .arg(QStringLiteral("&lol%1;").arg(i - 1).repeated(10))
+                         .toUtf8();
+    amplified += "]>\n<lolz>&lol9;</lolz>";
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* why = "DOCTYPE";
+    } cases[] = {
+        {"internal and external entities",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Bericht [\n  <!ENTITY intern \"UITGEBREID\">\n  <!ENTITY extern SYSTEM \"" +
+             fileUrl + "\">\n  <!ATTLIST Header soort CDATA \"standaard\">\n]>\n"
+                       "<Bericht><Header a=\"x&intern;y\">voor&intern;na|&extern;|</Header></Bericht>"},
+        // libxml2 finds the loop in the document type first: refused all the same.
+        {"entity amplification", amplified, "entity reference loop"},
+        {"an external DTD only", "<!DOCTYPE Bericht SYSTEM \"" + fileUrl + "\"><Bericht/>"},
+        {"an empty internal subset", "<!DOCTYPE Bericht []><Bericht/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Document::Parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const XmlError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.why))) << e.Message().toStdString();
+        }
     }
 }
 
