@@ -114,7 +114,8 @@ bool TFEditFunctie::CanAccept() {
         EFunctie->setFocus();
         return false;
     }
-    return true;
+    // Stored here, so a refusal keeps the window open with what was typed.
+    return !q || editdlg::PostKeepingInput(*q);
 }
 
 bool TFEditFunctie::Delete(db::Dataset& Q) {

@@ -103,6 +103,11 @@ bool TFEditRol::Insert(db::Dataset& Q) {
     }
 }
 
+bool TFEditRol::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    return !q || editdlg::PostKeepingInput(*q);
+}
+
 bool TFEditRol::Edit(db::Dataset& Q) {
     Accept = false;
     if (!Q.Active() || Q.IsEmpty()) return false;

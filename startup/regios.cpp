@@ -106,7 +106,8 @@ bool TFEditRegios::CanAccept() {
         ERegio->setFocus();
         return false;
     }
-    return true;
+    // Stored here, so a refusal keeps the window open with what was typed.
+    return !q || editdlg::PostKeepingInput(*q);
 }
 
 bool TFEditRegios::Delete(db::Dataset& Q) {

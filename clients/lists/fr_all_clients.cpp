@@ -519,7 +519,8 @@ void TFrAllClients::RowDoubleClicked() {
 
 void TFrAllClients::NavToClient(int ClientId) {
     if (!Active()) Activate(true);
-    if (DossierShown()) FrClientDossier1->Stop();
+    // A dossier tab whose change was refused keeps the user there.
+    if (DossierShown() && !FrClientDossier1->Stop()) return;
     PageControl1->setCurrentWidget(TabList);
     if (Archive) {
         Archive = false;
