@@ -1,5 +1,6 @@
 // The steps the generic record editors share: saving and removing with a refusal reported.
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 
 #include "core/data_module.h"
 #include "platform/db/connection.h"

@@ -24,11 +24,6 @@ bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, co
 // swallowed the error, as for a read-only user) the user hears that nothing was saved, the
 // edit is undone so the dataset shows what is stored, and the result is false.
 bool Save(db::Dataset& Q);
-// Posts the edit of an editor window before it closes. A refused write is shown with the
-// server's reason in Dutch and the edit stays as typed, so the window can stay open: false.
-bool PostKeepingInput(db::Dataset& Q);
-// The server's refusal of a write in the user's words.
-QString RefusalText(const std::exception& e);
 // Deletes the current row; a refused deletion is reported as with Save and gives false.
 bool Remove(db::Dataset& Q);
 

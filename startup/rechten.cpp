@@ -4,6 +4,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 #include "core/enum.h"
 #include "core/fr_search.h"
 #include "core/help.h"

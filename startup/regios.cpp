@@ -4,6 +4,7 @@
 
 #include "core/data_module.h"
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 #include "core/help.h"
 #include "core/mess.h"
 #include "core/rights.h"

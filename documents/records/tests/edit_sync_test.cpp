@@ -272,6 +272,7 @@ TEST_F(EditSyncTest, TheNextStartUploadsTheCopiesOfAKilledRun) {
     WriteFile(QDir(otherAccount).filePath("Rapport.docx"), "elders");
 
     TFCvsComProc::SetLocalWorkFolder(QString());
+    messages->AnswerAll(ui::mrOk);
     TFSFTPSync next(3002, nullptr);
     next.init();
     EXPECT_EQ(ReadAll(Dossier("Doc_k.docx")), QByteArray("k1")) << "the saved edit reached its document";
@@ -291,6 +292,7 @@ TEST_F(EditSyncTest, TwoWorkstationsEditingOneDocumentKeepBothEdits) {
     CustomerExec("delete from documenten; insert into documenten (Ident, Client_Id, MasterType, MasterId, Cat, "
                  "DocName, Bestand) values (71, 12, 2, 5, 3, 'Plan.docx', 'Doc_p.docx')");
     WriteFile(Dossier("Doc_p.docx"), "p0");
+    messages->AnswerAll(ui::mrOk);
     TFSFTPSync a(4001, nullptr), b(4002, nullptr);
     auto openOn = [&](TFSFTPSync& ws) {
         TFCvsComProc::SetLocalWorkFolder(QString());
