@@ -57,34 +57,9 @@ TEST_F(WholeProgramEditCopyTest, TheStartAfterAKilledRunStoresTheSavedEdit) {
     testsupport::WriteFile(QDir(folder).filePath("Verslag.docx"), "versie 2");
 
     ProgramDriver d;
-    d.OnWindow("TFGetText",
-               [](QWidget& w) {
-                   ProgramDriver::Type(w, "EText", "acme");
-                   ProgramDriver::Click(w, "BOK");
-               })
-        .OnWindow("TFUser",
-                  [](QWidget& w) {
-                      ProgramDriver::Type(w, "EUser", "JanV");
-                      ProgramDriver::Type(w, "EPW", kTemporary);
-                      ProgramDriver::Click(w, "BOK");
-                  })
-        .OnWindow("TFNewPW",
-                  [](QWidget& w) {
-                      ProgramDriver::Type(w, "EPW", kTemporary);
-                      ProgramDriver::Type(w, "ENewPW1", kPassword);
-                      ProgramDriver::Type(w, "ENewPW2", kPassword);
-                      ProgramDriver::Click(w, "BOK");
-                  })
-        .OnMessage("Wachtwoord is aangepast.")
-        .OnWindow("TFCheckToken",
-                  [](QWidget& w) {
-                      ProgramDriver::Type(w, "eToken", Token());
-                      ProgramDriver::Click(w, "BOK");
-                  })
-        // The start-up tells which edit it stored.
-        .OnMessage("Ze zijn nu op de server opgeslagen:\nVerslag.docx")
-        .Step("the main window started", [] { return FMain && FMain->IsStarted(); },
-              [] { ProgramDriver::Click(*FMain, "BStop"); });
+    // The start-up tells which edit it stored.
+    FirstStart(d, "Ze zijn nu op de server opgeslagen:\nVerslag.docx");
+    StopOnTheStartPage(d);
     RunScript(d);
     EXPECT_EQ(testsupport::ReadAll(ScratchDocument("Cl_601_Doc_0_0_811.docx")), QByteArray("versie 2"));
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the killed run's folder goes once its copy is stored";

@@ -1,6 +1,9 @@
 // Tests of DeleteClient: everything of the client goes in one transaction, nothing of others, files after the commit.
 #include "core/tests/core_db_fixture.h"
 
+#include <QMap>
+#include <QPair>
+
 namespace {
 
 using coretest::CoreDbTest;
