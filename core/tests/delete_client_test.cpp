@@ -170,7 +170,9 @@ TEST_F(DeleteClientTest, NoTableWithAClientColumnKeepsTheClient) {
     constexpr int D = 804;
     // Kept on purpose, with the rows that stay.
     const QMap<QString, QString> kept{
-        // The declaration documents, lines and the messages about them belong to the bookkeeping.
+        // Invoices, declaration documents and lines and the messages about them belong to the
+        // bookkeeping.
+        {"factuur", ""},
         {"documenten", "Source=3"},
         {"wmoreg", ""},
         {"vecozo_in", ""},
