@@ -33,6 +33,8 @@
 namespace {
 
 const char* const kFormatProperty = "orvatPictureFormat";
+// The longest local file name of a document copy, in bytes (a file name holds 255).
+constexpr int MaxLocalNameBytes = 200;
 const char* const kPlaceholderProperty = "orvatPicturePlaceholder";
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -68,11 +70,21 @@ QString DownloadDoc(const QString& FTPName, const QString& FileName, const QStri
     const QString name = TFCvsComProc::SafeServerName(FTPName);
     if (name.isEmpty()) {
         Log(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: refused server name: ") + FTPName);
+        Ask(QStringLiteral("Het document kan niet worden geopend: de bestandsnaam \"%1\" op de server is niet "
+                           "toegestaan.")
+                .arg(FTPName),
+            0, 1);
         return {};
     }
     if (!FSFtpUnit) return {};
     const QString local = TFCvsComProc::LocalDocPath(name, FileName);
-    if (!QDir().mkpath(QFileInfo(local).absolutePath())) return {};
+    if (!QDir().mkpath(QFileInfo(local).absolutePath())) {
+        Log(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: cannot create ") + QFileInfo(local).absolutePath());
+        Ask(QStringLiteral("Het bestand \"%1\" kan niet lokaal worden opgeslagen in de map %2.")
+                .arg(QFileInfo(local).fileName(), QDir::toNativeSeparators(QFileInfo(local).absolutePath())),
+            0, 1);
+        return {};
+    }
     const QString got = FSFtpUnit->DownloadFile(folder + name, local, false);
     return (!got.isEmpty() && QFileInfo::exists(got)) ? got : QString();
 }
@@ -153,6 +165,15 @@ QString TFCvsComProc::LocalDocPath(const QString& FTPName, const QString& FileNa
         const QString server = QString(FTPName).replace(u'\\', u'/').section(u'/', -1);
         const QString suffix = QFileInfo(server).suffix();
         if (PlainSuffix(suffix)) name += u'.' + suffix;
+    }
+    // A file name holds at most 255 bytes; room is left for the " (n)" of a free name. Only the
+    // local copy is shortened, the server name stays.
+    if (name.toUtf8().size() > MaxLocalNameBytes) {
+        const QString suffix = PlainSuffix(QFileInfo(name).suffix()) ? u'.' + QFileInfo(name).suffix() : QString();
+        QString base = name.left(name.size() - suffix.size());
+        while (!base.isEmpty() && (base + suffix).toUtf8().size() > MaxLocalNameBytes) base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+        name = base.trimmed() + suffix;
     }
     return QDir(DocWorkFolder()).filePath(name);
 }

@@ -289,6 +289,11 @@ bool TFData::DeleteClient(int ClId) {
         check();
         deleteFrom({"alg", "algtraject", "dossier_taken", "portaal_taken", "portaal_afs", "cp_accounts", "cp_toegang",
                     "cp_rechten", "lastclient", "lg_item", "wmo_pp_ob", "hoofddoelen", "doel"});
+        // The social network, general-trajectory items, indications and notes name the client too.
+        // Invoices, declaration lines and the messages exchanged about them stay with the bookkeeping.
+        deleteFrom({"client_pers_rel", "client_prof_rel", "alg_act", "alg_res", "wmo"});
+        WriteQuery(QStringLiteral("Delete from notes where ClientId=:Client_Id"), client);
+        check();
         transaction.Commit();
         committed = true;
     } catch (const StepFailed&) {

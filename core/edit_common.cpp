@@ -1,7 +1,9 @@
 // The steps the generic record editors share: saving and removing with a refusal reported.
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 
 #include "core/data_module.h"
+#include "platform/db/connection.h"
 
 namespace editdlg {
 
@@ -27,6 +29,43 @@ bool Save(db::Dataset& Q) {
         return true;
     } catch (const std::exception& e) {
         Refused(Q, "<TFEdit.Save>: ", kNotSaved, e);
+        return false;
+    }
+}
+
+QString RefusalText(const std::exception& e) {
+    const auto* db = dynamic_cast<const db::DbError*>(&e);
+    if (!db) return QString::fromUtf8(e.what());
+    if (db->IsConnectionLost()) return QStringLiteral("De verbinding met de database is verbroken.");
+    if (db->IsDuplicateKey()) return QStringLiteral("Deze gegevens bestaan al.");
+    switch (db->Code()) {
+    case 1142:
+    case 1143:
+    case 1290:
+        return QStringLiteral("U heeft geen rechten om dit op te slaan.");
+    case 1205:
+    case 1213:
+        return QStringLiteral("De gegevens worden op dit moment op een andere werkplek gewijzigd.");
+    case 1406:
+        return QStringLiteral("Een van de teksten is te lang.");
+    case 1451:
+    case 1452:
+        return QStringLiteral("De gegevens horen bij andere gegevens die niet (meer) bestaan of nog gebruikt worden.");
+    default:
+        break;
+    }
+    // A trigger's or check's own text is the reason as the administrator wrote it.
+    return db->Message();
+}
+
+bool PostKeepingInput(db::Dataset& Q) {
+    if (!Q.InEditMode()) return true;
+    try {
+        Q.Post();
+        return true;
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFEdit.Post>: ") + QString::fromUtf8(e.what()));
+        if (FMess) FMess->Message(kNotSaved + u' ' + RefusalText(e), 1);
         return false;
     }
 }

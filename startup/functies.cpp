@@ -4,6 +4,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 #include "core/fr_search.h"
 #include "core/help.h"
 #include "core/mess.h"
@@ -114,7 +115,8 @@ bool TFEditFunctie::CanAccept() {
         EFunctie->setFocus();
         return false;
     }
-    return true;
+    // Stored here, so a refusal keeps the window open with what was typed.
+    return !q || editdlg::PostKeepingInput(*q);
 }
 
 bool TFEditFunctie::Delete(db::Dataset& Q) {

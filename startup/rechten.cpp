@@ -4,6 +4,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 #include "core/enum.h"
 #include "core/fr_search.h"
 #include "core/help.h"
@@ -101,6 +102,11 @@ bool TFEditRol::Insert(db::Dataset& Q) {
         if (Q.InEditMode()) Q.Cancel();
         return false;
     }
+}
+
+bool TFEditRol::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    return !q || editdlg::PostKeepingInput(*q);
 }
 
 bool TFEditRol::Edit(db::Dataset& Q) {

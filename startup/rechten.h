@@ -42,6 +42,8 @@ public:
     // The new role's Ident, 0 when nothing was copied.
     int CopyRolId(db::Dataset& Q);
     bool CopyRol(db::Dataset& Q) { return CopyRolId(Q) != 0; }
+    // Stores the edit; a refusal is shown and keeps the window open with what was typed.
+    bool CanAccept() override;
 
     db::DataSource DS;
     ui::DBEdit* ENr;

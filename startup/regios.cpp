@@ -4,6 +4,7 @@
 
 #include "core/data_module.h"
 #include "core/edit_common.h"
+#include "core/edit_post.h"
 #include "core/help.h"
 #include "core/mess.h"
 #include "core/rights.h"
@@ -106,7 +107,8 @@ bool TFEditRegios::CanAccept() {
         ERegio->setFocus();
         return false;
     }
-    return true;
+    // Stored here, so a refusal keeps the window open with what was typed.
+    return !q || editdlg::PostKeepingInput(*q);
 }
 
 bool TFEditRegios::Delete(db::Dataset& Q) {

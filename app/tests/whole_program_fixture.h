@@ -253,8 +253,9 @@ protected:
     }
 
     // The steps of a first start: the account, the login with the temporary password and its
-    // change, the two-factor code, up to the started main window.
-    void FirstStart(ProgramDriver& d) {
+    // change, the two-factor code, up to the started main window; startMessage, when given, is a
+    // message the start-up shows (and that is confirmed) before the window is started.
+    void FirstStart(ProgramDriver& d, const QString& startMessage = {}) {
         d.OnWindow("TFGetText",
                    [](QWidget& w) {
                        ProgramDriver::Type(w, "EText", "acme");
@@ -278,8 +279,9 @@ protected:
                       [](QWidget& w) {
                           ProgramDriver::Type(w, "eToken", Token());
                           ProgramDriver::Click(w, "BOK");
-                      })
-            .Step("the main window started", [] { return FMain && FMain->IsStarted(); }, {});
+                      });
+        if (!startMessage.isEmpty()) d.OnMessage(startMessage);
+        d.Step("the main window started", [] { return FMain && FMain->IsStarted(); }, {});
     }
 
     int Run(const QStringList& arguments = {"orvat"}) {

@@ -60,6 +60,19 @@ QString ServiceTableOf(int product) {
 
 }  // namespace
 
+namespace {
+
+// Sets a flag for a scope and clears it on leaving, also by an exception.
+struct Busy {
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    bool& flag_;
+};
+
+}  // namespace
+
 TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrClientDossier1"));
     QClient = new db::Query(this);
@@ -284,7 +297,7 @@ bool TFrClientDossier::NavToClientDossier(int Id, int Product) {
 
 bool TFrClientDossier::Navigate(int Id, int Product) {
     if (busy_) return false;
-    if (active_ >= 0) StopPage();
+    if (active_ >= 0 && !StopPage()) return false;
     ClientId = Id;
     const int page = ChoosePage(Id, Product);
     for (int i = 0; i < kPages; ++i)
@@ -308,27 +321,29 @@ bool TFrClientDossier::Navigate(int Id, int Product) {
 
 void TFrClientDossier::StartPage() {
     if (active_ < 0 || !members_[size_t(active_)]) return;
-    busy_ = true;
-    PTop->show();
-    fpClient->show();
-    FillHeader(PageProduct(active_));
-    members_[size_t(active_)]->Start(ClientId);
-    busy_ = false;
+    {
+        // Not busy any more also when the member's start throws.
+        Busy busy(busy_);
+        PTop->show();
+        fpClient->show();
+        FillHeader(PageProduct(active_));
+        members_[size_t(active_)]->Start(ClientId);
+    }
     RunPending();
 }
 
-void TFrClientDossier::StopPage() {
-    if (active_ < 0 || !members_[size_t(active_)]) return;
-    busy_ = true;
-    members_[size_t(active_)]->Stop();
-    busy_ = false;
+bool TFrClientDossier::StopPage() {
+    if (active_ < 0 || !members_[size_t(active_)]) return true;
+    Busy busy(busy_);
+    return members_[size_t(active_)]->Stop();
 }
 
-void TFrClientDossier::Stop() {
-    StopPage();
+bool TFrClientDossier::Stop() {
+    if (!StopPage()) return false;
     PTop->hide();
     fpClient->hide();
     BPortaal->setVisible(FMetaData && FMetaData->ClientPortaal());
+    return true;
 }
 
 void TFrClientDossier::RunPending() {
@@ -397,7 +412,7 @@ void TFrClientDossier::BBackClick() {
         QTimer::singleShot(0, this, &TFrClientDossier::BBackClick);
         return;
     }
-    Stop();
+    if (!Stop()) return;
     if (returnProc_) returnProc_();
 }
 

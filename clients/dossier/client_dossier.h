@@ -32,7 +32,8 @@ public:
     void Init(ReturnProcT ReturnProc);
     bool NavToClient(int ClientId);
     bool NavToClientDossier(int ClientId, int Product);
-    void Stop();
+    // Leaves the dossier; false when the shown tab refused to stop (the dossier stays).
+    bool Stop();
 
     // Page index <-> product code (0 OZL, 6 OMD, 1 Con, 2 Job, 7 Traject, 3 UWV, 5 UWVJob, 4 Project).
     static int PageProduct(int index);
@@ -81,7 +82,7 @@ public:
 private:
     bool Navigate(int ClientId, int Product);
     void StartPage();
-    void StopPage();
+    bool StopPage();
     void FillHeader(int Product);
     void SetFuncties(bool on);
     bool HasFlag(int index) const;

@@ -94,10 +94,14 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     });
 
     connect(pcDienst, &ui::TabPager::pageLeft, this, [this](QWidget* page) {
-        if (Started && !switching_) TabStopPage(page);
+        if (!Started || switching_ || TabStopPage(page)) return;
+        // The member refused (its change is not stored): the user stays where the change is.
+        switching_ = true;
+        pcDienst->SetCurrentPage(page);
+        switching_ = false;
     });
     connect(pcDienst, &ui::TabPager::pageEntered, this, [this](QWidget* page) {
-        if (Started && !switching_) TabStartPage(page);
+        if (Started && !switching_ && page == pcDienst->CurrentPage()) TabStartPage(page);
     });
     connect(pcDienst, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index == pcDienst->currentIndex()) ReselectActiveTab();
@@ -124,7 +128,7 @@ QWidget* TFrDienst::ActivePage() const {
 
 bool TFrDienst::Start(int Id) {
     // A second Start (without Stop) leaves the running sub-frame first, so it never starts twice.
-    if (Started) TabStop();
+    if (Started && !TabStop()) return true;
     Started = false;
     ClientId = Id;
     if (!FrVerantw1) {
@@ -161,12 +165,13 @@ bool TFrDienst::Start(int Id) {
     return access;
 }
 
-void TFrDienst::Stop() {
+bool TFrDienst::Stop() {
+    if (Started && !TabStop()) return false;
     PStack->hide();
-    if (Started) TabStop();
     WriteMainOpdr();
     QClient->Close();
     Started = false;
+    return true;
 }
 
 void TFrDienst::WriteMainOpdr() {
@@ -195,12 +200,11 @@ void TFrDienst::SelectTab(QWidget* page) {
 
 void TFrDienst::ReselectActiveTab() {
     if (!Started || ActivePage() == TabVertrouwelijk) return;
-    TabStop();
-    TabStart();
+    if (TabStop()) TabStart();
 }
 
 void TFrDienst::TabStart() { TabStartPage(ActivePage()); }
-void TFrDienst::TabStop() { TabStopPage(ActivePage()); }
+bool TFrDienst::TabStop() { return TabStopPage(ActivePage()); }
 
 void TFrDienst::TabStartPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return;
@@ -228,15 +232,15 @@ void TFrDienst::TabStartPage(QWidget* page) {
     }
 }
 
-void TFrDienst::TabStopPage(QWidget* page) {
-    if (!page || page == TabVertrouwelijk) return;
+bool TFrDienst::TabStopPage(QWidget* page) {
+    if (!page || page == TabVertrouwelijk) return true;
     try {
         if (StopOwnPage(page))
-            return;
+            return true;
         if (page == TabVerantw && FrVerantw1)
-            FrVerantw1->Stop();
+            return FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)
-            FrWerkgever1->Stop();
+            return FrWerkgever1->Stop();
         else if (page == TabAanmelden && FrAanmelden1)
             FrAanmelden1->Stop();
         else if (page == TabUitzorg && FrUitzorg1)
@@ -252,6 +256,7 @@ void TFrDienst::TabStopPage(QWidget* page) {
                                  .arg(pcDienst->IndexOf(page))
                                  .arg(QString::fromUtf8(e.what())));
     }
+    return true;
 }
 
 bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {

@@ -37,7 +37,9 @@ public:
     void Init(StoppedProc Stopped, FunctiesProc SetFuncties);
     // Shows the client's dossier; false when the user may not see it (or the client is unknown).
     bool Start(int ClientId);
-    void Stop();
+    // Leaves the dossier; false (the dossier stays on the refusing tab) when the tab's member
+    // refused to stop, e.g. a save the database refused.
+    bool Stop();
     // There is no hours tab yet, so nothing to refresh.
     void RefreshLog() {}
 
@@ -97,9 +99,10 @@ protected:
 private:
     void EnableTabs(bool enabled);
     void TabStart();
-    void TabStop();
+    bool TabStop();
     void TabStartPage(QWidget* page);
-    void TabStopPage(QWidget* page);
+    // False when the page's member refused to stop.
+    bool TabStopPage(QWidget* page);
     void WriteMainOpdr();
 
     QString logName_;

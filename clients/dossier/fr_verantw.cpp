@@ -14,6 +14,7 @@
 #include "core/obj_traject.h"
 #include "core/rights.h"
 #include "core/user.h"
+#include "tasks/taken_def.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -819,9 +820,9 @@ bool TFrVerantw::Stop() {
     return true;
 }
 
-void TFrVerantw::UpdateDossierTasks(int, int) {
-    // The dossier tasks follow the new responsibles: TFTakenDef::UpdateAll(ClientId, Product)
-    // is called here once the task subsystem provides it.
+void TFrVerantw::UpdateDossierTasks(int ClientId, int Product) {
+    // The dossier tasks follow the new responsibles, as after a registration.
+    TakenDef().UpdateAll(ClientId, Product);
 }
 
 void TFrVerantw::Discard() {

@@ -519,7 +519,8 @@ void TFrAllClients::RowDoubleClicked() {
 
 void TFrAllClients::NavToClient(int ClientId) {
     if (!Active()) Activate(true);
-    if (DossierShown()) FrClientDossier1->Stop();
+    // A dossier tab whose change was refused keeps the user there.
+    if (DossierShown() && !FrClientDossier1->Stop()) return;
     PageControl1->setCurrentWidget(TabList);
     if (Archive) {
         Archive = false;
@@ -695,16 +696,20 @@ bool TFrAllClients::RemoveProject(int ClientId, int Project) {
     const bool last = FData->Query->FieldByName(QStringLiteral("n")).AsInteger() == 0;
     // The participation and its hours go only after the user agreed to leaving the service; on
     // "Nee" nothing changes.
-    if (last) {
-        const QString question = QStringLiteral("Client \"") + TFCvsComProc::MakeClientName(Q) +
-                                 QStringLiteral("\" verwijderen van deze dienst ?");
-        if (FMess->Message(question, 3, 1) != 6) return false;
-    }
     QString projectName;
     if (FData->SetSQL(*FData->Query, QStringLiteral("select Naam from ppt where Ident=:P"), {{QStringLiteral("P"), Project}}) &&
         !FData->Query->IsEmpty())
         projectName = FData->Query->FieldByName(QStringLiteral("Naam")).AsString().remove(QLatin1Char(';'));
     const bool hadProject = FData->Query->Active() && !FData->Query->IsEmpty();
+    if (last) {
+        const QString question = QStringLiteral("Client \"") + TFCvsComProc::MakeClientName(Q) +
+                                 QStringLiteral("\" verwijderen van deze dienst ?");
+        if (FMess->Message(question, 3, 1) != 6) return false;
+    } else {
+        // The project's hours go with the participation, so this asks as well.
+        if (FMess->Message(kRemoveFromProject.arg(TFCvsComProc::MakeClientName(Q), projectName), 3, 1) != 6)
+            return false;
+    }
     const int failsBefore = FData->FailCount();
     try {
         db::Transaction transaction(FData->DBConnection);

@@ -128,6 +128,8 @@ public:
     static inline const QString kNoService = QStringLiteral("Deze dienst is niet aanwezig voor deze cliënt.");
     static inline const QString kInProject = QStringLiteral("Deelnemer is al toegevoegd.");
     static inline const QString kNotInProject = QStringLiteral("Deelnemer is niet aanwezig in dit project.");
+    static inline const QString kRemoveFromProject =
+        QStringLiteral("Client \"%1\" verwijderen uit project \"%2\"? De uren van dit project worden ook verwijderd.");
 
 protected:
     void OnInit() override;

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -695,9 +696,30 @@ void TFEditClient::WriteControls() {
     if (InfoChanged[1]) set(QStringLiteral("ger_Date"), QDate::currentDate());
 }
 
+bool TFEditClient::DutchPostcode(const QString& PostCode) {
+    static const QRegularExpression pattern(QStringLiteral("^[1-9][0-9]{3} ?[A-Za-z]{2}$"));
+    return pattern.match(PostCode.trimmed()).hasMatch();
+}
+
 bool TFEditClient::CanAccept() {
     if (!QClient->InEditMode()) return true;
     if (!CommitEdits()) return false;
+    // A client without a surname shows as "," in every list.
+    if (QClient->FieldByName(QStringLiteral("AchterNaam")).AsString().trimmed().isEmpty()) {
+        FMess->Message(kSurnameRequired, 0);
+        PageControl1->setCurrentIndex(0);
+        EAchterNaam->setFocus();
+        return false;
+    }
+    // Warnings come before the row is stored, while the user can still correct the number.
+    QStringList warnings = BSNWarnings(QClient->FieldByName(QStringLiteral("BSN")).AsString(), clientId_);
+    const QString postcode = QClient->FieldByName(QStringLiteral("PostCode")).AsString().trimmed();
+    if (!postcode.isEmpty() && !DutchPostcode(postcode)) warnings << kPostcodeWrong;
+    if (!warnings.isEmpty() && FMess->Message(warnings.join(QString()) + kSaveAnyway, 3, 1) != 6) {
+        PageControl1->setCurrentIndex(0);
+        (warnings.size() == 1 && warnings[0] == kPostcodeWrong ? EPostCode : EBSN)->setFocus();
+        return false;
+    }
     try {
         WriteControls();
         QClient->Post();
@@ -737,9 +759,7 @@ bool TFEditClient::Edit(int ClientId) {
         Starting = false;
         PageControl1->setCurrentIndex(0);
         ShowModal();
-        if (Accept) {
-            CheckBSN(QClient->FieldByName(QStringLiteral("BSN")).AsString());
-        } else if (QClient->InEditMode()) {
+        if (!Accept && QClient->InEditMode()) {
             QClient->Cancel();
         }
     } catch (const std::exception& e) {
@@ -816,32 +836,11 @@ bool TFEditClient::RemoveCreated(int ClientId, int Product, int TrajectId) {
     return removed;
 }
 
-bool TFEditClient::RemoveCreatedRows(int ClientId, int Product, int TrajectId) {
-    const db::Params client{{QStringLiteral("Client_Id"), ClientId}};
-    const int failsBefore = FData->FailCount();
-    try {
-        db::Transaction transaction(FData->DBConnection);
-        // The plan rows, main goals and their default goals that the plan-row service made.
-        for (const char* table : {"doel", "hoofddoelen", "persoonlijkplan", "omd_pp"})
-            if (FData->HasTable(QLatin1String(table)))
-                FData->WriteQuery(QStringLiteral("delete from %1 where Client_Id=:Client_Id").arg(QLatin1String(table)),
-                                  client);
-        if (Product == 4) {
-            FData->WriteQuery(QStringLiteral("delete from traject_deeln where Client_Id=:Client_Id and Traject_Id=:Traject"),
-                              {{QStringLiteral("Client_Id"), ClientId}, {QStringLiteral("Traject"), TrajectId}});
-        } else {
-            const QString table = TFCvsComProc::ProdToDBase(Product);
-            if (!table.isEmpty())
-                FData->WriteQuery(QStringLiteral("delete from %1 where Client_Id=:Client_Id").arg(table), client);
-        }
-        FData->WriteQuery(QStringLiteral("delete from clienten where Ident=:Client_Id"), client);
-        if (FData->FailCount() != failsBefore) return false;  // rolled back on leaving the scope
-        transaction.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("InsertInRegio"), What(e));
-        return false;
-    }
+bool TFEditClient::RemoveCreatedRows(int ClientId, int, int) {
+    // A client that was never accepted goes with everything made for it meanwhile (the plan rows,
+    // the service row, a signed consent document and its server file): the whole delete, in one
+    // transaction, files after the commit.
+    return FData->DeleteClient(ClientId);
 }
 
 bool TFEditClient::Delete(int ClientId) {

@@ -63,6 +63,12 @@ public:
     static QStringList BSNWarnings(const QString& BSN, int ClientId);
 
     static inline const QString kBSNWrong = QStringLiteral("BSN nummer is niet correct. ");
+    static inline const QString kSurnameRequired = QStringLiteral("Vul de achternaam van de cliënt in.");
+    static inline const QString kPostcodeWrong =
+        QStringLiteral("De postcode is geen Nederlandse postcode (vier cijfers en twee letters). ");
+    static inline const QString kSaveAnyway = QStringLiteral("Toch opslaan?");
+    // A Dutch postcode: four digits (not starting with 0) and two letters, one space allowed.
+    static bool DutchPostcode(const QString& PostCode);
     static inline const QString kInsertFailed =
         QStringLiteral("Error: Er is een fout opgetreden, de client is niet toegevoegd.");
     static inline const QString kStillInService =

@@ -1,6 +1,9 @@
 // Tests of DeleteClient: everything of the client goes in one transaction, nothing of others, files after the commit.
 #include "core/tests/core_db_fixture.h"
 
+#include <QMap>
+#include <QPair>
+
 namespace {
 
 using coretest::CoreDbTest;
@@ -154,6 +157,57 @@ TEST_F(DeleteClientTest, AReadOnlyUserDeletesNothing) {
     EXPECT_EQ(RowsOf(A), before);
     EXPECT_TRUE(deleted.isEmpty());
     EXPECT_TRUE(messages->Shown().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every table of the schema with a client column gets a row of the client; after the delete
+// none is left, except the rows kept on purpose. A table added later is covered by itself.
+TEST_F(DeleteClientTest, NoTableWithAClientColumnKeepsTheClient) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    constexpr int D = 804;
+    // Kept on purpose, with the rows that stay.
+    const QMap<QString, QString> kept{
+        // Invoices, declaration documents and lines and the messages about them belong to the
+        // bookkeeping.
+        {"factuur", ""},
+        {"documenten", "Source=3"},
+        {"wmoreg", ""},
+        {"vecozo_in", ""},
+        {"vecozo_out", ""},
+        // Employee incidents carry the employee's number in Client_Id.
+        {"incident", "Type<>0"},
+    };
+    db::Query q(&FData->DBConnection);
+    ASSERT_TRUE(FData->SetSQL(q,
+                              "select table_name as T, column_name as C from information_schema.columns "
+                              "where table_schema=database() and column_name in ('Client_Id', 'ClientId', 'Cl_Id') "
+                              "order by table_name",
+                              {}));
+    QList<QPair<QString, QString>> columns;
+    for (q.First(); !q.Eof(); q.Next()) columns.append({q.FieldByName("T").AsString(), q.FieldByName("C").AsString()});
+    ASSERT_GT(columns.size(), 40) << "the walk found the client tables";
+    QString sql = QString("insert into clienten (Ident, AchterNaam) values (%1, 'D');").arg(D);
+    for (const auto& [table, column] : columns)
+        sql += QString("insert ignore into `%1` (`%2`) values (%3);").arg(table, column).arg(D);
+    CustomerExec(sql);
+    for (const auto& [table, column] : columns)
+        ASSERT_GE(Count(table, QString("`%1`=%2").arg(column).arg(D)), 1) << table.toStdString();
+
+    ASSERT_TRUE(FData->DeleteClient(D));
+    QStringList left;
+    for (const auto& [table, column] : columns) {
+        QString where = QString("`%1`=%2").arg(column).arg(D);
+        if (kept.contains(table)) {
+            if (kept[table].isEmpty()) continue;
+            where += " and not (" + kept[table] + ")";
+        }
+        if (const int n = Count(table, where)) left << QString("%1.%2=%3").arg(table, column).arg(n);
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    EXPECT_EQ(Count("clienten", QString("Ident=%1").arg(D)), 0);
 }
 
 }  // namespace

@@ -139,7 +139,9 @@ void TFExcelProcs::SetWorkSheetName(const QString& Name) {
 }
 
 void TFExcelProcs::FillCell(int Row, int Col, const QString& Value) {
-    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(,[0-9]{1,15})?$"));
+    // Longer digit strings (BSN-like codes, account and reference numbers) stay text: as numbers
+    // the sheet would show them in exponent notation or round them.
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,7})(,[0-9]{1,15})?$"));
     if (number.match(Value).hasMatch()) {
         Sheet().SetNumber(R(Row), C(Col), QString(Value).replace(u',', u'.').toDouble());
         return;

@@ -130,8 +130,12 @@ void TFWordProcs::OpenDocRO(const QString& DocName, bool Visible) {
     }
     QFile::setPermissions(path, readOnly);
     if (Visible) {
+        // Told to the user as for every other document the desktop cannot open.
         QString error;
-        if (!sys::OpenDocument(path, &error)) Log(QStringLiteral("OpenDocRO"), error);
+        if (!sys::OpenDocument(path, &error)) {
+            Log(QStringLiteral("OpenDocRO"), error);
+            if (FMess) FMess->Message(error, 0);
+        }
     }
 }
 

@@ -83,6 +83,13 @@ bool TFEditPortaalAfs::eventFilter(QObject* watched, QEvent* event) {
     return ui::Form::eventFilter(watched, event);
 }
 
+bool TFEditPortaalAfs::CanAccept() {
+    if (ETot->time() >= EVan->time()) return true;
+    if (FMess) FMess->Message(kEndBeforeStart, 0);
+    ETot->setFocus();
+    return false;
+}
+
 bool TFEditPortaalAfs::Edit(db::Dataset& Q) {
     Accept = false;
     if (!Q.Active() || Q.IsEmpty()) return false;

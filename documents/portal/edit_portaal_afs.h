@@ -39,6 +39,9 @@ public:
     bool Delete(db::Dataset& Q);
     // Delete without the question (undoes a appointment whose creation was cancelled).
     bool Remove(db::Dataset& Q);
+    // An appointment never ends before it starts.
+    bool CanAccept() override;
+    static inline const QString kEndBeforeStart = QStringLiteral("De eindtijd ligt voor de begintijd.");
 
     db::DataSource DS;
     QDateTimeEdit* EVan;

@@ -14,6 +14,7 @@
 #include "documents/records/edit_sign.h"
 #include "documents/records/edit_sync.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
@@ -514,15 +515,36 @@ bool TFEditDoc::Del(db::Dataset& Q) {
 }
 
 bool TFEditDoc::DeleteFinalRow(qint64 Ident, const QString& Bestand, const QString& DocName, bool Quiet) {
-    if (!RemoveServerFile(Bestand)) {
+    // Without the right to change server files only a file that is gone already lets the row go.
+    const bool mayChange = FUser && FUser->IsBevoegd(40);
+    if (!mayChange && !RemoveServerFile(Bestand)) {
         Log(1, QStringLiteral("<TFEditDoc.DelFinal>: file not removed from the server, document %1 kept: %2")
                    .arg(Ident)
                    .arg(Bestand));
         if (!Quiet && FMess) FMess->Message(kNotRemoved.arg(DocName), 1);
         return false;
     }
-    Portaal().DelCPDocRef(int(Ident));
-    return FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(Ident));
+    // The row (and its shares) first, in one transaction; the file after the commit, so a failure
+    // never leaves a row that points at nothing.
+    const int failsBefore = FData->FailCount();
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        Portaal().DelCPDocRef(int(Ident));
+        FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(Ident));
+        if (FData->FailCount() != failsBefore) throw db::DbError(QStringLiteral("the document row was not deleted"));
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        FData->FlushDeferredLog();
+        Log(1, QStringLiteral("<TFEditDoc.DelFinal>: document %1 kept: %2").arg(Ident).arg(ErrorText(e)));
+        if (!Quiet && FMess) FMess->Message(editdlg::kNotDeleted, 1);
+        return false;
+    }
+    if (mayChange && !RemoveServerFile(Bestand))
+        Log(1, QStringLiteral("<TFEditDoc.DelFinal>: document %1 deleted, its file is left on the server for "
+                              "housekeeping: %2")
+                   .arg(Ident)
+                   .arg(Bestand));
+    return true;
 }
 
 bool TFEditDoc::DelFinal(db::Dataset& Q) {

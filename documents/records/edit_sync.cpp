@@ -6,17 +6,29 @@
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/session.h"
+#include "core/sftp_unit.h"
+#include "platform/db/query.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <exception>
+
+#include <cerrno>
+#include <csignal>
 
 TFSFTPSync* FSFTPSync = nullptr;
 
@@ -29,6 +41,44 @@ void Log(int cat, const QString& text) {
 QDateTime FileTime(const QString& path) { return QFileInfo(path).lastModified(); }
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+const QString kManifest = QStringLiteral("sync.json");
+
+QByteArray HashOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result();
+}
+
+// The account a folder's copies belong to: its document folder in its database.
+QString AccountKey() {
+    if (!FData) return {};
+    return FData->Params.Value(QStringLiteral("Database")) + u'|' + FData->AccountDocFolder();
+}
+
+bool ProcessRuns(qint64 pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// The server name of a copy kept beside the one it would have overwritten.
+QString ConflictName(const QString& FTPName) {
+    const int slash = FTPName.lastIndexOf(u'/');
+    const int dot = FTPName.lastIndexOf(u'.');
+    const bool ext = dot > slash + 1;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    return (ext ? FTPName.left(dot) : FTPName) + QStringLiteral("_W") + stamp + (ext ? FTPName.mid(dot) : QString());
+}
+
+QString ConflictDocName(const QString& DocName) {
+    const int dot = DocName.lastIndexOf(u'.');
+    const bool ext = dot > 0;
+    const QString when = QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh.mm"));
+    return (ext ? DocName.left(dot) : DocName) + QStringLiteral(" (gelijktijdige wijziging ") + when + u')' +
+           (ext ? DocName.mid(dot) : QString());
+}
 
 }  // namespace
 
@@ -65,7 +115,189 @@ void TFSFTPSync::init() {
     }
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     TFCvsComProc::SetLocalWorkFolder(folder_);
+    WriteManifest();
+    Watch();
+    try {
+        RecoverEarlierRuns();
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("<TFSFTPSync.RecoverEarlierRuns>: ") + What(e));
+    }
     Timer1->start();
+}
+
+void TFSFTPSync::Watch() {
+    if (watcher_) return;
+    watcher_ = new QFileSystemWatcher(this);
+    soon_ = new QTimer(this);
+    soon_->setSingleShot(true);
+    soon_->setInterval(500);
+    connect(soon_, &QTimer::timeout, this, [this] {
+        if (stopped_) return;
+        try {
+            CheckFiles();
+        } catch (...) {
+        }
+    });
+    // A copy saved by rename shows up in its folder before the next tick would see it.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!stopped_) soon_->start();
+    });
+    watcher_->addPath(folder_);
+}
+
+void TFSFTPSync::WriteManifest() const {
+    if (folder_.isEmpty() || !QFileInfo::exists(folder_)) return;
+    QJsonArray list;
+    for (const TSyncRec& rec : SyncDocs_) {
+        QJsonObject o;
+        o.insert(QStringLiteral("ftp"), rec.FTPName);
+        o.insert(QStringLiteral("file"), QFileInfo(rec.FileName).fileName());
+        o.insert(QStringLiteral("time"), rec.TimeStamp.toMSecsSinceEpoch());
+        o.insert(QStringLiteral("hash"), QString::fromLatin1(rec.ServerHash.toHex()));
+        list.append(o);
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("account"), AccountKey());
+    root.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+    root.insert(QStringLiteral("copies"), list);
+    QSaveFile f(QDir(folder_).filePath(kManifest));
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(root).toJson()) < 0 || !f.commit())
+        Log(1, QStringLiteral("<TFSFTPSync.WriteManifest>: cannot write ") + f.fileName());
+}
+
+void TFSFTPSync::RecoverEarlierRuns() {
+    const QDir parent = QFileInfo(folder_).dir();
+    const QString own = QFileInfo(folder_).fileName();
+    const QStringList folders = parent.entryList({QStringLiteral("Docs_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList uploaded, failed, saved;
+    for (const QString& name : folders) {
+        if (name == own) continue;
+        const QDir dir(parent.filePath(name));
+        QFile mf(dir.filePath(kManifest));
+        QJsonObject root;
+        if (mf.open(QIODevice::ReadOnly)) root = QJsonDocument::fromJson(mf.readAll()).object();
+        mf.close();
+        // The program that wrote the list, else the one the folder is named after.
+        bool ok = false;
+        const qint64 pid = root.contains(QStringLiteral("pid")) ? qint64(root.value(QStringLiteral("pid")).toDouble())
+                                                                 : name.section(u'_', -1).toLongLong(&ok);
+        if ((!ok && !root.contains(QStringLiteral("pid"))) || ProcessRuns(pid)) continue;
+        // Another account's copies wait for a start of that account.
+        if (root.contains(QStringLiteral("account")) && root.value(QStringLiteral("account")).toString() != AccountKey())
+            continue;
+        QSet<QString> matched;
+        bool keepFolder = false;
+        for (const QJsonValue& v : root.value(QStringLiteral("copies")).toArray()) {
+            const QJsonObject o = v.toObject();
+            const QString file = dir.filePath(o.value(QStringLiteral("file")).toString());
+            matched.insert(QFileInfo(file).fileName());
+            if (!QFileInfo::exists(file)) continue;
+            TSyncRec rec;
+            rec.FTPName = o.value(QStringLiteral("ftp")).toString();
+            rec.FileName = file;
+            rec.TimeStamp = QDateTime::fromMSecsSinceEpoch(qint64(o.value(QStringLiteral("time")).toDouble()));
+            rec.ServerHash = QByteArray::fromHex(o.value(QStringLiteral("hash")).toString().toLatin1());
+            if (FileTime(file) == rec.TimeStamp) continue;
+            const QString staging = QDir(folder_).filePath(QStringLiteral("ToSave/") + QFileInfo(file).fileName());
+            QDir().mkpath(QFileInfo(staging).absolutePath());
+            if (TFCvsComProc::CopyFileInUse(file, staging) && Upload(rec, staging, false)) {
+                uploaded << QFileInfo(file).fileName();
+                Log(1, QStringLiteral("<TFSFTPSync.RecoverEarlierRuns>: uploaded ") + file + QStringLiteral(" => ") +
+                           rec.FTPName);
+            } else {
+                failed << QFileInfo(file).fileName();
+                keepFolder = true;
+            }
+            QFile::remove(staging);
+        }
+        // Copies no list names: moved where the user finds them. Read-only copies were never
+        // edits.
+        QDirIterator it(dir.path(), QDir::Files | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            if (info.fileName() == kManifest || matched.contains(info.fileName())) continue;
+            if (!(info.permissions() & QFileDevice::WriteOwner)) continue;
+            const QString keep = QDir(parent.filePath(QStringLiteral("Bewaard"))).filePath(info.fileName());
+            QDir().mkpath(QFileInfo(keep).absolutePath());
+            const QString target = QFileInfo::exists(keep) ? QFileInfo(keep).dir().filePath(
+                                                                 info.completeBaseName() + u'_' +
+                                                                 TFCvsComProc::GetTimeStamp() +
+                                                                 (info.suffix().isEmpty() ? QString() : u'.' + info.suffix()))
+                                                           : keep;
+            if (QFile::rename(info.absoluteFilePath(), target)) {
+                saved << info.fileName() + QStringLiteral(" (") +
+                             info.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm")) + u')';
+            } else {
+                keepFolder = true;
+            }
+        }
+        if (!keepFolder) QDir(dir.path()).removeRecursively();
+    }
+    if (!FMess) return;
+    if (!uploaded.isEmpty())
+        FMess->Message(QStringLiteral("De volgende documenten waren bij het vorige gebruik van orvat gewijzigd maar nog "
+                                      "niet opgeslagen. Ze zijn nu op de server opgeslagen:\n") +
+                           uploaded.join(u'\n'),
+                       0);
+    if (!failed.isEmpty())
+        FMess->Message(QStringLiteral("De volgende gewijzigde documenten van het vorige gebruik van orvat konden niet "
+                                      "op de server worden opgeslagen; dat wordt bij de volgende start opnieuw "
+                                      "geprobeerd:\n") +
+                           failed.join(u'\n'),
+                       1);
+    if (!saved.isEmpty())
+        FMess->Message(QStringLiteral("Bij het vorige gebruik van orvat zijn bestanden achtergebleven die niet bij een "
+                                      "document horen. Ze zijn bewaard in de map ") +
+                           QDir::toNativeSeparators(parent.filePath(QStringLiteral("Bewaard"))) + QStringLiteral(":\n") +
+                           saved.join(u'\n'),
+                       0);
+}
+
+bool TFSFTPSync::Upload(TSyncRec& rec, const QString& staging, bool ask) {
+    if (!rec.ServerHash.isEmpty() && FSFtpUnit && FData) {
+        const QString name = TFCvsComProc::SafeServerName(rec.FTPName);
+        const QString server = staging + QStringLiteral(".server");
+        QFile::remove(server);
+        // A server file that cannot be fetched (gone, no link) is left to the upload to report.
+        const bool fetched = !name.isEmpty() && FSFtpUnit->FetchFile(FData->AccountDocFolder() + name, server);
+        const QByteArray now = fetched ? HashOf(server) : QByteArray();
+        QFile::remove(server);
+        if (fetched && !now.isEmpty() && now != rec.ServerHash) {
+            // Another workstation stored its edit meanwhile: both stay, this one as a new document.
+            const QString other = ConflictName(rec.FTPName);
+            if (!TFCvsComProc::CopyFtpDoc(staging, other, ask)) return false;
+            db::Query q;
+            q.SetConnection(&FData->DBConnection);
+            QString docName = QFileInfo(rec.FileName).fileName();
+            if (FData->SetSQL(q, QStringLiteral("Select DocName from documenten where Bestand=:Bestand order by Ident limit 1"),
+                              {{QStringLiteral("Bestand"), rec.FTPName}}) &&
+                !q.IsEmpty())
+                docName = q.FieldByName(QStringLiteral("DocName")).AsString();
+            const QString newName = ConflictDocName(docName);
+            const bool row = FData->WriteQuery(
+                QStringLiteral("Insert into documenten (Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, "
+                               "Source_Id, Source, Detail, FormType, Cat, DocName, Bestand) "
+                               "Select Client_Id, CURDATE(), RevDatum, Medw_Id, MasterType, MasterId, Source_Id, "
+                               "Source, Detail, FormType, Cat, :DocName, :Other from documenten where Bestand=:Bestand "
+                               "order by Ident limit 1"),
+                {{QStringLiteral("DocName"), newName}, {QStringLiteral("Other"), other},
+                 {QStringLiteral("Bestand"), rec.FTPName}});
+            Log(1, QStringLiteral("<TFSFTPSync.Upload>: changed on the server meanwhile, kept as ") + other +
+                       QStringLiteral(": ") + rec.FTPName);
+            if (FMess)
+                FMess->Message(QStringLiteral("Het document \"%1\" is intussen op een andere werkplek gewijzigd. Beide "
+                                              "versies zijn bewaard: uw wijzigingen staan in het dossier als \"%2\".")
+                                   .arg(docName, row ? newName : other),
+                               1);
+            // Later saves of this copy go to its own document.
+            rec.FTPName = other;
+            rec.ServerHash = HashOf(staging);
+            return true;
+        }
+    }
+    if (!TFCvsComProc::CopyFtpDoc(staging, rec.FTPName, ask)) return false;
+    rec.ServerHash = HashOf(staging);
+    return true;
 }
 
 void TFSFTPSync::SyncFiles(const QString& FileName, const QString& FTPName) {
@@ -76,7 +308,9 @@ void TFSFTPSync::SyncFiles(const QString& FileName, const QString& FTPName) {
         rec.FTPName = FTPName;
         rec.FileName = QFileInfo(FileName).absoluteFilePath();
         rec.TimeStamp = FileTime(FileName);
+        rec.ServerHash = HashOf(FileName);  // just downloaded: the server's version
         SyncDocs_.append(rec);
+        WriteManifest();
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("<TFSFTPSync.SyncFiles>: ") + What(e));
         Log(4, QStringLiteral("<TFSFTPSync.SyncFiles> File: ") + FTPName);
@@ -93,11 +327,26 @@ void TFSFTPSync::Pass(bool last) {
         bool& flag;
         ~Done() { flag = false; }
     } done{inPass_};
+    bool listChanged = false;
     for (int i = 0; i < SyncDocs_.size();) {
+        if (!QFileInfo::exists(SyncDocs_[i].FileName) && last) {
+            // A save by rename may be under way: look again before the folder goes.
+            for (int wait = 0; wait < 10 && !QFileInfo::exists(SyncDocs_[i].FileName); ++wait) {
+                QEventLoop loop;
+                QTimer::singleShot(100, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+        }
         if (!QFileInfo::exists(SyncDocs_[i].FileName)) {
-            SyncDocs_.removeAt(i);
+            if (++SyncDocs_[i].Missing >= MissingPasses || last) {
+                SyncDocs_.removeAt(i);
+                listChanged = true;
+                continue;
+            }
+            ++i;
             continue;
         }
+        SyncDocs_[i].Missing = 0;
         const QString ftpName = SyncDocs_[i].FTPName;
         try {
             const QString file = SyncDocs_[i].FileName;
@@ -113,7 +362,8 @@ void TFSFTPSync::Pass(bool last) {
             QDir().mkpath(QFileInfo(staging).absolutePath());
             bool ok = TFCvsComProc::CopyFileInUse(file, staging);
             if (!ok) Log(1, QStringLiteral("<TFSFTPSync.CheckFiles>: cannot copy ") + file + QStringLiteral(" to ") + staging);
-            ok = ok && TFCvsComProc::CopyFtpDoc(staging, ftpName, ask && !last);
+            TSyncRec copy = SyncDocs_[i];
+            ok = ok && Upload(copy, staging, ask && !last);
             // The list may have changed while a question was open: find the entry again.
             const int at = i < SyncDocs_.size() && SyncDocs_[i].FileName == file ? i : -1;
             if (at >= 0) {
@@ -121,6 +371,9 @@ void TFSFTPSync::Pass(bool last) {
                 if (ok) {
                     rec.TimeStamp = now;
                     rec.Failed = false;
+                    rec.FTPName = copy.FTPName;
+                    rec.ServerHash = copy.ServerHash;
+                    listChanged = true;
                 } else {
                     rec.Failed = true;
                     rec.FailedTime = now;
@@ -132,6 +385,7 @@ void TFSFTPSync::Pass(bool last) {
         }
         ++i;
     }
+    if (listChanged) WriteManifest();
 }
 
 QStringList TFSFTPSync::Stop() {
@@ -143,13 +397,19 @@ QStringList TFSFTPSync::Stop() {
         Log(4, QStringLiteral("SFTPSync.Stop; orvat is gestopt met meer dan ") + QString::number(MaxOpenFiles) +
                    QStringLiteral(" files open: ") + QString::number(SyncDocs_.size()) + QStringLiteral(" open files."));
     QStringList kept;
+    // Every copy whose present content never reached the server stays.
     for (const TSyncRec& rec : SyncDocs_)
-        if (rec.Failed && QFileInfo::exists(rec.FileName) && !kept.contains(rec.FileName)) kept << rec.FileName;
+        if ((rec.Failed || FileTime(rec.FileName) != rec.TimeStamp) && QFileInfo::exists(rec.FileName) &&
+            !kept.contains(rec.FileName))
+            kept << rec.FileName;
     if (kept.isEmpty()) {
         QDir(folder_).removeRecursively();
     } else {
-        // Everything but the edits that never reached the server.
-        const QSet<QString> keep(kept.begin(), kept.end());
+        // Everything but the edits that never reached the server and their list, so that a later
+        // start uploads them.
+        WriteManifest();
+        QSet<QString> keep(kept.begin(), kept.end());
+        keep.insert(QFileInfo(QDir(folder_).filePath(kManifest)).absoluteFilePath());
         QDirIterator it(folder_, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -165,10 +425,11 @@ QStringList TFSFTPSync::Stop() {
                                           "opgeslagen:\n") +
                                names.join(u'\n') +
                                QStringLiteral("\n\nDe bestanden zijn bewaard in de map ") + QDir::toNativeSeparators(folder_) +
-                               QStringLiteral(". Voeg ze later opnieuw toe aan het dossier."),
+                               QStringLiteral(". Ze worden bij de volgende start opnieuw opgeslagen."),
                            0);
     }
     SyncDocs_.clear();
+    if (watcher_) watcher_->removePaths(watcher_->directories());
     if (TFCvsComProc::LocalWorkFolder() == folder_) TFCvsComProc::SetLocalWorkFolder(QString());
     return kept;
 }

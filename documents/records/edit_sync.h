@@ -17,6 +17,12 @@ struct TSyncRec {
     // The upload of the copy as it was at FailedTime did not succeed; later passes retry it.
     bool Failed = false;
     QDateTime FailedTime;
+    // SHA-256 of the server file this copy is based on (downloaded or last uploaded): an upload
+    // over a server file that changed meanwhile would overwrite another workstation's edit.
+    QByteArray ServerHash;
+    // Passes that found the copy missing: editors that save by writing a new file and renaming
+    // it leave the name briefly empty, so one miss does not drop the entry.
+    int Missing = 0;
 };
 
 // Every 3 seconds each registered copy whose file time differs from its TimeStamp is copied to
@@ -24,8 +30,9 @@ struct TSyncRec {
 // is tried again on every later pass (the first attempt of a change may ask the user to try
 // again, the quiet retries of that same version do not).
 // The working folder, "Documents/Docs_" + session + "_" + process id under the user's data
-// folder, belongs to this instance alone; at logout (Stop) it is deleted except for the copies
-// whose upload still fails, which are kept and listed to the user.
+// folder, belongs to this instance alone; a list of its copies ("sync.json") is kept in it, so
+// that a later start can upload what a killed run left behind. At logout (Stop) the folder is
+// deleted except for the copies whose upload still fails, which are kept and listed to the user.
 class TFSFTPSync : public QObject {
     Q_OBJECT
 public:
@@ -51,11 +58,23 @@ public:
     QString WorkFolder() const { return folder_; }
     const QList<TSyncRec>& SyncDocs() const { return SyncDocs_; }
     static QString WorkFolderFor(int SessionId, qint64 ProcessId);
+    // The working folders of earlier runs of this user on this workstation whose program no
+    // longer runs: their changed copies are uploaded (unmatched ones moved to "Documents/Bewaard"
+    // and shown with name and time), then the folder is removed. A folder whose upload fails, or
+    // that belongs to another account, stays for a later start. Called by init.
+    void RecoverEarlierRuns();
+    // Passes that must find a copy missing before its entry is dropped.
+    static constexpr int MissingPasses = 2;
 
     QTimer* Timer1;
 
 private:
     void Pass(bool last);
+    // Uploads the staged copy of rec unless the server file changed since rec's version; then the
+    // copy becomes a new document of the same dossier and the user is told. True when stored.
+    bool Upload(TSyncRec& rec, const QString& staging, bool ask);
+    void WriteManifest() const;
+    void Watch();
 
     qint64 processId_;
     bool first_ = true;
@@ -63,6 +82,8 @@ private:
     bool inPass_ = false;
     QString folder_;
     QList<TSyncRec> SyncDocs_;
+    class QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* soon_ = nullptr;  // a pass shortly after the folder changed
 };
 
 extern TFSFTPSync* FSFTPSync;

@@ -236,3 +236,29 @@ TEST_F(RegiosTest, RegionTakenIntoUseDuringTheQuestionStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A write the database refuses (here a trigger) is shown with the server's reason and the
+// editor stays open with what was typed; once the refusal is gone the same input is stored.
+TEST_F(RegiosTest, ARefusedWriteKeepsTheEditorOpenWithTheInput) {
+    CustomerExec("DROP TRIGGER IF EXISTS regios_refuse;"
+                 "CREATE TRIGGER regios_refuse BEFORE UPDATE ON regios FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Regio is vergrendeld'");
+    ui::ModalDriver driver;
+    InWindow([&](TFRegios& w) { drive::DoubleClickCell(w.Grid, RowOf(w, 3), 1); }, driver);
+    driver.ExpectForm<TFEditRegios>([this](TFEditRegios& e) {
+        drive::Type(e.ERegio, "Oost-Brabant");
+        messages->Expect("De wijzigingen zijn niet opgeslagen. Regio is vergrendeld", ui::mrOk);
+        drive::Click(e.BOK);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.ERegio->text(), "Oost-Brabant");
+        CustomerExec("DROP TRIGGER regios_refuse");
+        drive::Click(e.BOK);
+    });
+    ASSERT_TRUE(FRegios->Start());
+    EXPECT_EQ(Count("regios", "Ident = 3 and Regio = 'Oost-Brabant'"), 1);
+    EXPECT_EQ(Count("regios"), 3);
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "clients/dossier/tests/dossier_fixture.h"
 
 #include "core/user.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
 #include "platform/ui/tab_pager.h"
 
@@ -313,6 +315,48 @@ TEST_F(DienstTest, ClickDuringAMembersStartWaitsForIt) {
     EXPECT_FALSE(d.FrOMD1->Started);
     EXPECT_TRUE(d.FrOZL1->Started);
     EXPECT_FALSE(d.FrOMD1->FrVerantw1->Started());
+}
+
+}  // namespace
+
+namespace {
+
+namespace drive = ui::drive;
+using coretest::CustomerValue;
+
+// The responsibles tab whose save the server refuses (a trigger): neither another tab nor
+// leaving the dossier loses the change; once the server takes it, the dossier goes on.
+TEST_F(DienstTest, ARefusedTabSaveKeepsTheDossierOnThatTab) {
+    SetRights({50, 51, 63});
+    CustomerExec("update clienten set pZin = 1 where Ident = 501;");
+    ASSERT_TRUE(Dossier().NavToClient(Client));
+    TFrDienst& ozl = *Dossier().FrOZL1;
+    ASSERT_TRUE(ozl.Started);
+    ozl.SelectTab(ozl.TabVerantw);
+    ASSERT_EQ(ozl.ActivePage(), ozl.TabVerantw);
+    drive::Choose(ozl.FrVerantw1->lcpVerantw[1], "Cor Cramer");
+    RefuseUpdates("zin");
+    const QString refused = "De wijzigingen van de verantwoordelijken zijn niet opgeslagen. "
+                            "Controleer de verbinding en probeer het opnieuw.";
+
+    messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
+    ozl.SelectTab(ozl.TabAanmelden);
+    EXPECT_EQ(ozl.ActivePage(), ozl.TabVerantw) << "another tab is refused";
+    EXPECT_EQ(ozl.FrVerantw1->lcpVerantw[1]->DisplayText(), "Cor Cramer");
+
+    messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
+    Dossier().BBack->click();
+    EXPECT_EQ(returned, 0) << "the dossier does not close";
+    EXPECT_TRUE(ozl.Started);
+    EXPECT_EQ(ozl.ActivePage(), ozl.TabVerantw);
+    EXPECT_EQ(ozl.FrVerantw1->lcpVerantw[1]->DisplayText(), "Cor Cramer");
+    EXPECT_EQ(CustomerValue("select Verantw2_Id from zin where Client_Id=501"), "0");
+
+    CustomerExec("drop trigger refuse_update");
+    Dossier().BBack->click();
+    EXPECT_EQ(returned, 1);
+    EXPECT_FALSE(ozl.Started);
+    EXPECT_EQ(CustomerValue("select Verantw2_Id from zin where Client_Id=501"), "13");
 }
 
 }  // namespace

@@ -148,18 +148,30 @@ TEST_F(AllClientsTest, RemovingAProjectAsksFirstAndChangesNothingOnNo) {
                  " (207, 0, 403, 5);");
     Open(Fien);
     Shown(3, 100, 6);
+    // One of two projects: asked too, since the project's hours go with it.
+    const QString notLast = "Client \"Gea Gerrits\" verwijderen uit project \"Moestuin Zuid\"? "
+                            "De uren van dit project worden ook verwijderd.";
     {
-        // One of two projects: the participation and its hours go, the flag stays, no history.
         ui::ModalDriver driver;
         Select(207);
         PickService(driver, 4, 402);
+        messages->Expect(MessageKind::Confirmation, notLast, 7);
+        frame->RemoveService();
+    }
+    EXPECT_EQ(Count("traject_deeln", "Client_Id=207"), 2);
+    EXPECT_EQ(Count("logboek", "Client_Id=207"), 3) << "Nee keeps the hours";
+    {
+        // Answered "Ja": the participation and its hours go, the flag stays, no history.
+        ui::ModalDriver driver;
+        Select(207);
+        PickService(driver, 4, 402);
+        messages->Expect(MessageKind::Confirmation, notLast, 6);
         frame->RemoveService();
     }
     EXPECT_EQ(Count("traject_deeln", "Client_Id=207"), 1);
     EXPECT_EQ(Count("logboek", "Client_Id=207"), 2);
     EXPECT_EQ(Value("select pPPT from clienten where Ident=207"), "1");
     EXPECT_TRUE(History(207).isEmpty());
-    EXPECT_TRUE(messages->Shown().isEmpty());
     {
         // The last project, answered "Nee": nothing changes.
         ui::ModalDriver driver;

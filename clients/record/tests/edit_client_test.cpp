@@ -168,8 +168,8 @@ TEST_F(EditClientTest, AnEightDigitNumberIsStoredPaddedAndADuplicateOnlyWarns) {
         "insert into clienten (Ident, AchterNaam, Roepnaam, BSN, Active, Created) values "
         "(1, 'Nieuw', 'Nina', '', 1, '2024-05-02'), (3, 'Oud', 'Piet', '012345611', 0, '2024-05-02');");
     const QString archived = "BSN nummer van deze client komt al voor in het cliënten archief van orvat (Oud, Piet). ";
-    // Once when the field is left, once after saving.
-    messages->Expect(MessageKind::Warning, archived, ui::mrOk).Expect(MessageKind::Warning, archived, ui::mrOk);
+    // Once when the field is left, once as the question before saving.
+    messages->Expect(MessageKind::Warning, archived, ui::mrOk).Expect(archived + TFEditClient::kSaveAnyway, ui::mrYes);
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditClient>([](TFEditClient& f) {
         drive::Type(f.EBSN, "12345611");
@@ -177,6 +177,60 @@ TEST_F(EditClientTest, AnEightDigitNumberIsStoredPaddedAndADuplicateOnlyWarns) {
     });
     EXPECT_TRUE(FEditClient->Edit(1));
     EXPECT_EQ(Value(1, "BSN"), "012345611");
+}
+
+// No client without a surname; a wrong BSN or a postcode that is not Dutch is asked about before
+// the row is stored, and "Nee" keeps the editor open to correct it.
+TEST_F(EditClientTest, SurnameBsnAndPostcodeAreCheckedBeforeSaving) {
+    const QString postcode = TFEditClient::kPostcodeWrong;
+    const QString bsn = TFEditClient::kBSNWrong;
+    struct Case {
+        const char* surname;
+        const char* bsn;
+        const char* postcode;
+        QStringList questions;  // asked in turn before saving; the first answers "Nee"
+        bool surnameMissing;
+    };
+    const Case cases[] = {
+        {"", "123456782", "1234 AB", {}, true},
+        {"   ", "", "", {}, true},
+        {"Berg", "123456789", "1234 AB", {bsn}, false},
+        {"Berg", "123456782", "ABCD12", {postcode}, false},
+        {"Berg", "123456789", "0123AB", {bsn + postcode}, false},
+        {"Berg", "", "1234AB", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.surname) + "/" + c.bsn + "/" + c.postcode);
+        CustomerExec("delete from clienten; insert into clienten (Ident, Created) values (5, '2024-05-02');");
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditClient>([&](TFEditClient& f) {
+            messages->AnswerAll(ui::mrOk);  // the BSN warning when the field is left
+            drive::Type(f.EAchterNaam, c.surname);
+            drive::Type(f.EBSN, c.bsn);
+            drive::Type(f.EPostCode, c.postcode);
+            messages->Clear();
+            if (c.surnameMissing) {
+                messages->Expect(MessageKind::Warning, TFEditClient::kSurnameRequired, ui::mrOk);
+            } else if (!c.questions.isEmpty()) {
+                messages->Expect(c.questions[0] + TFEditClient::kSaveAnyway, ui::mrNo);
+            }
+            drive::Click(f.BOK);
+            if (c.surnameMissing || !c.questions.isEmpty()) {
+                EXPECT_TRUE(f.isVisible()) << "the editor stays open";
+                EXPECT_EQ(Value(5, "AchterNaam"), "") << "nothing stored yet";
+            }
+            if (c.surnameMissing) {
+                drive::Click(f.BNOK);
+                return;
+            }
+            if (!c.questions.isEmpty()) {
+                messages->Expect(c.questions[0] + TFEditClient::kSaveAnyway, ui::mrYes);
+                drive::Click(f.BOK);
+            }
+        });
+        EXPECT_EQ(FEditClient->Edit(5), !c.surnameMissing);
+        EXPECT_EQ(Value(5, "AchterNaam"), c.surnameMissing ? "" : c.surname);
+    }
 }
 
 // --- the editor ---------------------------------------------------------------------------------
@@ -363,6 +417,28 @@ TEST_F(EditClientTest, CancelledCreationLeavesNoRowOfTheClient) {
     // The other participant of the project stays.
     EXPECT_EQ(Count("traject_deeln", "Client_Id=100 and Traject_Id=3"), 1);
     EXPECT_EQ(Count("clienten"), 1);
+}
+
+// What the editor of a new client made before it was cancelled goes too: a signed consent
+// document with its server file, after the commit.
+TEST_F(EditClientTest, CancelledCreationRemovesTheDocumentsItMade) {
+    QStringList files;
+    FData->SetDeleteFilesHook([&](const QStringList& f) { files << f; });
+    int created = 0;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditClient>([&](TFEditClient& f) {
+        created = f.QClient->FieldByName("Ident").AsInteger();
+        CustomerExec(QStringLiteral("insert into documenten (Client_Id, Source, DocName, Bestand) values "
+                                    "(%1, 0, 'Toestemming.pdf', 'Cl_%1_Doc_0_0_1.pdf')")
+                         .arg(created));
+        drive::Click(f.BNOK);
+    });
+    EXPECT_EQ(FEditClient->InsertInRegio(2, 0, 0), 0);
+    ASSERT_GT(created, 0);
+    EXPECT_EQ(RowsOf(created), QStringList());
+    EXPECT_EQ(Count("documenten", QStringLiteral("Client_Id=%1").arg(created)), 0);
+    EXPECT_EQ(files, QStringList{QStringLiteral("Cl_%1_Doc_0_0_1.pdf").arg(created)});
+    FData->SetDeleteFilesHook({});
 }
 
 TEST_F(EditClientTest, AcceptedCreationKeepsTheClientWithItsServiceRow) {

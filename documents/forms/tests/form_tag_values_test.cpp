@@ -315,6 +315,10 @@ TEST_F(FormTagValuesTest, SafeExpressionCheck) {
         {"Naam\"", false},
         {"{fn now()}", false},
         {"Naam ? 1", false},
+        // "--" starts a comment that would hide the rest of the statement; a spaced minus is fine.
+        {"Ident --1", false},
+        {"Naam -- Naam", false},
+        {"Ident - -1", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TFFormTagValues::SafeFieldExpr(c.field, "t", cols), c.ok) << c.field;

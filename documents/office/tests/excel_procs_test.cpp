@@ -57,6 +57,9 @@ TEST_F(ExcelProcsTest, CellValuesAndNumberFormats) {
     xl.FillCellInt(6, 1, 42);
     xl.FillCellFloat(7, 1, 0, 2.5);
     xl.FillCellFloat(8, 1, 3, 2.5);
+    xl.FillCell(9, 1, "123456782");
+    xl.FillCell(10, 1, "87654321");
+    xl.FillCell(11, 1, "1234567890123");
     xl.FillCols(1, 2, {"a", "b", "c"});
     const QJsonObject sheet = SaveAndRead();
     EXPECT_EQ(sheet["name"].toString(), "Overzicht");
@@ -70,6 +73,8 @@ TEST_F(ExcelProcsTest, CellValuesAndNumberFormats) {
                           {"A3", "n", "-3.25", "General"},   {"A4", "s", "007", "General"},
                           {"A5", "s", "=SUM(A2:A3)", "General"}, {"A6", "n", "42", "0"},
                           {"A7", "n", "2.5", "0"},           {"A8", "n", "2.5", "0.000"},
+                          {"A9", "s", "123456782", "General"}, {"A10", "n", "87654321", "General"},
+                          {"A11", "s", "1234567890123", "General"},
                           {"B1", "s", "a", "General"},       {"B3", "s", "c", "General"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ref);

@@ -303,6 +303,12 @@ TEST_F(WordProcsTest, ReadOnlyOpeningProtectsTheCopyAndNeverSavesIt) {
     EXPECT_FALSE(QFileInfo(doc).permissions() & QFileDevice::WriteOwner);
     EXPECT_EQ(opened_.size(), 2);
     EXPECT_EQ(WordLog().size(), 1);
+
+    // The desktop cannot open it: the user hears so.
+    sys::SetDocumentOpener([](const QUrl&) { return false; });
+    messages->Expect("Het bestand kan niet worden geopend: " + QFileInfo(doc).absoluteFilePath(), ui::mrOk);
+    procs_->OpenDocRO(doc, true);
+    EXPECT_EQ(messages->Shown().size(), 1);
 }
 
 // The form filler of the UWV reports and the library's new form: fields and pictures, saved,

@@ -418,6 +418,20 @@ TEST_F(PortalWindowsTest, AppointmentsAreMadeMovedAndWithdrawnPerAccount) {
         }
         EXPECT_EQ(CustomerValue("select concat(VanDate, '|', TotDate) from portaal_afs where Ident=" + made),
                   "2031-05-06 09:00:00|2031-05-06 15:45:00");
+        {
+            // An end before the start is refused and the dialog stays; cancelled, nothing changes.
+            ui::ModalDriver driver;
+            driver.Expect("TFEditPortaalAfs", [&](ui::Form& f) {
+                static_cast<TFEditPortaalAfs&>(f).ETot->setTime(QTime(8, 0));
+                messages->Expect(ui::MessageKind::Warning, TFEditPortaalAfs::kEndBeforeStart, ui::mrOk);
+                drive::Click(&f, "BOK");
+                EXPECT_TRUE(f.isVisible());
+                drive::Click(&f, "BNOK");
+            });
+            w.FrAfs->EditAfs();
+        }
+        EXPECT_EQ(CustomerValue("select concat(VanDate, '|', TotDate) from portaal_afs where Ident=" + made),
+                  "2031-05-06 09:00:00|2031-05-06 15:45:00");
 
         // 701 is seen by 11 and 12: withdrawn from 12 it stays for 11, withdrawn from 11 too it goes.
         ASSERT_TRUE(w.FrAfs->Q->Locate("Ident", 701));

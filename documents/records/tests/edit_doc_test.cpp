@@ -373,6 +373,23 @@ TEST_F(EditDocTest, DelFinalDeletesTheRowOnlyOnceTheFileIsGone) {
     EXPECT_EQ(coretest::Count("cp_rechten", "Item_Id=22"), 0);
     EXPECT_TRUE(FEditDoc->DelFinalIdent(a, true));  // gone already
 
+    // A file the server refuses to remove: the row goes all the same (it is committed first) and
+    // the file is logged for housekeeping, never a row pointing at nothing.
+    const int c = Seed(24, 0, 0, "Cl_5_Doc_0_0_24.pdf", "c.pdf");
+    ASSERT_NO_FATAL_FAILURE(Grant(true));
+    const QString folder = QFileInfo(Dossier("Cl_5_Doc_0_0_24.pdf")).absolutePath();
+    const QFileDevice::Permissions was = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    EXPECT_TRUE(FEditDoc->DelFinalIdent(c, false));
+    QFile::setPermissions(folder, was);
+    EXPECT_EQ(coretest::Count("documenten", "Ident=24"), 0);
+    EXPECT_TRUE(QFileInfo::exists(Dossier("Cl_5_Doc_0_0_24.pdf")));
+    EXPECT_FALSE(LogRows().filter("document 24 deleted, its file is left on the server for housekeeping: "
+                                  "Cl_5_Doc_0_0_24.pdf").isEmpty())
+        << LogRows().join("\n").toStdString();
+    ASSERT_NO_FATAL_FAILURE(Grant(false));
+
     // The quiet form logs instead of asking.
     Seed(23, 10, 0, "Cl_5_Doc_0_0_23.jpg");
     EXPECT_FALSE(FEditDoc->DelFinalIdent(23, true));

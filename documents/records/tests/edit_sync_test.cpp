@@ -15,6 +15,10 @@
 #include "tests/support/test_files.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,8 +135,10 @@ TEST_F(EditSyncTest, ChangedCopiesAreUploadedOncePerChange) {
     FSFTPSync->CheckFiles();
     EXPECT_EQ(ReadAll(Dossier("Doc_b.docx")), QByteArray("b-oud"));
 
-    // A copy the user deleted leaves the list without an upload.
+    // A copy the user deleted leaves the list without an upload, once a second pass misses it too.
     QFile::remove(a);
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(FSFTPSync->SyncDocs().size(), 2) << "one miss may be a save by rename";
     FSFTPSync->CheckFiles();
     ASSERT_EQ(FSFTPSync->SyncDocs().size(), 1);
     EXPECT_EQ(FSFTPSync->SyncDocs()[0].FileName, b);
@@ -190,6 +196,145 @@ TEST_F(EditSyncTest, FailedUploadIsRetriedAndKeptAtLogoutWhileItFails) {
     EXPECT_TRUE(messages->Shown()[0].text.contains(folder));
     EXPECT_EQ(ReadAll(doc), QByteArray("c2"));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("ToSave")));
+}
+
+// Editors that save by writing a new file and renaming it over the old one: the name is missing
+// for a moment, during a pass or at logout, and the edit still arrives.
+TEST_F(EditSyncTest, ASaveByRenameIsUploadedAlsoWhenAPassOrTheLogoutFallsInBetween) {
+    const QString doc = Open("Doc_r.docx", "r0");
+    ASSERT_FALSE(doc.isEmpty());
+    auto renameSave = [&](const QByteArray& content, const QDateTime& when) {
+        const QString temp = doc + ".tmp~";
+        Save(temp, content, when);
+        return temp;
+    };
+    QString temp = renameSave("r1", t0);
+    ASSERT_TRUE(QFile::remove(doc));
+    FSFTPSync->CheckFiles();  // the pass falls between removing and renaming
+    ASSERT_TRUE(QFile::rename(temp, doc));
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_r.docx")), QByteArray("r1"));
+    ASSERT_EQ(FSFTPSync->SyncDocs().size(), 1);
+
+    // The folder is watched: a rename shows up without waiting for the next tick.
+    FSFTPSync->Timer1->stop();
+    temp = renameSave("r2", t0.addSecs(1));
+    QFile::remove(doc);
+    QFile::rename(temp, doc);
+    QElapsedTimer waited;
+    waited.start();
+    while (ReadAll(Dossier("Doc_r.docx")) != "r2" && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ReadAll(Dossier("Doc_r.docx")), QByteArray("r2"));
+
+    // Logout while the editor is renaming: the new file is uploaded, nothing kept.
+    temp = renameSave("r3", t0.addSecs(2));
+    QFile::remove(doc);
+    QTimer::singleShot(300, [&] { QFile::rename(temp, doc); });
+    EXPECT_TRUE(FSFTPSync->Stop().isEmpty());
+    EXPECT_EQ(ReadAll(Dossier("Doc_r.docx")), QByteArray("r3"));
+}
+
+// A program killed after a save: the next start uploads the copy, keeps what it cannot match
+// with its name and time, and leaves another account's folder alone.
+TEST_F(EditSyncTest, TheNextStartUploadsTheCopiesOfAKilledRun) {
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+
+    WriteFile(Dossier("Doc_k.docx"), "k0");
+    QString folder, copy;
+    {
+        TFSFTPSync killed(3001, nullptr);
+        FSFTPSync = &killed;
+        copy = TFCvsComProc::DownloadDocRW("Doc_k.docx", "Rapport.docx");
+        FSFTPSync = nullptr;
+        ASSERT_FALSE(copy.isEmpty());
+        folder = killed.WorkFolder();
+        Save(copy, "k1", t0);
+        WriteFile(QDir(folder).filePath("los.txt"), "los");
+        // No Stop: the program dies here; the object goes without a word.
+    }
+    // The list names the program that wrote it: that process is gone now.
+    QFile mf(QDir(folder).filePath("sync.json"));
+    ASSERT_TRUE(mf.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(mf.readAll()).object();
+    mf.close();
+    ASSERT_EQ(root.value("copies").toArray().size(), 1);
+    root.insert("pid", deadPid);
+    WriteFile(QDir(folder).filePath("sync.json"), QJsonDocument(root).toJson());
+    // A folder of a killed run of another account.
+    const QString otherAccount = QFileInfo(folder).dir().filePath("Docs_0_3999");
+    root.insert("account", "elders|accounts/elders/documents/");
+    WriteFile(QDir(otherAccount).filePath("sync.json"), QJsonDocument(root).toJson());
+    WriteFile(QDir(otherAccount).filePath("Rapport.docx"), "elders");
+
+    TFCvsComProc::SetLocalWorkFolder(QString());
+    messages->AnswerAll(ui::mrOk);
+    TFSFTPSync next(3002, nullptr);
+    next.init();
+    EXPECT_EQ(ReadAll(Dossier("Doc_k.docx")), QByteArray("k1")) << "the saved edit reached its document";
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the earlier folder goes once its copies are safe";
+    const QString kept = QFileInfo(folder).dir().filePath("Bewaard/los.txt");
+    EXPECT_EQ(ReadAll(kept), QByteArray("los"));
+    EXPECT_EQ(ReadAll(QDir(otherAccount).filePath("Rapport.docx")), QByteArray("elders"));
+    ASSERT_EQ(messages->Shown().size(), 2) << messages->Texts().join(" / ").toStdString();
+    EXPECT_TRUE(messages->Shown()[0].text.contains(QFileInfo(copy).fileName()));
+    EXPECT_TRUE(messages->Shown()[1].text.contains("los.txt ("));
+    next.Stop();
+}
+
+// Two workstations edit one document: the second upload does not replace the first, it becomes
+// a new document of the same dossier, and its user is told.
+TEST_F(EditSyncTest, TwoWorkstationsEditingOneDocumentKeepBothEdits) {
+    CustomerExec("delete from documenten; insert into documenten (Ident, Client_Id, MasterType, MasterId, Cat, "
+                 "DocName, Bestand) values (71, 12, 2, 5, 3, 'Plan.docx', 'Doc_p.docx')");
+    WriteFile(Dossier("Doc_p.docx"), "p0");
+    messages->AnswerAll(ui::mrOk);
+    TFSFTPSync a(4001, nullptr), b(4002, nullptr);
+    auto openOn = [&](TFSFTPSync& ws) {
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        ws.init();
+        TFCvsComProc::SetLocalWorkFolder(ws.WorkFolder());
+        const QString local = FSFtpUnit->DownloadFile(FData->AccountDocFolder() + "Doc_p.docx",
+                                                      QDir(ws.WorkFolder()).filePath("Plan.docx"), false);
+        ws.SyncFiles(local, "Doc_p.docx");
+        return local;
+    };
+    const QString onA = openOn(a), onB = openOn(b);
+    ASSERT_FALSE(onA.isEmpty());
+    ASSERT_FALSE(onB.isEmpty());
+    Save(onA, "pA", t0);
+    a.CheckFiles();
+    ASSERT_EQ(ReadAll(Dossier("Doc_p.docx")), QByteArray("pA"));
+    EXPECT_TRUE(messages->Shown().isEmpty());
+
+    Save(onB, "pB", t0);
+    b.CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_p.docx")), QByteArray("pA")) << "the first edit is not overwritten";
+    db::Query q(&FData->DBConnection);
+    FData->SetSQL(q, "select Client_Id, MasterType, MasterId, Cat, DocName, Bestand from documenten where Ident<>71", {});
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("Client_Id").AsInteger(), 12);
+    EXPECT_EQ(q.FieldByName("MasterId").AsInteger(), 5);
+    EXPECT_TRUE(q.FieldByName("DocName").AsString().startsWith("Plan (gelijktijdige wijziging "));
+    const QString other = q.FieldByName("Bestand").AsString();
+    EXPECT_EQ(ReadAll(Dossier(other)), QByteArray("pB"));
+    ASSERT_EQ(messages->Shown().size(), 1);
+    EXPECT_TRUE(messages->Shown()[0].text.contains("intussen op een andere werkplek gewijzigd"));
+
+    // B's later saves go to its own document; A goes on with the original.
+    Save(onB, "pB2", t0.addSecs(1));
+    b.CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier(other)), QByteArray("pB2"));
+    Save(onA, "pA2", t0.addSecs(1));
+    a.CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_p.docx")), QByteArray("pA2"));
+    EXPECT_EQ(messages->Shown().size(), 1);
+    a.Stop();
+    b.Stop();
 }
 
 TEST_F(EditSyncTest, InstancesWithoutSessionRowsHaveFoldersOfTheirOwn) {
