@@ -1,10 +1,13 @@
 // Tests of TFUser: the login dialog, rights, read-only work, password age and recent clients.
 #include "core/session.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/user_login.h"
+#include "platform/crypto/password.h"
 #include "platform/ui/modal_driver.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,7 +20,7 @@ using coretest::CustomerValue;
 
 const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kGone = QStringLiteral("3 keer verkeerde inloggegevens ingevoerd. Het programma wordt afgesloten.");
-const QString kWrongPw = QStringLiteral("Wachtwoord is niet correct.");
+const QString kWrongPw = QStringLiteral("Gebruiker of wachtwoord is niet correct.");
 const QString kReadOnly =
     QStringLiteral("In dit account kun je geen wijzigingen aanbrengen in orvat maar alleen gegevens inzien!");
 
@@ -109,8 +112,7 @@ TEST_F(UserTest, LoginCases) {
         {"unknown names",
          "acme",
          {{"piet", "a"}, {"", "b"}, {"piet", "c"}},
-         {{"\"piet\" niet gevonden.", ui::mrOk}, {"\"\" niet gevonden.", ui::mrOk},
-          {"\"piet\" niet gevonden.", ui::mrOk}, {kGone, ui::mrOk}},
+         {{kWrongPw, ui::mrOk}, {kWrongPw, ui::mrOk}, {kWrongPw, ui::mrOk}, {kGone, ui::mrOk}},
          false,
          0,
          false,
@@ -148,6 +150,46 @@ TEST_F(UserTest, LoginCases) {
         delete FUser;
         FUser = new TFUser;
     }
+}
+
+// Whether a login name exists shows neither in the answer nor in the log nor in the work done:
+// an unknown name has its password checked against a stored value of the current form too.
+TEST_F(UserTest, AnUnknownNameAndAWrongPasswordLookTheSame) {
+    EXPECT_TRUE(crypto::PasswordHash::IsCurrentForm(userlogin::DummyHash()));
+    EXPECT_FALSE(crypto::PasswordHash::NeedsRehash(userlogin::DummyHash()));
+    EXPECT_FALSE(TFUser::PasswordMatches("", userlogin::DummyHash()));
+    QStringList logs;
+    for (const char* name : {"JanV", "piet"}) {
+        SCOPED_TRACE(name);
+        CustomerExec("delete from sessies");
+        QFile::remove(TFData::LogFileName());
+        Start();
+        Connect();
+        messages->Expect(ui::MessageKind::Warning, kWrongPw, ui::mrOk);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFUser>([&](TFUser& f) {
+            ui::drive::Type(f.EUser, name);
+            ui::drive::Type(f.EPW, "fout");
+            ui::drive::Click(f.BOK);
+            EXPECT_TRUE(f.EPW->text().isEmpty());
+            EXPECT_EQ(f.EUser->text(), name);
+            f.BNOK->click();
+        });
+        EXPECT_FALSE(FUser->LogIn());
+        EXPECT_EQ(messages->Pending(), 0);
+        QStringList lines;
+        for (const QString& line : ReadTextFile(TFData::LogFileName()).split('\n'))
+            if (line.contains("TFUser")) lines << line.mid(line.indexOf("<TFUser"));
+        logs << lines.join('\n');
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        delete FUser;
+        FUser = new TFUser;
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(logs[0], "<TFUser.CheckPW>: Wachtwoord niet correct");
 }
 
 TEST_F(UserTest, LoadsEmployeeDataAndRights) {
@@ -203,7 +245,7 @@ TEST_F(UserTest, TheLoginReadsOnlyTheRowOfTheNameTyped) {
     EXPECT_EQ(FUser->QUser->FieldByName("Ident").AsInteger(), 5);
     // A blocked login (empty name) is never found by typing nothing.
     CustomerExec("update medewerkers set Gebruiker='' where Ident=6");
-    messages->Expect("\"\" niet gevonden.", ui::mrOk);
+    messages->Expect(kWrongPw, ui::mrOk);
     ui::ModalDriver empty;
     empty.ExpectForm<TFUser>([&](TFUser& f) {
         ui::drive::Type(f.EPW, "geheim6");
