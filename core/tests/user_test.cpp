@@ -64,6 +64,16 @@ protected:
                          .arg(team));
     }
 
+    // Another run of the program: the connection and the logged-in user made anew.
+    static void NewRun() {
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        delete FUser;
+        FUser = new TFUser;
+    }
+
     // Runs the first login, typing each (name, password) pair and pressing OK after each.
     bool Login(const QList<QPair<QString, QString>>& attempts) {
         ui::ModalDriver driver;
@@ -143,12 +153,7 @@ TEST_F(UserTest, LoginCases) {
             EXPECT_EQ(Count("sessies", "StopStatus=4"), 0);
         // The hash never reaches the log.
         for (const QString& row : LogRows()) EXPECT_FALSE(row.contains(TFData::SHA2_Encrypt("x", kSalt)));
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
+        NewRun();
     }
 }
 
@@ -181,12 +186,7 @@ TEST_F(UserTest, AnUnknownNameAndAWrongPasswordLookTheSame) {
         for (const QString& line : ReadTextFile(TFData::LogFileName()).split('\n'))
             if (line.contains("TFUser")) lines << line.mid(line.indexOf("<TFUser"));
         logs << lines.join('\n');
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
+        NewRun();
     }
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(logs[0], "<TFUser.CheckPW>: Wachtwoord niet correct");
@@ -319,12 +319,7 @@ TEST_F(UserTest, PasswordAge) {
         if (c.changed) {
             EXPECT_EQ(Count("medewerkers", "Ident=5 and PWDate > CURDATE() + INTERVAL 7 DAY"), 1);
         }
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
+        NewRun();
     }
 }
 

@@ -109,6 +109,18 @@ protected:
         FSettings->Init();
     }
 
+    // The connection, the user and the settings of another run of the program.
+    static void NewObjects() {
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        delete FUser;
+        FUser = new TFUser;
+        delete FSettings;
+        FSettings = new TFSettings;
+    }
+
     static QString NowCode(const QString& secret) {
         return QString::number(crypto::Totp::CodeAt(secret, QDateTime::currentDateTime()));
     }
@@ -252,14 +264,7 @@ TEST_F(TwoFactorTest, TrustedWorkstationOrACode) {
                                                .arg(c.trustedDays)),
                       1);
         }
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
-        delete FSettings;
-        FSettings = new TFSettings;
+        NewObjects();
     }
 }
 
@@ -341,14 +346,7 @@ protected:
     }
     // A new run of the program on another workstation: its own connection, the read-only login.
     void NewRun() {
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
-        delete FSettings;
-        FSettings = new TFSettings;
+        NewObjects();
         Login();
         ASSERT_TRUE(FUser->IsReadOnly());
     }
