@@ -5,6 +5,7 @@
 #include "core/user.h"
 #include "documents/records/edit_doc.h"
 #include "notifications/edit_incident.h"
+#include "platform/db/link_state.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -83,13 +84,13 @@ bool TFData::GetRecord(db::Query& Q, const QString& TableName, int Key, const QS
 }
 
 int TFData::GetLastIdent() {
-    try {
-        if (!SetSQL(*QIdent, QStringLiteral("Select LAST_INSERT_ID() Ident"))) return 0;
-        return QIdent->FieldByName(QStringLiteral("Ident")).AsInteger();
-    } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.GetLastIdent>: ") + What(e));
+    // From the INSERT's own result: asking the server afterwards asks whatever link is there
+    // now, and a link made after a lost one knows of no insert (it answers 0).
+    if (db::InsertIdUnknown(DBConnection)) {
+        SysLog(1, QStringLiteral("<TFData.GetLastIdent>: the link was lost after the last insert; its key is not known"));
         return 0;
     }
+    return int(db::LastInsertId(DBConnection));
 }
 
 void TFData::ReOpen(db::Dataset& DataSet) {

@@ -3,7 +3,12 @@
 
 #include "core/icons.h"
 
+#include "platform/ui/modal_driver.h"
+
+#include <QApplication>
+#include <QEventLoop>
 #include <QFont>
+#include <QHash>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,6 +39,8 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent, 
     b->setGeometry(x, (kButtonPanelHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
     return b;
 }
+
+void AnswerFrame(const TFMess* window, int result);
 
 }  // namespace
 
@@ -95,6 +102,8 @@ TFMess::TFMess(QWidget* parent) : ui::Form(parent) {
     connect(BYes, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrYes); });
     connect(BNo, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrNo); });
     connect(BOk, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
+    // Every way the window closes answers the message on display (close button and Escape: 0).
+    connect(this, &QDialog::finished, this, [this](int result) { AnswerFrame(this, result); });
 
     Prepare(ui::MessageKind::Other, QString(), windowTitle(), false);
 }
@@ -199,23 +208,105 @@ void TFMess::Prepare(ui::MessageKind kind, const QString& text, const QString& c
     SetFirstControl(focus);
 }
 
+namespace {
+
+// One asked message: what it shows and, once answered, its answer.
+struct Frame {
+    ui::MessageKind kind;
+    QString text;
+    QString caption;
+    bool yesNo = false;
+    int result = 0;
+    bool answered = false;
+    QList<QEventLoop*> waiters;  // quit when it is answered
+};
+
+// The messages being asked in each message window, oldest first (main thread only).
+QHash<const TFMess*, QList<Frame*>>& Frames() {
+    static QHash<const TFMess*, QList<Frame*>> frames;
+    return frames;
+}
+
+// The newest message of the window not answered yet: the one on display.
+Frame* OpenFrame(const TFMess* window) {
+    const QList<Frame*> frames = Frames().value(window);
+    for (qsizetype i = frames.size() - 1; i >= 0; --i)
+        if (!frames[i]->answered) return frames[i];
+    return nullptr;
+}
+
+int Answer(int result) {
+    switch (result) {
+    case ui::mrOk:
+    case ui::mrYes:
+    case ui::mrNo: return result;
+    default: return 0;
+    }
+}
+
+void AnswerFrame(const TFMess* window, int result) {
+    Frame* frame = OpenFrame(window);
+    if (!frame) return;
+    frame->result = Answer(result);
+    frame->answered = true;
+    for (QEventLoop* loop : frame->waiters) loop->quit();
+}
+
+}  // namespace
+
 int TFMess::Show(ui::MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
                  int defaultButton) {
     Q_UNUSED(defaultButton);  // the layout fixes the focus: "Nee", or "Oké"
-    const int serial = ++serial_;
     msgResult = 0;
+    const bool yesNo = buttons.contains(ui::mrYes) || buttons.contains(ui::mrNo);
     try {
-        // One window for every message: a message asked while another is shown replaces it.
-        if (isVisible()) done(ui::mrNone);
-        Prepare(kind, text, caption, buttons.contains(ui::mrYes) || buttons.contains(ui::mrNo));
-        const int result = ShowModal();
-        if (serial != serial_) return 0;  // replaced by a later message before it was answered
-        switch (result) {
-        case ui::mrOk:
-        case ui::mrYes:
-        case ui::mrNo: msgResult = result; break;
-        default: msgResult = 0; break;
+        if (ui::ModalDriver::Current()) {
+            // Tests drive the window through the driver, one message at a time.
+            Prepare(kind, text, caption, yesNo);
+            msgResult = Answer(ShowModal());
+            return msgResult;
         }
+        Frame frame{kind, text, caption, yesNo};
+        // A message asked while another is open never takes its place. Asked from a tick inside
+        // the open message's own loop, it waits until that one is answered, so one message shows
+        // at a time; asked from a window above the open one (a password asked over it), the open
+        // one cannot be answered first, so this one comes on top at once and the open one shows
+        // again afterwards. The window runs loops of its own (no exec), so showing it again for
+        // another message ends none of them.
+        if (Frame* open = OpenFrame(this); open && QApplication::activeModalWidget() == this) {
+            QEventLoop wait;
+            open->waiters << &wait;
+            while (!open->answered) wait.exec();
+            open->waiters.removeOne(&wait);
+        }
+        QList<Frame*>& frames = Frames()[this];
+        frames << &frame;
+        struct Pop {
+            TFMess* window;
+            Frame* frame;
+            ~Pop() {
+                QList<Frame*>& list = Frames()[window];
+                list.removeOne(frame);
+                if (list.isEmpty()) Frames().remove(window);
+            }
+        } pop{this, &frame};
+        auto display = [this](const Frame& f) {
+            Prepare(f.kind, f.text, f.caption, f.yesNo);
+            // Shown again, so it is the top modal window, above a window opened over an earlier one.
+            if (isVisible()) hide();
+            setWindowModality(Qt::ApplicationModal);
+            show();
+            raise();
+            activateWindow();
+        };
+        display(frame);
+        QEventLoop loop;
+        frame.waiters << &loop;
+        while (!frame.answered) loop.exec();
+        frame.waiters.clear();
+        Frames()[this].removeOne(&frame);
+        if (Frame* below = OpenFrame(this)) display(*below);
+        msgResult = frame.result;
     } catch (...) {
         msgResult = 0;
     }

@@ -6,9 +6,11 @@
 #include "core/mess.h"
 #include "core/meta_data.h"
 #include "core/session.h"
+#include "core/user_login.h"
 #include "core/settings.h"
 #include "platform/db/datasource.h"
 #include "platform/crypto/password.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/db_grid.h"
@@ -273,12 +275,15 @@ bool TFUser::CheckLogin() {
             LoadUser();
             return true;
         }
-        EPW->clear();
-        FMess->Message(QStringLiteral("Wachtwoord is niet correct."), 0);
-        EPW->setFocus();
     } else {
-        FMess->Message(QLatin1Char('"') + name + QStringLiteral("\" niet gevonden."), 0);
+        // An unknown name costs what a wrong password costs, so neither the answer nor its time
+        // tells which login names exist.
+        crypto::PasswordHash::Verify(EPW->text(), userlogin::DummyHash());
+        FData->SysLog(2, QStringLiteral("<TFUser.CheckPW>: Wachtwoord niet correct"));
     }
+    EPW->clear();
+    FMess->Message(userlogin::WrongLogin, 0);
+    EPW->setFocus();
 
     ++Count;
     EPW->clear();
@@ -292,6 +297,41 @@ bool TFUser::CheckLogin() {
     }
     return false;
 }
+
+namespace userlogin {
+
+const QString WrongLogin = QStringLiteral("Gebruiker of wachtwoord is niet correct.");
+const QString TwoFactorNotStored = QStringLiteral(
+    "De gegevens van de twee-factor-authenticatie kunnen niet worden opgeslagen. Inloggen is niet mogelijk; "
+    "neem contact op met de beheerder.");
+
+const QString& DummyHash() {
+    // No password matches it in practice: salt and hash are fixed bytes, not made from one.
+    static const QString hash = QStringLiteral("pbkdf2-sha256$%1$b3J2YXQtZHVtbXktc2FsdA$"
+                                               "3q2+7w0T6Fq1sJ3u9lQv1cV8b0wJ8m7YyR2f3k4dXo8")
+                                    .arg(crypto::PasswordHash::DefaultIterations);
+    return hash;
+}
+
+QString ReadOnlyWriteGrant(const QString& Database, const QString& ReadOnlyUser, const QString& Host) {
+    auto quoted = [](QString text) {
+        return QLatin1Char('\'') +
+               text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    };
+    const QString table = Database.isEmpty() ? QStringLiteral("medewerkers")
+                                             : db::Connection::QuoteIdentifier(Database) + QStringLiteral(".medewerkers");
+    return QStringLiteral("GRANT UPDATE (Token2FA, Step2FA) ON ") + table + QStringLiteral(" TO ") +
+           quoted(ReadOnlyUser) + QLatin1Char('@') + quoted(Host);
+}
+
+namespace {
+bool stepNotStored = false;  // main thread only, as the login
+}  // namespace
+
+bool StepNotStored() { return stepNotStored; }
+
+}  // namespace userlogin
 
 QString TFUser::HashPassword(const QString& PW) { return crypto::PasswordHash::Make(PW); }
 
@@ -456,19 +496,19 @@ qint64 TFUser::LastStep2FA() const {
 }
 
 bool TFUser::ClaimStep2FA(qint64 Step) {
+    userlogin::stepNotStored = false;
     if (Step <= LastStep2FA()) return false;
     if (!QUser->Active() || QUser->IsEmpty()) return false;
-    if (UserData.ReadOnly) {
-        // The read-only login cannot record it; this run still refuses the code again.
-        claimedStep_ = Step;
-        return true;
-    }
     const int ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
     db::Query q(&FData->DBConnection);
-    // One statement decides, so two workstations cannot both take the same code.
+    // One statement decides, so two workstations cannot both take the same code. The read-only
+    // login may write this column too: a step kept only in memory would let another workstation
+    // take the same code.
     if (!FData->ExecSQL(q, QStringLiteral("Update medewerkers set Step2FA=:Step where Ident=:Ident and Step2FA<:Step"),
-                        {{"Step", Step}, {"Ident", ident}}))
+                        {{"Step", Step}, {"Ident", ident}})) {
+        userlogin::stepNotStored = true;
         return false;
+    }
     if (q.RowsAffected() < 1) return false;
     claimedStep_ = Step;
     FData->RefreshLocate(*QUser, QStringLiteral("Ident"));

@@ -2,6 +2,7 @@
 
 #include "core/mess.h"
 #include "core/user.h"
+#include "core/user_login.h"
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/qr_image.h"
 #include "platform/crypto/totp.h"
@@ -94,6 +95,12 @@ void TFAuth::BOKClick() {
     const int token = crypto::Totp::ParseToken(eToken->text());
     if (AcceptCode(secret_, token)) {
         ui::Form::AcceptClicked();
+        return;
+    }
+    if (FUser && userlogin::StepNotStored()) {
+        // Without the stored step the code could be used again elsewhere: no login.
+        FMess->Message(userlogin::TwoFactorNotStored, 1);
+        SetModalResult(ui::mrCancel);
         return;
     }
     FMess->Message(WrongToken, 1);

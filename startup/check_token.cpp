@@ -3,6 +3,7 @@
 #include "core/mess.h"
 #include "core/settings.h"
 #include "core/user.h"
+#include "core/user_login.h"
 #include "platform/crypto/totp.h"
 #include "startup/auth.h"
 #include "startup/totp.h"
@@ -90,6 +91,9 @@ QString TFCheckToken::WorkstationId() const {
 }
 
 void TFCheckToken::Trust() {
+    // The read-only login may store the secret and the step only: its user gives a code at
+    // every login.
+    if (FUser->IsReadOnly()) return;
     FUser->SetHwId(WorkstationId());
     FUser->SetDatum2FA(QDate::currentDate().addDays(FSettings->Days2FA()));
 }
@@ -100,7 +104,12 @@ bool TFCheckToken::Check() {
     if (secret.isEmpty()) {
         const QString enrolled = FAuth ? FAuth->GetSecret() : QString();
         if (enrolled.isEmpty()) return false;
-        FUser->SetSecret2FA(enrolled);
+        // A secret that is not stored would bring a new enrolment at every login, and with it a
+        // device of anyone who has the password.
+        if (!FUser->SetSecret2FA(enrolled)) {
+            FMess->Message(userlogin::TwoFactorNotStored, 1);
+            return false;
+        }
         Trust();
         return true;
     }
@@ -128,6 +137,11 @@ void TFCheckToken::BOKClick() {
     if (TFAuth::AcceptCode(secret_, token)) {
         wrong_ = 0;
         ui::Form::AcceptClicked();
+        return;
+    }
+    if (userlogin::StepNotStored()) {
+        FMess->Message(userlogin::TwoFactorNotStored, 1);
+        SetModalResult(ui::mrCancel);
         return;
     }
     eToken->clear();

@@ -2,6 +2,7 @@
 #include "startup/db_convert.h"
 
 #include "core/data_module.h"
+#include "core/user_login.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -13,6 +14,43 @@ TFDBConvert* FDBConvert = nullptr;
 namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// A database made before the read-only login stored its two-factor data lacks the grant that lets
+// it; it is given when this database's login may pass that right on, otherwise it is made where
+// the logins are made.
+void AddReadOnlyGrant(db::Query& Query1, db::Query& Query2) {
+    // The server shows a login only its own rights, so whether it may grant is asked first: no
+    // refused statement and no log line at every start of a workstation whose login may not.
+    try {
+        const int failures = FData->FailCount();
+        if (!FData->SetSQL(Query2,
+                           QStringLiteral(
+                               "Select g.cu, "
+                               "(select count(*) from information_schema.user_privileges where grantee=g.name "
+                               "and is_grantable='YES') + "
+                               "(select count(*) from information_schema.schema_privileges where grantee=g.name "
+                               "and table_schema=database() and is_grantable='YES') + "
+                               "(select count(*) from information_schema.table_privileges where grantee=g.name "
+                               "and table_schema=database() and table_name='medewerkers' and is_grantable='YES') "
+                               "as grantable from (select current_user() as cu, concat(char(39), "
+                               "substring_index(current_user(), '@', 1), char(39, 64, 39), "
+                               "substring_index(current_user(), '@', -1), char(39)) as name) g")) ||
+            FData->FailCount() != failures) {
+            Query2.Close();
+            return;
+        }
+        const QString login = Query2.FieldByName(QStringLiteral("cu")).AsString();
+        const bool grantable = Query2.FieldByName(QStringLiteral("grantable")).AsInteger() > 0;
+        Query2.Close();
+        const qsizetype at = login.lastIndexOf(QLatin1Char('@'));
+        if (!grantable || at <= 0) return;
+        FData->RunSQL(Query1, userlogin::ReadOnlyWriteGrant({}, login.left(at) + QStringLiteral("_RO"), login.mid(at + 1)));
+        Query1.Close();
+    } catch (const std::exception& e) {
+        Query1.Close();
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.AddReadOnlyGrant>: ") + What(e));
+    }
+}
 
 }  // namespace
 
@@ -42,6 +80,7 @@ void TFDBConvert::Convert() {
     if (!FData) return;
     for (db::Query* q : {Query1, Query2, Query3, Query4}) q->SetConnection(&FData->DBConnection);
     AddMissingColumns();
+    AddReadOnlyGrant(*Query1, *Query2);
     const int current = GetDBVersion();
     if (current < 0) return;
     for (const Step& step : Steps()) {

@@ -373,12 +373,13 @@ void TFMain::Lock() {
     LogoScreen->show();
     IdleState = true;
     // What shows from here on stays usable above the covers: the password prompt, its messages
-    // (a mistyped password), the session warnings and the connection-lost wait. Windows open
-    // now are covered first.
-    Overlay->Lock();
+    // (a mistyped password), the session warnings and the connection-lost wait. They are exempt
+    // before the covers come, so a message already open stays readable and answerable; the other
+    // windows open now are covered.
     const QList<QWidget*> exempt{FUser, FSessie, FMess};
     for (QWidget* w : exempt)
         if (w) Overlay->AddExempt(w);
+    Overlay->Lock();
     bool ok = false;
     try {
         ok = FUser && FUser->ReLogIn();

@@ -6,6 +6,7 @@
 // a real command line, and the logout. Each subsystem adds its main path as a test of its own
 // on the fixture of whole_program_fixture.h.
 #include "app/tests/whole_program_fixture.h"
+#include "core/user_login.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
                    ProgramDriver::Type(w, "EPW", "Verkeerd#1");
                    ProgramDriver::Click(w, "BOK");
                })
-        .OnMessage("Wachtwoord is niet correct.")
+        .OnMessage(userlogin::WrongLogin)
         .OnWindow("TFUser",
                   [](QWidget& w) {
                       ProgramDriver::Type(w, "EPW", kPassword);

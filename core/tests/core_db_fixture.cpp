@@ -3,6 +3,7 @@
 
 #include "clients/dossier_parts/edit_eval.h"
 #include "core/get_text.h"
+#include "core/user_login.h"
 #include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_sync.h"
@@ -85,6 +86,9 @@ Databases& Databases::Get() {
     d->customer->CreateUser(d->user + "_RO", d->password, "SELECT");
     d->customer2->CreateUser(d->user2, d->password2, "ALL");
     d->customer2->CreateUser(d->user2 + "_RO", d->password2, "SELECT");
+    // The read-only logins store their two-factor data, as the logins are made for a customer.
+    d->customer->Exec(userlogin::ReadOnlyWriteGrant(d->customer->Name(), d->user + "_RO", "%"));
+    d->customer2->Exec(userlogin::ReadOnlyWriteGrant(d->customer2->Name(), d->user2 + "_RO", "%"));
     const QString c1 = Quoted(d->customer->Name()), c2 = Quoted(d->customer2->Name());
     d->meta->Exec(QStringLiteral(
                       "INSERT INTO accounts (AccountRef, DBNaam, DBUser, DBPassword, Admin) VALUES "

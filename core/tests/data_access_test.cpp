@@ -67,6 +67,22 @@ TEST_F(DataAccessTest, GetLastIdentAndRefreshDBFollowTheLastInsert) {
     EXPECT_EQ(list.FieldByName("AchterNaam").AsString(), "Pietersen");
 }
 
+// After a lost link the key of the last insert is still the INSERT's own, not the new link's 0.
+TEST_F(DataAccessTest, GetLastIdentKeepsTheInsertsKeyAcrossAReconnect) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(FData->WriteQuery("insert into clienten (AchterNaam) values ('Jansen')"));
+    const int id = FData->GetLastIdent();
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(FData->SetSQL(*FData->Query, "select connection_id() c"));
+    const QString link = FData->Query->FieldByName("c").AsString();
+    testsupport::RootExec("KILL " + link);
+    // The next statement finds the link gone and runs on a new one.
+    ASSERT_TRUE(FData->SetSQL(*FData->Query, "select connection_id() c"));
+    ASSERT_NE(FData->Query->FieldByName("c").AsString(), link);
+    EXPECT_EQ(FData->GetLastIdent(), id);
+}
+
 TEST_F(DataAccessTest, SHA2_EncryptGivesTheServersHash) {
     ORVAT_REQUIRE_SERVICE("mariadb");
     ASSERT_NO_FATAL_FAILURE(Open());

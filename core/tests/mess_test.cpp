@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 
 #include <memory>
 
@@ -241,18 +242,61 @@ TEST_F(MessTest, LongLinesCountAsTheLinesTheyWrapInto) {
     EXPECT_EQ(FMess->DisplayedLines("a\n\nb"), 3);
 }
 
-TEST_F(MessTest, AMessageAskedWhileAnotherIsShownReplacesIt) {
+// A message asked while another is open never takes its place, and no message gets 0 without an
+// answer. From a tick inside the open message (a session warning) it waits until that one is
+// answered; from a window opened over the open message (a mistyped password at the lock) it comes
+// on top at once, and the open message shows again afterwards. The windows run their own loops.
+TEST_F(MessTest, ASecondMessageWaitsForTheOpenOneOrComesOnTopOfAWindowAboveIt) {
     UseWindow();
-    ui::ModalDriver driver;
-    int inner = -1;
-    driver.ExpectForm<TFMess>([&](TFMess&) { inner = FMess->Message("Verbinding verbroken.", 1); })
-        .ExpectForm<TFMess>([](TFMess& f) {
-            EXPECT_EQ(f.windowTitle(), "Foutmelding");
-            ui::drive::Click(f.BOk);
+    const QString question = "Client verwijderen?";
+    const QString warning = "De huidige sessie is verlopen.";
+    QStringList shown;  // the text on display, and whether the message window is the top modal one
+    auto look = [&] {
+        shown << FMess->Memo1->toPlainText() + (QApplication::activeModalWidget() == FMess ? " (top)" : "");
+    };
+    {
+        SCOPED_TRACE("asked from a tick inside the open message");
+        int second = -1;
+        QTimer::singleShot(50, [&] { second = FMess->Message(warning, 0); });
+        QTimer::singleShot(150, [&] {
+            look();
+            EXPECT_EQ(second, -1);
+            ui::drive::Click(FMess->BYes);
         });
-    // The first message was never answered, not even by the "Oké" that answered the second.
-    EXPECT_EQ(FMess->Message("Opgeslagen.", 2), 0);
-    EXPECT_EQ(inner, 1);
+        QTimer::singleShot(250, [&] {
+            look();
+            ui::drive::Click(FMess->BOk);
+        });
+        EXPECT_EQ(FMess->Message(question, 3, 1), 6);
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(shown, QStringList({question + " (top)", warning + " (top)"}));
+        EXPECT_FALSE(FMess->isVisible());
+    }
+    {
+        SCOPED_TRACE("asked from a window above the open message");
+        shown.clear();
+        ui::Form above;
+        above.setObjectName("Above");
+        int inner = -1;
+        QTimer::singleShot(50, [&] { above.ShowModal(); });
+        QTimer::singleShot(150, [&] { inner = FMess->Message(warning, 0); });
+        QTimer::singleShot(250, [&] {
+            look();
+            ui::drive::Click(FMess->BOk);
+        });
+        QTimer::singleShot(350, [&] {
+            look();
+            EXPECT_EQ(inner, 1);
+            above.SetModalResult(ui::mrOk);
+        });
+        QTimer::singleShot(450, [&] {
+            look();
+            ui::drive::Click(FMess->BNo);
+        });
+        EXPECT_EQ(FMess->Message(question, 3, 1), 7);
+        EXPECT_EQ(shown, QStringList({warning + " (top)", question + " (top)", question + " (top)"}));
+        EXPECT_FALSE(FMess->isVisible());
+    }
 }
 
 TEST_F(MessTest, WithoutIconsTheWindowDrawsItsOwn) {

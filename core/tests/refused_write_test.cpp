@@ -80,7 +80,9 @@ TEST_F(RefusedWriteTest, RecentClientsAreNotReportedStored) {
     EXPECT_EQ(Count("lastclient", "Product<>1"), 0);
 }
 
-TEST_F(RefusedWriteTest, TwoFactorFieldsKeepTheirStoredValues) {
+// The read-only login may store the two-factor secret (and step), nothing else of the row: the
+// trusted workstation keeps what the table holds.
+TEST_F(RefusedWriteTest, OfTheTwoFactorFieldsOnlyTheSecretIsStored) {
     db::Query& u = *FUser->QUser;
     u.SetConnection(&FData->DBConnection);
     u.SetSQL("Select * from medewerkers where Ident=6");
@@ -89,14 +91,14 @@ TEST_F(RefusedWriteTest, TwoFactorFieldsKeepTheirStoredValues) {
     u.Open();
     ASSERT_EQ(u.RecordCount(), 1);
 
-    EXPECT_FALSE(FUser->SetSecret2FA("NIEUWGEHEIM"));
+    EXPECT_TRUE(FUser->SetSecret2FA("NIEUWGEHEIM"));
     EXPECT_FALSE(FUser->SetHwId("pc-2"));
     EXPECT_FALSE(FUser->SetDatum2FA(QDate(2030, 1, 1)));
     // What the login reads next is what the table holds: the workstation is not trusted.
-    EXPECT_EQ(FUser->Secret2FA(), "OUDGEHEIM");
+    EXPECT_EQ(FUser->Secret2FA(), "NIEUWGEHEIM");
     EXPECT_EQ(FUser->HwId(), "pc-1");
     EXPECT_EQ(FUser->Datum2FA(), QDate(2026, 1, 1));
-    EXPECT_EQ(Count("medewerkers", "Ident=6 and Token2FA='OUDGEHEIM' and HW_Id='pc-1' and Datum2FA='2026-01-01'"), 1);
+    EXPECT_EQ(Count("medewerkers", "Ident=6 and Token2FA='NIEUWGEHEIM' and HW_Id='pc-1' and Datum2FA='2026-01-01'"), 1);
 }
 
 TEST_F(RefusedWriteTest, EditorsSayNothingWasSavedAndShowTheStoredRow) {

@@ -1,10 +1,13 @@
 // Tests of TFUser: the login dialog, rights, read-only work, password age and recent clients.
 #include "core/session.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/user_login.h"
+#include "platform/crypto/password.h"
 #include "platform/ui/modal_driver.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,7 +20,7 @@ using coretest::CustomerValue;
 
 const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kGone = QStringLiteral("3 keer verkeerde inloggegevens ingevoerd. Het programma wordt afgesloten.");
-const QString kWrongPw = QStringLiteral("Wachtwoord is niet correct.");
+const QString kWrongPw = QStringLiteral("Gebruiker of wachtwoord is niet correct.");
 const QString kReadOnly =
     QStringLiteral("In dit account kun je geen wijzigingen aanbrengen in orvat maar alleen gegevens inzien!");
 
@@ -59,6 +62,16 @@ protected:
                          .arg(pwDays)
                          .arg(rol)
                          .arg(team));
+    }
+
+    // Another run of the program: the connection and the logged-in user made anew.
+    static void NewRun() {
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        delete FUser;
+        FUser = new TFUser;
     }
 
     // Runs the first login, typing each (name, password) pair and pressing OK after each.
@@ -109,8 +122,7 @@ TEST_F(UserTest, LoginCases) {
         {"unknown names",
          "acme",
          {{"piet", "a"}, {"", "b"}, {"piet", "c"}},
-         {{"\"piet\" niet gevonden.", ui::mrOk}, {"\"\" niet gevonden.", ui::mrOk},
-          {"\"piet\" niet gevonden.", ui::mrOk}, {kGone, ui::mrOk}},
+         {{kWrongPw, ui::mrOk}, {kWrongPw, ui::mrOk}, {kWrongPw, ui::mrOk}, {kGone, ui::mrOk}},
          false,
          0,
          false,
@@ -141,13 +153,43 @@ TEST_F(UserTest, LoginCases) {
             EXPECT_EQ(Count("sessies", "StopStatus=4"), 0);
         // The hash never reaches the log.
         for (const QString& row : LogRows()) EXPECT_FALSE(row.contains(TFData::SHA2_Encrypt("x", kSalt)));
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
+        NewRun();
     }
+}
+
+// Whether a login name exists shows neither in the answer nor in the log nor in the work done:
+// an unknown name has its password checked against a stored value of the current form too.
+TEST_F(UserTest, AnUnknownNameAndAWrongPasswordLookTheSame) {
+    EXPECT_TRUE(crypto::PasswordHash::IsCurrentForm(userlogin::DummyHash()));
+    EXPECT_FALSE(crypto::PasswordHash::NeedsRehash(userlogin::DummyHash()));
+    EXPECT_FALSE(TFUser::PasswordMatches("", userlogin::DummyHash()));
+    QStringList logs;
+    for (const char* name : {"JanV", "piet"}) {
+        SCOPED_TRACE(name);
+        CustomerExec("delete from sessies");
+        QFile::remove(TFData::LogFileName());
+        Start();
+        Connect();
+        messages->Expect(ui::MessageKind::Warning, kWrongPw, ui::mrOk);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFUser>([&](TFUser& f) {
+            ui::drive::Type(f.EUser, name);
+            ui::drive::Type(f.EPW, "fout");
+            ui::drive::Click(f.BOK);
+            EXPECT_TRUE(f.EPW->text().isEmpty());
+            EXPECT_EQ(f.EUser->text(), name);
+            f.BNOK->click();
+        });
+        EXPECT_FALSE(FUser->LogIn());
+        EXPECT_EQ(messages->Pending(), 0);
+        QStringList lines;
+        for (const QString& line : ReadTextFile(TFData::LogFileName()).split('\n'))
+            if (line.contains("TFUser")) lines << line.mid(line.indexOf("<TFUser"));
+        logs << lines.join('\n');
+        NewRun();
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(logs[0], "<TFUser.CheckPW>: Wachtwoord niet correct");
 }
 
 TEST_F(UserTest, LoadsEmployeeDataAndRights) {
@@ -203,7 +245,7 @@ TEST_F(UserTest, TheLoginReadsOnlyTheRowOfTheNameTyped) {
     EXPECT_EQ(FUser->QUser->FieldByName("Ident").AsInteger(), 5);
     // A blocked login (empty name) is never found by typing nothing.
     CustomerExec("update medewerkers set Gebruiker='' where Ident=6");
-    messages->Expect("\"\" niet gevonden.", ui::mrOk);
+    messages->Expect(kWrongPw, ui::mrOk);
     ui::ModalDriver empty;
     empty.ExpectForm<TFUser>([&](TFUser& f) {
         ui::drive::Type(f.EPW, "geheim6");
@@ -277,12 +319,7 @@ TEST_F(UserTest, PasswordAge) {
         if (c.changed) {
             EXPECT_EQ(Count("medewerkers", "Ident=5 and PWDate > CURDATE() + INTERVAL 7 DAY"), 1);
         }
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
+        NewRun();
     }
 }
 

@@ -30,9 +30,6 @@ TFEditCpLogin* FEditCpLogin = nullptr;
 namespace {
 
 const QString kInvalid = QStringLiteral("De accountnaam is geen geldig e-mailadres!");
-// How long the invitation waits for the two mails before it stops waiting (the mail service
-// still reports their outcome).
-constexpr int kMailWaitMs = 120000;
 
 }  // namespace
 
@@ -260,7 +257,9 @@ void TFEditCpLogin::Invite() {
     if (!FEmail) FEmail = new TFEmail;
     const TFEmail::MailId first =
         FEmail->SendEmail(Mail1Body(naam_, company, until, PortaalUrl(), account, to), Mail1Subject(company), to, cc);
-    const TFEmail::MailId second = FEmail->SendEmail(Mail2Body(naam_, company, until, pw), Mail2Subject(company), to, cc);
+    // The one-time password goes to the client alone: the employee's copy would put it in a
+    // second mailbox.
+    const TFEmail::MailId second = FEmail->SendEmail(Mail2Body(naam_, company, until, pw), Mail2Subject(company), to, {});
     int finished = 0;
     bool sent = true;
     QEventLoop wait;
@@ -272,14 +271,23 @@ void TFEditCpLogin::Invite() {
     QObject context;
     FEmail->WhenFinished(first, &context, done);
     FEmail->WhenFinished(second, &context, done);
-    QTimer::singleShot(kMailWaitMs, &wait, &QEventLoop::quit);
+    QTimer::singleShot(MailWaitMs, &wait, &QEventLoop::quit);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (finished < 2) wait.exec();
     QApplication::restoreOverrideCursor();
-    if (finished == 2 && sent)
+    if (finished < 2) {
+        // The mails may still go or fail later (the mail service reports a failure then); the new
+        // password is stored either way, so an invitation sent again replaces it.
+        FMess->Message(QStringLiteral("De e-mails met de uitnodiging zijn nog niet verzonden. De nieuwe "
+                                      "toegangsgegevens zijn opgeslagen; controleer of de cliënt de e-mails ontvangt "
+                                      "en nodig zo nodig opnieuw uit."),
+                       0);
+        return;
+    }
+    if (sent)
         FMess->Message(QStringLiteral("Er zijn door 2 e-mails verzonden met de gegevens voor dit account om het "
-                                      "cliëntportaal te gebruiken (e-mails in kopie naar: ") +
-                           cc + QStringLiteral(")."),
+                                      "cliëntportaal te gebruiken (e-mail 1 in kopie naar: ") +
+                           cc + QStringLiteral("; het wachtwoord alleen aan de cliënt)."),
                        2);
 }
 

@@ -41,9 +41,12 @@ public:
     static QString CleanEmail(const QString& Email);
 
     // "Uitnodigen": after its checks and the user's yes, the login data are stored first, as
-    // accepting would, and only then the two mails sent; the closing information shows only when
-    // both went out (a failed mail is reported by the mail service).
+    // accepting would, and only then the two mails sent: the first with a copy to the employee,
+    // the second (the one-time password) to the client alone. The closing information shows only
+    // when both went out (a failed mail is reported by the mail service); when they have not
+    // finished within MailWaitMs the employee is told, and what was stored stays.
     void Invite();
+    int MailWaitMs = 120000;
     // "Reset authenticator account": after the question the secret is cleared on accept.
     void ResetAuthenticator();
 

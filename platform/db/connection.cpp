@@ -1,5 +1,6 @@
 // Connection: one MariaDB connection over TLS, described by name=value parameters.
 #include "platform/db/connection.h"
+#include "platform/db/link_state.h"
 
 #include "platform/db/row_store.h"
 
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -907,10 +909,36 @@ bool StatementChangesNothing(QStringView s) {
     return false;
 }
 
+bool StatementReadsLinkState(QStringView s) {
+    QString text;
+    text.reserve(s.size());
+    // Quoted text and comments are not looked at: an address such as 'a@b.nl' is no variable.
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            for (++i; i < s.size() && s[i] != c; ++i)
+                if (s[i] == u'\\') ++i;
+            text += u' ';
+        } else if (c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
+            while (i < s.size() && s[i] != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*' && !(i + 2 < s.size() && (s[i + 2] == u'!' || s[i + 2] == u'M'))) {
+            for (i += 2; i + 1 < s.size() && !(s[i] == u'*' && s[i + 1] == u'/'); ++i) {}
+            ++i;
+        } else {
+            text += c.toUpper();
+        }
+    }
+    if (text.contains(u'@')) return true;
+    for (const char* f : {"LAST_INSERT_ID", "ROW_COUNT", "FOUND_ROWS"})
+        if (text.contains(QLatin1String(f))) return true;
+    return false;
+}
+
 struct Connection::Impl {
     MYSQL* m = nullptr;
     bool lost = false;            // the link was found lost; reconnect on next use when allowed
     bool sent = false;            // the running statement has gone to the server
+    bool linkBound = false;       // the next statement reads the link's own state
     ConnectionParams openedWith;  // what Open() used, for reconnecting
 
     void Drop() {
@@ -1200,11 +1228,16 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
     return r;
 }
 
+namespace {
+void Forget(const Connection* c);
+}  // namespace
+
 Connection::Connection() : d(std::make_unique<Impl>()) { InitProcess(); }
 
 Connection::~Connection() {
     EnsureThread();
     d->Drop();
+    Forget(this);
 }
 
 bool Connection::IsOpen() const { return d->m != nullptr; }
@@ -1238,6 +1271,7 @@ void Connection::Close() {
     d->Drop();
     d->lost = false;
     inTransaction_ = false;
+    Forget(this);
 }
 
 void Connection::LinkLost() {
@@ -1258,12 +1292,14 @@ void Connection::Reconnect(const DbError& cause) {
 
 template <class F>
 auto Connection::WithLink(bool rerunnable, F&& work) -> decltype(work()) {
+    const bool linkBound = d->linkBound;
+    d->linkBound = false;
     // A link the server closed while it was idle is replaced before anything is sent on it.
-    if (d->m && !rerunnable && d->PeerClosed()) LinkLost();
+    if (d->m && (!rerunnable || linkBound) && d->PeerClosed()) LinkLost();
     if (!d->m) {
         if (!d->lost) throw NotOpen();
         const DbError gone(QStringLiteral("The connection to the database server was lost"), CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
-        if (!autoReconnect_ || inTransaction_) throw gone;
+        if (!autoReconnect_ || inTransaction_ || linkBound) throw gone;
         Reconnect(gone);
     }
     d->sent = false;
@@ -1273,7 +1309,7 @@ auto Connection::WithLink(bool rerunnable, F&& work) -> decltype(work()) {
         if (!e.IsConnectionLost()) throw;
         LinkLost();
         // A transaction's work is gone with the link: never carry on outside it unnoticed.
-        if (!autoReconnect_ || inTransaction_) throw;
+        if (!autoReconnect_ || inTransaction_ || linkBound) throw;
         // A statement that may have changed data before the link broke is never sent again:
         // the caller hears of the failure and may try again knowing that.
         if (d->sent && !rerunnable) throw;
@@ -1297,11 +1333,66 @@ Result Swallowed(const DbError& e) {
 
 }  // namespace
 
+namespace {
+
+// The insert id of each connection, from its statements' own results.
+struct InsertIdState {
+    qint64 id = 0;
+    bool unknown = false;
+};
+std::mutex& InsertIdMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<const Connection*, InsertIdState>& InsertIds() {
+    static std::unordered_map<const Connection*, InsertIdState> ids;
+    return ids;
+}
+
+void Track(const Connection* c, const Result& r) {
+    if (r.insertId == 0) return;
+    std::lock_guard lock(InsertIdMutex());
+    InsertIds()[c] = {r.insertId, false};
+}
+
+void TrackLost(const Connection* c, const DbError& e) {
+    if (!e.IsConnectionLost()) return;
+    std::lock_guard lock(InsertIdMutex());
+    InsertIds()[c] = {0, true};
+}
+
+void Forget(const Connection* c) {
+    std::lock_guard lock(InsertIdMutex());
+    InsertIds().erase(c);
+}
+
+}  // namespace
+
+qint64 LastInsertId(const Connection& connection) {
+    std::lock_guard lock(InsertIdMutex());
+    const auto it = InsertIds().find(&connection);
+    return it == InsertIds().end() ? 0 : it->second.id;
+}
+
+bool InsertIdUnknown(const Connection& connection) {
+    std::lock_guard lock(InsertIdMutex());
+    const auto it = InsertIds().find(&connection);
+    return it != InsertIds().end() && it->second.unknown;
+}
+
 Result Connection::Execute(const QString& sql, const db::Params& params) {
     EnsureThread();
+    const bool reads = StatementChangesNothing(sql);
     try {
-        return WithLink(StatementChangesNothing(sql), [&] { return d->Run(sql, params); });
+        // A write runs on its own result; a read of the link's state stays on its link.
+        const bool bound = reads && StatementReadsLinkState(sql);
+        d->linkBound = bound;
+        Result r = WithLink(reads && !bound, [&] { return d->Run(sql, params); });
+        Track(this, r);
+        return r;
     } catch (const DbError& e) {
+        // A write lost with its link may have inserted a row whose key nobody heard.
+        if (!reads) TrackLost(this, e);
         if (!Report(e)) throw;
         return Swallowed(e);
     }
@@ -1309,9 +1400,17 @@ Result Connection::Execute(const QString& sql, const db::Params& params) {
 
 Result Connection::Execute(const QString& sql, const db::Params& params, RowStore& store) {
     EnsureThread();
+    const bool reads = StatementChangesNothing(sql);
     try {
-        return WithLink(StatementChangesNothing(sql), [&] { return d->Run(sql, params, &store); });
+        // A write runs on its own result; a read of the link's state stays on its link.
+        const bool bound = reads && StatementReadsLinkState(sql);
+        d->linkBound = bound;
+        Result r = WithLink(reads && !bound, [&] { return d->Run(sql, params, &store); });
+        Track(this, r);
+        return r;
     } catch (const DbError& e) {
+        // A write lost with its link may have inserted a row whose key nobody heard.
+        if (!reads) TrackLost(this, e);
         store.Clear();
         if (!Report(e)) throw;
         return Swallowed(e);

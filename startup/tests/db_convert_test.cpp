@@ -159,6 +159,52 @@ TEST_F(DbConvertTest, AFailedStepLeavesTheLevelAtTheLastGoodStep) {
     }
 }
 
+// A database made before the read-only login stored its two-factor data gets the grant from the
+// conversion when the database's login may pass it on; a login that may not changes nothing and
+// logs nothing at each start. Either way the read-only login writes no other column.
+TEST_F(DbConvertTest, TheReadOnlyLoginGetsItsTwoFactorColumnsWhereTheLoginMayGrantThem) {
+    const coretest::Databases& dbs = coretest::Databases::Get();
+    const QString ro = dbs.user + "_RO";
+    auto writes = [&](const QString& column) {
+        auto link = testsupport::OpenDb(dbs.customer->Name(), ro, dbs.password);
+        try {
+            link->Execute(QStringLiteral("update medewerkers set %1=%1 where Ident=0").arg(column));
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    auto reconnect = [&] {
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        Start();
+        Connect();
+    };
+    testsupport::RootExec(QStringLiteral("REVOKE UPDATE (Token2FA, Step2FA) ON `%1`.medewerkers FROM '%2'@'%'")
+                              .arg(dbs.customer->Name(), ro));
+    ASSERT_FALSE(writes("Step2FA"));
+    QFile::remove(TFData::LogFileName());
+    convert->Convert();
+    EXPECT_FALSE(writes("Step2FA"));
+    EXPECT_FALSE(ReadTextFile(TFData::LogFileName()).contains("TFDBConvert"));
+
+    testsupport::RootExec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%' WITH GRANT OPTION").arg(dbs.customer->Name(), dbs.user));
+    reconnect();
+    convert->Convert();
+    EXPECT_TRUE(writes("Step2FA"));
+    EXPECT_TRUE(writes("Token2FA"));
+    for (const char* column : {"Naam", "Password", "HW_Id", "Datum2FA"}) EXPECT_FALSE(writes(column)) << column;
+    EXPECT_FALSE(ReadTextFile(TFData::LogFileName()).contains("TFDBConvert"));
+    // Made again at the next start, it changes nothing.
+    reconnect();
+    convert->Convert();
+    EXPECT_TRUE(writes("Step2FA"));
+    EXPECT_FALSE(ReadTextFile(TFData::LogFileName()).contains("TFDBConvert"));
+    testsupport::RootExec(QStringLiteral("REVOKE GRANT OPTION ON `%1`.* FROM '%2'@'%'").arg(dbs.customer->Name(), dbs.user));
+}
+
 TEST_F(DbConvertTest, WithoutASettingsRowNoStepRuns) {
     CustomerExec("delete from syspar");
     AddRows({{1, 0, 2}});

@@ -1,5 +1,6 @@
 // Tests of the two-factor login: codes, enrolment through the QR code, the trusted workstation.
 #include "core/tests/core_db_fixture.h"
+#include "core/user_login.h"
 #include "platform/crypto/base32.h"
 #include "platform/crypto/totp.h"
 #include "platform/ui/modal_driver.h"
@@ -106,6 +107,18 @@ protected:
         ASSERT_TRUE(FUser->LogIn());
         FSettings->FirstInit(Host());
         FSettings->Init();
+    }
+
+    // The connection, the user and the settings of another run of the program.
+    static void NewObjects() {
+        delete FMetaData;
+        FMetaData = nullptr;
+        delete FData;
+        FData = nullptr;
+        delete FUser;
+        FUser = new TFUser;
+        delete FSettings;
+        FSettings = new TFSettings;
     }
 
     static QString NowCode(const QString& secret) {
@@ -251,14 +264,7 @@ TEST_F(TwoFactorTest, TrustedWorkstationOrACode) {
                                                .arg(c.trustedDays)),
                       1);
         }
-        delete FMetaData;
-        FMetaData = nullptr;
-        delete FData;
-        FData = nullptr;
-        delete FUser;
-        FUser = new TFUser;
-        delete FSettings;
-        FSettings = new TFSettings;
+        NewObjects();
     }
 }
 
@@ -310,6 +316,138 @@ TEST_F(TwoFactorTest, AnAcceptedCodeAndOlderOnesAreRefused) {
     });
     EXPECT_FALSE(FCheckToken->Check());
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+// An employee without the write right works on the read-only login. It stores the secret and the
+// last accepted step all the same (and nothing else), so the enrolment holds and a code is taken
+// once, whichever workstation tries it again; where they cannot be stored, no login.
+class ReadOnlyTwoFactorTest : public TwoFactorTest {
+protected:
+    void SetUp() override {
+        TwoFactorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        FTOTP->Clock = [this] { return At(now); };
+        Grant();
+        Settings(true, 5);
+        CustomerExec("update medewerkers set Rol_Id=4 where Ident=5");
+    }
+    void TearDown() override {
+        // The logins are shared by the whole binary: the grant is back whatever the test did.
+        if (testsupport::TestEnv::Get().ServiceUp("mariadb")) Grant();
+        TwoFactorTest::TearDown();
+    }
+    static QString ReadOnlyUser() { return coretest::Databases::Get().user + "_RO"; }
+    static void Grant() {
+        testsupport::RootExec(userlogin::ReadOnlyWriteGrant(coretest::Databases::Get().customer->Name(), ReadOnlyUser(), "%"));
+    }
+    static void Revoke(const QString& columns) {
+        testsupport::RootExec(QStringLiteral("REVOKE UPDATE (%1) ON `%2`.medewerkers FROM '%3'@'%'")
+                                  .arg(columns, coretest::Databases::Get().customer->Name(), ReadOnlyUser()));
+    }
+    // A new run of the program on another workstation: its own connection, the read-only login.
+    void NewRun() {
+        NewObjects();
+        Login();
+        ASSERT_TRUE(FUser->IsReadOnly());
+    }
+    QString Code(qint64 step) const {
+        return QString::number(crypto::Totp::CodeForStep(crypto::Base32Decode(secret), step));
+    }
+    // Enrols through the QR code with the code of this step; the secret comes from the picture.
+    void Enrol(qint64 step) {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFAuth>([&](TFAuth& f) {
+            QString text = Decode(f.QRBitmap());
+            if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+            secret = text.mid(text.indexOf("secret=") + 7);
+            ui::drive::Type(f.eToken, Code(step));
+            ui::drive::Click(f.BOK);
+        });
+        enrolled = FCheckToken->Check();
+    }
+
+    qint64 now = 2000000010;
+    QString secret;
+    bool enrolled = false;
+};
+
+TEST_F(ReadOnlyTwoFactorTest, EnrolsOnceAndTakesEachCodeOnceOnEveryWorkstation) {
+    const qint64 step = now / 30;
+    ASSERT_NO_FATAL_FAILURE(NewRun());
+    Enrol(step);
+    EXPECT_TRUE(enrolled);
+    ASSERT_EQ(secret.size(), 32);
+    EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and Token2FA='%1' and Step2FA=%2").arg(secret).arg(step)),
+              1);
+
+    // The next login, from another connection, asks only for the code; the enrolment's code is
+    // refused there, a new one is taken.
+    workstation = "WS-B";
+    ASSERT_NO_FATAL_FAILURE(NewRun());
+    messages->Expect(ui::MessageKind::Error, kWrong, ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFCheckToken>([&](TFCheckToken& f) {
+        ui::drive::Type(f.eToken, Code(step));
+        ui::drive::Click(f.BOK);
+        EXPECT_TRUE(f.isVisible());
+        ui::drive::Type(f.eToken, Code(step + 1));
+        ui::drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(FCheckToken->Check());
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("medewerkers", QStringLiteral("Ident=5 and Token2FA='%1' and Step2FA=%2").arg(secret).arg(step + 1)),
+              1);
+
+    // The read-only login may write these two columns and nothing else.
+    auto ro = testsupport::OpenDb(coretest::Databases::Get().customer->Name(), ReadOnlyUser(),
+                                  coretest::Databases::Get().password);
+    for (const char* update : {"update medewerkers set Naam='x' where Ident=5",
+                               "update medewerkers set HW_Id='WS-X', Datum2FA=CURDATE() + INTERVAL 9 DAY where Ident=5",
+                               "update medewerkers set Password='' where Ident=5", "delete from sessies"}) {
+        SCOPED_TRACE(update);
+        EXPECT_THROW(ro->Execute(QString::fromLatin1(update)), db::DbError);
+    }
+    EXPECT_EQ(Count("medewerkers", "Ident=5 and Naam='Vries' and Password<>''"), 1);
+}
+
+TEST_F(ReadOnlyTwoFactorTest, WithoutTheGrantTheLoginIsRefused) {
+    const QString notStored = userlogin::TwoFactorNotStored;
+    const qint64 step = now / 30;
+    struct Case {
+        const char* name;
+        const char* revoke;
+        bool enrolledBefore;
+        bool secretStored;
+    };
+    const Case cases[] = {
+        {"enrolment: neither can be stored", "Token2FA, Step2FA", false, false},
+        {"enrolment: the step is stored, the secret not", "Token2FA", false, false},
+        {"a code: the step cannot be stored", "Step2FA", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grant();
+        CustomerExec(QStringLiteral("update medewerkers set Token2FA='%1', Step2FA=0 where Ident=5")
+                         .arg(c.enrolledBefore ? kRfcSecret : QString()));
+        Revoke(QString::fromLatin1(c.revoke));
+        ASSERT_NO_FATAL_FAILURE(NewRun());
+        messages->Expect(ui::MessageKind::Error, notStored, ui::mrOk);
+        if (c.enrolledBefore) {
+            secret = kRfcSecret;
+            ui::ModalDriver driver;
+            driver.ExpectForm<TFCheckToken>([&](TFCheckToken& f) {
+                ui::drive::Type(f.eToken, Code(step));
+                ui::drive::Click(f.BOK);
+                EXPECT_FALSE(f.isVisible());
+            });
+            EXPECT_FALSE(FCheckToken->Check());
+        } else {
+            Enrol(step);
+            EXPECT_FALSE(enrolled);
+        }
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("medewerkers", "Ident=5 and Token2FA<>''"), c.secretStored ? 1 : 0);
+    }
 }
 
 TEST_F(TwoFactorTest, FiveWrongCodesInARowMakeTheNextTryWait) {

@@ -25,6 +25,7 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
+#include "tests/support/loopback_ports.h"
 #include "tests/support/mime_reader.h"
 #include "tests/support/test_files.h"
 
@@ -701,7 +702,8 @@ TEST_F(PortalWindowsTest, InvitationStoresFirstThenSendsTwoMails) {
             dlg.EPassword2->setText("Geheim 1");
             messages->Expect(question, ui::mrYes);
             messages->Expect("Er zijn door 2 e-mails verzonden met de gegevens voor dit account om het cliëntportaal te "
-                             "gebruiken (e-mails in kopie naar: medewerker@orvat.test).",
+                             "gebruiken (e-mail 1 in kopie naar: medewerker@orvat.test; het wachtwoord alleen aan de "
+                             "cliënt).",
                              ui::mrOk);
             drive::Click(&f, "BInvite");
             // Cancelling afterwards keeps what was mailed.
@@ -719,6 +721,10 @@ TEST_F(PortalWindowsTest, InvitationStoresFirstThenSendsTwoMails) {
     ASSERT_EQ(second.size(), 1);
     EXPECT_EQ(QString::fromUtf8(first[0].Header("to")), "oom2@x.nl");
     EXPECT_EQ(QString::fromUtf8(first[0].Header("cc")), "medewerker@orvat.test");
+    // The one-time password reaches the client only: no copy to the employee.
+    EXPECT_EQ(QString::fromUtf8(second[0].Header("to")), "oom2@x.nl");
+    EXPECT_FALSE(second[0].HasHeader("cc"));
+    EXPECT_FALSE(second[0].HasHeader("bcc"));
     QStringList expected{
         "Beste Oom,",
         "",
@@ -774,6 +780,48 @@ TEST_F(PortalWindowsTest, AFailedInvitationMailShowsTheMailErrorNotTheSuccess) {
     EXPECT_GE(texts.filter("Fout bij het versturen van een e-mail").size(), 1) << texts.join('\n').toStdString();
     // The login data were stored before the mails: what was mailed works.
     EXPECT_EQ(CustomerValue("select Password from cp_accounts where Ident=12"), ServerHash("pw"));
+}
+
+// A mail server that takes the connection and never answers: the invitation stops waiting, tells
+// the employee, and the login data stay as stored.
+TEST_F(PortalWindowsTest, InvitationMailsThatDoNotFinishInTimeAreReported) {
+    ORVAT_REQUIRE_SERVICE("smtp");
+    ASSERT_NO_FATAL_FAILURE(MailSetup());
+    // Listening without ever accepting: the system completes the connection, nobody greets.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    CustomerExec(QString("update syspar set EMailHost='127.0.0.1', EMailPort=%1").arg(ntohs(addr.sin_port)));
+    FSettings->Init();
+    InPortal(C, [&](TFClientPortaal& w) {
+        SelectAccount(w, 12);
+        ui::ModalDriver driver;
+        driver.Expect("TFEditCpLogin", [&](ui::Form& f) {
+            auto& dlg = static_cast<TFEditCpLogin&>(f);
+            dlg.MailWaitMs = 300;
+            dlg.EEMail->setText("oom3@x.nl");
+            dlg.EPassword->setText("Nieuw 3");
+            dlg.EPassword2->setText("Nieuw 3");
+            messages->AnswerAll(ui::mrYes);
+            drive::Click(&f, "BInvite");
+            drive::Click(&f, "BNOK");
+        });
+        w.EditLogin();
+    });
+    // The late mails fail at once from here on, and are reported by the mail service.
+    ::close(silent);
+    const QStringList texts = messages->Texts();
+    EXPECT_EQ(texts.filter("De e-mails met de uitnodiging zijn nog niet verzonden.").size(), 1)
+        << texts.join('\n').toStdString();
+    EXPECT_EQ(texts.filter("Er zijn door 2 e-mails").size(), 0) << texts.join('\n').toStdString();
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Active, EMail, Password) from cp_accounts where Ident=12"),
+              "1|oom3@x.nl|" + ServerHash("Nieuw 3"));
 }
 
 // Regions 1 and 2 that the user may see (group 5); D's own account 14 in region 2; account 12

@@ -1,5 +1,6 @@
 // Tests of db::Connection against the loopback MariaDB server (TLS, client certificates).
 #include "platform/db/connection.h"
+#include "platform/db/link_state.h"
 
 #include "tests/support/test_env.h"
 
@@ -625,6 +626,35 @@ TEST_F(ConnectionDb, InsertIdAndMatchedRows) {
         EXPECT_TRUE(e.IsDuplicateKey());
         EXPECT_EQ(e.SqlState(), "23000");
     }
+}
+
+// The insert id comes from the INSERT's own result: a link replaced since then (where the server
+// would answer LAST_INSERT_ID() with 0) does not lose it, and a read of the server's own value is
+// never moved to a new link.
+TEST_F(ConnectionDb, TheInsertIdOutlivesAReplacedLink) {
+    C().Execute("CREATE TABLE ct_last (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
+    EXPECT_EQ(db::LastInsertId(C()), 0);
+    C().Execute("INSERT INTO ct_last (v) VALUES (1)");
+    C().Execute("INSERT INTO ct_last (v) VALUES (:v)", {{"v", 2}});
+    ASSERT_EQ(db::LastInsertId(C()), 2);
+    C().Execute("UPDATE ct_last SET v = 3");
+    EXPECT_EQ(db::LastInsertId(C()), 2) << "a statement without an insert id leaves the last one";
+
+    KillServerSide(C());
+    try {
+        C().Execute("SELECT LAST_INSERT_ID()");
+        ADD_FAILURE() << "the last insert id was read from a new link";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+    }
+    EXPECT_EQ(C().Execute("SELECT COUNT(*) FROM ct_last").rows[0][0].toLongLong(), 2);
+    EXPECT_EQ(C().Execute("SELECT LAST_INSERT_ID()").rows[0][0].toLongLong(), 0) << "the new link knows no insert";
+    EXPECT_EQ(db::LastInsertId(C()), 2);
+    EXPECT_FALSE(db::InsertIdUnknown(C()));
+    C().Execute("INSERT INTO ct_last (v) VALUES (4)");
+    EXPECT_EQ(db::LastInsertId(C()), 3);
+    C().Close();
+    EXPECT_EQ(db::LastInsertId(C()), 0);
 }
 
 TEST_F(ConnectionDb, ProcedureResultsLeaveTheLinkUsable) {

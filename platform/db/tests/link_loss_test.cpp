@@ -1,6 +1,7 @@
 // A statement never runs twice: after a lost link only statements that change nothing are sent
 // again; a write whose link broke after the server did it is reported, never repeated.
 #include "platform/db/connection.h"
+#include "platform/db/link_state.h"
 #include "platform/db/query.h"
 
 #include "platform/db/tests/link_proxy.h"
@@ -63,6 +64,26 @@ TEST(StatementChangesNothing, OnlyReadsAndSessionSettingsMayRunAgain) {
     for (const auto& c : cases) EXPECT_EQ(db::StatementChangesNothing(QString::fromUtf8(c.sql)), c.again) << c.sql;
 }
 
+TEST(StatementReadsLinkState, WhatAnEarlierStatementLeftOnTheLink) {
+    const struct {
+        const char* sql;
+        bool bound;
+    } cases[] = {
+        {"SELECT LAST_INSERT_ID() Ident", true},
+        {"select last_insert_id()", true},
+        {"SELECT ROW_COUNT()", true},
+        {"SELECT FOUND_ROWS()", true},
+        {"SELECT @teller", true},
+        {"SELECT 1", false},
+        {"SELECT * FROM t WHERE EMail = 'a@b.nl'", false},
+        {"SELECT 'LAST_INSERT_ID()'", false},
+        {"SELECT 1 -- LAST_INSERT_ID()", false},
+        {"SELECT /* @x */ 1", false},
+        {"SELECT CONNECTION_ID()", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db::StatementReadsLinkState(QString::fromUtf8(c.sql)), c.bound) << c.sql;
+}
+
 class LinkLossTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,6 +139,9 @@ TEST_F(LinkLossTest, AWriteLostAfterTheServerDidItIsReportedAndDoneOnce) {
     EXPECT_EQ(proxy->Breaks(), 1);
     EXPECT_EQ(Rows(1), 1);
     EXPECT_EQ(lost, 1);
+    // Its key went with the link: not known, rather than an earlier insert's.
+    EXPECT_TRUE(db::InsertIdUnknown(*conn));
+    EXPECT_EQ(db::LastInsertId(*conn), 0);
 
     // The prepared path, with bound values, the same.
     BreakOnceRowIsIn(2);

@@ -1,0 +1,27 @@
+// What the login tells and stores beyond the employee's row: one answer for an unknown name and
+// a wrong password, and the two-factor columns the read-only login may write.
+#pragma once
+
+#include <QString>
+
+namespace userlogin {
+
+// The one answer to an unknown login name and to a wrong password.
+extern const QString WrongLogin;
+// The two-factor secret or step could not be stored: the login is refused.
+extern const QString TwoFactorNotStored;
+
+// What the password typed with an unknown name is checked against: a fixed value of the stored
+// form with the default count, so the check costs what a stored password's check costs.
+const QString& DummyHash();
+
+// The statement that lets the read-only login of a customer database store exactly the
+// two-factor columns it needs (the secret and the last accepted step) and nothing else.
+// Database empty: the current database.
+QString ReadOnlyWriteGrant(const QString& Database, const QString& ReadOnlyUser, const QString& Host);
+
+// The last TFUser::ClaimStep2FA failed because the database did not store the step (not
+// because the code was used already): the login must be refused.
+bool StepNotStored();
+
+}  // namespace userlogin

@@ -1,0 +1,25 @@
+// What belongs to a connection's link beyond its statements: the key of the last insert and the
+// reads that must stay on their link.
+#pragma once
+
+#include <QStringView>
+#include <QtGlobal>
+
+namespace db {
+
+class Connection;
+
+// Whether a statement reads what an earlier statement left on its link (LAST_INSERT_ID(),
+// ROW_COUNT(), FOUND_ROWS(), user variables): on another link it would get that link's answer,
+// so such a read is never moved to a new link or sent again after the link broke.
+bool StatementReadsLinkState(QStringView sql);
+
+// The key the server gave the last INSERT on this connection (or LAST_INSERT_ID(expr)), taken
+// from that statement's own result, so a link replaced since then does not lose it; 0 before any
+// and after Close.
+qint64 LastInsertId(const Connection& connection);
+// A write was lost with its link after the last insert id: whether it inserted is not known, so
+// LastInsertId is 0 and must not be used.
+bool InsertIdUnknown(const Connection& connection);
+
+}  // namespace db
