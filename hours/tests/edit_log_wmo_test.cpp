@@ -7,10 +7,12 @@
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
+#include "hours/log_records.h"
 #include "indications/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +59,8 @@ protected:
             "delete from weeklogboek; delete from lg_doel; delete from lg_afs; delete from doel; delete from hoofddoelen;"
             " delete from afspraken; delete from indhistory; delete from ondersteuning; delete from wmoreg;"
             " delete from wmo; delete from clienten; delete from medewerkers; delete from groep_regios;"
-            " delete from syspar; delete from syslog;"
+            " delete from syspar; delete from syslog; delete from enum_leefgebieden;"
+            "insert into enum_leefgebieden (Ident, Nr, Naam) values (1, 1, 'Financiën'), (12, 12, 'Overige');"
             "insert into syspar (Ident, BdrNaam, OZLOndersteuning2) values (1, 'Zorg BV', %1);"
             "insert into clienten (Ident, AchterNaam, Regio_Id, Active) values (1, 'Visser', 1, 1), (2, 'Bakker', 1, 1);"
             "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Groep_Id, Active) values"
@@ -104,13 +108,14 @@ protected:
         FData->SetSQL(*FUser->QRolRecht, sql);
     }
     // An entry of client 1 by employee 7 unless told.
-    static void Entry(int id, const char* datum, double reis, double direct, double indirect, int ind = 100,
+    void Entry(int id, const char* datum, double reis, double direct, double indirect, int ind = 100,
                       int gedeclareerd = 0, int medw = 7, int vertrouwelijk = 0) {
+        const TFLogRecords::TWeek w = TFLogRecords::WeekOf(QDate::fromString(datum, Qt::ISODate));
         CustomerExec(QString("insert into weeklogboek (Ident, Client_Id, Product, Medw_Id, Datum, Tijd, ReisUren, "
-                             "DirecteUren, IndirecteUren, Ind_Id, Gedeclareerd, Vertrouwelijk, Beschrijving) values "
-                             "(%1, 1, 0, %2, '%3', '10:00', %4, %5, %6, %7, %8, %9, 'Verslag')")
+                             "DirecteUren, IndirecteUren, Ind_Id, Gedeclareerd, Vertrouwelijk, Beschrijving, Jaar, Week) "
+                             "values (%1, 1, 0, %2, '%3', '10:00', %4, %5, %6, %7, %8, %9, 'Verslag', %10, %11)")
                          .arg(id).arg(medw).arg(datum).arg(reis).arg(direct).arg(indirect).arg(ind).arg(gedeclareerd)
-                         .arg(vertrouwelijk));
+                         .arg(vertrouwelijk).arg(w.Jaar).arg(w.Week));
     }
     static QString Row(int id) {
         return CustomerValue(QString("select concat_ws('|', Datum, ReisUren + 0e0, DirecteUren + 0e0, "

@@ -20,7 +20,9 @@ protected:
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec("delete from persoonlijkplan; delete from omd_pp; delete from hoofddoelen; delete from doel;"
                      " delete from afspraken; delete from lg_afs; delete from eval; delete from enum_ob;"
-                     " delete from syslog;");
+                     " delete from syslog; delete from enum_leefgebieden;"
+                     "insert into enum_leefgebieden (Ident, Nr, Naam) values (1, 1, 'Financiën'), (2, 2, 'Wonen'),"
+                     " (12, 12, 'Overige');");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
     }
@@ -83,7 +85,8 @@ TEST_F(PlanRecordsTest, APlanMadeMeanwhileElsewhereCountsAsMade) {
     EXPECT_TRUE(FEditPP->Insert(7, 6));
     EXPECT_EQ(Count("persoonlijkplan", "Client_Id = 7"), 1);
     EXPECT_EQ(Count("omd_pp", "Client_Id = 7"), 1);
-    EXPECT_EQ(Count("hoofddoelen", "Client_Id = 7 and Product = 0"), Count("enum_leefgebieden"));
+    EXPECT_EQ(Count("hoofddoelen", "Client_Id = 7 and Product = 0"), 3);
+    EXPECT_EQ(Count("doel", "Client_Id = 7 and Doel = 'Overige'"), 1);
     EXPECT_TRUE(LogRows().isEmpty()) << LogRows().join('\n').toStdString();
 }
 
