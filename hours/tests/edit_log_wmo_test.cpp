@@ -446,7 +446,7 @@ TEST_F(EditLogWmoTest, AnotherEmployeesConfidentialReportNeedsRight13) {
             EXPECT_EQ(!f.BInfo->isHidden(), c.shown);
             EXPECT_EQ(f.BRaportage->isEnabled(), c.shown);
             EXPECT_EQ(f.MaySeeReport(), c.shown);
-            Toggle(f, "Post openen");
+            if (!f.ListView->IsChecked(ItemOf(f, "Post openen"))) Toggle(f, "Post openen");
             drive::Click(f.BOK);
         });
         EXPECT_TRUE(FEditLogWMO->Edit(c.id, 1));

@@ -4,8 +4,8 @@
 
 #include "platform/ui/modal_driver.h"
 
-#include <QSignalSpy>
-#include <QTest>
+#include <QList>
+#include <QPair>
 
 #include <gtest/gtest.h>
 
@@ -32,19 +32,20 @@ TEST(GroupCheckListTest, HeadersAreNotItemsAndItemsToggle) {
     EXPECT_FALSE(list.item(0)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_EQ(list.CheckedCount(), 1);
 
-    QSignalSpy spy(&list, &ui::GroupCheckList::toggled);
+    QList<QPair<int, bool>> spy;
+    QObject::connect(&list, &ui::GroupCheckList::toggled, [&spy](int index, bool on) { spy.append({index, on}); });
     ui::drive::ClickCell(&list, 0, 0);  // a header
     EXPECT_EQ(list.CheckedCount(), 1);
     ui::drive::ClickCell(&list, 1, 0);
     EXPECT_TRUE(list.IsChecked(0));
     ui::drive::ClickCell(&list, 2, 0);
     EXPECT_FALSE(list.IsChecked(1));
-    ASSERT_EQ(spy.count(), 2);
-    EXPECT_EQ(spy.at(1).at(0).toInt(), 1);
-    EXPECT_FALSE(spy.at(1).at(1).toBool());
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy.at(1).first, 1);
+    EXPECT_FALSE(spy.at(1).second);
 
     list.setCurrentRow(4);
-    QTest::keyClick(&list, Qt::Key_Space);
+    ui::drive::Key(&list, Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_TRUE(list.IsChecked(2));
     EXPECT_EQ(list.ItemText(2), "Post openen");
 
