@@ -1,4 +1,5 @@
--- Customer database: hours registration (minimal; the hours subsystem completes them).
+-- Customer database: hours registration. Hours are decimal hours (1.5 is 1:30), stored exactly
+-- so that sums and the declared parts add up.
 
 -- Journal entries of products 1 to 5 and 7.
 CREATE TABLE IF NOT EXISTS logboek (
@@ -8,7 +9,7 @@ CREATE TABLE IF NOT EXISTS logboek (
   Product      INT NOT NULL DEFAULT 0,
   Source_Id    INT NOT NULL DEFAULT 0,
   Datum        DATE NULL,
-  Uren         DOUBLE NOT NULL DEFAULT 0,
+  Uren         DECIMAL(12,6) NOT NULL DEFAULT 0,
   Tijd         TIME NULL,
   Jaar         INT NOT NULL DEFAULT 0,
   Week         INT NOT NULL DEFAULT 0,
@@ -21,7 +22,7 @@ CREATE TABLE IF NOT EXISTS logboek (
   Type         INT NOT NULL DEFAULT 0,
   -- nonzero once declared or invoiced
   Gedeclareerd INT NOT NULL DEFAULT 0,
-  NotDeclared  DOUBLE NOT NULL DEFAULT 0,
+  NotDeclared  DECIMAL(12,6) NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_logboek_client (Client_Id),
   KEY ix_logboek_source (Client_Id, Product, Source_Id, Datum)
@@ -38,9 +39,9 @@ CREATE TABLE IF NOT EXISTS weeklogboek (
   Tijd         TIME NULL,
   Jaar         INT NOT NULL DEFAULT 0,
   Week         INT NOT NULL DEFAULT 0,
-  ReisUren     DOUBLE NOT NULL DEFAULT 0,
-  DirecteUren  DOUBLE NOT NULL DEFAULT 0,
-  IndirecteUren DOUBLE NOT NULL DEFAULT 0,
+  ReisUren     DECIMAL(12,6) NOT NULL DEFAULT 0,
+  DirecteUren  DECIMAL(12,6) NOT NULL DEFAULT 0,
+  IndirecteUren DECIMAL(12,6) NOT NULL DEFAULT 0,
   NoShowAct    TINYINT NOT NULL DEFAULT 0,
   Onderwerp    VARCHAR(255) NOT NULL DEFAULT '',
   Beschrijving TEXT NULL,
@@ -49,8 +50,8 @@ CREATE TABLE IF NOT EXISTS weeklogboek (
   -- 0 open, 1 declared by the line Decl_Id, 2 blocked from declaration
   Gedeclareerd INT NOT NULL DEFAULT 0,
   Decl_Id      INT NOT NULL DEFAULT 0,
-  Declared     DOUBLE NOT NULL DEFAULT 0,
-  ToDeclare    DOUBLE NOT NULL DEFAULT 0,
+  Declared     DECIMAL(12,6) NOT NULL DEFAULT 0,
+  ToDeclare    DECIMAL(12,6) NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_weeklogboek_client (Client_Id),
   KEY ix_weeklogboek_ind (Client_Id, Product, Ind_Id, Datum),
@@ -117,3 +118,27 @@ CREATE TABLE IF NOT EXISTS uwv_log_res (
 -- job_log_doel: 1 when the report goal has no standard goal behind it.
 ALTER TABLE job_log_doel
   ADD COLUMN IF NOT EXISTS ExtraDoel TINYINT NOT NULL DEFAULT 0;
+
+-- Databases made before the hours were exact.
+ALTER TABLE logboek MODIFY COLUMN Uren DECIMAL(12,6) NOT NULL DEFAULT 0,
+  MODIFY COLUMN NotDeclared DECIMAL(12,6) NOT NULL DEFAULT 0;
+ALTER TABLE weeklogboek MODIFY COLUMN ReisUren DECIMAL(12,6) NOT NULL DEFAULT 0,
+  MODIFY COLUMN DirecteUren DECIMAL(12,6) NOT NULL DEFAULT 0,
+  MODIFY COLUMN IndirecteUren DECIMAL(12,6) NOT NULL DEFAULT 0,
+  MODIFY COLUMN Declared DECIMAL(12,6) NOT NULL DEFAULT 0,
+  MODIFY COLUMN ToDeclare DECIMAL(12,6) NOT NULL DEFAULT 0;
+
+-- The look-ups of the hours tab, the calendar, the declarations and the relinking: a client's
+-- entries of a service by date, an employee's by date, an indication's and a declaration line's.
+ALTER TABLE weeklogboek ADD KEY IF NOT EXISTS ix_weeklogboek_client_date (Client_Id, Product, Datum),
+  ADD KEY IF NOT EXISTS ix_weeklogboek_medw (Medw_Id, Datum),
+  ADD KEY IF NOT EXISTS ix_weeklogboek_ind_id (Ind_Id),
+  ADD KEY IF NOT EXISTS ix_weeklogboek_decl (Decl_Id);
+ALTER TABLE logboek ADD KEY IF NOT EXISTS ix_logboek_medw (Medw_Id, Datum);
+-- The links of an entry, found by its key.
+ALTER TABLE lg_afs ADD KEY IF NOT EXISTS ix_lg_afs_log (log_Id);
+ALTER TABLE lg_afs ADD KEY IF NOT EXISTS ix_lg_afs_afs (afs_Id);
+ALTER TABLE lg_doel ADD KEY IF NOT EXISTS ix_lg_doel_dl (dl_Id);
+ALTER TABLE job_log_doel ADD KEY IF NOT EXISTS ix_job_log_doel_log (log_Id);
+ALTER TABLE uwv_log_res ADD KEY IF NOT EXISTS ix_uwv_log_res_log (Log_Id);
+ALTER TABLE uwv_log_act ADD KEY IF NOT EXISTS ix_uwv_log_act_log (Log_Id);

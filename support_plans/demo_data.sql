@@ -9,3 +9,28 @@ INSERT IGNORE INTO enum_leefgebieden (Ident, Nr, Naam) VALUES
   (5, 5, 'Geestelijke gezondheid'), (6, 6, 'Lichamelijke gezondheid'), (7, 7, 'Middelengebruik'),
   (8, 8, 'Basale ADL'), (9, 9, 'Instrumentele ADL'), (10, 10, 'Sociaal netwerk'),
   (11, 11, 'Maatschappelijke participatie'), (12, 12, 'Overige');
+-- The OZL plan of the demo client Marieke Visser (client 1): the header, a main goal per life area,
+-- goals under three of them (one expired), the default goal "Overige", two result agreements and
+-- an evaluation.
+INSERT IGNORE INTO persoonlijkplan (Ident, Client_Id, Product, Datum, NoDiagnose, DiagTekst, NoHulp, Med,
+  HuidigeSituatie, VerwachtBudget, Begeleiding) VALUES
+  (901, 1, 0, '2026-01-12', 1, 0, 1, 0, 'Woont zelfstandig met partner; overzicht over geldzaken is weg.',
+   '4 uur', 'Wekelijks huisbezoek op dinsdag.');
+INSERT IGNORE INTO hoofddoelen (Ident, Client_Id, Lg_Id, Product, HuidigeSituatie) VALUES
+  (901, 1, 1, 0, 'Rekeningen blijven liggen.'), (902, 1, 2, 0, ''), (903, 1, 3, 0, ''), (904, 1, 4, 0, ''),
+  (905, 1, 5, 0, ''), (906, 1, 6, 0, ''), (907, 1, 7, 0, ''), (908, 1, 8, 0, ''),
+  (909, 1, 9, 0, 'Boodschappen en koken lukken met hulp.'), (910, 1, 10, 0, 'Weinig contacten buiten het gezin.'),
+  (911, 1, 11, 0, ''), (912, 1, 12, 0, '');
+INSERT IGNORE INTO doel (Ident, HD_Id, Client_Id, Product, Nr, Doel, StartDate, VervalDate, DoelStatus) VALUES
+  (901, 901, 1, 0, 1, 'Post wekelijks openen en sorteren', '2026-01-12', '2100-01-01', 0),
+  (902, 901, 1, 0, 2, 'Vaste lasten automatisch laten betalen', '2026-01-12', '2026-06-30', 1),
+  (903, 909, 1, 0, 1, 'Zelf een weekmenu maken', '2026-02-01', '2100-01-01', 0),
+  (904, 910, 1, 0, 1, 'Eens per week naar de buurtsoos', '2026-03-01', '2100-01-01', 0),
+  (905, 912, 1, 0, 1, 'Overige', '2026-01-12', '2100-01-01', 0);
+INSERT IGNORE INTO afspraken (Ident, Client_Id, Product, Source_Id, Item, Actie, PercGereed) VALUES
+  (901, 1, 0, 0, 'Marieke heeft over zes maanden overzicht over haar inkomsten en uitgaven.',
+   'Samen een kasboek bijhouden.', 40),
+  (902, 1, 0, 0, 'Marieke heeft een vast dagritme met één vaste activiteit buitenshuis.',
+   'Begeleiding bij de eerste bezoeken aan de buurtsoos.', 25);
+INSERT IGNORE INTO eval (Ident, Client_Id, Product, Datum, Deleted, Voortzetting) VALUES
+  (901, 1, 0, '2026-07-06', 0, 'Voortzetting van de begeleiding is gewenst.');

@@ -6,6 +6,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
+#include "support_plans/plan_records.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -71,10 +72,13 @@ bool TFEditPP::Insert(int ClientId, int Product) {
 
     if (Product == kOMD) {
         if (NoRow(QStringLiteral("Select Ident from omd_pp where Client_Id=:Client_Id"), client))
-            FData->WriteQuery(QStringLiteral("Insert into omd_pp (Client_Id) values (:Client_Id)"), client);
+            FData->WriteQuery(QStringLiteral("Insert into omd_pp (Client_Id) values (:Client_Id) "
+                                             "on duplicate key update Client_Id=Client_Id"),
+                              client);
     } else if (NoRow(QStringLiteral("Select Ident from persoonlijkplan where Client_Id=:Client_Id and Product=:Product"),
                      clientProduct)) {
-        FData->WriteQuery(QStringLiteral("Insert into persoonlijkplan (Client_Id, Product) values (:Client_Id, :Product)"),
+        FData->WriteQuery(QStringLiteral("Insert into persoonlijkplan (Client_Id, Product) values (:Client_Id, :Product) "
+                                         "on duplicate key update Client_Id=Client_Id"),
                           clientProduct);
     }
     if (Product != kOZL && Product != kCon) return true;
@@ -87,7 +91,7 @@ bool TFEditPP::Insert(int ClientId, int Product) {
         QPP->Close();
         for (int area : areas)
             FData->WriteQuery(QStringLiteral("Insert into hoofddoelen (Client_Id, Lg_Id, Product) values "
-                                             "(:Client_Id, :Lg_Id, :Product)"),
+                                             "(:Client_Id, :Lg_Id, :Product) on duplicate key update Lg_Id=Lg_Id"),
                               {{cid, ClientId}, {QStringLiteral("Lg_Id"), area}, {prod, Product}});
     }
 
@@ -100,12 +104,7 @@ bool TFEditPP::Insert(int ClientId, int Product) {
     QPP->Close();
     if (mainGoal != 0 &&
         NoRow(QStringLiteral("Select Ident from doel where HD_Id=:HD_Id"), {{QStringLiteral("HD_Id"), mainGoal}}))
-        FData->WriteQuery(QStringLiteral("Insert into doel (HD_Id, Product, Client_Id, Doel) values "
-                                         "(:HD_Id, :Product, :Client_Id, :Doel)"),
-                          {{QStringLiteral("HD_Id"), mainGoal},
-                           {prod, Product},
-                           {cid, ClientId},
-                           {QStringLiteral("Doel"), QStringLiteral("Overige")}});
+        TFPlanRecords::AddOverige(ClientId, Product);
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     // Makes sure the client has the plan rows of the service; always true. OMD (6) has its own
     // plan table; OZL (0) and contract (1) also get one main goal per life area and the default
     // goal, which is restored on every call when it went missing. A read that fails inserts
-    // nothing, so a call never doubles rows; the data module logs the failure.
+    // nothing, so a call never doubles rows; the data module logs the failure. Another
+    // workstation's row made meanwhile counts as made (the tables' unique keys).
     bool Insert(int ClientId, int Product);
     // Edits the current row of Q; false at once on an empty Q. Accepted: posted, Q re-read and
     // positioned on the same row.

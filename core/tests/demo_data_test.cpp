@@ -67,6 +67,14 @@ TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrat
     EXPECT_GT(Number(*c, "select count(*) from meldingen where Alarm = 1"), 0);
     EXPECT_GT(Number(*c, "select count(*) from bib_recht where Medw_Id = 1"), 0);
     EXPECT_GT(Number(*c, "select count(*) from leefgebieden where Deleted = 0"), 0);
+    // The demo client's OZL plan and journal entries, linked to goals of that plan.
+    EXPECT_EQ(Number(*c, "select count(*) from hoofddoelen h join enum_leefgebieden e on e.Ident = h.Lg_Id "
+                         "where h.Client_Id = 1 and h.Product = 0"),
+              12);
+    EXPECT_GT(Number(*c, "select count(*) from weeklogboek w join indhistory i on i.Ident = w.Ind_Id "
+                         "join lg_doel l on l.log_Id = w.Ident and l.Product = 0 join doel d on d.Ident = l.dl_Id "
+                         "where w.Client_Id = 1 and w.Datum between i.BeginDate and i.EndDate"),
+              0);
     EXPECT_GT(Number(*c, "select count(*) from client_rel_type where Prof <> 0"), 0);
     EXPECT_GT(Number(*c, "select count(*) from client_rel_type where Prof = 0"), 0);
     EXPECT_GT(Number(*c, "select count(*) from alg_resultaat r join alg_soort s on s.Ident = r.Traject"), 0);

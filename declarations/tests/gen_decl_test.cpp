@@ -31,8 +31,8 @@ protected:
                          .arg(ident).arg(ind).arg(day, 2, 10, QChar('0')).arg(direct).arg(indirect).arg(reis).arg(gedeclareerd));
     }
     static QString Row(int ident) {
-        return CustomerValue(QString("select concat_ws('|', Gedeclareerd, Decl_Id, Declared + 0, ToDeclare + 0, DirecteUren + 0, "
-                                     "IndirecteUren + 0, ReisUren + 0) from weeklogboek where Ident = %1").arg(ident));
+        return CustomerValue(QString("select concat_ws('|', Gedeclareerd, Decl_Id, Declared + 0e0, ToDeclare + 0e0, DirecteUren + 0e0, "
+                                     "IndirecteUren + 0e0, ReisUren + 0e0) from weeklogboek where Ident = %1").arg(ident));
     }
     static void Declare(double hours, int declId = 55, bool reis = false, bool ind = false) {
         Gen().SetDeclared(QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 31), QTime(23, 59)), 1, 0, 100,
@@ -100,7 +100,7 @@ TEST_F(GenDeclTest, ASplitTakesDirectThenIndirectThenTravelHours) {
     Reg(1, 3, 1, 2, 1);
     Declare(2.5, 55, true, true);
     EXPECT_EQ(Row(1), "1|55|2.5|2.5|0|1.5|1");
-    EXPECT_EQ(CustomerValue("select concat_ws('|', DirecteUren + 0, IndirecteUren + 0, ReisUren + 0, ToDeclare + 0) "
+    EXPECT_EQ(CustomerValue("select concat_ws('|', DirecteUren + 0e0, IndirecteUren + 0e0, ReisUren + 0e0, ToDeclare + 0e0) "
                             "from weeklogboek where Ident <> 1"),
               "1.5|0|0|1.5");
 }

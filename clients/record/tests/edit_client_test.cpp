@@ -84,9 +84,9 @@ protected:
     // The plan rows the plan-row service makes for a client in the OZL, contract or OMD service.
     static void AddPlanRows(int id, int product) {
         coretest::Databases::Get().customer->Exec(
-            product == 6 ? QStringLiteral("insert into omd_pp (Client_Id) values (%1);").arg(id)
-                         : QStringLiteral("insert into persoonlijkplan (Client_Id, Product) values (%1, %2);"
-                                          "insert into hoofddoelen (Client_Id, Lg_Id, Product) values (%1, 12, %2);"
+            product == 6 ? QStringLiteral("insert ignore into omd_pp (Client_Id) values (%1);").arg(id)
+                         : QStringLiteral("insert ignore into persoonlijkplan (Client_Id, Product) values (%1, %2);"
+                                          "insert ignore into hoofddoelen (Client_Id, Lg_Id, Product) values (%1, 12, %2);"
                                           "insert into doel (HD_Id, Product, Client_Id, Doel) "
                                           "select Ident, %2, %1, 'Overige' from hoofddoelen where Client_Id=%1;")
                                .arg(id)

@@ -1,0 +1,726 @@
+// TFEditLogWMO: the journal-entry editor of the WMO/JW-OZL service (product 0, weeklogboek).
+#include "hours/edit_log_wmo.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/edit_memo.h"
+#include "core/fr_edit_time.h"
+#include "core/mess.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/user.h"
+#include "hours/log_records.h"
+#include "indications/edit_wmo_ind.h"
+#include "indications/obj_wmo.h"
+#include "indications/tab/edit_bb_ind.h"
+#include "indications/tab/ind_common.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/check_list_groups.h"
+#include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "support_plans/plan_records.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFEditLogWMO* FEditLogWMO = nullptr;
+
+namespace {
+
+constexpr int kOZL = 0;
+const QString kClosedAskInsert = QStringLiteral(
+    "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Wil je toch doorgaan?");
+const QString kClosedNoInsert =
+    QStringLiteral("Deze periode is al afgesloten, Je kunt geen registratie meer toevoegen in deze periode.");
+const QString kDeclaredViewOnly = QStringLiteral(
+    "Deze registratie is al gedeclareerd. Je kunt geen wijzigingen meer doorvoeren. Wil je toch doorgaan (alleen "
+    "bekijken)?");
+const QString kClosedSaveInsert = QStringLiteral(
+    "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Registratie toch "
+    "toevoegen?");
+const QString kClosedNoSaveInsert =
+    QStringLiteral("Deze periode is al afgesloten, Je kunt geen registraties meer toevoegen.");
+const QString kClosedAskChange = QStringLiteral(
+    "Deze periode is al afgesloten, dus deze registratie moet nog gedeclareerd worden! Wijziging toch doorvoeren?");
+const QString kClosedNoChange = QStringLiteral(
+    "Deze periode is al afgesloten, Je kunt geen wijzigingen in de registratie maken voor deze periode. Deze "
+    "wijziging wordt niet doorgevoerd.");
+
+bool Ask(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
+void Error(const QString& text) { FMess->Message(text, 1); }
+
+TFObj_WMO& Wmo() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return *FObj_WMO;
+}
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
+int UserId() { return FUser ? FUser->Ident() : 0; }
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+}  // namespace
+
+TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFEditLogWMO"));
+    setWindowTitle(QStringLiteral("WMO/JW-OZL urenregistratie"));
+    QLog = new db::Query(this);
+    QMw = new db::Query(this);
+    QInd = new db::Query(this);
+    QOnderst = new db::Query(this);
+    QAfs = new db::Query(this);
+    QDoel = new db::Query(this);
+    DSLog.SetDataSet(QLog);
+    DSMw.SetDataSet(QMw);
+    DSInd.SetDataSet(QInd);
+
+    Pleft = new QWidget(this);
+    Pleft->setObjectName(QStringLiteral("Pleft"));
+    auto* grid = new QGridLayout(Pleft);
+    int row = 0;
+    const auto label = [&](const QString& text, QWidget* w) {
+        auto* l = new QLabel(text, Pleft);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        ++row;
+    };
+    eDatum = new ui::DBDateEdit(Pleft);
+    eDatum->setObjectName(QStringLiteral("eDatum"));
+    eDatum->SetDataSource(&DSLog);
+    eDatum->SetDataField(F("Datum"));
+    label(QStringLiteral("Datum:"), eDatum);
+    Tijd = new QTimeEdit(Pleft);
+    Tijd->setObjectName(QStringLiteral("Tijd"));
+    Tijd->setDisplayFormat(QStringLiteral("HH:mm"));
+    label(QStringLiteral("Tijd:"), Tijd);
+    EBegin = new ui::DBEdit(Pleft);
+    EBegin->setObjectName(QStringLiteral("EBegin"));
+    EBegin->SetDataSource(&DSLog);
+    EBegin->SetDataField(F("Onderwerp"));
+    label(QStringLiteral("Onderwerp:"), EBegin);
+    LUMedw = new ui::DBLookupComboBox(Pleft);
+    LUMedw->setObjectName(QStringLiteral("LUMedw"));
+    LUMedw->SetDataSource(&DSLog);
+    LUMedw->SetDataField(F("Medw_Id"));
+    LUMedw->SetListSource(&DSMw);
+    LUMedw->SetKeyField(F("Ident"));
+    LUMedw->SetListField(F("longname"));
+    label(QStringLiteral("Begeleid door:"), LUMedw);
+
+    const auto hours = [&](QCheckBox** box, TFrEditTime** edit, const QString& text, const QString& name,
+                           const QString& editName) {
+        *box = new QCheckBox(text, Pleft);
+        (*box)->setObjectName(name);
+        (*box)->installEventFilter(this);
+        *edit = new TFrEditTime(Pleft);
+        (*edit)->setObjectName(editName);
+        grid->addWidget(*box, row, 0);
+        grid->addWidget(*edit, row, 1);
+        ++row;
+    };
+    hours(&cbReistijd, &eReisTijd, QStringLiteral("Reistijd: "), F("cbReistijd"), F("eReisTijd"));
+    hours(&cbDirectetijd, &eDirectetijd, QStringLiteral("Directe tijd: "), F("cbDirectetijd"), F("eDirectetijd"));
+    hours(&cbIndirectetijd, &eIndirectetijd, QStringLiteral("Indirecte tijd: "), F("cbIndirectetijd"),
+          F("eIndirectetijd"));
+
+    const auto flag = [&](QCheckBox** box, QToolButton** info, const QString& text, const QString& name,
+                          const QString& infoName) {
+        *box = new QCheckBox(text, Pleft);
+        (*box)->setObjectName(name);
+        auto* line = new QHBoxLayout;
+        line->addWidget(*box);
+        if (info) {
+            *info = new QToolButton(Pleft);
+            (*info)->setObjectName(infoName);
+            (*info)->setText(QStringLiteral("?"));
+            line->addWidget(*info);
+        }
+        line->addStretch();
+        grid->addLayout(line, row, 0, 1, 2);
+        ++row;
+    };
+    flag(&cbNoShow, nullptr, QStringLiteral("No show van de client"), F("cbNoShow"), {});
+    flag(&cbVertrouwelijk, &BInfo, QStringLiteral("Registratie is vertrouwelijk"), F("cbVertrouwelijk"), F("BInfo"));
+    flag(&cbBelangrijk, &BInfo2, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"), F("BInfo2"));
+
+    const auto notice = [&](const QString& text, const QString& name) {
+        auto* l = new QLabel(text, Pleft);
+        l->setObjectName(name);
+        l->setStyleSheet(QStringLiteral("color: red"));
+        l->setVisible(false);
+        grid->addWidget(l, row++, 0, 1, 2);
+        return l;
+    };
+    LReistijdMelding =
+        notice(QStringLiteral("(Reistijd kan bij deze indicatie niet gedeclareerd worden!)"), F("LReistijdMelding"));
+    LIndTijdMelding =
+        notice(QStringLiteral("(Indirecte tijd kan bij deze indicatie niet gedeclareerd worden!)"), F("LIndTijdMelding"));
+
+    grid->addWidget(new QLabel(QStringLiteral("Indicatie:"), Pleft), row++, 0, 1, 2);
+    DBGridDoc = new ui::DBGrid(Pleft);
+    DBGridDoc->setObjectName(QStringLiteral("DBGridDoc"));
+    DBGridDoc->SetDataSource(&DSInd);
+    DBGridDoc->AddColumn(F("Ident"), QStringLiteral("Ind.nr."), 50);
+    DBGridDoc->AddColumn(F("twStr"), QStringLiteral("Status"), 80);
+    DBGridDoc->AddColumn(F("ToewijzingNummer"), QStringLiteral("Toewijzing"), 80);
+    DBGridDoc->AddColumn(F("BeginDate"), QStringLiteral("Begindatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(F("EndDate"), QStringLiteral("Enddatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(F("ProdCode"), QStringLiteral("Prod.code"), 60);
+    DBGridDoc->AddColumn(F("Ondersteuning"), QStringLiteral("Ondersteuning"), 160);
+    DBGridDoc->setMinimumHeight(90);
+    DBGridDoc->SetRowStyle([this](int r, ui::CellStyle& style) {
+        const QString status = DBGridDoc->Value(r, F("twStr")).toString();
+        if (status == QStringLiteral("Aangemaakt") || status == QStringLiteral("Verzoek") ||
+            status == QStringLiteral("Verzoek(o)"))
+            style.foreground = QColor(0x80, 0x80, 0x80);
+        else
+            style.foreground = indtab::PeriodColour(DBGridDoc->Value(r, F("BeginDate")).toDate(),
+                                                    DBGridDoc->Value(r, F("EndDate")).toDate());
+        if (r == DBGridDoc->Row()) style.background = QColor(0x71, 0xBB, 0xF2);
+    });
+    grid->addWidget(DBGridDoc, row++, 0, 1, 2);
+
+    PRight = new QWidget(this);
+    PRight->setObjectName(QStringLiteral("PRight"));
+    auto* right = new QVBoxLayout(PRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(new QLabel(QStringLiteral("Doelen"), PRight));
+    ListView = new ui::GroupCheckList(PRight);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setMinimumWidth(260);
+    right->addWidget(ListView);
+
+    BRaportage = new QPushButton(QStringLiteral("Rapportage wijzigen"), this);
+    BRaportage->setObjectName(QStringLiteral("BRaportage"));
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(Pleft, 3);
+    panels->addWidget(PRight, 2);
+    auto* buttons = editdlg::ButtonRow(this, &BOK, &BNOK);
+    buttons->insertWidget(0, BRaportage);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panels);
+    layout->addLayout(buttons);
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetFirstControl(eDatum);
+    SetLastControl(BOK);
+    SetWantsReturn(ListView);
+    SetWantsReturn(DBGridDoc);
+
+    connect(BRaportage, &QPushButton::clicked, this, [this] { RunGuarded(F("BRaportageClick"), [this] { RaportageClick(); }); });
+    connect(BInfo, &QToolButton::clicked, this, [] {
+        FMess->Message(QStringLiteral("Een vertrouwelijke registratie wordt rood weergegeven en de rapportage kan alleen "
+                                      "door de schrijver worden ingezien."),
+                       2);
+    });
+    connect(BInfo2, &QToolButton::clicked, this, [] {
+        FMess->Message(QStringLiteral("Een belangrijke registratie wordt in de eerste kolom orange gemarkeerd."), 2);
+    });
+    connect(DBGridDoc, &ui::DBGrid::rowDoubleClicked, this,
+            [this](int) { RunGuarded(F("DBGridDocDblClick"), [this] { DblClickIndicatie(); }); });
+    // The date: every change reloads the indications of the new date while the dialog is shown.
+    connect(QLog, &db::Dataset::fieldChanged, this, [this](int field) {
+        if (!Started || field != QLog->FieldByName(F("Datum")).Index()) return;
+        LoadIndicaties(EditDate());
+    });
+    connect(QInd, &db::Dataset::rowChanged, this, [this](int) {
+        if (Started) SetHints();
+    });
+}
+
+// --- small helpers -------------------------------------------------------------------------------
+
+QDate TFEditLogWMO::EditDate() const {
+    if (!QLog->Active() || QLog->IsEmpty()) return {};
+    return QLog->FieldByName(F("Datum")).AsDate();
+}
+
+int TFEditLogWMO::SelectedInd() const {
+    if (!QInd->Active() || QInd->IsEmpty()) return 0;
+    return QInd->FieldByName(F("Ident")).AsInteger();
+}
+
+bool TFEditLogWMO::Closed(const QDate& A, const QDate& B) {
+    return Wmo().PeriodIsDeclared(A, clId) || (B.isValid() && B != A && Wmo().PeriodIsDeclared(B, clId));
+}
+
+void TFEditLogWMO::Discard() {
+    if (QLog->Active() && QLog->InEditMode()) QLog->Cancel();
+}
+
+bool TFEditLogWMO::MaySeeReport() const {
+    return !storedConfidential_ || storedMedw_ == UserId() || Right(Recht::Journaal13);
+}
+
+TFrEditTime* TFEditLogWMO::EditorOf(QCheckBox* box) const {
+    if (box == cbReistijd) return eReisTijd;
+    if (box == cbDirectetijd) return eDirectetijd;
+    if (box == cbIndirectetijd) return eIndirectetijd;
+    return nullptr;
+}
+
+// --- operations ----------------------------------------------------------------------------------
+
+int TFEditLogWMO::Insert(int ClientId, int Prod) {
+    const QDateTime now = QDateTime::currentDateTime();
+    return InsertDateTime(ClientId, Prod, now.date(), QTime(now.time().hour(), now.time().minute()));
+}
+
+int TFEditLogWMO::InsertDateTime(int ClientId, int Prod, const QDate& Datum, const QTime& Tijd_) {
+    Mode = mInsert;
+    if (!FData) return 0;
+    const TFLogRecords::TWeek week = TFLogRecords::WeekOf(Datum);
+    db::Query q(&FData->DBConnection);
+    if (!FData->ExecSQL(q,
+                        QStringLiteral("insert into weeklogboek (Client_Id, Datum, Tijd, Medw_Id, Product, Jaar, Week) "
+                                       "values (:Client, :Datum, :Tijd, :Medw, :Product, :Jaar, :Week)"),
+                        {{F("Client"), ClientId},
+                         {F("Datum"), Datum},
+                         {F("Tijd"), Tijd_},
+                         {F("Medw"), UserId()},
+                         {F("Product"), Prod},
+                         {F("Jaar"), week.Jaar},
+                         {F("Week"), week.Week}}))
+        return 0;
+    const int id = static_cast<int>(q.LastInsertId());
+    bool saved = false;
+    try {
+        LogId = id;
+        saved = Load(id) && Open(ClientId) && Change;
+    } catch (...) {
+        // Whatever went wrong while the new entry was open, it must not stay behind.
+        Discard();
+        TFLogRecords::DeleteWeekLog(id, Prod);
+        Started = false;
+        throw;
+    }
+    if (saved) return id;
+    Discard();
+    TFLogRecords::DeleteWeekLog(id, Prod);
+    return 0;
+}
+
+bool TFEditLogWMO::Edit(int Id, int ClientId) {
+    Mode = mEdit;
+    clId = ClientId;
+    if (!Load(Id)) return false;
+    return Open(ClientId);
+}
+
+bool TFEditLogWMO::UpdateDateTime(int Id, const QDate& Datum, const QTime& Tijd_, double Uren) {
+    Change = false;
+    Mode = mUpdate;
+    if (!Load(Id)) return false;
+    OpenCheck();
+    if (!QLog->InEditMode()) QLog->Edit();
+    QLog->FieldByName(F("Datum")).SetAsDate(Datum);
+    QLog->FieldByName(F("Tijd")).SetAsTime(Tijd_);
+    Tijd->setTime(Tijd_);
+    TFLogRecords::THours h{eReisTijd->GetTime(), eDirectetijd->GetTime(), eIndirectetijd->GetTime()};
+    h = TFLogRecords::SpreadHours(h, Uren);
+    eReisTijd->SetTime(h.Reis);
+    eDirectetijd->SetTime(h.Direct);
+    eIndirectetijd->SetTime(h.Indirect);
+    if (!SaveStep()) {
+        Discard();
+        return false;
+    }
+    if (!editdlg::Save(*QLog)) return false;
+    return true;
+}
+
+bool TFEditLogWMO::Delete(int Id) {
+    if (!FData) return false;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select * from weeklogboek where Ident=:Id"), {{F("Id"), Id}})) return false;
+    const QDate datum = q.FieldByName(F("Datum")).AsDate();
+    const int client = q.FieldByName(F("Client_Id")).AsInteger();
+    const int product = q.FieldByName(F("Product")).AsInteger();
+    if (Wmo().PeriodIsDeclared(datum, client)) {
+        if (!Right(Recht::JournaalWijzigen)) {
+            Error(QStringLiteral("Deze periode is al afgesloten, Je kunt de registratie niet meer verwijderen."));
+            return false;
+        }
+        if (q.FieldByName(F("Gedeclareerd")).AsInteger() == 1) {
+            Error(QStringLiteral("Deze registratie is al gedeclareerd, Je kunt de registratie niet meer verwijderen."));
+            return false;
+        }
+    }
+    if (!Ask(QStringLiteral("Registratie van \"") + QLocale::system().toString(datum, QLocale::ShortFormat) +
+             QStringLiteral("\" Verwijderen?")))
+        return false;
+    if (!TFLogRecords::DeleteWeekLog(Id, product)) {
+        FMess->Message(editdlg::kNotDeleted, 1);
+        return false;
+    }
+    return true;
+}
+
+// --- opening -------------------------------------------------------------------------------------
+
+bool TFEditLogWMO::Load(int Id) {
+    Started = false;
+    Discard();
+    TState.clear();
+    ListView->Clear();
+    QLog->SetConnection(&FData->DBConnection);
+    for (db::Query* q : {QMw, QInd, QOnderst, QAfs, QDoel}) q->SetConnection(&FData->DBConnection);
+    if (!FData->SetSQL(*QLog, QStringLiteral("select * from weeklogboek where Ident=:Id"), {{F("Id"), Id}})) {
+        QLog->Close();
+        return false;
+    }
+    clId = QLog->FieldByName(F("Client_Id")).AsInteger();
+    LogId = QLog->FieldByName(F("Ident")).AsInteger();
+    storedMedw_ = QLog->FieldByName(F("Medw_Id")).AsInteger();
+    storedDate_ = QLog->FieldByName(F("Datum")).AsDate();
+    storedConfidential_ = QLog->FieldByName(F("Vertrouwelijk")).AsInteger() != 0;
+    TFCvsComProc::GetUsersInRegio(*QMw, ComProc().GetClientRegio(clId));
+    FillList();
+    Tijd->setTime(QLog->FieldByName(F("Tijd")).AsTime());
+    QLog->Edit();
+    return true;
+}
+
+bool TFEditLogWMO::Open(int ClientId) {
+    if (ClientId > 0 && clId == 0) clId = ClientId;
+    Accept = false;
+    Started = false;
+    LUMedw->setEnabled(Right(Recht::JournaalWijzigen));
+    if (!OpenCheck()) {
+        Discard();
+        return false;
+    }
+    Pleft->setEnabled(Change);
+    BRaportage->setEnabled(MaySeeReport());
+    SetFirstControl(Change ? static_cast<QWidget*>(eDatum) : static_cast<QWidget*>(ListView));
+    Started = true;
+    try {
+        ShowModal();
+    } catch (...) {
+        Started = false;
+        throw;
+    }
+    Started = false;
+    if (Accept && SaveStep()) {
+        if (!editdlg::Save(*QLog)) Change = false;
+    } else {
+        Discard();
+    }
+    return Accept;
+}
+
+bool TFEditLogWMO::OpenCheck() {
+    Change = false;
+    for (TFrEditTime* e : {eReisTijd, eDirectetijd, eIndirectetijd}) e->SetSign(true);
+    const double reis = QLog->FieldByName(F("ReisUren")).AsFloat();
+    const double dir = QLog->FieldByName(F("DirecteUren")).AsFloat();
+    const double indir = QLog->FieldByName(F("IndirecteUren")).AsFloat();
+    cbReistijd->setChecked(reis != 0);
+    cbDirectetijd->setChecked(dir != 0);
+    cbIndirectetijd->setChecked(indir != 0);
+    cbNoShow->setChecked(QLog->FieldByName(F("NoShowAct")).AsInteger() != 0);
+    cbVertrouwelijk->setChecked(storedConfidential_);
+    cbBelangrijk->setChecked(QLog->FieldByName(F("Belangrijk")).AsInteger() != 0);
+    const bool showFlag = MaySeeReport();
+    cbVertrouwelijk->setVisible(showFlag);
+    BInfo->setVisible(showFlag);
+    eReisTijd->SetTime(reis);
+    eDirectetijd->SetTime(dir);
+    eIndirectetijd->SetTime(indir);
+    ReisUren = reis;
+    DirUren = dir;
+    InDirUren = indir;
+
+    const QDate datum = EditDate();
+    LoadIndicaties(datum);
+    const int indId = QLog->FieldByName(F("Ind_Id")).AsInteger();
+    if (indId != 0 && QInd->Active() && !QInd->IsEmpty()) {
+        const int here = SelectedInd();
+        if (!QInd->Locate(F("Ident"), indId)) QInd->Locate(F("Ident"), here);
+        SetHints();
+    }
+
+    if (Mode == mUpdate || !Wmo().PeriodIsDeclared(datum, clId)) {
+        Change = true;
+        return true;
+    }
+    if (Mode == mInsert) {
+        if (Right(Recht::JournaalWijzigen)) {
+            if (!Ask(kClosedAskInsert)) return false;
+            Change = true;
+            return true;
+        }
+        Error(kClosedNoInsert);
+        return false;
+    }
+    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 1) return Ask(kDeclaredViewOnly);
+    Change = true;
+    return true;
+}
+
+void TFEditLogWMO::LoadIndicaties(const QDate& Datum) {
+    if (!Datum.isValid() || !Wmo().GetIndicatie(*QInd, clId, kOZL, Datum)) {
+        if (QInd->Active()) QInd->Close();
+    }
+    SetHints();
+}
+
+void TFEditLogWMO::SetHints() {
+    bool reis = false, indirect = false;
+    if (QInd->Active() && !QInd->IsEmpty() &&
+        FData->SetSQL(*QOnderst, QStringLiteral("select * from ondersteuning where Ident=:Id"),
+                      {{F("Id"), QInd->FieldByName(F("O_Ident")).AsInteger()}})) {
+        reis = QOnderst->FieldByName(F("ReisTijdDeclareren")).AsInteger() == 0;
+        indirect = QOnderst->FieldByName(F("IndirecteTijdDecl")).AsInteger() == 0;
+    }
+    LReistijdMelding->setVisible(reis);
+    LIndTijdMelding->setVisible(indirect);
+}
+
+void TFEditLogWMO::FillList() {
+    ListView->Clear();
+    TState.clear();
+    const db::Params entry{{F("Client"), clId}, {F("Log"), LogId}};
+    if (FData->SetSQL(*QAfs,
+                      QStringLiteral("select a.Ident, a.Item, (select count(*) from lg_afs l where l.afs_Id=a.Ident and "
+                                     "l.log_Id=:Log) Linked from afspraken a where a.Client_Id=:Client and a.Product=0 "
+                                     "and a.Source_Id=0 order by a.Ident"),
+                      entry)) {
+        ListView->AddGroup(QStringLiteral("Resultaatafspraken"), Qt::AlignHCenter);
+        for (QAfs->First(); !QAfs->Eof(); QAfs->Next()) {
+            TStateRow r;
+            r.Item_Id = QAfs->FieldByName(F("Ident")).AsInteger();
+            r.Checked = QAfs->FieldByName(F("Linked")).AsInteger() > 0;
+            r.Text = QAfs->FieldByName(F("Item")).AsString();
+            r.Product = kOZL;
+            ListView->AddItem(r.Text, r.Checked);
+            r.nr = int(TState.size()) + 1;
+            TState.append(r);
+        }
+    }
+    if (FSettings && FSettings->OZLOndersteuning2()) return;
+
+    const QString goals = QStringLiteral(
+        "select d.Ident, d.Doel, d.HD_Id, d.Product, h.Lg_Id, e.Naam, (select count(*) from lg_doel l where "
+        "l.dl_Id=d.Ident and l.log_Id=:Log and l.Product=0) Linked from doel d join hoofddoelen h on h.Ident=d.HD_Id "
+        "and h.Product=0 and d.Product=h.Product join enum_leefgebieden e on e.Ident=h.Lg_Id where "
+        "d.Client_Id=:Client and d.VervalDate>:Datum order by e.Nr, d.Nr, d.Doel");
+    db::Params params = entry;
+    params.append({F("Datum"), EditDate()});
+    bool found = FData->SetSQL(*QDoel, goals, params);
+    // A client with nothing to work on gets the goal "Overige" under life area 12.
+    if (!found && TFPlanRecords::AddOverige(clId, kOZL) != 0) found = FData->SetSQL(*QDoel, goals, params);
+    if (!found) return;
+    int area = -1;
+    for (QDoel->First(); !QDoel->Eof(); QDoel->Next()) {
+        const int lg = QDoel->FieldByName(F("Lg_Id")).AsInteger();
+        if (lg != area) {
+            ListView->AddGroup(QStringLiteral("Doelen: ") + QDoel->FieldByName(F("Naam")).AsString(), Qt::AlignHCenter);
+            area = lg;
+        }
+        TStateRow r;
+        r.Doel = true;
+        r.Item_Id = QDoel->FieldByName(F("Ident")).AsInteger();
+        r.HdId = QDoel->FieldByName(F("HD_Id")).AsInteger();
+        r.LgId = lg;
+        r.Product = QDoel->FieldByName(F("Product")).AsInteger();
+        r.Checked = QDoel->FieldByName(F("Linked")).AsInteger() > 0;
+        r.Text = QDoel->FieldByName(F("Doel")).AsString();
+        ListView->AddItem(r.Text, r.Checked);
+        r.nr = int(TState.size()) + 1;
+        TState.append(r);
+    }
+}
+
+// --- the dialog ----------------------------------------------------------------------------------
+
+void TFEditLogWMO::HoursBoxClicked(QCheckBox* box, bool leftButton) {
+    TFrEditTime* edit = EditorOf(box);
+    if (!edit) return;
+    if (leftButton) {
+        if (box->isChecked() && edit->GetTime() == 0)
+            edit->SetTime(box == cbReistijd ? 0.5 : box == cbDirectetijd ? 1.0 : 0.25);
+        else if (!box->isChecked())
+            edit->SetTime(0);
+    }
+    if (edit->GetTime() != 0) box->setChecked(true);
+}
+
+bool TFEditLogWMO::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* box = qobject_cast<QCheckBox*>(watched); box && EditorOf(box)) {
+            const bool left = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            // The box toggles itself on this release first; the hours follow its new state.
+            QMetaObject::invokeMethod(this, [this, box, left] { HoursBoxClicked(box, left); }, Qt::QueuedConnection);
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+bool TFEditLogWMO::CanAccept() {
+    if (ListView->ItemCount() > 0 && ListView->CheckedCount() == 0) {
+        Error(QStringLiteral("Minimaal 1 resultaat of doel moet aangevinkt zijn."));
+        return false;
+    }
+    const double sum = eReisTijd->GetTime() + eDirectetijd->GetTime() + eIndirectetijd->GetTime();
+    if (TFLogRecords::Minutes(sum) == 0 &&
+        !Ask(QStringLiteral("De registratie uren zijn 0. De registratie toch accepteren?")))
+        return false;
+    return true;
+}
+
+void TFEditLogWMO::RaportageClick() {
+    // Only the report text is written here: the other fields of the entry are stored by the
+    // save step, under its checks, or not at all.
+    if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
+    if (!FEditMemo) FEditMemo = new TFEditMemo;
+    QString text = QLog->FieldByName(F("Beschrijving")).AsString();
+    if (!FEditMemo->EditField(text, QString())) return;
+    if (!FData->WriteQuery(QStringLiteral("update weeklogboek set Beschrijving=:B where Ident=:Id"),
+                           {{F("B"), text}, {F("Id"), LogId}})) {
+        FMess->Message(editdlg::kNotSaved, 1);
+        return;
+    }
+    if (!QLog->InEditMode()) QLog->Edit();
+    QLog->FieldByName(F("Beschrijving")).SetAsString(text);
+}
+
+void TFEditLogWMO::DblClickIndicatie() {
+    if (!QInd->Active() || QInd->IsEmpty()) return;
+    if (QInd->FieldByName(F("UrenBB")).AsInteger() == 1) {
+        if (!FEditBBInd) FEditBBInd = new TFEditBBInd;
+        FEditBBInd->ShowInd(*QInd);
+        return;
+    }
+    if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
+    FEditWMOInd->ShowInd(*QInd);
+}
+
+// --- saving --------------------------------------------------------------------------------------
+
+bool TFEditLogWMO::SaveStep() {
+    Change = false;
+    const QDate edited = EditDate();
+    bool go = true;
+    if (Mode == mInsert) {
+        if (Wmo().PeriodIsDeclared(edited, clId)) {
+            if (Right(Recht::JournaalWijzigen)) {
+                go = Ask(kClosedSaveInsert);
+            } else {
+                Error(kClosedNoSaveInsert);
+                go = false;
+            }
+        }
+    } else {
+        const QDate stored = storedDate_;
+        if (Closed(edited, stored.isValid() ? stored : edited)) {
+            const bool unchanged = TFLogRecords::SameMinutes(eReisTijd->GetTime(), ReisUren) &&
+                                   TFLogRecords::SameMinutes(eDirectetijd->GetTime(), DirUren) &&
+                                   TFLogRecords::SameMinutes(eIndirectetijd->GetTime(), InDirUren) &&
+                                   (!stored.isValid() || stored == edited) &&
+                                   QLog->FieldByName(F("Ind_Id")).AsInteger() == SelectedInd();
+            switch (TFLogRecords::ChangeInClosedPeriod(unchanged, Right(Recht::JournaalWijzigen),
+                                                       QLog->FieldByName(F("Gedeclareerd")).AsInteger())) {
+            case TFLogRecords::TClosed::Go: break;
+            case TFLogRecords::TClosed::Ask: go = Ask(kClosedAskChange); break;
+            case TFLogRecords::TClosed::Refuse:
+                Error(kClosedNoChange);
+                go = false;
+                break;
+            }
+        }
+    }
+    if (!go) return false;
+
+    Change = true;
+    if (!QLog->InEditMode()) QLog->Edit();
+    if (Mode == mInsert || Mode == mEdit) {
+        SaveLinks();
+        QLog->FieldByName(F("Vertrouwelijk")).SetAsInteger(cbVertrouwelijk->isChecked() ? 1 : 0);
+        QLog->FieldByName(F("Belangrijk")).SetAsInteger(cbBelangrijk->isChecked() ? 1 : 0);
+        QLog->FieldByName(F("Tijd")).SetAsTime(Tijd->time());
+    }
+    const TFLogRecords::TWeek week = TFLogRecords::WeekOf(edited);
+    QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
+    QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
+    QLog->FieldByName(F("ReisUren")).SetAsFloat(eReisTijd->GetTime());
+    QLog->FieldByName(F("DirecteUren")).SetAsFloat(eDirectetijd->GetTime());
+    QLog->FieldByName(F("IndirecteUren")).SetAsFloat(eIndirectetijd->GetTime());
+
+    if (Mode == mInsert || Mode == mEdit) {
+        QLog->FieldByName(F("NoShowAct")).SetAsInteger(cbNoShow->isChecked() ? 1 : 0);
+        int indId = 0;
+        if (QInd->Active() && !QInd->IsEmpty()) {
+            const QDate begin = QInd->FieldByName(F("BeginDate")).AsDate();
+            const QDate end = QInd->FieldByName(F("EndDate")).AsDate();
+            if (edited >= begin && edited <= end) {
+                indId = SelectedInd();
+                if (!TFObj_WMO::IsToegewezen(QInd->FieldByName(F("twStatus")).AsInteger()))
+                    FMess->Message(QStringLiteral("De geselecteerde indicatie is niet toegewezen!"), 0);
+            } else {
+                Error(QStringLiteral("Uren registratie valt buiten de periode van de indicatie!"));
+            }
+        }
+        QLog->FieldByName(F("Ind_Id")).SetAsInteger(indId);
+    } else if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 0) {
+        // A moved entry that is not declared counts against the indication valid at its new date,
+        // as the relinking after a changed indication does; else its hours would never be declared.
+        if (storedDate_ != edited) {
+            db::Query q(&FData->DBConnection);
+            QLog->FieldByName(F("Ind_Id")).SetAsInteger(TFCvsComProc::GetValidIndicatie(q, clId, kOZL, edited));
+        }
+    }
+    return true;
+}
+
+void TFEditLogWMO::SaveLinks() {
+    const bool wmoStyle = FSettings && FSettings->OZLOndersteuning2();
+    QString summary;
+    for (int i = 0; i < TState.size(); ++i) {
+        const TStateRow& r = TState.at(i);
+        const bool now = ListView->IsChecked(i);
+        if (now == r.Checked) continue;
+        if (r.Doel) {
+            if (wmoStyle) continue;
+            if (now)
+                FData->WriteQuery(QStringLiteral("insert into lg_doel (log_Id, dl_Id, hd_Id, lg_Id, Client_Id, Product) "
+                                                 "values (:Log, :Dl, :Hd, :Lg, :Client, :Product)"),
+                                  {{F("Log"), LogId},
+                                   {F("Dl"), r.Item_Id},
+                                   {F("Hd"), r.HdId},
+                                   {F("Lg"), r.LgId},
+                                   {F("Client"), clId},
+                                   {F("Product"), r.Product}});
+            else
+                FData->WriteQuery(QStringLiteral("delete from lg_doel where log_Id=:Log and dl_Id=:Dl and Product=:Product"),
+                                  {{F("Log"), LogId}, {F("Dl"), r.Item_Id}, {F("Product"), r.Product}});
+        } else if (now) {
+            FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) values (:Log, :Afs, :Client)"),
+                              {{F("Log"), LogId}, {F("Afs"), r.Item_Id}, {F("Client"), clId}});
+            summary += QStringLiteral("- ") + r.Text + QStringLiteral("\r\r");
+        } else {
+            FData->WriteQuery(QStringLiteral("delete from lg_afs where log_Id=:Log and afs_Id=:Afs"),
+                              {{F("Log"), LogId}, {F("Afs"), r.Item_Id}});
+        }
+    }
+    // The report of another employee's confidential entry is not this user's to change.
+    if (wmoStyle && !summary.isEmpty() && MaySeeReport()) {
+        db::Field& text = QLog->FieldByName(F("Beschrijving"));
+        text.SetAsString(QStringLiteral("Gewerkt aan de volgende resultaatafspraken:\r") + summary + text.AsString());
+    }
+}

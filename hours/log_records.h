@@ -1,0 +1,41 @@
+// TFLogRecords: the rules of journal-entry rows that every journal-entry editor shares.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TFLogRecords {
+public:
+    // Week and week-year of a date as an entry stores them: the ISO 8601 week and the year of
+    // that week's Thursday, so 31-12-2024 is week 1 of 2025.
+    struct TWeek {
+        int Jaar = 0;
+        int Week = 0;
+    };
+    static TWeek WeekOf(const QDate& Datum);
+
+    // The three hour kinds of a weeklogboek entry, in decimal hours.
+    struct THours {
+        double Reis = 0;
+        double Direct = 0;
+        double Indirect = 0;
+        double Sum() const { return Reis + Direct + Indirect; }
+    };
+    // Gives the entry Uren hours in all, as when a calendar item is moved or resized: more time
+    // goes to direct time; less is taken from direct, then indirect, then travel time, and what
+    // is still left over makes direct time negative.
+    static THours SpreadHours(const THours& Stored, double Uren);
+    // Hours as whole minutes, halves to the even neighbour: entries compare and show by minute.
+    static qint64 Minutes(double Hours);
+    static bool SameMinutes(double A, double B) { return Minutes(A) == Minutes(B); }
+
+    // What the save step does with a change of an entry in a closed (declared) period.
+    enum class TClosed { Go, Ask, Refuse };
+    // Unchanged hours, date and indication go through; otherwise only a user with right 15 may
+    // change an entry that is not declared itself, after a question; everything else is refused.
+    static TClosed ChangeInClosedPeriod(bool Unchanged, bool Right15, int Gedeclareerd);
+
+    // Deletes a weeklogboek entry with its goal links (lg_doel of its key and product) in one
+    // transaction; its agreement links stay. False, with nothing deleted, when a statement failed.
+    static bool DeleteWeekLog(int LogId, int Product);
+};
