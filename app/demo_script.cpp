@@ -8,11 +8,13 @@
 #include "platform/ui/tab_pager.h"
 #include "startup/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -30,6 +32,29 @@ constexpr int kSettleTicks = 10;
 constexpr int kMainSettleTicks = 20;
 // A step that does not come (a dialog the script does not know) ends the run.
 constexpr int kStepTimeoutTicks = 600;
+
+// The item of that name in the window: an enabled action (of a menu or tool bar in a part that is
+// on screen, when several frames hold one of that name) or a visible, enabled button.
+QObject* ItemIn(QWidget* window, const QString& name) {
+    QAction* fallback = nullptr;
+    for (QAction* a : window->findChildren<QAction*>(name)) {
+        if (!a->isVisible() || !a->isEnabled()) continue;
+        auto* owner = qobject_cast<QWidget*>(a->parent());
+        if (auto* menu = qobject_cast<QMenu*>(owner)) owner = menu->parentWidget();
+        if (!owner || owner->isVisible()) return a;
+        if (!fallback) fallback = a;
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>(name))
+        if (b->isVisible() && b->isEnabled()) return b;
+    return fallback;
+}
+
+// Chooses the item as the user would; queued, so a modal window's own loop runs under the event
+// loop and the ticks go on.
+void Choose(QObject* item) {
+    if (auto* a = qobject_cast<QAction*>(item)) QTimer::singleShot(0, a, &QAction::trigger);
+    else if (auto* b = qobject_cast<QAbstractButton*>(item)) QTimer::singleShot(0, b, &QAbstractButton::click);
+}
 
 }  // namespace
 
@@ -106,13 +131,12 @@ void DemoScript::NextWindow() {
         if (inMain_) name = name.mid(5);
         items_ = name.split(u'>');
         if (items_.last().startsWith(QStringLiteral("file:"))) file_ = items_.takeLast().mid(5);
-        auto* item = FMain->findChild<QAction*>(items_.takeFirst());
-        if (!item || !item->isVisible() || !item->isEnabled()) {
+        QObject* item = ItemIn(FMain, items_.takeFirst());
+        if (!item) {
             Fail(QStringLiteral("the menu item %1 is not there").arg(name));
             return;
         }
-        // Queued, so a modal window's own loop runs under the event loop and these ticks go on.
-        QTimer::singleShot(0, item, &QAction::trigger);
+        Choose(item);
         started = true;
     }
     if (started) step_ = Step::Window;
@@ -216,7 +240,23 @@ void DemoScript::TickWindow() {
     // A modal window runs its own loop; a plain one becomes the active window.
     QWidget* w = QApplication::activeModalWidget();
     if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
-    if (!w || !w->isVisible() || outer_.contains(w)) return;
+    if (!w && items_ == QStringList{QStringLiteral("^")}) {
+        // "^" at the end, back on the main window: the main window is pictured.
+        if (++seen_ < kMainSettleTicks) return;
+        if (!shot.isEmpty()) ui::SaveScreenshot(FMain, shot);
+        windows_.removeFirst();
+        NextWindow();
+        return;
+    }
+    if (w && w->isVisible() && !items_.isEmpty() && items_.first() == QStringLiteral("^") && outer_.contains(w)) {
+        // "^": back in a window that led here (a message box was answered): it goes on from there.
+        while (outer_.last() != w) outer_.removeLast();
+        outer_.removeLast();
+        items_.removeFirst();
+        seen_ = 0;
+    } else if (!w || !w->isVisible() || outer_.contains(w)) {
+        return;
+    }
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
         if (file_.isEmpty()) {
             Fail(QStringLiteral("a file dialog \"%1\" opened for a step without a file").arg(dialog->windowTitle()));
@@ -244,14 +284,14 @@ void DemoScript::TickWindow() {
     seen_ = 0;
     if (!items_.isEmpty()) {
         const QString name = items_.takeFirst();
-        auto* item = w->findChild<QAction*>(name);
-        if (!item || !item->isEnabled()) {
+        QObject* item = ItemIn(w, name);
+        if (!item) {
             Fail(QStringLiteral("the item %1 is not there in \"%2\"").arg(name, w->windowTitle()));
             return;
         }
         outer_.append(w);
         opened_ = nullptr;
-        QTimer::singleShot(0, item, &QAction::trigger);
+        Choose(item);
         return;
     }
     if (!file_.isEmpty() && !fileGiven_) {

@@ -3,6 +3,7 @@
 
 #include "platform/db/datasource.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -99,8 +100,27 @@ int DBGrid::AddMarkColumn(const QString& fieldName, const QString& title, int wi
 void DBGrid::ClearColumns() { model_->ClearColumns(); }
 
 void DBGrid::ApplyWidths() {
+    // The set width, widened to the values of the first rows (a BSN shows its nine digits), up to
+    // a bound, so one long remark does not push the other columns out of sight.
+    constexpr int kSampleRows = 50;
+    constexpr int kMaxValueWidth = 320;
+    const int rows = std::min(model_->rowCount(), kSampleRows);
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     for (int i = 0; i < ColumnCount(); ++i) {
-        if (Column(i).width > 0) setColumnWidth(i, Column(i).width);
+        const int set = Column(i).width;
+        if (set <= 0) continue;
+        int width = set;
+        if (!Column(i).mark) {
+            for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
+                const QModelIndex index = model_->index(row, i);
+                const QString text = model_->data(index, Qt::DisplayRole).toString();
+                if (text.isEmpty()) continue;
+                const QVariant font = model_->data(index, Qt::FontRole);
+                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : this->font());
+                width = std::max(width, std::min(kMaxValueWidth, fm.horizontalAdvance(text) + padding));
+            }
+        }
+        setColumnWidth(i, width);
     }
 }
 
