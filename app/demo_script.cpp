@@ -32,6 +32,8 @@ constexpr int kSettleTicks = 10;
 constexpr int kMainSettleTicks = 20;
 // A step that does not come (a dialog the script does not know) ends the run.
 constexpr int kStepTimeoutTicks = 600;
+// How long a "?Item" waits for its window.
+constexpr int kOptionalTicks = 30;
 
 // The item of that name in the window: an enabled action (of a menu or tool bar in a part that is
 // on screen, when several frames hold one of that name) or a visible, enabled button.
@@ -99,7 +101,7 @@ void DemoScript::Fail(const QString& why) {
 }
 
 void DemoScript::NextWindow() {
-    seen_ = ticks_ = 0;
+    seen_ = ticks_ = waited_ = 0;
     opened_ = nullptr;
     items_.clear();
     file_.clear();
@@ -255,8 +257,14 @@ void DemoScript::TickWindow() {
         items_.removeFirst();
         seen_ = 0;
     } else if (!w || !w->isVisible() || outer_.contains(w)) {
+        // "?Item": a window that may come; when none came for a while, the script goes on without.
+        if (!items_.isEmpty() && items_.first().startsWith(u'?') && ++waited_ > kOptionalTicks) {
+            items_.removeFirst();
+            waited_ = 0;
+        }
         return;
     }
+    waited_ = 0;
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
         if (file_.isEmpty()) {
             Fail(QStringLiteral("a file dialog \"%1\" opened for a step without a file").arg(dialog->windowTitle()));
@@ -284,7 +292,13 @@ void DemoScript::TickWindow() {
     seen_ = 0;
     if (!items_.isEmpty()) {
         const QString name = items_.takeFirst();
-        QObject* item = ItemIn(w, name);
+        const bool optional = name.startsWith(u'?');
+        QObject* item = ItemIn(w, optional ? name.mid(1) : name);
+        if (!item && optional) {
+            // Not in this window: the next item is looked for in it at the next tick.
+            seen_ = kSettleTicks;
+            return;
+        }
         if (!item) {
             Fail(QStringLiteral("the item %1 is not there in \"%2\"").arg(name, w->windowTitle()));
             return;

@@ -13,18 +13,21 @@
 #include "platform/ui/tab_pager.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace {
@@ -224,11 +227,15 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
         d.Do(QStringLiteral("tab %1").arg(i), [pages, i] {
             if (i < pages->size()) FMain->PageControl1->SetCurrentPage(pages->at(i));
         });
-        Settle(d, QStringLiteral("tab %1 is shown").arg(i), [] { return !QApplication::activeModalWidget(); },
-               [this, pages, i] {
-                   if (i >= pages->size()) return;
-                   faults_ << TextFaults(*FMain, QStringLiteral("tab ") + FMain->PageControl1->Title(pages->at(i)));
-               });
+        Settle(d, QStringLiteral("tab %1 is shown").arg(i), [] { return true; }, [this, pages, i] {
+            if (i >= pages->size()) return;
+            const QString tab = QStringLiteral("tab ") + FMain->PageControl1->Title(pages->at(i));
+            faults_ << TextFaults(*FMain, tab);
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                faults_ << tab + QStringLiteral(" opened \"") + modal->windowTitle() + QStringLiteral("\"");
+                modal->close();
+            }
+        });
     }
     d.Do("the tab row", [this, width] {
         QTabBar* bar = FMain->PageControl1->tabBar();

@@ -23,21 +23,18 @@ TFClientPortaalRep::TFClientPortaalRep() : report_(std::make_unique<report::Repo
     r.SetPrintIfEmpty(true);
     const Font bold{QStringLiteral("Calibri"), 9, true};
     const Font plain{QStringLiteral("Calibri"), 9};
-    // Columns: Cliënt, Gebruiker, Woonplaats, Actief, own portal, client's portal; together the
-    // page's 190 mm. The two access titles take two lines.
-    const double x[] = {0, 15, 68, 102, 118, 148};
-    const double w[] = {14, 52, 33, 15, 29, 42};
+    // Columns: Cliënt, Gebruiker, Woonplaats, Actief, own portal, client's portal; within the
+    // page's 190 mm, each as wide as its title (the access titles are the widest) or its values.
+    const double x[] = {0, 14, 60, 87, 99, 140};
+    const double w[] = {13, 45, 26, 11, 40, 50};
 
-    Band& header = r.AddBand(BandType::PageHeader, 20, QStringLiteral("PageHeaderBand1"));
+    Band& header = r.AddBand(BandType::PageHeader, 18, QStringLiteral("PageHeaderBand1"));
     header.AddLabel({0, 0, 120, 7}, QStringLiteral("Cliëntportaal overzicht"), QStringLiteral("QRTitle"))
         .SetFont({QStringLiteral("Calibri"), 14, true});
     const char* const heads[] = {"Cliënt", "Gebruiker", "Woonplaats", "Actief", "Toegang tot eigen portaal",
                                  "Toegang tot portaal van cliënt"};
-    for (int i = 0; i < 6; ++i) {
-        Label& head = header.AddLabel({x[i], 10, w[i], 10}, QString::fromUtf8(heads[i]), QStringLiteral("QRH%1").arg(i));
-        head.SetFont(bold);
-        head.SetWordWrap(true);
-    }
+    for (int i = 0; i < 6; ++i)
+        header.AddLabel({x[i], 11, w[i], 6}, QString::fromUtf8(heads[i]), QStringLiteral("QRH%1").arg(i)).SetFont(bold);
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("DetailBand1"));
     detail.AddField({x[0], 0, w[0], 5}, QStringLiteral("isClient"), {}, QStringLiteral("QRisClient")).SetFont(plain);
