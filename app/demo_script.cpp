@@ -242,6 +242,15 @@ void DemoScript::TickWindow() {
     // A modal window runs its own loop; a plain one becomes the active window.
     QWidget* w = QApplication::activeModalWidget();
     if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
+    if (!items_.isEmpty() && items_.first() == QStringLiteral("^") && !QApplication::activeModalWidget()) {
+        // Without a window manager no window need become active again when a dialog closes: the
+        // last window that led here and is still open is the one to go on in.
+        for (qsizetype i = outer_.size() - 1; i >= 0; --i)
+            if (outer_[i] && outer_[i]->isVisible()) {
+                w = outer_[i];
+                break;
+            }
+    }
     if (!w && items_ == QStringList{QStringLiteral("^")}) {
         // "^" at the end, back on the main window: the main window is pictured.
         if (++seen_ < kMainSettleTicks) return;
