@@ -154,42 +154,59 @@ QStringList ReportFaults(const report::PageModel& model, const QString& label) {
     return faults;
 }
 
-// The demo data (schema-order.txt's "customer-demo" files) on the fixture's organisation, its
-// tables emptied first; the fixture's administrator gets every right.
-void LoadDemoData() {
-    const QString source = testsupport::TestEnv::Get().SourceDir();
-    const QString order = QString::fromUtf8(testsupport::ReadAll(source + "/schema-order.txt"));
-    const std::set<QString> kept = {"medewerkers", "rol", "rol_rechten", "regios", "groep", "groep_regios",
-                                    "syspar", "rechten", "bib_recht"};
+// The tables the demo data (schema-order.txt's "customer-demo" files) fills, but those of the
+// fixture's organisation, and the files.
+struct DemoData {
     QStringList files;
     std::set<QString> tables;
-    for (const QString& line : order.split(u'\n')) {
-        if (!line.startsWith(QStringLiteral("customer-demo:"))) continue;
-        const QString file = source + "/" + line.mid(14).trimmed();
-        files << file;
-        const QString sql = QString::fromUtf8(testsupport::ReadAll(file));
+
+    static DemoData Read() {
+        const QString source = testsupport::TestEnv::Get().SourceDir();
+        const QString order = QString::fromUtf8(testsupport::ReadAll(source + "/schema-order.txt"));
+        const std::set<QString> kept = {"medewerkers", "rol", "rol_rechten", "regios", "groep", "groep_regios",
+                                        "syspar", "rechten", "bib_recht"};
         static const QRegularExpression insert(QStringLiteral("INSERT\\s+(?:IGNORE\\s+)?INTO\\s+(\\w+)"),
                                                QRegularExpression::CaseInsensitiveOption);
-        for (auto m = insert.globalMatch(sql); m.hasNext();) {
-            const QString table = m.next().captured(1).toLower();
-            if (!kept.count(table)) tables.insert(table);
+        DemoData d;
+        for (const QString& line : order.split(u'\n')) {
+            if (!line.startsWith(QStringLiteral("customer-demo:"))) continue;
+            const QString file = source + "/" + line.mid(14).trimmed();
+            d.files << file;
+            const QString sql = QString::fromUtf8(testsupport::ReadAll(file));
+            for (auto m = insert.globalMatch(sql); m.hasNext();) {
+                const QString table = m.next().captured(1).toLower();
+                if (!kept.count(table)) d.tables.insert(table);
+            }
         }
+        return d;
     }
-    QString clear;
-    for (const QString& t : tables) clear += QStringLiteral("delete from %1;").arg(t);
-    coretest::Databases::Get().customer->Exec(clear);
-    for (const QString& f : files) coretest::Databases::Get().customer->Exec(QString::fromUtf8(testsupport::ReadAll(f)));
-    coretest::Databases::Get().customer->Exec(
-        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) select 3, Ident from rechten;"
-        "update medewerkers set Groep_Id = 4 where Ident = 5");
-}
+    void Clear() const {
+        QString sql;
+        for (const QString& t : tables) sql += QStringLiteral("delete from %1;").arg(t);
+        coretest::Databases::Get().customer->Exec(sql);
+    }
+    // Loads the files on emptied tables; the fixture's administrator gets every right.
+    void Load() const {
+        Clear();
+        for (const QString& f : files) coretest::Databases::Get().customer->Exec(QString::fromUtf8(testsupport::ReadAll(f)));
+        coretest::Databases::Get().customer->Exec(
+            "insert ignore into rol_rechten (Rol_Id, Rechten_Id) select 3, Ident from rechten;"
+            "update medewerkers set Groep_Id = 4 where Ident = 5");
+    }
+};
 
 class WholeProgramLayoutTest : public WholeProgramTest {
 protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        LoadDemoData();
+        demo_.Load();
+        loaded_ = true;
+    }
+    // The tests after this one find the tables as the others leave them.
+    void TearDown() override {
+        if (loaded_) demo_.Clear();
+        WholeProgramTest::TearDown();
     }
 
     // Waits until the window has been on screen a little while, so it is laid out.
@@ -208,6 +225,8 @@ protected:
             std::move(act));
     }
 
+    DemoData demo_ = DemoData::Read();
+    bool loaded_ = false;
     QStringList faults_;
 };
 
