@@ -22,6 +22,27 @@ int TitleWidth(const QHeaderView* header, const QString& title, int width) {
     return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
 }
 
+// The column's set width, widened to the values of the first rows (a BSN shows its nine digits)
+// up to a bound, so one long remark does not push the other columns out of sight.
+int FittedWidth(const DBGrid& grid, int column) {
+    constexpr int kSampleRows = 50;
+    constexpr int kMaxValueWidth = 320;
+    int width = grid.Column(column).width;
+    if (width <= 0 || grid.Column(column).mark) return width;
+    const DatasetModel* model = grid.Model();
+    const int rows = std::min(model->rowCount(), kSampleRows);
+    const int padding = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 8;
+    for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
+        const QModelIndex index = model->index(row, column);
+        const QString text = model->data(index, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        const QVariant font = model->data(index, Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid.font());
+        width = std::max(width, std::min(kMaxValueWidth, fm.horizontalAdvance(text) + padding));
+    }
+    return width;
+}
+
 }  // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(this)) {
@@ -73,14 +94,15 @@ int DBGrid::AddColumn(const QString& fieldName, const QString& title, int width,
     c.alignment = alignment;
     c.displayFormat = displayFormat;
     const int at = model_->AddColumn(c);
-    if (width > 0) setColumnWidth(at, width);
+    if (width > 0) setColumnWidth(at, FittedWidth(*this, at));
     FollowDataSet();
     return at;
 }
 
 void DBGrid::FitColumns() {
     int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < ColumnCount(); ++i) width += Column(i).width;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Column(i).width > 0) width += columnWidth(i);
     setMinimumWidth(width);
 }
 
@@ -100,28 +122,8 @@ int DBGrid::AddMarkColumn(const QString& fieldName, const QString& title, int wi
 void DBGrid::ClearColumns() { model_->ClearColumns(); }
 
 void DBGrid::ApplyWidths() {
-    // The set width, widened to the values of the first rows (a BSN shows its nine digits), up to
-    // a bound, so one long remark does not push the other columns out of sight.
-    constexpr int kSampleRows = 50;
-    constexpr int kMaxValueWidth = 320;
-    const int rows = std::min(model_->rowCount(), kSampleRows);
-    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
-    for (int i = 0; i < ColumnCount(); ++i) {
-        const int set = Column(i).width;
-        if (set <= 0) continue;
-        int width = set;
-        if (!Column(i).mark) {
-            for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
-                const QModelIndex index = model_->index(row, i);
-                const QString text = model_->data(index, Qt::DisplayRole).toString();
-                if (text.isEmpty()) continue;
-                const QVariant font = model_->data(index, Qt::FontRole);
-                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : this->font());
-                width = std::max(width, std::min(kMaxValueWidth, fm.horizontalAdvance(text) + padding));
-            }
-        }
-        setColumnWidth(i, width);
-    }
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Column(i).width > 0) setColumnWidth(i, FittedWidth(*this, i));
 }
 
 void DBGrid::SetMultiSelect(bool on) {
