@@ -271,7 +271,8 @@ TEST_F(DBGridTest, ColumnsWidenToTheirValuesUpToABoundAndEmptyTitlesStayEmpty) {
     EXPECT_GE(grid.columnWidth(names), fm.horizontalAdvance("De Boer") + 8) << "widened when added";
     const QString remark(200, QChar(u'w'));
     t.AppendRecord({5, remark, QDate(2024, 1, 2), "5", 1.0, 1, 0});
-    t.SetFilter("Actief=1");  // the rows read again, as when a query opens
+    ds.SetDataSet(nullptr);  // the rows read again, as when a query opens
+    ds.SetDataSet(&t);
     EXPECT_GE(grid.columnWidth(names), 200);
     EXPECT_LT(grid.columnWidth(names), fm.horizontalAdvance(remark) / 2) << "bounded";
     EXPECT_EQ(grid.Column(names).width, 20) << "the set width stays";
