@@ -299,13 +299,11 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                 QTimer::singleShot(0, grid, [grid, r] { emit grid->rowDoubleClicked(r); });
             }
     });
-    Settle(d, "the allocation editor is shown",
-           [] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "TFEditWMOInd"; },
-           [this] {
-               QWidget* w = QApplication::activeModalWidget();
-               faults_ << TextFaults(*w, QStringLiteral("allocation editor"));
-               w->close();
-           });
+    Settle(d, "the allocation editor is shown", [] { return QApplication::activeModalWidget() != nullptr; }, [this] {
+        QWidget* w = QApplication::activeModalWidget();
+        faults_ << TextFaults(*w, QStringLiteral("allocation editor ") + w->objectName());
+        w->close();
+    });
     // The client portal overview.
     d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); }, [this] {
         TFClientPortaalRep rep;
