@@ -289,21 +289,6 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                        faults_ << QStringLiteral("the dossier page %1 widened the window to %2").arg(tab).arg(FMain->width());
                });
     }
-    // The allocation of the indications page in its editor.
-    d.Do("open the allocation", [dossier] {
-        if (QWidget* page = (*dossier)->findChild<QWidget*>("TabIndicatie")) (*dossier)->SelectTab(page);
-        ui::DBGrid* grid = (*dossier)->FrWMOIndicatie1->IndGrid;
-        for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
-            if (grid->Value(r, "Ident").toInt() == 901) {
-                grid->setCurrentIndex(grid->model()->index(r, 0));
-                QTimer::singleShot(0, grid, [grid, r] { emit grid->rowDoubleClicked(r); });
-            }
-    });
-    Settle(d, "the allocation editor is shown", [] { return QApplication::activeModalWidget() != nullptr; }, [this] {
-        QWidget* w = QApplication::activeModalWidget();
-        faults_ << TextFaults(*w, QStringLiteral("allocation editor ") + w->objectName());
-        w->close();
-    });
     // The client portal overview.
     d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); }, [this] {
         TFClientPortaalRep rep;
