@@ -8,11 +8,13 @@
 #include "platform/ui/tab_pager.h"
 #include "startup/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -30,6 +32,31 @@ constexpr int kSettleTicks = 10;
 constexpr int kMainSettleTicks = 20;
 // A step that does not come (a dialog the script does not know) ends the run.
 constexpr int kStepTimeoutTicks = 600;
+// How long a "?Item" waits for its window.
+constexpr int kOptionalTicks = 30;
+
+// The item of that name in the window: an enabled action (of a menu or tool bar in a part that is
+// on screen, when several frames hold one of that name) or a visible, enabled button.
+QObject* ItemIn(QWidget* window, const QString& name) {
+    QAction* fallback = nullptr;
+    for (QAction* a : window->findChildren<QAction*>(name)) {
+        if (!a->isVisible() || !a->isEnabled()) continue;
+        auto* owner = qobject_cast<QWidget*>(a->parent());
+        if (auto* menu = qobject_cast<QMenu*>(owner)) owner = menu->parentWidget();
+        if (!owner || owner->isVisible()) return a;
+        if (!fallback) fallback = a;
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>(name))
+        if (b->isVisible() && b->isEnabled()) return b;
+    return fallback;
+}
+
+// Chooses the item as the user would; queued, so a modal window's own loop runs under the event
+// loop and the ticks go on.
+void Choose(QObject* item) {
+    if (auto* a = qobject_cast<QAction*>(item)) QTimer::singleShot(0, a, &QAction::trigger);
+    else if (auto* b = qobject_cast<QAbstractButton*>(item)) QTimer::singleShot(0, b, &QAbstractButton::click);
+}
 
 }  // namespace
 
@@ -74,7 +101,7 @@ void DemoScript::Fail(const QString& why) {
 }
 
 void DemoScript::NextWindow() {
-    seen_ = ticks_ = 0;
+    seen_ = ticks_ = waited_ = 0;
     opened_ = nullptr;
     items_.clear();
     file_.clear();
@@ -106,13 +133,12 @@ void DemoScript::NextWindow() {
         if (inMain_) name = name.mid(5);
         items_ = name.split(u'>');
         if (items_.last().startsWith(QStringLiteral("file:"))) file_ = items_.takeLast().mid(5);
-        auto* item = FMain->findChild<QAction*>(items_.takeFirst());
-        if (!item || !item->isVisible() || !item->isEnabled()) {
+        QObject* item = ItemIn(FMain, items_.takeFirst());
+        if (!item) {
             Fail(QStringLiteral("the menu item %1 is not there").arg(name));
             return;
         }
-        // Queued, so a modal window's own loop runs under the event loop and these ticks go on.
-        QTimer::singleShot(0, item, &QAction::trigger);
+        Choose(item);
         started = true;
     }
     if (started) step_ = Step::Window;
@@ -216,7 +242,38 @@ void DemoScript::TickWindow() {
     // A modal window runs its own loop; a plain one becomes the active window.
     QWidget* w = QApplication::activeModalWidget();
     if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
-    if (!w || !w->isVisible() || outer_.contains(w)) return;
+    if (!items_.isEmpty() && items_.first() == QStringLiteral("^") && !QApplication::activeModalWidget()) {
+        // Without a window manager no window need become active again when a dialog closes: the
+        // last window that led here and is still open is the one to go on in.
+        for (qsizetype i = outer_.size() - 1; i >= 0; --i)
+            if (outer_[i] && outer_[i]->isVisible()) {
+                w = outer_[i];
+                break;
+            }
+    }
+    if (!w && items_ == QStringList{QStringLiteral("^")}) {
+        // "^" at the end, back on the main window: the main window is pictured.
+        if (++seen_ < kMainSettleTicks) return;
+        if (!shot.isEmpty()) ui::SaveScreenshot(FMain, shot);
+        windows_.removeFirst();
+        NextWindow();
+        return;
+    }
+    if (w && w->isVisible() && !items_.isEmpty() && items_.first() == QStringLiteral("^") && outer_.contains(w)) {
+        // "^": back in a window that led here (a message box was answered): it goes on from there.
+        while (outer_.last() != w) outer_.removeLast();
+        outer_.removeLast();
+        items_.removeFirst();
+        seen_ = 0;
+    } else if (!w || !w->isVisible() || outer_.contains(w)) {
+        // "?Item": a window that may come; when none came for a while, the script goes on without.
+        if (!items_.isEmpty() && items_.first().startsWith(u'?') && ++waited_ > kOptionalTicks) {
+            items_.removeFirst();
+            waited_ = 0;
+        }
+        return;
+    }
+    waited_ = 0;
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
         if (file_.isEmpty()) {
             Fail(QStringLiteral("a file dialog \"%1\" opened for a step without a file").arg(dialog->windowTitle()));
@@ -244,14 +301,20 @@ void DemoScript::TickWindow() {
     seen_ = 0;
     if (!items_.isEmpty()) {
         const QString name = items_.takeFirst();
-        auto* item = w->findChild<QAction*>(name);
-        if (!item || !item->isEnabled()) {
+        const bool optional = name.startsWith(u'?');
+        QObject* item = ItemIn(w, optional ? name.mid(1) : name);
+        if (!item && optional) {
+            // Not in this window: the next item is looked for in it at the next tick.
+            seen_ = kSettleTicks;
+            return;
+        }
+        if (!item) {
             Fail(QStringLiteral("the item %1 is not there in \"%2\"").arg(name, w->windowTitle()));
             return;
         }
         outer_.append(w);
         opened_ = nullptr;
-        QTimer::singleShot(0, item, &QAction::trigger);
+        Choose(item);
         return;
     }
     if (!file_.isEmpty() && !fileGiven_) {

@@ -3,9 +3,13 @@
 // a picture of the main window once the start-up has finished, then does the entries of
 // Screenshots/Windows ("step=picture", comma-separated; a step without a picture is only done) in
 // turn and ends the program. A step is
-//   Item[>Item...][>file:PATH]  a menu item of the main window; each further item is chosen in the
-//                               window the previous one opened, a file dialog that opens is given
-//                               PATH; the last window is pictured, then all are closed again,
+//   Item[>Item...][>file:PATH]  a menu item (or a button) of the main window; each further item is
+//                               an action or button chosen in the window the previous one opened
+//                               (a message box's "BOk" too; "?Item" only when a window with it
+//                               comes), "^" goes on in the window below once
+//                               the one on top has closed (at the end: the main window, once all
+//                               are closed, is pictured), a file dialog that opens is given PATH;
+//                               the last window is pictured, then all are closed again,
 //   Main:Item                   a menu item that changes the main window itself (a page),
 //   Tab:Page                    a tab page of the main window, the visible one of that name,
 //   Dossier:ClientId:Product    the client's dossier on that service, as the program opens it,
@@ -63,6 +67,7 @@ private:
     int dossierClient_ = 0;                    // a Dossier: step's client and product
     int dossierProduct_ = -1;
     int seen_ = 0;    // ticks the awaited window has been on screen
+    int waited_ = 0;  // ticks a "?Item" has waited for its window
     int ticks_ = 0;   // ticks in the current step
     bool succeeded_ = false;
     QTimer* timer_;

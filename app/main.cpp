@@ -40,6 +40,8 @@ private:
 
 int main(int argc, char** argv) {
     startup::TraceMark("main");
+    // Dates and sizes in Qt's file dialog in Dutch too: the system locale is read from here on.
+    ui::UseDutchSystemLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvat"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAT_VERSION));

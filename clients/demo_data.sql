@@ -35,3 +35,11 @@ UPDATE omd SET amDatum = '2025-09-15', amInstantie = 'Wijkteam Eindhoven-Zuid', 
   WMODate = '2025-09-24', WMOTijd = '10:30:00', WMOPlaats = 'Stadskantoor', WMOConsulent = 'Mark de Wit',
   EndDateOnderz = '2025-10-22', BeginDateInd = '2025-11-05'
   WHERE Ident = 1 AND Client_Id = 2 AND amDatum = '2000-01-01' AND amInstantie = '';
+-- The registration of the OZL client Marieke Visser, filled once in the same way.
+UPDATE zin SET amDatum = '2025-02-10', amInstantie = 'Wijkteam Groningen-Centrum', amContactPers = 'Sanne Mulder',
+  amFunctie = 'Wijkcoach', amTel = '050-3344556', amEmail = 's.mulder@example.nl',
+  amNote = 'Mevrouw wil zelfstandig blijven wonen; hulp bij de weekstructuur en de administratie gevraagd.',
+  GeenMeldingProces = 0, QirDate = '2025-02-05', AanmeldCP = 'Jeroen Smit', WijzeMelding = 'Tel',
+  WMODate = '2025-02-18', WMOTijd = '14:00:00', WMOPlaats = 'Bij cliënt thuis', WMOConsulent = 'Jeroen Smit',
+  EndDateOnderz = '2025-03-18', BeginDateInd = '2025-03-01'
+  WHERE Ident = 1 AND Client_Id = 1 AND amDatum = '2000-01-01' AND amInstantie = '';

@@ -16,7 +16,16 @@ UPDATE syspar SET
   LogInTimeOut = IF(COALESCE(LogInTimeOut, 0) <= 0, 15, LogInTimeOut),
   PWPeriod     = IF(COALESCE(PWPeriod, 0) <= 0, 90, PWPeriod),
   SaveUser     = COALESCE(SaveUser, 1),
-  Desktop2FA   = COALESCE(Desktop2FA, 0)
+  Desktop2FA   = COALESCE(Desktop2FA, 0),
+  -- The provider's AGB code is the receiver of the demo municipality's messages; the system
+  -- certificate is the one scripts/demo installs for its own VECOZO peer.
+  AGBCode      = COALESCE(NULLIF(AGBCode, ''), '12345678'),
+  Vecozo_Cert  = COALESCE(NULLIF(Vecozo_Cert, ''), 'VZTEST00000001 - 01-01-2026'),
+  Vecozo_Rol   = COALESCE(Vecozo_Rol, 0),
+  Vecozo_WMO   = COALESCE(Vecozo_WMO, 1),
+  Vecozo_JW    = COALESCE(Vecozo_JW, 1),
+  Vecozo_Vanaf = COALESCE(Vecozo_Vanaf, '2025-01-01'),
+  Vecozo_Test  = COALESCE(Vecozo_Test, 0)
 WHERE Ident = 1;
 
 -- Roles: the administrator holds every right of the rights table.

@@ -70,3 +70,13 @@ INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ContractType, 
    '2025-12-31', 4.5, 4.5, 1, 2, 52.5000, 0, 0, 1, 0),
   (922, 21, 1, 921, 1, 'OA-2026-007', 'ZK-88121', 'Begeleiding groep', 'H531', 'PGB', '---', '2026-01-01',
    '2027-06-30', 8, 2, 2, 2, 12.5000, 0, 0, 1, 0);
+-- A change request (317) of Marieke Visser, made and not yet sent: more hours of individual
+-- support on her current allocation.
+INSERT IGNORE INTO verzoek (Ident, Client_Id, Opdr_Id, Verzoek, Status, Aangemaakt, Volwassen, Reden, Gesprek,
+  Onderbouwing, svUrenPlus, Referentie) VALUES
+  (901, 1, 901, 1, 0, '2026-02-02', 1, 1, '2026-01-28',
+   'Na het evaluatiegesprek is meer begeleiding nodig bij de administratie.', 1, 'VZ-2026-001');
+INSERT IGNORE INTO verzoektw (Ident, vz_Id, Ind_Id, Status, BeginDate, EndDate, Volume, Eenheid, Frequentie, ProdCat,
+  ProdCode, Ondersteuning, o_Ident, ToewijzingNummer, Referentie) VALUES
+  (901, 901, 901, 1, '2026-03-01', '2026-12-31', 6, 1, 2, '02', '02A01', 'Individuele begeleiding', 1, '202600001',
+   'VZ-2026-001-1');

@@ -31,3 +31,15 @@ INSERT IGNORE INTO opdrachtgevers (Ident, Naam, Contact, Adres, PostCode, Woonpl
    '14 050', '0014', 1),
   (902, 'Gemeente Assen', 'Team Jeugd', 'Noordersingel 33', '9401 JW', 'Assen', 'jeugd@assen.example', '14 0592',
    '0106', 1);
+
+-- The general trajectory of Samira El Amrani (client 3): a debt-counselling trajectory that is
+-- running, with its results and activities, and an earlier day-activities trajectory.
+INSERT IGNORE INTO algtraject (Ident, Client_Id, Omschrijving, Soort_Id, BeginDate, EndDate, Deleted, Status,
+  WeekBudget, Opdr_Id, amDatum) VALUES
+  (1, 3, 'Schuldhulpverlening 2025-2026', 1, '2025-09-15', '2026-09-14', 0, 3, 2, 902, '2025-09-01'),
+  (2, 3, 'Dagbesteding op de zorgboerderij', 2, '2025-01-06', '2025-06-30', 0, 4, 8, 902, '2024-12-10');
+INSERT IGNORE INTO alg_res (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUES
+  (1, 3, 1, 1, 'Overzicht van alle schulden'), (2, 3, 1, 2, 'Betalingsregeling getroffen'),
+  (3, 3, 2, 3, 'Vaste dagstructuur');
+INSERT IGNORE INTO alg_act (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUES
+  (1, 3, 1, 1, 'Intakegesprek'), (2, 3, 1, 2, 'Budgetplan opstellen'), (3, 3, 2, 3, 'Kennismaking op de locatie');

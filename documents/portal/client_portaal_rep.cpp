@@ -23,9 +23,10 @@ TFClientPortaalRep::TFClientPortaalRep() : report_(std::make_unique<report::Repo
     r.SetPrintIfEmpty(true);
     const Font bold{QStringLiteral("Calibri"), 9, true};
     const Font plain{QStringLiteral("Calibri"), 9};
-    // Columns: Cliënt, Gebruiker, Woonplaats, Actief, own portal, client's portal.
-    const double x[] = {0, 14, 70, 105, 120, 145};
-    const double w[] = {13, 55, 34, 14, 24, 45};
+    // Columns: Cliënt, Gebruiker, Woonplaats, Actief, own portal, client's portal; within the
+    // page's 190 mm, each as wide as its title (the access titles are the widest) or its values.
+    const double x[] = {0, 14, 60, 87, 99, 140};
+    const double w[] = {13, 45, 26, 11, 40, 50};
 
     Band& header = r.AddBand(BandType::PageHeader, 18, QStringLiteral("PageHeaderBand1"));
     header.AddLabel({0, 0, 120, 7}, QStringLiteral("Cliëntportaal overzicht"), QStringLiteral("QRTitle"))

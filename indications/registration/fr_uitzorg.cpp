@@ -393,7 +393,7 @@ void TFrUitzorg::StoreUitzorg() {
         return;
     }
     if (part1 < 0 || (part1 == 1 && part2 < 0) || rating < 0 || reason < 0)
-        FMess->Message(QStringLiteral("Waarschuwing: Bij Uit-zorg zijn niet alle keuze velden zijn ingevuld!"), 0);
+        FMess->Message(QStringLiteral("Waarschuwing: Bij Uit-zorg zijn niet alle keuze velden ingevuld!"), 0);
 }
 
 void TFrUitzorg::CloseData() {

@@ -219,9 +219,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount()) return {};
     const GridColumn& c = columns_[static_cast<size_t>(section)];
     if (role == Qt::DisplayRole) {
-        if (!c.title.isEmpty()) return c.title;
-        if (c.fieldIndex >= 0 && Readable()) return DataSet()->Fields(c.fieldIndex).DisplayLabel();
-        return c.fieldName;
+        // An empty title stays empty (a signal column): the field's name means nothing to a user.
+        return c.title;
     }
     return {};
 }

@@ -7,6 +7,10 @@
 #include <QCalendarWidget>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -42,6 +46,19 @@ QDate DBDateEdit::ParseDate(const QString& text, const QDate& today) {
     if (!ok1 || !ok2 || !ok3) return {};
     const QDate date(y, m, d);
     return date.isValid() ? date : QDate();
+}
+
+QSize DBDateEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The widest date, the margins of the text and the trailing calendar button.
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 2 * 2 + 4;
+    const int button = style()->pixelMetric(QStyle::PM_SmallIconSize, &option, this) + 8;
+    const QSize needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                   QSize(text + button, fontMetrics().height()), this);
+    size.setWidth(std::max(size.width(), needed.width()));
+    return size;
 }
 
 DBDateEdit::DBDateEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this)) {

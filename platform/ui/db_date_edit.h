@@ -34,6 +34,9 @@ public:
 
     bool CommitEdit() override;
 
+    // Room for a whole date and the calendar button: a layout never squeezes it to "-2026".
+    QSize minimumSizeHint() const override;
+
     // Reads a typed date; an empty text gives db::NoDate(), a text that is no date an invalid QDate.
     static QDate ParseDate(const QString& text, const QDate& today = QDate::currentDate());
 

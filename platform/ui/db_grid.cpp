@@ -3,6 +3,7 @@
 
 #include "platform/db/datasource.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,6 +20,27 @@ int TitleWidth(const QHeaderView* header, const QString& title, int width) {
     if (width <= 0 || title.isEmpty()) return width;
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
+}
+
+// The column's set width, widened to the values of the first rows (a BSN shows its nine digits)
+// up to a bound, so one long remark does not push the other columns out of sight.
+int FittedWidth(const DBGrid& grid, int column) {
+    constexpr int kSampleRows = 50;
+    constexpr int kMaxValueWidth = 320;
+    int width = grid.Column(column).width;
+    if (width <= 0 || grid.Column(column).mark) return width;
+    const DatasetModel* model = grid.Model();
+    const int rows = std::min(model->rowCount(), kSampleRows);
+    const int padding = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 8;
+    for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
+        const QModelIndex index = model->index(row, column);
+        const QString text = model->data(index, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        const QVariant font = model->data(index, Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid.font());
+        width = std::max(width, std::min(kMaxValueWidth, fm.horizontalAdvance(text) + padding));
+    }
+    return width;
 }
 
 }  // namespace
@@ -72,14 +94,15 @@ int DBGrid::AddColumn(const QString& fieldName, const QString& title, int width,
     c.alignment = alignment;
     c.displayFormat = displayFormat;
     const int at = model_->AddColumn(c);
-    if (width > 0) setColumnWidth(at, width);
+    if (width > 0) setColumnWidth(at, FittedWidth(*this, at));
     FollowDataSet();
     return at;
 }
 
 void DBGrid::FitColumns() {
     int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < ColumnCount(); ++i) width += Column(i).width;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Column(i).width > 0) width += columnWidth(i);
     setMinimumWidth(width);
 }
 
@@ -99,9 +122,8 @@ int DBGrid::AddMarkColumn(const QString& fieldName, const QString& title, int wi
 void DBGrid::ClearColumns() { model_->ClearColumns(); }
 
 void DBGrid::ApplyWidths() {
-    for (int i = 0; i < ColumnCount(); ++i) {
-        if (Column(i).width > 0) setColumnWidth(i, Column(i).width);
-    }
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Column(i).width > 0) setColumnWidth(i, FittedWidth(*this, i));
 }
 
 void DBGrid::SetMultiSelect(bool on) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <clocale>
 #include <optional>
 
 namespace ui {
@@ -25,7 +26,22 @@ std::optional<QLocale>& LocaleBefore() {
 
 }  // namespace
 
+void UseDutchSystemLocale() {
+#ifndef Q_OS_WIN
+    // An explicit LC_ALL is the user's choice for every category; otherwise the categories Qt's
+    // system locale formats with.
+    if (!qEnvironmentVariableIsEmpty("LC_ALL")) return;
+    for (const char* category : {"LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MEASUREMENT"})
+        qputenv(category, QByteArrayLiteral("nl_NL.UTF-8"));
+#endif
+}
+
 bool InstallDutchTranslations() {
+#ifndef Q_OS_WIN
+    // The application object set the C library's locale from the environment: its numbers stay
+    // "C", so libraries that print or read numbers through it are not surprised by a comma.
+    std::setlocale(LC_NUMERIC, "C");
+#endif
     if (!QCoreApplication::instance()) return false;
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
     if (!LocaleBefore()) LocaleBefore() = QLocale();

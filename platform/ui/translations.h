@@ -3,6 +3,11 @@
 
 namespace ui {
 
+// Makes Dutch (the Netherlands) the system locale Qt reads for dates, numbers and sizes (what Qt's
+// file dialog shows), where Qt takes it from the environment (not on Windows, whose user settings
+// decide). Call before the application object is made; the C library keeps its "C" numbers.
+void UseDutchSystemLocale();
+
 // Loads Qt's Dutch catalogue from the system's Qt translations (Debian: qt6-translations-l10n)
 // and makes Dutch (the Netherlands) the default locale. Needs the application object. Returns
 // false when the catalogue is not installed; Qt's texts then stay English.

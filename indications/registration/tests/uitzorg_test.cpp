@@ -32,7 +32,7 @@ namespace {
 using namespace regtest;
 using coretest::Count;
 
-const QString kWarning = QStringLiteral("Waarschuwing: Bij Uit-zorg zijn niet alle keuze velden zijn ingevuld!");
+const QString kWarning = QStringLiteral("Waarschuwing: Bij Uit-zorg zijn niet alle keuze velden ingevuld!");
 
 class UitzorgTest : public RegistrationTest {
 protected:

@@ -16,7 +16,10 @@
 #include "tests/support/test_env.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -231,6 +234,24 @@ TEST_F(DBControlsTest, DateEditRefusesAnImpossibleDate) {
     EXPECT_EQ(Value("Geboortedatum").toDate(), QDate(1980, 5, 17));
     clients.Cancel();
     EXPECT_EQ(edit.text(), "17-05-1980");
+}
+
+// Squeezed in a row with a wide neighbour, a date editor keeps room for the whole date and its
+// calendar button.
+TEST(DBDateEditLayoutTest, ARowNeverCutsTheDate) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* date = new ui::DBDateEdit(&row);
+    date->setText(QStringLiteral("31-12-2026"));
+    auto* wide = new QLabel(QString(120, QChar(u'x')), &row);
+    wide->setMinimumWidth(wide->sizeHint().width());
+    layout->addWidget(date);
+    layout->addWidget(wide);
+    row.resize(100, 40);
+    row.show();
+    layout->activate();
+    const int icon = date->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, date);
+    EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()) + icon + 8);
 }
 
 TEST(DBDateEditParseTest, TypedForms) {

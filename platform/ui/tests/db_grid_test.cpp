@@ -262,6 +262,24 @@ TEST(DBGridLargeTest, AHundredThousandRowsAreReadWhereTheyAre) {
 
 }  // namespace
 
+// A column is as wide as its usual values (a BSN's nine digits), a long remark does not take the
+// whole grid, and an empty title stays empty instead of showing the field's name.
+TEST_F(DBGridTest, ColumnsWidenToTheirValuesUpToABoundAndEmptyTitlesStayEmpty) {
+    const int names = grid.AddColumn("Naam", QString(), 20);
+    EXPECT_EQ(grid.Model()->headerData(names, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    const QFontMetrics fm = grid.fontMetrics();
+    EXPECT_GE(grid.columnWidth(names), fm.horizontalAdvance("De Boer") + 8) << "widened when added";
+    const QString remark(200, QChar(u'w'));
+    t.AppendRecord({5, remark, QDate(2024, 1, 2), "5", 1.0, 1, 0});
+    ds.SetDataSet(nullptr);  // the rows read again, as when a query opens
+    ds.SetDataSet(&t);
+    EXPECT_GE(grid.columnWidth(names), 200);
+    EXPECT_LT(grid.columnWidth(names), fm.horizontalAdvance(remark) / 2) << "bounded";
+    EXPECT_EQ(grid.Column(names).width, 20) << "the set width stays";
+    grid.FitColumns();
+    EXPECT_GE(grid.minimumWidth(), grid.columnWidth(names) + grid.columnWidth(1));
+}
+
 // A width too small for its title is widened, a wide one kept; the grid takes the width of its columns.
 TEST(DBGridTitles, ColumnsHoldTheirTitlesAndTheGridItsColumns) {
     ui::DBGrid grid;

@@ -1,0 +1,306 @@
+// The whole program on the demo data at its default window size: every tab of the main window,
+// the pages of a client's dossier and the windows the demo opens give each text the room it needs
+// (labels, buttons, grid titles and their usual values, date and text editors with a value), the
+// tab row fits or scrolls, a dossier does not widen the window, and the reports print no text
+// over another.
+#include "app/tests/whole_program_fixture.h"
+
+#include "documents/portal/client_portaal_rep.h"
+#include "platform/report/fonts.h"
+#include "platform/report/page_model.h"
+#include "platform/report/report.h"
+#include "platform/ui/db_date_edit.h"
+#include "platform/ui/tab_pager.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QStyleOptionFrame>
+#include <QTableView>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using namespace wholeprogram;
+using programtest::ProgramDriver;
+
+// A grid value longer than this is a remark, not a usual value: it may be cut.
+constexpr int kUsualValueLength = 30;
+
+QString NameOf(const QWidget* w) {
+    QStringList path;
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty()) path.prepend(p->objectName());
+    return path.join(u'/');
+}
+
+QString PlainText(const QString& text) {
+    QString t = text;
+    t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return t;
+}
+
+// The room of a line edit's text: its contents less the text margins and the trailing actions.
+int EditRoom(const QLineEdit& e) {
+    QStyleOptionFrame option;
+    option.initFrom(&e);
+    option.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &e) : 0;
+    QRect r = e.style()->subElementRect(QStyle::SE_LineEditContents, &option, &e);
+    const QMargins m = e.textMargins();
+    int room = r.width() - m.left() - m.right() - 2 * 2;
+    const int icon = e.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &e);
+    for (QAction* a : e.actions())
+        if (a->isVisible()) room -= icon + 4;
+    return room;
+}
+
+// Every visible text of the window that needs more room than it has: "where: text needs n, has m".
+QStringList TextFaults(QWidget& window, const QString& label) {
+    QStringList faults;
+    auto fault = [&](const QWidget* w, const QString& text, int need, int room) {
+        faults << QStringLiteral("%1: %2 \"%3\" needs %4 px, has %5").arg(label, NameOf(w), text).arg(need).arg(room);
+    };
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != &window) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const QString text = PlainText(l->text());
+            if (text.isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text()) || text.contains(u'\n')) continue;
+            const int need = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
+            const int room = l->contentsRect().width();
+            if (need > room) fault(l, text, need, room);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            const QString text = PlainText(b->text());
+            if (text.isEmpty() || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+            // The button's own measure of what its text, icon and frame need.
+            if (b->sizeHint().width() > b->width() + 1) fault(b, text, b->sizeHint().width(), b->width());
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QString text = e->displayText();
+            if (text.isEmpty() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+            const int need = e->fontMetrics().horizontalAdvance(text);
+            const int room = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->width() - 4 : EditRoom(*e);
+            // Only dates and short values must show whole; a long text scrolls in its editor.
+            const bool date = qobject_cast<ui::DBDateEdit*>(e) || qobject_cast<QDateEdit*>(e->parentWidget());
+            if ((date || text.size() <= 12) && need > room) fault(e, text, need, room);
+        } else if (auto* g = qobject_cast<QTableView*>(w)) {
+            QHeaderView* header = g->horizontalHeader();
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const int cellMargin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            QAbstractItemModel* model = g->model();
+            if (!model || header->isHidden()) continue;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (g->isColumnHidden(c) || g->columnWidth(c) <= 0) continue;
+                const int room = g->columnWidth(c);
+                const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                const int need = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+                if (!title.isEmpty() && need > room) fault(g, QStringLiteral("title ") + title, need, room);
+                for (int r = 0; r < std::min(model->rowCount(), 20); ++r) {
+                    const QString value = model->index(r, c).data(Qt::DisplayRole).toString();
+                    if (value.isEmpty() || value.size() > kUsualValueLength || value.contains(u'\n')) continue;
+                    const int v = g->fontMetrics().horizontalAdvance(value) + cellMargin;
+                    if (v > room) {
+                        fault(g, QStringLiteral("%1 value %2").arg(title, value), v, room);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// Text runs of a report page that print over each other, or past the paper's edge.
+QStringList ReportFaults(const report::PageModel& model, const QString& label) {
+    QStringList faults;
+    report::TextMeasure measure;
+    for (const report::Page& page : model.pages) {
+        struct Extent {
+            QRectF rect;
+            QString text;
+        };
+        std::vector<Extent> runs;
+        for (const report::Primitive& p : page.items) {
+            const auto* t = std::get_if<report::TextRun>(&p);
+            if (!t || t->text.trimmed().isEmpty()) continue;
+            const report::Font& font = model.fonts[static_cast<size_t>(t->font)];
+            const double width = measure.WidthWithTabs(font, t->text, t->tabStop);
+            const double ascent = measure.Ascent(font);
+            const double height = font.size * 25.4 / 72;
+            runs.push_back({QRectF(t->origin.x(), t->origin.y() - ascent, width, height), t->text});
+            if (t->origin.x() + width > page.size.width() + 0.01)
+                faults << QStringLiteral("%1 page %2: \"%3\" runs past the paper").arg(label).arg(page.number).arg(t->text);
+        }
+        for (size_t i = 0; i < runs.size(); ++i)
+            for (size_t j = i + 1; j < runs.size(); ++j) {
+                const QRectF both = runs[i].rect.intersected(runs[j].rect);
+                // A shared pixel row or a touching edge is no overlap.
+                if (both.width() > 0.3 && both.height() > 0.5)
+                    faults << QStringLiteral("%1 page %2: \"%3\" and \"%4\" overlap")
+                                  .arg(label)
+                                  .arg(page.number)
+                                  .arg(runs[i].text, runs[j].text);
+            }
+    }
+    return faults;
+}
+
+// The tables the demo data (schema-order.txt's "customer-demo" files) fills, but those of the
+// fixture's organisation, and the files.
+struct DemoData {
+    QStringList files;
+    std::set<QString> tables;
+
+    static DemoData Read() {
+        const QString source = testsupport::TestEnv::Get().SourceDir();
+        const QString order = QString::fromUtf8(testsupport::ReadAll(source + "/schema-order.txt"));
+        const std::set<QString> kept = {"medewerkers", "rol", "rol_rechten", "regios", "groep", "groep_regios",
+                                        "syspar", "rechten", "bib_recht"};
+        static const QRegularExpression insert(QStringLiteral("INSERT\\s+(?:IGNORE\\s+)?INTO\\s+(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        DemoData d;
+        for (const QString& line : order.split(u'\n')) {
+            if (!line.startsWith(QStringLiteral("customer-demo:"))) continue;
+            const QString file = source + "/" + line.mid(14).trimmed();
+            d.files << file;
+            const QString sql = QString::fromUtf8(testsupport::ReadAll(file));
+            for (auto m = insert.globalMatch(sql); m.hasNext();) {
+                const QString table = m.next().captured(1).toLower();
+                if (!kept.count(table)) d.tables.insert(table);
+            }
+        }
+        return d;
+    }
+    void Clear() const {
+        QString sql;
+        for (const QString& t : tables) sql += QStringLiteral("delete from %1;").arg(t);
+        coretest::Databases::Get().customer->Exec(sql);
+    }
+    // Loads the files on emptied tables; the fixture's administrator gets every right.
+    void Load() const {
+        Clear();
+        for (const QString& f : files) coretest::Databases::Get().customer->Exec(QString::fromUtf8(testsupport::ReadAll(f)));
+        coretest::Databases::Get().customer->Exec(
+            "insert ignore into rol_rechten (Rol_Id, Rechten_Id) select 3, Ident from rechten;"
+            "update medewerkers set Groep_Id = 4 where Ident = 5");
+    }
+};
+
+class WholeProgramLayoutTest : public WholeProgramTest {
+protected:
+    void SetUp() override {
+        WholeProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        demo_.Load();
+        loaded_ = true;
+    }
+    // The tests after this one find the tables as the others leave them.
+    void TearDown() override {
+        if (loaded_) demo_.Clear();
+        WholeProgramTest::TearDown();
+    }
+
+    // Waits until the window has been on screen a little while, so it is laid out.
+    void Settle(ProgramDriver& d, const QString& what, std::function<bool()> shown, ProgramDriver::Action act) {
+        auto since = std::make_shared<QElapsedTimer>();
+        d.Step(
+            what,
+            [since, shown] {
+                if (!shown()) {
+                    since->invalidate();
+                    return false;
+                }
+                if (!since->isValid()) since->start();
+                return since->elapsed() > 400;
+            },
+            std::move(act));
+    }
+
+    DemoData demo_ = DemoData::Read();
+    bool loaded_ = false;
+    QStringList faults_;
+};
+
+TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
+    ProgramDriver d(60000);
+    FirstStart(d);
+    auto width = std::make_shared<int>(0);
+    d.Do("the main window at its default size", [width] {
+        FMain->showNormal();
+        FMain->resize(1024, 700);
+        *width = FMain->width();
+    });
+    // Every tab of the main window.
+    auto pages = std::make_shared<QList<QWidget*>>();
+    d.Do("list the tabs", [pages] { *pages = FMain->PageControl1->VisiblePages(); });
+    for (int i = 0; i < MainTabCount; ++i) {
+        d.Do(QStringLiteral("tab %1").arg(i), [pages, i] {
+            if (i < pages->size()) FMain->PageControl1->SetCurrentPage(pages->at(i));
+        });
+        Settle(d, QStringLiteral("tab %1 is shown").arg(i), [] { return true; }, [this, pages, i] {
+            if (i >= pages->size()) return;
+            const QString tab = QStringLiteral("tab ") + FMain->PageControl1->Title(pages->at(i));
+            faults_ << TextFaults(*FMain, tab);
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                faults_ << tab + QStringLiteral(" opened \"") + modal->windowTitle() + QStringLiteral("\"");
+                modal->close();
+            }
+        });
+    }
+    d.Do("the tab row", [this, width] {
+        QTabBar* bar = FMain->PageControl1->tabBar();
+        if (bar->sizeHint().width() > FMain->PageControl1->width() && !bar->usesScrollButtons())
+            faults_ << QStringLiteral("the tab row needs %1 px, has %2 and does not scroll")
+                           .arg(bar->sizeHint().width())
+                           .arg(FMain->PageControl1->width());
+        if (FMain->width() != *width) faults_ << QStringLiteral("the tabs widened the window to %1").arg(FMain->width());
+    });
+    // The OZL dossier of Marieke Visser, page by page.
+    d.Do("open the dossier", [] { FMain->NavToDossier(1, 0); });
+    auto dossier = std::make_shared<TFrOZLDienst*>(nullptr);
+    Settle(
+        d, "the dossier is shown",
+        [dossier] {
+            for (TFrClientDossier* c : FMain->findChildren<TFrClientDossier*>())
+                if (c->isVisible() && c->ClientId == 1 && c->FrOZL1->Started) *dossier = c->FrOZL1;
+            return *dossier != nullptr;
+        },
+        [this, width] {
+            if (FMain->width() != *width)
+                faults_ << QStringLiteral("opening the dossier widened the window from %1 to %2").arg(*width).arg(FMain->width());
+        });
+    for (const char* tab : {"TabAanmelden", "TabIndicatie", "TabDocumenten", "TabVerantw", "TabUitzorg"}) {
+        d.Do(QStringLiteral("dossier page %1").arg(tab), [dossier, tab] {
+            if (QWidget* page = (*dossier)->findChild<QWidget*>(tab)) (*dossier)->SelectTab(page);
+        });
+        Settle(d, QStringLiteral("dossier page %1 is shown").arg(tab), [] { return !QApplication::activeModalWidget(); },
+               [this, tab, width] {
+                   faults_ << TextFaults(*FMain, QStringLiteral("dossier ") + tab);
+                   if (FMain->width() != *width)
+                       faults_ << QStringLiteral("the dossier page %1 widened the window to %2").arg(tab).arg(FMain->width());
+               });
+    }
+    // The client portal overview.
+    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); }, [this] {
+        TFClientPortaalRep rep;
+        if (!rep.Build()) {
+            faults_ << QStringLiteral("the portal overview was not made");
+            return;
+        }
+        faults_ << ReportFaults(*rep.QuickRep().Generate(), QStringLiteral("portal overview"));
+    });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+    EXPECT_TRUE(faults_.isEmpty()) << faults_.join(u'\n').toStdString();
+}
+
+}  // namespace
