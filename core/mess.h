@@ -25,7 +25,8 @@ public:
 
     // ui::MessageBackend: shows the message in this window. Buttons holding mrYes or mrNo give
     // "Ja"/"Nee", any other set "Oké"; the result is mrOk, mrYes or mrNo, 0 when the window was
-    // closed otherwise (close button, Escape, another message that replaced it) or showing failed.
+    // closed otherwise (close button, Escape) or showing failed. A message asked while one is
+    // open waits for its answer, or shows on top when asked from a window above it.
     int Show(ui::MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
              int defaultButton) override;
 
@@ -60,8 +61,6 @@ public:
 
 private:
     void Prepare(ui::MessageKind kind, const QString& text, const QString& caption, bool yesNo);
-
-    int serial_ = 0;  // counts the messages shown, so a replaced message knows it was replaced
 };
 
 extern TFMess* FMess;

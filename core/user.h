@@ -154,7 +154,7 @@ private:
     QString UserField(const QString& field) const;
     void ReadSettings(bool& saveUser, int& pwPeriode);
     int lastLocated_ = 0;  // the employee last found in this dialog run
-    qint64 claimedStep_ = 0;  // the last step claimed in this run (a read-only user cannot store it)
+    qint64 claimedStep_ = 0;  // the last step claimed in this run, as stored in the employee's row
 };
 
 extern TFUser* FUser;
