@@ -44,9 +44,7 @@ QString Dotted(const QList<int>& numbers) {
 void RefuseUnaskedDowngrade(const QString& offered, const QList<int>& installedIn, const QString& requested) {
     const QList<int> installed = installedIn.mid(0, 3), numbers = Numbers(offered);
     if (installed.size() < 3 || installed == QList<int>{0, 0, 0}) return;
-    if (numbers.isEmpty())
-        throw RefusedUpdate("the manifest's version is no version: " + offered,
-                            OlderVersionText(offered, Dotted(installed)));
+    if (numbers.isEmpty()) throw RefusedUpdate("the manifest's version is no version: " + offered);
     if (!(numbers < installed) || Numbers(requested) == numbers) return;
     throw RefusedUpdate("version " + offered + " is older than the installed " + Dotted(installed) +
                             " and was not asked for",

@@ -156,15 +156,16 @@ void Finish(const QString& folder, const QList<Entry>& entries) {
 }
 
 // Puts every old file back (a backup is made just before its rename, so a backup means the
-// file may have been replaced) and removes new files that had no old one. A backup that is still
-// a second link of the file in place (interrupted before the rename) is only removed: renaming
-// one name of a file onto another is a no-op that would leave it behind.
+// file may have been replaced) and removes new files that had no old one. While the stage is
+// still there its rename never happened and the old file stands in place: its backup (a second
+// link, or a copy that may be partial) is only removed. Renaming one link of a file onto
+// another is a no-op that would leave the backup behind.
 void Undo(const QString& folder, const QList<Entry>& entries, Phase phase) {
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         const Entry& e = entries[i];
         const QString target = folder + e.name, stage = StagePath(folder, e.name), backup = BackupPath(folder, e.name);
         if (e.existed) {
-            if (Exists(backup) && SameFile(backup, target)) RemoveIfThere(backup);
+            if (Exists(stage) || SameFile(backup, target)) RemoveIfThere(backup);
             else if (Exists(backup)) Rename(backup, target);
         } else if (phase == Phase::Staged && !Exists(stage)) {
             RemoveIfThere(target);  // it was renamed into place
