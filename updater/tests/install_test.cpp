@@ -13,7 +13,7 @@ using namespace updatertest;
 class InstallTest : public UpdaterFolder {
 protected:
     QStringList Install() {
-        return updater::InstallUpdate({program_, update_, "orvat", QString::fromLatin1(Base64Key()), {}});
+        return updater::InstallUpdate({program_, update_, "orvat", QString::fromLatin1(Base64Key()), {}, {}, {}});
     }
 };
 
@@ -122,7 +122,7 @@ TEST_F(InstallTest, AnUpdateThatDoesNotHoldIsRefusedWhole) {
     for (const QString name : {"../orvat", "orvat.ini", ".orvat", "sub/orvat"}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NO_FATAL_FAILURE(MakeFolders());
-        EXPECT_THROW(updater::InstallUpdate({program_, update_, name, QString::fromLatin1(Base64Key()), {}}),
+        EXPECT_THROW(updater::InstallUpdate({program_, update_, name, QString::fromLatin1(Base64Key()), {}, {}, {}}),
                      updater::RefusedUpdate);
         ExpectOldProgramFolder();
     }

@@ -186,8 +186,10 @@ TEST_F(SetUpTest, FailuresKeepTheOldProgramFile) {
         EXPECT_TRUE(shown[0].text.startsWith("*** Fout: ")) << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].text.contains(c.says)) << shown[0].text.toStdString();
         // A refusal of the copy itself carries no English detail (file names aside).
-        for (const char* english : {"manifest", "SHA-256", "altered", "signature", "does not"})
-            if (QString(c.says).contains("ondertekend")) EXPECT_FALSE(shown[0].text.contains(english, Qt::CaseInsensitive)) << shown[0].text.toStdString();
+        if (QString(c.says).contains("ondertekend")) {
+            for (const char* english : {"manifest", "SHA-256", "altered", "signature", "does not"})
+                EXPECT_FALSE(shown[0].text.contains(english, Qt::CaseInsensitive)) << shown[0].text.toStdString();
+        }
         EXPECT_EQ(shown[0].buttons, QList<int>{ui::mrOk});
         EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
     }

@@ -35,7 +35,7 @@ TEST_F(SignScriptTest, AManifestOfTheToolInstalls) {
     ASSERT_EQ(m.files.size(), 2);  // plain visible files only
     EXPECT_EQ(m.files[0].name, "libx.so");
     EXPECT_EQ(m.files[1].name, "orvat");
-    EXPECT_EQ(updater::InstallUpdate({program_, update_, "orvat", line.mid(QString("PublicKey=").size()), {}}),
+    EXPECT_EQ(updater::InstallUpdate({program_, update_, "orvat", line.mid(QString("PublicKey=").size()), {}, {}, {}}),
               QStringList({"libx.so", "orvat"}));
     EXPECT_EQ(Probe(program_ + "orvat"), "NEW-PROG");
 }

@@ -106,7 +106,9 @@ TEST_F(UpdateModeTest, AnOlderSetIsRefusedUnlessTheProgramAskedForIt) {
         QFile::remove(program_ + "started.log");
         ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat", installed));
         ASSERT_TRUE(QFile::setPermissions(program_ + "orvat", kProgramMode));
-        if (*requested) ASSERT_NO_FATAL_FAILURE(Write(update_ + updater::RequestName(), QByteArray(requested) + "\n"));
+        if (*requested) {
+            ASSERT_NO_FATAL_FAILURE(Write(update_ + updater::RequestName(), QByteArray(requested) + "\n"));
+        }
         const bool asked = QByteArray(requested) == "1.0.1";
         ui::ScriptedMessages messages;
         if (!asked) messages.Expect(ui::MessageKind::Error, updater::OlderVersionText("1.0.1", "1.0.2"), ui::mrOk);
