@@ -10,9 +10,11 @@
 // web-site addresses and the key that signs program updates. None of them is ever shown or
 // logged, so this class has no text form of itself on purpose.
 //
-// The file is a plain INI file:
+// The file is a plain INI file (docs/settings.md describes every value):
 //   [Server]   Host, Port (3306), MetaDatabase ("orvat_meta"), MetaUser ("orvat_admin")
 //   [Security] MetaPassword, PasswordSalt
+//   [Updater]  MetaUser, MetaPassword: the updater's own (SELECT-only) login to the central
+//              account database, for the file-server settings its reinstall needs
 //   [Time]     SntpHost
 //   [Web]      HelpUrl, WebSite
 //   [Update]   PublicKey

@@ -197,12 +197,22 @@ QString TFSFtpUnit::DownloadFile(const QString& FromFile, const QString& ToFile,
             SuccesFlag = false;
             Fail(QStringLiteral("DownloadFile"),
                  What(e) + QStringLiteral(", Filename: ") + server + QStringLiteral(" => ") + local);
-            if (FMess) FMess->Message(QStringLiteral("Het bestand is niet gevonden op de server!"), 1);
+            // A full or read-only local disk is no missing server file: the user must look here.
+            const auto* sftp = dynamic_cast<const net::SftpError*>(&e);
+            const bool localFault = sftp && sftp->GetKind() == net::SftpError::Kind::Local;
+            if (FMess)
+                FMess->Message(localFault ? NotStoredLocallyText(local) : QStringLiteral("Het bestand is niet gevonden op de server!"), 1);
         }
     }
     if (!SuccesFlag) return {};
     LastError.clear();
     return local;
+}
+
+QString TFSFtpUnit::NotStoredLocallyText(const QString& localFile) {
+    return QStringLiteral("Het bestand kan niet lokaal worden opgeslagen in %1. Mogelijk is de schijf vol of "
+                          "alleen-lezen.")
+        .arg(QDir::toNativeSeparators(QFileInfo(localFile).absolutePath()));
 }
 
 bool TFSFtpUnit::FetchFile(const QString& FromFile, const QString& ToFile) {

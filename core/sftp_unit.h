@@ -51,8 +51,10 @@ public:
     // used (MakeFileUnique); with it an existing ToFile is replaced, and when it cannot be
     // removed (open elsewhere) the user is warned "Het bestand is al geopend!" and the server is
     // not contacted. A failed transfer is retried once after a reconnect; when that fails too,
-    // the error "Het bestand is niet gevonden op de server!" is shown.
+    // the error "Het bestand is niet gevonden op de server!" is shown, or NotStoredLocallyText
+    // when the local file could not be written (a full or read-only disk).
     QString DownloadFile(const QString& FromFile, const QString& ToFile, bool FixedFileName);
+    static QString NotStoredLocallyText(const QString& localFile);
     // Quiet download for start-up and update work: FromFile (server name) to the local path
     // ToFile, replacing ToFile only once the copy is complete (a failed transfer keeps the old
     // file). No message is shown and nothing is retried; failures are logged. True when copied.

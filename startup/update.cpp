@@ -82,25 +82,28 @@ QString TFUpdate::NoNewVersionText() {
     return QStringLiteral("Geen nieuwe versie gevonden. Update procedure wordt gestopt");
 }
 
-QString TFUpdate::WrongVersionText(int major, int minor, int release) {
-    return QStringLiteral("Nieuw versienummer (%1.%2.%3) is niet correct. Update procedure wordt gestopt")
-        .arg(major)
-        .arg(minor)
-        .arg(release);
+QString TFUpdate::WrongVersionText(int major, int minor, int release, const QString& cause) {
+    const QString text = QStringLiteral("Nieuw versienummer (%1.%2.%3) is niet correct. Update procedure wordt gestopt")
+                             .arg(major)
+                             .arg(minor)
+                             .arg(release);
+    return cause.isEmpty() ? text : text + QLatin1Char('\n') + cause;
 }
 
 QString TFUpdate::UpdaterMissingText() {
     return QStringLiteral(
-        "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
-        "\"orvat_update.exe\" staat niet op de computer. Mogelijk is dit programma door de virusscanner "
-        "verwijderd.");
+               "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
+               "\"%1\" staat niet op de computer. Mogelijk is dit programma door de virusscanner "
+               "verwijderd.")
+        .arg(UpdaterFileName());
 }
 
 QString TFUpdate::UpdaterUnsignedText() {
     return QStringLiteral(
-        "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
-        "\"orvat_update.exe\" is niet door de leverancier ondertekend en wordt niet gestart. Het "
-        "programma werkt verder met de huidige versie.");
+               "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
+               "\"%1\" is niet door de leverancier ondertekend en wordt niet gestart. Het "
+               "programma werkt verder met de huidige versie.")
+        .arg(UpdaterFileName());
 }
 
 QString TFUpdate::VersionFolder(int major, int minor, int release) {
@@ -200,16 +203,24 @@ void TFUpdate::DownloadNewVersion() {
     }
     QStringList fetched{got, UpdateFolder() + ManifestName(), UpdateFolder() + ManifestSignatureName()};
     const QList<int> v = TFCvsComProc::GetFileVersion(got);
-    QString problem;
-    if (v.mid(0, 3) != QList<int>{MajorNr, MinorNr, ReleaseNr})
+    QString problem, cause;
+    if (v.mid(0, 3) != QList<int>{MajorNr, MinorNr, ReleaseNr}) {
         problem = QStringLiteral("the downloaded file has version %1.%2.%3").arg(v[0]).arg(v[1]).arg(v[2]);
-    else
-        problem = FetchVerifiedSet(fetched);
+        cause = QStringLiteral("Het gedownloade programma heeft versie %1.%2.%3; gevraagd is versie %4.%5.%6.")
+                    .arg(v[0])
+                    .arg(v[1])
+                    .arg(v[2])
+                    .arg(MajorNr)
+                    .arg(MinorNr)
+                    .arg(ReleaseNr);
+    } else {
+        problem = FetchVerifiedSet(fetched, cause);
+    }
     if (!problem.isEmpty()) {
         // A refused set must not stay where the updater installs from.
         for (const QString& f : fetched) QFile::remove(f);
         Log(QStringLiteral("DownloadNewVersion"), problem);
-        Message(WrongVersionText(v[0], v[1], v[2]), 0);
+        Message(WrongVersionText(v[0], v[1], v[2], cause), 0);
         return;
     }
     // The program file must stay a program: a download arrives without the execute bit.
@@ -218,35 +229,57 @@ void TFUpdate::DownloadNewVersion() {
     UpdateFlag = ReplaceProg(ProgramFileName, UpdateFolder());
 }
 
-QString TFUpdate::FetchVerifiedSet(QStringList& fetched) {
+QString TFUpdate::FetchVerifiedSet(QStringList& fetched, QString& cause) {
     const QString key = UpdateKey();
-    if (key.trimmed().isEmpty()) return QStringLiteral("no update key in the installation settings");
+    if (key.trimmed().isEmpty()) {
+        cause = QStringLiteral("Deze installatie heeft geen sleutel voor updates (orvat.ini).");
+        return QStringLiteral("no update key in the installation settings");
+    }
     TFSFtpUnit* store = Store();
     const QString server = QStringLiteral("programs/update/") + VersionFolder(MajorNr, MinorNr, ReleaseNr);
     const QString manifestFile = UpdateFolder() + ManifestName(), signatureFile = UpdateFolder() + ManifestSignatureName();
     if (!store->FetchFile(server + ManifestName(), manifestFile) ||
-        !store->FetchFile(server + ManifestSignatureName(), signatureFile))
+        !store->FetchFile(server + ManifestSignatureName(), signatureFile)) {
+        cause = QStringLiteral("De nieuwe versie staat zonder ondertekende inhoudsopgave op de bestandsserver.");
         return QStringLiteral("the version has no signed manifest on the file server");
+    }
+    crypto::Manifest m;
     try {
-        const crypto::Manifest m = crypto::ReadSignedManifest(manifestFile, signatureFile, key);
-        const QStringList numbers = m.version.split(QLatin1Char('.'));
-        if (numbers.size() < 3 || numbers[0].toInt() != MajorNr || numbers[1].toInt() != MinorNr ||
-            numbers[2].toInt() != ReleaseNr)
-            return QStringLiteral("the manifest is of version ") + m.version;
-        if (!m.Find(ProgramFileName)) return QStringLiteral("the manifest does not list ") + ProgramFileName;
-        // The whole set the updater will install, each file checked as it arrives.
-        for (const crypto::ManifestEntry& e : m.files) {
-            const QString file = UpdateFolder() + e.name;
-            if (e.name == ManifestName() || e.name == ManifestSignatureName())
-                return QStringLiteral("the manifest lists itself");
-            if (e.name != ProgramFileName) {
-                fetched << file;
-                if (!store->FetchFile(server + e.name, file)) return e.name + QStringLiteral(" cannot be downloaded");
-            }
-            crypto::CheckFile(e, file);
-        }
+        m = crypto::ReadSignedManifest(manifestFile, signatureFile, key);
     } catch (const std::exception& e) {
+        cause = QStringLiteral("De handtekening van de nieuwe versie past niet bij de sleutel van deze installatie.");
         return What(e);
+    }
+    const QStringList numbers = m.version.split(QLatin1Char('.'));
+    if (numbers.size() < 3 || numbers[0].toInt() != MajorNr || numbers[1].toInt() != MinorNr ||
+        numbers[2].toInt() != ReleaseNr) {
+        cause = QStringLiteral("De ondertekende inhoudsopgave is van versie %1.").arg(m.version);
+        return QStringLiteral("the manifest is of version ") + m.version;
+    }
+    if (!m.Find(ProgramFileName)) {
+        cause = QStringLiteral("De ondertekende inhoudsopgave noemt het programma %1 niet.").arg(ProgramFileName);
+        return QStringLiteral("the manifest does not list ") + ProgramFileName;
+    }
+    // The whole set the updater will install, each file checked as it arrives.
+    for (const crypto::ManifestEntry& e : m.files) {
+        const QString file = UpdateFolder() + e.name;
+        if (e.name == ManifestName() || e.name == ManifestSignatureName()) {
+            cause = QStringLiteral("De ondertekende inhoudsopgave noemt zichzelf.");
+            return QStringLiteral("the manifest lists itself");
+        }
+        if (e.name != ProgramFileName) {
+            fetched << file;
+            if (!store->FetchFile(server + e.name, file)) {
+                cause = QStringLiteral("Het bestand %1 van de nieuwe versie kan niet worden gedownload.").arg(e.name);
+                return e.name + QStringLiteral(" cannot be downloaded");
+            }
+        }
+        try {
+            crypto::CheckFile(e, file);
+        } catch (const std::exception& error) {
+            cause = QStringLiteral("Het bestand %1 wijkt af van de ondertekende inhoudsopgave.").arg(e.name);
+            return What(error);
+        }
     }
     return {};
 }
@@ -288,8 +321,18 @@ bool TFUpdate::ReplaceProg(const QString& ProgName, const QString& UpdateDir) {
             Message(UpdaterUnsignedText(), 1);
             return false;
         }
+        // The version asked for goes with the set: the updater installs an older version than
+        // the one in place only when it was asked for exactly (the name is the updater's).
+        const QString request = UpdateDir + QStringLiteral(".requested-version");
+        QFile requestFile(request);
+        if (!requestFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            requestFile.write(QStringLiteral("%1.%2.%3\n").arg(MajorNr).arg(MinorNr).arg(ReleaseNr).toLatin1()) < 0)
+            Log(QStringLiteral("ReplaceProg"), QStringLiteral("cannot write ") + request + QStringLiteral(": ") +
+                                                   requestFile.errorString());
+        requestFile.close();
         QString error;
         if (!StartProcess || !StartProcess(command, ProgramFolder, &error)) {
+            QFile::remove(request);
             Log(QStringLiteral("ReplaceProg"), error.isEmpty() ? CommandLine(command) : error);
             return false;
         }

@@ -98,7 +98,8 @@ public:
 
     // The messages.
     static QString NoNewVersionText();
-    static QString WrongVersionText(int major, int minor, int release);
+    // With a cause (Dutch), it follows on a line of its own.
+    static QString WrongVersionText(int major, int minor, int release, const QString& cause = {});
     static QString UpdaterMissingText();
     static QString UpdaterUnsignedText();
 
@@ -108,8 +109,9 @@ private:
     bool ReplaceProg(const QString& ProgName, const QString& UpdateDir);
     // Fetches the version's signed manifest and the other files it names into the update
     // folder (the program file is there already) and checks them all; the local paths it
-    // wrote are added to fetched. Why the set does not hold; "" when it does.
-    QString FetchVerifiedSet(QStringList& fetched);
+    // wrote are added to fetched. Why the set does not hold (English, for the log; cause: the
+    // same for the user, in Dutch); "" when it does.
+    QString FetchVerifiedSet(QStringList& fetched, QString& cause);
     // Why the updater in the program folder does not match its signed manifest; "" when it does.
     QString UpdaterProblem() const;
     QString UpdateKey() const;

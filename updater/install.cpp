@@ -19,7 +19,45 @@ QString Slash(QString folder) {
     return folder;
 }
 
+// The first three numbers of a dotted version; empty when it is no version.
+QList<int> Numbers(const QString& version) {
+    const QStringList parts = version.trimmed().split(u'.');
+    if (parts.size() < 3) return {};
+    QList<int> numbers;
+    for (qsizetype i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int n = parts[i].toInt(&ok);
+        if (!ok || n < 0) return {};
+        numbers << n;
+    }
+    return numbers;
+}
+
+QString Dotted(const QList<int>& numbers) {
+    QStringList parts;
+    for (int n : numbers.mid(0, 3)) parts << QString::number(n);
+    return parts.join(u'.');
+}
+
+// An older set is installed only when the program asked for exactly that version: a signed
+// old release must not replace a newer installation on its own.
+void RefuseUnaskedDowngrade(const QString& offered, const QList<int>& installedIn, const QString& requested) {
+    const QList<int> installed = installedIn.mid(0, 3), numbers = Numbers(offered);
+    if (installed.size() < 3 || installed == QList<int>{0, 0, 0}) return;
+    if (numbers.isEmpty()) throw RefusedUpdate("the manifest's version is no version: " + offered);
+    if (!(numbers < installed) || Numbers(requested) == numbers) return;
+    throw RefusedUpdate("version " + offered + " is older than the installed " + Dotted(installed) +
+                            " and was not asked for",
+                        OlderVersionText(offered, Dotted(installed)));
+}
+
 }  // namespace
+
+QString OlderVersionText(const QString& offered, const QString& installed) {
+    return QStringLiteral("De update is niet geïnstalleerd: versie %1 is ouder dan de geïnstalleerde versie %2 en "
+                          "daar is niet om gevraagd. De huidige versie wordt gestart.")
+        .arg(offered, installed);
+}
 
 QString JournalFile(const QString& programFolder) {
     return Slash(programFolder) + QStringLiteral("update/orvat-replace.journal");
@@ -56,6 +94,7 @@ QStringList InstallUpdate(const InstallRequest& r) {
     } catch (const crypto::CryptoError& e) {
         throw RefusedUpdate(e.Message());
     }
+    RefuseUnaskedDowngrade(manifest.version, r.installedVersion, r.requestedVersion);
     // Every name first, every file next: nothing is copied before the whole set holds.
     for (const crypto::ManifestEntry& e : manifest.files)
         if (!IsInstallableName(e.name) || e.name == ManifestName() || e.name == SignatureName())

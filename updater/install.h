@@ -11,16 +11,27 @@
 
 namespace updater {
 
-// Why an update was refused or rolled back (English, for the local log).
+// Why an update was refused or rolled back: what() in English, for the local log; Cause() the
+// Dutch notice for the user when it says more than the general one.
 class RefusedUpdate : public std::runtime_error {
 public:
-    explicit RefusedUpdate(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit RefusedUpdate(const QString& message, const QString& cause = {})
+        : std::runtime_error(message.toStdString()), cause_(cause) {}
     QString Message() const { return QString::fromStdString(what()); }
+    QString Cause() const { return cause_; }
+
+private:
+    QString cause_;
 };
 
 // The manifest and its detached signature in the update folder.
 inline QString ManifestName() { return QStringLiteral("manifest"); }
 inline QString SignatureName() { return QStringLiteral("manifest.sig"); }
+// The version the program asked for ("major.minor.release"), which it writes into the update
+// folder before it hands over; hidden, so it is never taken for a file of the set.
+inline QString RequestName() { return QStringLiteral(".requested-version"); }
+// The Dutch notice of an update older than the installed version that nobody asked for.
+QString OlderVersionText(const QString& offered, const QString& installed);
 // The journal of a replacement in progress: in the program folder's "update/".
 QString JournalFile(const QString& programFolder);
 
@@ -37,6 +48,10 @@ struct InstallRequest {
     QString programName;    // bare file name
     QString publicKey;      // the installation's update key
     sys::ReplaceStepHook step;
+    // Major, minor and release of the program in place; none (or all 0) when it has no version.
+    QList<int> installedVersion;
+    // The version the program asked for (RequestName()); empty when it asked for none.
+    QString requestedVersion;
 };
 
 // Plain, visible files of the update folder (no folders, no hidden files).
@@ -46,7 +61,8 @@ QStringList UpdateFiles(const QString& updateFolder);
 // program file last; afterwards the installed files except the program file, and the manifest,
 // leave the update folder. Returns the names installed; none when the update folder has no
 // files. Throws RefusedUpdate, with every file of the program folder as it was, when the update
-// is not signed by the key, names a file that must not be replaced, misses a file, or a file
+// is not signed by the key, is of a version older than the installed one that was not asked for
+// exactly, names a file that must not be replaced, misses a file, or a file
 // differs from the manifest, or when the replacement failed and was rolled back.
 QStringList InstallUpdate(const InstallRequest& request);
 

@@ -1,6 +1,7 @@
 // TFMainUpdate: the update window and the update mode.
 #include "updater/main_update.h"
 
+#include "core/com_proc.h"
 #include "core/install_settings.h"
 #include "platform/sys/process.h"
 #include "platform/sys/program_processes.h"
@@ -10,6 +11,7 @@
 #include "updater/setup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -137,7 +139,8 @@ void TFMainUpdate::TimerUpdateTimer() {
 
 void TFMainUpdate::InstallFiles() {
     if (!UpdateDir.isEmpty() && !ProgName.isEmpty()) {
-        QString problem;
+        QString problem, cause;
+        const QString request = UpdateDir + updater::RequestName();
         try {
             if (!updater::IsInstallableName(ProgName))
                 throw updater::RefusedUpdate("the program name may not be used: " + ProgName);
@@ -152,18 +155,31 @@ void TFMainUpdate::InstallFiles() {
                 throw updater::RefusedUpdate(QStringLiteral("the program still runs"));
             const QString key = !PublicKey.isEmpty() ? PublicKey
                                                        : TFInstallSettings::LoadFile(ProgDir + QStringLiteral("orvat.ini")).PublicKey();
-            updater::InstallUpdate({ProgDir, UpdateDir, ProgName, key, Step});
+            updater::InstallUpdate({ProgDir, UpdateDir, ProgName, key, Step,
+                                    TFCvsComProc::GetFileVersion(ProgDir + ProgName), RequestedVersion(request)});
+        } catch (const updater::RefusedUpdate& e) {
+            problem = e.Message();
+            cause = e.Cause();
         } catch (const std::exception& e) {
             problem = QString::fromUtf8(e.what());
         }
+        // A request holds for this one hand-over only.
+        QFile::remove(request);
         if (!problem.isEmpty()) {
             updater::LocalLog(ProgDir, QStringLiteral("update refused: ") + problem);
-            ui::ShowMessage(ui::MessageKind::Error, RefusedText(), windowTitle(), {ui::mrOk}, ui::mrOk);
+            ui::ShowMessage(ui::MessageKind::Error, cause.isEmpty() ? RefusedText() : cause, windowTitle(), {ui::mrOk},
+                            ui::mrOk);
         }
         if (updater::IsInstallableName(ProgName)) StartProgram();
     }
     close();
     if (Finish) Finish();
+}
+
+QString TFMainUpdate::RequestedVersion(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.read(64)).trimmed();
 }
 
 void TFMainUpdate::StartProgram() {

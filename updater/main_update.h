@@ -62,6 +62,7 @@ protected:
 
 private:
     void StartProgram();
+    static QString RequestedVersion(const QString& file);
     bool shown_ = false;
 };
 

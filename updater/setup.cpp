@@ -8,6 +8,7 @@
 #include "platform/sys/process.h"
 #include "platform/sys/program_processes.h"
 #include "platform/ui/messages.h"
+#include "updater/install.h"
 #include "updater/meta_data.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ void TFSetUp::SetUp() {
             QCoreApplication::processEvents();
             const TFInstallSettings install = TFInstallSettings::LoadFile(AppDir() + QStringLiteral("orvat.ini"));
             if (PublicKey.isEmpty()) PublicKey = install.PublicKey();
+            HostKey = install.SftpHostKey();
             if (MetaData()) MetaData()->ConnectMeta(DataServer.isEmpty() ? install.Host() : DataServer);
             Reinstall();
         } catch (...) {
@@ -162,27 +164,38 @@ void TFSetUp::DownloadVerified(const QString& Name, const QString& part, const Q
     SSHClient->Download(ServerPath(folder + QStringLiteral("manifest")), manifest);
     SSHClient->Download(ServerPath(folder + QStringLiteral("manifest.sig")), signature);
     SSHClient->Download(ServerPath(Name), part);
+    crypto::Manifest m;
     try {
-        const crypto::Manifest m = crypto::ReadSignedManifest(manifest, signature, PublicKey);
-        const crypto::ManifestEntry* entry = m.Find(ProgramFileName());
-        if (!entry) throw crypto::CryptoError("the manifest does not list " + ProgramFileName());
+        m = crypto::ReadSignedManifest(manifest, signature, PublicKey);
+    } catch (const crypto::CryptoError&) {
+        throw NotSigned(QStringLiteral("de handtekening van de inhoudsopgave past niet bij de sleutel van deze installatie"));
+    }
+    const crypto::ManifestEntry* entry = m.Find(ProgramFileName());
+    if (!entry) throw NotSigned(QStringLiteral("de inhoudsopgave noemt het bestand ") + ProgramFileName() + QStringLiteral(" niet"));
+    try {
         crypto::CheckFile(*entry, part);
-    } catch (const crypto::CryptoError& e) {
-        throw std::runtime_error(
-            (QStringLiteral("de setup-kopie van het programma is niet door de leverancier ondertekend of gewijzigd (") +
-             e.Message() + QStringLiteral(")"))
-                .toStdString());
+    } catch (const crypto::CryptoError&) {
+        throw NotSigned(QStringLiteral("het gedownloade bestand wijkt af van de ondertekende inhoudsopgave"));
     }
     const QFileDevice::Permissions mode =
         QFileInfo::exists(LocalFile) ? QFile::permissions(LocalFile)
                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther;
+    errno = 0;
     if (!QFile::setPermissions(part, mode) ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(LocalFile).constData()) != 0)
-        throw std::runtime_error(("het programma kan niet worden vervangen: " + LocalFile + ": " +
-                                  QString::fromLocal8Bit(std::strerror(errno)))
-                                     .toStdString());
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(LocalFile).constData()) != 0) {
+        // The system's own text is English: it goes to the local log, the user reads Dutch.
+        updater::LocalLog(AppDir(), QStringLiteral("reinstall: cannot replace ") + LocalFile + QStringLiteral(": ") +
+                                        QString::fromLocal8Bit(std::strerror(errno ? errno : EPERM)));
+        throw std::runtime_error(("het programma " + LocalFile + " kan niet worden vervangen").toStdString());
+    }
+}
+
+std::runtime_error TFSetUp::NotSigned(const QString& cause) {
+    return std::runtime_error(
+        (QStringLiteral("de setup-kopie van het programma is niet door de leverancier ondertekend of gewijzigd: ") + cause)
+            .toStdString());
 }
 
 bool TFSetUp::SFtpConnect() {
@@ -191,7 +204,9 @@ bool TFSetUp::SFtpConnect() {
         const updater::TFMetaData* m = MetaData();
         const meta::FileServer s = m ? m->FileServer() : meta::FileServer{};
         // Host keys are kept as the program's file store keeps them: in the installation folder.
-        SSHClient->Connect(s.Host, s.Port, s.User, s.Password, AppDir());
+        // A pinned key is honoured as the program honours it: any other key is refused before
+        // the password goes out.
+        SSHClient->Connect(s.Host, s.Port, s.User, s.Password, AppDir(), HostKey);
         connectError_.clear();
     } catch (const std::exception& e) {
         connectError_ = What(e);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 
 class QLabel;
 
@@ -47,6 +48,9 @@ public:
     QString PublicKey;
     // The vendor's data server; the installation settings file's unless set.
     QString DataServer;
+    // The file server's key fingerprint ([SFTP] HostKey), as the program's file store takes it;
+    // read from the installation settings file by SetUp. Empty: the key of first contact.
+    QString HostKey;
     int ReconnectPauseMs = 3000;
 
 private:
@@ -61,6 +65,8 @@ private:
     QString AppDir() const;
     updater::TFMetaData* MetaData() const;
     void Error(const QString& message);
+    // The refusal shown for a setup copy that does not check, with its cause.
+    static std::runtime_error NotSigned(const QString& cause);
 
     std::unique_ptr<net::SftpClient> SSHClient;
     QString connectError_;

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -150,6 +153,45 @@ TEST_F(SftpUnitTest, MissingServerFileShowsNotFoundAndLogsBothPaths) {
         << rows[0].toStdString();
     EXPECT_FALSE(unit_->FetchFile("weg.txt", Local("weg.txt")));
     EXPECT_FALSE(QFileInfo::exists(Local("weg.txt")));
+}
+
+// A download that cannot be stored here says so, not that the server lacks the file; the log
+// keeps the system's reason.
+TEST_F(SftpUnitTest, ALocalDiskThatTakesNothingIsNotAMissingServerFile) {
+    WriteFile(OnDisk("groot.bin"), QByteArray(200000, 'g'));
+    const struct {
+        const char* name;
+        QString target;
+        bool limitFileSize;
+        const char* logged;
+    } cases[] = {
+        {"a full disk", Local("groot.bin"), true, "File too large"},
+        // The kernel's folder takes no new files, whoever asks (the tests run as root).
+        {"a read-only folder", "/proc/groot.bin", false, "kan niet worden geschreven"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from syslog");
+        messages->Expect(MessageKind::Error, TFSFtpUnit::NotStoredLocallyText(c.target), ui::mrOk);
+        if (c.limitFileSize) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{1 << 16, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const QString got = unit_->DownloadFile("groot.bin", c.target, true);
+        if (c.limitFileSize) {
+            rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+        EXPECT_EQ(got, QString());
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        EXPECT_EQ(messages->Pending(), 0);
+        const QStringList rows = LogWith("<TFSFtpUnit.DownloadFile>: ");
+        ASSERT_EQ(rows.size(), 1) << LogRows().join('\n').toStdString();
+        EXPECT_TRUE(rows[0].contains(c.logged)) << rows[0].toStdString();
+    }
+    EXPECT_FALSE(TFSFtpUnit::NotStoredLocallyText("/x/y.txt").contains(kNotFound));
 }
 
 // Without right 40 nothing changes on the server, and the server is not even contacted.

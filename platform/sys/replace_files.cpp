@@ -49,7 +49,16 @@ bool Exists(const QString& path) {
     return ::lstat(Native(path).constData(), &st) == 0;
 }
 
-QString Errno(const QString& what) { return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)); }
+QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QString Errno(const QString& what) { return what + QStringLiteral(": ") + SystemError(errno); }
+
+// Two names of one file (a backup link beside its original).
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(Native(a).constData(), &sa) == 0 && ::lstat(Native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 void SyncPath(const QString& path, bool folder) {
     const int fd = ::open(Native(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
@@ -99,20 +108,35 @@ bool ReadJournal(const QString& journal, Phase& phase, QList<Entry>& entries) {
     return !entries.isEmpty();
 }
 
-// Copies source to target with the given mode, synced to disk; a partial copy is removed.
+// Copies source to target with the given mode, synced to disk; a partial copy is removed. The
+// failure names the system's own error: Qt's text is "Unknown error" for a failed sync or mode.
 void CopyWhole(const QString& source, const QString& target, QFileDevice::Permissions mode) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) throw ReplaceError("cannot read " + source + ": " + in.errorString());
     RemoveIfThere(target);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw ReplaceError("cannot write " + target + ": " + out.errorString());
+    QString error;
     QByteArray chunk;
-    bool ok = true;
-    while (ok && !(chunk = in.read(1 << 16)).isEmpty()) ok = out.write(chunk) == chunk.size();
-    ok = ok && in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
-    const QString error = out.errorString().isEmpty() ? in.errorString() : out.errorString();
+    while (error.isEmpty()) {
+        errno = 0;
+        chunk = in.read(1 << 16);
+        if (in.error() != QFileDevice::NoError) error = "reading: " + (errno ? SystemError(errno) : in.errorString());
+        if (!error.isEmpty() || chunk.isEmpty()) break;
+        errno = 0;
+        if (out.write(chunk) != chunk.size()) error = out.error() != QFileDevice::NoError ? out.errorString() : SystemError(errno ? errno : EIO);
+    }
+    if (error.isEmpty()) {
+        errno = 0;
+        if (!out.flush()) error = out.errorString();
+        else if (::fsync(out.handle()) != 0) error = SystemError(errno);
+    }
     out.close();
-    if (!ok || !QFile::setPermissions(target, mode)) {
+    if (error.isEmpty()) {
+        errno = 0;
+        if (!QFile::setPermissions(target, mode)) error = "setting the mode: " + SystemError(errno ? errno : EPERM);
+    }
+    if (!error.isEmpty()) {
         ::unlink(Native(target).constData());
         throw ReplaceError("cannot copy " + source + " to " + target + ": " + error);
     }
@@ -132,13 +156,17 @@ void Finish(const QString& folder, const QList<Entry>& entries) {
 }
 
 // Puts every old file back (a backup is made just before its rename, so a backup means the
-// file may have been replaced) and removes new files that had no old one.
+// file may have been replaced) and removes new files that had no old one. While the stage is
+// still there its rename never happened and the old file stands in place: its backup (a second
+// link, or a copy that may be partial) is only removed. Renaming one link of a file onto
+// another is a no-op that would leave the backup behind.
 void Undo(const QString& folder, const QList<Entry>& entries, Phase phase) {
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         const Entry& e = entries[i];
         const QString target = folder + e.name, stage = StagePath(folder, e.name), backup = BackupPath(folder, e.name);
         if (e.existed) {
-            if (Exists(backup)) Rename(backup, target);
+            if (Exists(stage) || SameFile(backup, target)) RemoveIfThere(backup);
+            else if (Exists(backup)) Rename(backup, target);
         } else if (phase == Phase::Staged && !Exists(stage)) {
             RemoveIfThere(target);  // it was renamed into place
         }
@@ -217,7 +245,10 @@ bool ReplaceFiles(const QString& folderIn, const QList<ReplaceFile>& files, cons
                     throw ReplaceError(Errno("cannot keep the old " + target));
                 CopyWhole(target, backup, QFile::permissions(target));
             }
-            if (e.existed) SyncPath(folder, true);
+            if (e.existed) {
+                SyncPath(folder, true);
+                if (!go(QStringLiteral("kept ") + e.name)) return false;
+            }
             Rename(StagePath(folder, e.name), target);
             if (!go(QStringLiteral("replaced ") + e.name)) return false;
         }

@@ -21,9 +21,10 @@ struct ReplaceFile {
     QString name;    // bare file name in the target folder
 };
 
-// Called after every step with its name ("journal", "staged <name>", "staged", "replaced <name>",
-// "done"). Returning false abandons the run on the spot, as a crash would: nothing is rolled
-// back or cleaned up (tests of interruptions). An exception thrown by it fails the run, which
+// Called after every step with its name ("journal", "staged <name>", "staged", "kept <name>" (the
+// old file has its backup; only for a file that existed), "replaced <name>", "done"). Returning
+// false abandons the run on the spot, as a crash would: nothing is rolled back or cleaned up
+// (tests of interruptions). An exception thrown by it fails the run, which
 // is rolled back.
 using ReplaceStepHook = std::function<bool(const QString& step)>;
 

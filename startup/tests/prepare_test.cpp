@@ -197,20 +197,27 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
     }
 }
 
-// An update the updater left half done is finished or undone at the next start.
+// An update the updater left half done, stopped between any two of its steps, is finished or
+// undone at the next start, and no stage or backup of it stays beside the program.
 TEST_F(PrepareTest, StartRecoversAnInterruptedUpdate) {
-    WriteFile(Prog("orvat"), "old program");
-    WriteFile(Prog("libx.so"), "old library");
-    WriteFile(Prog("update/orvat"), "new program");
-    WriteFile(Prog("update/libx.so"), "new library");
     const QString journal = Prog("update/") + TFPrepare::ReplaceJournalName();
-    EXPECT_FALSE(sys::ReplaceFiles(program_.path(), {{Prog("update/libx.so"), "libx.so"}, {Prog("update/orvat"), "orvat"}},
-                                   journal, [](const QString& step) { return step != "replaced libx.so"; }));
-    prepare_.Start();
-    EXPECT_EQ(ReadAll(Prog("libx.so")), "old library");
-    EXPECT_EQ(ReadAll(Prog("orvat")), "old program");
-    EXPECT_FALSE(QFileInfo::exists(journal));
-    EXPECT_EQ(Entries(program_.path()), (QStringList{"libx.so", "orvat", "update"}));
+    for (const QString stopAt : {"journal", "staged libx.so", "staged orvat", "staged", "kept libx.so",
+                                 "replaced libx.so", "kept orvat", "replaced orvat"}) {
+        SCOPED_TRACE(stopAt.toStdString());
+        WriteFile(Prog("orvat"), "old program");
+        WriteFile(Prog("libx.so"), "old library");
+        WriteFile(Prog("update/orvat"), "new program");
+        WriteFile(Prog("update/libx.so"), "new library");
+        EXPECT_FALSE(sys::ReplaceFiles(program_.path(),
+                                       {{Prog("update/libx.so"), "libx.so"}, {Prog("update/orvat"), "orvat"}}, journal,
+                                       [&](const QString& step) { return step != stopAt; }));
+        prepare_.Start();
+        const bool done = stopAt == "replaced orvat";
+        EXPECT_EQ(ReadAll(Prog("libx.so")), done ? "new library" : "old library");
+        EXPECT_EQ(ReadAll(Prog("orvat")), done ? "new program" : "old program");
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(Entries(program_.path()), (QStringList{"libx.so", "orvat", "update"}));
+    }
 }
 
 TEST_F(PrepareFetchTest, CertificatesComeTogetherWhenTheClientKeyIsMissing) {

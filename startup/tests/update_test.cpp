@@ -211,6 +211,8 @@ TEST_F(UpdateTest, ASignedNewVersionIsHandedToTheUpdaterAndTheProgramEndsWithCod
               "\"" + programFolder_ + "orvat_update\" \"" + updateFolder + "\" \"orvat\"");
     // The updater got exactly two arguments: the folder with its closing separator, the name.
     EXPECT_EQ(HandedArguments(), QStringList({updateFolder, "orvat"}));
+    // The version asked for goes with the set, so the updater may install it even when older.
+    EXPECT_EQ(ReadAll(updateFolder + ".requested-version"), "1.5.10\n");
     EXPECT_TRUE(messages->Shown().isEmpty());
 }
 
@@ -247,11 +249,22 @@ TEST_F(UpdateTest, AnUnsignedAlteredOrWrongFileIsRefused) {
         QString logged;
     };
     const QList<Case> cases{
-        {"unsigned", "1.5.10", std::nullopt, false, TFUpdate::WrongVersionText(1, 5, 10), "no signed manifest"},
-        {"altered after signing", "1.5.10", key_, true, TFUpdate::WrongVersionText(1, 5, 10), "orvat "},
-        {"signed by another key", "1.5.10", other, false, TFUpdate::WrongVersionText(1, 5, 10), "does not match"},
-        {"another version", "1.5.11", key_, false, TFUpdate::WrongVersionText(1, 5, 11), "the downloaded file has"},
-        {"no version at all", "", key_, false, TFUpdate::WrongVersionText(0, 0, 0), "the downloaded file has"},
+        // The spec's own text, then the cause on a line of its own.
+        {"unsigned", "1.5.10", std::nullopt, false,
+         TFUpdate::WrongVersionText(1, 5, 10) + "\nDe nieuwe versie staat zonder ondertekende inhoudsopgave op de bestandsserver.",
+         "no signed manifest"},
+        {"altered after signing", "1.5.10", key_, true,
+         TFUpdate::WrongVersionText(1, 5, 10) + "\nHet bestand orvat wijkt af van de ondertekende inhoudsopgave.", "orvat "},
+        {"signed by another key", "1.5.10", other, false,
+         TFUpdate::WrongVersionText(1, 5, 10) +
+             "\nDe handtekening van de nieuwe versie past niet bij de sleutel van deze installatie.",
+         "does not match"},
+        {"another version", "1.5.11", key_, false,
+         TFUpdate::WrongVersionText(1, 5, 11) + "\nHet gedownloade programma heeft versie 1.5.11; gevraagd is versie 1.5.10.",
+         "the downloaded file has"},
+        {"no version at all", "", key_, false,
+         TFUpdate::WrongVersionText(0, 0, 0) + "\nHet gedownloade programma heeft versie 0.0.0; gevraagd is versie 1.5.10.",
+         "the downloaded file has"},
     };
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(true));
     for (const Case& c : cases) {
@@ -286,7 +299,11 @@ TEST_F(UpdateTest, AManifestOfAnotherVersionOrAnAlteredFileOfTheSetIsRefused) {
         if (alterLibrary) {
             ASSERT_NO_FATAL_FAILURE(WriteFile(OnServer("programs/update/version_1_5_10/libx.so"), "file libx.sO"));
         }
-        messages->Expect(MessageKind::Warning, TFUpdate::WrongVersionText(1, 5, 10), ui::mrOk);
+        messages->Expect(MessageKind::Warning,
+                         TFUpdate::WrongVersionText(1, 5, 10) +
+                             (alterLibrary ? "\nHet bestand libx.so wijkt af van de ondertekende inhoudsopgave."
+                                           : "\nDe ondertekende inhoudsopgave is van versie 1.5.11."),
+                         ui::mrOk);
         EXPECT_FALSE(RunWithWindow());
         EXPECT_EQ(endedWith_, std::nullopt);
         for (const char* name : {"orvat", "libx.so", "manifest", "manifest.sig"})
@@ -323,6 +340,8 @@ TEST_F(UpdateTest, AMissingOrUnsignedUpdaterLetsTheProgramGoOn) {
             ASSERT_TRUE(f.open(QIODevice::Append));
             f.write("echo changed\n");
         }
+        // The message names the updater as it is called in this installation.
+        EXPECT_TRUE(c.error.contains("\"" + TFUpdate::UpdaterFileName() + "\"")) << c.error.toStdString();
         messages->Expect(MessageKind::Error, c.error, ui::mrOk);
         EXPECT_FALSE(RunWithWindow());
         EXPECT_EQ(endedWith_, std::nullopt);

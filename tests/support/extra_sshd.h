@@ -41,6 +41,12 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // What the server logged so far (its logins among it).
+    QByteArray Log() const {
+        QFile f(dir_.filePath(QStringLiteral("sshd.log")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // Stops the server; StartAgain starts it on the same port with the same host key.
     void Stop() {
         if (!process_) return;

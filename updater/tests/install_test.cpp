@@ -13,7 +13,7 @@ using namespace updatertest;
 class InstallTest : public UpdaterFolder {
 protected:
     QStringList Install() {
-        return updater::InstallUpdate({program_, update_, "orvat", QString::fromLatin1(Base64Key()), {}});
+        return updater::InstallUpdate({program_, update_, "orvat", QString::fromLatin1(Base64Key()), {}, {}, {}});
     }
 };
 
@@ -27,6 +27,50 @@ TEST_F(InstallTest, ASignedUpdateInstallsTheFilesItNames) {
     EXPECT_EQ(QDir(update_).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({".hidden", "extra.so", "orvat", "sub"}));
     EXPECT_EQ(Read(update_ + "sub/inner"), "inner");
+}
+
+// A set older than the program in place is installed only when the program asked for exactly
+// that version; versions compare by number, not by text.
+TEST_F(InstallTest, AnOlderSetIsInstalledOnlyWhenAskedForExactly) {
+    const struct {
+        const char* name;
+        QString offered;
+        QList<int> installed;
+        QString requested;
+        bool installs;
+    } cases[] = {
+        {"no version in place", "1.0.1", {}, "", true},
+        {"a newer version", "1.0.1", {1, 0, 0}, "", true},
+        {"the same version", "1.0.1", {1, 0, 1}, "", true},
+        {"an older version, not asked for", "1.0.1", {1, 0, 2}, "", false},
+        {"an older version, asked for", "1.0.1", {1, 0, 2}, "1.0.1", true},
+        {"an older version, another one asked for", "1.0.1", {1, 0, 2}, "1.0.0", false},
+        {"older by number, not by text", "1.9.0", {1, 10, 0}, "", false},
+        {"newer by number, not by text", "1.10.0", {1, 9, 0}, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders());
+        ASSERT_NO_FATAL_FAILURE(Sign({"libx.so", "orvat"}, nullptr, c.offered));
+        const updater::InstallRequest request{program_, update_, "orvat", QString::fromLatin1(Base64Key()), {},
+                                              c.installed, c.requested};
+        if (c.installs) {
+            EXPECT_EQ(updater::InstallUpdate(request), QStringList({"libx.so", "orvat"}));
+            ExpectNewProgramFolder();
+            continue;
+        }
+        try {
+            updater::InstallUpdate(request);
+            ADD_FAILURE() << "installed";
+        } catch (const updater::RefusedUpdate& e) {
+            EXPECT_TRUE(e.Message().contains("is older than the installed")) << e.Message().toStdString();
+            EXPECT_EQ(e.Cause(), updater::OlderVersionText(c.offered, QString("%1.%2.%3")
+                                                                            .arg(c.installed[0])
+                                                                            .arg(c.installed[1])
+                                                                            .arg(c.installed[2])));
+        }
+        ExpectOldProgramFolder();
+    }
 }
 
 TEST_F(InstallTest, AnUpdateThatDoesNotHoldIsRefusedWhole) {
@@ -78,7 +122,7 @@ TEST_F(InstallTest, AnUpdateThatDoesNotHoldIsRefusedWhole) {
     for (const QString name : {"../orvat", "orvat.ini", ".orvat", "sub/orvat"}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NO_FATAL_FAILURE(MakeFolders());
-        EXPECT_THROW(updater::InstallUpdate({program_, update_, name, QString::fromLatin1(Base64Key()), {}}),
+        EXPECT_THROW(updater::InstallUpdate({program_, update_, name, QString::fromLatin1(Base64Key()), {}, {}, {}}),
                      updater::RefusedUpdate);
         ExpectOldProgramFolder();
     }

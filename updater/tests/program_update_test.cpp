@@ -1,10 +1,9 @@
-// The whole update chain with the real programs: a scratch installation of the built "orvat" and
-// "orvat_update" against the test MariaDB and sshd; the customer database asks for the next
-// version, which lies signed on the file server. The program fetches it and hands over, the
-// updater replaces the program file and the new version starts (and stays: it asks for no
-// further update).
-#include "platform/crypto/manifest.h"
-#include "platform/crypto/signature.h"
+// The whole update chain with the real programs: the next release laid out and signed on the
+// file server by scripts/sign-update, and a scratch installation of the built "orvat" (without
+// its updater) against the test MariaDB and sshd; the customer database asks for the next
+// version. The program's housekeeping fetches the updater, the update check fetches the set of
+// two files and hands over, the updater replaces both and the new version starts (and stays: it
+// asks for no further update).
 #include "platform/sys/program_processes.h"
 #include "tests/support/test_env.h"
 
@@ -84,46 +83,49 @@ TEST(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
                   "NULL, add column if not exists ReleaseNr INT NULL;"
                   "update syspar set MajorNr=" + own[0] + ", MinorNr=" + own[1] + ", ReleaseNr=" + nextVersion.section('.', 2));
 
-    // The installation: the built programs, its settings, certificates and account file.
+    // The release as a maintainer makes it: a signing key, the next version's build with a
+    // library beside the program, and the update area laid out and signed by the release tool.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString install = dir.filePath("Mijn orvat") + "/";
-    ASSERT_NO_FATAL_FAILURE(Copy(ORVAT_PROGRAM_BINARY, install + "orvat"));
-    ASSERT_NO_FATAL_FAILURE(Copy(ORVAT_UPDATE_BINARY, install + "orvat_update"));
-    ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CA"), install + "certificates/ca-cert-orvat.pem"));
-    ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_CERT"), install + "certificates/client-cert-orvat.pem"));
-    ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_KEY"), install + "certificates/client-key-orvat.pem"));
-    ASSERT_NO_FATAL_FAILURE(Write(install + "certificates/account.dat", "acme\n\n"));
-    const crypto::KeyPair key = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
-    QByteArray keyLine = key.publicKeyPem.toLatin1();
-    keyLine.replace("-----BEGIN PUBLIC KEY-----", "").replace("-----END PUBLIC KEY-----", "").replace("\n", "");
-    ASSERT_NO_FATAL_FAILURE(Write(install + "orvat.ini",
-                                  QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\nMetaUser=%4\n[Security]\n"
-                                          "MetaPassword=%5\nPasswordSalt=e2e-salt-0123456789-0123456789-0123\n[Update]\nPublicKey=%6\n")
-                                      .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), meta.Name(), metaUser, metaPw,
-                                           QString::fromLatin1(keyLine))
-                                      .toUtf8()));
-
-    // The file server: the updater of the common area and the next version, each with its
-    // signed manifest.
-    const QString area = Env("ORVAT_SFTP_ROOT") + "/" + scratch + "/programs/update/";
+    const QString script = TestEnv::Get().SourceDir() + "/scripts/sign-update";
+    const auto tool = [&](const QStringList& args) {
+        QProcess p;
+        p.start(script, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().constData();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString keyLine = tool({"keygen", dir.filePath("keys")}).trimmed().section("PublicKey=", 1);
+    ASSERT_FALSE(keyLine.isEmpty());
+    const QString build = dir.filePath("build") + "/";
+    const QByteArray next = NextRelease(Read(ORVAT_PROGRAM_BINARY), QByteArray(ORVAT_VERSION), nextVersion.toLatin1());
+    ASSERT_NE(next, Read(ORVAT_PROGRAM_BINARY));
+    ASSERT_NO_FATAL_FAILURE(Write(build + "orvat", next));
+    ASSERT_NO_FATAL_FAILURE(Copy(ORVAT_UPDATE_BINARY, build + "orvat_update"));
+    ASSERT_NO_FATAL_FAILURE(Write(dir.filePath("libextra.so"), "library of " + nextVersion.toLatin1()));
     struct Cleanup {
         QString folder;
         ~Cleanup() { QDir(folder).removeRecursively(); }
     } cleanup{Env("ORVAT_SFTP_ROOT") + "/" + scratch};
-    ASSERT_NO_FATAL_FAILURE(Copy(ORVAT_UPDATE_BINARY, area + "common/orvat_update"));
-    crypto::WriteSignedManifest("1", {area + "common/orvat_update"}, area + "common/manifest",
-                                area + "common/manifest.sig", key.privateKeyPem);
-    const QString versionFolder = area + "version_" + QString(nextVersion).replace('.', '_') + "/";
-    const QByteArray next = NextRelease(Read(ORVAT_PROGRAM_BINARY), QByteArray(ORVAT_VERSION), nextVersion.toLatin1());
-    ASSERT_NE(next, Read(ORVAT_PROGRAM_BINARY));
-    ASSERT_NO_FATAL_FAILURE(Write(versionFolder + "orvat", next));
-    crypto::WriteSignedManifest(nextVersion, {versionFolder + "orvat"}, versionFolder + "manifest",
-                                versionFolder + "manifest.sig", key.privateKeyPem);
-    for (const QString& f : QDir(area).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        for (const QString& g : QDir(area + f).entryList(QDir::Files))
-            QFile::setPermissions(area + f + "/" + g, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    tool({"release", dir.filePath("keys/update-signing.key"), nextVersion, build, Env("ORVAT_SFTP_ROOT") + "/" + scratch,
+          dir.filePath("libextra.so")});
+    ASSERT_FALSE(HasFailure());
+
+    // The installation: the program of this version, its settings, certificates and account
+    // file; no updater yet: the start-up housekeeping fetches it from the common area.
+    const QString install = dir.filePath("Mijn orvat") + "/";
+    ASSERT_NO_FATAL_FAILURE(Copy(ORVAT_PROGRAM_BINARY, install + "orvat"));
+    ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CA"), install + "certificates/ca-cert-orvat.pem"));
+    ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_CERT"), install + "certificates/client-cert-orvat.pem"));
+    ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_KEY"), install + "certificates/client-key-orvat.pem"));
+    ASSERT_NO_FATAL_FAILURE(Write(install + "certificates/account.dat", "acme\n\n"));
+    ASSERT_NO_FATAL_FAILURE(Write(install + "orvat.ini",
+                                  QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\nMetaUser=%4\n[Security]\n"
+                                          "MetaPassword=%5\nPasswordSalt=e2e-salt-0123456789-0123456789-0123\n[Update]\nPublicKey=%6\n"
+                                          "[SFTP]\nHostKey=%7\n")
+                                      .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), meta.Name(), metaUser, metaPw,
+                                           keyLine, TestEnv::Get().SftpHostKey())
+                                      .toUtf8()));
 
     struct EndAll {
         QString install;
@@ -174,11 +176,17 @@ TEST(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     ASSERT_EQ(Read(install + "orvat"), next) << logs();
     EXPECT_TRUE(QFileInfo(install + "orvat").isExecutable());
     ASSERT_FALSE(sys::ProcessesRunningFile(install + "orvat").isEmpty()) << "the new version did not start; " << logs();
-    // The updater kept what the housekeeping fetched beside it, and the update folder holds
-    // only the program file.
+    // The whole set arrived: the library beside the program. The housekeeping fetched the
+    // updater of the common area with its manifest, the update folder holds only the program
+    // file, and nothing of the replacement stays beside the program.
+    EXPECT_EQ(Read(install + "libextra.so"), "library of " + nextVersion.toLatin1());
+    EXPECT_EQ(Read(install + "orvat_update"), Read(ORVAT_UPDATE_BINARY));
+    EXPECT_TRUE(QFileInfo(install + "orvat_update").isExecutable());
     EXPECT_TRUE(QFileInfo::exists(install + "orvat_update.manifest"));
     EXPECT_EQ(QDir(install + "update").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"orvat"});
+    for (const QString& name : QDir(install).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
 
     // The new version asks for no further update: it keeps running and no updater comes back.
     QThread::msleep(8000);

@@ -4,6 +4,7 @@
 #include "updater/meta_data.h"
 #include "updater/setup.h"
 
+#include "platform/net/sftp.h"
 #include "platform/sys/process.h"
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/extra_sshd.h"
@@ -62,11 +63,11 @@ protected:
         UpdaterFolder::TearDown();
     }
 
-    void WriteSettings() {
+    void WriteSettings(const QString& hostKey = {}) {
         const QString ini = QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\n[Updater]\nMetaUser=%4\n"
-                                    "MetaPassword=%5\n[Update]\nPublicKey=%6\n")
+                                    "MetaPassword=%5\n[Update]\nPublicKey=%6\n[SFTP]\nHostKey=%7\n")
                                 .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), meta_->Name(), kUser, MetaPassword(),
-                                     QString::fromLatin1(Base64Key()));
+                                     QString::fromLatin1(Base64Key()), hostKey);
         ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat.ini", ini.toUtf8()));
     }
     void SetSysPar(const QString& host, int port) {
@@ -163,13 +164,13 @@ TEST_F(SetUpTest, FailuresKeepTheOldProgramFile) {
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write("x");
          },
-         "ondertekend of gewijzigd"},
+         "ondertekend of gewijzigd: het gedownloade bestand wijkt af"},
         {"signed by another key",
          [&] {
              const crypto::KeyPair other = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
              crypto::SignFile(serverFolder_ + "manifest", serverFolder_ + "manifest.sig", other.privateKeyPem);
          },
-         "ondertekend of gewijzigd"},
+         "ondertekend of gewijzigd: de handtekening"},
         {"the download of the manifest fails", [&] { QFile::remove(serverFolder_ + "manifest"); }, ""},
         {"file server unreachable", [&] { SetSysPar("127.0.0.1", 1); }, ""},
     };
@@ -184,6 +185,11 @@ TEST_F(SetUpTest, FailuresKeepTheOldProgramFile) {
         EXPECT_EQ(shown[0].kind, MessageKind::Error);
         EXPECT_TRUE(shown[0].text.startsWith("*** Fout: ")) << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].text.contains(c.says)) << shown[0].text.toStdString();
+        // A refusal of the copy itself carries no English detail (file names aside).
+        if (QString(c.says).contains("ondertekend")) {
+            for (const char* english : {"manifest", "SHA-256", "altered", "signature", "does not"})
+                EXPECT_FALSE(shown[0].text.contains(english, Qt::CaseInsensitive)) << shown[0].text.toStdString();
+        }
         EXPECT_EQ(shown[0].buttons, QList<int>{ui::mrOk});
         EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
     }
@@ -233,6 +239,51 @@ TEST_F(SetUpTest, AChangedHostKeyIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Write(keyFile, "no key at all"));
     EXPECT_EQ(Reinstall(ui::mrYes).size(), 1);
     EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+}
+
+// The reinstall honours [SFTP] HostKey as the program does: only the named key is taken, on first
+// contact too, and any other key or a pin that is no fingerprint is refused before the password
+// goes out (the server then logs no password at all).
+TEST_F(SetUpTest, ThePinnedHostKeyIsHonoured) {
+    testsupport::ExtraSshd sshd;
+    ASSERT_TRUE(sshd.Running()) << sshd.Error().toStdString();
+    SetSysPar(sshd.Host(), sshd.Port());
+    const QString keyFile = program_ + QString("127.0.0.1_%1.key").arg(sshd.Port());
+    const QString right = net::SftpClient::FingerprintOfKeyLine(sshd.PublicKey());
+    ASSERT_FALSE(right.isEmpty());
+    const struct {
+        const char* name;
+        QString pin;
+        const char* says;  // empty: accepted
+    } cases[] = {
+        {"the server's own key", right, ""},
+        {"another server's key", TestEnv::Get().SftpHostKey(), "niet de sleutel die de installatie voorschrijft"},
+        {"a fingerprint cut short", "SHA256:kort", "geen geldige SHA256-vingerafdruk"},
+        {"a key line instead of a fingerprint", QString::fromLatin1(sshd.PublicKey()).trimmed(),
+         "geen geldige SHA256-vingerafdruk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pin, QString());
+        QFile::remove(keyFile);
+        ASSERT_NO_FATAL_FAILURE(WriteProgram(program_ + "orvat", "OLD-PROG"));
+        ASSERT_NO_FATAL_FAILURE(WriteSettings(c.pin));
+        const qsizetype passwordsBefore = sshd.Log().count("password");
+        const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+        if (QByteArray(c.says).isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+            EXPECT_TRUE(QFileInfo(keyFile).isFile());
+            EXPECT_GT(sshd.Log().count("Accepted password"), 0) << sshd.Log().constData();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.startsWith("*** Fout: ")) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.contains(c.says)) << shown[0].text.toStdString();
+        EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+        EXPECT_FALSE(QFileInfo::exists(keyFile));  // a refused key is not stored
+        EXPECT_EQ(sshd.Log().count("password"), passwordsBefore) << sshd.Log().constData();
+    }
 }
 
 TEST_F(SetUpTest, ARunningProgramGetsTheInUseWarning) {

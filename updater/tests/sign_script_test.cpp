@@ -35,9 +35,61 @@ TEST_F(SignScriptTest, AManifestOfTheToolInstalls) {
     ASSERT_EQ(m.files.size(), 2);  // plain visible files only
     EXPECT_EQ(m.files[0].name, "libx.so");
     EXPECT_EQ(m.files[1].name, "orvat");
-    EXPECT_EQ(updater::InstallUpdate({program_, update_, "orvat", line.mid(QString("PublicKey=").size()), {}}),
+    EXPECT_EQ(updater::InstallUpdate({program_, update_, "orvat", line.mid(QString("PublicKey=").size()), {}, {}, {}}),
               QStringList({"libx.so", "orvat"}));
     EXPECT_EQ(Probe(program_ + "orvat"), "NEW-PROG");
+}
+
+}  // namespace
+
+namespace {
+
+// The release layout: every area with its own manifest, and no set of a version the program
+// does not carry.
+TEST_F(SignScriptTest, AReleaseIsLaidOutSignedAndOfTheProgramsVersion) {
+    const QString script = testsupport::TestEnv::Get().SourceDir() + "/scripts/sign-update";
+    const auto run = [&](const QStringList& args, QString* out = nullptr) {
+        QProcess p;
+        p.start(script, args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        if (out) *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString line;
+    ASSERT_EQ(run({"keygen", dir_.filePath("keys")}, &line), 0) << line.toStdString();
+    const QString key = line.trimmed().section("PublicKey=", 1);
+    const QString build = dir_.filePath("build") + "/";
+    ASSERT_NO_FATAL_FAILURE(Write(build + "orvat", "program @(#)orvat-file-version 2.3.4" + QByteArray(1, '\0') + "end"));
+    ASSERT_NO_FATAL_FAILURE(Write(build + "orvat_update", "updater"));
+    ASSERT_NO_FATAL_FAILURE(Write(dir_.filePath("libx.so"), "library"));
+    const QString out = dir_.filePath("out");
+    QString said;
+    EXPECT_NE(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.5", build, out}, &said), 0);
+    EXPECT_TRUE(said.contains("carries version 2.3.4, not 2.3.5")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    ASSERT_EQ(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.4", build, out, dir_.filePath("libx.so")}, &said), 0)
+        << said.toStdString();
+    const QString area = out + "/programs/update/";
+    const struct {
+        const char* folder;
+        QStringList files;
+    } areas[] = {{"version_2_3_4", {"orvat", "libx.so"}}, {"common", {"orvat_update"}}, {"setup", {"orvat"}}};
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.folder);
+        const QString folder = area + a.folder + "/";
+        const crypto::Manifest m = crypto::ReadSignedManifest(folder + "manifest", folder + "manifest.sig", key);
+        EXPECT_EQ(m.version, "2.3.4");
+        QStringList names;
+        for (const crypto::ManifestEntry& e : m.files) {
+            names << e.name;
+            EXPECT_NO_THROW(crypto::CheckFile(e, folder + e.name));
+        }
+        EXPECT_EQ(names, a.files);
+    }
+    EXPECT_TRUE(QFileInfo(area + "common/orvat_update").isExecutable());
+    EXPECT_TRUE(QFileInfo(area + "version_2_3_4/orvat").isExecutable());
+    // A release is never laid over an earlier one.
+    EXPECT_NE(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.4", build, out}), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // folder's), the update installed and the program restarted with its arguments; a refused
 // update says so and starts the version in place; interruptions by a step callback and by
 // killing a real updater leave a program that starts, and the next run a whole set.
+#include "core/com_proc.h"
 #include "updater/install.h"
 #include "updater/main_update.h"
 
@@ -95,6 +96,43 @@ TEST_F(UpdateModeTest, ARefusedUpdateSaysSoAndStartsTheVersionInPlace) {
     EXPECT_EQ(messages.Pending(), 0);
 }
 
+// A set older than the program in place is refused with its own notice and a log line, unless
+// the program asked for exactly that version; the request holds for one hand-over.
+TEST_F(UpdateModeTest, AnOlderSetIsRefusedUnlessTheProgramAskedForIt) {
+    const QByteArray installed = Read(UPDATER_TEST_PROGRAM) + TFCvsComProc::VersionMarker("1.0.2") + "OLD-PROG";
+    for (const char* requested : {"", "1.0.0", "1.0.1"}) {
+        SCOPED_TRACE(requested);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders());
+        QFile::remove(program_ + "started.log");
+        ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat", installed));
+        ASSERT_TRUE(QFile::setPermissions(program_ + "orvat", kProgramMode));
+        if (*requested) {
+            ASSERT_NO_FATAL_FAILURE(Write(update_ + updater::RequestName(), QByteArray(requested) + "\n"));
+        }
+        const bool asked = QByteArray(requested) == "1.0.1";
+        ui::ScriptedMessages messages;
+        if (!asked) messages.Expect(ui::MessageKind::Error, updater::OlderVersionText("1.0.1", "1.0.2"), ui::mrOk);
+        auto w = Window({update_, "orvat"});
+        w->InstallFiles();
+        EXPECT_EQ(messages.Pending(), 0);
+        EXPECT_EQ(WaitForStarts(program_, 1).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(update_ + updater::RequestName()));
+        const QByteArray log = Read(program_ + "orvat_log.txt");
+        if (asked) {
+            ExpectNewProgramFolder();
+            EXPECT_FALSE(log.contains("update refused")) << log.constData();
+        } else {
+            EXPECT_EQ(Read(program_ + "orvat"), installed);
+            EXPECT_EQ(Read(program_ + "libx.so"), "old library");
+            EXPECT_TRUE(log.contains("| Cat: 1 | <orvat_update>: update refused: version 1.0.1 is older than the "
+                                     "installed 1.0.2 and was not asked for"))
+                << log.constData();
+        }
+        sys::EndProcessesRunningFile(program_ + "orvat", 2000);
+        QFile::remove(program_ + "orvat_log.txt");
+    }
+}
+
 // A program that does not end when asked is killed before anything is replaced.
 TEST_F(UpdateModeTest, AProgramThatKeepsRunningIsKilledFirst) {
     const qint64 stubborn = Run(program_, {"--ignore-term"});
@@ -140,10 +178,12 @@ TEST_F(UpdateModeTest, TheProgressRunAndTheHandOverToTheReinstall) {
     }
 }
 
-// Stopped after a replacement step as a crash would: the program starts (old until its own
-// rename), and the next run leaves the whole new set.
+// Stopped between any two replacement steps as a crash would (also between an old file's backup
+// link and its rename): the program starts (old until its own rename), and the next run leaves
+// the whole new set and no backup or stage beside it.
 TEST_F(UpdateModeTest, AnInterruptedRunIsCompletedByTheNext) {
-    for (const QString stopAt : {"staged", "replaced libx.so", "replaced orvat"}) {
+    for (const QString stopAt : {"journal", "staged libx.so", "staged orvat", "staged", "kept libx.so",
+                                 "replaced libx.so", "kept orvat", "replaced orvat"}) {
         SCOPED_TRACE(stopAt.toStdString());
         ASSERT_NO_FATAL_FAILURE(MakeFolders());
         {

@@ -105,10 +105,10 @@ protected:
         return pem;
     }
 
-    void Sign(const QStringList& names, const crypto::KeyPair* signer = nullptr) {
+    void Sign(const QStringList& names, const crypto::KeyPair* signer = nullptr, const QString& version = "1.0.1") {
         QStringList files;
         for (const QString& n : names) files << update_ + n;
-        crypto::WriteSignedManifest("1.0.1", files, update_ + "manifest", update_ + "manifest.sig",
+        crypto::WriteSignedManifest(version, files, update_ + "manifest", update_ + "manifest.sig",
                                     (signer ? *signer : key_).privateKeyPem);
     }
 

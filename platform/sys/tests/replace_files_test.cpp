@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
 namespace {
 
 using sys::Recovery;
@@ -55,6 +59,12 @@ protected:
         return {{update_ + "lib.so", "lib.so"}, {update_ + "plugin.so", "plugin.so"}, {update_ + "orvat", "orvat"}};
     }
     QString Journal() const { return update_ + "replace.journal"; }
+    // Every step of a whole run; a backup is kept only of a file that was there.
+    static QStringList AllSteps() {
+        return {"journal",     "staged lib.so",   "staged plugin.so",   "staged orvat",   "staged",
+                "kept lib.so", "replaced lib.so", "replaced plugin.so", "kept orvat",     "replaced orvat",
+                "done"};
+    }
     QStringList ProgramEntries() const {
         return QDir(program_).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -86,14 +96,14 @@ TEST_F(ReplaceFilesTest, TheWholeSetIsReplacedAndKeepsTheOldModes) {
         return true;
     }));
     ExpectNewSet();
-    EXPECT_EQ(steps, QStringList({"journal", "staged lib.so", "staged plugin.so", "staged orvat", "staged",
-                                  "replaced lib.so", "replaced plugin.so", "replaced orvat", "done"}));
+    EXPECT_EQ(steps, AllSteps());
     EXPECT_EQ(sys::RecoverReplacement(program_, Journal()), Recovery::None);
 }
 
 // A failure at any step puts every old file back and leaves nothing behind.
 TEST_F(ReplaceFilesTest, AFailureRollsEverythingBack) {
-    for (const QString failAt : {"staged plugin.so", "staged", "replaced lib.so", "replaced plugin.so"}) {
+    for (const QString failAt :
+         {"staged plugin.so", "staged", "kept lib.so", "replaced lib.so", "replaced plugin.so", "kept orvat"}) {
         SCOPED_TRACE(failAt.toStdString());
         Reset();
         EXPECT_THROW(sys::ReplaceFiles(program_, Files(), Journal(),
@@ -114,10 +124,12 @@ TEST_F(ReplaceFilesTest, AFailureRollsEverythingBack) {
 }
 
 // Abandoned after each step as a crash would leave it: every file is whole (old or new) and the
-// program file is old until its own rename; the next run's recovery gives a whole old or new set.
+// program file is old until its own rename; the next run's recovery gives a whole old or new set
+// and leaves no stage or backup behind (between a backup link and its rename both names are one
+// file).
 TEST_F(ReplaceFilesTest, AnInterruptionAfterAnyStepIsRecoveredWhole) {
-    const QStringList steps{"journal", "staged lib.so", "staged plugin.so", "staged orvat", "staged",
-                            "replaced lib.so", "replaced plugin.so", "replaced orvat"};
+    QStringList steps = AllSteps();
+    steps.removeLast();  // after "done" nothing is left to recover
     for (const QString& stopAt : steps) {
         SCOPED_TRACE(stopAt.toStdString());
         Reset();
@@ -138,6 +150,50 @@ TEST_F(ReplaceFilesTest, AnInterruptionAfterAnyStepIsRecoveredWhole) {
         // And the update can then be done in full.
         EXPECT_TRUE(sys::ReplaceFiles(program_, Files(), Journal()));
         ExpectNewSet();
+    }
+}
+
+// A copy that fails while it is staged names the system's error, and nothing changes.
+TEST_F(ReplaceFilesTest, AStagingFailureNamesTheSystemsError) {
+    const struct {
+        const char* name;
+        std::function<QList<sys::ReplaceFile>()> files;
+        std::function<void()> before, after;
+        const char* says;
+    } cases[] = {
+        // Reading the kernel's memory file of this process at offset 0 fails with EIO.
+        {"a source that cannot be read", [] { return QList<sys::ReplaceFile>{{"/proc/self/mem", "lib.so"}}; }, [] {},
+         [] {}, "Input/output error"},
+        {"a disk that takes no more",
+         [this] { return Files(); },
+         [this] {
+             // The journal fits, the library's copy does not.
+             Write(update_ + "lib.so", QByteArray(100000, 'x'), kPlain);
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small{1 << 16, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [] {
+             rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &none);
+             std::signal(SIGXFSZ, SIG_DFL);
+         },
+         "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        QString message;
+        c.before();
+        try {
+            sys::ReplaceFiles(program_, c.files(), Journal());
+        } catch (const sys::ReplaceError& e) {
+            message = e.Message();
+        }
+        c.after();
+        EXPECT_TRUE(message.contains(c.says)) << message.toStdString();
+        EXPECT_FALSE(message.contains("Unknown error")) << message.toStdString();
+        ExpectOldSet();
     }
 }
 
