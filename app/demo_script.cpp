@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -23,6 +24,14 @@
 #include <stdexcept>
 
 namespace {
+
+// The text a message window shows, so a failed run says what stopped it.
+QString ModalText(QWidget* modal) {
+    QStringList texts;
+    for (const QPlainTextEdit* memo : modal->findChildren<QPlainTextEdit*>())
+        if (memo->isVisible() && !memo->toPlainText().isEmpty()) texts << memo->toPlainText();
+    return texts.isEmpty() ? QString() : QStringLiteral(": ") + texts.join(QStringLiteral(" / ")).left(400);
+}
 
 constexpr int kTickMs = 100;
 // A window is pictured after it has been shown for a while, so it is laid out and painted.
@@ -372,6 +381,7 @@ void DemoScript::Tick() {
                  .arg(step_ == Step::Login        ? QStringLiteral("login dialog")
                       : step_ == Step::MainWindow ? QStringLiteral("main window")
                                                   : QStringLiteral("window of ") + windows_.first().first,
-                      modal ? QStringLiteral("; a window \"%1\" is open").arg(modal->windowTitle()) : QString()));
+                      modal ? QStringLiteral("; a window \"%1\" is open%2").arg(modal->windowTitle(), ModalText(modal))
+                            : QString()));
     }
 }

@@ -216,6 +216,13 @@ TEST_F(DocsTest, HostileNamesStayInsideTheWorkingAndAccountFolders) {
     WriteFile(Account("geheim.txt"), "not a dossier document");
     WriteFile(Local("up.txt"), "upload");
     for (const char* name : {"../geheim.txt", "/etc/passwd", "a\\..\\b", "C:x.txt", "a//b.txt", "./x.txt", ""}) {
+        // A refused name is told when a document is opened under it; an empty one is no document.
+        if (*name)
+            messages->Expect(ui::MessageKind::Warning,
+                             QStringLiteral("Het document kan niet worden geopend: de bestandsnaam \"%1\" op de "
+                                            "server is niet toegestaan.")
+                                 .arg(QString::fromUtf8(name)),
+                             ui::mrOk);
         EXPECT_EQ(TFCvsComProc::SafeServerName(name), QString()) << name;
         EXPECT_EQ(TFCvsComProc::DownloadDocRO(name, "x.txt"), QString()) << name;
         EXPECT_FALSE(TFCvsComProc::CopyFtpDoc(Local("up.txt"), name)) << name;
@@ -224,7 +231,7 @@ TEST_F(DocsTest, HostileNamesStayInsideTheWorkingAndAccountFolders) {
     EXPECT_EQ(ReadAll(Account("geheim.txt")), QByteArray("not a dossier document"));
     EXPECT_FALSE(QFileInfo::exists(Account("b")));
     EXPECT_EQ(TFCvsComProc::SafeServerName("map/brief.txt"), QString("map/brief.txt"));
-    EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
+    EXPECT_EQ(messages->Shown().size(), 6) << messages->Texts().join(" / ").toStdString();
 }
 
 TEST_F(DocsTest, WithoutASetWorkingFolderCopiesGoBelowTheUsersDataFolder) {

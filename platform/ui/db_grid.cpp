@@ -22,11 +22,12 @@ int TitleWidth(const QHeaderView* header, const QString& title, int width) {
     return std::max(width, header->fontMetrics().horizontalAdvance(title) + 2 * margin + 8);
 }
 
-// The column's set width, widened to the values of the first rows (a BSN shows its nine digits)
-// up to a bound, so one long remark does not push the other columns out of sight.
+// The column's set width, widened to the short values of the first rows (a BSN shows its nine
+// digits) up to a bound; a long remark stays cut, so it never pushes the other columns out of sight.
 int FittedWidth(const DBGrid& grid, int column) {
     constexpr int kSampleRows = 50;
     constexpr int kMaxValueWidth = 320;
+    constexpr int kShortValue = 30;
     int width = grid.Column(column).width;
     if (width <= 0 || grid.Column(column).mark) return width;
     const DatasetModel* model = grid.Model();
@@ -35,7 +36,7 @@ int FittedWidth(const DBGrid& grid, int column) {
     for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
         const QModelIndex index = model->index(row, column);
         const QString text = model->data(index, Qt::DisplayRole).toString();
-        if (text.isEmpty()) continue;
+        if (text.isEmpty() || text.size() > kShortValue) continue;
         const QVariant font = model->data(index, Qt::FontRole);
         const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid.font());
         width = std::max(width, std::min(kMaxValueWidth, fm.horizontalAdvance(text) + padding));

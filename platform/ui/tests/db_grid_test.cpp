@@ -269,12 +269,20 @@ TEST_F(DBGridTest, ColumnsWidenToTheirValuesUpToABoundAndEmptyTitlesStayEmpty) {
     EXPECT_EQ(grid.Model()->headerData(names, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
     const QFontMetrics fm = grid.fontMetrics();
     EXPECT_GE(grid.columnWidth(names), fm.horizontalAdvance("De Boer") + 8) << "widened when added";
+    const int before = grid.columnWidth(names);
+    // A long remark stays cut: it would only push the other columns out of sight.
     const QString remark(200, QChar(u'w'));
     t.AppendRecord({5, remark, QDate(2024, 1, 2), "5", 1.0, 1, 0});
     ds.SetDataSet(nullptr);  // the rows read again, as when a query opens
     ds.SetDataSet(&t);
-    EXPECT_GE(grid.columnWidth(names), 200);
-    EXPECT_LT(grid.columnWidth(names), fm.horizontalAdvance(remark) / 2) << "bounded";
+    EXPECT_EQ(grid.columnWidth(names), before) << "not widened by a long remark";
+    // A short value widens the column, up to a bound.
+    const QString code(30, QChar(u'W'));
+    t.AppendRecord({6, code, QDate(2024, 1, 3), "6", 1.0, 1, 0});
+    ds.SetDataSet(nullptr);
+    ds.SetDataSet(&t);
+    EXPECT_GE(grid.columnWidth(names), std::min(320, fm.horizontalAdvance(code) + 8));
+    EXPECT_LE(grid.columnWidth(names), 320) << "bounded";
     EXPECT_EQ(grid.Column(names).width, 20) << "the set width stays";
     grid.FitColumns();
     EXPECT_GE(grid.minimumWidth(), grid.columnWidth(names) + grid.columnWidth(1));
