@@ -93,9 +93,10 @@ public:
     bool InlezenToewijzing();
     // Files a retour message in the dossier of what the answered outbox row (SentType, IndId,
     // ClientId) was about; the client, 0 when there is nothing to file it under, -1 when storing
-    // the document failed.
+    // the document failed. Bestand gets the stored file's server name, for removal when the
+    // caller's transaction does not commit.
     int ArchiveerRetour(const TBericht& Bericht, const QString& Payload, const QString& SentType, int IndId,
-                        int ClientId);
+                        int ClientId, QString* Bestand = nullptr);
     // A message read from disk through the processing as if fetched (confirmation included).
     void VerwerkTestAfkeur(const TBericht& Bericht, const QString& Payload);
     void VerwerkTestRetour(const TBericht& Bericht, const QString& Payload);
@@ -167,9 +168,9 @@ private:
     void ShowWait(bool on);
     // The lists reopened when the window was closed while messages were processed.
     void EnsureLists();
-    // Submits a retour message (302, 320); the new trace id, "" when VECOZO did not take it.
-    QString SubmitRetour(const QString& ConvId, const QString& AntwId, const QString& Retour, const QString& GemCode,
-                         const QString& Family, const QString& SubType);
+    // Submits again, under their ids, the answers (302, 320) whose outcome was not known; a 302
+    // taken now is recorded on its inbox row.
+    void VerstuurOpenAntwoorden();
 
     bool busy_ = false;
     bool certAvailable_ = false;
