@@ -93,10 +93,9 @@ public:
     bool InlezenToewijzing();
     // Files a retour message in the dossier of what the answered outbox row (SentType, IndId,
     // ClientId) was about; the client, 0 when there is nothing to file it under, -1 when storing
-    // the document failed. Bestand gets the stored file's server name, for removal when the
-    // caller's transaction does not commit.
+    // the document failed.
     int ArchiveerRetour(const TBericht& Bericht, const QString& Payload, const QString& SentType, int IndId,
-                        int ClientId, QString* Bestand = nullptr);
+                        int ClientId);
     // A message read from disk through the processing as if fetched (confirmation included).
     void VerwerkTestAfkeur(const TBericht& Bericht, const QString& Payload);
     void VerwerkTestRetour(const TBericht& Bericht, const QString& Payload);

@@ -136,19 +136,13 @@ bool Verwerkt(const TBericht& b) {
 // before Commit succeeded, so a failed store leaves the message there for the next fetch.
 class Ontvangst {
 public:
-    explicit Ontvangst(const TBericht& b) : b_(b), tx_(FData->DBConnection), fails_(FData->FailCount()) {}
-    // A file uploaded for a row of this transaction has no row left when it does not commit.
+    explicit Ontvangst(const TBericht& b)
+        : b_(b), tx_(FData->DBConnection), fails_(FData->FailCount()), docsBefore_(LastDocument()) {}
     ~Ontvangst() {
-        if (committed_) return;
-        for (const QString& f : uploaded_)
-            if (!TFEditDoc::RemoveServerFile(f) && FData)
-                FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: file not removed from the server: ") + f);
+        if (!committed_) Undo();
     }
     Ontvangst(const Ontvangst&) = delete;
     Ontvangst& operator=(const Ontvangst&) = delete;
-    void Uploaded(const QString& bestand) {
-        if (!bestand.isEmpty()) uploaded_.append(bestand);
-    }
     // False once any statement of the message failed.
     bool Ok() const { return ok_ && FData->FailCount() == fails_; }
     bool Check(bool done) {
@@ -177,10 +171,7 @@ public:
                 if (FData) FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: ") + QString::fromUtf8(e.what()));
             }
         }
-        try {
-            tx_.Rollback();
-        } catch (const std::exception&) {
-        }
+        Undo();
         Error(NotStored(b_));
         return false;
     }
@@ -188,10 +179,40 @@ public:
 private:
     const TBericht& b_;
     db::Transaction tx_;
+    // The newest document row; read first, it also fixes the transaction's snapshot, so a
+    // later read sees only the documents this transaction added.
+    static qint64 LastDocument() {
+        db::Query q(&FData->DBConnection);
+        return FData->SetSQL(q, QStringLiteral("select coalesce(max(Ident), 0) m from documenten")) && !q.IsEmpty()
+                   ? q.FieldByName(QStringLiteral("m")).AsLargeInt()
+                   : -1;
+    }
+    // Rolls back; the files uploaded for the document rows that go with it are removed from the
+    // server, so a failed store leaves nothing behind.
+    void Undo() {
+        if (undone_) return;
+        undone_ = true;
+        QStringList files;
+        if (docsBefore_ >= 0) {
+            db::Query q(&FData->DBConnection);
+            if (FData->SetSQL(q, QStringLiteral("select Bestand from documenten where Ident > :M"),
+                              {{QStringLiteral("M"), docsBefore_}}))
+                for (q.First(); !q.Eof(); q.Next()) files << q.FieldByName(QStringLiteral("Bestand")).AsString();
+        }
+        try {
+            tx_.Rollback();
+        } catch (const std::exception&) {
+        }
+        for (const QString& f : files)
+            if (!TFEditDoc::RemoveServerFile(f))
+                FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: file not removed from the server: ") + f);
+    }
+
     const int fails_;
+    const qint64 docsBefore_;
     bool ok_ = true;
     bool committed_ = false;
-    QStringList uploaded_;
+    bool undone_ = false;
 };
 
 // An answer (302, 320) to a received message goes at most once: it is kept in vecozo_antwoord
@@ -217,10 +238,12 @@ db::Params AntwoordParams(const TAntwoord& a) {
 bool BewaarAntwoord(TAntwoord& a) {
     if (!FData || a.antwOp.isEmpty()) return false;
     db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select * from vecozo_antwoord where AntwOp_Id = :A and BerichtType = :B"),
-                       {{QStringLiteral("A"), a.antwOp}, {QStringLiteral("B"), a.subtype}}))
-        return false;
-    if (!q.IsEmpty()) {
+    const int fails = FData->FailCount();
+    const bool kept =
+        FData->SetSQL(q, QStringLiteral("select * from vecozo_antwoord where AntwOp_Id = :A and BerichtType = :B"),
+                      {{QStringLiteral("A"), a.antwOp}, {QStringLiteral("B"), a.subtype}});
+    if (FData->FailCount() != fails) return false;
+    if (kept) {
         a.trace = q.FieldByName(QStringLiteral("Traceer_Id")).AsString();
         a.conv = q.FieldByName(QStringLiteral("Conv_Id")).AsString();
         a.gemCode = q.FieldByName(QStringLiteral("GemCode")).AsString();
@@ -527,7 +550,7 @@ QString AnsweredType(const QString& retourType) {
 }  // namespace
 
 int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& Payload, const QString& SentType,
-                                        int IndId, int ClientId, QString* Bestand) {
+                                        int IndId, int ClientId) {
     if (!FData) return 0;
     const QString type = Bericht.BerichtType;
     QString prefix;
@@ -572,13 +595,6 @@ int TFrVecozoBerichten::ArchiveerRetour(const TBericht& Bericht, const QString& 
     const int doc =
         FEditDoc->Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), local, true, false, true, true);
     QFile::remove(local);
-    if (doc > 0 && Bestand) {
-        db::Query d(&FData->DBConnection);
-        if (FData->SetSQL(d, QStringLiteral("select Bestand from documenten where Ident = :I"),
-                          {{QStringLiteral("I"), doc}}) &&
-            !d.IsEmpty())
-            *Bestand = d.FieldByName(QStringLiteral("Bestand")).AsString();
-    }
     return doc > 0 ? clientId : -1;
 }
 
@@ -610,13 +626,11 @@ bool TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, co
         Ontvangst store(Bericht);
         if (found) {
             const int ident = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-            QString bestand;
             const int clientId =
                 Payload.isEmpty() ? 0
                                   : ArchiveerRetour(Bericht, Payload, Q.FieldByName(QStringLiteral("BerichtType")).AsString(),
                                                     Q.FieldByName(QStringLiteral("Ind_Id")).AsInteger(),
-                                                    Q.FieldByName(QStringLiteral("Client_Id")).AsInteger(), &bestand);
-            store.Uploaded(bestand);
+                                                    Q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
             store.Check(clientId >= 0);
             QString entry =
                 QStringLiteral("Datum: ") + Str(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
@@ -763,7 +777,7 @@ void TFrVecozoBerichten::VerstuurOpenAntwoorden() {
                           {{QStringLiteral("T"), a.antwOp}}) &&
             !in.IsEmpty())
             PrependLog(QStringLiteral("vecozo_in"), in.FieldByName(QStringLiteral("Ident")).AsInteger(),
-                       QStringLiteral("RetourBericht id.: ") + a.trace,
+                       QStringLiteral("RetourBericht id.: ") + a.trace + kCR,
                        QStringLiteral("RetourDatum = :RD, RetourBericht = :RB"),
                        {{QStringLiteral("RD"), QDateTime::currentDateTime()}, {QStringLiteral("RB"), a.payload}});
     }

@@ -534,10 +534,12 @@ TEST_F(VecozoVerwerkTest, EachKindIsStoredWholeBeforeItIsConfirmedAndProcessedOn
         "alter table vecozo_out add constraint weiger_status check (Status not in (2, 3, 5));"
         "alter table vecozo_in add constraint weiger_naam check (Naam not like 'Toewijzing%')");
     const QStringList files = ServerFiles();
+    const int docs = Count("documenten", "1");
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
     EXPECT_TRUE(Confirmed().isEmpty());
-    // The retour's file was uploaded before the store failed: it goes with its row.
+    // The documents filed (the retour, the answer) were uploaded before the store failed: their
+    // files go with their rows.
     EXPECT_EQ(ServerFiles(), files);
     QStringList expected = traces;
     expected.sort();
@@ -576,7 +578,8 @@ TEST_F(VecozoVerwerkTest, EachKindIsStoredWholeBeforeItIsConfirmedAndProcessedOn
     EXPECT_EQ(Out(stopped, "Status").toInt(), 2);
     EXPECT_EQ(Out(request, "Status").toInt(), 5);
     EXPECT_EQ(Count("documenten", "Client_Id = 1 and DocName like '%Retour_stopbericht_42_601%'"), 1);
-    EXPECT_EQ(ServerFiles().size(), files.size() + 1);
+    // One file for each document row, no more.
+    EXPECT_EQ(ServerFiles().size() - files.size(), Count("documenten", "1") - docs);
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'm-301' and Status = 0"), 1);
     ASSERT_EQ(Submissions().size(), 1);  // the 320
     QStringList logs;
