@@ -145,19 +145,35 @@ bool TFEditStopInd::Edit(db::Dataset& Q, const QString& clName, int UitzorgIndex
     const int index = cbReden->currentIndex();
     const QDate start = EStartDate->date();
     const QDate stop = EStopDate->date();
-    // Stopped or started on another workstation while the dialog was open: asked again about
-    // the row as it is now, never a second stop on what this one saw.
-    if (!TFEditStartInd::StillAsSeen(seen)) {
+    // The stop is claimed on the row as it was seen, so two workstations never both stop it:
+    // stopped or started elsewhere meanwhile, this one is asked again about the row as it is now.
+    Claim claim = ClaimStop(Q, seen, index, stop);
+    if (claim == Claim::Changed) {
         FData->RefreshLocate(Q, QStringLiteral("Ident"));
         if (!CheckStatus(Q)) return Accept;
         seen = TFEditStartInd::Seen(Q);
+        claim = ClaimStop(Q, seen, index, stop);
+        if (claim == Claim::Changed) {
+            FMess->Message(QStringLiteral("De indicatie is intussen op een andere werkplek gewijzigd. Er is geen "
+                                          "stopbericht aangemaakt; probeer het opnieuw."),
+                           1);
+            FData->RefreshLocate(Q, QStringLiteral("Ident"));
+            return Accept;
+        }
     }
-    if (!StoreReason(Q, index)) return Accept;  // told; nothing is sent
+    if (claim == Claim::Failed) {
+        FMess->Message(editdlg::kNotSaved, 1);  // nothing is sent
+        return Accept;
+    }
 
-    const bool correctie = Status(Q) == 9;
+    // Q keeps the row as it was before the claim: the message repeats the earlier stop from it.
+    const bool correctie = seen.Status == 9;
     const QString id =
         TFWMOBericht_GenBericht::Instance()->GenereerWMOStop(Q, correctie, start, stop, index, InFile);
-    if (!id.isEmpty()) SaveStop(Q, id, start, stop, index);
+    if (!id.isEmpty())
+        SaveStop(Q, id, start, stop, index);
+    else
+        ReleaseStop(Q, seen, index);
     return Accept;
 }
 
@@ -194,25 +210,59 @@ bool TFEditStopInd::CanAccept() {
     return true;
 }
 
-bool TFEditStopInd::StoreReason(db::Dataset& Q, int Index) {
-    const bool ok = Together(Q, "TFEditStopInd.StoreReason", [&] {
-        Q.Edit();
-        Q.FieldByName(QStringLiteral("twStopIndex")).SetAsInteger(Index);
-        // A piece or euro product per looptijd that ends early loses its end-declaration share.
-        if (!TFObj_WMO::IsTijdInd(Q.FieldByName(QStringLiteral("Eh")).AsInteger()) &&
-            Q.FieldByName(QStringLiteral("Frequentie")).AsInteger() == 6 && Index > 0 &&
-            Q.FieldByName(QStringLiteral("EindDecl_Id")).AsInteger() == 0 &&
-            Q.FieldByName(QStringLiteral("EindDeclPerc")).AsFloat() != 0)
-            Q.FieldByName(QStringLiteral("EindDeclPerc")).SetAsFloat(0);
-        PostChecked(Q, "stop reason");
-        // The other rows of the allocation get the state from before this stop.
-        Must(startstop::CopyToAllocation(Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"),
-                                             QStringLiteral("twGestopt"), QStringLiteral("twTijdGestopt"),
-                                             QStringLiteral("twStopIndex")}),
-             "rows of the allocation");
+TFEditStopInd::Claim TFEditStopInd::ClaimStop(db::Dataset& Q, const TFEditStartInd::TSeen& Seen, int Index,
+                                               const QDate& Stop) {
+    bool changed = false;
+    const bool ok = Together(Q, "TFEditStopInd.ClaimStop", [&] {
+        // Locked from here to the commit: the other workstation waits, then sees this stop.
+        if (!TFEditStartInd::StillAsSeen(Seen)) {
+            changed = true;
+            return;
+        }
+        StoreReasonRows(Q, Index);
+        const bool tijdelijk = IsTijdelijk(volwassen_, Index);
+        Must(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = :N, %1 = :D where Ident = :I and "
+                                              "twStatus = :S")
+                                   .arg(tijdelijk ? QStringLiteral("twTijdGestopt") : QStringLiteral("twGestopt")),
+                               {{QStringLiteral("N"), tijdelijk ? 9 : 7},
+                                {QStringLiteral("D"), Stop},
+                                {QStringLiteral("I"), Seen.Ident},
+                                {QStringLiteral("S"), Seen.Status}}),
+             "stop of the allocation");
     });
-    if (!ok) FMess->Message(editdlg::kNotSaved, 1);
-    return ok;
+    if (!ok) return Claim::Failed;
+    return changed ? Claim::Changed : Claim::Claimed;
+}
+
+void TFEditStopInd::ReleaseStop(db::Dataset& Q, const TFEditStartInd::TSeen& Seen, int Index) {
+    const bool tijdelijk = IsTijdelijk(volwassen_, Index);
+    // Only the claim of this dialog: a row changed since is left as it is.
+    if (!FData->WriteQuery(QStringLiteral("update indhistory set twStatus = :S, twGestopt = :G, twTijdGestopt = :T "
+                                          "where Ident = :I and twStatus = :N"),
+                           {{QStringLiteral("S"), Seen.Status},
+                            {QStringLiteral("G"), Seen.Gestopt},
+                            {QStringLiteral("T"), Seen.TijdGestopt},
+                            {QStringLiteral("I"), Seen.Ident},
+                            {QStringLiteral("N"), tijdelijk ? 9 : 7}}))
+        FData->SysLog(1, QStringLiteral("<TFEditStopInd.ReleaseStop>: the allocation row was not put back"));
+    FData->RefreshLocate(Q, QStringLiteral("Ident"));
+}
+
+void TFEditStopInd::StoreReasonRows(db::Dataset& Q, int Index) {
+    Q.Edit();
+    Q.FieldByName(QStringLiteral("twStopIndex")).SetAsInteger(Index);
+    // A piece or euro product per looptijd that ends early loses its end-declaration share.
+    if (!TFObj_WMO::IsTijdInd(Q.FieldByName(QStringLiteral("Eh")).AsInteger()) &&
+        Q.FieldByName(QStringLiteral("Frequentie")).AsInteger() == 6 && Index > 0 &&
+        Q.FieldByName(QStringLiteral("EindDecl_Id")).AsInteger() == 0 &&
+        Q.FieldByName(QStringLiteral("EindDeclPerc")).AsFloat() != 0)
+        Q.FieldByName(QStringLiteral("EindDeclPerc")).SetAsFloat(0);
+    PostChecked(Q, "stop reason");
+    // The other rows of the allocation get the state from before this stop.
+    Must(startstop::CopyToAllocation(Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"),
+                                         QStringLiteral("twGestopt"), QStringLiteral("twTijdGestopt"),
+                                         QStringLiteral("twStopIndex")}),
+         "rows of the allocation");
 }
 
 void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Start, const QDate& Stop,

@@ -2,6 +2,7 @@
 // message (307).
 #pragma once
 
+#include "indications/edit_start_ind.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -45,7 +46,14 @@ protected:
 
 private:
     bool CheckStatus(db::Dataset& Q);
-    bool StoreReason(db::Dataset& Q, int Index);
+    // The reason on the row and the allocation's other rows (inside the caller's transaction).
+    void StoreReasonRows(db::Dataset& Q, int Index);
+    enum class Claim { Claimed, Changed, Failed };
+    // Stores the reason and sets the row stopped together, with the row locked and still as
+    // seen; Changed when another workstation changed it first (nothing written).
+    Claim ClaimStop(db::Dataset& Q, const TFEditStartInd::TSeen& Seen, int Index, const QDate& Stop);
+    // Puts a claimed row back as it was seen when no message came of the stop.
+    void ReleaseStop(db::Dataset& Q, const TFEditStartInd::TSeen& Seen, int Index);
     void SaveStop(db::Dataset& Q, const QString& BerichtId, const QDate& Start, const QDate& Stop, int Index);
 
     db::Dataset* row_ = nullptr;

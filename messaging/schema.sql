@@ -35,6 +35,21 @@ CREATE TABLE IF NOT EXISTS vecozo_verwerkt (
   Verwerkt     DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00'
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The answers (302, 320) to received messages, kept before they are submitted: a retry after
+-- an unknown outcome sends the same one under the same ids. Verzonden once VECOZO took it; a
+-- refused one is removed so a later try starts afresh.
+CREATE TABLE IF NOT EXISTS vecozo_antwoord (
+  AntwOp_Id    VARCHAR(64) NOT NULL,
+  BerichtType  VARCHAR(16) NOT NULL,
+  Traceer_Id   VARCHAR(64) NOT NULL,
+  Conv_Id      VARCHAR(64) NOT NULL DEFAULT '',
+  GemCode      VARCHAR(8) NOT NULL DEFAULT '',
+  PayLoad      MEDIUMTEXT,
+  Verzonden    TINYINT NOT NULL DEFAULT 0,
+  Datum        DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00',
+  PRIMARY KEY (AntwOp_Id, BerichtType)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Inbox: one row per received allocation.
 CREATE TABLE IF NOT EXISTS vecozo_in (
   Ident        INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -13,6 +13,10 @@
 #include <QDateEdit>
 #include <QPushButton>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +55,35 @@ QString Fixture(int status, const QString& begin, const QString& end, const QStr
         .arg(volwassen)
         .arg(tijdGestopt);
 }
+
+// Another workstation's change of the allocation rows, held uncommitted on its own connection
+// until this workstation waits on it, then committed: what this one read before is then stale.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const QString& sql)
+        : other_(testsupport::OpenDb(coretest::Databases::Get().customer->Name())) {
+        other_->StartTransaction();
+        other_->Execute(sql);
+        committer_ = std::thread([this] {
+            auto watch = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+            for (int i = 0; i < 600 && !done_; ++i) {
+                const db::Result r = watch->Execute("select count(*) from information_schema.innodb_lock_waits");
+                if (!r.rows.isEmpty() && r.rows[0][0].toInt() > 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            other_->Commit();
+        });
+    }
+    ~OtherWorkstation() {
+        done_ = true;
+        committer_.join();
+    }
+
+private:
+    std::unique_ptr<db::Connection> other_;
+    std::atomic<bool> done_{false};
+    std::thread committer_;
+};
 
 class StartStopTest : public writertest::WriterDbTest {
 protected:
@@ -198,6 +231,52 @@ TEST_F(StartStopTest, AStartMadeOnAnotherWorkstationMeanwhileIsAskedAboutAndKept
     EXPECT_TRUE(Payload().contains("<wmo305:Begindatum>" + other.toString("yyyy-MM-dd") +
                                    "</wmo305:Begindatum>\n        <wmo305:StatusAanlevering>3"))
         << Payload().toStdString();
+}
+
+// A second workstation stops the allocation while this one's dialog is open and commits only
+// once this one's accept waits on its row: this one is asked the "already stopped" question
+// about the row as the other left it, and declining sends no second stop.
+TEST_F(StartStopTest, AStopMadeOnAnotherWorkstationMeanwhileIsAskedAboutAndNotSentTwice) {
+    CustomerExec(Fixture(4, "2025-01-06", "2025-06-30", "2025-01-13"));
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 200));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditStopInd>([&](TFEditStopInd& f) {
+        f.EStopDate->setDate(QDate(2025, 5, 31));
+        drive::Choose(f.cbReden, "Geinitieerd door de gemeente");
+        OtherWorkstation other(
+            "update indhistory set twStatus = 7, twGestopt = '2025-05-20', twJournaal = "
+            "concat('andere werkplek\r', twJournaal) where Ident in (200, 201)");
+        messages->Expect(MessageKind::Warning,
+                         "Deze indicatie is al gestopt. Er mag geen tweede stop bericht verstuurd worden. Wil je toch "
+                         "een stopbericht genereren?",
+                         ui::mrNo);
+        drive::Click(f.BOK);
+    });
+    StopZorg(q, "Jan Muller", 0, false);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("vecozo_out"), 0);
+    EXPECT_EQ(Ind(200, "concat(twStatus, '|', twGestopt, '|', twJournaal, '|', twStopIndex)"),
+              "7|2025-05-20|andere werkplek\roud|2");
+    EXPECT_EQ(Ind(201, "concat(twStatus, '|', twJournaal, '|', twStopIndex)"), "7|andere werkplek\rander|5");
+    EXPECT_TRUE(History().isEmpty());
+}
+
+// The stop is set on the row before its message is written; when no message comes of it (here:
+// the commissioner's address is missing), the row is as it was.
+TEST_F(StartStopTest, AStopWithoutAMessageLeavesTheRowAsItWas) {
+    CustomerExec(Fixture(4, "2025-01-06", "2025-06-30", "2025-01-13"));
+    CustomerExec("update indhistory set Opdr_Id = 99 where Ident = 200");
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 200));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditStopInd>([&](TFEditStopInd& f) {
+        f.EStopDate->setDate(QDate(2025, 5, 31));
+        drive::Choose(f.cbReden, "Geinitieerd door de gemeente");
+        messages->AnswerAll(ui::mrOk);
+        drive::Click(f.BOK);
+    });
+    StopZorg(q, "Jan Muller", 0, false);
+    EXPECT_EQ(Count("vecozo_out"), 0);
+    EXPECT_EQ(Ind(200, "concat(twStatus, '|', twGestopt, '|', twJournaal)"), "4|2000-01-01|oud");
 }
 
 TEST_F(StartStopTest, DecliningAStatusQuestionChangesNothing) {

@@ -167,9 +167,9 @@ private:
     void ShowWait(bool on);
     // The lists reopened when the window was closed while messages were processed.
     void EnsureLists();
-    // Submits a retour message (302, 320); the new trace id, "" when VECOZO did not take it.
-    QString SubmitRetour(const QString& ConvId, const QString& AntwId, const QString& Retour, const QString& GemCode,
-                         const QString& Family, const QString& SubType);
+    // Submits again, under their ids, the answers (302, 320) whose outcome was not known; a 302
+    // taken now is recorded on its inbox row.
+    void VerstuurOpenAntwoorden();
 
     bool busy_ = false;
     bool certAvailable_ = false;

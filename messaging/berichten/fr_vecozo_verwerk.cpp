@@ -136,7 +136,13 @@ bool Verwerkt(const TBericht& b) {
 // before Commit succeeded, so a failed store leaves the message there for the next fetch.
 class Ontvangst {
 public:
-    explicit Ontvangst(const TBericht& b) : b_(b), tx_(FData->DBConnection), fails_(FData->FailCount()) {}
+    explicit Ontvangst(const TBericht& b)
+        : b_(b), tx_(FData->DBConnection), fails_(FData->FailCount()), docsBefore_(LastDocument()) {}
+    ~Ontvangst() {
+        if (!committed_) Undo();
+    }
+    Ontvangst(const Ontvangst&) = delete;
+    Ontvangst& operator=(const Ontvangst&) = delete;
     // False once any statement of the message failed.
     bool Ok() const { return ok_ && FData->FailCount() == fails_; }
     bool Check(bool done) {
@@ -159,15 +165,13 @@ public:
         if (Ok()) {
             try {
                 tx_.Commit();
+                committed_ = true;
                 return true;
             } catch (const std::exception& e) {
                 if (FData) FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: ") + QString::fromUtf8(e.what()));
             }
         }
-        try {
-            tx_.Rollback();
-        } catch (const std::exception&) {
-        }
+        Undo();
         Error(NotStored(b_));
         return false;
     }
@@ -175,9 +179,109 @@ public:
 private:
     const TBericht& b_;
     db::Transaction tx_;
+    // The newest document row; read first, it also fixes the transaction's snapshot, so a
+    // later read sees only the documents this transaction added.
+    static qint64 LastDocument() {
+        db::Query q(&FData->DBConnection);
+        return FData->SetSQL(q, QStringLiteral("select coalesce(max(Ident), 0) m from documenten")) && !q.IsEmpty()
+                   ? q.FieldByName(QStringLiteral("m")).AsLargeInt()
+                   : -1;
+    }
+    // Rolls back; the files uploaded for the document rows that go with it are removed from the
+    // server, so a failed store leaves nothing behind.
+    void Undo() {
+        if (undone_) return;
+        undone_ = true;
+        QStringList files;
+        if (docsBefore_ >= 0) {
+            db::Query q(&FData->DBConnection);
+            if (FData->SetSQL(q, QStringLiteral("select Bestand from documenten where Ident > :M"),
+                              {{QStringLiteral("M"), docsBefore_}}))
+                for (q.First(); !q.Eof(); q.Next()) files << q.FieldByName(QStringLiteral("Bestand")).AsString();
+        }
+        try {
+            tx_.Rollback();
+        } catch (const std::exception&) {
+        }
+        for (const QString& f : files)
+            if (!TFEditDoc::RemoveServerFile(f))
+                FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: file not removed from the server: ") + f);
+    }
+
     const int fails_;
+    const qint64 docsBefore_;
     bool ok_ = true;
+    bool committed_ = false;
+    bool undone_ = false;
 };
+
+// An answer (302, 320) to a received message goes at most once: it is kept in vecozo_antwoord
+// before the call, and a retry after an unknown outcome sends the same payload under the same ids.
+struct TAntwoord {
+    QString antwOp, subtype, trace, conv, gemCode, payload;
+    bool sent = false;
+    QString Family() const { return subtype.startsWith(QLatin1String("JW")) ? QStringLiteral("JW") : QStringLiteral("WMO"); }
+};
+
+const QString kAntwoordInsert = QStringLiteral(
+    "insert into vecozo_antwoord (AntwOp_Id, BerichtType, Traceer_Id, Conv_Id, GemCode, PayLoad, Datum) "
+    "values (:A, :B, :T, :C, :G, :P, :D)");
+
+db::Params AntwoordParams(const TAntwoord& a) {
+    return {{QStringLiteral("A"), a.antwOp},  {QStringLiteral("B"), a.subtype}, {QStringLiteral("T"), a.trace},
+            {QStringLiteral("C"), a.conv},    {QStringLiteral("G"), a.gemCode}, {QStringLiteral("P"), a.payload},
+            {QStringLiteral("D"), QDateTime::currentDateTime()}};
+}
+
+// The answer kept before for a.antwOp, which then replaces a; else a is kept now under a new
+// trace id. False when it could not be kept (then it is not sent).
+bool BewaarAntwoord(TAntwoord& a) {
+    if (!FData || a.antwOp.isEmpty()) return false;
+    db::Query q(&FData->DBConnection);
+    const int fails = FData->FailCount();
+    const bool kept =
+        FData->SetSQL(q, QStringLiteral("select * from vecozo_antwoord where AntwOp_Id = :A and BerichtType = :B"),
+                      {{QStringLiteral("A"), a.antwOp}, {QStringLiteral("B"), a.subtype}});
+    if (FData->FailCount() != fails) return false;
+    if (kept) {
+        a.trace = q.FieldByName(QStringLiteral("Traceer_Id")).AsString();
+        a.conv = q.FieldByName(QStringLiteral("Conv_Id")).AsString();
+        a.gemCode = q.FieldByName(QStringLiteral("GemCode")).AsString();
+        a.payload = q.FieldByName(QStringLiteral("PayLoad")).AsString();
+        a.sent = q.FieldByName(QStringLiteral("Verzonden")).AsInteger() != 0;
+        return true;
+    }
+    a.trace = TFCvsComProc::GetGuid();
+    return FData->WriteQuery(kAntwoordInsert, AntwoordParams(a));
+}
+
+// Submits a kept answer: taken, it is marked sent; refused, it is removed; not known, it stays
+// for the next fetch and the user is told.
+TFVecozoAPI::TIndienUitkomst VerstuurAntwoord(const TAntwoord& a) {
+    QString why;
+    const TFVecozoAPI::TIndienUitkomst outcome =
+        Api().Indienen(a.conv, a.trace, a.antwOp, a.payload, a.gemCode, a.Family(), a.subtype, &why);
+    const db::Params key{{QStringLiteral("A"), a.antwOp}, {QStringLiteral("B"), a.subtype}};
+    switch (outcome) {
+        case TFVecozoAPI::TIndienUitkomst::Verzonden:
+            FData->WriteQuery(QStringLiteral("update vecozo_antwoord set Verzonden = 1 where AntwOp_Id = :A and "
+                                             "BerichtType = :B"),
+                              key);
+            break;
+        case TFVecozoAPI::TIndienUitkomst::NietVerzonden:
+            FData->WriteQuery(QStringLiteral("delete from vecozo_antwoord where AntwOp_Id = :A and BerichtType = :B"),
+                              key);
+            break;
+        case TFVecozoAPI::TIndienUitkomst::Onbekend:
+            Log(2, QStringLiteral("VerstuurAntwoord"), a.subtype + QStringLiteral(" ") + a.trace + QStringLiteral(": ") + why);
+            Error(QStringLiteral("Het is nog niet bekend of Vecozo het retourbericht ") + a.subtype +
+                  QStringLiteral(" (traceer id.: ") + a.trace + QStringLiteral(") heeft ontvangen.") + kCR +
+                  QStringLiteral("Het wordt bij het volgende ophalen van berichten opnieuw verzonden, met dezelfde "
+                                 "kenmerken, zodat er geen tweede bericht ontstaat."));
+            break;
+    }
+    return outcome;
+}
 
 QString Indented(const QString& text) { return QString::fromUtf8(vecozo::IndentXml(text.toUtf8())); }
 
@@ -274,6 +378,7 @@ bool TFrVecozoBerichten::BOntvangenClick() {
     bool failed = false;
     notStored_ = 0;
     try {
+        VerstuurOpenAntwoorden();
         QList<TBericht> list;
         if (wmo) {
             if (Api().LijstOphalen(list, QStringLiteral("WMO"), QString(), 0, 0))
@@ -652,11 +757,30 @@ bool TFrVecozoBerichten::VerwerkToewijzing(db::Query& Q, const TBericht& Bericht
     }
 }
 
-QString TFrVecozoBerichten::SubmitRetour(const QString& ConvId, const QString& AntwId, const QString& Retour,
-                                         const QString& GemCode, const QString& Family, const QString& SubType) {
-    const QString trace = TFCvsComProc::GetGuid();
-    if (Retour.isEmpty()) return {};
-    return Api().Indienenbericht(ConvId, trace, AntwId, Retour, GemCode, Family, SubType) ? trace : QString();
+void TFrVecozoBerichten::VerstuurOpenAntwoorden() {
+    if (!FData) return;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select * from vecozo_antwoord where Verzonden = 0 order by Datum"))) return;
+    QList<TAntwoord> open;
+    for (q.First(); !q.Eof(); q.Next())
+        open.append({q.FieldByName(QStringLiteral("AntwOp_Id")).AsString(),
+                     q.FieldByName(QStringLiteral("BerichtType")).AsString(),
+                     q.FieldByName(QStringLiteral("Traceer_Id")).AsString(),
+                     q.FieldByName(QStringLiteral("Conv_Id")).AsString(),
+                     q.FieldByName(QStringLiteral("GemCode")).AsString(),
+                     q.FieldByName(QStringLiteral("PayLoad")).AsString()});
+    for (const TAntwoord& a : open) {
+        if (VerstuurAntwoord(a) != TFVecozoAPI::TIndienUitkomst::Verzonden || !a.subtype.endsWith(QLatin1String("302")))
+            continue;
+        db::Query in(&FData->DBConnection);
+        if (FData->SetSQL(in, QStringLiteral("select Ident from vecozo_in where Traceer_Id = :T"),
+                          {{QStringLiteral("T"), a.antwOp}}) &&
+            !in.IsEmpty())
+            PrependLog(QStringLiteral("vecozo_in"), in.FieldByName(QStringLiteral("Ident")).AsInteger(),
+                       QStringLiteral("RetourBericht id.: ") + a.trace + kCR,
+                       QStringLiteral("RetourDatum = :RD, RetourBericht = :RB"),
+                       {{QStringLiteral("RD"), QDateTime::currentDateTime()}, {QStringLiteral("RB"), a.payload}});
+    }
 }
 
 bool TFrVecozoBerichten::InlezenToewijzing() {
@@ -742,21 +866,29 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
                 params.append({QStringLiteral("RB"), retour});
                 entry += QStringLiteral("RetourBericht klaargezet in de verzendlijst.") + kCR;
             }
-        } else if (const QString trace = SubmitRetour(conv, QIn->FieldByName(QStringLiteral("Traceer_Id")).AsString(),
-                                                      retour, gemCode, family, subtype);
-                   !trace.isEmpty()) {
-            sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
-                    QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
-            params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
-            params.append({QStringLiteral("RB"), retour});
-            entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
         } else {
-            Error(QStringLiteral("Er is een fout opgetreden bij het verzenden van het retourbericht ") + subtype +
-                  QStringLiteral(".") + kCR + QStringLiteral("Het bericht is niet verzonden."));
-            entry += QStringLiteral(
-                         "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
-                         "RetourBericht is niet verzonden") +
-                     kCR;
+            using Uitkomst = TFVecozoAPI::TIndienUitkomst;
+            TAntwoord a{QIn->FieldByName(QStringLiteral("Traceer_Id")).AsString(), subtype, {}, conv, gemCode, retour};
+            Uitkomst outcome = Uitkomst::NietVerzonden;
+            if (!retour.isEmpty() && BewaarAntwoord(a)) outcome = a.sent ? Uitkomst::Verzonden : VerstuurAntwoord(a);
+            if (outcome == Uitkomst::Verzonden) {
+                sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
+                        QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
+                params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
+                params.append({QStringLiteral("RB"), a.payload});
+                entry += QStringLiteral("RetourBericht id.: ") + a.trace + kCR;
+            } else if (outcome == Uitkomst::Onbekend) {
+                // Sent again with the same ids at the next fetch.
+                entry += QStringLiteral("   - Verzending van het RetourBericht niet bevestigd (id.: ") + a.trace +
+                         QStringLiteral("); het wordt bij het volgende ophalen opnieuw verzonden.") + kCR;
+            } else {
+                Error(QStringLiteral("Er is een fout opgetreden bij het verzenden van het retourbericht ") + subtype +
+                      QStringLiteral(".") + kCR + QStringLiteral("Het bericht is niet verzonden."));
+                entry += QStringLiteral(
+                             "   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
+                             "RetourBericht is niet verzonden") +
+                         kCR;
+            }
         }
         if (verzoekId != 0 && LocateVerzoek(*QOut, verzoekId)) {
             PrependLog(QStringLiteral("vecozo_out"), QOut->FieldByName(QStringLiteral("Ident")).AsInteger(),
@@ -836,17 +968,22 @@ bool TFrVecozoBerichten::VerwerkAntwoord(db::Query& Q, const TBericht& Bericht, 
         QString entry = HeadLines(Bericht, QStringLiteral(" = ") + text);
         // The 320's identity is stored with the answer before it goes out: a second delivery of
         // the answer is recognised and sends none.
-        const QString trace = retour.isEmpty() ? QString() : TFCvsComProc::GetGuid();
-        if (!trace.isEmpty()) entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
+        const bool jw = Bericht.BerichtType == QLatin1String("JW319");
+        const TAntwoord answer{Bericht.TraceerId, jw ? QStringLiteral("JW320") : QStringLiteral("WMO320"),
+                               retour.isEmpty() ? QString() : TFCvsComProc::GetGuid(), Bericht.ConvId, Bericht.Code,
+                               retour};
+        const QString& trace = answer.trace;
+        if (!trace.isEmpty()) {
+            entry += QStringLiteral("RetourBericht id.: ") + trace + kCR;
+            // Kept with the answer: after an unknown outcome it goes again under these ids.
+            store.Write(kAntwoordInsert, AntwoordParams(answer));
+        }
         store.Log(QStringLiteral("vecozo_out"), ident, entry, sets, params);
         if (!store.Commit(true)) return false;
         Confirm(Bericht);
         if (!trace.isEmpty()) {
-            const bool jw = Bericht.BerichtType == QLatin1String("JW319");
-            const QString family = jw ? QStringLiteral("JW") : QStringLiteral("WMO");
-            const QString subtype = family + QStringLiteral("320");
-            if (!Api().Indienenbericht(Bericht.ConvId, trace, Bericht.TraceerId, retour, Bericht.Code, family,
-                                       subtype)) {
+            const QString& subtype = answer.subtype;
+            if (VerstuurAntwoord(answer) == TFVecozoAPI::TIndienUitkomst::NietVerzonden) {
                 Error(QStringLiteral("Er is een fout opgetreden bij het indienen van het retourbericht ") + subtype +
                       QStringLiteral(".") + kCR + QStringLiteral("Het retourbericht is niet verzonden."));
                 PrependLog(QStringLiteral("vecozo_out"), ident,

@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,7 +87,7 @@ protected:
         }
         CustomerExec(
             QStringLiteral(
-                "delete from vecozo_in; delete from vecozo_verwerkt; delete from verzoek; delete from verzoektw; delete from syslog;"
+                "delete from vecozo_in; delete from vecozo_verwerkt; delete from vecozo_antwoord; delete from verzoek; delete from verzoektw; delete from syslog;"
                 "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
                 "delete from notes; delete from eval; delete from regios; delete from groep_regios;") +
             QString::fromUtf8(readertest::kAllocatable) +
@@ -531,9 +533,14 @@ TEST_F(VecozoVerwerkTest, EachKindIsStoredWholeBeforeItIsConfirmedAndProcessedOn
     CustomerExec(
         "alter table vecozo_out add constraint weiger_status check (Status not in (2, 3, 5));"
         "alter table vecozo_in add constraint weiger_naam check (Naam not like 'Toewijzing%')");
+    const QStringList files = ServerFiles();
+    const int docs = Count("documenten", "1");
     TFrVecozoBerichten& f = Open();
     f.BOntvangenClick();
     EXPECT_TRUE(Confirmed().isEmpty());
+    // The documents filed (the retour, the answer) were uploaded before the store failed: their
+    // files go with their rows.
+    EXPECT_EQ(ServerFiles(), files);
     QStringList expected = traces;
     expected.sort();
     EXPECT_EQ(StillListed(), expected);
@@ -571,6 +578,8 @@ TEST_F(VecozoVerwerkTest, EachKindIsStoredWholeBeforeItIsConfirmedAndProcessedOn
     EXPECT_EQ(Out(stopped, "Status").toInt(), 2);
     EXPECT_EQ(Out(request, "Status").toInt(), 5);
     EXPECT_EQ(Count("documenten", "Client_Id = 1 and DocName like '%Retour_stopbericht_42_601%'"), 1);
+    // One file for each document row, no more.
+    EXPECT_EQ(ServerFiles().size() - files.size(), Count("documenten", "1") - docs);
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'm-301' and Status = 0"), 1);
     ASSERT_EQ(Submissions().size(), 1);  // the 320
     QStringList logs;
@@ -739,6 +748,61 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
     EXPECT_FALSE(ReadIn(f, "t-1", 0));
     EXPECT_EQ(Errors(), QStringList({"Het bericht met ref. nr. " + In("t-1", "Ident") + " is al ingelezen."}));
     EXPECT_EQ(Submissions().size(), 2);
+}
+
+// A 302 and a 320 whose submission has an unknown outcome (HTTP 500 after the payload was
+// taken) go again with the same ids and payload: the 302 when the row is read in again for it,
+// both at the next fetch; once taken, never again.
+TEST_F(VecozoVerwerkTest, AnAnswerWithAnUnknownOutcomeIsSentAgainUnderTheSameIds) {
+    CustomerExec(
+        "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, twStatus, twGestart,"
+        " twTijdGestopt, twGestopt, twVerzoekRef, twJournaal) values"
+        " (90, 2, 0, 3, '', 1, '2000-01-01', '2000-01-01', '2000-01-01', 'VZ-77', '');"
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'VZ-5', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (70, 50, 'VZ-77');");
+    AddOut("WMO315", 1, "s-vot", 50, 2);
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(Allocation()).Trace("t-1").Code("0363").Conv("c-301"));
+    Queue(Msg().Subtype("WMO319").Actie("Antwoord").Payload(Data("wmo319.xml")).Antw("s-vot").Trace("m-319")
+              .Code("0363").Conv("c-319"));
+    Peer::Config({{"submit", "http500"}});
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    ASSERT_EQ(Submissions().size(), 1);  // the 320
+    EXPECT_EQ(Errors().filter("Het is nog niet bekend of Vecozo het retourbericht WMO320").size(), 1)
+        << Errors().join("\n").toStdString();
+    messages->Clear();
+    EXPECT_TRUE(ReadIn(f, "t-1", 1));
+    ASSERT_EQ(Submissions().size(), 2);  // the 302
+    EXPECT_EQ(In("t-1", "RetourBericht"), "");
+    EXPECT_EQ(Errors().filter("Het is nog niet bekend of Vecozo het retourbericht WMO302").size(), 1)
+        << Errors().join("\n").toStdString();
+
+    Peer::Config({{"submit", "same"}});
+    messages->Clear();
+    EXPECT_TRUE(ReadIn(f, "t-1", 0));
+    ASSERT_EQ(Submissions().size(), 3);
+    EXPECT_FALSE(In("t-1", "RetourBericht").isEmpty());
+    f.BOntvangenClick();
+    ASSERT_EQ(Submissions().size(), 4);  // the 320 only
+    f.BOntvangenClick();
+    EXPECT_EQ(Submissions().size(), 4);
+    EXPECT_TRUE(Errors().filter("retourbericht").isEmpty()) << Errors().join("\n").toStdString();
+
+    const QJsonArray subs = Submissions();
+    for (const auto& [first, again, antw, subtype] :
+         {std::tuple{0, 3, "m-319", "WMO320"}, std::tuple{1, 2, "t-1", "WMO302"}}) {
+        SCOPED_TRACE(subtype);
+        const QJsonObject a = subs[first].toObject(), b = subs[again].toObject();
+        const QJsonObject ha = a.value("headers").toObject(), hb = b.value("headers").toObject();
+        EXPECT_EQ(ha.value("Berichtsubtype").toString(), subtype);
+        EXPECT_EQ(ha.value("AlsAntwoordOp").toString(), antw);
+        for (const char* h : {"TraceerId", "ConversatieId", "AlsAntwoordOp", "Berichtsubtype"})
+            EXPECT_EQ(hb.value(h).toString(), ha.value(h).toString()) << h;
+        EXPECT_EQ(b.value("payload").toString(), a.value("payload").toString());
+    }
+    EXPECT_TRUE(In("t-1", "Log").startsWith(
+        "RetourBericht id.: " + subs[1].toObject().value("headers").toObject().value("TraceerId").toString().toLower()))
+        << In("t-1", "Log").toStdString();
 }
 
 TEST_F(VecozoVerwerkTest, AnAllocationForAnotherProviderIsNotRead) {
