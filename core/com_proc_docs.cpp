@@ -73,7 +73,7 @@ QString DownloadDoc(const QString& FTPName, const QString& FileName, const QStri
         Ask(QStringLiteral("Het document kan niet worden geopend: de bestandsnaam \"%1\" op de server is niet "
                            "toegestaan.")
                 .arg(FTPName),
-            0, 1);
+            0, 0);
         return {};
     }
     if (!FSFtpUnit) return {};
@@ -82,7 +82,7 @@ QString DownloadDoc(const QString& FTPName, const QString& FileName, const QStri
         Log(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: cannot create ") + QFileInfo(local).absolutePath());
         Ask(QStringLiteral("Het bestand \"%1\" kan niet lokaal worden opgeslagen in de map %2.")
                 .arg(QFileInfo(local).fileName(), QDir::toNativeSeparators(QFileInfo(local).absolutePath())),
-            0, 1);
+            0, 0);
         return {};
     }
     const QString got = FSFtpUnit->DownloadFile(folder + name, local, false);
