@@ -234,6 +234,25 @@ TEST_F(DocsTest, HostileNamesStayInsideTheWorkingAndAccountFolders) {
     EXPECT_EQ(messages->Shown().size(), 6) << messages->Texts().join(" / ").toStdString();
 }
 
+// A document name longer than a file name may be still opens: only the local copy's name is cut,
+// whole characters at a time and with its extension; the server file is the one asked for.
+TEST_F(DocsTest, ALongDocumentNameOpensUnderAShortenedLocalName) {
+    WriteFile(Dossier("lang.pdf"), "lange naam");
+    for (const QString& base : {QString(300, QChar(u'a')), QString(200, QChar(u'\u00e9')),
+                                QString::fromUtf8("\xf0\x9f\x93\x84").repeated(80)}) {
+        const QString got = TFCvsComProc::DownloadDocRO("lang.pdf", base + QStringLiteral(".pdf"));
+        ASSERT_FALSE(got.isEmpty()) << base.size();
+        EXPECT_TRUE(InWorkFolder(got)) << got.toStdString();
+        const QString name = QFileInfo(got).fileName();
+        EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".pdf"))) << name.toStdString();
+        EXPECT_TRUE(base.startsWith(QFileInfo(got).completeBaseName().section(u' ', 0, 0)))
+            << "cut at whole characters: " << name.toStdString();
+        EXPECT_EQ(ReadAll(got), QByteArray("lange naam"));
+    }
+    EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
+}
+
 TEST_F(DocsTest, WithoutASetWorkingFolderCopiesGoBelowTheUsersDataFolder) {
     TFCvsComProc::SetLocalWorkFolder(QString());  // the shared temporary folder
     const QString folder = TFCvsComProc::DocWorkFolder();
