@@ -44,16 +44,7 @@ TEST_F(WholeProgramFetchTest, FetchedMessagesUpdateTheOutboxAndAnAllocationIsRea
         {"subtype", "WMO301"},       {"actie", "Toewijzen"},
         {"afzender_code", "0106"},   {"conversatie_id", "conv-301"},
         {"traceer_id", "trace-301"}, {"payload", QJsonObject{{"kind", "zip"}, {"text", payload_}}}};
-    const QJsonObject status{{"subtype", "WMO305"},
-                             {"actie", "Afkeuren"},
-                             {"afzender_code", "0106"},
-                             {"traceer_id", "trace-afk"},
-                             {"als_antwoord_op", "trace-305"},
-                             {"payload", QJsonObject{{"kind", "zip"},
-                                                     {"text",
-                                                      "<MeldingCollection><Melding><Code>AF1</Code>"
-                                                      "<Omschrijving>Afgekeurd</Omschrijving><Toelichting/>"
-                                                      "</Melding></MeldingCollection>"}}}};
+    const QJsonObject status = RejectionOf("trace-305");
     Peer::Control("/queue", QJsonObject{{"berichttype", "WMO"}, {"messages", QJsonArray{allocation, status}}});
 
     ProgramDriver d;

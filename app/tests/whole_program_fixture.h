@@ -37,6 +37,7 @@
 #include "tests/support/test_files.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -353,6 +354,38 @@ protected:
                       .arg(QString::fromUtf8(kVecozoPass))
                       .toUtf8());
         Peer::Reset();
+    }
+
+    // The WMO messages right, the municipality Assen (7, "0106"), the provider's AGB code and
+    // VECOZO certificate, and the installation's VECOZO section; the outbox and inbox are empty.
+    // `more` runs after it (extra rows or settings of one test).
+    void LoadMessagesFixture(const QString& more = {}) {
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral("delete from vecozo_out; delete from vecozo_in; delete from vecozo_verwerkt;"
+                           "delete from opdrachtgevers;"
+                           "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
+                           "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
+                           "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
+                           "update syspar set Vecozo_Cert='%2', Vecozo_Test=0, Vecozo_Rol=0, AGBCode='12345678'")
+                .arg(Recht::WMOBerichten)
+                .arg(kVecozoCert) +
+            (more.isEmpty() ? QString() : QStringLiteral(";") + more));
+        InstallVecozo();
+    }
+
+    // The municipality's rejection (code AF1) of the outbox message with trace id `answered`, as
+    // the peer lists it.
+    static QJsonObject RejectionOf(const QString& answered, const QString& subtype = QStringLiteral("WMO305")) {
+        return QJsonObject{{"subtype", subtype},
+                           {"actie", "Afkeuren"},
+                           {"afzender_code", "0106"},
+                           {"traceer_id", "trace-afk"},
+                           {"als_antwoord_op", answered},
+                           {"payload", QJsonObject{{"kind", "zip"},
+                                                   {"text",
+                                                    "<MeldingCollection><Melding><Code>AF1</Code>"
+                                                    "<Omschrijving>Afgekeurd</Omschrijving><Toelichting/>"
+                                                    "</Melding></MeldingCollection>"}}}};
     }
 
     // The client Anna van den Berg (20, BSN 123456782) of the municipality Assen (7, "0106"),

@@ -17,15 +17,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         RequireVecozoPeer();
         if (IsSkipped() || HasFatalFailure()) return;
-        coretest::Databases::Get().customer->Exec(
-            QStringLiteral("delete from vecozo_out; delete from vecozo_in; delete from opdrachtgevers;"
-                           "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
-                           "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
-                           "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
-                           "update syspar set Vecozo_Cert='%2', Vecozo_Test=0, Vecozo_Rol=0, AGBCode='12345678'")
-                .arg(Recht::WMOBerichten)
-                .arg(kVecozoCert));
-        InstallVecozo();
+        LoadMessagesFixture();
     }
 };
 

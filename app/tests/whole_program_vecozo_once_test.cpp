@@ -20,17 +20,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         RequireVecozoPeer();
         if (IsSkipped() || HasFatalFailure()) return;
-        coretest::Databases::Get().customer->Exec(
-            QStringLiteral("delete from vecozo_out; delete from vecozo_in; delete from vecozo_verwerkt;"
-                           "delete from opdrachtgevers;"
-                           "insert into rechten (Ident, Oms) values (%1, 'WMO berichten');"
-                           "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
-                           "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Assen', '0106', 1);"
-                           "update syspar set Vecozo_Cert='%2', Vecozo_Test=0, Vecozo_Rol=0, AGBCode='12345678',"
-                           " Vecozo_WMO=1, Vecozo_JW=0, Vecozo_Vanaf='2026-01-01'")
-                .arg(Recht::WMOBerichten)
-                .arg(kVecozoCert));
-        InstallVecozo();
+        LoadMessagesFixture("update syspar set Vecozo_WMO=1, Vecozo_JW=0, Vecozo_Vanaf='2026-01-01'");
     }
     void TearDown() override {
         coretest::Databases::Get().customer->Exec(
@@ -58,16 +48,7 @@ TEST_F(WholeProgramVecozoOnceTest, ARejectionThatCannotBeStoredStaysAtVecozoAndI
         " Traceer_Id, Log, RetourBericht) values (now(), now(), '<b/>', 'WMO305', 'Start Berg', 7, 1, 'conv-305',"
         " 'trace-305', '', '');"
         "alter table vecozo_out add constraint weiger_afgekeurd check (Status <> 3)");
-    const QJsonObject status{{"subtype", "WMO305"},
-                             {"actie", "Afkeuren"},
-                             {"afzender_code", "0106"},
-                             {"traceer_id", "trace-afk"},
-                             {"als_antwoord_op", "trace-305"},
-                             {"payload", QJsonObject{{"kind", "zip"},
-                                                     {"text",
-                                                      "<MeldingCollection><Melding><Code>AF1</Code>"
-                                                      "<Omschrijving>Afgekeurd</Omschrijving><Toelichting/>"
-                                                      "</Melding></MeldingCollection>"}}}};
+    const QJsonObject status = RejectionOf("trace-305");
     Peer::Control("/queue", QJsonObject{{"berichttype", "WMO"}, {"messages", QJsonArray{status}}});
 
     ProgramDriver d;
