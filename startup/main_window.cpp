@@ -90,19 +90,14 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     for (QToolButton* b : {BLogout, BMin, BMax, BStop}) buttons->addWidget(b);
     layout->addWidget(fpTopButtons);
 
-    // The tabs lie in a scroll area: a page that needs more room than the window has (a client's
-    // dossier at the default size) scrolls instead of widening the window past the screen.
-    auto* pages = new QScrollArea(central);
-    pages->setObjectName(QStringLiteral("PagesArea"));
-    pages->setFrameShape(QFrame::NoFrame);
-    pages->setWidgetResizable(true);
-    PageControl1 = new ui::TabPager(pages);
+    // Each tab's page scrolls on its own (see BuildTabs), so the tab row always stays in view and
+    // a page that needs more room than the window has never widens it past the screen.
+    PageControl1 = new ui::TabPager(central);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     // A tab row wider than the window scrolls with the arrows, whatever the style prefers.
     PageControl1->setUsesScrollButtons(true);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
-    pages->setWidget(PageControl1);
-    layout->addWidget(pages, 1);
+    layout->addWidget(PageControl1, 1);
 
     auto* panel1 = new QWidget(central);
     panel1->setObjectName(QStringLiteral("Panel1"));

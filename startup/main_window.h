@@ -263,6 +263,7 @@ private:
     QList<QPointer<QWidget>> minimised_;
 
     std::array<QWidget*, MainTabCount> tabs_{};
+    std::array<QWidget*, MainTabCount> hosts_{};  // inside each tab's scroll area, holds its frame
     std::array<QPointer<ui::Frame>, MainTabCount> frames_{};
     bool quiet_ = false;  // tab selection by the code: no leave and enter
 };

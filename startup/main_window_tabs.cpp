@@ -17,6 +17,7 @@
 
 #include <QTabBar>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -173,12 +174,20 @@ void Reset() {
 
 void TFMain::BuildTabs() {
     for (const TabInfo& t : kTabs) {
-        auto* page = new QWidget(PageControl1);
+        // The tab's page is a scroll area around the frame's host: a dossier that needs more room
+        // than the window scrolls below the tab row instead of pushing tabs out of view.
+        auto* page = new QScrollArea(PageControl1);
         page->setObjectName(QString::fromLatin1(t.name));
-        auto* layout = new QVBoxLayout(page);
+        page->setFrameShape(QFrame::NoFrame);
+        page->setWidgetResizable(true);
+        auto* host = new QWidget(page);
+        host->setObjectName(QString::fromLatin1(t.name) + QStringLiteral("Host"));
+        auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
+        page->setWidget(host);
+        hosts_[int(t.tab)] = host;
         if (t.tab == MainTab::Main) {
-            PMainPage = new QWidget(page);
+            PMainPage = new QWidget(host);
             PMainPage->setObjectName(QStringLiteral("PMainPage"));
             auto* inner = new QVBoxLayout(PMainPage);
             inner->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +247,7 @@ void TFMain::InitTabFrames() {
     // The start page always; then every tab shown now. A hidden tab never gets a frame.
     make(MainTab::Main, PMainPage);
     for (MainTab tab : kInitOrder)
-        if (PageControl1->PageVisible(tabs_[int(tab)])) make(tab, tabs_[int(tab)]);
+        if (PageControl1->PageVisible(tabs_[int(tab)])) make(tab, hosts_[int(tab)]);
 }
 
 void TFMain::FreeTabFrames() {

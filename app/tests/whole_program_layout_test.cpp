@@ -20,9 +20,12 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTextDocument>
@@ -274,9 +277,32 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                 if (c->isVisible() && c->ClientId == 1 && c->FrOZL1->Started) *dossier = c->FrOZL1;
             return *dossier != nullptr;
         },
-        [this, width] {
+        [this, width, dossier] {
             if (FMain->width() != *width)
                 faults_ << QStringLiteral("opening the dossier widened the window from %1 to %2").arg(*width).arg(FMain->width());
+            // A dossier larger than the window (here a narrow one) scrolls below the tab row:
+            // scrolled to its far corner, the row itself stays inside the window, so every tab can
+            // be reached.
+            FMain->resize(560, 420);
+            QApplication::sendPostedEvents();
+            FMain->layout()->activate();
+            for (QWidget* p = (*dossier)->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                    break;
+                }
+            QTabBar* bar = FMain->PageControl1->tabBar();
+            const QRect row(bar->mapTo(FMain, QPoint(0, 0)), bar->size());
+            if (!FMain->rect().contains(row))
+                faults_ << QStringLiteral("in a %1x%2 window with the dossier scrolled, the tab row lies at %3,%4 %5x%6")
+                               .arg(FMain->width())
+                               .arg(FMain->height())
+                               .arg(row.x())
+                               .arg(row.y())
+                               .arg(row.width())
+                               .arg(row.height());
+            FMain->resize(*width, 700);
         });
     for (const char* tab : {"TabAanmelden", "TabIndicatie", "TabDocumenten", "TabVerantw", "TabUitzorg"}) {
         d.Do(QStringLiteral("dossier page %1").arg(tab), [dossier, tab] {
