@@ -474,8 +474,10 @@ bool TFEditWMOInd::Edit(db::Query& Q, bool Actual_) {
         };
         auto oldF = [&](const char* f) -> db::Field& { return QInd->FieldByName(QString::fromLatin1(f)); };
         auto newF = [&](const char* f) -> db::Field& { return Q.FieldByName(QString::fromLatin1(f)); };
-        line("Status", EnumText(Enum_twStatus, oldF("twStatus").AsInteger()),
-             EnumText(Enum_twStatus, newF("twStatus").AsInteger()));
+        // Only a status this dialog wrote: one set on another workstation meanwhile is not this edit.
+        if (statusWritten_)
+            line("Status", EnumText(Enum_twStatus, oldF("twStatus").AsInteger()),
+                 EnumText(Enum_twStatus, newF("twStatus").AsInteger()));
         line("Begindatum", Dmy(oldF("BeginDate").AsDate()), Dmy(newF("BeginDate").AsDate()));
         line("Einddatum", Dmy(oldF("EndDate").AsDate()), Dmy(newF("EndDate").AsDate()));
         line("Toewijzingnr", oldF("ToewijzingNummer").AsString(), newF("ToewijzingNummer").AsString());
@@ -565,6 +567,7 @@ bool TFEditWMOInd::RunDialog(db::Query& Q, bool Actual_) {
     }
     if (Q.IsEmpty()) return Accept;
     stored_ = true;
+    statusWritten_ = false;
     OpenData(Q);
     LoadFields();
     ShowModal();
@@ -668,12 +671,14 @@ void TFEditWMOInd::StoreFields() {
 
 void TFEditWMOInd::SetStatusDates() {
     db::Query& Q = *row_;
+    statusChange_ = {};
     if (cbStatus->currentIndex() < 0) return;
     const int status = cbStatus->currentData().toInt();
     if (status == Q.FieldByName(QStringLiteral("twStatus")).AsInteger()) return;
     const QDate D = EStatusDate->date();
     const QDate E = db::NoDate();
-    auto set = [&](const char* f, const QDate& d) { Q.FieldByName(QString::fromLatin1(f)).SetAsDate(d); };
+    QList<QPair<QString, QDate>>& dates = statusChange_.dates;
+    auto set = [&](const char* f, const QDate& d) { dates.append({QString::fromLatin1(f), d}); };
     auto clear = [&](std::initializer_list<const char*> fs) {
         for (const char* f : fs) set(f, E);
     };
@@ -704,7 +709,52 @@ void TFEditWMOInd::SetStatusDates() {
             break;
         default: break;
     }
-    Q.FieldByName(QStringLiteral("twStatus")).SetAsInteger(status);
+    statusChange_.pending = true;
+    statusChange_.status = status;
+    statusChange_.seen = TFEditStartInd::Seen(Q);
+}
+
+void TFEditWMOInd::ClaimStatus(db::Query& Q) {
+    const TStatusChange change = statusChange_;
+    statusChange_ = {};
+    bool changed = false;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        // Locked from here to the commit: a start or stop on another workstation meanwhile is
+        // never overwritten by a status chosen on the row as it was.
+        if (!TFEditStartInd::StillAsSeen(change.seen)) {
+            changed = true;
+        } else {
+            QString sets = QStringLiteral("twStatus = :N");
+            db::Params params{{QStringLiteral("N"), change.status},
+                              {QStringLiteral("I"), change.seen.Ident},
+                              {QStringLiteral("S"), change.seen.Status}};
+            // The column names come from the fixed list of SetStatusDates.
+            for (qsizetype i = 0; i < change.dates.size(); ++i) {
+                const QString name = QStringLiteral("D%1").arg(i);
+                sets += QStringLiteral(", ") + change.dates[i].first + QStringLiteral(" = :") + name;
+                params.append({name, change.dates[i].second});
+            }
+            Must(FData->WriteQuery(QStringLiteral("update indhistory set ") + sets +
+                                       QStringLiteral(" where Ident = :I and twStatus = :S"),
+                                   params),
+                 "status of the indication");
+            transaction.Commit();
+            statusWritten_ = true;
+        }
+    } catch (const std::exception& e) {
+        LogError("TFEditWMOInd.ClaimStatus", e);
+        FMess->Message(editdlg::kNotSaved, 1);
+        stored_ = false;
+        return;
+    }
+    if (changed)
+        FMess->Message(QStringLiteral("De status van deze indicatie is intussen op een andere werkplek gewijzigd. De "
+                                      "gekozen status is niet opgeslagen; bekijk de indicatie opnieuw."),
+                       1);
+    const int ident = Q.FieldByName(kIdent).AsInteger();
+    TFData::ReFresh(Q);
+    Q.Locate(kIdent, ident);
 }
 
 void TFEditWMOInd::FinishEdit(db::Query& Q) {
@@ -718,6 +768,8 @@ void TFEditWMOInd::FinishEdit(db::Query& Q) {
                 stored_ = false;
             }
         }
+        if (stored_ && statusChange_.pending) ClaimStatus(Q);
+        statusChange_ = {};
         TFCvsComProc::CheckLogInd(Q.FieldByName(QStringLiteral("Client_Id")).AsInteger(), ident,
                                   Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(),
                                   Q.FieldByName(QStringLiteral("BeginDate")).AsDate(),

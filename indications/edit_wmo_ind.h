@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "indications/edit_start_ind.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -140,12 +141,21 @@ private:
     int ChosenFreq() const;
     void TariefOf(double& Tarief, double& Stuks, int& Eh);
     void SetStatusDates();
+    // The chosen status is written on its own, claimed on the row as the dialog showed it.
+    void ClaimStatus(db::Query& Q);
 
     db::Query* row_ = nullptr;  // the caller's list while the dialog is bound
     db::Query* QSrc;
     bool fillLists_ = true;
     bool loading_ = false;
     bool stored_ = true;  // false when the last write of the dialog cycle failed
+    struct TStatusChange {
+        bool pending = false;
+        int status = 0;
+        TFEditStartInd::TSeen seen;
+        QList<QPair<QString, QDate>> dates;
+    } statusChange_;
+    bool statusWritten_ = false;  // the dialog cycle wrote the chosen status
 };
 
 extern TFEditWMOInd* FEditWMOInd;

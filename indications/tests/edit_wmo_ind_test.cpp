@@ -287,6 +287,54 @@ TEST_F(EditWMOIndTest, ChosenStatusSetsItsDates) {
                                   "Tijdelijk gestopt", "Gestopt", "Afgewezen"}));
 }
 
+// The chosen status is claimed on the row as the dialog showed it: a start made on another
+// workstation meanwhile stays, and a refused status write is told; the other edits are kept.
+TEST_F(EditWMOIndTest, AChosenStatusNeverOverwritesAnotherWorkstationsChange) {
+    struct Case {
+        const char* what;
+        const char* other;  // run on another connection while the dialog is open
+        const char* message;
+        bool accepted;
+        QString status;  // twStatus|twGestart|twGestopt afterwards
+    };
+    const Case cases[] = {
+        {"started elsewhere meanwhile",
+         "update indhistory set twStatus = 4, twGestart = '2025-02-01' where Ident = 100",
+         "De status van deze indicatie is intussen op een andere werkplek gewijzigd. De gekozen status is niet "
+         "opgeslagen; bekijk de indicatie opnieuw.",
+         true, "4|2025-02-01|2000-01-01"},
+        {"status write refused",
+         "create trigger refuse_status before update on indhistory for each row begin"
+         " if new.twStatus <> old.twStatus then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end",
+         "De wijzigingen zijn niet opgeslagen.", false, "3|2000-01-01|2000-01-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("drop trigger if exists refuse_status; delete from indhistory; delete from clienthistory;"
+                     " insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, O_Ident, Volume, Eh,"
+                     " Frequentie, twStatus, ToewijzingNummer) values (100, 1, 0, '2024-01-01', '2030-12-31', 21, 4, 1,"
+                     " 2, 3, '7001')");
+        ASSERT_NO_FATAL_FAILURE(OpenList());
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditWMOInd>([&](TFEditWMOInd& f) {
+            f.cbStatus->setCurrentIndex(f.cbStatus->findData(7));
+            f.EStatusDate->setDate(QDate(2025, 3, 3));
+            drive::Type(f.eToewijzing, "7002");
+            CustomerExec(c.other);
+            messages->AnswerAll(1);
+            drive::Click(f.BOK);
+        });
+        EXPECT_EQ(editor->Edit(*q, true), c.accepted);
+        EXPECT_EQ(Value(100, "concat(twStatus, '|', twGestart, '|', twGestopt)"), c.status);
+        EXPECT_EQ(Value(100, "ToewijzingNummer"), "7002");
+        QStringList shown;
+        for (const ui::ShownMessage& m : messages->Shown()) shown << m.text;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.join("|").toStdString();
+        EXPECT_FALSE(History().join("|").contains("Status is gewijzigd")) << History().join("|").toStdString();
+    }
+    CustomerExec("drop trigger if exists refuse_status");
+}
+
 TEST_F(EditWMOIndTest, ShowIndStoresOnlyTheDeclarationSplit) {
     CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, O_Ident, Ondersteuning, Volume, Eh,"
                  " Frequentie, StartDeclPerc, EindDeclPerc, StartDecl_Id, twJournaal, ToewijzingNummer) values"
