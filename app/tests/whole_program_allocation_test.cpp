@@ -50,7 +50,7 @@ TEST_F(WholeProgramAllocationTest, AnAllocationInTheInboxIsReadInCheckedAndAnswe
     d.OnMessage("De productcode 99Z99 komt niet voor in orvat.");
     d.OnWindow("TFEditWMOInd", [&](QWidget& w) {
         auto& editor = static_cast<TFEditWMOInd&>(w);
-        if (editor.eToewijzing->text() != "T-901") d.Fail("the editor does not show allocation T-901");
+        if (editor.eToewijzing->text() != "4000901") d.Fail("the editor does not show allocation 4000901");
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("the inbox row is done and its 302 waits in the outbox",
@@ -62,7 +62,7 @@ TEST_F(WholeProgramAllocationTest, AnAllocationInTheInboxIsReadInCheckedAndAnswe
     StopWhenTheMessageWindowIsClosed(d);
 
     RunScript(d);
-    EXPECT_EQ(Count("indhistory", "Client_Id = 20 and ToewijzingNummer = 'T-901' and Opdr_Id = 7 and twStatus = 3"), 1);
+    EXPECT_EQ(Count("indhistory", "Client_Id = 20 and ToewijzingNummer = '4000901' and Opdr_Id = 7 and twStatus = 3"), 1);
     EXPECT_EQ(Count("vecozo_out", "BerichtType = 'WMO302' and Client_Id = 20 and Opdr_Id = 7 and "
                                   "PayLoad like '%<iwmo:Identificatie>GEM-301-0001</iwmo:Identificatie>%' and "
                                   "PayLoad like '%<wmo302:IdentificatieRetour>71_20<%'"),

@@ -82,7 +82,7 @@ TEST_F(WholeProgramFetchTest, FetchedMessagesUpdateTheOutboxAndAnAllocationIsRea
     EXPECT_TRUE(state.value("queue").toObject().value("WMO").toArray().isEmpty());
     EXPECT_EQ(Count("vecozo_out", "Traceer_Id = 'trace-305' and Status = 3 and Log like '%   - Code: AF1%'"), 1);
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 'trace-301' and Client_Id = 20 and Opdr_Id = 7"), 1);
-    EXPECT_EQ(Count("indhistory", "Client_Id = 20 and ToewijzingNummer = 'T-901' and Opdr_Id = 7 and twStatus = 3"), 1);
+    EXPECT_EQ(Count("indhistory", "Client_Id = 20 and ToewijzingNummer = '4000901' and Opdr_Id = 7 and twStatus = 3"), 1);
     const QJsonArray subs = state.value("submissions").toArray();
     ASSERT_EQ(subs.size(), 1);
     const QJsonObject h = subs[0].toObject().value("headers").toObject();

@@ -56,7 +56,7 @@ protected:
             " (5, 9, '2026-01-01', 100, 2), (5, 9, '2026-07-01', 120, 2);"
             "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, BeschikkingsNr, ToewijzingNummer, ProdCode,"
             " O_Ident, ProdCat, Ondersteuning, BeginDate, EndDate, UrenBB, BB_Ident, Bandbreedte, Weken, BudgetUren,"
-            " Volwassen) values (100, 1, 0, 3, 'B-17', 'T-900', '07A01', 5, '07', 'oud', '2026-01-01', '2026-12-31',"
+            " Volwassen) values (100, 1, 0, 3, 'B-17', '4000900', '07A01', 5, '07', 'oud', '2026-01-01', '2026-12-31',"
             " 1, 3, 'oud', 4, 2.5, 1);"
             // A week registration of the period not linked yet.
             "insert into weeklogboek (Ident, Client_Id, Product, Ind_Id, Datum, DirecteUren) values"
@@ -104,7 +104,7 @@ TEST_F(BBIndTest, ShowsTheIndicationReadOnly) {
         EXPECT_TRUE(f.BOK->isEnabled());
         EXPECT_EQ(f.cbOpdr->currentText(), "Utrecht");
         EXPECT_EQ(f.eBeschikking->text(), "B-17");
-        EXPECT_EQ(f.eToewijzing->text(), "T-900");
+        EXPECT_EQ(f.eToewijzing->text(), "4000900");
         EXPECT_EQ(f.eProdCode->text(), "07A01");
         EXPECT_EQ(f.cbOnderst->currentText(), "Begeleiding groep");
         EXPECT_FALSE(f.cbVProdCat->isHidden());

@@ -53,7 +53,7 @@ QString Data(const QString& name) {
         testsupport::ReadAll(TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/" + name));
 }
 
-// The allocation fixture with its known product only (T-901, 07A02) for client 2.
+// The allocation fixture with its known product only (4000901, 07A02) for client 2.
 QString Allocation(const QMap<QString, QString>& replace = {}) {
     QString x = Data("wmo301_twee_producten.xml");
     const int from = x.indexOf("<wmo301:ToegewezenProduct>");
@@ -698,8 +698,8 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
         "insert into verzoek (Ident, Client_Id, Referentie, Status) values (80, 2, 'VZ-80', 1);"
         "insert into verzoektw (Ident, vz_Id, Referentie) values (81, 80, 'VZ-81');");
     const int vot = AddOut("WMO315", 1, "s-vot", 80, 2);
-    const QString x = Allocation({{"<wmo301:ToewijzingNummer>T-901</wmo301:ToewijzingNummer>",
-                                   "<wmo301:ToewijzingNummer>T-901</wmo301:ToewijzingNummer>"
+    const QString x = Allocation({{"<wmo301:ToewijzingNummer>4000901</wmo301:ToewijzingNummer>",
+                                   "<wmo301:ToewijzingNummer>4000901</wmo301:ToewijzingNummer>"
                                    "<wmo301:ReferentieAanbieder>VZ-81</wmo301:ReferentieAanbieder>"}});
     Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(x).Antw("").Trace("t-1").Code("0363").Conv("c-301"));
     TFrVecozoBerichten& f = Open();
@@ -721,7 +721,7 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
     EXPECT_TRUE(In("t-1", "Log")
                     .contains("   - Er is een fout opgetreden bij het verzenden van het retourbericht. Het "
                               "RetourBericht is niet verzonden\r"));
-    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 1);
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 1);
     // The request is answered by the allocation.
     EXPECT_EQ(Out(vot, "Status").toInt(), 2);
     EXPECT_TRUE(Out(vot, "Log").startsWith("Datum: 01-12-2026 10:00:00 Toewijzing ontvangen.\r\r"));
@@ -730,7 +730,7 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
     Peer::Config(QJsonObject{{"submit", "same"}});
     messages->Clear();
     EXPECT_TRUE(ReadIn(f, "t-1", 0));
-    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 1);
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 1);
     const QJsonArray subs = Submissions();
     ASSERT_EQ(subs.size(), 2);
     const QJsonObject h = subs.last().toObject().value("headers").toObject();
@@ -818,7 +818,7 @@ TEST_F(VecozoVerwerkTest, AnAllocationForAnotherProviderIsNotRead) {
     EXPECT_EQ(Errors(),
               QStringList({"Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (Toewijzing Berg)."}));
     EXPECT_EQ(In("t-1", "Status").toInt(), 0);
-    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = 'T-901'"), 0);
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 0);
     EXPECT_TRUE(Submissions().isEmpty());
 }
 

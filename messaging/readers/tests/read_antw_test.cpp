@@ -188,6 +188,20 @@ TEST_F(ReadAntwTest, EachAnswerGivesTheRowTheRequestAndTheJournalTheirState) {
     }
 }
 
+// A youth-care municipality refuses the request because the client lives elsewhere: the reason
+// reaches the journal in words, and the request is closed as refused.
+TEST_F(ReadAntwTest, AYouthCareRefusalNamesTheResidenceRule) {
+    CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus, twJournaal) values"
+                 " (300, 2, 0, 4, 'VZ-88', 1, 'eerder');");
+    QString retour;
+    int verzoek = -1;
+    ASSERT_TRUE(Fetched(Answer({}, "jw319_woonplaatsbeginsel.xml"), &retour, &verzoek));
+    EXPECT_EQ(Ind(300, "concat(twStatus, '|', twAfgewezen)"), "8|2025-04-02");
+    EXPECT_TRUE(Ind(300, "twJournaal").contains("\rAntwoord: Verzoek is afgewezen\rReden: Woonplaatsbeginsel\r"))
+        << Ind(300, "twJournaal").toStdString();
+    EXPECT_TRUE(Check320(retour, true).isEmpty()) << Check320(retour, true).join("\n").toStdString();
+}
+
 // --- What changes nothing ------------------------------------------------------------------------
 
 TEST_F(ReadAntwTest, AnAnswerRefusedOrWithoutAnOpenRequestChangesNothing) {

@@ -273,7 +273,7 @@ TEST_F(ReadMessTest, AnAllocationForTheProviderIsRecordedByTheAllocationReader) 
     driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) { ui::drive::Click(f.BOK); });
     Reader().ReadFile(Pick("toewijzing.xml", Data("wmo301_twee_producten.xml")));
     EXPECT_EQ(driver.Pending(), 0);
-    EXPECT_EQ(Count("indhistory", "Client_Id = 2 and ToewijzingNummer = 'T-901' and twStatus = 3"), 1);
+    EXPECT_EQ(Count("indhistory", "Client_Id = 2 and ToewijzingNummer = '4000901' and twStatus = 3"), 1);
     EXPECT_EQ(Count("documenten", "Client_Id = 2"), 1);
     EXPECT_TRUE(messages->Texts().contains("De productcode 99Z99 komt niet voor in orvat."));
 }

@@ -38,7 +38,7 @@ QByteArray Data(const QString& name) {
     return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/" + name);
 }
 
-// The fixture message with its second product (T-901, 07A02) only, the values replaced.
+// The fixture message with its second product (4000901, 07A02) only, the values replaced.
 QString OneProduct(const QMap<QString, QString>& replace = {}) {
     QString x = QString::fromUtf8(Data("wmo301_twee_producten.xml"));
     const int from = x.indexOf("<wmo301:ToegewezenProduct>");
@@ -86,7 +86,7 @@ protected:
             if (m.kind == ui::MessageKind::Error) ++n;
         return n;
     }
-    static QString Row(const char* column, const char* where = "ToewijzingNummer = 'T-901'") {
+    static QString Row(const char* column, const char* where = "ToewijzingNummer = '4000901'") {
         return CustomerValue(QString("select %1 from indhistory where %2").arg(QLatin1String(column), QLatin1String(where)));
     }
 
@@ -110,7 +110,7 @@ TEST_F(ReadToewijzingTest, AnUnknownProductCodeIsSkippedAndTheOtherRecordedFiled
     EXPECT_EQ(Count("documenten", "Client_Id = 2"), 2);
     EXPECT_TRUE(SessionFiles().isEmpty()) << SessionFiles().join(",").toStdString();
     EXPECT_TRUE(retour.contains("<wmo302:IdentificatieRetour>42_2</wmo302:IdentificatieRetour>")) << retour.toStdString();
-    EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving = 'Retourbericht(302) van toewijziging T-901 is "
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving = 'Retourbericht(302) van toewijziging 4000901 is "
                                      "aangemaakt.'"),
               1);
 }
@@ -127,23 +127,23 @@ TEST_F(ReadToewijzingTest, WhatIsNotRecordedOrRefusedLeavesNothing) {
         {"unknown municipality", OneProduct({{"<wmo301:Afzender>0363", "<wmo301:Afzender>0999"}}), 1,
          "Een opdrachtgever met gemeente-code \"0999\" komt niet voor in orvat."},
         {"an invalid end date", QString::fromUtf8(Data("wmo301_twee_producten.xml")).replace("2025-12-31</wmo301:Einddatum>\n        <wmo301:Omvang>\n          <iwmo:Volume>4</iwmo:Volume>\n          <iwmo:Eenheid>04</iwmo:Eenheid>\n          <iwmo:Frequentie>2</iwmo:Frequentie>\n        </wmo301:Omvang>\n        <wmo301:Commentaar>", "2025-02-30</wmo301:Einddatum>\n        <wmo301:Omvang>\n          <iwmo:Volume>4</iwmo:Volume>\n          <iwmo:Eenheid>04</iwmo:Eenheid>\n          <iwmo:Frequentie>2</iwmo:Frequentie>\n        </wmo301:Omvang>\n        <wmo301:Commentaar>"),
-         2, "Het bericht bevat bij Einddatum (toewijzing T-901) de ongeldige waarde \"2025-02-30\". Het bericht is niet ingelezen."},
+         2, "Het bericht bevat bij Einddatum (toewijzing 4000901) de ongeldige waarde \"2025-02-30\". Het bericht is niet ingelezen."},
         {"a volume that is no number", OneProduct({{"<iwmo:Volume>4<", "<iwmo:Volume>4,5<"}}), 2,
-         "Het bericht bevat bij Volume (toewijzing T-901) de ongeldige waarde \"4,5\". Het bericht is niet ingelezen."},
+         "Het bericht bevat bij Volume (toewijzing 4000901) de ongeldige waarde \"4,5\". Het bericht is niet ingelezen."},
         {"another version", OneProduct({{"<wmo301:BerichtSubversie>2", "<wmo301:BerichtSubversie>1"}}), 2,
          "Het geselecteerde bestand is niet correct of is niet van de goede versie."},
         {"not a 301", OneProduct({{"<wmo301:BerichtCode>414", "<wmo301:BerichtCode>418"}}), 2,
          "Het bericht in geen geldig WMO301 of JW301 toewijzingbericht."},
         // Codes the standard does not know are never stored as the first code of the list.
         {"an unknown unit", OneProduct({{"<iwmo:Eenheid>04<", "<iwmo:Eenheid>99<"}}), 2,
-         "Het bericht bevat bij Eenheid (toewijzing T-901) de onbekende code \"99\". Het bericht is niet ingelezen."},
+         "Het bericht bevat bij Eenheid (toewijzing 4000901) de onbekende code \"99\". Het bericht is niet ingelezen."},
         {"an unknown frequency", OneProduct({{"<iwmo:Frequentie>2<", "<iwmo:Frequentie>3<"}}), 2,
-         "Het bericht bevat bij Frequentie (toewijzing T-901) de onbekende code \"3\". Het bericht is niet "
+         "Het bericht bevat bij Frequentie (toewijzing 4000901) de onbekende code \"3\". Het bericht is niet "
          "ingelezen."},
         {"a document type", OneProduct({{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE wmo301:Bericht "
                                          "[<!ENTITY g \"T-999\">]>"},
-                                        {"<wmo301:ToewijzingNummer>T-901<", "<wmo301:ToewijzingNummer>&g;<"}}),
+                                        {"<wmo301:ToewijzingNummer>4000901<", "<wmo301:ToewijzingNummer>&g;<"}}),
          2, "Het geselecteerde bestand is niet correct of is niet van de goede versie."},
     };
     for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(ReadToewijzingTest, WhatIsNotRecordedOrRefusedLeavesNothing) {
 TEST_F(ReadToewijzingTest, AClientIsFoundByItsBsnInEitherFormAndOnlyARealBsnIsRegistered) {
     ASSERT_EQ(CustomerValue("select BSN from clienten where Ident = 1"), "12345672");
     EXPECT_EQ(ReadAccepted(OneProduct({{"123456782", "012345672"}}), 1), 0);
-    EXPECT_EQ(Count("indhistory", "Client_Id = 1 and ToewijzingNummer = 'T-901'"), 1);
+    EXPECT_EQ(Count("indhistory", "Client_Id = 1 and ToewijzingNummer = '4000901'"), 1);
     EXPECT_EQ(Count("clienten", "1"), CustomerValue("select count(*) from clienten").toInt());
     for (const auto& m : messages->Shown()) EXPECT_FALSE(m.text.contains("Client toevoegen?")) << m.text.toStdString();
 
@@ -286,7 +286,7 @@ protected:
     TWMOMess Mess(const QDate& begin, const QDate& end) {
         TWMOMess m;
         m.BerichtId = "B-1";
-        m.ToeWijzingsNr = "T-901";
+        m.ToeWijzingsNr = "4000901";
         m.ToewijzingsDate = QDate(2025, 3, 1);
         m.BeginDate = begin;
         m.EindDate = end;
@@ -315,7 +315,7 @@ protected:
     void Existing(const QDate& begin, const QDate& end, const char* budget = "0") {
         CustomerExec(QString("insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, ToewijzingNummer, BeginDate, EndDate,"
                              " ProdCode, O_Ident, Volume, Eh, Frequentie, Budget, twStatus, twJournaal, Volwassen) values"
-                             " (200, 2, 0, 3, 'T-901', '%1', '%2', '07A02', 21, 4, 1, 2, %3, 3, 'oud', 1)")
+                             " (200, 2, 0, 3, '4000901', '%1', '%2', '07A02', 21, 4, 1, 2, %3, 3, 'oud', 1)")
                          .arg(Iso(begin), Iso(end), QLatin1String(budget)));
     }
 };
@@ -343,7 +343,7 @@ TEST_F(InsertToewijzingTest, ABudgetAllocationComparesDatesAndTheExactBudgetOnly
     m.Budget = db::Currency::FromRaw(150000 * 100);
     EXPECT_TRUE(Apply(m, true, true));
     ASSERT_FALSE(messages->Texts().isEmpty());
-    EXPECT_EQ(messages->Texts().first(), "Er zijn wijziging van een bestaande toewijzing met nummer T-901\rReden van wijziging: "
+    EXPECT_EQ(messages->Texts().first(), "Er zijn wijziging van een bestaande toewijzing met nummer 4000901\rReden van wijziging: "
                                          "---\rBudget is gewijzigd van '1.234,56' naar '1.500,00'\rWil je de wijzigen doorvoeren?");
     EXPECT_EQ(Row("Budget", "Ident = 200").toDouble(), 1500);
 }
@@ -379,7 +379,7 @@ TEST_F(InsertToewijzingTest, AnEarlierEndDateNotifiesTheStopWithinTwoWeeks) {
         CustomerExec("delete from indhistory; delete from notes;");
         Existing(Today().addDays(-100), Today().addDays(200));
         EXPECT_TRUE(Apply(Mess(Today().addDays(-100), Today().addDays(c.days))));
-        const QString text = "Stopbericht: De WMO/JW-OZL-toewijzing T-901 van client " + FCvsComProc->GetClientName(2) +
+        const QString text = "Stopbericht: De WMO/JW-OZL-toewijzing 4000901 van client " + FCvsComProc->GetClientName(2) +
                              " loopt " + Today().addDays(c.days).toString("dd-MM-yyyy") + " af (over " +
                              QString::number(c.days) + " dag(en)). Stop-zorg-bericht genereren en opsturen.";
         EXPECT_EQ(Count("notes", "Beschrijving = '" + text + "'") > 0, c.notified);
@@ -394,7 +394,7 @@ TEST_F(InsertToewijzingTest, AnAllocationThatHasStartedActivatesTheServiceRow) {
     EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving like 'Start indicatie: De WMO/JW-OZL status is op "
                                      "''Actief'' gezet%'"),
               1);
-    EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving = 'Toewijzing T-901 ingelezen'"), 1);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 2 and Omschrijving = 'Toewijzing 4000901 ingelezen'"), 1);
 
     // One that starts later leaves the status as it is.
     CustomerExec("delete from indhistory; update zin set Status = 1, Uitzorg = 1 where Client_Id = 2");
@@ -421,7 +421,7 @@ TEST_F(ReadToewijzingTest, RetourMessagesMatchTheGoldenFilesAndNoteTheirHistory)
     m.BerichtId = "GEM-301-0001";
     m.BerichtDatum = QDate(2025, 3, 1);
     m.GemCode = "363";
-    m.ToeWijzingsNr = "T-901";
+    m.ToeWijzingsNr = "4000901";
     m.ClientId = 2;
     m.Volwassen = 1;
     m.BasisschemaXsdVersie = "1.2.0";

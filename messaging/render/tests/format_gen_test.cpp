@@ -202,10 +202,10 @@ TEST_F(FormatGenTest, AnAllocationShowsEachProductUnderOneHeadingWithItsListsAnd
     const QString wmo = Gen().ReadinFile(File("render/wmo301.xml", "wmo301.xml"));
     EXPECT_EQ(wmo.count("TOEGEWEZEN PRODUCT(EN)"), 1);
     EXPECT_EQ(wmo.count("CLIENTGEGEVENS"), 1);
-    EXPECT_TRUE(wmo.contains("Toewijzingnummer: \tT-900\n")) << wmo.toStdString();
-    EXPECT_TRUE(wmo.contains("Toewijzingnummer: \tT-901\n"));
+    EXPECT_TRUE(wmo.contains("Toewijzingnummer: \t4000900\n")) << wmo.toStdString();
+    EXPECT_TRUE(wmo.contains("Toewijzingnummer: \t4000901\n"));
     // Each product block ends with an empty line.
-    EXPECT_TRUE(wmo.contains("Reden wijziging: " + TFEnum().CodeToStr(Enum_RedenWijziging, "01") + "\n\nToewijzingnummer: \tT-901"));
+    EXPECT_TRUE(wmo.contains("Reden wijziging: " + TFEnum().CodeToStr(Enum_RedenWijziging, "01") + "\n\nToewijzingnummer: \t4000901"));
     EXPECT_TRUE(wmo.endsWith("Commentaar: \t\tEenmalig budget\n"));
     EXPECT_TRUE(wmo.contains("Budget: \t\t\u20AC 123,45\n"));
     EXPECT_TRUE(wmo.contains("Afzender: Amsterdam(0363)\t\tWMO aanbieder: 98765432\t\tVerzenddatum: 01-03-2025"));
