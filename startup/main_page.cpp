@@ -86,7 +86,7 @@ TFrMainPage::TFrMainPage(QWidget* parent) : ui::Frame(parent) {
 
 TFrMainPage::~TFrMainPage() = default;
 
-void TFrMainPage::SetDossierFrame(QWidget* dossier, std::function<bool(int)> navToClient, std::function<void()> stop) {
+void TFrMainPage::SetDossierFrame(QWidget* dossier, std::function<bool(int)> navToClient, std::function<bool()> stop) {
     if (dossier_ && dossier_ != dossier) dossier_->setParent(nullptr);
     dossier_ = dossier;
     dossierNav_ = std::move(navToClient);
@@ -137,8 +137,16 @@ void TFrMainPage::OnStart() {
     }
 }
 
+bool TFrMainPage::StopDossier() {
+    if (pages_->currentWidget() != tabDossiers_ || !dossierStop_) return true;
+    if (!dossierStop_()) return false;
+    pages_->setCurrentWidget(tabStart_);
+    return true;
+}
+
 void TFrMainPage::OnStop() {
-    if (pages_->currentWidget() == tabDossiers_ && dossierStop_) dossierStop_();
+    // Normally the dossier was closed by StopDossier when the page was left; this is the last chance.
+    StopDossier();
     frPrikbord_->Stop();
     frClienten_->Stop();
     pageStarted_ = false;

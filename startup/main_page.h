@@ -25,10 +25,14 @@ public:
 
     // The client dossier shown on the second page. The dossier frame lives in the clients
     // subsystem; the host hands it over (before or after Init) with its two operations:
-    // navToClient opens a client's dossier and says whether it could, stop closes it. The
-    // dossier frame's return callback is ReturnCallback().
+    // navToClient opens a client's dossier and says whether it could, stop closes it and says
+    // whether it could (a member that cannot store its change refuses). The dossier frame's
+    // return callback is ReturnCallback().
     void SetDossierFrame(QWidget* dossier, std::function<bool(int clientId)> navToClient,
-                         std::function<void()> stop);
+                         std::function<bool()> stop);
+    // Before the page is left: closes a shown dossier, back to the start page. False when the
+    // dossier refused; the dossier then stays where the change is.
+    bool StopDossier();
     // What the dossier frame calls when the user leaves the dossier: restarts the start page.
     std::function<void()> ReturnCallback();
 
@@ -82,7 +86,7 @@ private:
     TFrPrikbord* frPrikbord_ = nullptr;
     QPointer<QWidget> dossier_;
     std::function<bool(int)> dossierNav_;
-    std::function<void()> dossierStop_;
+    std::function<bool()> dossierStop_;
     bool pageStarted_ = false;
     bool inResize_ = false;
     // What the resize buttons (or a drag to the minimum) asked for; kept over window resizes.

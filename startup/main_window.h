@@ -63,6 +63,9 @@ struct TabFrameKind {
     std::function<void(ui::Frame&)> leave;
     // The count of the tab's badge (notifications, tasks); empty: the tab has no badge.
     std::function<int(ui::Frame&)> badge;
+    // Asked before the tab is left; false keeps the user on it (a change that could not be stored).
+    // Empty: the tab may always be left.
+    std::function<bool(ui::Frame&)> mayLeave;
 };
 
 // The frame operations and windows the navigation ends in. Each is empty until the frame or
@@ -233,6 +236,9 @@ private:
     // false starts the frame without asking (the end of start-up).
     void EnterPage(MainTab tab, bool checked = true);
     void LeavePage(MainTab tab);
+    // Whether the tab may be left now: a dossier on the start page that cannot store its change
+    // keeps the user there.
+    bool MayLeave(MainTab tab);
     void TabLeft(QWidget* page);
     void TabEntered(QWidget* page);
     void TabClicked(int index);

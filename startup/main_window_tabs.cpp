@@ -107,12 +107,19 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         dossier->Init(page->ReturnCallback());
                         page->SetDossierFrame(
                             dossier, [dossier](int id) { return dossier->NavToClient(id); },
-                            [dossier] { dossier->Stop(); });
+                            [dossier] { return dossier->Stop(); });
                         return page;
                     }, [](ui::Frame& f) { f.Start(); },
-                    [](ui::Frame& f) { f.Stop(); }, {}};
+                    [](ui::Frame& f) { f.Stop(); }, {},
+                    [](ui::Frame& f) {
+                        auto* page = qobject_cast<TFrMainPage*>(&f);
+                        return !page || page->StopDossier();
+                    }};
         case MainTab::Clienten:
-            return {[](TFMain&) -> ui::Frame* { return new TFrAllClients; }, {}, {}, {}};
+            return {[](TFMain&) -> ui::Frame* { return new TFrAllClients; }, {}, {}, {}, [](ui::Frame& f) {
+                        auto* list = qobject_cast<TFrAllClients*>(&f);
+                        return !list || list->StopDossier();
+                    }};
         case MainTab::Diensten:
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
@@ -198,6 +205,11 @@ void TFMain::BuildTabs() {
         tabs_[int(t.tab)] = page;
     }
     PageControl1->SetBadgeStyle(ui::TabPager::BadgeStyle::Painted);
+    PageControl1->SetLeaveGuard([this](QWidget* page) {
+        for (int i = 0; i < MainTabCount; ++i)
+            if (tabs_[i] == page) return MayLeave(MainTab(i));
+        return true;
+    });
     connect(PageControl1, &ui::TabPager::pageLeft, this, &TFMain::TabLeft);
     connect(PageControl1, &ui::TabPager::pageEntered, this, &TFMain::TabEntered);
     connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this, &TFMain::TabClicked);
@@ -353,9 +365,22 @@ bool TFMain::TabShown(MainTab tab) const {
     return frames_[int(tab)] && PageControl1->PageVisible(tabs_[int(tab)]);
 }
 
+bool TFMain::MayLeave(MainTab tab) {
+    ui::Frame* frame = frames_[int(tab)];
+    const TabFrameKind& kind = mainwin::TabFrame(tab);
+    if (!Started || !frame || !kind.mayLeave) return true;
+    try {
+        return kind.mayLeave(*frame);
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.MayLeave>: ") + What(e));
+        return false;
+    }
+}
+
 void TFMain::GoToTab(MainTab tab, const std::function<void(ui::Frame&)>& op) {
     ui::Frame* frame = frames_[int(tab)];
     if (!TabShown(tab)) return;
+    if (tab != CurrentTab() && !MayLeave(CurrentTab())) return;
     DeactivatePage();
     SelectQuietly(tab);
     // The frame operation brings the target up; without one the tab is simply entered.

@@ -5,14 +5,20 @@
 // over another.
 #include "app/tests/whole_program_fixture.h"
 
+#include "clients/dossier/fr_verantw.h"
+#include "clients/lists/fr_all_clients.h"
+#include "core/user.h"
 #include "documents/portal/client_portaal_rep.h"
 #include "platform/report/fonts.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
 #include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -327,6 +333,67 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
     EXPECT_TRUE(faults_.isEmpty()) << faults_.join(u'\n').toStdString();
+}
+
+// A dossier page whose change the server refuses keeps the user on it: leaving the main window's
+// tab is refused, the change stays on screen, and once the server takes it the tab can be left.
+TEST_F(WholeProgramLayoutTest, ADossierThatCannotStoreItsChangeKeepsTheUserOnItsTab) {
+    ProgramDriver d(60000);
+    FirstStart(d);
+    d.Do("open the dossier of a client of the user", [] {
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral("update zin set Verantw1_Id = %1 where Client_Id = 1").arg(FUser->Ident()));
+        FMain->NavToDossier(1, 0);
+    });
+    auto verantw = std::make_shared<TFrVerantw*>(nullptr);
+    Settle(
+        d, "the dossier is shown",
+        [] {
+            for (TFrClientDossier* c : FMain->findChildren<TFrClientDossier*>())
+                if (c->isVisible() && c->ClientId == 1 && c->FrOZL1->Started) return true;
+            return false;
+        },
+        [] {
+            for (TFrClientDossier* c : FMain->findChildren<TFrClientDossier*>())
+                if (c->isVisible() && c->ClientId == 1)
+                    if (QWidget* page = c->FrOZL1->findChild<QWidget*>("TabVerantw")) {
+                        c->FrOZL1->SelectTab(page);
+                    }
+        });
+    auto chosen = std::make_shared<QString>();
+    Settle(
+        d, "the responsibles are shown",
+        [verantw] {
+            for (TFrVerantw* f : FMain->findChildren<TFrVerantw*>())
+                if (f->isVisible() && f->HasRow()) *verantw = f;
+            return *verantw != nullptr;
+        },
+        [verantw, chosen] {
+            // The second responsible is to be told of changes: refused by the server when stored.
+            QCheckBox* tell = (*verantw)->cbMed[1];
+            *chosen = tell->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+            ui::drive::Click(tell);
+            coretest::Databases::Get().customer->Exec(
+                "create trigger refuse_zin before update on zin for each row signal sqlstate '45000' set message_text = "
+                "'geweigerd'");
+            FMain->PageControl1->SetCurrentPage(FMain->TabPage(MainTab::Main));
+        });
+    d.OnMessage("De wijzigingen van de verantwoordelijken zijn niet opgeslagen.");
+    d.Step("the refusal is closed", [] { return !QApplication::activeModalWidget(); }, [&d, verantw, chosen] {
+        auto* list = qobject_cast<TFrAllClients*>(FMain->TabFrame(MainTab::Clienten));
+        if (FMain->CurrentTab() != MainTab::Clienten) d.Fail("the refused change left the clients tab");
+        if (!list || !list->DossierShown()) d.Fail("the refused change closed the dossier");
+        if ((*verantw)->cbMed[1]->isChecked() != (*chosen == "1")) d.Fail("the change is gone from the page");
+        coretest::Databases::Get().customer->Exec("drop trigger refuse_zin");
+        FMain->PageControl1->SetCurrentPage(FMain->TabPage(MainTab::Main));
+    });
+    d.Step("the stored change lets the tab go", [] { return FMain->CurrentTab() == MainTab::Main; }, [&d, chosen] {
+        if (coretest::CustomerValue("select vw2_Meld from zin where Client_Id = 1") != *chosen)
+            d.Fail("the change was not stored once the server took it");
+    });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+    coretest::Databases::Get().customer->Exec("drop trigger if exists refuse_zin");
 }
 
 }  // namespace

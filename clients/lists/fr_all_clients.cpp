@@ -472,6 +472,13 @@ void TFrAllClients::ChooseFase(int code) {
 
 bool TFrAllClients::DossierShown() const { return PageControl1->currentWidget() == TabDossier; }
 
+bool TFrAllClients::StopDossier() {
+    if (!DossierShown()) return true;
+    if (!FrClientDossier1->Stop()) return false;
+    ShowList();
+    return true;
+}
+
 void TFrAllClients::ShowList() {
     PageControl1->setCurrentWidget(TabList);
     DBGrid1->setFocus();

@@ -42,6 +42,9 @@ public:
     void SetListFilter(int ClientFilter, int DienstFilter, int FaseFilter);
     bool OpenDossier(int ClientId, int Product);
     bool DossierShown() const;
+    // Before the tab is left: closes a shown dossier, back to the list; false when the dossier
+    // refused (a change it could not store) and stays.
+    bool StopDossier();
 
     // The list's actions on the selected client.
     void AddClient();

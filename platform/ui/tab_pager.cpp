@@ -137,8 +137,14 @@ void TabPager::SetCurrentPage(QWidget* page) {
 
 void TabPager::OnCurrentChanged(int index) {
     QWidget* now = index >= 0 ? widget(index) : nullptr;
-    if (now == current_) return;
+    if (now == current_ || reverting_) return;
     QWidget* before = current_;
+    if (before && now && leaveGuard_ && indexOf(before) >= 0 && !leaveGuard_(before)) {
+        reverting_ = true;
+        setCurrentWidget(before);
+        reverting_ = false;
+        return;
+    }
     current_ = now;
     if (before) emit pageLeft(before);
     if (now) emit pageEntered(now);

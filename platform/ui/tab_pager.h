@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPointer>
+
+#include <functional>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -37,6 +39,8 @@ public:
     BadgeStyle GetBadgeStyle() const { return badgeStyle_; }
 
     void SetCurrentPage(QWidget* page);
+    // Asked before the current page is left; false keeps it current (the page told the user why).
+    void SetLeaveGuard(std::function<bool(QWidget* page)> guard) { leaveGuard_ = std::move(guard); }
     QWidget* CurrentPage() const { return currentWidget(); }
 
 signals:
@@ -50,6 +54,8 @@ private:
 
     BadgeStyle badgeStyle_ = BadgeStyle::InText;
     QPointer<QWidget> current_;
+    std::function<bool(QWidget*)> leaveGuard_;
+    bool reverting_ = false;
 };
 
 // The tab bar of TabPager: paints the badges in Painted style.

@@ -173,7 +173,10 @@ TEST_F(StartPageTest, CardsOpenTheDossierOnlyWhenItTakesTheClientAndItsReturnRes
             if (returnAtOnce) page.ReturnCallback()();
             return clientId == 22;
         },
-        [&] { ++stops; });
+        [&] {
+            ++stops;
+            return true;
+        });
     page.resize(900, 700);
     page.show();
     page.Init();
