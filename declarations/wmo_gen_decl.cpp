@@ -83,32 +83,50 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
     for (q.First(); !q.Eof(); q.Next())
         rows.push_back({q.FieldByName(QStringLiteral("Ident")).AsInteger(), q.FieldByName(QStringLiteral("Uren")).AsFloat()});
 
+    // Rows released or declared whole are written together, one statement per kind; their
+    // counted hours are the same expression the candidates were read with.
+    QList<int> released;
+    QList<int> whole;
     double sum = 0;
     for (const Row& r : rows) {
         // Without a line nothing is declared: a row without counted hours would otherwise be
         // marked declared by no line, and nothing could open it again.
         if (DeclId == 0 && r.uren == 0) continue;
         if ((ToDeclare < sum + kTolerance || DeclId == 0) && r.uren != 0) {
-            Write(QStringLiteral("update weeklogboek set ToDeclare=:Uren, Gedeclareerd=0, Decl_Id=0, Declared=0 "
-                                 "where Ident=:Id"),
-                  {{QStringLiteral("Id"), r.id}, {QStringLiteral("Uren"), r.uren}});
+            released << r.id;
             continue;
         }
-        double declared = r.uren;
-        double toDeclare = r.uren;
-        if (!(ToDeclare + kTolerance > r.uren + sum || r.uren == 0)) {
-            SplitRegistration(r.id, r.uren + sum - ToDeclare, ReisTijdDecl, IndTijdDecl);
-            declared = ToDeclare - sum;
-            toDeclare = declared;
+        if (ToDeclare + kTolerance > r.uren + sum || r.uren == 0) {
+            whole << r.id;
+            sum += r.uren;
+            continue;
         }
+        SplitRegistration(r.id, r.uren + sum - ToDeclare, ReisTijdDecl, IndTijdDecl);
+        const double declared = ToDeclare - sum;
         Write(QStringLiteral("update weeklogboek set ToDeclare=:ToDeclare, Gedeclareerd=1, Decl_Id=:Decl, "
                              "Declared=:Declared where Ident=:Id"),
               {{QStringLiteral("Id"), r.id},
-               {QStringLiteral("ToDeclare"), toDeclare},
+               {QStringLiteral("ToDeclare"), declared},
                {QStringLiteral("Decl"), DeclId},
                {QStringLiteral("Declared"), declared}});
         sum += declared;
     }
+    const auto update = [&](const QString& set, const QList<int>& ids, db::Params params) {
+        constexpr int kChunk = 500;
+        for (int from = 0; from < ids.size(); from += kChunk) {
+            QStringList binds;
+            db::Params p = params;
+            for (int i = from; i < std::min(int(ids.size()), from + kChunk); ++i) {
+                binds << QStringLiteral(":I%1").arg(i);
+                p.push_back({QStringLiteral("I%1").arg(i), ids[i]});
+            }
+            Write(QStringLiteral("update weeklogboek set ") + set + QStringLiteral(" where Ident in (") + binds.join(u',') + u')', p);
+        }
+    };
+    update(QStringLiteral("ToDeclare=(") + uren + QStringLiteral("), Gedeclareerd=0, Decl_Id=0, Declared=0"), released, {});
+    update(QStringLiteral("ToDeclare=(") + uren + QStringLiteral("), Declared=(") + uren +
+               QStringLiteral("), Gedeclareerd=1, Decl_Id=:Decl"),
+           whole, {{QStringLiteral("Decl"), DeclId}});
 }
 
 void TFWMO_GenDecl::SplitRegistration(int RowId, double Hours, bool ReisTijdDecl, bool IndTijdDecl) {
