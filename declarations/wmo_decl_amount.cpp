@@ -76,6 +76,18 @@ QString UnitCode(int Eenheid) {
     }
 }
 
+// The part of the month the indication covers: B the later start, E the earlier end.
+struct Stretch {
+    QDate indBegin, indEnd;
+    QDateTime B, E;
+};
+Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
+    Stretch s{Date(Q, "BeginDate"), Date(Q, "EndDate"), {}, {}};
+    s.B = std::max(QDateTime(s.indBegin, QTime(0, 0)), MonthStart);
+    s.E = std::min(QDateTime(s.indEnd, QTime(0, 0)), MonthEnd);
+    return s;
+}
+
 double Days(const QDateTime& B, const QDateTime& E) { return double(B.msecsTo(E)) / kMsPerDay; }
 
 QString Dmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
@@ -140,10 +152,7 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     const double volume = Dbl(Q, "Volume");
     const bool reis = Int(Q, "ReisTijdDeclareren") != 0;
     const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
-    const QDate indBegin = Date(Q, "BeginDate");
-    const QDate indEnd = Date(Q, "EndDate");
-    const QDateTime B = std::max(QDateTime(indBegin, QTime(0, 0)), r.MonthStart);
-    const QDateTime E = std::min(QDateTime(indEnd, QTime(0, 0)), r.MonthEnd);
+    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
 
     db::Currency tarief, stuks;
     int tarEh = 0;
@@ -278,10 +287,7 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
     const int eh = Int(Q, "Eh");
     const int freq = Int(Q, "Frequentie");
     const double volume = Dbl(Q, "Volume");
-    const QDate indBegin = Date(Q, "BeginDate");
-    const QDate indEnd = Date(Q, "EndDate");
-    const QDateTime B = std::max(QDateTime(indBegin, QTime(0, 0)), r.MonthStart);
-    const QDateTime E = std::min(QDateTime(indEnd, QTime(0, 0)), r.MonthEnd);
+    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
     if (E.date() < indBegin || B.date() > indEnd) return;
 
     db::Currency per;
