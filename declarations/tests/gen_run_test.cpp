@@ -255,6 +255,29 @@ TEST_F(GenRunTest, AClientListContinuesAPartyThatComesBack) {
     EXPECT_EQ(Count("wmoreg", "WMO_Id not in (select Ident from wmo)"), 0);
 }
 
+TEST_F(GenRunTest, AClientAddedToAHeaderAndRejectedLinesMadeAgain) {
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Ind(101, 2, 3, 0, 10, 1, 2, 10);  // an adult product for client 2 as well
+    Hours(1, 0, 2);
+    Hours(2, 0, 3);
+    EXPECT_FALSE(Gen().RunClients(1, {1}, 2025, 3, 3));
+    const int wmo = CustomerValue("select Ident from wmo").toInt();
+
+    // "Cliënt declaratie toevoegen": client 2 joins the chosen header.
+    EXPECT_FALSE(Gen().RunRegel(wmo, 2));
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg", QString("WMO_Id = %1").arg(wmo)), 2);
+
+    // Client 2's line is rejected and its hours handed back; the new line goes to a new header.
+    const int rejected = CustomerValue("select Ident from wmoreg where Client_Id = 2").toInt();
+    CustomerExec(QString("update wmoreg set Error = 1 where Ident = %1").arg(rejected));
+    Gen().ResetDeclared(rejected);
+    EXPECT_FALSE(Gen().RunAfkeur(wmo));
+    EXPECT_EQ(Count("wmo"), 2);
+    EXPECT_EQ(Count("wmoreg", QString("Client_Id = 2 and Error = 0 and WMO_Id <> %1").arg(wmo)), 1);
+    EXPECT_EQ(Count("wmoreg", "Client_Id = 1"), 1);
+}
+
 TEST_F(GenRunTest, AFailureInsideARowLeavesNothingOfIt) {
     Ind(100, 1, 3, 0, 10, 1, 6, 0, "Aantal", "1");  // a full bundle: sets Vol and splits
     Ind(101, 2, 3, 0, 10, 1, 2, 10);               // an adult product for client 2 as well
