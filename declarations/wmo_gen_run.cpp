@@ -17,6 +17,7 @@
 #include "trajectories/select_opdrachtgever.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using gendecl::Read;
 using gendecl::Write;
@@ -111,6 +114,30 @@ bool TFWMO_GenDecl::AskPeriod(int& Year, int& FromMonth, int& ToMonth) {
         FrSelMonth2->setVisible(on);
         if (!on) FrSelMonth2->SetPeriod2(FrSelMonth1->Month(), FrSelMonth1->Year());
     });
+    // The second month follows the first while hidden or earlier; an earlier second month
+    // moves the first back.
+    auto syncing = std::make_shared<bool>(false);
+    const auto key = [](const TFrSelMonth* f) { return f->Year() * 12 + f->Month(); };
+    const auto firstChanged = [=] {
+        if (*syncing) return;
+        *syncing = true;
+        if (!cbTMMaand->isChecked() || key(FrSelMonth2) < key(FrSelMonth1))
+            FrSelMonth2->SetPeriod2(FrSelMonth1->Month(), FrSelMonth1->Year());
+        *syncing = false;
+    };
+    const auto secondChanged = [=] {
+        if (*syncing) return;
+        *syncing = true;
+        if (!cbTMMaand->isChecked())
+            FrSelMonth2->SetPeriod2(FrSelMonth1->Month(), FrSelMonth1->Year());
+        else if (key(FrSelMonth2) < key(FrSelMonth1))
+            FrSelMonth1->SetPeriod2(FrSelMonth2->Month(), FrSelMonth2->Year());
+        *syncing = false;
+    };
+    for (QComboBox* cb : {FrSelMonth1->cbMonths, FrSelMonth1->cbYears})
+        QObject::connect(cb, &QComboBox::currentIndexChanged, &dlg, firstChanged);
+    for (QComboBox* cb : {FrSelMonth2->cbMonths, FrSelMonth2->cbYears})
+        QObject::connect(cb, &QComboBox::currentIndexChanged, &dlg, secondChanged);
     auto* buttons = new QDialogButtonBox(&dlg);
     QPushButton* BOK = buttons->addButton(QStringLiteral("Accepteren"), QDialogButtonBox::AcceptRole);
     QPushButton* BNOK = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
