@@ -1,6 +1,8 @@
 // TFWMO_GenDecl: marking registered hours declared and releasing them again.
 #include "declarations/wmo_gen_decl.h"
 
+#include "declarations/gen_decl_sql.h"
+
 #include "core/data_module.h"
 #include "indications/obj_wmo.h"
 #include "platform/db/field.h"
@@ -18,21 +20,16 @@ namespace {
 // One minute: less than this left over is not worth a registration of its own.
 constexpr double kTolerance = 1.0 / 60.0;
 
-db::Connection& Conn() {
-    if (!FData) throw std::runtime_error("no database");
-    return FData->DBConnection;
-}
-
-// Runs a write and raises when the database refused it, so the caller's handler sees it.
-void Write(const QString& Sql, const db::Params& params) {
-    const int failsBefore = FData->FailCount();
-    if (!FData->WriteQuery(Sql, params) || FData->FailCount() != failsBefore)
-        throw std::runtime_error("De registratie kon niet bijgewerkt worden.");
-}
+using gendecl::Conn;
+using gendecl::Write;
 
 }  // namespace
 
 TFWMO_GenDecl::TFWMO_GenDecl(QObject* parent) : QObject(parent) {}
+
+TFWMO_GenDecl::~TFWMO_GenDecl() {
+    if (FWMO_GenDecl == this) FWMO_GenDecl = nullptr;
+}
 
 TFWMO_GenDecl* TFWMO_GenDecl::Instance() {
     if (!FWMO_GenDecl) FWMO_GenDecl = new TFWMO_GenDecl;
@@ -86,32 +83,53 @@ void TFWMO_GenDecl::SetDeclared(const QDateTime& BDate, const QDateTime& EDate, 
     for (q.First(); !q.Eof(); q.Next())
         rows.push_back({q.FieldByName(QStringLiteral("Ident")).AsInteger(), q.FieldByName(QStringLiteral("Uren")).AsFloat()});
 
+    // Rows released or declared whole are written together, one statement per kind; their
+    // counted hours are the same expression the candidates were read with.
+    QList<int> released;
+    QList<int> whole;
     double sum = 0;
     for (const Row& r : rows) {
-        if (ToDeclare < sum + kTolerance && r.uren != 0) {
-            Write(QStringLiteral("update weeklogboek set ToDeclare=:Uren, Gedeclareerd=0, Decl_Id=0, Declared=0 "
-                                 "where Ident=:Id"),
-                  {{QStringLiteral("Id"), r.id}, {QStringLiteral("Uren"), r.uren}});
+        // Without a line nothing is declared: a row without counted hours would otherwise be
+        // marked declared by no line, and nothing could open it again.
+        if (DeclId == 0 && r.uren == 0) continue;
+        if ((ToDeclare < sum + kTolerance || DeclId == 0) && r.uren != 0) {
+            released << r.id;
             continue;
         }
-        double declared = r.uren;
-        double toDeclare = r.uren;
-        if (!(ToDeclare + kTolerance > r.uren + sum || r.uren == 0)) {
-            SplitRegistration(r.id, r.uren + sum - ToDeclare, ReisTijdDecl);
-            declared = ToDeclare - sum;
-            toDeclare = declared;
+        if (ToDeclare + kTolerance > r.uren + sum || r.uren == 0) {
+            whole << r.id;
+            sum += r.uren;
+            continue;
         }
+        SplitRegistration(r.id, r.uren + sum - ToDeclare, ReisTijdDecl, IndTijdDecl);
+        const double declared = ToDeclare - sum;
         Write(QStringLiteral("update weeklogboek set ToDeclare=:ToDeclare, Gedeclareerd=1, Decl_Id=:Decl, "
                              "Declared=:Declared where Ident=:Id"),
               {{QStringLiteral("Id"), r.id},
-               {QStringLiteral("ToDeclare"), toDeclare},
+               {QStringLiteral("ToDeclare"), declared},
                {QStringLiteral("Decl"), DeclId},
                {QStringLiteral("Declared"), declared}});
         sum += declared;
     }
+    const auto update = [&](const QString& set, const QList<int>& ids, db::Params params) {
+        constexpr int kChunk = 500;
+        for (int from = 0; from < ids.size(); from += kChunk) {
+            QStringList binds;
+            db::Params p = params;
+            for (int i = from; i < std::min(int(ids.size()), from + kChunk); ++i) {
+                binds << QStringLiteral(":I%1").arg(i);
+                p.push_back({QStringLiteral("I%1").arg(i), ids[i]});
+            }
+            Write(QStringLiteral("update weeklogboek set ") + set + QStringLiteral(" where Ident in (") + binds.join(u',') + u')', p);
+        }
+    };
+    update(QStringLiteral("ToDeclare=(") + uren + QStringLiteral("), Gedeclareerd=0, Decl_Id=0, Declared=0"), released, {});
+    update(QStringLiteral("ToDeclare=(") + uren + QStringLiteral("), Declared=(") + uren +
+               QStringLiteral("), Gedeclareerd=1, Decl_Id=:Decl"),
+           whole, {{QStringLiteral("Decl"), DeclId}});
 }
 
-void TFWMO_GenDecl::SplitRegistration(int RowId, double Hours, bool ReisTijdDecl) {
+void TFWMO_GenDecl::SplitRegistration(int RowId, double Hours, bool ReisTijdDecl, bool IndTijdDecl) {
     db::Query q;
     q.SetConnection(&Conn());
     if (!FData->SetSQL(q, QStringLiteral("Select * from weeklogboek where Ident=:Id"), {{QStringLiteral("Id"), RowId}}) ||
@@ -141,17 +159,20 @@ void TFWMO_GenDecl::SplitRegistration(int RowId, double Hours, bool ReisTijdDecl
     double direct = q.FieldByName(QStringLiteral("DirecteUren")).AsFloat();
     double indirect = q.FieldByName(QStringLiteral("IndirecteUren")).AsFloat();
     double reis = q.FieldByName(QStringLiteral("ReisUren")).AsFloat();
+    // Only hours of kinds that count may move: the copy holds them as direct (declarable) hours.
     double rest = Hours;
     if (direct >= rest) {
         direct -= rest;
     } else {
         rest -= direct;
         direct = 0;
-        if (indirect >= rest) {
+        if (IndTijdDecl && indirect >= rest) {
             indirect -= rest;
         } else {
-            rest -= indirect;
-            indirect = 0;
+            if (IndTijdDecl) {
+                rest -= indirect;
+                indirect = 0;
+            }
             if (ReisTijdDecl && rest > 0) reis = std::max(0.0, reis - rest);
         }
     }

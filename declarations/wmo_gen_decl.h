@@ -1,36 +1,134 @@
-// TFWMO_GenDecl: ties the hours of the weekly registrations (and the first and last part of a
-// whole-duration product) to the declaration line that declares them, and undoes that tie.
+// TFWMO_GenDecl: the declaration engine. Generation runs make one header per commissioner, month
+// and adults/youth with a line per indication and declared stretch; the declared hours of the
+// weekly registrations (and the first and last part of a whole-duration product) are tied to the
+// line that declares them, and that tie is undone again on a credit or a removed line.
 #pragma once
 
+#include "platform/db/currency.h"
+
+#include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QObject>
 
+#include <functional>
+
+namespace db {
+class Dataset;
+class Query;
+}
+
 // One instance, FWMO_GenDecl, for the whole run; code that may run without the program block
-// uses Instance(). Database failures are raised to the caller (db::DbError or std::runtime_error).
+// uses Instance(). The marking operations raise database failures to the caller (db::DbError or
+// std::runtime_error); the runs catch, log and show them.
+//
+// A run holds a database-wide advisory lock, so a second workstation cannot declare the same
+// hours at the same time. Every indication row is one transaction: its line, the marks of its
+// hours, split copies, the indication's flags and a header made for it are written together or
+// not at all.
 class TFWMO_GenDecl : public QObject {
     Q_OBJECT
 public:
     explicit TFWMO_GenDecl(QObject* parent = nullptr);
+    ~TFWMO_GenDecl() override;
 
     static TFWMO_GenDecl* Instance();
 
+    // --- The runs of the declarations frame ----------------------------------------------------
+    // Each takes the frame's header and lines datasets (refreshed afterwards, the header dataset
+    // positioned on the last header written) and gives true when a remark was written to a header.
+    bool GenereerAll(db::Dataset& QWMO, db::Dataset& QReg);
+    bool GenereerClient(db::Dataset& QWMO, db::Dataset& QReg);
+    bool GenereerOpdr(db::Dataset& QWMO, db::Dataset& QReg);
+    bool GenereerRegel(db::Dataset& QWMO, db::Dataset& QReg);
+    bool GenereerAfkeur(db::Dataset& QWMO, db::Dataset& QReg);
+    bool GenereerCrediet(db::Dataset& QWMO, db::Dataset& QReg);
+
+    // The work of the runs once region, party, clients and months are known (the entry points
+    // ask for them first). Months FromMonth..ToMonth of Year. The same result as the entry points.
+    bool RunAll(int RegioId, int Year, int FromMonth, int ToMonth);
+    bool RunOpdr(int RegioId, int OpdrId, int Year, int FromMonth, int ToMonth);
+    bool RunClients(int RegioId, const QList<int>& Clients, int Year, int FromMonth, int ToMonth);
+    bool RunRegel(int WMOId, int ClientId);
+    bool RunAfkeur(int WMOId);
+    // The new credit header's id; 0 when refused or failed.
+    int RunCrediet(int WMOId, int RegId);
+
+    // Which kinds and services a run declares (the dialog's check boxes; all set at start-up).
+    bool Jeugd = true;
+    bool Volwassen = true;
+    bool OZL = true;
+    bool OMD = true;
+
+    // The dialog's checks of a chosen period, in order; "" when it may be declared. Without
+    // ToMonthChecked only the first month counts.
+    static QString CheckPeriod(int Year1, int Month1, int Year2, int Month2, bool ToMonthChecked, const QDate& Today);
+    // Today for the period checks and the notifications; tests set it (an invalid date restores
+    // the clock).
+    static QDate Today();
+    static void SetToday(const QDate& date);
+
+    // Line amount: Tarief per TariefEh, declared Aantal in LineEh, the rate kept exact and the
+    // product rounded to cents, halves to even. LineRate is that rate rounded to cents.
+    static db::Currency LineAmount(db::Currency Tarief, int TariefEh, int LineEh, db::Currency Aantal);
+    static db::Currency LineRate(db::Currency Tarief, int TariefEh, int LineEh);
+
+    // Test hook: called with the new line's id right after a line is written, inside its
+    // transaction; a throw there stands for any failure of the rest of the row.
+    std::function<void(int)> AfterLineHook;
+
+    // --- Marking hours declared ----------------------------------------------------------------
     // For an indication in a time unit: marks the open registrations of the client, product and
     // indication in BDate..EDate (by date) declared by DeclId until ToDeclare hours are covered,
-    // splitting the registration that crosses the amount; the rows after it are released. For a
+    // splitting the registration that crosses the amount; the rows after it are released. With
+    // DeclId 0 nothing is marked: rows without counted hours stay as they are. For a
     // whole-duration product in pieces or money: records DeclId as the indication's first, else
     // last declared part. ToDeclare -1 declares nothing.
     void SetDeclared(const QDateTime& BDate, const QDateTime& EDate, int ClientId, int Product, int IndId, int DeclId,
                      bool ReisTijdDecl, bool IndTijdDecl, double ToDeclare);
     // Undoes the marks of declaration line DeclId; nothing for 0.
     void ResetDeclared(int DeclId);
+    // The open registered hours of the indication row in BDate..EDate, in Eenheid; ties the
+    // untied rows it counts to the indication.
+    double CalcInzet(const db::Dataset& QRep, const QDateTime& BDate, const QDateTime& EDate, int Eenheid);
 
     // The marker that starts the description of a registration split off by a partial declaration.
     static QString CopyMarker();
+    // Shown to a second workstation while a run holds the lock.
+    static QString LockedText();
 
 private:
-    // Moves Hours of registration RowId to a new open copy, taking them off its direct, then
-    // indirect, then (when they count) travel hours.
-    void SplitRegistration(int RowId, double Hours, bool ReisTijdDecl);
+    struct Run;
+
+    // Moves Hours of registration RowId to a new open copy, taking them off its direct hours,
+    // then its indirect hours when they count, then its travel hours when they count.
+    void SplitRegistration(int RowId, double Hours, bool ReisTijdDecl, bool IndTijdDecl);
+
+    // Lock, progress, failure handling and the closing messages around a run's work.
+    bool Guarded(const QString& Where, const QString& Title, const std::function<void()>& Work, bool SayNothingFound);
+    void DoMonths(int Year, int FromMonth, int ToMonth, const std::function<void()>& MonthWork);
+    void SetMonth(int Year, int Month);
+    void ClientList(const QList<int>& Clients);
+    void Generate(int OpdrId, int ClientId);
+    void GenerateOpdr(int OpdrId, int ClientId);
+    void IndicationRows(int OpdrId, int ClientId);
+    void DeclareRow(const db::Dataset& Q);
+    void DeclareTimeProduct(const db::Dataset& Q);
+    void DeclarePeriodProduct(const db::Dataset& Q);
+    double CapToBudget(const db::Dataset& Q, db::Currency Tarief, int TariefEh, const QDateTime& B, const QDateTime& E,
+                       double Aantal);
+    int GetDeclHeader(int OpdrId);
+    int InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, int TariefEh, double Aantal, db::Currency Tarief,
+                       const QDateTime& B, const QDateTime& E, const QString& Remark);
+    void Notify(int ClientId, const QString& Text);
+    void Refresh(db::Dataset& QWMO, db::Dataset& QReg);
+    bool AskPeriod(int& Year, int& FromMonth, int& ToMonth);
+
+    Run* run_ = nullptr;
+    int lastWMOId_ = 0;
+    bool running_ = false;
+    static QDate today_;
 };
 
 extern TFWMO_GenDecl* FWMO_GenDecl;

@@ -68,15 +68,20 @@ TEST_F(GenDeclTest, MarkingCases) {
     struct Case {
         const char* what;
         double hours;
+        int declId;
         bool reis, ind;
         QStringList rows;  // rows 1..n after marking
         int copies;
     } cases[] = {
-        {"within a minute of the hours: all whole, no copy", 9 - 1.0 / 120, false, false,
+        {"within a minute of the hours: all whole, no copy", 9 - 1.0 / 120, 55, false, false,
          {"1|55|2|2|2|0|0", "1|55|3|3|3|0|0", "1|55|4|4|4|0|0", "1|55|0|0|0|0|1"}, 0},
-        {"nothing to declare releases what counts, marks what does not", -1, false, false,
+        {"nothing to declare releases what counts, marks what does not", -1, 55, false, false,
          {"0|0|0|2|2|0|0", "0|0|0|3|3|0|0", "0|0|0|4|4|0|0", "1|55|0|0|0|0|1"}, 0},
-        {"travel time counts: taken off after direct and indirect", 9.5, true, true,
+        // Without a line a row without counted hours stays open: marked by line 0 nothing
+        // could ever open it again.
+        {"no line releases what counts and leaves the rest open", -1, 0, false, false,
+         {"0|0|0|2|2|0|0", "0|0|0|3|3|0|0", "0|0|0|4|4|0|0", "0|0|0|0|0|0|1"}, 0},
+        {"travel time counts: taken off after direct and indirect", 9.5, 55, true, true,
          {"1|55|2|2|2|0|0", "1|55|3|3|3|0|0", "1|55|4|4|4|0|0", "1|55|0.5|0.5|0|0|0.5"}, 1},
     };
     for (const Case& c : cases) {
@@ -88,7 +93,7 @@ TEST_F(GenDeclTest, MarkingCases) {
         Reg(4, 6, 0, 0, 1);  // only travel time
         Reg(5, 7, 1, 0, 0, 2);  // blocked by the user
         Reg(6, 7, 1, 0, 0, 0, 101);  // another indication
-        Declare(c.hours, 55, c.reis, c.ind);
+        Declare(c.hours, c.declId, c.reis, c.ind);
         for (int i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Row(i + 1), c.rows[i]) << "row " << i + 1;
         EXPECT_EQ(Row(5), "2|0|0|0|1|0|0");
         EXPECT_EQ(Row(6), "0|0|0|0|1|0|0");
@@ -103,6 +108,15 @@ TEST_F(GenDeclTest, ASplitTakesDirectThenIndirectThenTravelHours) {
     EXPECT_EQ(CustomerValue("select concat_ws('|', DirecteUren + 0e0, IndirecteUren + 0e0, ReisUren + 0e0, ToDeclare + 0e0) "
                             "from weeklogboek where Ident <> 1"),
               "1.5|0|0|1.5");
+
+    // Indirect hours that do not count stay where they are: only counted hours move to the copy.
+    CustomerExec("delete from weeklogboek");
+    Reg(1, 3, 0.5, 2, 1);
+    Declare(0.5, 55, true, false);
+    EXPECT_EQ(Row(1), "1|55|0.5|0.5|0|2|0.5");
+    EXPECT_EQ(CustomerValue("select concat_ws('|', DirecteUren + 0e0, IndirecteUren + 0e0, ReisUren + 0e0, ToDeclare + 0e0) "
+                            "from weeklogboek where Ident <> 1"),
+              "1|0|0|1");
 }
 
 TEST_F(GenDeclTest, AWholeDurationProductRecordsItsFirstAndLastPart) {

@@ -1,0 +1,125 @@
+// Benchmark of one month's declaration run for all parties (GenereerAll): 40 commissioners, 800
+// indications (a quarter youth) and 15,000 registrations in March, in a scratch database. Reports
+// the statements the run sends (the session's "Questions" counter) beside the time.
+#include "core/data_module.h"
+#include "core/install_settings.h"
+#include "declarations/wmo_gen_decl.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/scripted_messages.h"
+
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    std::unique_ptr<testsupport::ScratchDatabase> db;
+    QString error;
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+bool Prepare(benchmark::State& state) {
+    Fixture& f = Shared();
+    if (!f.db && f.error.isEmpty()) {
+        try {
+            const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+            if (!env.ServiceUp("mariadb")) throw std::runtime_error("MariaDB test service not running (scripts/test-services start)");
+            f.db = std::make_unique<testsupport::ScratchDatabase>("customer", "declbench");
+            f.db->Exec(QStringLiteral(
+                "SET SESSION max_recursive_iterations = 1000000;"
+                "CREATE TABLE seq_n (n INT PRIMARY KEY);"
+                "INSERT INTO seq_n WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 15000) SELECT n FROM s;"
+                "INSERT INTO opdrachtgevers (Ident, Naam) SELECT n, CONCAT('Gemeente ', n) FROM seq_n WHERE n <= 40;"
+                "INSERT INTO clienten (Ident, AchterNaam, Voorletters, BSN, GebDatum, Regio_Id, Active, pZin) "
+                "SELECT n, CONCAT('Client', n), 'A.', CONCAT('1', LPAD(n, 8, '0')), '1990-01-01', 1, 1, 1 FROM seq_n WHERE n <= 800;"
+                "INSERT INTO zin (Client_Id, Status) SELECT n, 1 FROM seq_n WHERE n <= 800;"
+                "INSERT INTO ondersteuning (Ident, Beschrijving, Volwassen) VALUES (10, 'Begeleiding', 1), (11, 'Jeugdhulp', 0);"
+                "INSERT INTO product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid) VALUES "
+                "(10, 9, '2021-01-01', 65.37, 1), (11, 9, '2021-01-01', 71.15, 1);"
+                "INSERT INTO indhistory (Client_Id, Opdr_Id, ZinPGB, O_Ident, Volwassen, Eh, Frequentie, Volume, BeginDate, "
+                "EndDate, twStatus, ToewijzingNummer, ProdCode) SELECT n, 1 + n % 40, 0, IF(n % 4 = 0, 11, 10), "
+                "IF(n % 4 = 0, 0, 1), 1, 2, 10, '2025-01-01', '2025-12-31', 3, CONCAT('TW', n), 'P1' FROM seq_n WHERE n <= 800;"
+                "INSERT INTO weeklogboek (Client_Id, Product, Datum, DirecteUren, IndirecteUren, ReisUren) "
+                "SELECT 1 + n % 800, 0, '2025-03-01' + INTERVAL (n % 31) DAY, 1.25, 0.25, 0.5 FROM seq_n;"));
+            FData = new TFData(TFInstallSettings::Load());
+            FData->DBConnection.SetParams(testsupport::DbParams(f.db->Name()));
+            FData->DBConnection.Open();
+        } catch (const std::exception& e) {
+            f.error = QString::fromUtf8(e.what());
+        }
+    }
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(f.error.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+qint64 Questions() {
+    db::Query q(&FData->DBConnection);
+    q.SetSQL(QStringLiteral("show session status like 'Questions'"));
+    q.Open();
+    return q.Fields(1).AsLargeInt();
+}
+
+void BM_GenereerAll(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    ui::ScriptedMessages messages;
+    messages.AnswerAll(ui::mrOk);
+    TFWMO_GenDecl::SetToday(QDate(2025, 4, 2));
+    TFWMO_GenDecl& gen = *TFWMO_GenDecl::Instance();
+    qint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Shared().db->Exec(QStringLiteral("DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek SET Ind_Id=0, "
+                                         "Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0; UPDATE indhistory SET Vol=0;"));
+        const qint64 before = Questions();
+        state.ResumeTiming();
+        gen.RunAll(1, 2025, 3, 3);
+        state.PauseTiming();
+        // The counter counts its own statement once.
+        statements = Questions() - before - 1;
+        state.ResumeTiming();
+    }
+    db::Query q(&FData->DBConnection);
+    q.SetSQL(QStringLiteral("select (select count(*) from wmo), (select count(*) from wmoreg), "
+                            "(select count(*) from weeklogboek where Gedeclareerd = 1)"));
+    q.Open();
+    state.counters["statements"] = double(statements);
+    state.counters["headers"] = q.Fields(0).AsInteger();
+    state.counters["lines"] = q.Fields(1).AsInteger();
+    state.counters["hours_rows_marked"] = q.Fields(2).AsInteger();
+}
+BENCHMARK(BM_GenereerAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The data module keeps its local log beside the program: a folder of this run.
+    QTemporaryDir install;
+    qputenv("ORVAT_INSTALL_DIR", install.path().toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete FWMO_GenDecl;
+    delete FData;
+    FData = nullptr;
+    Shared().db.reset();
+    return 0;
+}

@@ -1,0 +1,385 @@
+// Tests of the generation runs on MariaDB with a set today: the period checks, the amounts per
+// unit, frequency and cap, the headers of a two-party youth-and-adult fixture, a second run, a
+// failure inside a row, a second workstation holding the lock, and the credit declaration.
+#include "declarations/tests/decl_fixture.h"
+
+#include "core/notes.h"
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+
+// Client 1 an adult, client 2 a youth, both in region 1 with OZL and OMD; support product 10 for
+// adults and 11 for youth, at 65.00 an hour from 2021.
+constexpr char kSetUp[] =
+    "delete from zin; delete from omd; delete from product_tarief; delete from notes; delete from syslog;"
+    "update clienten set pZin=1, pOMD=1, Regio_Id=1;"
+    "insert into zin (Client_Id) values (1), (2); insert into omd (Client_Id) values (1), (2);"
+    "insert into ondersteuning (Ident, Beschrijving, Volwassen) values (10, 'Begeleiding', 1), (11, 'Jeugdhulp', 0);"
+    "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid) values "
+    "(10, 9, '2021-01-01', 65, 1), (11, 9, '2021-01-01', 65, 1);";
+
+class GenRunTest : public decltest::DeclDbTest {
+protected:
+    void SetUp() override {
+        DeclDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CustomerExec(kSetUp);
+        messages->AnswerAll(ui::mrOk);
+        TFWMO_GenDecl::SetToday(QDate(2025, 4, 2));
+    }
+    void TearDown() override {
+        TFWMO_GenDecl::SetToday(QDate());
+        delete FNotes;
+        FNotes = nullptr;
+        DeclDbTest::TearDown();
+    }
+    static TFWMO_GenDecl& Gen() { return *TFWMO_GenDecl::Instance(); }
+
+    // An allocated indication of March to December 2025 (or the given dates).
+    void Ind(int ident, int client, int opdr, int product, int o, int eh, int freq, double volume,
+                    const QString& extra = {}, const QString& extraValues = {}, const QString& begin = "2025-03-01",
+                    const QString& end = "2025-12-31") const {
+        CustomerExec(QString("insert into indhistory (Ident, Client_Id, Opdr_Id, ZinPGB, O_Ident, Eh, Frequentie, Volume, "
+                             "BeginDate, EndDate, twStatus, ToewijzingNummer, ProdCode, Volwassen%1) values (%2, %3, %4, %5, "
+                             "%6, %7, %8, %9, '%10', '%11', 3, 'TW%2', 'P1', %12%13)")
+                         .arg(extra.isEmpty() ? QString() : ", " + extra)
+                         .arg(ident).arg(client).arg(opdr).arg(product).arg(o).arg(eh).arg(freq).arg(volume)
+                         .arg(begin, end)
+                         .arg(o == 11 ? 0 : 1)
+                         .arg(extraValues.isEmpty() ? QString() : ", " + extraValues));
+    }
+    void Hours(int client, int product, double hours, const QString& date = "2025-03-10") const {
+        CustomerExec(QString("insert into weeklogboek (Client_Id, Product, Datum, DirecteUren) values (%1, %2, '%3', %4)")
+                         .arg(client).arg(product).arg(date).arg(hours));
+    }
+    // The lines, in order: "Eenheid|ProdAantal|Tarief|FactuurBedrag", joined by ";".
+    static QString Lines() {
+        return CustomerValue("select group_concat(concat_ws('|', Eenheid, ProdAantal + 0e0, Tarief + 0e0, FactuurBedrag + 0e0) "
+                             "order by Ident separator ';') from wmoreg");
+    }
+    static QString Headers() {
+        return CustomerValue("select group_concat(concat_ws('|', Opdr_Id, Volwassen, Regio_Id, Year, Period, VanDatum, TotDatum, "
+                             "(select count(*) from wmoreg r where r.WMO_Id = w.Ident)) order by Opdr_Id, Volwassen separator ';') "
+                             "from wmo w");
+    }
+    static bool March() { return Gen().RunOpdr(1, 3, 2025, 3, 3); }
+};
+
+TEST_F(GenRunTest, ThePeriodChecks) {
+    struct Case {
+        int y1, m1, y2, m2;
+        bool tm;
+        QDate today;
+        const char* error;
+    } cases[] = {
+        {2025, 3, 2025, 3, false, QDate(2025, 3, 31), "De einddatum van de te declareren periode mag niet in de toekomst liggen"},
+        {2025, 3, 2025, 3, false, QDate(2025, 4, 1), ""},
+        {2025, 1, 2025, 3, true, QDate(2025, 3, 31), "De einddatum van de te declareren periode mag niet in de toekomst liggen"},
+        {2025, 1, 2025, 3, true, QDate(2025, 4, 1), ""},
+        // Without "t/m maand" the second month does not count.
+        {2025, 1, 2026, 3, false, QDate(2025, 4, 1), ""},
+        {2020, 12, 2021, 1, true, QDate(2025, 4, 1), "Fout: De periode moet na 2020 zijn!"},
+        {2020, 5, 2020, 5, false, QDate(2025, 4, 1), "Fout: De periode moet na 2020 zijn!"},
+        {2021, 12, 2022, 1, true, QDate(2025, 4, 1), "Fout: De periode moet in 1 jaar vallen!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFWMO_GenDecl::CheckPeriod(c.y1, c.m1, c.y2, c.m2, c.tm, c.today), QString(c.error))
+            << c.y1 << "-" << c.m1 << " " << c.y2 << "-" << c.m2 << " " << c.today.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(GenRunTest, TheLineAmountKeepsTheRateExactAndRoundsTiesToEven) {
+    using db::Currency;
+    struct Case {
+        const char* tarief;
+        int tarEh, lineEh;
+        const char* aantal;
+        const char* amount;
+        const char* rate;
+    } cases[] = {
+        {"65", 1, 0, "630", "682.5", "1.08"},        // cut to 1.0833 a minute it would give 682.48
+        {"62.37", 1, 0, "630", "654.88", "1.04"},    // 654.885: the tie goes to the even cent
+        {"62.39", 1, 0, "630", "655.1", "1.04"},     // 655.095 goes up to the even cent
+        {"100", 2, 2, "2", "200", "100"},
+        {"10", 1, 3, "2", "160", "80"},              // per hour to per etmaal
+        {"10", 1, 2, "3", "120", "40"},              // per hour to per dagdeel
+        {"40", 2, 1, "1", "10", "10"},               // per dagdeel to per hour
+        {"12.5", 82, 82, "3", "37.5", "12.5"},
+        {"1000", 83, 83, "0.3", "300", "1000"},
+        {"0.125", 83, 83, "1", "0.12", "0.12"},
+        {"0.135", 83, 83, "1", "0.14", "0.14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tarief);
+        EXPECT_EQ(TFWMO_GenDecl::LineAmount(Currency::FromString(QString(c.tarief)), c.tarEh, c.lineEh,
+                                            Currency::FromString(QString(c.aantal)))
+                      .ToString(),
+                  QString(c.amount));
+        EXPECT_EQ(TFWMO_GenDecl::LineRate(Currency::FromString(QString(c.tarief)), c.tarEh, c.lineEh).ToString(),
+                  QString(c.rate));
+    }
+}
+
+TEST_F(GenRunTest, AmountsPerUnitFrequencyAndCap) {
+    struct Case {
+        const char* what;
+        int eh, freq;
+        double volume;
+        QString extra, extraValues;  // more indication columns
+        double hours;                // registered in March
+        const char* setup;           // more SQL
+        const char* lines;
+    } cases[] = {
+        {"hours per week: in minutes", 1, 2, 10, {}, {}, 10.5, "", "0|630|1.08|682.5"},
+        {"minutes per month over the limit", 0, 4, 600, {}, {}, 10.5, "", "0|600|1.08|650"},
+        {"2.5 day parts give 2", 2, 2, 5, {}, {}, 10, "update product_tarief set Tarief=100, Eenheid=2", "2|2|100|200"},
+        {"3.5 day parts give 4", 2, 2, 5, {}, {}, 14, "update product_tarief set Tarief=100, Eenheid=2", "2|4|100|400"},
+        {"etmaal from an hourly tariff", 3, 4, 10, {}, {}, 12, "update product_tarief set Tarief=10", "3|2|80|160"},
+        {"hours per day: the days of the month as a fraction", 1, 1, 0.1, {}, {}, 10.5, "", "0|186|1.08|201.5"},
+        {"a full bundle declares what is left", 1, 6, 0, "Aantal", "10", 10.5, "", "0|600|1.08|650"},
+        {"declared from the indication's volume", 1, 4, 8, "Decl_Ind", "1", 0, "", "0|480|1.08|520"},
+        {"a generic budget cuts the hours", 1, 2, 20, {}, {}, 10,
+         "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 325, 'TW100')",
+         "0|300|1.08|325"},
+        {"a budget at rate 0 cuts nothing", 1, 2, 20, {}, {}, 10,
+         "update product_tarief set Tarief=0;"
+         "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 100, 'TW100')",
+         "0|600|0|0"},
+        {"pieces per month", 82, 4, 3, {}, {}, 0, "update product_tarief set StuksBedrag=12.5", "82|3|12.5|37.5"},
+        {"pieces per month, declaration day passed", 82, 4, 3, {}, {}, 0,
+         "update product_tarief set StuksBedrag=12.5, MaandDeclDag=15; update indhistory set BeginDate='2025-03-16'", ""},
+        {"pieces per month, declaration day reached", 82, 4, 3, {}, {}, 0,
+         "update product_tarief set StuksBedrag=12.5, MaandDeclDag=15; update indhistory set BeginDate='2025-03-10'",
+         "82|3|12.5|37.5"},
+        {"pieces per week", 82, 2, 1, {}, {}, 0, "update product_tarief set StuksBedrag=10", "82|5|10|50"},
+        {"euros per day", 83, 1, 2.5, {}, {}, 0, "", "83|31|2.5|77.5"},
+        {"whole duration 30/70 in one month", 83, 6, 1000, "StartDeclPerc, EindDeclPerc", "30, 70", 0,
+         "update indhistory set EndDate='2025-03-31'", "83|0.3|1000|300;83|0.7|1000|700"},
+        {"whole duration 30/50: the rest of the money", 83, 6, 1000, "StartDeclPerc, EindDeclPerc", "30, 50", 0,
+         "update indhistory set EndDate='2025-03-31'", "83|0.3|1000|300;83|0.7|1000|700"},
+        {"whole duration pieces 60/60: the rest of the share", 82, 6, 1, "StartDeclPerc, EindDeclPerc", "60, 60", 0,
+         "update indhistory set EndDate='2025-03-31'; update product_tarief set StuksBedrag=10", "82|0.6|10|6;82|0.4|10|4"},
+        {"whole duration, more than the whole declared: no negative last part", 83, 6, 1000, "EindDeclPerc", "50", 0,
+         "update indhistory set EndDate='2025-03-31';"
+         "insert into wmoreg (Ind_Id, FactuurBedrag, BeginDate) values (100, 1200, '2025-01-01')",
+         "0|0|0|1200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;"
+                     "update product_tarief set Tarief=65, Eenheid=1, StuksBedrag=0, MaandDeclDag=0");
+        Ind(100, 1, 3, 0, 10, c.eh, c.freq, c.volume, c.extra, c.extraValues);
+        if (c.hours > 0) Hours(1, 0, c.hours);
+        if (*c.setup) CustomerExec(c.setup);
+        March();
+        EXPECT_EQ(Lines(), QString(c.lines)) << messages->Texts().join(" / ").toStdString() << LogRows().join("\n").toStdString();
+    }
+}
+
+TEST_F(GenRunTest, CapsLeaveTheirMarks) {
+    // A full bundle: Vol set, its notice a remark, 10 of 10.5 hours marked and the rest split off.
+    Ind(100, 1, 3, 0, 10, 1, 6, 0, "Aantal", "10");
+    Hours(1, 0, 10.5);
+    EXPECT_TRUE(March());
+    EXPECT_TRUE(CustomerValue("select Opmerking from wmo").contains("Van de bundel van Toewijzing TW100 is 1 uren (00:30) "
+                                                                    "niet gedeclareerd"))
+        << CustomerValue("select Opmerking from wmo").toStdString();
+    EXPECT_EQ(CustomerValue("select Vol from indhistory where Ident = 100"), "1");
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', Gedeclareerd, Declared + 0e0, DirecteUren + 0e0) order by Ident) "
+                            "from weeklogboek"),
+              "1|10|10,0|0|0.5");
+
+    // A limit writes its remark into the header and says so.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory; delete from notes");
+    messages->Clear();
+    Ind(100, 1, 3, 0, 10, 1, 4, 8);
+    Hours(1, 0, 10.5);
+    EXPECT_TRUE(March());
+    EXPECT_TRUE(CustomerValue("select Opmerking from wmo").contains(
+        "WMO/JW declaratie: Client Müller, Jan: Van de Toewijzing TW100 is 2,50 uren (02:30) niet gedeclareerd "
+        "(over periode 01-03-2025 t/m 31-03-2025) omdat de limiet bereikt is voor deze periode."))
+        << CustomerValue("select Opmerking from wmo").toStdString();
+    EXPECT_TRUE(messages->Texts().contains("Er is een Opmerking gegenereerd bij deze declaratie (zie tabblad Opmerkingen)."));
+}
+
+TEST_F(GenRunTest, TwoPartiesYouthAndAdultsGiveTheirHeadersOnce) {
+    // Client 1: adult OZL at party 3 and adult OMD at party 4; client 2: youth OZL at party 3.
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Ind(101, 1, 4, 6, 10, 1, 2, 10);
+    Ind(102, 2, 3, 0, 11, 1, 2, 10);
+    Hours(1, 0, 2);
+    Hours(1, 6, 3);
+    Hours(2, 0, 4);
+    EXPECT_FALSE(Gen().RunAll(1, 2025, 3, 3));
+    EXPECT_EQ(Headers(), "3|0|1|2025|3|2025-03-01 00:00:00.000|2025-03-31 23:59:59.999|1;"
+                         "3|1|1|2025|3|2025-03-01 00:00:00.000|2025-03-31 23:59:59.999|1;"
+                         "4|1|1|2025|3|2025-03-01 00:00:00.000|2025-03-31 23:59:59.999|1");
+    EXPECT_EQ(Lines(), "0|240|1.08|260;0|120|1.08|130;0|180|1.08|195");
+    EXPECT_EQ(CustomerValue("select concat_ws('|', BSN, AchterNaam, Voorletters, ToewijzingNummer, TijdsEenheidCode, Error) "
+                            "from wmoreg where Client_Id = 1 and Ind_Id = 100"),
+              "12345672|Müller|J. P.|TW100|01|0");
+    EXPECT_EQ(Count("weeklogboek", "Gedeclareerd = 1 and Decl_Id <> 0"), 3);
+
+    // A second run finds nothing open and adds nothing.
+    messages->Clear();
+    EXPECT_FALSE(Gen().RunAll(1, 2025, 3, 3));
+    EXPECT_EQ(Count("wmo"), 3);
+    EXPECT_EQ(Count("wmoreg"), 3);
+    EXPECT_EQ(messages->Texts(), QStringList{"Geen geldige declaraties gevonden."});
+}
+
+TEST_F(GenRunTest, AClientListContinuesAPartyThatComesBack) {
+    // Client 2 turns adult in March at party 3 and also has youth care at party 4, so the list
+    // runs party 3 (client 2), party 4 (client 2), party 3 (client 1).
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Ind(101, 2, 3, 0, 10, 1, 2, 10);
+    Ind(102, 2, 3, 0, 11, 1, 2, 10);
+    Ind(103, 2, 4, 6, 11, 1, 2, 10);
+    Hours(1, 0, 2);
+    Hours(2, 0, 3);
+    Hours(2, 6, 1);
+    Gen().Jeugd = false;
+    Gen().RunClients(1, {2, 1}, 2025, 3, 3);
+    Gen().Jeugd = true;
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg"), 2);
+    EXPECT_EQ(Count("wmoreg", "WMO_Id not in (select Ident from wmo)"), 0);
+}
+
+TEST_F(GenRunTest, AClientAddedToAHeaderAndRejectedLinesMadeAgain) {
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Ind(101, 2, 3, 0, 10, 1, 2, 10);  // an adult product for client 2 as well
+    Hours(1, 0, 2);
+    Hours(2, 0, 3);
+    EXPECT_FALSE(Gen().RunClients(1, {1}, 2025, 3, 3));
+    const int wmo = CustomerValue("select Ident from wmo").toInt();
+
+    // "Cliënt declaratie toevoegen": client 2 joins the chosen header.
+    EXPECT_FALSE(Gen().RunRegel(wmo, 2));
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg", QString("WMO_Id = %1").arg(wmo)), 2);
+
+    // Client 2's line is rejected and its hours handed back; the new line goes to a new header.
+    const int rejected = CustomerValue("select Ident from wmoreg where Client_Id = 2").toInt();
+    CustomerExec(QString("update wmoreg set Error = 1 where Ident = %1").arg(rejected));
+    Gen().ResetDeclared(rejected);
+    EXPECT_FALSE(Gen().RunAfkeur(wmo));
+    EXPECT_EQ(Count("wmo"), 2);
+    EXPECT_EQ(Count("wmoreg", QString("Client_Id = 2 and Error = 0 and WMO_Id <> %1").arg(wmo)), 1);
+    EXPECT_EQ(Count("wmoreg", "Client_Id = 1"), 1);
+}
+
+TEST_F(GenRunTest, AFailureInsideARowLeavesNothingOfIt) {
+    Ind(100, 1, 3, 0, 10, 1, 6, 0, "Aantal", "1");  // a full bundle: sets Vol and splits
+    Ind(101, 2, 3, 0, 10, 1, 2, 10);               // an adult product for client 2 as well
+    Hours(1, 0, 2);
+    Hours(2, 0, 3);
+    const auto client1 = [] {
+        return CustomerValue("select group_concat(concat_ws('|', Ident, Ind_Id, Gedeclareerd, Decl_Id, DirecteUren + 0e0) "
+                             "order by Ident) from weeklogboek where Client_Id = 1");
+    };
+    const QString before = client1();
+    const auto failOn = [](int n) {
+        auto calls = std::make_shared<int>(0);
+        Gen().AfterLineHook = [calls, n](int) {
+            if (++*calls == n) throw std::runtime_error("verbinding verbroken");
+        };
+    };
+    // Berg comes before Müller: Berg's row is kept, Müller's rolls back whole, and the run stops.
+    failOn(2);
+    EXPECT_FALSE(March());
+    Gen().AfterLineHook = nullptr;
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg"), 1);
+    EXPECT_EQ(Count("wmoreg", "Client_Id = 2"), 1);
+    EXPECT_EQ(client1(), before);
+    EXPECT_EQ(CustomerValue("select Vol from indhistory where Ident = 100"), "0");
+    EXPECT_TRUE(LogRows().join("\n").contains("1|<TFWMO_GenDecl.GenereerOpdr>: verbinding verbroken"))
+        << LogRows().join("\n").toStdString();
+    ASSERT_FALSE(messages->Texts().isEmpty());
+    EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken: verbinding verbroken"));
+
+    // In a client list the next client goes on, and the header of the failed row is forgotten.
+    CustomerExec("delete from wmoreg; delete from wmo; update weeklogboek set Ind_Id=0, Gedeclareerd=0, Decl_Id=0, "
+                 "Declared=0, ToDeclare=0");
+    failOn(1);
+    Gen().RunClients(1, {1, 2}, 2025, 3, 3);
+    Gen().AfterLineHook = nullptr;
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg", "Client_Id = 2"), 1);
+    EXPECT_EQ(Count("wmoreg", "WMO_Id not in (select Ident from wmo)"), 0);
+    EXPECT_EQ(client1(), before);
+    EXPECT_TRUE(LogRows().join("\n").contains("1|<TFWMO_GenDecl.GenerateOpdr>: verbinding verbroken"));
+}
+
+TEST_F(GenRunTest, ASecondWorkstationWaitsForTheLock) {
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Hours(1, 0, 2);
+    auto other = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+    db::Query lock(other.get());
+    lock.SetSQL("select GET_LOCK(concat('orvat.declaratie.', database()), 0) as L");
+    lock.Open();
+    ASSERT_EQ(lock.FieldByName("L").AsInteger(), 1);
+
+    EXPECT_FALSE(March());
+    EXPECT_EQ(messages->Texts(), QStringList{TFWMO_GenDecl::LockedText()});
+    EXPECT_EQ(Count("wmo"), 0);
+    EXPECT_EQ(Gen().RunCrediet(1, 1), 0);
+    EXPECT_EQ(Count("wmoreg"), 0);
+
+    lock.Close();
+    lock.SetSQL("select RELEASE_LOCK(concat('orvat.declaratie.', database())) as L");
+    lock.Open();
+    messages->Clear();
+    March();
+    EXPECT_EQ(Count("wmoreg"), 1);
+    // The run gave the lock back: the other workstation gets it now.
+    lock.Close();
+    lock.SetSQL("select GET_LOCK(concat('orvat.declaratie.', database()), 0) as L");
+    lock.Open();
+    EXPECT_EQ(lock.FieldByName("L").AsInteger(), 1);
+}
+
+TEST_F(GenRunTest, ACreditNegatesTheLineAndFreesItsHours) {
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Hours(1, 0, 10.5);
+    March();
+    const int wmo = CustomerValue("select Ident from wmo").toInt();
+    const int line = CustomerValue("select Ident from wmoreg").toInt();
+    messages->Clear();
+    const int credit = Gen().RunCrediet(wmo, line);
+    ASSERT_NE(credit, 0);
+    EXPECT_EQ(messages->Texts(), QStringList{QString("Creditdeclaratie %1 is aangemaakt voor €-682,50.").arg(credit)});
+    EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Crediet, ProdAantal + 0e0, Tarief + 0e0, FactuurBedrag + 0e0, "
+                                    "RefNrCredit, ErrorMsg) from wmoreg where WMO_Id = %1").arg(credit)),
+              QString("2|630|-1.08|-682.5|%1_%2|Credietdeclaratie van declaratie %1/%2.").arg(wmo).arg(line));
+    EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Crediet, ErrorMsg) from wmoreg where Ident = %1").arg(line)),
+              QString("1|Credietdeclaratie %1 aangemaakt.").arg(credit));
+    EXPECT_EQ(Count("weeklogboek", "Gedeclareerd <> 0 or Decl_Id <> 0"), 0);
+
+    // Neither the credited line nor the credit line can be credited.
+    const int creditLine = CustomerValue(QString("select Ident from wmoreg where WMO_Id = %1").arg(credit)).toInt();
+    for (int id : {line, creditLine}) {
+        messages->Clear();
+        EXPECT_EQ(Gen().RunCrediet(wmo, id), 0);
+        EXPECT_EQ(messages->Texts().size(), 1);
+    }
+    EXPECT_EQ(Count("wmo"), 2);
+    EXPECT_EQ(Count("wmoreg"), 2);
+
+    // The freed hours are declared again by the next run.
+    messages->Clear();
+    March();
+    EXPECT_EQ(Count("wmoreg", "Crediet = 0"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,438 @@
+// TFWMO_GenDecl: what one indication row declares in the run's month: the stretch, the quantity
+// and its caps, the amounts, the line, the remarks and notifications, and the hours it marks.
+#include "declarations/gen_decl_sql.h"
+#include "declarations/wmo_gen_decl.h"
+#include "declarations/wmo_gen_run_p.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/notes.h"
+#include "indications/obj_wmo.h"
+#include "platform/db/field.h"
+
+#include <algorithm>
+#include <cmath>
+
+using gendecl::Read;
+using gendecl::Write;
+
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+
+TFObj_WMO& Wmo() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return *FObj_WMO;
+}
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+
+const db::Field& F(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+int Int(const db::Dataset& Q, const char* name) { return F(Q, name).AsInteger(); }
+double Dbl(const db::Dataset& Q, const char* name) { return F(Q, name).AsFloat(); }
+QString Str(const db::Dataset& Q, const char* name) { return F(Q, name).AsString(); }
+QDate Date(const db::Dataset& Q, const char* name) { return F(Q, name).AsDate(); }
+db::Currency Money(const db::Field& f) {
+    return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString());
+}
+
+// Hours in one unit, as a fraction: minutes 1/60, dagdeel 4, etmaal 8, week 40; the rest 1.
+struct Hours {
+    qint64 num, den;
+};
+Hours HoursPer(int Eenheid) {
+    switch (Eenheid) {
+        case 0: return {1, 60};
+        case 2: return {4, 1};
+        case 3: return {8, 1};
+        case 4: return {40, 1};
+        default: return {1, 1};
+    }
+}
+
+QString UnitText(int Eenheid) {
+    switch (Eenheid) {
+        case 0: return QStringLiteral("minuten");
+        case 1: return QStringLiteral("uren");
+        case 2: return QStringLiteral("dagdeel");
+        case 3: return QStringLiteral("etmaal");
+        case 82: return QStringLiteral("stuks(o)");
+        case 83: return QStringLiteral("euros");
+        default: return {};
+    }
+}
+
+QString UnitCode(int Eenheid) {
+    switch (Eenheid) {
+        case 0: return QStringLiteral("01");
+        case 1: return QStringLiteral("04");
+        case 2: return QStringLiteral("16");
+        case 3: return QStringLiteral("14");
+        case 82: return QStringLiteral("82");
+        case 83: return QStringLiteral("83");
+        default: return {};
+    }
+}
+
+// The part of the month the indication covers: B the later start, E the earlier end.
+struct Stretch {
+    QDate indBegin, indEnd;
+    QDateTime B, E;
+};
+Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
+    Stretch s{Date(Q, "BeginDate"), Date(Q, "EndDate"), {}, {}};
+    s.B = std::max(QDateTime(s.indBegin, QTime(0, 0)), MonthStart);
+    s.E = std::min(QDateTime(s.indEnd, QTime(0, 0)), MonthEnd);
+    return s;
+}
+
+double Days(const QDateTime& B, const QDateTime& E) { return double(B.msecsTo(E)) / kMsPerDay; }
+
+QString Dmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+QString Uren(bool IndTijdDecl, bool ReisTijdDecl) {
+    QString e = QStringLiteral("DirecteUren");
+    if (IndTijdDecl) e += QStringLiteral(" + IndirecteUren");
+    if (ReisTijdDecl) e += QStringLiteral(" + ReisUren");
+    return u'(' + e + u')';
+}
+
+}  // namespace
+
+// --- Amounts ------------------------------------------------------------------------------------
+
+db::Currency TFWMO_GenDecl::LineAmount(db::Currency Tarief, int TariefEh, int LineEh, db::Currency Aantal) {
+    // Tarief x Aantal x (hours per line unit) / (hours per tariff unit): exact, rounded once.
+    const Hours l = HoursPer(LineEh);
+    const Hours t = HoursPer(TariefEh);
+    return Tarief.MulDiv(Aantal.Raw() * l.num * t.den, db::Currency::Scale * l.den * t.num, 2);
+}
+
+db::Currency TFWMO_GenDecl::LineRate(db::Currency Tarief, int TariefEh, int LineEh) {
+    return LineAmount(Tarief, TariefEh, LineEh, db::Currency::FromInt(1));
+}
+
+// --- The open registered hours ------------------------------------------------------------------
+
+double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate, const QDateTime& EDate, int Eenheid) {
+    const QString uren = Uren(Int(QRep, "IndirecteTijdDecl") != 0, Int(QRep, "ReisTijdDeclareren") != 0);
+    const db::Params params{{QStringLiteral("Client"), Int(QRep, "clIdent")},
+                            {QStringLiteral("Product"), Int(QRep, "product")},
+                            {QStringLiteral("B"), BDate.date()},
+                            {QStringLiteral("E"), EDate.date()},
+                            {QStringLiteral("Ind"), Int(QRep, "IndIdent")}};
+    const QString where = QStringLiteral(" where Client_Id=:Client and Product=:Product and Datum>=:B and Datum<=:E and ");
+    db::Query q(&gendecl::Conn());
+    Read(q,
+         QStringLiteral("select coalesce(sum(case when Gedeclareerd=0 then ") + uren +
+             QStringLiteral(" when Gedeclareerd=1 then ToDeclare-Declared else 0 end), 0) as Uren from weeklogboek") + where +
+             QStringLiteral("Ind_Id in (0, :Ind) and ") + uren + QStringLiteral(">=0"),
+         params);
+    const double sum = q.FieldByName(QStringLiteral("Uren")).AsFloat();
+    // The untied rows it counted now count against this indication.
+    Write(QStringLiteral("update weeklogboek set Ind_Id=:Ind") + where + QStringLiteral("Ind_Id=0 and ") + uren +
+              QStringLiteral(">=0 and (Gedeclareerd=0 or (Gedeclareerd=1 and ToDeclare<>Declared))"),
+          params);
+    return TFObj_WMO::HoursToEh(Eenheid, sum);
+}
+
+// --- Time products ------------------------------------------------------------------------------
+
+void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
+    Run& r = *run_;
+    if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return;
+    const int indId = Int(Q, "IndIdent");
+    const int clientId = Int(Q, "clIdent");
+    const int opdr = Int(Q, "Opdr_Id");
+    const int product = Int(Q, "product");
+    const int eh = Int(Q, "Eh");
+    const int freq = Int(Q, "Frequentie");
+    const double volume = Dbl(Q, "Volume");
+    const bool reis = Int(Q, "ReisTijdDeclareren") != 0;
+    const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
+    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
+
+    db::Currency tarief, stuks;
+    int tarEh = 0;
+    Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), tarief, stuks, tarEh);
+
+    double q = 0;
+    if (Int(Q, "Decl_Ind") != 0) {
+        if (!Wmo().DeclExist(indId, r.MonthStart.date().month(), r.MonthStart.date().year())) {
+            switch (freq) {
+                case 1: q = volume * Days(B, E); break;
+                case 2: q = volume * Days(B, E) / 7; break;
+                case 4: q = volume; break;
+                case 6: {
+                    const double months = double(indBegin.daysTo(indEnd)) / 30.4375;
+                    q = months > 0 ? volume / months : volume;
+                    break;
+                }
+                default: q = volume;
+            }
+        }
+    } else {
+        q = CalcInzet(Q, B, E, eh);
+    }
+    if (!(q > 0)) return;
+    const double t = TFObj_WMO::HoursToEh(eh, 1.0 / 60.0);
+    const QString name = ComProc().GetClientName(clientId);
+    const QString nr = Str(Q, "ToewijzingNummer");
+    const QString period = QStringLiteral(" (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) + u')';
+    const db::Params indParam{{QStringLiteral("Id"), indId}};
+
+    const auto declare = [&](double quantity, const QString& remark) {
+        const double capped = CapToBudget(Q, tarief, tarEh, B, E, quantity);
+        if (!(capped > 0)) return;
+        const int line = InsertDeclLine(Q, opdr, eh, tarEh, capped, tarief, B, E, remark);
+        SetDeclared(B, E, clientId, product, indId, line, reis, indirect, TFObj_WMO::EhToHours(eh, capped));
+    };
+
+    if (freq == 6) {
+        const double aantal = Dbl(Q, "Aantal");
+        const double declared = Wmo().Declared(indId, opdr, eh);
+        const double excess = declared + q - aantal;
+        double a = q;
+        QString remark;
+        if (excess > t) {
+            a = aantal - declared;
+            if (Int(Q, "Vol") == 0) {
+                db::Query qb(&gendecl::Conn());
+                const double used = TFObj_WMO::HoursToEh(
+                    eh, Wmo().GetUsedBundel(qb, clientId, indId, opdr, product, Int(Q, "O_Ident"), indBegin, indEnd));
+                if (used > aantal + t) {
+                    remark = QStringLiteral("WMO/JW declaratie: Client ") + name + QStringLiteral(": Van de bundel van Toewijzing ") +
+                             nr + QStringLiteral(" is ") + QString::number(excess, 'f', 0) + u' ' + UnitText(eh) +
+                             QStringLiteral(" (") + TFCvsComProc::HrsToStr(TFObj_WMO::EhToHours(eh, excess)) +
+                             QStringLiteral(") niet gedeclareerd") + period + QStringLiteral(" omdat de bundel vol is.");
+                    Notify(clientId, remark);
+                }
+            }
+            Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), indParam);
+        } else {
+            Write(QStringLiteral("Update indhistory Set Vol=0 where Ident=:Id"), indParam);
+        }
+        if (a >= t)
+            declare(a, remark);
+        else
+            SetDeclared(B, E, clientId, product, indId, 0, reis, indirect, -1);
+        return;
+    }
+
+    double limit = volume;
+    if (freq == 1) {
+        limit = volume * Days(B, E);
+    } else if (freq == 2) {
+        limit = volume * TFObj_WMO::NrOfWeeks(B.date(), E.date());
+        const double declared = Wmo().Declared(indId, opdr, eh);
+        const double total = volume * TFObj_WMO::NrOfWeeks(indBegin, indEnd);
+        if (declared + limit > total) limit = total - declared;
+    }
+    QString remark;
+    if (limit < q) {
+        remark = QStringLiteral("WMO/JW declaratie: Client ") + name + QStringLiteral(": Van de Toewijzing ") + nr +
+                 QStringLiteral(" is ") + db::Currency::FromDouble(q - limit).FormatDutch(2) + u' ' + UnitText(eh) +
+                 QStringLiteral(" (") + TFCvsComProc::HrsToStr(TFObj_WMO::EhToHours(eh, q - limit)) +
+                 QStringLiteral(") niet gedeclareerd") + period + QStringLiteral(" omdat de limiet bereikt is voor deze periode.");
+        q = limit;
+    }
+    declare(q, remark);
+}
+
+double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int TariefEh, const QDateTime& B,
+                                  const QDateTime& E, double Aantal) {
+    Run& r = *run_;
+    if (!r.BudgetsRead) {
+        db::Query qb(&gendecl::Conn());
+        Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
+        for (qb.First(); !qb.Eof(); qb.Next()) {
+            const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
+            if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, qb.FieldByName(QStringLiteral("Budget")).AsFloat());
+        }
+        r.BudgetsRead = true;
+    }
+    const QString nr = Str(Q, "ToewijzingNummer");
+    const double budget = r.Budgets.value(nr, 0);
+    if (!(budget > 0)) return Aantal;
+    const int eh = Int(Q, "Eh");
+    const double rate = TFObj_WMO::EhToHoursTarief(TariefEh, Tarief).ToDouble();
+    // A free product spends nothing: there is nothing to cut, and no rate to divide by.
+    if (rate == 0) return Aantal;
+    db::Query qs(&gendecl::Conn());
+    Read(qs, QStringLiteral("select coalesce(sum(FactuurBedrag), 0) as S from wmoreg where Error=0 and ToewijzingNummer=:Nr"),
+         {{QStringLiteral("Nr"), nr}});
+    const double spent = qs.FieldByName(QStringLiteral("S")).AsFloat();
+    const double hours = TFObj_WMO::EhToHours(eh, Aantal);
+    if (!(spent + hours * rate > budget)) return Aantal;
+    const double newHours = std::max(budget - spent, 0.0) / rate;
+    const double cut = hours - newHours;
+    Notify(Int(Q, "clIdent"),
+           QStringLiteral("WMO/JW declaratie: Client ") + ComProc().GetClientName(Int(Q, "clIdent")) +
+               QStringLiteral(": Van de generieke Toewijzing ") + nr + QStringLiteral(" is ") +
+               QString::number(cut, 'f', 1).replace(u'.', u',') + QStringLiteral(" uren (") + TFCvsComProc::HrsToStr(cut) +
+               QStringLiteral(") niet gedeclareerd (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) +
+               QStringLiteral(") omdat het budget op is."));
+    Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), {{QStringLiteral("Id"), Int(Q, "IndIdent")}});
+    return TFObj_WMO::HoursToEh(eh, newHours);
+}
+
+// --- Period products ----------------------------------------------------------------------------
+
+void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
+    Run& r = *run_;
+    const int indId = Int(Q, "IndIdent");
+    const int opdr = Int(Q, "Opdr_Id");
+    const int eh = Int(Q, "Eh");
+    const int freq = Int(Q, "Frequentie");
+    const double volume = Dbl(Q, "Volume");
+    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
+    if (E.date() < indBegin || B.date() > indEnd) return;
+
+    db::Currency per;
+    if (eh == 83) {
+        per = db::Currency::FromDouble(volume);
+    } else {
+        db::Currency tarief;
+        int tarEh = 0;
+        Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), tarief, per, tarEh);
+    }
+    const QDate ms = r.MonthStart.date();
+    const auto sameMonth = [&](const QDate& d) { return d.year() == ms.year() && d.month() == ms.month(); };
+
+    if (freq == 6) {
+        const double startPerc = Dbl(Q, "StartDeclPerc");
+        const double eindPerc = Dbl(Q, "EindDeclPerc");
+        if (sameMonth(indBegin) && Int(Q, "StartDecl_Id") == 0 && startPerc != 0) {
+            const int line = InsertDeclLine(Q, opdr, eh, eh, startPerc / 100, per, B, E, {});
+            Write(QStringLiteral("Update indhistory Set StartDecl_Id=:Line where Ident=:Id"),
+                  {{QStringLiteral("Line"), line}, {QStringLiteral("Id"), indId}});
+        }
+        if (sameMonth(indEnd) && Int(Q, "EindDecl_Id") == 0 && eindPerc != 0) {
+            double s = eindPerc / 100;
+            if (startPerc + eindPerc != 100) {
+                if (eh == 83) {
+                    db::Query qs(&gendecl::Conn());
+                    Read(qs, QStringLiteral("select coalesce(sum(FactuurBedrag), 0) as S from wmoreg where Ind_Id=:Id and Error=0"),
+                         {{QStringLiteral("Id"), indId}});
+                    s = volume != 0 ? (volume - qs.FieldByName(QStringLiteral("S")).AsFloat()) / volume : 0;
+                } else {
+                    s = (100 - startPerc) / 100;
+                }
+            }
+            // Nothing left, or more declared than the whole: no last part.
+            if (s > 0 && s <= 1) {
+                const int line = InsertDeclLine(Q, opdr, eh, eh, s, per, B, E, {});
+                Write(QStringLiteral("Update indhistory Set EindDecl_Id=:Line where Ident=:Id"),
+                      {{QStringLiteral("Line"), line}, {QStringLiteral("Id"), indId}});
+            }
+        }
+        return;
+    }
+
+    if (Wmo().DeclExist(indId, ms.month(), ms.year())) return;
+    const int weeks = TFObj_WMO::NrOfZondagen(B.date(), E.date()) +
+                      (E.date() == indEnd && E.date().dayOfWeek() != Qt::Sunday ? 1 : 0);
+    bool monthAllowed = true;
+    if (freq == 4) {
+        int dag = 0;
+        Wmo().GetDeclDag(TFCvsComProc::MidDate(r.MonthStart, r.MonthEnd).date(), Int(Q, "O_Ident"), dag);
+        if (dag != 0)
+            monthAllowed = (indBegin < ms || indBegin.day() <= dag) &&
+                           (indEnd >= r.MonthEnd.date() || indEnd.day() >= dag + 1);
+    }
+    const double factor = eh == 83 ? 1 : volume;
+    double q = 0;
+    switch (freq) {
+        case 1: q = factor * Days(B, E); break;
+        case 2: q = factor * weeks; break;
+        case 4: q = monthAllowed ? factor : 0; break;
+        default: q = 0;
+    }
+    if (!per.IsZero() && q != 0) InsertDeclLine(Q, opdr, eh, eh, q, per, B, E, {});
+}
+
+// --- The line -----------------------------------------------------------------------------------
+
+int TFWMO_GenDecl::InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, int TariefEh, double Aantal,
+                                  db::Currency Tarief, const QDateTime& B, const QDateTime& E, const QString& Remark) {
+    Run& r = *run_;
+    const int wmoId = GetDeclHeader(OpdrId);
+    r.WMOId = wmoId;
+    if (!Remark.isEmpty()) {
+        Write(QStringLiteral("update wmo set Opmerking=concat(coalesce(Opmerking, ''), :T) where Ident=:Id"),
+              {{QStringLiteral("T"), QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm")) + u'\r' +
+                                         Remark + QStringLiteral("\r\r")},
+               {QStringLiteral("Id"), wmoId}});
+        r.Opm = true;
+    }
+    // Hours are declared in minutes.
+    const int lineEh = IndEh == 1 ? 0 : IndEh;
+    const double quantity = IndEh == 1 ? Aantal * 60 : Aantal;
+    // Time units in whole numbers, halves to even (the default rounding mode).
+    const db::Currency prodAantal =
+        db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
+    const QString achternaam = Str(Q, "Achternaam");
+    int error = 0;
+    QString errorMsg;
+    if (Str(Q, "Bsn").trimmed().isEmpty()) {
+        error = 1;
+        errorMsg = QStringLiteral("Client ") + achternaam + QStringLiteral(": BSN is niet ingevuld.");
+    }
+    if (Str(Q, "ProdCode").trimmed().isEmpty()) {
+        error = 1;
+        errorMsg = QStringLiteral("Client ") + achternaam + QStringLiteral(": Productcode is niet ingevuld.");
+    }
+    const db::Field& geb = F(Q, "Gebdatum");
+    Write(QStringLiteral(
+              "insert into wmoreg (WMO_Id, Client_Id, BSN, GebDatum, Geslacht, GebNaam, Voorvoegsel, AchterNaam, "
+              "AchterNaamTV, Voorletters, NaamPartner, VoorvoegselPartner, PostCode, Huisnr, HuisnrToev, Overleden, "
+              "ToewijzingNummer, ProdCat, O_Ident, BB_Ident, ProdCode, Frequentie, Ind_Id, BeginDate, EndDate, Eenheid, "
+              "TijdsEenheidCode, ProdAantal, Tarief, FactuurBedrag, IndBTW, BTWPerc, BTWBedrag, RefNrCredit, Error, ErrorMsg) "
+              "values (:WMO, :Client, :BSN, :Geb, :Geslacht, :GebNaam, :Vv, :AchterNaam, :TV, :Vl, '', '', :PC, :Nr, "
+              ":Toev, :Overleden, :TwNr, :ProdCat, :O, :BB, :ProdCode, :Freq, :Ind, :B, :E, :Eh, :Code, :Aantal, :Tarief, "
+              ":Bedrag, 0, 0, 0, '', :Error, :Msg)"),
+          {{QStringLiteral("WMO"), wmoId},
+           {QStringLiteral("Client"), Int(Q, "clIdent")},
+           {QStringLiteral("BSN"), Str(Q, "Bsn")},
+           {QStringLiteral("Geb"), geb.IsNull() ? QVariant(QDateTime(QDate(2000, 1, 1), QTime(0, 0))) : QVariant(geb.AsDateTime())},
+           {QStringLiteral("Geslacht"), Str(Q, "Geslacht")},
+           {QStringLiteral("GebNaam"), Str(Q, "GebNaam")},
+           {QStringLiteral("Vv"), Str(Q, "Voorvoegsel")},
+           {QStringLiteral("AchterNaam"), achternaam},
+           {QStringLiteral("TV"), Str(Q, "AchternaamTV")},
+           {QStringLiteral("Vl"), Str(Q, "Voorletters")},
+           {QStringLiteral("PC"), Str(Q, "Postcode")},
+           {QStringLiteral("Nr"), Str(Q, "HuisNr")},
+           {QStringLiteral("Toev"), Str(Q, "HuisNrToev")},
+           {QStringLiteral("Overleden"), Int(Q, "Overleden") == 1 ? 1 : 0},
+           {QStringLiteral("TwNr"), Str(Q, "ToewijzingNummer")},
+           {QStringLiteral("ProdCat"), Str(Q, "ProdCat")},
+           {QStringLiteral("O"), Int(Q, "O_Ident")},
+           {QStringLiteral("BB"), Int(Q, "BB_Ident")},
+           {QStringLiteral("ProdCode"), Str(Q, "ProdCode")},
+           {QStringLiteral("Freq"), Int(Q, "Frequentie")},
+           {QStringLiteral("Ind"), Int(Q, "IndIdent")},
+           {QStringLiteral("B"), B},
+           {QStringLiteral("E"), E},
+           {QStringLiteral("Eh"), lineEh},
+           {QStringLiteral("Code"), UnitCode(lineEh)},
+           {QStringLiteral("Aantal"), prodAantal.ToString()},
+           {QStringLiteral("Tarief"), LineRate(Tarief, TariefEh, lineEh).ToString()},
+           {QStringLiteral("Bedrag"), LineAmount(Tarief, TariefEh, lineEh, prodAantal).ToString()},
+           {QStringLiteral("Error"), error},
+           {QStringLiteral("Msg"), errorMsg}});
+    const int id = FData->GetLastIdent();
+    if (id <= 0) throw std::runtime_error("De declaratieregel kon niet aangemaakt worden.");
+    if (AfterLineHook) AfterLineHook(id);
+    return id;
+}
+
+void TFWMO_GenDecl::Notify(int ClientId, const QString& Text) {
+    if (!FNotes) {
+        FNotes = new TFNotes;
+        FNotes->Init();
+    }
+    FNotes->InsertMelding(7, 0, 98, ClientId, 0, QDateTime(Today(), QTime(0, 0)), Text);
+}

@@ -1,0 +1,612 @@
+// TFWMO_GenDecl: the generation runs: the period dialog, the month loops, the indication query,
+// the headers, the credit declaration, and the lock and transactions around them.
+#include "declarations/gen_decl_sql.h"
+#include "declarations/wmo_gen_decl.h"
+#include "declarations/wmo_gen_run_p.h"
+
+#include "clients/lists/select_client.h"
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/progress.h"
+#include "core/sel_period.h"
+#include "core/select_regio.h"
+#include "indications/obj_wmo.h"
+#include "platform/db/field.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+#include "trajectories/select_opdrachtgever.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using gendecl::Read;
+using gendecl::Write;
+
+QDate TFWMO_GenDecl::today_;
+
+namespace {
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// DlgType as TFMess: 0 warning, 1 error, 2 information.
+void Say(const QString& text, int dlgType) {
+    if (FMess)
+        FMess->Message(text, dlgType);
+    else
+        ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
+}
+
+// Lock names are server-wide: the database's name keeps customers apart.
+const QString kLockName = QStringLiteral("concat('orvat.declaratie.', database())");
+
+}  // namespace
+
+// --- Today and the period checks ----------------------------------------------------------------
+
+QDate TFWMO_GenDecl::Today() { return today_.isValid() ? today_ : QDate::currentDate(); }
+
+void TFWMO_GenDecl::SetToday(const QDate& date) { today_ = date; }
+
+QString TFWMO_GenDecl::LockedText() {
+    return QStringLiteral("Op een andere werkplek wordt op dit moment een declaratie gegenereerd of gecrediteerd. "
+                          "Probeer het over enkele minuten opnieuw.");
+}
+
+QString TFWMO_GenDecl::CheckPeriod(int Year1, int Month1, int Year2, int Month2, bool ToMonthChecked,
+                                   const QDate& Today) {
+    const QDate last = ToMonthChecked ? QDate(Year2, Month2, 1) : QDate(Year1, Month1, 1);
+    if (!last.isValid() || !(last.addMonths(1).addDays(-1) < Today))
+        return QStringLiteral("De einddatum van de te declareren periode mag niet in de toekomst liggen");
+    if (!ToMonthChecked) {
+        Year2 = Year1;
+        Month2 = Month1;
+    }
+    if (Year1 < 2021) return QStringLiteral("Fout: De periode moet na 2020 zijn!");
+    if (Year1 != Year2) return QStringLiteral("Fout: De periode moet in 1 jaar vallen!");
+    return {};
+}
+
+// --- The dialog ---------------------------------------------------------------------------------
+
+bool TFWMO_GenDecl::AskPeriod(int& Year, int& FromMonth, int& ToMonth) {
+    QDialog dlg;
+    dlg.setWindowTitle(QStringLiteral("Genereer WMO declaratie"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* gbKind = new QGroupBox(QStringLiteral("Jeugd / Volwassenen"), &dlg);
+    auto* cbJeugd = new QCheckBox(QStringLiteral("Jeugd"), gbKind);
+    auto* cbVolwassen = new QCheckBox(QStringLiteral("Volwassenen"), gbKind);
+    auto* kl = new QHBoxLayout(gbKind);
+    kl->addWidget(cbJeugd);
+    kl->addWidget(cbVolwassen);
+    auto* gbDienst = new QGroupBox(QStringLiteral("Diensten"), &dlg);
+    auto* cbOZL = new QCheckBox(QStringLiteral("OZL"), gbDienst);
+    auto* cbOMD = new QCheckBox(QStringLiteral("OMD"), gbDienst);
+    auto* dl = new QHBoxLayout(gbDienst);
+    dl->addWidget(cbOZL);
+    dl->addWidget(cbOMD);
+    cbJeugd->setChecked(Jeugd);
+    cbVolwassen->setChecked(Volwassen);
+    cbOZL->setChecked(OZL);
+    cbOMD->setChecked(OMD);
+    layout->addWidget(gbKind);
+    layout->addWidget(gbDienst);
+    layout->addWidget(new QLabel(QStringLiteral("Van maand:"), &dlg));
+    auto* FrSelMonth1 = new TFrSelMonth(&dlg);
+    auto* cbTMMaand = new QCheckBox(QStringLiteral("t/m maand"), &dlg);
+    auto* FrSelMonth2 = new TFrSelMonth(&dlg);
+    const QDate start = Today().addDays(-7);
+    FrSelMonth1->SetPeriod(start);
+    FrSelMonth2->SetPeriod(start);
+    FrSelMonth2->setVisible(false);
+    layout->addWidget(FrSelMonth1);
+    layout->addWidget(cbTMMaand);
+    layout->addWidget(FrSelMonth2);
+    QObject::connect(cbTMMaand, &QCheckBox::toggled, &dlg, [=](bool on) {
+        FrSelMonth2->setVisible(on);
+        if (!on) FrSelMonth2->SetPeriod2(FrSelMonth1->Month(), FrSelMonth1->Year());
+    });
+    // The second month follows the first while hidden or earlier; an earlier second month
+    // moves the first back.
+    auto syncing = std::make_shared<bool>(false);
+    const auto key = [](const TFrSelMonth* f) { return f->Year() * 12 + f->Month(); };
+    const auto firstChanged = [=] {
+        if (*syncing) return;
+        *syncing = true;
+        if (!cbTMMaand->isChecked() || key(FrSelMonth2) < key(FrSelMonth1))
+            FrSelMonth2->SetPeriod2(FrSelMonth1->Month(), FrSelMonth1->Year());
+        *syncing = false;
+    };
+    const auto secondChanged = [=] {
+        if (*syncing) return;
+        *syncing = true;
+        if (!cbTMMaand->isChecked())
+            FrSelMonth2->SetPeriod2(FrSelMonth1->Month(), FrSelMonth1->Year());
+        else if (key(FrSelMonth2) < key(FrSelMonth1))
+            FrSelMonth1->SetPeriod2(FrSelMonth2->Month(), FrSelMonth2->Year());
+        *syncing = false;
+    };
+    for (QComboBox* cb : {FrSelMonth1->cbMonths, FrSelMonth1->cbYears})
+        QObject::connect(cb, &QComboBox::currentIndexChanged, &dlg, firstChanged);
+    for (QComboBox* cb : {FrSelMonth2->cbMonths, FrSelMonth2->cbYears})
+        QObject::connect(cb, &QComboBox::currentIndexChanged, &dlg, secondChanged);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* BOK = buttons->addButton(QStringLiteral("Accepteren"), QDialogButtonBox::AcceptRole);
+    QPushButton* BNOK = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    Q_UNUSED(BOK);
+    Q_UNUSED(BNOK);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    Jeugd = cbJeugd->isChecked();
+    Volwassen = cbVolwassen->isChecked();
+    OZL = cbOZL->isChecked();
+    OMD = cbOMD->isChecked();
+    const bool tm = cbTMMaand->isChecked();
+    const QString error = CheckPeriod(FrSelMonth1->Year(), FrSelMonth1->Month(), FrSelMonth2->Year(),
+                                      FrSelMonth2->Month(), tm, Today());
+    if (!error.isEmpty()) {
+        Say(error, 1);
+        return false;
+    }
+    Year = FrSelMonth1->Year();
+    FromMonth = FrSelMonth1->Month();
+    ToMonth = tm ? FrSelMonth2->Month() : FromMonth;
+    return true;
+}
+
+// --- The entry points of the frame --------------------------------------------------------------
+
+namespace {
+
+int IdentOf(const db::Dataset& Q) {
+    if (!Q.Active() || Q.IsEmpty()) return 0;
+    const db::Field* f = Q.FindField(QStringLiteral("Ident"));
+    return f ? f->AsInteger() : 0;
+}
+
+bool PickRegio(int& RegioId) {
+    if (!FObj_Regio) FObj_Regio = new TFObj_Regio;
+    return FObj_Regio->GetSelectedRegio(RegioId);
+}
+
+TFSelectClient& ClientPicker() {
+    if (!FSelectClient) FSelectClient = new TFSelectClient;
+    return *FSelectClient;
+}
+
+}  // namespace
+
+bool TFWMO_GenDecl::GenereerAll(db::Dataset& QWMO, db::Dataset& QReg) {
+    int regio = 0, year = 0, m1 = 0, m2 = 0;
+    if (!PickRegio(regio) || !AskPeriod(year, m1, m2)) return false;
+    const bool result = RunAll(regio, year, m1, m2);
+    Refresh(QWMO, QReg);
+    return result;
+}
+
+bool TFWMO_GenDecl::GenereerOpdr(db::Dataset& QWMO, db::Dataset& QReg) {
+    int regio = 0, year = 0, m1 = 0, m2 = 0;
+    if (!PickRegio(regio)) return false;
+    if (!FSelectOpdrachtgever) FSelectOpdrachtgever = new TFSelectOpdrachtgever;
+    const int opdr = FSelectOpdrachtgever->Select();
+    if (opdr == 0 || !AskPeriod(year, m1, m2)) return false;
+    const bool result = RunOpdr(regio, opdr, year, m1, m2);
+    Refresh(QWMO, QReg);
+    return result;
+}
+
+bool TFWMO_GenDecl::GenereerClient(db::Dataset& QWMO, db::Dataset& QReg) {
+    int regio = 0, year = 0, m1 = 0, m2 = 0;
+    QList<int> clients;
+    if (!PickRegio(regio) || !ClientPicker().SelectRegioClients(9, regio, clients) || !AskPeriod(year, m1, m2))
+        return false;
+    const bool result = RunClients(regio, clients, year, m1, m2);
+    Refresh(QWMO, QReg);
+    return result;
+}
+
+bool TFWMO_GenDecl::GenereerRegel(db::Dataset& QWMO, db::Dataset& QReg) {
+    const int wmoId = IdentOf(QWMO);
+    if (wmoId == 0) return false;
+    const int client = ClientPicker().SelectOnlyInRegio(0, QWMO.FieldByName(QStringLiteral("Regio_Id")).AsInteger());
+    if (client == 0) return false;
+    const bool result = RunRegel(wmoId, client);
+    Refresh(QWMO, QReg);
+    return result;
+}
+
+bool TFWMO_GenDecl::GenereerAfkeur(db::Dataset& QWMO, db::Dataset& QReg) {
+    const int wmoId = IdentOf(QWMO);
+    if (wmoId == 0) return false;
+    const bool result = RunAfkeur(wmoId);
+    Refresh(QWMO, QReg);
+    return result;
+}
+
+bool TFWMO_GenDecl::GenereerCrediet(db::Dataset& QWMO, db::Dataset& QReg) {
+    const int wmoId = IdentOf(QWMO);
+    const int regId = IdentOf(QReg);
+    if (wmoId == 0 || regId == 0) return false;
+    RunCrediet(wmoId, regId);
+    Refresh(QWMO, QReg);
+    return false;
+}
+
+void TFWMO_GenDecl::Refresh(db::Dataset& QWMO, db::Dataset& QReg) {
+    TFData::ReFresh(QWMO);
+    if (lastWMOId_ != 0 && QWMO.Active()) QWMO.Locate(QStringLiteral("Ident"), lastWMOId_);
+    TFData::ReFresh(QReg);
+}
+
+// --- Lock, progress and failure handling --------------------------------------------------------
+
+bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const std::function<void()>& Work,
+                            bool SayNothingFound) {
+    // The progress window pumps events: a second start from the same workstation is refused.
+    if (running_ || ui::Progress::Busy() || !FData) return false;
+    running_ = true;
+    db::Query qLock;
+    bool locked = false;
+    try {
+        locked = Read(qLock, QStringLiteral("select GET_LOCK(") + kLockName + QStringLiteral(", 0) as L"), {}) &&
+                 qLock.FieldByName(QStringLiteral("L")).AsInteger() == 1;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, Where + QStringLiteral(": ") + What(e));
+    }
+    if (!locked) {
+        running_ = false;
+        Say(LockedText(), 0);
+        return false;
+    }
+    Run run;
+    run.QInd.SetConnection(&FData->DBConnection);
+    run.QWork.SetConnection(&FData->DBConnection);
+    run_ = &run;
+    if (!FProgress) FProgress = new TFProgress;
+    FProgress->Start(10, Title);
+    bool failed = false;
+    QString failure;
+    try {
+        Work();
+    } catch (const std::exception& e) {
+        failed = true;
+        failure = What(e);
+    }
+    FProgress->Stop();
+    run_ = nullptr;
+    lastWMOId_ = run.WMOId;
+    try {
+        Read(qLock, QStringLiteral("select RELEASE_LOCK(") + kLockName + QStringLiteral(") as L"), {});
+    } catch (...) {
+        // A lost link has released the lock with its session.
+    }
+    running_ = false;
+    FData->FlushDeferredLog();
+    if (failed) {
+        FData->SysLog(1, Where + QStringLiteral(": ") + failure);
+        Say(QStringLiteral("Het genereren van de declaratie is afgebroken: ") + failure +
+                QStringLiteral("\rWat al gedeclareerd was blijft bewaard; de laatste cliënt is niet gedeclareerd."),
+            1);
+        return false;
+    }
+    if (SayNothingFound && !run.DeclaratieFound) Say(QStringLiteral("Geen geldige declaraties gevonden."), 2);
+    if (run.Opm) Say(QStringLiteral("Er is een Opmerking gegenereerd bij deze declaratie (zie tabblad Opmerkingen)."), 0);
+    return run.Opm;
+}
+
+void TFWMO_GenDecl::SetMonth(int Year, int Month) {
+    run_->Year = Year;
+    run_->Month = Month;
+    const QDate first(Year, Month, 1);
+    run_->MonthStart = QDateTime(first, QTime(0, 0));
+    run_->MonthEnd = QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+}
+
+void TFWMO_GenDecl::DoMonths(int Year, int FromMonth, int ToMonth, const std::function<void()>& MonthWork) {
+    for (int m = FromMonth; m <= ToMonth; ++m) {
+        SetMonth(Year, m);
+        MonthWork();
+    }
+}
+
+// --- The runs -----------------------------------------------------------------------------------
+
+bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
+    return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerAll>"), QStringLiteral("Genereer JW-declaraties voor jeugd..."),
+                   [&] {
+                       run_->RegioId = RegioId;
+                       for (const bool jeugd : {true, false}) {
+                           if (jeugd ? !Jeugd : !Volwassen) continue;
+                           run_->IsJeugd = jeugd;
+                           QList<int> parties;
+                           Read(run_->QWork, QStringLiteral("Select Ident from opdrachtgevers order by Ident"), {});
+                           for (run_->QWork.First(); !run_->QWork.Eof(); run_->QWork.Next())
+                               parties << run_->QWork.FieldByName(QStringLiteral("Ident")).AsInteger();
+                           DoMonths(Year, FromMonth, ToMonth, [&] {
+                               for (int opdr : parties) Generate(opdr, 0);
+                           });
+                       }
+                   },
+                   true);
+}
+
+bool TFWMO_GenDecl::RunOpdr(int RegioId, int OpdrId, int Year, int FromMonth, int ToMonth) {
+    return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerOpdr>"), QStringLiteral("Genereer WMO/JW-declaraties..."),
+                   [&] {
+                       run_->RegioId = RegioId;
+                       for (const bool jeugd : {true, false}) {
+                           if (jeugd ? !Jeugd : !Volwassen) continue;
+                           run_->IsJeugd = jeugd;
+                           DoMonths(Year, FromMonth, ToMonth, [&] { Generate(OpdrId, 0); });
+                       }
+                   },
+                   true);
+}
+
+bool TFWMO_GenDecl::RunClients(int RegioId, const QList<int>& Clients, int Year, int FromMonth, int ToMonth) {
+    return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerClient>"), QStringLiteral("Genereer JW-declaraties voor jeugd..."),
+                   [&] {
+                       run_->RegioId = RegioId;
+                       for (const bool jeugd : {true, false}) {
+                           if (jeugd ? !Jeugd : !Volwassen) continue;
+                           run_->IsJeugd = jeugd;
+                           DoMonths(Year, FromMonth, ToMonth, [&] {
+                               if (!Clients.isEmpty()) ClientList(Clients);
+                           });
+                       }
+                   },
+                   true);
+}
+
+bool TFWMO_GenDecl::RunRegel(int WMOId, int ClientId) {
+    return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerRegel>"), QStringLiteral("Genereer WMO/JW-declaraties..."),
+                   [&] {
+                       if (!Read(run_->QWork,
+                                 QStringLiteral("select Regio_Id, Opdr_Id, Volwassen, Year, Period from wmo where Ident=:Id"),
+                                 {{QStringLiteral("Id"), WMOId}}))
+                           return;
+                       const int opdr = run_->QWork.FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+                       if (ClientId == 0 || opdr == 0) return;
+                       run_->RegioId = run_->QWork.FieldByName(QStringLiteral("Regio_Id")).AsInteger();
+                       run_->IsJeugd = run_->QWork.FieldByName(QStringLiteral("Volwassen")).AsInteger() == 0;
+                       SetMonth(run_->QWork.FieldByName(QStringLiteral("Year")).AsInteger(),
+                                run_->QWork.FieldByName(QStringLiteral("Period")).AsInteger());
+                       run_->WMOId = WMOId;
+                       run_->Headers.insert(run_->HeaderKey(opdr), WMOId);
+                       run_->DeclaratieFound = true;
+                       GenerateOpdr(opdr, ClientId);
+                   },
+                   true);
+}
+
+bool TFWMO_GenDecl::RunAfkeur(int WMOId) {
+    return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerAfkeur>"), QStringLiteral("Genereer WMO/JW-declaraties..."),
+                   [&] {
+                       QList<int> clients;
+                       Read(run_->QWork,
+                            QStringLiteral("select distinct Client_Id from wmoreg where WMO_Id=:Id and Error<>0 order by Client_Id"),
+                            {{QStringLiteral("Id"), WMOId}});
+                       for (run_->QWork.First(); !run_->QWork.Eof(); run_->QWork.Next())
+                           clients << run_->QWork.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+                       if (clients.isEmpty()) return;
+                       if (!Read(run_->QWork,
+                                 QStringLiteral("select Regio_Id, Volwassen, Year, Period from wmo where Ident=:Id"),
+                                 {{QStringLiteral("Id"), WMOId}}))
+                           return;
+                       run_->RegioId = run_->QWork.FieldByName(QStringLiteral("Regio_Id")).AsInteger();
+                       run_->IsJeugd = run_->QWork.FieldByName(QStringLiteral("Volwassen")).AsInteger() == 0;
+                       SetMonth(run_->QWork.FieldByName(QStringLiteral("Year")).AsInteger(),
+                                run_->QWork.FieldByName(QStringLiteral("Period")).AsInteger());
+                       ClientList(clients);
+                   },
+                   true);
+}
+
+void TFWMO_GenDecl::ClientList(const QList<int>& Clients) {
+    QStringList binds;
+    db::Params params{{QStringLiteral("B"), run_->MonthStart.date()}, {QStringLiteral("E"), run_->MonthEnd.date()}};
+    for (int i = 0; i < Clients.size(); ++i) {
+        binds << QStringLiteral(":C%1").arg(i);
+        params.push_back({QStringLiteral("C%1").arg(i), Clients[i]});
+    }
+    db::Query q(&FData->DBConnection);
+    Read(q,
+         QStringLiteral("select Opdr_Id, Client_Id, min(Volwassen) as Volwassen from indhistory where Deleted=0 and "
+                        "Budget=0 and ZinPGB in (0, 6) and BeginDate<=:E and EndDate>=:B and Client_Id in (") +
+             binds.join(u',') + QStringLiteral(") group by Client_Id, Opdr_Id order by Volwassen, Opdr_Id, Client_Id"),
+         params);
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int opdr = q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+        if (opdr == 0) continue;
+        const int client = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+        // One party's failure is logged and shown; the list goes on with the next.
+        try {
+            GenerateOpdr(opdr, client);
+        } catch (const std::exception& e) {
+            FData->FlushDeferredLog();
+            FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.GenerateOpdr>: ") + What(e));
+            Say(QStringLiteral("De declaratie van cliënt ") + QString::number(client) +
+                    QStringLiteral(" is niet aangemaakt: ") + What(e),
+                1);
+        }
+    }
+}
+
+void TFWMO_GenDecl::Generate(int OpdrId, int ClientId) { IndicationRows(OpdrId, ClientId); }
+
+void TFWMO_GenDecl::GenerateOpdr(int OpdrId, int ClientId) { IndicationRows(OpdrId, ClientId); }
+
+// --- The indication query and its rows ----------------------------------------------------------
+
+void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
+    if (!OZL && !OMD) return;
+    // Fixed parts only; every value is bound.
+    const auto select = [&](int product) {
+        const bool ozl = product == 0;
+        const QString service = ozl ? QStringLiteral("zin") : QStringLiteral("omd");
+        QString sql = QStringLiteral(
+                          "select %1 as product, cl.Ident as clIdent, cl.BSN as Bsn, cl.GebDatum as Gebdatum, cl.Geslacht, "
+                          "cl.GebNaam, '' as Voorvoegsel, cl.NaamPartner, cl.VoorvoegselPartner, cl.AchterNaam as Achternaam, "
+                          "cl.AchterNaamTV as AchternaamTV, cl.Voorletters, cl.PostCode as Postcode, cl.HuisNr, cl.HuisNrToev, "
+                          "cl.Straatnaam, cl.Woonplaats, cl.%2 as pService, cl.Regio_Id, if(cl.Overleden<>0, 1, 0) as Overleden, "
+                          "s.Status, ind.Ident as IndIdent, ind.Client_Id, ind.Opdr_Id, ind.BeginDate, ind.EndDate, ind.ZinPGB, "
+                          "ind.UrenBB, ind.O_Ident, ind.BB_Ident, ind.Weken, ind.Vol, ind.BudgetUren, ind.ProdCode, "
+                          "ind.ToewijzingNummer, ind.ProdCat, ind.Aantal, ind.Frequentie, ind.Eh, ind.Volume, ind.twStatus, "
+                          "ind.StartDecl_Id, ind.EindDecl_Id, ind.StartDeclPerc, ind.EindDeclPerc, ind.twGestart, ind.Decl_Ind, "
+                          "op.Naam as opdrNaam, op.GemCode, coalesce(os.ReisTijdDeclareren, 0) as ReisTijdDeclareren, "
+                          "coalesce(os.IndirecteTijdDecl, 0) as IndirecteTijdDecl, %3 as Volwassen "
+                          "from clienten cl join %4 s on s.Client_Id=cl.Ident join indhistory ind on ind.Client_Id=cl.Ident "
+                          "join opdrachtgevers op on op.Ident=ind.Opdr_Id left join ondersteuning os on ind.O_Ident=os.Ident "
+                          "where ind.Deleted=0 and ind.Budget=0 and cl.Regio_Id=:Regio and ind.twStatus not in (0, 1, 2, 8) "
+                          "and cl.%2<>0 and ind.ZinPGB=%1 and ind.Opdr_Id=:Opdr and ind.BeginDate<=:MEnd "
+                          "and ind.EndDate>=:MStart and ind.Volwassen=:Volw")
+                          .arg(product)
+                          .arg(ozl ? QStringLiteral("pZin") : QStringLiteral("pOMD"))
+                          .arg(ozl ? QStringLiteral("coalesce(os.Volwassen, ind.Volwassen)") : QStringLiteral("ind.Volwassen"))
+                          .arg(service);
+        if (ClientId != 0) sql += QStringLiteral(" and cl.Ident=:Client");
+        return sql;
+    };
+    QStringList parts;
+    if (OZL) parts << select(0);
+    if (OMD) parts << select(6);
+    db::Params params{{QStringLiteral("Regio"), run_->RegioId},
+                      {QStringLiteral("Opdr"), OpdrId},
+                      {QStringLiteral("MEnd"), run_->MonthEnd.date()},
+                      {QStringLiteral("MStart"), run_->MonthStart.date()},
+                      {QStringLiteral("Volw"), run_->IsJeugd ? 0 : 1}};
+    if (ClientId != 0) params.push_back({QStringLiteral("Client"), ClientId});
+    db::Query& q = run_->QInd;
+    if (!Read(q, parts.join(QStringLiteral(" Union ")) + QStringLiteral(" order by Achternaam, clIdent, IndIdent"), params))
+        return;
+    for (q.First(); !q.Eof(); q.Next()) {
+        DeclareRow(q);
+        if (FProgress) FProgress->Step();
+    }
+}
+
+void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {
+    if (Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString().trimmed().isEmpty()) {
+        Say(QStringLiteral("Toerwijzingnummer van Client ") + Q.FieldByName(QStringLiteral("Achternaam")).AsString() +
+                QStringLiteral(" is niet gevuld. Declaratie voor deze Client wordt niet aangemaakt!"),
+            1);
+        return;
+    }
+    // The row is one transaction; a failure takes its header back too, so the run forgets it.
+    const bool opm = run_->Opm;
+    const int wmoId = run_->WMOId;
+    const bool found = run_->DeclaratieFound;
+    run_->NewKeys.clear();
+    const int failsBefore = FData->FailCount();
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        if (TFObj_WMO::IsTijdInd(Q.FieldByName(QStringLiteral("Eh")).AsInteger()))
+            DeclareTimeProduct(Q);
+        else
+            DeclarePeriodProduct(Q);
+        // The look-ups log and go on; here any refused statement spoils the row.
+        if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
+        transaction.Commit();
+    } catch (...) {
+        for (const QString& key : run_->NewKeys) run_->Headers.remove(key);
+        run_->NewKeys.clear();
+        run_->Opm = opm;
+        run_->WMOId = wmoId;
+        run_->DeclaratieFound = found;
+        throw;
+    }
+    run_->NewKeys.clear();
+}
+
+int TFWMO_GenDecl::GetDeclHeader(int OpdrId) {
+    const QString key = run_->HeaderKey(OpdrId);
+    if (const auto it = run_->Headers.constFind(key); it != run_->Headers.constEnd()) return *it;
+    Write(QStringLiteral("insert into wmo (Opdr_Id, Regio_Id, VanDatum, TotDatum, Period, Month, Year, DeclDatum, FactNum, "
+                         "Volwassen) values (:Opdr, :Regio, :Van, :Tot, :Period, 1, :Year, :Now, '', :Volw)"),
+          {{QStringLiteral("Opdr"), OpdrId},
+           {QStringLiteral("Regio"), run_->RegioId},
+           {QStringLiteral("Van"), run_->MonthStart},
+           {QStringLiteral("Tot"), run_->MonthEnd},
+           {QStringLiteral("Period"), run_->Month},
+           {QStringLiteral("Year"), run_->Year},
+           {QStringLiteral("Now"), QDateTime::currentDateTime()},
+           {QStringLiteral("Volw"), run_->IsJeugd ? 0 : 1}});
+    const int id = FData->GetLastIdent();
+    if (id <= 0) throw std::runtime_error("De declaratie kon niet aangemaakt worden.");
+    run_->Headers.insert(key, id);
+    run_->NewKeys << key;
+    run_->DeclaratieFound = true;
+    return id;
+}
+
+// --- The credit declaration ---------------------------------------------------------------------
+
+int TFWMO_GenDecl::RunCrediet(int WMOId, int RegId) {
+    int newId = 0;
+    QString amount;
+    Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerCrediet>"), QStringLiteral("Genereer WMO/JW-declaraties..."),
+            [&] {
+                db::Query& q = run_->QWork;
+                if (!Read(q, QStringLiteral("select Crediet, WMO_Id from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), RegId}}))
+                    throw std::runtime_error("De declaratieregel is niet gevonden.");
+                const int crediet = q.FieldByName(QStringLiteral("Crediet")).AsInteger();
+                if (crediet == 1) {
+                    Say(QStringLiteral("Deze declaratieregel is al gecrediteerd; er is geen creditdeclaratie aangemaakt."), 0);
+                    return;
+                }
+                if (crediet == 2) {
+                    Say(QStringLiteral("Dit is een creditregel; een creditregel kan niet gecrediteerd worden."), 0);
+                    return;
+                }
+                db::Transaction transaction(FData->DBConnection);
+                Write(QStringLiteral("insert into wmo (Regio_Id, Opdr_Id, VanDatum, TotDatum, Period, Year, Month, Volwassen, "
+                                     "DeclDatum, FactNum) select Regio_Id, Opdr_Id, VanDatum, TotDatum, Period, Year, Month, "
+                                     "Volwassen, :Now, '' from wmo where Ident=:Id"),
+                      {{QStringLiteral("Now"), QDateTime::currentDateTime()}, {QStringLiteral("Id"), WMOId}});
+                const int id = FData->GetLastIdent();
+                if (id <= 0) throw std::runtime_error("De creditdeclaratie kon niet aangemaakt worden.");
+                Write(QStringLiteral(
+                          "insert into wmoreg (WMO_Id, Client_Id, BSN, GebDatum, Geslacht, GebNaam, Voorvoegsel, AchterNaam, "
+                          "AchterNaamTV, Voorletters, NaamPartner, VoorvoegselPartner, PostCode, Huisnr, HuisnrToev, Overleden, "
+                          "ToewijzingNummer, ProdCat, BeginDate, EndDate, ProdCode, ProdAantal, Eenheid, Frequentie, "
+                          "TijdsEenheidCode, IndBTW, O_Ident, BB_Ident, Ind_Id, Tarief, FactuurBedrag, BTWPerc, BTWBedrag, "
+                          "RefNrCredit, Error, ErrorMsg, Crediet) select :New, Client_Id, BSN, GebDatum, Geslacht, GebNaam, "
+                          "Voorvoegsel, AchterNaam, AchterNaamTV, Voorletters, NaamPartner, VoorvoegselPartner, PostCode, Huisnr, "
+                          "HuisnrToev, Overleden, ToewijzingNummer, ProdCat, BeginDate, EndDate, ProdCode, ProdAantal, Eenheid, "
+                          "Frequentie, TijdsEenheidCode, IndBTW, O_Ident, BB_Ident, Ind_Id, -Tarief, -FactuurBedrag, -BTWPerc, "
+                          "-BTWBedrag, :Ref, 0, :Msg, 2 from wmoreg where Ident=:Reg"),
+                      {{QStringLiteral("New"), id},
+                       {QStringLiteral("Ref"), QString::number(WMOId) + u'_' + QString::number(RegId)},
+                       {QStringLiteral("Msg"), QStringLiteral("Credietdeclaratie van declaratie ") + QString::number(WMOId) +
+                                                   u'/' + QString::number(RegId) + u'.'},
+                       {QStringLiteral("Reg"), RegId}});
+                const int creditLine = FData->GetLastIdent();
+                Write(QStringLiteral("update wmoreg set Crediet=1, ErrorMsg=:Msg where Ident=:Reg"),
+                      {{QStringLiteral("Msg"), QStringLiteral("Credietdeclaratie ") + QString::number(id) +
+                                                   QStringLiteral(" aangemaakt.")},
+                       {QStringLiteral("Reg"), RegId}});
+                ResetDeclared(RegId);
+                if (AfterLineHook) AfterLineHook(creditLine);
+                Read(q, QStringLiteral("select FactuurBedrag from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), creditLine}});
+                amount = db::Currency::FromString(q.FieldByName(QStringLiteral("FactuurBedrag")).AsString()).FormatDutch(2);
+                transaction.Commit();
+                newId = id;
+                run_->WMOId = id;
+            },
+            false);
+    if (newId != 0)
+        Say(QStringLiteral("Creditdeclaratie ") + QString::number(newId) + QStringLiteral(" is aangemaakt voor €") + amount +
+                u'.',
+            2);
+    return newId;
+}
