@@ -10,6 +10,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/user.h"
+#include "hours/log_form.h"
 #include "hours/log_records.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/obj_wmo.h"
@@ -95,35 +96,12 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     Pleft->setObjectName(QStringLiteral("Pleft"));
     auto* grid = new QGridLayout(Pleft);
     int row = 0;
-    const auto label = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, Pleft);
-        l->setBuddy(w);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(w, row, 1);
-        ++row;
-    };
-    eDatum = new ui::DBDateEdit(Pleft);
-    eDatum->setObjectName(QStringLiteral("eDatum"));
-    eDatum->SetDataSource(&DSLog);
-    eDatum->SetDataField(F("Datum"));
-    label(QStringLiteral("Datum:"), eDatum);
-    Tijd = new QTimeEdit(Pleft);
-    Tijd->setObjectName(QStringLiteral("Tijd"));
-    Tijd->setDisplayFormat(QStringLiteral("HH:mm"));
-    label(QStringLiteral("Tijd:"), Tijd);
-    EBegin = new ui::DBEdit(Pleft);
-    EBegin->setObjectName(QStringLiteral("EBegin"));
-    EBegin->SetDataSource(&DSLog);
-    EBegin->SetDataField(F("Onderwerp"));
-    label(QStringLiteral("Onderwerp:"), EBegin);
-    LUMedw = new ui::DBLookupComboBox(Pleft);
-    LUMedw->setObjectName(QStringLiteral("LUMedw"));
-    LUMedw->SetDataSource(&DSLog);
-    LUMedw->SetDataField(F("Medw_Id"));
-    LUMedw->SetListSource(&DSMw);
-    LUMedw->SetKeyField(F("Ident"));
-    LUMedw->SetListField(F("longname"));
-    label(QStringLiteral("Begeleid door:"), LUMedw);
+    const logform::TEntryFields fields =
+        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, F("eDatum"), F("EBegin"));
+    eDatum = fields.Datum;
+    Tijd = fields.Tijd;
+    EBegin = fields.Onderwerp;
+    LUMedw = fields.Medw;
 
     const auto hours = [&](QCheckBox** box, TFrEditTime** edit, const QString& text, const QString& name,
                            const QString& editName) {
@@ -141,25 +119,11 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     hours(&cbIndirectetijd, &eIndirectetijd, QStringLiteral("Indirecte tijd: "), F("cbIndirectetijd"),
           F("eIndirectetijd"));
 
-    const auto flag = [&](QCheckBox** box, QToolButton** info, const QString& text, const QString& name,
-                          const QString& infoName) {
-        *box = new QCheckBox(text, Pleft);
-        (*box)->setObjectName(name);
-        auto* line = new QHBoxLayout;
-        line->addWidget(*box);
-        if (info) {
-            *info = new QToolButton(Pleft);
-            (*info)->setObjectName(infoName);
-            (*info)->setText(QStringLiteral("?"));
-            line->addWidget(*info);
-        }
-        line->addStretch();
-        grid->addLayout(line, row, 0, 1, 2);
-        ++row;
-    };
-    flag(&cbNoShow, nullptr, QStringLiteral("No show van de client"), F("cbNoShow"), {});
-    flag(&cbVertrouwelijk, &BInfo, QStringLiteral("Registratie is vertrouwelijk"), F("cbVertrouwelijk"), F("BInfo"));
-    flag(&cbBelangrijk, &BInfo2, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"), F("BInfo2"));
+    cbNoShow = logform::AddFlag(Pleft, grid, row, QStringLiteral("No show van de client"), F("cbNoShow"));
+    cbVertrouwelijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is vertrouwelijk"),
+                                       F("cbVertrouwelijk"), &BInfo, F("BInfo"));
+    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"),
+                                    &BInfo2, F("BInfo2"));
 
     const auto notice = [&](const QString& text, const QString& name) {
         auto* l = new QLabel(text, Pleft);
@@ -227,9 +191,7 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
 
     connect(BRaportage, &QPushButton::clicked, this, [this] { RunGuarded(F("BRaportageClick"), [this] { RaportageClick(); }); });
     connect(BInfo, &QToolButton::clicked, this, [this] { FMess->Message(InfoText_, 2); });
-    connect(BInfo2, &QToolButton::clicked, this, [] {
-        FMess->Message(QStringLiteral("Een belangrijke registratie wordt in de eerste kolom orange gemarkeerd."), 2);
-    });
+    connect(BInfo2, &QToolButton::clicked, this, [] { logform::ShowImportantInfo(); });
     connect(DBGridDoc, &ui::DBGrid::rowDoubleClicked, this,
             [this](int) { RunGuarded(F("DBGridDocDblClick"), [this] { DblClickIndicatie(); }); });
     // The date: every change reloads the indications of the new date while the dialog is shown.

@@ -8,6 +8,7 @@
 #include "core/mess.h"
 #include "core/rights.h"
 #include "core/user.h"
+#include "hours/log_form.h"
 #include "hours/log_records.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -56,54 +57,20 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
     Pleft->setObjectName(QStringLiteral("Pleft"));
     auto* grid = new QGridLayout(Pleft);
     int row = 0;
-    const auto label = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, Pleft);
-        l->setBuddy(w);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(w, row, 1);
-        ++row;
-    };
-    eBegin = new ui::DBDateEdit(Pleft);
-    eBegin->setObjectName(QStringLiteral("eBegin"));
-    eBegin->SetDataSource(&DSLog);
-    eBegin->SetDataField(F("Datum"));
-    label(QStringLiteral("Datum:"), eBegin);
-    Tijd = new QTimeEdit(Pleft);
-    Tijd->setObjectName(QStringLiteral("Tijd"));
-    Tijd->setDisplayFormat(QStringLiteral("HH:mm"));
-    label(QStringLiteral("Tijd:"), Tijd);
-    EOnderwerp = new ui::DBEdit(Pleft);
-    EOnderwerp->setObjectName(QStringLiteral("DBEdit1"));
-    EOnderwerp->SetDataSource(&DSLog);
-    EOnderwerp->SetDataField(F("Onderwerp"));
-    label(QStringLiteral("Onderwerp:"), EOnderwerp);
-    LUMedw = new ui::DBLookupComboBox(Pleft);
-    LUMedw->setObjectName(QStringLiteral("LUMedw"));
-    LUMedw->SetDataSource(&DSLog);
-    LUMedw->SetDataField(F("Medw_Id"));
-    LUMedw->SetListSource(&DSMw);
-    LUMedw->SetKeyField(F("Ident"));
-    LUMedw->SetListField(F("longname"));
-    label(QStringLiteral("Begeleid door:"), LUMedw);
+    const logform::TEntryFields fields =
+        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, F("eBegin"), F("DBEdit1"));
+    eBegin = fields.Datum;
+    Tijd = fields.Tijd;
+    EOnderwerp = fields.Onderwerp;
+    LUMedw = fields.Medw;
     eUren = new TFrEditTime(Pleft);
     eUren->setObjectName(QStringLiteral("eUren"));
-    label(QStringLiteral("Uren:"), eUren);
+    logform::AddRow(Pleft, grid, row, QStringLiteral("Uren:"), eUren);
 
-    const auto flag = [&](QCheckBox** box, QToolButton** info, const QString& text, const QString& name,
-                          const QString& infoName) {
-        *box = new QCheckBox(text, Pleft);
-        (*box)->setObjectName(name);
-        *info = new QToolButton(Pleft);
-        (*info)->setObjectName(infoName);
-        (*info)->setText(QStringLiteral("?"));
-        auto* line = new QHBoxLayout;
-        line->addWidget(*box);
-        line->addWidget(*info);
-        line->addStretch();
-        grid->addLayout(line, row++, 0, 1, 2);
-    };
-    flag(&cbVertrouwelijk, &BInfo, QStringLiteral("Registratie is vertrouwelijk"), F("cbVertrouwelijk"), F("BInfo"));
-    flag(&cbBelangrijk, &BInfo2, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"), F("BInfo2"));
+    cbVertrouwelijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is vertrouwelijk"),
+                                       F("cbVertrouwelijk"), &BInfo, F("BInfo"));
+    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"),
+                                    &BInfo2, F("BInfo2"));
 
     LInd = new QLabel(Pleft);
     LInd->setObjectName(QStringLiteral("LInd"));
@@ -152,9 +119,7 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
                                       "door de schrijver worden ingezien."),
                        2);
     });
-    connect(BInfo2, &QToolButton::clicked, this, [] {
-        FMess->Message(QStringLiteral("Een belangrijke registratie wordt in de eerste kolom orange gemarkeerd."), 2);
-    });
+    connect(BInfo2, &QToolButton::clicked, this, [] { logform::ShowImportantInfo(); });
     // The date: a change reloads the grid of the new date, except while an entry is loaded.
     connect(QLog, &db::Dataset::fieldChanged, this, [this](int field) {
         if (Loading || !IsShowingModal() || field != QLog->FieldByName(F("Datum")).Index()) return;

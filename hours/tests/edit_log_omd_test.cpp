@@ -8,6 +8,7 @@
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
+#include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
 #include "indications/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
@@ -78,19 +79,10 @@ protected:
         FEditLogOMD = new TFEditLogOMD;
     }
     void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditLogOMD), reinterpret_cast<QObject**>(&FObj_WMO),
-                            reinterpret_cast<QObject**>(&FCvsComProc), reinterpret_cast<QObject**>(&FEditMemo)}) {
-            delete *p;
-            *p = nullptr;
-        }
+        logtest::Drop(FEditLogOMD, FObj_WMO, FCvsComProc, FEditMemo);
         CoreDbTest::TearDown();
     }
-    static void Grant(std::initializer_list<int> rights) {
-        QString sql = "select 0 as Rechten_Id";
-        for (int r : rights) sql += QString(" union select %1").arg(r);
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, sql);
-    }
+    static void Grant(std::initializer_list<int> rights) { logtest::Grant(rights); }
     void Entry(int id, const char* datum, double direct, double indirect, int ind = 200, int gedeclareerd = 0,
                int medw = 7, int vertrouwelijk = 0) {
         const TFLogRecords::TWeek w = TFLogRecords::WeekOf(QDate::fromString(datum, Qt::ISODate));

@@ -7,6 +7,7 @@
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
+#include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
 #include "indications/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
@@ -93,20 +94,11 @@ protected:
         FEditLogWMO = new TFEditLogWMO;
     }
     void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditLogWMO), reinterpret_cast<QObject**>(&FObj_WMO),
-                            reinterpret_cast<QObject**>(&FCvsComProc), reinterpret_cast<QObject**>(&FEditMemo)}) {
-            delete *p;
-            *p = nullptr;
-        }
+        logtest::Drop(FEditLogWMO, FObj_WMO, FCvsComProc, FEditMemo);
         CoreDbTest::TearDown();
     }
 
-    static void Grant(std::initializer_list<int> rights) {
-        QString sql = "select 0 as Rechten_Id";
-        for (int r : rights) sql += QString(" union select %1").arg(r);
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, sql);
-    }
+    static void Grant(std::initializer_list<int> rights) { logtest::Grant(rights); }
     // An entry of client 1 by employee 7 unless told.
     void Entry(int id, const char* datum, double reis, double direct, double indirect, int ind = 100,
                       int gedeclareerd = 0, int medw = 7, int vertrouwelijk = 0) {

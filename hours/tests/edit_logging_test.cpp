@@ -9,6 +9,7 @@
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
+#include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
 #include "platform/db/field.h"
 #include "platform/ui/check_list_groups.h"
@@ -110,19 +111,10 @@ protected:
         FEditUWVLogging = new TFEditUWVLogging;
     }
     void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditLogging), reinterpret_cast<QObject**>(&FEditUWVLogging),
-                            reinterpret_cast<QObject**>(&FCvsComProc), reinterpret_cast<QObject**>(&FEditMemo)}) {
-            delete *p;
-            *p = nullptr;
-        }
+        logtest::Drop(FEditLogging, FEditUWVLogging, FCvsComProc, FEditMemo);
         CoreDbTest::TearDown();
     }
-    static void Grant(std::initializer_list<int> rights) {
-        QString sql = "select 0 as Rechten_Id";
-        for (int r : rights) sql += QString(" union select %1").arg(r);
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, sql);
-    }
+    static void Grant(std::initializer_list<int> rights) { logtest::Grant(rights); }
     void Entry(int id, int product, const char* datum, double uren, int source = 0, int gedeclareerd = 0,
                int type = 0, int medw = 7, int vertrouwelijk = 0) {
         CustomerExec(QString("insert into logboek (Ident, Client_Id, Product, Medw_Id, Datum, Tijd, Uren, Source_Id, "

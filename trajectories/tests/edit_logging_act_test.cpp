@@ -6,6 +6,7 @@
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
+#include "hours/tests/log_editor_fixture.h"
 #include "core/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
@@ -41,18 +42,10 @@ protected:
         FEditLogging_Act = new TFEditLogging_Act;
     }
     void TearDown() override {
-        delete FEditLogging_Act;
-        FEditLogging_Act = nullptr;
-        delete FEditMemo;
-        FEditMemo = nullptr;
+        logtest::Drop(FEditLogging_Act, FEditMemo);
         CoreDbTest::TearDown();
     }
-    static void Grant(std::initializer_list<int> rights) {
-        QString sql = "select 0 as Rechten_Id";
-        for (int r : rights) sql += QString(" union select %1").arg(r);
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, sql);
-    }
+    static void Grant(std::initializer_list<int> rights) { logtest::Grant(rights); }
     static void SetHours(TFEditLogging_Act& f, int hours, int minutes) {
         drive::Type(f.eUren->eUren, QString::number(hours));
         drive::Type(f.eUren->eMin, QString::number(minutes));
