@@ -98,15 +98,9 @@ protected:
                                      "IndirecteUren + 0e0, Ind_Id) from weeklogboek where Ident = %1")
                                  .arg(id));
     }
-    static QStringList Rows(TFEditLogOMD& f) {
-        QStringList rows;
-        for (int r = 0; r < f.ListView->count(); ++r)
-            rows << (f.ListView->IsGroupRow(r) ? "[" + f.ListView->item(r)->text() + "]" : f.ListView->item(r)->text());
-        return rows;
-    }
+    static QStringList Rows(TFEditLogOMD& f) { return logtest::ListRows(*f.ListView); }
     static void SetDirect(TFEditLogOMD& f, int hours, int minutes) {
-        drive::Type(f.eDirectetijd->eUren, QString::number(hours));
-        drive::Type(f.eDirectetijd->eMin, QString::number(minutes));
+        logtest::TypeHours(f.eDirectetijd, hours, minutes);
     }
 };
 

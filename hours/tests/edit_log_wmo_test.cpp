@@ -130,15 +130,9 @@ protected:
     static void Toggle(TFEditLogWMO& f, const QString& text) {
         drive::ClickCell(f.ListView, f.ListView->RowOf(ItemOf(f, text)), 0);
     }
-    static QStringList Rows(TFEditLogWMO& f) {
-        QStringList rows;
-        for (int r = 0; r < f.ListView->count(); ++r)
-            rows << (f.ListView->IsGroupRow(r) ? "[" + f.ListView->item(r)->text() + "]" : f.ListView->item(r)->text());
-        return rows;
-    }
+    static QStringList Rows(TFEditLogWMO& f) { return logtest::ListRows(*f.ListView); }
     static void SetDirect(TFEditLogWMO& f, int hours, int minutes) {
-        drive::Type(f.eDirectetijd->eUren, QString::number(hours));
-        drive::Type(f.eDirectetijd->eMin, QString::number(minutes));
+        logtest::TypeHours(f.eDirectetijd, hours, minutes);
     }
 };
 

@@ -133,12 +133,7 @@ protected:
         for (int r = 0; r < f.DBGridDoc->DataSet()->RecordCount(); ++r) ids << f.DBGridDoc->Value(r, "ident").toString();
         return ids.join(',');
     }
-    static QStringList Rows(TFEditLogboekBase& f) {
-        QStringList rows;
-        for (int r = 0; r < f.List->count(); ++r)
-            rows << (f.List->IsGroupRow(r) ? "[" + f.List->item(r)->text() + "]" : f.List->item(r)->text());
-        return rows;
-    }
+    static QStringList Rows(TFEditLogboekBase& f) { return logtest::ListRows(*f.List); }
     static int ItemOf(TFEditLogboekBase& f, const QString& text) {
         for (int i = 0; i < f.List->ItemCount(); ++i)
             if (f.List->ItemText(i) == text) return i;
@@ -149,8 +144,7 @@ protected:
         drive::ClickCell(f.List, f.List->RowOf(ItemOf(f, text)), 0);
     }
     static void SetHours(TFEditLogboekBase& f, int hours, int minutes) {
-        drive::Type(f.eUren->eUren, QString::number(hours));
-        drive::Type(f.eUren->eMin, QString::number(minutes));
+        logtest::TypeHours(f.eUren, hours, minutes);
     }
     static TFEditLogboekBase& EditorOf(int product) {
         if (product == 3 || product == 5) return *FEditUWVLogging;

@@ -47,8 +47,7 @@ protected:
     }
     static void Grant(std::initializer_list<int> rights) { logtest::Grant(rights); }
     static void SetHours(TFEditLogging_Act& f, int hours, int minutes) {
-        drive::Type(f.eUren->eUren, QString::number(hours));
-        drive::Type(f.eUren->eMin, QString::number(minutes));
+        logtest::TypeHours(f.eUren, hours, minutes);
     }
 };
 
