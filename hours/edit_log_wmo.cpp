@@ -10,6 +10,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/user.h"
+#include "hours/log_form.h"
 #include "hours/log_records.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/obj_wmo.h"
@@ -38,7 +39,6 @@ TFEditLogWMO* FEditLogWMO = nullptr;
 
 namespace {
 
-constexpr int kOZL = 0;
 const QString kClosedAskInsert = QStringLiteral(
     "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Wil je toch doorgaan?");
 const QString kClosedNoInsert =
@@ -77,6 +77,10 @@ QString F(const char* name) { return QString::fromLatin1(name); }
 
 TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFEditLogWMO"));
+    ClosedSaveInsert_ = kClosedSaveInsert;
+    InfoText_ = QStringLiteral(
+        "Een vertrouwelijke registratie wordt rood weergegeven en de rapportage kan alleen door de schrijver worden "
+        "ingezien.");
     setWindowTitle(QStringLiteral("WMO/JW-OZL urenregistratie"));
     QLog = new db::Query(this);
     QMw = new db::Query(this);
@@ -92,35 +96,12 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     Pleft->setObjectName(QStringLiteral("Pleft"));
     auto* grid = new QGridLayout(Pleft);
     int row = 0;
-    const auto label = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, Pleft);
-        l->setBuddy(w);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(w, row, 1);
-        ++row;
-    };
-    eDatum = new ui::DBDateEdit(Pleft);
-    eDatum->setObjectName(QStringLiteral("eDatum"));
-    eDatum->SetDataSource(&DSLog);
-    eDatum->SetDataField(F("Datum"));
-    label(QStringLiteral("Datum:"), eDatum);
-    Tijd = new QTimeEdit(Pleft);
-    Tijd->setObjectName(QStringLiteral("Tijd"));
-    Tijd->setDisplayFormat(QStringLiteral("HH:mm"));
-    label(QStringLiteral("Tijd:"), Tijd);
-    EBegin = new ui::DBEdit(Pleft);
-    EBegin->setObjectName(QStringLiteral("EBegin"));
-    EBegin->SetDataSource(&DSLog);
-    EBegin->SetDataField(F("Onderwerp"));
-    label(QStringLiteral("Onderwerp:"), EBegin);
-    LUMedw = new ui::DBLookupComboBox(Pleft);
-    LUMedw->setObjectName(QStringLiteral("LUMedw"));
-    LUMedw->SetDataSource(&DSLog);
-    LUMedw->SetDataField(F("Medw_Id"));
-    LUMedw->SetListSource(&DSMw);
-    LUMedw->SetKeyField(F("Ident"));
-    LUMedw->SetListField(F("longname"));
-    label(QStringLiteral("Begeleid door:"), LUMedw);
+    const logform::TEntryFields fields =
+        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, F("eDatum"), F("EBegin"));
+    eDatum = fields.Datum;
+    Tijd = fields.Tijd;
+    EBegin = fields.Onderwerp;
+    LUMedw = fields.Medw;
 
     const auto hours = [&](QCheckBox** box, TFrEditTime** edit, const QString& text, const QString& name,
                            const QString& editName) {
@@ -138,25 +119,11 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     hours(&cbIndirectetijd, &eIndirectetijd, QStringLiteral("Indirecte tijd: "), F("cbIndirectetijd"),
           F("eIndirectetijd"));
 
-    const auto flag = [&](QCheckBox** box, QToolButton** info, const QString& text, const QString& name,
-                          const QString& infoName) {
-        *box = new QCheckBox(text, Pleft);
-        (*box)->setObjectName(name);
-        auto* line = new QHBoxLayout;
-        line->addWidget(*box);
-        if (info) {
-            *info = new QToolButton(Pleft);
-            (*info)->setObjectName(infoName);
-            (*info)->setText(QStringLiteral("?"));
-            line->addWidget(*info);
-        }
-        line->addStretch();
-        grid->addLayout(line, row, 0, 1, 2);
-        ++row;
-    };
-    flag(&cbNoShow, nullptr, QStringLiteral("No show van de client"), F("cbNoShow"), {});
-    flag(&cbVertrouwelijk, &BInfo, QStringLiteral("Registratie is vertrouwelijk"), F("cbVertrouwelijk"), F("BInfo"));
-    flag(&cbBelangrijk, &BInfo2, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"), F("BInfo2"));
+    cbNoShow = logform::AddFlag(Pleft, grid, row, QStringLiteral("No show van de client"), F("cbNoShow"));
+    cbVertrouwelijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is vertrouwelijk"),
+                                       F("cbVertrouwelijk"), &BInfo, F("BInfo"));
+    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"),
+                                    &BInfo2, F("BInfo2"));
 
     const auto notice = [&](const QString& text, const QString& name) {
         auto* l = new QLabel(text, Pleft);
@@ -223,14 +190,8 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     SetWantsReturn(DBGridDoc);
 
     connect(BRaportage, &QPushButton::clicked, this, [this] { RunGuarded(F("BRaportageClick"), [this] { RaportageClick(); }); });
-    connect(BInfo, &QToolButton::clicked, this, [] {
-        FMess->Message(QStringLiteral("Een vertrouwelijke registratie wordt rood weergegeven en de rapportage kan alleen "
-                                      "door de schrijver worden ingezien."),
-                       2);
-    });
-    connect(BInfo2, &QToolButton::clicked, this, [] {
-        FMess->Message(QStringLiteral("Een belangrijke registratie wordt in de eerste kolom orange gemarkeerd."), 2);
-    });
+    connect(BInfo, &QToolButton::clicked, this, [this] { FMess->Message(InfoText_, 2); });
+    connect(BInfo2, &QToolButton::clicked, this, [] { logform::ShowImportantInfo(); });
     connect(DBGridDoc, &ui::DBGrid::rowDoubleClicked, this,
             [this](int) { RunGuarded(F("DBGridDocDblClick"), [this] { DblClickIndicatie(); }); });
     // The date: every change reloads the indications of the new date while the dialog is shown.
@@ -263,9 +224,7 @@ void TFEditLogWMO::Discard() {
     if (QLog->Active() && QLog->InEditMode()) QLog->Cancel();
 }
 
-bool TFEditLogWMO::MaySeeReport() const {
-    return !storedConfidential_ || storedMedw_ == UserId() || Right(Recht::Journaal13);
-}
+bool TFEditLogWMO::MaySeeReport() const { return TFLogRecords::MaySeeReport(storedConfidential_, storedMedw_); }
 
 TFrEditTime* TFEditLogWMO::EditorOf(QCheckBox* box) const {
     if (box == cbReistijd) return eReisTijd;
@@ -297,22 +256,17 @@ int TFEditLogWMO::InsertDateTime(int ClientId, int Prod, const QDate& Datum, con
                          {F("Jaar"), week.Jaar},
                          {F("Week"), week.Week}}))
         return 0;
-    const int id = static_cast<int>(q.LastInsertId());
-    bool saved = false;
-    try {
-        LogId = id;
-        saved = Load(id) && Open(ClientId) && Change;
-    } catch (...) {
-        // Whatever went wrong while the new entry was open, it must not stay behind.
-        Discard();
-        TFLogRecords::DeleteWeekLog(id, Prod);
-        Started = false;
-        throw;
-    }
-    if (saved) return id;
-    Discard();
-    TFLogRecords::DeleteWeekLog(id, Prod);
-    return 0;
+    return TFLogRecords::InsertThenEdit(
+        [&q] { return static_cast<int>(q.LastInsertId()); },
+        [this, ClientId](int id) {
+            LogId = id;
+            return Load(id) && Open(ClientId) && Change;
+        },
+        [this] {
+            Discard();
+            Started = false;
+        },
+        [Prod](int id) { TFLogRecords::DeleteWeekLog(id, Prod); });
 }
 
 bool TFEditLogWMO::Edit(int Id, int ClientId) {
@@ -331,7 +285,7 @@ bool TFEditLogWMO::UpdateDateTime(int Id, const QDate& Datum, const QTime& Tijd_
     QLog->FieldByName(F("Datum")).SetAsDate(Datum);
     QLog->FieldByName(F("Tijd")).SetAsTime(Tijd_);
     Tijd->setTime(Tijd_);
-    TFLogRecords::THours h{eReisTijd->GetTime(), eDirectetijd->GetTime(), eIndirectetijd->GetTime()};
+    TFLogRecords::THours h{Travel_ ? eReisTijd->GetTime() : 0, eDirectetijd->GetTime(), eIndirectetijd->GetTime()};
     h = TFLogRecords::SpreadHours(h, Uren);
     eReisTijd->SetTime(h.Reis);
     eDirectetijd->SetTime(h.Direct);
@@ -376,7 +330,7 @@ bool TFEditLogWMO::Delete(int Id) {
 bool TFEditLogWMO::Load(int Id) {
     Started = false;
     Discard();
-    TState.clear();
+    TState.Clear();
     ListView->Clear();
     QLog->SetConnection(&FData->DBConnection);
     for (db::Query* q : {QMw, QInd, QOnderst, QAfs, QDoel}) q->SetConnection(&FData->DBConnection);
@@ -427,7 +381,7 @@ bool TFEditLogWMO::Open(int ClientId) {
 bool TFEditLogWMO::OpenCheck() {
     Change = false;
     for (TFrEditTime* e : {eReisTijd, eDirectetijd, eIndirectetijd}) e->SetSign(true);
-    const double reis = QLog->FieldByName(F("ReisUren")).AsFloat();
+    const double reis = Travel_ ? QLog->FieldByName(F("ReisUren")).AsFloat() : 0.0;
     const double dir = QLog->FieldByName(F("DirecteUren")).AsFloat();
     const double indir = QLog->FieldByName(F("IndirecteUren")).AsFloat();
     cbReistijd->setChecked(reis != 0);
@@ -474,7 +428,7 @@ bool TFEditLogWMO::OpenCheck() {
 }
 
 void TFEditLogWMO::LoadIndicaties(const QDate& Datum) {
-    if (!Datum.isValid() || !Wmo().GetIndicatie(*QInd, clId, kOZL, Datum)) {
+    if (!Datum.isValid() || !Wmo().GetIndicatie(*QInd, clId, Prod_, Datum)) {
         if (QInd->Active()) QInd->Close();
     }
     SetHints();
@@ -485,7 +439,7 @@ void TFEditLogWMO::SetHints() {
     if (QInd->Active() && !QInd->IsEmpty() &&
         FData->SetSQL(*QOnderst, QStringLiteral("select * from ondersteuning where Ident=:Id"),
                       {{F("Id"), QInd->FieldByName(F("O_Ident")).AsInteger()}})) {
-        reis = QOnderst->FieldByName(F("ReisTijdDeclareren")).AsInteger() == 0;
+        reis = Travel_ && QOnderst->FieldByName(F("ReisTijdDeclareren")).AsInteger() == 0;
         indirect = QOnderst->FieldByName(F("IndirecteTijdDecl")).AsInteger() == 0;
     }
     LReistijdMelding->setVisible(reis);
@@ -493,58 +447,9 @@ void TFEditLogWMO::SetHints() {
 }
 
 void TFEditLogWMO::FillList() {
-    ListView->Clear();
-    TState.clear();
-    const db::Params entry{{F("Client"), clId}, {F("Log"), LogId}};
-    if (FData->SetSQL(*QAfs,
-                      QStringLiteral("select a.Ident, a.Item, (select count(*) from lg_afs l where l.afs_Id=a.Ident and "
-                                     "l.log_Id=:Log) Linked from afspraken a where a.Client_Id=:Client and a.Product=0 "
-                                     "and a.Source_Id=0 order by a.Ident"),
-                      entry)) {
-        ListView->AddGroup(QStringLiteral("Resultaatafspraken"), Qt::AlignHCenter);
-        for (QAfs->First(); !QAfs->Eof(); QAfs->Next()) {
-            TStateRow r;
-            r.Item_Id = QAfs->FieldByName(F("Ident")).AsInteger();
-            r.Checked = QAfs->FieldByName(F("Linked")).AsInteger() > 0;
-            r.Text = QAfs->FieldByName(F("Item")).AsString();
-            r.Product = kOZL;
-            ListView->AddItem(r.Text, r.Checked);
-            r.nr = int(TState.size()) + 1;
-            TState.append(r);
-        }
-    }
-    if (FSettings && FSettings->OZLOndersteuning2()) return;
-
-    const QString goals = QStringLiteral(
-        "select d.Ident, d.Doel, d.HD_Id, d.Product, h.Lg_Id, e.Naam, (select count(*) from lg_doel l where "
-        "l.dl_Id=d.Ident and l.log_Id=:Log and l.Product=0) Linked from doel d join hoofddoelen h on h.Ident=d.HD_Id "
-        "and h.Product=0 and d.Product=h.Product join enum_leefgebieden e on e.Ident=h.Lg_Id where "
-        "d.Client_Id=:Client and d.VervalDate>:Datum order by e.Nr, d.Nr, d.Doel");
-    db::Params params = entry;
-    params.append({F("Datum"), EditDate()});
-    bool found = FData->SetSQL(*QDoel, goals, params);
-    // A client with nothing to work on gets the goal "Overige" under life area 12.
-    if (!found && TFPlanRecords::AddOverige(clId, kOZL) != 0) found = FData->SetSQL(*QDoel, goals, params);
-    if (!found) return;
-    int area = -1;
-    for (QDoel->First(); !QDoel->Eof(); QDoel->Next()) {
-        const int lg = QDoel->FieldByName(F("Lg_Id")).AsInteger();
-        if (lg != area) {
-            ListView->AddGroup(QStringLiteral("Doelen: ") + QDoel->FieldByName(F("Naam")).AsString(), Qt::AlignHCenter);
-            area = lg;
-        }
-        TStateRow r;
-        r.Doel = true;
-        r.Item_Id = QDoel->FieldByName(F("Ident")).AsInteger();
-        r.HdId = QDoel->FieldByName(F("HD_Id")).AsInteger();
-        r.LgId = lg;
-        r.Product = QDoel->FieldByName(F("Product")).AsInteger();
-        r.Checked = QDoel->FieldByName(F("Linked")).AsInteger() > 0;
-        r.Text = QDoel->FieldByName(F("Doel")).AsString();
-        ListView->AddItem(r.Text, r.Checked);
-        r.nr = int(TState.size()) + 1;
-        TState.append(r);
-    }
+    // With the WMO-style setting the OZL list holds the agreements only.
+    const bool goals = Goals_ && !(FSettings && FSettings->OZLOndersteuning2());
+    TState.Fill(*ListView, *QAfs, *QDoel, clId, LogId, Prod_, EditDate(), goals);
 }
 
 // --- the dialog ----------------------------------------------------------------------------------
@@ -554,7 +459,7 @@ void TFEditLogWMO::HoursBoxClicked(QCheckBox* box, bool leftButton) {
     if (!edit) return;
     if (leftButton) {
         if (box->isChecked() && edit->GetTime() == 0)
-            edit->SetTime(box == cbReistijd ? 0.5 : box == cbDirectetijd ? 1.0 : 0.25);
+            edit->SetTime(box == cbReistijd ? 0.5 : box == cbDirectetijd ? DefaultDirect_ : 0.25);
         else if (!box->isChecked())
             edit->SetTime(0);
     }
@@ -573,7 +478,7 @@ bool TFEditLogWMO::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFEditLogWMO::CanAccept() {
-    if (ListView->ItemCount() > 0 && ListView->CheckedCount() == 0) {
+    if (Goals_ && ListView->ItemCount() > 0 && ListView->CheckedCount() == 0) {
         Error(QStringLiteral("Minimaal 1 resultaat of doel moet aangevinkt zijn."));
         return false;
     }
@@ -588,14 +493,8 @@ void TFEditLogWMO::RaportageClick() {
     // Only the report text is written here: the other fields of the entry are stored by the
     // save step, under its checks, or not at all.
     if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
-    if (!FEditMemo) FEditMemo = new TFEditMemo;
     QString text = QLog->FieldByName(F("Beschrijving")).AsString();
-    if (!FEditMemo->EditField(text, QString())) return;
-    if (!FData->WriteQuery(QStringLiteral("update weeklogboek set Beschrijving=:B where Ident=:Id"),
-                           {{F("B"), text}, {F("Id"), LogId}})) {
-        FMess->Message(editdlg::kNotSaved, 1);
-        return;
-    }
+    if (!TFLogRecords::WriteReport(QStringLiteral("weeklogboek"), LogId, text)) return;
     if (!QLog->InEditMode()) QLog->Edit();
     QLog->FieldByName(F("Beschrijving")).SetAsString(text);
 }
@@ -620,7 +519,7 @@ bool TFEditLogWMO::SaveStep() {
     if (Mode == mInsert) {
         if (Wmo().PeriodIsDeclared(edited, clId)) {
             if (Right(Recht::JournaalWijzigen)) {
-                go = Ask(kClosedSaveInsert);
+                go = Ask(ClosedSaveInsert_);
             } else {
                 Error(kClosedNoSaveInsert);
                 go = false;
@@ -658,7 +557,7 @@ bool TFEditLogWMO::SaveStep() {
     const TFLogRecords::TWeek week = TFLogRecords::WeekOf(edited);
     QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
     QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
-    QLog->FieldByName(F("ReisUren")).SetAsFloat(eReisTijd->GetTime());
+    if (Travel_) QLog->FieldByName(F("ReisUren")).SetAsFloat(eReisTijd->GetTime());
     QLog->FieldByName(F("DirecteUren")).SetAsFloat(eDirectetijd->GetTime());
     QLog->FieldByName(F("IndirecteUren")).SetAsFloat(eIndirectetijd->GetTime());
 
@@ -682,7 +581,7 @@ bool TFEditLogWMO::SaveStep() {
         // as the relinking after a changed indication does; else its hours would never be declared.
         if (storedDate_ != edited) {
             db::Query q(&FData->DBConnection);
-            QLog->FieldByName(F("Ind_Id")).SetAsInteger(TFCvsComProc::GetValidIndicatie(q, clId, kOZL, edited));
+            QLog->FieldByName(F("Ind_Id")).SetAsInteger(TFCvsComProc::GetValidIndicatie(q, clId, Prod_, edited));
         }
     }
     return true;
@@ -690,37 +589,10 @@ bool TFEditLogWMO::SaveStep() {
 
 void TFEditLogWMO::SaveLinks() {
     const bool wmoStyle = FSettings && FSettings->OZLOndersteuning2();
-    QString summary;
-    for (int i = 0; i < TState.size(); ++i) {
-        const TStateRow& r = TState.at(i);
-        const bool now = ListView->IsChecked(i);
-        if (now == r.Checked) continue;
-        if (r.Doel) {
-            if (wmoStyle) continue;
-            if (now)
-                FData->WriteQuery(QStringLiteral("insert into lg_doel (log_Id, dl_Id, hd_Id, lg_Id, Client_Id, Product) "
-                                                 "values (:Log, :Dl, :Hd, :Lg, :Client, :Product)"),
-                                  {{F("Log"), LogId},
-                                   {F("Dl"), r.Item_Id},
-                                   {F("Hd"), r.HdId},
-                                   {F("Lg"), r.LgId},
-                                   {F("Client"), clId},
-                                   {F("Product"), r.Product}});
-            else
-                FData->WriteQuery(QStringLiteral("delete from lg_doel where log_Id=:Log and dl_Id=:Dl and Product=:Product"),
-                                  {{F("Log"), LogId}, {F("Dl"), r.Item_Id}, {F("Product"), r.Product}});
-        } else if (now) {
-            FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) values (:Log, :Afs, :Client)"),
-                              {{F("Log"), LogId}, {F("Afs"), r.Item_Id}, {F("Client"), clId}});
-            summary += QStringLiteral("- ") + r.Text + QStringLiteral("\r\r");
-        } else {
-            FData->WriteQuery(QStringLiteral("delete from lg_afs where log_Id=:Log and afs_Id=:Afs"),
-                              {{F("Log"), LogId}, {F("Afs"), r.Item_Id}});
-        }
-    }
+    const QString summary = TState.Save(*ListView, clId, LogId, Goals_ && !wmoStyle);
     // The report of another employee's confidential entry is not this user's to change.
     if (wmoStyle && !summary.isEmpty() && MaySeeReport()) {
         db::Field& text = QLog->FieldByName(F("Beschrijving"));
-        text.SetAsString(QStringLiteral("Gewerkt aan de volgende resultaatafspraken:\r") + summary + text.AsString());
+        text.SetAsString(TFLogLinks::WithSummary(summary, text.AsString()));
     }
 }

@@ -1,6 +1,7 @@
 // TFEditLogWMO: the journal-entry editor of the WMO/JW-OZL service (product 0, weeklogboek).
 #pragma once
 
+#include "hours/log_links.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 
@@ -47,16 +48,7 @@ public:
     bool Delete(int LogId);
 
     // One row per item of ListView, in list order.
-    struct TStateRow {
-        int Item_Id = 0;
-        bool Checked = false;  // linked when loaded
-        int nr = 0;            // 1-based position
-        bool Doel = false;     // a goal; else a result agreement
-        int HdId = 0;          // goal: its main goal, life area and product
-        int LgId = 0;
-        int Product = 0;
-        QString Text;
-    };
+    using TStateRow = TFLogLinks::TRow;
 
     TMode Mode = mInsert;
     bool Change = false;
@@ -66,7 +58,7 @@ public:
     double ReisUren = 0;
     double DirUren = 0;
     double InDirUren = 0;
-    QVector<TStateRow> TState;
+    TFLogLinks TState;
 
     db::Query* QLog;
     db::Query* QMw;
@@ -113,6 +105,14 @@ public:
     void HoursBoxClicked(QCheckBox* box, bool leftButton);
 
 protected:
+    // What sets the OMD editor apart from this one; the OMD editor sets them in its constructor.
+    int Prod_ = 0;
+    bool Travel_ = true;        // travel time is registered
+    bool Goals_ = true;         // goals are listed beside the agreements, and one must be ticked
+    double DefaultDirect_ = 1;  // direct time of a box just ticked with 0 hours
+    QString ClosedSaveInsert_;
+    QString InfoText_;
+
     bool CanAccept() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,11 @@
 #include "hours/log_records.h"
 
 #include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/edit_memo.h"
+#include "core/mess.h"
+#include "core/rights.h"
+#include "core/user.h"
 #include "platform/db/transaction.h"
 
 #include <cmath>
@@ -45,20 +50,89 @@ TFLogRecords::TClosed TFLogRecords::ChangeInClosedPeriod(bool Unchanged, bool Ri
     return TClosed::Refuse;
 }
 
-bool TFLogRecords::DeleteWeekLog(int LogId, int Product) {
+namespace {
+
+// Runs the statements on the entry's key and Product in one transaction; false, with nothing
+// done, when one failed.
+bool DeleteInOne(const char* where, std::initializer_list<const char*> statements, int LogId, int Product) {
     if (!FData) return false;
     bool ok = true;
     try {
         db::Transaction transaction(FData->DBConnection);
         const db::Params key{{QStringLiteral("Id"), LogId}, {QStringLiteral("Product"), Product}};
-        if (!FData->WriteQuery(QStringLiteral("delete from lg_doel where log_Id=:Id and Product=:Product"), key) ||
-            !FData->WriteQuery(QStringLiteral("delete from weeklogboek where Ident=:Id"), {{QStringLiteral("Id"), LogId}}))
-            throw std::runtime_error("entry not deleted");
+        for (const char* sql : statements) {
+            const QString text = QString::fromLatin1(sql);
+            db::Params used;
+            for (const auto& p : key)
+                if (text.contains(QLatin1Char(':') + p.first)) used.append(p);
+            if (!FData->WriteQuery(text, used)) throw std::runtime_error("entry not deleted");
+        }
         transaction.Commit();
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFLogRecords.DeleteWeekLog>: ") + QString::fromUtf8(e.what()));
+        FData->SysLog(1, QStringLiteral("<TFLogRecords.") + QString::fromLatin1(where) + QStringLiteral(">: ") +
+                             QString::fromUtf8(e.what()));
         ok = false;
     }
     FData->FlushDeferredLog();
     return ok;
+}
+
+}  // namespace
+
+bool TFLogRecords::DeleteWeekLog(int LogId, int Product) {
+    return DeleteInOne("DeleteWeekLog",
+                       {"delete from lg_doel where log_Id=:Id and Product=:Product",
+                        "delete from weeklogboek where Ident=:Id"},
+                       LogId, Product);
+}
+
+bool TFLogRecords::DeleteLog(int LogId, int Product, bool GoalLinks) {
+    if (!GoalLinks) return DeleteInOne("DeleteLog", {"delete from logboek where Ident=:Id"}, LogId, Product);
+    return DeleteInOne("DeleteLog",
+                       {"delete from lg_doel where log_Id=:Id and Product=:Product", "delete from logboek where Ident=:Id"},
+                       LogId, Product);
+}
+
+bool TFLogRecords::RemoveNewLog(int LogId) {
+    return DeleteInOne("RemoveNewLog",
+                       {"delete from lg_doel where log_Id=:Id and Product=1", "delete from job_log_doel where log_Id=:Id", "delete from uwv_log_res where Log_Id=:Id",
+                        "delete from uwv_log_act where Log_Id=:Id", "delete from logboek where Ident=:Id"},
+                       LogId, 0);
+}
+
+bool TFLogRecords::MaySeeReport(bool Confidential, int Writer) {
+    if (!Confidential) return true;
+    if (FUser && Writer == FUser->Ident()) return true;
+    return FUser && FUser->IsBevoegd(Recht::Journaal13);
+}
+
+bool TFLogRecords::WriteReport(const QString& Table, int LogId, QString& Text) {
+    if (!FData) return false;
+    if (!FEditMemo) FEditMemo = new TFEditMemo;
+    if (!FEditMemo->EditField(Text, QString())) return false;
+    if (!FData->WriteQuery(QStringLiteral("update ") + Table + QStringLiteral(" set Beschrijving=:B where Ident=:Id"),
+                           {{QStringLiteral("B"), Text}, {QStringLiteral("Id"), LogId}})) {
+        FMess->Message(editdlg::kNotSaved, 1);
+        return false;
+    }
+    return true;
+}
+
+int TFLogRecords::InsertThenEdit(const std::function<int()>& NewRow, const std::function<bool(int)>& Edit,
+                                 const std::function<void()>& Discard, const std::function<void(int)>& Remove) {
+    const int id = NewRow();
+    if (id <= 0) return 0;
+    bool saved = false;
+    try {
+        saved = Edit(id);
+    } catch (...) {
+        // Whatever went wrong while the new entry was open, it must not stay behind.
+        Discard();
+        Remove(id);
+        throw;
+    }
+    if (saved) return id;
+    Discard();
+    Remove(id);
+    return 0;
 }

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class TFLogRecords {
 public:
     // Week and week-year of a date as an entry stores them: the ISO 8601 week and the year of
@@ -38,4 +40,21 @@ public:
     // Deletes a weeklogboek entry with its goal links (lg_doel of its key and product) in one
     // transaction; its agreement links stay. False, with nothing deleted, when a statement failed.
     static bool DeleteWeekLog(int LogId, int Product);
+    // Deletes a logboek entry, with its goal links of Product when GoalLinks, in one transaction.
+    static bool DeleteLog(int LogId, int Product, bool GoalLinks);
+    // Deletes a logboek entry that was never saved with the link rows that can only be its own
+    // (agreement links carry no product, so a weeklogboek entry's key may be theirs).
+    static bool RemoveNewLog(int LogId);
+
+    // Whether the current user may read and change the report text of an entry: its own entry,
+    // one that is not confidential, or right 13.
+    static bool MaySeeReport(bool Confidential, int Writer);
+    // The report editor on Text; an accepted text is written into Table's row LogId on its own,
+    // whatever else is being edited. True when written; a refused write is told to the user.
+    static bool WriteReport(const QString& Table, int LogId, QString& Text);
+    // The round of a new entry: NewRow writes it and gives its key (0: nothing written); Edit
+    // opens the dialog on it and tells whether it was saved; on every other way out, also when
+    // Edit throws, Discard drops the open edit and Remove deletes the row. The key when saved.
+    static int InsertThenEdit(const std::function<int()>& NewRow, const std::function<bool(int)>& Edit,
+                              const std::function<void()>& Discard, const std::function<void(int)>& Remove);
 };

@@ -25,3 +25,14 @@ INSERT IGNORE INTO medewerkers (Ident, Naam, Roepnaam, NaamTV, Voorletters, Gebr
 INSERT IGNORE INTO vakantie (Ident, Medw_Id, BeginDatum, EindDatum, Akkoord, AkkoordDoor) VALUES
   (1, 2, CURDATE() - INTERVAL 3 DAY, CURDATE() + INTERVAL 11 DAY, 2, 1),
   (2, 3, CURDATE() + INTERVAL 30 DAY, CURDATE() + INTERVAL 44 DAY, 0, 0);
+
+-- The leave categories whose numbers the leave card, the registration editor and the leave
+-- reports rely on.
+INSERT IGNORE INTO enum_verlof (Ident, Cat, Nr, Vrijgeven, NoBudget, ExtraBudget, Optellen, VerlofType) VALUES
+  (1, 'Verlof', 1, 0, 0, 0, 1, 0),
+  (2, 'Bovenwettelijk verlof', 2, 0, 0, 0, 1, 0),
+  (3, 'Vitaliteitsuren', 3, 1, 0, 0, 0, 0),
+  (4, 'Verlof vorig jaar', 4, 0, 0, 0, 1, 0),
+  (5, 'Ziekte', 5, 0, 1, 0, 0, 0),
+  (6, 'Overwerk', 6, 0, 0, 1, 0, 2),
+  (9, 'Vitaliteitsuren vorig jaar', 9, 1, 0, 0, 0, 0);

@@ -94,3 +94,82 @@ CREATE TABLE IF NOT EXISTS vakantie (
   KEY ix_vakantie_medw (Medw_Id),
   KEY ix_vakantie_eind (Akkoord, EindDatum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Leave, sickness and overtime categories. Fixed numbers: 1 leave, 2 above-statutory leave,
+-- 3 vitality hours, 4 leave carried over, 6 overtime, 9 vitality hours carried over.
+CREATE TABLE IF NOT EXISTS enum_verlof (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Cat          VARCHAR(100) NOT NULL DEFAULT '',
+  Nr           INT NOT NULL DEFAULT 0,
+  Deleted      TINYINT NOT NULL DEFAULT 0,
+  -- a release category: UrenVast is the yearly budget, Uren what was released of it
+  Vrijgeven    TINYINT NOT NULL DEFAULT 0,
+  NoBudget     TINYINT NOT NULL DEFAULT 0,
+  ExtraBudget  TINYINT NOT NULL DEFAULT 0,
+  Optellen     TINYINT NOT NULL DEFAULT 0,
+  -- 2: overtime, whose registrations carry a sign
+  VerlofType   INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- One budget row per employee, category and year; hours are decimal hours.
+CREATE TABLE IF NOT EXISTS medew_verlof (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Medew_Id     INT NOT NULL DEFAULT 0,
+  VerlofCat_Id INT NOT NULL DEFAULT 0,
+  Jaar         INT NOT NULL DEFAULT 0,
+  Uren         DECIMAL(12,6) NULL,
+  UrenVast     DECIMAL(12,6) NULL,
+  Omschrijving TEXT NULL,
+  PRIMARY KEY (Ident),
+  UNIQUE KEY uq_medew_verlof (Medew_Id, VerlofCat_Id, Jaar)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Leave, sickness and overtime registrations; the date's calendar year is the budget year.
+CREATE TABLE IF NOT EXISTS verlof_logboek (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Medew_Id     INT NOT NULL DEFAULT 0,
+  VerlofCat_Id INT NOT NULL DEFAULT 0,
+  Datum        DATE NULL,
+  Tijd         TIME NULL,
+  Uren         DECIMAL(12,6) NOT NULL DEFAULT 0,
+  Beschrijving VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_verlof_logboek_medw (Medew_Id, VerlofCat_Id, Datum),
+  KEY ix_verlof_logboek_datum (Medew_Id, Datum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Internal-work categories, one list per year.
+CREATE TABLE IF NOT EXISTS enum_intwerkcat (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Cat          VARCHAR(100) NOT NULL DEFAULT '',
+  Jaar         INT NOT NULL DEFAULT 0,
+  Deleted      TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_enum_intwerkcat_jaar (Jaar, Cat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Hours of the year assigned to an employee on a category.
+CREATE TABLE IF NOT EXISTS medew_intwerk (
+  Ident         INT NOT NULL AUTO_INCREMENT,
+  Medew_Id      INT NOT NULL DEFAULT 0,
+  IntwerkCat_Id INT NOT NULL DEFAULT 0,
+  Uren          DECIMAL(12,6) NULL,
+  Omschrijving  TEXT NULL,
+  PRIMARY KEY (Ident),
+  UNIQUE KEY uq_medew_intwerk (Medew_Id, IntwerkCat_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Internal-work registrations.
+CREATE TABLE IF NOT EXISTS intwerk_logboek (
+  Ident         INT NOT NULL AUTO_INCREMENT,
+  Medew_Id      INT NOT NULL DEFAULT 0,
+  IntwerkCat_Id INT NOT NULL DEFAULT 0,
+  Datum         DATE NULL,
+  Tijd          TIME NULL,
+  Uren          DECIMAL(12,6) NOT NULL DEFAULT 0,
+  Beschrijving  VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Ident),
+  KEY ix_intwerk_logboek_medw (Medew_Id, Datum),
+  KEY ix_intwerk_logboek_cat (IntwerkCat_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -7,6 +7,7 @@
 #include "core/edit_memo.h"
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
+#include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
 #include "indications/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
@@ -93,20 +94,11 @@ protected:
         FEditLogWMO = new TFEditLogWMO;
     }
     void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditLogWMO), reinterpret_cast<QObject**>(&FObj_WMO),
-                            reinterpret_cast<QObject**>(&FCvsComProc), reinterpret_cast<QObject**>(&FEditMemo)}) {
-            delete *p;
-            *p = nullptr;
-        }
+        logtest::Drop(FEditLogWMO, FObj_WMO, FCvsComProc, FEditMemo);
         CoreDbTest::TearDown();
     }
 
-    static void Grant(std::initializer_list<int> rights) {
-        QString sql = "select 0 as Rechten_Id";
-        for (int r : rights) sql += QString(" union select %1").arg(r);
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, sql);
-    }
+    static void Grant(std::initializer_list<int> rights) { logtest::Grant(rights); }
     // An entry of client 1 by employee 7 unless told.
     void Entry(int id, const char* datum, double reis, double direct, double indirect, int ind = 100,
                       int gedeclareerd = 0, int medw = 7, int vertrouwelijk = 0) {
@@ -138,15 +130,9 @@ protected:
     static void Toggle(TFEditLogWMO& f, const QString& text) {
         drive::ClickCell(f.ListView, f.ListView->RowOf(ItemOf(f, text)), 0);
     }
-    static QStringList Rows(TFEditLogWMO& f) {
-        QStringList rows;
-        for (int r = 0; r < f.ListView->count(); ++r)
-            rows << (f.ListView->IsGroupRow(r) ? "[" + f.ListView->item(r)->text() + "]" : f.ListView->item(r)->text());
-        return rows;
-    }
+    static QStringList Rows(TFEditLogWMO& f) { return logtest::ListRows(*f.ListView); }
     static void SetDirect(TFEditLogWMO& f, int hours, int minutes) {
-        drive::Type(f.eDirectetijd->eUren, QString::number(hours));
-        drive::Type(f.eDirectetijd->eMin, QString::number(minutes));
+        logtest::TypeHours(f.eDirectetijd, hours, minutes);
     }
 };
 

@@ -1,0 +1,331 @@
+// TFEditLogboekBase: what the journal-entry editors of the logboek services share.
+#include "hours/edit_logboek_base.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/fr_edit_time.h"
+#include "core/mess.h"
+#include "core/rights.h"
+#include "core/user.h"
+#include "hours/log_form.h"
+#include "hours/log_records.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/check_list_groups.h"
+#include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
+int UserId() { return FUser ? FUser->Ident() : 0; }
+
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+
+const QString kDeclaredNoMove = QStringLiteral("Deze uren zijn al gedeclareerd. Je kunt geen wijzigingen meer doorvoeren.");
+const QString kDeclaredNoDelete = QStringLiteral("Uren zijn al gedeclareerd. Verwijderen is niet meer mogelijk.");
+
+}  // namespace
+
+TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui::Form(parent) {
+    setObjectName(name);
+    QLog = new db::Query(this);
+    QMw = new db::Query(this);
+    QInd = new db::Query(this);
+    DSLog.SetDataSet(QLog);
+    DSMw.SetDataSet(QMw);
+    DSInd.SetDataSet(QInd);
+
+    Pleft = new QWidget(this);
+    Pleft->setObjectName(QStringLiteral("Pleft"));
+    auto* grid = new QGridLayout(Pleft);
+    int row = 0;
+    const logform::TEntryFields fields =
+        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, F("eBegin"), F("DBEdit1"));
+    eBegin = fields.Datum;
+    Tijd = fields.Tijd;
+    EOnderwerp = fields.Onderwerp;
+    LUMedw = fields.Medw;
+    eUren = new TFrEditTime(Pleft);
+    eUren->setObjectName(QStringLiteral("eUren"));
+    logform::AddRow(Pleft, grid, row, QStringLiteral("Uren:"), eUren);
+
+    cbVertrouwelijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is vertrouwelijk"),
+                                       F("cbVertrouwelijk"), &BInfo, F("BInfo"));
+    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"),
+                                    &BInfo2, F("BInfo2"));
+
+    LInd = new QLabel(Pleft);
+    LInd->setObjectName(QStringLiteral("LInd"));
+    grid->addWidget(LInd, row++, 0, 1, 2);
+    DBGridDoc = new ui::DBGrid(Pleft);
+    DBGridDoc->setObjectName(QStringLiteral("DBGridDoc"));
+    DBGridDoc->SetDataSource(&DSInd);
+    DBGridDoc->AddColumn(F("ident"), QStringLiteral("Ref.nr."), 50);
+    DBGridDoc->AddColumn(F("Oms"), QStringLiteral("Omschrijving"), 160);
+    DBGridDoc->AddColumn(F("BeginDate"), QStringLiteral("Begindatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(F("EndDate"), QStringLiteral("Einddatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->setMinimumHeight(90);
+    grid->addWidget(DBGridDoc, row++, 0, 1, 2);
+
+    PRight = new QWidget(this);
+    PRight->setObjectName(QStringLiteral("PRight"));
+    auto* right = new QVBoxLayout(PRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    LList = new QLabel(PRight);
+    right->addWidget(LList);
+    List = new ui::GroupCheckList(PRight);
+    List->setMinimumWidth(260);
+    right->addWidget(List);
+
+    BRaportage = new QPushButton(QStringLiteral("Rapportage wijzigen"), this);
+    BRaportage->setObjectName(QStringLiteral("BRapportage"));
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(Pleft, 3);
+    panels->addWidget(PRight, 2);
+    auto* buttons = editdlg::ButtonRow(this, &BOK, &BNOK);
+    buttons->insertWidget(0, BRaportage);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panels);
+    layout->addLayout(buttons);
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetFirstControl(eBegin);
+    SetLastControl(BOK);
+    SetWantsReturn(List);
+    SetWantsReturn(DBGridDoc);
+
+    connect(BRaportage, &QPushButton::clicked, this,
+            [this] { RunGuarded(F("BRaportageClick"), [this] { RaportageClick(); }); });
+    connect(BInfo, &QToolButton::clicked, this, [] {
+        FMess->Message(QStringLiteral("Een vertrouwelijke registratie wordt rood weergegeven en rapportage kan alleen "
+                                      "door de schrijver worden ingezien."),
+                       2);
+    });
+    connect(BInfo2, &QToolButton::clicked, this, [] { logform::ShowImportantInfo(); });
+    // The date: a change reloads the grid of the new date, except while an entry is loaded.
+    connect(QLog, &db::Dataset::fieldChanged, this, [this](int field) {
+        if (Loading || !IsShowingModal() || field != QLog->FieldByName(F("Datum")).Index()) return;
+        LoadGrid(EditDate());
+    });
+}
+
+// --- helpers -------------------------------------------------------------------------------------
+
+QDate TFEditLogboekBase::EditDate() const {
+    if (!QLog->Active() || QLog->IsEmpty()) return {};
+    return QLog->FieldByName(F("Datum")).AsDate();
+}
+
+int TFEditLogboekBase::SelectedSource() const {
+    if (!QInd->Active() || QInd->IsEmpty()) return 0;
+    return QInd->FieldByName(F("ident")).AsInteger();
+}
+
+void TFEditLogboekBase::SetWidth(int Width) { resize(Width, height()); }
+
+void TFEditLogboekBase::Discard() {
+    if (QLog->Active() && QLog->InEditMode()) QLog->Cancel();
+}
+
+bool TFEditLogboekBase::MaySeeReport() const {
+    return TFLogRecords::MaySeeReport(storedConfidential_, storedMedw_);
+}
+
+bool TFEditLogboekBase::LoadRow(int Id) {
+    Discard();
+    for (db::Query* q : findChildren<db::Query*>(Qt::FindDirectChildrenOnly)) q->SetConnection(&FData->DBConnection);
+    if (!FData->SetSQL(*QLog, QStringLiteral("select * from logboek where Ident=:Id"), {{F("Id"), Id}})) {
+        QLog->Close();
+        return false;
+    }
+    ClId = QLog->FieldByName(F("Client_Id")).AsInteger();
+    LogId = QLog->FieldByName(F("Ident")).AsInteger();
+    storedMedw_ = QLog->FieldByName(F("Medw_Id")).AsInteger();
+    storedConfidential_ = QLog->FieldByName(F("Vertrouwelijk")).AsInteger() != 0;
+    return true;
+}
+
+// --- operations ----------------------------------------------------------------------------------
+
+int TFEditLogboekBase::Insert(int ClientId, int Prod, int Value) {
+    const QDateTime now = QDateTime::currentDateTime();
+    return InsertDateTime(ClientId, Prod, Value, now.date(), QTime(now.time().hour(), now.time().minute()));
+}
+
+int TFEditLogboekBase::InsertDateTime(int ClientId, int Prod, int Value, const QDate& Datum, const QTime& Tijd_) {
+    if (!FData) return 0;
+    return TFLogRecords::InsertThenEdit(
+        [&] {
+            const TFLogRecords::TWeek week = TFLogRecords::WeekOf(Datum);
+            db::Query q(&FData->DBConnection);
+            if (!FData->ExecSQL(q,
+                                QStringLiteral("insert into logboek (Client_Id, Datum, Tijd, Medw_Id, Product, ") +
+                                    NewRowColumn() +
+                                    QStringLiteral(", Jaar, Week) values (:Client, :Datum, :Tijd, :Medw, :Product, "
+                                                   ":Value, :Jaar, :Week)"),
+                                {{F("Client"), ClientId},
+                                 {F("Datum"), Datum},
+                                 {F("Tijd"), Tijd_},
+                                 {F("Medw"), UserId()},
+                                 {F("Product"), Prod},
+                                 {F("Value"), Value},
+                                 {F("Jaar"), week.Jaar},
+                                 {F("Week"), week.Week}}))
+                return 0;
+            return static_cast<int>(q.LastInsertId());
+        },
+        [this](int id) { return EditEntry(id); }, [this] { Discard(); },
+        [this](int id) {
+            Loading = true;
+            TFLogRecords::RemoveNewLog(id);
+            Loading = false;
+        });
+}
+
+bool TFEditLogboekBase::EditEntry(int Id) {
+    Accept = false;
+    Pleft->setEnabled(true);
+    Loading = true;
+    if (!FData || !LoadRow(Id)) {
+        Loading = false;
+        return false;
+    }
+    try {
+        TFCvsComProc::GetUsersInRegio(*QMw, ComProc().GetClientRegio(ClId));
+        LoadGrid(EditDate());
+        AfterLoad();
+        QLog->Edit();
+    } catch (...) {
+        Loading = false;
+        throw;
+    }
+    Loading = false;
+    if (!MayOpen()) {
+        Discard();
+        return false;
+    }
+    setWindowTitle(TFCvsComProc::ProductToStr(QLog->FieldByName(F("Product")).AsInteger()) +
+                   QStringLiteral(" urenregistratie"));
+    eUren->SetSign(true);
+    eUren->SetTime(QLog->FieldByName(F("Uren")).AsFloat());
+    Tijd->setTime(QLog->FieldByName(F("Tijd")).AsTime());
+    cbVertrouwelijk->setChecked(storedConfidential_);
+    cbBelangrijk->setChecked(QLog->FieldByName(F("Belangrijk")).AsInteger() != 0);
+    const bool see = MaySeeReport();
+    cbVertrouwelijk->setVisible(see);
+    BInfo->setVisible(see);
+    BRaportage->setEnabled(see);
+    const int source = QLog->FieldByName(F("Source_Id")).AsInteger();
+    if (source != 0 && QInd->Active() && !QInd->IsEmpty()) QInd->Locate(F("ident"), source);
+    LUMedw->setEnabled(Right(Recht::JournaalWijzigen));
+    SetFirstControl(Pleft->isEnabled() ? static_cast<QWidget*>(eBegin) : static_cast<QWidget*>(List));
+
+    ShowModal();
+    if (!Accept) {
+        Discard();
+        return false;
+    }
+    if (!QLog->InEditMode()) QLog->Edit();
+    SaveLinks();
+    const TFLogRecords::TWeek week = TFLogRecords::WeekOf(EditDate());
+    QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
+    QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
+    QLog->FieldByName(F("Tijd")).SetAsTime(Tijd->time());
+    QLog->FieldByName(F("Uren")).SetAsFloat(eUren->GetTime());
+    QLog->FieldByName(F("Vertrouwelijk")).SetAsInteger(cbVertrouwelijk->isChecked() ? 1 : 0);
+    QLog->FieldByName(F("Belangrijk")).SetAsInteger(cbBelangrijk->isChecked() ? 1 : 0);
+    QLog->FieldByName(F("Source_Id")).SetAsInteger(SelectedSource());
+    return editdlg::Save(*QLog);
+}
+
+bool TFEditLogboekBase::UpdateDateTime(int Id, const QDate& Datum, const QTime& Tijd_, double Uren) {
+    if (!FData) return false;
+    Loading = true;
+    const bool found = LoadRow(Id);
+    Loading = false;
+    if (!found) return false;
+    if (Refused(false)) return false;
+    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() != 0) {
+        // Moving within its day changes nothing that was declared: not stored, no question.
+        if (TFLogRecords::SameMinutes(Uren, QLog->FieldByName(F("Uren")).AsFloat()) &&
+            Datum == QLog->FieldByName(F("Datum")).AsDate())
+            return false;
+        if (Right(Recht::JournaalWijzigen)) {
+            if (FMess->Message(DeclaredMoveQuestion(), 3, 1) != 6) return false;
+        } else {
+            FMess->Message(kDeclaredNoMove, 3);
+            return false;
+        }
+    }
+    Loading = true;
+    QLog->Edit();
+    const TFLogRecords::TWeek week = TFLogRecords::WeekOf(Datum);
+    QLog->FieldByName(F("Datum")).SetAsDate(Datum);
+    QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
+    QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
+    QLog->FieldByName(F("Tijd")).SetAsTime(Tijd_);
+    QLog->FieldByName(F("Uren")).SetAsFloat(Uren);
+    Loading = false;
+    return editdlg::Save(*QLog);
+}
+
+bool TFEditLogboekBase::Delete(int Id) {
+    if (!FData) return false;
+    Loading = true;
+    const bool found = LoadRow(Id);
+    Loading = false;
+    if (!found) return false;
+    if (Refused(true)) return false;
+    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 1) {
+        FMess->Message(kDeclaredNoDelete, 0);
+        return false;
+    }
+    const QDate datum = QLog->FieldByName(F("Datum")).AsDate();
+    const int product = QLog->FieldByName(F("Product")).AsInteger();
+    if (!editdlg::AskDelete(QStringLiteral("Rapportage van \"") +
+                            QLocale::system().toString(datum, QLocale::ShortFormat) + QStringLiteral("\" Verwijderen?")))
+        return false;
+    QLog->Close();
+    if (!TFLogRecords::DeleteLog(Id, product, DeletesGoalLinks())) {
+        FMess->Message(editdlg::kNotDeleted, 1);
+        return false;
+    }
+    return true;
+}
+
+// --- the dialog ----------------------------------------------------------------------------------
+
+bool TFEditLogboekBase::CanAccept() {
+    if (!ListAccepted()) return false;
+    if (TFLogRecords::Minutes(eUren->GetTime()) == 0 &&
+        FMess->Message(QStringLiteral("De registratie uren zijn 0. De registratie toch accepteren?"), 3, 1) != 6)
+        return false;
+    return true;
+}
+
+void TFEditLogboekBase::RaportageClick() {
+    // Only the report text is written here; the rest of the entry waits for Accepteren.
+    if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
+    QString text = QLog->FieldByName(F("Beschrijving")).AsString();
+    if (!TFLogRecords::WriteReport(QStringLiteral("logboek"), LogId, text)) return;
+    if (!QLog->InEditMode()) QLog->Edit();
+    QLog->FieldByName(F("Beschrijving")).SetAsString(text);
+}

@@ -1,0 +1,247 @@
+// TFEditIntUrenReg: one hours registration of an employee on internal work or on a leave,
+// sickness or overtime category; TFSelectIntWerk: the internal-work category picker.
+#include "hr/edit_int_uren_reg.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/fr_edit_time.h"
+#include "core/mess.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+TFEditIntUrenReg* FEditIntUrenReg = nullptr;
+TFSelectIntWerk* FSelectIntWerk = nullptr;
+
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+// Next year down to ten years back, next year first.
+void FillYears(QComboBox* box) {
+    const int now = QDate::currentDate().year();
+    for (int y = now + 1; y >= now - 10; --y) box->addItem(QString::number(y), y);
+    box->setCurrentIndex(1);
+}
+
+}  // namespace
+
+// --- TFEditIntUrenReg ----------------------------------------------------------------------------
+
+TFEditIntUrenReg::TFEditIntUrenReg(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFEditIntUrenReg"));
+    setWindowTitle(QStringLiteral("Urenregistratie"));
+    setWindowFlag(Qt::Tool);
+    EDatum = new QDateEdit(this);
+    EDatum->setObjectName(QStringLiteral("EDatum"));
+    EDatum->setCalendarPopup(true);
+    EDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    Tijd = new QTimeEdit(this);
+    Tijd->setObjectName(QStringLiteral("Tijd"));
+    Tijd->setDisplayFormat(QStringLiteral("HH:mm"));
+    eUren = new TFrEditTime(this);
+    eUren->setObjectName(QStringLiteral("eUren"));
+    EBeschrijving = new ui::DBEdit(this);
+    EBeschrijving->setObjectName(QStringLiteral("EBeschrijving"));
+    EBeschrijving->SetDataSource(&DS);
+    EBeschrijving->SetDataField(F("Beschrijving"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Datum:"), EDatum);
+    form->addRow(QStringLiteral("Tijd:"), Tijd);
+    form->addRow(QStringLiteral("Uren:"), eUren);
+    form->addRow(QStringLiteral("Beschrijving:"), EBeschrijving);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetFirstControl(eUren);
+    SetLastControl(EBeschrijving);
+}
+
+bool TFEditIntUrenReg::DateAllowed(const QDate& Datum) {
+    const int next = QDate::currentDate().year() + 1;
+    if (!Datum.isValid() || Datum.year() <= next) return true;
+    FMess->Message(QStringLiteral("Datum mag niet groter zijn dan 01-01-") + QString::number(next) + QStringLiteral("!"),
+                   0);
+    return false;
+}
+
+bool TFEditIntUrenReg::Insert(db::Dataset& Q, int MedwId, int CatId, const QString& CatField, bool Sign) {
+    const QDateTime now = QDateTime::currentDateTime();
+    return InsertDateTime(Q, MedwId, CatId, now.date(), QTime(now.time().hour(), now.time().minute()), CatField, Sign);
+}
+
+bool TFEditIntUrenReg::InsertDateTime(db::Dataset& Q, int MedwId, int CatId, const QDate& Datum, const QTime& Tijd_,
+                                      const QString& CatField, bool Sign) {
+    Accept = false;
+    return editdlg::InsertRow(
+        Q,
+        [&](db::Dataset& q) {
+            q.FieldByName(F("Datum")).SetAsDate(Datum);
+            q.FieldByName(F("Tijd")).SetAsTime(Tijd_);
+            q.FieldByName(F("Medew_Id")).SetAsInteger(MedwId);
+            q.FieldByName(CatField).SetAsInteger(CatId);
+        },
+        [&] { return Edit(Q, CatField, Sign); });
+}
+
+bool TFEditIntUrenReg::Edit(db::Dataset& Q, const QString& CatField, bool Sign) {
+    CatIdField = CatField;
+    Verlof = CatField.compare(QStringLiteral("VerlofCat_Id"), Qt::CaseInsensitive) == 0;
+    Accept = false;
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    BeginUren = Q.FieldByName(F("Uren")).AsFloat();
+    const QVariant id = Q.FieldByName(F("Ident")).Value();
+    bool stored = false;
+    Q_ = &Q;
+    {
+        editdlg::Attach attach(DS, Q);
+        eUren->SetSign(Sign);
+        Q.Edit();
+        eUren->SetTime(BeginUren);
+        EDatum->setDate(Q.FieldByName(F("Datum")).AsDate());
+        Tijd->setTime(Q.FieldByName(F("Tijd")).AsTime());
+        try {
+            ShowModal();
+        } catch (...) {
+            Q_ = nullptr;
+            if (Q.InEditMode()) Q.Cancel();
+            throw;
+        }
+        if (Accept) {
+            if (!Q.InEditMode()) Q.Edit();
+            // A date beyond the bound is told and left as it was; the hours are still stored.
+            if (DateAllowed(EDatum->date())) Q.FieldByName(F("Datum")).SetAsDate(EDatum->date());
+            Q.FieldByName(F("Tijd")).SetAsTime(Tijd->time());
+            Q.FieldByName(F("Uren")).SetAsFloat(eUren->GetTime());
+            stored = editdlg::Save(Q);
+            if (stored) {
+                TFData::ReFresh(Q);
+                Q.Locate(F("Ident"), id);
+            }
+        } else if (Q.InEditMode()) {
+            Q.Cancel();
+        }
+    }
+    Q_ = nullptr;
+    return Accept && stored;
+}
+
+bool TFEditIntUrenReg::CanAccept() {
+    if (!Verlof || !Q_ || !FData) return true;
+    const int cat = Q_->FieldByName(CatIdField).AsInteger();
+    if (!IsVitality(cat)) return true;
+    const int medw = Q_->FieldByName(F("Medew_Id")).AsInteger();
+    const int jaar = EDatum->date().year();
+    const db::Params key{{F("Medw"), medw}, {F("Cat"), cat}, {F("Jaar"), jaar}};
+    db::Query q(&FData->DBConnection);
+    double budget = 0;
+    if (FData->SetSQL(q,
+                      QStringLiteral("select coalesce(Uren, 0) Uren from medew_verlof where Medew_Id=:Medw and "
+                                     "VerlofCat_Id=:Cat and Jaar=:Jaar"),
+                      key))
+        budget = q.FieldByName(F("Uren")).AsFloat();
+    // The other registrations of the year: the row itself counts with the hours in the editor,
+    // also when its new date moves it into another year.
+    db::Params others = key;
+    others.append({F("Id"), Q_->FieldByName(F("Ident")).AsInteger()});
+    double registered = 0;
+    if (FData->SetSQL(q,
+                      QStringLiteral("select coalesce(sum(Uren), 0) Uren from verlof_logboek where Medew_Id=:Medw and "
+                                     "VerlofCat_Id=:Cat and year(Datum)=:Jaar and Ident<>:Id"),
+                      others))
+        registered = q.FieldByName(F("Uren")).AsFloat();
+    const double total = registered + eUren->GetTime();
+    if (TFCvsComProc::RoundMin(total) > TFCvsComProc::RoundMin(budget)) {
+        FMess->Message(
+            QStringLiteral("Het vrijgegeven budget wordt overschreden, de registratie kan niet worden afgerond!"), 1);
+        return false;
+    }
+    return true;
+}
+
+bool TFEditIntUrenReg::UpdateDateTime(db::Dataset& Q, const QDate& Datum, const QTime& Tijd_, double Uren) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    if (!DateAllowed(Datum)) return false;
+    Q.Edit();
+    Q.FieldByName(F("Datum")).SetAsDate(Datum);
+    Q.FieldByName(F("Tijd")).SetAsTime(Tijd_);
+    Q.FieldByName(F("Uren")).SetAsFloat(Uren);
+    return editdlg::Save(Q);
+}
+
+bool TFEditIntUrenReg::Delete(db::Dataset& Q) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    if (!editdlg::AskDelete(QStringLiteral("Geselecteerde urenregistratie verwijderen ?"))) return false;
+    if (!editdlg::Remove(Q)) return false;
+    TFData::ReFresh(Q);
+    return true;
+}
+
+// --- TFSelectIntWerk -----------------------------------------------------------------------------
+
+TFSelectIntWerk::TFSelectIntWerk(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFSelectIntWerk"));
+    setWindowTitle(QStringLiteral("Selecteer interne werkzaamheden"));
+    setWindowFlag(Qt::Tool);
+    QCat = new db::Query(this);
+    DSCat.SetDataSet(QCat);
+    CBJaar = new QComboBox(this);
+    CBJaar->setObjectName(QStringLiteral("CBJaar"));
+    FillYears(CBJaar);
+    Grid = new ui::DBGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->SetDataSource(&DSCat);
+    Grid->AddColumn(F("Cat"), QStringLiteral("Categorie"), 250);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Geselecteerd jaar:"), CBJaar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Grid);
+    layout->addLayout(editdlg::ButtonRow(this, &BSelect, &BNOK));
+    BSelect->setText(QStringLiteral("Selecteer"));
+    BSelect->setObjectName(QStringLiteral("BSelect"));
+    SetAcceptButton(BSelect);
+    SetCancelButton(BNOK);
+    connect(CBJaar, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (IsShowingModal()) LoadList();
+    });
+}
+
+int TFSelectIntWerk::Jaar() const { return CBJaar->currentData().toInt(); }
+
+void TFSelectIntWerk::LoadList() {
+    if (!FData) return;
+    QCat->SetConnection(&FData->DBConnection);
+    // Deleted categories stay: registrations made on them before must still be possible to pick.
+    QString sql = QStringLiteral("select c.Ident, c.Cat from enum_intwerkcat c where c.Jaar=:Jaar");
+    db::Params params{{F("Jaar"), Jaar()}};
+    if (MwId != 0) {
+        sql += QStringLiteral(" and exists (select 1 from medew_intwerk m where m.IntwerkCat_Id=c.Ident and m.Medew_Id=:Mw)");
+        params.append({F("Mw"), MwId});
+    }
+    sql += QStringLiteral(" order by c.Cat, c.Ident");
+    if (!FData->SetSQL(*QCat, sql, params) && !QCat->Active()) QCat->Close();
+}
+
+int TFSelectIntWerk::Select(int Mw) {
+    MwId = Mw;
+    Accept = false;
+    LoadList();
+    ShowModal();
+    const int id = Accept && QCat->Active() && !QCat->IsEmpty() ? QCat->FieldByName(F("Ident")).AsInteger() : 0;
+    QCat->Close();
+    return id;
+}

@@ -1,0 +1,87 @@
+// TFEditIntUrenReg: one hours registration of an employee on internal work or on a leave,
+// sickness or overtime category; TFSelectIntWerk: the internal-work category picker.
+#pragma once
+
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QTime>
+
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTimeEdit;
+class TFrEditTime;
+namespace db {
+class Dataset;
+class Query;
+}  // namespace db
+namespace ui {
+class DBEdit;
+class DBGrid;
+}  // namespace ui
+
+// Works on the current row of the caller's dataset (on intwerk_logboek or verlof_logboek); the
+// category column's name tells which. A vitality registration may not take more hours than were
+// released for its year, and a date beyond next year is not taken.
+class TFEditIntUrenReg : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFEditIntUrenReg(QWidget* parent = nullptr);
+
+    bool Insert(db::Dataset& Q, int MedwId, int CatId, const QString& CatIdField, bool Sign);
+    // A new row of that day and time; removed again unless accepted and stored.
+    bool InsertDateTime(db::Dataset& Q, int MedwId, int CatId, const QDate& Datum, const QTime& Tijd,
+                        const QString& CatIdField, bool Sign);
+    bool Edit(db::Dataset& Q, const QString& CatIdField, bool Sign);
+    // Without a dialog and without a budget check; false when nothing was stored.
+    bool UpdateDateTime(db::Dataset& Q, const QDate& Datum, const QTime& Tijd, double Uren);
+    bool Delete(db::Dataset& Q);
+
+    // The vitality categories whose budget is guarded.
+    static bool IsVitality(int CatId) { return CatId == 3 || CatId == 9; }
+    // Whether a date may be stored: up to the end of next year. Tells the user otherwise.
+    static bool DateAllowed(const QDate& Datum);
+
+    bool Verlof = false;
+    QString CatIdField;
+    double BeginUren = 0;
+
+    db::DataSource DS;
+    QDateEdit* EDatum;
+    QTimeEdit* Tijd;
+    TFrEditTime* eUren;
+    ui::DBEdit* EBeschrijving;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+
+protected:
+    bool CanAccept() override;
+
+private:
+    db::Dataset* Q_ = nullptr;
+};
+
+// The internal-work categories of a year; with an employee only those assigned to them.
+class TFSelectIntWerk : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFSelectIntWerk(QWidget* parent = nullptr);
+
+    // The chosen category's key; 0 when cancelled or when the list is empty.
+    int Select(int MwId);
+    void LoadList();
+    int Jaar() const;
+
+    int MwId = 0;
+    db::Query* QCat;
+    db::DataSource DSCat;
+    QComboBox* CBJaar;
+    ui::DBGrid* Grid;
+    QPushButton* BSelect;
+    QPushButton* BNOK;
+};
+
+extern TFEditIntUrenReg* FEditIntUrenReg;
+extern TFSelectIntWerk* FSelectIntWerk;
