@@ -358,7 +358,7 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
                                     {QStringLiteral("W"), SEPerWeken->value()},
                                     {QStringLiteral("D1"), int(days[0])}, {QStringLiteral("D2"), int(days[1])},
                                     {QStringLiteral("D3"), int(days[2])}, {QStringLiteral("D4"), int(days[3])},
-                                    {QStringLiteral("D5"), int(days[4])}, {QStringLiteral("S"), serieId_}};
+                                    {QStringLiteral("D5"), int(days[4])}};
             QDate first;
             QSet<QDate> skip;
             if (!existing) {
@@ -378,7 +378,7 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
                                     "Act_Id = :Act, Reden = :R, BeginTime = :B, EndTime = :E, VanDatum = :V, "
                                     "TotDatum = :T, PerWeken = :W, MaO = :D1, DiO = :D2, WoO = :D3, DoO = :D4, "
                                     "VrijO = :D5 where Ident = :S"),
-                     values);
+                     values + db::Params{{QStringLiteral("S"), serieId_}});
                 Exec(QStringLiteral("delete from actafw where Serie_Id = :S and Log_Id = 0 and Datum > :D"),
                      {{QStringLiteral("S"), serieId_}, {QStringLiteral("D"), rowDate_}});
                 // A registered occurrence that stays keeps its day: no second one beside it.

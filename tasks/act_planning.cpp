@@ -121,8 +121,6 @@ TFrWeekPlanning::TFrWeekPlanning(QWidget* parent) : QWidget(parent) {
 }
 
 void TFrWeekPlanning::Init() {
-    for (db::Query* q : {QAct, QActAfw, QAfw})
-        if (FData && q->Connection() != &FData->DBConnection) q->SetConnection(&FData->DBConnection);
     BDate = Monday(QDate::currentDate());
     Planner->SetStartDate(BDate);
     static const char* const days[5] = {"Ma", "Di", "Wo", "Do", "Vrij"};
@@ -135,6 +133,9 @@ void TFrWeekPlanning::Start(int clientId, int product, int projectId, const QDat
     ClientId = clientId;
     Product = product;
     ProjectId = product == 4 ? projectId : 0;
+    // Bound on every start: the data module may have been made anew since the last one.
+    for (db::Query* q : {QAct, QActAfw, QAfw})
+        if (FData && q->Connection() != &FData->DBConnection) q->SetConnection(&FData->DBConnection);
     VanDatum = Monday(VanDate);
     TotDatum = Monday(TotDate);
     TWeek.clear();
