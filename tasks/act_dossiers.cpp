@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "tasks/act_afw.h"
+#include "tasks/act_common.h"
 #include "tasks/act_planning.h"
 
 #include <QAction>
@@ -85,14 +86,7 @@ TFActDossiers::TFActDossiers(QWidget* parent) : ui::Form(parent) {
             [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { Navigate(); });
 
-    BHelp = new QPushButton(QStringLiteral("Help"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
-    BSluiten->setObjectName(QStringLiteral("BSluiten"));
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(HelpPage);
-    });
+    QHBoxLayout* buttons = actwin::HelpRow(this, HelpPage, &BHelp, &BSluiten);
     connect(BSluiten, &QPushButton::clicked, this, &QWidget::close);
 
     auto* top = new QHBoxLayout;
@@ -102,10 +96,6 @@ TFActDossiers::TFActDossiers(QWidget* parent) : ui::Form(parent) {
     top->addWidget(new QLabel(QStringLiteral("Datum:"), this));
     top->addWidget(EDatum);
     top->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BSluiten);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(FrSearch);

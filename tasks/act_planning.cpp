@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/planner.h"
 #include "tasks/act_afw.h"
+#include "tasks/act_common.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -317,19 +318,8 @@ TFActPlanning::TFActPlanning(QWidget* parent) : ui::Form(parent) {
     PRight = new QWidget(this);
     auto* right = new QVBoxLayout(PRight);
     right->setContentsMargins(0, 0, 0, 0);
-    BHelp = new QPushButton(QStringLiteral("Help"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
-    BSluiten->setObjectName(QStringLiteral("BSluiten"));
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(HelpPage);
-    });
+    QHBoxLayout* buttons = actwin::HelpRow(this, HelpPage, &BHelp, &BSluiten);
     connect(BSluiten, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BSluiten);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(legend);
     layout->addWidget(PRight, 1);

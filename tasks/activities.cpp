@@ -1,6 +1,8 @@
 // TFActiviteiten and TFEditActiviteit: the catalogue of group activities.
 #include "tasks/activities.h"
 
+#include "tasks/act_common.h"
+
 #include "core/data_module.h"
 #include "core/edit_common.h"
 #include "core/edit_post.h"
@@ -142,20 +144,8 @@ TFActiviteiten::TFActiviteiten(QWidget* parent) : ui::Form(parent) {
             [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { EditClick(); });
 
-    BHelp = new QPushButton(QStringLiteral("Help"), this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
-    BSluiten->setObjectName(QStringLiteral("BSluiten"));
-    connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(HelpPage);
-    });
+    QHBoxLayout* buttons = actwin::HelpRow(this, HelpPage, &BHelp, &BSluiten);
     connect(BSluiten, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BHelp);
-    buttons->addStretch();
-    buttons->addWidget(BSluiten);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FrSearch);
     layout->addWidget(Grid, 1);

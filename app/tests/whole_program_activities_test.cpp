@@ -3,6 +3,7 @@
 // planner from its menu, and both windows are closed again.
 #include "app/tests/whole_program_fixture.h"
 
+#include "platform/db/memtable.h"
 #include "platform/ui/planner.h"
 #include "tasks/act_dossiers.h"
 #include "tasks/act_planning.h"
