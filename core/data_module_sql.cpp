@@ -280,7 +280,7 @@ bool TFData::DeleteClient(int ClId) {
         check();
         deleteFrom({"profiel", "zin", "omd", "pgb", "job", "job_rep_act", "job_rep_doel", "job_log_doel", "jobreport",
                     "uwv", "traject_deeln", "uwv_res", "uwv_act", "uwv_log_act", "uwv_log_res", "uwvtraject", "uwvjob",
-                    "uwvjobtraject", "clienthistory", "persoonlijkplan_ob", "omd_pp", "actafw", "uwvjob_beoordeling"});
+                    "uwvjobtraject", "clienthistory", "persoonlijkplan_ob", "omd_pp", "actafw", "planserie", "uwvjob_beoordeling"});
         WriteQuery(QStringLiteral("Delete from actlog where LogType=3 and Source_Id=:Client_Id"), client);
         check();
         DeleteDetails(QStringLiteral("verzoek"), QStringLiteral("verzoektw"), QStringLiteral("Ident"),

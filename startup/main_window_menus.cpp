@@ -27,6 +27,9 @@
 #include "startup/service_settings.h"
 #include "startup/signaal_instel.h"
 #include "startup/version_info.h"
+#include "tasks/act_dossiers.h"
+#include "tasks/act_week_rooster.h"
+#include "tasks/activities.h"
 
 #include <QAction>
 #include <QCursor>
@@ -220,6 +223,19 @@ QHash<QString, MenuItemAction> DefaultActions() {
                                },
                                [] { return FPrikbordDef != nullptr; }}},
         {"Licentiesvanderden1", {[](TFMain&) { TFLicenseInfo::Start(); }, {}}},
+        {"GrActiviteiten", {[](TFMain&) { Activiteiten().Edit(); }, {}}},
+        {"GroepActDeelnemers", {[](TFMain&) {
+                                    TFActDossiers::NavToDossier = [](int ClientId, int Product) {
+                                        if (FMain) FMain->NavToDossier(ClientId, Product);
+                                    };
+                                    TFActDossiers::NavToProject = [](int ProjectId) {
+                                        if (FMain) FMain->NavToProject(ProjectId);
+                                    };
+                                    ActDossiers().Start();
+                                },
+                                {}}},
+        {"Activiteitenweekroostergesorteerdopclint1", {[](TFMain&) { TFActWeekRoosterRep().Print(false); }, {}}},
+        {"Activiteitenweekroostergesorteerdopdienst1", {[](TFMain&) { TFActWeekRoosterRep().Print(true); }, {}}},
         {"Functiesbeheren1", StartWindow(FFuncties)},
         {"Teamsbeheren1", StartWindow(FTeams)},
         {"Bibliotheekrechteninstellen1", StartWindow(FBibInstel)},

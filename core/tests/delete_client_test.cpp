@@ -14,7 +14,7 @@ const char* const kClientTables[] = {
     "afspraken", "persoonlijkplan", "indhistory", "logboek", "weeklogboek", "lg_doel", "lg_afs", "opdrhistory",
     "profiel", "zin", "omd", "pgb", "job", "job_rep_act", "job_rep_doel", "job_log_doel", "jobreport", "uwv",
     "traject_deeln", "uwv_res", "uwv_act", "uwv_log_act", "uwv_log_res", "uwvtraject", "uwvjob", "uwvjobtraject",
-    "clienthistory", "persoonlijkplan_ob", "omd_pp", "actafw", "uwvjob_beoordeling", "verzoek", "alg", "algtraject",
+    "clienthistory", "persoonlijkplan_ob", "omd_pp", "actafw", "planserie", "uwvjob_beoordeling", "verzoek", "alg", "algtraject",
     "dossier_taken", "portaal_taken", "portaal_afs", "cp_accounts", "cp_toegang", "lastclient", "lg_item",
     "wmo_pp_ob", "hoofddoelen", "doel", "eval"};
 

@@ -814,7 +814,7 @@ void Planner::PaintSideBar(QPainter& p, const QRect& rect) const {
 
 void Planner::PaintItem(QPainter& p, const PlannerItem& item, const QRect& r, bool selected,
                         const QString& caption) const {
-    p.fillRect(r, Qt::white);
+    p.fillRect(r, item.Color.isValid() ? item.Color : QColor(Qt::white));
     const QFontMetrics fm(p.font());
     const int captionHeight = std::min(r.height(), fm.height() + 2);
     p.fillRect(QRect(r.left(), r.top(), r.width(), captionHeight), item.CaptionColor);

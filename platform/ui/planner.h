@@ -33,6 +33,7 @@ struct PlannerItem {
     QColor CaptionColor = QColor(17, 114, 183);
     QColor TrackColor = QColor(17, 114, 183);
     QColor SelectedTrackColor;  // invalid: a darker TrackColor
+    QColor Color;               // the body; invalid: white
     bool RedFont = false;
     bool Selectable = true;
 };

@@ -399,7 +399,9 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     // The settings row exists here, so its dialog (and with it the settings button) is reachable.
     EXPECT_TRUE(FMain->MenuItem("Programmainstellingen1")->isVisible());
     EXPECT_TRUE(buttons.contains("BInstelling"));
-    EXPECT_FALSE(buttons.contains("BAlgFuncties"));
+    // The group activities' windows are made on first use, so the general menu offers them.
+    EXPECT_TRUE(buttons.contains("BAlgFuncties"));
+    for (const QString& item : kAlwaysGeneral) EXPECT_TRUE(FMain->MenuItem(item)->isVisible()) << item.toStdString();
     EXPECT_FALSE(buttons.contains("BManagement"));
     EXPECT_FALSE(buttons.contains("BOverzichten"));
     EXPECT_FALSE(buttons.contains("BOnderhoud"));

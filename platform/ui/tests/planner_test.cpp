@@ -586,3 +586,26 @@ TEST_F(PlannerTest, OnePaintDrawsASampleWeek) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body of an item is painted in its colour; without one it stays white.
+TEST_F(PlannerTest, TheBodyTakesTheItemsColour) {
+    p->ScrollToRow(14);
+    const int plain = Add(0, 9 * H, 11 * H);
+    PlannerItem coloured = p->Item(plain);
+    coloured.Day = 1;
+    coloured.Color = QColor(0x71, 0xBB, 0xF2);
+    const int blue = p->AddItem(coloured);
+    QImage image(p->viewport()->size(), QImage::Format_RGB32);
+    p->viewport()->render(&image);
+    // A point right of the track, below the text lines, well inside the item.
+    auto body = [&](int index) {
+        const QRect r = p->ItemRect(index);
+        return image.pixelColor(r.right() - 4, r.bottom() - 4);
+    };
+    EXPECT_EQ(body(plain), QColor(Qt::white));
+    EXPECT_EQ(body(blue), coloured.Color);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The whole program: from the general menu an activity is added to "Groepsactiviteiten
+// definieren"; "Groepsactiviteit deelnemers" lists the day's booking, opens the client's week
+// planner from its menu, and both windows are closed again.
+#include "app/tests/whole_program_fixture.h"
+
+#include "platform/db/memtable.h"
+#include "platform/ui/planner.h"
+#include "tasks/act_dossiers.h"
+#include "tasks/act_planning.h"
+#include "tasks/activities.h"
+
+namespace {
+
+using namespace wholeprogram;
+using programtest::ProgramDriver;
+
+class WholeProgramActivitiesTest : public WholeProgramTest {
+protected:
+    void SetUp() override {
+        WholeProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        coretest::Databases::Get().customer->Exec(QStringLiteral(
+            "delete from actafw; delete from planserie; delete from activiteiten;"
+            "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id, pZin, Active) values"
+            " (30, 'Dijk', 'van', 'Els', 1, 1, 1);"
+            "insert into activiteiten (Ident, Oms, MaxAantal) values (5, 'Biljart', 6);"
+            "insert into actafw (Client_Id, Product, Datum, BeginTime, EndTime, Aanwezig, Act_Id) values"
+            " (30, 0, CURDATE(), '10:00', '12:00', 1, 5);"));
+    }
+    void TearDown() override {
+        TFActDossiers::NavToDossier = nullptr;
+        TFActDossiers::NavToProject = nullptr;
+        WholeProgramTest::TearDown();
+    }
+};
+
+TEST_F(WholeProgramActivitiesTest, DefineAnActivityAndPlanFromTheParticipantList) {
+    ProgramDriver d;
+    FirstStart(d);
+
+    d.Do("open the activities from the general menu",
+         [] { ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "GrActiviteiten"); });
+    d.OnWindow("TFActiviteiten", [&](QWidget&) {
+        if (FActiviteiten->QAct->RecordCount() != 1) d.Fail("the activity is not listed");
+        OpenGridMenu(FActiviteiten->Grid, FActiviteiten->PopupMenu);
+    });
+    d.Step("the activity menu shows", [] { return FActiviteiten->PopupMenu->isVisible(); }, [&] {
+        if (!ClickItem(FActiviteiten->PopupMenu, FActiviteiten->ActInsert)) d.Fail("\"Activiteit toevoegen\" not offered");
+    });
+    d.OnWindow("TFEditActiviteit", [](QWidget& w) {
+        ProgramDriver::Type(w, "EOms", "Koken");
+        ProgramDriver::Type(w, "EMaxAantal", "8");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("TFActiviteiten", [&](QWidget& w) {
+        if (FActiviteiten->QAct->RecordCount() != 2) d.Fail("the new activity is not listed");
+        ProgramDriver::Click(w, "BSluiten");
+    });
+
+    d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); }, [] {
+        ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "GroepActDeelnemers");
+    });
+    d.Step("the participant list shows the booking",
+           [] { return FActDossiers && FActDossiers->isVisible() && FActDossiers->TList->RecordCount() == 1; },
+           [&] { OpenGridMenu(FActDossiers->Grid, FActDossiers->PopupMenu); });
+    d.Step("the list menu shows", [] { return FActDossiers->PopupMenu->isVisible(); }, [&] {
+        if (!ClickItem(FActDossiers->PopupMenu, FActDossiers->MIPlanning)) d.Fail("\"Groepsactiviteiten planning\" not offered");
+    });
+    d.OnWindow("TFActPlanning", [&](QWidget& w) {
+        if (!w.windowTitle().contains("Activiteitenplanning")) d.Fail("caption " + w.windowTitle());
+        TFrWeekPlanning* frame = FActPlanning->Frame;
+        if (!frame || frame->Planner->ItemCount() != 1 || frame->Planner->Item(0).Text != "Activiteit: Biljart")
+            d.Fail("the booking is not on the planner");
+        ProgramDriver::Click(w, "BSluiten");
+    });
+    d.Step("back in the participant list", [] { return !QApplication::activeModalWidget(); },
+           [] { ProgramDriver::Click(*FActDossiers, "BSluiten"); });
+    d.Step("the participant list is closed", [] { return !FActDossiers->isVisible(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+
+    RunScript(d);
+    EXPECT_EQ(Count("activiteiten", "Oms='Koken' and MaxAantal=8 and Deleted=0"), 1);
+}
+
+}  // namespace

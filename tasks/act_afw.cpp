@@ -1,0 +1,531 @@
+// TFEditActAfw: planning of group activities and absences, single and as weekly series.
+#include "tasks/act_afw.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/mess.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/format.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TFEditActAfw* FEditActAfw = nullptr;
+
+TFEditActAfw& EditActAfw() {
+    if (!FEditActAfw) FEditActAfw = new TFEditActAfw;
+    return *FEditActAfw;
+}
+
+namespace {
+
+const char* const kDayFields[5] = {"MaO", "DiO", "WoO", "DoO", "VrijO"};
+
+QString DateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+void LogError(const char* where, const std::exception& e) {
+    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+// A write inside a transaction: a refused statement aborts the whole.
+qint64 Exec(const QString& sql, const db::Params& params) {
+    db::Query q(&FData->DBConnection);
+    if (!FData->ExecSQL(q, sql, params)) throw db::DbError(QStringLiteral("refused: ") + sql);
+    return q.LastInsertId();
+}
+
+db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+
+// What a series copies into each occurrence.
+struct SerieRow {
+    int Ident = 0, ClientId = 0, Product = 0, ProjectId = 0, Aanwezig = 1, ActId = 0;
+    QString Reden;
+    QTime Begin, End;
+};
+
+}  // namespace
+
+TFEditActAfw::TFEditActAfw(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFEditActAfw"));
+    setWindowTitle(QStringLiteral("Activiteit plannen"));
+    setWindowFlag(Qt::Tool);
+    QAct = new db::Query(this);
+    QSerie = new db::Query(this);
+    if (FData) QSerie->SetConnection(&FData->DBConnection);
+    DSAct.SetDataSet(QAct);
+
+    PAct = new QWidget(this);
+    auto* LAct = new QLabel(QStringLiteral("Activiteit:"), PAct);
+    CBAct = new ui::DBLookupComboBox(PAct);
+    CBAct->setObjectName(QStringLiteral("CBAct"));
+    CBAct->SetDataSource(&DS);
+    CBAct->SetDataField(QStringLiteral("Act_Id"));
+    CBAct->SetListSource(&DSAct);
+    CBAct->SetKeyField(QStringLiteral("Ident"));
+    CBAct->SetListField(QStringLiteral("Oms"));
+    CBAct->setMinimumWidth(260);
+    BClearAct = new QToolButton(PAct);
+    BClearAct->setObjectName(QStringLiteral("BClearAct"));
+    BClearAct->setText(QStringLiteral("X"));
+    BClearAct->setToolTip(QStringLiteral("Activiteit verwijderen."));
+    connect(BClearAct, &QToolButton::clicked, this, [this] {
+        if (db::Dataset* q = DS.DataSet(); q && q->InEditMode()) F(*q, "Act_Id").SetAsInteger(0);
+    });
+    auto* al = new QHBoxLayout(PAct);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->addWidget(LAct);
+    al->addWidget(CBAct, 1);
+    al->addWidget(BClearAct);
+
+    PAfw = new QWidget(this);
+    auto* LReden = new QLabel(QStringLiteral("Omschrijving:"), PAfw);
+    EReden = new ui::DBEdit(PAfw);
+    EReden->setObjectName(QStringLiteral("EReden"));
+    EReden->SetDataSource(&DS);
+    EReden->SetDataField(QStringLiteral("Reden"));
+    EReden->setMaxLength(100);
+    EReden->setMinimumWidth(260);
+    auto* rl = new QHBoxLayout(PAfw);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(LReden);
+    rl->addWidget(EReden, 1);
+
+    EDatum = new QDateEdit(this);
+    EDatum->setObjectName(QStringLiteral("EDatum"));
+    EDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    EDatum->setCalendarPopup(true);
+    EBeginTime = new QTimeEdit(this);
+    EBeginTime->setObjectName(QStringLiteral("EBeginTime"));
+    EBeginTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    EEndTime = new QTimeEdit(this);
+    EEndTime->setObjectName(QStringLiteral("EEndTime"));
+    EEndTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    CBHerhalen = new QCheckBox(QStringLiteral("Herhalen"), this);
+    CBHerhalen->setObjectName(QStringLiteral("CBHerhalen"));
+    // clicked, not toggled: only the user's click fills the series box with its defaults.
+    connect(CBHerhalen, &QCheckBox::clicked, this, &TFEditActAfw::HerhalenClicked);
+
+    PSerie = new QWidget(this);
+    PSerie->setObjectName(QStringLiteral("PSerie"));
+    SEPerWeken = new QSpinBox(PSerie);
+    SEPerWeken->setObjectName(QStringLiteral("SEPerWeken"));
+    SEPerWeken->setRange(1, 4);
+    static const char* const dayNames[5] = {"Ma", "Di", "Wo", "Do", "Vrij"};
+    auto* days = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        CBDag[i] = new QCheckBox(QString::fromLatin1(dayNames[i]), PSerie);
+        CBDag[i]->setObjectName(QStringLiteral("CB") + QString::fromLatin1(dayNames[i]));
+        days->addWidget(CBDag[i]);
+    }
+    ETotDatum = new QDateEdit(PSerie);
+    ETotDatum->setObjectName(QStringLiteral("ETotDatum"));
+    ETotDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    ETotDatum->setCalendarPopup(true);
+    auto* sl = new QGridLayout(PSerie);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(new QLabel(QStringLiteral("Keert elke:"), PSerie), 0, 0);
+    sl->addWidget(SEPerWeken, 0, 1, Qt::AlignLeft);
+    sl->addWidget(new QLabel(QStringLiteral("week/weken terug op:"), PSerie), 1, 0);
+    sl->addLayout(days, 1, 1);
+    sl->addWidget(new QLabel(QStringLiteral("t/m datum:"), PSerie), 2, 0);
+    sl->addWidget(ETotDatum, 2, 1, Qt::AlignLeft);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Datum:"), this), 0, 0);
+    grid->addWidget(EDatum, 0, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Begintijd:"), this), 1, 0);
+    grid->addWidget(EBeginTime, 1, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Eindtijd:"), this), 2, 0);
+    grid->addWidget(EEndTime, 2, 1, Qt::AlignLeft);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PAct);
+    layout->addWidget(PAfw);
+    layout->addLayout(grid);
+    layout->addWidget(CBHerhalen);
+    layout->addWidget(PSerie);
+    layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+}
+
+QTime TFEditActAfw::DefaultEnd(const QTime& Start) {
+    const int end = Start.msecsSinceStartOfDay() / 60000 + 4 * 60;
+    return end >= DayEnd.msecsSinceStartOfDay() / 60000 ? DayEnd : QTime(end / 60, end % 60);
+}
+
+QList<QDate> TFEditActAfw::SerieDates(const QDate& F, const QDate& L, int PerWeken, const bool Days[5],
+                                      const QSet<QDate>& Skip) {
+    QList<QDate> dates;
+    if (!F.isValid() || !L.isValid() || PerWeken < 1) return dates;
+    for (QDate w = F.addDays(1 - F.dayOfWeek()); w <= L; w = w.addDays(7 * PerWeken))
+        for (int i = 0; i < 5; ++i) {
+            const QDate d = w.addDays(i);
+            if (Days[i] && d >= F && d <= L && !Skip.contains(d)) dates << d;
+        }
+    return dates;
+}
+
+void TFEditActAfw::OpenAct() {
+    if (!FData) return;
+    if (QAct->Connection() != &FData->DBConnection) QAct->SetConnection(&FData->DBConnection);
+    FData->SetSQL(*QAct, QStringLiteral("Select Ident, Oms, MaxAantal from activiteiten where Deleted = 0 order by Oms"));
+}
+
+bool TFEditActAfw::InsertRow(db::Dataset& Q, bool aanwezig, int ActId, int ClientId, int Product, int ProjectId,
+                             const QDate& Datum, const QTime& BeginTime, const QTime& EndTime) {
+    Accept = false;
+    if (!Q.Active()) return false;
+    Q.CheckBrowseMode();
+    Q.Append();
+    F(Q, "Client_Id").SetAsInteger(ClientId);
+    F(Q, "Product").SetAsInteger(Product);
+    F(Q, "Project_Id").SetAsInteger(Product == 4 ? ProjectId : 0);
+    F(Q, "Datum").SetAsDate(Datum);
+    F(Q, "BeginTime").SetAsTime(BeginTime);
+    F(Q, "EndTime").SetAsTime(EndTime);
+    F(Q, "Aanwezig").SetAsInteger(aanwezig ? 1 : 0);
+    F(Q, "Act_Id").SetAsInteger(ActId);
+    F(Q, "Reden").SetAsString(QString());
+    F(Q, "Serie_Id").SetAsInteger(0);
+    F(Q, "Log_Id").SetAsInteger(0);
+    if (!editdlg::Save(Q)) return false;
+    const QVariant id = F(Q, "Ident").Value();
+    const bool accepted = Edit(Q, false);
+    if (!accepted) {
+        if (Q.InEditMode()) Q.Cancel();
+        // Found again by key: a failed save may have re-read the rows.
+        if (!id.isNull() && Q.Locate(QStringLiteral("Ident"), id)) editdlg::Remove(Q);
+    }
+    return accepted;
+}
+
+bool TFEditActAfw::Insert(db::Dataset& Q, int ClientId, int Product, int ProjectId, const QDate& Datum,
+                          const QTime& BeginTime, const QTime& EndTime) {
+    OpenAct();
+    const int actId = QAct->Active() && !QAct->IsEmpty() ? F(*QAct, "Ident").AsInteger() : 0;
+    return InsertRow(Q, true, actId, ClientId, Product, ProjectId, Datum, BeginTime, EndTime);
+}
+
+bool TFEditActAfw::InsertAfw(db::Dataset& Q, int ActId, int ClientId, int Product, int ProjectId, const QDate& Datum,
+                             const QTime& BeginTime, const QTime& EndTime) {
+    return InsertRow(Q, false, ActId, ClientId, Product, ProjectId, Datum, BeginTime, EndTime);
+}
+
+void TFEditActAfw::HerhalenClicked(bool checked) {
+    PSerie->setVisible(checked);
+    if (checked) {
+        const QDate d = EDatum->date();
+        ETotDatum->setDate(d.addDays(28));
+        for (int i = 0; i < 5; ++i) CBDag[i]->setChecked(d.dayOfWeek() == i + 1);
+        SEPerWeken->setValue(1);
+    } else if (editSerie_) {
+        // The pickers showed the series; the occurrence that stays keeps its own date and times.
+        EDatum->setDate(rowDate_);
+        EBeginTime->setTime(rowBegin_);
+        EEndTime->setTime(rowEnd_);
+    }
+}
+
+bool TFEditActAfw::CanAccept() {
+    if (CBHerhalen->isVisibleTo(this) && CBHerhalen->isChecked()) {
+        bool any = false;
+        for (QCheckBox* c : CBDag) any = any || c->isChecked();
+        if (!any) {
+            FMess->Message(NoDayText, 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFEditActAfw::Edit(db::Dataset& Q, bool Serie) {
+    Accept = false;
+    if (!FData || !Q.Active() || Q.IsEmpty()) return false;
+    Q.CheckBrowseMode();
+    editdlg::Attach attach(DS, Q);
+    editSerie_ = Serie;
+    serieId_ = F(Q, "Serie_Id").AsInteger();
+    rowDate_ = F(Q, "Datum").AsDate();
+    rowBegin_ = F(Q, "BeginTime").AsTime();
+    rowEnd_ = F(Q, "EndTime").AsTime();
+    Aanwezig = F(Q, "Aanwezig").AsInteger() == 1;
+    if (QSerie->Connection() != &FData->DBConnection) QSerie->SetConnection(&FData->DBConnection);
+    FData->SetSQL(*QSerie, QStringLiteral("Select * from planserie where Ident = :S"), {{QStringLiteral("S"), serieId_}});
+    OpenAct();
+    Q.Edit();
+    setWindowTitle(Aanwezig ? QStringLiteral("Activiteit plannen") : QStringLiteral("Afwezigheid plannen"));
+    PAct->setVisible(Aanwezig);
+    PAfw->setVisible(!Aanwezig);
+    CBAct->RefreshList();
+    CBHerhalen->setChecked(false);
+    PSerie->setVisible(false);
+    EDatum->setDate(rowDate_);
+    EBeginTime->setTime(rowBegin_);
+    EEndTime->setTime(rowEnd_);
+    if (!Serie && serieId_ != 0) {
+        CBHerhalen->setVisible(false);
+    } else {
+        CBHerhalen->setVisible(true);
+        CBHerhalen->setChecked(serieId_ != 0);
+        if (serieId_ != 0 && QSerie->Active() && !QSerie->IsEmpty()) {
+            PSerie->setVisible(true);
+            EDatum->setDate(F(*QSerie, "VanDatum").AsDate());
+            ETotDatum->setDate(F(*QSerie, "TotDatum").AsDate());
+            EBeginTime->setTime(F(*QSerie, "BeginTime").AsTime());
+            EEndTime->setTime(F(*QSerie, "EndTime").AsTime());
+            for (int i = 0; i < 5; ++i) CBDag[i]->setChecked(F(*QSerie, kDayFields[i]).AsInteger() != 0);
+            SEPerWeken->setValue(F(*QSerie, "PerWeken").AsInteger());
+        }
+    }
+    if (!Aanwezig) EReden->setFocus();
+    ShowModal();
+    bool saved = false;
+    if (Accept) {
+        saved = Save(Q);
+    } else if (Q.InEditMode()) {
+        Q.Cancel();
+    }
+    QAct->Close();
+    QSerie->Close();
+    return saved;
+}
+
+bool TFEditActAfw::Save(db::Dataset& Q) {
+    Msg.clear();
+    DblMsg.clear();
+    const QDate datum = EDatum->date();
+    const QTime begin = EBeginTime->time(), end = EEndTime->time();
+    const bool herhalen = CBHerhalen->isVisibleTo(this) && CBHerhalen->isChecked();
+    const bool existing = herhalen && editSerie_ && serieId_ != 0 && QSerie->Active() && !QSerie->IsEmpty();
+    bool days[5];
+    for (int i = 0; i < 5; ++i) days[i] = CBDag[i]->isChecked();
+    // The question comes before the transaction, so no lock waits on the user.
+    if (existing &&
+        FMess->Message(QStringLiteral("Serie aanpassen na datum ") + DateText(rowDate_) +
+                           QStringLiteral(" (m.u.v. de al geregistreerd exemplaren)?"),
+                       3, 1) != 6) {
+        if (!Q.InEditMode()) return true;
+        return editdlg::Save(Q);
+    }
+    SerieRow s;
+    s.Ident = serieId_;
+    s.ClientId = F(Q, "Client_Id").AsInteger();
+    s.Product = F(Q, "Product").AsInteger();
+    s.ProjectId = F(Q, "Project_Id").AsInteger();
+    s.Aanwezig = F(Q, "Aanwezig").AsInteger();
+    s.ActId = F(Q, "Act_Id").AsInteger();
+    s.Reden = F(Q, "Reden").AsString();
+    s.Begin = begin;
+    s.End = end;
+    const int rowId = F(Q, "Ident").AsInteger();
+    QList<QDate> generated;
+    bool reread = false;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        if (!herhalen) {
+            F(Q, "Datum").SetAsDate(datum);
+            F(Q, "BeginTime").SetAsTime(begin);
+            F(Q, "EndTime").SetAsTime(end);
+            if (editSerie_ && serieId_ != 0) {
+                // Dissolved: the edited occurrence stays alone, the rest of the series goes.
+                F(Q, "Serie_Id").SetAsInteger(0);
+                Q.Post();
+                Exec(QStringLiteral("delete from actafw where Serie_Id = :S and Ident <> :I"),
+                     {{QStringLiteral("S"), serieId_}, {QStringLiteral("I"), rowId}});
+                Exec(QStringLiteral("delete from planserie where Ident = :S"), {{QStringLiteral("S"), serieId_}});
+                reread = true;
+            }
+            if (Q.InEditMode()) Q.Post();
+        } else {
+            const db::Params values{{QStringLiteral("C"), s.ClientId},   {QStringLiteral("A"), s.Aanwezig},
+                                    {QStringLiteral("P"), s.Product},    {QStringLiteral("J"), s.ProjectId},
+                                    {QStringLiteral("Act"), s.ActId},    {QStringLiteral("R"), s.Reden},
+                                    {QStringLiteral("B"), begin},        {QStringLiteral("E"), end},
+                                    {QStringLiteral("V"), datum},        {QStringLiteral("T"), ETotDatum->date()},
+                                    {QStringLiteral("W"), SEPerWeken->value()},
+                                    {QStringLiteral("D1"), int(days[0])}, {QStringLiteral("D2"), int(days[1])},
+                                    {QStringLiteral("D3"), int(days[2])}, {QStringLiteral("D4"), int(days[3])},
+                                    {QStringLiteral("D5"), int(days[4])}};
+            QDate first;
+            QSet<QDate> skip;
+            if (!existing) {
+                s.Ident = int(Exec(QStringLiteral("insert into planserie (Client_Id, Aanwezig, Product, Project_Id, Act_Id, "
+                                                  "Reden, BeginTime, EndTime, VanDatum, TotDatum, PerWeken, MaO, DiO, WoO, "
+                                                  "DoO, VrijO) values (:C, :A, :P, :J, :Act, :R, :B, :E, :V, :T, :W, :D1, "
+                                                  ":D2, :D3, :D4, :D5)"),
+                                   values));
+                if (s.Ident <= 0) throw db::DbError(QStringLiteral("no key for the new series"));
+                // The edited row is replaced by the occurrences of the series.
+                Q.Cancel();
+                if (!Q.Locate(QStringLiteral("Ident"), rowId)) throw db::DbError(QStringLiteral("the row left the list"));
+                Q.Delete();
+                first = datum;
+            } else {
+                Exec(QStringLiteral("update planserie set Client_Id = :C, Aanwezig = :A, Product = :P, Project_Id = :J, "
+                                    "Act_Id = :Act, Reden = :R, BeginTime = :B, EndTime = :E, VanDatum = :V, "
+                                    "TotDatum = :T, PerWeken = :W, MaO = :D1, DiO = :D2, WoO = :D3, DoO = :D4, "
+                                    "VrijO = :D5 where Ident = :S"),
+                     values + db::Params{{QStringLiteral("S"), serieId_}});
+                Exec(QStringLiteral("delete from actafw where Serie_Id = :S and Log_Id = 0 and Datum > :D"),
+                     {{QStringLiteral("S"), serieId_}, {QStringLiteral("D"), rowDate_}});
+                // A registered occurrence that stays keeps its day: no second one beside it.
+                db::Query kept(&FData->DBConnection);
+                if (FData->SetSQL(kept, QStringLiteral("Select Datum from actafw where Serie_Id = :S and Datum > :D"),
+                                  {{QStringLiteral("S"), serieId_}, {QStringLiteral("D"), rowDate_}}))
+                    for (kept.First(); !kept.Eof(); kept.Next()) skip.insert(F(kept, "Datum").AsDate());
+                // The occurrence keeps its date and times; what was edited in its row is stored.
+                F(Q, "Datum").SetAsDate(rowDate_);
+                F(Q, "BeginTime").SetAsTime(rowBegin_);
+                F(Q, "EndTime").SetAsTime(rowEnd_);
+                if (Q.InEditMode()) Q.Post();
+                first = rowDate_.addDays(1);
+            }
+            generated = SerieDates(first, ETotDatum->date(), SEPerWeken->value(), days, skip);
+            for (const QDate& d : generated)
+                Exec(QStringLiteral("insert into actafw (Client_Id, Product, Project_Id, Datum, BeginTime, EndTime, "
+                                    "Aanwezig, Act_Id, Reden, Serie_Id, Log_Id) values (:C, :P, :J, :D, :B, :E, :A, "
+                                    ":Act, :R, :S, 0)"),
+                     {{QStringLiteral("C"), s.ClientId}, {QStringLiteral("P"), s.Product},
+                      {QStringLiteral("J"), s.ProjectId}, {QStringLiteral("D"), d}, {QStringLiteral("B"), begin},
+                      {QStringLiteral("E"), end}, {QStringLiteral("A"), s.Aanwezig}, {QStringLiteral("Act"), s.ActId},
+                      {QStringLiteral("R"), s.Reden}, {QStringLiteral("S"), s.Ident}});
+            reread = true;
+        }
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        LogError("TFEditActAfw.Save", e);
+        if (Q.InEditMode()) Q.Cancel();
+        TFData::ReFresh(Q);
+        FMess->Message(SaveFailed, 1);
+        return false;
+    }
+    if (reread) {
+        TFData::ReFresh(Q);
+        if (!Q.Locate(QStringLiteral("Ident"), rowId)) Q.First();
+    }
+    if (s.Aanwezig == 1) {
+        if (!herhalen) CheckBooking(s.ActId, s.ClientId, datum, begin, end);
+        for (const QDate& d : generated) CheckBooking(s.ActId, s.ClientId, d, begin, end);
+    }
+    ShowWarnings();
+    return true;
+}
+
+void TFEditActAfw::CheckBooking(int ActId, int ClientId, const QDate& Datum, const QTime& BeginTime,
+                                const QTime& EndTime) {
+    IsOverboekt(ActId, Datum, BeginTime, EndTime, Msg);
+    IsDubbel(ClientId, Datum, BeginTime, EndTime, DblMsg);
+}
+
+void TFEditActAfw::ShowWarnings() {
+    if (!Msg.isEmpty()) FMess->Message(OverboektText + Msg, 0);
+    if (!DblMsg.isEmpty()) FMess->Message(DubbelText + DblMsg, 0);
+}
+
+void TFEditActAfw::Update(db::Dataset& Q, const QDate& Datum, const QTime& BeginTime, const QTime& EndTime) {
+    if (!Q.Active() || Q.IsEmpty()) return;
+    Q.CheckBrowseMode();
+    Q.Edit();
+    F(Q, "Datum").SetAsDate(Datum);
+    F(Q, "BeginTime").SetAsTime(BeginTime);
+    F(Q, "EndTime").SetAsTime(EndTime);
+    if (!editdlg::Save(Q)) return;
+    if (F(Q, "Aanwezig").AsInteger() != 1) return;
+    Msg.clear();
+    DblMsg.clear();
+    CheckBooking(F(Q, "Act_Id").AsInteger(), F(Q, "Client_Id").AsInteger(), Datum, BeginTime, EndTime);
+    ShowWarnings();
+}
+
+bool TFEditActAfw::Delete(db::Dataset& Q, bool Serie) {
+    if (!FData || !Q.Active() || Q.IsEmpty()) return false;
+    Q.CheckBrowseMode();
+    const int serieId = F(Q, "Serie_Id").AsInteger();
+    const int rowId = F(Q, "Ident").AsInteger();
+    if (Serie && serieId == 0) return false;
+    if (!editdlg::AskDelete(Serie ? SerieDeleteQuestion : ExemplaarDeleteQuestion)) return false;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        if (Serie) {
+            Exec(QStringLiteral("delete from actafw where Serie_Id = :S"), {{QStringLiteral("S"), serieId}});
+            Exec(QStringLiteral("delete from planserie where Ident = :S"), {{QStringLiteral("S"), serieId}});
+        } else {
+            Exec(QStringLiteral("delete from actafw where Ident = :I"), {{QStringLiteral("I"), rowId}});
+            // The series goes with its last occurrence, wherever the others lie.
+            if (serieId != 0)
+                Exec(QStringLiteral("delete from planserie where Ident = :S and not exists "
+                                    "(select 1 from actafw where Serie_Id = :S)"),
+                     {{QStringLiteral("S"), serieId}});
+        }
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        LogError("TFEditActAfw.Delete", e);
+        TFData::ReFresh(Q);
+        FMess->Message(DeleteFailed, 1);
+        return false;
+    }
+    TFData::ReFresh(Q);
+    return true;
+}
+
+bool TFEditActAfw::IsAfwezig(db::Dataset& QAfw, const QDate& Datum, const QTime& BTime, const QTime& ETime, int ActId,
+                             int ClientId, int Product, int ProjectId) {
+    if (!QAfw.Active() || QAfw.IsEmpty()) return false;
+    for (QAfw.First(); !QAfw.Eof(); QAfw.Next()) {
+        if (F(QAfw, "Datum").AsDate() != Datum || F(QAfw, "Client_Id").AsInteger() != ClientId) continue;
+        const int act = F(QAfw, "Act_Id").AsInteger();
+        if (F(QAfw, "BeginTime").AsTime() < ETime && F(QAfw, "EndTime").AsTime() > BTime &&
+            F(QAfw, "Product").AsInteger() == Product && F(QAfw, "Project_Id").AsInteger() == ProjectId &&
+            (act == 0 || act == ActId))
+            return true;
+    }
+    return false;
+}
+
+bool TFEditActAfw::IsOverboekt(int ActId, const QDate& Datum, const QTime& BeginTime, const QTime& EndTime,
+                               QString& Msg) {
+    if (ActId == 0 || !FData) return false;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q,
+                       QStringLiteral("Select a.MaxAantal - count(*) as Free, a.Oms from actafw f join activiteiten a on "
+                                      "a.Ident = f.Act_Id where f.Aanwezig = 1 and f.Act_Id = :A and f.Datum = :D and "
+                                      "f.BeginTime < :E and f.EndTime > :B group by f.Datum, a.Oms, a.MaxAantal"),
+                       {{QStringLiteral("A"), ActId}, {QStringLiteral("D"), Datum}, {QStringLiteral("B"), BeginTime},
+                        {QStringLiteral("E"), EndTime}}))
+        return false;
+    // No number of places (NULL) is no limit.
+    if (F(q, "Free").IsNull() || F(q, "Free").AsInteger() >= 0) return false;
+    Msg += QChar(13) + QStringLiteral("   - ") + DateText(Datum) + QLatin1Char(' ') + F(q, "Oms").AsString();
+    return true;
+}
+
+bool TFEditActAfw::IsDubbel(int ClientId, const QDate& Datum, const QTime& BeginTime, const QTime& EndTime,
+                            QString& Msg) {
+    if (!FData) return false;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q,
+                       QStringLiteral("Select Ident, Product from actafw where Aanwezig = 1 and Client_Id = :C and "
+                                      "Datum = :D and BeginTime < :E and EndTime > :B order by Ident"),
+                       {{QStringLiteral("C"), ClientId}, {QStringLiteral("D"), Datum}, {QStringLiteral("B"), BeginTime},
+                        {QStringLiteral("E"), EndTime}}))
+        return false;
+    if (q.RecordCount() <= 1) return false;
+    QStringList products;
+    for (q.First(); !q.Eof(); q.Next()) products << TFCvsComProc::ProductToStr(F(q, "Product").AsInteger());
+    Msg += QChar(13) + QStringLiteral("   - ") + DateText(Datum) + QStringLiteral(" (") + products.join(QStringLiteral(", ")) +
+           QStringLiteral(").");
+    return true;
+}
