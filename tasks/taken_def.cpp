@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tasks/edit_dossier_taak.h"
+#include "uwv/uwv_kind.h"
 
 #include <QSet>
 #include <QStringList>
@@ -80,7 +81,39 @@ QVector<TFTakenDef::Traject> IndicationRows(int product, const QString& where, c
     return rows;
 }
 
+// The UWV re-integration trajectories with the client's uwv row. Without a decision the period
+// runs from the registration plus 3 months to plus 12 months; with one it is the decision's.
+QVector<TFTakenDef::Traject> UwvRows(const QString& where, const db::Params& params) {
+    QVector<TFTakenDef::Traject> rows;
+    if (!FData) return rows;
+    db::Query q(&FData->DBConnection);
+    const QString sql = QStringLiteral("select t.Ident, t.Client_Id, t.IntakeDate, t.Beschikking, t.BeschikkingStart,"
+                                       " t.BeschikkingEind, t.Traject, ") +
+                        kVerantw + QStringLiteral(" from uwvtraject t left join uwv s on s.Client_Id = t.Client_Id where ") + where;
+    if (!FData->SetSQL(q, sql, params)) return rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TFTakenDef::Traject t;
+        t.Ident = q.FieldByName(QStringLiteral("Ident")).AsInteger();
+        t.Client_Id = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+        t.IntakeDate = DateOf(q.FieldByName(QStringLiteral("IntakeDate")));
+        if (q.FieldByName(QStringLiteral("Beschikking")).AsInteger() == 0) {
+            t.BeginDate = t.IntakeDate.addMonths(3);
+            t.EndDate = t.IntakeDate.addMonths(12);
+        } else {
+            t.BeginDate = DateOf(q.FieldByName(QStringLiteral("BeschikkingStart")));
+            t.EndDate = DateOf(q.FieldByName(QStringLiteral("BeschikkingEind")));
+        }
+        ReadVerantw(q, t);
+        t.Oms = uwv::KindText(q.FieldByName(QStringLiteral("Traject")).AsInteger());
+        rows.push_back(t);
+    }
+    return rows;
+}
+
 }  // namespace
+
+// A group written by other means with no step or an unknown unit would never end.
+bool TFTakenDef::NeverEnds(const Task& t) { return t.RepeatDelta < 1 || t.RepeatEh < 0 || t.RepeatEh > 2; }
 
 TFTakenDef::TFTakenDef(QObject* parent) : QObject(parent) {}
 
@@ -106,6 +139,13 @@ bool TFTakenDef::ServiceRow(Traject& t) {
 
 bool TFTakenDef::OpenTrajectList() {
     Trajects.clear();
+    if (Product == 3) {
+        Trajects = UwvRows(QStringLiteral("t.Client_Id = :C"), {{kC, ClientId}});
+        std::stable_sort(Trajects.begin(), Trajects.end(), [](const Traject& a, const Traject& b) { return a.EndDate > b.EndDate; });
+        if (Trajects.isEmpty()) return false;
+        TrajectId = Trajects.first().Ident;
+        return true;
+    }
     if (Product != 0 && Product != 6 && Product != 1) return false;
     Traject pseudo;
     if (ServiceRow(pseudo)) Trajects.push_back(pseudo);
@@ -126,6 +166,8 @@ bool TFTakenDef::OpenTraject(int Id) {
     if ((Product == 0 || Product == 6) && Id == 0) {
         Traject pseudo;
         if (ServiceRow(pseudo)) Trajects.push_back(pseudo);
+    } else if (Product == 3) {
+        Trajects = UwvRows(QStringLiteral("t.Ident = :T and t.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
     } else {
         Trajects = IndicationRows(Product, QStringLiteral("h.Ident = :T and h.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
     }
@@ -202,12 +244,18 @@ void TFTakenDef::OpenAllTasks() {
 // One pass in the tasks' order: a reference dated later in the pass contributes its previous
 // date; the next recomputation settles such chains.
 void TFTakenDef::CalcAllDates() {
-    for (int i = 0; i < tasks_.size(); ++i) CalcTaskDate(i);
+    QVector<int> idents;
+    for (const Task& t : tasks_) idents.push_back(t.Ident);
+    for (int ident : idents) CalcTaskDate(ident);
     OpenAllTasks();
 }
 
-void TFTakenDef::CalcTaskDate(int index) {
-    Task& t = tasks_[index];
+// The row is found again by its Ident after a reference was looked up, never by its position,
+// so a reference lying elsewhere in the list cannot make the pass date another row.
+void TFTakenDef::CalcTaskDate(int ident) {
+    const auto it = std::find_if(tasks_.begin(), tasks_.end(), [ident](const Task& o) { return o.Ident == ident; });
+    if (it == tasks_.end()) return;
+    Task& t = *it;
     if (t.Gereed != 0) return;
     const Task before = t;
     if (t.Toegekend == 0 && t.VerantwNr >= 1 && t.VerantwNr <= 5) t.Medw_Id = Current.Verantw[t.VerantwNr - 1];
@@ -278,6 +326,14 @@ bool TFTakenDef::AddRepeats() {
                               db::Params{{QStringLiteral("G"), t.Repeat_Id}, {QStringLiteral("E"), Current.EndDate}} + keys);
             continue;
         }
+        if (t.RepeatToEnd != 0 && NeverEnds(t)) {
+            // Logged outside the group's transaction, which holds log lines back.
+            FData->SysLog(1, QStringLiteral("<TFTakenDef.AddRepeats>: herhaling van taak %1 overgeslagen (stap %2, eenheid %3)")
+                                 .arg(t.Ident)
+                                 .arg(t.RepeatDelta)
+                                 .arg(t.RepeatEh));
+            continue;
+        }
         // The copies of a group and their final numbers go together.
         try {
             db::Transaction transaction(FData->DBConnection);
@@ -299,10 +355,7 @@ bool TFTakenDef::AddRepeats() {
 }
 
 bool TFTakenDef::FillRepeats(const Task& t, const QDate& EndDate) {
-    // A group written by other means with no step, an unknown unit or no date would never end.
-    if (t.RepeatToEnd == 0 || t.RepeatDelta < 1 || t.RepeatEh < 0 || t.RepeatEh > 2 || t.Datum == db::NoDate() ||
-        !EndDate.isValid())
-        return false;
+    if (t.RepeatToEnd == 0 || NeverEnds(t) || t.Datum == db::NoDate() || !EndDate.isValid()) return false;
     QDate base = t.Datum;
     int k = 0;
     bool added = false;

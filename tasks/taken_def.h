@@ -10,7 +10,8 @@
 class TFTakenDef : public QObject {
     Q_OBJECT
 public:
-    // One trajectory as the tasks see it; Ident 0 with Sort 1 is the pseudo trajectory of OZL/OMD.
+    // One trajectory as the tasks see it (indications of products 0, 6, 1; UWV re-integration
+    // trajectories of product 3); Ident 0 with Sort 1 is the pseudo trajectory of OZL/OMD.
     struct Traject {
         int Ident = 0;
         QDate IntakeDate, BeginDate, EndDate;
@@ -45,10 +46,11 @@ private:
         int Repeat_Id = 0, RepeatToEnd = 0, RepeatDelta = 0, RepeatEh = 0;
         QDate Datum, GereedDatum;
     };
+    static bool NeverEnds(const Task& t);
     bool ServiceRow(Traject& t);
     void OpenAllTasks();
     void CalcAllDates();
-    void CalcTaskDate(int index);
+    void CalcTaskDate(int ident);
     bool AddRepeats();
     bool FillRepeats(const Task& t, const QDate& EndDate);
     void RecalcAfterRepeats();

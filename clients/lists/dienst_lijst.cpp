@@ -3,6 +3,7 @@
 
 #include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_dienst.h"
+#include "clients/dossier/fr_uwv_dienst.h"
 #include "clients/lists/client_list_sql.h"
 
 #include <QStringList>
@@ -111,6 +112,7 @@ QList<TDienstLijst> Make() {
               "Zelt:_UWV_re-integratie", "Signaleringen UWV-Client: ",
               "Cliënt is verwijderd uit de dienst 'UWV Reintegratie'.");
     l.last().ExtraColumn = Extra::Ordernrs;
+    l.last().Member = [](QWidget* parent) -> TFrDienst* { return new TFrUWVDienst(parent); };
 
     l << item(5, "FrUWVJob", "uwvjob", "pUWVJob", "UWV Jobcoaching", " UWV job coaching-Cliënten", "UWV jobcoaching",
               "Zelt:_UWV_jobcoaching", "Signaleringen UWVJob-Client: ",

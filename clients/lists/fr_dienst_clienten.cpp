@@ -24,6 +24,7 @@
 #include "documents/mail/email.h"
 #include "documents/portal/client_portaal.h"
 #include "startup/definitions.h"
+#include "uwv/uwv_definities.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -299,6 +300,11 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
         StandaardJobcoachingactiviteiten1 = add(PopupMenu, "StandaardJobcoachingactiviteiten1",
                                                 QStringLiteral("Standaard Jobcoaching activiteiten"),
                                                 [] { Instance(FDefinitions)->EditJobActiviteiten(); });
+    }
+    if (p == 3) {
+        PopupMenu->addSeparator();
+        StandaardUWVActiviteiten1 = add(PopupMenu, "StandaardUWVActiviteiten1", QStringLiteral("Standaard UWV activiteiten"),
+                                        [] { Instance(FUWVDefinities)->Define(); });
     }
     if (alg) {
         PopupMenu->addSeparator();

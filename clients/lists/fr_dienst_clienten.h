@@ -123,6 +123,7 @@ public:
     QAction* Standaardjobcoachingdoelen1 = nullptr;
     QAction* StandaardJobcoachingactiviteiten1 = nullptr;
     QAction* Trajectsoort1 = nullptr;  // general trajectory
+    QAction* StandaardUWVActiviteiten1 = nullptr;  // UWV re-integration: the standard activities
     TFrDienst* Member = nullptr;       // none until the service's subsystem provides it
 
 protected:

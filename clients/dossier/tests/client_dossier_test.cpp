@@ -254,8 +254,8 @@ TEST_F(DienstTest, DossierOpensAnOpenableServiceAndSwitches) {
     SetRights({50, 51});
     CustomerExec("update clienten set pZin = 1, pOMD = 1, pUWV = 1 where Ident = 501;"
                  "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 6, '2026-12-31');"
-                 "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2027-03-31', 1);");
-    // UWV has no dossier frame yet: of the services that can open, OMD's period ends latest.
+                 "insert into uwvtraject (Client_Id, BeschikkingEind, Status) values (501, '2026-06-30', 1);");
+    // Of the services that can open, OMD's period ends latest.
     ASSERT_TRUE(Dossier().NavToClient(Client));
     EXPECT_EQ(Dossier().ActivePage(), 1);
     EXPECT_TRUE(Dossier().FrOMD1->Started);

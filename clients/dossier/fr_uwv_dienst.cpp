@@ -1,0 +1,34 @@
+// TFrUWVDienst: the UWV re-integration service dossier.
+#include "clients/dossier/fr_uwv_dienst.h"
+
+#include "platform/ui/tab_pager.h"
+#include "uwv/fr_uwv_trajecten.h"
+
+#include <QLayout>
+
+TFrUWVDienst::TFrUWVDienst(QWidget* parent) : TFrDienst(3, QStringLiteral("TFrUWVDienst"), parent) {
+    setObjectName(QStringLiteral("FrUWV1"));
+    TabIndicatie->setObjectName(QStringLiteral("TabUWVTrajecten"));
+    pcDienst->SetPageVisible(TabAanmelden, false);
+    pcDienst->SetPageVisible(TabUitzorg, false);
+}
+
+void TFrUWVDienst::CreateSubFrames() {
+    CreateVerantwFrame();
+    FrUWVTrajecten1 = new TFrUWVTrajecten(TabIndicatie);
+    TabIndicatie->layout()->addWidget(FrUWVTrajecten1);
+    FrUWVTrajecten1->Init();
+    CreateDocumentenFrame();
+}
+
+bool TFrUWVDienst::StartOwnPage(QWidget* page) {
+    if (page != TabIndicatie) return false;
+    if (FrUWVTrajecten1) FrUWVTrajecten1->Start(ClientId);
+    return true;
+}
+
+bool TFrUWVDienst::StopOwnPage(QWidget* page) {
+    if (page != TabIndicatie) return false;
+    if (FrUWVTrajecten1) FrUWVTrajecten1->Stop();
+    return true;
+}

@@ -1,0 +1,768 @@
+// TFrUWVTraject: the page of one UWV re-integration trajectory.
+#include "uwv/fr_uwv_traject.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/edit_common.h"
+#include "core/edit_hist.h"
+#include "core/edit_opdr.h"
+#include "core/edit_text.h"
+#include "core/fr_items.h"
+#include "core/help.h"
+#include "core/mess.h"
+#include "core/obj_traject.h"
+#include "documents/records/edit_doc.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/db_grid.h"
+#include "tasks/edit_dossier_taak.h"
+#include "trajectories/select_opdrachtgever.h"
+#include "uwv/uwv_kind.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIdent = QStringLiteral("Ident");
+constexpr int kHistCat = 3;
+// The plan answers are not part of the program yet: their tab stays hidden for every kind.
+constexpr bool kPlanAnswers = false;
+// The five invoice numbers: a trajectory that carries one is referred to by stored invoices.
+constexpr const char* kFactNrs[] = {"StartFactNr", "EindFactNr", "BijstelFactNr", "TochSuccesFactNr", "BonusFactNr"};
+
+void Must(bool ok, const char* what) {
+    if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
+}
+
+void LogError(const char* where, const std::exception& e) {
+    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+bool History(int ClientId, const QString& text) {
+    if (!FEditHist) FEditHist = new TFEditHist;
+    return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kHistCat, QString());
+}
+
+QString TrajectLine(int ident, const char* what) {
+    return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
+}
+
+bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+
+QToolButton* Tool(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    return b;
+}
+
+QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QLatin1String(name));
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(2, 2, 2, 2);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+struct ItemTexts {
+    const char* catalogue;
+    const char* link;
+    const char* treeTitle;
+    const char* select;
+    const char* selectTitle;
+    const char* shown;
+    const char* item;
+};
+
+const ItemTexts& Texts(bool Hoofd) {
+    static const ItemTexts hoofd{"uwv_resultaat", "uwv_res", "Geselecteerde standaard hoofdactiviteiten:",
+                                 "Selecteer hoofdactiviteiten", "Selecteer Standaard hoofdactiviteiten",
+                                 "Geselecteerde standaard hoofdactiviteiten", "Hoofdactiviteit"};
+    static const ItemTexts act{"uwv_activiteit", "uwv_act", "Geselecteerde standaard activiteiten:",
+                               "Selecteer activiteiten", "Selecteer Standaard activiteiten",
+                               "Geselecteerde standaard activiteiten", "Activiteit"};
+    return Hoofd ? hoofd : act;
+}
+
+}  // namespace
+
+TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrUWVTraject1"));
+    QTraject = new db::Query(this);
+    QClient = new db::Query(this);
+    QOpdr = new db::Query(this);
+    QCP = new db::Query(this);
+    QDocs = new db::Query(this);
+    QHoofdAct = new db::Query(this);
+    QAct = new db::Query(this);
+    QSpecHoofdAct = new db::Query(this);
+    QSpecAct = new db::Query(this);
+    DSDocs.SetDataSet(QDocs);
+    DSSpecHoofdAct.SetDataSet(QSpecHoofdAct);
+    DSSpecAct.SetDataSet(QSpecAct);
+
+    // Header: back, commissioner, contact person, kind, help.
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("PHeader"));
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(2, 2, 2, 2);
+    BTerug = new QToolButton(header);
+    BTerug->setObjectName(QStringLiteral("BTerug"));
+    BTerug->setText(QStringLiteral("Terug"));
+    BTerug->setToolTip(QStringLiteral("Terug naar trajecten"));
+    BTerug->setArrowType(Qt::LeftArrow);
+    BTerug->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    hl->addWidget(BTerug);
+    hl->addWidget(new QLabel(QStringLiteral("Opdrachtgever:"), header));
+    cbOpdr = new QComboBox(header);
+    cbOpdr->setObjectName(QStringLiteral("cbOpdr"));
+    cbOpdr->setMinimumWidth(180);
+    hl->addWidget(cbOpdr);
+    BSearchOpdr = Tool(header, "BSearchOpdr", QStringLiteral("Opdrachtgever zoeken"), QStyle::SP_FileDialogContentsView);
+    BClearOpdr = Tool(header, "BClearOpdr", QStringLiteral("Opdrachtgever wissen"), QStyle::SP_DialogResetButton);
+    hl->addWidget(BSearchOpdr);
+    hl->addWidget(BClearOpdr);
+    PContact = new QWidget(header);
+    PContact->setObjectName(QStringLiteral("PContact"));
+    auto* cl = new QHBoxLayout(PContact);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(new QLabel(QStringLiteral("Contactpersoon:"), PContact));
+    cbCP = new QComboBox(PContact);
+    cbCP->setObjectName(QStringLiteral("cbCP"));
+    cbCP->setMinimumWidth(140);
+    cl->addWidget(cbCP);
+    BSearchCP = Tool(PContact, "BSearchCP", QStringLiteral("Contactpersoon zoeken"), QStyle::SP_FileDialogContentsView);
+    BClearCP = Tool(PContact, "BClearCP", QStringLiteral("Contactpersoon wissen"), QStyle::SP_DialogResetButton);
+    cl->addWidget(BSearchCP);
+    cl->addWidget(BClearCP);
+    LTel = new QLabel(PContact);
+    LTel->setObjectName(QStringLiteral("LTel"));
+    LEmail = new QLabel(PContact);
+    LEmail->setObjectName(QStringLiteral("LEmail"));
+    cl->addWidget(LTel);
+    cl->addWidget(LEmail);
+    hl->addWidget(PContact);
+    hl->addWidget(new QLabel(QStringLiteral("Traject:"), header));
+    cbTraject = new QComboBox(header);
+    cbTraject->setObjectName(QStringLiteral("cbTraject"));
+    hl->addWidget(cbTraject);
+    hl->addStretch();
+    BHelp = new QPushButton(header);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    hl->addWidget(BHelp);
+
+    LKindCheck = new QLabel(this);
+    LKindCheck->setObjectName(QStringLiteral("LKindCheck"));
+
+    // Tabs. The plan, progress-report and end-report answers join when their frames exist.
+    pcTraject = new QTabWidget(this);
+    pcTraject->setObjectName(QStringLiteral("pcTraject"));
+    TabDocumenten = Page(pcTraject, "TabDocumenten", QStringLiteral("Documenten"));
+    TabHoofdAct = Page(pcTraject, "TabHoofdAct", QStringLiteral("Hoofdactiviteiten"));
+    TabAct = Page(pcTraject, "TabAct", QStringLiteral("Activiteiten"));
+    TabPlan = Page(pcTraject, "TabPlan", QStringLiteral("Re-integratieplan"));
+    pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), false);
+
+    DocGrid = new ui::DBGrid(TabDocumenten);
+    DocGrid->setObjectName(QStringLiteral("DocGrid"));
+    DocGrid->SetDataSource(&DSDocs);
+    DocGrid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
+    DocGrid->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 140);
+    DocGrid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"), 140);
+    DocGrid->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Bijlage"), 50);
+    DocGrid->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 240);
+    DocGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    DocGrid->setAcceptDrops(true);
+    DocGrid->viewport()->setAcceptDrops(true);
+    DocGrid->viewport()->installEventFilter(this);
+    TabDocumenten->layout()->addWidget(DocGrid);
+    DocMenu = new QMenu(this);
+    DocMenu->setObjectName(QStringLiteral("DocMenu"));
+    auto item = [this](const char* name, const QString& text) {
+        QAction* a = DocMenu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    DocToevoegen = item("DocToevoegen", QStringLiteral("Document toevoegen"));
+    DocGegevens = item("DocGegevens", QStringLiteral("Document gegevens wijzigen"));
+    DocVerwijderen = item("DocVerwijderen", QStringLiteral("Document verwijderen"));
+    DocMenu->addSeparator();
+    DocOpen = item("DocOpen", QStringLiteral("Document openen / wijzigen"));
+
+    auto itemsTab = [this](QWidget* tab, bool hoofd, TFrItems** tree, ui::DBGrid** grid, db::DataSource* ds) {
+        *tree = new TFrItems(tab);
+        (*tree)->setObjectName(hoofd ? QStringLiteral("HoofdActTree1") : QStringLiteral("ActTree1"));
+        (*tree)->Init(QString::fromUtf8(Texts(hoofd).treeTitle),
+                      QStringLiteral("Selecteren met rechter muistoets en dubbel-klik om een groter scherm te openen."), {});
+        (*tree)->TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect((*tree)->TreeView, &QWidget::customContextMenuRequested, this, [this, hoofd, tree](const QPoint& pos) {
+            QMenu menu;
+            QAction* a = menu.addAction(QString::fromUtf8(Texts(hoofd).select));
+            if (menu.exec((*tree)->TreeView->viewport()->mapToGlobal(pos)) == a) SelectItemsClick(hoofd);
+        });
+        connect((*tree)->TreeView, &QTreeWidget::itemDoubleClicked, this, [this, hoofd] {
+            if (!FSelectItem) FSelectItem = new TFSelectItem;
+            FSelectItem->ShowItems(hoofd ? *QHoofdAct : *QAct, QString::fromUtf8(Texts(hoofd).shown));
+        });
+        tab->layout()->addWidget(*tree);
+        const QString caption = hoofd ? QStringLiteral(" Specifieke re-integratie hoofdactiviteiten")
+                                      : QStringLiteral(" Specifieke re-integratie activiteiten");
+        tab->layout()->addWidget(new QLabel(caption, tab));
+        *grid = new ui::DBGrid(tab);
+        (*grid)->setObjectName(hoofd ? QStringLiteral("SpecHoofdActGrid") : QStringLiteral("SpecActGrid"));
+        (*grid)->SetDataSource(ds);
+        (*grid)->AddColumn(QStringLiteral("Item"), caption.trimmed(), 400);
+        (*grid)->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(*grid, &QWidget::customContextMenuRequested, this, [this, hoofd, grid](const QPoint& pos) {
+            const QString what = QString::fromUtf8(Texts(hoofd).item);
+            QMenu menu;
+            QAction* add = menu.addAction(what + QStringLiteral(" toevoegen"));
+            QAction* edit = menu.addAction(what + QStringLiteral(" wijzigen"));
+            QAction* del = menu.addAction(what + QStringLiteral(" verwijderen"));
+            QAction* chosen = menu.exec((*grid)->viewport()->mapToGlobal(pos));
+            if (chosen == add) SpecItemAdd(hoofd);
+            if (chosen == edit) SpecItemEdit(hoofd);
+            if (chosen == del) SpecItemDelete(hoofd);
+        });
+        tab->layout()->addWidget(*grid);
+    };
+    itemsTab(TabHoofdAct, true, &HoofdActTree1, &SpecHoofdActGrid, &DSSpecHoofdAct);
+    itemsTab(TabAct, false, &ActTree1, &SpecActGrid, &DSSpecAct);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(header);
+    layout->addWidget(LKindCheck);
+    layout->addWidget(pcTraject, 1);
+
+    // A failing handler is logged; the page stays as it is.
+    auto guarded = [this](const char* where, std::function<void()> fn) {
+        return [where, fn] {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                LogError(where, e);
+            }
+        };
+    };
+    connect(BTerug, &QToolButton::clicked, this, [this] { BTerugClick(); });
+    connect(BHelp, &QPushButton::clicked, this, [this] { BHelpClick(); });
+    connect(BSearchOpdr, &QToolButton::clicked, this, guarded("TFrUWVTraject.BSearchOpdr", [this] { BSearchOpdrClick(); }));
+    connect(BClearOpdr, &QToolButton::clicked, this, guarded("TFrUWVTraject.BClearOpdr", [this] { BClearOpdrClick(); }));
+    connect(BSearchCP, &QToolButton::clicked, this, guarded("TFrUWVTraject.BSearchCP", [this] { BSearchCPClick(); }));
+    connect(BClearCP, &QToolButton::clicked, this, guarded("TFrUWVTraject.BClearCP", [this] { BClearCPClick(); }));
+    connect(cbOpdr, &QComboBox::activated, this, [this](int index) {
+        if (!filling_) OpdrChanged(cbOpdr->itemData(index).toInt());
+    });
+    connect(cbCP, &QComboBox::activated, this, [this](int index) {
+        if (filling_ || !Started || !HasRows(QTraject)) return;
+        SetInt("CP_Id", cbCP->itemData(index).toInt());
+        ShowContact();
+    });
+    connect(cbTraject, &QComboBox::activated, this,
+            guarded("TFrUWVTraject.cbTraject", [this] { ChangeKind(cbTraject->currentData().toInt()); }));
+    connect(DocGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { DocMenu->popup(DocGrid->viewport()->mapToGlobal(pos)); });
+    connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
+    connect(DocToevoegen, &QAction::triggered, this, guarded("TFrUWVTraject.DocToevoegen", [this] { DocToevoegenClick(); }));
+    connect(DocGegevens, &QAction::triggered, this, guarded("TFrUWVTraject.DocGegevens", [this] { DocGegevensClick(); }));
+    connect(DocVerwijderen, &QAction::triggered, this,
+            guarded("TFrUWVTraject.DocVerwijderen", [this] { DocVerwijderenClick(); }));
+    connect(DocOpen, &QAction::triggered, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
+    connect(DocMenu, &QMenu::aboutToShow, this, [this] {
+        const bool rows = HasRows(QDocs);
+        for (QAction* a : {DocGegevens, DocVerwijderen, DocOpen}) a->setEnabled(rows);
+        DocToevoegen->setEnabled(HasRows(QTraject));
+    });
+    connect(pcTraject, &QTabWidget::currentChanged, this, [this] {
+        if (Started && pcTraject->currentWidget() == TabDocumenten) OpenDocs();
+    });
+}
+
+TFrUWVTraject::~TFrUWVTraject() {
+    DSDocs.SetDataSet(nullptr);
+    DSSpecHoofdAct.SetDataSet(nullptr);
+    DSSpecAct.SetDataSet(nullptr);
+}
+
+void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
+    returnProc_ = std::move(ReturnProc);
+    BTerug->setVisible(Terug);
+    if (FData)
+        for (db::Query* q : {QTraject, QClient, QOpdr, QCP, QDocs, QHoofdAct, QAct, QSpecHoofdAct, QSpecAct})
+            q->SetConnection(&FData->DBConnection);
+    cbTraject->clear();
+    for (int kind : uwv::kPickOrder) cbTraject->addItem(uwv::KindText(kind), kind);
+    hide();
+}
+
+int TFrUWVTraject::Int(const char* field) const {
+    return HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
+}
+
+void TFrUWVTraject::SetInt(const char* field, int value) {
+    if (!HasRows(QTraject)) return;
+    if (!QTraject->InEditMode()) QTraject->Edit();
+    QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
+}
+
+bool TFrUWVTraject::OpenTraject(int Ident) {
+    if (!FData) return false;
+    FData->SetSQL(*QTraject, QStringLiteral("select * from uwvtraject where Ident = :I and Client_Id = :C"),
+                  {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
+    if (!HasRows(QTraject)) return false;
+    TrajectId = Ident;
+    return true;
+}
+
+void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
+    ClientId = ClientId_;
+    Started = false;
+    if (!FData) return;
+    int id = TrajectId_;
+    if (id == 0) {
+        // The newest decision first; trajectories without one carry the empty date and come last.
+        db::Query q(&FData->DBConnection);
+        if (FData->SetSQL(q, QStringLiteral("select Ident from uwvtraject where Client_Id = :C "
+                                            "order by BeschikkingStart desc, Ident desc limit 1"),
+                          {{QStringLiteral("C"), ClientId}}))
+            id = q.FieldByName(kIdent).AsInteger();
+    }
+    if (!OpenTraject(id)) {
+        TrajectId = 0;
+        if (FMess->Message(QStringLiteral("Er is voor deze client geen traject aanwezig. Wil je een traject aanmaken? "), 3, 1) == 6) {
+            const int made = Insert(*QTraject, ClientId, 0);
+            if (made) OpenTraject(made);
+        }
+        if (!HasRows(QTraject)) {
+            if (returnProc_) returnProc_();
+            return;
+        }
+    }
+    FData->SetSQL(*QClient, QStringLiteral("select * from clienten where Ident = :C"), {{QStringLiteral("C"), ClientId}});
+    QTraject->Edit();
+    FillOpdr();
+    FillCP();
+    const QDate kcheck = HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
+                             ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
+                             : QDate();
+    LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + kcheck.toString(QStringLiteral("dd-MM-yyyy")) +
+                        QStringLiteral(") !"));
+    FData->SetDocArea(kDocArea);
+    LoadItems(true);
+    LoadItems(false);
+    OpenDocs();
+    Traject = Int("Traject");
+    filling_ = true;
+    cbTraject->setCurrentIndex(cbTraject->findData(Traject));
+    filling_ = false;
+    ShowContact();
+    ShowPlanTab();
+    pcTraject->setCurrentWidget(TabDocumenten);
+    show();
+    Started = true;
+}
+
+void TFrUWVTraject::Stop() {
+    hide();
+    if (!HasRows(QTraject)) return;
+    Started = false;
+    try {
+        if (!QTraject->InEditMode()) QTraject->Edit();
+        QTraject->FieldByName(QStringLiteral("Traject")).SetAsInteger(Traject);
+        QTraject->Post();
+    } catch (const std::exception& e) {
+        LogError("TFrUWVTraject.Stop", e);
+        FMess->Message(editdlg::kNotSaved, 1);
+    }
+    for (db::Query* q : {QDocs, QCP, QHoofdAct, QAct, QSpecHoofdAct, QSpecAct, QOpdr}) q->Close();
+}
+
+void TFrUWVTraject::ShowPlanTab() {
+    const bool plan = kPlanAnswers && HasPlanTab(Traject);
+    if (!plan && pcTraject->currentWidget() == TabPlan) pcTraject->setCurrentWidget(TabDocumenten);
+    pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), plan);
+}
+
+// --- creating, re-kinding and deleting ---------------------------------------------------------
+
+void TFrUWVTraject::WriteProductCodes(int Id, int Kind, int TrajectKeer) {
+    const bool first = TrajectKeer == 0;
+    Must(FData->WriteQuery(QStringLiteral("update uwvtraject set Traject = :K, UWVProdCode = :S, EindProdCode = :E, "
+                                          "GeenSProdCode = :G, BijstelProdCode = :B, TochSuccesProdCode = :T where Ident = :I"),
+                           {{QStringLiteral("K"), Kind},
+                            {QStringLiteral("S"), TFObj_UWV::TrajectToStartCode(Kind, first)},
+                            {QStringLiteral("E"), TFObj_UWV::TrajectToEindCode(Kind, first)},
+                            {QStringLiteral("G"), TFObj_UWV::TrajectToGeenSCode(Kind)},
+                            {QStringLiteral("B"), TFObj_UWV::TrajectToBijstelCode(Kind)},
+                            {QStringLiteral("T"), TFObj_UWV::TrajectTochSuccesCode(Kind)},
+                            {QStringLiteral("I"), Id}}),
+         "product codes");
+}
+
+int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind) {
+    if (!FData) return 0;
+    const bool rows = HasRows(&Q);
+    const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
+    const int cp = rows ? Q.FieldByName(QStringLiteral("CP_Id")).AsInteger() : 0;
+    int id = 0;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        int keer = 0;
+        if (Kind == 6) {
+            db::Query q(&FData->DBConnection);
+            Must(FData->SetSQL(q, QStringLiteral("select count(*) N from uwvtraject where Client_Id = :C and Traject = 6"),
+                               {{QStringLiteral("C"), Client}}),
+                 "kind 6 count");
+            keer = q.FieldByName(QStringLiteral("N")).AsInteger() > 0 ? 1 : 0;
+        }
+        Must(FData->WriteQuery(QStringLiteral("insert into uwvtraject (Client_Id, Traject, TrajectKeer, Opdr_Id, CP_Id) "
+                                              "values (:C, :K, :N, :O, :P)"),
+                               {{QStringLiteral("C"), Client},
+                                {QStringLiteral("K"), Kind},
+                                {QStringLiteral("N"), keer},
+                                {QStringLiteral("O"), opdr},
+                                {QStringLiteral("P"), cp}}),
+             "trajectory row");
+        id = FData->GetLastIdent();
+        Must(id > 0, "trajectory key");
+        WriteProductCodes(id, Kind, keer);
+        // Every current standard item of the kind starts chosen.
+        for (bool hoofd : {true, false}) {
+            const ItemTexts& t = Texts(hoofd);
+            Must(FData->WriteQuery(QStringLiteral("insert into %1 (Client_Id, Traject_Id, Source_Id) select :C, :T, Ident "
+                                                  "from %2 where Deleted = 0 and Traject = :K order by Nr, Oms")
+                                       .arg(QLatin1String(t.link), QLatin1String(t.catalogue)),
+                                   {{QStringLiteral("C"), Client}, {QStringLiteral("T"), id}, {QStringLiteral("K"), Kind}}),
+                 "standard items");
+        }
+        Must(History(Client, TrajectLine(id, "toegevoegd.")), "history line");
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        LogError("TFrUWVTraject.Insert", e);
+        FData->FlushDeferredLog();
+        FMess->Message(QStringLiteral("Het traject is niet aangemaakt."), 1);
+        return 0;
+    }
+    FData->FlushDeferredLog();
+    if (Q.Active()) {
+        TFData::ReFresh(Q);
+        Q.Locate(kIdent, id);
+    }
+    return id;
+}
+
+QString TFrUWVTraject::InvoicedText(const QString& FactNr) {
+    return QStringLiteral("Dit UWV-traject kan niet worden verwijderd: er is een factuur voor gemaakt (factuurnummer ") +
+           FactNr + QStringLiteral("). De facturen verwijzen naar dit traject.");
+}
+
+bool TFrUWVTraject::Delete(db::Dataset& Q) {
+    if (!FData || !HasRows(&Q)) return false;
+    const int id = Q.FieldByName(kIdent).AsInteger();
+    const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    // The invoice numbers as stored now: another workstation may have invoiced since the list opened.
+    auto invoiced = [id]() -> QString {
+        db::Query q(&FData->DBConnection);
+        QStringList cols;
+        for (const char* f : kFactNrs) cols << QLatin1String(f);
+        if (!FData->SetSQL(q, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" from uwvtraject where Ident = :I for update"),
+                           {{QStringLiteral("I"), id}}))
+            throw db::DbError(QStringLiteral("failed: trajectory row"));
+        for (const char* f : kFactNrs) {
+            const QString nr = q.FieldByName(QLatin1String(f)).AsString().trimmed();
+            if (!nr.isEmpty()) return nr;
+        }
+        return {};
+    };
+    try {
+        if (const QString nr = invoiced(); !nr.isEmpty()) {
+            FMess->Message(InvoicedText(nr), 1);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        LogError("TFrUWVTraject.Delete", e);
+    }
+    if (!editdlg::AskDelete(QStringLiteral("UWV-traject Verwijderen?"))) return false;
+    QString refused;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        refused = invoiced();  // the row stays locked until the end
+        if (refused.isEmpty()) {
+            Must(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
+                                                  "and Source_Id = :I"),
+                                   {{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}}),
+                 "hours detached");
+            Must(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
+            Must(History(client, TrajectLine(id, "verwijderd.")), "history line");
+            Must(FData->WriteQuery(QStringLiteral("delete from uwvtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
+                 "trajectory row");
+            transaction.Commit();
+        }
+    } catch (const std::exception& e) {
+        LogError("TFrUWVTraject.Delete", e);
+        FData->FlushDeferredLog();
+        TFData::ReFresh(Q);
+        FMess->Message(editdlg::kNotDeleted, 1);
+        return false;
+    }
+    FData->FlushDeferredLog();
+    if (!refused.isEmpty()) {
+        FMess->Message(InvoicedText(refused), 1);
+        return false;
+    }
+    TFData::ReFresh(Q);
+    return true;
+}
+
+void TFrUWVTraject::ChangeKind(int Kind) {
+    if (!Started || !HasRows(QTraject) || Kind == Traject || Kind < 0 || Kind >= uwv::kKinds) return;
+    if (QTraject->InEditMode()) QTraject->Post();
+    const int keer = Int("TrajectKeer");
+    try {
+        WriteProductCodes(TrajectId, Kind, keer);
+    } catch (const std::exception& e) {
+        LogError("TFrUWVTraject.ChangeKind", e);
+        FMess->Message(editdlg::kNotSaved, 1);
+        filling_ = true;
+        cbTraject->setCurrentIndex(cbTraject->findData(Traject));
+        filling_ = false;
+        QTraject->Edit();
+        return;
+    }
+    Traject = Kind;
+    TFData::ReFresh(*QTraject);
+    QTraject->Edit();
+    filling_ = true;
+    cbTraject->setCurrentIndex(cbTraject->findData(Traject));
+    filling_ = false;
+    ShowPlanTab();
+    LoadItems(true);
+    LoadItems(false);
+}
+
+// --- commissioner and contact person -----------------------------------------------------------
+
+void TFrUWVTraject::FillOpdr() {
+    filling_ = true;
+    cbOpdr->clear();
+    cbOpdr->addItem(QString(), 0);
+    FData->SetSQL(*QOpdr, QStringLiteral("select Ident, Naam from opdrachtgevers where Active = 1 order by Naam"));
+    if (QOpdr->Active())
+        for (QOpdr->First(); !QOpdr->Eof(); QOpdr->Next())
+            cbOpdr->addItem(QOpdr->FieldByName(QStringLiteral("Naam")).AsString(), QOpdr->FieldByName(kIdent).AsInteger());
+    cbOpdr->setCurrentIndex(std::max(0, cbOpdr->findData(Int("Opdr_Id"))));
+    filling_ = false;
+}
+
+void TFrUWVTraject::FillCP() {
+    filling_ = true;
+    cbCP->clear();
+    cbCP->addItem(QString(), 0);
+    FData->SetSQL(*QCP, QStringLiteral("select Ident, Naam, Tel, eMail from opdr_cp where Opdr_Id = :O and Deleted = 0 order by Naam"),
+                  {{QStringLiteral("O"), Int("Opdr_Id")}});
+    if (QCP->Active())
+        for (QCP->First(); !QCP->Eof(); QCP->Next())
+            cbCP->addItem(QCP->FieldByName(QStringLiteral("Naam")).AsString(), QCP->FieldByName(kIdent).AsInteger());
+    cbCP->setCurrentIndex(std::max(0, cbCP->findData(Int("CP_Id"))));
+    filling_ = false;
+}
+
+void TFrUWVTraject::ShowContact() {
+    const int opdr = Int("Opdr_Id");
+    const int cp = Int("CP_Id");
+    PContact->setVisible(opdr != 0);
+    // The phone and e-mail only of a contact person still active for the commissioner.
+    const bool found = cp != 0 && QCP->Active() && QCP->Locate(kIdent, cp);
+    LTel->setVisible(found);
+    LEmail->setVisible(found);
+    LTel->setText(found ? QStringLiteral("Tel.: ") + QCP->FieldByName(QStringLiteral("Tel")).AsString() : QString());
+    LEmail->setText(found ? QStringLiteral("eMail: ") + QCP->FieldByName(QStringLiteral("eMail")).AsString() : QString());
+}
+
+void TFrUWVTraject::OpdrChanged(int OpdrId) {
+    if (!HasRows(QTraject)) return;
+    const bool changed = OpdrId != Int("Opdr_Id");
+    SetInt("Opdr_Id", OpdrId);
+    if (changed && Started) SetInt("CP_Id", 0);
+    FillOpdr();
+    FillCP();
+    ShowContact();
+}
+
+void TFrUWVTraject::BSearchOpdrClick() {
+    if (!FSelectOpdrachtgever) FSelectOpdrachtgever = new TFSelectOpdrachtgever;
+    const int id = FSelectOpdrachtgever->Select();
+    if (id != 0) OpdrChanged(id);
+}
+
+void TFrUWVTraject::BClearOpdrClick() {
+    SetInt("Opdr_Id", 0);
+    SetInt("CP_Id", 0);
+    FillOpdr();
+    FillCP();
+    ShowContact();
+}
+
+void TFrUWVTraject::BSearchCPClick() {
+    if (!HasRows(QTraject)) return;
+    if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
+    const int id = FOpdr_CP->Select(Int("Opdr_Id"));
+    if (id != 0) SetInt("CP_Id", id);
+    FillCP();
+    ShowContact();
+}
+
+void TFrUWVTraject::BClearCPClick() {
+    SetInt("CP_Id", 0);
+    FillCP();
+    ShowContact();
+}
+
+void TFrUWVTraject::BHelpClick() {
+    if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_re-integratie#Traject_invullen"));
+}
+
+void TFrUWVTraject::BTerugClick() {
+    if (returnProc_) returnProc_();
+}
+
+// --- documents -----------------------------------------------------------------------------------
+
+void TFrUWVTraject::OpenDocs(int LocateId) {
+    if (!FData) return;
+    FData->SetSQL(*QDocs,
+                  QStringLiteral("select doc.*, en.Cat Onderwerp, if(doc.Signed = 1, 'Ja', '') strSigned, "
+                                 "replace(concat_ws(' ', mw.Roepnaam, mw.NaamTV, mw.Naam), '  ', ' ') longname "
+                                 "from documenten doc left join enum_doccat en on en.Ident = doc.Cat "
+                                 "left join medewerkers mw on mw.Ident = doc.Medw_Id "
+                                 "where doc.Client_Id = :C and doc.Source = :S and doc.Detail = :D and doc.MasterId = :M "
+                                 "and doc.Deleted = 0 order by doc.Datum desc, doc.Ident desc"),
+                  {{QStringLiteral("C"), ClientId},
+                   {QStringLiteral("S"), kDocSource},
+                   {QStringLiteral("D"), kDocDetail},
+                   {QStringLiteral("M"), TrajectId}});
+    if (LocateId && QDocs->Active()) QDocs->Locate(kIdent, LocateId);
+}
+
+static TFEditDoc& EditDoc() {
+    if (!FEditDoc) FEditDoc = new TFEditDoc;
+    return *FEditDoc;
+}
+
+void TFrUWVTraject::DocToevoegenClick() {
+    if (!HasRows(QTraject)) return;
+    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"), false,
+                     false);
+}
+
+void TFrUWVTraject::DocGegevensClick() {
+    if (HasRows(QDocs)) EditDoc().Edit(*QDocs, kDocArea, false, false);
+}
+
+void TFrUWVTraject::DocVerwijderenClick() {
+    if (HasRows(QDocs) && EditDoc().Delete(*QDocs)) OpenDocs();
+}
+
+void TFrUWVTraject::DocOpenClick() {
+    if (!HasRows(QDocs)) return;
+    TFCvsComProc::OpenFtpDocRW(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
+                               QDocs->FieldByName(QStringLiteral("DocName")).AsString());
+}
+
+void TFrUWVTraject::StoreDroppedFiles(const QStringList& Files) {
+    if (!Started || !HasRows(QTraject) || Files.isEmpty()) return;
+    EditDoc().InsertDocs(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
+                         Files, false, false);
+}
+
+bool TFrUWVTraject::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DocGrid->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->mimeData()->hasUrls() && Started) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* e = static_cast<QDropEvent*>(event);
+            QStringList files;
+            for (const QUrl& url : e->mimeData()->urls())
+                if (url.isLocalFile()) files << url.toLocalFile();
+            e->acceptProposedAction();
+            try {
+                StoreDroppedFiles(files);
+            } catch (const std::exception& ex) {
+                LogError("TFrUWVTraject.StoreDroppedFiles", ex);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- main activities and activities -------------------------------------------------------------
+
+void TFrUWVTraject::LoadItems(bool Hoofd) {
+    if (!FData) return;
+    const ItemTexts& t = Texts(Hoofd);
+    db::Query& q = Hoofd ? *QHoofdAct : *QAct;
+    FData->SetSQL(q,
+                  QStringLiteral("select c.Ident, c.Oms, c.Nr, l.Source_Id from %1 c left join %2 l on l.Source_Id = c.Ident "
+                                 "and l.Traject_Id = :T where c.Traject = :K order by c.Nr, c.Oms")
+                      .arg(QLatin1String(t.catalogue), QLatin1String(t.link)),
+                  {{QStringLiteral("T"), TrajectId}, {QStringLiteral("K"), Traject}});
+    (Hoofd ? HoofdActTree1 : ActTree1)->ShowItems(q, QString::fromUtf8(t.treeTitle));
+    db::Query& spec = Hoofd ? *QSpecHoofdAct : *QSpecAct;
+    FData->SetSQL(spec,
+                  QStringLiteral("select * from %1 where Traject_Id = :T and Source_Id = 0 order by Item").arg(QLatin1String(t.link)),
+                  {{QStringLiteral("T"), TrajectId}});
+}
+
+void TFrUWVTraject::SelectItemsClick(bool Hoofd) {
+    if (!HasRows(QTraject)) return;
+    if (!FSelectItem) FSelectItem = new TFSelectItem;
+    const ItemTexts& t = Texts(Hoofd);
+    if (FSelectItem->Select(Hoofd ? *QHoofdAct : *QAct, QString::fromUtf8(t.selectTitle), QLatin1String(t.link),
+                            {QStringLiteral("Traject_Id"), QStringLiteral("Client_id")}, {TrajectId, ClientId},
+                            TFrItems::NoProduct))
+        LoadItems(Hoofd);
+}
+
+void TFrUWVTraject::SpecItemAdd(bool Hoofd) {
+    if (!HasRows(QTraject)) return;
+    if (!FEditText) FEditText = new TFEditText;
+    db::Query& spec = Hoofd ? *QSpecHoofdAct : *QSpecAct;
+    if (FEditText->InsertItem(spec, TrajectId, ClientId, QStringLiteral("Traject_Id"), QStringLiteral("Item"),
+                              QString::fromUtf8(Texts(Hoofd).item), TFrItems::NoProduct))
+        FData->RefreshLocate(spec, kIdent);
+}
+
+void TFrUWVTraject::SpecItemEdit(bool Hoofd) {
+    if (!FEditText) FEditText = new TFEditText;
+    db::Query& spec = Hoofd ? *QSpecHoofdAct : *QSpecAct;
+    if (FEditText->Edit(spec, QStringLiteral("Item"), QString::fromUtf8(Texts(Hoofd).item))) FData->RefreshLocate(spec, kIdent);
+}
+
+void TFrUWVTraject::SpecItemDelete(bool Hoofd) {
+    if (!FEditText) FEditText = new TFEditText;
+    FEditText->Delete(Hoofd ? *QSpecHoofdAct : *QSpecAct, QString::fromUtf8(Texts(Hoofd).item));
+}

@@ -1,0 +1,150 @@
+// TFrUWVTraject: the page of one UWV re-integration trajectory (commissioner, contact person,
+// kind, documents, main activities and activities), and the making, re-kinding and deleting of
+// trajectories for the trajectory list.
+#pragma once
+
+#include "platform/db/datasource.h"
+#include <QWidget>
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TFrItems;
+
+namespace db {
+class Dataset;
+class Query;
+}  // namespace db
+namespace ui {
+class DBGrid;
+}
+
+// Init once, then Start(ClientId, TrajectId) and Stop as the host shows and leaves the page.
+// Between them the trajectory row (QTraject) stays in edit state; Stop posts it.
+class TFrUWVTraject : public QWidget {
+    Q_OBJECT
+public:
+    using ReturnProcT = std::function<void()>;
+    static constexpr int Product = 3;
+    // The fixed numbers of the trajectory's documents.
+    static constexpr int kMasterType = 3, kDocArea = 8, kDocSource = 0, kDocDetail = 3;
+
+    explicit TFrUWVTraject(QWidget* parent = nullptr);
+    ~TFrUWVTraject() override;
+
+    void Init(ReturnProcT ReturnProc, bool Terug);
+    // TrajectId 0: the client's trajectory with the latest decision start; without any, the
+    // offer to make one.
+    void Start(int ClientId, int TrajectId);
+    void Stop();
+
+    // A new trajectory of kind Traject for the client, taking the commissioner and contact of Q's
+    // current row, with its default product codes, the kind's standard items and a history line,
+    // all in one transaction. Q (over uwvtraject) is refreshed onto it. The new Ident; 0 when
+    // nothing was made.
+    static int Insert(db::Dataset& Q, int ClientId, int Traject);
+    // Deletes Q's current trajectory after "UWV-traject Verwijderen?": its hours detached, its
+    // tasks removed, a history line, the row; one transaction. Refused with a message while the
+    // trajectory carries an invoice number. True when deleted.
+    static bool Delete(db::Dataset& Q);
+    // The five default product codes of a kind (the kind-6 codes follow TrajectKeer).
+    static void WriteProductCodes(int TrajectId, int Traject, int TrajectKeer);
+    // Werkbehoud (kind 6) has no re-integration plan.
+    static bool HasPlanTab(int Traject) { return Traject != 6; }
+    // The text refusing the deletion of an invoiced trajectory.
+    static QString InvoicedText(const QString& FactNr);
+
+    // The kind chosen in the pick list differs from the row's: re-kind the trajectory.
+    void ChangeKind(int Traject);
+    void OpdrChanged(int OpdrId);
+    void ShowContact();
+    void BSearchOpdrClick();
+    void BClearOpdrClick();
+    void BSearchCPClick();
+    void BClearCPClick();
+    void BHelpClick();
+    void BTerugClick();
+
+    // Documents.
+    void OpenDocs(int LocateId = 0);
+    void DocToevoegenClick();
+    void DocGegevensClick();
+    void DocVerwijderenClick();
+    void DocOpenClick();
+    void StoreDroppedFiles(const QStringList& Files);
+    // Main activities (Hoofd true) and activities.
+    void LoadItems(bool Hoofd);
+    void SelectItemsClick(bool Hoofd);
+    void SpecItemAdd(bool Hoofd);
+    void SpecItemEdit(bool Hoofd);
+    void SpecItemDelete(bool Hoofd);
+
+    int ClientId = 0;
+    int TrajectId = 0;
+    int Traject = 0;
+    bool Started = false;
+
+    db::Query* QTraject;
+    db::Query* QClient;
+    db::Query* QOpdr;
+    db::Query* QCP;
+    db::Query* QDocs;
+    db::Query* QHoofdAct;
+    db::Query* QAct;
+    db::Query* QSpecHoofdAct;
+    db::Query* QSpecAct;
+    db::DataSource DSDocs;
+    db::DataSource DSSpecHoofdAct;
+    db::DataSource DSSpecAct;
+
+    QToolButton* BTerug;
+    QPushButton* BHelp;
+    QComboBox* cbOpdr;
+    QToolButton* BSearchOpdr;
+    QToolButton* BClearOpdr;
+    QWidget* PContact;
+    QComboBox* cbCP;
+    QToolButton* BSearchCP;
+    QToolButton* BClearCP;
+    QLabel* LTel;
+    QLabel* LEmail;
+    QComboBox* cbTraject;
+    QLabel* LKindCheck;
+    QTabWidget* pcTraject;
+    QWidget* TabDocumenten;
+    QWidget* TabHoofdAct;
+    QWidget* TabAct;
+    QWidget* TabPlan;
+    ui::DBGrid* DocGrid;
+    QMenu* DocMenu;
+    QAction* DocToevoegen;
+    QAction* DocGegevens;
+    QAction* DocVerwijderen;
+    QAction* DocOpen;
+    TFrItems* HoofdActTree1;
+    TFrItems* ActTree1;
+    ui::DBGrid* SpecHoofdActGrid;
+    ui::DBGrid* SpecActGrid;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OpenTraject(int Ident);
+    void FillOpdr();
+    void FillCP();
+    void ShowPlanTab();
+    void SetInt(const char* field, int value);
+    int Int(const char* field) const;
+
+    ReturnProcT returnProc_;
+    bool filling_ = false;
+};

@@ -1,0 +1,247 @@
+// TFrUWVTrajecten: the list of a client's UWV re-integration trajectories.
+#include "uwv/fr_uwv_trajecten.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/help.h"
+#include "core/rights.h"
+#include "core/user.h"
+#include "documents/library/form_gen.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
+#include "uwv/fr_uwv_traject.h"
+#include "uwv/uwv_kind.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIdent = QStringLiteral("Ident");
+
+// The add menu's items in their order, with the kind each adds.
+struct AddItem {
+    const char* text;
+    int kind;
+};
+constexpr AddItem kAddItems[] = {{"Werkfit maken", 1},
+                                 {"Naar werk", 0},
+                                 {"Werkbehoud", 6},
+                                 {"Participatie interventie", 2},
+                                 {"Bevorderen maatschappelijke deelname", 3},
+                                 {"Praktijkassessment", 4},
+                                 {"Begeleiding bij scholing", 5}};
+
+// The invoice overview of a trajectory prints once the hours subsystem has it.
+constexpr bool kFactReport = false;
+
+bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+
+void LogError(const char* where, const std::exception& e) {
+    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+}  // namespace
+
+TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrUWVTrajecten1"));
+    QUWV = new db::Query(this);
+    QTrajecten = new db::Query(this);
+    DSTrajecten.SetDataSet(QTrajecten);
+
+    pcTrajecten = new QStackedWidget(this);
+    pcTrajecten->setObjectName(QStringLiteral("pcTrajecten"));
+    TabTrajecten = new QWidget(pcTrajecten);
+    TabTrajecten->setObjectName(QStringLiteral("TabTrajecten"));
+    TabTraject = new QWidget(pcTrajecten);
+    TabTraject->setObjectName(QStringLiteral("TabTraject"));
+    pcTrajecten->addWidget(TabTrajecten);
+    pcTrajecten->addWidget(TabTraject);
+
+    TrajectGrid = new ui::DBGrid(TabTrajecten);
+    TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
+    TrajectGrid->SetDataSource(&DSTrajecten);
+    const QString date = QStringLiteral("dd-mm-yyyy");
+    TrajectGrid->AddColumn(kIdent, QStringLiteral("Ref.nr."), 60);
+    TrajectGrid->AddColumn(QStringLiteral("IntakeDate"), QStringLiteral("Trajectstart"), 80, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("BeschikkingStart"), QStringLiteral("Beschikkingstart"), 90, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("BeschikkingEind"), QStringLiteral("Beschikkingeind"), 90, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("strTraject"), QStringLiteral("Traject"), 100);
+    TrajectGrid->AddColumn(QStringLiteral("strStatus"), QStringLiteral("Status"), 80);
+    TrajectGrid->AddColumn(QStringLiteral("WerkplanDate"), QStringLiteral("Werkplan"), 80, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("OpdrachtDate"), QStringLiteral("Opdracht"), 80, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("Uren"), QStringLiteral("Uren"), 50, Qt::AlignRight | Qt::AlignVCenter);
+    TrajectGrid->AddColumn(QStringLiteral("Indicatietijd"), QStringLiteral("Looptijd"), 60, Qt::AlignRight | Qt::AlignVCenter);
+    TrajectGrid->AddColumn(QStringLiteral("OrderNr"), QStringLiteral("Ordernr."), 90);
+    TrajectGrid->AddColumn(QStringLiteral("UWVProdCode"), QStringLiteral("Productcode"), 70);
+    TrajectGrid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(113, 187, 242); }"));
+    TrajectGrid->SetRowStyle([this](int row, ui::CellStyle& style) {
+        style.foreground = RowColour(TrajectGrid->Value(row, QStringLiteral("BeschikkingStart")).toDate(),
+                                     TrajectGrid->Value(row, QStringLiteral("BeschikkingEind")).toDate());
+    });
+    TrajectGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* tl = new QVBoxLayout(TabTrajecten);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(TrajectGrid);
+
+    FrUWVTraject1 = new TFrUWVTraject(TabTraject);
+    auto* pl = new QVBoxLayout(TabTraject);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(FrUWVTraject1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcTrajecten);
+
+    auto guarded = [](const char* where, std::function<void()> fn) {
+        return [where, fn] {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                LogError(where, e);
+            }
+        };
+    };
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    AddMenu = PopupMenu->addMenu(QStringLiteral("Traject  toevoegen"));
+    AddMenu->setObjectName(QStringLiteral("AddMenu"));
+    for (const AddItem& a : kAddItems) {
+        QAction* act = AddMenu->addAction(QString::fromUtf8(a.text));
+        act->setObjectName(QStringLiteral("Add%1").arg(a.kind));
+        const int kind = a.kind;
+        connect(act, &QAction::triggered, this, guarded("TFrUWVTrajecten.Add", [this, kind] { AddTraject(kind); }));
+    }
+    TrajectWijzigen = PopupMenu->addAction(QStringLiteral("Traject wijzigen"));
+    TrajectWijzigen->setObjectName(QStringLiteral("TrajectWijzigen"));
+    TrajectVerwijderen = PopupMenu->addAction(QStringLiteral("Traject verwijderen"));
+    TrajectVerwijderen->setObjectName(QStringLiteral("TrajectVerwijderen"));
+    PopupMenu->addSeparator();
+    FormulierInvullen = PopupMenu->addAction(QStringLiteral("Formulier invullen en opslaan"));
+    FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
+    SepFact = PopupMenu->addSeparator();
+    FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
+    FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
+    PopupMenu->addSeparator();
+    HelpInformatie = PopupMenu->addAction(QStringLiteral("Help informatie"));
+    HelpInformatie->setObjectName(QStringLiteral("HelpInformatie"));
+
+    connect(TrajectGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->popup(TrajectGrid->viewport()->mapToGlobal(pos)); });
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this] { MenuPopup(); });
+    connect(TrajectGrid, &ui::DBGrid::rowDoubleClicked, this, guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
+    connect(TrajectWijzigen, &QAction::triggered, this, guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
+    connect(TrajectVerwijderen, &QAction::triggered, this, guarded("TFrUWVTrajecten.Delete", [this] { DeleteTraject(); }));
+    connect(FormulierInvullen, &QAction::triggered, this, guarded("TFrUWVTrajecten.Form", [this] { FormClick(); }));
+    connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
+}
+
+TFrUWVTrajecten::~TFrUWVTrajecten() { DSTrajecten.SetDataSet(nullptr); }
+
+QColor TFrUWVTrajecten::RowColour(const QDate& Begin, const QDate& End) {
+    switch (TFCvsComProc::IsActual(Begin, End)) {
+        case 1: return QColor(0, 128, 0);
+        case 2: return QColor(13, 83, 134);
+        default: return QColor(255, 81, 81);
+    }
+}
+
+void TFrUWVTrajecten::Init() {
+    if (FData)
+        for (db::Query* q : {QUWV, QTrajecten}) q->SetConnection(&FData->DBConnection);
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    const bool r29 = FUser && FUser->IsBevoegd(Recht::UWVTrajecten);
+    SepFact->setVisible(r29 && kFactReport);
+    FacturenOverzicht->setVisible(r29 && kFactReport);
+    FrUWVTraject1->Init([this] { BackToList(); }, true);
+    hide();
+}
+
+void TFrUWVTrajecten::Start(int Id) {
+    ClientId = Id;
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    if (FData) TFCvsComProc::SetClientToProdQ(*QUWV, TFrUWVTraject::Product, ClientId);
+    OpenList();
+    show();
+}
+
+void TFrUWVTrajecten::Stop() {
+    hide();
+    if (pcTrajecten->currentWidget() == TabTraject) FrUWVTraject1->Stop();
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    QTrajecten->Close();
+    try {
+        if (QUWV->Active() && QUWV->InEditMode()) QUWV->Post();
+    } catch (const std::exception& e) {
+        LogError("TFrUWVTrajecten.Stop", e);
+    }
+    QUWV->Close();
+}
+
+void TFrUWVTrajecten::OpenList(int LocateId) {
+    if (!FData) return;
+    // The client of the service row, or the one asked for while the client has no service row.
+    const int client = HasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    FData->SetSQL(*QTrajecten,
+                  QStringLiteral("select t.*, t.BegeleidingsUren Uren, %1 strTraject, "
+                                 "elt(t.Status + 1, 'In aanvraag', 'Opdracht', 'Afgewezen', 'Beschikking', 'Inactief') strStatus "
+                                 "from uwvtraject t where t.Client_Id = :C order by t.BeschikkingStart desc, t.Ident desc")
+                      .arg(uwv::KindCase(QStringLiteral("t.Traject"))),
+                  {{QStringLiteral("C"), client}});
+    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kIdent, LocateId);
+}
+
+void TFrUWVTrajecten::OpenTraject() {
+    if (!HasRows(QTrajecten)) return;
+    FrUWVTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
+                         QTrajecten->FieldByName(kIdent).AsInteger());
+    pcTrajecten->setCurrentWidget(TabTraject);
+}
+
+void TFrUWVTrajecten::BackToList() {
+    const int id = FrUWVTraject1->TrajectId;
+    if (pcTrajecten->currentWidget() == TabTraject) FrUWVTraject1->Stop();
+    OpenList(id);
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+}
+
+void TFrUWVTrajecten::AddTraject(int Kind) {
+    if (!QTrajecten->Active()) return;
+    const int client = HasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int id = TFrUWVTraject::Insert(*QTrajecten, client, Kind);
+    if (!id) return;
+    OpenList(id);
+    OpenTraject();
+}
+
+void TFrUWVTrajecten::DeleteTraject() {
+    if (!HasRows(QTrajecten)) return;
+    TFrUWVTraject::Delete(*QTrajecten);
+    OpenList();
+}
+
+void TFrUWVTrajecten::FormClick() {
+    if (!HasRows(QUWV) || !HasRows(QTrajecten) || !FData) return;
+    TTagInfo info;
+    TFFormGen::ClearTagInfo(info);
+    info.FormType = TFCvsComProc::ProdToFormType(TFrUWVTraject::Product);
+    info.SourceId = QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    info.Product = TFrUWVTraject::Product;
+    info.DossierId = QUWV->FieldByName(kIdent).AsInteger();
+    info.TrajectId = QTrajecten->FieldByName(kIdent).AsInteger();
+    FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(TFrUWVTraject::kDocArea), TFrUWVTraject::kDocArea,
+                             TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail, QStringLiteral("Cl"), false);
+}
+
+void TFrUWVTrajecten::BHelpClick() {
+    if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_re-integratie#UWV_reintegratie"));
+}
+
+void TFrUWVTrajecten::MenuPopup() {
+    const bool rows = HasRows(QTrajecten);
+    for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, FacturenOverzicht}) a->setEnabled(rows);
+    AddMenu->setEnabled(QTrajecten->Active());
+}

@@ -1,0 +1,65 @@
+// TFrUWVTrajecten: the "Trajecten" tab of the UWV re-integration dossier: the client's
+// trajectories, from which one is added by kind, opened on the hosted trajectory page, or deleted.
+#pragma once
+
+#include "platform/db/datasource.h"
+
+#include <QColor>
+#include <QDate>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class TFrUWVTraject;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+
+// Init once, Start(ClientId) when the tab is entered, Stop when it is left. Two pages without
+// headers: the list, and the trajectory page with its "Terug" button.
+class TFrUWVTrajecten : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrUWVTrajecten(QWidget* parent = nullptr);
+    ~TFrUWVTrajecten() override;
+
+    void Init();
+    void Start(int ClientId);
+    void Stop();
+
+    void OpenList(int LocateId = 0);
+    void OpenTraject();
+    void BackToList();
+    void AddTraject(int Traject);
+    void DeleteTraject();
+    void FormClick();
+    void BHelpClick();
+    void MenuPopup();
+
+    // The text colour of a row by its decision period: past red, current green, future dark blue.
+    static QColor RowColour(const QDate& Begin, const QDate& End);
+
+    int ClientId = 0;
+    db::Query* QUWV;
+    db::Query* QTrajecten;
+    db::DataSource DSTrajecten;
+    QStackedWidget* pcTrajecten;
+    QWidget* TabTrajecten;
+    QWidget* TabTraject;
+    ui::DBGrid* TrajectGrid;
+    TFrUWVTraject* FrUWVTraject1;
+
+    QMenu* PopupMenu;
+    QMenu* AddMenu;  // "Traject  toevoegen"
+    QAction* TrajectWijzigen;
+    QAction* TrajectVerwijderen;
+    QAction* FormulierInvullen;
+    QAction* SepFact;
+    QAction* FacturenOverzicht;
+    QAction* HelpInformatie;
+};
