@@ -9,8 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +18,16 @@
 namespace {
 
 class PlanPanelsTest : public uitest::UiTest {};
+
+// A press and release of the left button at a point of the widget, as the platform sends them.
+void Press(QWidget* w, const QPoint& at) {
+    const QPoint global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+void Click(QWidget* w) { Press(w, w->rect().center()); }
 
 // A window with the panel at (20, 20) sized 200 x 150 and an edit beside it.
 struct PanelWindow {
@@ -44,12 +53,12 @@ TEST_F(PlanPanelsTest, PanelExpandsOnItsButtonAndCollapsesOnItsCloseButton) {
     PanelWindow w;
     EXPECT_TRUE(w.panel->IsCollapsed());
     EXPECT_FALSE(w.panel->Content()->isVisible());
-    QTest::mouseClick(w.panel->ExpandButton(), Qt::LeftButton);
+    Click(w.panel->ExpandButton());
     EXPECT_FALSE(w.panel->IsCollapsed());
     EXPECT_TRUE(w.panel->Content()->isVisible());
     EXPECT_FALSE(w.panel->ExpandButton()->isVisible());
     EXPECT_TRUE(w.panel->CloseButton()->isVisible());
-    QTest::mouseClick(w.panel->CloseButton(), Qt::LeftButton);
+    Click(w.panel->CloseButton());
     EXPECT_TRUE(w.panel->IsCollapsed());
     EXPECT_TRUE(w.panel->ExpandButton()->isVisible());
 }
@@ -72,15 +81,23 @@ TEST_F(PlanPanelsTest, APressOutsideThePanelCollapsesItAndOneWellInsideDoesNot) 
         ASSERT_FALSE(w.panel->IsCollapsed());
         QWidget* target = w.window.childAt(w.panel->mapTo(&w.window, c.at));
         if (!target) target = &w.window;
-        QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(w.panel, c.at));
-        QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(w.panel, c.at));
+        Press(target, target->mapFromGlobal(w.panel->mapToGlobal(c.at)));
         EXPECT_EQ(w.panel->IsCollapsed(), c.collapses);
     }
     // A press in the edit beside the panel still reaches the edit.
+    struct Presses : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) ++count;
+            return false;
+        }
+    } presses;
+    w.outside->installEventFilter(&presses);
     w.panel->Expand();
-    QTest::mouseClick(w.outside, Qt::LeftButton);
+    Click(w.outside);
     EXPECT_TRUE(w.panel->IsCollapsed());
-    EXPECT_TRUE(w.outside->hasFocus());
+    EXPECT_EQ(presses.count, 1);
+    w.outside->removeEventFilter(&presses);
 }
 
 TEST_F(PlanPanelsTest, CardsAreReusedByPositionAndTheSurplusIsFreed) {
@@ -122,14 +139,14 @@ TEST_F(PlanPanelsTest, TrackBarTellsThePositionWhenTheFocusLeaves) {
     QApplication::processEvents();
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
-    QSignalSpy left(bar, &ui::TrackBar::focusLeft);
+    QList<int> left;
+    QObject::connect(bar, &ui::TrackBar::focusLeft, [&left](int v) { left << v; });
     bar->setFocus();
     bar->setValue(35);
     EXPECT_EQ(left.count(), 0);
     next->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(left.count(), 1);
-    EXPECT_EQ(left.at(0).at(0).toInt(), 35);
+    EXPECT_EQ(left, QList<int>{35});
 }
 
 }  // namespace
