@@ -122,7 +122,10 @@ public:
     QAction* WijzigStdDef = nullptr;  // job coaching: the standard lists
     QAction* Standaardjobcoachingdoelen1 = nullptr;
     QAction* StandaardJobcoachingactiviteiten1 = nullptr;
-    QAction* Trajectsoort1 = nullptr;  // general trajectory
+    QAction* Trajectsoort1 = nullptr;
+    QAction* WijzigOndersSep = nullptr;  // OZL: the support-need catalogue
+    QAction* Ondersteuningsbehoefte1 = nullptr;
+    QAction* Ondersteuningsbehoefte2 = nullptr;  // general trajectory
     TFrDienst* Member = nullptr;       // none until the service's subsystem provides it
 
 protected:
