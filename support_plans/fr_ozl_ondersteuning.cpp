@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/card_scroll_area.h"
 #include "platform/ui/collapsible_panel.h"
+#include "platform/ui/dataset_model.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_memo.h"
@@ -398,6 +399,13 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         GridDoel->AddColumn(QStringLiteral("StatusStr"), QStringLiteral("Status"), 150);
         GridDoel->AddColumn(QStringLiteral("Doel"), QStringLiteral("Doel omschrijving"), 300);
         GridDoel->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // Expired goals in grey, white on the selected row.
+        GridDoel->SetRowStyle([this](int row, ui::CellStyle& style) {
+            if (!QDoel->Active() || row < 0 || row >= QDoel->VisibleRowCount()) return;
+            const int field = QDoel->FieldIndex(QStringLiteral("StatusStr"));
+            if (field < 0 || !QDoel->CellValue(row, field).toString().startsWith(QStringLiteral("Vervallen"))) return;
+            style.foreground = row == QDoel->CurrentRow() ? QColor(Qt::white) : QColor(Qt::gray);
+        });
         auto* pl = new QVBoxLayout(PDoelen->Content());
         pl->setContentsMargins(0, 0, 0, 0);
         pl->addWidget(GridDoel);

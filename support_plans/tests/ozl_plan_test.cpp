@@ -10,7 +10,9 @@
 #include "platform/db/field.h"
 #include "platform/ui/card_scroll_area.h"
 #include "platform/ui/collapsible_panel.h"
+#include "platform/ui/dataset_model.h"
 #include "platform/ui/db_edit.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/db_spin_box.h"
 #include "platform/ui/modal_driver.h"
@@ -234,6 +236,12 @@ TEST_F(OzlPlanTest, GoalCardsAndStatusTexts) {
         EXPECT_EQ(statuses[at], QLatin1String(c.statusText));
         EXPECT_EQ(CardTitles().contains(QStringLiteral("Evaluatie doel: ") + c.doel), c.card);
     }
+    // Expired goals are drawn grey in the goals list.
+    for (int row = 0; row < doelen.size(); ++row)
+        if (row != frame->QDoel->CurrentRow())
+            EXPECT_EQ(frame->GridDoel->Model()->StyleOf(row, 0).foreground == QColor(Qt::gray),
+                      statuses[row].startsWith("Vervallen"))
+                << doelen[row].toStdString();
     // A card's text is stored at Stop.
     ASSERT_FALSE(frame->Cards().isEmpty());
     const int goal = frame->Cards().first()->Ident;
