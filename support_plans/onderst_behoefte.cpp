@@ -259,21 +259,14 @@ bool TFEditOB::Insert(db::Query& Q, int Num) {
 }
 
 bool TFEditOB::Edit(db::Query& Q) {
-    Accept = false;
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    editdlg::Attach attach(DS, Q);
-    Q.Edit();
-    cbNiveau->setCurrentIndex(qBound(0, Q.FieldByName(QStringLiteral("Niveau")).AsInteger(), 3));
-    ShowModal();
-    if (!Accept) {
-        if (Q.InEditMode()) Q.Cancel();
-        return false;
-    }
-    if (!Q.InEditMode()) Q.Edit();
-    Q.FieldByName(QStringLiteral("Niveau")).SetValue(cbNiveau->currentIndex());
-    if (!editdlg::Save(Q)) return false;
-    if (FData) FData->RefreshLocate(Q, kIdent);
-    return true;
+    return planui::EditRow(
+        *this, DS, Q, [&] { cbNiveau->setCurrentIndex(qBound(0, Q.FieldByName(QStringLiteral("Niveau")).AsInteger(), 3)); },
+        [&] {
+            Q.FieldByName(QStringLiteral("Niveau")).SetValue(cbNiveau->currentIndex());
+            if (!editdlg::Save(Q)) return false;
+            if (FData) FData->RefreshLocate(Q, kIdent);
+            return true;
+        });
 }
 
 bool TFEditOB::Delete(db::Query& Q) {

@@ -92,21 +92,15 @@ bool TFEditDoel::Insert(db::Query& Q, int ClientId, int HDId, int Product) {
 }
 
 bool TFEditDoel::Edit(db::Query& Q) {
-    Accept = false;
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    editdlg::Attach attach(DS, Q);
-    Q.Edit();
-    cbStatus->setCurrentIndex(qBound(0, Q.FieldByName(QStringLiteral("DoelStatus")).AsInteger(), 2));
-    ShowModal();
-    if (!Accept) {
-        if (Q.InEditMode()) Q.Cancel();
-        return false;
-    }
-    if (!Q.InEditMode()) Q.Edit();
-    Q.FieldByName(QStringLiteral("DoelStatus")).SetValue(cbStatus->currentIndex());
-    if (!Posted(Q)) return false;
-    if (FData) FData->RefreshLocate(Q, kIdent);
-    return true;
+    return planui::EditRow(
+        *this, DS, Q,
+        [&] { cbStatus->setCurrentIndex(qBound(0, Q.FieldByName(QStringLiteral("DoelStatus")).AsInteger(), 2)); },
+        [&] {
+            Q.FieldByName(QStringLiteral("DoelStatus")).SetValue(cbStatus->currentIndex());
+            if (!Posted(Q)) return false;
+            if (FData) FData->RefreshLocate(Q, kIdent);
+            return true;
+        });
 }
 
 bool TFEditDoel::Delete(db::Query& Q) {
@@ -147,18 +141,7 @@ bool TFEditResAf::Insert(db::Query& Q, int ClId, int Product) {
         [&] { return Edit(Q); });
 }
 
-bool TFEditResAf::Edit(db::Query& Q) {
-    Accept = false;
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    editdlg::Attach attach(DS, Q);
-    Q.Edit();
-    ShowModal();
-    if (!Accept) {
-        if (Q.InEditMode()) Q.Cancel();
-        return false;
-    }
-    return Posted(Q);
-}
+bool TFEditResAf::Edit(db::Query& Q) { return planui::EditRow(*this, DS, Q, {}, [&] { return Posted(Q); }); }
 
 bool TFEditResAf::Delete(db::Query& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;

@@ -1,7 +1,9 @@
 // Small pieces the support-plan screens share.
 #include "support_plans/plan_ui.h"
 
+#include "core/edit_common.h"
 #include "core/edit_memo.h"
+#include "platform/db/query.h"
 #include "platform/ui/db_memo.h"
 
 #include <QEvent>
@@ -40,6 +42,22 @@ ui::DBMemo* Memo(QWidget* parent, const QString& name, db::DataSource* DS, const
     memo->setToolTip(kMemoHint);
     memo->viewport()->installEventFilter(new DoubleClickEditor(memo));
     return memo;
+}
+
+bool EditRow(ui::Form& form, db::DataSource& DS, db::Query& Q, const std::function<void()>& show,
+             const std::function<bool()>& accepted) {
+    form.Accept = false;
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    editdlg::Attach attach(DS, Q);
+    Q.Edit();
+    if (show) show();
+    form.ShowModal();
+    if (!form.Accept) {
+        if (Q.InEditMode()) Q.Cancel();
+        return false;
+    }
+    if (!Q.InEditMode()) Q.Edit();
+    return accepted();
 }
 
 }  // namespace planui
