@@ -65,24 +65,35 @@ std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
     auto* eval = new QGroupBox(QStringLiteral(" Evaluatie - ") + subject, page);
     new QVBoxLayout(plan);
     new QVBoxLayout(eval);
+    for (QGroupBox* g : {plan, eval}) g->setMinimumWidth(0);
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(plan, 1);
     layout->addWidget(eval, 1);
     return {plan, eval};
 }
 
+// A panel caption naming a long text keeps the panel's width: the text is cut, whole in the hint.
+void SetCaption(QGroupBox* box, const QString& caption) {
+    constexpr int kMax = 50;
+    box->setTitle(caption.size() > kMax ? caption.left(kMax - 1) + QChar(0x2026) : caption);
+    box->setToolTip(caption.size() > kMax ? caption : QString());
+}
+
 QVBoxLayout* Box(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
 
 void Labelled(QWidget* panel, const QString& label, QWidget* control, int stretch = 1) {
-    Box(panel)->addWidget(new QLabel(label, panel));
+    auto* l = new QLabel(label, panel);
+    l->setWordWrap(true);
+    Box(panel)->addWidget(l);
     Box(panel)->addWidget(control, stretch);
 }
 
 // Radio buttons in a row; the id is the index.
-QButtonGroup* Radio(QWidget* panel, const QString& title, const QStringList& texts, const char* name) {
+QButtonGroup* Radio(QWidget* panel, const QString& title, const QStringList& texts, const char* name,
+                    bool column = false) {
     auto* group = new QGroupBox(title, panel);
     group->setObjectName(QLatin1String(name));
-    auto* row = new QHBoxLayout(group);
+    QBoxLayout* row = column ? static_cast<QBoxLayout*>(new QVBoxLayout(group)) : new QHBoxLayout(group);
     auto* buttons = new QButtonGroup(group);
     buttons->setObjectName(QLatin1String(name) + QStringLiteral("Group"));
     for (int i = 0; i < texts.size(); ++i) {
@@ -165,15 +176,18 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         EPlanDatum->setObjectName(QStringLiteral("EPlanDatum"));
         EPlanDatum->setCalendarPopup(true);
         EPlanDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        EPlanDatum->setMaximumWidth(130);
         Labelled(plan, QStringLiteral("Datum opstellen plan:"), EPlanDatum, 0);
         LKindcheck = new QLabel(plan);
         LKindcheck->setObjectName(QStringLiteral("LKindcheck"));
+        LKindcheck->setWordWrap(true);
         Box(plan)->addWidget(LKindcheck);
         Box(plan)->addStretch();
         EEvalDatum = new QDateEdit(eval);
         EEvalDatum->setObjectName(QStringLiteral("EEvalDatum"));
         EEvalDatum->setCalendarPopup(true);
         EEvalDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        EEvalDatum->setMaximumWidth(130);
         Labelled(eval, QStringLiteral("Datum opstellen evaluatie:"), EEvalDatum, 0);
         Box(eval)->addStretch();
     }
@@ -215,7 +229,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         rgDiagTekst = Radio(plan, QStringLiteral("Selecteer standaard tekst"),
                             {QStringLiteral("Ondersteuningsbehoefte aan de orde zonder vastgestelde diagnose"),
                              QStringLiteral("Geen diagnose bekend, psychodiagnostisch onderzoek volgt")},
-                            "rgDiagTekst");
+                            "rgDiagTekst", true);
         auto* tabs = new QTabWidget(plan);
         tabs->setObjectName(QStringLiteral("pcDiagnose"));
         pcDiagnose = tabs;
@@ -229,6 +243,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
             EOnderzoekDate[i]->setObjectName(QStringLiteral("EOnderzoekDate%1").arg(i + 1));
             EOnderzoekDate[i]->setCalendarPopup(true);
             EOnderzoekDate[i]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+            EOnderzoekDate[i]->setMaximumWidth(130);
             cbOnbekend[i] = new QCheckBox(QStringLiteral("Nog onbekend"), page);
             cbOnbekend[i]->setObjectName(QStringLiteral("cbOnbekend%1").arg(i + 1));
             auto* row = new QHBoxLayout;
@@ -258,6 +273,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         rgMed = Radio(plan, QStringLiteral("Medicatie gebruik:"), {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgMed");
         LBEM = new QLabel(QStringLiteral("Herinnering: B.E.M. Invullen (Beoordeling eigen beheer van medicatie) !"), plan);
         LBEM->setObjectName(QStringLiteral("LBEM"));
+        LBEM->setWordWrap(true);
         Box(plan)->addWidget(LBEM);
         MMedGebruik = planui::Memo(plan, QStringLiteral("MMedGebruik"), &DSPP, QStringLiteral("MedGebruik"));
         Labelled(plan, QStringLiteral("Wie doet wat met betrekking tot medicatie?"), MMedGebruik);
@@ -669,12 +685,12 @@ void TFrOZLOndersteuning::ShowAfspraak() {
     if (QAfs->Active() && !QAfs->IsEmpty()) {
         const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
         TBVoortgang->setValue(QAfs->FieldByName(QStringLiteral("PercGereed")).AsInteger());
-        PAfsPlan->setTitle(QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
-        PAfsEval->setTitle(QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
+        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
+        SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
     } else {
         TBVoortgang->setValue(0);
-        PAfsPlan->setTitle(QStringLiteral(" Ondersteuningsplan"));
-        PAfsEval->setTitle(QStringLiteral(" Evaluatie"));
+        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan"));
+        SetCaption(PAfsEval, QStringLiteral(" Evaluatie"));
     }
     LVoortgang->setText(QString::number(TBVoortgang->value()) + QLatin1Char('%'));
 }
@@ -795,8 +811,8 @@ void TFrOZLOndersteuning::ShowLeefgebied() {
         QHD->Locate(QStringLiteral("lgIdent"), LG[row])) {
         if (!QHD->InEditMode()) QHD->Edit();
         const QString naam = QHD->FieldByName(QStringLiteral("Naam")).AsString();
-        PLgPlan->setTitle(QStringLiteral("Ondersteuningsplan - Leefgebied: ") + naam);
-        PLgEval->setTitle(QStringLiteral("Evaluatie - Leefgebied: ") + naam);
+        SetCaption(PLgPlan, QStringLiteral("Ondersteuningsplan - Leefgebied: ") + naam);
+        SetCaption(PLgEval, QStringLiteral("Evaluatie - Leefgebied: ") + naam);
         LEvalLG->setText(QStringLiteral("Evaluatie - Leefgebied: ") + naam);
     } else {
         PLgPlan->setTitle(QStringLiteral("Ondersteuningsplan - Leefgebied"));
