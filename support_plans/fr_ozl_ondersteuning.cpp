@@ -74,7 +74,7 @@ std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
 
 // A panel caption naming a long text keeps the panel's width: the text is cut, whole in the hint.
 void SetCaption(QGroupBox* box, const QString& caption) {
-    constexpr int kMax = 50;
+    constexpr int kMax = 60;
     box->setTitle(caption.size() > kMax ? caption.left(kMax - 1) + QChar(0x2026) : caption);
     box->setToolTip(caption.size() > kMax ? caption : QString());
 }
