@@ -7,6 +7,13 @@
 
 #include <stdexcept>
 
+namespace {
+QDate fixedToday;
+}
+
+QDate TFPlanRecords::Today() { return fixedToday.isValid() ? fixedToday : QDate::currentDate(); }
+void TFPlanRecords::SetToday(const QDate& Date) { fixedToday = Date; }
+
 int TFPlanRecords::AddOverige(int ClientId, int Product) {
     if (!FData) return 0;
     db::Query q(&FData->DBConnection);
@@ -25,7 +32,7 @@ int TFPlanRecords::AddOverige(int ClientId, int Product) {
                          {QStringLiteral("Product"), Product},
                          {QStringLiteral("Client"), ClientId},
                          {QStringLiteral("Doel"), Overige},
-                         {QStringLiteral("Start"), QDate::currentDate()},
+                         {QStringLiteral("Start"), Today()},
                          {QStringLiteral("Eind"), OpenEnd()}}))
         return 0;
     return static_cast<int>(q.LastInsertId());

@@ -11,6 +11,11 @@ public:
     static inline const QString Overige = QStringLiteral("Overige");
     // The date a goal without an end lapses: the open end.
     static QDate OpenEnd() { return QDate(2100, 1, 1); }
+    // The date that stands for a missing one ("Nog onbekend").
+    static QDate EmptyDate() { return QDate(2000, 1, 1); }
+    // Today as the plan screens see it; tests fix it, an invalid date gives the system date back.
+    static QDate Today();
+    static void SetToday(const QDate& Date);
 
     // Adds the goal "Overige" under the client's first main goal of life area 12 of the service,
     // running from today without an end so that it is offered at once. The new goal's key; 0

@@ -13,6 +13,7 @@ TFrConDienst::TFrConDienst(QWidget* parent) : TFrDienst(1, QStringLiteral("TFrCo
     // The trajectories page has a name of its own: the OZL dossier beside it has a TabIndicatie.
     TabIndicatie->setObjectName(QStringLiteral("TabConIndicatie"));
     AddWerkgeverTab();
+    AddOndersteuningTab();
 }
 
 void TFrConDienst::CreateSubFrames() {
@@ -23,6 +24,7 @@ void TFrConDienst::CreateSubFrames() {
     FrConIndicatie1->Init();
     CreateDocumentenFrame();
     CreateWerkgeverFrame();
+    CreateOndersteuningFrame();
 }
 
 bool TFrConDienst::StartOwnPage(QWidget* page) {

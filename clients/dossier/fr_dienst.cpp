@@ -4,6 +4,7 @@
 #include "clients/dossier/fr_verantw.h"
 #include "clients/dossier/fr_werkgever.h"
 #include "core/com_proc.h"
+#include "core/settings.h"
 #include "core/data_module.h"
 #include "core/user.h"
 #include "documents/frame/fr_documenten.h"
@@ -13,6 +14,7 @@
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
+#include "support_plans/fr_ozl_ondersteuning.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -223,6 +225,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrWMOIndicatie1->Start(ClientId, FCvsComProc ? FCvsComProc->GetClientName(ClientId) : QString());
         else if (page == TabDocumenten && FrDocumenten1)
             FrDocumenten1->Start(ClientId, 0, TFCvsComProc::ProdToDetailDoc(Product));
+        else if (page == TabOndersteuning && FrOZLOndersteuning1)
+            FrOZLOndersteuning1->Start(ClientId);
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -249,6 +253,8 @@ bool TFrDienst::TabStopPage(QWidget* page) {
             FrWMOIndicatie1->Stop();
         else if (page == TabDocumenten && FrDocumenten1)
             FrDocumenten1->Stop();
+        else if (page == TabOndersteuning && FrOZLOndersteuning1)
+            return FrOZLOndersteuning1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -280,6 +286,33 @@ void TFrDienst::AddWerkgeverTab() {
     TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
     pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
                       style()->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+void TFrDienst::AddOndersteuningTab() {
+    TabOndersteuning = new QWidget(pcDienst);
+    TabOndersteuning->setObjectName(QStringLiteral("TabOndersteuning"));
+    new QVBoxLayout(TabOndersteuning);
+    TabOndersteuning->layout()->setContentsMargins(0, 0, 0, 0);
+    const int index = pcDienst->AddPage(TabOndersteuning, QString(), QStringLiteral("Ondersteuning"),
+                                        style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    pcDienst->tabBar()->moveTab(index, pcDienst->IndexOf(TabIndicatie) + 1);
+}
+
+void TFrDienst::CreateOndersteuningFrame() {
+    if (!TabOndersteuning) return;
+    bool wmoStyle = false;
+    try {
+        wmoStyle = FSettings && FSettings->OZLOndersteuning2();
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<%1.CreateOndersteuningFrame>: %2").arg(logName_, QString::fromUtf8(e.what())));
+    }
+    if (wmoStyle) {
+        pcDienst->SetPageVisible(TabOndersteuning, false);
+        return;
+    }
+    FrOZLOndersteuning1 = new TFrOZLOndersteuning(TabOndersteuning);
+    TabOndersteuning->layout()->addWidget(FrOZLOndersteuning1);
+    FrOZLOndersteuning1->Init(Product, 0, TFCvsComProc::ProdToDetailDoc(Product));
 }
 
 void TFrDienst::CreateVerantwFrame() {
@@ -318,6 +351,7 @@ void TFrDienst::CreateRegistrationFrames() {
 TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZLDienst"), parent) {
     setObjectName(QStringLiteral("FrOZL1"));
     AddWerkgeverTab();
+    AddOndersteuningTab();
 }
 
 void TFrOZLDienst::CreateSubFrames() {
@@ -326,6 +360,7 @@ void TFrOZLDienst::CreateSubFrames() {
     CreateRegistrationFrames();
     CreateWMOIndicatieFrame();
     CreateDocumentenFrame();
+    CreateOndersteuningFrame();
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {

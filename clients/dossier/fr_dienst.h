@@ -16,6 +16,7 @@ class TFrDocumenten;
 class TFrVerantw;
 class TFrWMOIndicatie;
 class TFrWerkgever;
+class TFrOZLOndersteuning;
 
 namespace db {
 class Query;
@@ -64,6 +65,7 @@ public:
     QWidget* TabUitzorg;
     QWidget* TabIndicatie;
     QWidget* TabDocumenten = nullptr;
+    QWidget* TabOndersteuning = nullptr;  // OZL and contract only
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -75,6 +77,7 @@ public:
     TFrUitzorg* FrUitzorg1 = nullptr;
     TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
     TFrDocumenten* FrDocumenten1 = nullptr;
+    TFrOZLOndersteuning* FrOZLOndersteuning1 = nullptr;
 
     // The member's service table for the main commissioner; empty: none is written.
     virtual QString ServiceTable() const = 0;
@@ -91,6 +94,11 @@ protected:
     void CreateVerantwFrame();
     void CreateDocumentenFrame();
     void CreateWMOIndicatieFrame();
+    // The support-plan page after the trajectories (of the constructor), and its frame: made at
+    // the first Start unless the setting OZLOndersteuning2 asks for the WMO-style plan, which is
+    // not built, so the page stays hidden then.
+    void AddOndersteuningTab();
+    void CreateOndersteuningFrame();
     // The employer page (of the constructor) and its sub-frame.
     void AddWerkgeverTab();
     void CreateWerkgeverFrame();

@@ -24,6 +24,7 @@
 #include "documents/mail/email.h"
 #include "documents/portal/client_portaal.h"
 #include "startup/definitions.h"
+#include "support_plans/onderst_behoefte.h"
 #include "uwv/uwv_definities.h"
 
 #include "platform/db/field.h"
@@ -306,6 +307,15 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
         StandaardUWVActiviteiten1 = add(PopupMenu, "StandaardUWVActiviteiten1", QStringLiteral("Standaard UWV activiteiten"),
                                         [] { Instance(FUWVDefinities)->Define(); });
     }
+    if (p == 0) {
+        // The OZL support-need catalogue, kept up from the OZL list.
+        WijzigOndersSep = PopupMenu->addSeparator();
+        WijzigOndersSep->setObjectName(QStringLiteral("WijzigOndersSep"));
+        Ondersteuningsbehoefte1 = add(PopupMenu, "Ondersteuningsbehoefte1", QStringLiteral("Wijzig Ondersteuningsbehoefte 1"),
+                                      [] { Instance(FOnderstBehoefte)->EditOB(1); });
+        Ondersteuningsbehoefte2 = add(PopupMenu, "Ondersteuningsbehoefte2", QStringLiteral("Wijzig Ondersteuningsbehoefte 2"),
+                                      [] { Instance(FOnderstBehoefte)->EditOB(2); });
+    }
     if (alg) {
         PopupMenu->addSeparator();
         Trajectsoort1 = add(PopupMenu, "Trajectsoort1", QStringLiteral("Traject soort definiëren"),
@@ -424,6 +434,8 @@ void TFrDienstClienten::OnInit() {
         WijzigStdDef->setVisible(r26);
     }
     if (Trajectsoort1) Trajectsoort1->setEnabled(Right(12));
+    for (QAction* a : {Ondersteuningsbehoefte1, Ondersteuningsbehoefte2})
+        if (a) a->setEnabled(Right(16));
     if (Dienst.Product == 7 && !regios) ClientToRegio1->setEnabled(false);
 
     if (Dienst.Member) Member = Dienst.Member(TabDienst);

@@ -124,6 +124,9 @@ public:
     QAction* StandaardJobcoachingactiviteiten1 = nullptr;
     QAction* Trajectsoort1 = nullptr;  // general trajectory
     QAction* StandaardUWVActiviteiten1 = nullptr;  // UWV re-integration: the standard activities
+    QAction* WijzigOndersSep = nullptr;  // OZL: the support-need catalogue
+    QAction* Ondersteuningsbehoefte1 = nullptr;
+    QAction* Ondersteuningsbehoefte2 = nullptr;
     TFrDienst* Member = nullptr;       // none until the service's subsystem provides it
 
 protected:

@@ -155,7 +155,8 @@ TEST_F(ConDienstTest, PagesInOrderWithTheirSubFrames) {
     ASSERT_TRUE(Con().Start(Client));
     const QList<QPair<QWidget*, QString>> pages = {
         {Con().TabVerantw, "Verantwoordelijke"}, {Con().TabAanmelden, "Aanmelding/Intake"},
-        {Con().TabIndicatie, "Trajecten"},       {Con().TabUitzorg, "Uitzorg"},
+        {Con().TabIndicatie, "Trajecten"},       {Con().TabOndersteuning, "Ondersteuning"},
+        {Con().TabUitzorg, "Uitzorg"},
         {Con().TabDocumenten, "Documenten"},     {Con().TabWerkgever, "Werkgever"},
     };
     ASSERT_EQ(Con().pcDienst->count(), pages.size());

@@ -441,6 +441,9 @@ TEST_F(DienstClientenTest, TheServicesTabStartsOnOZLAndNavToLogPicksOMDForAnyOth
     // The lists' own gates.
     EXPECT_FALSE(tab->List(2)->Standaardjobcoachingdoelen1->isEnabled());
     EXPECT_FALSE(tab->List(7)->Trajectsoort1->isEnabled());
+    EXPECT_FALSE(tab->List(0)->Ondersteuningsbehoefte1->isEnabled()) << "right 16";
+    EXPECT_FALSE(tab->List(0)->Ondersteuningsbehoefte2->isEnabled());
+    EXPECT_EQ(tab->List(6)->Ondersteuningsbehoefte1, nullptr) << "only the OZL list keeps the catalogue";
     EXPECT_TRUE(tab->List(2)->DBGrid1->isColumnHidden(tab->List(2)->DBGrid1->ColumnOfField("clIdent")));
     EXPECT_EQ(tab->List(5)->BTerug->toolTip(), "Terug");
     EXPECT_EQ(tab->List(1)->Panel->text(), " Contract-Cliënten");

@@ -1,0 +1,948 @@
+// TFrOZLOndersteuning: the support plan of the OZL and contract dossiers.
+#include "support_plans/fr_ozl_ondersteuning.h"
+
+#include "clients/dossier_parts/edit_pp.h"
+#include "core/data_module.h"
+#include "core/fr_items.h"
+#include "core/mess.h"
+#include "indications/obj_wmo.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/card_scroll_area.h"
+#include "platform/ui/collapsible_panel.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/db_memo.h"
+#include "platform/ui/tab_pager.h"
+#include "platform/ui/track_bar.h"
+#include "support_plans/onderst_behoefte.h"
+#include "support_plans/plan_editors.h"
+#include "support_plans/plan_records.h"
+#include "support_plans/plan_ui.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIdent = QStringLiteral("Ident");
+const QString kClient = QStringLiteral("Client");
+const QString kProduct = QStringLiteral("Product");
+const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
+                                         "scherm. Probeer het opnieuw.");
+
+QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void Log(const QString& where, const QString& text) {
+    if (FData) FData->SysLog(1, QStringLiteral("<TFrOZLOndersteuning.") + where + QStringLiteral(">: ") + text);
+}
+
+QWidget* NewPage(QWidget* parent, const char* name) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    return page;
+}
+
+// A plan panel beside an evaluation panel.
+std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
+    auto* plan = new QGroupBox(QStringLiteral(" Ondersteuningsplan - ") + subject, page);
+    auto* eval = new QGroupBox(QStringLiteral(" Evaluatie - ") + subject, page);
+    new QVBoxLayout(plan);
+    new QVBoxLayout(eval);
+    for (QGroupBox* g : {plan, eval}) g->setMinimumWidth(0);
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(plan, 1);
+    layout->addWidget(eval, 1);
+    return {plan, eval};
+}
+
+// A panel caption naming a long text keeps the panel's width: the text is cut, whole in the hint.
+void SetCaption(QGroupBox* box, const QString& caption) {
+    constexpr int kMax = 60;
+    box->setTitle(caption.size() > kMax ? caption.left(kMax - 1) + QChar(0x2026) : caption);
+    box->setToolTip(caption.size() > kMax ? caption : QString());
+}
+
+QVBoxLayout* Box(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
+
+void Labelled(QWidget* panel, const QString& label, QWidget* control, int stretch = 1) {
+    auto* l = new QLabel(label, panel);
+    l->setWordWrap(true);
+    Box(panel)->addWidget(l);
+    Box(panel)->addWidget(control, stretch);
+}
+
+// Radio buttons in a row; the id is the index.
+QButtonGroup* Radio(QWidget* panel, const QString& title, const QStringList& texts, const char* name,
+                    bool column = false) {
+    auto* group = new QGroupBox(title, panel);
+    group->setObjectName(QLatin1String(name));
+    QBoxLayout* row = column ? static_cast<QBoxLayout*>(new QVBoxLayout(group)) : new QHBoxLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    buttons->setObjectName(QLatin1String(name) + QStringLiteral("Group"));
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* b = new QRadioButton(texts[i], group);
+        b->setObjectName(QLatin1String(name) + QString::number(i));
+        buttons->addButton(b, i);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    Box(panel)->addWidget(group);
+    return buttons;
+}
+
+void SetIndex(QButtonGroup* g, int index) {
+    if (QAbstractButton* b = g->button(index)) b->setChecked(true);
+}
+
+int Index(QButtonGroup* g) { return qMax(0, g->checkedId()); }
+
+ui::DBEdit* Edit(QWidget* parent, const QString& field, db::DataSource* ds) {
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(QStringLiteral("E") + field);
+    e->SetDataSource(ds);
+    e->SetDataField(field);
+    return e;
+}
+
+// Posts a dataset that is being edited; a refusal is logged and counted.
+bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
+    const bool edit = Q.State() == db::DatasetState::Edit || (withInsert && Q.State() == db::DatasetState::Insert);
+    if (!Q.Active() || !edit) return true;
+    try {
+        emit Q.updateRecord();
+        Q.Post();
+        return true;
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Save"), what + QStringLiteral(": ") + What(e));
+        return false;
+    }
+}
+
+}  // namespace
+
+TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrOZLOndersteuning1"));
+    auto query = [this](const char* name, const char* table) {
+        auto* q = new db::Query(this);
+        q->setObjectName(QLatin1String(name));
+        if (table) {
+            q->SetUpdateTable(QLatin1String(table));
+            q->SetKeyFields(kIdent);
+        }
+        return q;
+    };
+    QPP = query("QPP", "persoonlijkplan");
+    QClient = query("QClient", nullptr);
+    QHD = query("QHD", "hoofddoelen");
+    QDoel = query("QDoel", "doel");
+    QDoel->SetMasterSource(QHD, kIdent, QStringLiteral("HD_Id"));
+    QEval = query("QEval", "eval");
+    QAfs = query("QAfs", "afspraken");
+    QWork = query("QWork", nullptr);
+    DSPP.SetDataSet(QPP);
+    DSHD.SetDataSet(QHD);
+    DSDoel.SetDataSet(QDoel);
+    DSEval.SetDataSet(QEval);
+    DSAfs.SetDataSet(QAfs);
+
+    pcOnderst = new ui::TabPager(this);
+    pcOnderst->setObjectName(QStringLiteral("pcOnderst"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcOnderst);
+
+    // "Datum / Planning"
+    TabDatum = NewPage(pcOnderst, "TabDatum");
+    {
+        auto [plan, eval] = Split(TabDatum, QStringLiteral("Datum / Planning"));
+        EPlanDatum = new QDateEdit(plan);
+        EPlanDatum->setObjectName(QStringLiteral("EPlanDatum"));
+        EPlanDatum->setCalendarPopup(true);
+        EPlanDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        EPlanDatum->setMaximumWidth(130);
+        Labelled(plan, QStringLiteral("Datum opstellen plan:"), EPlanDatum, 0);
+        LKindcheck = new QLabel(plan);
+        LKindcheck->setObjectName(QStringLiteral("LKindcheck"));
+        LKindcheck->setWordWrap(true);
+        Box(plan)->addWidget(LKindcheck);
+        Box(plan)->addStretch();
+        EEvalDatum = new QDateEdit(eval);
+        EEvalDatum->setObjectName(QStringLiteral("EEvalDatum"));
+        EEvalDatum->setCalendarPopup(true);
+        EEvalDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        EEvalDatum->setMaximumWidth(130);
+        Labelled(eval, QStringLiteral("Datum opstellen evaluatie:"), EEvalDatum, 0);
+        Box(eval)->addStretch();
+    }
+    pcOnderst->AddPage(TabDatum, QStringLiteral("Datum / Planning"));
+
+    // "Hulpverlening"
+    TabHulp = NewPage(pcOnderst, "TabHulp");
+    {
+        auto [plan, eval] = Split(TabHulp, QStringLiteral("Hulpverlening"));
+        rgHulp = Radio(plan, QStringLiteral("Reeds aanwezig ondersteuning (indien van toepassing):"),
+                       {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgHulp");
+        auto* tabs = new QTabWidget(plan);
+        tabs->setObjectName(QStringLiteral("pcHulp"));
+        pcHulp = tabs;
+        for (int i = 1; i <= 3; ++i) {
+            auto* page = new QWidget(tabs);
+            auto* form = new QFormLayout(page);
+            const QString p = QStringLiteral("cp%1_").arg(i);
+            form->addRow(QStringLiteral("Naam:"), Edit(page, p + QStringLiteral("Naam"), &DSPP));
+            form->addRow(QStringLiteral("Adres:"), Edit(page, p + QStringLiteral("Adres"), &DSPP));
+            form->addRow(QStringLiteral("Telefoon:"), Edit(page, p + QStringLiteral("Tel"), &DSPP));
+            form->addRow(QStringLiteral("Functie contact persoon:"), Edit(page, p + QStringLiteral("Functie"), &DSPP));
+            form->addRow(QStringLiteral("E-Mail:"), Edit(page, p + QStringLiteral("eMail"), &DSPP));
+            form->addRow(QStringLiteral("Organisatie:"), Edit(page, p + QStringLiteral("Organisatie"), &DSPP));
+            tabs->addTab(page, QStringLiteral("Hulpverlening %1").arg(i));
+        }
+        Box(plan)->addWidget(tabs, 1);
+        Labelled(eval, QStringLiteral("Evaluatie afgelopen periode / huidige stand van zaken"),
+                 planui::Memo(eval, QStringLiteral("MHulpStand"), &DSEval, QStringLiteral("HulpStand")));
+    }
+    pcOnderst->AddPage(TabHulp, QStringLiteral("Hulpverlening"));
+
+    // "Diagnose"
+    TabDiagnose = NewPage(pcOnderst, "TabDiagnose");
+    {
+        auto [plan, eval] = Split(TabDiagnose, QStringLiteral("Diagnose"));
+        rgDiagnose = Radio(plan, QStringLiteral("Diagnosegegevens:"), {QStringLiteral("Ja"), QStringLiteral("Nee")},
+                           "rgDiagnose");
+        rgDiagTekst = Radio(plan, QStringLiteral("Selecteer standaard tekst"),
+                            {QStringLiteral("Ondersteuningsbehoefte aan de orde zonder vastgestelde diagnose"),
+                             QStringLiteral("Geen diagnose bekend, psychodiagnostisch onderzoek volgt")},
+                            "rgDiagTekst", true);
+        auto* tabs = new QTabWidget(plan);
+        tabs->setObjectName(QStringLiteral("pcDiagnose"));
+        pcDiagnose = tabs;
+        for (int i = 0; i < 3; ++i) {
+            const QString n = i == 0 ? QString() : QString::number(i + 1);
+            auto* page = new QWidget(tabs);
+            auto* v = new QVBoxLayout(page);
+            auto* form = new QFormLayout;
+            form->addRow(QStringLiteral("Naam onderzoeker/instanties:"), Edit(page, QStringLiteral("Onderzoeker") + n, &DSPP));
+            EOnderzoekDate[i] = new QDateEdit(page);
+            EOnderzoekDate[i]->setObjectName(QStringLiteral("EOnderzoekDate%1").arg(i + 1));
+            EOnderzoekDate[i]->setCalendarPopup(true);
+            EOnderzoekDate[i]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+            EOnderzoekDate[i]->setMaximumWidth(130);
+            cbOnbekend[i] = new QCheckBox(QStringLiteral("Nog onbekend"), page);
+            cbOnbekend[i]->setObjectName(QStringLiteral("cbOnbekend%1").arg(i + 1));
+            auto* row = new QHBoxLayout;
+            row->addWidget(EOnderzoekDate[i]);
+            row->addWidget(cbOnbekend[i]);
+            row->addStretch();
+            form->addRow(QStringLiteral("Datum onderzoek:"), row);
+            v->addLayout(form);
+            v->addWidget(new QLabel(QStringLiteral("Diagnose:"), page));
+            v->addWidget(planui::Memo(page, QStringLiteral("MDiagnose%1").arg(i + 1), &DSPP, QStringLiteral("Diagnose") + n), 1);
+            tabs->addTab(page, QStringLiteral("Diagnose %1").arg(i + 1));
+            QDateEdit* picker = EOnderzoekDate[i];
+            connect(cbOnbekend[i], &QCheckBox::toggled, picker, [picker](bool unknown) { picker->setEnabled(!unknown); });
+        }
+        Box(plan)->addWidget(tabs, 1);
+        Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
+                 planui::Memo(eval, QStringLiteral("MDiaBehandeling"), &DSEval, QStringLiteral("DiaBehandeling")));
+        Labelled(eval, QStringLiteral("Huidige stand van zaken"),
+                 planui::Memo(eval, QStringLiteral("MDiaStand"), &DSEval, QStringLiteral("DiaStand")));
+    }
+    pcOnderst->AddPage(TabDiagnose, QStringLiteral("Diagnose"));
+
+    // "Medicatie"
+    TabMedicatie = NewPage(pcOnderst, "TabMedicatie");
+    {
+        auto [plan, eval] = Split(TabMedicatie, QStringLiteral("Medicatie"));
+        rgMed = Radio(plan, QStringLiteral("Medicatie gebruik:"), {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgMed");
+        LBEM = new QLabel(QStringLiteral("Herinnering: B.E.M. Invullen (Beoordeling eigen beheer van medicatie) !"), plan);
+        LBEM->setObjectName(QStringLiteral("LBEM"));
+        LBEM->setWordWrap(true);
+        Box(plan)->addWidget(LBEM);
+        MMedGebruik = planui::Memo(plan, QStringLiteral("MMedGebruik"), &DSPP, QStringLiteral("MedGebruik"));
+        Labelled(plan, QStringLiteral("Wie doet wat met betrekking tot medicatie?"), MMedGebruik);
+        Labelled(eval, QStringLiteral("Evaluatie medicatiegebruik"),
+                 planui::Memo(eval, QStringLiteral("MEvalMedGebruik"), &DSEval, QStringLiteral("MedGebruik")));
+        Labelled(eval, QStringLiteral("Wat gaan we de komende periode doen?"),
+                 planui::Memo(eval, QStringLiteral("MMedDoen"), &DSEval, QStringLiteral("MedDoen")));
+    }
+    pcOnderst->AddPage(TabMedicatie, QStringLiteral("Medicatie"));
+
+    // "Situatie"
+    TabSituatie = NewPage(pcOnderst, "TabSituatie");
+    {
+        auto* panel = new QGroupBox(QStringLiteral(" Huidige situatie"), TabSituatie);
+        new QVBoxLayout(panel);
+        auto* scroll = new QScrollArea(TabSituatie);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(panel);
+        auto* l = new QVBoxLayout(TabSituatie);
+        l->addWidget(scroll);
+        const std::pair<const char*, const char*> memos[] = {
+            {"Huidige situatie (globale omschrijving)", "HuidigeSituatie"},
+            {"Biografische schets", "BioSchets"},
+            {"Van welke wettelijke voorzieningen maakt cliënt reeds gebruik?", "WetVoorzieningen"},
+            {"Kan het eigen netwerk (mantelzorg) worden ingezet bij de problemen/ondersteuningsbehoefte?", "Mantelzorg"},
+            {"Eigen kracht; Wat heeft de cliënt reeds ondernomen om de ondersteuningsvraag zelf op te lossen?",
+             "EigenKracht"},
+            {"Algemene voorzieningen; Kan de cliënt gebruik maken van algemene voorzieningen?", "AlgVoorzieningen"}};
+        for (const auto& [label, field] : memos) {
+            auto* m = planui::Memo(panel, QStringLiteral("M") + QLatin1String(field), &DSPP, QLatin1String(field));
+            m->setMinimumHeight(80);
+            Labelled(panel, QString::fromUtf8(label), m);
+        }
+    }
+    pcOnderst->AddPage(TabSituatie, QStringLiteral("Situatie"));
+
+    // "Resultaten"
+    TabResultaten = NewPage(pcOnderst, "TabResultaten");
+    {
+        auto [plan, eval] = Split(TabResultaten, QString());
+        PAfsPlan = plan;
+        PAfsEval = eval;
+        plan->setObjectName(QStringLiteral("PAfsPlan"));
+        eval->setObjectName(QStringLiteral("PAfsEval"));
+        GridAfs = new ui::DBGrid(plan);
+        GridAfs->setObjectName(QStringLiteral("GridAfs"));
+        GridAfs->SetDataSource(&DSAfs);
+        GridAfs->AddColumn(QStringLiteral("Afspraak"), QStringLiteral("Resultaatafspraak"), 400);
+        GridAfs->setSelectionBehavior(QAbstractItemView::SelectRows);
+        Box(plan)->addWidget(GridAfs, 1);
+        PAfsMemos = new QWidget(plan);
+        PAfsMemos->setObjectName(QStringLiteral("PAfsMemos"));
+        new QVBoxLayout(PAfsMemos);
+        PAfsMemos->layout()->setContentsMargins(0, 0, 0, 0);
+        Labelled(PAfsMemos, QStringLiteral("Resultaatafspraken uitgebreid"),
+                 planui::Memo(PAfsMemos, QStringLiteral("MItem"), &DSAfs, QStringLiteral("Item")));
+        Labelled(PAfsMemos, QStringLiteral("Ondersteuningsbehoefte: Wat gaan we doen?"),
+                 planui::Memo(PAfsMemos, QStringLiteral("MActie"), &DSAfs, QStringLiteral("Actie")));
+        Box(plan)->addWidget(PAfsMemos, 2);
+        auto* stand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
+        new QVBoxLayout(stand);
+        Labelled(stand, QStringLiteral("Toelichting behaalde resultaat"),
+                 planui::Memo(stand, QStringLiteral("MResStand"), &DSAfs, QStringLiteral("ResStand")));
+        Labelled(stand, QStringLiteral("Wat gaan we de komende periode doen?"),
+                 planui::Memo(stand, QStringLiteral("MResDoen"), &DSAfs, QStringLiteral("ResDoen")));
+        Box(eval)->addWidget(stand, 1);
+        TBVoortgang = new ui::TrackBar(eval);
+        TBVoortgang->setObjectName(QStringLiteral("TBVoortgang"));
+        LVoortgang = new QLabel(QStringLiteral("0%"), eval);
+        LVoortgang->setObjectName(QStringLiteral("LVoortgang"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Resultaat voortgang: "), eval));
+        row->addWidget(TBVoortgang, 1);
+        row->addWidget(LVoortgang);
+        Box(eval)->addLayout(row);
+        connect(TBVoortgang, &QSlider::valueChanged, this,
+                [this](int v) { LVoortgang->setText(QString::number(v) + QLatin1Char('%')); });
+        connect(TBVoortgang, &ui::TrackBar::focusLeft, this, [this](int v) {
+            Guard(QStringLiteral("TBVoortgangExit"), [this, v] {
+                if (Starting || !QAfs->Active() || QAfs->IsEmpty()) return;
+                if (!QAfs->InEditMode()) QAfs->Edit();
+                QAfs->FieldByName(QStringLiteral("PercGereed")).SetValue(v);
+                PostPending(*QAfs, QStringLiteral("afspraken"));
+                QAfs->Edit();
+            });
+        });
+        PopupAfs = new QMenu(this);
+        AfsToevoegen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak toevoegen"));
+        AfsToevoegen1->setObjectName(QStringLiteral("AfsToevoegen1"));
+        AfsWijzigen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak wijzigen"));
+        AfsWijzigen1->setObjectName(QStringLiteral("AfsWijzigen1"));
+        AfsVerwijderen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak verwijderen"));
+        AfsVerwijderen1->setObjectName(QStringLiteral("AfsVerwijderen1"));
+        connect(AfsToevoegen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsToevoegen"), [this] { AfspraakToevoegen(); }); });
+        connect(AfsWijzigen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsWijzigen"), [this] { AfspraakWijzigen(); }); });
+        connect(AfsVerwijderen1, &QAction::triggered, this,
+                [this] { Guard(QStringLiteral("AfsVerwijderen"), [this] { AfspraakVerwijderen(); }); });
+        connect(PopupAfs, &QMenu::aboutToShow, this, [this] {
+            const bool row = QAfs->Active() && !QAfs->IsEmpty();
+            AfsToevoegen1->setEnabled(QAfs->Active());
+            AfsWijzigen1->setEnabled(row);
+            AfsVerwijderen1->setEnabled(row);
+        });
+        GridAfs->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(GridAfs, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) { PopupAfs->popup(GridAfs->viewport()->mapToGlobal(p)); });
+        connect(QAfs, &db::Dataset::rowChanged, this, [this](int) {
+            if (Starting || !QAfs->Active()) return;
+            Guard(QStringLiteral("QAfsAfterScroll"), [this] {
+                ShowAfspraak();
+                if (!QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
+            });
+        });
+    }
+    pcOnderst->AddPage(TabResultaten, QStringLiteral("Resultaten"));
+
+    // "Leefgebieden"
+    TabLeefgebieden = NewPage(pcOnderst, "TabLeefgebieden");
+    {
+        auto [plan, eval] = Split(TabLeefgebieden, QStringLiteral("Leefgebied"));
+        PLgPlan = plan;
+        PLgEval = eval;
+        plan->setObjectName(QStringLiteral("PLgPlan"));
+        eval->setObjectName(QStringLiteral("PLgEval"));
+        lbLeefgebied = new QListWidget(plan);
+        lbLeefgebied->setObjectName(QStringLiteral("lbLeefgebied"));
+        Labelled(plan, QStringLiteral("Selecteer leefgebied:"), lbLeefgebied);
+        Labelled(plan, QStringLiteral("Huidige situatie:"),
+                 planui::Memo(plan, QStringLiteral("MLgSituatie"), &DSHD, QStringLiteral("HuidigeSituatie")));
+        Labelled(plan, QStringLiteral("Ondersteuningsbehoefte (Wat gaan we doen? / Activiteiten):"),
+                 planui::Memo(plan, QStringLiteral("MLgActiviteiten"), &DSHD, QStringLiteral("Activiteiten")));
+        PDoelen = new ui::CollapsiblePanel(QStringLiteral("Doelen beheren"), plan);
+        PDoelen->setObjectName(QStringLiteral("PDoelen"));
+        PDoelen->setToolTip(QStringLiteral("Klik om doelen te beheren."));
+        PDoelen->SetCloseHint(QStringLiteral("Doelen-scherm sluiten"));
+        GridDoel = new ui::DBGrid(PDoelen->Content());
+        GridDoel->setObjectName(QStringLiteral("GridDoel"));
+        GridDoel->SetDataSource(&DSDoel);
+        GridDoel->AddColumn(QStringLiteral("StatusStr"), QStringLiteral("Status"), 150);
+        GridDoel->AddColumn(QStringLiteral("Doel"), QStringLiteral("Doel omschrijving"), 300);
+        GridDoel->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // Expired goals in grey, white on the selected row.
+        GridDoel->SetRowStyle([this](int row, ui::CellStyle& style) {
+            if (!QDoel->Active() || row < 0 || row >= QDoel->VisibleRowCount()) return;
+            const int field = QDoel->FieldIndex(QStringLiteral("StatusStr"));
+            if (field < 0 || !QDoel->CellValue(row, field).toString().startsWith(QStringLiteral("Vervallen"))) return;
+            style.foreground = row == QDoel->CurrentRow() ? QColor(Qt::white) : QColor(Qt::gray);
+        });
+        auto* pl = new QVBoxLayout(PDoelen->Content());
+        pl->setContentsMargins(0, 0, 0, 0);
+        pl->addWidget(GridDoel);
+        Box(plan)->addWidget(PDoelen, 1);
+        LEvalLG = new QLabel(QStringLiteral("Evaluatie - Leefgebied"), eval);
+        LEvalLG->setObjectName(QStringLiteral("LEvalLG"));
+        Box(eval)->addWidget(LEvalLG);
+        Box(eval)->addWidget(planui::Memo(eval, QStringLiteral("MLgEvaluatie"), &DSHD, QStringLiteral("Evaluatie")), 1);
+        Cards_ = new ui::CardScrollArea(eval);
+        Cards_->setObjectName(QStringLiteral("SBCards"));
+        Box(eval)->addWidget(Cards_, 2);
+
+        PopupDoel = new QMenu(this);
+        DoelToevoegen1 = PopupDoel->addAction(QStringLiteral("Doel toevoegen"));
+        DoelToevoegen1->setObjectName(QStringLiteral("DoelToevoegen1"));
+        DoelWijzigen1 = PopupDoel->addAction(QStringLiteral("Doel wijzigen"));
+        DoelWijzigen1->setObjectName(QStringLiteral("DoelWijzigen1"));
+        DoelVerwijderen1 = PopupDoel->addAction(QStringLiteral("Doel verwijderen"));
+        DoelVerwijderen1->setObjectName(QStringLiteral("DoelVerwijderen1"));
+        connect(DoelToevoegen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("DoelToevoegen"), [this] { DoelToevoegen(); }); });
+        connect(DoelWijzigen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("DoelWijzigen"), [this] { DoelWijzigen(); }); });
+        connect(DoelVerwijderen1, &QAction::triggered, this,
+                [this] { Guard(QStringLiteral("DoelVerwijderen"), [this] { DoelVerwijderen(); }); });
+        connect(PopupDoel, &QMenu::aboutToShow, this, [this] {
+            DoelToevoegen1->setEnabled(QHD->Active() && !QHD->IsEmpty());
+            DoelWijzigen1->setEnabled(QDoel->Active() && !QDoel->IsEmpty());
+            DoelVerwijderen1->setEnabled(QDoel->Active() && !QDoel->IsEmpty());
+        });
+        GridDoel->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(GridDoel, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) { PopupDoel->popup(GridDoel->viewport()->mapToGlobal(p)); });
+        connect(GridDoel, &ui::DBGrid::rowDoubleClicked, this, [this] { Guard(QStringLiteral("DoelWijzigen"), [this] { DoelWijzigen(); }); });
+        connect(lbLeefgebied, &QListWidget::currentRowChanged, this, [this](int) {
+            if (Starting) return;
+            Guard(QStringLiteral("lbLeefgebiedClick"), [this] {
+                SaveCards();
+                ShowLeefgebied();
+            });
+        });
+    }
+    pcOnderst->AddPage(TabLeefgebieden, QStringLiteral("Leefgebieden"));
+
+    // "Ondersteuning"
+    TabOndersteuning = NewPage(pcOnderst, "TabOndersteuning");
+    {
+        auto [plan, eval] = Split(TabOndersteuning, QStringLiteral("Ondersteuning"));
+        OZL1Tree1 = new TFrItems(plan);
+        OZL1Tree1->setObjectName(QStringLiteral("OZL1Tree1"));
+        OZL2Tree1 = new TFrItems(plan);
+        OZL2Tree1->setObjectName(QStringLiteral("OZL2Tree1"));
+        Box(plan)->addWidget(OZL1Tree1, 1);
+        Box(plan)->addWidget(OZL2Tree1, 1);
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("Verwachte inzet uren per week:"), Edit(plan, QStringLiteral("VerwachtBudget"), &DSPP));
+        Box(plan)->addLayout(form);
+        Labelled(plan, QStringLiteral("Bijzonderheden / afspraken over inzet ondersteuning:"),
+                 planui::Memo(plan, QStringLiteral("MBegeleiding"), &DSPP, QStringLiteral("Begeleiding")));
+        LIndicatie = new QLabel(eval);
+        LIndicatie->setObjectName(QStringLiteral("LIndicatie"));
+        LIndicatie->setWordWrap(true);
+        Box(eval)->addWidget(new QLabel(QStringLiteral("Huidige indicatie toereikend? "), eval));
+        Box(eval)->addWidget(LIndicatie);
+        Labelled(eval, QStringLiteral("Voortzetting van de huidige ondersteuning gewenst?"),
+                 planui::Memo(eval, QStringLiteral("MVoortzetting"), &DSEval, QStringLiteral("Voortzetting")));
+        Labelled(eval, QStringLiteral("Toelichting op gewijzigde ondersteuningsbehoefte:"),
+                 planui::Memo(eval, QStringLiteral("MToelichtingOB"), &DSEval, QStringLiteral("ToelichtingOB")));
+    }
+    pcOnderst->AddPage(TabOndersteuning, QStringLiteral("Ondersteuning"));
+
+    for (QButtonGroup* g : {rgHulp, rgDiagnose, rgMed})
+        connect(g, &QButtonGroup::idClicked, this, [this](int) {
+            if (!Starting) SetVisibility();
+        });
+    connect(pcOnderst, &ui::TabPager::pageLeft, this, [this](QWidget* page) {
+        if (page == TabLeefgebieden && !Starting) Guard(QStringLiteral("TabLeefgebiedenHide"), [this] { SaveCards(); });
+    });
+    connect(pcOnderst, &ui::TabPager::pageEntered, this, [this](QWidget* page) {
+        if (page == TabLeefgebieden && !Starting) Guard(QStringLiteral("TabLeefgebiedenShow"), [this] { FillLeefgebieden(); });
+    });
+}
+
+void TFrOZLOndersteuning::Guard(const QString& where, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        Log(where, What(e));
+    }
+}
+
+void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
+    Product = P;
+    Source = DocSource;
+    Detail = DocDetail;
+    if (FData)
+        for (db::Query* q : findChildren<db::Query*>()) q->SetConnection(&FData->DBConnection);
+    pcOnderst->SetPageVisible(TabOndersteuning, Product != 1);
+    LG.clear();
+    const QString hint = QStringLiteral("Selecteren met rechter muistoets en dubbel-klik om een groter scherm te openen.");
+    OZL1Tree1->Init(QStringLiteral("Geselecteerde Ondersteuning zelfstandigleven 1:"), hint, {});
+    OZL2Tree1->Init(QStringLiteral("Geselecteerde Ondersteuning zelfstandigleven 2:"), hint, {});
+    for (auto [tree, num, text] : {std::tuple{OZL1Tree1, 1, "Selecteer OZL1 ondersteuning"},
+                                   std::tuple{OZL2Tree1, 2, "Selecteer OZL2 ondersteuning"}}) {
+        auto* menu = new QMenu(tree);
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QStringLiteral("SelecteerOZL%1").arg(num));
+        const int n = num;
+        connect(a, &QAction::triggered, this, [this, n] { Guard(QStringLiteral("SelecteerOZL"), [this, n] { SelectOZL(n); }); });
+        tree->TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+        QTreeWidget* view = tree->TreeView;
+        connect(view, &QWidget::customContextMenuRequested, menu,
+                [menu, view](const QPoint& p) { menu->popup(view->viewport()->mapToGlobal(p)); });
+        connect(view, &QTreeWidget::itemDoubleClicked, this,
+                [this, n] { Guard(QStringLiteral("ShowOZL"), [this, n] { ShowOZL(n); }); });
+    }
+    PDoelen->Collapse();
+    PDoelen->CloseButton()->hide();
+    pcOnderst->hide();
+}
+
+QString TFrOZLOndersteuning::DoelSql() const {
+    return QStringLiteral("select dl.*,") + TFObj_WMO::GetEvalDoelStatusStr() +
+           QStringLiteral(" from doel dl cross join (select cast(:Today as date) as LastEvalDate) t where "
+                          "dl.Client_Id=:Client and dl.Product=:Product and dl.HD_Id=:HD_Id "
+                          "order by dl.DoelStatus, dl.VervalDate desc, dl.StartDate desc, dl.Ident");
+}
+
+bool TFrOZLOndersteuning::OpenDB() {
+    if (!FData) return false;
+    try {
+        if (QDoel->Active()) QDoel->Close();
+        const db::Params cp{{kClient, ClientId}, {kProduct, Product}};
+        FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"),
+                      {{kClient, ClientId}});
+        const QString ppSql = QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product");
+        const int fails = FData->FailCount();
+        if (!FData->SetSQL(*QPP, ppSql, cp) && FData->FailCount() == fails) {
+            if (!FEditPP) FEditPP = new TFEditPP;
+            FEditPP->Insert(ClientId, Product);
+            FData->SetSQL(*QPP, ppSql, cp);
+        }
+        FData->SetSQL(*QHD,
+                      QStringLiteral("select hd.*, lg.Naam, lg.Ident as lgIdent, lg.Nr from hoofddoelen hd join "
+                                     "enum_leefgebieden lg on lg.Ident=hd.Lg_Id where hd.Client_Id=:Client and "
+                                     "hd.Product=:Product order by lg.Nr, lg.Ident"),
+                      cp);
+        if (QHD->Active() && !QHD->IsEmpty())
+            FData->SetSQL(*QDoel, DoelSql(),
+                          {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product},
+                           {QStringLiteral("HD_Id"), QHD->FieldByName(kIdent).AsInteger()}});
+        const QString evalSql = QStringLiteral(
+            "select * from eval where Client_Id=:Client and Product=:Product and Deleted=0 order by Datum desc, Ident desc");
+        if (!FData->SetSQL(*QEval, evalSql, cp) && QEval->Active()) {
+            QEval->Append();
+            QEval->FieldByName(QStringLiteral("Client_Id")).SetValue(ClientId);
+            QEval->FieldByName(QStringLiteral("Product")).SetValue(Product);
+            QEval->Post();
+        }
+        if (QEval->Active() && !QEval->IsEmpty()) {
+            QEval->First();
+            QEval->Edit();
+        }
+        FData->SetSQL(*QAfs,
+                      QStringLiteral("select a.*, left(a.Item, 300) as Afspraak from afspraken a where a.Client_Id=:Client "
+                                     "and a.Product=:Product and a.Source_Id=0 order by a.Ident"),
+                      cp);
+        if (QAfs->Active() && !QAfs->IsEmpty()) QAfs->Edit();
+        return QPP->Active() && !QPP->IsEmpty();
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("OpenDB"), What(e));
+        return false;
+    }
+}
+
+void TFrOZLOndersteuning::GetFields() {
+    try {
+        EPlanDatum->setDate(TFPlanRecords::Today());
+        EEvalDatum->setDate(TFPlanRecords::Today());
+        const QDate k = QClient->Active() && !QClient->IsEmpty() ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
+                                                                 : QDate();
+        LKindcheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") +
+                            (k.isValid() ? k.toString(QStringLiteral("dd-MM-yyyy")) : QString()) + QStringLiteral(") !"));
+        if (!QPP->Active() || QPP->IsEmpty()) return;
+        SetIndex(rgDiagnose, QPP->FieldByName(QStringLiteral("NoDiagnose")).AsInteger());
+        SetIndex(rgDiagTekst, QPP->FieldByName(QStringLiteral("DiagTekst")).AsInteger());
+        SetIndex(rgHulp, QPP->FieldByName(QStringLiteral("NoHulp")).AsInteger());
+        SetIndex(rgMed, QPP->FieldByName(QStringLiteral("Med")).AsInteger() != 0 ? 0 : 1);
+        for (int i = 0; i < 3; ++i) {
+            const QDate d =
+                QPP->FieldByName(i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1))
+                    .AsDate();
+            const bool unknown = !d.isValid() || d == TFPlanRecords::EmptyDate();
+            EOnderzoekDate[i]->setDate(unknown ? TFPlanRecords::Today() : d);
+            cbOnbekend[i]->setChecked(unknown);
+            EOnderzoekDate[i]->setEnabled(!unknown);
+        }
+        ShowAfspraak();
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("GetFields"), What(e));
+    }
+}
+
+void TFrOZLOndersteuning::ShowIndicatie() {
+    LIndicatie->setText(QStringLiteral("Geen indicatie gegevens bekend."));
+    if (!FData) return;
+    if (FData->SetSQL(*QWork,
+                      QStringLiteral("select ProdCode, Ondersteuning, BudgetUren from indhistory where Client_Id=:Client "
+                                     "and Deleted=0 and ZinPGB=:Product and Budget=0 and twStatus<>8 "
+                                     "order by EndDate desc, Ident desc limit 1"),
+                      {{kClient, ClientId}, {kProduct, Product}}))
+        LIndicatie->setText(QStringLiteral("Indicatie gegevens,   Productcode: ") +
+                            QWork->FieldByName(QStringLiteral("ProdCode")).AsString() +
+                            QStringLiteral(",   Ondersteuning: ") +
+                            QWork->FieldByName(QStringLiteral("Ondersteuning")).AsString() + QStringLiteral(",   Uren: ") +
+                            QString::number(QWork->FieldByName(QStringLiteral("BudgetUren")).AsFloat(), 'f', 2));
+    QWork->Close();
+}
+
+void TFrOZLOndersteuning::Start(int Id) {
+    ClientId = Id;
+    Starting = true;
+    try {
+        // A list from an earlier client would show its names and counts.
+        lbLeefgebied->clear();
+        LG.clear();
+        Cards_->Trim(0);
+        OpenDB();
+        GetFields();
+        ShowIndicatie();
+        pcOnderst->SetCurrentPage(TabDatum);
+        static_cast<QTabWidget*>(pcHulp)->setCurrentIndex(0);
+        static_cast<QTabWidget*>(pcDiagnose)->setCurrentIndex(0);
+        const int plan = QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(kIdent).AsInteger() : 0;
+        if (!FOnderstBehoefte) FOnderstBehoefte = new TFOnderstBehoefte;
+        if (Product != 1) {
+            FOnderstBehoefte->SetOBPP(1, plan, OZL1Tree1);
+            FOnderstBehoefte->SetOBPP(2, plan, OZL2Tree1);
+        }
+        SetVisibility();
+        PDoelen->Collapse();
+        pcOnderst->show();
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Start"), What(e));
+    }
+    Starting = false;
+}
+
+void TFrOZLOndersteuning::SetVisibility() {
+    const bool hulp = Index(rgHulp) == 0;
+    const bool diagnose = Index(rgDiagnose) == 0;
+    const bool med = Index(rgMed) == 0;
+    pcHulp->setVisible(hulp);
+    pcDiagnose->setVisible(diagnose);
+    LBEM->setVisible(med);
+    MMedGebruik->setVisible(med);
+    const bool afs = QAfs->Active() && !QAfs->IsEmpty();
+    PAfsMemos->setVisible(afs);
+    PAfsEval->setVisible(afs);
+}
+
+void TFrOZLOndersteuning::ShowAfspraak() {
+    if (QAfs->Active() && !QAfs->IsEmpty()) {
+        const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
+        TBVoortgang->setValue(QAfs->FieldByName(QStringLiteral("PercGereed")).AsInteger());
+        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
+        SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
+    } else {
+        TBVoortgang->setValue(0);
+        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan"));
+        SetCaption(PAfsEval, QStringLiteral(" Evaluatie"));
+    }
+    LVoortgang->setText(QString::number(TBVoortgang->value()) + QLatin1Char('%'));
+}
+
+bool TFrOZLOndersteuning::Save() {
+    bool ok = true;
+    try {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (auto* pending = dynamic_cast<ui::PendingEdit*>(w)) pending->CommitEdit();
+        if (QEval->Active() && !QEval->IsEmpty()) {
+            if (!QEval->InEditMode()) QEval->Edit();
+            QEval->FieldByName(QStringLiteral("Datum")).SetValue(EEvalDatum->date());
+            ok = PostPending(*QEval, QStringLiteral("eval")) && ok;
+            if (ok) TFData::ReFresh(*QEval);
+        } else if (QEval->Active() && QEval->InEditMode()) {
+            QEval->Cancel();
+        }
+        if (QPP->Active() && !QPP->IsEmpty()) {
+            if (!QPP->InEditMode()) QPP->Edit();
+            QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
+            QPP->FieldByName(QStringLiteral("NoDiagnose")).SetValue(Index(rgDiagnose));
+            QPP->FieldByName(QStringLiteral("DiagTekst")).SetValue(Index(rgDiagTekst));
+            QPP->FieldByName(QStringLiteral("NoHulp")).SetValue(Index(rgHulp));
+            for (int i = 0; i < 3; ++i)
+                QPP->FieldByName(i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1))
+                    .SetValue(cbOnbekend[i]->isChecked() ? TFPlanRecords::EmptyDate() : EOnderzoekDate[i]->date());
+            QPP->FieldByName(QStringLiteral("Med")).SetValue(Index(rgMed) == 0 ? 1 : 0);
+            ok = PostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
+        }
+        if (pcOnderst->CurrentPage() == TabLeefgebieden) ok = SaveCards() && ok;
+        ok = PostPending(*QDoel, QStringLiteral("doel"), false) && ok;
+        ok = PostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
+        ok = PostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Save"), What(e));
+        ok = false;
+    }
+    return ok;
+}
+
+void TFrOZLOndersteuning::CloseAll() {
+    for (db::Query* q : {QEval, QPP, QClient, QAfs, QWork}) q->Close();
+    try {
+        if (QDoel->Active() && !QDoel->IsEmpty()) QDoel->Close();
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Stop; close QDoel"), What(e));
+    }
+    QDoel->Close();
+    try {
+        if (QHD->Active() && !QHD->IsEmpty()) QHD->Close();
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Stop; close QHD"), What(e));
+    }
+    QHD->Close();
+}
+
+bool TFrOZLOndersteuning::Stop() {
+    Starting = true;
+    // Leaving the goals page saves its cards too.
+    const bool onCards = pcOnderst->CurrentPage() == TabLeefgebieden;
+    bool saved = Save();
+    if (!onCards && !Cards().isEmpty()) saved = SaveCards() && saved;
+    if (!saved) {
+        if (FMess) FMess->Message(kNotSaved, 1);
+        Starting = false;
+        return false;
+    }
+    pcOnderst->hide();
+    try {
+        CloseAll();
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Stop"), What(e));
+        return false;
+    }
+    Starting = false;
+    return true;
+}
+
+// --- life areas and goals -----------------------------------------------------------------------
+
+void TFrOZLOndersteuning::FillLeefgebieden() {
+    if (!FData || !QHD->Active()) return;
+    QHash<int, int> counts;
+    if (FData->SetSQL(*QWork,
+                      QStringLiteral("select HD_Id, count(*) as n from (select dl.HD_Id,") +
+                          TFObj_WMO::GetEvalDoelStatusStr() +
+                          QStringLiteral(" from doel dl cross join (select cast(:Today as date) as LastEvalDate) t "
+                                         "where dl.Client_Id=:Client and dl.Product=:Product) x "
+                                         "where StatusStr <> 'Vervallen' group by HD_Id"),
+                      {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product}}))
+        for (QWork->First(); !QWork->Eof(); QWork->Next())
+            counts.insert(QWork->Fields(0).AsInteger(), QWork->Fields(1).AsInteger());
+    QWork->Close();
+    const bool first = lbLeefgebied->count() == 0;
+    const int keep = QHD->IsEmpty() ? 0 : QHD->FieldByName(kIdent).AsInteger();
+    const bool wasStarting = Starting;
+    Starting = true;
+    for (QHD->First(); !QHD->Eof(); QHD->Next()) {
+        const QString text = QStringLiteral("[ %1 ] - ").arg(counts.value(QHD->FieldByName(kIdent).AsInteger())) +
+                             QHD->FieldByName(QStringLiteral("Naam")).AsString();
+        const int lg = QHD->FieldByName(QStringLiteral("lgIdent")).AsInteger();
+        if (first) {
+            lbLeefgebied->addItem(text);
+            LG << lg;
+        } else if (const int row = LG.indexOf(lg); row >= 0) {
+            lbLeefgebied->item(row)->setText(text);
+        }
+    }
+    if (keep) QHD->Locate(kIdent, keep);
+    if (lbLeefgebied->currentRow() < 0 && lbLeefgebied->count() > 0) lbLeefgebied->setCurrentRow(0);
+    Starting = wasStarting;
+    ShowLeefgebied();
+}
+
+void TFrOZLOndersteuning::ShowLeefgebied() {
+    const int row = lbLeefgebied->currentRow();
+    if (QHD->Active() && !QHD->IsEmpty() && row >= 0 && row < LG.size() &&
+        QHD->Locate(QStringLiteral("lgIdent"), LG[row])) {
+        if (!QHD->InEditMode()) QHD->Edit();
+        const QString naam = QHD->FieldByName(QStringLiteral("Naam")).AsString();
+        SetCaption(PLgPlan, QStringLiteral("Ondersteuningsplan - Leefgebied: ") + naam);
+        SetCaption(PLgEval, QStringLiteral("Evaluatie - Leefgebied: ") + naam);
+        LEvalLG->setText(QStringLiteral("Evaluatie - Leefgebied: ") + naam);
+    } else {
+        PLgPlan->setTitle(QStringLiteral("Ondersteuningsplan - Leefgebied"));
+        PLgEval->setTitle(QStringLiteral("Evaluatie - Leefgebied"));
+        LEvalLG->setText(QStringLiteral("Evaluatie - Leefgebied"));
+    }
+    RebuildCards();
+}
+
+int TFrOZLOndersteuning::CurrentDoel() const {
+    return QDoel->Active() && !QDoel->IsEmpty() ? QDoel->FieldByName(kIdent).AsInteger() : 0;
+}
+
+void TFrOZLOndersteuning::LocateDoel(int Id) {
+    if (Id && QDoel->Active()) QDoel->Locate(kIdent, Id);
+}
+
+QList<TFrDoelEvalCard*> TFrOZLOndersteuning::Cards() const {
+    QList<TFrDoelEvalCard*> cards;
+    for (int i = 0; i < Cards_->CardCount(); ++i) cards << static_cast<TFrDoelEvalCard*>(Cards_->Card(i));
+    return cards;
+}
+
+void TFrOZLOndersteuning::RebuildCards() {
+    if (pcOnderst->CurrentPage() != TabLeefgebieden) pcOnderst->SetCurrentPage(TabLeefgebieden);
+    const int keep = CurrentDoel();
+    int n = 0;
+    const QDate today = TFPlanRecords::Today();
+    if (QDoel->Active()) {
+        for (QDoel->First(); !QDoel->Eof(); QDoel->Next()) {
+            if (QDoel->FieldByName(QStringLiteral("VervalDate")).AsDate() < today) continue;
+            auto* card = static_cast<TFrDoelEvalCard*>(Cards_->Take(n, [n](QWidget* parent) {
+                auto* c = new TFrDoelEvalCard(parent);
+                c->setObjectName(QStringLiteral("PEditCard%1").arg(n));
+                return c;
+            }));
+            card->FillCard(QDoel->FieldByName(kIdent).AsInteger(),
+                           QStringLiteral("Evaluatie doel: ") + QDoel->FieldByName(QStringLiteral("Doel")).AsString());
+            ++n;
+        }
+    }
+    Cards_->Trim(n);
+    Cards_->ScrollToTop();
+    LocateDoel(keep);
+}
+
+bool TFrOZLOndersteuning::SaveCards() {
+    const int keep = CurrentDoel();
+    bool ok = true;
+    for (TFrDoelEvalCard* card : Cards()) ok = card->SaveDoel() && ok;
+    LocateDoel(keep);
+    return ok;
+}
+
+void TFrOZLOndersteuning::RefreshDoelen() {
+    TFData::ReFresh(*QDoel);
+    SaveCards();
+    RebuildCards();
+}
+
+void TFrOZLOndersteuning::DoelToevoegen() {
+    if (!QHD->Active() || QHD->IsEmpty()) return;
+    SaveCards();
+    PostPending(*QHD, QStringLiteral("hoofddoelen"));
+    if (!FEditDoel) FEditDoel = new TFEditDoel;
+    const int hd = QHD->FieldByName(kIdent).AsInteger();
+    if (FEditDoel->Insert(*QDoel, QHD->FieldByName(QStringLiteral("Client_Id")).AsInteger(), hd, Product)) RefreshDoelen();
+    if (QHD->Active() && !QHD->IsEmpty() && !QHD->InEditMode()) QHD->Edit();
+}
+
+void TFrOZLOndersteuning::DoelWijzigen() {
+    SaveCards();
+    if (!FEditDoel) FEditDoel = new TFEditDoel;
+    if (FEditDoel->Edit(*QDoel)) RefreshDoelen();
+}
+
+void TFrOZLOndersteuning::DoelVerwijderen() {
+    if (!QDoel->Active() || QDoel->IsEmpty()) return;
+    SaveCards();
+    if (FMess->Message(QStringLiteral("Het doel wordt ook verwijderd uit het persoonlijkplan. Doel toch verwijderen?"), 3,
+                       1) != 6)
+        return;
+    if (!FEditDoel) FEditDoel = new TFEditDoel;
+    if (FEditDoel->Del(*QDoel)) RefreshDoelen();
+}
+
+// --- result agreements --------------------------------------------------------------------------
+
+void TFrOZLOndersteuning::RefreshAfs() {
+    if (QAfs->Active() && !QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
+    ShowAfspraak();
+    SetVisibility();
+}
+
+void TFrOZLOndersteuning::AfspraakToevoegen() {
+    if (!PostPending(*QAfs, QStringLiteral("afspraken"), false)) return;
+    if (!FEditResAf) FEditResAf = new TFEditResAf;
+    FEditResAf->Insert(*QAfs, ClientId, Product);
+    if (QAfs->Active() && !QAfs->IsEmpty()) FData->RefreshLocate(*QAfs, kIdent);
+    RefreshAfs();
+}
+
+void TFrOZLOndersteuning::AfspraakWijzigen() {
+    if (!QAfs->Active() || QAfs->IsEmpty()) return;
+    PostPending(*QAfs, QStringLiteral("afspraken"), false);
+    if (!FEditResAf) FEditResAf = new TFEditResAf;
+    FEditResAf->Edit(*QAfs);
+    FData->RefreshLocate(*QAfs, kIdent);
+    RefreshAfs();
+}
+
+void TFrOZLOndersteuning::AfspraakVerwijderen() {
+    if (!QAfs->Active() || QAfs->IsEmpty()) return;
+    PostPending(*QAfs, QStringLiteral("afspraken"), false);
+    if (!FEditResAf) FEditResAf = new TFEditResAf;
+    FEditResAf->Delete(*QAfs);
+    RefreshAfs();
+}
+
+// --- support needs ------------------------------------------------------------------------------
+
+void TFrOZLOndersteuning::SelectOZL(int Num) {
+    if (!QPP->Active() || QPP->IsEmpty()) return;
+    if (!FOnderstBehoefte) FOnderstBehoefte = new TFOnderstBehoefte;
+    FOnderstBehoefte->SelectOBPP(Num, ClientId, QPP->FieldByName(kIdent).AsInteger(), Num == 1 ? OZL1Tree1 : OZL2Tree1);
+}
+
+void TFrOZLOndersteuning::ShowOZL(int Num) {
+    if (!QPP->Active() || QPP->IsEmpty()) return;
+    if (!FOnderstBehoefte) FOnderstBehoefte = new TFOnderstBehoefte;
+    FOnderstBehoefte->ShowOBPP(Num, QPP->FieldByName(kIdent).AsInteger(),
+                               QStringLiteral("Geselecteerde Ondersteuning zelfstandigleven %1").arg(Num));
+}

@@ -1,0 +1,144 @@
+// TFrOZLOndersteuning: the "Ondersteuning" tab of the OZL and contract dossiers: a client's support
+// plan beside its newest evaluation, subject by subject.
+#pragma once
+
+#include "platform/db/datasource.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class TFrDoelEvalCard;
+class TFrItems;
+namespace db {
+class Query;
+}
+namespace ui {
+class CardScrollArea;
+class CollapsiblePanel;
+class DBEdit;
+class DBGrid;
+class DBMemo;
+class TabPager;
+class TrackBar;
+}  // namespace ui
+
+class TFrOZLOndersteuning : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrOZLOndersteuning(QWidget* parent = nullptr);
+
+    // Product 0 (OZL) or 1 (contract; the page "Ondersteuning" is hidden).
+    void Init(int Product, int DocSource, int DocDetail);
+    // Loads the client's plan, making it (with its main goals) when there is none.
+    void Start(int ClientId);
+    // Saves and closes; false, with the data kept open and the user told, when the save failed.
+    bool Stop();
+    // Writes every pending edit; false when one was refused (each failure logged).
+    bool Save();
+
+    // The life-area list: rebuilt at every Start, only its counts on later entries of the page.
+    void FillLeefgebieden();
+    void ShowLeefgebied();
+    void RebuildCards();
+    bool SaveCards();
+    QList<TFrDoelEvalCard*> Cards() const;
+
+    // The menus of the agreements and the goals.
+    void AfspraakToevoegen();
+    void AfspraakWijzigen();
+    void AfspraakVerwijderen();
+    void DoelToevoegen();
+    void DoelWijzigen();
+    void DoelVerwijderen();
+    void SelectOZL(int Num);
+    void ShowOZL(int Num);
+
+    int ClientId = 0;
+    int Product = 0;
+    int Source = 0;
+    int Detail = 0;
+    bool Starting = false;
+    QList<int> LG;
+
+    db::Query* QPP;
+    db::Query* QClient;
+    db::Query* QHD;
+    db::Query* QDoel;
+    db::Query* QEval;
+    db::Query* QAfs;
+    db::Query* QWork;
+    db::DataSource DSPP, DSHD, DSDoel, DSEval, DSAfs;
+
+    ui::TabPager* pcOnderst;
+    QWidget* TabDatum;
+    QWidget* TabHulp;
+    QWidget* TabDiagnose;
+    QWidget* TabMedicatie;
+    QWidget* TabSituatie;
+    QWidget* TabResultaten;
+    QWidget* TabLeefgebieden;
+    QWidget* TabOndersteuning;
+
+    QDateEdit* EPlanDatum;
+    QDateEdit* EEvalDatum;
+    QLabel* LKindcheck;
+    QButtonGroup* rgHulp;
+    QWidget* pcHulp;
+    QButtonGroup* rgDiagnose;
+    QButtonGroup* rgDiagTekst;
+    QWidget* pcDiagnose;
+    QDateEdit* EOnderzoekDate[3];
+    QCheckBox* cbOnbekend[3];
+    QButtonGroup* rgMed;
+    QLabel* LBEM;
+    ui::DBMemo* MMedGebruik;
+    ui::DBGrid* GridAfs;
+    QMenu* PopupAfs;
+    QAction* AfsToevoegen1;
+    QAction* AfsWijzigen1;
+    QAction* AfsVerwijderen1;
+    QWidget* PAfsMemos;
+    QGroupBox* PAfsPlan;
+    QGroupBox* PAfsEval;
+    ui::TrackBar* TBVoortgang;
+    QLabel* LVoortgang;
+    QListWidget* lbLeefgebied;
+    QGroupBox* PLgPlan;
+    QGroupBox* PLgEval;
+    QLabel* LEvalLG;
+    ui::CollapsiblePanel* PDoelen;
+    ui::DBGrid* GridDoel;
+    QMenu* PopupDoel;
+    QAction* DoelToevoegen1;
+    QAction* DoelWijzigen1;
+    QAction* DoelVerwijderen1;
+    ui::CardScrollArea* Cards_;
+    TFrItems* OZL1Tree1 = nullptr;
+    TFrItems* OZL2Tree1 = nullptr;
+    QLabel* LIndicatie;
+
+private:
+    bool OpenDB();
+    void GetFields();
+    void ShowIndicatie();
+    void SetVisibility();
+    void ShowAfspraak();
+    void RefreshAfs();
+    void RefreshDoelen();
+    void CloseAll();
+    int CurrentDoel() const;
+    void LocateDoel(int Id);
+    // Runs a handler; an exception is logged with the frame's prefix.
+    void Guard(const QString& where, const std::function<void()>& run);
+    QString DoelSql() const;
+    bool leftPage_ = false;
+};
