@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tasks/edit_dossier_taak.h"
+#include "tasks/task_sql.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -30,12 +31,10 @@ TFShowDossierTaak& ShowDossierTaak() {
 
 namespace {
 
-QString MedwName(int id) { return id != 0 && FCvsComProc ? FCvsComProc->GetMedwName(id) : QString(); }
+using tasksql::Int;
+using tasksql::Named;
 
-int Int(const db::Dataset& Q, const char* f) {
-    const db::Field* field = Q.FindField(QString::fromLatin1(f));
-    return field ? field->AsInteger() : 0;
-}
+QString MedwName(int id) { return id != 0 && FCvsComProc ? FCvsComProc->GetMedwName(id) : QString(); }
 
 QString Str(const db::Dataset& Q, const char* f) {
     const db::Field* field = Q.FindField(QString::fromLatin1(f));
@@ -46,12 +45,6 @@ QDate Date(const db::Dataset& Q, const char* f) {
     const db::Field* field = Q.FindField(QString::fromLatin1(f));
     const QDate d = field ? field->AsDate() : QDate();
     return d.isValid() ? d : db::NoDate();
-}
-
-template <typename T>
-T* Named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 }  // namespace

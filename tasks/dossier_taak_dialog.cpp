@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tasks/edit_dossier_taak.h"
+#include "tasks/task_sql.h"
 #include "tasks/taken_profiel.h"
 
 #include <QFormLayout>
@@ -27,23 +28,15 @@ TFDossierTaakDialog& DossierTaakDialog() {
 
 namespace {
 
-const QStringList kUnits{QStringLiteral("dagen"), QStringLiteral("weken"), QStringLiteral("maanden")};
+using tasksql::Int;
+using tasksql::Named;
 
-template <typename T>
-T* Named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+const QStringList kUnits{QStringLiteral("dagen"), QStringLiteral("weken"), QStringLiteral("maanden")};
 
 QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
     auto* c = Named(new QComboBox(parent), name);
     c->addItems(items);
     return c;
-}
-
-int Int(const db::Dataset& Q, const char* f) {
-    const db::Field* field = Q.FindField(QString::fromLatin1(f));
-    return field ? field->AsInteger() : 0;
 }
 
 void Set(db::Dataset& Q, const char* f, const QVariant& v) {

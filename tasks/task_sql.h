@@ -1,5 +1,9 @@
-// The computed columns that the task lists of the manager and the profile window share.
+// What the task windows share: the computed columns of the task lists, reading a row's field
+// that may be absent (a profile task has no group fields), and naming a control.
 #pragma once
+
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 
 #include <QString>
 
@@ -21,6 +25,18 @@ inline QString Wanneer(const QString& intake) {
                " when 2 then concat(' t.o.v. taaknr ', t.Taak_Nr, ' gereed') when 4 then concat(' t.o.v. taaknr ', t.Taak_Nr, ' gepland')"
                " when 5 then '%1' else '' end) end")
         .arg(intake);
+}
+
+// A field of the row as an integer; 0 when the dataset has no such field.
+inline int Int(const db::Dataset& Q, const char* f) {
+    const db::Field* field = Q.FindField(QString::fromLatin1(f));
+    return field ? field->AsInteger() : 0;
+}
+
+template <typename T>
+T* Named(T* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
 }
 
 }  // namespace tasksql
