@@ -299,7 +299,8 @@ void TFTakenManager::UpdateMenu() {
     const bool may = MayComplete() && active;
     ActAfhandelen->setEnabled(may);
     ActWeergeven->setVisible(!may);
-    const bool open = may && QTaken->FieldByName(QStringLiteral("Gereed")).AsInteger() == 0;
+    // The completion menu has no planned switch.
+    const bool open = !Afh && may && QTaken->FieldByName(QStringLiteral("Gereed")).AsInteger() == 0;
     ActGepland->setVisible(open);
     if (open)
         ActGepland->setText(QStringLiteral("Zet dossiertaak op \"%1\"")

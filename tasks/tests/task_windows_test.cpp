@@ -556,6 +556,15 @@ TEST_F(TaskWindowsTest, ManagerHeadNumberRefreshAndRights) {
         ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
         ASSERT_TRUE(m.QTaken->Locate("Ident", 1));
         EXPECT_TRUE(m.MayComplete());
+        // The assignee's menu: complete, and switch the planned mark.
+        m.UpdateMenu();
+        EXPECT_TRUE(m.ActAfhandelen->isEnabled());
+        EXPECT_FALSE(m.ActWeergeven->isVisible());
+        EXPECT_EQ(m.ActGepland->text(), "Zet dossiertaak op \"Is gepland\"");
+        m.ZetGepland();
+        EXPECT_EQ(Row(1, "Planned"), "1");
+        m.UpdateMenu();
+        EXPECT_EQ(m.ActGepland->text(), "Zet dossiertaak op \"Is niet gepland\"");
         m.Afhandelen();
         ui::drive::Click(m.BSluiten);
     });
