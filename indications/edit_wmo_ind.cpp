@@ -46,8 +46,7 @@ void DelAllTraject(int Product, int IndId, int ClientId) {
         throw db::DbError(QStringLiteral("failed: dossier tasks"));
 }
 void UpdateTraject(int ClientId, int Product, int IndId) { TakenDef().UpdateTraject(ClientId, Product, IndId); }
-// The task manager window is not in the program yet, so "Dossiertaken" stays hidden.
-bool TaskManagerAvailable() { return false; }
+bool TaskManagerAvailable() { return true; }
 }  // namespace indtasks
 
 namespace {

@@ -30,6 +30,7 @@
 #include "tasks/act_dossiers.h"
 #include "tasks/act_week_rooster.h"
 #include "tasks/activities.h"
+#include "tasks/taken_profiel.h"
 
 #include <QAction>
 #include <QCursor>
@@ -224,6 +225,7 @@ QHash<QString, MenuItemAction> DefaultActions() {
                                [] { return FPrikbordDef != nullptr; }}},
         {"Licentiesvanderden1", {[](TFMain&) { TFLicenseInfo::Start(); }, {}}},
         {"GrActiviteiten", {[](TFMain&) { Activiteiten().Edit(); }, {}}},
+        {"VoorgedefinierdeTaken1", {[](TFMain&) { TakenProfiel().Start(); }, {}}},
         {"GroepActDeelnemers", {[](TFMain&) {
                                     TFActDossiers::NavToDossier = [](int ClientId, int Product) {
                                         if (FMain) FMain->NavToDossier(ClientId, Product);

@@ -54,13 +54,16 @@ bool TFEditDossierTaak::CopyRepeat(int SourceId, int Delta) {
         {{QStringLiteral("D"), date}, {QStringLiteral("I"), SourceId}});
 }
 
-bool TFEditDossierTaak::RenumberTaken(int Product, int TrajectId, int ClientId, bool UpdKoppelTaak) {
+namespace {
+
+// The renumbering of arrived rows over one trajectory's or one profile's rows of Table (see
+// RenumberTaken); Where selects the rows.
+bool RenumberRows(const QString& Table, const QString& Where, const db::Params& params, bool UpdKoppelTaak) {
     if (!FData) return false;
     db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q,
-                       QStringLiteral("select Ident, Nr, KoppelTaak, Taak_Nr from dossier_taken where Product = :P and"
-                                      " Traject_Id = :T and Client_Id = :C order by Ident"),
-                       {{QStringLiteral("P"), Product}, {QStringLiteral("T"), TrajectId}, {QStringLiteral("C"), ClientId}}))
+    if (!FData->SetSQL(q, QStringLiteral("select Ident, Nr, KoppelTaak, Taak_Nr from ") + Table + QStringLiteral(" where ") +
+                              Where + QStringLiteral(" order by Ident"),
+                       params))
         return false;
     struct Row {
         int ident, nr, koppel, taak;
@@ -103,7 +106,7 @@ bool TFEditDossierTaak::RenumberTaken(int Product, int TrajectId, int ClientId, 
             if (!UpdKoppelTaak) return std::abs(v);
             return renamed.value(v, 0);
         };
-        ok = FData->WriteQuery(QStringLiteral("update dossier_taken set Nr = :N, KoppelTaak = :K, Taak_Nr = :T where Ident = :I"),
+        ok = FData->WriteQuery(QStringLiteral("update ") + Table + QStringLiteral(" set Nr = :N, KoppelTaak = :K, Taak_Nr = :T where Ident = :I"),
                                {{QStringLiteral("N"), nr},
                                 {QStringLiteral("K"), ref(r.koppel)},
                                 {QStringLiteral("T"), ref(r.taak)},
@@ -111,6 +114,19 @@ bool TFEditDossierTaak::RenumberTaken(int Product, int TrajectId, int ClientId, 
              ok;
     }
     return ok;
+}
+
+}  // namespace
+
+bool TFEditDossierTaak::RenumberTaken(int Product, int TrajectId, int ClientId, bool UpdKoppelTaak) {
+    return RenumberRows(QStringLiteral("dossier_taken"), QStringLiteral("Product = :P and Traject_Id = :T and Client_Id = :C"),
+                        {{QStringLiteral("P"), Product}, {QStringLiteral("T"), TrajectId}, {QStringLiteral("C"), ClientId}},
+                        UpdKoppelTaak);
+}
+
+bool TFEditDossierTaak::RenumberProfiel(int ProfielId, bool UpdKoppelTaak) {
+    return RenumberRows(QStringLiteral("taken_profielreg"), QStringLiteral("Profiel_Id = :P"), {{QStringLiteral("P"), ProfielId}},
+                        UpdKoppelTaak);
 }
 
 bool TFEditDossierTaak::DelAllTraject(int Product, int TrajectId, int ClientId) {

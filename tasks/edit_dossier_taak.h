@@ -3,7 +3,14 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QObject>
+#include <QStringList>
+#include <QVector>
+
+namespace db {
+class Dataset;
+}
 
 class TFEditDossierTaak : public QObject {
     Q_OBJECT
@@ -23,6 +30,67 @@ public:
     bool RenumberTaken(int Product, int TrajectId, int ClientId, bool UpdKoppelTaak);
     // Deletes every task of one trajectory, done tasks included; false when the delete failed.
     bool DelAllTraject(int Product, int TrajectId, int ClientId);
+
+    // ---- The operations of the task manager and the profile window (dossier_taak_ops.cpp) ----
+
+    // One of the other tasks of a trajectory or profile, as the activation rule and the editor see it.
+    struct Other {
+        int Ident = 0, Nr = 0, Gereed = 0, Active = 1, KoppelTaak = 0, Taak_Nr = 0;
+        QDate Datum, GereedDatum;
+    };
+    // The tasks of the trajectory (or, with Profiel, the profile) of Q's current row, by Nr;
+    // without All the row itself is left out. Also kept in Others.
+    QVector<Other> OpenOthers(bool All, bool Profiel, const db::Dataset& Q);
+    QVector<Other> Others;
+    // The highest positive task number of a trajectory or profile (0 when none).
+    static int MaxNr(int Product, int TrajectId, int ClientId);
+    static int MaxProfielNr(int ProfielId);
+
+    // The activation rule for the stored task Ident and the tasks that wait for it.
+    void ApplyKoppeling(int Ident);
+    // The same for Q's current row: a pending edit is saved first, Q is reloaded on the row.
+    void UpdateKoppelTaak(db::Dataset& Q);
+    // The activation rule for every dependent task of the trajectory of Q's current row.
+    void UpdateKoppels(db::Dataset& Q);
+    void UpdateKoppels(int Product, int TrajectId, int ClientId);
+
+    // Gives a profile's rows with a negative number (copies) their final numbers.
+    bool RenumberProfiel(int ProfielId, bool UpdKoppelTaak);
+    // A copy of a dossier task into its own trajectory, number and references negated.
+    bool CopyTaak(int Ident);
+    // A copy of a dossier task (or, with FromProfiel, a profile task) into profile ToId.
+    bool CopyTaakToProfiel(int Ident, bool FromProfiel, int ToId);
+    // Copies the tasks into their trajectory and renumbers them in one transaction.
+    bool CopyTaken(const QList<int>& Idents, int Product, int TrajectId, int ClientId);
+    // Copies the tasks into profile ToId and renumbers the profile in one transaction.
+    bool CopyTakenToProfiel(const QList<int>& Idents, bool FromProfiel, int ToId, bool UpdKoppelTaak);
+    // The chosen profile tasks (in list order) into a trajectory, renumbered with their
+    // references among each other, in one transaction; the number of tasks added.
+    int AddProfielTaken(int ProfielId, const QList<int>& Idents, int Product, int TrajectId, int ClientId);
+    // Moves the tasks to trajectory Target of the same client and product and renumbers them
+    // there, in one transaction.
+    bool MoveTaken(const QList<int>& Idents, int Product, int ClientId, int Target);
+    // A profile numbered as the source and named Oms + " (kopie)" with copies of its tasks that
+    // keep their numbers and references; one transaction. The new profile's key, 0 on failure.
+    int CopyProfiel(int ProfielId);
+
+    // Deletes task Ident; a head asks whether its copies go too (otherwise they become ordinary
+    // tasks). The group goes in one transaction. False when nothing was deleted.
+    bool DeleteTaak(int Ident);
+    bool DeleteProfiel(int Ident);
+
+    // The date rules in pick-list order (5, 0, 1, 4, 2, 3), a rule's text, the responsible texts.
+    static const QVector<int>& RuleOrder();
+    static QString RuleText(int RelDatum);
+    static const QStringList& VerantwTexts();
+
+    // The dialogs (dossier_taak_dialog.cpp). Q holds dossier_taken (or taken_profielreg) rows.
+    bool Insert(db::Dataset& Q, int Product, int TrajectId, int ClientId);
+    bool Edit(db::Dataset& Q);
+    bool InsertProfielTaak(db::Dataset& Q, int ProfielId);
+    bool EditProfielTaak(db::Dataset& Q);
+    // Lets the user pick tasks of a profile and adds them to the trajectory; true when any were.
+    bool InsertProfielTaken(db::Dataset& Q, int Product, int TrajectId, int ClientId);
 };
 
 extern TFEditDossierTaak* FEditDossierTaak;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 
 class TFTakenDef : public QObject {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     };
 
     explicit TFTakenDef(QObject* parent = nullptr);
+    ~TFTakenDef() override;
 
     // Recomputes one trajectory's tasks: dates, assignees and repetitions.
     void UpdateTraject(int ClientId, int Product, int TrajectId);
@@ -32,6 +34,21 @@ public:
     bool OpenTrajectList();
     // One trajectory by key, without the list's status conditions; false when not found.
     bool OpenTraject(int TrajectId);
+
+    // ---- The task manager window and the steps it runs (taken_manager.cpp) ----
+
+    // The modal "Dossiertaken" window on the client's trajectories of the product; "Geen traject
+    // gevonden?" and no window when there are none.
+    void Start(bool Afh, int ClientId, int Product, int TrajectId);
+    // Makes trajectory Id of the open list (or, when not listed, read by key) the one computed.
+    bool UseTraject(int Id);
+    // The date pass and repetitions of the current trajectory, as after every change.
+    void Recalc();
+    // Deletes the open copies of a head's group (or of every group) and generates them anew.
+    void RebuildRepeats(int HeadId);
+    void RebuildAllRepeats();
+    // After a repeating task's date changed: its group's open copies after it are made anew.
+    void ShiftRepeats(int TaskId);
 
     int Product = 0;
     int ClientId = 0;
@@ -57,6 +74,7 @@ private:
     void RunCurrent();
 
     QVector<Task> tasks_;
+    QWidget* window_ = nullptr;  // the "Dossiertaken" window, made on first Start
 };
 
 extern TFTakenDef* FTakenDef;

@@ -16,6 +16,7 @@
 #include "documents/portal/client_portaal.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "tasks/taken_def.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -161,6 +162,7 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     tool(BClientHist, "BClientHist", QStringLiteral("Cliënt-historie"), &TFrClientDossier::BClientHistClick);
     tool(BDossierOverzicht, "BDossierOverzicht", QStringLiteral("Dossier overzicht"),
          &TFrClientDossier::BDossierOverzichtClick);
+    tool(BDossiertaken, "BDossiertaken", QStringLiteral("Dossiertaken"), &TFrClientDossier::BDossiertakenClick);
     cl->addWidget(PclFuncties);
     header->addWidget(fpClient);
 
@@ -434,6 +436,11 @@ void TFrClientDossier::BDossierOverzichtClick() {
     if (ClientId == 0) return;
     if (!FDossierCard) FDossierCard = new TFDossierCard;
     FDossierCard->ShowDossier(ClientId, PageProduct(active_));
+}
+
+void TFrClientDossier::BDossiertakenClick() {
+    if (ClientId == 0) return;
+    TakenDef().Start(false, ClientId, PageProduct(active_), 0);
 }
 
 void TFrClientDossier::BClientClick() {

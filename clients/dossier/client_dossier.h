@@ -55,6 +55,7 @@ public:
     void SetPortaalPicture();
     void BClientHistClick();
     void BDossierOverzichtClick();
+    void BDossiertakenClick();
 
     int ActivePage() const { return active_; }
     TFrDienst* Member(int index) const { return members_[size_t(index)]; }
@@ -76,6 +77,7 @@ public:
     QToolButton* BPortaal;
     QToolButton* BClientHist;
     QToolButton* BDossierOverzicht;
+    QToolButton* BDossiertaken;
     QWidget* fpVerantw;
     QLabel* LVerantw;
 

@@ -30,6 +30,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "tasks/taken_def.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -147,14 +148,16 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     auto* vl = new QHBoxLayout(fpVerantw);
     vl->setContentsMargins(0, 0, 0, 0);
     vl->addWidget(LVerantw);
-    // The functions part: only the dossier overview has landed; tasks, group planning and group
-    // registration come with their subsystems.
+    // The functions part: the dossier overview and tasks; group planning and group registration
+    // come with their subsystems.
     fpFuncties = new QWidget(PTop);
     fpFuncties->setObjectName(QStringLiteral("fpFuncties"));
     BDossierOverzicht = tool(fpFuncties, "BDossierOverzicht", QStringLiteral("Dossier overzicht"), QStyle::SP_FileIcon);
+    BDossiertaken = tool(fpFuncties, "BDossiertaken", QStringLiteral("Dossiertaken"), QStyle::SP_FileDialogListView);
     auto* fl = new QHBoxLayout(fpFuncties);
     fl->setContentsMargins(0, 0, 0, 0);
     fl->addWidget(BDossierOverzicht);
+    fl->addWidget(BDossiertaken);
     auto* tl = new QHBoxLayout(PTop);
     tl->setContentsMargins(2, 2, 2, 2);
     tl->addWidget(BTerug);
@@ -376,6 +379,9 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
             }));
     connect(BClientHist, &QToolButton::clicked, this, guarded("BClientHist", [this] { ClientHistory(); }));
     connect(BDossierOverzicht, &QToolButton::clicked, this, guarded("BDossierOverzicht", [this] { DossierOverzicht(); }));
+    connect(BDossiertaken, &QToolButton::clicked, this, guarded("BDossiertaken", [this] {
+                if (const int id = SelectedClient()) TakenDef().Start(false, id, Dienst.Product, 0);
+            }));
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(Panel);

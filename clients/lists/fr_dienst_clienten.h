@@ -94,6 +94,7 @@ public:
     QLabel* LVerantw;
     QWidget* fpFuncties;
     QToolButton* BDossierOverzicht;
+    QToolButton* BDossiertaken;
     QStackedWidget* pcMain;
     QWidget* TabClients;
     QWidget* TabDienst;

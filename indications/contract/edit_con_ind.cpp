@@ -620,6 +620,6 @@ void TFEditConInd::BClearOpdr1Click() {
 }
 
 void TFEditConInd::BTakenClick() {
-    // The button is shown only once the task manager can be opened.
-    if (!row_ || !indtasks::TaskManagerAvailable()) return;
+    if (!row_ || !row_->Active() || row_->IsEmpty()) return;
+    TakenDef().Start(false, F(*row_, "Client_Id").AsInteger(), F(*row_, "ZinPGB").AsInteger(), F(*row_, "Ident").AsInteger());
 }

@@ -471,7 +471,7 @@ TEST_F(EditWMOIndTest, CommissionerFromThePickerAndFieldsStoredOnAccept) {
     ASSERT_NO_FATAL_FAILURE(OpenList());
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditWMOInd>([&driver](TFEditWMOInd& f) {
-        EXPECT_FALSE(f.BTaken->isVisibleTo(&f));  // the task manager is not there yet
+        EXPECT_TRUE(f.BTaken->isVisibleTo(&f));
         EXPECT_EQ(f.cbOpdr->currentText(), "Utrecht");
         // An inactive product the row refers to is still offered, by name.
         EXPECT_EQ(f.cbOnderst1->currentText(), "Oud product");
@@ -537,7 +537,7 @@ TEST_F(EditWMOIndTest, TheTrajectorysTasksFollowChangedDatesAndGoWithTheIndicati
     {
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) {
-            EXPECT_FALSE(f.BTaken->isVisible());  // no task manager window yet
+            EXPECT_TRUE(f.BTaken->isVisible());
             drive::Type(f.EEndDate, "30-06-2024");
             drive::Click(f.BOK);
         });

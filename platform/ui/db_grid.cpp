@@ -1,6 +1,8 @@
 // DBGrid: a table view over a DataSource.
 #include "platform/ui/db_grid.h"
 
+#include <QApplication>
+
 #include "platform/db/datasource.h"
 
 #include <QFontMetrics>
@@ -227,7 +229,74 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
 
 void DBGrid::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->position().toPoint(), event->button(), event->modifiers());
+    dragging_ = false;
+    pressRow_ = event->button() == Qt::LeftButton ? RowAt(event->position().toPoint()) : -1;
+    pressPos_ = event->position().toPoint();
     QTableView::mousePressEvent(event);
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (rowDrag_ && pressRow_ >= 0 && (event->buttons() & Qt::LeftButton) && model_->rowCount() > 0) {
+        if (!dragging_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragging_ = true;
+            viewport()->setCursor(Qt::DragMoveCursor);
+        }
+        // While dragging the selection stays as it was.
+        if (dragging_) return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragging_) {
+        dragging_ = false;
+        viewport()->unsetCursor();
+        const int sourceRow = pressRow_;
+        pressRow_ = -1;
+        int row = -1;
+        if (DBGrid* target = DropTargetAt(viewport()->mapToGlobal(event->position().toPoint()), row))
+            target->DropRows(this, row, sourceRow);
+        return;
+    }
+    pressRow_ = -1;
+    QTableView::mouseReleaseEvent(event);
+    const Qt::KeyboardModifiers range = Qt::ShiftModifier | Qt::ControlModifier;
+    if (MultiSelect() && (event->modifiers() & range) == range) SelectRange();
+}
+
+bool DBGrid::AcceptsDropFrom(const DBGrid* source) const {
+    return source && !source->objectName().isEmpty() && dropSources_.contains(source->objectName()) &&
+           source->window() == window();
+}
+
+DBGrid* DBGrid::DropTargetAt(const QPoint& globalPosition, int& row) const {
+    row = -1;
+    QList<DBGrid*> grids = window()->findChildren<DBGrid*>();
+    if (auto* self = qobject_cast<DBGrid*>(window())) grids << self;
+    for (DBGrid* grid : grids) {
+        if (!grid->isVisible() || !grid->AcceptsDropFrom(this)) continue;
+        const QPoint p = grid->viewport()->mapFromGlobal(globalPosition);
+        if (!grid->viewport()->rect().contains(p)) continue;
+        row = grid->RowAt(p);
+        return grid;
+    }
+    return nullptr;
+}
+
+bool DBGrid::DropRows(DBGrid* source, int targetRow, int sourceRow) {
+    if (!AcceptsDropFrom(source) || targetRow < 0 || targetRow >= model_->rowCount()) return false;
+    if (sourceRow >= 0 && sourceRow < source->model()->rowCount() && source->selectionModel())
+        source->selectionModel()->select(source->model()->index(sourceRow, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    emit rowsDropped(source, targetRow);
+    return true;
+}
+
+void DBGrid::SelectRange() {
+    const QList<int> rows = SelectedRows();
+    if (rows.size() < 2 || !selectionModel()) return;
+    selectionModel()->select(QItemSelection(model()->index(rows.front(), 0), model()->index(rows.back(), model()->columnCount() - 1)),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void DBGrid::keyboardSearch(const QString&) {

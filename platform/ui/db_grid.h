@@ -53,6 +53,23 @@ public:
     // Toggles the mark of a row: the dataset moves there, the field gets 1 or 0, the row is posted.
     bool ToggleMark(int row, int column);
 
+    // Dragging rows to another grid of the same window: with SetRowDrag a press on a data row
+    // and a move past the drag distance with the left button held starts a drag; releasing over
+    // a grid that accepts drags from this grid's object name drops on the data row there. The
+    // source row under the cursor joins the source's selection and the target emits rowsDropped.
+    // Releasing with Shift and Ctrl held (and no drag) extends a multi-selection to the range
+    // between its first and last row.
+    void SetRowDrag(bool on) { rowDrag_ = on; }
+    bool RowDrag() const { return rowDrag_; }
+    void SetAcceptDropsFrom(const QStringList& sourceNames) { dropSources_ = sourceNames; }
+    bool AcceptsDropFrom(const DBGrid* source) const;
+    bool Dragging() const { return dragging_; }
+    // The drop itself, also for drivers: false (and nothing emitted) when this grid does not
+    // accept the source or TargetRow is not a data row.
+    bool DropRows(DBGrid* source, int targetRow, int sourceRow);
+    // Selects every row between the first and the last selected row.
+    void SelectRange();
+
 signals:
     void titleClicked(int column, const QString& fieldName);
     void typeAhead(const QString& text);
@@ -62,10 +79,14 @@ signals:
     void dataError(const QString& message);
     // A mouse press, before the grid handles it (selection, marks): for drag-and-drop hosts.
     void mouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // Rows of Source were dropped on data row TargetRow of this grid (Source's selection holds them).
+    void rowsDropped(ui::DBGrid* source, int targetRow);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyboardSearch(const QString& search) override;
 
 private:
@@ -73,8 +94,15 @@ private:
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void ApplyWidths();
 
+    DBGrid* DropTargetAt(const QPoint& globalPosition, int& row) const;
+
     DatasetModel* model_;
     bool syncing_ = false;
+    bool rowDrag_ = false;
+    bool dragging_ = false;
+    int pressRow_ = -1;
+    QPoint pressPos_;
+    QStringList dropSources_;
 };
 
 }  // namespace ui

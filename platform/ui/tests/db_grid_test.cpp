@@ -7,8 +7,10 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tests/ui_test_util.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -303,3 +305,91 @@ TEST(DBGridTitles, ColumnsHoldTheirTitlesAndTheGridItsColumns) {
     grid.FitColumns();
     EXPECT_GE(grid.minimumWidth(), grid.columnWidth(narrow) + 300 + grid.columnWidth(mark));
 }
+
+namespace {
+
+// Two grids of one window over their own tables: rows dragged from "Bron" onto "Doel".
+class DBGridDragTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        for (db::MemTable* m : {&a, &b, &c}) {
+            m->AddField("Ident", FieldType::Integer);
+            m->CreateDataSet();
+        }
+        for (int i = 1; i <= 6; ++i) a.AppendRecord({i});
+        for (int i = 11; i <= 13; ++i) b.AppendRecord({i});
+        c.AppendRecord({21});
+        a.First();
+        int n = 0;
+        for (auto [grid, table] : {std::pair{&source, &a}, std::pair{&target, &b}, std::pair{&other, &c}}) {
+            auto* ds = new db::DataSource(&window);
+            ds->SetDataSet(table);
+            grid->setParent(&window);
+            grid->SetDataSource(ds);
+            grid->AddColumn("Ident", "Ident", 80);
+            grid->setGeometry(n++ * 210, 0, 200, 200);
+        }
+        source.setObjectName("Bron");
+        target.setObjectName("Doel");
+        other.setObjectName("Ander");
+        source.SetMultiSelect(true);
+        source.SetRowDrag(true);
+        other.SetRowDrag(true);
+        target.SetAcceptDropsFrom({"Bron"});
+        window.resize(640, 220);
+        window.show();
+        QObject::connect(&target, &ui::DBGrid::rowsDropped, [this](ui::DBGrid* from, int row) {
+            dropped.push_back({from->objectName(), row});
+            selected = from->SelectedValues("Ident");
+        });
+    }
+    static QPoint CellCentre(ui::DBGrid& g, int row) { return g.visualRect(g.model()->index(row, 0)).center(); }
+    static void Send(ui::DBGrid& g, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
+        QMouseEvent e(type, at, g.viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+        QApplication::sendEvent(g.viewport(), &e);
+    }
+    // Press on a row of From, move past the drag distance, release over a point of To.
+    static void Drag(ui::DBGrid& from, int row, ui::DBGrid& to, const QPoint& at, Qt::KeyboardModifiers mods = {}) {
+        const QPoint start = CellCentre(from, row);
+        Send(from, QEvent::MouseButtonPress, start, Qt::LeftButton, mods);
+        Send(from, QEvent::MouseMove, start + QPoint(0, 2 * QApplication::startDragDistance()), Qt::LeftButton, mods);
+        const QPoint release = from.viewport()->mapFromGlobal(to.viewport()->mapToGlobal(at));
+        Send(from, QEvent::MouseButtonRelease, release, Qt::NoButton, mods);
+    }
+    QWidget window;
+    db::MemTable a, b, c;
+    ui::DBGrid source, target, other;
+    std::vector<std::pair<QString, int>> dropped;
+    QVariantList selected;
+};
+
+TEST_F(DBGridDragTest, RowsDropOnADataRowOfAGridThatAcceptsTheSource) {
+    ui::drive::ClickCell(&source, 0, 0);
+    ui::drive::ClickCell(&source, 2, 0, Qt::ControlModifier);
+    // Dragging row 4: it joins the selection; the target row is the one under the cursor.
+    Drag(source, 4, target, CellCentre(target, 1), Qt::ControlModifier);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0], (std::pair<QString, int>{"Bron", 1}));
+    EXPECT_EQ(selected, (QVariantList{1, 3, 5}));
+    EXPECT_FALSE(source.Dragging());
+
+    // Below the last row, from a grid the target does not accept, or a move without the button
+    // held: no drop.
+    Drag(source, 0, target, QPoint(10, 190));
+    Drag(other, 0, target, CellCentre(target, 0));
+    EXPECT_FALSE(target.DropRows(&other, 0, 0));
+    EXPECT_FALSE(target.DropRows(&source, 3, 0)) << "row 3 is not a data row of the target";
+    EXPECT_EQ(dropped.size(), 1u);
+}
+
+TEST_F(DBGridDragTest, ShiftCtrlReleaseExtendsTheSelectionToARange) {
+    ui::drive::ClickCell(&source, 1, 0);
+    ui::drive::ClickCell(&source, 4, 0, Qt::ControlModifier);
+    EXPECT_EQ(source.SelectedRows(), (QList<int>{1, 4}));
+    const QPoint at = CellCentre(source, 4);
+    Send(source, QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(source.SelectedRows(), (QList<int>{1, 2, 3, 4}));
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+-- Demo data of the dossier tasks (scripts/demo): the tasks of Marieke Visser's current OZL
+-- indication (client 1, indication 901), one done, one waiting for it done and dated after it,
+-- an evaluation before the end and an urgent one-off check; and the task profile "Intake WMO".
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, RelDatum, DatumDelta,
+  Eenheid, Taak_Nr, AltijdActief, KoppelTaak, Active, Gereed, Datum, GereedDatum, GereedMedw_Id, Afhandeling,
+  Toegekend, VerantwNr, Medw_Id, Urgent) VALUES
+  (901, 1, 0, 901, 1, 'Intakegesprek voeren', 1, 0, 14, 0, 0, 1, 0, 1, 1, '2026-01-15', '2026-01-12', 1,
+   'Kennismaking bij cliënt thuis.', 0, 1, 1, 0),
+  (902, 1, 0, 901, 2, 'Ondersteuningsplan opstellen', 1, 2, 4, 1, 1, 0, 1, 1, 0, '2026-02-09', '2026-02-09', 0, '',
+   0, 1, 1, 0),
+  (903, 1, 0, 901, 3, 'Evaluatie met cliënt', 2, 1, -1, 2, 0, 1, 0, 1, 0, '2026-11-30', '2026-11-30', 0, '', 0, 1, 1, 0),
+  (904, 1, 0, 901, 4, 'Declaraties controleren', 3, 3, 0, 0, 0, 1, 0, 1, 0, '2026-12-20', '2026-12-20', 0, '', 0, 1, 1, 1);
+INSERT IGNORE INTO taken_profiel (Ident, Nr, Oms) VALUES (901, 1, 'Intake WMO');
+INSERT IGNORE INTO taken_profielreg (Ident, Profiel_Id, Nr, Omschrijving, Cat, RelDatum, DatumDelta, Eenheid, Taak_Nr,
+  AltijdActief, KoppelTaak) VALUES
+  (901, 901, 1, 'Kennismakingsgesprek', 0, 5, 7, 0, 0, 1, 0),
+  (902, 901, 2, 'Ondersteuningsplan opstellen', 1, 2, 4, 1, 1, 0, 1),
+  (903, 901, 3, 'Evaluatie met cliënt', 2, 1, -1, 2, 0, 1, 0);

@@ -1,0 +1,575 @@
+// Tests of the task editor, the completion dialog and view, the task profiles and the task manager
+// on MariaDB, the windows driven offscreen: storing rules, numbering of arriving rows in one
+// transaction, completion cases, status marks and colours, drags onto trajectories and profiles.
+#include "tasks/dossier_taak_afh.h"
+#include "tasks/dossier_taak_dialog.h"
+#include "tasks/edit_dossier_taak.h"
+#include "tasks/taken_def.h"
+#include "tasks/taken_manager.h"
+#include "tasks/taken_profiel.h"
+
+#include "core/edit_nr_text.h"
+#include "core/tests/core_db_fixture.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/modal_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using coretest::CustomerValue;
+
+class TaskWindowsTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        CustomerExec(
+            "drop trigger if exists dt_refuse; drop trigger if exists tp_refuse;"
+            "delete from dossier_taken; delete from indhistory; delete from zin; delete from clienten;"
+            "delete from taken_profiel; delete from taken_profielreg; delete from teams; delete from medewerkers;"
+            "insert into clienten (Ident, AchterNaam, Regio_Id, Active) values (1, 'Jansen', 1, 1);"
+            "insert into zin (Client_Id, amDatum, Verantw1_Id) values (1, '2024-01-15', 11);"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate) values"
+            " (100, 1, 0, '2025-01-01', '2099-12-31'), (101, 1, 0, '2025-01-01', '2098-12-31');"
+            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noord', 1, 1), (8, 'Zuid', 1, 1);"
+            "insert into medewerkers (Ident, Naam, Roepnaam) values (5, 'Vries', 'Jan'), (11, 'Bakker', 'Piet'), (12, 'Smit', 'Els');");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        FUser->UserData.Ident = 5;
+    }
+    void TearDown() override {
+        if (testsupport::TestEnv::Get().ServiceUp("mariadb"))
+            CustomerExec("drop trigger if exists dt_refuse; drop trigger if exists tp_refuse;");
+        for (QObject** p : {reinterpret_cast<QObject**>(&FTakenDef), reinterpret_cast<QObject**>(&FEditDossierTaak),
+                            reinterpret_cast<QObject**>(&FDossierTaakDialog), reinterpret_cast<QObject**>(&FEditDossierTaakAfh),
+                            reinterpret_cast<QObject**>(&FShowDossierTaak), reinterpret_cast<QObject**>(&FTakenProfiel),
+                            reinterpret_cast<QObject**>(&FEditNrText)}) {
+            delete *p;
+            *p = nullptr;
+        }
+        CoreDbTest::TearDown();
+    }
+    // A task of client 1, product 0; extra is "Col = value, ..." on top of the number.
+    static void Task(int ident, int traject, int nr, const QString& extra = {}) {
+        coretest::Databases::Get().customer->Exec(
+            QString("insert into dossier_taken set Ident = %1, Client_Id = 1, Product = 0, Traject_Id = %2, Nr = %3, Omschrijving = 'Taak %3'%4")
+                .arg(ident)
+                .arg(traject)
+                .arg(nr)
+                .arg(extra.isEmpty() ? QString() : ", " + extra));
+    }
+    static void ProfielTask(int ident, int profiel, int nr, const QString& extra = {}) {
+        coretest::Databases::Get().customer->Exec(
+            QString("insert into taken_profielreg set Ident = %1, Profiel_Id = %2, Nr = %3, Omschrijving = 'P%3'%4")
+                .arg(ident)
+                .arg(profiel)
+                .arg(nr)
+                .arg(extra.isEmpty() ? QString() : ", " + extra));
+    }
+    // "Nr:KoppelTaak" of a trajectory's tasks in the order they were written.
+    static QString Nrs(int traject) {
+        return CustomerValue(QString("select group_concat(Nr, ':', KoppelTaak order by Ident separator ' ') from dossier_taken"
+                                     " where Traject_Id = %1")
+                                 .arg(traject));
+    }
+    static QString ProfielNrs(int profiel) {
+        return CustomerValue(QString("select group_concat(Nr, ':', KoppelTaak order by Ident separator ' ') from taken_profielreg"
+                                     " where Profiel_Id = %1")
+                                 .arg(profiel));
+    }
+    static QString Row(int ident, const QString& columns) {
+        return CustomerValue(QString("select concat_ws('|', %1) from dossier_taken where Ident = %2").arg(columns).arg(ident));
+    }
+    // An open query on one task, as the lists hand it to the dialogs.
+    std::unique_ptr<db::Query> OneTask(int ident) {
+        auto q = std::make_unique<db::Query>(&FData->DBConnection);
+        q->SetUpdateTable("dossier_taken");
+        q->SetKeyFields("Ident");
+        EXPECT_TRUE(FData->SetSQL(*q, "select t.*, '' as GereedName from dossier_taken t where t.Ident = :I", {{"I", ident}}));
+        return q;
+    }
+};
+
+// ---- arriving rows and their numbers --------------------------------------------------------------
+
+TEST_F(TaskWindowsTest, ProfileTasksTakeFreeNumbersAndFollowEachOtherInOneTransaction) {
+    CustomerExec("insert into taken_profiel (Ident, Nr, Oms) values (1, 1, 'Intake');");
+    ProfielTask(501, 1, 1);
+    ProfielTask(502, 1, 2);
+    ProfielTask(503, 1, 3, "AltijdActief = 0, KoppelTaak = 1");
+    Task(1, 100, 1);
+    Task(2, 100, 2);
+    EXPECT_EQ(EditDossierTaak().AddProfielTaken(1, {501, 502, 503}, 0, 100, 1), 3);
+    EXPECT_EQ(Nrs(100), "1:0 2:0 4:0 5:0 3:4");
+
+    // The renumbering refused: nothing of the insertion stays, so no negative number either.
+    CustomerExec("delete from dossier_taken where Ident > 2;"
+                 "create trigger dt_refuse before update on dossier_taken for each row"
+                 " begin if new.Nr = 5 then signal sqlstate '45000' set message_text = 'refused'; end if; end");
+    EXPECT_EQ(EditDossierTaak().AddProfielTaken(1, {501, 502, 503}, 0, 100, 1), 0);
+    EXPECT_EQ(Nrs(100), "1:0 2:0");
+}
+
+TEST_F(TaskWindowsTest, MovedTasksKeepFreeNumbersOrTakeNewOnesAfterTheHighest) {
+    for (int nr = 1; nr <= 3; ++nr) Task(nr, 100, nr);
+    Task(9, 100, 9);
+    for (int nr = 1; nr <= 4; ++nr) Task(10 + nr, 101, nr);
+    ASSERT_TRUE(EditDossierTaak().MoveTaken({2, 3}, 0, 1, 101));
+    EXPECT_EQ(Nrs(100), "1:0 9:0");
+    EXPECT_EQ(Nrs(101), "6:0 7:0 1:0 2:0 3:0 4:0");
+    ASSERT_TRUE(EditDossierTaak().MoveTaken({9}, 0, 1, 101));
+    EXPECT_EQ(Row(9, "Nr, Traject_Id"), "9|101");
+    EXPECT_EQ(CustomerValue("select count(*) from dossier_taken where Nr < 0"), "0");
+}
+
+TEST_F(TaskWindowsTest, CopiesKeepTheirReferences) {
+    Task(1, 100, 1);
+    Task(2, 100, 2);
+    Task(3, 100, 3, "AltijdActief = 0, KoppelTaak = 2");
+    ASSERT_TRUE(EditDossierTaak().CopyTaken({3}, 0, 100, 1));
+    EXPECT_EQ(Nrs(100), "1:0 2:0 3:2 5:2");
+
+    CustomerExec("insert into taken_profiel (Ident, Nr, Oms) values (1, 3, 'Intake');");
+    ProfielTask(501, 1, 1);
+    ProfielTask(502, 1, 2);
+    ProfielTask(503, 1, 3, "AltijdActief = 0, KoppelTaak = 2");
+    const int copy = EditDossierTaak().CopyProfiel(1);
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(CustomerValue(QString("select concat(Nr, '|', Oms) from taken_profiel where Ident = %1").arg(copy)), "3|Intake (kopie)");
+    EXPECT_EQ(ProfielNrs(copy), "1:0 2:0 3:2");
+}
+
+TEST_F(TaskWindowsTest, DeletingAHeadAsksForItsCopies) {
+    struct Case {
+        int answer;
+        const char* left;  // "Nr:Repeat_Id" of what stays
+    };
+    for (const Case& c : {Case{6, "1:0"}, Case{7, "1:0 3:0 4:0"}}) {
+        SCOPED_TRACE(c.answer);
+        CustomerExec("delete from dossier_taken");
+        Task(1, 100, 1);
+        Task(2, 100, 2, "Repeat_Id = 2, RepeatToEnd = 1, RepeatDelta = 1");
+        Task(3, 100, 3, "Repeat_Id = 2, Repeat_Nr = 2, RepeatToEnd = 1, RepeatDelta = 1");
+        Task(4, 100, 4, "Repeat_Id = 2, Repeat_Nr = 2, RepeatToEnd = 1, RepeatDelta = 1, Gereed = 1");
+        messages->Expect("Taak 2 is een Hoofd-herhaal-taak(H). De bijbehorende herhaal-taken(h) ook verwijderen?", c.answer);
+        EXPECT_TRUE(EditDossierTaak().DeleteTaak(2));
+        EXPECT_EQ(CustomerValue("select group_concat(Nr, ':', Repeat_Id + RepeatToEnd order by Nr separator ' ') from dossier_taken"),
+                  c.left);
+    }
+}
+
+// ---- the completion dialog and the view -------------------------------------------------------------
+
+TEST_F(TaskWindowsTest, CompletionCases) {
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char* name;
+        QString task;  // the fields of task 2
+        QString waiting;  // the fields of task 3, which waits for 2
+        std::function<void(TFEditDossierTaakAfh&)> act;
+        QString want2, want3;  // Gereed|GereedDatum|GereedMedw_Id|Urgent and Active|Gereed|Datum
+    };
+    const QString late = today.addDays(-9).toString(Qt::ISODate);
+    const QString future = today.addDays(10).toString(Qt::ISODate);
+    const QString iso = today.toString(Qt::ISODate);
+    const Case cases[] = {
+        {"done late", "Datum = '" + late + "', GereedDatum = '" + late + "', Urgent = 1", "Active = 0",
+         [](TFEditDossierTaakAfh& d) { ui::drive::Click(d.CGereed); }, "1|" + iso + "|5|0", "1|0|2000-01-01"},
+        {"undone after its date", "Datum = '" + late + "', Gereed = 1, GereedDatum = '2024-03-10', GereedMedw_Id = 12",
+         "Active = 1, Gereed = 1, Datum = '2024-04-01'", [](TFEditDossierTaakAfh& d) { ui::drive::Click(d.CGereed); },
+         "0|" + iso + "|0|0", "0|0|2000-01-01"},
+        {"undone before its date", "Datum = '" + future + "', Gereed = 1, GereedDatum = '2024-03-10', GereedMedw_Id = 12", "Active = 1",
+         [](TFEditDossierTaakAfh& d) { ui::drive::Click(d.CGereed); }, "0|" + future + "|0|0", "0|0|2000-01-01"},
+        {"remark only", "Datum = '" + late + "', Gereed = 1, GereedDatum = '2024-03-10', GereedMedw_Id = 12", "Active = 1",
+         [](TFEditDossierTaakAfh& d) { ui::drive::Type(d.EAfhandeling, "Besproken"); }, "1|2024-03-10|12|0", "1|0|2000-01-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from dossier_taken");
+        Task(2, 100, 2, c.task);
+        Task(3, 100, 3, "AltijdActief = 0, KoppelTaak = 2, " + c.waiting);
+        auto q = OneTask(2);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditDossierTaakAfh>([&](TFEditDossierTaakAfh& d) {
+            c.act(d);
+            ui::drive::Click(d.BOK);
+        });
+        EXPECT_TRUE(EditDossierTaakAfh().AfHandelen(*q));
+        EXPECT_EQ(Row(2, "Gereed, GereedDatum, GereedMedw_Id, Urgent"), c.want2);
+        EXPECT_EQ(Row(3, "Active, Gereed, Datum"), c.want3);
+    }
+    db::Query empty(&FData->DBConnection);
+    EXPECT_FALSE(EditDossierTaakAfh().AfHandelen(empty));
+}
+
+TEST_F(TaskWindowsTest, TheViewShowsTheHeadsCurrentNumber) {
+    Task(1, 100, 10, "Repeat_Id = 1, RepeatToEnd = 1, RepeatDelta = 1");
+    Task(2, 100, 11, "Repeat_Id = 1, Repeat_Nr = 4, RepeatToEnd = 1, RepeatDelta = 1, Gereed = 1, GereedDatum = '2024-05-02'");
+    auto q = OneTask(2);
+    QString head, done;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFShowDossierTaak>([&](TFShowDossierTaak& v) {
+        head = v.LHoofdtaak->text();
+        done = v.LGereedOp->text();
+        ui::drive::Click(v.BSluiten);
+    });
+    ShowDossierTaak().Show(*q);
+    EXPECT_EQ(head, "Hoofdtaak: 10");
+    EXPECT_TRUE(done.startsWith("Gereed gemeld op: 02-05-2024 door ")) << done.toStdString();
+    EXPECT_EQ(TFShowDossierTaak::HeadLabel(1, 1), "(Hoofdtaak)");
+    CustomerExec("delete from dossier_taken where Ident = 1");
+    EXPECT_EQ(TFShowDossierTaak::HeadLabel(2, 1), "Hoofdtaak: ---");
+}
+
+// ---- the editor --------------------------------------------------------------------------------------
+
+TEST_F(TaskWindowsTest, EditorLayoutAndStoringRules) {
+    struct Case {
+        const char* name;
+        QString fields;  // task 3's own fields
+        std::function<void(TFDossierTaakDialog&)> act;
+        const char* want;  // RelDatum|Taak_Nr|AltijdActief|KoppelTaak|Toegekend|Team_Id|Medw_Id|RepeatToEnd|RepeatEh|Repeat_Id
+    };
+    const Case cases[] = {
+        {"rule 2 waits for its reference", "Toegekend = 2, Medw_Id = 11",
+         [](TFDossierTaakDialog& d) {
+             ui::drive::Choose(d.CWhen, "T.o.v. gereeddatum andere taak");
+             ui::drive::Choose(d.CTaakNr, "4");
+             EXPECT_TRUE(d.CKoppel->isChecked());
+             EXPECT_FALSE(d.CKoppel->isEnabled());
+             EXPECT_FALSE(d.CTaakNr->isHidden());
+             EXPECT_TRUE(d.DDatum->isHidden());
+         },
+         "2|4|0|4|2|0|11|0|0|0"},
+        {"rule 4 too", "", [](TFDossierTaakDialog& d) { ui::drive::Choose(d.CWhen, "T.o.v. plandatum andere taak"); },
+         "4|1|0|1|0|0|0|0|0|0"},
+        {"back to an absolute date drops the dependency", "RelDatum = 2, Taak_Nr = 4, AltijdActief = 0, KoppelTaak = 4",
+         [](TFDossierTaakDialog& d) {
+             ui::drive::Choose(d.CWhen, "Absolute datum");
+             EXPECT_FALSE(d.CKoppel->isChecked());
+             EXPECT_FALSE(d.DDatum->isHidden());
+         },
+         "3|0|1|0|0|0|0|0|0|0"},
+        {"Medewerker to Team clears the employee", "Toegekend = 2, Medw_Id = 11",
+         [](TFDossierTaakDialog& d) { ui::drive::Choose(d.CToegekend, "Team"); }, "5|0|1|0|1|7|0|0|0|0"},
+        {"another team clears the employee", "Toegekend = 1, Team_Id = 7, Medw_Id = 11",
+         [](TFDossierTaakDialog& d) { ui::drive::Choose(d.CTeam, "Zuid"); }, "5|0|1|0|1|8|0|0|0|0"},
+        {"the same team keeps the employee", "Toegekend = 1, Team_Id = 7, Medw_Id = 11", [](TFDossierTaakDialog&) {},
+         "5|0|1|0|1|7|11|0|0|0"},
+        {"a step of 0 is no repetition", "",
+         [](TFDossierTaakDialog& d) {
+             d.CAdvanced->setChecked(true);
+             d.CRepeat->setChecked(true);
+             d.ERepeatDelta->setValue(0);
+         },
+         "5|0|1|0|0|0|0|0|0|0"},
+        {"rule 3 has its own repeat unit", "RelDatum = 3, Datum = '2025-03-01'",
+         [](TFDossierTaakDialog& d) {
+             d.CAdvanced->setChecked(true);
+             d.CRepeat->setChecked(true);
+             d.ERepeatDelta->setValue(2);
+             EXPECT_FALSE(d.CRepeatEh->isHidden());
+             ui::drive::Choose(d.CRepeatEh, "maanden");
+         },
+         "3|0|1|0|0|0|0|1|2|3"},
+        {"other rules repeat in the date's unit", "Eenheid = 1",
+         [](TFDossierTaakDialog& d) {
+             d.CRepeat->setChecked(true);
+             d.ERepeatDelta->setValue(2);
+             EXPECT_TRUE(d.CRepeatEh->isHidden());
+             d.CRepeatEh->setCurrentIndex(2);
+         },
+         "5|0|1|0|0|0|0|1|1|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from dossier_taken");
+        Task(1, 100, 1);
+        Task(2, 100, 4);
+        Task(3, 100, 2, c.fields);
+        auto q = OneTask(3);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Dossiertaak");
+            c.act(d);
+            ui::drive::Click(d.BOK);
+        });
+        EXPECT_TRUE(EditDossierTaak().Edit(*q));
+        EXPECT_EQ(Row(3, "RelDatum, Taak_Nr, AltijdActief, KoppelTaak, Toegekend, Team_Id, Medw_Id, RepeatToEnd, RepeatEh, Repeat_Id"),
+                  c.want);
+    }
+}
+
+TEST_F(TaskWindowsTest, UntickingRepetitionOnACopyAsksFirst) {
+    for (int answer : {7, 6}) {
+        SCOPED_TRACE(answer);
+        CustomerExec("delete from dossier_taken");
+        Task(1, 100, 1, "Repeat_Id = 1, RepeatToEnd = 1, RepeatDelta = 1");
+        Task(2, 100, 2, "Repeat_Id = 1, Repeat_Nr = 1, RepeatToEnd = 1, RepeatDelta = 1, RelDatum = 3, Datum = '2025-04-01'");
+        auto q = OneTask(2);
+        messages->Expect("Deze taak uit de groep van heraal-taken verwijderen?", answer);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+            EXPECT_EQ(d.LHoofdtaak->text(), "(Hoofdtaak= 1)");
+            EXPECT_FALSE(d.PRepeat->isEnabled());
+            ui::drive::Click(d.CRepeat);
+            EXPECT_EQ(d.CRepeat->isChecked(), answer == 7);
+            ui::drive::Click(d.BOK);
+        });
+        EXPECT_TRUE(EditDossierTaak().Edit(*q));
+        EXPECT_EQ(Row(2, "Repeat_Id, RepeatToEnd, Datum"), answer == 6 ? "0|0|2025-04-01" : "1|1|2025-04-01");
+    }
+}
+
+TEST_F(TaskWindowsTest, NumbersMustBeUniqueAndAboveZeroAndANewTaskTakesTheNext) {
+    Task(1, 100, 1);
+    Task(2, 100, 3);
+    auto q = OneTask(2);
+    messages->Expect("Het opgegeven taaknr is niet uniek!", 1);
+    messages->Expect("Het opgegeven taaknr moet groter dan 0 zijn!", 1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+        ui::drive::Type(d.ENr, "1");
+        ui::drive::Click(d.BOK);
+        ui::drive::Type(d.ENr, "0");
+        ui::drive::Click(d.BOK);
+        EXPECT_TRUE(d.isVisible());
+        ui::drive::Click(d.BNOK);
+    });
+    EXPECT_FALSE(EditDossierTaak().Edit(*q));
+    EXPECT_EQ(Row(2, "Nr"), "3");
+
+    // A new task: the highest number plus 1 and "T.o.v. aanmelddatum"; cancelled it goes again.
+    db::Query list(&FData->DBConnection);
+    list.SetUpdateTable("dossier_taken");
+    list.SetKeyFields("Ident");
+    ASSERT_TRUE(FData->SetSQL(list, "select * from dossier_taken where Traject_Id = 100 order by Nr"));
+    for (bool accept : {false, true}) {
+        ui::ModalDriver d2;
+        d2.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+            EXPECT_EQ(d.ENr->text(), "4");
+            EXPECT_EQ(d.CWhen->currentText(), "T.o.v. aanmelddatum");
+            ui::drive::Click(accept ? d.BOK : d.BNOK);
+        });
+        EXPECT_EQ(EditDossierTaak().Insert(list, 0, 100, 1), accept);
+    }
+    EXPECT_EQ(Nrs(100), "1:0 3:0 4:0");
+}
+
+// ---- profiles --------------------------------------------------------------------------------------------
+
+class TaskProfielTest : public TaskWindowsTest {
+protected:
+    void SetUp() override {
+        TaskWindowsTest::SetUp();
+        if (IsSkipped()) return;
+        CustomerExec("insert into taken_profiel (Ident, Nr, Oms) values (1, 1, 'Intake'), (2, 2, 'Evaluatie');");
+        ProfielTask(501, 1, 1);
+        ProfielTask(502, 1, 2);
+        ProfielTask(503, 1, 3);
+        ProfielTask(504, 1, 4, "AltijdActief = 0, KoppelTaak = 2");
+        ProfielTask(601, 2, 1);
+    }
+};
+
+TEST_F(TaskProfielTest, ThePickerTicksAllOnAProfileChangeAndNeedsATick) {
+    int profiel = 0;
+    QList<int> list;
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFTakenProfiel>([&](TFTakenProfiel& p) {
+            EXPECT_EQ(p.windowTitle(), "Dossiertaken selecteren");
+            p.ToggleSel(0);
+            EXPECT_TRUE(p.Unticked.contains(501));
+            p.QProfielen->Locate("Ident", 2);
+            p.QProfielen->Locate("Ident", 1);
+            EXPECT_TRUE(p.Unticked.isEmpty());
+            p.ToggleSel(2);
+            ui::drive::Click(p.BOK);
+        });
+        EXPECT_TRUE(TakenProfiel().Select(profiel, list));
+    }
+    EXPECT_EQ(profiel, 1);
+    EXPECT_EQ(list, (QList<int>{501, 502, 504}));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFTakenProfiel>([&](TFTakenProfiel& p) {
+        ui::drive::Click(p.BSelectNone);
+        ui::drive::Click(p.BOK);
+    });
+    EXPECT_FALSE(TakenProfiel().Select(profiel, list));
+}
+
+TEST_F(TaskProfielTest, DraggedTasksFollowTheirReferencesOnlyOntoAnotherProfile) {
+    struct Case {
+        int targetRow;  // in the profile list
+        int profiel;
+        const char* want;
+    };
+    for (const Case& c : {Case{1, 2, "1:0 6:0 4:0"}, Case{0, 1, "1:0 2:0 3:0 4:2 6:0 7:2"}}) {
+        SCOPED_TRACE(c.profiel);
+        messages->Expect("Taak(en) kopiëren naar een ander profiel?", 6);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFTakenProfiel>([&](TFTakenProfiel& p) {
+            ui::drive::ClickCell(p.GridTaken, 0, 1);
+            ui::drive::ClickCell(p.GridTaken, 3, 1, Qt::ControlModifier);
+            EXPECT_TRUE(p.GridProfielen->DropRows(p.GridTaken, c.targetRow, 3));
+            ui::drive::Click(p.BNOK);
+        });
+        TakenProfiel().Start();
+        EXPECT_EQ(ProfielNrs(c.profiel), c.want);
+        CustomerExec("delete from taken_profielreg where Ident > 601");
+    }
+}
+
+TEST_F(TaskProfielTest, AProfileGoesWithItsTasksOrNotAtAll) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool refuse;
+        const char* left;  // profiles and tasks of profile 1
+    };
+    for (const Case& c : {Case{"no", 7, false, "2|4"}, Case{"refused", 6, true, "2|4"}, Case{"yes", 6, false, "1|0"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.refuse)
+            CustomerExec("create trigger tp_refuse before delete on taken_profielreg for each row"
+                         " signal sqlstate '45000' set message_text = 'refused'");
+        messages->Expect("Dossiertaken profiel verwijderen?", c.answer);
+        if (c.refuse) messages->AnswerAll(1);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFTakenProfiel>([&](TFTakenProfiel& p) {
+            p.ProfielVerwijderen();
+            ui::drive::Click(p.BNOK);
+        });
+        TakenProfiel().Start();
+        messages->AnswerNone();
+        CustomerExec("drop trigger if exists tp_refuse");
+        EXPECT_EQ(CustomerValue("select concat((select count(*) from taken_profiel), '|', (select count(*) from taken_profielreg where"
+                                " Profiel_Id = 1))"),
+                  c.left);
+    }
+}
+
+// ---- the manager -------------------------------------------------------------------------------------------
+
+TEST_F(TaskWindowsTest, ManagerStatusMarksAndColours) {
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QString fields;
+        const char* status;
+        QColor colour;
+    };
+    const QString past = today.addDays(-3).toString(Qt::ISODate), soon = today.addDays(3).toString(Qt::ISODate),
+                  later = today.addDays(30).toString(Qt::ISODate);
+    const Case cases[] = {
+        {"RelDatum = 3, Datum = '" + later + "'", "[-]", QColor(13, 83, 134)},
+        {"RelDatum = 3, Datum = '" + past + "', Urgent = 1", "[?] *", QColor(255, 81, 81)},
+        {"RelDatum = 3, Datum = '" + soon + "', AltijdActief = 0, KoppelTaak = 1", "[1]", QColor(186, 160, 16)},
+        {"RelDatum = 3, Datum = '" + past + "', AltijdActief = 0, KoppelTaak = 1", "[?, 1]", QColor(255, 81, 81)},
+        {"RelDatum = 3, Datum = '" + past + "', Gereed = 1", "[V]", QColor(0, 128, 0)},
+        {"Active = 0, AltijdActief = 0, KoppelTaak = 1", "[X, 1]", QColor(Qt::gray)},
+        {"RelDatum = 3, Datum = '" + later + "', Repeat_Id = 2, RepeatToEnd = 1", "[-]<H>", QColor(13, 83, 134)},
+        {"RelDatum = 3, Datum = '" + past + "', Repeat_Id = 99, Repeat_Nr = 4, Urgent = 1", "[?]<h4> *", QColor(255, 81, 81)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        CustomerExec("delete from dossier_taken");
+        Task(1, 100, 1, "Gereed = 1, GereedDatum = '2024-01-01', RelDatum = 3, Datum = '2024-01-01'");
+        Task(2, 100, 2, c.fields);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
+            EXPECT_EQ(m.windowTitle(), "Dossiertaken beheren");
+            ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
+            ASSERT_TRUE(m.QTaken->Locate("Ident", 2));
+            const int row = m.QTaken->RecNo() - 1;
+            EXPECT_EQ(m.GridTaken->CellText(row, m.GridTaken->ColumnOfField("Status")), c.status);
+            m.GridTaken->clearSelection();
+            EXPECT_EQ(m.GridTaken->Model()->StyleOf(row, 0).foreground, c.colour);
+            ui::drive::Click(m.BSluiten);
+        });
+        TakenDef().Start(false, 1, 0, 0);
+    }
+    // The planned mark shades the date of an open task.
+    ui::CellStyle style;
+    TFTakenManager::TaskStyle(1, 0, today.addDays(30), 1, 2, true, today, style);
+    EXPECT_EQ(style.background, QColor(179, 216, 247));
+    messages->Expect("Geen traject gevonden?", 1);
+    TakenDef().Start(false, 1, 2, 0);
+}
+
+TEST_F(TaskWindowsTest, ManagerDragsTasksOntoAnotherTrajectory) {
+    for (int nr = 1; nr <= 3; ++nr) Task(nr, 100, nr);
+    for (int nr = 1; nr <= 4; ++nr) Task(10 + nr, 101, nr);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
+        ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
+        const int target = m.MTrajects->RecNo() + 0;  // the next row holds 101
+        ASSERT_TRUE(m.QTaken->Locate("Ident", 2));
+        ui::drive::ClickCell(m.GridTaken, m.QTaken->RecNo() - 1, 0);
+        ASSERT_TRUE(m.QTaken->Locate("Ident", 3));
+        ui::drive::ClickCell(m.GridTaken, m.QTaken->RecNo() - 1, 0, Qt::ControlModifier);
+        EXPECT_TRUE(m.GridTrajects->DropRows(m.GridTaken, target, -1));
+        EXPECT_EQ(m.QTaken->RecordCount(), 1) << "the source trajectory is shown again";
+        ui::drive::Click(m.BSluiten);
+    });
+    TakenDef().Start(false, 1, 0, 0);
+    EXPECT_EQ(Nrs(101), "6:0 7:0 1:0 2:0 3:0 4:0");
+}
+
+TEST_F(TaskWindowsTest, ManagerHeadNumberRefreshAndRights) {
+    // A head every month from 1 March 2025 to the end of 2025's trajectory.
+    CustomerExec("update indhistory set EndDate = '2025-06-30' where Ident = 100");
+    Task(1, 100, 4, "RelDatum = 3, Datum = '2025-03-01', Repeat_Id = 1, Repeat_Nr = 4, RepeatToEnd = 1, RepeatDelta = 1, RepeatEh = 2, Medw_Id = 11,"
+                    " Toegekend = 2");
+    TakenDef().UpdateTraject(1, 0, 100);
+    EXPECT_EQ(CustomerValue("select group_concat(Nr, ':', Repeat_Nr order by Datum separator ' ') from dossier_taken"),
+              "4:4 6:4 7:4 8:4");
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
+        ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
+        ASSERT_TRUE(m.QTaken->Locate("Ident", 1));
+        m.Wijzigen();
+        // "Vernieuwen" makes the open copies again.
+        CustomerExec("delete from dossier_taken where Ident <> 1");
+        m.Vernieuwen();
+        EXPECT_EQ(m.QTaken->RecordCount(), 4);
+        EXPECT_EQ(m.QTaken->RecNo(), 1);
+        // Neither the assignee nor right 61: the read-only view, also for an active task.
+        ASSERT_TRUE(m.QTaken->Locate("Ident", 1));
+        EXPECT_FALSE(m.MayComplete());
+        m.Afhandelen();
+        ui::drive::Click(m.BSluiten);
+    });
+    driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+        ui::drive::Type(d.ENr, "10");
+        ui::drive::Click(d.BOK);
+    });
+    driver.ExpectForm<TFShowDossierTaak>([&](TFShowDossierTaak& v) { ui::drive::Click(v.BSluiten); });
+    TakenDef().Start(false, 1, 0, 0);
+    EXPECT_EQ(CustomerValue("select group_concat(Nr, ':', Repeat_Nr order by Datum separator ' ') from dossier_taken"),
+              "10:10 12:10 13:10 14:10");
+    // The assignee completes.
+    FUser->UserData.Ident = 11;
+    ui::ModalDriver d2;
+    d2.ExpectForm<TFTakenManager>([&](TFTakenManager& m) {
+        ASSERT_TRUE(m.MTrajects->Locate("Ident", 100));
+        ASSERT_TRUE(m.QTaken->Locate("Ident", 1));
+        EXPECT_TRUE(m.MayComplete());
+        // The assignee's menu: complete, and switch the planned mark.
+        m.UpdateMenu();
+        EXPECT_TRUE(m.ActAfhandelen->isEnabled());
+        EXPECT_FALSE(m.ActWeergeven->isVisible());
+        EXPECT_EQ(m.ActGepland->text(), "Zet dossiertaak op \"Is gepland\"");
+        m.ZetGepland();
+        EXPECT_EQ(Row(1, "Planned"), "1");
+        m.UpdateMenu();
+        EXPECT_EQ(m.ActGepland->text(), "Zet dossiertaak op \"Is niet gepland\"");
+        m.Afhandelen();
+        ui::drive::Click(m.BSluiten);
+    });
+    d2.ExpectForm<TFEditDossierTaakAfh>([&](TFEditDossierTaakAfh& a) { ui::drive::Click(a.BNOK); });
+    TakenDef().Start(false, 1, 0, 0);
+}
+
+}  // namespace
