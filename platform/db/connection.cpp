@@ -1005,6 +1005,7 @@ struct Connection::Impl {
     Result Run(const QString& sql, const db::Params& params, RowStore* into = nullptr);
     Result RunText(const QByteArray& sql, RowStore* into);
     Result RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into);
+    Result RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into);
 };
 
 void Connection::Impl::Connect(const ConnectionParams& p) {
@@ -1188,6 +1189,19 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
 }
 
 Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
+    const bool kept = statementByText.contains(scanned.text);
+    try {
+        return RunPreparedOnce(scanned, params, into);
+    } catch (const DbError& e) {
+        // A kept read may meet a table whose columns changed since it was prepared, which the
+        // client library's description of its result no longer fits: it is prepared anew, once.
+        // Only reads are kept when they give rows, so running it again changes nothing.
+        if (!kept || e.IsConnectionLost() || !StatementChangesNothing(QString::fromUtf8(scanned.text))) throw;
+    }
+    return RunPreparedOnce(scanned, params, into);
+}
+
+Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
     if (into) into->Clear();
     // Values by lower-case name without the colon; a later value of the same name wins.
     QHash<QString, qsizetype> byName;
@@ -1207,36 +1221,21 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
     }
 
     StmtGuard st{TakeStatement(scanned.text)};
-    const bool kept = st.st != nullptr;
-    const auto prepareAndExecute = [&] {
-        if (!st.st) {
-            st.st = mysql_stmt_init(m);
-            if (!st.st) throw ErrorOf(m);
-            if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
-                throw ErrorOf(st.st);
-            if (mysql_stmt_param_count(st.st) != count)
-                throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
-                                  .arg(mysql_stmt_param_count(st.st)).arg(count));
-        }
-        if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
-        sent = true;
-        if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
-    };
-    prepareAndExecute();
+    if (!st.st) {
+        st.st = mysql_stmt_init(m);
+        if (!st.st) throw ErrorOf(m);
+        if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
+            throw ErrorOf(st.st);
+        if (mysql_stmt_param_count(st.st) != count)
+            throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
+                              .arg(mysql_stmt_param_count(st.st)).arg(count));
+    }
+    if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
+    sent = true;
+    if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
 
     Result r;
     ResGuard meta{mysql_stmt_result_metadata(st.st)};
-    // A kept statement over a table whose columns changed since: the client library's description
-    // of the result no longer fits it. Only reads are kept when they give rows, so it is prepared
-    // and run once more.
-    if (kept && meta.res && mysql_num_fields(meta.res) != mysql_stmt_field_count(st.st)) {
-        mysql_free_result(meta.res);
-        meta.res = nullptr;
-        mysql_stmt_close(st.st);
-        st.st = nullptr;
-        prepareAndExecute();
-        meta.res = mysql_stmt_result_metadata(st.st);
-    }
     if (meta.res) {
         // Fetched row by row as they arrive (as the text protocol): see RunText.
         const unsigned int n = mysql_num_fields(meta.res);
