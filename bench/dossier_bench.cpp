@@ -11,6 +11,7 @@
 #include "core/user.h"
 
 #include <QHash>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
