@@ -96,12 +96,8 @@ TFrVerantw::TFrVerantw(QWidget* parent) : ui::Frame(parent) {
     DSZP = new db::DataSource(QZP, this);
     DSZP->SetAutoEdit(false);
     QVak = new db::Query(this);
-    for (int i = 0; i < N; ++i) {
-        QMedw[i] = new db::Query(this);
-        DSMedw[i] = new db::DataSource(QMedw[i], this);
-        QMwVv[i] = new db::Query(this);
-        DSMwVv[i] = new db::DataSource(QMwVv[i], this);
-    }
+    QMedw = new db::Query(this);
+    DSMedw = new db::DataSource(QMedw, this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +139,7 @@ TFrVerantw::TFrVerantw(QWidget* parent) : ui::Frame(parent) {
         lcpVerantw[i]->setToolTip(QStringLiteral("Medewerkers"));
         lcpVerantw[i]->SetDataSource(DSZP);
         lcpVerantw[i]->SetDataField(VerantwField(i));
-        lcpVerantw[i]->SetListSource(DSMedw[i]);
+        lcpVerantw[i]->SetListSource(DSMedw);
         lcpVerantw[i]->SetKeyField(QStringLiteral("Ident"));
         lcpVerantw[i]->SetListField(QStringLiteral("longname"));
         vg->addWidget(lcpVerantw[i], i + 1, 1);
@@ -237,7 +233,7 @@ TFrVerantw::TFrVerantw(QWidget* parent) : ui::Frame(parent) {
         cbVervanging[i]->setToolTip(QStringLiteral("Medewerkers"));
         cbVervanging[i]->SetDataSource(DSZP);
         cbVervanging[i]->SetDataField(PresetField(i));
-        cbVervanging[i]->SetListSource(DSMwVv[i]);
+        cbVervanging[i]->SetListSource(DSMedw);
         cbVervanging[i]->SetListField(QStringLiteral("longname"));
         connect(cbVervanging[i], &QComboBox::activated, this, [this, i] { VervangingChosen(i); });
         sbClearVV[i] = new QToolButton;
@@ -316,10 +312,7 @@ void TFrVerantw::Init(int Prod) {
     if (FData) {
         QZP->SetConnection(&FData->DBConnection);
         QVak->SetConnection(&FData->DBConnection);
-        for (int i = 0; i < N; ++i) {
-            QMedw[i]->SetConnection(&FData->DBConnection);
-            QMwVv[i]->SetConnection(&FData->DBConnection);
-        }
+        QMedw->SetConnection(&FData->DBConnection);
     }
     PageControl1->setCurrentWidget(TabInzet);
     eUrenTot->SetEnabled(false);
@@ -496,10 +489,7 @@ void TFrVerantw::AfterLoad(int RegioId) {
     if (FData)
         FData->SetSQL(*QVak, QStringLiteral("select Ident, Medw_Id, BeginDatum, EindDatum from vakantie where Akkoord=2 "
                                             "and EindDatum + interval 7 day > curdate() order by EindDatum, Ident"));
-    for (int i = 0; i < N; ++i) {
-        TFCvsComProc::GetUsersInRegio(*QMedw[i], RegioId);
-        TFCvsComProc::GetUsersInRegio(*QMwVv[i], RegioId);
-    }
+    TFCvsComProc::GetUsersInRegio(*QMedw, RegioId);
     for (int i = 0; i < N; ++i) {
         storedLoad_[i] = FieldFloat(LoadField(i));
         OldVw[i] = FieldInt(VerantwField(i));
@@ -837,9 +827,6 @@ void TFrVerantw::CloseAll() {
     reJeugdOpm->SetDataSource(nullptr);
     QZP->Close();
     QVak->Close();
-    for (int i = 0; i < N; ++i) {
-        QMedw[i]->Close();
-        QMwVv[i]->Close();
-    }
+    QMedw->Close();
     ui::Frame::Stop();
 }

@@ -79,10 +79,9 @@ public:
 
     db::Query* QZP;
     db::DataSource* DSZP;
-    std::array<db::Query*, N> QMedw{};
-    std::array<db::DataSource*, N> DSMedw{};
-    std::array<db::Query*, N> QMwVv{};
-    std::array<db::DataSource*, N> DSMwVv{};
+    // The employees of the region: one list for every responsible and replacement box.
+    db::Query* QMedw;
+    db::DataSource* DSMedw;
     db::Query* QVak;
 
     QWidget* Panel;

@@ -72,9 +72,11 @@ Databases& Databases::Get() {
     auto& h = Holder();
     if (h) return *h;
     auto d = std::make_unique<Databases>();
-    d->meta = std::make_unique<testsupport::ScratchDatabase>("meta");
-    d->customer = std::make_unique<testsupport::ScratchDatabase>("customer");
-    d->customer2 = std::make_unique<testsupport::ScratchDatabase>("customer", "customer2");
+    // Made side by side: the server spends most of a schema's load waiting on its files.
+    auto made = testsupport::MakeScratchDatabases({{"meta", {}}, {"customer", {}}, {"customer", "customer2"}});
+    d->meta = std::move(made[0]);
+    d->customer = std::move(made[1]);
+    d->customer2 = std::move(made[2]);
     d->metaUser = d->meta->Name() + "_adm";
     d->metaPassword = Secret();
     d->user = d->customer->Name() + "_u";

@@ -29,8 +29,9 @@ qint64 Number(db::Connection& c, const QString& sql) {
 
 TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrator) {
     ORVAT_REQUIRE_SERVICE("mariadb");
-    testsupport::ScratchDatabase meta("meta", "demo_meta");
-    testsupport::ScratchDatabase customer("customer", "demo_customer");
+    const auto made = testsupport::MakeScratchDatabases({{"meta", "demo_meta"}, {"customer", "demo_customer"}});
+    const testsupport::ScratchDatabase& meta = *made[0];
+    const testsupport::ScratchDatabase& customer = *made[1];
     ASSERT_NO_FATAL_FAILURE(LoadDemoData(meta, "meta-demo"));
     ASSERT_NO_FATAL_FAILURE(LoadDemoData(customer, "customer-demo"));
 

@@ -357,20 +357,22 @@ TEST_F(EnumTest, StringFunctionsAndNoDate) {
 // empty texts, numbers beyond the list NULL, and the order list sorts by table order.
 class EnumSqlTest : public ::testing::Test {
 protected:
+    // One database with the rows for all cases; they only read it.
+    static void SetUpTestSuite() {
+        if (!testsupport::TestEnv::Get().ServiceUp("mariadb")) return;
+        db_ = std::make_unique<testsupport::ScratchDatabase>("empty", "enum");
+        db_->Exec("CREATE TABLE enum_rows (Ident INT PRIMARY KEY, Status INT);"
+                  "INSERT INTO enum_rows VALUES (1, 0), (2, 1), (3, 9), (4, 4), (5, 10), (6, 7)");
+    }
+    static void TearDownTestSuite() { db_.reset(); }
     void SetUp() override {
         ORVAT_REQUIRE_SERVICE("mariadb");
-        db_ = std::make_unique<testsupport::ScratchDatabase>("customer", "enum");
         conn_ = testsupport::OpenDb(db_->Name());
-        conn_->Execute("CREATE TABLE enum_rows (Ident INT PRIMARY KEY, Status INT)");
-        conn_->Execute("INSERT INTO enum_rows VALUES (1, 0), (2, 1), (3, 9), (4, 4), (5, 10), (6, 7)");
     }
-    void TearDown() override {
-        conn_.reset();
-        db_.reset();
-    }
+    void TearDown() override { conn_.reset(); }
 
     TFEnum e;
-    std::unique_ptr<testsupport::ScratchDatabase> db_;
+    static inline std::unique_ptr<testsupport::ScratchDatabase> db_;
     std::unique_ptr<db::Connection> conn_;
 };
 

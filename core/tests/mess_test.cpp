@@ -326,7 +326,7 @@ QByteArray Png(const QSize& size, Qt::GlobalColor colour) {
 
 TEST(IconsDbTest, LogosComeFromTheRowAndAReloadUsesANewLogoAtOnce) {
     ORVAT_REQUIRE_SERVICE("mariadb");
-    testsupport::ScratchDatabase scratch("customer", "logos");
+    testsupport::ScratchDatabase scratch("empty", "logos");
     scratch.Exec("DROP TABLE IF EXISTS logos;"
                  "CREATE TABLE logos (Ident INT AUTO_INCREMENT PRIMARY KEY, TitleLogo LONGBLOB,"
                  " FrontPageLogo LONGBLOB, FactuurBG LONGBLOB)");

@@ -4,6 +4,7 @@
 #include "core/user_login.h"
 #include "platform/crypto/password.h"
 #include "platform/ui/modal_driver.h"
+#include "tests/support/stored_passwords.h"
 
 #include <QApplication>
 #include <QDate>
@@ -37,7 +38,7 @@ protected:
             "insert into teams (Ident, Naam, Regio_Id) values (2, 'Noord', 7);");
         // Two in the former form (one salted SHA-256 for the installation), one in the current one.
         AddEmployee(1, "Beheerder", "admin", Legacy("geheim1"), 9, 30);
-        AddEmployee(5, "Vries", "JanV", TFUser::HashPassword("geheim5"), 3, 30, 2);
+        AddEmployee(5, "Vries", "JanV", testsupport::StoredPassword("geheim5"), 3, 30, 2);
         AddEmployee(6, "Lezer", "lezer", Legacy("geheim6"), 4, -10);
         FSessie = new TFSessie;
     }
@@ -300,7 +301,7 @@ TEST_F(UserTest, PasswordAge) {
         SCOPED_TRACE(c.days);
         CustomerExec(QStringLiteral("update medewerkers set Password='%1', PWDate=CURDATE() + INTERVAL %2 DAY "
                                     "where Ident=5")
-                         .arg(TFUser::HashPassword("geheim5"))
+                         .arg(testsupport::StoredPassword("geheim5"))
                          .arg(c.days));
         CustomerExec("delete from sessies");
         Start();

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <list>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -934,6 +935,26 @@ bool StatementReadsLinkState(QStringView s) {
     return false;
 }
 
+namespace {
+
+// A statement of the text that changes the default database: a prepared statement keeps the
+// database it was prepared in, so the link's prepared ones are closed.
+bool SwitchesDatabase(const QByteArray& sql) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (i > 0 && sql[i - 1] != ';') continue;
+        qsizetype j = i;
+        while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;
+        if (j + 3 < sql.size() && std::toupper(static_cast<unsigned char>(sql[j])) == 'U' &&
+            std::toupper(static_cast<unsigned char>(sql[j + 1])) == 'S' &&
+            std::toupper(static_cast<unsigned char>(sql[j + 2])) == 'E' &&
+            (std::isspace(static_cast<unsigned char>(sql[j + 3])) || sql[j + 3] == '`'))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 struct Connection::Impl {
     MYSQL* m = nullptr;
     bool lost = false;            // the link was found lost; reconnect on next use when allowed
@@ -941,9 +962,42 @@ struct Connection::Impl {
     bool linkBound = false;       // the next statement reads the link's own state
     ConnectionParams openedWith;  // what Open() used, for reconnecting
 
+    // Statements prepared on this link, by their text, the most recently used first. Each is out
+    // of the list while it runs, so one that failed half-way is closed, never used again.
+    static constexpr size_t kMaxStatements = 64;
+    using Statements = std::list<std::pair<QByteArray, MYSQL_STMT*>>;
+    Statements statements;
+    QHash<QByteArray, Statements::iterator> statementByText;
+
+    MYSQL_STMT* TakeStatement(const QByteArray& text) {
+        const auto it = statementByText.constFind(text);
+        if (it == statementByText.constEnd()) return nullptr;
+        MYSQL_STMT* st = (*it)->second;
+        statements.erase(*it);
+        statementByText.erase(it);
+        return st;
+    }
+    void KeepStatement(const QByteArray& text, MYSQL_STMT* st) {
+        statements.emplace_front(text, st);
+        statementByText.insert(text, statements.begin());
+        while (statements.size() > kMaxStatements) {
+            statementByText.remove(statements.back().first);
+            mysql_stmt_close(statements.back().second);
+            statements.pop_back();
+        }
+    }
+
+    void CloseStatements() {
+        for (auto& [text, st] : statements) mysql_stmt_close(st);
+        statements.clear();
+        statementByText.clear();
+    }
+
     void Drop() {
+        // Closed after the link: they are then only freed, nothing goes to a server that may be gone.
         if (m) mysql_close(m);
         m = nullptr;
+        CloseStatements();
     }
 
     void Connect(const ConnectionParams& p);
@@ -951,6 +1005,7 @@ struct Connection::Impl {
     Result Run(const QString& sql, const db::Params& params, RowStore* into = nullptr);
     Result RunText(const QByteArray& sql, RowStore* into);
     Result RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into);
+    Result RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into);
 };
 
 void Connection::Impl::Connect(const ConnectionParams& p) {
@@ -1077,6 +1132,7 @@ void ResetStore(RowStore* into, const QVector<ColumnInfo>& columns) {
 Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
     sent = true;
     if (into) into->Clear();
+    if (SwitchesDatabase(sql)) CloseStatements();
     if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
     Result r;
     // Rows are decoded while the server is still sending them; all of them are in the Result
@@ -1133,6 +1189,19 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
 }
 
 Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
+    const bool kept = statementByText.contains(scanned.text);
+    try {
+        return RunPreparedOnce(scanned, params, into);
+    } catch (const DbError& e) {
+        // A kept read may meet a table whose columns changed since it was prepared, which the
+        // client library's description of its result no longer fits: it is prepared anew, once.
+        // Only reads are kept when they give rows, so running it again changes nothing.
+        if (!kept || e.IsConnectionLost() || !StatementChangesNothing(QString::fromUtf8(scanned.text))) throw;
+    }
+    return RunPreparedOnce(scanned, params, into);
+}
+
+Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Params& params, RowStore* into) {
     if (into) into->Clear();
     // Values by lower-case name without the colon; a later value of the same name wins.
     QHash<QString, qsizetype> byName;
@@ -1151,13 +1220,16 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
         bound.Bind(i, params[*it].second, name);
     }
 
-    StmtGuard st{mysql_stmt_init(m)};
-    if (!st.st) throw ErrorOf(m);
-    if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
-        throw ErrorOf(st.st);
-    if (mysql_stmt_param_count(st.st) != count)
-        throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
-                          .arg(mysql_stmt_param_count(st.st)).arg(count));
+    StmtGuard st{TakeStatement(scanned.text)};
+    if (!st.st) {
+        st.st = mysql_stmt_init(m);
+        if (!st.st) throw ErrorOf(m);
+        if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
+            throw ErrorOf(st.st);
+        if (mysql_stmt_param_count(st.st) != count)
+            throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
+                              .arg(mysql_stmt_param_count(st.st)).arg(count));
+    }
     if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
     sent = true;
     if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
@@ -1224,6 +1296,11 @@ Result Connection::Impl::RunPrepared(const ScannedSql& scanned, const db::Params
             if (mysql_stmt_store_result(st.st) != 0) throw ErrorOf(st.st);
             mysql_stmt_free_result(st.st);
         }
+    }
+    // A statement that gives rows and may change data (a CALL) is never run twice, so not kept.
+    if (!r.hasResultSet || StatementChangesNothing(QString::fromUtf8(scanned.text))) {
+        KeepStatement(scanned.text, st.st);
+        st.st = nullptr;
     }
     return r;
 }

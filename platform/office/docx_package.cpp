@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace office {
 
@@ -26,44 +27,81 @@ QString ZipMessage(int code) {
 
 }  // namespace
 
-void Package::Load(const QString& path) {
+struct Package::Source {
+    QByteArray file;  // libzip reads the archive from these bytes, so a later change of the file cannot mix in
+    zip_t* za = nullptr;
+    ~Source() {
+        if (za) zip_discard(za);
+    }
+};
+
+void Package::Clear() {
     parts_.clear();
-    int code = 0;
-    const QByteArray local = QFile::encodeName(path);
-    zip_t* za = zip_open(local.constData(), ZIP_RDONLY, &code);
-    if (!za) {
+    source_.reset();
+}
+
+void Package::Load(const QString& path) {
+    Clear();
+    auto source = std::make_shared<Source>();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DocxError(QStringLiteral("cannot open ") + path + QStringLiteral(": ") + file.errorString());
+    source->file = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DocxError(QStringLiteral("cannot open ") + path + QStringLiteral(": ") + file.errorString());
+    file.close();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(source->file.constData(), zip_uint64_t(source->file.size()), 0, &error);
+    if (src) {
+        source->za = zip_open_from_source(src, ZIP_RDONLY, &error);
+        if (!source->za) zip_source_free(src);
+    }
+    if (!source->za) {
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
         if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
             throw DocxError(QStringLiteral("not a Word document package (.docx): ") + path);
         throw DocxError(QStringLiteral("cannot open ") + path + QStringLiteral(": ") + ZipMessage(code));
     }
+    zip_error_fini(&error);
+    std::vector<Part> parts;
     qint64 total = 0;
-    try {
-        const zip_int64_t count = zip_get_num_entries(za, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            zip_stat_t st;
-            zip_stat_init(&st);
-            if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-                throw DocxError(QStringLiteral("damaged package: ") + path);
-            const QString name = QString::fromUtf8(st.name);
-            if (name.endsWith(u'/')) continue;  // folder entry
-            if (!(st.valid & ZIP_STAT_SIZE) || qint64(st.size) > MaxPartSize || total + qint64(st.size) > MaxTotalSize)
-                throw DocxError(QStringLiteral("package part too large: ") + name);
-            total += qint64(st.size);
-            zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-            if (!zf) throw DocxError(QStringLiteral("cannot read part ") + name + QStringLiteral(" of ") + path);
-            QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-            const zip_int64_t got = st.size ? zip_fread(zf, data.data(), st.size) : 0;
-            zip_fclose(zf);
-            if (got != zip_int64_t(st.size)) throw DocxError(QStringLiteral("damaged part ") + name + QStringLiteral(" of ") + path);
-            if (Has(name)) throw DocxError(QStringLiteral("duplicate part ") + name);
-            parts_.emplace_back(name, std::move(data));
-        }
-    } catch (...) {
-        zip_discard(za);
-        parts_.clear();
-        throw;
+    const zip_int64_t count = zip_get_num_entries(source->za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(source->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            throw DocxError(QStringLiteral("damaged package: ") + path);
+        const QString name = QString::fromUtf8(st.name);
+        if (name.endsWith(u'/')) continue;  // folder entry
+        if (!(st.valid & ZIP_STAT_SIZE) || qint64(st.size) > MaxPartSize || total + qint64(st.size) > MaxTotalSize)
+            throw DocxError(QStringLiteral("package part too large: ") + name);
+        total += qint64(st.size);
+        for (const Part& p : parts)
+            if (p.name == name) throw DocxError(QStringLiteral("duplicate part ") + name);
+        Part part;
+        part.name = name;
+        part.index = i;
+        part.size = qint64(st.size);
+        part.method = (st.valid & ZIP_STAT_COMP_METHOD) ? int(st.comp_method) : ZIP_CM_DEFLATE;
+        parts.push_back(std::move(part));
     }
-    zip_discard(za);
+    source_ = std::move(source);
+    parts_ = std::move(parts);
+}
+
+QByteArray Package::Unpack(const Part& part) const {
+    zip_file_t* zf = zip_fopen_index(source_->za, zip_uint64_t(part.index), 0);
+    if (!zf) throw DocxError(QStringLiteral("cannot read part ") + part.name);
+    QByteArray data(qsizetype(part.size), Qt::Uninitialized);
+    const zip_int64_t got = part.size ? zip_fread(zf, data.data(), zip_uint64_t(part.size)) : 0;
+    // Reading one byte past the end lets libzip check the checksum of the whole part.
+    char extra = 0;
+    const zip_int64_t more = zip_fread(zf, &extra, 1);
+    zip_fclose(zf);
+    if (got != part.size || more != 0) throw DocxError(QStringLiteral("damaged part ") + part.name);
+    return data;
 }
 
 void Package::Save(const QString& path) const {
@@ -78,16 +116,37 @@ void Package::Save(const QString& path) const {
     int code = 0;
     zip_t* za = zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + ZipMessage(code));
-    for (const auto& [name, data] : parts_) {
-        zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
-        const QByteArray entry = name.toUtf8();
-        if (!src || zip_file_add(za, entry.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
-            const QString why = QString::fromUtf8(zip_strerror(za));
-            zip_discard(za);
-            QFile::remove(temp);
-            throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
+    const auto fail = [&](const QString& why) {
+        zip_discard(za);
+        QFile::remove(temp);
+        throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
+    };
+    // zip_close reads the buffers of unpacked parts only at the end: they are kept until then.
+    std::vector<QByteArray> unpacked;
+    unpacked.reserve(parts_.size());
+    const QByteArray none;
+    for (const Part& part : parts_) {
+        // An unchanged part stored or deflated goes over as its compressed bytes; libzip
+        // then neither unpacks nor packs it again.
+        const bool raw = !part.written && (part.method == ZIP_CM_STORE || part.method == ZIP_CM_DEFLATE);
+        if (!part.written && !raw) {
+            try {
+                unpacked.push_back(Unpack(part));
+            } catch (const DocxError& e) {
+                fail(QString::fromUtf8(e.what()));
+            }
         }
+        const QByteArray& data = part.written ? part.data : raw ? none : unpacked.back();
+        zip_source_t* src = raw ? zip_source_zip(za, source_->za, zip_uint64_t(part.index), ZIP_FL_COMPRESSED, 0, -1)
+                                : zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        const QByteArray entry = part.name.toUtf8();
+        const zip_int64_t added = src ? zip_file_add(za, entry.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (added < 0) {
+            if (src) zip_source_free(src);
+            fail(QString::fromUtf8(zip_strerror(za)));
+        }
+        if (raw && zip_set_file_compression(za, zip_uint64_t(added), part.method, 0) != 0)
+            fail(QString::fromUtf8(zip_strerror(za)));
     }
     if (zip_close(za) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(za));
@@ -102,30 +161,37 @@ void Package::Save(const QString& path) const {
     }
 }
 
-bool Package::Has(const QString& name) const {
-    for (const auto& part : parts_)
-        if (part.first == name) return true;
-    return false;
+const Package::Part* Package::Find(const QString& name) const {
+    for (const Part& part : parts_)
+        if (part.name == name) return &part;
+    return nullptr;
 }
 
+bool Package::Has(const QString& name) const { return Find(name) != nullptr; }
+
 QByteArray Package::Read(const QString& name) const {
-    for (const auto& part : parts_)
-        if (part.first == name) return part.second;
-    throw DocxError(QStringLiteral("package part missing: ") + name);
+    const Part* part = Find(name);
+    if (!part) throw DocxError(QStringLiteral("package part missing: ") + name);
+    return part->written ? part->data : Unpack(*part);
 }
 
 void Package::Write(const QString& name, const QByteArray& data) {
-    for (auto& part : parts_)
-        if (part.first == name) {
-            part.second = data;
+    for (Part& part : parts_)
+        if (part.name == name) {
+            part.data = data;
+            part.written = true;
             return;
         }
-    parts_.emplace_back(name, data);
+    Part part;
+    part.name = name;
+    part.data = data;
+    part.written = true;
+    parts_.push_back(std::move(part));
 }
 
 QStringList Package::Names() const {
     QStringList names;
-    for (const auto& part : parts_) names << part.first;
+    for (const Part& part : parts_) names << part.name;
     return names;
 }
 
@@ -133,8 +199,8 @@ QString Package::FreeName(const QString& stem, const QString& suffix) const {
     for (int n = 1;; ++n) {
         const QString name = stem + QString::number(n) + suffix;
         bool taken = false;
-        for (const auto& part : parts_)
-            if (part.first.compare(name, Qt::CaseInsensitive) == 0) taken = true;
+        for (const Part& part : parts_)
+            if (part.name.compare(name, Qt::CaseInsensitive) == 0) taken = true;
         if (!taken) return name;
     }
 }

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 typedef struct _xmlDoc xmlDoc;
@@ -19,30 +19,44 @@ public:
     explicit DocxError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
-// The parts of a package by name, in the order of the file. Parts nobody changes are written
-// back with the bytes they were read with.
+// The parts of a package by name, in the order of the file. A part is unpacked when it is read;
+// parts nobody writes are copied into the saved file as they were stored, still compressed.
 class Package {
 public:
     // Caps against a ZIP bomb: one part, and all parts together, once unpacked.
     static constexpr qint64 MaxPartSize = 64LL * 1024 * 1024;
     static constexpr qint64 MaxTotalSize = 256LL * 1024 * 1024;
 
-    // Reads every part; a file that is no ZIP (a binary .doc) or breaks the caps throws.
+    // Reads the file and its list of parts; a file that is no ZIP (a binary .doc) or breaks the
+    // caps throws. The parts themselves are unpacked when read.
     void Load(const QString& path);
     // Writes a new ZIP beside the target and moves it over the target, so a failed write
     // leaves the old file whole. A target that is not writable is refused.
     void Save(const QString& path) const;
 
     bool Has(const QString& name) const;
-    QByteArray Read(const QString& name) const;  // throws when missing
+    QByteArray Read(const QString& name) const;  // throws when missing or damaged
     void Write(const QString& name, const QByteArray& data);  // replaces or appends
     QStringList Names() const;
     // A part name not yet in use: stem + n + suffix, n counting from 1.
     QString FreeName(const QString& stem, const QString& suffix) const;
-    void Clear() { parts_.clear(); }
+    void Clear();
 
 private:
-    std::vector<std::pair<QString, QByteArray>> parts_;
+    struct Source;  // the file as read, open as a ZIP archive
+    struct Part {
+        QString name;
+        QByteArray data;     // what Write gave; empty for a part still in the source
+        qint64 index = -1;   // the entry in the source, -1 once written
+        qint64 size = 0;     // unpacked size of the source entry
+        int method = 0;      // its compression method
+        bool written = false;
+    };
+    const Part* Find(const QString& name) const;
+    QByteArray Unpack(const Part& part) const;
+
+    std::shared_ptr<Source> source_;
+    std::vector<Part> parts_;
 };
 
 // Parses a part without DTD, entities or network access; a part with a document type

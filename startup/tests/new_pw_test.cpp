@@ -1,6 +1,7 @@
 // Tests of the password change: the strength rule, the order of the checks, the history in pwtrace.
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/modal_driver.h"
+#include "tests/support/stored_passwords.h"
 // The scratch-database fixture is built only into the core tests; this binary compiles it once here.
 #include "core/help.h"
 #include "platform/sys/url.h"
@@ -96,7 +97,7 @@ protected:
     void StoreHistory(const QStringList& pws) {
         for (int i = 0; i < pws.size(); ++i)
             CustomerExec(QStringLiteral("insert into pwtrace (User_Id, PW) values (5, '%1')")
-                             .arg(i % 2 == 0 ? Hash(pws[i]) : TFUser::HashPassword(pws[i])));
+                             .arg(i % 2 == 0 ? Hash(pws[i]) : testsupport::StoredPassword(pws[i])));
     }
 
     // Types the three fields and presses OK; true when the dialog closed.

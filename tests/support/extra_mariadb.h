@@ -107,7 +107,9 @@ private:
                                  "collation-server=utf8mb4_general_ci\n"
                                  "sql_mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,"
                                  "NO_ENGINE_SUBSTITUTION\nskip-log-bin\ninnodb_buffer_pool_size=32M\n"
-                                 "innodb_log_file_size=16M\ninnodb_flush_log_at_trx_commit=2\ninnodb_doublewrite=0\n")
+                                 "innodb_log_file_size=16M\ninnodb_flush_log_at_trx_commit=2\ninnodb_doublewrite=0\n"
+                                 // A throwaway server: no waits for the disk, one file for all tables.
+                                 "innodb_flush_method=nosync\ninnodb_file_per_table=OFF\n")
                                  .arg(dir_.filePath("data"), Socket(), dir_.filePath("mysqld.pid"),
                                       dir_.filePath("error.log"), dir_.filePath("tmp"))
                                  .arg(port_)

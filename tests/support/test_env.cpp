@@ -11,6 +11,8 @@
 
 #include <mysql.h>
 
+#include <exception>
+#include <future>
 #include <stdexcept>
 
 #include <sys/socket.h>
@@ -209,6 +211,25 @@ ScratchDatabase::~ScratchDatabase() {
     } catch (...) {
         // The server may be gone in a test of its own failure; the scratch folder goes with it.
     }
+}
+
+std::vector<std::unique_ptr<ScratchDatabase>> MakeScratchDatabases(const QList<QPair<QString, QString>>& kinds) {
+    TestEnv::Get();
+    const db::Connection initialises;  // the client library, once, before the threads use it
+    std::vector<std::future<std::unique_ptr<ScratchDatabase>>> pending;
+    for (const auto& [kind, suffix] : kinds)
+        pending.push_back(std::async(std::launch::async, [kind, suffix] { return std::make_unique<ScratchDatabase>(kind, suffix); }));
+    std::vector<std::unique_ptr<ScratchDatabase>> made;
+    std::exception_ptr failure;
+    for (auto& one : pending) {
+        try {
+            made.push_back(one.get());
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);  // the ones made are dropped again
+    return made;
 }
 
 void ScratchDatabase::Exec(const QString& sql) const {

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include "platform/db/connection.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -48,7 +51,8 @@ bool InCi();
 
 // A database created for one test binary from the schema files and dropped at the end.
 // kind is "meta" (central account database) or "customer"; the schema files come from
-// schema-order.txt. Connects as the fixture root user over TLS with the client certificate.
+// schema-order.txt. "empty" is a database without tables, for a test that makes its own.
+// Connects as the fixture root user over TLS with the client certificate.
 class ScratchDatabase {
 public:
     explicit ScratchDatabase(const QString& kind, const QString& suffix = {});
@@ -66,6 +70,10 @@ private:
     QString name_;
     mutable QStringList users_;
 };
+
+// Several scratch databases made at the same time, in the order given as (kind, suffix): the
+// server spends most of a schema's load waiting on its files. The first failure is thrown.
+std::vector<std::unique_ptr<ScratchDatabase>> MakeScratchDatabases(const QList<QPair<QString, QString>>& kinds);
 
 // Parameters of a TLS connection with the test client certificate; the fixture root user unless
 // another login is given.

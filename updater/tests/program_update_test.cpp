@@ -66,7 +66,9 @@ TEST(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     if (nextVersion.size() != QString(ORVAT_VERSION).size()) GTEST_SKIP() << "the next version is longer";
 
     // The central and the customer database.
-    testsupport::ScratchDatabase meta("meta", "e2emeta"), customer("customer", "e2ecust");
+    const auto made = testsupport::MakeScratchDatabases({{"meta", "e2emeta"}, {"customer", "e2ecust"}});
+    const testsupport::ScratchDatabase& meta = *made[0];
+    const testsupport::ScratchDatabase& customer = *made[1];
     const QString metaUser = meta.Name() + "_v", custUser = customer.Name() + "_u";
     const QString metaPw = "m-" + QString::number(QRandomGenerator::global()->generate64(), 16);
     const QString custPw = "c-" + QString::number(QRandomGenerator::global()->generate64(), 16);
@@ -140,6 +142,8 @@ TEST(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("ORVAT_INSTALL_DIR");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Start-up marks into the output: the new version's "TFUpdate.Run" says it decided on no update.
+    env.insert("ORVAT_STARTUP_TRACE", "1");
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(install);
     // A file, not a pipe: the updater and the new version inherit it and outlive this process object.
@@ -188,8 +192,15 @@ TEST(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     for (const QString& name : QDir(install).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
         EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
 
-    // The new version asks for no further update: it keeps running and no updater comes back.
-    QThread::msleep(8000);
+    // The new version asks for no further update: past its update check it keeps running (at
+    // the login) and no updater comes back once the one that started it has ended.
+    QDeadlineTimer checked(60000);
+    while (!checked.hasExpired() && !Read(dir.filePath("output.txt")).contains(" TFUpdate.Run\n")) QThread::msleep(50);
+    ASSERT_TRUE(Read(dir.filePath("output.txt")).contains(" TFUpdate.Run\n")) << logs();
+    QDeadlineTimer updaterGone(20000);
+    while (!updaterGone.hasExpired() && !sys::ProcessesRunningFile(install + "orvat_update").isEmpty()) QThread::msleep(50);
+    EXPECT_TRUE(sys::ProcessesRunningFile(install + "orvat_update").isEmpty());
+    QThread::msleep(500);
     EXPECT_FALSE(sys::ProcessesRunningFile(install + "orvat").isEmpty()) << logs();
     EXPECT_TRUE(sys::ProcessesRunningFile(install + "orvat_update").isEmpty());
     EXPECT_EQ(Read(install + "orvat"), next);

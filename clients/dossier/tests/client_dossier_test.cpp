@@ -39,10 +39,7 @@ protected:
     void SetUp() override {
         DossierTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CustomerExec("delete from lastclient; delete from uwvtraject; delete from uwvjobtraject; delete from pgb; "
-                     "delete from job;"
-                     "insert into zin (Client_Id, Verantw1_Id) values (501, 11);"
-                     "insert into omd (Client_Id, Verantw1_Id) values (501, 11);");
+        AddServiceRows();
         FUser->UserData.Ident = 7;
         FUser->UserData.TeamId = 0;
         FUser->UserData.RegioId = 0;

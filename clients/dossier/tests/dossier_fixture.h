@@ -51,6 +51,13 @@ protected:
         FData->SetSQL(*FUser->QRolRecht, on ? QStringLiteral("select 63 as Rechten_Id")
                                             : QStringLiteral("select 0 as Rechten_Id from dual where false"));
     }
+    // The client's OZL and OMD service rows, employee 11 responsible, no other services.
+    void AddServiceRows() const {
+        CustomerExec("delete from lastclient; delete from uwvtraject; delete from uwvjobtraject; delete from pgb; "
+                     "delete from job;"
+                     "insert into zin (Client_Id, Verantw1_Id) values (501, 11);"
+                     "insert into omd (Client_Id, Verantw1_Id) values (501, 11);");
+    }
     // Makes the server refuse every update of the table.
     void RefuseUpdates(const QString& table) const {
         CustomerExec("create trigger refuse_update before update on " + table +

@@ -670,6 +670,50 @@ TEST_F(ConnectionDb, ProcedureResultsLeaveTheLinkUsable) {
     EXPECT_EQ(C().Execute("SELECT 5").rows[0][0].toLongLong(), 5);
 }
 
+TEST_F(ConnectionDb, ParameterisedStatementsArePreparedOncePerLinkWithABound) {
+    const auto status = [&](const char* name) {
+        return C().Execute(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(name))).rows.at(0).at(1).toLongLong();
+    };
+    C().Execute("CREATE OR REPLACE TABLE ct_kept (a INT PRIMARY KEY, b VARCHAR(10))");
+    const QString insert = "INSERT INTO ct_kept (a, b) VALUES (:a, :b)";
+    const QString byKey = "SELECT * FROM ct_kept WHERE a = :a";
+    const qint64 before = status("Com_stmt_prepare");
+    for (int i = 1; i <= 3; ++i) C().Execute(insert, {{"a", i}, {"b", QStringLiteral("r%1").arg(i)}});
+    EXPECT_EQ(C().Execute(byKey, {{"a", 2}}).rows.at(0).at(1).toString(), "r2");
+    EXPECT_EQ(C().Execute(byKey, {{"a", 3}}).rows.at(0).at(1).toString(), "r3");
+    EXPECT_EQ(status("Com_stmt_prepare") - before, 2);
+
+    // A run that failed leaves nothing half-done behind: the next run of the text works.
+    EXPECT_THROW(C().Execute(insert, {{"a", 1}, {"b", "dubbel"}}), DbError);
+    C().Execute(insert, {{"a", 4}, {"b", "r4"}});
+    EXPECT_EQ(C().Execute("SELECT COUNT(*) FROM ct_kept").rows.at(0).at(0).toLongLong(), 4);
+
+    // A changed table shows through a kept statement.
+    C().Execute("ALTER TABLE ct_kept ADD COLUMN c INT NOT NULL DEFAULT 7");
+    const auto changed = C().Execute(byKey, {{"a", 4}});
+    ASSERT_EQ(changed.columns.size(), 3);
+    EXPECT_EQ(changed.rows.at(0).at(2).toInt(), 7);
+
+    // Another default database: the text means that database's table, not the kept one's.
+    const QString own = C().Execute("SELECT DATABASE()").rows.at(0).at(0).toString();
+    C().Execute("USE information_schema");
+    EXPECT_THROW(C().Execute(byKey, {{"a", 4}}), DbError);
+    C().Execute(QStringLiteral("USE %1").arg(Connection::QuoteIdentifier(own)));
+    EXPECT_EQ(C().Execute(byKey, {{"a", 4}}).rows.size(), 1);
+
+    // Only so many are kept: after many other texts the first one is prepared again, the
+    // latest one is not.
+    const QString first = "SELECT :x + 0";
+    C().Execute(first, {{"x", 1}});
+    for (int i = 1; i <= 300; ++i) C().Execute(QStringLiteral("SELECT :x + %1").arg(i), {{"x", 1}});
+    const qint64 atEnd = status("Com_stmt_prepare");
+    EXPECT_EQ(C().Execute("SELECT :x + 300", {{"x", 1}}).rows.at(0).at(0).toLongLong(), 301);
+    EXPECT_EQ(status("Com_stmt_prepare"), atEnd);
+    EXPECT_EQ(C().Execute(first, {{"x", 1}}).rows.at(0).at(0).toLongLong(), 1);
+    EXPECT_EQ(status("Com_stmt_prepare"), atEnd + 1);
+    C().Execute("DROP TABLE ct_kept");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lost links, hooks, transactions
 

@@ -46,6 +46,25 @@ QByteArray PartOf(const QString& path, const char* name) {
     return out;
 }
 
+// The stored bytes of one part (still compressed) with its compression method.
+std::pair<int, QByteArray> StoredPartOf(const QString& path, const char* name) {
+    int code = 0;
+    zip_t* za = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &code);
+    if (!za) return {};
+    std::pair<int, QByteArray> out{-1, {}};
+    zip_stat_t st;
+    if (zip_stat(za, name, 0, &st) == 0) {
+        out.first = st.comp_method;
+        out.second.resize(qsizetype(st.comp_size));
+        if (zip_file_t* f = zip_fopen(za, name, ZIP_FL_COMPRESSED)) {
+            zip_fread(f, out.second.data(), st.comp_size);
+            zip_fclose(f);
+        }
+    }
+    zip_discard(za);
+    return out;
+}
+
 QByteArray Png(int w, int h, QColor color = Qt::red) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(color);
@@ -325,14 +344,32 @@ TEST_F(DocxTest, ARegionInsideOneParagraphAndRegionErrors) {
 // --- package ---------------------------------------------------------------------------------------
 
 TEST_F(DocxTest, UntouchedPartsAreWrittenBackAsTheyWere) {
+    // A picture stored without compression, as word processors often keep them.
+    const QByteArray photo = Png(300, 200, Qt::blue);
+    {
+        int code = 0;
+        zip_t* za = zip_open(form_.toLocal8Bit().constData(), 0, &code);
+        ASSERT_NE(za, nullptr);
+        zip_source_t* src = zip_source_buffer(za, photo.constData(), zip_uint64_t(photo.size()), 0);
+        const zip_int64_t index = zip_file_add(za, "word/media/foto.png", src, 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
+        ASSERT_EQ(zip_close(za), 0);
+    }
     Document doc;
     doc.Open(form_);
     doc.Replace("{naam}", "Jansen", Story::Body, true);
     const QString out = Path("kept.docx");
     doc.Save(out);
+    // Same content, and the same stored bytes in the same compression: copied, not packed anew.
     for (const char* part : {"word/styles.xml", "word/settings.xml", "word/fontTable.xml", "docProps/core.xml",
-                             "docProps/app.xml", "word/header1.xml", "word/_rels/document.xml.rels", "_rels/.rels"})
+                             "docProps/app.xml", "word/header1.xml", "word/_rels/document.xml.rels", "_rels/.rels",
+                             "word/media/foto.png"}) {
         EXPECT_EQ(PartOf(out, part), PartOf(form_, part)) << part;
+        EXPECT_EQ(StoredPartOf(out, part), StoredPartOf(form_, part)) << part;
+    }
+    EXPECT_EQ(StoredPartOf(out, "word/media/foto.png").first, ZIP_CM_STORE);
+    EXPECT_EQ(PartOf(out, "word/media/foto.png"), photo);
     EXPECT_NE(PartOf(out, "word/document.xml"), PartOf(form_, "word/document.xml"));
 }
 
@@ -406,6 +443,23 @@ TEST_F(DocxTest, ForeignDamagedAndHostileFilesAreRefused) {
         {"entity expansion", [&](const QString& p) { docxtest::WriteZip(p, withEntities); }},
         {"external DTD", [&](const QString& p) { docxtest::WriteZip(p, withDtd); }},
         {"oversized part", [&](const QString& p) { docxtest::WriteZip(p, bomb); }},
+        {"part that fails its checksum",
+         [&](const QString& p) {
+             // The main part stored as it is, then one of its letters changed in the file.
+             docxtest::WriteZip(p, docxtest::FormParts());
+             int code = 0;
+             zip_t* za = zip_open(p.toLocal8Bit().constData(), 0, &code);
+             const zip_int64_t index = za ? zip_name_locate(za, "word/document.xml", 0) : -1;
+             if (index >= 0) zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+             if (za) zip_close(za);
+             QByteArray bytes = ReadFile(p);
+             const qsizetype at = bytes.indexOf("Naam:");
+             ASSERT_GE(at, 0);
+             bytes[at + 3] = 'n';  // still well-formed XML
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(bytes);
+         }},
         {"missing file", [](const QString&) {}},
     };
     for (const Case& c : cases) {

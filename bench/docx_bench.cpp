@@ -1,0 +1,116 @@
+// Filling a DOCX template: the engine (open, replace 20 markers, save) against bare libzip and
+// libxml2 doing the same by hand (parse the main part, replace the markers in its texts, write
+// it and copy every other part as it is stored), for a template with a 2 MiB picture and for a
+// text-only one. Compare the pairs' times (wall and CPU) within one run.
+//
+//   build/bench/docx_bench
+#include "platform/office/docx_document.h"
+#include "platform/office/tests/docx_fixture.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMarkers = 20;
+
+QByteArray Marker(int i) { return "{veld" + QByteArray::number(i) + "}"; }
+
+// The template: 60 paragraphs of text, every third one with a marker; with a picture part of
+// 2 MiB of incompressible bytes (as a photo is) or without.
+QString WriteTemplate(const QTemporaryDir& dir, bool picture) {
+    QByteArray body;
+    for (int i = 0; i < 60; ++i)
+        body += docxtest::P(i % 3 == 0 ? "Veld " + QByteArray::number(i / 3) + ": " + Marker(i / 3) + " einde"
+                                       : "Een gewone regel tekst van het sjabloon, nummer " + QByteArray::number(i));
+    const QByteArray doc = docxtest::Xml(QByteArray("<w:document ") + docxtest::kDocNs + "><w:body>" + body +
+                                         "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId8\"/>"
+                                         "<w:footerReference w:type=\"default\" r:id=\"rId9\"/>"
+                                         "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>");
+    docxtest::Parts parts = docxtest::WordParts(doc, docxtest::P("Kop"), docxtest::P("Voet"));
+    if (picture) {
+        QByteArray photo(2 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(42);
+        gen.fillRange(reinterpret_cast<quint32*>(photo.data()), photo.size() / 4);
+        parts << qMakePair(QStringLiteral("word/media/image1.jpeg"), photo);
+    }
+    const QString path = dir.filePath(picture ? "met_foto.docx" : "tekst.docx");
+    if (!docxtest::WriteZip(path, parts)) throw std::runtime_error("cannot write the template");
+    return path;
+}
+
+void FillWithEngine(const QString& in, const QString& out) {
+    office::Document doc;
+    doc.Open(in);
+    for (int i = 0; i < kMarkers; ++i)
+        doc.Replace(QString::fromLatin1(Marker(i)), QStringLiteral("Waarde %1").arg(i), office::Story::Body, true);
+    doc.Save(out);
+}
+
+void ReplaceInTexts(xmlNode* node) {
+    for (xmlNode* n = node; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE && n->content && std::strchr(reinterpret_cast<const char*>(n->content), '{')) {
+            QByteArray text(reinterpret_cast<const char*>(n->content));
+            for (int i = 0; i < kMarkers; ++i) text.replace(Marker(i), "Waarde " + QByteArray::number(i));
+            xmlNodeSetContent(n, reinterpret_cast<const xmlChar*>(text.constData()));
+        }
+        ReplaceInTexts(n->children);
+    }
+}
+
+// The least a program must do: one part unpacked, parsed, changed and written; the rest copied.
+void FillBare(const QString& in, const QString& out) {
+    int code = 0;
+    zip_t* src = zip_open(QFile::encodeName(in).constData(), ZIP_RDONLY, &code);
+    if (!src) throw std::runtime_error("open");
+    const zip_int64_t mainIndex = zip_name_locate(src, "word/document.xml", 0);
+    zip_stat_t st;
+    zip_stat_index(src, zip_uint64_t(mainIndex), 0, &st);
+    QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
+    zip_file_t* f = zip_fopen_index(src, zip_uint64_t(mainIndex), 0);
+    zip_fread(f, xml.data(), st.size);
+    zip_fclose(f);
+    xmlDoc* doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    ReplaceInTexts(xmlDocGetRootElement(doc));
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
+    xmlFreeDoc(doc);
+
+    zip_t* dst = zip_open(QFile::encodeName(out).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    const zip_int64_t count = zip_get_num_entries(src, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_source_t* part = i == mainIndex ? zip_source_buffer(dst, mem, zip_uint64_t(size), 0)
+                                            : zip_source_zip(dst, src, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
+        zip_file_add(dst, zip_get_name(src, zip_uint64_t(i), 0), part, ZIP_FL_ENC_UTF_8);
+    }
+    if (zip_close(dst) != 0) throw std::runtime_error("close");
+    xmlFree(mem);
+    zip_discard(src);
+}
+
+template <void (*Fill)(const QString&, const QString&)>
+void BM_Fill(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString in = WriteTemplate(dir, state.range(0) != 0);
+    const QString out = dir.filePath("uit.docx");
+    for (auto _ : state) Fill(in, out);
+    state.counters["out_KiB"] = double(QFile(out).size()) / 1024;
+}
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(BM_Fill, FillWithEngine)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Fill, FillBare)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+BENCHMARK_MAIN();
