@@ -16,3 +16,7 @@ INSERT IGNORE INTO taken_profielreg (Ident, Profiel_Id, Nr, Omschrijving, Cat, R
   (901, 901, 1, 'Kennismakingsgesprek', 0, 5, 7, 0, 0, 1, 0),
   (902, 901, 2, 'Ondersteuningsplan opstellen', 1, 2, 4, 1, 1, 0, 1),
   (903, 901, 3, 'Evaluatie met cliënt', 2, 1, -1, 2, 0, 1, 0);
+
+-- The group activities of the demo provider: two with a limit of places, one without.
+INSERT IGNORE INTO activiteiten (Ident, Oms, MaxAantal, Product) VALUES
+  (1, 'Dagbesteding creatief', 8, 0), (2, 'Kookgroep', 6, 0), (3, 'Wandelgroep', NULL, 0);
