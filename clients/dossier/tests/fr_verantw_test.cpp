@@ -302,6 +302,20 @@ TEST_F(VerantwTest, RefusedPostIsReportedKeepsTheValuesAndWritesNoHistory) {
     EXPECT_TRUE(History()[0].contains("Bert Bos => Cor Cramer"));
 }
 
+// A new responsible takes over the dossier tasks assigned to that place, as after a registration.
+TEST_F(VerantwTest, ANewResponsibleCarriesTheDossierTasks) {
+    CustomerExec("insert into zin (Client_Id, Verantw1_Id, Verantw2_Id, Load1) values (501, 11, 12, 100);"
+                 "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus, Deleted) values"
+                 " (100, 501, 0, curdate() - interval 10 day, curdate() + interval 80 day, 4, 0);"
+                 "insert into dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, RelDatum, Toegekend, VerantwNr,"
+                 " Medw_Id) values (1, 501, 0, 100, 1, 5, 0, 2, 12), (2, 501, 0, 100, 2, 5, 0, 1, 11)");
+    auto f = Frame(0);
+    f->Start(Client, 0);
+    drive::Choose(f->lcpVerantw[1], "Cor Cramer");
+    ASSERT_TRUE(f->Stop());
+    EXPECT_EQ(Value("select group_concat(concat(Ident, ':', Medw_Id) order by Ident) from dossier_taken"), "1:13,2:11");
+}
+
 TEST_F(VerantwTest, StopWritesOnlyTheColumnsThatChanged) {
     AlgRow("Verantw1_Id, Verantw2_Id, Load1, Team1_Id", "11, 12, 100, 0");
     auto f = Frame(7);
