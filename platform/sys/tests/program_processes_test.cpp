@@ -74,7 +74,12 @@ TEST_F(ProgramProcessesTest, OnlyTheProcessesOfThisFileAreEnded) {
 TEST_F(ProgramProcessesTest, AProcessThatIgnoresTheRequestIsKilled) {
     ASSERT_TRUE(dir_.isValid());
     const QString shell = Install(dir_.filePath("app"), "/bin/sh");
-    const qint64 pid = Start(shell, {"-c", "trap '' TERM; while :; do sleep 0.1; done"});
+    const QString ready = dir_.filePath("ready");
+    const qint64 pid = Start(shell, {"-c", "trap '' TERM; : > '" + ready + "'; while :; do sleep 0.1; done"});
+    // Asked only once the shell ignores the request: before its trap a TERM would end it.
+    QDeadlineTimer trapped(10000);
+    while (!QFile::exists(ready) && !trapped.hasExpired()) QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(ready));
     // The shell forks for each sleep, and a child may still run the shell's file for a moment.
     EXPECT_TRUE(sys::AskToEnd(shell).contains(pid));
     QThread::msleep(300);
