@@ -6,3 +6,15 @@ INSERT IGNORE INTO uwv_resultaat (Ident, Traject, Nr, Oms, Deleted) VALUES
 INSERT IGNORE INTO uwv_activiteit (Ident, Traject, Nr, Oms, Deleted) VALUES
   (1, 0, 1, 'Cv opstellen', 0), (2, 0, 2, 'Vacatures zoeken', 0), (3, 0, 3, 'Sollicitatiegesprek oefenen', 0),
   (4, 6, 1, 'Gesprek met de werkgever', 0), (5, 6, 2, 'Werkplekbezoek', 0), (6, 6, 3, 'Evaluatie', 0);
+
+-- A UWV re-integration client of the demo login's region with one trajectory "Naar werk",
+-- decided from the first of last month for half a year.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWV, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
+                             Roepnaam, Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, BSN, GebDatum) VALUES
+  (5, 1, 1, '2025-10-01', 1, 'Kok', '', 'I.', 'Ilse', 'Ilse', 'V', 'Herestraat', '40', '9711 LM', 'Groningen',
+   '111222333', '1980-05-04');
+INSERT IGNORE INTO uwv (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 5, 1, 1);
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, Beschikking, BeschikkingStart,
+                               BeschikkingEind, UWVProdCode, EindProdCode, GeenSProdCode) VALUES
+  (1, 5, 0, 1, 1, 1, '2026-11-01', '2027-04-30', '700', '701', '702');
+INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (4, 1, 5, 3, '2025-09-30 09:00:00');
