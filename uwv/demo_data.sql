@@ -14,7 +14,7 @@ INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWV, AchterNaam,
   (5, 1, 1, '2025-10-01', 1, 'Kok', '', 'I.', 'Ilse', 'Ilse', 'V', 'Herestraat', '40', '9711 LM', 'Groningen',
    '111222333', '1980-05-04');
 INSERT IGNORE INTO uwv (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 5, 1, 1);
-INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, Beschikking, BeschikkingStart,
+INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, IntakeDate, Beschikking, BeschikkingStart,
                                BeschikkingEind, UWVProdCode, EindProdCode, GeenSProdCode) VALUES
-  (1, 5, 0, 1, 1, 1, '2026-11-01', '2027-04-30', '700', '701', '702');
+  (1, 5, 0, 1, 1, '2026-10-15', 1, '2026-11-01', '2027-04-30', '700', '701', '702');
 INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (4, 1, 5, 3, '2025-09-30 09:00:00');
