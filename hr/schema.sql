@@ -173,3 +173,13 @@ CREATE TABLE IF NOT EXISTS intwerk_logboek (
   KEY ix_intwerk_logboek_medw (Medew_Id, Datum),
   KEY ix_intwerk_logboek_cat (IntwerkCat_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- One stored signature picture per employee, printed where documents are signed in the
+-- employee's name.
+CREATE TABLE IF NOT EXISTS medewerkersign (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  Medw_Id      INT NOT NULL DEFAULT 0,
+  HandTekening MEDIUMBLOB NULL,
+  PRIMARY KEY (Ident),
+  UNIQUE KEY ux_medewerkersign_medw (Medw_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
