@@ -6,6 +6,10 @@
 
 #include <stdexcept>
 
+namespace db {
+class Dataset;
+}
+
 // Raised when the database refuses an invoice row or line; the caller decides what to undo.
 class FactuurError : public std::runtime_error {
 public:
@@ -29,6 +33,20 @@ public:
                     const QString& Adres, const QString& Postcode, const QString& Woonplaats, double BTW);
     // Appends one invoice line. Throws FactuurError when the line cannot be written.
     void FillFactReg(int VlgNr, int FactId, const QString& Oms, double Aantal, double Bedrag);
+    // Deletes the invoice's lines and row and returns its number to the pool, without asking
+    // and leaving hours and links alone. The caller holds the transaction. Throws FactuurError.
+    void DelFact(int FactId);
+    // Puts the base of an invoice number ("C" skipped, up to the first "/") into factnum_pool;
+    // an empty base is not put. Throws FactuurError.
+    void ReturnFactNum(const QString& FactNum);
+    // The base ReturnFactNum would put into the pool.
+    static QString FactNumBase(const QString& FactNum);
+    // Releases the hours the invoice marked (products 1, 2, 4, 5 and 7: Gedeclareerd and
+    // NotDeclared 0 on the logboek rows linked through fact_log). Throws FactuurError.
+    void UnmarkLog(int FactId, int Product, const QString& FactNum);
+    // The amount without VAT of the lines in QFactReg: Prijs rounded to cents times Aantal,
+    // summed and rounded to cents; 0 when the dataset is closed. The position is kept.
+    static double GetBedragEx(db::Dataset& QFactReg);
 };
 
 extern TFEditFactuur* FEditFactuur;

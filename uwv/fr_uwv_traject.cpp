@@ -18,6 +18,8 @@
 #include "platform/ui/db_grid.h"
 #include "tasks/edit_dossier_taak.h"
 #include "trajectories/select_opdrachtgever.h"
+#include "core/notes.h"
+#include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_kind.h"
 
 #include <QAction>
@@ -250,7 +252,13 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(header);
     layout->addWidget(LKindCheck);
-    layout->addWidget(pcTraject, 1);
+    // The workflow on the left of the tabs.
+    auto* body = new QHBoxLayout;
+    FrUWVWorkFlow1 = new TFrUWVWorkFlow(this);
+    FrUWVWorkFlow1->setMinimumWidth(380);
+    body->addWidget(FrUWVWorkFlow1);
+    body->addWidget(pcTraject, 1);
+    layout->addLayout(body, 1);
 
     // A failing handler is logged; the page stays as it is.
     auto guarded = [this](const char* where, std::function<void()> fn) {
@@ -310,6 +318,7 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
             q->SetConnection(&FData->DBConnection);
     cbTraject->clear();
     for (int kind : uwv::kPickOrder) cbTraject->addItem(uwv::KindText(kind), kind);
+    FrUWVWorkFlow1->Init([this](int cat, const QString& title) { SaveDoc(cat, title); }, [this] { NewTraject(); });
     hide();
 }
 
@@ -376,6 +385,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
     ShowContact();
     ShowPlanTab();
     pcTraject->setCurrentWidget(TabDocumenten);
+    FrUWVWorkFlow1->Start(nullptr, QTraject);
     show();
     Started = true;
 }
@@ -384,6 +394,7 @@ void TFrUWVTraject::Stop() {
     hide();
     if (!HasRows(QTraject)) return;
     Started = false;
+    FrUWVWorkFlow1->Stop(nullptr, QTraject, true);
     try {
         if (!QTraject->InEditMode()) QTraject->Edit();
         QTraject->FieldByName(QStringLiteral("Traject")).SetAsInteger(Traject);
@@ -557,6 +568,7 @@ void TFrUWVTraject::ChangeKind(int Kind) {
     ShowPlanTab();
     LoadItems(true);
     LoadItems(false);
+    FrUWVWorkFlow1->SetTraject(Traject);
 }
 
 // --- commissioner and contact person -----------------------------------------------------------
@@ -639,6 +651,27 @@ void TFrUWVTraject::BClearCPClick() {
 
 void TFrUWVTraject::BHelpClick() {
     if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_re-integratie#Traject_invullen"));
+}
+
+static TFEditDoc& EditDoc();
+
+void TFrUWVTraject::SaveDoc(int Category, const QString& Title) {
+    if (!HasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
+    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, Category, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
+                     false, false);
+}
+
+void TFrUWVTraject::NewTraject() {
+    if (!Started || !HasRows(QTraject)) return;
+    if (Insert(*QTraject, ClientId, Traject) == 0) return;
+    if (!FNotes) {
+        FNotes = new TFNotes;
+        FNotes->Init();
+    }
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    FNotes->InsertMelding(3, 0, 68, ClientId, 0, QDateTime(QDate::currentDate(), QTime(0, 0)),
+                          QStringLiteral("Nieuw vervolgtraject: Er is een nieuw UWV-vervolgtraject aangemaakt voor client ") +
+                              FCvsComProc->GetClientName(ClientId) + QStringLiteral(" controleer de caseload."));
 }
 
 void TFrUWVTraject::BTerugClick() {

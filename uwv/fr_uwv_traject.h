@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TFrItems;
+class TFrUWVWorkFlow;
 
 namespace db {
 class Dataset;
@@ -72,6 +73,9 @@ public:
     void BClearCPClick();
     void BHelpClick();
     void BTerugClick();
+    // The workflow's callbacks: offer to file a document of a category; make a follow-up.
+    void SaveDoc(int Category, const QString& Title);
+    void NewTraject();
 
     // Documents.
     void OpenDocs(int LocateId = 0);
@@ -133,6 +137,7 @@ public:
     TFrItems* ActTree1;
     ui::DBGrid* SpecHoofdActGrid;
     ui::DBGrid* SpecActGrid;
+    TFrUWVWorkFlow* FrUWVWorkFlow1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,7 +8,9 @@
 #include "platform/db/field.h"
 #include "uwv/fr_uwv_traject.h"
 #include "uwv/fr_uwv_trajecten.h"
+#include "uwv/fr_uwv_workflow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QStackedWidget>
 
@@ -85,6 +87,56 @@ TEST_F(WholeProgramUwvTest, TheTrajectoriesPageAddsOpensAndDeletesATrajectory) {
     EXPECT_EQ(Count("logboek", "Client_Id=603 and Source_Id=0"), 1);
     EXPECT_EQ(Count("uwv_act", "Client_Id=603 and Source_Id=81"), 1);
     EXPECT_EQ(Count("clienthistory", "Client_Id=603 and Omschrijving='Traject (Ref.nr.: 70) verwijderd.'"), 1);
+}
+
+// The workflow of the trajectory's page: a start invoice made from the decision step, the
+// assignment ticked; leaving the page stores the step and derives the status.
+TEST_F(WholeProgramUwvTest, TheWorkflowMakesTheStartInvoiceAndLeavingDerivesTheStatus) {
+    coretest::Databases::Get().customer->Exec(QStringLiteral(
+        "delete from clienten; delete from lastclient; delete from zin; delete from uwv; delete from uwvtraject;"
+        " delete from factuur; delete from factreg; delete from factnum_pool; delete from opdrachtgevers;"
+        " delete from dossier_taken; delete from logboek;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Voorletters, Regio_Id, pUWV, GebDatum) "
+        "values (603, 'Ilse', 'Kok', 'I.', 1, 1, '1980-05-04');"
+        "insert into uwv (Client_Id, Verantw1_Id, Status) values (603, 5, 1);"
+        "insert into opdrachtgevers (Ident, Naam, Adres, PostCode, Woonplaats, DebNr, Active) values"
+        " (3, 'UWV Groningen', 'Postbus 9', '9700 AA', 'Groningen', 1020, 1);"
+        "update syspar set UWVOpdr_Id = 3, `BTW%` = 21, FactJaar = 2, FactSep = '-', FactDigits = 4;"
+        "insert into uwvtraject (Ident, Client_Id, Traject, Beschikking, BeschikkingStart, BeschikkingEind, OrderNr,"
+        " StartFactBedrag, UWVProdCode) values"
+        " (70, 603, 0, 1, curdate() - interval 1 month, curdate() + interval 5 month, 'ORD-1', 1210, '601');"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 603, 3, now());"));
+    ProgramDriver d;
+    FirstStart(d);
+    ChooseTheOnlyCard(d);
+    d.Step("the UWV dossier is shown", [] { return MainPage()->DossierPageShown() && Uwv() && Uwv()->Started; },
+           [] { Uwv()->SelectTab(Uwv()->TabIndicatie); });
+    d.Step("the trajectory is listed",
+           [] { return List() && List()->isVisible() && List()->QTrajecten->Active() && List()->QTrajecten->RecordCount() == 1; },
+           [] { emit List()->TrajectGrid->rowDoubleClicked(0); });
+    d.Step("the page shows the workflow with the decision step unfolded",
+           [] { return List()->FrUWVTraject1->Started && List()->FrUWVTraject1->FrUWVWorkFlow1->PBeschikking->isVisible(); },
+           [&d] {
+               TFrUWVWorkFlow* wf = List()->FrUWVTraject1->FrUWVWorkFlow1;
+               if (!wf->cbBeschikking->isChecked()) d.Fail("the decision step is not ticked");
+               if (!ProgramDriver::Click(*wf, "rgStartFact_1")) d.Fail("no start invoice choice");
+           });
+    d.OnMessage("De UWV re-integratie startfactuur genereren (Bedrag = € 1.210,00) ?", "BYes");
+    d.Step("the start invoice is made", [] { return !QApplication::activeModalWidget() && Count("factuur", "Traject_Id=70") == 1; },
+           [&d] {
+               TFrUWVWorkFlow* wf = List()->FrUWVTraject1->FrUWVWorkFlow1;
+               if (wf->rgStartFact->Value() != 1) d.Fail("the start invoice does not show \"Ja\"");
+               if (!ProgramDriver::Click(*wf, "cbOpdracht")) d.Fail("no assignment step");
+           });
+    d.OnMessage("Document Opdracht Naar Werk opslaan?", "BNo");
+    d.Step("the assignment is ticked", [] { return !QApplication::activeModalWidget(); },
+           [] { ProgramDriver::Click(*List()->FrUWVTraject1, "BTerug"); });
+    LeaveTheDossierAndStop(d, "back on the list",
+                           [] { return List()->pcTrajecten->currentWidget() == List()->TabTrajecten; });
+    RunScript(d);
+    EXPECT_EQ(Count("uwvtraject", "Ident=70 and StartFact=1 and StartFactNr like '%/1020' and Opdracht=1 and Status=3"), 1);
+    EXPECT_EQ(Count("factreg", "Aantal=1 and Prijs=1000"), 1);
+    EXPECT_EQ(Count("factuur", "Opdr_Id=3 and Product=3 and Client_Id=603 and Naam='UWV Groningen'"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// TFrUWVWorkFlow: the "Workflow" panel of a UWV re-integration trajectory: its steps with their
+// dates and choices, the document offers, the two deadlines, the end result and the refusal,
+// the five UWV invoices and the average hourly rate; leaving the page stores the steps and
+// commits the trajectory (status, hours, service status, dossier tasks).
+#pragma once
+
+#include "platform/db/datasource.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace db {
+class Dataset;
+class Query;
+}  // namespace db
+namespace ui {
+class DBEdit;
+}
+
+// A row of radio buttons ("Nee" / "Ja", ...) whose button ids are the stored values.
+class UwvChoice : public QGroupBox {
+public:
+    UwvChoice(QWidget* parent, const QString& title, const QStringList& captions);
+    int Value() const;           // -1 when none is chosen
+    void SetValue(int value);    // -1 clears
+    QRadioButton* Button(int value) const;
+    QButtonGroup* Group;
+};
+
+class TFrUWVWorkFlow : public QWidget {
+    Q_OBJECT
+public:
+    using TIntStrProc = std::function<void(int, const QString&)>;
+    using NewTrajectProc = std::function<void()>;
+    static constexpr int Product = 3;
+
+    // The five invoices of a trajectory.
+    enum class Invoice { Start, Eind, Bijstel, TochSucces, Bonus };
+
+    explicit TFrUWVWorkFlow(QWidget* parent = nullptr);
+    ~TFrUWVWorkFlow() override;
+
+    void Init(TIntStrProc SaveDoc, NewTrajectProc NewTraject);
+    // Binds the trajectory row (the current row of QTraject) and holds it by its Ident: a row
+    // inserted into QTraject later never receives these steps. QUWV may be null; the client
+    // then comes from the trajectory row.
+    void Start(db::Dataset* QUWV, db::Dataset* QTraject);
+    // Accept: the steps are written into the held row, which is committed. Otherwise its
+    // pending changes are cancelled.
+    void Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept);
+    void SetTraject(int Traject);
+
+    // The latest date to send the end report: WerkPlan + Months calendar months (clamped to the
+    // month's end), plus 14 days for kind 1 and 28 for the others.
+    static QDate EindrapportMax(const QDate& WerkPlan, int Months, int Traject);
+    // The invoice's texts and columns, by kind (label of TrajectToStr2, months IndicatieTijd).
+    struct InvoiceTexts {
+        QString Product;   // the memo's product description
+        QString Line;      // the invoice line
+        QString Question;  // the generation question, without the amount part
+    };
+    static InvoiceTexts Texts(Invoice inv, int Traject, bool Succes, int Months);
+
+    // Handlers, public for the tests as the controls are.
+    void StepClicked(QCheckBox* box);
+    void GereedClicked();
+    void AfgewezenClicked();
+    void EindRapportClicked();
+    void IndicatieTijdExit();
+    void BeschikkingDateExit();
+    void InvoiceClicked(Invoice inv, int button);
+    void ShowAverageRate();
+    // The Ident of the factuur row with that number; 0 for none or an empty number.
+    static int FindInvoiceId(const QString& FactNum);
+    // Makes one invoice and writes the trajectory's flag and number with it, in one
+    // transaction with the number taken from the pool inside it. The number; "" when none.
+    QString MakeUWVInvoice(Invoice inv, const QString& Oms, const QString& ProdOms, const QString& Line,
+                           const QString& OrderNr, const QString& ProdCode, double Bedrag);
+
+    bool InitStatus = true;
+    int Traject = 0;
+    int ClientId = 0;
+    int Ident = 0;  // the held trajectory
+    QString clName;
+    QDate OldIntakeDate, OldBeschikkingStart, OldBeschikkingEnd;
+
+    // Steps (check box and band).
+    QCheckBox *cbInTake, *cbConceptPlan, *cbWerkplan, *cbOpdracht, *cbReintegratie, *cbBeschikking, *cbBijstelling,
+        *cbGeplaatst, *cbEindRapport, *cbBonus;
+    QWidget *PInTake, *PConceptPlan, *PWerkplan, *POpdracht, *PReintegratie, *PBeschikking, *PBijstelling, *PGeplaatst,
+        *PTochSucces, *PEindRapport, *PBonus;
+    QWidget *BInTake, *BConceptPlan, *BWerkplan, *BOpdracht, *BReintegratie, *BBeschikking, *BBijstelling, *BGeplaatst,
+        *BTochSucces, *BEindRapport, *BBonus;  // the whole step (hidden by kind)
+    // Other ticks.
+    QCheckBox *cbPlanVoorblad, *cbCovid, *cbRapSuc, *cbRapNietSuc, *cbRapAlsNogSuc, *cbEindVoorblad, *cbGereed,
+        *cbAfgewezen, *cbBeschikkingToev, *cbBonusAfg;
+    UwvChoice *rgTrajectKeer, *rgBeschikkingType, *rgBijstelUren, *rgBijstelTijd, *rgBijstelVerstuurd,
+        *rgBijstelBeschikking, *rgSucces, *rgVroegTijdig, *rgVoorEval;
+    UwvChoice *rgStartFact, *rgEindFact, *rgBijstelFact, *rgTochSuccesFact, *rgBonusFact;
+    // Dates.
+    QDateEdit *deIntake, *deKennisMaking, *deConceptPlan, *deWerkPlan, *deOpdracht, *deReintegratieGereed,
+        *deReintegratie, *deBeschikkingDate, *deBeschikkingStart, *deOrgBeschEind, *deBijstelDate, *deBijstelStart,
+        *deEindBijstel, *dePlaatsing, *deRapDate, *deRapAlsnogDate, *deEindrapport, *deEindEind, *deEindrapportMax,
+        *deBevestigRes, *deBonus, *deBeschikkingToev, *deBonusAfg;
+    // Fields that edit the row directly.
+    ui::DBEdit *eVerwachteLoad, *eArbeidsDeskundige, *eBegeleidingsUren, *eIndicatieTijd, *eOrderNr, *eOrderNr6,
+        *eStartBedrag, *eStartCode, *eStartNr, *eSuccesBedrag, *eEindCode, *eGeenSBedrag, *eGeenSCode, *eEindNr,
+        *eBijstelBedrag, *eBijstelCode, *eBijstelNr, *eTochBedrag, *eTochCode, *eTochNr, *eBonusBedrag, *eBonusCode,
+        *eOrderNrBonus, *eBonusNr;
+    QLabel *LVerlopen, *LAverage, *LSuccesBedrag, *LEindCode, *LGeenSBedrag, *LGeenSCode, *LOrderNr6;
+    QPushButton* BKTO;
+    QScrollArea* Scroll;
+    db::DataSource DS;
+
+private:
+    struct DateColumn {
+        const char* column;
+        QDateEdit* edit;
+    };
+    struct FlagColumn {
+        const char* column;
+        QCheckBox* box;
+    };
+    struct ChoiceColumn {
+        const char* column;
+        UwvChoice* choice;
+    };
+    db::Dataset* Row();  // the held row, the dataset positioned on it; nullptr when gone
+    void EditRow();
+    void LoadSteps();
+    void StoreSteps();
+    void ArrangeSteps();
+    void CommitTrajectory();
+    void OfferDoc(QCheckBox* box);
+    void PostNow();
+    bool Ticked(QWidget* band) const;
+    void ShowInvoiceChoices();
+    bool RemoveInvoice(Invoice inv, int newFlag);
+    void GenerateInvoice(Invoice inv, bool succes);
+    int RowInt(const char* column);
+    double RowFloat(const char* column);
+    QString RowText(const char* column);
+    QDate RowDate(const char* column);
+
+    std::vector<DateColumn> dates_;
+    std::vector<FlagColumn> flags_;
+    std::vector<ChoiceColumn> choices_;
+    std::vector<std::pair<QCheckBox*, QWidget*>> steps_;
+    QVBoxLayout* stack_ = nullptr;
+    db::Dataset* traject_ = nullptr;
+    db::Query* own_ = nullptr;  // the held row, when the host's dataset no longer shows it
+    TIntStrProc saveDoc_;
+    NewTrajectProc newTraject_;
+};
