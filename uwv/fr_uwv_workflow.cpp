@@ -246,6 +246,14 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
         static_cast<QFormLayout*>(band->layout())->addRow(label, w);
         return label;
     };
+    // A data-aware edit with its caption.
+    auto field = [&edit, &row](QWidget* band, const char* name, const QString& caption, const char* column,
+                               QLabel** label = nullptr, bool readOnly = false) {
+        ui::DBEdit* e = edit(band, name, column, readOnly);
+        QLabel* l = row(band, caption, e);
+        if (label) *label = l;
+        return e;
+    };
     auto tick = [this](QWidget* band, const char* name, const QString& caption, const char* column) {
         auto* c = new QCheckBox(caption, band);
         c->setObjectName(QLatin1String(name));
@@ -268,30 +276,25 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     flags_.push_back({"InTake", cbInTake});
     deIntake = date(PInTake, "deIntake", QStringLiteral("Aanmelddatum:"), "IntakeDate");
     deKennisMaking = date(PInTake, "deKennisMaking", QStringLiteral("Kennismakingsdatum:"), "KennisMaking");
-    eVerwachteLoad = edit(PInTake, "eVerwachteLoad", "Verwachte_load");
-    row(PInTake, QStringLiteral("Verwachte caseload uren:"), eVerwachteLoad);
+    eVerwachteLoad = field(PInTake, "eVerwachteLoad", QStringLiteral("Verwachte caseload uren:"), "Verwachte_load");
     rgTrajectKeer = choice(PInTake, "rgTrajectKeer", QStringLiteral("Traject:"),
                            {QStringLiteral("1st keer"), QStringLiteral("2de keer")}, nullptr);
 
     BConceptPlan = step("ConceptPlan", QStringLiteral("Conceptplan verstuurd? "), &cbConceptPlan, &PConceptPlan);
     flags_.push_back({"ConceptPlan", cbConceptPlan});
     deConceptPlan = date(PConceptPlan, "deConceptPlan", QStringLiteral("Datum:"), "ConceptPlanDate");
-    eArbeidsDeskundige = edit(PConceptPlan, "eArbeidsDeskundige", "CPArbeidsDeskundige");
-    row(PConceptPlan, QStringLiteral("Arbeidsdeskundige:"), eArbeidsDeskundige);
+    eArbeidsDeskundige = field(PConceptPlan, "eArbeidsDeskundige", QStringLiteral("Arbeidsdeskundige:"), "CPArbeidsDeskundige");
 
     BWerkplan = step("Werkplan", QStringLiteral("Werkplan ontvangen? "), &cbWerkplan, &PWerkplan);
     flags_.push_back({"Werkplan", cbWerkplan});
     deWerkPlan = date(PWerkplan, "deWerkPlan", QStringLiteral("Datum ontvangen:"), "WerkPlanDate");
-    eBegeleidingsUren = edit(PWerkplan, "eBegeleidingsUren", "BegeleidingsUren");
-    row(PWerkplan, QStringLiteral("Aantal begeleidingsuren:"), eBegeleidingsUren);
-    eIndicatieTijd = edit(PWerkplan, "eIndicatieTijd", "IndicatieTijd");
-    row(PWerkplan, QStringLiteral("Indicatie doorlooptijd [Maanden]:"), eIndicatieTijd);
+    eBegeleidingsUren = field(PWerkplan, "eBegeleidingsUren", QStringLiteral("Aantal begeleidingsuren:"), "BegeleidingsUren");
+    eIndicatieTijd = field(PWerkplan, "eIndicatieTijd", QStringLiteral("Indicatie doorlooptijd [Maanden]:"), "IndicatieTijd");
 
     BOpdracht = step("Opdracht", QStringLiteral("Opdrachtverstrekking ontvangen? "), &cbOpdracht, &POpdracht);
     flags_.push_back({"Opdracht", cbOpdracht});
     deOpdracht = date(POpdracht, "deOpdracht", QStringLiteral("Datum ontvangen:"), "OpdrachtDate");
-    eOrderNr = edit(POpdracht, "eOrderNr", "OrderNr");
-    row(POpdracht, QStringLiteral("Ordernummer:"), eOrderNr);
+    eOrderNr = field(POpdracht, "eOrderNr", QStringLiteral("Ordernummer:"), "OrderNr");
     deReintegratieGereed = date(POpdracht, "deReintegratieGereed", QStringLiteral("Uiterlijke verzenddatum re-integratieplan:"),
                                 "ReintegratieGereedDate");
 
@@ -307,28 +310,19 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     cbCovid = tick(PBeschikking, "cbCovid", QStringLiteral("COVID-19 crisisdienstverlening:"), "Covid");
     deBeschikkingStart = date(PBeschikking, "deBeschikkingStart", QStringLiteral("Startdatum beschikking:"), "BeschikkingStart");
     deOrgBeschEind = date(PBeschikking, "deOrgBeschEind", QStringLiteral("Orginele einddatum beschikking:"), nullptr);
-    eOrderNr6 = edit(PBeschikking, "eOrderNr6", "OrderNr");
-    LOrderNr6 = row(PBeschikking, QStringLiteral("Ordernummer:"), eOrderNr6);
+    eOrderNr6 = field(PBeschikking, "eOrderNr6", QStringLiteral("Ordernummer:"), "OrderNr", &LOrderNr6);
     form(PBeschikking)->addRow(new QLabel(QStringLiteral("- Factureringsbedragen (incl. BTW):"), PBeschikking));
-    eStartBedrag = edit(PBeschikking, "eStartBedrag", "StartFactBedrag");
-    row(PBeschikking, QStringLiteral("Startbedrag:"), eStartBedrag);
-    eStartCode = edit(PBeschikking, "eStartCode", "UWVProdCode");
-    row(PBeschikking, QStringLiteral("Start productcode UWV:"), eStartCode);
+    eStartBedrag = field(PBeschikking, "eStartBedrag", QStringLiteral("Startbedrag:"), "StartFactBedrag");
+    eStartCode = field(PBeschikking, "eStartCode", QStringLiteral("Start productcode UWV:"), "UWVProdCode");
     rgStartFact = choice(PBeschikking, "rgStartFact", QStringLiteral("Startfactuur"), neeJa, nullptr);
-    eStartNr = edit(PBeschikking, "eStartNr", "StartFactNr", true);
-    row(PBeschikking, QStringLiteral("Factuurnummer:"), eStartNr);
-    eSuccesBedrag = edit(PBeschikking, "eSuccesBedrag", "SuccesFactBedrag");
-    LSuccesBedrag = row(PBeschikking, QStringLiteral("Eindbedrag bij Succes:"), eSuccesBedrag);
-    eEindCode = edit(PBeschikking, "eEindCode", "EindProdCode");
-    LEindCode = row(PBeschikking, QStringLiteral("Eind productcode UWV (succes):"), eEindCode);
-    eGeenSBedrag = edit(PBeschikking, "eGeenSBedrag", "GeenSuccesFactBedrag");
-    LGeenSBedrag = row(PBeschikking, QStringLiteral("Eindbedrag bij Geen succes/Neutraal:"), eGeenSBedrag);
-    eGeenSCode = edit(PBeschikking, "eGeenSCode", "GeenSProdCode");
-    LGeenSCode = row(PBeschikking, QStringLiteral("Eind productcode UWV (geen succes):"), eGeenSCode);
+    eStartNr = field(PBeschikking, "eStartNr", QStringLiteral("Factuurnummer:"), "StartFactNr", nullptr, true);
+    eSuccesBedrag = field(PBeschikking, "eSuccesBedrag", QStringLiteral("Eindbedrag bij Succes:"), "SuccesFactBedrag", &LSuccesBedrag);
+    eEindCode = field(PBeschikking, "eEindCode", QStringLiteral("Eind productcode UWV (succes):"), "EindProdCode", &LEindCode);
+    eGeenSBedrag = field(PBeschikking, "eGeenSBedrag", QStringLiteral("Eindbedrag bij Geen succes/Neutraal:"), "GeenSuccesFactBedrag", &LGeenSBedrag);
+    eGeenSCode = field(PBeschikking, "eGeenSCode", QStringLiteral("Eind productcode UWV (geen succes):"), "GeenSProdCode", &LGeenSCode);
     rgEindFact = choice(PBeschikking, "rgEindFact", QStringLiteral("Eindfactuur"),
                         {QStringLiteral("Nee"), QStringLiteral("Ja"), QStringLiteral("n.v.t.")}, nullptr);
-    eEindNr = edit(PBeschikking, "eEindNr", "EindFactNr", true);
-    row(PBeschikking, QStringLiteral("Factuurnummer:"), eEindNr);
+    eEindNr = field(PBeschikking, "eEindNr", QStringLiteral("Factuurnummer:"), "EindFactNr", nullptr, true);
 
     BBijstelling = step("Bijstelling", QStringLiteral("Bijstelling"), &cbBijstelling, &PBijstelling);
     flags_.push_back({"Bijstelling", cbBijstelling});
@@ -341,13 +335,10 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     deBijstelDate = date(PBijstelling, "deBijstelDate", QStringLiteral("Bijstelling verstuurd op:"), "BijstelDate");
     deBijstelStart = date(PBijstelling, "deBijstelStart", QStringLiteral("Bijstelling startdatum:"), "BijstelStartDate");
     deEindBijstel = date(PBijstelling, "deEindBijstel", QStringLiteral("Definitieve einddatum traject:"), nullptr);
-    eBijstelBedrag = edit(PBijstelling, "eBijstelBedrag", "BijstelFactBedrag");
-    row(PBijstelling, QStringLiteral("Bijstellingbedrag:"), eBijstelBedrag);
-    eBijstelCode = edit(PBijstelling, "eBijstelCode", "BijstelProdCode");
-    row(PBijstelling, QStringLiteral("Bijstelling productcode UWV:"), eBijstelCode);
+    eBijstelBedrag = field(PBijstelling, "eBijstelBedrag", QStringLiteral("Bijstellingbedrag:"), "BijstelFactBedrag");
+    eBijstelCode = field(PBijstelling, "eBijstelCode", QStringLiteral("Bijstelling productcode UWV:"), "BijstelProdCode");
     rgBijstelFact = choice(PBijstelling, "rgBijstelFact", QStringLiteral("Bijstellingfactuur"), neeJa, nullptr);
-    eBijstelNr = edit(PBijstelling, "eBijstelNr", "BijstelFactNr", true);
-    row(PBijstelling, QStringLiteral("Factuurnummer:"), eBijstelNr);
+    eBijstelNr = field(PBijstelling, "eBijstelNr", QStringLiteral("Factuurnummer:"), "BijstelFactNr", nullptr, true);
 
     BGeplaatst = step("Geplaatst", QStringLiteral("Naar werk geplaatst"), &cbGeplaatst, &PGeplaatst);
     flags_.push_back({"Geplaatst", cbGeplaatst});
@@ -377,13 +368,10 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
         new QFormLayout(PTochSucces);
         l->addWidget(PTochSucces);
         stack_->addWidget(frame);
-        eTochBedrag = edit(PTochSucces, "eTochBedrag", "TochSuccesBedrag");
-        row(PTochSucces, QStringLiteral("Extra bedrag bij alsnog succesvol:"), eTochBedrag);
-        eTochCode = edit(PTochSucces, "eTochCode", "TochSuccesProdCode");
-        row(PTochSucces, QStringLiteral("Product code alsnog succesvol:"), eTochCode);
+        eTochBedrag = field(PTochSucces, "eTochBedrag", QStringLiteral("Extra bedrag bij alsnog succesvol:"), "TochSuccesBedrag");
+        eTochCode = field(PTochSucces, "eTochCode", QStringLiteral("Product code alsnog succesvol:"), "TochSuccesProdCode");
         rgTochSuccesFact = choice(PTochSucces, "rgTochSuccesFact", QStringLiteral("Alsnog successvol factuur"), neeJa, nullptr);
-        eTochNr = edit(PTochSucces, "eTochNr", "TochSuccesFactNr", true);
-        row(PTochSucces, QStringLiteral("Factuurnummer:"), eTochNr);
+        eTochNr = field(PTochSucces, "eTochNr", QStringLiteral("Factuurnummer:"), "TochSuccesFactNr", nullptr, true);
     }
 
     BEindRapport = step("EindRapport", QStringLiteral("Eindrapportage verstuurd? "), &cbEindRapport, &PEindRapport);
@@ -409,15 +397,11 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     deBeschikkingToev = date(PBonus, "deBeschikkingToev", QString(), "BeschikkingToevDate");
     cbBonusAfg = tick(PBonus, "cbBonusAfg", QStringLiteral("Bonusclaim Afgehandeld: "), "BonusAfg");
     deBonusAfg = date(PBonus, "deBonusAfg", QString(), "BonusAfgDate");
-    eBonusBedrag = edit(PBonus, "eBonusBedrag", "BonusFactBedrag");
-    row(PBonus, QStringLiteral("Bonusbedrag:"), eBonusBedrag);
-    eBonusCode = edit(PBonus, "eBonusCode", "BonusProdCode");
-    row(PBonus, QStringLiteral("Product code bonus:"), eBonusCode);
-    eOrderNrBonus = edit(PBonus, "eOrderNrBonus", "OrderNrBonus");
-    row(PBonus, QStringLiteral("Ordernummer bonus:"), eOrderNrBonus);
+    eBonusBedrag = field(PBonus, "eBonusBedrag", QStringLiteral("Bonusbedrag:"), "BonusFactBedrag");
+    eBonusCode = field(PBonus, "eBonusCode", QStringLiteral("Product code bonus:"), "BonusProdCode");
+    eOrderNrBonus = field(PBonus, "eOrderNrBonus", QStringLiteral("Ordernummer bonus:"), "OrderNrBonus");
     rgBonusFact = choice(PBonus, "rgBonusFact", QStringLiteral("Bonusfactuur"), neeJa, nullptr);
-    eBonusNr = edit(PBonus, "eBonusNr", "BonusFactNr", true);
-    row(PBonus, QStringLiteral("Factuurnummer:"), eBonusNr);
+    eBonusNr = field(PBonus, "eBonusNr", QStringLiteral("Factuurnummer:"), "BonusFactNr", nullptr, true);
 
     BKTO = new QPushButton(QStringLiteral("Klanttevredenheid"), inner);
     BKTO->setObjectName(QStringLiteral("BKTO"));

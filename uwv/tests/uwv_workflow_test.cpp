@@ -6,7 +6,9 @@
 #include "uwv/fr_uwv_workflow.h"
 
 #include "clients/dossier_parts/edit_datum.h"
+#include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/com_proc.h"
+#include "core/edit_long_text.h"
 #include "core/notes.h"
 #include "core/obj_traject.h"
 #include "core/settings.h"
@@ -22,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -86,7 +89,8 @@ protected:
         q.reset();
         for (QObject** p : {reinterpret_cast<QObject**>(&FTakenDef), reinterpret_cast<QObject**>(&FNotes),
                             reinterpret_cast<QObject**>(&FObj_UWV), reinterpret_cast<QObject**>(&FEditFactuur),
-                            reinterpret_cast<QObject**>(&FEditDatum)}) {
+                            reinterpret_cast<QObject**>(&FEditDatum), reinterpret_cast<QObject**>(&FEditLongText),
+                            reinterpret_cast<QObject**>(&FEditAfwijzing)}) {
             delete *p;
             *p = nullptr;
         }
@@ -340,6 +344,48 @@ TEST_F(UwvWorkflowTest, AFollowUpLeavesTheEndedTrajectorysStepsInItsRow) {
     Leave();
     EXPECT_EQ(Row("EindRapportGereed, Bonus, BeschikkingEind, Status"), "1|1|2025-09-15|4");
     EXPECT_EQ(Row("EindRapportGereed, Bonus, Beschikking, Status", 60), "0|0|0|0");
+}
+
+// "Gereed" asks the end result, "Afgewezen" the refusal; ticking one unticks the other.
+TEST_F(UwvWorkflowTest, GereedAndAfgewezenAskTheirTextsAndExcludeEachOther) {
+    Traject("Beschikking = 1, EindRapportGereed = 1, BeschikkingStart = '2025-03-01', BeschikkingEind = '2025-08-31'");
+    Open();
+    {
+        ui::ModalDriver dialogs;
+        dialogs.ExpectForm<TFEditLongText>([](TFEditLongText& d) {
+            EXPECT_EQ(d.windowTitle(), "Eindresultaat Naar werk");
+            d.EText->setPlainText("Werk gevonden");
+            drive::Click(d.BOK);
+        });
+        wf->cbGereed->click();
+        dialogs.ExpectForm<TFEditAfwijzing>([](TFEditAfwijzing& d) { drive::Click(d.BNOK); });
+        wf->cbAfgewezen->click();
+    }
+    EXPECT_FALSE(wf->cbGereed->isChecked());
+    Leave();
+    EXPECT_EQ(Row("Status, EindResultaat"), "2|Werk gevonden");
+}
+
+// The coaching hours and order numbers are saved when their field is left; a refused save is
+// told and kept for the page's own save.
+TEST_F(UwvWorkflowTest, TheOrderNumberIsSavedWhenItsFieldIsLeft) {
+    Traject("Opdracht = 1");
+    Open();
+    wf->show();
+    drive::Type(wf->eOrderNr, "ORD-2");
+    emit wf->eOrderNr->editingFinished();
+    EXPECT_EQ(Row("OrderNr"), "ORD-2");
+    EXPECT_TRUE(q->InEditMode());
+
+    CustomerExec("CREATE TRIGGER wf_fail BEFORE UPDATE ON uwvtraject FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
+    messages->Expect("De wijzigingen zijn niet opgeslagen.", ui::mrOk);
+    wf->eOrderNr->clear();
+    drive::Type(wf->eOrderNr, "ORD-3");
+    emit wf->eOrderNr->editingFinished();
+    CustomerExec("DROP TRIGGER wf_fail");
+    EXPECT_EQ(Row("OrderNr"), "ORD-2");
+    Leave();
+    EXPECT_EQ(Row("OrderNr"), "ORD-3");
 }
 
 // --- the invoices -------------------------------------------------------------------------------
