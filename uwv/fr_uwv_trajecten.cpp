@@ -40,10 +40,6 @@ constexpr bool kFactReport = false;
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
-void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 }  // namespace
 
 TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
@@ -96,15 +92,7 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcTrajecten);
 
-    auto guarded = [](const char* where, std::function<void()> fn) {
-        return [where, fn] {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                LogError(where, e);
-            }
-        };
-    };
+    using uwv::Guarded;
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     AddMenu = PopupMenu->addMenu(QStringLiteral("Traject  toevoegen"));
@@ -113,7 +101,7 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
         QAction* act = AddMenu->addAction(QString::fromUtf8(a.text));
         act->setObjectName(QStringLiteral("Add%1").arg(a.kind));
         const int kind = a.kind;
-        connect(act, &QAction::triggered, this, guarded("TFrUWVTrajecten.Add", [this, kind] { AddTraject(kind); }));
+        connect(act, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Add", [this, kind] { AddTraject(kind); }));
     }
     TrajectWijzigen = PopupMenu->addAction(QStringLiteral("Traject wijzigen"));
     TrajectWijzigen->setObjectName(QStringLiteral("TrajectWijzigen"));
@@ -132,10 +120,10 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     connect(TrajectGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu->popup(TrajectGrid->viewport()->mapToGlobal(pos)); });
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { MenuPopup(); });
-    connect(TrajectGrid, &ui::DBGrid::rowDoubleClicked, this, guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
-    connect(TrajectWijzigen, &QAction::triggered, this, guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
-    connect(TrajectVerwijderen, &QAction::triggered, this, guarded("TFrUWVTrajecten.Delete", [this] { DeleteTraject(); }));
-    connect(FormulierInvullen, &QAction::triggered, this, guarded("TFrUWVTrajecten.Form", [this] { FormClick(); }));
+    connect(TrajectGrid, &ui::DBGrid::rowDoubleClicked, this, Guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
+    connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
+    connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Delete", [this] { DeleteTraject(); }));
+    connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Form", [this] { FormClick(); }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
 
@@ -176,7 +164,7 @@ void TFrUWVTrajecten::Stop() {
     try {
         if (QUWV->Active() && QUWV->InEditMode()) QUWV->Post();
     } catch (const std::exception& e) {
-        LogError("TFrUWVTrajecten.Stop", e);
+        uwv::LogError("TFrUWVTrajecten.Stop", e);
     }
     QUWV->Close();
 }

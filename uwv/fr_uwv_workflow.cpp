@@ -1,5 +1,6 @@
 // TFrUWVWorkFlow: the workflow panel of a UWV re-integration trajectory and its invoices.
 #include "uwv/fr_uwv_workflow.h"
+#include "uwv/uwv_kind.h"
 
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
@@ -41,10 +42,6 @@ const QString kCR = QStringLiteral("\r");
 constexpr int kNoteGroup = 3;
 
 QDate Empty() { return db::NoDate(); }
-
-void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
 
 bool Ask(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
 
@@ -412,24 +409,15 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     stack_->addWidget(cbAfgewezen);
     stack_->addStretch();
 
-    // A failing handler is logged; the panel stays as it is.
-    auto guarded = [](const char* where, std::function<void()> fn) {
-        return [where, fn] {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                LogError(where, e);
-            }
-        };
-    };
+    using uwv::Guarded;
     for (auto& [box, band] : steps_) {
         QCheckBox* b = box;
-        connect(b, &QCheckBox::clicked, this, guarded("TFrUWVWorkFlow.Step", [this, b] { StepClicked(b); }));
+        connect(b, &QCheckBox::clicked, this, Guarded("TFrUWVWorkFlow.Step", [this, b] { StepClicked(b); }));
     }
-    connect(cbPlanVoorblad, &QCheckBox::clicked, this, guarded("TFrUWVWorkFlow.Voorblad", [this] {
+    connect(cbPlanVoorblad, &QCheckBox::clicked, this, Guarded("TFrUWVWorkFlow.Voorblad", [this] {
                 if (!InitStatus) OfferDoc(cbPlanVoorblad);
             }));
-    connect(cbEindVoorblad, &QCheckBox::clicked, this, guarded("TFrUWVWorkFlow.Voorblad", [this] {
+    connect(cbEindVoorblad, &QCheckBox::clicked, this, Guarded("TFrUWVWorkFlow.Voorblad", [this] {
                 if (!InitStatus) OfferDoc(cbEindVoorblad);
             }));
     // The two reports exclude each other.
@@ -442,16 +430,16 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     connect(cbRapAlsNogSuc, &QCheckBox::clicked, this, [this] {
         if (!InitStatus) ArrangeSteps();
     });
-    connect(cbGereed, &QCheckBox::clicked, this, guarded("TFrUWVWorkFlow.Gereed", [this] { GereedClicked(); }));
-    connect(cbAfgewezen, &QCheckBox::clicked, this, guarded("TFrUWVWorkFlow.Afgewezen", [this] { AfgewezenClicked(); }));
-    connect(cbAfgewezen, &QWidget::customContextMenuRequested, this, guarded("TFrUWVWorkFlow.Afgewezen", [this] {
+    connect(cbGereed, &QCheckBox::clicked, this, Guarded("TFrUWVWorkFlow.Gereed", [this] { GereedClicked(); }));
+    connect(cbAfgewezen, &QCheckBox::clicked, this, Guarded("TFrUWVWorkFlow.Afgewezen", [this] { AfgewezenClicked(); }));
+    connect(cbAfgewezen, &QWidget::customContextMenuRequested, this, Guarded("TFrUWVWorkFlow.Afgewezen", [this] {
                 if (InitStatus) return;
                 db::Dataset* r = Row();
                 if (!r) return;
                 if (!FEditAfwijzing) FEditAfwijzing = new TFEditAfwijzing;
                 FEditAfwijzing->Edit(*r);
             }));
-    connect(BKTO, &QPushButton::clicked, this, guarded("TFrUWVWorkFlow.KTO", [this] {
+    connect(BKTO, &QPushButton::clicked, this, Guarded("TFrUWVWorkFlow.KTO", [this] {
                 db::Dataset* r = Row();
                 if (InitStatus || !r) return;
                 if (!FEditKTO) FEditKTO = new TFEditKTO;
@@ -463,7 +451,7 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     connect(rgBijstelBeschikking->Group, &QButtonGroup::idClicked, this, [this](int id) {
         if (!InitStatus && id == 1) deBijstelStart->setDate(deBijstelDate->date());
     });
-    connect(rgSucces->Group, &QButtonGroup::idClicked, this, guarded("TFrUWVWorkFlow.Succes", [this] {
+    connect(rgSucces->Group, &QButtonGroup::idClicked, this, Guarded("TFrUWVWorkFlow.Succes", [this] {
                 if (InitStatus) return;
                 if (rgSucces->Value() == 0) ShowAverageRate();
                 ArrangeSteps();
@@ -472,12 +460,12 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     connect(deEindBijstel, &QDateEdit::dateChanged, this, [this](const QDate& d) { deEindEind->setDate(d); });
     connect(deEindEind, &QDateEdit::dateChanged, this, [this](const QDate& d) { deEindBijstel->setDate(d); });
     connect(deBeschikkingDate, &QDateEdit::editingFinished, this,
-            guarded("TFrUWVWorkFlow.BeschikkingDate", [this] { BeschikkingDateExit(); }));
+            Guarded("TFrUWVWorkFlow.BeschikkingDate", [this] { BeschikkingDateExit(); }));
     connect(eIndicatieTijd, &QLineEdit::editingFinished, this,
-            guarded("TFrUWVWorkFlow.IndicatieTijd", [this] { IndicatieTijdExit(); }));
+            Guarded("TFrUWVWorkFlow.IndicatieTijd", [this] { IndicatieTijdExit(); }));
     // These values are saved at once.
     for (ui::DBEdit* e : {eBegeleidingsUren, eOrderNr, eOrderNr6})
-        connect(e, &QLineEdit::editingFinished, this, guarded("TFrUWVWorkFlow.Post", [this] {
+        connect(e, &QLineEdit::editingFinished, this, Guarded("TFrUWVWorkFlow.Post", [this] {
                     if (!InitStatus) PostNow();
                 }));
     const std::pair<UwvChoice*, Invoice> invoices[] = {{rgStartFact, Invoice::Start},
@@ -487,8 +475,8 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
                                                        {rgBonusFact, Invoice::Bonus}};
     for (const auto& [group, inv] : invoices) {
         const Invoice which = inv;
-        connect(group->Group, &QButtonGroup::idClicked, this, [this, which, guarded](int id) {
-            guarded("TFrUWVWorkFlow.Invoice", [this, which, id] { InvoiceClicked(which, id); })();
+        connect(group->Group, &QButtonGroup::idClicked, this, [this, which](int id) {
+            Guarded("TFrUWVWorkFlow.Invoice", [this, which, id] { InvoiceClicked(which, id); })();
         });
     }
     setEnabled(false);
@@ -551,7 +539,7 @@ void TFrUWVWorkFlow::PostNow() {
     try {
         if (r->InEditMode()) r->Post();
     } catch (const std::exception& e) {
-        LogError("TFrUWVWorkFlow.Post", e);
+        uwv::LogError("TFrUWVWorkFlow.Post", e);
         FMess->Message(editdlg::kNotSaved, 1);
         return;
     }
@@ -594,7 +582,7 @@ void TFrUWVWorkFlow::Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept)
                 r->Cancel();
             }
         } catch (const std::exception& e) {
-            LogError("TFrUWVWorkFlow.Stop", e);
+            uwv::LogError("TFrUWVWorkFlow.Stop", e);
             FMess->Message(editdlg::kNotSaved, 1);
         }
     }
@@ -774,7 +762,7 @@ void TFrUWVWorkFlow::EindRapportClicked() {
         try {
             r->Post();
         } catch (const std::exception& e) {
-            LogError("TFrUWVWorkFlow.NewTraject", e);
+            uwv::LogError("TFrUWVWorkFlow.NewTraject", e);
             FMess->Message(editdlg::kNotSaved, 1);
             return;
         }
@@ -844,7 +832,7 @@ void TFrUWVWorkFlow::CommitTrajectory() {
         try {
             r->Post();
         } catch (const std::exception& e) {
-            LogError("TFrUWVWorkFlow.CommitTrajectory", e);
+            uwv::LogError("TFrUWVWorkFlow.CommitTrajectory", e);
             FMess->Message(editdlg::kNotSaved, 1);
             return;
         }
@@ -960,7 +948,7 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
         FMess->Message(kConflict, 0);
         number.clear();
     } catch (const std::exception& e) {
-        LogError("TFrUWVWorkFlow.MakeUWVInvoice", e);
+        uwv::LogError("TFrUWVWorkFlow.MakeUWVInvoice", e);
         FMess->Message(kNotMade, 1);
         number.clear();
     }
@@ -1038,7 +1026,7 @@ bool TFrUWVWorkFlow::RemoveInvoice(Invoice inv, int newFlag) {
     } catch (const Conflict&) {
         FMess->Message(kConflict, 0);
     } catch (const std::exception& e) {
-        LogError("TFrUWVWorkFlow.RemoveInvoice", e);
+        uwv::LogError("TFrUWVWorkFlow.RemoveInvoice", e);
         FMess->Message(kNotRemoved, 1);
     }
     FData->FlushDeferredLog();

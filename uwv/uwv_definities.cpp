@@ -1,5 +1,6 @@
 // TFUWVDefinities: the standard activities catalogue of the UWV re-integration trajectories.
 #include "uwv/uwv_definities.h"
+#include "uwv/uwv_kind.h"
 
 #include "core/data_module.h"
 #include "core/edit_def.h"
@@ -20,10 +21,6 @@ namespace {
 TFEditDef& EditDef() {
     if (!FEditDef) FEditDef = new TFEditDef;
     return *FEditDef;
-}
-
-void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ TFUWVDefinities::TFUWVDefinities(QWidget* parent) : ui::Form(parent) {
             try {
                 SelectList(kind);
             } catch (const std::exception& e) {
-                LogError("TFUWVDefinities.SelectList", e);
+                uwv::LogError("TFUWVDefinities.SelectList", e);
             }
         });
         buttons->addWidget(b);
@@ -97,21 +94,13 @@ TFUWVDefinities::TFUWVDefinities(QWidget* parent) : ui::Form(parent) {
     DefWijzigen->setObjectName(QStringLiteral("DefWijzigen"));
     DefVerwijderen = PopupMenu->addAction(QStringLiteral("Definitie verwijderen"));
     DefVerwijderen->setObjectName(QStringLiteral("DefVerwijderen"));
-    auto guarded = [](const char* where, std::function<void()> fn) {
-        return [where, fn] {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                LogError(where, e);
-            }
-        };
-    };
+    using uwv::Guarded;
     connect(DefGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu->popup(DefGrid->viewport()->mapToGlobal(pos)); });
-    connect(DefGrid, &ui::DBGrid::rowDoubleClicked, this, guarded("TFUWVDefinities.Edit", [this] { DefWijzigenClick(); }));
-    connect(DefToevoegen, &QAction::triggered, this, guarded("TFUWVDefinities.Insert", [this] { DefToevoegenClick(); }));
-    connect(DefWijzigen, &QAction::triggered, this, guarded("TFUWVDefinities.Edit", [this] { DefWijzigenClick(); }));
-    connect(DefVerwijderen, &QAction::triggered, this, guarded("TFUWVDefinities.Delete", [this] { DefVerwijderenClick(); }));
+    connect(DefGrid, &ui::DBGrid::rowDoubleClicked, this, Guarded("TFUWVDefinities.Edit", [this] { DefWijzigenClick(); }));
+    connect(DefToevoegen, &QAction::triggered, this, Guarded("TFUWVDefinities.Insert", [this] { DefToevoegenClick(); }));
+    connect(DefWijzigen, &QAction::triggered, this, Guarded("TFUWVDefinities.Edit", [this] { DefWijzigenClick(); }));
+    connect(DefVerwijderen, &QAction::triggered, this, Guarded("TFUWVDefinities.Delete", [this] { DefVerwijderenClick(); }));
 }
 
 TFUWVDefinities::~TFUWVDefinities() {

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <array>
+#include <exception>
+#include <functional>
 
 namespace uwv {
 
@@ -18,5 +20,10 @@ constexpr std::array<int, kKinds> kPickOrder{1, 0, 6, 2, 3, 4, 5};
 QString StatusText(int Status);
 // An SQL case expression giving KindText of column Field (the number is trusted, the texts fixed).
 QString KindCase(const QString& Field);
+
+// Writes a failure of a screen's handler to the system log as "<where>: what".
+void LogError(const char* where, const std::exception& e);
+// The handler fn, with what it throws logged: the screen stays as it is.
+std::function<void()> Guarded(const char* where, std::function<void()> fn);
 
 }  // namespace uwv
