@@ -4,10 +4,12 @@
 // follow-up trajectory, and the five invoices made and removed with the trajectory in one
 // transaction (refused writes, a lost link and a second workstation included).
 #include "uwv/fr_uwv_workflow.h"
+#include "uwv/fr_uwv_traject.h"
 
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/com_proc.h"
+#include "core/edit_hist.h"
 #include "core/edit_long_text.h"
 #include "core/notes.h"
 #include "core/obj_traject.h"
@@ -90,7 +92,7 @@ protected:
         for (QObject** p : {reinterpret_cast<QObject**>(&FTakenDef), reinterpret_cast<QObject**>(&FNotes),
                             reinterpret_cast<QObject**>(&FObj_UWV), reinterpret_cast<QObject**>(&FEditFactuur),
                             reinterpret_cast<QObject**>(&FEditDatum), reinterpret_cast<QObject**>(&FEditLongText),
-                            reinterpret_cast<QObject**>(&FEditAfwijzing)}) {
+                            reinterpret_cast<QObject**>(&FEditAfwijzing), reinterpret_cast<QObject**>(&FEditHist)}) {
             delete *p;
             *p = nullptr;
         }
@@ -386,6 +388,34 @@ TEST_F(UwvWorkflowTest, TheOrderNumberIsSavedWhenItsFieldIsLeft) {
     EXPECT_EQ(Row("OrderNr"), "ORD-2");
     Leave();
     EXPECT_EQ(Row("OrderNr"), "ORD-3");
+}
+
+// On the trajectory page: the follow-up is made with the ended trajectory's commissioner and a
+// notification, and the steps of the shown trajectory stay in its own row.
+TEST_F(UwvWorkflowTest, ThePageMakesTheFollowUpAndKeepsTheStepsInTheEndedTrajectory) {
+    CustomerExec("insert into opdrachtgevers (Ident, Naam, Active) values (5, 'UWV Zwolle', 1)");
+    Traject("Opdr_Id = 5, Beschikking = 1, BeschikkingStart = '2025-03-01', BeschikkingEind = '2025-08-31'");
+    TFrUWVTraject page;
+    page.Init([] {}, true);
+    page.Start(kClient, kTraject);
+    TFrUWVWorkFlow* w = page.FrUWVWorkFlow1;
+    ASSERT_EQ(w->Ident, kTraject);
+    {
+        ui::ModalDriver dialogs;
+        dialogs.ExpectForm<TFEditDatum>([](TFEditDatum& d) { drive::Click(d.BNOK); });
+        messages->Expect("Wil je een vervolgtraject aanmaken ?", ui::mrYes);
+        w->cbEindRapport->click();
+    }
+    const QString followUp = CustomerValue("select Ident from uwvtraject where Ident <> 50");
+    ASSERT_FALSE(followUp.isEmpty());
+    EXPECT_EQ(Row("Client_Id, Traject, Opdr_Id, CP_Id", followUp.toInt()), "1|0|5|7");
+    EXPECT_EQ(Notes(), "68:Nieuw vervolgtraject: Er is een nieuw UWV-vervolgtraject aangemaakt voor client " +
+                           FCvsComProc->GetClientName(kClient) +
+                           " controleer de caseload.");
+    w->cbBonus->click();
+    page.Stop();
+    EXPECT_EQ(Row("EindRapportGereed, Bonus"), "1|1");
+    EXPECT_EQ(Row("EindRapportGereed, Bonus, Beschikking", followUp.toInt()), "0|0|0");
 }
 
 // --- the invoices -------------------------------------------------------------------------------
