@@ -18,6 +18,8 @@
 #include "platform/ui/db_grid.h"
 #include "tasks/edit_dossier_taak.h"
 #include "trajectories/select_opdrachtgever.h"
+#include "uwv/fr_uwv_eind.h"
+#include "uwv/fr_uwv_plan.h"
 #include "uwv/uwv_kind.h"
 
 #include <QAction>
@@ -38,8 +40,6 @@ namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 constexpr int kHistCat = 3;
-// The plan answers are not part of the program yet: their tab stays hidden for every kind.
-constexpr bool kPlanAnswers = false;
 // The five invoice numbers: a trajectory that carries one is referred to by stored invoices.
 constexpr const char* kFactNrs[] = {"StartFactNr", "EindFactNr", "BijstelFactNr", "TochSuccesFactNr", "BonusFactNr"};
 
@@ -179,6 +179,11 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     TabAct = Page(pcTraject, "TabAct", QStringLiteral("Activiteiten"));
     TabPlan = Page(pcTraject, "TabPlan", QStringLiteral("Re-integratieplan"));
     pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), false);
+    TabEind = Page(pcTraject, "TabEind", QStringLiteral("Eindrapportage"));
+    FrUWVPlanReports1 = new TFrUWVPlanReports(TabPlan);
+    TabPlan->layout()->addWidget(FrUWVPlanReports1);
+    FrUWVEindReports1 = new TFrUWVEindReports(TabEind);
+    TabEind->layout()->addWidget(FrUWVEindReports1);
 
     DocGrid = new ui::DBGrid(TabDocumenten);
     DocGrid->setObjectName(QStringLiteral("DocGrid"));
@@ -293,6 +298,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     });
     connect(pcTraject, &QTabWidget::currentChanged, this, [this] {
         if (Started && pcTraject->currentWidget() == TabDocumenten) OpenDocs();
+        if (Started) SwitchAnswers();
     });
 }
 
@@ -308,6 +314,8 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
     if (FData)
         for (db::Query* q : {QTraject, QClient, QOpdr, QCP, QDocs, QHoofdAct, QAct, QSpecHoofdAct, QSpecAct})
             q->SetConnection(&FData->DBConnection);
+    FrUWVPlanReports1->Init();
+    FrUWVEindReports1->Init();
     cbTraject->clear();
     for (int kind : uwv::kPickOrder) cbTraject->addItem(uwv::KindText(kind), kind);
     hide();
@@ -382,6 +390,8 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
 
 void TFrUWVTraject::Stop() {
     hide();
+    // The answers first: each page writes only its own columns, the host row after it.
+    StopAnswers();
     if (!HasRows(QTraject)) return;
     Started = false;
     try {
@@ -396,9 +406,28 @@ void TFrUWVTraject::Stop() {
 }
 
 void TFrUWVTraject::ShowPlanTab() {
-    const bool plan = kPlanAnswers && HasPlanTab(Traject);
+    const bool plan = HasPlanTab(Traject);
     if (!plan && pcTraject->currentWidget() == TabPlan) pcTraject->setCurrentWidget(TabDocumenten);
     pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), plan);
+}
+
+void TFrUWVTraject::StopAnswers() {
+    if (activeAnswers_ == FrUWVPlanReports1) FrUWVPlanReports1->Stop();
+    if (activeAnswers_ == FrUWVEindReports1) FrUWVEindReports1->Stop();
+    activeAnswers_ = nullptr;
+}
+
+void TFrUWVTraject::SwitchAnswers() {
+    StopAnswers();
+    if (!HasRows(QTraject)) return;
+    QWidget* tab = pcTraject->currentWidget();
+    if (tab == TabPlan) {
+        FrUWVPlanReports1->Start(TrajectId, Traject);
+        activeAnswers_ = FrUWVPlanReports1;
+    } else if (tab == TabEind) {
+        FrUWVEindReports1->Start(TrajectId, Traject);
+        activeAnswers_ = FrUWVEindReports1;
+    }
 }
 
 // --- creating, re-kinding and deleting ---------------------------------------------------------
@@ -557,6 +586,7 @@ void TFrUWVTraject::ChangeKind(int Kind) {
     ShowPlanTab();
     LoadItems(true);
     LoadItems(false);
+    SwitchAnswers();
 }
 
 // --- commissioner and contact person -----------------------------------------------------------

@@ -18,6 +18,9 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TFrItems;
+class TFrUWVAnswers;
+class TFrUWVEindReports;
+class TFrUWVPlanReports;
 
 namespace db {
 class Dataset;
@@ -123,6 +126,9 @@ public:
     QWidget* TabHoofdAct;
     QWidget* TabAct;
     QWidget* TabPlan;
+    QWidget* TabEind;
+    TFrUWVPlanReports* FrUWVPlanReports1;
+    TFrUWVEindReports* FrUWVEindReports1;
     ui::DBGrid* DocGrid;
     QMenu* DocMenu;
     QAction* DocToevoegen;
@@ -142,9 +148,13 @@ private:
     void FillOpdr();
     void FillCP();
     void ShowPlanTab();
+    // The answer page of the current tab is started on entering it and stopped on leaving it.
+    void SwitchAnswers();
+    void StopAnswers();
     void SetInt(const char* field, int value);
     int Int(const char* field) const;
 
     ReturnProcT returnProc_;
     bool filling_ = false;
+    TFrUWVAnswers* activeAnswers_ = nullptr;
 };
