@@ -4,6 +4,7 @@
 #include "uwv/fr_uwv_eind.h"
 #include "uwv/fr_uwv_plan.h"
 #include "uwv/fr_uwv_traject.h"
+#include "uwv/fr_uwv_trajecten.h"
 #include "uwv/uwv_report_gen.h"
 
 #include "core/edit_hist.h"
@@ -15,8 +16,10 @@
 #include "platform/ui/rich_edit.h"
 #include "platform/ui/scripted_messages.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -316,6 +319,52 @@ TEST_F(UwvAnswersTest, ThePagesAndTheHostWriteOnlyTheirOwnChanges) {
     Type(e->Control("E_PLGegevens"), "geplaatst");
     host.Stop();
     EXPECT_EQ(Col("R_Visie, E_klOordeel, E_PLGegevens, Opdr_Id, R_MaxDuur"), "nieuwe visie|van elders|geplaatst|3|6 maanden.");
+}
+
+// A row removed by another workstation while the page holds it: leaving tells the user the
+// answers were not stored, and nothing is written anywhere else.
+TEST_F(UwvAnswersTest, LeavingAPageWhoseRowWasRemovedTellsTheUser) {
+    Traject(0);
+    plan->Start(kTraject, 0);
+    Type(plan->Control("R_Visie"), "verloren");
+    CustomerExec("delete from uwvtraject");
+    messages->Expect(ui::MessageKind::Error, "De wijzigingen zijn niet opgeslagen.", ui::mrOk);
+    plan->Stop();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(coretest::Count("uwvtraject"), 0);
+    EXPECT_FALSE(plan->QTraject->Active());
+}
+
+// The list's generate items: the plan not for a Werkbehoud row, both reaching the generator with
+// the selected row (here without templates, which the user is told).
+TEST_F(UwvAnswersTest, TheListsGenerateItemsFollowTheSelectedRow) {
+    CustomerExec("insert into uwvtraject (Ident, Client_Id, Traject, BeschikkingStart) values"
+                 " (60, 1, 6, '2026-01-01'), (61, 1, 2, '2025-01-01')");
+    TFrUWVTrajecten list;
+    list.Init();
+    list.Start(1);
+    ASSERT_EQ(list.QTrajecten->RecordCount(), 2);
+    struct Case {
+        int ident;
+        bool plan;
+    };
+    for (const Case& c : {Case{60, false}, Case{61, true}}) {
+        SCOPED_TRACE(c.ident);
+        ASSERT_TRUE(list.QTrajecten->Locate("Ident", c.ident));
+        emit list.PopupMenu->aboutToShow();
+        EXPECT_EQ(list.PlanGenereren->isEnabled(), c.plan);
+        EXPECT_TRUE(list.EindGenereren->isEnabled());
+        messages->Expect(ui::MessageKind::Error, TFUWVReportGen::NoTemplateText(), ui::mrOk);
+        list.EindGenereren->trigger();
+        EXPECT_EQ(UWVReportGen()->TrajectId, c.ident);
+        EXPECT_EQ(UWVReportGen()->Traject, c.ident == 60 ? 6 : 2);
+        if (c.plan) {
+            messages->Expect(ui::MessageKind::Error, TFUWVReportGen::NoTemplateText(), ui::mrOk);
+            list.PlanGenereren->trigger();
+        }
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+    list.Stop();
 }
 
 }  // namespace
