@@ -210,19 +210,25 @@ void TFrUWVAnswers::AddResults(const QString& Prefix, const QString& Question, c
         controls_.insert(Prefix + QStringLiteral("Res%1").arg(i), res);
         controls_.insert(Prefix + QStringLiteral("ResUren%1").arg(i), hours);
     }
-    auto* buttons = new QWidget(grid);
+    gl->addWidget(CopyClearButtons(Prefix + QStringLiteral("Res"), CopyText, QStringLiteral("Verwijder alle resultaten en uren."),
+                                   Copy, Clear));
+    Row(QStringLiteral("Res") + Prefix, grid, Question);
+}
+
+QWidget* TFrUWVAnswers::CopyClearButtons(const QString& Name, const QString& CopyText, const QString& ClearHint,
+                                         QPushButton** Copy, QPushButton** Clear) {
+    auto* buttons = new QWidget;
     auto* bl = new QHBoxLayout(buttons);
     bl->setContentsMargins(0, 0, 0, 0);
     *Copy = new QPushButton(CopyText, buttons);
-    (*Copy)->setObjectName(QStringLiteral("BCopy%1Res").arg(Prefix));
+    (*Copy)->setObjectName(QStringLiteral("BCopy") + Name);
     *Clear = new QPushButton(QStringLiteral("Wissen"), buttons);
-    (*Clear)->setObjectName(QStringLiteral("BClear%1Res").arg(Prefix));
-    (*Clear)->setToolTip(QStringLiteral("Verwijder alle resultaten en uren."));
+    (*Clear)->setObjectName(QStringLiteral("BClear") + Name);
+    (*Clear)->setToolTip(ClearHint);
     bl->addWidget(*Copy);
     bl->addWidget(*Clear);
     bl->addStretch();
-    gl->addWidget(buttons);
-    Row(QStringLiteral("Res") + Prefix, grid, Question);
+    return buttons;
 }
 
 void TFrUWVAnswers::AddButtonRow(QPushButton* Button) {

@@ -79,6 +79,10 @@ protected:
     void CopyItems(bool Results, const QString& Prefix);
     void ClearResults(const QString& Prefix);
     void AddButtonRow(QPushButton* Button);
+    // A copy button (Copy) and a clear button ("Wissen", ClearHint as its hint) side by side,
+    // named "BCopy" + Name and "BClear" + Name.
+    QWidget* CopyClearButtons(const QString& Name, const QString& CopyText, const QString& ClearHint, QPushButton** Copy,
+                              QPushButton** Clear);
 
     QVBoxLayout* body_;
 

@@ -7,8 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -67,20 +67,10 @@ TFrUWVEindReports::TFrUWVEindReports(QWidget* parent) : TFrUWVAnswers(parent) {
         rgGehaald << AddChoice(QStringLiteral("E_ResGehaald%1").arg(i), S("Gehaald:"), {S("Ja"), S("Nee")});
         AddEdit(QStringLiteral("E_ResToelichting%1").arg(i), S("Toelichting:"));
     }
-    {
-        auto* buttons = new QWidget;
-        auto* bl = new QHBoxLayout(buttons);
-        bl->setContentsMargins(0, 0, 0, 0);
-        BCopyGoals = new QPushButton(S("Overnemen van activiteiten"), buttons);
-        BCopyGoals->setObjectName(QStringLiteral("BCopyGoals"));
-        BClearGoals = new QPushButton(S("Wissen"), buttons);
-        BClearGoals->setObjectName(QStringLiteral("BClearGoals"));
-        BClearGoals->setToolTip(S("Verwijder alle resultaten en uren."));
-        bl->addWidget(BCopyGoals);
-        bl->addWidget(BClearGoals);
-        bl->addStretch();
-        Row(QStringLiteral("GoalButtons"), buttons, QString());
-    }
+    Row(QStringLiteral("GoalButtons"),
+        CopyClearButtons(QStringLiteral("Goals"), S("Overnemen van activiteiten"), S("Verwijder alle resultaten en uren."),
+                         &BCopyGoals, &BClearGoals),
+        QString());
     rgWerkBehoud = AddChoice(QStringLiteral("E_Plaatsing6"), S("Is het werk behouden? / Is cliënt nog werkzaam als zelfstandige?"),
                              {S("Ja"), S("Nee, wat is hiervan de reden?")});
     AddMemo(QStringLiteral("E_PLToelichting"), S("Reden:"), QStringLiteral("E_PLToelichting6"));

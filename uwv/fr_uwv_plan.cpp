@@ -7,9 +7,9 @@
 #include "uwv/uwv_report_gen.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,20 +37,9 @@ TFrUWVPlanReports::TFrUWVPlanReports(QWidget* parent) : TFrUWVAnswers(parent) {
     AddMemo(QStringLiteral("R_SchBehoefte"),
             QStringLiteral("Wat is de begeleidingsbehoefte en hoe wordt hier invulling aan gegeven?"));
     QWidget* act = AddMemo(QStringLiteral("R_Activiteiten"), QStringLiteral("Beschrijving van de activiteiten en het gewenste resultaat."));
-    {
-        auto* buttons = new QWidget(act->parentWidget());
-        auto* bl = new QHBoxLayout(buttons);
-        bl->setContentsMargins(0, 0, 0, 0);
-        BCopyAct = new QPushButton(QStringLiteral("Overnemen van activiteiten"), buttons);
-        BCopyAct->setObjectName(QStringLiteral("BCopyAct"));
-        BClearAct = new QPushButton(QStringLiteral("Wissen"), buttons);
-        BClearAct->setObjectName(QStringLiteral("BClearAct"));
-        BClearAct->setToolTip(QStringLiteral("Verwijder alle activiteiten."));
-        bl->addWidget(BCopyAct);
-        bl->addWidget(BClearAct);
-        bl->addStretch();
-        act->parentWidget()->layout()->addWidget(buttons);
-    }
+    act->parentWidget()->layout()->addWidget(
+        CopyClearButtons(QStringLiteral("Act"), QStringLiteral("Overnemen van activiteiten"),
+                         QStringLiteral("Verwijder alle activiteiten."), &BCopyAct, &BClearAct));
     AddResults(QStringLiteral("R_"), QStringLiteral("Hoe verdeelt u de begeleidingsuren over de re-integratie-hoofdactiviteiten?"),
                QStringLiteral("Overnemen van hoofdactiviteiten"), &BCopyRes, &BClearRes);
     AddMemo(QStringLiteral("R_AanvullingKost"), QStringLiteral("U kunt dit invulveld gebruiken voor aanvullende opmerkingen over "
