@@ -16,6 +16,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/signature_pad.h"
+#include "tests/support/extra_sshd.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -639,6 +640,37 @@ TEST_F(UwvReportTest, TheDocumentIsFiledOnceAndARefusedUploadFilesNothing) {
     messages->Expect("Het re-integratieplan opslaan in orvat en afsluiten?", ui::mrYes);
     Generate(true, 0);
     EXPECT_EQ(Count("documenten", "Cat = 92"), 1);
+}
+
+// The file server goes away while the client signs: the plan is not filed, the user is told where
+// the filled copy stays, and no document row points at nothing.
+TEST_F(UwvReportTest, ALinkLostBeforeFilingFilesNothing) {
+    testsupport::ExtraSshd sshd;
+    if (!sshd.Running()) GTEST_SKIP() << sshd.Error().toStdString();
+    const TFSFtpUnit::Server server{sshd.Host(), sshd.Port(), testsupport::Env("ORVAT_SFTP_USER"),
+                                    testsupport::Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", QString()};
+    FSFtpUnit->ServerSource = [server] { return server; };
+    ASSERT_NO_FATAL_FAILURE(Template(12, 32));
+    Row(4);
+    ui::ModalDriver driver;
+    driver.Expect("TFEditSign", [&sshd](ui::Form& form) {
+        sshd.Stop();
+        auto& f = dynamic_cast<TFEditSign&>(form);
+        Draw(f);
+        drive::Click(f.BOK);
+    });
+    messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrNo);
+    messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrYes);
+    messages->Expect("Het re-integratieplan opslaan in orvat en afsluiten?", ui::mrYes);
+    messages->AnswerAll(ui::mrNo);
+    Generate(true, 4);
+    messages->AnswerNone();
+    const QString kept = UWVReportGen()->FileName;
+    EXPECT_TRUE(messages->Texts().contains("Het re-integratieplan is niet in orvat opgeslagen. Het ingevulde document staat in " +
+                                           kept + "."))
+        << messages->Texts().join("\n").toStdString();
+    EXPECT_EQ(Count("documenten"), 0);
+    EXPECT_EQ(PictureIn(kept, 31), 450 * 9525);  // the filled and signed copy is kept
 }
 
 // No template row, a Word 97-2003 template and a template with too few fields: the user is told,
