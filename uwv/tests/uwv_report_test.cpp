@@ -239,6 +239,25 @@ protected:
     }
 };
 
+// The end report of kinds 2, 3 and 5 (one template; the kind ticks its own box).
+const char* const kModularChoices = "E_EindSituatie = 0, E_BereiktMod = 0, E_vvNaarwerk = 1, E_vvWerkfit = 1";
+std::function<void(Expected&)> ModularEnd(int kindBox) {
+    return [kindBox](Expected& e) {
+        EndHeader(e);
+        e[10] = kTick;
+        e[kindBox] = kTick;
+        Results(e, 24, "E_");
+        e[35] = "E_Vordering";
+        e[36] = kTick;
+        e[38] = "E_ResMod";
+        e[40] = e[44] = kTick;
+        Texts(e, 47, {"E_vvAdvies", "E_vvKlant", "E_klOordeel", "E_klBereikt"});
+        e[51] = kTick;
+        e[54] = kEmployee;
+        e[57] = kClient;
+    };
+}
+
 struct FillCase {
     const char* name;
     bool plan;
@@ -380,21 +399,9 @@ TEST_F(UwvReportTest, EachKindFillsItsTemplatesNumberedFields) {
              e[58] = kEmployee;
              e[62] = kClient;
          }},
-        {"end 3", false, 3, 17, 59, "E_EindSituatie = 0, E_BereiktMod = 0, E_vvNaarwerk = 1, E_vvWerkfit = 1",
-         [](Expected& e) {
-             EndHeader(e);
-             e[10] = kTick;
-             e[22] = kTick;
-             Results(e, 24, "E_");
-             e[35] = "E_Vordering";
-             e[36] = kTick;
-             e[38] = "E_ResMod";
-             e[40] = e[44] = kTick;
-             Texts(e, 47, {"E_vvAdvies", "E_vvKlant", "E_klOordeel", "E_klBereikt"});
-             e[51] = kTick;
-             e[54] = kEmployee;
-             e[57] = kClient;
-         }},
+        {"end 2", false, 2, 17, 59, kModularChoices, ModularEnd(21)},
+        {"end 3", false, 3, 17, 59, kModularChoices, ModularEnd(22)},
+        {"end 5", false, 5, 17, 59, kModularChoices, ModularEnd(23)},
         {"end 4", false, 4, 16, 49, "E_EindSituatie = 1, E_RedenVoortijdig = 0, E_vvScholing = 1, E_vvAnders = 1",
          [](Expected& e) {
              EndHeader(e);
