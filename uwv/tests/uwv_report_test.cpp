@@ -189,13 +189,18 @@ protected:
         CustomerExec(QString("replace into templates (Ident, DocName, Bestand) values (%1, '%2', '%3')").arg(ident).arg(docName, bestand));
         FData->QTemplates->Close();
     }
-    // The questions of a run that signs nothing and files nothing.
-    void Declined(bool plan) {
-        messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrNo);
-        messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrNo);
-        messages->Expect(plan ? "Het re-integratieplan opslaan in orvat en afsluiten?" : "De eindrapportage opslaan in orvat en afsluiten?",
-                         ui::mrNo);
+    // The questions of a run in their order, with the answers Yes (true) or No.
+    void Answers(bool plan, bool selfSign, bool clientSign, bool file) {
+        messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", selfSign ? ui::mrYes : ui::mrNo);
+        ExpectClientAndFile(plan, clientSign, file);
     }
+    void ExpectClientAndFile(bool plan, bool clientSign, bool file) {
+        messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", clientSign ? ui::mrYes : ui::mrNo);
+        messages->Expect(plan ? "Het re-integratieplan opslaan in orvat en afsluiten?" : "De eindrapportage opslaan in orvat en afsluiten?",
+                         file ? ui::mrYes : ui::mrNo);
+    }
+    // A run that signs nothing and files nothing.
+    void Declined(bool plan) { Answers(plan, false, false, false); }
     void Generate(bool plan, int kind) {
         if (plan)
             UWVReportGen()->GenReintPlan(kTraject, kind);
@@ -521,10 +526,7 @@ TEST_F(UwvReportTest, TheSignatureLayoutsPlaceBothSignatures) {
             Draw(f);
             drive::Click(f.BOK);
         });
-        messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrYes);
-        messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrYes);
-        messages->Expect(c.plan ? "Het re-integratieplan opslaan in orvat en afsluiten?" : "De eindrapportage opslaan in orvat en afsluiten?",
-                         ui::mrNo);
+        Answers(c.plan, true, true, false);
         Generate(c.plan, c.kind);
         EXPECT_EQ(messages->Pending(), 0);
         const QString file = UWVReportGen()->FileName;
@@ -570,8 +572,7 @@ TEST_F(UwvReportTest, OnlyTheResponsibleEmployeeSignsWithTheStoredSignature) {
         driver.Expect("TFEditSign", [](ui::Form& form) { drive::Click(dynamic_cast<TFEditSign&>(form).BNOK); });
         messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrYes);
         if (c.notice) messages->Expect(ui::MessageKind::Information, TFUWVReportGen::NotSignerText(c.notice), ui::mrOk);
-        messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrYes);
-        messages->Expect("Het re-integratieplan opslaan in orvat en afsluiten?", ui::mrNo);
+        ExpectClientAndFile(true, true, false);
         Generate(true, 4);
         EXPECT_EQ(messages->Pending(), 0);
         const QString file = UWVReportGen()->FileName;
@@ -600,10 +601,7 @@ TEST_F(UwvReportTest, TheDocumentIsFiledOnceAndARefusedUploadFilesNothing) {
         Row(0);
         ui::ModalDriver driver;
         driver.Expect("TFEditDoc", [](ui::Form& form) { drive::Click(dynamic_cast<TFEditDoc&>(form).BOK); });
-        messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrNo);
-        messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrNo);
-        messages->Expect(c.plan ? "Het re-integratieplan opslaan in orvat en afsluiten?" : "De eindrapportage opslaan in orvat en afsluiten?",
-                         ui::mrYes);
+        Answers(c.plan, false, false, true);
         Generate(c.plan, 0);
         EXPECT_EQ(messages->Pending(), 0);
         ASSERT_EQ(Count("documenten", QString("Client_Id = 1 and MasterId = %1 and MasterType = 3 and Cat = %2 and Detail = 3 "
@@ -624,9 +622,7 @@ TEST_F(UwvReportTest, TheDocumentIsFiledOnceAndARefusedUploadFilesNothing) {
     const QFileDevice::Permissions was = QFile::permissions(folder);
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther));
-    messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrNo);
-    messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrNo);
-    messages->Expect("Het re-integratieplan opslaan in orvat en afsluiten?", ui::mrYes);
+    Answers(true, false, false, true);
     messages->AnswerAll(ui::mrNo);
     Generate(true, 0);
     QFile::setPermissions(folder, was);
@@ -642,9 +638,7 @@ TEST_F(UwvReportTest, TheDocumentIsFiledOnceAndARefusedUploadFilesNothing) {
     // Once the server takes it again a new run files one document.
     ui::ModalDriver driver;
     driver.Expect("TFEditDoc", [](ui::Form& form) { drive::Click(dynamic_cast<TFEditDoc&>(form).BOK); });
-    messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrNo);
-    messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrNo);
-    messages->Expect("Het re-integratieplan opslaan in orvat en afsluiten?", ui::mrYes);
+    Answers(true, false, false, true);
     Generate(true, 0);
     EXPECT_EQ(Count("documenten", "Cat = 92"), 1);
 }
@@ -666,9 +660,7 @@ TEST_F(UwvReportTest, ALinkLostBeforeFilingFilesNothing) {
         Draw(f);
         drive::Click(f.BOK);
     });
-    messages->Expect("Wil je zelf het formulier digitaal ondertekenen?", ui::mrNo);
-    messages->Expect("Wil je het formulier door de cliënt digitaal laten ondertekenen?", ui::mrYes);
-    messages->Expect("Het re-integratieplan opslaan in orvat en afsluiten?", ui::mrYes);
+    Answers(true, false, true, true);
     messages->AnswerAll(ui::mrNo);
     Generate(true, 4);
     messages->AnswerNone();
