@@ -25,3 +25,21 @@ INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, I
    60, 6, 1, '2026-10-27', 'UWV-2026-0815', 1, '2026-10-29', '2026-10-31', '2027-04-30', '2027-05-20', 1210, 2420, 605,
    '660', '489');
 INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (4, 1, 5, 3, '2025-09-30 09:00:00');
+
+-- The demo trajectory's plan and end report answers (left alone once the demo user changed them).
+UPDATE uwvtraject SET
+  IndicatieTijd = 6, BegeleidingsUren = 40, OrderNr = 'UWV-2026-0412',
+  R_Activiteiten = 'Cv opstellen\rVacatures zoeken\rSollicitatiegesprek oefenen\r',
+  R_Res1 = 'Arbeidsmarktoriëntatie', R_ResUren1 = 12, R_Res2 = 'Sollicitatietraining', R_ResUren2 = 16,
+  R_Res3 = 'Bemiddeling naar werk', R_ResUren3 = 12,
+  R_BeginAct = 'Binnen 5 dagen na akkoord op dit plan.',
+  R_Afspraak = 'Wekelijks een gesprek op maandag; mevrouw Kok solliciteert minstens twee keer per week.',
+  R_Afwijking = 'Hier wordt niet van afgeweken.', R_MaxDuur = '6 maanden.',
+  R_VerwachtKlant = 'Mevrouw verwacht binnen een half jaar werk in de zorg te vinden, met steun bij het solliciteren.',
+  R_Visie = 'Mevrouw is gemotiveerd en heeft relevante ervaring als helpende; de kans op plaatsing is goed.',
+  R_VerwachtRes = 'Een plaatsing van minstens 24 uur per week.', R_SpecTarief = 0,
+  E_EindSituatie = 0, E_Plaatsing = 0,
+  E_Res1 = 'Arbeidsmarktoriëntatie', E_ResUren1 = 10, E_Res2 = 'Sollicitatietraining', E_ResUren2 = 18,
+  E_PLGegevens = 'Werkhervatting per 1 april bij Zorggroep Noord, jaarcontract van 28 uur per week.',
+  E_klOordeel = 'Mevrouw vond de begeleiding prettig en praktisch.', E_klAkkoord = 0
+WHERE Ident = 1 AND R_Visie IS NULL;

@@ -20,6 +20,8 @@
 #include "trajectories/select_opdrachtgever.h"
 #include "core/notes.h"
 #include "uwv/fr_uwv_workflow.h"
+#include "uwv/fr_uwv_eind.h"
+#include "uwv/fr_uwv_plan.h"
 #include "uwv/uwv_kind.h"
 
 #include <QAction>
@@ -40,8 +42,6 @@ namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 constexpr int kHistCat = 3;
-// The plan answers are not part of the program yet: their tab stays hidden for every kind.
-constexpr bool kPlanAnswers = false;
 // The five invoice numbers: a trajectory that carries one is referred to by stored invoices.
 constexpr const char* kFactNrs[] = {"StartFactNr", "EindFactNr", "BijstelFactNr", "TochSuccesFactNr", "BonusFactNr"};
 
@@ -181,6 +181,11 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     TabAct = Page(pcTraject, "TabAct", QStringLiteral("Activiteiten"));
     TabPlan = Page(pcTraject, "TabPlan", QStringLiteral("Re-integratieplan"));
     pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), false);
+    TabEind = Page(pcTraject, "TabEind", QStringLiteral("Eindrapportage"));
+    FrUWVPlanReports1 = new TFrUWVPlanReports(TabPlan);
+    TabPlan->layout()->addWidget(FrUWVPlanReports1);
+    FrUWVEindReports1 = new TFrUWVEindReports(TabEind);
+    TabEind->layout()->addWidget(FrUWVEindReports1);
 
     DocGrid = new ui::DBGrid(TabDocumenten);
     DocGrid->setObjectName(QStringLiteral("DocGrid"));
@@ -301,6 +306,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     });
     connect(pcTraject, &QTabWidget::currentChanged, this, [this] {
         if (Started && pcTraject->currentWidget() == TabDocumenten) OpenDocs();
+        if (Started) SwitchAnswers();
     });
 }
 
@@ -316,6 +322,8 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
     if (FData)
         for (db::Query* q : {QTraject, QClient, QOpdr, QCP, QDocs, QHoofdAct, QAct, QSpecHoofdAct, QSpecAct})
             q->SetConnection(&FData->DBConnection);
+    FrUWVPlanReports1->Init();
+    FrUWVEindReports1->Init();
     cbTraject->clear();
     for (int kind : uwv::kPickOrder) cbTraject->addItem(uwv::KindText(kind), kind);
     FrUWVWorkFlow1->Init([this](int cat, const QString& title) { SaveDoc(cat, title); }, [this] { NewTraject(); });
@@ -392,6 +400,8 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
 
 void TFrUWVTraject::Stop() {
     hide();
+    // The answers first: each page writes only its own columns, the host row after it.
+    StopAnswers();
     if (!HasRows(QTraject)) return;
     Started = false;
     FrUWVWorkFlow1->Stop(nullptr, QTraject, true);
@@ -407,9 +417,28 @@ void TFrUWVTraject::Stop() {
 }
 
 void TFrUWVTraject::ShowPlanTab() {
-    const bool plan = kPlanAnswers && HasPlanTab(Traject);
+    const bool plan = HasPlanTab(Traject);
     if (!plan && pcTraject->currentWidget() == TabPlan) pcTraject->setCurrentWidget(TabDocumenten);
     pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), plan);
+}
+
+void TFrUWVTraject::StopAnswers() {
+    if (activeAnswers_ == FrUWVPlanReports1) FrUWVPlanReports1->Stop();
+    if (activeAnswers_ == FrUWVEindReports1) FrUWVEindReports1->Stop();
+    activeAnswers_ = nullptr;
+}
+
+void TFrUWVTraject::SwitchAnswers() {
+    StopAnswers();
+    if (!HasRows(QTraject)) return;
+    QWidget* tab = pcTraject->currentWidget();
+    if (tab == TabPlan) {
+        FrUWVPlanReports1->Start(TrajectId, Traject);
+        activeAnswers_ = FrUWVPlanReports1;
+    } else if (tab == TabEind) {
+        FrUWVEindReports1->Start(TrajectId, Traject);
+        activeAnswers_ = FrUWVEindReports1;
+    }
 }
 
 // --- creating, re-kinding and deleting ---------------------------------------------------------
@@ -569,6 +598,7 @@ void TFrUWVTraject::ChangeKind(int Kind) {
     LoadItems(true);
     LoadItems(false);
     FrUWVWorkFlow1->SetTraject(Traject);
+    SwitchAnswers();
 }
 
 // --- commissioner and contact person -----------------------------------------------------------

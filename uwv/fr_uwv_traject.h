@@ -19,6 +19,9 @@ class QTabWidget;
 class QToolButton;
 class TFrItems;
 class TFrUWVWorkFlow;
+class TFrUWVAnswers;
+class TFrUWVEindReports;
+class TFrUWVPlanReports;
 
 namespace db {
 class Dataset;
@@ -127,6 +130,9 @@ public:
     QWidget* TabHoofdAct;
     QWidget* TabAct;
     QWidget* TabPlan;
+    QWidget* TabEind;
+    TFrUWVPlanReports* FrUWVPlanReports1;
+    TFrUWVEindReports* FrUWVEindReports1;
     ui::DBGrid* DocGrid;
     QMenu* DocMenu;
     QAction* DocToevoegen;
@@ -147,9 +153,13 @@ private:
     void FillOpdr();
     void FillCP();
     void ShowPlanTab();
+    // The answer page of the current tab is started on entering it and stopped on leaving it.
+    void SwitchAnswers();
+    void StopAnswers();
     void SetInt(const char* field, int value);
     int Int(const char* field) const;
 
     ReturnProcT returnProc_;
     bool filling_ = false;
+    TFrUWVAnswers* activeAnswers_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "uwv/fr_uwv_traject.h"
+#include "uwv/uwv_report_gen.h"
 #include "uwv/uwv_kind.h"
 
 #include <QAction>
@@ -110,6 +111,10 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     PopupMenu->addSeparator();
     FormulierInvullen = PopupMenu->addAction(QStringLiteral("Formulier invullen en opslaan"));
     FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
+    PlanGenereren = PopupMenu->addAction(QStringLiteral("Re-integratieplan genereren"));
+    PlanGenereren->setObjectName(QStringLiteral("PlanGenereren"));
+    EindGenereren = PopupMenu->addAction(QStringLiteral("Eindraport genereren"));
+    EindGenereren->setObjectName(QStringLiteral("EindGenereren"));
     SepFact = PopupMenu->addSeparator();
     FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
     FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
@@ -124,6 +129,8 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Open", [this] { OpenTraject(); }));
     connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Delete", [this] { DeleteTraject(); }));
     connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Form", [this] { FormClick(); }));
+    connect(PlanGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Plan", [this] { GenerateClick(true); }));
+    connect(EindGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Eind", [this] { GenerateClick(false); }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
 
@@ -224,12 +231,24 @@ void TFrUWVTrajecten::FormClick() {
                              TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail, QStringLiteral("Cl"), false);
 }
 
+void TFrUWVTrajecten::GenerateClick(bool Plan) {
+    if (!HasRows(QTrajecten)) return;
+    const int id = QTrajecten->FieldByName(kIdent).AsInteger();
+    const int kind = QTrajecten->FieldByName(QStringLiteral("Traject")).AsInteger();
+    if (Plan)
+        UWVReportGen()->GenReintPlan(id, kind);
+    else
+        UWVReportGen()->GenEindRapport(id, kind);
+}
+
 void TFrUWVTrajecten::BHelpClick() {
     if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_re-integratie#UWV_reintegratie"));
 }
 
 void TFrUWVTrajecten::MenuPopup() {
     const bool rows = HasRows(QTrajecten);
-    for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, FacturenOverzicht}) a->setEnabled(rows);
+    for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, EindGenereren, FacturenOverzicht})
+        a->setEnabled(rows);
+    PlanGenereren->setEnabled(rows && TFrUWVTraject::HasPlanTab(QTrajecten->FieldByName(QStringLiteral("Traject")).AsInteger()));
     AddMenu->setEnabled(QTrajecten->Active());
 }

@@ -38,6 +38,7 @@ public:
     void AddTraject(int Traject);
     void DeleteTraject();
     void FormClick();
+    void GenerateClick(bool Plan);
     void BHelpClick();
     void MenuPopup();
 
@@ -59,6 +60,8 @@ public:
     QAction* TrajectWijzigen;
     QAction* TrajectVerwijderen;
     QAction* FormulierInvullen;
+    QAction* PlanGenereren;  // disabled on a Werkbehoud row
+    QAction* EindGenereren;
     QAction* SepFact;
     QAction* FacturenOverzicht;
     QAction* HelpInformatie;

@@ -3,16 +3,28 @@
 // list's menu and opened on its page, the back button returns to the list, and a trajectory is
 // deleted with its dossier tasks.
 #include "app/tests/whole_program_fixture.h"
-
 #include "clients/dossier/fr_uwv_dienst.h"
 #include "platform/db/field.h"
+#include "platform/office/docx_document.h"
+#include "platform/office/tests/docx_fixture.h"
+#include "platform/sys/documents.h"
+#include "platform/ui/db_memo.h"
+#include "uwv/fr_uwv_plan.h"
 #include "uwv/fr_uwv_traject.h"
 #include "uwv/fr_uwv_trajecten.h"
 #include "uwv/fr_uwv_workflow.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +149,120 @@ TEST_F(WholeProgramUwvTest, TheWorkflowMakesTheStartInvoiceAndLeavingDerivesTheS
     EXPECT_EQ(Count("uwvtraject", "Ident=70 and StartFact=1 and StartFactNr like '%/1020' and Opdracht=1 and Status=3"), 1);
     EXPECT_EQ(Count("factreg", "Aantal=1 and Prijs=1000"), 1);
     EXPECT_EQ(Count("factuur", "Opdr_Id=3 and Product=3 and Client_Id=603 and Naam='UWV Groningen'"), 1);
+}
+
+// The whole program, the re-integration plan: the trajectory's "Re-integratieplan" tab takes an
+// answer, its print button fills the assessment template fetched from the file server, the
+// logged-in responsible employee signs with the stored signature, and the plan is filed as a
+// document of the trajectory on the file server.
+class WholeProgramUwvPlanTest : public WholeProgramFileServerTest {
+protected:
+    void SetUp() override {
+        WholeProgramFileServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        using testsupport::Env;
+        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+        ASSERT_NE(pw, nullptr);
+        for (const char* dir : {"/accounts/common", "/accounts/common/documents"}) {
+            const QString path = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + dir;
+            ASSERT_TRUE(QDir().mkpath(path));
+            ASSERT_EQ(::chown(path.toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+        }
+        // The assessment plan template: 32 text fields.
+        QByteArray body;
+        for (int n = 1; n <= 32; ++n)
+            body += "<w:p>" + docxtest::R("Veld " + QByteArray::number(n) + ": ") + docxtest::TextField("Tekst" + QByteArray::number(n)) +
+                    "</w:p>";
+        ASSERT_TRUE(local_.isValid());
+        const QString tpl = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/common/documents/tpl_plan_assessment.docx";
+        ASSERT_TRUE(docxtest::WriteBody(tpl, body));
+        // Detailed enough to count as a stored signature (more than 500 bytes).
+        QImage sign(120, 40, QImage::Format_RGB32);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) sign.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        sign.save(&buffer, "PNG");
+        coretest::Databases::Get().customer->Exec(QStringLiteral(
+            "delete from clienten; delete from lastclient; delete from zin; delete from uwv; delete from uwvtraject;"
+            " delete from documenten; delete from templates; delete from medewerkersign;"
+            "insert into clienten (Ident, Voorletters, Roepnaam, AchterNaam, Regio_Id, pUWV, GebDatum) "
+            "values (604, 'S.', 'Sanne', 'Mol', 1, 1, '1985-02-03');"
+            "insert into uwv (Client_Id, Verantw1_Id, Status) values (604, 5, 1);"
+            "insert into uwvtraject (Ident, Client_Id, Traject, Beschikking, BeschikkingStart, BeschikkingEind, IndicatieTijd)"
+            " values (71, 604, 4, 1, curdate() - interval 1 month, curdate() + interval 5 month, 3);"
+            "insert into templates (Ident, DocName, Bestand) values (12, 'Re-integratieplan assessment.docx',"
+            " 'tpl_plan_assessment.docx');"
+            "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 604, 3, now());"));
+        coretest::Databases::Get().customer->Exec(
+            QString("insert into medewerkersign (Medw_Id, HandTekening) values (5, x'%1')").arg(QString::fromLatin1(png.toHex())));
+        sys::SetDocumentOpener([this](const QUrl& url) {
+            opened_ << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override {
+        sys::SetDocumentOpener(nullptr);
+        WholeProgramFileServerTest::TearDown();
+    }
+    QTemporaryDir local_;
+    QStringList opened_;
+};
+
+TEST_F(WholeProgramUwvPlanTest, ThePlanTabPrintsSignsAndFilesThePlan) {
+    ProgramDriver d;
+    FirstStart(d);
+    ChooseTheOnlyCard(d);
+    d.Step("the UWV dossier is shown", [] { return MainPage()->DossierPageShown() && Uwv() && Uwv()->Started; },
+           [] { Uwv()->SelectTab(Uwv()->TabIndicatie); });
+    d.Step("the trajectory is listed", [] { return List() && List()->isVisible() && List()->QTrajecten->RecordCount() == 1; },
+           [] { List()->OpenTraject(); });
+    d.Step("the trajectory page shows its plan tab",
+           [] { return List()->FrUWVTraject1->Started; },
+           [&d] {
+               TFrUWVTraject* page = List()->FrUWVTraject1;
+               if (!page->pcTraject->isTabVisible(page->pcTraject->indexOf(page->TabPlan))) d.Fail("no plan tab");
+               if (!page->pcTraject->isTabVisible(page->pcTraject->indexOf(page->TabEind))) d.Fail("no end report tab");
+               page->pcTraject->setCurrentWidget(page->TabPlan);
+           });
+    d.Step("the plan answers are open", [] { return List()->FrUWVTraject1->FrUWVPlanReports1->QTraject->Active(); }, [&d] {
+        TFrUWVPlanReports* plan = List()->FrUWVTraject1->FrUWVPlanReports1;
+        if (!plan->Shows("R_WerkSit") || plan->Shows("R_Activiteiten")) d.Fail("not the assessment's questions");
+        auto* memo = qobject_cast<ui::DBMemo*>(plan->Control("R_WerkSit"));
+        if (!memo) return d.Fail("no work-situation answer");
+        memo->setFocus();
+        memo->setPlainText("Drie weken meelopen in de keuken.");
+        plan->BPrint->click();
+    });
+    d.OnMessage("Wil je zelf het formulier digitaal ondertekenen?", "BYes");
+    d.OnMessage("Wil je het formulier door de cliënt digitaal laten ondertekenen?", "BNo");
+    d.OnMessage("Het re-integratieplan opslaan in orvat en afsluiten?", "BYes");
+    d.OnWindow("TFEditDoc", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
+    d.Step("the plan is filed and listed with the trajectory's documents",
+           [] { return !QApplication::activeModalWidget() && Count("documenten", "Cat = 92") == 1; },
+           [] {
+               TFrUWVTraject* page = List()->FrUWVTraject1;
+               page->pcTraject->setCurrentWidget(page->TabDocumenten);
+           });
+    d.Step("the documents tab lists it", [] { return List()->FrUWVTraject1->QDocs->RecordCount() == 1; },
+           [] { ProgramDriver::Click(*List()->FrUWVTraject1, "BTerug"); });
+    LeaveTheDossierAndStop(d, "back on the list",
+                           [] { return List()->pcTrajecten->currentWidget() == List()->TabTrajecten; });
+    RunScript(d);
+    EXPECT_EQ(coretest::CustomerValue("select R_WerkSit from uwvtraject where Ident = 71"), "Drie weken meelopen in de keuken.");
+    ASSERT_EQ(Count("documenten", "Client_Id = 604 and MasterId = 71 and MasterType = 3 and Cat = 92 and Detail = 3"), 1);
+    const QString bestand = coretest::CustomerValue("select Bestand from documenten where Cat = 92");
+    office::Document filed;
+    filed.Open(ScratchDocument(bestand));
+    ASSERT_EQ(filed.FormFieldCount(), 32);
+    EXPECT_EQ(filed.FormFieldText(1), "S. Mol");
+    EXPECT_EQ(filed.FormFieldText(14), "Drie weken meelopen in de keuken.");
+    EXPECT_EQ(filed.FormFieldText(28), "Datum: " + QDate::currentDate().toString("dd-MM-yyyy"));
+    EXPECT_EQ(filed.FormFieldText(29), "S. Mol");
+    // Shown once through the document opener, from the session's working folder.
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(opened_[0].endsWith("Re-integratieplan assessment.docx")) << opened_[0].toStdString();
 }
 
 }  // namespace
