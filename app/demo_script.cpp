@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -136,6 +137,10 @@ void DemoScript::NextWindow() {
         started = StartDossier(name.mid(8));
     } else if (name.startsWith(QStringLiteral("Row:"))) {
         started = StartRow(name.mid(4));
+    } else if (name.startsWith(QStringLiteral("MainRow:"))) {
+        // A row that opens its page in the main window instead of a dialog.
+        started = StartRow(name.mid(8));
+        inMain_ = true;
     } else {
         // "Main:" names an item that changes the main window itself (a page) instead of opening one.
         inMain_ = name.startsWith(QStringLiteral("Main:"));
@@ -172,6 +177,13 @@ bool DemoScript::StartTab(const QString& name) {
     inMain_ = true;
     ui::TabPager* pager = nullptr;
     QWidget* page = VisibleNamed(name, &pager);
+    // A page of a plain tab widget inside a tab page (a trajectory's answer tabs).
+    for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->indexOf(page) >= 0) {
+            if (!tabs->isTabVisible(tabs->indexOf(page))) break;
+            QTimer::singleShot(0, tabs, [tabs, page] { tabs->setCurrentWidget(page); });
+            return true;
+        }
     if (!pager || pager->IndexOf(page) < 0 || !pager->PageVisible(page)) {
         Fail(QStringLiteral("the tab %1 is not there").arg(name));
         return false;

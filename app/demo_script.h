@@ -11,10 +11,12 @@
 //                               are closed, is pictured), a file dialog that opens is given PATH;
 //                               the last window is pictured, then all are closed again,
 //   Main:Item                   a menu item that changes the main window itself (a page),
-//   Tab:Page                    a tab page of the main window, the visible one of that name,
+//   Tab:Page                    a tab page of the main window, the visible one of that name (also
+//                               a page of a tab widget inside one),
 //   Dossier:ClientId:Product    the client's dossier on that service, as the program opens it,
 //   Row:Grid:Field:Value        a double-click on the row of the visible grid whose Field is Value;
-//                               the window it opens is pictured and closed.
+//                               the window it opens is pictured and closed,
+//   MainRow:Grid:Field:Value    as Row, for a row that opens its page in the main window.
 #pragma once
 
 #include <QList>

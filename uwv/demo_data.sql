@@ -43,3 +43,13 @@ UPDATE uwvtraject SET
   E_PLGegevens = 'Werkhervatting per 1 april bij Zorggroep Noord, jaarcontract van 28 uur per week.',
   E_klOordeel = 'Mevrouw vond de begeleiding prettig en praktisch.', E_klAkkoord = 0
 WHERE Ident = 1 AND R_Visie IS NULL;
+
+-- The UWV office that commissions the demo trajectory, also the settings' UWV commissioner of
+-- the invoices; the plan's send deadline and the client's last child check.
+INSERT IGNORE INTO opdrachtgevers (Ident, Naam, Contact, Adres, PostCode, Woonplaats, eMail, Tel, GemCode, DebNr, Active)
+  VALUES (903, 'UWV Groningen', 'Afdeling Re-integratie', 'Kempkensberg 12', '9722 TB', 'Groningen',
+          're-integratie@uwv.example', '088 898 92 94', '', 1020, 1);
+UPDATE syspar SET UWVOpdr_Id = 903 WHERE COALESCE(UWVOpdr_Id, 0) = 0;
+UPDATE uwvtraject SET Opdr_Id = 903 WHERE Ident = 1 AND Opdr_Id = 0;
+UPDATE uwvtraject SET ReintegratieGereedDate = '2026-11-24' WHERE Ident = 1 AND ReintegratieGereedDate = '2000-01-01';
+UPDATE clienten SET k_Datum = '2026-09-14' WHERE Ident = 5 AND k_Datum = '2000-01-01';
