@@ -33,6 +33,9 @@ QString Tail() { return "\r=====[ Piet Test ]=====\r\r"; }
 
 const QString kQueuedStart = "Het Startbericht is klaargezet voor verzending.";
 const QString kQueuedStop = "Het Stopbericht is klaargezet voor verzending.";
+const QString kMoveEnd =
+    "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie aanpassen aan de "
+    "stopdatum?";
 
 // Row 200 of client 1 is the allocation "7001" of commissioner 3 in the OZL service. Its
 // neighbours: 201 the same allocation (gets the state), 202 another client, 203 another
@@ -298,10 +301,7 @@ TEST_F(StartStopTest, AStopCommittedElsewhereBetweenTheCheckAndTheWriteIsNotMade
         f.EStopDate->setDate(QDate(2025, 5, 31));
         drive::Choose(f.cbReden, "Geinitieerd door de gemeente");
         messages->Expect(MessageKind::Information, kQueuedStop, ui::mrOk);
-        messages->Expect(MessageKind::Confirmation,
-                         "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie "
-                         "aanpassen aan de stopdatum?",
-                         ui::mrNo);
+        messages->Expect(MessageKind::Confirmation, kMoveEnd, ui::mrNo);
         drive::Click(f.BOK);
     });
     StopZorg(q, "Jan Muller", 0, false);
@@ -383,10 +383,7 @@ TEST_F(StartStopTest, AStopAfterTheEndDateIsRefusedAndOneBeforeItOffersToMoveThe
         f.EStopDate->setDate(QDate(2025, 5, 31));
         drive::Choose(f.cbReden, "Geinitieerd door de gemeente");
         messages->Expect(MessageKind::Information, kQueuedStop, ui::mrOk);
-        messages->Expect(MessageKind::Confirmation,
-                         "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie "
-                         "aanpassen aan de stopdatum?",
-                         ui::mrYes);
+        messages->Expect(MessageKind::Confirmation, kMoveEnd, ui::mrYes);
         drive::Click(f.BOK);
     });
     EXPECT_TRUE(StopZorg(q, "Jan Muller", 0, false));
@@ -449,10 +446,7 @@ TEST_F(StartStopTest, ATemporaryStopGivesStatusNineAndTheDefinitiveStopCorrectsI
                          "(01-03-2025)! Wil je toch een stopbericht genereren?",
                          ui::mrYes);
         messages->Expect(MessageKind::Information, kQueuedStop, ui::mrOk);
-        messages->Expect(MessageKind::Confirmation,
-                         "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie "
-                         "aanpassen aan de stopdatum?",
-                         ui::mrNo);
+        messages->Expect(MessageKind::Confirmation, kMoveEnd, ui::mrNo);
         drive::Click(f.BOK);
     });
     EXPECT_TRUE(StopZorg(q, "Jan Muller", 0, false));
