@@ -116,6 +116,7 @@ void DemoScript::NextWindow() {
     items_.clear();
     file_.clear();
     outer_.clear();
+    back_ = nullptr;
     fileDialog_ = nullptr;
     fileGiven_ = false;
     pictured_ = false;
@@ -263,6 +264,7 @@ void DemoScript::TickWindow() {
     // A modal window runs its own loop; a plain one becomes the active window.
     QWidget* w = QApplication::activeModalWidget();
     if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
+    if (!w && back_ && back_->isVisible()) w = back_;
     if (!items_.isEmpty() && items_.first() == QStringLiteral("^") && !QApplication::activeModalWidget()) {
         // Without a window manager no window need become active again when a dialog closes: the
         // last window that led here and is still open is the one to go on in.
@@ -285,6 +287,7 @@ void DemoScript::TickWindow() {
         while (outer_.last() != w) outer_.removeLast();
         outer_.removeLast();
         items_.removeFirst();
+        back_ = w;
         seen_ = 0;
     } else if (!w || !w->isVisible() || outer_.contains(w)) {
         // "?Item": a window that may come; when none came for a while, the script goes on without.
@@ -378,8 +381,10 @@ void DemoScript::Tick() {
             }
             break;
         case Step::Window:
+            // A window step that does not come to its end times out like the others.
             TickWindow();
-            return;
+            if (step_ != Step::Window) return;
+            break;
         case Step::Done:
             return;
         }
@@ -389,6 +394,7 @@ void DemoScript::Tick() {
     }
     if (ticks_ > kStepTimeoutTicks) {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && step_ == Step::Window) modal = opened_ ? opened_.data() : back_.data();
         Fail(QStringLiteral("step %1 did not come in time%2")
                  .arg(step_ == Step::Login        ? QStringLiteral("login dialog")
                       : step_ == Step::MainWindow ? QStringLiteral("main window")

@@ -65,6 +65,8 @@ private:
     QPointer<QWidget> fileDialog_;             // that dialog, once it was given the file
     bool fileGiven_ = false;
     QList<QPointer<QWidget>> outer_;           // the windows that led to the pictured one
+    QPointer<QWidget> back_;                   // the window a "^" went back to: without a window
+                                               // manager it need not become active again
     bool pictured_ = false;                    // the step's window is pictured; closing down
     int dossierClient_ = 0;                    // a Dossier: step's client and product
     int dossierProduct_ = -1;

@@ -219,6 +219,7 @@ TFEditStopInd::Claim TFEditStopInd::ClaimStop(db::Dataset& Q, const TFEditStartI
             changed = true;
             return;
         }
+        if (BeforeStopWrite) BeforeStopWrite();
         StoreReasonRows(Q, Index);
         const bool tijdelijk = IsTijdelijk(volwassen_, Index);
         Must(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = :N, %1 = :D where Ident = :I and "

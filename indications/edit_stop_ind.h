@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -40,6 +42,10 @@ public:
     QDateEdit* EStartDate;
     QPushButton* BOK;
     QPushButton* BNOK;
+
+    // Runs inside the claim, after the row was found as seen and before the stop is written:
+    // tests put another workstation's change there.
+    std::function<void()> BeforeStopWrite;
 
 protected:
     bool CanAccept() override;

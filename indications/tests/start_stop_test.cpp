@@ -33,6 +33,9 @@ QString Tail() { return "\r=====[ Piet Test ]=====\r\r"; }
 
 const QString kQueuedStart = "Het Startbericht is klaargezet voor verzending.";
 const QString kQueuedStop = "Het Stopbericht is klaargezet voor verzending.";
+const QString kMoveEnd =
+    "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie aanpassen aan de "
+    "stopdatum?";
 
 // Row 200 of client 1 is the allocation "7001" of commissioner 3 in the OZL service. Its
 // neighbours: 201 the same allocation (gets the state), 202 another client, 203 another
@@ -261,6 +264,59 @@ TEST_F(StartStopTest, AStopMadeOnAnotherWorkstationMeanwhileIsAskedAboutAndNotSe
     EXPECT_TRUE(History().isEmpty());
 }
 
+// Another workstation stops the allocation on its own connection after this one found the row as
+// it saw it and before this one wrote its stop. The other's stop is made only on the row as it
+// saw it (started), as the dialog claims it: of the two, exactly one stop is made and sent.
+TEST_F(StartStopTest, AStopCommittedElsewhereBetweenTheCheckAndTheWriteIsNotMadeTwice) {
+    CustomerExec(Fixture(4, "2025-01-06", "2025-06-30", "2025-01-13"));
+    ASSERT_NO_FATAL_FAILURE(OpenInd(q, 200));
+    const QString database = coretest::Databases::Get().customer->Name();
+    auto other = testsupport::OpenDb(database);
+    const QString otherId = other->Execute("select connection_id()").rows.value(0).value(0).toString();
+    std::atomic<bool> otherDone{false};
+    qint64 otherStopped = -1;
+    std::thread otherStop;
+    FEditStopInd = new TFEditStopInd;
+    FEditStopInd->BeforeStopWrite = [&] {
+        otherStop = std::thread([&] {
+            otherStopped = other
+                               ->Execute("update indhistory set twStatus = 7, twGestopt = '2025-05-20', twJournaal = "
+                                         "concat('andere werkplek\r', twJournaal) where Ident = 200 and twStatus = 4")
+                               .affectedRows;
+            otherDone = true;
+        });
+        // Until the other's stop is committed or waits on this one's row.
+        auto watch = testsupport::OpenDb(database);
+        for (int i = 0; i < 600 && !otherDone; ++i) {
+            const db::Result r = watch->Execute(
+                "select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT' and "
+                "trx_mysql_thread_id = " +
+                otherId);
+            if (r.rows.value(0).value(0).toInt() > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditStopInd>([&](TFEditStopInd& f) {
+        f.EStopDate->setDate(QDate(2025, 5, 31));
+        drive::Choose(f.cbReden, "Geinitieerd door de gemeente");
+        messages->Expect(MessageKind::Information, kQueuedStop, ui::mrOk);
+        messages->Expect(MessageKind::Confirmation, kMoveEnd, ui::mrNo);
+        drive::Click(f.BOK);
+    });
+    StopZorg(q, "Jan Muller", 0, false);
+    ASSERT_TRUE(otherStop.joinable());
+    otherStop.join();
+    EXPECT_EQ(messages->Pending(), 0);
+    // The other workstation found the row stopped by this one and made no stop of its own.
+    EXPECT_EQ(otherStopped, 0);
+    EXPECT_EQ(Count("vecozo_out"), 1);
+    EXPECT_EQ(Ind(200, "concat(twStatus, '|', twGestopt)"), "7|2025-05-31");
+    const QString journal = Ind(200, "twJournaal");
+    EXPECT_TRUE(journal.startsWith(Head("Stop zorg"))) << journal.toStdString();
+    EXPECT_FALSE(journal.contains("andere werkplek")) << journal.toStdString();
+}
+
 // The stop is set on the row before its message is written; when no message comes of it (here:
 // the commissioner's address is missing), the row is as it was.
 TEST_F(StartStopTest, AStopWithoutAMessageLeavesTheRowAsItWas) {
@@ -327,10 +383,7 @@ TEST_F(StartStopTest, AStopAfterTheEndDateIsRefusedAndOneBeforeItOffersToMoveThe
         f.EStopDate->setDate(QDate(2025, 5, 31));
         drive::Choose(f.cbReden, "Geinitieerd door de gemeente");
         messages->Expect(MessageKind::Information, kQueuedStop, ui::mrOk);
-        messages->Expect(MessageKind::Confirmation,
-                         "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie "
-                         "aanpassen aan de stopdatum?",
-                         ui::mrYes);
+        messages->Expect(MessageKind::Confirmation, kMoveEnd, ui::mrYes);
         drive::Click(f.BOK);
     });
     EXPECT_TRUE(StopZorg(q, "Jan Muller", 0, false));
@@ -393,10 +446,7 @@ TEST_F(StartStopTest, ATemporaryStopGivesStatusNineAndTheDefinitiveStopCorrectsI
                          "(01-03-2025)! Wil je toch een stopbericht genereren?",
                          ui::mrYes);
         messages->Expect(MessageKind::Information, kQueuedStop, ui::mrOk);
-        messages->Expect(MessageKind::Confirmation,
-                         "De einddatum van de indicatie en de stopdatum zijn niet gelijk. De einddatum van de indicatie "
-                         "aanpassen aan de stopdatum?",
-                         ui::mrNo);
+        messages->Expect(MessageKind::Confirmation, kMoveEnd, ui::mrNo);
         drive::Click(f.BOK);
     });
     EXPECT_TRUE(StopZorg(q, "Jan Muller", 0, false));

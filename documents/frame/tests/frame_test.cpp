@@ -392,7 +392,7 @@ TEST_F(FrameTest, AnXmlDocumentOfTheOzlAndOmdServicesIsShownAsAMessage) {
         EXPECT_EQ(driver.Pending(), 0);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines[0].startsWith("Retourbericht WMO301 | ")) << lines[0].toStdString();
-        EXPECT_TRUE(lines.contains("Toewijzingnummer: \tTW2026001")) << lines.join("\n").toStdString();
+        EXPECT_TRUE(lines.contains("Toewijzingnummer: \t202600002")) << lines.join("\n").toStdString();
     }
     delete FWMOBericht_FormatGen;
     delete FInfoPrint;

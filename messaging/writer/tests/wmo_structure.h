@@ -1,7 +1,12 @@
-// The structure of the outgoing iWMO/iJW 3.2 messages as the published schemas give it (both
-// standards share it for these messages), and a checker of a written message against it: every
-// element known, in the namespace of its schema, in schema order, as often as allowed, never empty,
-// and the value rules of the standard's tables that a single message shows.
+// The structure of the iWMO/iJW 3.2 messages as the published schemas give it (both standards
+// share it, but for the youth 319's Woonplaatsbeginsel), and a checker of a message against it:
+// every element known, in the namespace of its schema, in schema order, as often as allowed, never
+// empty, and the value rules of the standard's tables that a single message shows.
+//
+// The message schemas declare their elements qualified in the message's namespace; the base
+// schema (elementFormDefault qualified too) declares the local elements of its CDT_ types, so the
+// children of BerichtIdentificatie, XsdVersie, Geboortedatum, Naam, Product, Omvang, Adres and the
+// like are in the base schema's namespace, their parents in the message's.
 #pragma once
 
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -52,20 +57,30 @@ inline Rows Header() {
             {"Header/XsdVersie/BerichtXsdVersie", 'b', 1, 1}};
 }
 
-// CDT_Geboortedatum, CDT_VerkorteNaam: the client block of 305, 307 and 315.
-inline Rows ClientBlock() {
-    return {{"Bsn", 'm', 1, 1},
-            {"Geboortedatum", 'm', 1, 1},
-            {"Geboortedatum/Datum", 'b', 1, 1},
-            {"Geboortedatum/DatumGebruik", 'b', 0, 1},
-            {"Geslacht", 'm', 1, 1},
-            {"Naam", 'm', 1, 1},
-            {"Naam/Geslachtsnaam", 'b', 1, 1},
-            {"Naam/Geslachtsnaam/Achternaam", 'b', 1, 1},
-            {"Naam/Geslachtsnaam/Voorvoegsel", 'b', 0, 1},
-            {"Naam/Voornamen", 'b', 0, 1},
-            {"Naam/Voorletters", 'b', 0, 1}};
+// CDT_Geboortedatum (min: its minOccurs in the message).
+inline Rows Birth(int min) {
+    return {{"Geboortedatum", 'm', min, 1}, {"Geboortedatum/Datum", 'b', 1, 1}, {"Geboortedatum/DatumGebruik", 'b', 0, 1}};
 }
+
+// CDT_Achternaam under name.
+inline Rows Surname(const QString& name, int min) {
+    return {{name, 'b', min, 1}, {name + "/Achternaam", 'b', 1, 1}, {name + "/Voorvoegsel", 'b', 0, 1}};
+}
+
+// CDT_Geboortedatum, CDT_VerkorteNaam: the client block of 305 to 308, 315 and 316.
+inline Rows ClientBlock() {
+    return Rows{{"Bsn", 'm', 1, 1}} + Birth(1) + Rows{{"Geslacht", 'm', 1, 1}, {"Naam", 'm', 1, 1}} +
+           Surname("Naam/Geslachtsnaam", 1) + Rows{{"Naam/Voornamen", 'b', 0, 1}, {"Naam/Voorletters", 'b', 0, 1}};
+}
+
+// CDT_VolledigeNaam.
+inline Rows FullName() {
+    return Rows{{"Naam", 'm', 1, 1}} + Surname("Naam/Geslachtsnaam", 1) + Surname("Naam/Partnernaam", 0) +
+           Rows{{"Naam/Voornamen", 'b', 0, 1}, {"Naam/Voorletters", 'b', 0, 1}, {"Naam/NaamGebruik", 'b', 0, 1}};
+}
+
+// A retour's codes at the level they refuse (RetourCode is the message schema's element).
+inline Rows Codes() { return {{"RetourCodes", 'm', 1, 1}, {"RetourCodes/RetourCode", 'm', 1, -1}}; }
 
 // CDT_Product with its minOccurs in the message.
 inline Rows Product(int min) { return {{"Product", 'm', min, 1}, {"Product/Categorie", 'b', 1, 1}, {"Product/Code", 'b', 0, 1}}; }
@@ -78,27 +93,27 @@ inline Rows Extent() {
             {"Budget", 'm', 0, 1}};
 }
 
-inline Rows Message305() {
-    const Rows product = Rows{{"ToewijzingNummer", 'm', 0, 1}} + Product(0) +
-                         Rows{{"ToewijzingIngangsdatum", 'm', 0, 1}, {"Begindatum", 'm', 1, 1}, {"StatusAanlevering", 'm', 1, 1}};
-    return Header() + Rows{{"Client", 'm', 1, 1}} + Under("Client", ClientBlock()) +
-           Rows{{"Client/StartProducten", 'm', 1, 1}, {"Client/StartProducten/StartProduct", 'm', 1, -1}} +
-           Under("Client/StartProducten/StartProduct", product);
+// The client of a start (305) or stop (307) and its products, with the retour codes of the
+// retour (306, 308) that repeats it.
+inline Rows StartStop(bool stop, bool retour) {
+    const QString list = stop ? "StopProducten" : "StartProducten", item = list + (stop ? "/StopProduct" : "/StartProduct");
+    const Rows codes = retour ? Codes() : Rows{};
+    const Rows dates = stop ? Rows{{"Begindatum", 'm', 1, 1}, {"RedenBeeindiging", 'm', 1, 1}, {"Einddatum", 'm', 1, 1}}
+                            : Rows{{"Begindatum", 'm', 1, 1}};
+    const Rows product = Rows{{"ToewijzingNummer", 'm', 0, 1}} + Product(0) + Rows{{"ToewijzingIngangsdatum", 'm', 0, 1}} +
+                         dates + Rows{{"StatusAanlevering", 'm', 1, 1}} + codes;
+    return Rows{{"Client", 'm', retour ? 0 : 1, 1}} +
+           Under("Client", ClientBlock() + Rows{{list, 'm', 1, 1}, {item, 'm', 1, -1}} + Under(item, product) + codes);
 }
 
-inline Rows Message307() {
-    const Rows product = Rows{{"ToewijzingNummer", 'm', 0, 1}} + Product(0) +
-                         Rows{{"ToewijzingIngangsdatum", 'm', 0, 1},
-                              {"Begindatum", 'm', 1, 1},
-                              {"RedenBeeindiging", 'm', 1, 1},
-                              {"Einddatum", 'm', 1, 1},
-                              {"StatusAanlevering", 'm', 1, 1}};
-    return Header() + Rows{{"Client", 'm', 1, 1}} + Under("Client", ClientBlock()) +
-           Rows{{"Client/StopProducten", 'm', 1, 1}, {"Client/StopProducten/StopProduct", 'm', 1, -1}} +
-           Under("Client/StopProducten/StopProduct", product);
-}
+inline Rows Message305() { return Header() + StartStop(false, false); }
+inline Rows Message307() { return Header() + StartStop(true, false); }
 
-inline Rows Message315() {
+// The client of a request for an allocation (315) and its products, with the retour codes of the
+// retour (316).
+inline Rows Aanvraag(bool retour) {
+    const QString item = "AangevraagdeProducten/AangevraagdProduct";
+    const Rows codes = retour ? Codes() : Rows{};
     const Rows product = Rows{{"ReferentieAanbieder", 'm', 1, 1}, {"BeschikkingNummer", 'm', 0, 1}} + Product(0) +
                          Rows{{"BeschikkingIngangsdatum", 'm', 0, 1},
                               {"ToewijzingIngangsdatum", 'm', 1, 1},
@@ -109,32 +124,37 @@ inline Rows Message315() {
                               {"Verwijzer/Naam", 'b', 0, 1},
                               {"Verwijzer/ZorgverlenerCode", 'b', 0, 1},
                               {"Raamcontract", 'm', 0, 1},
-                              {"Commentaar", 'm', 0, 1}};
-    return Header() + Rows{{"Client", 'm', 1, 1}} + Under("Client", ClientBlock()) +
-           Rows{{"Client/Commentaar", 'm', 0, 1},
-                {"Client/AangevraagdeProducten", 'm', 1, 1},
-                {"Client/AangevraagdeProducten/AangevraagdProduct", 'm', 1, -1}} +
-           Under("Client/AangevraagdeProducten/AangevraagdProduct", product);
+                              {"Commentaar", 'm', 0, 1}} +
+                         codes;
+    return Rows{{"Client", 'm', retour ? 0 : 1, 1}} +
+           Under("Client", ClientBlock() +
+                               Rows{{"Commentaar", 'm', 0, 1}, {"AangevraagdeProducten", 'm', 1, 1}, {item, 'm', 1, -1}} +
+                               Under(item, product) + codes);
 }
 
-inline Rows Message317() {
+inline Rows Message315() { return Header() + Aanvraag(false); }
+
+// The client of a request for a change (317), with the retour codes of the retour (318).
+inline Rows Wijziging(bool retour) {
     const QString v = "Client/Verzoek";
-    const Rows dates = Rows{{"GewensteIngangsdatum", 'm', 1, 1}, {"Einddatum", 'm', 0, 1}} + Extent();
-    return Header() +
-           Rows{{"Client", 'm', 1, 1},
+    const Rows codes = retour ? Codes() : Rows{};
+    const Rows dates = Rows{{"GewensteIngangsdatum", 'm', 1, 1}, {"Einddatum", 'm', 0, 1}} + Extent() + codes;
+    return Rows{{"Client", 'm', retour ? 0 : 1, 1},
                 {"Client/Bsn", 'm', 1, 1},
                 {v, 'm', 1, 1},
                 {v + "/ReferentieAanbieder", 'm', 1, 1},
                 {v + "/RedenVerzoek", 'm', 1, 1},
                 {v + "/OngewijzigdeProducten", 'm', 0, 1},
                 {v + "/OngewijzigdeProducten/OngewijzigdProduct", 'm', 1, -1},
-                {v + "/OngewijzigdeProducten/OngewijzigdProduct/ToewijzingNummer", 'm', 1, 1},
-                {v + "/TeWijzigenProducten", 'm', 0, 1},
-                {v + "/TeWijzigenProducten/TeWijzigenProduct", 'm', 1, -1}} +
+                {v + "/OngewijzigdeProducten/OngewijzigdProduct/ToewijzingNummer", 'm', 1, 1}} +
+           Under(v + "/OngewijzigdeProducten/OngewijzigdProduct", codes) +
+           Rows{{v + "/TeWijzigenProducten", 'm', 0, 1}, {v + "/TeWijzigenProducten/TeWijzigenProduct", 'm', 1, -1}} +
            Under(v + "/TeWijzigenProducten/TeWijzigenProduct", Rows{{"ToewijzingNummer", 'm', 1, 1}} + dates) +
            Rows{{v + "/NieuweProducten", 'm', 0, 1}, {v + "/NieuweProducten/NieuwProduct", 'm', 1, -1}} +
-           Under(v + "/NieuweProducten/NieuwProduct", Product(0) + dates);
+           Under(v + "/NieuweProducten/NieuwProduct", Product(0) + dates) + Under(v, codes) + Under("Client", codes);
 }
+
+inline Rows Message317() { return Header() + Wijziging(false); }
 
 // The retour header: the received message's header, then the retour's identity, date and
 // versions; retour codes only where the retour refuses a part.
@@ -149,8 +169,75 @@ inline Rows RetourHeader() {
                            {"Header/RetourCodes/RetourCode", 'm', 1, -1}};
 }
 
-inline Rows RetourCodes(const QString& parent) {
-    return {{parent + "/RetourCodes", 'm', 1, 1}, {parent + "/RetourCodes/RetourCode", 'm', 1, -1}};
+inline Rows RetourCodes(const QString& parent) { return Under(parent, Codes()); }
+
+// CDT_Adres.
+inline Rows Address() {
+    return {{"Adres", 'm', 0, 1},
+            {"Adres/Huis", 'b', 0, 1},
+            {"Adres/Huis/Huisnummer", 'b', 1, 1},
+            {"Adres/Huis/Huisletter", 'b', 0, 1},
+            {"Adres/Huis/HuisnummerToevoeging", 'b', 0, 1},
+            {"Adres/Huis/AanduidingWoonadres", 'b', 0, 1},
+            {"Adres/Postcode", 'b', 0, 1},
+            {"Adres/Straatnaam", 'b', 0, 1},
+            {"Adres/Plaatsnaam", 'b', 0, 1},
+            {"Adres/LandCode", 'b', 0, 1}};
+}
+
+// CDT_Telefoon under name.
+inline Rows Phone(const QString& name, int min) {
+    return {{name, 'b', min, 1}, {name + "/Telefoonnummer", 'b', 1, 1}, {name + "/Landnummer", 'b', 1, 1}};
+}
+
+// The allocation's Contact of the client or a relation.
+inline Rows Contact() {
+    return Rows{{"Soort", 'm', 1, 1}} + Address() + Rows{{"Organisatie", 'm', 0, 1}, {"Telefoon", 'm', 0, 1}} +
+           Phone("Telefoon/Telefoon01", 1) + Phone("Telefoon/Telefoon02", 0) +
+           Rows{{"Emailadres", 'm', 0, 1}, {"Periode", 'm', 0, 1}, {"Periode/Begindatum", 'b', 0, 1}, {"Periode/Einddatum", 'b', 0, 1}};
+}
+
+// The allocation (301): the client in full, its relations and addresses, and the products.
+inline Rows Message301() {
+    const QString r = "Relaties/Relatie", p = "ToegewezenProducten/ToegewezenProduct";
+    const Rows relation = Rows{{"Nummer", 'm', 1, 1}, {"Volgorde", 'm', 0, 1}, {"Soort", 'm', 1, 1}} + Birth(0) +
+                          Rows{{"Geslacht", 'm', 0, 1}} + FullName() + Rows{{"Contact", 'm', 1, 1}} + Under("Contact", Contact());
+    const Rows product = Rows{{"ToewijzingNummer", 'm', 1, 1}, {"ReferentieAanbieder", 'm', 0, 1}} + Product(0) +
+                         Rows{{"Toewijzingsdatum", 'm', 1, 1},
+                              {"Toewijzingstijd", 'm', 1, 1},
+                              {"Ingangsdatum", 'm', 1, 1},
+                              {"Einddatum", 'm', 0, 1},
+                              {"RedenWijziging", 'm', 0, 1}} +
+                         Extent() + Rows{{"Commentaar", 'm', 0, 1}};
+    const Rows client = Rows{{"Bsn", 'm', 1, 1}} + Birth(1) + Rows{{"Geslacht", 'm', 1, 1}} + FullName() +
+                        Rows{{"Communicatie", 'm', 0, 1},
+                             {"Communicatie/Vorm", 'b', 1, 1},
+                             {"Communicatie/Taal", 'b', 0, 1},
+                             {"JuridischeStatus", 'm', 0, 1},
+                             {"WettelijkeVertegenwoordiging", 'm', 0, 1},
+                             {"Commentaar", 'm', 0, 1},
+                             {"Relaties", 'm', 0, 1},
+                             {r, 'm', 1, -1}} +
+                        Under(r, relation) +
+                        Rows{{"Contactgegevens", 'm', 1, 1}, {"Contactgegevens/Contact", 'm', 1, -1}} +
+                        Under("Contactgegevens/Contact", Contact()) +
+                        Rows{{"ToegewezenProducten", 'm', 1, 1}, {p, 'm', 1, -1}} + Under(p, product);
+    return Header() + Rows{{"Client", 'm', 1, 1}} + Under("Client", client);
+}
+
+inline Rows Message306() { return RetourHeader() + StartStop(false, true); }
+inline Rows Message308() { return RetourHeader() + StartStop(true, true); }
+inline Rows Message316() { return RetourHeader() + Aanvraag(true); }
+inline Rows Message318() { return RetourHeader() + Wijziging(true); }
+
+// The answer (319) has no client; the youth variant may name the municipality of residence.
+inline Rows Message319(bool Volwassen) {
+    Rows rows = Header() + Rows{{"Antwoord", 'm', 1, 1},
+                                {"Antwoord/ReferentieAanbieder", 'm', 1, 1},
+                                {"Antwoord/VerzoekAntwoord", 'm', 1, 1},
+                                {"Antwoord/RedenAfwijzingVerzoek", 'm', 0, 1}};
+    if (!Volwassen) rows = rows + Rows{{"Antwoord/Woonplaatsbeginsel", 'm', 0, 1}, {"Antwoord/Woonplaatsbeginsel/Gemeente", 'm', 1, 1}};
+    return rows;
 }
 
 // The 302 repeats the allocation with retour codes per class only when it refuses parts of it;
@@ -195,17 +282,19 @@ inline Rows Periode(const QString& name) {
     return {{name, 'm', 1, 1}, {name + "/Begindatum", 'b', 1, 1}, {name + "/Einddatum", 'b', 1, 1}};
 }
 
-inline Rows Message323() {
-    const QString d = "Declaratie", p = "Declaratie/Clienten/Client/Prestaties/Prestatie";
-    return Header() + Rows{{d, 'm', 1, 1}, {d + "/DeclaratieNummer", 'm', 1, 1}} + Under(d, Periode("DeclaratiePeriode")) +
-           Rows{{d + "/DeclaratieDagtekening", 'm', 1, 1},
-                {d + "/TotaalIngediendBedrag", 'm', 1, 1},
-                {d + "/TotaalIngediendBedrag/TotaalBedrag", 'b', 1, 1},
-                {d + "/TotaalIngediendBedrag/DebetCredit", 'b', 1, 1},
-                {d + "/Clienten", 'm', 1, 1},
-                {d + "/Clienten/Client", 'm', 1, -1},
-                {d + "/Clienten/Client/Bsn", 'm', 1, 1},
-                {d + "/Clienten/Client/Prestaties", 'm', 1, 1},
+// CDT_TotaalBedragMetDC under name.
+inline Rows Total(const QString& name) {
+    return {{name, 'm', 1, 1}, {name + "/TotaalBedrag", 'b', 1, 1}, {name + "/DebetCredit", 'b', 1, 1}};
+}
+
+// The clients and their lines of a declaration (323), with the retour codes of its answer (325).
+inline Rows Clienten(int min, bool retour) {
+    const QString c = "Clienten/Client", p = "Clienten/Client/Prestaties/Prestatie";
+    const Rows codes = retour ? Codes() : Rows{};
+    return Rows{{"Clienten", 'm', min, 1},
+                {c, 'm', 1, -1},
+                {c + "/Bsn", 'm', 1, 1},
+                {c + "/Prestaties", 'm', 1, 1},
                 {p, 'm', 1, -1},
                 {p + "/ProductReferentie", 'm', 1, 1},
                 {p + "/ProductReferentie/ReferentieNummer", 'b', 1, 1},
@@ -219,20 +308,57 @@ inline Rows Message323() {
                 {p + "/ProductTarief", 'm', 0, 1},
                 {p + "/IngediendBedrag", 'm', 1, 1},
                 {p + "/IngediendBedrag/Bedrag", 'b', 1, 1},
-                {p + "/IngediendBedrag/DebetCredit", 'b', 1, 1}};
+                {p + "/IngediendBedrag/DebetCredit", 'b', 1, 1}} +
+           Under(p, codes) + Under(c, codes);
 }
 
-inline Rows ForMessage(int Nummer) {
+inline Rows Message323() {
+    const QString d = "Declaratie";
+    return Header() + Rows{{d, 'm', 1, 1}, {d + "/DeclaratieNummer", 'm', 1, 1}} + Under(d, Periode("DeclaratiePeriode")) +
+           Rows{{d + "/DeclaratieDagtekening", 'm', 1, 1}} + Under(d, Total("TotaalIngediendBedrag") + Clienten(1, false));
+}
+
+// The answer to a declaration (325): its header names the declaration, its codes are always there.
+inline Rows Message325() {
+    const QString d = "DeclaratieAntwoord";
+    return Header() +
+           Rows{{"Header/DeclaratieIdentificatie", 'm', 1, 1},
+                {"Header/DeclaratieIdentificatie/Identificatie", 'b', 1, 1},
+                {"Header/DeclaratieIdentificatie/Dagtekening", 'b', 1, 1},
+                {"Header/XsltVersie", 'm', 0, 1},
+                {"Header/XsdVersieDeclaratie", 'm', 1, 1},
+                {"Header/XsdVersieDeclaratie/BasisschemaXsdVersie", 'b', 1, 1},
+                {"Header/XsdVersieDeclaratie/BerichtXsdVersie", 'b', 1, 1}} +
+           RetourCodes("Header") + Rows{{d, 'm', 0, 1}, {d + "/DeclaratieNummer", 'm', 1, 1}} +
+           Under(d, Total("TotaalIngediendBedrag") + Total("TotaalToegekendBedrag") + Clienten(0, true) + Codes());
+}
+
+inline Rows ForMessage(int Nummer, bool Volwassen = true) {
     switch (Nummer) {
+        case 301: return Message301();
         case 302: return Message302();
         case 305: return Message305();
+        case 306: return Message306();
         case 307: return Message307();
+        case 308: return Message308();
         case 315: return Message315();
+        case 316: return Message316();
         case 317: return Message317();
+        case 318: return Message318();
+        case 319: return Message319(Volwassen);
         case 320: return Message320();
         case 323: return Message323();
+        case 325: return Message325();
         default: return {};
     }
+}
+
+// Who sends the message: the municipality (its header's Afzender) or the provider. A retour on
+// the provider's message repeats that message's header.
+inline bool FromMunicipality(int Nummer) { return Nummer == 301 || Nummer == 302 || Nummer == 319 || Nummer == 320 || Nummer == 325; }
+// The retours, with the versions of the retour after those of the message they answer.
+inline bool IsRetour(int Nummer) {
+    return Nummer == 302 || Nummer == 306 || Nummer == 308 || Nummer == 316 || Nummer == 318 || Nummer == 320;
 }
 
 // The longest text of a leaf element, by its name (the standard's LDT restrictions); 0: no limit
@@ -285,8 +411,8 @@ inline void Walk(const xml::Node& parent, const QString& path, const Index& idx,
     }
 }
 
-// The rules of single values anywhere in a message: lengths, and allocation numbers as the
-// standard's 9-digit integers.
+// The rules of single values anywhere in a message: lengths, allocation numbers as the standard's
+// 9-digit integers, and citizen service numbers of 9 digits.
 inline void Values(const xml::Node& parent, const QString& path, QStringList& faults) {
     for (const xml::Node& c : parent.Children()) {
         const QString p = path.isEmpty() ? c.LocalName() : path + u'/' + c.LocalName();
@@ -298,6 +424,7 @@ inline void Values(const xml::Node& parent, const QString& path, QStringList& fa
         if (max > 0 && c.Text().size() > max) faults << p + ": longer than " + QString::number(max);
         if (c.LocalName() == u"ToewijzingNummer" && !wmobericht::IsNummer(c.Text()))
             faults << p + ": not a number of 1 to 9 digits";
+        if (c.LocalName() == u"Bsn" && !wmobericht::IsDigits(c.Text(), 9)) faults << p + ": not 9 digits";
     }
 }
 
@@ -348,28 +475,30 @@ inline QStringList Check(const QByteArray& Xml, int Nummer) {
     QStringList faults;
     const xml::Document doc = xml::Document::Parse(Xml);
     const xml::Node root = doc.Root();
-    const bool volwassen = root.Prefix().startsWith(u"wmo");
+    // The standard is the root's namespace's; the prefix is the sender's choice.
+    const bool volwassen = root.NamespaceUri().startsWith(QString::fromUtf16(wmobericht::kNamespaceHost) + "iwmo/");
     const TWMOVariant v = TWMOVariant::Of(Nummer, volwassen);
     const QString msgNs = wmobericht::MessageNamespace(v.StdPrefix, v.MsgPrefix);
     const QString baseNs = wmobericht::BaseNamespace(v.StdPrefix);
     if (root.LocalName() != u"Bericht" || root.NamespaceUri() != msgNs) faults << "root: not the Bericht of " + msgNs;
-    const Rows rows = ForMessage(Nummer);
+    const Rows rows = ForMessage(Nummer, volwassen);
+    if (rows.empty()) faults << "no structure for message " + QString::number(Nummer);
     detail::Index idx{{}, &rows};
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) idx.position.insert(rows[i].path, i);
     detail::Walk(root, QString(), idx, msgNs, baseNs, faults);
 
     const xml::Node h = root.Child("Header");
     if (h.Child("BerichtCode").Text() != QString::number(v.Code)) faults << "BerichtCode: " + h.Child("BerichtCode").Text();
-    // A retour goes from the municipality's code to the provider's, like the message it answers.
-    const bool retour = Nummer == 302 || Nummer == 320;
-    const QString agb = retour ? "Ontvanger" : "Afzender", gem = retour ? "Afzender" : "Ontvanger";
+    const bool gemeente = FromMunicipality(Nummer);
+    const QString agb = gemeente ? "Ontvanger" : "Afzender", gem = gemeente ? "Afzender" : "Ontvanger";
     if (!wmobericht::IsDigits(h.Child(agb).Text(), 8)) faults << agb + ": not 8 digits";
     if (!wmobericht::IsDigits(h.Child(gem).Text(), 4)) faults << gem + ": not 4 digits";
     if (h.Child("BerichtIdentificatie").Child("Identificatie").Text().size() > wmobericht::kMaxIdentificatie)
         faults << "Identificatie: longer than 12";
     static const QRegularExpression version(QStringLiteral("^(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)$"));
     QStringList versions{"XsdVersie"};
-    if (retour) versions << "XsdVersieRetour";
+    if (IsRetour(Nummer)) versions << "XsdVersieRetour";
+    if (Nummer == 325) versions << "XsdVersieDeclaratie";
     for (const QString& group : versions)
         for (const char* x : {"BasisschemaXsdVersie", "BerichtXsdVersie"})
             if (!version.match(h.Child(group).Child(x).Text()).hasMatch())

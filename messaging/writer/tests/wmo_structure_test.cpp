@@ -4,11 +4,34 @@
 
 #include "tests/support/test_files.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QByteArray Source(const QString& path) { return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/" + path); }
+
+// Every XML file of the source tree whose root is in a namespace of the standards, by its path
+// below the source folder; build and run folders are not sources.
+QStringList MessageFiles() {
+    const QString root = testsupport::TestEnv::Get().SourceDir();
+    QStringList files;
+    for (const QFileInfo& top : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString name = top.fileName();
+        if (name.startsWith("build") || name == "var" || name.startsWith('.')) continue;
+        QDirIterator it(top.filePath(), {"*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (testsupport::ReadAll(path).contains(QByteArrayLiteral("http://www.istandaarden.nl/")))
+                files << QDir(root).relativeFilePath(path);
+        }
+    }
+    files.sort();
+    return files;
+}
 
 TEST(WMOStructureTest, EveryGoldenMessageHasTheSchemasStructure) {
     struct Case {
@@ -34,6 +57,30 @@ TEST(WMOStructureTest, EveryGoldenMessageHasTheSchemasStructure) {
         const QByteArray xml = Source(c.file);
         ASSERT_FALSE(xml.isEmpty()) << c.file;
         EXPECT_EQ(wmostructure::Check(xml, c.nummer).join("\n").toStdString(), "") << c.file;
+    }
+}
+
+// Every message the tests, the renderer and the demo read, compare with or send is shaped as the
+// published schemas give it: a reader proven on a message no municipality sends proves nothing.
+// The message is the one the root's namespace names.
+TEST(WMOStructureTest, EveryMessageFileOfTheSourcesHasTheSchemasStructure) {
+    static const QRegularExpression message(QStringLiteral("^http://www\\.istandaarden\\.nl/i(wmo|jw)/3_2/(wmo|jw)(3\\d\\d)/schema$"));
+    const QStringList files = MessageFiles();
+    // The sample messages of the readers, the renderer and the demo are among them.
+    for (const char* known : {"messaging/readers/tests/data/wmo301_twee_producten.xml", "messaging/render/tests/data/wmo306.xml",
+                              "messaging/render/demo/Cl_1_Doc_0_0_906.xml"})
+        EXPECT_TRUE(files.contains(known)) << known;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray xml = Source(file);
+        const xml::Document doc = xml::Document::Parse(xml);
+        const QRegularExpressionMatch m = message.match(doc.Root().NamespaceUri());
+        if (!m.hasMatch()) {
+            ADD_FAILURE() << "the root's namespace names no message: " << doc.Root().NamespaceUri().toStdString();
+            continue;
+        }
+        EXPECT_EQ(m.captured(1) == "wmo", m.captured(2) == "wmo") << "the standard and the message disagree";
+        EXPECT_EQ(wmostructure::Check(xml, m.captured(3).toInt()).join("\n").toStdString(), "");
     }
 }
 
@@ -88,6 +135,25 @@ TEST(WMOStructureTest, TheCheckerFindsWhatTheStandardRefuses) {
         {"a tariff on a euro line", "messaging/writer/tests/data/wmo323.xml", 323, "<wmo323:Eenheid>83</wmo323:Eenheid>",
          "<wmo323:Eenheid>83</wmo323:Eenheid><wmo323:ProductTarief>1</wmo323:ProductTarief>",
          "ProductTarief against its unit"},
+        {"a 319 with a client", "messaging/readers/tests/data/wmo319.xml", 319, "<wmo319:Antwoord>",
+         "<wmo319:Client><wmo319:Bsn>123456782</wmo319:Bsn></wmo319:Client><wmo319:Antwoord>", "Client: not in the schema"},
+        {"the youth answer's municipality in an adult 319", "messaging/readers/tests/data/wmo319.xml", 319,
+         "</wmo319:VerzoekAntwoord>",
+         "</wmo319:VerzoekAntwoord><wmo319:Woonplaatsbeginsel><wmo319:Gemeente>0363</wmo319:Gemeente></wmo319:Woonplaatsbeginsel>",
+         "Antwoord/Woonplaatsbeginsel: not in the schema"},
+        {"a retour code in the base schema's namespace", "messaging/readers/tests/data/wmo316.xml", 316,
+         "<wmo316:RetourCode>0200</wmo316:RetourCode>", "<iwmo:RetourCode>0200</iwmo:RetourCode>",
+         "Client/RetourCodes/RetourCode: namespace"},
+        {"an allocation's contact without its kind", "messaging/readers/tests/data/wmo301_twee_producten.xml", 301,
+         "<wmo301:Soort>01</wmo301:Soort>", "", "Client/Contactgegevens/Contact/Soort: missing"},
+        {"a BSN of 8 digits", "messaging/readers/tests/data/wmo301_twee_producten.xml", 301, "<wmo301:Bsn>123456782</wmo301:Bsn>",
+         "<wmo301:Bsn>12345678</wmo301:Bsn>", "Client/Bsn: not 9 digits"},
+        {"an allocation sent by a provider", "messaging/readers/tests/data/wmo301_twee_producten.xml", 301,
+         "<wmo301:Afzender>0363</wmo301:Afzender>", "<wmo301:Afzender>98765432</wmo301:Afzender>", "Afzender: not 4 digits"},
+        {"a retour without the versions of its own", "messaging/render/tests/data/wmo306.xml", 306,
+         "<m:XsdVersieRetour>\n      <b:BasisschemaXsdVersie>1.0.0</b:BasisschemaXsdVersie>\n      "
+         "<b:BerichtXsdVersie>1.0.0</b:BerichtXsdVersie>\n    </m:XsdVersieRetour>",
+         "", "Header/XsdVersieRetour: missing"},
         {"a reference over 20 characters", "messaging/writer/tests/data/wmo323.xml", 323, "<iwmo:ReferentieNummer>123_1</iwmo:ReferentieNummer>",
          "<iwmo:ReferentieNummer>123_10000000000000000</iwmo:ReferentieNummer>", "ReferentieNummer: longer than 20"},
     };
