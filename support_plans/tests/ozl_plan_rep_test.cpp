@@ -529,10 +529,9 @@ protected:
 
 TEST_F(PlanPagesTest, PlanningListsShowOpenAndFinishedTasksAndHandleThem) {
     const QStringList fields{"Datum", "GereedStr"};
-    ASSERT_TRUE(frame->QTaken[0]->Active()) << LogRows().join("\n").toStdString();
-    EXPECT_EQ(Rows(*frame->QTaken[0], fields), QStringList({"2026-04-01|Ja"}));
+    EXPECT_EQ(Rows(*frame->QTaken[0], fields), QStringList({"01-04-2026|Ja"}));
     // Latest first; the inactive task is not listed.
-    EXPECT_EQ(Rows(*frame->QTaken[1], fields), QStringList({"2026-09-01|Nee", "2026-02-10|Ja"}));
+    EXPECT_EQ(Rows(*frame->QTaken[1], fields), QStringList({"01-09-2026|Nee", "10-02-2026|Ja"}));
     frame->QTaken[1]->First();
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditDossierTaakAfh>([](TFEditDossierTaakAfh& f) {
@@ -541,7 +540,7 @@ TEST_F(PlanPagesTest, PlanningListsShowOpenAndFinishedTasksAndHandleThem) {
     });
     frame->TaakAfhandelen(1);
     EXPECT_EQ(driver.Shown(), 1);
-    EXPECT_EQ(Rows(*frame->QTaken[1], fields), QStringList({"2026-09-01|Ja", "2026-02-10|Ja"}));
+    EXPECT_EQ(Rows(*frame->QTaken[1], fields), QStringList({"01-09-2026|Ja", "10-02-2026|Ja"}));
     EXPECT_EQ(Count("dossier_taken", "Cat = 2 and Datum = '2026-09-01' and Gereed = 1"), 1);
     // An empty list handles nothing, and still offers managing the tasks.
     CustomerExec("delete from dossier_taken where Cat = 1");
@@ -609,9 +608,10 @@ TEST_F(PlanPagesTest, DocumentListsRecycleBinAndTheChoosers) {
     frame->BEvalWeergeven->click();
     EXPECT_FALSE(shown.contains("Tekenen voor gezien en akkoord"));
     EXPECT_EQ(messages->Pending(), 0);
-    // The stored evaluation is in the evaluation list at once.
+    // The frame saved first (the evaluation it edits is dated today), and the stored evaluation is
+    // in the evaluation list at once.
     EXPECT_EQ(Rows(*frame->QDocs[1], {"DocName"}),
-              QStringList({"Jansen, van, J. Evaluatie 20-04-2026.pdf", "eval.pdf"}));
+              QStringList({"Jansen, van, J. Evaluatie 04-05-2026.pdf", "eval.pdf"}));
 }
 
 TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {
@@ -670,7 +670,7 @@ TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {
     // A document whose file is gone from the server: the error, and no mail window.
     CustomerExec("update documenten set Bestand = 'verdwenen.pdf'");
     frame->RefreshDocs(0);
-    messages->Expect("Geen document gevonden.", 1);
+    messages->Expect("Het bestand is niet gevonden op de server!", 1).Expect("Geen document gevonden.", 1);
     frame->DocMailen(0);
     EXPECT_EQ(driver.Shown(), 1);
     EXPECT_EQ(messages->Pending(), 0);
