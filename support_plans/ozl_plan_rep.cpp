@@ -211,6 +211,45 @@ void TFOZLPlanRep::Line(const QString& Label, const QString& Value) {
 
 void TFOZLPlanRep::Blank() { Next(4); }
 
+void TFOZLPlanRep::HelpSections() {
+    if (PP("NoHulp").toInt() != 0) return;
+    bool first = true;
+    for (int i = 1; i <= 3; ++i) {
+        // A missing contact person leaves the others.
+        const QString naam = PP(QStringLiteral("cp%1_Naam").arg(i).toLatin1().constData());
+        if (!Filled(naam)) continue;
+        if (first) Heading(QStringLiteral("Aanwezige hulpverlening "));
+        first = false;
+        Line(QStringLiteral("Instantie / Contactpersoon:"), naam);
+        Line(QStringLiteral("Organisatie:"), PP(QStringLiteral("cp%1_Organisatie").arg(i).toLatin1().constData()));
+        Blank();
+    }
+}
+
+void TFOZLPlanRep::DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading) {
+    const int noDiagnose = PP("NoDiagnose").toInt();
+    if (noDiagnose == 1) {
+        TextSection(NoDiagnoseHeading, DiagText(PP("DiagTekst").toInt()));
+        return;
+    }
+    if (noDiagnose != 0) return;
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = i == 1 ? QString() : QString::number(i);
+        const QString onderzoeker = PP((QStringLiteral("Onderzoeker") + n).toLatin1().constData());
+        const QString diagnose = PP((QStringLiteral("Diagnose") + n).toLatin1().constData());
+        if (!Filled(onderzoeker) && !Filled(diagnose)) continue;
+        Heading(NumberedHeading.arg(i));
+        if (Filled(onderzoeker)) {
+            const QDate d = QPP->FieldByName(QStringLiteral("OnderzoekDate") + n).AsDate();
+            Line(QStringLiteral("Naam onderzoeker/instanties:"), onderzoeker);
+            Line(QStringLiteral("Datum onderzoek:"),
+                 !d.isValid() || d == TFPlanRecords::EmptyDate() ? QStringLiteral("Nog onbekend") : Dmy(d));
+        }
+        if (Filled(diagnose)) Next(6).AddMemo({0, 0.5, kWidth, 5}, diagnose);
+        Blank();
+    }
+}
+
 void TFOZLPlanRep::SignatureSections() {
     Band& sign = Next(50);
     sign.SetAllowSplit(false);

@@ -75,6 +75,9 @@ protected:
     void TextSection(const QString& Heading, const QString& Text, bool Blank = true);
     void Line(const QString& Label, const QString& Value);
     void Blank();
+    // The contact persons of the help already given, and the diagnoses (their headings differ).
+    void HelpSections();
+    void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading);
     // Sections of the signatures (organisation and client), the second employee and the
     // youth-care text, each deciding when the report is generated.
     void SignatureSections();

@@ -138,42 +138,11 @@ void TFOZL_PP_Basis_Rep::Layout() {
         const QDate k = QClient->FieldByName(QStringLiteral("k_Datum")).AsDate();
         Line(QStringLiteral("Kind-check:"), QStringLiteral("Gedaan op ") + Dmy(k) + QStringLiteral(", zie dossier."));
         Blank();
-        if (PI("NoHulp") == 0) {
-            bool first = true;
-            for (int i = 1; i <= 3; ++i) {
-                const QString naam = PP(QStringLiteral("cp%1_Naam").arg(i).toLatin1().constData());
-                if (!Filled(naam)) continue;
-                if (first) Heading(QStringLiteral("Aanwezige hulpverlening "));
-                first = false;
-                Line(QStringLiteral("Instantie / Contactpersoon:"), naam);
-                Line(QStringLiteral("Organisatie:"), PP(QStringLiteral("cp%1_Organisatie").arg(i).toLatin1().constData()));
-                Blank();
-            }
-        }
+        HelpSections();
     }
     text(ev && Filled(E("HulpStand")),
          QStringLiteral("Evaluatie hulpverlening  afgelopen periode / huidige stand van zaken"), E("HulpStand"));
-    if (pp || ev) {
-        if (PI("NoDiagnose") == 1) {
-            TextSection(QStringLiteral("Diagnose gegevens"), DiagText(PI("DiagTekst")));
-        } else if (PI("NoDiagnose") == 0) {
-            for (int i = 1; i <= 3; ++i) {
-                const QString n = i == 1 ? QString() : QString::number(i);
-                const QString onderzoeker = PP((QStringLiteral("Onderzoeker") + n).toLatin1().constData());
-                const QString diagnose = PP((QStringLiteral("Diagnose") + n).toLatin1().constData());
-                if (!Filled(onderzoeker) && !Filled(diagnose)) continue;
-                Heading(QStringLiteral("Diagnose gegevens %1:").arg(i));
-                if (Filled(onderzoeker)) {
-                    const QDate d = QPP->FieldByName(QStringLiteral("OnderzoekDate") + n).AsDate();
-                    Line(QStringLiteral("Naam onderzoeker/instanties:"), onderzoeker);
-                    Line(QStringLiteral("Datum onderzoek:"),
-                         !d.isValid() || d == TFPlanRecords::EmptyDate() ? QStringLiteral("Nog onbekend") : Dmy(d));
-                }
-                if (Filled(diagnose)) Next(6).AddMemo({0, 0.5, 190, 5}, diagnose);
-                Blank();
-            }
-        }
-    }
+    if (pp || ev) DiagnoseSections(QStringLiteral("Diagnose gegevens"), QStringLiteral("Diagnose gegevens %1:"));
     if (ev && PI("NoDiagnose") == 0 && (Filled(E("DiaBehandeling")) || Filled(E("DiaStand")))) {
         TextSection(QStringLiteral("Evaluatie diagnose / behandeling"), E("DiaBehandeling"), false);
         TextSection(QStringLiteral("Huidige stand van zaken"), E("DiaStand"));

@@ -155,18 +155,7 @@ void TFOZL_PP_Ext_Rep::Layout() {
          C("k_Contact"));
     Line(QStringLiteral("Is de client mogelijk zwanger?"), C("k_Zwanger"));
     Blank();
-    if (PI("NoHulp") == 0) {
-        bool first = true;
-        for (int i = 1; i <= 3; ++i) {
-            const QString naam = PP(QStringLiteral("cp%1_Naam").arg(i).toLatin1().constData());
-            if (!Filled(naam)) continue;
-            if (first) Heading(QStringLiteral("Aanwezige hulpverlening "));
-            first = false;
-            Line(QStringLiteral("Instantie / Contactpersoon:"), naam);
-            Line(QStringLiteral("Organisatie:"), PP(QStringLiteral("cp%1_Organisatie").arg(i).toLatin1().constData()));
-            Blank();
-        }
-    }
+    HelpSections();
     if (CI("Schulden") != 0) {
         Heading(QStringLiteral("Schulden"));
         Line(QStringLiteral("Stadsbank betrokken:"), StadsbankText(CI("Stadsbankindex")));
@@ -174,25 +163,7 @@ void TFOZL_PP_Ext_Rep::Layout() {
         Line(QStringLiteral("Schulden informatie:"), C("SchuldenOms"));
         Blank();
     }
-    if (PI("NoDiagnose") == 1) {
-        TextSection(QStringLiteral("Diagnosegegevens"), DiagText(PI("DiagTekst")));
-    } else if (PI("NoDiagnose") == 0) {
-        for (int i = 1; i <= 3; ++i) {
-            const QString n = i == 1 ? QString() : QString::number(i);
-            const QString onderzoeker = PP((QStringLiteral("Onderzoeker") + n).toLatin1().constData());
-            const QString diagnose = PP((QStringLiteral("Diagnose") + n).toLatin1().constData());
-            if (!Filled(onderzoeker) && !Filled(diagnose)) continue;
-            Heading(QStringLiteral("Diagnosegegevens %1").arg(i));
-            if (Filled(onderzoeker)) {
-                const QDate d = QPP->FieldByName(QStringLiteral("OnderzoekDate") + n).AsDate();
-                Line(QStringLiteral("Naam onderzoeker/instanties:"), onderzoeker);
-                Line(QStringLiteral("Datum onderzoek:"),
-                     !d.isValid() || d == TFPlanRecords::EmptyDate() ? QStringLiteral("Nog onbekend") : Dmy(d));
-            }
-            if (Filled(diagnose)) Next(6).AddMemo({0, 0.5, 190, 5}, diagnose);
-            Blank();
-        }
-    }
+    DiagnoseSections(QStringLiteral("Diagnosegegevens"), QStringLiteral("Diagnosegegevens %1"));
     Line(QStringLiteral("Medicatie gebruik:"), PI("Med") != 0 ? QStringLiteral("Ja, zie dossier voor BEM.") : QStringLiteral("Nee."));
     Blank();
     text(ZPInt("amInPP") != 0, QStringLiteral("Reden van aanmelden"), ZP("amNote"));
