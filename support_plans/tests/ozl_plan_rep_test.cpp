@@ -15,8 +15,11 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/modal_driver.h"
+#include "documents/library/form_gen.h"
 #include "documents/mail/email.h"
 #include "documents/records/recycle_bin.h"
+#include "platform/office/tests/docx_reader.h"
+#include "platform/sys/documents.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/mail_compose.h"
 #include "support_plans/fr_ozl_ondersteuning.h"
@@ -37,6 +40,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 #include <QDir>
 #include <QFile>
@@ -674,6 +678,43 @@ TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {
     frame->DocMailen(0);
     EXPECT_EQ(driver.Shown(), 1);
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(PlanPagesTest, AFormIsFilledInAndStoredAmongThePlanOrTheEvaluationDocuments) {
+    ORVAT_REQUIRE_DOCX_READER();
+    CustomerExec("delete from formtags; insert into formtags (Ident, Tag, TagCat, Functie, TagType, `Table`, Field,"
+                 " FormatStr, Master_Id) values (1, 'cl_naam', 1, 0, 1, 'clienten', 'AchterNaam', '', 0)");
+    // The template of the OZL form type in the forms library, on the file server.
+    const QString local = QDir(scratch_.path()).filePath("sjabloon.docx");
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", "import docx, sys\nd = docx.Document()\nd.add_paragraph('Plan van {cl_naam}')\n"
+                                            "d.save(sys.argv[1])", local});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+    CustomerExec("insert into documenten (Ident, Client_Id, Source, Cat, Detail, DocName, Bestand, Datum, Medw_Id, Deleted,"
+                 " FormType) values (950, 0, 4, 311, 31, 'Plan.docx', 'Bib_0_Doc_0_0_950.docx', '2024-02-01', 20, 0, 6)");
+    ASSERT_TRUE(FSFtpUnit->UploadFile(local, FData->AccountDocFolder() + "Bib_0_Doc_0_0_950.docx"));
+    QStringList opened;
+    sys::SetDocumentOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    TFCvsComProc::SyncFiles = [](const QString&, const QString&) {};
+    FormGen().PickTemplate = [](int formType) { return formType == 6 ? 950 : 0; };
+    for (int list : {0, 1}) {
+        SCOPED_TRACE(list);
+        ui::ModalDriver driver;
+        driver.Expect("TFEditDoc", [](ui::Form& form) { static_cast<TFEditDoc&>(form).BOK->click(); });
+        frame->FormulierInvullen(list);
+        EXPECT_EQ(driver.Shown(), 1);
+        ASSERT_EQ(Rows(*frame->QDocs[list], {"DocName", "Cat", "Detail", "Client_Id"}),
+                  QStringList({QString("Plan.docx|%1|0|1").arg(list == 0 ? 4 : 13)}));
+        const QString bestand = frame->QDocs[list]->FieldByName("Bestand").AsString();
+        EXPECT_EQ(docxtest::Strings(docxtest::ReadWithPythonDocx(Fetch(bestand))["paragraphs"]).value(0), "Plan van Jansen");
+    }
+    EXPECT_EQ(opened.size(), 2);  // each opened for editing
+    sys::SetDocumentOpener(nullptr);
+    TFCvsComProc::SyncFiles = nullptr;
+    FormGen().PickTemplate = nullptr;
 }
 
 }  // namespace ozlreptest
