@@ -101,8 +101,10 @@ void TFrOZLOndersteuning::BuildPlanning() {
         GridTaken[i] = Grid(panel, i == 0 ? "GridPlanTaken" : "GridEvalTaken", &DSTaken[i]);
         GridTaken[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 100, {}, QStringLiteral("dd-mm-yyyy"));
         GridTaken[i]->AddColumn(QStringLiteral("GereedStr"), QStringLiteral("Gereed"), 60);
+        // A few rows high, so the report chooser below stays in view.
         GridTaken[i]->setMinimumHeight(110);
-        Insert(panel, GridTaken[i], 1);
+        GridTaken[i]->setMaximumHeight(170);
+        Insert(panel, GridTaken[i]);
         PopupTaken[i] = new QMenu(GridTaken[i]);
         QAction* afh = Item(PopupTaken[i], QStringLiteral("Dossiertaak afhandelen"), QStringLiteral("TaakAfhandelen%1").arg(i));
         QAction* beheer = Item(PopupTaken[i], i == 0 ? QStringLiteral("Dossiertaak beheren") : QStringLiteral("Dossiertaken beheren"),
