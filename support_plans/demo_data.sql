@@ -10,7 +10,7 @@ INSERT IGNORE INTO enum_leefgebieden (Ident, Nr, Naam) VALUES
   (8, 8, 'Basale ADL'), (9, 9, 'Instrumentele ADL'), (10, 10, 'Sociaal netwerk'),
   (11, 11, 'Maatschappelijke participatie'), (12, 12, 'Overige');
 -- The OZL plan of the demo client Marieke Visser (client 1): the header, a main goal per life area,
--- goals under three of them (one expired), the default goal "Overige", two result agreements and
+-- goals under four of them (one expired), the default goal "Overige", two result agreements and
 -- an evaluation.
 INSERT IGNORE INTO persoonlijkplan (Ident, Client_Id, Product, Datum, NoDiagnose, DiagTekst, NoHulp, Med,
   HuidigeSituatie, VerwachtBudget, Begeleiding) VALUES
@@ -26,7 +26,11 @@ INSERT IGNORE INTO doel (Ident, HD_Id, Client_Id, Product, Nr, Doel, StartDate, 
   (902, 901, 1, 0, 2, 'Vaste lasten automatisch laten betalen', '2026-01-12', '2026-06-30', 1),
   (903, 909, 1, 0, 1, 'Zelf een weekmenu maken', '2026-02-01', '2100-01-01', 0),
   (904, 910, 1, 0, 1, 'Eens per week naar de buurtsoos', '2026-03-01', '2100-01-01', 0),
-  (905, 912, 1, 0, 1, 'Overige', '2026-01-12', '2100-01-01', 0);
+  (905, 912, 1, 0, 1, 'Overige', '2026-01-12', '2100-01-01', 0),
+  (906, 911, 1, 0, 1, 'Twee dagdelen vrijwilligerswerk bij de kringloop', '2026-02-01', '2100-01-01', 0);
+-- What the printed plan tells about her life areas.
+UPDATE hoofddoelen SET Activiteiten = 'Samen de post doornemen en een kasboek bijhouden.' WHERE Ident = 901 AND Activiteiten IS NULL;
+UPDATE hoofddoelen SET Activiteiten = 'Meegaan naar de kennismaking bij de kringloop.' WHERE Ident = 911 AND Activiteiten IS NULL;
 INSERT IGNORE INTO afspraken (Ident, Client_Id, Product, Source_Id, Item, Actie, PercGereed) VALUES
   (901, 1, 0, 0, 'Marieke heeft over zes maanden overzicht over haar inkomsten en uitgaven.',
    'Samen een kasboek bijhouden.', 40),

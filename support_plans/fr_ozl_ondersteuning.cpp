@@ -538,6 +538,7 @@ void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
     }
     PDoelen->Collapse();
     PDoelen->CloseButton()->hide();
+    BuildPlanning();
     pcOnderst->hide();
 }
 
@@ -661,6 +662,9 @@ void TFrOZLOndersteuning::Start(int Id) {
         }
         SetVisibility();
         PDoelen->Collapse();
+        RefreshPlanning();
+        RefreshDocs(0);
+        RefreshDocs(1);
         pcOnderst->show();
     } catch (const std::exception& e) {
         Log(QStringLiteral("Start"), What(e));
@@ -733,6 +737,7 @@ bool TFrOZLOndersteuning::Save() {
 
 void TFrOZLOndersteuning::CloseAll() {
     for (db::Query* q : {QEval, QPP, QClient, QAfs, QWork}) q->Close();
+    StopPlanning();
     try {
         if (QDoel->Active() && !QDoel->IsEmpty()) QDoel->Close();
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class TFrDoelEvalCard;
 class TFrItems;
 namespace db {
@@ -61,6 +62,43 @@ public:
     void DoelVerwijderen();
     void SelectOZL(int Num);
     void ShowOZL(int Num);
+
+    // --- "Datum / Planning" and "Documenten": the plan and evaluation tasks and documents ---
+    // List: 0 plan, 1 evaluation.
+    void RefreshPlanning();
+    void RefreshDocs(int List, int LocateId = 0);
+    void TaakAfhandelen(int List);
+    void TakenBeheren();
+    // "Weergeven" of a chooser: the frame saved, the chosen print, the documents re-read.
+    void Weergeven(int List);
+    // The generate items of the document menus (not saving first).
+    void Genereren(int List, bool Uitgebreid);
+    void DocOpenen(int List);
+    void DocVerwijderen(int List);
+    void FormulierInvullen(int List);
+    void DocGegevens(int List);
+    void DocMailen(int List);
+    void DocOndertekenen(int List);
+    void HandtekeningPrinten(int List);
+    void Prullenbak(int List);
+    // The document list statement of a category; its "Deleted=0" is the filter, as the recycle
+    // bin expects.
+    QString DocSql() const;
+
+    db::Query* QTaken[2];
+    db::Query* QDocs[2];
+    db::DataSource DSTaken[2], DSDocs[2];
+    ui::DBGrid* GridTaken[2];
+    ui::DBGrid* GridDocs[2];
+    QMenu* PopupTaken[2];
+    QMenu* PopupDocs[2];
+    QButtonGroup* rgPlan;
+    QButtonGroup* rgEval;
+    QCheckBox* cbNoPlanSign;
+    QCheckBox* cbNoEvalSign;
+    QPushButton* BPlanWeergeven;
+    QPushButton* BEvalWeergeven;
+    QWidget* TabDocumenten;
 
     int ClientId = 0;
     int Product = 0;
@@ -127,6 +165,8 @@ public:
     QLabel* LIndicatie;
 
 private:
+    void BuildPlanning();
+    void StopPlanning();
     bool OpenDB();
     void GetFields();
     void ShowIndicatie();

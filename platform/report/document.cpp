@@ -29,6 +29,7 @@ std::shared_ptr<const PageModel> Document::Generate() {
 int Document::Prepare() { return Generate()->PageCount(); }
 
 void Document::Preview(QWidget* parent) {
+    if (OnPreviewStart) OnPreviewStart(*this);
     std::shared_ptr<const PageModel> model = Generate();
     if (model->pages.empty()) return;
     PreviewForm form(model, zoom_, parent);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -47,6 +48,10 @@ public:
     // Generates and shows the modal preview, from which the user prints and exports the same
     // model; shows nothing when there are no pages.
     void Preview(QWidget* parent = nullptr);
+    // Runs when a preview starts, before its page model is computed: answers that change what
+    // prints (signatures asked for on screen) are taken here, so the preview, the print and a
+    // PDF exported afterwards carry the same pages.
+    std::function<void(Document& document)> OnPreviewStart;
     // Generates, asks for the printer (QPrintDialog) and prints; false when the user cancels.
     bool Print(QWidget* parent = nullptr);
     // Generates and prints on the printer as it is set up.

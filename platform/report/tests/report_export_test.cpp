@@ -211,6 +211,43 @@ TEST(ReportPreview, OpensAtTheReportsZoomAndRendersThePage) {
     r.Preview();
 }
 
+// What the preview-start hook changes is in the preview's model and in the export after it, and
+// the page count of a composite counts the parts the hook adds.
+TEST(ReportPreview, TheStartHookRunsBeforeThePagesAreComputed) {
+    reporttest::UiFailures failures;
+    Report cover, plan;
+    cover.AddBand(BandType::Title, 10).AddLabel({0, 0, 50, 5}, "Voorblad");
+    Band& h = plan.AddBand(BandType::PageHeader, 6);
+    h.AddSysData({0, 0, 30, 5}, report::SysDataKind::PageNumber, "Pagina ");
+    h.AddSysData({40, 0, 30, 5}, report::SysDataKind::PageCount, "van ");
+    report::Label& signer = plan.AddBand(BandType::Title, 10).AddLabel({0, 0, 80, 5}, "Naam:", "QRSigner");
+    report::CompositeReport doc;
+    doc.Add(plan);
+    int calls = 0;
+    doc.OnPreviewStart = [&](report::Document& d) {
+        ++calls;
+        EXPECT_FALSE(d.Generating());
+        signer.SetCaption("Ondertekend door Els");
+        doc.Clear();
+        doc.Add(cover);
+        doc.Add(plan);
+    };
+    ui::ModalDriver driver;
+    QString shown;
+    driver.Expect("FPreview", [&](ui::Form& f) {
+        shown = dynamic_cast<report::PreviewForm&>(f).Model().TextDump();
+        ui::drive::CloseWindow(&f);
+    });
+    doc.Preview();
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(shown.toStdString(), ::testing::HasSubstr("Ondertekend door Els"));
+    EXPECT_THAT(shown.toStdString(), ::testing::HasSubstr("Pagina 2"));
+    EXPECT_THAT(shown.toStdString(), ::testing::HasSubstr("van 2"));
+    EXPECT_EQ(doc.Model()->TextDump(), shown);  // what a PDF export after the preview writes
+    doc.Generate();
+    EXPECT_EQ(calls, 1);  // a plain generation asks nothing
+}
+
 TEST(ReportPreview, FitsThePageToTheAreaItHasWhenShown) {
     reporttest::UiFailures failures;
     db::MemTable t;

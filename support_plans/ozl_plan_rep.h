@@ -1,0 +1,116 @@
+// TFOZLPlanRep: what the printed OZL plans share: the page layout, the data of one client's plan,
+// the signature questions at the start of the preview, the signature block and storing the
+// printed plan as a PDF document of the client.
+#pragma once
+
+#include <QDate>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace db {
+class Query;
+}
+namespace report {
+class Band;
+class CompositeReport;
+class Report;
+}  // namespace report
+
+class TFOZLPlanRep {
+public:
+    virtual ~TFOZLPlanRep();
+
+    // The whole print (cover and plan when there is a cover) and the plan part.
+    report::CompositeReport& Document() { return *document_; }
+    report::Report& QuickRep() { return *plan_; }
+
+    // Puts the signature state into the signature block; the preview start and the tests call it.
+    void FillSignatures();
+    // The filled width of the progress bar, in units of its 600 wide outline.
+    static int ProgressWidth(int PercGereed);
+    // The youth-care responsibility text of a JeugdWerk value; empty for 0 and unknown values.
+    static QString JeugdWerkText(int JeugdWerk);
+    // The no-diagnosis text of DiagTekst, "---" outside the table.
+    static QString DiagText(int DiagTekst);
+
+    int ClientId = 0;
+    int Product = 0;
+    bool NoSign = false;
+    QString clName;
+    QDate RepDate;
+    int TotalPages = 0;
+    bool Maatsch = true;
+    bool MwSigned = false;  // the user signs on behalf of the organisation
+    bool Signed = false;    // the client signed on the pad
+    QString SignedBy;
+    QImage ClientSign;
+    // The stored document after a print that was stored; 0 otherwise.
+    int StoredIdent = 0;
+
+    db::Query* QZP;
+    db::Query* QClient;
+    db::Query* QPP;
+    db::Query* QAf;
+    db::Query* QHD;
+    db::Query* QDoel;
+    db::Query* QEval;
+
+protected:
+    // Prefix: the class name in log lines. Registrations: whether the employee's youth-care
+    // registrations print under the function.
+    TFOZLPlanRep(const QString& Prefix, bool Registrations);
+
+    // The client's rows of the service, the client, the plan, its agreements and main goals, and
+    // the newest evaluation first; false when the client has no row in the service.
+    bool OpenData();
+    // An empty plan part with page header (Title, "Pagina x van y", "Datum opgesteld: ") and
+    // footer; the sections go into the chain of its title band.
+    void NewPlan(const QString& Title);
+    // The next band of the chain, and the section shapes built on it.
+    report::Band& Next(double Height);
+    void Heading(const QString& Text);
+    void TextSection(const QString& Heading, const QString& Text, bool Blank = true);
+    void Line(const QString& Label, const QString& Value);
+    void Blank();
+    // The contact persons of the help already given, and the diagnoses (their headings differ).
+    void HelpSections();
+    void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading);
+    // Sections of the signatures (organisation and client), the second employee and the
+    // youth-care text, each deciding when the report is generated.
+    void SignatureSections();
+    // The first page count: the plan prepared once in full.
+    void CountPages();
+    // The two questions and the signature pad, as the preview starts.
+    void AskSignatures();
+    // "… opslaan in orvat?" and, on Yes, the PDF exported and stored as a client document of
+    // category Cat; a failed export or upload is shown and logged. True when stored.
+    bool Store(const QString& Question, const QString& FileName, int Cat);
+    void Log(const QString& Where, const QString& Text) const;
+
+    // A text with anything but blanks; "not empty" texts test for "" alone.
+    static bool Filled(const QString& Text);
+    QString PP(const char* Field) const;
+    QString Client(const char* Field) const;
+    QString ZP(const char* Field) const;
+    int ZPInt(const char* Field) const;
+    static QString Dmy(const QDate& Date);
+
+    QString prefix_;
+    bool registrations_;
+    bool signs_ = true;  // the print has a signature block, so its preview asks for signatures
+    std::unique_ptr<report::CompositeReport> document_;
+    std::unique_ptr<report::Report> plan_;
+    report::Band* last_ = nullptr;
+
+private:
+    struct Employee {
+        QString Name, Function;
+        QImage Sign;
+        bool HasRow = false;
+    };
+    Employee ReadEmployee(int MedwId, const QString& Suffix) const;
+    std::unique_ptr<db::Query> q_[7];
+};
