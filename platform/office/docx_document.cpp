@@ -159,6 +159,8 @@ bool IsOn(const QString& val) {
 // --- text of a paragraph ---------------------------------------------------------------------------
 
 QString NodeText(xmlNode* n) {
+    // Most texts are one text node: read in place, without the copy xmlNodeGetContent makes.
+    if (n->children && !n->children->next && n->children->type == XML_TEXT_NODE) return Str(n->children->content);
     xmlChar* c = xmlNodeGetContent(n);
     const QString s = Str(c);
     if (c) xmlFree(c);
