@@ -248,8 +248,21 @@ void RawBenchmark(benchmark::State& state, bool buffered) {
 void BM_RawStreamed(benchmark::State& state) { RawBenchmark(state, false); }
 void BM_RawBuffered(benchmark::State& state) { RawBenchmark(state, true); }
 
-// The way most windows read: FieldByName(...).AsString for every cell, opened and walked as
-// BM_DatasetOpenWalk is.
+// One row read the way most windows read: FieldByName(...).AsString for every cell, with the
+// names written out as the program's code passes them, about four in five as QStringLiteral and
+// the rest as plain literals (a QString made on every call).
+qint64 ByNameRow(const db::Query& q) {
+    return q.FieldByName(QStringLiteral("Ident")).AsString().size() +
+           q.FieldByName(QStringLiteral("Naam")).AsString().size() +
+           q.FieldByName(QStringLiteral("Plaats")).AsString().size() + q.FieldByName("Code").AsString().size() +
+           q.FieldByName(QStringLiteral("Groep")).AsString().size() +
+           q.FieldByName(QStringLiteral("Aantal")).AsString().size() +
+           q.FieldByName(QStringLiteral("Bedrag")).AsString().size() +
+           q.FieldByName(QStringLiteral("Datum")).AsString().size() +
+           q.FieldByName(QStringLiteral("Tijdstip")).AsString().size() + q.FieldByName("Opmerking").AsString().size();
+}
+
+// Opened and walked as BM_DatasetOpenWalk is, every cell read by name.
 void BM_DatasetOpenWalkByName(benchmark::State& state) {
     db::Connection* c = Connection(state);
     if (!c) return;
@@ -257,10 +270,8 @@ void BM_DatasetOpenWalkByName(benchmark::State& state) {
         db::Query q(c);
         q.SetSQL(kSelect);
         q.Open();
-        const QStringList names = q.FieldNames();
         qint64 chars = 0;
-        for (q.First(); !q.Eof(); q.Next())
-            for (const QString& name : names) chars += q.FieldByName(name).AsString().size();
+        for (q.First(); !q.Eof(); q.Next()) chars += ByNameRow(q);
         benchmark::DoNotOptimize(chars);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -273,14 +284,13 @@ void WalkOnly(benchmark::State& state, bool byName) {
     db::Query q(c);
     q.SetSQL(kSelect);
     q.Open();
-    const QStringList names = q.FieldNames();
     std::vector<db::Field*> fields;
     for (int i = 0; i < q.FieldCount(); ++i) fields.push_back(&q.Fields(i));
     for (auto _ : state) {
         qint64 chars = 0;
         for (q.First(); !q.Eof(); q.Next()) {
             if (byName) {
-                for (const QString& name : names) chars += q.FieldByName(name).AsString().size();
+                chars += ByNameRow(q);
             } else {
                 for (db::Field* f : fields) chars += f->AsString().size();
             }
@@ -380,12 +390,12 @@ public:
         for (const char* raw : {"BM_RawStreamed", "BM_RawBuffered"}) {
             const Entry* r = Find(raw);
             if (walk && r)
-                std::printf("dataset open and walk / %s: wall %.2f (goal 1.3), CPU %.2f (goal 2)\n", raw + 3,
+                std::printf("dataset open and walk / %s: wall %.2f (goal 1.1), CPU %.2f (goal 1.2)\n", raw + 3,
                             walk->wall / r->wall, walk->cpu / r->cpu);
         }
         const Entry* byName = Find("BM_DatasetOpenWalkByName");
         if (walk && byName)
-            std::printf("open and walk by FieldByName().AsString / typed walk: %.2f (goal 1.5)\n", byName->wall / walk->wall);
+            std::printf("open and walk by FieldByName().AsString / typed walk: %.2f (goal 1.2)\n", byName->wall / walk->wall);
         const Entry* onlyName = Find("BM_WalkOnlyByName");
         const Entry* onlyField = Find("BM_WalkOnlyByField");
         if (onlyName && onlyField)
@@ -429,7 +439,8 @@ int main(int argc, char** argv) {
                     streamed.peakMiB, streamed.walkMiB, buffered.peakMiB, buffered.walkMiB, dataset.peakMiB,
                     dataset.walkMiB);
         if (buffered.peakMiB > 0)
-            std::printf("dataset / raw buffered peak memory: %.2f (goal 1.5)\n", dataset.peakMiB / buffered.peakMiB);
+            std::printf("dataset / raw buffered peak memory: %.2f; memory the walk adds: %.2f (goal 1.3)\n",
+                        dataset.peakMiB / buffered.peakMiB, dataset.walkMiB / buffered.walkMiB);
     }
     Shared().conn.reset();
     Shared().db.reset();

@@ -1,9 +1,12 @@
 // Filling a DOCX template: the engine (open, replace 20 markers, save) against bare libzip and
 // libxml2 doing the same by hand (parse the main part, replace the markers in its texts, write
 // it and copy every other part as it is stored), for a template with a 2 MiB picture and for a
-// text-only one. Compare the pairs' times (wall and CPU) within one run.
+// text-only one. Compare the pairs' times (wall and CPU) within one run. Both run in a process
+// set up as the program's is (db::InitProcess: the heap is kept for reuse, not handed back
+// after every packed part).
 //
 //   build/bench/docx_bench
+#include "platform/db/connection.h"
 #include "platform/office/docx_document.h"
 #include "platform/office/tests/docx_fixture.h"
 
@@ -113,4 +116,11 @@ void BM_Fill(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_Fill, FillWithEngine)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Fill, FillBare)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    db::InitProcess();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Connection: one MariaDB connection over TLS, described by name=value parameters.
 #include "platform/db/connection.h"
 #include "platform/db/link_state.h"
+#include "platform/db/local_date_times.h"
 
 #include "platform/db/row_store.h"
 
@@ -249,40 +250,6 @@ inline void PutDate(QVariant& cell, unsigned y, unsigned m, unsigned d) {
     if (y == 0 || !date.isValid()) cell = QVariant();
     else cell = QVariant(date);
 }
-
-// Local DATETIME values of one result. QDateTime(date, time) runs mktime() for every cell;
-// instead the UTC offset last seen for the same local hour is applied and the local time is
-// computed back from it (a cheaper localtime()). Only when that gives exactly the wanted local
-// date and time is it used, so a guess that is wrong (DST change, gap) falls back to the
-// constructor and the result is always the one QDateTime(date, time) gives.
-class LocalDateTimes {
-public:
-    QDateTime Make(const QDate& date, const QTime& time) {
-        constexpr qint64 kMsPerDay = 86400000;
-        constexpr qint64 kEpochJulianDay = 2440588;
-        const qint64 localMs = (date.toJulianDay() - kEpochJulianDay) * kMsPerDay + time.msecsSinceStartOfDay();
-        const qint64 hour = localMs >= 0 ? localMs / 3600000 : (localMs - 3599999) / 3600000;
-        Entry& e = entries_[static_cast<size_t>(hour) & (kEntries - 1)];
-        if (e.hour == hour) {
-            QDateTime dt = QDateTime::fromMSecsSinceEpoch(localMs - e.offsetMs, Qt::LocalTime);
-            if (dt.time() == time && dt.date() == date) return dt;
-        }
-        QDateTime dt(date, time);
-        if (dt.isValid()) {
-            e.hour = hour;
-            e.offsetMs = localMs - dt.toMSecsSinceEpoch();
-        }
-        return dt;
-    }
-
-private:
-    static constexpr size_t kEntries = 64;
-    struct Entry {
-        qint64 hour = std::numeric_limits<qint64>::min();
-        qint64 offsetMs = 0;
-    };
-    Entry entries_[kEntries];
-};
 
 inline void PutDateTime(QVariant& cell, LocalDateTimes& local, unsigned y, unsigned mo, unsigned d, unsigned h,
                         unsigned mi, unsigned s, unsigned long us) {

@@ -527,7 +527,7 @@ QDate Field::AsDate() const {
 
 QDateTime Field::AsDateTime() const {
     if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
-        if (c->tag == StoreCell::DateTime) return QDateTime(RowStore::DateOf(*c), RowStore::TimeOf(*c));
+        if (c->tag == StoreCell::DateTime) return RowStore::DateTimeOf(*c);
         if (c->tag == StoreCell::Date) return QDateTime(RowStore::DateOf(*c), QTime(0, 0));
         if (c->tag == StoreCell::Null) return NoDateTime();
     }

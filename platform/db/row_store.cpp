@@ -2,6 +2,8 @@
 // vector per row and a string per text, so it opens, walks and frees in a fraction of the time.
 #include "platform/db/row_store.h"
 
+#include "platform/db/local_date_times.h"
+
 #include <QDateTime>
 #include <QStringDecoder>
 
@@ -295,6 +297,12 @@ QString RowStore::DecimalString(qint64 mantissa, unsigned scale) {
     return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
+QDateTime RowStore::DateTimeOf(const StoreCell& c) {
+    // Per thread: the offsets it keeps are guesses that Make checks, never shared state.
+    thread_local LocalDateTimes local;
+    return local.Make(DateOf(c), TimeOf(c));
+}
+
 QVariant RowStore::ValueOf(const StoreCell& c) const {
     switch (c.tag) {
     case StoreCell::Null: return {};
@@ -305,7 +313,7 @@ QVariant RowStore::ValueOf(const StoreCell& c) const {
     case StoreCell::Decimal: return QVariant(DecimalString(c.v, c.aux));
     case StoreCell::Date: return QVariant(DateOf(c));
     case StoreCell::Time: return QVariant(TimeOf(c));
-    case StoreCell::DateTime: return QVariant(QDateTime(DateOf(c), TimeOf(c)));
+    case StoreCell::DateTime: return QVariant(DateTimeOf(c));
     case StoreCell::Variant: return variants_[static_cast<size_t>(c.v)];
     }
     return {};

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -101,6 +102,8 @@ public:
     static QTime TimeOf(const StoreCell& c) {
         return QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.tag == StoreCell::DateTime ? c.v & 0xffffffff : c.v));
     }
+    // The local date-time of a DateTime cell, as QDateTime(DateOf(c), TimeOf(c)) gives it.
+    static QDateTime DateTimeOf(const StoreCell& c);
 
     // Compares a cell of two rows as CompareValues does (date-times by their wall-clock time,
     // which orders them as their instants except for times that a DST change skips); false when

@@ -37,8 +37,10 @@ const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 QString Str(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
 
 bool Is(const xmlNode* n, const char* ns, const char* local) {
-    return n && n->type == XML_ELEMENT_NODE && n->ns && n->ns->href && xmlStrEqual(n->ns->href, X(ns)) &&
-           xmlStrEqual(n->name, X(local));
+    // The local name first: it tells most nodes apart at its first letter, the namespace only
+    // after its long common start.
+    return n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, X(local)) && n->ns && n->ns->href &&
+           xmlStrEqual(n->ns->href, X(ns));
 }
 bool IsW(const xmlNode* n, const char* local) { return Is(n, kW, local); }
 bool IsElement(const xmlNode* n) { return n && n->type == XML_ELEMENT_NODE; }
@@ -157,6 +159,8 @@ bool IsOn(const QString& val) {
 // --- text of a paragraph ---------------------------------------------------------------------------
 
 QString NodeText(xmlNode* n) {
+    // Most texts are one text node: read in place, without the copy xmlNodeGetContent makes.
+    if (n->children && !n->children->next && n->children->type == XML_TEXT_NODE) return Str(n->children->content);
     xmlChar* c = xmlNodeGetContent(n);
     const QString s = Str(c);
     if (c) xmlFree(c);

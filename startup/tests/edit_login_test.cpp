@@ -199,8 +199,14 @@ TEST_F(EditLoginTest, NameTakenByAnotherWorkstationMeanwhileIsRefused) {
     // Commits once this workstation's post waits on the other's uncommitted name.
     std::thread committer([&] {
         auto watch = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+        // The lock table does not always show the wait; an update of the employees that has run
+        // for a second in the process list is waiting too.
+        const QString waits = QStringLiteral(
+            "select (select count(*) from information_schema.innodb_lock_waits) + "
+            "(select count(*) from information_schema.processlist where id <> connection_id() and time >= 1 "
+            "and info like 'update%medewerkers%')");
         for (int i = 0; i < 600 && !stop; ++i) {
-            const db::Result r = watch->Execute("select count(*) from information_schema.innodb_lock_waits");
+            const db::Result r = watch->Execute(waits);
             if (!r.rows.isEmpty() && r.rows[0][0].toInt() > 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

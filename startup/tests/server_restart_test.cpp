@@ -65,10 +65,13 @@ protected:
         ASSERT_TRUE(server->Exec("CREATE DATABASE orvat_meta CHARACTER SET utf8mb4; "
                                  "CREATE DATABASE orvat_klant CHARACTER SET utf8mb4;"))
             << server->Error().toStdString();
-        for (const QString& kind : {QStringLiteral("meta"), QStringLiteral("customer")})
-            for (const QString& file : testsupport::SchemaFiles(kind))
-                ASSERT_TRUE(server->Exec(ReadAll(file), kind == "meta" ? "orvat_meta" : "orvat_klant"))
-                    << file.toStdString() << ": " << server->Error().toStdString();
+        // All schema files through one client: a client started per file costs more than its file.
+        QString schema;
+        for (const QString& kind : {QStringLiteral("meta"), QStringLiteral("customer")}) {
+            schema += kind == "meta" ? QStringLiteral("USE orvat_meta;\n") : QStringLiteral("USE orvat_klant;\n");
+            for (const QString& file : testsupport::SchemaFiles(kind)) schema += ReadAll(file) + QStringLiteral("\n;\n");
+        }
+        ASSERT_TRUE(server->Exec(schema)) << server->Error().toStdString();
         ASSERT_TRUE(server->Exec(QStringLiteral(
             "CREATE USER 'meta_adm'@'%' IDENTIFIED BY '%1' REQUIRE X509; GRANT SELECT ON orvat_meta.* TO 'meta_adm'@'%';"
             "CREATE USER 'klant_u'@'%' IDENTIFIED BY '%2' REQUIRE X509; GRANT ALL ON orvat_klant.* TO 'klant_u'@'%';"

@@ -1,6 +1,7 @@
 // Tests of db::Connection against the loopback MariaDB server (TLS, client certificates).
 #include "platform/db/connection.h"
 #include "platform/db/link_state.h"
+#include "platform/db/query.h"
 
 #include "tests/support/test_env.h"
 
@@ -505,12 +506,18 @@ TEST_F(ConnectionDb, DateTimesAcrossDaylightSavingChanges) {
     const auto bin = C().Execute("SELECT dt FROM ct_dst WHERE id > :z ORDER BY id", {{"z", 0}});
     ASSERT_EQ(txt.rows.size(), texts.size());
     ASSERT_EQ(bin.rows.size(), texts.size());
+    // A dataset keeps the wall-clock time and makes the QDateTime when it is read.
+    db::Query q(&C());
+    q.SetSQL("SELECT dt FROM ct_dst ORDER BY id");
+    q.Open();
+    QVector<QDateTime> read;
+    for (q.First(); !q.Eof(); q.Next()) read << q.FieldByName("dt").AsDateTime();
+    ASSERT_EQ(read.size(), texts.size());
     for (int i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].toStdString());
         const QDateTime parsed = QDateTime::fromString(texts[i], "yyyy-MM-dd HH:mm:ss.zzz");
         const QDateTime want(parsed.date(), parsed.time());
-        for (const db::Result* r : {&txt, &bin}) {
-            const QDateTime got = r->rows[i][0].toDateTime();
+        for (const QDateTime& got : {txt.rows[i][0].toDateTime(), bin.rows[i][0].toDateTime(), read[i]}) {
             EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
             EXPECT_EQ(got.toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
             EXPECT_EQ(got.offsetFromUtc(), want.offsetFromUtc());
