@@ -32,6 +32,13 @@ QSpinBox* NumberBox(QWidget* parent, const char* name, int maximum) {
     return box;
 }
 
+// The hours box's width: its own measure of the range (four digits) less one digit, so the usual
+// hours show whole, with or without its arrows.
+int HoursWidth(QSpinBox* box) {
+    box->ensurePolished();
+    return box->sizeHint().width() - box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+}
+
 }  // namespace
 
 TFrEditTime::TFrEditTime(QWidget* parent) : ui::Frame(parent) {
@@ -44,7 +51,7 @@ TFrEditTime::TFrEditTime(QWidget* parent) : ui::Frame(parent) {
     BSign->setFocusPolicy(Qt::NoFocus);
     BSign->setVisible(false);
     eUren = NumberBox(this, "eUren", MaxHours);
-    eUren->setFixedWidth(40);
+    eUren->setFixedWidth(HoursWidth(eUren));
     PSpace = new QWidget(this);
     PSpace->setObjectName(QStringLiteral("PSpace"));
     PSpace->setFixedWidth(1);
@@ -125,7 +132,7 @@ void TFrEditTime::SetEnabled(bool flag) {
         box->setButtonSymbols(flag ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     }
     PSpace->setFixedWidth(flag ? 1 : 18);
-    eUren->setFixedWidth(flag ? 40 : 23);
+    eUren->setFixedWidth(HoursWidth(eUren));
     setEnabled(flag);
 }
 

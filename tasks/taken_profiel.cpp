@@ -44,7 +44,8 @@ QString TakenSql() {
 
 TFTakenProfiel::TFTakenProfiel(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFTakenProfiel"));
-    resize(1000, 520);
+    // Both grids show their columns without scrolling.
+    resize(1120, 520);
     QProfielen = new db::Query(this);
     QProfielen->SetUpdateTable(QStringLiteral("taken_profiel"));
     QProfielen->SetKeyFields(QStringLiteral("Ident"));
@@ -139,6 +140,7 @@ TFTakenProfiel::TFTakenProfiel(QWidget* parent) : ui::Form(parent) {
     split->addWidget(GridProfielen);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
+    split->setSizes({290, 830});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BSelectAll);
     buttons->addWidget(BSelectNone);

@@ -159,7 +159,19 @@ void ProgramDriver::Tick() {
         QCoreApplication::exit(99);
         return;
     }
-    if (next_ >= steps_.size()) return;
+    if (next_ >= steps_.size()) {
+        // After the last step nothing answers a window: one that waits as long as a step may is
+        // named and closed, so the run fails instead of hanging until the watchdog ends it.
+        if (!QApplication::activeModalWidget()) {
+            modalSince_ = 0;
+        } else if (modalSince_ == 0) {
+            modalSince_ = QDateTime::currentMSecsSinceEpoch();
+        } else if (QDateTime::currentMSecsSinceEpoch() - modalSince_ > timeoutMs_) {
+            Abort(QStringLiteral("after the last step a window waits for an answer (windows: ") +
+                  VisibleWindows().join(", ") + QLatin1Char(')'));
+        }
+        return;
+    }
     StepDef& step = steps_[next_];
     bool ready = false;
     try {

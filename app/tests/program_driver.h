@@ -103,6 +103,7 @@ private:
     size_t next_ = 0;
     bool aborted_ = false;
     qint64 waitingSince_ = 0;
+    qint64 modalSince_ = 0;  // when the window left open after the last step appeared
     int timeoutMs_;
     QTimer* poll_;
     QStringList failures_;

@@ -46,6 +46,9 @@ using programtest::ProgramDriver;
 
 // A grid value longer than this is a remark, not a usual value: it may be cut.
 constexpr int kUsualValueLength = 30;
+// More than a service dossier has pages.
+constexpr int kDossierPages = 10;
+const QString kUitzorgWarning = QStringLiteral("Bij Uit-zorg zijn niet alle keuze velden");
 
 QString NameOf(const QWidget* w) {
     QStringList path;
@@ -273,8 +276,12 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                            .arg(FMain->PageControl1->width());
         if (FMain->width() != *width) faults_ << QStringLiteral("the tabs widened the window to %1").arg(FMain->width());
     });
-    // The OZL dossier of Marieke Visser, page by page.
-    d.Do("open the dossier", [] { FMain->NavToDossier(1, 0); });
+    // The OZL dossier of Marieke Visser, page by page, as her first responsible sees it.
+    d.Do("open the dossier", [] {
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral("update zin set Verantw1_Id = %1 where Client_Id = 1").arg(FUser->Ident()));
+        FMain->NavToDossier(1, 0);
+    });
     auto dossier = std::make_shared<TFrOZLDienst*>(nullptr);
     Settle(
         d, "the dossier is shown",
@@ -310,15 +317,44 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                                .arg(row.height());
             FMain->resize(*width, 700);
         });
-    for (const char* tab : {"TabAanmelden", "TabIndicatie", "TabDocumenten", "TabVerantw", "TabUitzorg"}) {
-        d.Do(QStringLiteral("dossier page %1").arg(tab), [dossier, tab] {
-            if (QWidget* page = (*dossier)->findChild<QWidget*>(tab)) (*dossier)->SelectTab(page);
+    auto dossierPages = std::make_shared<QList<QWidget*>>();
+    d.Do("list the dossier pages", [&d, dossier, dossierPages] {
+        if ((*dossier)->ActivePage() == (*dossier)->TabVertrouwelijk) d.Fail("the dossier refused its first responsible");
+        *dossierPages = (*dossier)->pcDienst->VisiblePages();
+    });
+    for (int i = 0; i < kDossierPages; ++i) {
+        d.Do(QStringLiteral("dossier page %1").arg(i), [dossier, dossierPages, i] {
+            if (i < dossierPages->size()) (*dossier)->SelectTab(dossierPages->at(i));
         });
-        Settle(d, QStringLiteral("dossier page %1 is shown").arg(tab), [] { return !QApplication::activeModalWidget(); },
-               [this, tab, width] {
-                   faults_ << TextFaults(*FMain, QStringLiteral("dossier ") + tab);
+        // Leaving the end-of-care page warns while its choices are open, as it does any user;
+        // any other window on the way is a fault.
+        d.Step(
+            QStringLiteral("dossier page %1 is entered").arg(i),
+            [dossier, dossierPages, i] {
+                return QApplication::activeModalWidget() || i >= dossierPages->size() ||
+                       (*dossier)->ActivePage() == dossierPages->at(i);
+            },
+            [this, dossierPages, i] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal) return;
+                if (modal == FMess && FMess->Memo1->toPlainText().contains(kUitzorgWarning)) {
+                    ProgramDriver::Click(*FMess, "BOk");
+                    return;
+                }
+                faults_ << QStringLiteral("entering the dossier page %1 opened \"%2\"")
+                               .arg(i < dossierPages->size() ? dossierPages->at(i)->objectName() : QString(),
+                                    modal->windowTitle());
+                modal->close();
+            });
+        Settle(d, QStringLiteral("dossier page %1 is shown").arg(i), [] { return !QApplication::activeModalWidget(); },
+               [this, dossier, dossierPages, i, width] {
+                   if (i >= dossierPages->size()) return;
+                   QWidget* page = dossierPages->at(i);
+                   const QString tab = QStringLiteral("dossier ") + page->objectName();
+                   if ((*dossier)->ActivePage() != page) faults_ << tab + QStringLiteral(" was not entered");
+                   faults_ << TextFaults(*FMain, tab);
                    if (FMain->width() != *width)
-                       faults_ << QStringLiteral("the dossier page %1 widened the window to %2").arg(tab).arg(FMain->width());
+                       faults_ << QStringLiteral("the %1 widened the window to %2").arg(tab).arg(FMain->width());
                });
     }
     // The client portal overview.

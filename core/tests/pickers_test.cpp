@@ -377,15 +377,24 @@ TEST_F(PickersTest, TimeEditorEditingKeepsTheSignAndTakesTheBoxes) {
     EXPECT_LE(frame.GetHrs(), 9999);
     EXPECT_DOUBLE_EQ(frame.GetTime(), -(frame.GetHrs() + frame.GetMin() / 60.0));
 
-    // Read-only look: no spin buttons, narrow hours box, frame disabled; editable again after.
+    // Read-only look: no spin buttons, narrower hours box, frame disabled; editable again after.
+    // Either way the usual hours (three digits) show whole in the box.
+    auto hoursRoom = [&frame] {
+        QLineEdit* edit = frame.eUren->findChild<QLineEdit*>();
+        return edit->width() - edit->fontMetrics().horizontalAdvance(QStringLiteral("000"));
+    };
+    frame.SetEnabled(true);
+    const int editable = frame.eUren->width();
+    EXPECT_GE(hoursRoom(), 0) << "editable";
     frame.SetEnabled(false);
     EXPECT_FALSE(frame.isEnabled());
     EXPECT_EQ(frame.eUren->buttonSymbols(), QAbstractSpinBox::NoButtons);
-    EXPECT_EQ(frame.eUren->width(), 23);
+    EXPECT_LT(frame.eUren->width(), editable);
+    EXPECT_GE(hoursRoom(), 0) << "read-only";
     EXPECT_EQ(frame.PSpace->width(), 18);
     frame.SetEnabled(true);
     EXPECT_TRUE(frame.isEnabled());
-    EXPECT_EQ(frame.eUren->width(), 40);
+    EXPECT_EQ(frame.eUren->width(), editable);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -110,11 +111,12 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     catBox->setFixedWidth(200);
 
     FrSearch1 = new TFrSearch(PDocumenten);
-    BHelp = new QPushButton(QStringLiteral("?"), PDocumenten);
+    // A tool button: a push button keeps a style's minimum width, far more than "?" needs.
+    BHelp = new QToolButton(PDocumenten);
     BHelp->setObjectName(QStringLiteral("BHelp"));
+    BHelp->setText(QStringLiteral("?"));
     BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BHelp->setFixedWidth(28);
-    connect(BHelp, &QPushButton::clicked, this, [] {
+    connect(BHelp, &QToolButton::clicked, this, [] {
         if (FHelp) FHelp->ShowHelp(kHelpTopic);
     });
     DBGrid1 = new ui::DBGrid(PDocumenten);

@@ -17,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class TFrSearch;
 
@@ -97,7 +98,7 @@ public:
     QList<QCheckBox*> CatBoxes;
     QPushButton* BAlles;
     QPushButton* BNiets;
-    QPushButton* BHelp;
+    QToolButton* BHelp;
     TFrSearch* FrSearch1;
     ui::DBGrid* DBGrid1;
     QMenu* PopUpMenuDoc;

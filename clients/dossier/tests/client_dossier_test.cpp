@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -312,6 +313,37 @@ TEST_F(DienstTest, ClickDuringAMembersStartWaitsForIt) {
     EXPECT_FALSE(d.FrOMD1->Started);
     EXPECT_TRUE(d.FrOZL1->Started);
     EXPECT_FALSE(d.FrOMD1->FrVerantw1->Started());
+}
+
+// A member whose start throws (here from its functions callback, as any step of a start can) does
+// not leave the dossier waiting for a start that never ends: another service opens at once, the
+// dossier can be left, and the client opens again.
+TEST_F(DienstTest, AMemberStartThatThrowsLeavesTheDossierUsable) {
+    SetRights({50, 51});
+    CustomerExec("update clienten set pZin = 1, pOMD = 1 where Ident = 501;"
+                 "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 6, '2026-12-31');");
+    TFrClientDossier& d = Dossier();
+    bool fail = true;
+    d.FrOMD1->Init([] {}, [&](bool) {
+        if (fail && d.FrOMD1->ClientId == Client) throw std::runtime_error("de start mislukt");
+    });
+    EXPECT_THROW(d.NavToClient(Client), std::runtime_error);
+    fail = false;
+    ASSERT_EQ(d.ActivePage(), 1);
+
+    d.ButtonClick(0);
+    EXPECT_EQ(d.ActivePage(), 0) << "the click waits for the failed start";
+    EXPECT_TRUE(d.FrOZL1->Started);
+
+    d.BBack->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(returned, 1) << "the dossier cannot be left";
+    EXPECT_FALSE(d.FrOZL1->Started);
+
+    ASSERT_TRUE(d.NavToClient(Client)) << "the dossier refuses to open again";
+    EXPECT_EQ(d.ActivePage(), 1);
+    EXPECT_TRUE(d.FrOMD1->Started);
+    EXPECT_TRUE(d.FrOMD1->FrVerantw1->Started());
 }
 
 }  // namespace
