@@ -80,14 +80,16 @@ TFTakenRep::TFTakenRep() : report_(std::make_unique<report::Report>()), Q(new db
     for (const auto& h : heads)
         header.AddLabel(At(h.col, 9.5, 5), QString::fromUtf8(h.caption), QLatin1String(h.name)).SetFont(head);
 
-    GroupBand = &r.AddGroupHeader(QStringLiteral("Id"), 7, QStringLiteral("QRGroupWie"));
+    // The trajectory report has no group key; it never prints the group line either.
+    GroupBand = &r.AddGroupHeader([this](const RowRef& row) { return RepType == 2 ? QVariant(0) : row.Value(QStringLiteral("Id")); }, 7,
+                                  QStringLiteral("QRGroupWie"));
     auto& group = GroupBand->AddLabel({0, 1.5, width, 5}, QString(), QStringLiteral("QRGroupLabel"));
     group.SetFont(head);
     GroupBand->BeforePrint = [this, &group](Band&, bool& print) {
         const RowRef row = report_->CurrentRow();
         group.SetCaption(QStringLiteral("Toegekend aan: ") + (RepType == 1 ? row.AsString(QStringLiteral("tmNaam"))
                                                                            : row.AsString(QStringLiteral("StrWie"))));
-        Id = row.AsInteger(QStringLiteral("Id"));
+        if (RepType != 2) Id = row.AsInteger(QStringLiteral("Id"));
         print = true;
     };
 
