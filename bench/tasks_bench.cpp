@@ -122,7 +122,7 @@ void SeedTab() {
         "insert into dossier_taken (Client_Id, Product, Traject_Id, Nr, Omschrijving, Datum, Toegekend, Team_Id, Medw_Id, Gereed,"
         " GereedDatum, Active) with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)"
         " select 1 + i % 500, i % 8, i % 700, i % 40, concat('Taak ', i), curdate() + interval (i % 730) - 365 day,"
-        " if(i % 5 = 0, 1, 0), 1 + i % 12, if(i % 5 = 0 and i % 10 = 0, 0, 1 + i % 60), if(i % 3 = 0, 1, 0),"
+        " if(i % 5 = 0, 1, 0), 1 + i % 12, if(i % 10 = 0, 0, 1 + (i div 3) % 60), if(i % 3 = 1, 1, 0),"
         " curdate() - interval i % 60 day, if(i % 17 = 0, 0, 1) from n"));
 }
 
@@ -162,23 +162,36 @@ void BM_EnterTaskTab100k(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterTaskTab100k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The per-employee page: its list of every open task loaded once, then every employee of the
-// list selected in turn (narrowed in memory).
-void BM_PerEmployeePage100k(benchmark::State& state) {
+// Entering the per-employee page: the employee list and every open task with an employee, loaded once.
+void BM_PerEmployeePageEnter100k(benchmark::State& state) {
     if (!Prepare(state)) return;
     SeedTab();
     TabUser user;
     user.frame.Activate(true);
     for (auto _ : state) {
-        user.frame.SelectPage(TFrTaken::Own);
         user.frame.SelectPage(TFrTaken::Medw);
-        for (user.frame.QMedw->First(); !user.frame.QMedw->Eof(); user.frame.QMedw->Next()) {
-        }
+        state.PauseTiming();
+        user.frame.SelectPage(TFrTaken::Own);
+        state.ResumeTiming();
     }
-    state.counters["rows_of_last_employee"] = user.frame.Lists[TFrTaken::Medw]->RecordCount();
     user.frame.Activate(false);
 }
-BENCHMARK(BM_PerEmployeePage100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PerEmployeePageEnter100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Moving through the 60 employees of the page: the loaded list narrowed in memory each time.
+void BM_PerEmployeeNarrow100k(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    SeedTab();
+    TabUser user;
+    user.frame.Activate(true);
+    user.frame.SelectPage(TFrTaken::Medw);
+    for (auto _ : state)
+        for (user.frame.QMedw->First(); !user.frame.QMedw->Eof(); user.frame.QMedw->Next()) {
+        }
+    state.counters["employees"] = user.frame.QMedw->RecordCount();
+    user.frame.Activate(false);
+}
+BENCHMARK(BM_PerEmployeeNarrow100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

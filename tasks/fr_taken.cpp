@@ -451,8 +451,7 @@ void TFrTaken::LoadPage(Page page) {
         db::Query* side = page == Medw ? QMedw : QTeams;
         int& narrow = page == Medw ? narrowMedw_ : narrowTeam_;
         narrow = side->Active() && !side->IsEmpty() ? side->FieldByName(QStringLiteral("Ident")).AsInteger() : 0;
-        const char* field = page == Medw ? "Medw_Id" : "Team_Id";
-        Lists[page]->SetOnFilterRecord([&narrow, field](db::Dataset& d) { return d.FieldByName(QLatin1String(field)).AsInteger() == narrow; });
+        SetNarrowing(page);
     }
     ApplyServiceFilter();
 }
@@ -466,9 +465,16 @@ void TFrTaken::Narrow(Page page) {
     narrow = id;
     db::Query* q = Lists[page];
     if (!q->Active()) return;
-    const char* field = page == Medw ? "Medw_Id" : "Team_Id";
-    q->SetOnFilterRecord([&narrow, field](db::Dataset& d) { return d.FieldByName(QLatin1String(field)).AsInteger() == narrow; });
+    SetNarrowing(page);
     Grids[page]->clearSelection();
+}
+
+void TFrTaken::SetNarrowing(Page page) {
+    // The field is looked up once per narrowing, not once per row: the page walks every row of a
+    // list of all open tasks for each employee chosen.
+    db::Field* field = Lists[page]->FindField(page == Medw ? QStringLiteral("Medw_Id") : QStringLiteral("Team_Id"));
+    const int id = page == Medw ? narrowMedw_ : narrowTeam_;
+    Lists[page]->SetOnFilterRecord([field, id](db::Dataset&) { return field && field->AsInteger() == id; });
 }
 
 void TFrTaken::ApplyServiceFilter() {
@@ -485,8 +491,11 @@ void TFrTaken::ApplyServiceFilter() {
     q->SetFilter(terms.join(QStringLiteral(" Or ")));
     q->SetFiltered(true);
     if (!q->Active()) {
-        for (int i = 0; i < PageCount; ++i)
-            if (Lists[i] == q && !LoadList(Page(i))) q->Close();
+        for (int i = 0; i < PageCount; ++i) {
+            if (Lists[i] != q) continue;
+            if (!LoadList(Page(i))) q->Close();
+            else if (i == Medw || i == Teams) SetNarrowing(Page(i));
+        }
     }
     for (int i = 0; i < PageCount; ++i)
         if (Lists[i] == q) Searches[i]->SaveFilter();

@@ -148,6 +148,7 @@ private:
     void ShowBadges();
     void CloseLists();
     void Narrow(Page page);
+    void SetNarrowing(Page page);
     bool HasRow(Page page) const;
     int Int(Page page, const char* field) const;
     // The selected rows' keys and the employee each had in the list (the current row when at
