@@ -158,7 +158,10 @@ void BM_EnterTaskTab100k(benchmark::State& state) {
         user.frame.Activate(false);
         state.ResumeTiming();
     }
+    user.frame.Activate(true);
     state.counters["own_rows"] = user.frame.Lists[TFrTaken::Own]->RecordCount();
+    state.counters["badge"] = user.frame.TodoTaken(1);
+    user.frame.Activate(false);
 }
 BENCHMARK(BM_EnterTaskTab100k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
