@@ -19,6 +19,7 @@
 #include "tasks/dossier_taak_afh.h"
 #include "tasks/task_sql.h"
 #include "tasks/taken_def.h"
+#include "tasks/taken_manager.h"
 #include "tasks/taken_rep.h"
 
 #include <QCheckBox>
@@ -37,11 +38,6 @@
 namespace {
 
 const QColor kGrey(128, 128, 128);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 81, 81);
-const QColor kOrange(186, 160, 16);
-const QColor kBlue(13, 83, 134);
-const QColor kPlanned(179, 216, 247);
 const QColor kSelected(113, 187, 242);
 
 const QString kHelpPage = QStringLiteral("Algemene_functies/Dossiertaken");
@@ -543,12 +539,9 @@ int TFrTaken::Int(Page page, const char* field) const { return HasRow(page) ? ta
 
 void TFrTaken::TaskStyle(int active, int gereed, const QDate& datum, int planned, bool datumColumn, const QDate& today,
                          ui::CellStyle& style) {
+    // The colours of the task manager's list, with the tab's own grey for inactive tasks.
+    TFTakenManager::TaskStyle(active, gereed, datum, planned, 0, datumColumn, today, style);
     if (active == 0) style.foreground = kGrey;
-    else if (gereed == 1) style.foreground = kGreen;
-    else if (datum <= today) style.foreground = kRed;
-    else if (datum < today.addDays(7)) style.foreground = kOrange;
-    else style.foreground = kBlue;
-    if (datumColumn && active != 0 && gereed == 0 && planned != 0) style.background = kPlanned;
 }
 
 void TFrTaken::UpdateMenu(Page page) {
