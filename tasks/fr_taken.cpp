@@ -177,12 +177,12 @@ QWidget* TFrTaken::MakeTaskPage(Page page, const QString& caption, QWidget* left
     grid = new ui::DBGrid(w);
     grid->setObjectName(QStringLiteral("DBGridTaken%1").arg(int(page) + 1));
     grid->SetDataSource(&sources_[page]);
-    grid->AddColumn(QStringLiteral("Status"), QStringLiteral("Status"), 60);
+    grid->AddColumn(QStringLiteral("Status"), QStringLiteral("Status"), 55);
     grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
-    grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed op"), 80);
-    grid->AddColumn(QStringLiteral("clName"), QStringLiteral("Cliënt / Project"), 200);
-    grid->AddColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 330);
-    grid->AddColumn(QStringLiteral("StrWie"), QStringLiteral("Toegekend aan"), 220);
+    grid->AddColumn(QStringLiteral("StrGereed"), QStringLiteral("Gereed op"), 75);
+    grid->AddColumn(QStringLiteral("clName"), QStringLiteral("Cliënt / Project"), 170);
+    grid->AddColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 250);
+    grid->AddColumn(QStringLiteral("StrWie"), QStringLiteral("Toegekend aan"), 180);
     const bool multi = page == Team || page == Teams;
     grid->SetMultiSelect(multi);
     if (multi) grid->setToolTip(kSelectHint);
