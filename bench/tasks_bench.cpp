@@ -1,9 +1,13 @@
-// Benchmark of the dossier-task engine: UpdateTraject on a UWV re-integration trajectory of one
-// year with 50 tasks, 10 of them weekly repeat heads, in a scratch database. Each iteration starts
-// from the 50 tasks without copies, so it measures the date pass, the generation of the copies
-// with their numbering and the second pass.
+// Benchmarks of the dossier tasks in a scratch database: UpdateTraject on a UWV re-integration
+// trajectory of one year with 50 tasks, 10 of them weekly repeat heads (each iteration starts from
+// the 50 tasks without copies, so it measures the date pass, the generation of the copies with
+// their numbering and the second pass); and entering the dossier-task tab with 100,000 tasks.
 #include "core/data_module.h"
 #include "core/install_settings.h"
+#include "core/rights.h"
+#include "core/select_regio.h"
+#include "core/user.h"
+#include "tasks/fr_taken.h"
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/taken_def.h"
 
@@ -94,6 +98,103 @@ void BM_UpdateTrajectUwvYearWeeklyHeads(benchmark::State& state) {
     state.counters["rows_after"] = q.FieldByName(QStringLiteral("N")).AsInteger();
 }
 BENCHMARK(BM_UpdateTrajectUwvYearWeeklyHeads)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// 100,000 tasks of 60 employees in 12 teams over two regions, due from a year ago to a year ahead;
+// a fifth are team tasks, a third done. The user (employee 1, team 1) has right 59.
+void SeedTab() {
+    static bool seeded = false;
+    if (seeded) return;
+    seeded = true;
+    FData->WriteQuery(QStringLiteral("delete from dossier_taken"));
+    FData->WriteQuery(QStringLiteral("delete from medewerkers"));
+    FData->WriteQuery(QStringLiteral("delete from teams"));
+    FData->WriteQuery(QStringLiteral(
+        "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid') on duplicate key update Nr = Nr"));
+    FData->WriteQuery(QStringLiteral("insert into groep_regios (Groep_Id, Regio_Id) values (1, 0), (1, 1), (1, 2)"));
+    FData->WriteQuery(QStringLiteral("insert into rol_rechten (Rol_Id, Rechten_Id) values (1, %1)").arg(Recht::Dossiertaken));
+    FData->WriteQuery(QStringLiteral("set max_recursive_iterations = 200000"));
+    FData->WriteQuery(QStringLiteral("insert into teams (Ident, Naam, Regio_Id, Active) with recursive n(i) as (select 1 union all"
+                                     " select i + 1 from n where i < 12) select i, concat('Team ', i), 1 + i % 2, 1 from n"));
+    FData->WriteQuery(QStringLiteral("insert into medewerkers (Ident, Naam, Roepnaam, Team_Id, Rol_Id, Groep_Id) with recursive"
+                                     " n(i) as (select 1 union all select i + 1 from n where i < 60)"
+                                     " select i, concat('Naam', i), 'Piet', 1 + i % 12, 1, 1 from n"));
+    FData->WriteQuery(QStringLiteral(
+        "insert into dossier_taken (Client_Id, Product, Traject_Id, Nr, Omschrijving, Datum, Toegekend, Team_Id, Medw_Id, Gereed,"
+        " GereedDatum, Active) with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)"
+        " select 1 + i % 500, i % 8, i % 700, i % 40, concat('Taak ', i), curdate() + interval (i % 730) - 365 day,"
+        " if(i % 5 = 0, 1, 0), 1 + i % 12, if(i % 10 = 0, 0, 1 + (i div 3) % 60), if(i % 3 = 1, 1, 0),"
+        " curdate() - interval i % 60 day, if(i % 17 = 0, 0, 1) from n"));
+}
+
+struct TabUser {
+    TabUser() {
+        FUser = new TFUser;
+        FUser->UserData.Ident = 1;
+        FUser->UserData.TeamId = 1;
+        FUser->UserData.GroepId = 1;
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, QStringLiteral("select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = 1"));
+        FObj_Regio = new TFObj_Regio;
+        FObj_Regio->Init();
+        frame.Init([] {}, [](int, int) {}, [](int) {});
+    }
+    ~TabUser() {
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
+        delete FUser;
+        FUser = nullptr;
+    }
+    TFrTaken frame;
+};
+
+// Entering the tab: the four counts, the own list and the employee list.
+void BM_EnterTaskTab100k(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    SeedTab();
+    TabUser user;
+    for (auto _ : state) {
+        user.frame.Activate(true);
+        state.PauseTiming();
+        user.frame.Activate(false);
+        state.ResumeTiming();
+    }
+    user.frame.Activate(true);
+    state.counters["own_rows"] = user.frame.Lists[TFrTaken::Own]->RecordCount();
+    state.counters["badge"] = user.frame.TodoTaken(1);
+    user.frame.Activate(false);
+}
+BENCHMARK(BM_EnterTaskTab100k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Entering the per-employee page: the employee list and every open task with an employee, loaded once.
+void BM_PerEmployeePageEnter100k(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    SeedTab();
+    TabUser user;
+    user.frame.Activate(true);
+    for (auto _ : state) {
+        user.frame.SelectPage(TFrTaken::Medw);
+        state.PauseTiming();
+        user.frame.SelectPage(TFrTaken::Own);
+        state.ResumeTiming();
+    }
+    user.frame.Activate(false);
+}
+BENCHMARK(BM_PerEmployeePageEnter100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Moving through the 60 employees of the page: the loaded list narrowed in memory each time.
+void BM_PerEmployeeNarrow100k(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    SeedTab();
+    TabUser user;
+    user.frame.Activate(true);
+    user.frame.SelectPage(TFrTaken::Medw);
+    for (auto _ : state)
+        for (user.frame.QMedw->First(); !user.frame.QMedw->Eof(); user.frame.QMedw->Next()) {
+        }
+    state.counters["employees"] = user.frame.QMedw->RecordCount();
+    user.frame.Activate(false);
+}
+BENCHMARK(BM_PerEmployeeNarrow100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "documents/bib_rechten.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "startup/main_page.h"
+#include "tasks/fr_taken.h"
 
 #include "platform/ui/tab_pager.h"
 
@@ -120,6 +121,16 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         auto* list = qobject_cast<TFrAllClients*>(&f);
                         return !list || list->StopDossier();
                     }};
+        case MainTab::Dossiertaken:
+            return {[](TFMain& m) -> ui::Frame* {
+                        auto* frame = new TFrTaken;
+                        TFMain* main = &m;
+                        frame->Init([main] { main->UpdateTasksBadge(); },
+                                    [main](int ClientId, int Product) { main->NavToDossier(ClientId, Product); },
+                                    [main](int ProjectId) { main->NavToProject(ProjectId); });
+                        return frame;
+                    },
+                    {}, {}, [](ui::Frame& f) { return static_cast<TFrTaken&>(f).TodoTaken(FUser ? FUser->Ident() : 0); }, {}};
         case MainTab::Diensten:
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};

@@ -131,6 +131,7 @@
 #include "startup/version_info.h"
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/taken_def.h"
+#include "tasks/taken_rep.h"
 #include "trajectories/select_opdrachtgever.h"
 #include "trajectories/select_werkgever.h"
 
@@ -399,6 +400,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFSelectForm", 49, &Make<TFSelectForm, FSelectForm>, &Free<TFSelectForm, FSelectForm>, Deferred},
         {"TFTakenDef", 49, &Make<TFTakenDef, FTakenDef>, &Free<TFTakenDef, FTakenDef>, Deferred},
         {"TFEditDossierTaak", 49, &Make<TFEditDossierTaak, FEditDossierTaak>, &Free<TFEditDossierTaak, FEditDossierTaak>, Deferred},
+        {"TFTakenLayout", 49, &Make<TFTakenLayout, FTakenLayout>, &Free<TFTakenLayout, FTakenLayout>, Deferred},
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
         {"TFEditFactuur", 49, [](const TFInstallSettings&) { FEditFactuur = new TFEditFactuur; },
          &Free<TFEditFactuur, FEditFactuur>},

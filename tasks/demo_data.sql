@@ -10,6 +10,17 @@ INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Oms
    0, 1, 1, 0),
   (903, 1, 0, 901, 3, 'Evaluatie met cliënt', 2, 1, -1, 2, 0, 1, 0, 1, 0, '2026-11-30', '2026-11-30', 0, '', 0, 1, 1, 0),
   (904, 1, 0, 901, 4, 'Declaraties controleren', 3, 3, 0, 0, 0, 1, 0, 1, 0, '2026-12-20', '2026-12-20', 0, '', 0, 1, 1, 1);
+-- The task tab of the demo user (employee 1, team Noord): an own task due today (planned and
+-- urgent), a task of the project, an open team task and one a colleague took, and tasks of
+-- employees of the other team, dated from today so the badges always show them.
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, RelDatum, Active, Gereed,
+  Datum, Toegekend, Medw_Id, Team_Id, Urgent, Planned) VALUES
+  (905, 1, 0, 901, 5, 'Rapportage schrijven voor de gemeente', 1, 3, 1, 0, CURDATE(), 0, 1, 0, 1, 1),
+  (906, 0, 4, 1, 1, 'Projectoverleg voorbereiden', 0, 3, 1, 0, CURDATE() + INTERVAL 9 DAY, 0, 1, 0, 0, 0),
+  (907, 1, 0, 901, 6, 'Huisbezoek inplannen', 0, 3, 1, 0, CURDATE() - INTERVAL 2 DAY, 1, 0, 1, 0, 0),
+  (908, 1, 0, 901, 7, 'Zorgplan bespreken met het netwerk', 0, 3, 1, 0, CURDATE() + INTERVAL 3 DAY, 1, 2, 1, 0, 0),
+  (909, 21, 2, 0, 1, 'Evaluatiegesprek voorbereiden', 2, 3, 1, 0, CURDATE() - INTERVAL 1 DAY, 0, 3, 0, 0, 0),
+  (910, 21, 2, 0, 2, 'Budgetoverzicht controleren', 3, 3, 1, 0, CURDATE() + INTERVAL 5 DAY, 1, 0, 2, 0, 0);
 INSERT IGNORE INTO taken_profiel (Ident, Nr, Oms) VALUES (901, 1, 'Intake WMO');
 INSERT IGNORE INTO taken_profielreg (Ident, Profiel_Id, Nr, Omschrijving, Cat, RelDatum, DatumDelta, Eenheid, Taak_Nr,
   AltijdActief, KoppelTaak) VALUES

@@ -56,6 +56,11 @@ ALTER TABLE dossier_taken ADD COLUMN IF NOT EXISTS Nr INT NOT NULL DEFAULT 1,
   ADD COLUMN IF NOT EXISTS RepeatDelta INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS RepeatEh INT NOT NULL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS ix_dossier_taken_traject ON dossier_taken (Product, Client_Id, Traject_Id);
+-- The task tab: an employee's and a team's lists and due counts, and the due counts of every
+-- employee and every team.
+CREATE INDEX IF NOT EXISTS ix_dossier_taken_medw ON dossier_taken (Medw_Id, Gereed, Active, Datum);
+CREATE INDEX IF NOT EXISTS ix_dossier_taken_team ON dossier_taken (Team_Id, Toegekend, Gereed, Active, Datum);
+CREATE INDEX IF NOT EXISTS ix_dossier_taken_due ON dossier_taken (Gereed, Active, Datum);
 
 -- Task profiles: named sets of predefined tasks, added to a trajectory in one go.
 CREATE TABLE IF NOT EXISTS taken_profiel (

@@ -14,6 +14,7 @@
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/task_sql.h"
 #include "tasks/taken_def.h"
+#include "tasks/taken_rep.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -29,19 +30,15 @@ const QColor kSelected(113, 187, 242);
 const QColor kPlanned(179, 216, 247);
 
 QString TaskListSql() {
-    return QStringLiteral(
-               "select t.*, concat(case when t.Active = 0 then concat('[X, ', t.KoppelTaak, ']') when t.Gereed <> 0 then '[V]'"
-               " when t.AltijdActief <> 0 then if(t.Datum < curdate(), '[?]', '[-]')"
-               " else if(t.Datum < curdate(), concat('[?, ', t.KoppelTaak, ']'), concat('[', t.KoppelTaak, ']')) end,"
-               " case when t.Repeat_Id = 0 then '' when t.Repeat_Id = t.Ident then '<H>' else concat('<h', coalesce(t.Repeat_Nr, ''), '>') end,"
-               " if(t.Urgent <> 0, ' *', '')) as Status,"
+    return QStringLiteral("select t.*, ") + tasksql::LongStatus(QStringLiteral("t")) +
+           QStringLiteral(
+               " as Status,"
                " if(t.Active <> 0 and t.Gereed <> 0, date_format(t.GereedDatum, '%d-%m-%Y'), '') as StrGereed,"
                " if(t.Urgent <> 0, 'Ja', '') as StrUrgent, ") +
            tasksql::FullName(QStringLiteral("g")) + QStringLiteral(" as GereedName, ") +
-           tasksql::Wanneer(QStringLiteral(" t.o.v. aanmelddatum")) + QStringLiteral(" as strWanneer, case when t.Toegekend = 1 then concat('Team: ', coalesce(tm.Naam, ''),"
-                                                                            " if(t.Medw_Id <> 0, concat(' / ', ") +
-           tasksql::FullName(QStringLiteral("m")) + QStringLiteral("), '')) else ") + tasksql::FullName(QStringLiteral("m")) +
-           QStringLiteral(" end as StrWie, coalesce(tm.Naam, '') as TeamNaam from dossier_taken t"
+           tasksql::Wanneer(QStringLiteral(" t.o.v. aanmelddatum")) + QStringLiteral(" as strWanneer, ") +
+           tasksql::Wie(QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("tm")) +
+           QStringLiteral(" as StrWie, coalesce(tm.Naam, '') as TeamNaam from dossier_taken t"
                           " left join medewerkers m on m.Ident = t.Medw_Id left join teams tm on tm.Ident = t.Team_Id"
                           " left join medewerkers g on g.Ident = t.GereedMedw_Id"
                           " where t.Product = :P and t.Client_Id = :C and t.Traject_Id = :T"
@@ -190,10 +187,10 @@ TFTakenManager::TFTakenManager(TFTakenDef& def, QWidget* parent) : ui::Form(pare
     add(ActKopieren, "Taakkopieren1", QStringLiteral("Dossiertaken kopiëren"), &TFTakenManager::Kopieren);
     add(ActHerhaal, "Herhaaltaken1", QStringLiteral("Herhaaltaken verwijderen en opnieuw toevoegen"), &TFTakenManager::HerhaalOpnieuw);
     PopupMenu1->addSeparator();
-    ActOverzichten = PopupMenu1->addAction(QStringLiteral("Overzichten dossiertaken"));
+    ActOverzichten = PopupMenu1->addAction(QStringLiteral("Overzichten dossiertaken"), this, [this] {
+        RunGuarded(QStringLiteral("Overzichten1"), [this] { TakenLayout().OverzichtenDossier(def_.Product, def_.TrajectId, def_.ClientId); });
+    });
     ActOverzichten->setObjectName(QStringLiteral("Overzichten1"));
-    // The task reports are not in the program yet.
-    ActOverzichten->setVisible(false);
     add(ActVernieuwen, "Vernieuwen1", QStringLiteral("Vernieuwen"), &TFTakenManager::Vernieuwen);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
     connect(GridTaken, &QWidget::customContextMenuRequested, this,

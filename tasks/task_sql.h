@@ -16,6 +16,40 @@ inline QString FullName(const QString& a) {
         .arg(a);
 }
 
+// "AchterNaam, AchterNaamTV, Roepnaam" of the client alias C, an empty middle part dropped.
+inline QString ClientName(const QString& c) {
+    return QStringLiteral("concat_ws(', ', %1.AchterNaam, nullif(%1.AchterNaamTV, ''), %1.Roepnaam)").arg(c);
+}
+
+// Who the task alias T is for: the employee of alias M, or "Team: " and the team of alias TM,
+// with " / " and the employee when one of the team took it.
+inline QString Wie(const QString& t, const QString& m, const QString& tm) {
+    return QStringLiteral("case when %1.Toegekend = 1 then concat('Team: ', coalesce(%2.Naam, ''), if(%1.Medw_Id <> 0, concat(' / ', %3), ''))"
+                          " else %3 end")
+        .arg(t, tm, FullName(m));
+}
+
+// The short status mark of the task alias T: "[X]", "[V]", "[?]" (due before today) or "[-]",
+// then " *" for an urgent task.
+inline QString ShortStatus(const QString& t) {
+    return QStringLiteral("concat(case when %1.Active = 0 then '[X]' when %1.Gereed <> 0 then '[V]'"
+                          " when %1.Datum < curdate() then '[?]' else '[-]' end, if(%1.Urgent <> 0, ' *', ''))")
+        .arg(t);
+}
+
+// The status mark of the task alias T in a trajectory's list: "[X, n]" inactive (n the task it
+// waits for), "[V]" done, "[?]"/"[-]" for a task always active (before today or not), else
+// "[?, n]"/"[n]"; then "<H>" for a repeat head, "<hN>" for its copies, and " *" when urgent.
+inline QString LongStatus(const QString& t) {
+    return QStringLiteral(
+               "concat(case when %1.Active = 0 then concat('[X, ', %1.KoppelTaak, ']') when %1.Gereed <> 0 then '[V]'"
+               " when %1.AltijdActief <> 0 then if(%1.Datum < curdate(), '[?]', '[-]')"
+               " else if(%1.Datum < curdate(), concat('[?, ', %1.KoppelTaak, ']'), concat('[', %1.KoppelTaak, ']')) end,"
+               " case when %1.Repeat_Id = 0 then '' when %1.Repeat_Id = %1.Ident then '<H>' else concat('<h', coalesce(%1.Repeat_Nr, ''), '>') end,"
+               " if(%1.Urgent <> 0, ' *', ''))")
+        .arg(t);
+}
+
 // The date rule in words (strWanneer) of the task alias t; Intake is the text of rule 5.
 inline QString Wanneer(const QString& intake) {
     return QStringLiteral(

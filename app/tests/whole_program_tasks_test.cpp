@@ -6,6 +6,8 @@
 #include "tasks/dossier_taak_dialog.h"
 #include "platform/db/memtable.h"
 #include "tasks/taken_manager.h"
+#include "tasks/fr_taken.h"
+#include "platform/ui/tab_pager.h"
 
 #include <QCheckBox>
 
@@ -58,6 +60,58 @@ TEST_F(WholeProgramTest, DossierTasksOpenFromTheDossierAndATaskIsAddedAndDone) {
                                      " and Nr=1 and Omschrijving='Intakegesprek' and Gereed=1"
                                      " and GereedMedw_Id=5 and Medw_Id=5"),
               1);
+}
+
+// The "Dossiertaken" tab of the main window: its badge counts the due own and team tasks; an own
+// task is completed by a double click and a team task taken on the user's name from its menu.
+TEST_F(WholeProgramTest, TheTaskTabCompletesAnOwnTaskAndTakesATeamTask) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from zin; delete from indhistory; delete from dossier_taken;"
+        "delete from teams;"
+        "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1);"
+        "update medewerkers set Team_Id = 7;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
+        "insert into dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Datum, Medw_Id) values"
+        " (701, 601, 0, 0, 1, 'Rapportage schrijven', curdate(), 5);"
+        "insert into dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Datum, Toegekend, Team_Id) values"
+        " (702, 601, 0, 0, 2, 'Evaluatie plannen', curdate() - interval 1 day, 1, 7);");
+    auto frame = [] { return FMain ? FMain->findChild<TFrTaken*>() : nullptr; };
+    auto page = [] { return FMain->findChild<QWidget*>("TabDossiertaken"); };
+    auto clickTab = [](ui::TabPager* pager, QWidget* tab) {
+        const int index = pager->indexOf(tab);
+        QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
+    };
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the tab's badge counts the own and the team task",
+           [&] { return frame() && page() && FMain->PageControl1->Badge(page()) == 2; },
+           [&] { clickTab(FMain->PageControl1, page()); });
+    d.Step("the own task is listed", [&] { return frame()->Active() && frame()->Lists[TFrTaken::Own]->RecordCount() == 1; },
+           [&] {
+               ui::DBGrid* grid = frame()->Grids[TFrTaken::Own];
+               if (frame()->PageControl->PageVisible(frame()->Pages[TFrTaken::Medw])) d.Fail("the per-employee page shows without right 59");
+               const QRect cell = grid->visualRect(grid->model()->index(0, grid->ColumnOfField("Omschrijving")));
+               QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+               QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+           });
+    d.OnWindow("TFEditDossierTaakAfh", [](QWidget& w) {
+        dynamic_cast<TFEditDossierTaakAfh&>(w).CGereed->click();
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.Step("the completed task left the list", [&] { return frame()->Lists[TFrTaken::Own]->RecordCount() == 0; },
+           [&] { clickTab(frame()->PageControl, frame()->Pages[TFrTaken::Team]); });
+    d.Step("the team task is listed", [&] { return frame()->Lists[TFrTaken::Team]->RecordCount() == 1; },
+           [&] { OpenGridMenu(frame()->Grids[TFrTaken::Team], frame()->Menus[TFrTaken::Team]); });
+    d.Step("the team menu shows", [&] { return frame()->Menus[TFrTaken::Team]->isVisible(); },
+           [&] {
+               if (!ClickItem(frame()->Menus[TFrTaken::Team], frame()->ActOpMijnNaam)) d.Fail("\"Zet de taken op mijn naam\" not offered");
+           });
+    d.Step("the team task is on the user's name",
+           [&] { return frame()->Lists[TFrTaken::Team]->FieldByName("Medw_Id").AsInteger() == 5; },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    RunScript(d);
+    EXPECT_EQ(Count("dossier_taken", "Ident = 701 and Gereed = 1 and GereedMedw_Id = 5"), 1);
+    EXPECT_EQ(Count("dossier_taken", "Ident = 702 and Medw_Id = 5 and Gereed = 0"), 1);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ const QStringList kDeferred = {
     "TFSignatureRep", "TFFormTags", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard",
     "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFWMOBericht_ReadAntw", "TFWMOBericht_ReadMess", "TFInfo", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
     "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
-    "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFTakenDef", "TFEditDossierTaak", "TFEditHerInd",
+    "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFTakenDef", "TFEditDossierTaak", "TFTakenLayout", "TFEditHerInd",
     "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten",
     "TFEditBBInd", "TFWMO_OB", "TFEditConInd"};
