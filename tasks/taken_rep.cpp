@@ -257,7 +257,10 @@ bool TFTakenRep::Prepare(int repType, int filter, int key, int product, int clie
     db::Params used;
     for (const auto& p : params)
         if (sql.contains(QLatin1Char(':') + p.first)) used.append(p);
+    const int fails = FData->FailCount();
+    readFailed_ = false;
     if (!FData->SetSQL(*Q, sql, used)) {
+        readFailed_ = FData->FailCount() != fails;
         Q->Close();
         return false;
     }
@@ -277,10 +280,11 @@ bool TFTakenRep::Print(int repType, int filter, int key, int product, int client
             report_->Preview();
             shown = true;
         } else if (FMess) {
-            FMess->Message(NothingFound, 3);
+            FMess->Message(readFailed_ ? ReadFailed : NothingFound, readFailed_ ? 1 : 3);
         }
     } catch (...) {
-        // A report that cannot be made leaves nothing to repair; the user sees no preview.
+        // A report that cannot be made leaves nothing to repair, but the user is told.
+        if (FMess) FMess->Message(ReadFailed, 1);
     }
     Q->Close();
     return shown;

@@ -35,9 +35,13 @@ public:
     // (TeamId 0 is every team).
     static constexpr int NoTeam = -1;
     static inline const QString NothingFound = QStringLiteral("Geen dossiertaken gevonden.");
+    // A list that could not be read is not "nothing found".
+    static inline const QString ReadFailed =
+        QStringLiteral("De dossiertaken konden niet worden gelezen. Het overzicht is niet gemaakt.");
 
     // Each stores its arguments, opens the list and, when it holds tasks, shows the preview;
-    // without tasks it tells "Geen dossiertaken gevonden.". True when a preview was shown.
+    // without tasks it tells "Geen dossiertaken gevonden.", when the list or the report fails
+    // ReadFailed. True when a preview was shown.
     bool PrintOpenMedw(int MedwId, bool Periode, const QDate& VanDate, const QDate& TotDate);
     bool PrintVerlopenMedw(int MedwId, bool Periode, const QDate& VanDate, const QDate& TotDate);
     bool PrintAlleMedw(int MedwId, bool Periode, const QDate& VanDate, const QDate& TotDate);
@@ -70,6 +74,7 @@ public:
     int RepType = 0;  // 0 per employee, 1 per team, 2 per trajectory
 
 private:
+    bool readFailed_ = false;
     bool Print(int RepType, int Filter, int Key, int Product, int ClientId, bool Periode, const QDate& VanDate,
                const QDate& TotDate);
     QString Sql() const;

@@ -557,6 +557,15 @@ TEST_F(TaskTabTest, ThePeriodLimitsOnlyWhenSwitchedOn) {
     EXPECT_FALSE(rep.PrintAlleMedw(5, true, kToday.addDays(100), kToday.addDays(110)));
 }
 
+TEST_F(TaskTabTest, AListThatCannotBeReadIsNotReportedAsEmpty) {
+    TFTakenRep rep;
+    CustomerExec("alter table dossier_taken rename column Omschrijving to Omschrijving_weg;");
+    messages->Expect(TFTakenRep::ReadFailed, 1);
+    const bool shown = rep.PrintOpenMedw(5, false, QDate(), QDate());
+    CustomerExec("alter table dossier_taken rename column Omschrijving_weg to Omschrijving;");
+    EXPECT_FALSE(shown);
+}
+
 TEST_F(TaskTabTest, TrajectoryReportsAndThePseudoTrajectoryOfOneClient) {
     // Unbound OZL tasks (trajectory 0) of two clients.
     Task(30, "Traject_Id = 0, Medw_Id = 5, Omschrijving = 'Los van Jansen'", 2);
