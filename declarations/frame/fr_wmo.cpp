@@ -284,6 +284,13 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     });
     connect(QWMO, &db::Dataset::rowChanged, this, [this](int) { ChangeDecl(); });
     connect(QWMO, &db::Dataset::layoutReset, this, [this] { ChangeDecl(); });
+    // The details follow the declaration after it moved: their counts then.
+    connect(QReg, &db::Dataset::layoutReset, this, [this] {
+        if (!loading_) RefreshCounters(false);
+    });
+    connect(QDocs, &db::Dataset::layoutReset, this, [this] {
+        if (!loading_) UpdateBadges();
+    });
     connect(PCRight, &ui::TabPager::pageEntered, this, [this](QWidget*) {
         if (Started()) RefreshDocs();
     });
@@ -473,6 +480,7 @@ QString TFrWMO::DeclSql(db::Params& Params) const {
 void TFrWMO::Reload() {
     if (!FData) return;
     SaveRemark();
+    savedRemarks_.clear();
     TotalFlag = false;
     loading_ = true;
     QReg->Close();
@@ -526,7 +534,10 @@ void TFrWMO::ChangeDecl() {
 
 void TFrWMO::ShowRemark() {
     remarkId_ = CurrentDecl();
-    remarkText_ = remarkId_ ? QWMO->FieldByName(QStringLiteral("Opmerking")).AsString() : QString();
+    // A remark stored since the list was read is newer than the list's copy.
+    remarkText_ = savedRemarks_.contains(remarkId_) ? savedRemarks_.value(remarkId_)
+                  : remarkId_                       ? QWMO->FieldByName(QStringLiteral("Opmerking")).AsString()
+                                                    : QString();
     const QSignalBlocker block(MOpmerking);
     MOpmerking->setPlainText(remarkText_);
     MOpmerking->setEnabled(remarkId_ != 0);
@@ -543,6 +554,7 @@ bool TFrWMO::SaveRemark() {
         return false;
     }
     remarkText_ = text;
+    savedRemarks_.insert(remarkId_, text);
     UpdateBadges();
     return true;
 }

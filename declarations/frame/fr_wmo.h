@@ -6,6 +6,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -195,6 +196,7 @@ private:
     void ChangeDecl();
     void Fail(const char* method, const QString& what);
 
+    QHash<int, QString> savedRemarks_;
     int remarkId_ = 0;
     QString remarkText_;
     bool loading_ = false;

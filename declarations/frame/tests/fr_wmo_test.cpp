@@ -11,6 +11,7 @@
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "platform/db/query.h"
+#include "platform/sys/documents.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
@@ -277,11 +278,18 @@ TEST_F(FrWMOTest, DocumentsAreAddedDroppedOpenedAndBinned) {
     frame->UpdateDocMenu();
     EXPECT_FALSE(frame->ActDocBericht->isVisible());
 
-    // Opened: a working copy of the server file in the session folder.
+    // Opened: a working copy of the server file, handed to the desktop.
+    QStringList opened;
+    sys::SetDocumentOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
     frame->ActDocOpenen->trigger();
-    bool copied = false;
-    for (const QString& f : SessionFiles()) copied |= f.contains("brief");
-    EXPECT_TRUE(copied) << SessionFiles().join(", ").toStdString();
+    sys::SetDocumentOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    QFile copy(opened.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("inhoud van brief.pdf"));
 
     // Deleted: into the recycle bin, the file stays on the server.
     ASSERT_TRUE(frame->QDocs->Locate("DocName", "brief.pdf"));
@@ -323,7 +331,7 @@ TEST_F(FrWMOTest, TheLineEditorStoresTheRoundedAmountAndShowsWhatTheLineNeeds) {
     });
     frame->ActRegWijzigen->trigger();
     EXPECT_EQ(driver.Pending(), 0);
-    EXPECT_EQ(CustomerValue("select concat_ws('|', Tarief + 0, ProdAantal + 0, FactuurBedrag + 0, ToewijzingNummer, "
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Tarief + 0e0, ProdAantal + 0e0, FactuurBedrag + 0e0, ToewijzingNummer, "
                             "Uitzorg) from wmoreg where Ident = 11"),
               "0.8333|90|75|12345|1");
 
@@ -338,7 +346,7 @@ TEST_F(FrWMOTest, TheLineEditorStoresTheRoundedAmountAndShowsWhatTheLineNeeds) {
     });
     history.RegelWijzigenClick();
     EXPECT_EQ(driver.Pending(), 0);
-    EXPECT_EQ(CustomerValue("select FactuurBedrag + 0 from wmoreg where Ident = 11"), "75");
+    EXPECT_EQ(CustomerValue("select FactuurBedrag + 0e0 from wmoreg where Ident = 11"), "75");
 }
 
 TEST_F(FrWMOTest, TheHeaderViewerShowsTheExchangeData) {
