@@ -30,19 +30,16 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDate>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -299,8 +296,8 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
         if (!History) RegelWijzigenClick();
     });
     connect(GridDocs, &ui::DBGrid::rowDoubleClicked, this, [this](int) { DocOpenClick(); });
-    GridDocs->viewport()->setAcceptDrops(true);
-    GridDocs->viewport()->installEventFilter(this);
+    GridDocs->SetFileDrop(true);
+    connect(GridDocs, &ui::DBGrid::filesDropped, this, &TFrWMO::StoreDroppedFiles);
     hide();
 }
 
@@ -897,29 +894,6 @@ void TFrWMO::PrullenbakClick() {
 
 bool TFrWMO::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MOpmerking && event->type() == QEvent::FocusOut) SaveRemark();
-    if (watched == GridDocs->viewport()) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* d = static_cast<QDropEvent*>(event);
-                if (d->mimeData()->hasUrls() && CurrentDecl()) {
-                    d->acceptProposedAction();
-                    return true;
-                }
-                break;
-            }
-            case QEvent::Drop: {
-                auto* d = static_cast<QDropEvent*>(event);
-                QStringList files;
-                for (const QUrl& url : d->mimeData()->urls())
-                    if (url.isLocalFile()) files << url.toLocalFile();
-                d->acceptProposedAction();
-                StoreDroppedFiles(files);
-                return true;
-            }
-            default: break;
-        }
-    }
     return ui::Frame::eventFilter(watched, event);
 }
 

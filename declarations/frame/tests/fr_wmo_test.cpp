@@ -120,6 +120,13 @@ TEST_F(FrWMOTest, TheListsShowTheDeclarationsLinesAndCounters) {
     EXPECT_EQ(Marks(), "1:11 2:11 3:0");
     EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
 
+    // "Navigeer naar cliëntdossier" hands client, line and service to the main window.
+    QList<int> nav;
+    frame->NavToLog = [&nav](int client, int reg, int product) { nav = {client, reg, product}; };
+    Select(200, 11);
+    frame->ActNavigeer->trigger();
+    EXPECT_EQ(nav, (QList<int>{1, 11, 0}));
+
     // The remark is stored when the declaration changes and shows its badge.
     Select(200);
     frame->MOpmerking->setPlainText("Nagekeken");
