@@ -15,11 +15,9 @@
 #include "platform/ui/db_memo.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -232,18 +230,8 @@ void TFEditDeclReg::ShowUitzorg() {
 
 bool TFEditDeclReg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ETarief) {
-        // A typed full stop is the decimal comma of the Dutch number format.
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text() == QLatin1String(".")) {
-                QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers() & ~Qt::KeypadModifier,
-                                QStringLiteral(","));
-                QCoreApplication::sendEvent(watched, &comma);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            ShowCredit();
-        }
+        if (editdlg::TypedDecimalComma(watched, event)) return true;
+        if (event->type() == QEvent::FocusOut) ShowCredit();
     }
     if (watched == MErrorMsg->viewport() && event->type() == QEvent::MouseButtonDblClick && PFields->isEnabled()) {
         Memo().EditDSField(&DS, QStringLiteral("ErrorMsg"), QStringLiteral("Melding"));

@@ -744,8 +744,12 @@ void TFrWMO::HistorieClick() {
     for (int id : ids) {
         if (!QWMO->Locate(kIdent, id)) continue;
         if (!History && QWMO->FieldByName(QStringLiteral("FactNum")).AsString().trimmed().isEmpty() &&
-            Confirm(NoInvoiceQuestion(CurrentNaam(), id)))
+            Confirm(NoInvoiceQuestion(CurrentNaam(), id))) {
+            const int failsBefore = FData->FailCount();
             Wmo().MakeNewFact(*QWMO, *QReg);
+            // The declaration still moves, as after a "no".
+            if (FData->FailCount() != failsBefore) FMess->Message(kFactNotMade.arg(id), 1);
+        }
         moved << id;
     }
     if (!TFWMODeclOps::SetHistory(moved, !History)) FMess->Message(kNotChanged, 1);
