@@ -38,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -136,7 +135,8 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     PCaption->setFont(bold);
     BHelp = new QToolButton(top);
     BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    BHelp->setText(QStringLiteral("?"));
+    BHelp->setToolTip(QStringLiteral("Help informatie"));
     PFilter = new QWidget(top);
     PFilter->setObjectName(QStringLiteral("PFilter"));
     PRegio = new QWidget(PFilter);
@@ -257,8 +257,9 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
     split->addWidget(right);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    // The declarations need the room of their nine columns; the lines scroll.
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(top);
