@@ -400,3 +400,37 @@ TEST_F(FrWMOTest, TheRegistrationReportNeedsTheIndication) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tab's section: entering shows the current list; a navigation to a declaration in the
+// history opens that page on its year, and leaving the tab closes whatever is open.
+TEST_F(DeclOpsTest, TheSectionNavigatesToTheHistoryAndBack) {
+    CustomerExec("update wmo set Historie = 1 where Ident = 200");
+    TFrWMODeclaraties section;
+    section.Init();
+    section.Activate(true);
+    EXPECT_EQ(section.PageControl->CurrentPage(), section.TabCurrent);
+    EXPECT_TRUE(section.FrCurrent->Active());
+    EXPECT_EQ(section.FrCurrent->QWMO->RecordCount(), 1);
+
+    section.GoToDecl(200, 11, true);
+    EXPECT_EQ(section.PageControl->CurrentPage(), section.TabHistory);
+    EXPECT_FALSE(section.FrCurrent->Active());
+    ASSERT_TRUE(section.FrHistory->Active());
+    EXPECT_EQ(section.FrHistory->SelectedYear, 2025);
+    EXPECT_EQ(section.FrHistory->QWMO->FieldByName("Ident").AsInteger(), 200);
+    EXPECT_EQ(section.FrHistory->QReg->FieldByName("Ident").AsInteger(), 11);
+
+    // A page change while the tab is shown swaps the active frame.
+    section.PageControl->SetCurrentPage(section.TabCurrent);
+    EXPECT_TRUE(section.FrCurrent->Active());
+    EXPECT_FALSE(section.FrHistory->Active());
+
+    section.Activate(false);
+    EXPECT_FALSE(section.FrCurrent->Active());
+    EXPECT_FALSE(section.FrCurrent->QWMO->Active());
+    EXPECT_EQ(section.PageControl->CurrentPage(), section.TabCurrent);
+}
+
+}  // namespace
