@@ -5,6 +5,9 @@
 #include "core/data_module.h"
 #include "platform/db/connection.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace editdlg {
 
 namespace {
@@ -99,6 +102,15 @@ bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, co
         }
     }
     return accepted;
+}
+
+bool TypedDecimalComma(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text() != QLatin1String(".")) return false;
+    QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","));
+    QCoreApplication::sendEvent(watched, &comma);
+    return true;
 }
 
 }  // namespace editdlg

@@ -31,6 +31,10 @@ bool Remove(db::Dataset& Q);
 inline const QString kNotSaved = QStringLiteral("De wijzigingen zijn niet opgeslagen.");
 inline const QString kNotDeleted = QStringLiteral("Het verwijderen is niet gelukt.");
 
+// A full stop typed into a number field is the decimal comma of the Dutch number format: for
+// an event filter, true when the key was replaced (the filter then returns true).
+bool TypedDecimalComma(QObject* watched, QEvent* event);
+
 // The Yes/No question before a deletion; true only for "Ja".
 inline bool AskDelete(const QString& question) { return FMess->Message(question, 3, 1) == 6; }
 

@@ -9,3 +9,17 @@ INSERT IGNORE INTO wmoreg (Ident, WMO_Id, Client_Id, ToewijzingNummer, Ind_Id, P
   (902, 902, 1, 'TW2024019', 903, '02', '02A05', 4, 901, 2, '2024-10-01', '2024-10-31', 1, 13, 60, 780, 0, '', 0),
   (903, 902, 1, 'TW2024019', 903, '02', '02A05', 4, 901, 2, '2024-09-01', '2024-09-30', 1, 12, 60, -720, 2, '901_901', 0),
   (904, 902, 1, 'TW2024019', 903, '02', '02A05', 4, 901, 2, '2024-09-01', '2024-09-30', 1, 11, 60, 660, 0, '', 0);
+-- The client's name as the declaration lines keep it, the moment the declarations were made and
+-- a remark, so the declarations tab shows them as the office sees them; a third declaration,
+-- made but not yet sent, carries a rejected line.
+UPDATE wmoreg SET AchterNaam = 'Visser', Voorletters = 'M.J.' WHERE Ident BETWEEN 901 AND 905 AND AchterNaam = '';
+UPDATE wmo SET DeclDatum = '2024-10-03 09:15:00' WHERE Ident = 901 AND DeclDatum < '2001-01-01';
+UPDATE wmo SET DeclDatum = '2024-11-04 10:30:00', Opmerking = 'Creditregel voor september meegestuurd.'
+  WHERE Ident = 902 AND DeclDatum < '2001-01-01';
+INSERT IGNORE INTO wmo (Ident, Client_Id, Regio_Id, Volwassen, Opdr_Id, Year, Period, Month, Status, DeclDatum) VALUES
+  (903, 0, 1, 1, 901, 2024, 11, 1, 0, '2024-12-02 11:00:00');
+INSERT IGNORE INTO wmoreg (Ident, WMO_Id, Client_Id, AchterNaam, Voorletters, ToewijzingNummer, Ind_Id, ProdCat, ProdCode,
+  O_Ident, BB_Ident, Frequentie, BeginDate, EndDate, Eenheid, ProdAantal, Tarief, FactuurBedrag, Crediet, RefNrCredit,
+  Error, ErrorMsg) VALUES
+  (905, 903, 1, 'Visser', 'M.J.', 'TW2024019', 903, '02', '02A05', 4, 901, 2, '2024-11-01', '2024-11-30', 1, 14, 60,
+   840, 0, '', 1, 'Handmatig op afgekeurd gezet op 03-12-2024 door Demo Gebruiker');

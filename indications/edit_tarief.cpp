@@ -10,11 +10,9 @@
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 TFEditTarief* FEditTarief = nullptr;
@@ -185,15 +183,7 @@ void TFEditTarief::AltijdClicked(bool checked) {
 
 bool TFEditTarief::eventFilter(QObject* watched, QEvent* event) {
     // A typed full stop is the decimal comma of the Dutch number format.
-    if ((watched == ETarief || watched == EStuksBedrag) && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String(".")) {
-            QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers() & ~Qt::KeypadModifier,
-                            QStringLiteral(","));
-            QCoreApplication::sendEvent(watched, &comma);
-            return true;
-        }
-    }
+    if ((watched == ETarief || watched == EStuksBedrag) && editdlg::TypedDecimalComma(watched, event)) return true;
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -9,6 +9,7 @@
 #include "clients/dossier/client_dossier.h"
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_diensten.h"
+#include "declarations/frame/fr_wmo.h"
 #include "documents/bib_rechten.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "startup/main_page.h"
@@ -16,6 +17,7 @@
 
 #include "platform/ui/tab_pager.h"
 
+#include <QPointer>
 #include <QTabBar>
 #include <QToolButton>
 #include <QScrollArea>
@@ -134,6 +136,16 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
         case MainTab::Diensten:
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
+        case MainTab::WMODecl:
+            return {[](TFMain& main) -> ui::Frame* {
+                        auto* section = new TFrWMODeclaraties;
+                        QPointer<TFMain> window(&main);
+                        section->SetNavToLog([window](int ClientId, int RegId, int Product) {
+                            if (window) window->NavToLog(ClientId, RegId, Product);
+                        });
+                        return section;
+                    },
+                    {}, {}, {}, {}};
         default:
             return {};
     }
@@ -147,6 +159,9 @@ NavTargets DefaultNavTargets() {
     };
     nav.ClientenDossier = [](ui::Frame& f, int ClientId, int Product) {
         if (auto* list = qobject_cast<TFrAllClients*>(&f)) list->NavToDossier(ClientId, Product);
+    };
+    nav.GoToDecl = [](ui::Frame& f, int WMOId, int RegId, bool Hist) {
+        if (auto* section = qobject_cast<TFrWMODeclaraties*>(&f)) section->GoToDecl(WMOId, RegId, Hist);
     };
     nav.DienstenLog = [](ui::Frame& f, int ClientId, int RegId, int Product) {
         if (auto* tab = qobject_cast<TFrDiensten*>(&f)) tab->NavToLog(ClientId, RegId, Product);

@@ -84,6 +84,7 @@
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
+#include "declarations/frame/edit_wmo.h"
 #include "declarations/wmo325_reader.h"
 #include "declarations/wmo_gen_decl.h"
 #include "invoicing/edit_factuur.h"
@@ -424,6 +425,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditBBInd", 49, &Make<TFEditBBInd, FEditBBInd>, &Free<TFEditBBInd, FEditBBInd>, Deferred},
         {"TFWMO_OB", 49, &Make<TFWMO_OB, FWMO_OB>, &Free<TFWMO_OB, FWMO_OB>, Deferred},
         {"TFEditConInd", 49, &Make<TFEditConInd, FEditConInd>, &Free<TFEditConInd, FEditConInd>, Deferred},
+        {"TFEditWMO", 49, &Make<TFEditWMO, FEditWMO>, &Free<TFEditWMO, FEditWMO>, Deferred},
+        {"TFEditDeclReg", 49, &Make<TFEditDeclReg, FEditDeclReg>, &Free<TFEditDeclReg, FEditDeclReg>, Deferred},
     };
     return list;
 }

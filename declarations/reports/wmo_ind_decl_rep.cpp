@@ -183,11 +183,16 @@ bool TFWMOIndDeclRep::Build(int IndId) {
 }
 
 void TFWMOIndDeclRep::Print(int IndId) {
+    // A refused statement is logged by the data module; the user hears that there is no overview.
+    const int failsBefore = FData ? FData->FailCount() : 0;
+    bool failed = false;
     try {
         if (Build(IndId)) report_->Preview();
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(4, QStringLiteral("<TFWMOIndDeclRep.Print>: ") + QString::fromUtf8(e.what()));
+        failed = true;
     }
+    if (failed || (FData && FData->FailCount() != failsBefore)) FMess->Message(NotPrinted(), 1);
     QLines->Close();
     QInd->Close();
 }

@@ -19,8 +19,11 @@ public:
     TFWMOIndDeclRep();
     ~TFWMOIndDeclRep();
 
+    // Shown when the overview could not be made.
+    static QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
     // Previews the report of the indication; "Geen declaraties gevonden voor deze indicatie?" and
-    // no report when it has no error-free lines. Any failure ends the print without a message.
+    // no report when it has no error-free lines. A failure is logged and
+    // ends the print with NotPrinted().
     void Print(int IndId);
     // Opens the queries and fills the header (no question, no preview); false when there is
     // nothing to print. Print and the tests use it.

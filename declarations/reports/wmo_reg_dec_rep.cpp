@@ -3,6 +3,7 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/mess.h"
 #include "core/settings.h"
 #include "indications/obj_wmo.h"
 #include "platform/db/field.h"
@@ -308,11 +309,16 @@ bool TFWMORegDecRep::Build(db::Dataset& QInd) {
 }
 
 void TFWMORegDecRep::Print(db::Dataset& QInd) {
+    // A refused statement is logged by the data module; the user hears that there is no overview.
+    const int failsBefore = FData ? FData->FailCount() : 0;
+    bool failed = false;
     try {
         if (Build(QInd)) composite_->Preview();
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(4, QStringLiteral("<TFWMORegDecRep.Print>: ") + QString::fromUtf8(e.what()));
+        failed = true;
     }
+    if (failed || (FData && FData->FailCount() != failsBefore)) FMess->Message(NotPrinted(), 1);
     QReg->Close();
     QDecl->Close();
 }

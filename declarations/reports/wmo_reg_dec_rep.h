@@ -23,8 +23,11 @@ public:
     TFWMORegDecRep();
     ~TFWMORegDecRep();
 
+    // Shown when the overview could not be made.
+    static QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
     // The report of QInd's current row (an open list of indhistory rows); nothing happens when
-    // it has no rows. Any failure ends the print without a message.
+    // it has no rows. A failure is logged and
+    // ends the print with NotPrinted().
     void Print(db::Dataset& QInd);
     // Opens the queries and fills the headings (no preview); false when QInd has no rows.
     bool Build(db::Dataset& QInd);

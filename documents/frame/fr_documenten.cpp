@@ -27,18 +27,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -130,8 +127,10 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->AddColumn(QStringLiteral("Traject"), QStringLiteral("Traject"), 60, Qt::AlignRight | Qt::AlignVCenter);
     DBGrid1->SetMultiSelect(true);
     DBGrid1->setToolTip(QStringLiteral("Selecteer een groep met Shift+Ctrl"));
-    DBGrid1->viewport()->setAcceptDrops(true);
-    DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1->SetFileDrop(true);
+    connect(DBGrid1, &ui::DBGrid::filesDropped, this, [this](const QStringList& files) {
+        if (!RO) StoreDroppedFiles(files);
+    });
     FrSearch1->AttachGrid(DBGrid1);
     connect(DBGrid1, &ui::DBGrid::mouseDown, this, [this](const QPoint&, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         if (b == Qt::LeftButton && (m & Qt::ShiftModifier) && (m & Qt::ControlModifier))
@@ -207,7 +206,7 @@ void TFrDocumenten::Init(const QString& Prefix_, int Product_, int MasterType_, 
     RO = ReadOnly;
     if (FData) QDocs->SetConnection(&FData->DBConnection);
     DBGrid1->setContextMenuPolicy(RO ? Qt::NoContextMenu : Qt::CustomContextMenu);
-    DBGrid1->viewport()->setAcceptDrops(!RO);
+    DBGrid1->SetFileDrop(!RO);
     BuildCategoryBoxes();
     DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(QStringLiteral("Traject")), !TrajectProduct(Product));
     PDocumenten->hide();
@@ -641,41 +640,6 @@ void TFrDocumenten::PrullenbakClick() {
     FrSearch1->Stop();
     Obj(FPrullenbak).Edit(*QDocs);
     FrSearch1->ReStart(kIdent);
-}
-
-// --- dropping files ------------------------------------------------------------------------------
-
-bool TFrDocumenten::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1->viewport()) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* d = static_cast<QDropEvent*>(event);
-                if (!RO && d->mimeData()->hasUrls()) {
-                    const Qt::DropActions actions = d->possibleActions();
-                    d->setDropAction((actions & Qt::LinkAction) && !(actions & Qt::CopyAction) ? Qt::LinkAction
-                                                                                                : Qt::CopyAction);
-                    d->accept();
-                } else {
-                    d->ignore();
-                }
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* d = static_cast<QDropEvent*>(event);
-                if (RO || !d->mimeData()->hasUrls()) return true;
-                QStringList files;
-                for (const QUrl& url : d->mimeData()->urls())
-                    if (url.isLocalFile()) files << url.toLocalFile();
-                d->acceptProposedAction();
-                StoreDroppedFiles(files);
-                return true;
-            }
-            default:
-                break;
-        }
-    }
-    return ui::Frame::eventFilter(watched, event);
 }
 
 // --- TFDocumenten --------------------------------------------------------------------------------

@@ -123,9 +123,6 @@ public:
     static inline const QString kNoDossier = QStringLiteral(
         "Deze cliënt heeft nog geen dossier in deze dienst. Dit dossier moet eerst aangemaakt worden.");
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildCategoryBoxes();
     // The Idents of the selected rows, so that rows leaving the list do not move the others.

@@ -6,10 +6,13 @@
 #include "platform/db/datasource.h"
 
 #include <QFontMetrics>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -301,6 +304,49 @@ void DBGrid::SelectRange() {
 
 void DBGrid::keyboardSearch(const QString&) {
     // Typed text goes to typeAhead (the search bar), not to Qt's item search.
+}
+
+
+// --- files dropped from the desktop --------------------------------------------------------------
+
+void DBGrid::SetFileDrop(bool on) {
+    fileDrop_ = on;
+    viewport()->setAcceptDrops(on);
+}
+
+namespace {
+
+// Copy, unless the source offers only a link (some file managers).
+bool TakeFiles(QDropEvent* event) {
+    if (!event->mimeData() || !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return false;
+    }
+    const Qt::DropActions actions = event->possibleActions();
+    event->setDropAction((actions & Qt::LinkAction) && !(actions & Qt::CopyAction) ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+}  // namespace
+
+void DBGrid::dragEnterEvent(QDragEnterEvent* event) {
+    if (!fileDrop_) return QTableView::dragEnterEvent(event);
+    TakeFiles(event);
+}
+
+void DBGrid::dragMoveEvent(QDragMoveEvent* event) {
+    if (!fileDrop_) return QTableView::dragMoveEvent(event);
+    TakeFiles(event);
+}
+
+void DBGrid::dropEvent(QDropEvent* event) {
+    if (!fileDrop_) return QTableView::dropEvent(event);
+    if (!TakeFiles(event)) return;
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    if (!files.isEmpty()) emit filesDropped(files);
 }
 
 }  // namespace ui

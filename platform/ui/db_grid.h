@@ -70,6 +70,11 @@ public:
     // Selects every row between the first and the last selected row.
     void SelectRange();
 
+    // Files dragged from the desktop: with SetFileDrop the grid takes drops of local files and
+    // emits filesDropped with their paths (anything else dropped is refused).
+    void SetFileDrop(bool on);
+    bool FileDrop() const { return fileDrop_; }
+
 signals:
     void titleClicked(int column, const QString& fieldName);
     void typeAhead(const QString& text);
@@ -81,6 +86,7 @@ signals:
     void mouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // Rows of Source were dropped on data row TargetRow of this grid (Source's selection holds them).
     void rowsDropped(ui::DBGrid* source, int targetRow);
+    void filesDropped(const QStringList& files);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +94,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyboardSearch(const QString& search) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FollowDataSet();
@@ -100,6 +109,7 @@ private:
     bool syncing_ = false;
     bool rowDrag_ = false;
     bool dragging_ = false;
+    bool fileDrop_ = false;
     int pressRow_ = -1;
     QPoint pressPos_;
     QStringList dropSources_;

@@ -385,8 +385,9 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The library frames are in the code base.
-    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabClienten", "TabDiensten", "TabDossiertaken", "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
+    // The task, declarations and library frames are in the code base.
+    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabClienten", "TabDiensten", "TabDossiertaken", "TabWMODecl", "TabKMS",
+                                          "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
                                "Dashbord1", "Urenregistratie1"})

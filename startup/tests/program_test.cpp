@@ -82,7 +82,7 @@ const QStringList kDeferred = {
     "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFTakenDef", "TFEditDossierTaak", "TFTakenLayout", "TFEditHerInd",
     "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten",
-    "TFEditBBInd", "TFWMO_OB", "TFEditConInd"};
+    "TFEditBBInd", "TFWMO_OB", "TFEditConInd", "TFEditWMO", "TFEditDeclReg"};
 
 // Turns of the event loop until the condition holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {

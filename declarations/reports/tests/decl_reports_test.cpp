@@ -19,6 +19,8 @@
 
 #include <QAction>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +217,37 @@ TEST_F(DeclRepTest, PrintPreviewsTheLines) {
     rep.Print(200);
     EXPECT_EQ(driver.Pending(), 0);
     EXPECT_FALSE(rep.QLines->Active());
+}
+
+// A refused statement is logged and told; no preview follows.
+TEST_F(DeclRepTest, ARefusedStatementIsLoggedAndTold) {
+    struct Restore {
+        ~Restore() { coretest::Databases::Get().customer->Exec("rename table wmoreg_weg to wmoreg"); }
+    };
+    CustomerExec("rename table wmoreg to wmoreg_weg");
+    Restore restore;
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+    } cases[] = {
+        {"lines of the indication", [] { TFWMOIndDeclRep().Print(200); }},
+        {"registrations against declarations",
+         [this] {
+             db::Query q(&FData->DBConnection);
+             ASSERT_TRUE(FData->SetSQL(q, "select * from indhistory where Ident = 200"));
+             TFWMORegDecRep().Print(q);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ModalDriver driver;
+        const int logged = coretest::Count("syslog");
+        messages->Expect(TFWMOIndDeclRep::NotPrinted(), 1);
+        c.print();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(driver.Shown(), 0);
+        EXPECT_GT(coretest::Count("syslog"), logged);
+    }
 }
 
 // The indications page prints both overviews of the selected indication.

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 namespace {
 
@@ -390,6 +392,54 @@ TEST_F(DBGridDragTest, ShiftCtrlReleaseExtendsTheSelectionToARange) {
     const QPoint at = CellCentre(source, 4);
     Send(source, QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(source.SelectedRows(), (QList<int>{1, 2, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+// Files dragged from the desktop: only local files are taken, and only while the grid takes drops.
+TEST_F(DBGridTest, FileDropsGiveTheLocalFiles) {
+    QStringList dropped;
+    QObject::connect(&grid, &ui::DBGrid::filesDropped, [&](const QStringList& files) { dropped = files; });
+    struct Case {
+        const char* what;
+        bool fileDrop;
+        QList<QUrl> urls;
+        QString text;
+        Qt::DropActions offered;
+        bool accepted;
+        Qt::DropAction action;
+        QStringList files;
+    } cases[] = {
+        {"two local files", true, {QUrl::fromLocalFile("/tmp/a.pdf"), QUrl::fromLocalFile("/tmp/b.xml")}, {},
+         Qt::CopyAction | Qt::MoveAction, true, Qt::CopyAction, {"/tmp/a.pdf", "/tmp/b.xml"}},
+        {"a web address among them is left out", true, {QUrl("https://example.org/c.pdf"), QUrl::fromLocalFile("/tmp/d.pdf")},
+         {}, Qt::CopyAction, true, Qt::CopyAction, {"/tmp/d.pdf"}},
+        {"a file manager offering only a link", true, {QUrl::fromLocalFile("/tmp/e.pdf")}, {}, Qt::LinkAction, true,
+         Qt::LinkAction, {"/tmp/e.pdf"}},
+        {"plain text is refused", true, {}, "tekst", Qt::CopyAction, false, Qt::CopyAction, {}},
+        {"a grid without file drops takes nothing", false, {QUrl::fromLocalFile("/tmp/f.pdf")}, {}, Qt::CopyAction, false,
+         Qt::CopyAction, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dropped.clear();
+        grid.SetFileDrop(c.fileDrop);
+        EXPECT_EQ(grid.viewport()->acceptDrops(), c.fileDrop);
+        QMimeData mime;
+        if (!c.urls.isEmpty()) mime.setUrls(c.urls);
+        if (!c.text.isEmpty()) mime.setText(c.text);
+        const QPoint at = grid.viewport()->rect().center();
+        QDragEnterEvent enter(at, c.offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(grid.viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted);
+        if (c.accepted) EXPECT_EQ(enter.dropAction(), c.action);
+        QDropEvent drop(QPointF(at), c.offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &drop);
+        EXPECT_EQ(dropped, c.files);
+    }
 }
 
 }  // namespace

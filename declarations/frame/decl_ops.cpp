@@ -1,0 +1,277 @@
+// TFWMODeclOps: the declarations tab's writes, each one transaction.
+#include "declarations/frame/decl_ops.h"
+
+#include "declarations/gen_decl_sql.h"
+#include "declarations/wmo_gen_decl.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/user.h"
+#include "documents/portal/client_portaal.h"
+#include "documents/records/edit_doc.h"
+#include "indications/obj_wmo.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <stdexcept>
+
+namespace {
+
+using gendecl::Read;
+using gendecl::Write;
+
+void Log(const QString& method, const QString& text) {
+    if (FData) FData->SysLog(1, QStringLiteral("<TFWMODeclOps.%1>: %2").arg(method, text));
+}
+
+TFObj_WMO& Wmo() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return *FObj_WMO;
+}
+
+TFCvsComProc& ComProc() {
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    return *FCvsComProc;
+}
+
+// What the hour adjustments need of one line.
+struct Line {
+    int id = 0, wmoId = 0, clientId = 0, indId = 0, oIdent = 0, eenheid = 0, crediet = 0, error = 0;
+    double aantal = 0;
+    QDateTime begin, end;
+    QString refNrCredit;
+};
+
+Line ReadLine(db::Query& q) {
+    Line l;
+    l.id = q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    l.wmoId = q.FieldByName(QStringLiteral("WMO_Id")).AsInteger();
+    l.clientId = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    l.indId = q.FieldByName(QStringLiteral("Ind_Id")).AsInteger();
+    l.oIdent = q.FieldByName(QStringLiteral("O_Ident")).AsInteger();
+    l.eenheid = q.FieldByName(QStringLiteral("Eenheid")).AsInteger();
+    l.crediet = q.FieldByName(QStringLiteral("Crediet")).AsInteger();
+    l.error = q.FieldByName(QStringLiteral("Error")).AsInteger();
+    l.aantal = q.FieldByName(QStringLiteral("ProdAantal")).AsFloat();
+    l.begin = q.FieldByName(QStringLiteral("BeginDate")).AsDateTime();
+    l.end = q.FieldByName(QStringLiteral("EndDate")).AsDateTime();
+    l.refNrCredit = q.FieldByName(QStringLiteral("RefNrCredit")).AsString();
+    return l;
+}
+
+const QString kLineColumns = QStringLiteral(
+    "Ident, WMO_Id, Client_Id, Ind_Id, O_Ident, Eenheid, Crediet, Error, ProdAantal, BeginDate, EndDate, RefNrCredit");
+
+// The look-ups of TFObj_WMO log a refusal and answer "nothing found"; inside a transaction that
+// answer must not be taken for the truth.
+template <class F>
+auto Checked(F&& f) {
+    const int failsBefore = FData->FailCount();
+    auto result = f();
+    if (FData->FailCount() != failsBefore) throw std::runtime_error("De gegevens van de declaratie konden niet gelezen worden.");
+    return result;
+}
+
+// Marks the open hours of the line's period declared by DeclId.
+void Declare(const Line& l, int DeclId) {
+    const int product = Checked([&] { return Wmo().GetProduct(l.oIdent); });
+    const bool reis = Checked([&] { return Wmo().ReisTijdInDecl(l.oIdent); });
+    const bool ind = Checked([&] { return Wmo().IndTijdInDecl(l.oIdent); });
+    TFWMO_GenDecl::Instance()->SetDeclared(l.begin, l.end, l.clientId, product, l.indId, DeclId, reis, ind,
+                                           TFObj_WMO::EhToHours(l.eenheid, l.aantal));
+}
+
+// The credited line of a credit line; 0 (logged) when its reference names none: a mark with
+// line 0 could never be undone, so then no hours change.
+int Credited(const Line& l, const char* method) {
+    const int id = TFWMODeclOps::CreditedLine(l.refNrCredit);
+    if (id == 0)
+        Log(QLatin1String(method), QStringLiteral("creditregel %1 verwijst niet naar een declaratieregel (\"%2\"); "
+                                                  "de uren zijn niet aangepast.")
+                                       .arg(l.id)
+                                       .arg(l.refNrCredit));
+    return id;
+}
+
+// The hours as for a rejected (or deleted) line: an ordinary line frees its own hours, a credit
+// line marks the hours of the line it credits declared again.
+void UndoHours(const Line& l, const char* method) {
+    if (l.crediet != 2) {
+        TFWMO_GenDecl::Instance()->ResetDeclared(l.id);
+        return;
+    }
+    if (const int credited = Credited(l, method)) Declare(l, credited);
+}
+
+// The reverse, for an approved line.
+void RedoHours(const Line& l, const char* method) {
+    if (l.crediet != 2) {
+        Declare(l, l.id);
+        return;
+    }
+    if (const int credited = Credited(l, method)) TFWMO_GenDecl::Instance()->ResetDeclared(credited);
+}
+
+// Alert: an answered declaration ("Gereed") with a rejected line.
+void UpdateAlert(int WMOId) {
+    Write(QStringLiteral("update wmo set Alert = (Status = 2 and exists (select 1 from wmoreg r where r.WMO_Id = "
+                         "wmo.Ident and r.Error <> 0)) where Ident=:Id"),
+          {{QStringLiteral("Id"), WMOId}});
+}
+
+QString IdList(const QList<int>& ids, db::Params& params) {
+    QStringList binds;
+    for (int i = 0; i < ids.size(); ++i) {
+        binds << QStringLiteral(":W%1").arg(i);
+        params.push_back({QStringLiteral("W%1").arg(i), ids[i]});
+    }
+    return binds.join(u',');
+}
+
+// Runs Work in one transaction; false (logged, rolled back) on any failure.
+template <class F>
+bool InTransaction(const char* method, F&& Work) {
+    if (!FData) return false;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        Work();
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        FData->FlushDeferredLog();
+        Log(QLatin1String(method), QString::fromUtf8(e.what()));
+        return false;
+    }
+    FData->FlushDeferredLog();
+    return true;
+}
+
+}  // namespace
+
+int TFWMODeclOps::CreditedLine(const QString& RefNrCredit) {
+    const int at = RefNrCredit.indexOf(u'_');
+    if (at < 0) return 0;
+    bool ok = false;
+    const int id = RefNrCredit.mid(at + 1).trimmed().toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+QString TFWMODeclOps::RejectedText(const QString& UserName) {
+    return QStringLiteral("Handmatig op afgekeurd gezet op ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")) +
+           QStringLiteral(" door ") + UserName;
+}
+
+bool TFWMODeclOps::SetLineError(int RegId, int Error, bool* Changed) {
+    if (Changed) *Changed = false;
+    Error = Error ? 1 : 0;
+    bool changed = false;
+    const bool ok = InTransaction("SetLineError", [&] {
+        db::Query q;
+        // Locked, so a second workstation clicking the same line waits and then sees it changed.
+        if (!Read(q, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where Ident=:Id for update"),
+                  {{QStringLiteral("Id"), RegId}}))
+            return;
+        const Line l = ReadLine(q);
+        // Marking an approved line again would tie further open hours to it.
+        if (l.error == Error) return;
+        Write(QStringLiteral("update wmoreg set Error=:E, ErrorMsg=:M where Ident=:Id"),
+              {{QStringLiteral("E"), Error},
+               {QStringLiteral("M"), Error ? RejectedText(FUser ? FUser->LongName() : QString()) : QString()},
+               {QStringLiteral("Id"), RegId}});
+        if (Error)
+            UndoHours(l, "SetLineError");
+        else
+            RedoHours(l, "SetLineError");
+        UpdateAlert(l.wmoId);
+        changed = true;
+    });
+    if (Changed) *Changed = ok && changed;
+    return ok;
+}
+
+bool TFWMODeclOps::DeleteLine(int RegId) {
+    return InTransaction("DeleteLine", [&] {
+        db::Query q;
+        if (!Read(q, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where Ident=:Id for update"),
+                  {{QStringLiteral("Id"), RegId}}))
+            return;
+        const Line l = ReadLine(q);
+        UndoHours(l, "DeleteLine");
+        Write(QStringLiteral("delete from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), RegId}});
+        UpdateAlert(l.wmoId);
+    });
+}
+
+bool TFWMODeclOps::DeleteDecl(int WMOId) {
+    QStringList files;
+    const bool ok = InTransaction("DeleteDecl", [&] {
+        files.clear();
+        db::Query q;
+        if (!Read(q, QStringLiteral("select FactNum from wmo where Ident=:Id for update"), {{QStringLiteral("Id"), WMOId}}))
+            return;
+        const QString factNum = q.FieldByName(QStringLiteral("FactNum")).AsString().trimmed();
+        if (!factNum.isEmpty()) {
+            const int failsBefore = FData->FailCount();
+            ComProc().DelFactuur(factNum);
+            if (FData->FailCount() != failsBefore) throw std::runtime_error("De factuur kon niet verwijderd worden.");
+        }
+        // The declaration's listed documents; those in the recycle bin stay.
+        db::Query qDocs;
+        Read(qDocs,
+             QStringLiteral("select Ident, Bestand from documenten where Client_Id=:Id and MasterType=4 and Source=3 and "
+                            "Detail=4 and Deleted=0"),
+             {{QStringLiteral("Id"), WMOId}});
+        QList<int> docs;
+        for (qDocs.First(); !qDocs.Eof(); qDocs.Next()) {
+            docs << qDocs.FieldByName(QStringLiteral("Ident")).AsInteger();
+            files << qDocs.FieldByName(QStringLiteral("Bestand")).AsString();
+        }
+        if (!FClientPortaal) FClientPortaal = new TFClientPortaal;
+        for (int doc : docs) {
+            const int failsBefore = FData->FailCount();
+            FClientPortaal->DelCPDocRef(doc);
+            if (FData->FailCount() != failsBefore) throw std::runtime_error("De portaaldeling kon niet verwijderd worden.");
+            Write(QStringLiteral("delete from documenten where Ident=:Id"), {{QStringLiteral("Id"), doc}});
+        }
+        // The lines are read first: the hour adjustments run queries of their own.
+        db::Query qLines;
+        Read(qLines, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where WMO_Id=:Id order by Ident"),
+             {{QStringLiteral("Id"), WMOId}});
+        QList<Line> lines;
+        for (qLines.First(); !qLines.Eof(); qLines.Next()) lines << ReadLine(qLines);
+        for (const Line& l : lines) {
+            UndoHours(l, "DeleteDecl");
+            Write(QStringLiteral("update indhistory set Vol=0 where Ident=:Ind"), {{QStringLiteral("Ind"), l.indId}});
+            Write(QStringLiteral("delete from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), l.id}});
+        }
+        Write(QStringLiteral("delete from wmo where Ident=:Id"), {{QStringLiteral("Id"), WMOId}});
+    });
+    if (!ok) return false;
+    // Only now that the rows are gone for good may their files go.
+    for (const QString& file : files)
+        if (!TFEditDoc::RemoveServerFile(file))
+            Log(QStringLiteral("DeleteDecl"),
+                QStringLiteral("declaratie %1 verwijderd, het bestand blijft op de server: %2").arg(WMOId).arg(file));
+    return true;
+}
+
+bool TFWMODeclOps::MoveToRegion(const QList<int>& WMOIds, int RegioId) {
+    if (WMOIds.isEmpty()) return true;
+    return InTransaction("MoveToRegion", [&] {
+        db::Params p{{QStringLiteral("R"), RegioId}};
+        const QString in = IdList(WMOIds, p);
+        Write(QStringLiteral("update wmo set Regio_Id=:R where Ident in (") + in + u')', p);
+    });
+}
+
+bool TFWMODeclOps::SetHistory(const QList<int>& WMOIds, bool Flag) {
+    if (WMOIds.isEmpty()) return true;
+    return InTransaction("SetHistory", [&] {
+        db::Params p{{QStringLiteral("H"), Flag ? 1 : 0}};
+        const QString in = IdList(WMOIds, p);
+        Write(QStringLiteral("update wmo set Historie=:H where Ident in (") + in + u')', p);
+    });
+}

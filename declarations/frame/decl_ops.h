@@ -1,0 +1,35 @@
+// TFWMODeclOps: what the declarations tab changes in the database: approving and rejecting
+// lines by hand, deleting lines and declarations with the marks of their hours, region and
+// history moves.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Each operation is one transaction: a refused statement rolls the whole back, is logged, and
+// gives false. The user is told by the caller (the frame), which knows what was asked.
+class TFWMODeclOps {
+public:
+    // Error 0 approves, 1 rejects line RegId. Acts only when the line's Error changes: then the
+    // line, the marks of its hours and the declaration's Alert change together. Changed tells
+    // whether anything was written.
+    static bool SetLineError(int RegId, int Error, bool* Changed = nullptr);
+    // Deletes line RegId after undoing its hours as for a rejected line; indhistory untouched.
+    static bool DeleteLine(int RegId);
+    // Deletes declaration WMOId: its invoice, its listed documents (rows now, server files after
+    // the commit), every line with the undoing of its hours and Vol 0 on the line's indication,
+    // and the header. Files that stay on the server are logged.
+    static bool DeleteDecl(int WMOId);
+    // Regio_Id of the declarations.
+    static bool MoveToRegion(const QList<int>& WMOIds, int RegioId);
+    // Historie 1 (to history) or 0 (back) on the declarations.
+    static bool SetHistory(const QList<int>& WMOIds, bool Flag);
+
+    // The line id of the line a credit line's RefNrCredit ("<header>_<line>") credits; 0 when
+    // it names none.
+    static int CreditedLine(const QString& RefNrCredit);
+
+    // The text a rejected-by-hand line carries.
+    static QString RejectedText(const QString& UserName);
+
+};
