@@ -37,6 +37,12 @@
 
 namespace {
 
+class DecimalComma : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override { return editdlg::TypedDecimalComma(watched, event); }
+};
+
 const QString kIdent = QStringLiteral("Ident");
 const QString kCR = QStringLiteral("\r");
 constexpr int kNoteGroup = 3;
@@ -463,6 +469,11 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
             Guarded("TFrUWVWorkFlow.BeschikkingDate", [this] { BeschikkingDateExit(); }));
     connect(eIndicatieTijd, &QLineEdit::editingFinished, this,
             Guarded("TFrUWVWorkFlow.IndicatieTijd", [this] { IndicatieTijdExit(); }));
+    // A typed "." is the decimal comma in the number fields.
+    auto* comma = new DecimalComma(this);
+    for (ui::DBEdit* e : {eIndicatieTijd, eBegeleidingsUren, eStartBedrag, eSuccesBedrag, eGeenSBedrag, eBijstelBedrag,
+                          eTochBedrag, eBonusBedrag})
+        if (e) e->installEventFilter(comma);
     // These values are saved at once.
     for (ui::DBEdit* e : {eBegeleidingsUren, eOrderNr, eOrderNr6})
         connect(e, &QLineEdit::editingFinished, this, Guarded("TFrUWVWorkFlow.Post", [this] {

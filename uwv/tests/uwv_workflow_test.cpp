@@ -390,6 +390,18 @@ TEST_F(UwvWorkflowTest, TheOrderNumberIsSavedWhenItsFieldIsLeft) {
     EXPECT_EQ(Row("OrderNr"), "ORD-3");
 }
 
+TEST_F(UwvWorkflowTest, ATypedPointIsTheDecimalCommaInTheNumberFields) {
+    Traject("Werkplan = 1, Opdracht = 1, Beschikking = 1");
+    Open();
+    wf->show();
+    for (ui::DBEdit* e : {wf->eBegeleidingsUren, wf->eStartBedrag, wf->eSuccesBedrag}) {
+        drive::Type(e, "12.5");
+        EXPECT_EQ(e->text(), "12,5") << e->objectName().toStdString();
+    }
+    drive::Type(wf->eOrderNr, "A.1");
+    EXPECT_EQ(wf->eOrderNr->text(), "A.1");  // not a number field
+}
+
 // On the trajectory page: the follow-up is made with the ended trajectory's commissioner and a
 // notification, and the steps of the shown trajectory stay in its own row.
 TEST_F(UwvWorkflowTest, ThePageMakesTheFollowUpAndKeepsTheStepsInTheEndedTrajectory) {
