@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class TFrSearch;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -90,6 +91,8 @@ public:
     db::DataSource DSTaken[2], DSDocs[2];
     ui::DBGrid* GridTaken[2];
     ui::DBGrid* GridDocs[2];
+    // The search bar of each document list, opened from a column title.
+    TFrSearch* FrSearchDocs[2] = {};
     QMenu* PopupTaken[2];
     QMenu* PopupDocs[2];
     QButtonGroup* rgPlan;

@@ -2,6 +2,7 @@
 // with the printed plans ("Datum / Planning"), and the plan and evaluation documents ("Documenten").
 #include "support_plans/fr_ozl_ondersteuning.h"
 
+#include "core/fr_search.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/mess.h"
@@ -170,6 +171,10 @@ void TFrOZLOndersteuning::BuildPlanning() {
         GridDocs[i]->AddColumn(QStringLiteral("StrSigned"), QStringLiteral("Bijlage"), 60);
         GridDocs[i]->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 300);
         v->addWidget(GridDocs[i]);
+        FrSearchDocs[i] = new TFrSearch(box);
+        FrSearchDocs[i]->setObjectName(i == 0 ? QStringLiteral("FrSearchPlanDocs") : QStringLiteral("FrSearchEvalDocs"));
+        v->addWidget(FrSearchDocs[i]);
+        FrSearchDocs[i]->AttachGrid(GridDocs[i]);
         page->addWidget(box, 1);
 
         QMenu* m = PopupDocs[i] = new QMenu(GridDocs[i]);

@@ -4,6 +4,7 @@
 // storing the printed plan as a client document (and what happens when that fails).
 #include "indications/registration/tests/registration_fixture.h"
 
+#include "core/fr_search.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/sftp_unit.h"
@@ -616,6 +617,22 @@ TEST_F(PlanPagesTest, DocumentListsRecycleBinAndTheChoosers) {
     // in the evaluation list at once.
     EXPECT_EQ(Rows(*frame->QDocs[1], {"DocName"}),
               QStringList({"Jansen, van, J. Evaluatie 04-05-2026.pdf", "eval.pdf"}));
+}
+
+// A click on a document list's column title opens that list's own search bar on the column.
+TEST_F(PlanPagesTest, AColumnTitleOpensItsListsSearchBar) {
+    CustomerExec("insert into documenten (Ident, Client_Id, Cat, Source, Detail, Medw_Id, Datum, DocName, Signed, Deleted,"
+                 " Bestand) values (911, 1, 4, 0, 0, 20, '2026-04-01', 'plan a.pdf', 0, 0, 'y1.pdf'),"
+                 " (912, 1, 4, 0, 0, 20, '2026-04-03', 'plan b.pdf', 0, 0, 'y2.pdf')");
+    frame->RefreshDocs(0);
+    frame->RefreshDocs(1);
+    ASSERT_FALSE(frame->FrSearchDocs[0]->IsOpen());
+    emit frame->GridDocs[0]->titleClicked(4, QStringLiteral("DocName"));
+    EXPECT_TRUE(frame->FrSearchDocs[0]->IsOpen());
+    EXPECT_FALSE(frame->FrSearchDocs[1]->IsOpen());
+    EXPECT_EQ(frame->FrSearchDocs[0]->DataSet(), frame->QDocs[0]);
+    EXPECT_EQ(frame->FrSearchDocs[0]->SearchField(), "DocName");
+    EXPECT_EQ(frame->FrSearchDocs[0]->LSearch->text(), "Zoek/Filter Document naam:");
 }
 
 TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {
