@@ -83,6 +83,23 @@ bool Remove(db::Dataset& Q) {
     }
 }
 
+bool EditRow(db::DataSource& source, db::Dataset& Q, const std::function<bool()>& show) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    Q.CheckBrowseMode();
+    Attach attach(source, Q);
+    Q.Edit();
+    const bool accepted = show();
+    if (accepted) {
+        const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
+        if (Q.InEditMode()) Q.Post();
+        Q.Refresh();
+        if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
+    } else if (Q.InEditMode()) {
+        Q.Cancel();
+    }
+    return accepted;
+}
+
 bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, const std::function<bool()>& edit) {
     Q.Append();
     try {

@@ -20,6 +20,12 @@ namespace editdlg {
 // A new row the database refuses is reported (Save) and not kept: false.
 bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, const std::function<bool()>& edit);
 
+// Puts the current row in edit with the dialog's source attached and runs show (the modal
+// dialog, true when accepted; its accept check stores the row). Accepted: what is left is
+// posted and the list read again on the same row by "Ident". Otherwise the edit is undone.
+// False at once on an empty or closed list.
+bool EditRow(db::DataSource& source, db::Dataset& Q, const std::function<bool()>& show);
+
 // Posts an edit in progress. When the database refuses the write (also when the connection
 // swallowed the error, as for a read-only user) the user hears that nothing was saved, the
 // edit is undone so the dataset shows what is stored, and the result is false.

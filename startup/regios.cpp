@@ -84,20 +84,10 @@ bool TFEditRegios::Insert(db::Dataset& Q) {
 
 bool TFEditRegios::Edit(db::Dataset& Q) {
     Accept = false;
-    if (!Q.Active() || Q.IsEmpty()) return false;
-    Q.CheckBrowseMode();
-    editdlg::Attach attach(DS, Q);
-    Q.Edit();
-    ShowModal();
-    if (Accept) {
-        const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
-        if (Q.InEditMode()) Q.Post();
-        Q.Refresh();
-        if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
-    } else if (Q.InEditMode()) {
-        Q.Cancel();
-    }
-    return Accept;
+    return editdlg::EditRow(DS, Q, [this] {
+        ShowModal();
+        return Accept;
+    });
 }
 
 bool TFEditRegios::CanAccept() {
