@@ -38,3 +38,14 @@ INSERT IGNORE INTO afspraken (Ident, Client_Id, Product, Source_Id, Item, Actie,
    'Begeleiding bij de eerste bezoeken aan de buurtsoos.', 25);
 INSERT IGNORE INTO eval (Ident, Client_Id, Product, Datum, Deleted, Voortzetting) VALUES
   (901, 1, 0, '2026-07-06', 0, 'Voortzetting van de begeleiding is gewenst.');
+
+-- The plan's own documents: a stored plan and an evaluation of the OZL service of client 1, so
+-- the plan's "Documenten" page lists them (scripts/demo writes their files); and the client's
+-- last child check.
+INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, Source, Detail, Cat,
+                               DocName, Bestand, Deleted, DelDate) VALUES
+  (920, 1, '2026-02-09', '2000-01-01', 1, 0, 0, 0, 0, 4, 'Ondersteuningsplan Marieke Visser.pdf', 'Cl_1_Doc_0_0_920.pdf',
+   0, '2000-01-01'),
+  (921, 1, '2026-11-30', '2000-01-01', 1, 0, 0, 0, 0, 13, 'Evaluatie november 2026.pdf', 'Cl_1_Doc_0_0_921.pdf', 0,
+   '2000-01-01');
+UPDATE clienten SET k_Datum = '2026-10-05' WHERE Ident = 1 AND k_Datum = '2000-01-01';
