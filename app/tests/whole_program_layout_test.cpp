@@ -353,6 +353,25 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                    const QString tab = QStringLiteral("dossier ") + page->objectName();
                    if ((*dossier)->ActivePage() != page) faults_ << tab + QStringLiteral(" was not entered");
                    faults_ << TextFaults(*FMain, tab);
+                   // At the default size a dossier page fits the window's width: nothing of it
+                   // lies beyond a sideways scroll.
+                   QApplication::sendPostedEvents();
+                   for (QWidget* p = (*dossier)->parentWidget(); p; p = p->parentWidget())
+                       if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                           if (const int over = area->horizontalScrollBar()->maximum(); over > 0) {
+                               QString widest;
+                               int most = 0;
+                               for (QWidget* w : page->findChildren<QWidget*>())
+                                   if (w->isVisible() && w->minimumSizeHint().width() > most &&
+                                       w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty()) {
+                                       most = w->minimumSizeHint().width();
+                                       widest = NameOf(w);
+                                   }
+                               faults_ << QStringLiteral("the %1 scrolls sideways by %2 px (widest part %3, %4 px)")
+                                              .arg(tab).arg(over).arg(widest).arg(most);
+                           }
+                           break;
+                       }
                    if (FMain->width() != *width)
                        faults_ << QStringLiteral("the %1 widened the window to %2").arg(tab).arg(FMain->width());
                });
