@@ -197,10 +197,17 @@ struct DemoData {
         for (const QString& t : tables) sql += QStringLiteral("delete from %1;").arg(t);
         coretest::Databases::Get().customer->Exec(sql);
     }
-    // Loads the files on emptied tables; the fixture's administrator gets every right.
+    // Loads the files on emptied tables; the fixture's administrator gets every right the
+    // database is delivered with, as the demo user has them.
     void Load() const {
         Clear();
         for (const QString& f : files) coretest::Databases::Get().customer->Exec(QString::fromUtf8(testsupport::ReadAll(f)));
+        const QString schema = QString::fromUtf8(
+            testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/core/schema.sql"));
+        const qsizetype from = schema.indexOf(QStringLiteral("INSERT IGNORE INTO rechten"));
+        ASSERT_GE(from, 0) << "the schema delivers no rights";
+        coretest::Databases::Get().customer->Exec(
+            schema.mid(from, schema.indexOf(QStringLiteral(");\n"), from) - from + 2));
         coretest::Databases::Get().customer->Exec(
             "insert ignore into rol_rechten (Rol_Id, Rechten_Id) select 3, Ident from rechten;"
             "update medewerkers set Groep_Id = 4 where Ident = 5");
@@ -280,6 +287,11 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
     d.Do("open the dossier", [] {
         coretest::Databases::Get().customer->Exec(
             QStringLiteral("update zin set Verantw1_Id = %1 where Client_Id = 1").arg(FUser->Ident()));
+        // A document as the start of care files it: the longest name the demo's dossier lists.
+        coretest::Databases::Get().customer->Exec(QStringLiteral(
+            "insert into documenten (Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, Source, Detail, Cat, "
+            "DocName, Bestand, Deleted, DelDate) values (1, curdate(), '2000-01-01', 1, 0, 0, 0, 4, 3, "
+            "'Startbericht_1_901_Toewijzing_202600001.xml', 'Cl_1_Doc_0_0_999.xml', 0, '2000-01-01')"));
         FMain->NavToDossier(1, 0);
     });
     auto dossier = std::make_shared<TFrOZLDienst*>(nullptr);
@@ -359,16 +371,21 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                    for (QWidget* p = (*dossier)->parentWidget(); p; p = p->parentWidget())
                        if (auto* area = qobject_cast<QScrollArea*>(p)) {
                            if (const int over = area->horizontalScrollBar()->maximum(); over > 0) {
-                               QString widest;
-                               int most = 0;
-                               for (QWidget* w : page->findChildren<QWidget*>())
-                                   if (w->isVisible() && w->minimumSizeHint().width() > most &&
-                                       w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty()) {
-                                       most = w->minimumSizeHint().width();
-                                       widest = NameOf(w);
-                                   }
+                               // The deepest part that is about as wide as the page itself.
+                               const int pageWidth = page->minimumSizeHint().width();
+                               QWidget* widest = page;
+                               int depth = 0;
+                               for (QWidget* w : page->findChildren<QWidget*>()) {
+                                   if (!w->isVisible() || w->minimumSizeHint().width() < pageWidth - 40) continue;
+                                   int d = 0;
+                                   for (QWidget* p = w; p != page; p = p->parentWidget()) ++d;
+                                   if (d > depth) depth = d, widest = w;
+                               }
                                faults_ << QStringLiteral("the %1 scrolls sideways by %2 px (widest part %3, %4 px)")
-                                              .arg(tab).arg(over).arg(widest).arg(most);
+                                              .arg(tab)
+                                              .arg(over)
+                                              .arg(NameOf(widest))
+                                              .arg(widest->minimumSizeHint().width());
                            }
                            break;
                        }
