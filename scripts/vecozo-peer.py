@@ -67,6 +67,8 @@ class State:
         self.reset()
 
     def reset(self):
+        # A slow request still asleep from before the reset must not touch the new state.
+        self.generation = getattr(self, "generation", 0) + 1
         self.queue = {}  # berichttype -> [message dict]
         self.payloads = {}  # id -> payload dict
         self.requests = []
@@ -177,11 +179,14 @@ def answer_text(kind, sub):
 def slow():
     """Answers after the client has given up; the lock is let go meanwhile."""
     seconds = float(STATE.modes.get("seconds", 5))
+    generation = STATE.generation
     STATE.lock.release()
     try:
         time.sleep(seconds)
     finally:
         STATE.lock.acquire()
+    if STATE.generation != generation:
+        raise SoapFault("Receiver", "de testpartner is intussen opnieuw gestart")
 
 
 def payload_refusal(payload):
