@@ -3,6 +3,7 @@
 
 #include "declarations/frame/decl_ops.h"
 #include "declarations/frame/edit_wmo.h"
+#include "declarations/reports/wmo_layout.h"
 #include "declarations/reports/wmo_reg_dec_rep.h"
 #include "declarations/wmo_gen_decl.h"
 
@@ -387,6 +388,7 @@ void TFrWMO::BuildMenus() {
     on(ActAfkeur, &TFrWMO::AfkeurClick);
     on(ActCredit, &TFrWMO::CreditClick);
     on(ActRegDeclRep, &TFrWMO::RegDeclRepClick);
+    on(ActOverzichten, &TFrWMO::OverzichtenClick);
     on(ActNavigeer, &TFrWMO::NavigeerClick);
     on(ActDocToevoegen, &TFrWMO::DocToevoegenClick);
     on(ActDocGegevens, &TFrWMO::DocGegevensClick);
@@ -420,7 +422,7 @@ void TFrWMO::OnInit() {
         a->setVisible(!History);
     ActUitHistorie->setVisible(History);
     ActCredit->setVisible(History);
-    for (QAction* a : {ActVersturen, ActBerichtAanmaken, ActRetourInlezen, ActOverzichten}) a->setVisible(false);
+    for (QAction* a : {ActVersturen, ActBerichtAanmaken, ActRetourInlezen}) a->setVisible(false);
     for (QAction* a : ActStatus) a->setEnabled(false);
     const bool regios = FObj_Regio && FObj_Regio->RegiosExists();
     ActRegio->setVisible(regios);
@@ -758,7 +760,7 @@ void TFrWMO::HistorieClick() {
     Reload();
 }
 
-void TFrWMO::OverzichtenClick() {}
+void TFrWMO::OverzichtenClick() { WMOLayout().Overzichten(*QWMO, *QReg); }
 
 // --- lines grid menu ---------------------------------------------------------------------------
 
