@@ -117,7 +117,7 @@ TFWMOLayout::TFWMOLayout(QWidget* parent) : ui::Form(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    resize(760, 400);
+    resize(1000, 420);
 
     connect(LBOverzichten, &QListWidget::currentRowChanged, this, [this](int) { UpdatePickers(); });
 }
