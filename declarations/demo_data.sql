@@ -43,3 +43,12 @@ UPDATE wmo SET Conv_Id = '9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d', Traceer_Id = '9
                'Datum: 04-11-2024 10:30:00\rBericht Status: Ingediend\rConversatie id.: 9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d\r',
                'Traceer id.: 9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d\r\r')
   WHERE Ident = 902 AND Log IS NULL;
+-- A processed declaration of January of the current year, so the overviews of the declaration
+-- report chooser show turnover, a prognosis and a year report with their default periods.
+INSERT IGNORE INTO wmo (Ident, Client_Id, Regio_Id, Volwassen, Opdr_Id, Year, Period, Month, Status, DeclDatum) VALUES
+  (904, 0, 1, 1, 901, YEAR(CURDATE()), 1, 1, 2, CONCAT(YEAR(CURDATE()), '-02-03 09:00:00'));
+INSERT IGNORE INTO wmoreg (Ident, WMO_Id, Client_Id, AchterNaam, Voorletters, ToewijzingNummer, Ind_Id, ProdCat, ProdCode,
+  O_Ident, BB_Ident, Frequentie, BeginDate, EndDate, Eenheid, ProdAantal, Tarief, FactuurBedrag, Crediet, RefNrCredit,
+  Error) VALUES
+  (906, 904, 1, 'Visser', 'M.J.', 'TW2024019', 903, '02', '02A05', 4, 901, 2, CONCAT(YEAR(CURDATE()), '-01-01'),
+   CONCAT(YEAR(CURDATE()), '-01-31'), 1, 10, 60, 600, 0, '', 0);

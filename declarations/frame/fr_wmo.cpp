@@ -4,6 +4,7 @@
 #include "declarations/frame/decl_ops.h"
 #include "declarations/frame/decl_vecozo.h"
 #include "declarations/frame/edit_wmo.h"
+#include "declarations/reports/wmo_layout.h"
 #include "declarations/reports/wmo_reg_dec_rep.h"
 #include "declarations/wmo_gen_decl.h"
 
@@ -411,6 +412,7 @@ void TFrWMO::BuildMenus() {
     on(ActAfkeur, &TFrWMO::AfkeurClick);
     on(ActCredit, &TFrWMO::CreditClick);
     on(ActRegDeclRep, &TFrWMO::RegDeclRepClick);
+    on(ActOverzichten, &TFrWMO::OverzichtenClick);
     on(ActNavigeer, &TFrWMO::NavigeerClick);
     on(ActDocToevoegen, &TFrWMO::DocToevoegenClick);
     on(ActDocGegevens, &TFrWMO::DocGegevensClick);
@@ -449,7 +451,6 @@ void TFrWMO::OnInit() {
         a->setVisible(!History);
     ActUitHistorie->setVisible(History);
     ActCredit->setVisible(History);
-    ActOverzichten->setVisible(false);
     const bool regios = FObj_Regio && FObj_Regio->RegiosExists();
     ActRegio->setVisible(regios);
     const int regioColumn = GridWMO->ColumnOfField(QStringLiteral("Regio"));
@@ -791,7 +792,7 @@ void TFrWMO::HistorieClick() {
     Reload();
 }
 
-void TFrWMO::OverzichtenClick() {}
+void TFrWMO::OverzichtenClick() { WMOLayout().Overzichten(*QWMO, *QReg); }
 
 // --- lines grid menu ---------------------------------------------------------------------------
 
