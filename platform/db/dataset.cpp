@@ -550,8 +550,8 @@ int Dataset::FindRow(const QVector<int>& fields, const QVariantList& values, Loc
             if (sc.tag == StoreCell::Text && text[i]) {
                 if (keys[i].isNull()) match = false;
                 else {
-                    const QStringView s = store_->TextOf(sc);
-                    match = partial ? s.startsWith(texts[i], cs) : s.compare(texts[i], cs) == 0;
+                    match = partial ? store_->TextStartsWith(sc, texts[i], cs)
+                                    : QAnyStringView::compare(store_->TextOf(sc), texts[i], cs) == 0;
                 }
                 continue;
             }
