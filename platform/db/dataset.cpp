@@ -213,9 +213,11 @@ int Dataset::FieldIndex(const QString& name) const {
     const quint64 address = reinterpret_cast<quintptr>(name.constData());
     NameSlot& slot = nameCache_[static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 59) % nameCache_.size()];
     if (slot.data == name.constData() && slot.size == name.size() && slot.index < FieldCount()) {
-        // The same address may hold another text by now: the name decides.
+        // The same address may hold another text by now: the name decides, mostly spelled as the
+        // field is (a plain comparison) and else in another case.
         const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;
-        if (known.constData() == name.constData() || known.compare(name, Qt::CaseInsensitive) == 0) return slot.index;
+        if (known.constData() == name.constData() || known == name || known.compare(name, Qt::CaseInsensitive) == 0)
+            return slot.index;
     }
     int index = -1;
     auto it = fieldIndex_.constFind(name);

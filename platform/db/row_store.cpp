@@ -470,7 +470,7 @@ QVariant RowStore::ValueOf(const StoreCell& c) const {
     case StoreCell::Int: return QVariant(static_cast<qlonglong>(c.v));
     case StoreCell::Double: return QVariant(DoubleOf(c));
     case StoreCell::Text:
-    case StoreCell::DecimalText: return QVariant(TextOf(c).toString());
+    case StoreCell::DecimalText: return QVariant(TextString(c));
     case StoreCell::Decimal: return QVariant(DecimalString(c.v, c.aux));
     case StoreCell::Date: return QVariant(DateOf(c));
     case StoreCell::Time: return QVariant(TimeOf(c));

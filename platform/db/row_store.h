@@ -102,6 +102,12 @@ public:
         if (c.aux & StoreCell::kWide) return QStringView(reinterpret_cast<const char16_t*>(chars_ + c.v), n);
         return QLatin1StringView(chars_ + c.v, n);
     }
+    // The text of such a cell as a QString.
+    QString TextString(const StoreCell& c) const {
+        const qsizetype n = static_cast<qsizetype>(c.aux & ~StoreCell::kWide);
+        if (c.aux & StoreCell::kWide) return QString(reinterpret_cast<const QChar*>(chars_ + c.v), n);
+        return QString::fromLatin1(chars_ + c.v, n);
+    }
     // The text against s as QString::startsWith / QString::compare give it.
     bool TextStartsWith(const StoreCell& c, QStringView s, Qt::CaseSensitivity cs) const;
     int CompareText(const StoreCell& x, const StoreCell& y, Qt::CaseSensitivity cs) const;
