@@ -7,12 +7,15 @@
 #include "hours/fr_ozl_uren.h"
 
 #include "platform/db/memtable.h"
+#include "platform/ui/arc_gauge.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "hours/ozl_uren_rep.h"
 
 #include "core/com_proc.h"
+#include "core/edit_memo.h"
 #include "core/enum.h"
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
@@ -69,7 +70,7 @@ protected:
     }
     void TearDown() override {
         TFrWMOLogging::SetToday(QDate());
-        logtest::Drop(FObj_WMO, FEditDoc);
+        logtest::Drop(FObj_WMO, FEditDoc, FEditMemo);
         RegistrationTest::TearDown();
     }
     // The user holds these rights besides writing (40).
@@ -332,6 +333,29 @@ TEST_F(OzlUrenTest, RowAccessFollowsTheWriterAndTheRights) {
     EXPECT_EQ(f->QLog->RecordCount(), 0);
 }
 
+TEST_F(OzlUrenTest, TheReportTextOfAReadableRegistrationIsWrittenOnItsOwn) {
+    Ind(100, "2023-03-01", "2023-04-30", 10);
+    Reg(1, "2023-03-02", 0, 1, 0, 100, 0, 7, 1, "Eigen geheim");
+    auto f = Frame();
+    ASSERT_FALSE(f->ReadOnly);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditMemo>([](TFEditMemo& m) {
+        m.RichEdit->setPlainText("Nieuw verslag");
+        ui::drive::Click(m.BOK);
+    });
+    f->RapportageWijzigen();
+    EXPECT_EQ(CustomerValue("select concat(Beschrijving, '|', DirecteUren + 0e0) from weeklogboek where Ident = 1"),
+              "Nieuw verslag|1");
+    EXPECT_EQ(f->MRapportage->toPlainText(), "Nieuw verslag");
+    // Read-only for another employee without rights: no editor opens.
+    FUser->UserData.Ident = 8;
+    CustomerExec("update weeklogboek set Medw_Id = 7 where Ident = 1");
+    auto g = Frame();
+    EXPECT_TRUE(g->ReadOnly);
+    g->RapportageWijzigen();
+    FUser->UserData.Ident = 7;
+}
+
 TEST_F(OzlUrenTest, BlockingAndAllowingDeclarationWritesTheStateOnly) {
     Grant({22});
     Ind(100, "2023-03-01", "2023-04-30", 10);
@@ -469,6 +493,23 @@ TEST_F(OzlUrenRepTest, TheReportIsFiledAsAPdfDocumentOrTheFailureIsTold) {
         EXPECT_TRUE(ServerFiles().contains(QFileInfo(bestand).fileName())) << ServerFiles().join("\n").toStdString();
     }
     CustomerExec("delete from documenten");
+    {
+        // The PDF cannot be written: the user is told, nothing is filed.
+        QFile blocker(WorkFolder() + "/geen_map");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        TFCvsComProc::SetLocalWorkFolder(blocker.fileName());
+        ui::ModalDriver driver;
+        driver.ExpectForm<report::PreviewForm>([](report::PreviewForm& f) { f.SetModalResult(ui::mrCancel); });
+        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 6);
+        messages->Expect("Het rapport kon niet als PDF bestand worden opgeslagen. Er is geen document toegevoegd.", 1);
+        TFWMOLogRep rep;
+        rep.Print(1, 0, van, tot, true);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(rep.StoredIdent, 0);
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_TRUE(LogRows().join("\n").contains("<TFWMOLogRep.SavePDF>: ")) << LogRows().join("\n").toStdString();
+        TFCvsComProc::SetLocalWorkFolder(WorkFolder());
+    }
     {
         // The file server refuses: the user is told, nothing is filed.
         auto server = FSFtpUnit->ServerSource();
