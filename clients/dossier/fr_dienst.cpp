@@ -8,6 +8,7 @@
 #include "core/data_module.h"
 #include "core/user.h"
 #include "documents/frame/fr_documenten.h"
+#include "hours/fr_ozl_uren.h"
 #include "indications/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/registration/fr_uitzorg.h"
@@ -227,6 +228,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrDocumenten1->Start(ClientId, 0, TFCvsComProc::ProdToDetailDoc(Product));
         else if (page == TabOndersteuning && FrOZLOndersteuning1)
             FrOZLOndersteuning1->Start(ClientId);
+        else if (page == TabLogging && FrWMOLogging1)
+            FrWMOLogging1->Start(ClientId);
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -255,6 +258,8 @@ bool TFrDienst::TabStopPage(QWidget* page) {
             FrDocumenten1->Stop();
         else if (page == TabOndersteuning && FrOZLOndersteuning1)
             return FrOZLOndersteuning1->Stop();
+        else if (page == TabLogging && FrWMOLogging1)
+            FrWMOLogging1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -286,6 +291,23 @@ void TFrDienst::AddWerkgeverTab() {
     TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
     pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
                       style()->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+void TFrDienst::RefreshLog() {
+    if (FrWMOLogging1) FrWMOLogging1->Refresh();
+}
+
+void TFrDienst::AddLoggingTab() {
+    TabLogging = Page(pcDienst, "TabLogging");
+    pcDienst->AddPage(TabLogging, QString(), QStringLiteral("Urenregistratie"),
+                      style()->standardIcon(QStyle::SP_FileDialogListView));
+}
+
+void TFrDienst::CreateLoggingFrame(int DocSource, int DocDetail) {
+    if (!TabLogging) return;
+    FrWMOLogging1 = new TFrWMOLogging(TabLogging);
+    TabLogging->layout()->addWidget(FrWMOLogging1);
+    FrWMOLogging1->Init(Product, DocSource, DocDetail);
 }
 
 void TFrDienst::AddOndersteuningTab() {
@@ -352,6 +374,7 @@ TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZ
     setObjectName(QStringLiteral("FrOZL1"));
     AddWerkgeverTab();
     AddOndersteuningTab();
+    AddLoggingTab();
 }
 
 void TFrOZLDienst::CreateSubFrames() {
@@ -361,10 +384,12 @@ void TFrOZLDienst::CreateSubFrames() {
     CreateWMOIndicatieFrame();
     CreateDocumentenFrame();
     CreateOndersteuningFrame();
+    CreateLoggingFrame(0, 0);
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
     setObjectName(QStringLiteral("FrOMD1"));
+    AddLoggingTab();
 }
 
 void TFrOMDDienst::CreateSubFrames() {
@@ -372,4 +397,5 @@ void TFrOMDDienst::CreateSubFrames() {
     CreateRegistrationFrames();
     CreateWMOIndicatieFrame();
     CreateDocumentenFrame();
+    CreateLoggingFrame(0, 7);
 }

@@ -17,6 +17,7 @@ class TFrVerantw;
 class TFrWMOIndicatie;
 class TFrWerkgever;
 class TFrOZLOndersteuning;
+class TFrWMOLogging;
 
 namespace db {
 class Query;
@@ -41,8 +42,8 @@ public:
     // Leaves the dossier; false (the dossier stays on the refusing tab) when the tab's member
     // refused to stop, e.g. a save the database refused.
     bool Stop();
-    // There is no hours tab yet, so nothing to refresh.
-    void RefreshLog() {}
+    // Re-reads the hours tab's registrations when they changed elsewhere.
+    void RefreshLog();
 
     // The page the user sees: a tab of the pager, or the confidentiality page.
     QWidget* ActivePage() const;
@@ -66,6 +67,7 @@ public:
     QWidget* TabIndicatie;
     QWidget* TabDocumenten = nullptr;
     QWidget* TabOndersteuning = nullptr;  // OZL and contract only
+    QWidget* TabLogging = nullptr;        // the hours tab
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -78,6 +80,7 @@ public:
     TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
     TFrDocumenten* FrDocumenten1 = nullptr;
     TFrOZLOndersteuning* FrOZLOndersteuning1 = nullptr;
+    TFrWMOLogging* FrWMOLogging1 = nullptr;
 
     // The member's service table for the main commissioner; empty: none is written.
     virtual QString ServiceTable() const = 0;
@@ -99,6 +102,9 @@ protected:
     // not built, so the page stays hidden then.
     void AddOndersteuningTab();
     void CreateOndersteuningFrame();
+    // The hours page (of the constructor) and its sub-frame with the member's document source and detail.
+    void AddLoggingTab();
+    void CreateLoggingFrame(int DocSource, int DocDetail);
     // The employer page (of the constructor) and its sub-frame.
     void AddWerkgeverTab();
     void CreateWerkgeverFrame();

@@ -184,7 +184,7 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     TFrOMDDienst omd;
     omd.Init([] {}, {});
     EXPECT_EQ(omd.TabWerkgever, nullptr);
-    EXPECT_EQ(omd.pcDienst->count(), 5);  // responsibles, registration, indications, end of care, documents
+    EXPECT_EQ(omd.pcDienst->count(), 6);  // responsibles, registration, indications, end of care, documents, hours
     EXPECT_EQ(omd.pcDienst->findChild<QWidget*>("TabWerkgever"), nullptr);
     ASSERT_TRUE(omd.Start(Client));
     omd.Stop();
