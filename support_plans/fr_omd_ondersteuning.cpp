@@ -53,15 +53,7 @@ bool HasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 TFrOMDOndersteuning::TFrOMDOndersteuning(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrOMDOndersteuning1"));
-    auto query = [this](const char* name, const char* table) {
-        auto* q = new db::Query(this);
-        q->setObjectName(QLatin1String(name));
-        if (table) {
-            q->SetUpdateTable(QLatin1String(table));
-            q->SetKeyFields(kIdent);
-        }
-        return q;
-    };
+    auto query = [this](const char* name, const char* table) { return planui::FrameQuery(this, name, table); };
     QPP = query("QPP", "omd_pp");
     QZP = query("QZP", nullptr);
     QClient = query("QClient", nullptr);
@@ -71,11 +63,7 @@ TFrOMDOndersteuning::TFrOMDOndersteuning(QWidget* parent) : QWidget(parent) {
     DSEval.SetDataSet(QEval);
     DSAfs.SetDataSet(QAfs);
 
-    pcOnderst = new ui::TabPager(this);
-    pcOnderst->setObjectName(QStringLiteral("pcOnderst"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcOnderst);
+    pcOnderst = planui::FramePager(this);
 
     // "Datum / Planning"
     TabDatum = NewPage(pcOnderst, "TabDatum");
@@ -188,11 +176,8 @@ void TFrOMDOndersteuning::Init(int P, int DocSource, int DocDetail) {
     Detail = DocDetail;
     if (FData)
         for (db::Query* q : findChildren<db::Query*>()) q->SetConnection(&FData->DBConnection);
-    TPlanPages::Setup s;
-    s.LogClass = kLogClass;
-    s.Panels[0] = EPlanDatum->parentWidget();
-    s.Panels[1] = EEvalDatum->parentWidget();
-    s.Pager = pcOnderst;
+    TPlanPages::Setup s = TPlanPages::For(kLogClass, EPlanDatum, EEvalDatum, pcOnderst, Product, Source, Detail,
+                                          [this] { return ClientId; }, [this] { return Save(); });
     s.PlanTasksItem = QStringLiteral("Dossiertaken beheren");
     s.Choosers[0] = {QStringLiteral("Ondersteuningsplan genereren"), QStringLiteral("Resultaatgebieden overzicht")};
     s.Choosers[1] = {QStringLiteral("Evaluatie (basis) genereren"), QStringLiteral("Evaluatie (uitgebreid) genereren"),
@@ -205,11 +190,6 @@ void TFrOMDOndersteuning::Init(int P, int DocSource, int DocDetail) {
     s.EvalFormArea0 = false;
     s.MailProduct = 6;
     s.PlanBinWhenOpen = false;
-    s.Product = Product;
-    s.Source = Source;
-    s.Detail = Detail;
-    s.ClientId = [this] { return ClientId; };
-    s.Save = [this] { return Save(); };
     s.Show = [this](int List, int Item, bool NoSign) {
         TFOMD_PP_Rep rep;
         if (List == 0) {

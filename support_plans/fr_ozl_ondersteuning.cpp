@@ -71,15 +71,7 @@ bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
 
 TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrOZLOndersteuning1"));
-    auto query = [this](const char* name, const char* table) {
-        auto* q = new db::Query(this);
-        q->setObjectName(QLatin1String(name));
-        if (table) {
-            q->SetUpdateTable(QLatin1String(table));
-            q->SetKeyFields(kIdent);
-        }
-        return q;
-    };
+    auto query = [this](const char* name, const char* table) { return planui::FrameQuery(this, name, table); };
     QPP = query("QPP", "persoonlijkplan");
     QClient = query("QClient", nullptr);
     QHD = query("QHD", "hoofddoelen");
@@ -94,11 +86,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     DSEval.SetDataSet(QEval);
     DSAfs.SetDataSet(QAfs);
 
-    pcOnderst = new ui::TabPager(this);
-    pcOnderst->setObjectName(QStringLiteral("pcOnderst"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcOnderst);
+    pcOnderst = planui::FramePager(this);
 
     // "Datum / Planning"
     TabDatum = NewPage(pcOnderst, "TabDatum");

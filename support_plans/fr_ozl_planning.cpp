@@ -15,11 +15,8 @@
 QString TFrOZLOndersteuning::DocSql() const { return TPlanPages::DocSql(); }
 
 void TFrOZLOndersteuning::BuildPlanning() {
-    TPlanPages::Setup s;
-    s.LogClass = QStringLiteral("TFrOZLOndersteuning");
-    s.Panels[0] = EPlanDatum->parentWidget();
-    s.Panels[1] = EEvalDatum->parentWidget();
-    s.Pager = pcOnderst;
+    TPlanPages::Setup s = TPlanPages::For(QStringLiteral("TFrOZLOndersteuning"), EPlanDatum, EEvalDatum, pcOnderst, Product, Source, Detail,
+                                          [this] { return ClientId; }, [this] { return Save(); });
     s.PlanTasksItem = QStringLiteral("Dossiertaak beheren");
     s.Choosers[0] = {QStringLiteral("Ondersteuningsplan (basis) genereren"), QStringLiteral("Ondersteuningsplan (uitgebreid) genereren"),
                      QStringLiteral("Resultaatgebieden overzicht"), QStringLiteral("Doelen overzicht")};
@@ -35,11 +32,6 @@ void TFrOZLOndersteuning::BuildPlanning() {
     s.EvalFormArea0 = true;
     s.MailProduct = 0;
     s.PlanBinWhenOpen = true;
-    s.Product = Product;
-    s.Source = Source;
-    s.Detail = Detail;
-    s.ClientId = [this] { return ClientId; };
-    s.Save = [this] { return Save(); };
     s.Show = [this](int List, int Item, bool NoSign) {
         TFOZL_PP_Basis_Rep rep;
         if (List == 0) {

@@ -77,6 +77,22 @@ QString TPlanPages::DocSql() {
         " doc.Source=:Source and doc.Detail=:Detail order by doc.Datum desc, doc.Ident desc");
 }
 
+TPlanPages::Setup TPlanPages::For(const QString& LogClass, QWidget* PlanDate, QWidget* EvalDate, ui::TabPager* Pager,
+                                  int Product, int Source, int Detail, std::function<int()> ClientId,
+                                  std::function<bool()> Save) {
+    Setup s;
+    s.LogClass = LogClass;
+    s.Panels[0] = PlanDate->parentWidget();
+    s.Panels[1] = EvalDate->parentWidget();
+    s.Pager = Pager;
+    s.Product = Product;
+    s.Source = Source;
+    s.Detail = Detail;
+    s.ClientId = std::move(ClientId);
+    s.Save = std::move(Save);
+    return s;
+}
+
 TPlanPages::TPlanPages(QObject* owner, Setup setup) : QObject(owner), s_(std::move(setup)) {
     const char* names[2] = {"Plan", "Eval"};
     for (int i = 0; i < 2; ++i) {

@@ -52,6 +52,10 @@ public:
     };
 
     TPlanPages(QObject* owner, Setup setup);
+    // What every frame sets: the planning panels are the date pickers' panels, the pages go into
+    // Pager, the lists are those of the frame's service and document source and detail.
+    static Setup For(const QString& LogClass, QWidget* PlanDate, QWidget* EvalDate, ui::TabPager* Pager, int Product,
+                     int Source, int Detail, std::function<int()> ClientId, std::function<bool()> Save);
 
     // List: 0 plan, 1 evaluation.
     void RefreshPlanning();

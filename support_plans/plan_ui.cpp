@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
+#include "platform/ui/tab_pager.h"
 #include "clients/dossier_parts/edit_pp.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
@@ -84,6 +85,25 @@ QWidget* NewPage(QWidget* parent, const char* name) {
     auto* page = new QWidget(parent);
     page->setObjectName(QLatin1String(name));
     return page;
+}
+
+db::Query* FrameQuery(QObject* owner, const char* name, const char* Table) {
+    auto* q = new db::Query(owner);
+    q->setObjectName(QLatin1String(name));
+    if (Table) {
+        q->SetUpdateTable(QLatin1String(Table));
+        q->SetKeyFields(QStringLiteral("Ident"));
+    }
+    return q;
+}
+
+ui::TabPager* FramePager(QWidget* frame) {
+    auto* pager = new ui::TabPager(frame);
+    pager->setObjectName(QStringLiteral("pcOnderst"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pager);
+    return pager;
 }
 
 std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {

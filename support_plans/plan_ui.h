@@ -29,6 +29,7 @@ class DBEdit;
 class DBGrid;
 class DBMemo;
 class Form;
+class TabPager;
 }  // namespace ui
 
 namespace planui {
@@ -49,6 +50,10 @@ bool EditRow(ui::Form& form, db::DataSource& DS, db::Query& Q, const std::functi
 // --- the building blocks of the plan frames' pages ---
 
 QWidget* NewPage(QWidget* parent, const char* name);
+// A query of a frame, writing to Table (keyed by Ident) unless it is null.
+db::Query* FrameQuery(QObject* owner, const char* name, const char* Table);
+// The frame's pager "pcOnderst", filling the frame.
+ui::TabPager* FramePager(QWidget* frame);
 // A plan panel beside an evaluation panel, captioned " Ondersteuningsplan - " and " Evaluatie - "
 // plus the subject; each has a column layout.
 std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject);
