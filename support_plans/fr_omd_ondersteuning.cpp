@@ -80,9 +80,7 @@ TFrOMDOndersteuning::TFrOMDOndersteuning(QWidget* parent) : QWidget(parent) {
     TabHulp = NewPage(pcOnderst, "TabHulp");
     {
         auto [plan, eval] = Split(TabHulp, QStringLiteral("Hulpverlening"));
-        Hulp = planui::BuildHulp(plan, &DSPP);
-        Labelled(eval, QStringLiteral("Evaluatie afgelopen periode / huidige stand van zaken"),
-                 Memo(eval, QStringLiteral("MHulpStand"), &DSEval, QStringLiteral("HulpStand")));
+        Hulp = planui::BuildHulp(plan, eval, &DSPP, &DSEval);
     }
     pcOnderst->AddPage(TabHulp, QStringLiteral("Hulpverlening"));
 
@@ -90,11 +88,7 @@ TFrOMDOndersteuning::TFrOMDOndersteuning(QWidget* parent) : QWidget(parent) {
     TabDiagnose = NewPage(pcOnderst, "TabDiagnose");
     {
         auto [plan, eval] = Split(TabDiagnose, QStringLiteral("Diagnose"));
-        Diag = planui::BuildDiagnose(plan, &DSPP);
-        Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
-                 Memo(eval, QStringLiteral("MDiaBehandeling"), &DSEval, QStringLiteral("DiaBehandeling")));
-        Labelled(eval, QStringLiteral("Huidige stand van zaken"),
-                 Memo(eval, QStringLiteral("MDiaStand"), &DSEval, QStringLiteral("DiaStand")));
+        Diag = planui::BuildDiagnose(plan, eval, &DSPP, &DSEval);
     }
     pcOnderst->AddPage(TabDiagnose, QStringLiteral("Diagnose"));
 

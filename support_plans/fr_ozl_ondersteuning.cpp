@@ -103,11 +103,9 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     TabHulp = NewPage(pcOnderst, "TabHulp");
     {
         auto [plan, eval] = Split(TabHulp, QStringLiteral("Hulpverlening"));
-        Hulp_ = planui::BuildHulp(plan, &DSPP);
+        Hulp_ = planui::BuildHulp(plan, eval, &DSPP, &DSEval);
         rgHulp = Hulp_.rgHulp;
         pcHulp = Hulp_.pcHulp;
-        Labelled(eval, QStringLiteral("Evaluatie afgelopen periode / huidige stand van zaken"),
-                 planui::Memo(eval, QStringLiteral("MHulpStand"), &DSEval, QStringLiteral("HulpStand")));
     }
     pcOnderst->AddPage(TabHulp, QStringLiteral("Hulpverlening"));
 
@@ -115,7 +113,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     TabDiagnose = NewPage(pcOnderst, "TabDiagnose");
     {
         auto [plan, eval] = Split(TabDiagnose, QStringLiteral("Diagnose"));
-        Diag_ = planui::BuildDiagnose(plan, &DSPP);
+        Diag_ = planui::BuildDiagnose(plan, eval, &DSPP, &DSEval);
         rgDiagnose = Diag_.rgDiagnose;
         rgDiagTekst = Diag_.rgDiagTekst;
         pcDiagnose = Diag_.pcDiagnose;
@@ -123,10 +121,6 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
             EOnderzoekDate[i] = Diag_.EOnderzoekDate[i];
             cbOnbekend[i] = Diag_.cbOnbekend[i];
         }
-        Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
-                 planui::Memo(eval, QStringLiteral("MDiaBehandeling"), &DSEval, QStringLiteral("DiaBehandeling")));
-        Labelled(eval, QStringLiteral("Huidige stand van zaken"),
-                 planui::Memo(eval, QStringLiteral("MDiaStand"), &DSEval, QStringLiteral("DiaStand")));
     }
     pcOnderst->AddPage(TabDiagnose, QStringLiteral("Diagnose"));
 

@@ -188,7 +188,7 @@ bool PostPending(db::Dataset& Q, const QString& LogClass, const QString& what, b
     }
 }
 
-HulpPanel BuildHulp(QWidget* plan, db::DataSource* DSPP) {
+HulpPanel BuildHulp(QWidget* plan, QWidget* eval, db::DataSource* DSPP, db::DataSource* DSEval) {
     HulpPanel h;
     h.rgHulp = Radio(plan, QStringLiteral("Reeds aanwezig ondersteuning (indien van toepassing):"),
                      {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgHulp");
@@ -208,6 +208,8 @@ HulpPanel BuildHulp(QWidget* plan, db::DataSource* DSPP) {
         tabs->addTab(page, QStringLiteral("Hulpverlening %1").arg(i));
     }
     Box(plan)->addWidget(tabs, 1);
+    Labelled(eval, QStringLiteral("Evaluatie afgelopen periode / huidige stand van zaken"),
+             Memo(eval, QStringLiteral("MHulpStand"), DSEval, QStringLiteral("HulpStand")));
     return h;
 }
 
@@ -215,7 +217,7 @@ QString OnderzoekDateField(int i) {
     return i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1);
 }
 
-DiagnosePanel BuildDiagnose(QWidget* plan, db::DataSource* DSPP) {
+DiagnosePanel BuildDiagnose(QWidget* plan, QWidget* eval, db::DataSource* DSPP, db::DataSource* DSEval) {
     DiagnosePanel d;
     d.rgDiagnose = Radio(plan, QStringLiteral("Diagnosegegevens:"), {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgDiagnose");
     d.rgDiagTekst = Radio(plan, QStringLiteral("Selecteer standaard tekst"),
@@ -247,6 +249,9 @@ DiagnosePanel BuildDiagnose(QWidget* plan, db::DataSource* DSPP) {
         QObject::connect(d.cbOnbekend[i], &QCheckBox::toggled, picker, [picker](bool unknown) { picker->setEnabled(!unknown); });
     }
     Box(plan)->addWidget(tabs, 1);
+    Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
+             Memo(eval, QStringLiteral("MDiaBehandeling"), DSEval, QStringLiteral("DiaBehandeling")));
+    Labelled(eval, QStringLiteral("Huidige stand van zaken"), Memo(eval, QStringLiteral("MDiaStand"), DSEval, QStringLiteral("DiaStand")));
     return d;
 }
 

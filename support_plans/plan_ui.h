@@ -76,7 +76,8 @@ struct HulpPanel {
     QButtonGroup* rgHulp;
     QWidget* pcHulp;
 };
-HulpPanel BuildHulp(QWidget* plan, db::DataSource* DSPP);
+// The evaluation side gets the evaluation of that help (HulpStand of DSEval).
+HulpPanel BuildHulp(QWidget* plan, QWidget* eval, db::DataSource* DSPP, db::DataSource* DSEval);
 
 // The "Diagnose" page's plan side: diagnosis Ja/Nee, the standard text and the three diagnoses
 // with their research dates and "Nog onbekend" ticks.
@@ -87,7 +88,8 @@ struct DiagnosePanel {
     QDateEdit* EOnderzoekDate[3];
     QCheckBox* cbOnbekend[3];
 };
-DiagnosePanel BuildDiagnose(QWidget* plan, db::DataSource* DSPP);
+// The evaluation side gets the evaluation of diagnosis and treatment and its current state.
+DiagnosePanel BuildDiagnose(QWidget* plan, QWidget* eval, db::DataSource* DSPP, db::DataSource* DSEval);
 // The research date column of diagnosis i (0 to 2).
 QString OnderzoekDateField(int i);
 // The pickers and ticks from the plan header: the empty date ticks "Nog onbekend".
