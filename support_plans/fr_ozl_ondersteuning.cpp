@@ -53,101 +53,25 @@ void Log(const QString& where, const QString& text) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFrOZLOndersteuning.") + where + QStringLiteral(">: ") + text);
 }
 
-QWidget* NewPage(QWidget* parent, const char* name) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QLatin1String(name));
-    return page;
-}
+using planui::Box;
+using planui::Edit;
+using planui::Index;
+using planui::Labelled;
+using planui::NewPage;
+using planui::Radio;
+using planui::SetCaption;
+using planui::SetIndex;
+using planui::Split;
 
-// A plan panel beside an evaluation panel.
-std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
-    auto* plan = new QGroupBox(QStringLiteral(" Ondersteuningsplan - ") + subject, page);
-    auto* eval = new QGroupBox(QStringLiteral(" Evaluatie - ") + subject, page);
-    new QVBoxLayout(plan);
-    new QVBoxLayout(eval);
-    for (QGroupBox* g : {plan, eval}) g->setMinimumWidth(0);
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(plan, 1);
-    layout->addWidget(eval, 1);
-    return {plan, eval};
-}
-
-// A panel caption naming a long text keeps the panel's width: the text is cut, whole in the hint.
-void SetCaption(QGroupBox* box, const QString& caption) {
-    constexpr int kMax = 60;
-    box->setTitle(caption.size() > kMax ? caption.left(kMax - 1) + QChar(0x2026) : caption);
-    box->setToolTip(caption.size() > kMax ? caption : QString());
-}
-
-QVBoxLayout* Box(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
-
-void Labelled(QWidget* panel, const QString& label, QWidget* control, int stretch = 1) {
-    auto* l = new QLabel(label, panel);
-    l->setWordWrap(true);
-    Box(panel)->addWidget(l);
-    Box(panel)->addWidget(control, stretch);
-}
-
-// Radio buttons in a row; the id is the index.
-QButtonGroup* Radio(QWidget* panel, const QString& title, const QStringList& texts, const char* name,
-                    bool column = false) {
-    auto* group = new QGroupBox(title, panel);
-    group->setObjectName(QLatin1String(name));
-    QBoxLayout* row = column ? static_cast<QBoxLayout*>(new QVBoxLayout(group)) : new QHBoxLayout(group);
-    auto* buttons = new QButtonGroup(group);
-    buttons->setObjectName(QLatin1String(name) + QStringLiteral("Group"));
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* b = new QRadioButton(texts[i], group);
-        b->setObjectName(QLatin1String(name) + QString::number(i));
-        buttons->addButton(b, i);
-        row->addWidget(b);
-    }
-    row->addStretch();
-    Box(panel)->addWidget(group);
-    return buttons;
-}
-
-void SetIndex(QButtonGroup* g, int index) {
-    if (QAbstractButton* b = g->button(index)) b->setChecked(true);
-}
-
-int Index(QButtonGroup* g) { return qMax(0, g->checkedId()); }
-
-ui::DBEdit* Edit(QWidget* parent, const QString& field, db::DataSource* ds) {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(QStringLiteral("E") + field);
-    e->SetDataSource(ds);
-    e->SetDataField(field);
-    return e;
-}
-
-// Posts a dataset that is being edited; a refusal is logged and counted.
 bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
-    const bool edit = Q.State() == db::DatasetState::Edit || (withInsert && Q.State() == db::DatasetState::Insert);
-    if (!Q.Active() || !edit) return true;
-    try {
-        emit Q.updateRecord();
-        Q.Post();
-        return true;
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Save"), what + QStringLiteral(": ") + What(e));
-        return false;
-    }
+    return planui::PostPending(Q, QStringLiteral("TFrOZLOndersteuning"), what, withInsert);
 }
 
 }  // namespace
 
 TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrOZLOndersteuning1"));
-    auto query = [this](const char* name, const char* table) {
-        auto* q = new db::Query(this);
-        q->setObjectName(QLatin1String(name));
-        if (table) {
-            q->SetUpdateTable(QLatin1String(table));
-            q->SetKeyFields(kIdent);
-        }
-        return q;
-    };
+    auto query = [this](const char* name, const char* table) { return planui::FrameQuery(this, name, table); };
     QPP = query("QPP", "persoonlijkplan");
     QClient = query("QClient", nullptr);
     QHD = query("QHD", "hoofddoelen");
@@ -162,34 +86,16 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     DSEval.SetDataSet(QEval);
     DSAfs.SetDataSet(QAfs);
 
-    pcOnderst = new ui::TabPager(this);
-    pcOnderst->setObjectName(QStringLiteral("pcOnderst"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcOnderst);
+    pcOnderst = planui::FramePager(this);
 
     // "Datum / Planning"
     TabDatum = NewPage(pcOnderst, "TabDatum");
     {
-        auto [plan, eval] = Split(TabDatum, QStringLiteral("Datum / Planning"));
-        EPlanDatum = new QDateEdit(plan);
-        EPlanDatum->setObjectName(QStringLiteral("EPlanDatum"));
-        EPlanDatum->setCalendarPopup(true);
-        EPlanDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        EPlanDatum->setMaximumWidth(130);
-        Labelled(plan, QStringLiteral("Datum opstellen plan:"), EPlanDatum, 0);
-        LKindcheck = new QLabel(plan);
-        LKindcheck->setObjectName(QStringLiteral("LKindcheck"));
-        LKindcheck->setWordWrap(true);
-        Box(plan)->addWidget(LKindcheck);
-        Box(plan)->addStretch();
-        EEvalDatum = new QDateEdit(eval);
-        EEvalDatum->setObjectName(QStringLiteral("EEvalDatum"));
-        EEvalDatum->setCalendarPopup(true);
-        EEvalDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        EEvalDatum->setMaximumWidth(130);
-        Labelled(eval, QStringLiteral("Datum opstellen evaluatie:"), EEvalDatum, 0);
-        Box(eval)->addStretch();
+        const planui::DatumPanel d =
+            planui::BuildDatum(TabDatum, QStringLiteral("Datum opstellen plan:"), QStringLiteral("Datum opstellen evaluatie:"));
+        EPlanDatum = d.EPlanDatum;
+        LKindcheck = d.LKindcheck;
+        EEvalDatum = d.EEvalDatum;
     }
     pcOnderst->AddPage(TabDatum, QStringLiteral("Datum / Planning"));
 
@@ -197,26 +103,9 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     TabHulp = NewPage(pcOnderst, "TabHulp");
     {
         auto [plan, eval] = Split(TabHulp, QStringLiteral("Hulpverlening"));
-        rgHulp = Radio(plan, QStringLiteral("Reeds aanwezig ondersteuning (indien van toepassing):"),
-                       {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgHulp");
-        auto* tabs = new QTabWidget(plan);
-        tabs->setObjectName(QStringLiteral("pcHulp"));
-        pcHulp = tabs;
-        for (int i = 1; i <= 3; ++i) {
-            auto* page = new QWidget(tabs);
-            auto* form = new QFormLayout(page);
-            const QString p = QStringLiteral("cp%1_").arg(i);
-            form->addRow(QStringLiteral("Naam:"), Edit(page, p + QStringLiteral("Naam"), &DSPP));
-            form->addRow(QStringLiteral("Adres:"), Edit(page, p + QStringLiteral("Adres"), &DSPP));
-            form->addRow(QStringLiteral("Telefoon:"), Edit(page, p + QStringLiteral("Tel"), &DSPP));
-            form->addRow(QStringLiteral("Functie contact persoon:"), Edit(page, p + QStringLiteral("Functie"), &DSPP));
-            form->addRow(QStringLiteral("E-Mail:"), Edit(page, p + QStringLiteral("eMail"), &DSPP));
-            form->addRow(QStringLiteral("Organisatie:"), Edit(page, p + QStringLiteral("Organisatie"), &DSPP));
-            tabs->addTab(page, QStringLiteral("Hulpverlening %1").arg(i));
-        }
-        Box(plan)->addWidget(tabs, 1);
-        Labelled(eval, QStringLiteral("Evaluatie afgelopen periode / huidige stand van zaken"),
-                 planui::Memo(eval, QStringLiteral("MHulpStand"), &DSEval, QStringLiteral("HulpStand")));
+        Hulp_ = planui::BuildHulp(plan, eval, &DSPP, &DSEval);
+        rgHulp = Hulp_.rgHulp;
+        pcHulp = Hulp_.pcHulp;
     }
     pcOnderst->AddPage(TabHulp, QStringLiteral("Hulpverlening"));
 
@@ -224,45 +113,14 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     TabDiagnose = NewPage(pcOnderst, "TabDiagnose");
     {
         auto [plan, eval] = Split(TabDiagnose, QStringLiteral("Diagnose"));
-        rgDiagnose = Radio(plan, QStringLiteral("Diagnosegegevens:"), {QStringLiteral("Ja"), QStringLiteral("Nee")},
-                           "rgDiagnose");
-        rgDiagTekst = Radio(plan, QStringLiteral("Selecteer standaard tekst"),
-                            {QStringLiteral("Ondersteuningsbehoefte aan de orde zonder vastgestelde diagnose"),
-                             QStringLiteral("Geen diagnose bekend, psychodiagnostisch onderzoek volgt")},
-                            "rgDiagTekst", true);
-        auto* tabs = new QTabWidget(plan);
-        tabs->setObjectName(QStringLiteral("pcDiagnose"));
-        pcDiagnose = tabs;
+        Diag_ = planui::BuildDiagnose(plan, eval, &DSPP, &DSEval);
+        rgDiagnose = Diag_.rgDiagnose;
+        rgDiagTekst = Diag_.rgDiagTekst;
+        pcDiagnose = Diag_.pcDiagnose;
         for (int i = 0; i < 3; ++i) {
-            const QString n = i == 0 ? QString() : QString::number(i + 1);
-            auto* page = new QWidget(tabs);
-            auto* v = new QVBoxLayout(page);
-            auto* form = new QFormLayout;
-            form->addRow(QStringLiteral("Naam onderzoeker/instanties:"), Edit(page, QStringLiteral("Onderzoeker") + n, &DSPP));
-            EOnderzoekDate[i] = new QDateEdit(page);
-            EOnderzoekDate[i]->setObjectName(QStringLiteral("EOnderzoekDate%1").arg(i + 1));
-            EOnderzoekDate[i]->setCalendarPopup(true);
-            EOnderzoekDate[i]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-            EOnderzoekDate[i]->setMaximumWidth(130);
-            cbOnbekend[i] = new QCheckBox(QStringLiteral("Nog onbekend"), page);
-            cbOnbekend[i]->setObjectName(QStringLiteral("cbOnbekend%1").arg(i + 1));
-            auto* row = new QHBoxLayout;
-            row->addWidget(EOnderzoekDate[i]);
-            row->addWidget(cbOnbekend[i]);
-            row->addStretch();
-            form->addRow(QStringLiteral("Datum onderzoek:"), row);
-            v->addLayout(form);
-            v->addWidget(new QLabel(QStringLiteral("Diagnose:"), page));
-            v->addWidget(planui::Memo(page, QStringLiteral("MDiagnose%1").arg(i + 1), &DSPP, QStringLiteral("Diagnose") + n), 1);
-            tabs->addTab(page, QStringLiteral("Diagnose %1").arg(i + 1));
-            QDateEdit* picker = EOnderzoekDate[i];
-            connect(cbOnbekend[i], &QCheckBox::toggled, picker, [picker](bool unknown) { picker->setEnabled(!unknown); });
+            EOnderzoekDate[i] = Diag_.EOnderzoekDate[i];
+            cbOnbekend[i] = Diag_.cbOnbekend[i];
         }
-        Box(plan)->addWidget(tabs, 1);
-        Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
-                 planui::Memo(eval, QStringLiteral("MDiaBehandeling"), &DSEval, QStringLiteral("DiaBehandeling")));
-        Labelled(eval, QStringLiteral("Huidige stand van zaken"),
-                 planui::Memo(eval, QStringLiteral("MDiaStand"), &DSEval, QStringLiteral("DiaStand")));
     }
     pcOnderst->AddPage(TabDiagnose, QStringLiteral("Diagnose"));
 
@@ -318,21 +176,20 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         PAfsEval = eval;
         plan->setObjectName(QStringLiteral("PAfsPlan"));
         eval->setObjectName(QStringLiteral("PAfsEval"));
-        GridAfs = new ui::DBGrid(plan);
-        GridAfs->setObjectName(QStringLiteral("GridAfs"));
-        GridAfs->SetDataSource(&DSAfs);
-        GridAfs->AddColumn(QStringLiteral("Afspraak"), QStringLiteral("Resultaatafspraak"), 400);
-        GridAfs->setSelectionBehavior(QAbstractItemView::SelectRows);
-        Box(plan)->addWidget(GridAfs, 1);
-        PAfsMemos = new QWidget(plan);
-        PAfsMemos->setObjectName(QStringLiteral("PAfsMemos"));
-        new QVBoxLayout(PAfsMemos);
-        PAfsMemos->layout()->setContentsMargins(0, 0, 0, 0);
-        Labelled(PAfsMemos, QStringLiteral("Resultaatafspraken uitgebreid"),
-                 planui::Memo(PAfsMemos, QStringLiteral("MItem"), &DSAfs, QStringLiteral("Item")));
-        Labelled(PAfsMemos, QStringLiteral("Ondersteuningsbehoefte: Wat gaan we doen?"),
-                 planui::Memo(PAfsMemos, QStringLiteral("MActie"), &DSAfs, QStringLiteral("Actie")));
-        Box(plan)->addWidget(PAfsMemos, 2);
+        const planui::AgreementPanel afs = planui::BuildAgreements(
+            this, plan, &DSAfs, QAfs,
+            {QStringLiteral("Resultaat afspraak toevoegen"), QStringLiteral("Resultaat afspraak wijzigen"),
+             QStringLiteral("Resultaat afspraak verwijderen")},
+            QStringLiteral("TFrOZLOndersteuning"), [this](int action) {
+                planui::AgreementAction(*QAfs, action, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
+                RefreshAfs();
+            });
+        GridAfs = afs.GridAfs;
+        PAfsMemos = afs.PAfsMemos;
+        PopupAfs = afs.PopupAfs;
+        AfsToevoegen1 = afs.Items[0];
+        AfsWijzigen1 = afs.Items[1];
+        AfsVerwijderen1 = afs.Items[2];
         auto* stand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
         new QVBoxLayout(stand);
         Labelled(stand, QStringLiteral("Toelichting behaalde resultaat"),
@@ -360,26 +217,6 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
                 QAfs->Edit();
             });
         });
-        PopupAfs = new QMenu(this);
-        AfsToevoegen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak toevoegen"));
-        AfsToevoegen1->setObjectName(QStringLiteral("AfsToevoegen1"));
-        AfsWijzigen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak wijzigen"));
-        AfsWijzigen1->setObjectName(QStringLiteral("AfsWijzigen1"));
-        AfsVerwijderen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak verwijderen"));
-        AfsVerwijderen1->setObjectName(QStringLiteral("AfsVerwijderen1"));
-        connect(AfsToevoegen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsToevoegen"), [this] { AfspraakToevoegen(); }); });
-        connect(AfsWijzigen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsWijzigen"), [this] { AfspraakWijzigen(); }); });
-        connect(AfsVerwijderen1, &QAction::triggered, this,
-                [this] { Guard(QStringLiteral("AfsVerwijderen"), [this] { AfspraakVerwijderen(); }); });
-        connect(PopupAfs, &QMenu::aboutToShow, this, [this] {
-            const bool row = QAfs->Active() && !QAfs->IsEmpty();
-            AfsToevoegen1->setEnabled(QAfs->Active());
-            AfsWijzigen1->setEnabled(row);
-            AfsVerwijderen1->setEnabled(row);
-        });
-        GridAfs->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(GridAfs, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& p) { PopupAfs->popup(GridAfs->viewport()->mapToGlobal(p)); });
         connect(QAfs, &db::Dataset::rowChanged, this, [this](int) {
             if (Starting || !QAfs->Active()) return;
             Guard(QStringLiteral("QAfsAfterScroll"), [this] {
@@ -504,11 +341,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
 }
 
 void TFrOZLOndersteuning::Guard(const QString& where, const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        Log(where, What(e));
-    }
+    planui::Guard(QStringLiteral("TFrOZLOndersteuning"), where, run);
 }
 
 void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
@@ -556,13 +389,8 @@ bool TFrOZLOndersteuning::OpenDB() {
         const db::Params cp{{kClient, ClientId}, {kProduct, Product}};
         FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"),
                       {{kClient, ClientId}});
-        const QString ppSql = QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product");
-        const int fails = FData->FailCount();
-        if (!FData->SetSQL(*QPP, ppSql, cp) && FData->FailCount() == fails) {
-            if (!FEditPP) FEditPP = new TFEditPP;
-            FEditPP->Insert(ClientId, Product);
-            FData->SetSQL(*QPP, ppSql, cp);
-        }
+        planui::OpenPlanHeader(*QPP, QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product"),
+                               cp, ClientId, Product);
         FData->SetSQL(*QHD,
                       QStringLiteral("select hd.*, lg.Naam, lg.Ident as lgIdent, lg.Nr from hoofddoelen hd join "
                                      "enum_leefgebieden lg on lg.Ident=hd.Lg_Id where hd.Client_Id=:Client and "
@@ -572,18 +400,7 @@ bool TFrOZLOndersteuning::OpenDB() {
             FData->SetSQL(*QDoel, DoelSql(),
                           {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product},
                            {QStringLiteral("HD_Id"), QHD->FieldByName(kIdent).AsInteger()}});
-        const QString evalSql = QStringLiteral(
-            "select * from eval where Client_Id=:Client and Product=:Product and Deleted=0 order by Datum desc, Ident desc");
-        if (!FData->SetSQL(*QEval, evalSql, cp) && QEval->Active()) {
-            QEval->Append();
-            QEval->FieldByName(QStringLiteral("Client_Id")).SetValue(ClientId);
-            QEval->FieldByName(QStringLiteral("Product")).SetValue(Product);
-            QEval->Post();
-        }
-        if (QEval->Active() && !QEval->IsEmpty()) {
-            QEval->First();
-            QEval->Edit();
-        }
+        planui::OpenEval(*QEval, ClientId, Product);
         FData->SetSQL(*QAfs,
                       QStringLiteral("select a.*, left(a.Item, 300) as Afspraak from afspraken a where a.Client_Id=:Client "
                                      "and a.Product=:Product and a.Source_Id=0 order by a.Ident"),
@@ -602,43 +419,20 @@ void TFrOZLOndersteuning::GetFields() {
         EEvalDatum->setDate(TFPlanRecords::Today());
         const QDate k = QClient->Active() && !QClient->IsEmpty() ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                                                                  : QDate();
-        LKindcheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") +
-                            (k.isValid() ? k.toString(QStringLiteral("dd-MM-yyyy")) : QString()) + QStringLiteral(") !"));
+        LKindcheck->setText(planui::KindcheckText(k, QStringLiteral(") !")));
         if (!QPP->Active() || QPP->IsEmpty()) return;
         SetIndex(rgDiagnose, QPP->FieldByName(QStringLiteral("NoDiagnose")).AsInteger());
         SetIndex(rgDiagTekst, QPP->FieldByName(QStringLiteral("DiagTekst")).AsInteger());
         SetIndex(rgHulp, QPP->FieldByName(QStringLiteral("NoHulp")).AsInteger());
         SetIndex(rgMed, QPP->FieldByName(QStringLiteral("Med")).AsInteger() != 0 ? 0 : 1);
-        for (int i = 0; i < 3; ++i) {
-            const QDate d =
-                QPP->FieldByName(i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1))
-                    .AsDate();
-            const bool unknown = !d.isValid() || d == TFPlanRecords::EmptyDate();
-            EOnderzoekDate[i]->setDate(unknown ? TFPlanRecords::Today() : d);
-            cbOnbekend[i]->setChecked(unknown);
-            EOnderzoekDate[i]->setEnabled(!unknown);
-        }
+        planui::ShowDiagnoseDates(Diag_, *QPP);
         ShowAfspraak();
     } catch (const std::exception& e) {
         Log(QStringLiteral("GetFields"), What(e));
     }
 }
 
-void TFrOZLOndersteuning::ShowIndicatie() {
-    LIndicatie->setText(QStringLiteral("Geen indicatie gegevens bekend."));
-    if (!FData) return;
-    if (FData->SetSQL(*QWork,
-                      QStringLiteral("select ProdCode, Ondersteuning, BudgetUren from indhistory where Client_Id=:Client "
-                                     "and Deleted=0 and ZinPGB=:Product and Budget=0 and twStatus<>8 "
-                                     "order by EndDate desc, Ident desc limit 1"),
-                      {{kClient, ClientId}, {kProduct, Product}}))
-        LIndicatie->setText(QStringLiteral("Indicatie gegevens,   Productcode: ") +
-                            QWork->FieldByName(QStringLiteral("ProdCode")).AsString() +
-                            QStringLiteral(",   Ondersteuning: ") +
-                            QWork->FieldByName(QStringLiteral("Ondersteuning")).AsString() + QStringLiteral(",   Uren: ") +
-                            QString::number(QWork->FieldByName(QStringLiteral("BudgetUren")).AsFloat(), 'f', 2));
-    QWork->Close();
-}
+void TFrOZLOndersteuning::ShowIndicatie() { LIndicatie->setText(planui::IndicatieLine(ClientId, Product, false)); }
 
 void TFrOZLOndersteuning::Start(int Id) {
     ClientId = Id;
@@ -702,25 +496,12 @@ void TFrOZLOndersteuning::ShowAfspraak() {
 bool TFrOZLOndersteuning::Save() {
     bool ok = true;
     try {
-        for (QWidget* w : findChildren<QWidget*>())
-            if (auto* pending = dynamic_cast<ui::PendingEdit*>(w)) pending->CommitEdit();
-        if (QEval->Active() && !QEval->IsEmpty()) {
-            if (!QEval->InEditMode()) QEval->Edit();
-            QEval->FieldByName(QStringLiteral("Datum")).SetValue(EEvalDatum->date());
-            ok = PostPending(*QEval, QStringLiteral("eval")) && ok;
-            if (ok) TFData::ReFresh(*QEval);
-        } else if (QEval->Active() && QEval->InEditMode()) {
-            QEval->Cancel();
-        }
+        planui::CommitEdits(this);
+        ok = planui::SaveEval(*QEval, EEvalDatum->date(), QStringLiteral("TFrOZLOndersteuning")) && ok;
         if (QPP->Active() && !QPP->IsEmpty()) {
             if (!QPP->InEditMode()) QPP->Edit();
             QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
-            QPP->FieldByName(QStringLiteral("NoDiagnose")).SetValue(Index(rgDiagnose));
-            QPP->FieldByName(QStringLiteral("DiagTekst")).SetValue(Index(rgDiagTekst));
-            QPP->FieldByName(QStringLiteral("NoHulp")).SetValue(Index(rgHulp));
-            for (int i = 0; i < 3; ++i)
-                QPP->FieldByName(i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1))
-                    .SetValue(cbOnbekend[i]->isChecked() ? TFPlanRecords::EmptyDate() : EOnderzoekDate[i]->date());
+            planui::StoreAnswers(Hulp_, Diag_, *QPP);
             QPP->FieldByName(QStringLiteral("Med")).SetValue(Index(rgMed) == 0 ? 1 : 0);
             ok = PostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
         }
@@ -913,27 +694,17 @@ void TFrOZLOndersteuning::RefreshAfs() {
 }
 
 void TFrOZLOndersteuning::AfspraakToevoegen() {
-    if (!PostPending(*QAfs, QStringLiteral("afspraken"), false)) return;
-    if (!FEditResAf) FEditResAf = new TFEditResAf;
-    FEditResAf->Insert(*QAfs, ClientId, Product);
-    if (QAfs->Active() && !QAfs->IsEmpty()) FData->RefreshLocate(*QAfs, kIdent);
+    planui::AgreementAction(*QAfs, 0, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
     RefreshAfs();
 }
 
 void TFrOZLOndersteuning::AfspraakWijzigen() {
-    if (!QAfs->Active() || QAfs->IsEmpty()) return;
-    PostPending(*QAfs, QStringLiteral("afspraken"), false);
-    if (!FEditResAf) FEditResAf = new TFEditResAf;
-    FEditResAf->Edit(*QAfs);
-    FData->RefreshLocate(*QAfs, kIdent);
+    planui::AgreementAction(*QAfs, 1, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
     RefreshAfs();
 }
 
 void TFrOZLOndersteuning::AfspraakVerwijderen() {
-    if (!QAfs->Active() || QAfs->IsEmpty()) return;
-    PostPending(*QAfs, QStringLiteral("afspraken"), false);
-    if (!FEditResAf) FEditResAf = new TFEditResAf;
-    FEditResAf->Delete(*QAfs);
+    planui::AgreementAction(*QAfs, 2, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
     RefreshAfs();
 }
 

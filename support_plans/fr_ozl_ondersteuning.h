@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "support_plans/plan_ui.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,7 @@ class QMenu;
 class QPushButton;
 class TFrDoelEvalCard;
 class TFrItems;
+class TPlanPages;
 namespace db {
 class Query;
 }
@@ -88,7 +90,6 @@ public:
 
     db::Query* QTaken[2];
     db::Query* QDocs[2];
-    db::DataSource DSTaken[2], DSDocs[2];
     ui::DBGrid* GridTaken[2];
     ui::DBGrid* GridDocs[2];
     // The search bar of each document list, opened from a column title.
@@ -184,4 +185,7 @@ private:
     void Guard(const QString& where, const std::function<void()>& run);
     QString DoelSql() const;
     bool leftPage_ = false;
+    TPlanPages* Pages = nullptr;
+    planui::HulpPanel Hulp_;
+    planui::DiagnosePanel Diag_;
 };

@@ -15,6 +15,7 @@
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
+#include "support_plans/fr_omd_ondersteuning.h"
 #include "support_plans/fr_ozl_ondersteuning.h"
 
 #include <QEvent>
@@ -242,8 +243,9 @@ void TFrDienst::TabStartPage(QWidget* page) {
 bool TFrDienst::TabStopPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return true;
     try {
+        ownStopRefused_ = false;
         if (StopOwnPage(page))
-            return true;
+            return !ownStopRefused_;
         if (page == TabVerantw && FrVerantw1)
             return FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)
@@ -389,6 +391,7 @@ void TFrOZLDienst::CreateSubFrames() {
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
     setObjectName(QStringLiteral("FrOMD1"));
+    AddOndersteuningTab();
     AddLoggingTab();
 }
 
@@ -398,4 +401,19 @@ void TFrOMDDienst::CreateSubFrames() {
     CreateWMOIndicatieFrame();
     CreateDocumentenFrame();
     CreateLoggingFrame(0, 7);
+    FrOMDOndersteuning1 = new TFrOMDOndersteuning(TabOndersteuning);
+    TabOndersteuning->layout()->addWidget(FrOMDOndersteuning1);
+    FrOMDOndersteuning1->Init(6, 0, 7);
+}
+
+bool TFrOMDDienst::StartOwnPage(QWidget* page) {
+    if (page != TabOndersteuning) return false;
+    if (FrOMDOndersteuning1) FrOMDOndersteuning1->Start(ClientId);
+    return true;
+}
+
+bool TFrOMDDienst::StopOwnPage(QWidget* page) {
+    if (page != TabOndersteuning) return false;
+    if (FrOMDOndersteuning1 && !FrOMDOndersteuning1->Stop()) ownStopRefused_ = true;
+    return true;
 }

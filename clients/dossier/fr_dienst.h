@@ -18,6 +18,7 @@ class TFrWMOIndicatie;
 class TFrWerkgever;
 class TFrOZLOndersteuning;
 class TFrWMOLogging;
+class TFrOMDOndersteuning;
 
 namespace db {
 class Query;
@@ -66,7 +67,7 @@ public:
     QWidget* TabUitzorg;
     QWidget* TabIndicatie;
     QWidget* TabDocumenten = nullptr;
-    QWidget* TabOndersteuning = nullptr;  // OZL and contract only
+    QWidget* TabOndersteuning = nullptr;  // OZL, contract and OMD
     QWidget* TabLogging = nullptr;        // the hours tab
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
@@ -109,6 +110,8 @@ protected:
     void AddWerkgeverTab();
     void CreateWerkgeverFrame();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Set by a member's StopOwnPage when its page refused to stop.
+    bool ownStopRefused_ = false;
 
 private:
     void EnableTabs(bool enabled);
@@ -136,13 +139,18 @@ protected:
     void CreateSubFrames() override;
 };
 
-// As the OZL member with product 6, without the employer tab.
+// As the OZL member with product 6, without the employer tab; its "Ondersteuning" tab holds the
+// OMD plan.
 class TFrOMDDienst : public TFrDienst {
     Q_OBJECT
 public:
     explicit TFrOMDDienst(QWidget* parent = nullptr);
     QString ServiceTable() const override { return QStringLiteral("omd"); }
 
+    TFrOMDOndersteuning* FrOMDOndersteuning1 = nullptr;
+
 protected:
     void CreateSubFrames() override;
+    bool StartOwnPage(QWidget* page) override;
+    bool StopOwnPage(QWidget* page) override;
 };
