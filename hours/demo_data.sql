@@ -15,3 +15,25 @@ INSERT IGNORE INTO lg_doel (Ident, log_Id, dl_Id, hd_Id, lg_Id, Client_Id, Produ
   (904, 904, 905, 912, 12, 1, 0);
 INSERT IGNORE INTO lg_afs (Ident, log_Id, afs_Id, Client_Id) VALUES
   (901, 901, 901, 1), (902, 903, 902, 1);
+
+-- The demo login's hours calendar (employee 1): registrations of several kinds in the current
+-- week, dated from its Monday so the calendar shows them whenever the demo runs.
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
+  (951, 3, 1, 7, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY, '09:00', 1.5, 'Budgetgesprek',
+   'Afbetalingsregeling met de schuldeisers doorgenomen.'),
+  (952, 0, 1, 4, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 1 DAY, '13:00', 3, 'Werkervaring',
+   'Begeleiding van de groep op de werkplek.');
+INSERT IGNORE INTO wgtraject (Ident, Wg_Id, TrajectType, Datum, Oms, Opdracht, Project) VALUES
+  (951, 2, 0, CURDATE() - INTERVAL 30 DAY, 'Leerwerkplekken groenonderhoud', 0, 0);
+INSERT IGNORE INTO actlog (Ident, LogType, Source_Id, Medw_Id, Datum, Tijd, Omschrijving, Uren) VALUES
+  (951, 0, 1, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 2 DAY, '10:00', 'Kennismaking', 1),
+  (952, 1, 951, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 2 DAY, '14:00', 'Offerte besproken', 1.25),
+  (953, 4, 901, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 3 DAY, '11:00', 'Contractoverleg', 2);
+INSERT IGNORE INTO enum_intwerkcat (Ident, Cat, Jaar, Deleted) VALUES
+  (951, 'Teamoverleg', YEAR(CURDATE()), 0), (952, 'Scholing', YEAR(CURDATE()), 0);
+INSERT IGNORE INTO medew_intwerk (Ident, Medew_Id, IntwerkCat_Id, Uren) VALUES (951, 1, 951, 40), (952, 1, 952, 24);
+INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (951, 1, 951, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 3 DAY, '08:30', 1, 'Weekstart');
+INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (951, 1, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 4 DAY, '13:00', 4, 'Middag vrij'),
+  (952, 1, 6, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 1 DAY, '17:00', -1, 'Overuren opgenomen');
