@@ -41,7 +41,9 @@ TEST_F(WholeProgramTest, TheHoursTabShowsTheWeeksRegistrationsAndStoresOneAddedA
         "insert into medew_intwerk (Medew_Id, IntwerkCat_Id, Uren) values (5, 61, 40);"
         "insert into intwerk_logboek (Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren) values"
         " (5, 61, curdate(), '08:00', 1), (6, 61, curdate(), '15:00', 1);"
-        "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Tijd, Uren) values (5, 1, curdate(), '13:00', 2);"
+        "delete from enum_verlof where Ident = 71;"
+        "insert into enum_verlof (Ident, Cat, Nr) values (71, 'Verlof', 71);"
+        "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Tijd, Uren) values (5, 71, curdate(), '13:00', 2);"
         "insert into actlog (LogType, Source_Id, Medw_Id, Datum, Tijd, Uren) values (0, 1, 5, curdate(), '16:00', 0.5);");
     const int today = QDate::currentDate().dayOfWeek() - 1;
     ProgramDriver d;
