@@ -76,6 +76,8 @@ TEST_F(HoursCalendarBench, LoadAndDrawAWeek) {
     f.show();
     f.Init();
     std::vector<double> start, step, reload;
+    size_t loaded = 0;
+    int items = 0;
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer t;
         t.start();
@@ -90,10 +92,11 @@ TEST_F(HoursCalendarBench, LoadAndDrawAWeek) {
         f.Refresh();
         f.Planner->repaint();
         reload.push_back(t.nsecsElapsed() / 1e6);
+        loaded = f.Regs().size();
+        items = f.Planner->ItemCount();
         f.Stop();
     }
-    std::printf("hours calendar, %d rows inserted, %zu loaded, %d items in the week:\n", rows, f.Regs().size(),
-                f.Planner->ItemCount());
+    std::printf("hours calendar, %d rows inserted, %zu loaded, %d items in the week:\n", rows, loaded, items);
     std::printf("  load and draw a week (Start): median %.1f ms\n", Median(start));
     std::printf("  draw the next week (loaded rows): median %.1f ms\n", Median(step));
     std::printf("  reload and redraw after a change: median %.1f ms\n", Median(reload));
