@@ -43,3 +43,24 @@ INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datu
    'Weekritme geëvalueerd.', 0, 0, 2, 0, 0),
   (915, 1, 2, 0, 901, '2026-11-10', '10:00', 2026, 46, 0.5, 2.5, 0.5, 0, 'Huisbezoek',
    'Kasboek en post doorgenomen.', 0, 0, 0, 0, 0);
+-- The demo login's hours calendar (employee 1): registrations of several kinds in the current
+-- week, dated from its Monday so the calendar shows them whenever the demo runs.
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
+  (951, 3, 1, 7, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY, '09:00', 1.5, 'Budgetgesprek',
+   'Afbetalingsregeling met de schuldeisers doorgenomen.'),
+  (952, 0, 1, 4, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 1 DAY, '13:00', 3, 'Werkervaring',
+   'Begeleiding van de groep op de werkplek.');
+INSERT IGNORE INTO wgtraject (Ident, Wg_Id, TrajectType, Datum, Oms, Opdracht, Project) VALUES
+  (951, 2, 0, CURDATE() - INTERVAL 30 DAY, 'Leerwerkplekken groenonderhoud', 0, 0);
+INSERT IGNORE INTO actlog (Ident, LogType, Source_Id, Medw_Id, Datum, Tijd, Omschrijving, Uren) VALUES
+  (951, 0, 1, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 2 DAY, '10:00', 'Kennismaking', 1),
+  (952, 1, 951, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 2 DAY, '14:00', 'Offerte besproken', 1.25),
+  (953, 4, 901, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 3 DAY, '11:00', 'Contractoverleg', 2);
+INSERT IGNORE INTO enum_intwerkcat (Ident, Cat, Jaar, Deleted) VALUES
+  (951, 'Teamoverleg', YEAR(CURDATE()), 0), (952, 'Scholing', YEAR(CURDATE()), 0);
+INSERT IGNORE INTO medew_intwerk (Ident, Medew_Id, IntwerkCat_Id, Uren) VALUES (951, 1, 951, 40), (952, 1, 952, 24);
+INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (951, 1, 951, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 3 DAY, '08:30', 1, 'Weekstart');
+INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (951, 1, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 4 DAY, '13:00', 4, 'Middag vrij'),
+  (952, 1, 6, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 1 DAY, '17:00', -1, 'Overuren opgenomen');
