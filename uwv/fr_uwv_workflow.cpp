@@ -1,6 +1,7 @@
 // TFrUWVWorkFlow: the workflow panel of a UWV re-integration trajectory and its invoices.
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_kind.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
@@ -241,7 +242,7 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
         e->setObjectName(QLatin1String(name));
         e->SetDataSource(&DS);
         e->SetDataField(QLatin1String(column));
-        e->setReadOnly(readOnly);
+        if (readOnly) uwv::KeepReadOnly(e);
         return e;
     };
     auto row = [](QWidget* band, const QString& caption, QWidget* w) {
