@@ -12,7 +12,6 @@
 #include "core/mess.h"
 #include "core/notes.h"
 #include "core/obj_traject.h"
-#include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -81,26 +80,8 @@ const QString kConflict = QStringLiteral(
 const QString kNoUwvOpdr = QStringLiteral(
     "De UWV-opdrachtgever (waar de factuur naar toe moet gaan) is niet ingesteld bij: Programma instellingen");
 
-class DecimalComma : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override { return editdlg::TypedDecimalComma(watched, event); }
-};
-
-QDateEdit* NewDate(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(1900, 1, 1));
-    d->setDate(Empty());
-    return d;
-}
-
-TFEditDoc& EditDoc() {
-    if (!FEditDoc) FEditDoc = new TFEditDoc;
-    return *FEditDoc;
-}
+const uwv::DocPlace kDocs{TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource,
+                           TFrUWVJobTraject::kDocDetail};
 
 }  // namespace
 
@@ -170,7 +151,7 @@ TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
         if (column) flags_.push_back({column, *box});
     };
     auto date = [this](QWidget* band, const char* name, const QString& caption, const char* column) {
-        QDateEdit* d = NewDate(band, name);
+        QDateEdit* d = uwv::NewDateEdit(band, name);
         static_cast<QFormLayout*>(band->layout())->addRow(caption, d);
         if (column) dates_.push_back({column, d});
         return d;
@@ -325,9 +306,7 @@ TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
     connect(DocVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTraject.DocDelete", [this] { DocVerwijderenClick(); }));
     connect(DocOpen, &QAction::triggered, this, Guarded("TFrUWVJobTraject.DocOpen", [this] { DocOpenClick(); }));
     // A typed "." is the decimal comma in the hours fields.
-    auto* comma = new DecimalComma(this);
-    for (ui::DBEdit* e : {eBudgetUren, eBudgetUren2, eFactuur1Uren, eFactuur2Uren, eFactuur3Uren, eVerwachteLoad})
-        e->installEventFilter(comma);
+    uwv::TypedPointIsComma(this, {eBudgetUren, eBudgetUren2, eFactuur1Uren, eFactuur2Uren, eFactuur3Uren, eVerwachteLoad});
 }
 
 TFrUWVJobTraject::~TFrUWVJobTraject() {
@@ -612,8 +591,7 @@ void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
 
 void TFrUWVJobTraject::OfferDoc(int Category, const QString& Title) {
     if (!HasRows(QTraject) || !Ask(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
-    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, Category, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
-                     false, false);
+    uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, Category);
 }
 
 void TFrUWVJobTraject::AfgewezenClicked() {
@@ -884,29 +862,19 @@ void TFrUWVJobTraject::BTerugClick() {
 void TFrUWVJobTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVJobTraject::DocToevoegenClick() {
-    if (!HasRows(QTraject)) return;
-    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"), false,
-                     false);
+    if (HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
 }
 
-void TFrUWVJobTraject::DocGegevensClick() {
-    if (HasRows(QDocs)) EditDoc().Edit(*QDocs, kDocArea, false, false);
-}
+void TFrUWVJobTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
 
 void TFrUWVJobTraject::DocVerwijderenClick() {
-    if (HasRows(QDocs) && EditDoc().Delete(*QDocs)) OpenDocs();
+    if (uwv::DeleteDoc(*QDocs)) OpenDocs();
 }
 
-void TFrUWVJobTraject::DocOpenClick() {
-    if (!HasRows(QDocs)) return;
-    TFCvsComProc::OpenFtpDocRW(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
-                               QDocs->FieldByName(QStringLiteral("DocName")).AsString());
-}
+void TFrUWVJobTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVJobTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (!Started || !HasRows(QTraject) || Files.isEmpty()) return;
-    EditDoc().InsertDocs(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
-                         Files, false, false);
+    if (Started && HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
 }
 
 bool TFrUWVJobTraject::eventFilter(QObject* watched, QEvent* event) {

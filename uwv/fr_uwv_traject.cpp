@@ -65,6 +65,8 @@ QString TrajectLine(int ident, const char* what) {
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
+const uwv::DocPlace kDocs{TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail};
+
 QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* page = new QWidget(tabs);
     page->setObjectName(QLatin1String(name));
@@ -598,12 +600,9 @@ void TFrUWVTraject::BHelpClick() {
     if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_re-integratie#Traject_invullen"));
 }
 
-static TFEditDoc& EditDoc();
-
 void TFrUWVTraject::SaveDoc(int Category, const QString& Title) {
     if (!HasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
-    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, Category, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
-                     false, false);
+    uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, Category);
 }
 
 void TFrUWVTraject::NewTraject() {
@@ -627,35 +626,20 @@ void TFrUWVTraject::BTerugClick() {
 
 void TFrUWVTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
-static TFEditDoc& EditDoc() {
-    if (!FEditDoc) FEditDoc = new TFEditDoc;
-    return *FEditDoc;
-}
-
 void TFrUWVTraject::DocToevoegenClick() {
-    if (!HasRows(QTraject)) return;
-    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"), false,
-                     false);
+    if (HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
 }
 
-void TFrUWVTraject::DocGegevensClick() {
-    if (HasRows(QDocs)) EditDoc().Edit(*QDocs, kDocArea, false, false);
-}
+void TFrUWVTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
 
 void TFrUWVTraject::DocVerwijderenClick() {
-    if (HasRows(QDocs) && EditDoc().Delete(*QDocs)) OpenDocs();
+    if (uwv::DeleteDoc(*QDocs)) OpenDocs();
 }
 
-void TFrUWVTraject::DocOpenClick() {
-    if (!HasRows(QDocs)) return;
-    TFCvsComProc::OpenFtpDocRW(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
-                               QDocs->FieldByName(QStringLiteral("DocName")).AsString());
-}
+void TFrUWVTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (!Started || !HasRows(QTraject) || Files.isEmpty()) return;
-    EditDoc().InsertDocs(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
-                         Files, false, false);
+    if (Started && HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
 }
 
 bool TFrUWVTraject::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,10 @@
 // The shared parts of the UWV trajectory pages.
 #include "uwv/uwv_traject_parts.h"
 
+#include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/edit_common.h"
+#include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
@@ -9,6 +12,7 @@
 #include "uwv/uwv_kind.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +43,19 @@ QComboBox* Box(QWidget* parent, const char* name, int width) {
     if (width) b->setMinimumWidth(width);
     return b;
 }
+
+TFEditDoc& EditDoc() {
+    if (!FEditDoc) FEditDoc = new TFEditDoc;
+    return *FEditDoc;
+}
+
+class DecimalComma : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override { return editdlg::TypedDecimalComma(watched, event); }
+};
+
+bool HasRows(const db::Query& q) { return q.Active() && !q.IsEmpty(); }
 
 QLabel* Label(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -191,6 +208,42 @@ bool FileDrop(QEvent* event, bool accepting, const char* where, const std::funct
         LogError(where, ex);
     }
     return true;
+}
+
+void InsertDoc(db::Query& q, int ClientId, int TrajectId, const DocPlace& p, int Category) {
+    EditDoc().Insert(q, ClientId, TrajectId, p.MasterType, Category, p.Area, p.Source, p.Detail, QStringLiteral("Cl"), false, false);
+}
+
+void InsertDroppedDocs(db::Query& q, int ClientId, int TrajectId, const DocPlace& p, const QStringList& Files) {
+    EditDoc().InsertDocs(q, ClientId, TrajectId, p.MasterType, 0, p.Area, p.Source, p.Detail, QStringLiteral("Cl"), Files, false,
+                         false);
+}
+
+void EditDocData(db::Query& q, const DocPlace& p) {
+    if (HasRows(q)) EditDoc().Edit(q, p.Area, false, false);
+}
+
+bool DeleteDoc(db::Query& q) { return HasRows(q) && EditDoc().Delete(q); }
+
+void OpenDoc(db::Query& q) {
+    if (!HasRows(q)) return;
+    TFCvsComProc::OpenFtpDocRW(q.FieldByName(QStringLiteral("Bestand")).AsString(), q.FieldByName(QStringLiteral("DocName")).AsString());
+}
+
+QDateEdit* NewDateEdit(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    d->setCalendarPopup(true);
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setDate(db::NoDate());
+    return d;
+}
+
+void TypedPointIsComma(QObject* owner, std::initializer_list<QWidget*> editors) {
+    auto* comma = new DecimalComma(owner);
+    for (QWidget* e : editors)
+        if (e) e->installEventFilter(comma);
 }
 
 void KeepReadOnly(ui::DBEdit* edit) {

@@ -6,9 +6,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QComboBox;
+class QDateEdit;
 class QEvent;
 class QLabel;
 class QMenu;
@@ -70,6 +72,23 @@ void OpenTrajectDocs(db::Query& q, int ClientId, int Source, int Detail, int Mas
 // Handles a drag or drop of files on the documents grid: true when the event was taken. The
 // files of a drop go to store (when accepting), whose failures are logged as where.
 bool FileDrop(QEvent* event, bool accepting, const char* where, const std::function<void(const QStringList&)>& store);
+
+// Where a trajectory's documents are filed, and the documents menu's operations on the list q
+// of them (prefix "Cl", no library document, no revision).
+struct DocPlace {
+    int MasterType, Area, Source, Detail;
+};
+void InsertDoc(db::Query& q, int ClientId, int TrajectId, const DocPlace& p, int Category);
+void InsertDroppedDocs(db::Query& q, int ClientId, int TrajectId, const DocPlace& p, const QStringList& Files);
+void EditDocData(db::Query& q, const DocPlace& p);
+// True when the document went to the recycle bin.
+bool DeleteDoc(db::Query& q);
+void OpenDoc(db::Query& q);
+
+// A date picker as the workflows show them: dd-MM-yyyy with a calendar, the empty date at first.
+QDateEdit* NewDateEdit(QWidget* parent, const char* name);
+// A typed "." becomes the decimal comma in these editors (owner keeps the filter).
+void TypedPointIsComma(QObject* owner, std::initializer_list<QWidget*> editors);
 
 // A data-aware edit that stays read-only whatever its dataset allows (invoice numbers, texts
 // written by others).
