@@ -80,3 +80,4 @@ INSERT IGNORE INTO uwvjob_importlog (Ident, `Date`, `Time`, LogStr, LogMess) VAL
   (2, '2026-12-07', '06:00', 'Import jobcoach-portaal: geen nieuwe registraties', 'Geen nieuwe registraties gevonden.'),
   (3, '2026-12-14', '06:00', 'Import jobcoach-portaal: aanmelden mislukt', 'Het portaal weigerde de aanmelding; de volgende run probeert het opnieuw.');
 INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (5, 1, 7, 5, '2025-09-29 09:00:00');
+UPDATE clienten SET k_Datum = '2026-09-14' WHERE Ident = 7 AND k_Datum = '2000-01-01';
