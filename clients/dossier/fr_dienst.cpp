@@ -178,12 +178,16 @@ bool TFrDienst::Stop() {
     return true;
 }
 
+int TFrDienst::LastOpdr() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return FObj_WMO->GetLastOpdr(ClientId, Product);
+}
+
 void TFrDienst::WriteMainOpdr() {
     if (!FData || ClientId <= 0 || ServiceTable().isEmpty()) return;
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     int opdr = 0;
     try {
-        opdr = FObj_WMO->GetLastOpdr(ClientId, Product);
+        opdr = LastOpdr();
     } catch (const std::exception&) {
         opdr = 0;
     }

@@ -85,6 +85,8 @@ public:
 
     // The member's service table for the main commissioner; empty: none is written.
     virtual QString ServiceTable() const = 0;
+    // The commissioner of the client's latest trajectory of the service; 0 when none.
+    virtual int LastOpdr();
 
 protected:
     virtual void CreateSubFrames() = 0;
