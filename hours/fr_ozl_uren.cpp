@@ -344,6 +344,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     auto* tlrow = new QHBoxLayout;
     TimeLine = new ui::Timeline(PTimeLine);
     TimeLine->setObjectName(QStringLiteral("TimeLine"));
+    TimeLine->SetShrinkable(true);  // the tab fits the program's default window
     tlrow->addWidget(TimeLine);
     auto* figs = new QVBoxLayout;
     LRegistraties = new QLabel(PTimeLine);

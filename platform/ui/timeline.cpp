@@ -19,10 +19,17 @@ constexpr int kMaxDrop = 35;
 Timeline::Timeline(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Timeline"));
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedSize(sizeHint());
+    SetShrinkable(false);
     hours_.Fill = QColor(64, 176, 151);
     days_.Fill = QColor(61, 162, 237);
+}
+
+void Timeline::SetShrinkable(bool on) {
+    setSizePolicy(on ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMinimumWidth(on ? minimumSizeHint().width() : sizeHint().width());
+    setMaximumWidth(sizeHint().width());
+    setFixedHeight(sizeHint().height());
+    resize(sizeHint());
 }
 
 int Timeline::BarPosition(double Value, double Total, bool* Overrun) {
@@ -44,10 +51,13 @@ int Timeline::MarkerDrop(int n) {
     }
 }
 
-QRect Timeline::HoursBarRect() const { return QRect(Margin, TextHeight, BarWidth, BarHeight); }
+QRect Timeline::HoursBarRect() const {
+    return QRect(Margin, TextHeight, std::clamp(width() - 2 * Margin, MinBarWidth, BarWidth), BarHeight);
+}
 
 QRect Timeline::DaysBarRect() const {
-    return QRect(Margin, HoursBarRect().bottom() + 1 + 8 + TextHeight, BarWidth, BarHeight);
+    const QRect hours = HoursBarRect();
+    return QRect(Margin, hours.bottom() + 1 + 8 + TextHeight, hours.width(), BarHeight);
 }
 
 QRect Timeline::FillRect(const QRect& bar, int position) {
@@ -57,6 +67,13 @@ QRect Timeline::FillRect(const QRect& bar, int position) {
 
 QSize Timeline::sizeHint() const {
     return QSize(2 * Margin + BarWidth, DaysBarRect().bottom() + 1 + kMaxDrop + TextHeight + 2);
+}
+
+QSize Timeline::minimumSizeHint() const { return QSize(2 * Margin + MinBarWidth, sizeHint().height()); }
+
+void Timeline::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!given_.isEmpty()) SetMarkers(given_, begin_, days_count_);
 }
 
 void Timeline::SetHoursBar(const TimelineBar& bar) {
@@ -71,6 +88,7 @@ void Timeline::SetDaysBar(const TimelineBar& bar) {
 
 void Timeline::ClearMarkers() {
     markers_.clear();
+    given_.clear();
     update();
 }
 
@@ -80,6 +98,9 @@ void Timeline::SetMarkers(const QList<TimelineMarker>& markers, const QDate& Beg
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return markers[a].Date < markers[b].Date; });
+    if (&markers != &given_) given_ = markers;
+    begin_ = Begin;
+    days_count_ = Days;
     markers_.clear();
     const QRect bar = DaysBarRect();
     const int top = bar.bottom() + 1;

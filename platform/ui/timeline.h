@@ -31,13 +31,18 @@ struct TimelineMarker {
 class Timeline : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int BarWidth = 961;
+    static constexpr int BarWidth = 961;     // the bars' width at the widget's preferred size
+    static constexpr int MinBarWidth = 400;  // they narrow to this with a narrow window
     static constexpr int BarHeight = 17;
     static constexpr int Margin = 24;  // room for a label that hangs left of the bar's first day
     static constexpr int TextHeight = 16;
     static constexpr int LineWidth = 2;
 
     explicit Timeline(QWidget* parent = nullptr);
+
+    // Fixed at its preferred size unless made shrinkable: then it narrows with its room, down to
+    // the bars' minimum, and places its markers again.
+    void SetShrinkable(bool on);
 
     // Position of Value on a scale 0..100 of Total, truncated; 0 when Total is 0 or less and at
     // most 100. Overrun tells whether Value / Total went above 100.
@@ -65,9 +70,11 @@ public:
     int MarkerAt(const QPoint& point) const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -76,6 +83,10 @@ private:
     TimelineBar hours_;
     TimelineBar days_;
     QList<TimelineMarker> markers_;
+    // What SetMarkers was given, so a resize places the markers again.
+    QList<TimelineMarker> given_;
+    QDate begin_;
+    double days_count_ = 0;
 };
 
 }  // namespace ui
