@@ -39,159 +39,34 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace planui;
+
 namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 const QString kClient = QStringLiteral("Client");
 const QString kProduct = QStringLiteral("Product");
-const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
-                                         "scherm. Probeer het opnieuw.");
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& where, const QString& text) {
-    if (FData) FData->SysLog(1, QStringLiteral("<TFrOZLOndersteuning.") + where + QStringLiteral(">: ") + text);
-}
-
-QWidget* NewPage(QWidget* parent, const char* name) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QLatin1String(name));
-    return page;
-}
-
-// A plan panel beside an evaluation panel.
-std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
-    auto* plan = new QGroupBox(QStringLiteral(" Ondersteuningsplan - ") + subject, page);
-    auto* eval = new QGroupBox(QStringLiteral(" Evaluatie - ") + subject, page);
-    new QVBoxLayout(plan);
-    new QVBoxLayout(eval);
-    for (QGroupBox* g : {plan, eval}) g->setMinimumWidth(0);
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(plan, 1);
-    layout->addWidget(eval, 1);
-    return {plan, eval};
-}
-
-// A panel caption naming a long text keeps the panel's width: the text is cut, whole in the hint.
-void SetCaption(QGroupBox* box, const QString& caption) {
-    constexpr int kMax = 60;
-    box->setTitle(caption.size() > kMax ? caption.left(kMax - 1) + QChar(0x2026) : caption);
-    box->setToolTip(caption.size() > kMax ? caption : QString());
-}
-
-QVBoxLayout* Box(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
-
-void Labelled(QWidget* panel, const QString& label, QWidget* control, int stretch = 1) {
-    auto* l = new QLabel(label, panel);
-    l->setWordWrap(true);
-    Box(panel)->addWidget(l);
-    Box(panel)->addWidget(control, stretch);
-}
-
-// Radio buttons in a row; the id is the index.
-QButtonGroup* Radio(QWidget* panel, const QString& title, const QStringList& texts, const char* name,
-                    bool column = false) {
-    auto* group = new QGroupBox(title, panel);
-    group->setObjectName(QLatin1String(name));
-    QBoxLayout* row = column ? static_cast<QBoxLayout*>(new QVBoxLayout(group)) : new QHBoxLayout(group);
-    auto* buttons = new QButtonGroup(group);
-    buttons->setObjectName(QLatin1String(name) + QStringLiteral("Group"));
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* b = new QRadioButton(texts[i], group);
-        b->setObjectName(QLatin1String(name) + QString::number(i));
-        buttons->addButton(b, i);
-        row->addWidget(b);
-    }
-    row->addStretch();
-    Box(panel)->addWidget(group);
-    return buttons;
-}
-
-void SetIndex(QButtonGroup* g, int index) {
-    if (QAbstractButton* b = g->button(index)) b->setChecked(true);
-}
-
-int Index(QButtonGroup* g) { return qMax(0, g->checkedId()); }
-
-ui::DBEdit* Edit(QWidget* parent, const QString& field, db::DataSource* ds) {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(QStringLiteral("E") + field);
-    e->SetDataSource(ds);
-    e->SetDataField(field);
-    return e;
-}
-
-// Posts a dataset that is being edited; a refusal is logged and counted.
-bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
-    const bool edit = Q.State() == db::DatasetState::Edit || (withInsert && Q.State() == db::DatasetState::Insert);
-    if (!Q.Active() || !edit) return true;
-    try {
-        emit Q.updateRecord();
-        Q.Post();
-        return true;
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Save"), what + QStringLiteral(": ") + What(e));
-        return false;
-    }
-}
-
 }  // namespace
 
-TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
+TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : TFrPlanPages(QStringLiteral("TFrOZLOndersteuning"), parent) {
     setObjectName(QStringLiteral("FrOZLOndersteuning1"));
     auto query = [this](const char* name, const char* table) {
         auto* q = new db::Query(this);
         q->setObjectName(QLatin1String(name));
-        if (table) {
-            q->SetUpdateTable(QLatin1String(table));
-            q->SetKeyFields(kIdent);
-        }
+        q->SetUpdateTable(QLatin1String(table));
+        q->SetKeyFields(kIdent);
         return q;
     };
-    QPP = query("QPP", "persoonlijkplan");
-    QClient = query("QClient", nullptr);
     QHD = query("QHD", "hoofddoelen");
     QDoel = query("QDoel", "doel");
     QDoel->SetMasterSource(QHD, kIdent, QStringLiteral("HD_Id"));
-    QEval = query("QEval", "eval");
-    QAfs = query("QAfs", "afspraken");
-    QWork = query("QWork", nullptr);
-    DSPP.SetDataSet(QPP);
     DSHD.SetDataSet(QHD);
     DSDoel.SetDataSet(QDoel);
-    DSEval.SetDataSet(QEval);
-    DSAfs.SetDataSet(QAfs);
 
-    pcOnderst = new ui::TabPager(this);
-    pcOnderst->setObjectName(QStringLiteral("pcOnderst"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcOnderst);
-
-    // "Datum / Planning"
-    TabDatum = NewPage(pcOnderst, "TabDatum");
-    {
-        auto [plan, eval] = Split(TabDatum, QStringLiteral("Datum / Planning"));
-        EPlanDatum = new QDateEdit(plan);
-        EPlanDatum->setObjectName(QStringLiteral("EPlanDatum"));
-        EPlanDatum->setCalendarPopup(true);
-        EPlanDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        EPlanDatum->setMaximumWidth(130);
-        Labelled(plan, QStringLiteral("Datum opstellen plan:"), EPlanDatum, 0);
-        LKindcheck = new QLabel(plan);
-        LKindcheck->setObjectName(QStringLiteral("LKindcheck"));
-        LKindcheck->setWordWrap(true);
-        Box(plan)->addWidget(LKindcheck);
-        Box(plan)->addStretch();
-        EEvalDatum = new QDateEdit(eval);
-        EEvalDatum->setObjectName(QStringLiteral("EEvalDatum"));
-        EEvalDatum->setCalendarPopup(true);
-        EEvalDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        EEvalDatum->setMaximumWidth(130);
-        Labelled(eval, QStringLiteral("Datum opstellen evaluatie:"), EEvalDatum, 0);
-        Box(eval)->addStretch();
-    }
-    pcOnderst->AddPage(TabDatum, QStringLiteral("Datum / Planning"));
+    BuildDatumPage(QStringLiteral("Datum / Planning"));
 
     // "Hulpverlening"
     TabHulp = NewPage(pcOnderst, "TabHulp");
@@ -224,41 +99,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     TabDiagnose = NewPage(pcOnderst, "TabDiagnose");
     {
         auto [plan, eval] = Split(TabDiagnose, QStringLiteral("Diagnose"));
-        rgDiagnose = Radio(plan, QStringLiteral("Diagnosegegevens:"), {QStringLiteral("Ja"), QStringLiteral("Nee")},
-                           "rgDiagnose");
-        rgDiagTekst = Radio(plan, QStringLiteral("Selecteer standaard tekst"),
-                            {QStringLiteral("Ondersteuningsbehoefte aan de orde zonder vastgestelde diagnose"),
-                             QStringLiteral("Geen diagnose bekend, psychodiagnostisch onderzoek volgt")},
-                            "rgDiagTekst", true);
-        auto* tabs = new QTabWidget(plan);
-        tabs->setObjectName(QStringLiteral("pcDiagnose"));
-        pcDiagnose = tabs;
-        for (int i = 0; i < 3; ++i) {
-            const QString n = i == 0 ? QString() : QString::number(i + 1);
-            auto* page = new QWidget(tabs);
-            auto* v = new QVBoxLayout(page);
-            auto* form = new QFormLayout;
-            form->addRow(QStringLiteral("Naam onderzoeker/instanties:"), Edit(page, QStringLiteral("Onderzoeker") + n, &DSPP));
-            EOnderzoekDate[i] = new QDateEdit(page);
-            EOnderzoekDate[i]->setObjectName(QStringLiteral("EOnderzoekDate%1").arg(i + 1));
-            EOnderzoekDate[i]->setCalendarPopup(true);
-            EOnderzoekDate[i]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-            EOnderzoekDate[i]->setMaximumWidth(130);
-            cbOnbekend[i] = new QCheckBox(QStringLiteral("Nog onbekend"), page);
-            cbOnbekend[i]->setObjectName(QStringLiteral("cbOnbekend%1").arg(i + 1));
-            auto* row = new QHBoxLayout;
-            row->addWidget(EOnderzoekDate[i]);
-            row->addWidget(cbOnbekend[i]);
-            row->addStretch();
-            form->addRow(QStringLiteral("Datum onderzoek:"), row);
-            v->addLayout(form);
-            v->addWidget(new QLabel(QStringLiteral("Diagnose:"), page));
-            v->addWidget(planui::Memo(page, QStringLiteral("MDiagnose%1").arg(i + 1), &DSPP, QStringLiteral("Diagnose") + n), 1);
-            tabs->addTab(page, QStringLiteral("Diagnose %1").arg(i + 1));
-            QDateEdit* picker = EOnderzoekDate[i];
-            connect(cbOnbekend[i], &QCheckBox::toggled, picker, [picker](bool unknown) { picker->setEnabled(!unknown); });
-        }
-        Box(plan)->addWidget(tabs, 1);
+        BuildDiagnose(plan);
         Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
                  planui::Memo(eval, QStringLiteral("MDiaBehandeling"), &DSEval, QStringLiteral("DiaBehandeling")));
         Labelled(eval, QStringLiteral("Huidige stand van zaken"),
@@ -313,80 +154,10 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     // "Resultaten"
     TabResultaten = NewPage(pcOnderst, "TabResultaten");
     {
-        auto [plan, eval] = Split(TabResultaten, QString());
-        PAfsPlan = plan;
-        PAfsEval = eval;
-        plan->setObjectName(QStringLiteral("PAfsPlan"));
-        eval->setObjectName(QStringLiteral("PAfsEval"));
-        GridAfs = new ui::DBGrid(plan);
-        GridAfs->setObjectName(QStringLiteral("GridAfs"));
-        GridAfs->SetDataSource(&DSAfs);
-        GridAfs->AddColumn(QStringLiteral("Afspraak"), QStringLiteral("Resultaatafspraak"), 400);
-        GridAfs->setSelectionBehavior(QAbstractItemView::SelectRows);
-        Box(plan)->addWidget(GridAfs, 1);
-        PAfsMemos = new QWidget(plan);
-        PAfsMemos->setObjectName(QStringLiteral("PAfsMemos"));
-        new QVBoxLayout(PAfsMemos);
-        PAfsMemos->layout()->setContentsMargins(0, 0, 0, 0);
-        Labelled(PAfsMemos, QStringLiteral("Resultaatafspraken uitgebreid"),
-                 planui::Memo(PAfsMemos, QStringLiteral("MItem"), &DSAfs, QStringLiteral("Item")));
-        Labelled(PAfsMemos, QStringLiteral("Ondersteuningsbehoefte: Wat gaan we doen?"),
-                 planui::Memo(PAfsMemos, QStringLiteral("MActie"), &DSAfs, QStringLiteral("Actie")));
-        Box(plan)->addWidget(PAfsMemos, 2);
-        auto* stand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
-        new QVBoxLayout(stand);
-        Labelled(stand, QStringLiteral("Toelichting behaalde resultaat"),
-                 planui::Memo(stand, QStringLiteral("MResStand"), &DSAfs, QStringLiteral("ResStand")));
-        Labelled(stand, QStringLiteral("Wat gaan we de komende periode doen?"),
-                 planui::Memo(stand, QStringLiteral("MResDoen"), &DSAfs, QStringLiteral("ResDoen")));
-        Box(eval)->addWidget(stand, 1);
-        TBVoortgang = new ui::TrackBar(eval);
-        TBVoortgang->setObjectName(QStringLiteral("TBVoortgang"));
-        LVoortgang = new QLabel(QStringLiteral("0%"), eval);
-        LVoortgang->setObjectName(QStringLiteral("LVoortgang"));
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Resultaat voortgang: "), eval));
-        row->addWidget(TBVoortgang, 1);
-        row->addWidget(LVoortgang);
-        Box(eval)->addLayout(row);
-        connect(TBVoortgang, &QSlider::valueChanged, this,
-                [this](int v) { LVoortgang->setText(QString::number(v) + QLatin1Char('%')); });
-        connect(TBVoortgang, &ui::TrackBar::focusLeft, this, [this](int v) {
-            Guard(QStringLiteral("TBVoortgangExit"), [this, v] {
-                if (Starting || !QAfs->Active() || QAfs->IsEmpty()) return;
-                if (!QAfs->InEditMode()) QAfs->Edit();
-                QAfs->FieldByName(QStringLiteral("PercGereed")).SetValue(v);
-                PostPending(*QAfs, QStringLiteral("afspraken"));
-                QAfs->Edit();
-            });
-        });
-        PopupAfs = new QMenu(this);
-        AfsToevoegen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak toevoegen"));
-        AfsToevoegen1->setObjectName(QStringLiteral("AfsToevoegen1"));
-        AfsWijzigen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak wijzigen"));
-        AfsWijzigen1->setObjectName(QStringLiteral("AfsWijzigen1"));
-        AfsVerwijderen1 = PopupAfs->addAction(QStringLiteral("Resultaat afspraak verwijderen"));
-        AfsVerwijderen1->setObjectName(QStringLiteral("AfsVerwijderen1"));
-        connect(AfsToevoegen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsToevoegen"), [this] { AfspraakToevoegen(); }); });
-        connect(AfsWijzigen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsWijzigen"), [this] { AfspraakWijzigen(); }); });
-        connect(AfsVerwijderen1, &QAction::triggered, this,
-                [this] { Guard(QStringLiteral("AfsVerwijderen"), [this] { AfspraakVerwijderen(); }); });
-        connect(PopupAfs, &QMenu::aboutToShow, this, [this] {
-            const bool row = QAfs->Active() && !QAfs->IsEmpty();
-            AfsToevoegen1->setEnabled(QAfs->Active());
-            AfsWijzigen1->setEnabled(row);
-            AfsVerwijderen1->setEnabled(row);
-        });
-        GridAfs->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(GridAfs, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& p) { PopupAfs->popup(GridAfs->viewport()->mapToGlobal(p)); });
-        connect(QAfs, &db::Dataset::rowChanged, this, [this](int) {
-            if (Starting || !QAfs->Active()) return;
-            Guard(QStringLiteral("QAfsAfterScroll"), [this] {
-                ShowAfspraak();
-                if (!QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
-            });
-        });
+        BuildResultaten(TabResultaten,
+                        {{QStringLiteral("Resultaatafspraken uitgebreid"), QStringLiteral("MItem")},
+                         {QStringLiteral("Ondersteuningsbehoefte: Wat gaan we doen?"), QStringLiteral("MActie")}},
+                        {QStringLiteral("Item"), QStringLiteral("Actie")});
     }
     pcOnderst->AddPage(TabResultaten, QStringLiteral("Resultaten"));
 
@@ -479,19 +250,11 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         Box(plan)->addLayout(form);
         Labelled(plan, QStringLiteral("Bijzonderheden / afspraken over inzet ondersteuning:"),
                  planui::Memo(plan, QStringLiteral("MBegeleiding"), &DSPP, QStringLiteral("Begeleiding")));
-        LIndicatie = new QLabel(eval);
-        LIndicatie->setObjectName(QStringLiteral("LIndicatie"));
-        LIndicatie->setWordWrap(true);
-        Box(eval)->addWidget(new QLabel(QStringLiteral("Huidige indicatie toereikend? "), eval));
-        Box(eval)->addWidget(LIndicatie);
-        Labelled(eval, QStringLiteral("Voortzetting van de huidige ondersteuning gewenst?"),
-                 planui::Memo(eval, QStringLiteral("MVoortzetting"), &DSEval, QStringLiteral("Voortzetting")));
-        Labelled(eval, QStringLiteral("Toelichting op gewijzigde ondersteuningsbehoefte:"),
-                 planui::Memo(eval, QStringLiteral("MToelichtingOB"), &DSEval, QStringLiteral("ToelichtingOB")));
+        BuildSupportEval(eval);
     }
     pcOnderst->AddPage(TabOndersteuning, QStringLiteral("Ondersteuning"));
 
-    for (QButtonGroup* g : {rgHulp, rgDiagnose, rgMed})
+    for (QButtonGroup* g : {rgHulp, rgMed})
         connect(g, &QButtonGroup::idClicked, this, [this](int) {
             if (!Starting) SetVisibility();
         });
@@ -501,14 +264,6 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     connect(pcOnderst, &ui::TabPager::pageEntered, this, [this](QWidget* page) {
         if (page == TabLeefgebieden && !Starting) Guard(QStringLiteral("TabLeefgebiedenShow"), [this] { FillLeefgebieden(); });
     });
-}
-
-void TFrOZLOndersteuning::Guard(const QString& where, const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        Log(where, What(e));
-    }
 }
 
 void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
@@ -538,7 +293,16 @@ void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
     }
     PDoelen->Collapse();
     PDoelen->CloseButton()->hide();
-    BuildPlanning();
+    BuildPlanning({QStringLiteral("Ondersteuningsplan (basis) genereren"), QStringLiteral("Ondersteuningsplan (uitgebreid) genereren"),
+                   QStringLiteral("Resultaatgebieden overzicht"), QStringLiteral("Doelen overzicht")},
+                  {QStringLiteral("Evaluatie (basis) genereren"), QStringLiteral("Evaluatie (uitgebreid) genereren"),
+                   QStringLiteral("Evaluatie-resultaat overzicht")},
+                  {{QStringLiteral("Ondersteuningsplan (basis) genereren"), QStringLiteral("PlanGenereren"),
+                    QStringLiteral("PlanGenereren1Click"), [this] { Genereren(0, false); }},
+                   {QStringLiteral("Ondersteuningsplan (uitgebreid) genereren"), QStringLiteral("PlanExtGenereren"),
+                    QStringLiteral("PlanExtGenereren1Click"), [this] { Genereren(0, true); }}},
+                  {{QStringLiteral("Evaluatie genereren"), QStringLiteral("EvalGenereren"), QStringLiteral("PlanExtGenereren1Click"),
+                    [this] { Genereren(1, false); }}});
     pcOnderst->hide();
 }
 
@@ -554,15 +318,8 @@ bool TFrOZLOndersteuning::OpenDB() {
     try {
         if (QDoel->Active()) QDoel->Close();
         const db::Params cp{{kClient, ClientId}, {kProduct, Product}};
-        FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"),
-                      {{kClient, ClientId}});
-        const QString ppSql = QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product");
-        const int fails = FData->FailCount();
-        if (!FData->SetSQL(*QPP, ppSql, cp) && FData->FailCount() == fails) {
-            if (!FEditPP) FEditPP = new TFEditPP;
-            FEditPP->Insert(ClientId, Product);
-            FData->SetSQL(*QPP, ppSql, cp);
-        }
+        // The plan first: making it makes the main goals too.
+        const bool plan = OpenPlan();
         FData->SetSQL(*QHD,
                       QStringLiteral("select hd.*, lg.Naam, lg.Ident as lgIdent, lg.Nr from hoofddoelen hd join "
                                      "enum_leefgebieden lg on lg.Ident=hd.Lg_Id where hd.Client_Id=:Client and "
@@ -572,24 +329,7 @@ bool TFrOZLOndersteuning::OpenDB() {
             FData->SetSQL(*QDoel, DoelSql(),
                           {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product},
                            {QStringLiteral("HD_Id"), QHD->FieldByName(kIdent).AsInteger()}});
-        const QString evalSql = QStringLiteral(
-            "select * from eval where Client_Id=:Client and Product=:Product and Deleted=0 order by Datum desc, Ident desc");
-        if (!FData->SetSQL(*QEval, evalSql, cp) && QEval->Active()) {
-            QEval->Append();
-            QEval->FieldByName(QStringLiteral("Client_Id")).SetValue(ClientId);
-            QEval->FieldByName(QStringLiteral("Product")).SetValue(Product);
-            QEval->Post();
-        }
-        if (QEval->Active() && !QEval->IsEmpty()) {
-            QEval->First();
-            QEval->Edit();
-        }
-        FData->SetSQL(*QAfs,
-                      QStringLiteral("select a.*, left(a.Item, 300) as Afspraak from afspraken a where a.Client_Id=:Client "
-                                     "and a.Product=:Product and a.Source_Id=0 order by a.Ident"),
-                      cp);
-        if (QAfs->Active() && !QAfs->IsEmpty()) QAfs->Edit();
-        return QPP->Active() && !QPP->IsEmpty();
+        return plan;
     } catch (const std::exception& e) {
         Log(QStringLiteral("OpenDB"), What(e));
         return false;
@@ -598,46 +338,14 @@ bool TFrOZLOndersteuning::OpenDB() {
 
 void TFrOZLOndersteuning::GetFields() {
     try {
-        EPlanDatum->setDate(TFPlanRecords::Today());
-        EEvalDatum->setDate(TFPlanRecords::Today());
-        const QDate k = QClient->Active() && !QClient->IsEmpty() ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
-                                                                 : QDate();
-        LKindcheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") +
-                            (k.isValid() ? k.toString(QStringLiteral("dd-MM-yyyy")) : QString()) + QStringLiteral(") !"));
+        GetPlanFields();
         if (!QPP->Active() || QPP->IsEmpty()) return;
-        SetIndex(rgDiagnose, QPP->FieldByName(QStringLiteral("NoDiagnose")).AsInteger());
-        SetIndex(rgDiagTekst, QPP->FieldByName(QStringLiteral("DiagTekst")).AsInteger());
         SetIndex(rgHulp, QPP->FieldByName(QStringLiteral("NoHulp")).AsInteger());
         SetIndex(rgMed, QPP->FieldByName(QStringLiteral("Med")).AsInteger() != 0 ? 0 : 1);
-        for (int i = 0; i < 3; ++i) {
-            const QDate d =
-                QPP->FieldByName(i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1))
-                    .AsDate();
-            const bool unknown = !d.isValid() || d == TFPlanRecords::EmptyDate();
-            EOnderzoekDate[i]->setDate(unknown ? TFPlanRecords::Today() : d);
-            cbOnbekend[i]->setChecked(unknown);
-            EOnderzoekDate[i]->setEnabled(!unknown);
-        }
         ShowAfspraak();
     } catch (const std::exception& e) {
         Log(QStringLiteral("GetFields"), What(e));
     }
-}
-
-void TFrOZLOndersteuning::ShowIndicatie() {
-    LIndicatie->setText(QStringLiteral("Geen indicatie gegevens bekend."));
-    if (!FData) return;
-    if (FData->SetSQL(*QWork,
-                      QStringLiteral("select ProdCode, Ondersteuning, BudgetUren from indhistory where Client_Id=:Client "
-                                     "and Deleted=0 and ZinPGB=:Product and Budget=0 and twStatus<>8 "
-                                     "order by EndDate desc, Ident desc limit 1"),
-                      {{kClient, ClientId}, {kProduct, Product}}))
-        LIndicatie->setText(QStringLiteral("Indicatie gegevens,   Productcode: ") +
-                            QWork->FieldByName(QStringLiteral("ProdCode")).AsString() +
-                            QStringLiteral(",   Ondersteuning: ") +
-                            QWork->FieldByName(QStringLiteral("Ondersteuning")).AsString() + QStringLiteral(",   Uren: ") +
-                            QString::number(QWork->FieldByName(QStringLiteral("BudgetUren")).AsFloat(), 'f', 2));
-    QWork->Close();
 }
 
 void TFrOZLOndersteuning::Start(int Id) {
@@ -685,49 +393,16 @@ void TFrOZLOndersteuning::SetVisibility() {
     PAfsEval->setVisible(afs);
 }
 
-void TFrOZLOndersteuning::ShowAfspraak() {
-    if (QAfs->Active() && !QAfs->IsEmpty()) {
-        const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
-        TBVoortgang->setValue(QAfs->FieldByName(QStringLiteral("PercGereed")).AsInteger());
-        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
-        SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
-    } else {
-        TBVoortgang->setValue(0);
-        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan"));
-        SetCaption(PAfsEval, QStringLiteral(" Evaluatie"));
-    }
-    LVoortgang->setText(QString::number(TBVoortgang->value()) + QLatin1Char('%'));
-}
-
 bool TFrOZLOndersteuning::Save() {
     bool ok = true;
     try {
-        for (QWidget* w : findChildren<QWidget*>())
-            if (auto* pending = dynamic_cast<ui::PendingEdit*>(w)) pending->CommitEdit();
-        if (QEval->Active() && !QEval->IsEmpty()) {
-            if (!QEval->InEditMode()) QEval->Edit();
-            QEval->FieldByName(QStringLiteral("Datum")).SetValue(EEvalDatum->date());
-            ok = PostPending(*QEval, QStringLiteral("eval")) && ok;
-            if (ok) TFData::ReFresh(*QEval);
-        } else if (QEval->Active() && QEval->InEditMode()) {
-            QEval->Cancel();
-        }
-        if (QPP->Active() && !QPP->IsEmpty()) {
-            if (!QPP->InEditMode()) QPP->Edit();
-            QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
-            QPP->FieldByName(QStringLiteral("NoDiagnose")).SetValue(Index(rgDiagnose));
-            QPP->FieldByName(QStringLiteral("DiagTekst")).SetValue(Index(rgDiagTekst));
+        ok = SavePlan([this] {
             QPP->FieldByName(QStringLiteral("NoHulp")).SetValue(Index(rgHulp));
-            for (int i = 0; i < 3; ++i)
-                QPP->FieldByName(i == 0 ? QStringLiteral("OnderzoekDate") : QStringLiteral("OnderzoekDate%1").arg(i + 1))
-                    .SetValue(cbOnbekend[i]->isChecked() ? TFPlanRecords::EmptyDate() : EOnderzoekDate[i]->date());
             QPP->FieldByName(QStringLiteral("Med")).SetValue(Index(rgMed) == 0 ? 1 : 0);
-            ok = PostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
-        }
+        });
         if (pcOnderst->CurrentPage() == TabLeefgebieden) ok = SaveCards() && ok;
         ok = PostPending(*QDoel, QStringLiteral("doel"), false) && ok;
         ok = PostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
-        ok = PostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
     } catch (const std::exception& e) {
         Log(QStringLiteral("Save"), What(e));
         ok = false;
@@ -759,7 +434,7 @@ bool TFrOZLOndersteuning::Stop() {
     bool saved = Save();
     if (!onCards && !Cards().isEmpty()) saved = SaveCards() && saved;
     if (!saved) {
-        if (FMess) FMess->Message(kNotSaved, 1);
+        TellNotSaved();
         Starting = false;
         return false;
     }
@@ -902,39 +577,6 @@ void TFrOZLOndersteuning::DoelVerwijderen() {
         return;
     if (!FEditDoel) FEditDoel = new TFEditDoel;
     if (FEditDoel->Del(*QDoel)) RefreshDoelen();
-}
-
-// --- result agreements --------------------------------------------------------------------------
-
-void TFrOZLOndersteuning::RefreshAfs() {
-    if (QAfs->Active() && !QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
-    ShowAfspraak();
-    SetVisibility();
-}
-
-void TFrOZLOndersteuning::AfspraakToevoegen() {
-    if (!PostPending(*QAfs, QStringLiteral("afspraken"), false)) return;
-    if (!FEditResAf) FEditResAf = new TFEditResAf;
-    FEditResAf->Insert(*QAfs, ClientId, Product);
-    if (QAfs->Active() && !QAfs->IsEmpty()) FData->RefreshLocate(*QAfs, kIdent);
-    RefreshAfs();
-}
-
-void TFrOZLOndersteuning::AfspraakWijzigen() {
-    if (!QAfs->Active() || QAfs->IsEmpty()) return;
-    PostPending(*QAfs, QStringLiteral("afspraken"), false);
-    if (!FEditResAf) FEditResAf = new TFEditResAf;
-    FEditResAf->Edit(*QAfs);
-    FData->RefreshLocate(*QAfs, kIdent);
-    RefreshAfs();
-}
-
-void TFrOZLOndersteuning::AfspraakVerwijderen() {
-    if (!QAfs->Active() || QAfs->IsEmpty()) return;
-    PostPending(*QAfs, QStringLiteral("afspraken"), false);
-    if (!FEditResAf) FEditResAf = new TFEditResAf;
-    FEditResAf->Delete(*QAfs);
-    RefreshAfs();
 }
 
 // --- support needs ------------------------------------------------------------------------------

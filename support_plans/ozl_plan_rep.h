@@ -26,6 +26,8 @@ public:
     // The whole print (cover and plan when there is a cover) and the plan part.
     report::CompositeReport& Document() { return *document_; }
     report::Report& QuickRep() { return *plan_; }
+    // The cover page of a print that has one.
+    report::Report& Cover() { return *cover_; }
 
     // Puts the signature state into the signature block; the preview start and the tests call it.
     void FillSignatures();
@@ -71,13 +73,22 @@ protected:
     void NewPlan(const QString& Title);
     // The next band of the chain, and the section shapes built on it.
     report::Band& Next(double Height);
+    // A cover page: the cover title and the client's name on a bar, the front-page logo below.
+    void NewCover(const QString& Title);
+    // "Resultaat voortgang: n%" with a bar filled over n per cent of its width.
+    void ProgressBar(int PercGereed);
     void Heading(const QString& Text);
     void TextSection(const QString& Heading, const QString& Text, bool Blank = true);
     void Line(const QString& Label, const QString& Value);
     void Blank();
     // The contact persons of the help already given, and the diagnoses (their headings differ).
     void HelpSections();
-    void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading);
+    // Without NoDiagnoseHeading the standard text prints on its own; with MainHeading that heading
+    // prints once (when the first diagnosis has data) and the numbered headings as bold labels.
+    void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading,
+                          const QString& MainHeading = {});
+    // "Volgende evaluatie:": the earliest open evaluation task as "dd-mm-yyyy", else "Niet gepland.".
+    QString NextEvaluation() const;
     // Sections of the signatures (organisation and client), the second employee and the
     // youth-care text, each deciding when the report is generated.
     void SignatureSections();
@@ -85,8 +96,9 @@ protected:
     void CountPages();
     // The two questions and the signature pad, as the preview starts.
     void AskSignatures();
-    // "… opslaan in orvat?" and, on Yes, the PDF exported and stored as a client document of
-    // category Cat; a failed export or upload is shown and logged. True when stored.
+    // "… opslaan in orvat?" (not asked when Question is empty) and, on Yes, the PDF exported and
+    // stored as a client document of category Cat; a failed export or upload is shown and
+    // logged. True when stored.
     bool Store(const QString& Question, const QString& FileName, int Cat);
     void Log(const QString& Where, const QString& Text) const;
 
@@ -103,6 +115,7 @@ protected:
     bool signs_ = true;  // the print has a signature block, so its preview asks for signatures
     std::unique_ptr<report::CompositeReport> document_;
     std::unique_ptr<report::Report> plan_;
+    std::unique_ptr<report::Report> cover_;
     report::Band* last_ = nullptr;
 
 private:

@@ -4,9 +4,16 @@
 #include "core/edit_common.h"
 #include "core/edit_memo.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 
+#include <QButtonGroup>
 #include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace planui {
 
@@ -58,6 +65,74 @@ bool EditRow(ui::Form& form, db::DataSource& DS, db::Query& Q, const std::functi
     }
     if (!Q.InEditMode()) Q.Edit();
     return accepted();
+}
+
+}  // namespace planui
+
+namespace planui {
+
+QWidget* NewPage(QWidget* parent, const char* name) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    return page;
+}
+
+std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
+    auto* plan = new QGroupBox(QStringLiteral(" Ondersteuningsplan - ") + subject, page);
+    auto* eval = new QGroupBox(QStringLiteral(" Evaluatie - ") + subject, page);
+    new QVBoxLayout(plan);
+    new QVBoxLayout(eval);
+    for (QGroupBox* g : {plan, eval}) g->setMinimumWidth(0);
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(plan, 1);
+    layout->addWidget(eval, 1);
+    return {plan, eval};
+}
+
+void SetCaption(QGroupBox* box, const QString& caption) {
+    constexpr int kMax = 60;
+    box->setTitle(caption.size() > kMax ? caption.left(kMax - 1) + QChar(0x2026) : caption);
+    box->setToolTip(caption.size() > kMax ? caption : QString());
+}
+
+QVBoxLayout* Box(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
+
+void Labelled(QWidget* panel, const QString& label, QWidget* control, int stretch) {
+    auto* l = new QLabel(label, panel);
+    l->setWordWrap(true);
+    Box(panel)->addWidget(l);
+    Box(panel)->addWidget(control, stretch);
+}
+
+QButtonGroup* Radio(QWidget* panel, const QString& title, const QStringList& texts, const char* name, bool column) {
+    auto* group = new QGroupBox(title, panel);
+    group->setObjectName(QLatin1String(name));
+    QBoxLayout* row = column ? static_cast<QBoxLayout*>(new QVBoxLayout(group)) : new QHBoxLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    buttons->setObjectName(QLatin1String(name) + QStringLiteral("Group"));
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* b = new QRadioButton(texts[i], group);
+        b->setObjectName(QLatin1String(name) + QString::number(i));
+        buttons->addButton(b, i);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    Box(panel)->addWidget(group);
+    return buttons;
+}
+
+void SetIndex(QButtonGroup* g, int index) {
+    if (QAbstractButton* b = g->button(index)) b->setChecked(true);
+}
+
+int Index(QButtonGroup* g) { return qMax(0, g->checkedId()); }
+
+ui::DBEdit* Edit(QWidget* parent, const QString& field, db::DataSource* ds) {
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(QStringLiteral("E") + field);
+    e->SetDataSource(ds);
+    e->SetDataField(field);
+    return e;
 }
 
 }  // namespace planui
