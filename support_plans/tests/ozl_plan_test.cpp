@@ -32,7 +32,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "support_plans/tests/plan_tree_util.h"
+#include "support_plans/tests/plan_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +52,8 @@ QStringList Texts(QListWidget* list) {
     return texts;
 }
 
-QStringList Column(db::Dataset& q, const QString& field) {
-    QStringList values;
-    if (!q.Active()) return values;
-    const int keep = q.RecNo();
-    for (q.First(); !q.Eof(); q.Next()) values << q.FieldByName(field).AsString();
-    q.SetRecNo(keep);
-    return values;
-}
 
+using plantest::Column;
 using plantest::Shape;
 using plantest::Toggle;
 

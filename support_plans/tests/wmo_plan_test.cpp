@@ -41,7 +41,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "support_plans/tests/plan_tree_util.h"
+#include "support_plans/tests/plan_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +54,8 @@ using Mode = TFWMO_PP_Basis_Rep::TMode;
 
 const QDate kToday(2026, 5, 4);
 
-QStringList Column(db::Dataset& q, const QString& field) {
-    QStringList values;
-    if (!q.Active()) return values;
-    const int keep = q.RecNo();
-    for (q.First(); !q.Eof(); q.Next()) values << q.FieldByName(field).AsString();
-    q.SetRecNo(keep);
-    return values;
-}
 
+using plantest::Column;
 using plantest::Shape;
 using plantest::Toggle;
 

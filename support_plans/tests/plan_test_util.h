@@ -1,7 +1,10 @@
-// The item trees of the plan tests: a tree as lines and ticking an item as the user does.
+// What the plan tests share: a dataset column as texts, a tree as lines and ticking an item as
+// the user does.
 #pragma once
 
 #include "core/fr_items.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/ui/modal_driver.h"
 
 #include <QStringList>
@@ -11,6 +14,16 @@
 #include <gtest/gtest.h>
 
 namespace plantest {
+
+// The column's texts in row order; the current row is kept.
+inline QStringList Column(db::Dataset& q, const QString& field) {
+    QStringList values;
+    if (!q.Active()) return values;
+    const int keep = q.RecNo();
+    for (q.First(); !q.Eof(); q.Next()) values << q.FieldByName(field).AsString();
+    q.SetRecNo(keep);
+    return values;
+}
 
 // Nodes indented two blanks a level, "[x]"/"[ ]" before the tickable items.
 inline QStringList Shape(QTreeWidget* tree) {
