@@ -7,9 +7,12 @@
 //
 // DIR is an installation folder on running services (orvat.ini, certificates and account.dat,
 // such as the one scripts/demo makes); the login dialog is the first window that needs the user.
-// --trace also prints where the time goes: orvat's trace marks (ORVAT_STARTUP_TRACE: the start of
-// main, every single instance of the load phase, the steps of the start-up chain, the paint),
-// each the median of its time since the process was started and of its step from the mark before.
+// Every run is traced (ORVAT_STARTUP_TRACE: orvat marks the start of main, every single instance of
+// the load phase, the splashes, the steps of the start-up chain and the paint), and the split of
+// orvat's time is printed: before main, the database connections before the login, the splashes,
+// and the rest, each the median of its step, against the trivial window's time before main.
+// --trace also prints every mark, the median of its time since the process was started and of its
+// step from the mark before.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -106,6 +109,17 @@ struct Trace {
         }
     }
 
+    // The median step from `from` to `to`; 0 when either mark is missing.
+    double Step(const QString& from, const QString& to) const {
+        if (!times.contains(from) || !times.contains(to)) return 0;
+        const std::vector<double>& a = times[from];
+        const std::vector<double>& b = times[to];
+        std::vector<double> steps;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) steps.push_back(b[i] - a[i]);
+        return Median(steps);
+    }
+    double At(const QString& what) const { return Median(times.value(what)); }
+
     void Print(const char* title) const {
         std::printf("\n%s: mark, median ms since the process start, median step from the mark before\n", title);
         double before = 0;
@@ -183,9 +197,8 @@ int main(int argc, char** argv) {
     std::vector<double> trivial, login, trivialCpu, loginCpu;
     for (int i = 0; i < n; ++i) {
         double cpuA = 0, cpuB = 0;
-        const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env,
-                                     tracing ? &trivialTrace : nullptr, cpuA);
-        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, tracing ? &orvatTrace : nullptr, cpuB);
+        const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env, &trivialTrace, cpuA);
+        const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, &orvatTrace, cpuB);
         if (a < 0 || b < 0) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
@@ -201,6 +214,18 @@ int main(int argc, char** argv) {
     std::printf("trivial Qt window painted   %8.1f %8.1f\n", t, tc);
     std::printf("orvat login dialog painted  %8.1f %8.1f\n", l, lc);
     std::printf("ratio                       %8.2f %8.2f x\n", t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
+    // Where orvat's time goes, as medians of each step over the runs.
+    const double beforeMain = orvatTrace.At("main");
+    const double connect = orvatTrace.Step("TFPrepare.Start", "TFData.DataConnect");
+    const double splash = orvatTrace.Step("before the splash", "load-phase splash") +
+                          orvatTrace.Step("before the second splash", "second splash");
+    const double painted = orvatTrace.At("painted");
+    std::printf("\norvat's split (ms, medians of the steps)\n");
+    std::printf("  before main (libraries loaded and bound)   %8.1f   trivial window: %.1f\n", beforeMain,
+                trivialTrace.At("main"));
+    std::printf("  database connections before the login      %8.1f\n", connect);
+    std::printf("  the two splashes                           %8.1f\n", splash);
+    std::printf("  the rest up to the login painted           %8.1f\n", painted - beforeMain - connect - splash);
     if (tracing) {
         trivialTrace.Print("trivial Qt window");
         orvatTrace.Print("orvat");

@@ -47,7 +47,7 @@ function(orvat_add_test name)
     set_tests_properties(${name} PROPERTIES COST ${ORVAT_TEST_COST_${name}})
   endif()
   # These read and reset the state of the one VECOZO test peer: never two at the same time.
-  if(name MATCHES "^(platform_net|messaging|messaging_berichten|app)_tests$")
+  if(name MATCHES "^(platform_net|messaging|messaging_berichten|declarations|app)_tests$")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vecozo_peer)
   endif()
 endfunction()

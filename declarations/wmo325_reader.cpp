@@ -99,6 +99,7 @@ void TFWMOBericht_ReadDeclRetour::Reset() {
     BerichtRetourCode.clear();
     WMO_Mess = TWMO325{};
     FactBedrag = 0;
+    WrongSender = false;
 }
 
 // --- Entry points -------------------------------------------------------------------------------
@@ -195,6 +196,19 @@ bool TFWMOBericht_ReadDeclRetour::OpenDeclaration(const xml::Node& Root) {
            !QWMO->IsEmpty();
 }
 
+bool TFWMOBericht_ReadDeclRetour::FromItsMunicipality(const xml::Node& Root) {
+    // Only the municipality the declaration was sent to may approve or reject its lines.
+    const QString afzender = TextOf(Root, {"Header", "Afzender"});
+    const QString gemCode = QWMO->FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
+    if (!gemCode.isEmpty() && afzender == wmobericht::FormatGemCode(gemCode)) return true;
+    WrongSender = true;
+    Message(QStringLiteral("Het declaratie-retourbericht (") + source_ + QStringLiteral(") komt van gemeente ") + afzender +
+                QStringLiteral(", maar declaratie ") + WMO_Mess.WMOId + QStringLiteral(" is ingediend bij gemeente ") +
+                wmobericht::FormatGemCode(gemCode) + QStringLiteral(". Het bericht is niet verwerkt."),
+            1);
+    return false;
+}
+
 void TFWMOBericht_ReadDeclRetour::OpenLines() {
     FData->SetSQL(*QReg,
                   QStringLiteral("select r.*, if(r.Error=0, '--', 'Ja') as ErrorStr, "
@@ -205,6 +219,7 @@ void TFWMOBericht_ReadDeclRetour::OpenLines() {
 
 int TFWMOBericht_ReadDeclRetour::Apply(const xml::Node& Root, const QString& Text, const QString& Source) {
     int result = 5;
+    source_ = Source;
     if (!FData) return result;
     if (!Wmo().CheckBerichtVersie(Root, 3, 2)) return result;
     const QString agb = TFWMOBericht_GenBericht::AGBCode();
@@ -227,6 +242,7 @@ int TFWMOBericht_ReadDeclRetour::Apply(const xml::Node& Root, const QString& Tex
     }
     const QString codeStr = Wmo().GetRetourcodeStr(BerichtRetourCode);
     const bool done = RejectAll(Root, codeStr);
+    if (WrongSender) return 0;
     AfkeurStr = QStringLiteral("Het declaratie-retour bericht bevat de volgende foutcode: ") + codeStr +
                 (done ? QStringLiteral(". De declaraties zijn afgekeurd.")
                       : QStringLiteral(". Er zijn geen declaraties gevonden in orvat die afgekeurd konden worden."));
@@ -251,6 +267,7 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
     }
     const int wmoId = QWMO->FieldByName(QStringLiteral("Ident")).AsInteger();
     WMO_Mess.WMOId = QString::number(wmoId);
+    if (!FromItsMunicipality(Root)) return 0;
     if (QWMO->FieldByName(QStringLiteral("Status")).AsInteger() != 1) {
         Message(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
                     QStringLiteral(" moet \"Ingediend\" om het retourbericht te kunnen verwerken."),
@@ -350,6 +367,7 @@ bool TFWMOBericht_ReadDeclRetour::RejectAll(const xml::Node& Root, const QString
     if (!OpenDeclaration(Root)) return false;
     const int wmoId = QWMO->FieldByName(QStringLiteral("Ident")).AsInteger();
     WMO_Mess.WMOId = QString::number(wmoId);
+    if (!FromItsMunicipality(Root)) return false;
     OpenLines();
     for (QReg->First(); !QReg->Eof(); QReg->Next()) {
         FData->WriteQuery(QStringLiteral("update wmoreg set ErrorMsg=:Msg, Error=1 where Ident=:Id"),

@@ -62,6 +62,9 @@ public:
     QString AfkeurStr;
     QString RegAfkeurStr;
     double FactBedrag = 0;
+    // The answer came from another municipality than the one its declaration went to: nothing
+    // was applied (result 0).
+    bool WrongSender = false;
 
     db::Query* QWMO;
     db::Query* QReg;
@@ -76,9 +79,13 @@ private:
     void GiveHoursBack();
     // Opens QWMO on the declaration that sent the identity the answer names; false when none.
     bool OpenDeclaration(const xml::Node& Root);
+    // Whether the answer's sender is the municipality of QWMO's commissioner; told when not.
+    bool FromItsMunicipality(const xml::Node& Root);
     void OpenLines();
     void FileAnswer(const QString& Text);
     void ShowReport(int Result);
+
+    QString source_;
 };
 
 extern TFWMOBericht_ReadDeclRetour* FWMOBericht_ReadDeclRetour;

@@ -11,7 +11,8 @@ submission with a status message, a retour, a 319 or a 301.
 
 A plain HTTP control port (loopback) scripts it, JSON in and out:
   POST /reset                 forget queue, records and modes
-  POST /config  {...}         modes: "submit": same|other|fault|http500|slow, "answer": ""|status|retour|319|301,
+  POST /config  {...}         modes: "submit": same|other|fault|http500|slow, "answer": ""|status|retour|319|301|325
+                              (325: a submitted 323 is answered with every line awarded),
                               "list": ok|fault|http500|slow, "confirm": ok|fault|slow, "seconds": the delay
                               of the slow modes (answered after the client gave up); "http500" and "slow"
                               of "submit" take and record the payload first
@@ -67,6 +68,8 @@ class State:
         self.reset()
 
     def reset(self):
+        # A slow request still asleep from before the reset must not touch the new state.
+        self.generation = getattr(self, "generation", 0) + 1
         self.queue = {}  # berichttype -> [message dict]
         self.payloads = {}  # id -> payload dict
         self.requests = []
@@ -177,11 +180,14 @@ def answer_text(kind, sub):
 def slow():
     """Answers after the client has given up; the lock is let go meanwhile."""
     seconds = float(STATE.modes.get("seconds", 5))
+    generation = STATE.generation
     STATE.lock.release()
     try:
         time.sleep(seconds)
     finally:
         STATE.lock.acquire()
+    if STATE.generation != generation:
+        raise SoapFault("Receiver", "de testpartner is intussen opnieuw gestart")
 
 
 def payload_refusal(payload):
@@ -197,6 +203,50 @@ def payload_refusal(payload):
     return ""
 
 
+def declaration_answer(payload):
+    """The 325 of a submitted 323: the whole message and every line awarded ("0200")."""
+    root = ET.fromstring(payload.strip().encode("utf-8"))
+    ns = root.tag[1:].partition("}")[0]
+    base = ns.rsplit("/", 2)[0] + "/basisschema/schema"
+    youth = "/ijw/" in ns
+    ans = ns.replace("323", "325")
+    pre = "jw325" if youth else "wmo325"
+    bpre = "ijw" if youth else "iwmo"
+
+    def t(node, path):
+        parts = [q(base if p.startswith("@") else ns, p.lstrip("@")) for p in path.split("/")]
+        found = node.find("/".join(parts))
+        return "" if found is None else (found.text or "")
+
+    header = root.find(q(ns, "Header"))
+    decl = root.find(q(ns, "Declaratie"))
+    identity = t(header, "BerichtIdentificatie/@Identificatie")
+    total = t(decl, "TotaalIngediendBedrag/@TotaalBedrag")
+    dc = t(decl, "TotaalIngediendBedrag/@DebetCredit")
+    m = lambda name, inner: "<%s:%s>%s</%s:%s>" % (pre, name, inner, pre, name)
+    b = lambda name, inner: "<%s:%s>%s</%s:%s>" % (bpre, name, inner, bpre, name)
+    clients = ""
+    for c in decl.find(q(ns, "Clienten")).findall(q(ns, "Client")):
+        prest = ""
+        for p in c.find(q(ns, "Prestaties")).findall(q(ns, "Prestatie")):
+            ref = t(p, "ProductReferentie/@ReferentieNummer")
+            prest += m("Prestatie", m("ProductReferentie", b("ReferentieNummer", esc(ref))) +
+                       m("RetourCodes", m("RetourCode", "0200")))
+        clients += m("Client", m("Bsn", esc(t(c, "Bsn"))) + m("Prestaties", prest))
+    amount = b("TotaalBedrag", esc(total)) + b("DebetCredit", esc(dc))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<%s:Bericht xmlns:%s="%s" xmlns:%s="%s">' % (pre, bpre, base, pre, ans) +
+            m("Header", m("BerichtCode", "491" if youth else "485") + m("BerichtVersie", "3") + m("BerichtSubversie", "2") +
+              m("Afzender", esc(t(header, "Ontvanger"))) + m("Ontvanger", esc(t(header, "Afzender"))) +
+              m("BerichtIdentificatie", b("Identificatie", "A-" + esc(identity)) +
+                b("Dagtekening", time.strftime("%Y-%m-%d"))) +
+              m("DeclaratieIdentificatie", b("Identificatie", esc(identity)) +
+                b("Dagtekening", esc(t(decl, "DeclaratieDagtekening")))) +
+              m("RetourCodes", m("RetourCode", "0200"))) +
+            m("DeclaratieAntwoord", m("DeclaratieNummer", esc(t(decl, "DeclaratieNummer"))) +
+              m("TotaalIngediendBedrag", amount) + m("TotaalToegekendBedrag", amount) + m("Clienten", clients)) +
+            "</%s:Bericht>\n" % pre)
+
+
 def municipality_answer(sub_record):
     kind = STATE.modes.get("answer") or ""
     if not kind:
@@ -210,12 +260,17 @@ def municipality_answer(sub_record):
         subtype, actie = btype + RETOUR_OF.get(num, num), "Retour"
     elif kind == "319":
         subtype, actie = btype + "319", "AntwoordVerzoek"
+    elif kind == "325":
+        if num != "323":
+            return
+        subtype, actie = btype + "325", "DeclarerenRetour"
     else:
         subtype, actie = btype + "301", "Toewijzen"
     queue_message(btype, {
         "subtype": subtype, "actie": actie, "afzender_rol": "Gemeente", "afzender_code": h["GemeenteCode"],
         "conversatie_id": h["ConversatieId"], "als_antwoord_op": h["TraceerId"],
-        "payload": {"kind": "zip", "text": answer_text(kind, subtype)},
+        "payload": {"kind": "zip", "text": declaration_answer(sub_record["payload"]) if kind == "325"
+                    else answer_text(kind, subtype)},
     })
 
 
@@ -238,6 +293,7 @@ def handle_pull(op, root, body_op, record):
         if not btype:
             raise SoapFault("Sender", "ontbreekt: Berichttype (pull types namespace)")
         sub = text_of(zoekpad, q(PULL_TYPES, "Berichtsubtype"))
+        record["berichtsubtype"] = sub
         items = [e for e in STATE.queue.get(btype, []) if sub is None or e["subtype"] == sub]
         result = "".join(metadata_xml(e) for e in items)
         body = ('<p:OphalenLijstBerichtenResponse xmlns:p="%s" xmlns:t="%s"><p:OphalenLijstBerichtenResult>%s'

@@ -12,6 +12,7 @@
 #include "core/user.h"
 #include "documents/bib_rechten.h"
 #include "documents/portal/cp_account.h"
+#include "hours/fr_medw_uren.h"
 #include "indications/catalog/wmo_ob.h"
 #include "indications/ondersteuning.h"
 #include "messaging/vecozo_berichten.h"
@@ -224,6 +225,11 @@ QHash<QString, MenuItemAction> DefaultActions() {
                                },
                                [] { return FPrikbordDef != nullptr; }}},
         {"Licentiesvanderden1", {[](TFMain&) { TFLicenseInfo::Start(); }, {}}},
+        {"Urenregistratie1", {[](TFMain& m) {
+                                  TFMedwUrenReg::Navigation() = NavThrough(&m);
+                                  MedwUrenReg().Edit(FUser ? FUser->Ident() : 0, false);
+                              },
+                              {}}},
         {"GrActiviteiten", {[](TFMain&) { Activiteiten().Edit(); }, {}}},
         {"VoorgedefinierdeTaken1", {[](TFMain&) { TakenProfiel().Start(); }, {}}},
         {"GroepActDeelnemers", {[](TFMain&) {

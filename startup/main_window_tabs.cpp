@@ -12,6 +12,7 @@
 #include "declarations/frame/fr_wmo.h"
 #include "documents/bib_rechten.h"
 #include "documents/library/fr_bibliotheek.h"
+#include "hours/fr_medw_uren.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
 
@@ -133,6 +134,15 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         return frame;
                     },
                     {}, {}, [](ui::Frame& f) { return static_cast<TFrTaken&>(f).TodoTaken(FUser ? FUser->Ident() : 0); }, {}};
+        case MainTab::UrenReg:
+            // The logged-in employee's hours calendar, not read-only.
+            return {[](TFMain& m) -> ui::Frame* {
+                        auto* frame = new TFrMedwUrenReg;
+                        frame->Nav = NavThrough(&m);
+                        return frame;
+                    },
+                    [](ui::Frame& f) { static_cast<TFrMedwUrenReg&>(f).Start(FUser ? FUser->Ident() : 0, false); },
+                    [](ui::Frame& f) { static_cast<TFrMedwUrenReg&>(f).Stop(); }, {}, {}};
         case MainTab::Diensten:
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};

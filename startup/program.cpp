@@ -577,6 +577,7 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
     try {
         {
             // The load-phase splash has no owner and lives only for the load phase.
+            TraceMark("before the splash");
             auto splash = std::make_unique<TFSplash>();
             TraceMark("load-phase splash");
             struct StopSplash {
@@ -585,7 +586,9 @@ int RunProgram(QApplication& app, const ProgramOptions& options) {
             } stop{splash.get()};
             LoadForms(TFInstallSettings::Load(), *splash);
         }
+        TraceMark("before the second splash");
         FSplash = new TFSplash;
+        TraceMark("second splash");
 
         if (!options.screenshotFile.isEmpty()) {
             // Armed before the showing: the start-up chain runs inside it and may open dialogs.

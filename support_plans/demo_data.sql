@@ -60,3 +60,17 @@ UPDATE afspraken SET Situatie = 'Rekeningen blijven liggen en er komen aanmaning
 UPDATE afspraken SET Situatie = 'Komt weinig buiten de deur.' WHERE Ident = 902 AND Situatie IS NULL;
 INSERT IGNORE INTO wmo_pp_ob (Ident, Client_Id, Product, Detail_Id, Source_Id) VALUES
   (901, 1, 0, 901, 901), (902, 1, 0, 901, 904);
+-- The OMD plan of the demo client Tom van den Berg (client 2): the header with his day care, two
+-- result agreements of the OMD service and an evaluation.
+INSERT IGNORE INTO omd_pp (Ident, Client_Id, Datum, NoDiagnose, DiagTekst, NoHulp, cp1_Naam, cp1_Organisatie,
+  VerwachtBudget, Locatie, Begeleiding, DagBesteding_Ja, DagBesteding_Nee) VALUES
+  (931, 2, '2026-01-19', 1, 1, 0, 'Anouk Verbeek', 'Wijkteam Eindhoven-Zuid', '4 dagdelen', 'Werkplaats De Schakel',
+   'Vaste begeleider op maandag en donderdag.', '',
+   'Toewerken naar twee dagdelen vrijwilligerswerk bij de fietsenmaker.');
+INSERT IGNORE INTO afspraken (Ident, Client_Id, Product, Source_Id, Item, Actie, ResStand, ResDoen) VALUES
+  (931, 2, 6, 0, 'Tom reist zelfstandig met de bus naar de werkplaats.', 'Route samen oefenen.',
+   'Lukt op maandag zonder begeleiding.', 'Donderdag ook zelf reizen.'),
+  (932, 2, 6, 0, 'Tom komt op tijd en meldt zich af bij ziekte.', 'Afspraken op een weekkaart.', '', '');
+INSERT IGNORE INTO eval (Ident, Client_Id, Product, Datum, Deleted, HulpStand, VerwachtBudget, Voortzetting) VALUES
+  (931, 2, 6, '2026-07-13', 0, 'Het wijkteam blijft betrokken bij de schulden.', '4 dagdelen',
+   'Voortzetting van de dagbesteding is gewenst.');

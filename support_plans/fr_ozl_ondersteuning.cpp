@@ -39,59 +39,73 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace planui;
-
 namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 const QString kClient = QStringLiteral("Client");
 const QString kProduct = QStringLiteral("Product");
+const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
+                                         "scherm. Probeer het opnieuw.");
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+void Log(const QString& where, const QString& text) {
+    if (FData) FData->SysLog(1, QStringLiteral("<TFrOZLOndersteuning.") + where + QStringLiteral(">: ") + text);
+}
+
+using planui::Box;
+using planui::Edit;
+using planui::Index;
+using planui::Labelled;
+using planui::NewPage;
+using planui::Radio;
+using planui::SetCaption;
+using planui::SetIndex;
+using planui::Split;
+
+bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
+    return planui::PostPending(Q, QStringLiteral("TFrOZLOndersteuning"), what, withInsert);
+}
+
 }  // namespace
 
-TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : TFrPlanPages(QStringLiteral("TFrOZLOndersteuning"), parent) {
+TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrOZLOndersteuning1"));
-    auto query = [this](const char* name, const char* table) {
-        auto* q = new db::Query(this);
-        q->setObjectName(QLatin1String(name));
-        q->SetUpdateTable(QLatin1String(table));
-        q->SetKeyFields(kIdent);
-        return q;
-    };
+    auto query = [this](const char* name, const char* table) { return planui::FrameQuery(this, name, table); };
+    QPP = query("QPP", "persoonlijkplan");
+    QClient = query("QClient", nullptr);
     QHD = query("QHD", "hoofddoelen");
     QDoel = query("QDoel", "doel");
     QDoel->SetMasterSource(QHD, kIdent, QStringLiteral("HD_Id"));
+    QEval = query("QEval", "eval");
+    QAfs = query("QAfs", "afspraken");
+    QWork = query("QWork", nullptr);
+    DSPP.SetDataSet(QPP);
     DSHD.SetDataSet(QHD);
     DSDoel.SetDataSet(QDoel);
+    DSEval.SetDataSet(QEval);
+    DSAfs.SetDataSet(QAfs);
 
-    BuildDatumPage(QStringLiteral("Datum / Planning"));
+    pcOnderst = planui::FramePager(this);
+
+    // "Datum / Planning"
+    TabDatum = NewPage(pcOnderst, "TabDatum");
+    {
+        const planui::DatumPanel d =
+            planui::BuildDatum(TabDatum, QStringLiteral("Datum opstellen plan:"), QStringLiteral("Datum opstellen evaluatie:"));
+        EPlanDatum = d.EPlanDatum;
+        LKindcheck = d.LKindcheck;
+        EEvalDatum = d.EEvalDatum;
+    }
+    pcOnderst->AddPage(TabDatum, QStringLiteral("Datum / Planning"));
 
     // "Hulpverlening"
     TabHulp = NewPage(pcOnderst, "TabHulp");
     {
         auto [plan, eval] = Split(TabHulp, QStringLiteral("Hulpverlening"));
-        rgHulp = Radio(plan, QStringLiteral("Reeds aanwezig ondersteuning (indien van toepassing):"),
-                       {QStringLiteral("Ja"), QStringLiteral("Nee")}, "rgHulp");
-        auto* tabs = new QTabWidget(plan);
-        tabs->setObjectName(QStringLiteral("pcHulp"));
-        pcHulp = tabs;
-        for (int i = 1; i <= 3; ++i) {
-            auto* page = new QWidget(tabs);
-            auto* form = new QFormLayout(page);
-            const QString p = QStringLiteral("cp%1_").arg(i);
-            form->addRow(QStringLiteral("Naam:"), Edit(page, p + QStringLiteral("Naam"), &DSPP));
-            form->addRow(QStringLiteral("Adres:"), Edit(page, p + QStringLiteral("Adres"), &DSPP));
-            form->addRow(QStringLiteral("Telefoon:"), Edit(page, p + QStringLiteral("Tel"), &DSPP));
-            form->addRow(QStringLiteral("Functie contact persoon:"), Edit(page, p + QStringLiteral("Functie"), &DSPP));
-            form->addRow(QStringLiteral("E-Mail:"), Edit(page, p + QStringLiteral("eMail"), &DSPP));
-            form->addRow(QStringLiteral("Organisatie:"), Edit(page, p + QStringLiteral("Organisatie"), &DSPP));
-            tabs->addTab(page, QStringLiteral("Hulpverlening %1").arg(i));
-        }
-        Box(plan)->addWidget(tabs, 1);
-        Labelled(eval, QStringLiteral("Evaluatie afgelopen periode / huidige stand van zaken"),
-                 planui::Memo(eval, QStringLiteral("MHulpStand"), &DSEval, QStringLiteral("HulpStand")));
+        Hulp_ = planui::BuildHulp(plan, eval, &DSPP, &DSEval);
+        rgHulp = Hulp_.rgHulp;
+        pcHulp = Hulp_.pcHulp;
     }
     pcOnderst->AddPage(TabHulp, QStringLiteral("Hulpverlening"));
 
@@ -99,11 +113,14 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : TFrPlanPages(QString
     TabDiagnose = NewPage(pcOnderst, "TabDiagnose");
     {
         auto [plan, eval] = Split(TabDiagnose, QStringLiteral("Diagnose"));
-        BuildDiagnose(plan);
-        Labelled(eval, QStringLiteral("Evaluatie diagnose / behandeling"),
-                 planui::Memo(eval, QStringLiteral("MDiaBehandeling"), &DSEval, QStringLiteral("DiaBehandeling")));
-        Labelled(eval, QStringLiteral("Huidige stand van zaken"),
-                 planui::Memo(eval, QStringLiteral("MDiaStand"), &DSEval, QStringLiteral("DiaStand")));
+        Diag_ = planui::BuildDiagnose(plan, eval, &DSPP, &DSEval);
+        rgDiagnose = Diag_.rgDiagnose;
+        rgDiagTekst = Diag_.rgDiagTekst;
+        pcDiagnose = Diag_.pcDiagnose;
+        for (int i = 0; i < 3; ++i) {
+            EOnderzoekDate[i] = Diag_.EOnderzoekDate[i];
+            cbOnbekend[i] = Diag_.cbOnbekend[i];
+        }
     }
     pcOnderst->AddPage(TabDiagnose, QStringLiteral("Diagnose"));
 
@@ -154,10 +171,59 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : TFrPlanPages(QString
     // "Resultaten"
     TabResultaten = NewPage(pcOnderst, "TabResultaten");
     {
-        BuildResultaten(TabResultaten,
-                        {{QStringLiteral("Resultaatafspraken uitgebreid"), QStringLiteral("MItem")},
-                         {QStringLiteral("Ondersteuningsbehoefte: Wat gaan we doen?"), QStringLiteral("MActie")}},
-                        {QStringLiteral("Item"), QStringLiteral("Actie")});
+        auto [plan, eval] = Split(TabResultaten, QString());
+        PAfsPlan = plan;
+        PAfsEval = eval;
+        plan->setObjectName(QStringLiteral("PAfsPlan"));
+        eval->setObjectName(QStringLiteral("PAfsEval"));
+        const planui::AgreementPanel afs = planui::BuildAgreements(
+            this, plan, &DSAfs, QAfs,
+            {QStringLiteral("Resultaat afspraak toevoegen"), QStringLiteral("Resultaat afspraak wijzigen"),
+             QStringLiteral("Resultaat afspraak verwijderen")},
+            QStringLiteral("TFrOZLOndersteuning"), [this](int action) {
+                planui::AgreementAction(*QAfs, action, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
+                RefreshAfs();
+            });
+        GridAfs = afs.GridAfs;
+        PAfsMemos = afs.PAfsMemos;
+        PopupAfs = afs.PopupAfs;
+        AfsToevoegen1 = afs.Items[0];
+        AfsWijzigen1 = afs.Items[1];
+        AfsVerwijderen1 = afs.Items[2];
+        auto* stand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
+        new QVBoxLayout(stand);
+        Labelled(stand, QStringLiteral("Toelichting behaalde resultaat"),
+                 planui::Memo(stand, QStringLiteral("MResStand"), &DSAfs, QStringLiteral("ResStand")));
+        Labelled(stand, QStringLiteral("Wat gaan we de komende periode doen?"),
+                 planui::Memo(stand, QStringLiteral("MResDoen"), &DSAfs, QStringLiteral("ResDoen")));
+        Box(eval)->addWidget(stand, 1);
+        TBVoortgang = new ui::TrackBar(eval);
+        TBVoortgang->setObjectName(QStringLiteral("TBVoortgang"));
+        LVoortgang = new QLabel(QStringLiteral("0%"), eval);
+        LVoortgang->setObjectName(QStringLiteral("LVoortgang"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Resultaat voortgang: "), eval));
+        row->addWidget(TBVoortgang, 1);
+        row->addWidget(LVoortgang);
+        Box(eval)->addLayout(row);
+        connect(TBVoortgang, &QSlider::valueChanged, this,
+                [this](int v) { LVoortgang->setText(QString::number(v) + QLatin1Char('%')); });
+        connect(TBVoortgang, &ui::TrackBar::focusLeft, this, [this](int v) {
+            Guard(QStringLiteral("TBVoortgangExit"), [this, v] {
+                if (Starting || !QAfs->Active() || QAfs->IsEmpty()) return;
+                if (!QAfs->InEditMode()) QAfs->Edit();
+                QAfs->FieldByName(QStringLiteral("PercGereed")).SetValue(v);
+                PostPending(*QAfs, QStringLiteral("afspraken"));
+                QAfs->Edit();
+            });
+        });
+        connect(QAfs, &db::Dataset::rowChanged, this, [this](int) {
+            if (Starting || !QAfs->Active()) return;
+            Guard(QStringLiteral("QAfsAfterScroll"), [this] {
+                ShowAfspraak();
+                if (!QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
+            });
+        });
     }
     pcOnderst->AddPage(TabResultaten, QStringLiteral("Resultaten"));
 
@@ -250,11 +316,19 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : TFrPlanPages(QString
         Box(plan)->addLayout(form);
         Labelled(plan, QStringLiteral("Bijzonderheden / afspraken over inzet ondersteuning:"),
                  planui::Memo(plan, QStringLiteral("MBegeleiding"), &DSPP, QStringLiteral("Begeleiding")));
-        BuildSupportEval(eval);
+        LIndicatie = new QLabel(eval);
+        LIndicatie->setObjectName(QStringLiteral("LIndicatie"));
+        LIndicatie->setWordWrap(true);
+        Box(eval)->addWidget(new QLabel(QStringLiteral("Huidige indicatie toereikend? "), eval));
+        Box(eval)->addWidget(LIndicatie);
+        Labelled(eval, QStringLiteral("Voortzetting van de huidige ondersteuning gewenst?"),
+                 planui::Memo(eval, QStringLiteral("MVoortzetting"), &DSEval, QStringLiteral("Voortzetting")));
+        Labelled(eval, QStringLiteral("Toelichting op gewijzigde ondersteuningsbehoefte:"),
+                 planui::Memo(eval, QStringLiteral("MToelichtingOB"), &DSEval, QStringLiteral("ToelichtingOB")));
     }
     pcOnderst->AddPage(TabOndersteuning, QStringLiteral("Ondersteuning"));
 
-    for (QButtonGroup* g : {rgHulp, rgMed})
+    for (QButtonGroup* g : {rgHulp, rgDiagnose, rgMed})
         connect(g, &QButtonGroup::idClicked, this, [this](int) {
             if (!Starting) SetVisibility();
         });
@@ -264,6 +338,10 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : TFrPlanPages(QString
     connect(pcOnderst, &ui::TabPager::pageEntered, this, [this](QWidget* page) {
         if (page == TabLeefgebieden && !Starting) Guard(QStringLiteral("TabLeefgebiedenShow"), [this] { FillLeefgebieden(); });
     });
+}
+
+void TFrOZLOndersteuning::Guard(const QString& where, const std::function<void()>& run) {
+    planui::Guard(QStringLiteral("TFrOZLOndersteuning"), where, run);
 }
 
 void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
@@ -293,16 +371,7 @@ void TFrOZLOndersteuning::Init(int P, int DocSource, int DocDetail) {
     }
     PDoelen->Collapse();
     PDoelen->CloseButton()->hide();
-    BuildPlanning({QStringLiteral("Ondersteuningsplan (basis) genereren"), QStringLiteral("Ondersteuningsplan (uitgebreid) genereren"),
-                   QStringLiteral("Resultaatgebieden overzicht"), QStringLiteral("Doelen overzicht")},
-                  {QStringLiteral("Evaluatie (basis) genereren"), QStringLiteral("Evaluatie (uitgebreid) genereren"),
-                   QStringLiteral("Evaluatie-resultaat overzicht")},
-                  {{QStringLiteral("Ondersteuningsplan (basis) genereren"), QStringLiteral("PlanGenereren"),
-                    QStringLiteral("PlanGenereren1Click"), [this] { Genereren(0, false); }},
-                   {QStringLiteral("Ondersteuningsplan (uitgebreid) genereren"), QStringLiteral("PlanExtGenereren"),
-                    QStringLiteral("PlanExtGenereren1Click"), [this] { Genereren(0, true); }}},
-                  {{QStringLiteral("Evaluatie genereren"), QStringLiteral("EvalGenereren"), QStringLiteral("PlanExtGenereren1Click"),
-                    [this] { Genereren(1, false); }}});
+    BuildPlanning();
     pcOnderst->hide();
 }
 
@@ -318,8 +387,10 @@ bool TFrOZLOndersteuning::OpenDB() {
     try {
         if (QDoel->Active()) QDoel->Close();
         const db::Params cp{{kClient, ClientId}, {kProduct, Product}};
-        // The plan first: making it makes the main goals too.
-        const bool plan = OpenPlan();
+        FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"),
+                      {{kClient, ClientId}});
+        planui::OpenPlanHeader(*QPP, QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product"),
+                               cp, ClientId, Product);
         FData->SetSQL(*QHD,
                       QStringLiteral("select hd.*, lg.Naam, lg.Ident as lgIdent, lg.Nr from hoofddoelen hd join "
                                      "enum_leefgebieden lg on lg.Ident=hd.Lg_Id where hd.Client_Id=:Client and "
@@ -329,7 +400,13 @@ bool TFrOZLOndersteuning::OpenDB() {
             FData->SetSQL(*QDoel, DoelSql(),
                           {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product},
                            {QStringLiteral("HD_Id"), QHD->FieldByName(kIdent).AsInteger()}});
-        return plan;
+        planui::OpenEval(*QEval, ClientId, Product);
+        FData->SetSQL(*QAfs,
+                      QStringLiteral("select a.*, left(a.Item, 300) as Afspraak from afspraken a where a.Client_Id=:Client "
+                                     "and a.Product=:Product and a.Source_Id=0 order by a.Ident"),
+                      cp);
+        if (QAfs->Active() && !QAfs->IsEmpty()) QAfs->Edit();
+        return QPP->Active() && !QPP->IsEmpty();
     } catch (const std::exception& e) {
         Log(QStringLiteral("OpenDB"), What(e));
         return false;
@@ -338,15 +415,24 @@ bool TFrOZLOndersteuning::OpenDB() {
 
 void TFrOZLOndersteuning::GetFields() {
     try {
-        GetPlanFields();
+        EPlanDatum->setDate(TFPlanRecords::Today());
+        EEvalDatum->setDate(TFPlanRecords::Today());
+        const QDate k = QClient->Active() && !QClient->IsEmpty() ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
+                                                                 : QDate();
+        LKindcheck->setText(planui::KindcheckText(k, QStringLiteral(") !")));
         if (!QPP->Active() || QPP->IsEmpty()) return;
+        SetIndex(rgDiagnose, QPP->FieldByName(QStringLiteral("NoDiagnose")).AsInteger());
+        SetIndex(rgDiagTekst, QPP->FieldByName(QStringLiteral("DiagTekst")).AsInteger());
         SetIndex(rgHulp, QPP->FieldByName(QStringLiteral("NoHulp")).AsInteger());
         SetIndex(rgMed, QPP->FieldByName(QStringLiteral("Med")).AsInteger() != 0 ? 0 : 1);
+        planui::ShowDiagnoseDates(Diag_, *QPP);
         ShowAfspraak();
     } catch (const std::exception& e) {
         Log(QStringLiteral("GetFields"), What(e));
     }
 }
+
+void TFrOZLOndersteuning::ShowIndicatie() { LIndicatie->setText(planui::IndicatieLine(ClientId, Product, false)); }
 
 void TFrOZLOndersteuning::Start(int Id) {
     ClientId = Id;
@@ -393,16 +479,36 @@ void TFrOZLOndersteuning::SetVisibility() {
     PAfsEval->setVisible(afs);
 }
 
+void TFrOZLOndersteuning::ShowAfspraak() {
+    if (QAfs->Active() && !QAfs->IsEmpty()) {
+        const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
+        TBVoortgang->setValue(QAfs->FieldByName(QStringLiteral("PercGereed")).AsInteger());
+        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
+        SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
+    } else {
+        TBVoortgang->setValue(0);
+        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan"));
+        SetCaption(PAfsEval, QStringLiteral(" Evaluatie"));
+    }
+    LVoortgang->setText(QString::number(TBVoortgang->value()) + QLatin1Char('%'));
+}
+
 bool TFrOZLOndersteuning::Save() {
     bool ok = true;
     try {
-        ok = SavePlan([this] {
-            QPP->FieldByName(QStringLiteral("NoHulp")).SetValue(Index(rgHulp));
+        planui::CommitEdits(this);
+        ok = planui::SaveEval(*QEval, EEvalDatum->date(), QStringLiteral("TFrOZLOndersteuning")) && ok;
+        if (QPP->Active() && !QPP->IsEmpty()) {
+            if (!QPP->InEditMode()) QPP->Edit();
+            QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
+            planui::StoreAnswers(Hulp_, Diag_, *QPP);
             QPP->FieldByName(QStringLiteral("Med")).SetValue(Index(rgMed) == 0 ? 1 : 0);
-        });
+            ok = PostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
+        }
         if (pcOnderst->CurrentPage() == TabLeefgebieden) ok = SaveCards() && ok;
         ok = PostPending(*QDoel, QStringLiteral("doel"), false) && ok;
         ok = PostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
+        ok = PostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
     } catch (const std::exception& e) {
         Log(QStringLiteral("Save"), What(e));
         ok = false;
@@ -434,7 +540,7 @@ bool TFrOZLOndersteuning::Stop() {
     bool saved = Save();
     if (!onCards && !Cards().isEmpty()) saved = SaveCards() && saved;
     if (!saved) {
-        TellNotSaved();
+        if (FMess) FMess->Message(kNotSaved, 1);
         Starting = false;
         return false;
     }
@@ -577,6 +683,29 @@ void TFrOZLOndersteuning::DoelVerwijderen() {
         return;
     if (!FEditDoel) FEditDoel = new TFEditDoel;
     if (FEditDoel->Del(*QDoel)) RefreshDoelen();
+}
+
+// --- result agreements --------------------------------------------------------------------------
+
+void TFrOZLOndersteuning::RefreshAfs() {
+    if (QAfs->Active() && !QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
+    ShowAfspraak();
+    SetVisibility();
+}
+
+void TFrOZLOndersteuning::AfspraakToevoegen() {
+    planui::AgreementAction(*QAfs, 0, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
+    RefreshAfs();
+}
+
+void TFrOZLOndersteuning::AfspraakWijzigen() {
+    planui::AgreementAction(*QAfs, 1, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
+    RefreshAfs();
+}
+
+void TFrOZLOndersteuning::AfspraakVerwijderen() {
+    planui::AgreementAction(*QAfs, 2, ClientId, Product, QStringLiteral("TFrOZLOndersteuning"));
+    RefreshAfs();
 }
 
 // --- support needs ------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
-#include "support_plans/fr_plan_pages.h"
+#include "support_plans/plan_ui.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class TFrDoelEvalCard;
 class TFrItems;
+class TPlanPages;
 namespace db {
 class Query;
 }
@@ -34,7 +35,7 @@ class TabPager;
 class TrackBar;
 }  // namespace ui
 
-class TFrOZLOndersteuning : public TFrPlanPages {
+class TFrOZLOndersteuning : public QWidget {
     Q_OBJECT
 public:
     explicit TFrOZLOndersteuning(QWidget* parent = nullptr);
@@ -45,7 +46,8 @@ public:
     void Start(int ClientId);
     // Saves and closes; false, with the data kept open and the user told, when the save failed.
     bool Stop();
-    bool Save() override;
+    // Writes every pending edit; false when one was refused (each failure logged).
+    bool Save();
 
     // The life-area list: rebuilt at every Start, only its counts on later entries of the page.
     void FillLeefgebieden();
@@ -54,33 +56,103 @@ public:
     bool SaveCards();
     QList<TFrDoelEvalCard*> Cards() const;
 
-    // The menus of the goals.
+    // The menus of the agreements and the goals.
+    void AfspraakToevoegen();
+    void AfspraakWijzigen();
+    void AfspraakVerwijderen();
     void DoelToevoegen();
     void DoelWijzigen();
     void DoelVerwijderen();
     void SelectOZL(int Num);
     void ShowOZL(int Num);
 
+    // --- "Datum / Planning" and "Documenten": the plan and evaluation tasks and documents ---
+    // List: 0 plan, 1 evaluation.
+    void RefreshPlanning();
+    void RefreshDocs(int List, int LocateId = 0);
+    void TaakAfhandelen(int List);
+    void TakenBeheren();
+    // "Weergeven" of a chooser: the frame saved, the chosen print, the documents re-read.
+    void Weergeven(int List);
     // The generate items of the document menus (not saving first).
     void Genereren(int List, bool Uitgebreid);
+    void DocOpenen(int List);
+    void DocVerwijderen(int List);
+    void FormulierInvullen(int List);
+    void DocGegevens(int List);
+    void DocMailen(int List);
+    void DocOndertekenen(int List);
+    void HandtekeningPrinten(int List);
+    void Prullenbak(int List);
+    // The document list statement of a category; its "Deleted=0" is the filter, as the recycle
+    // bin expects.
+    QString DocSql() const;
 
+    db::Query* QTaken[2];
+    db::Query* QDocs[2];
+    ui::DBGrid* GridTaken[2];
+    ui::DBGrid* GridDocs[2];
+    // The search bar of each document list, opened from a column title.
+    TFrSearch* FrSearchDocs[2] = {};
+    QMenu* PopupTaken[2];
+    QMenu* PopupDocs[2];
+    QButtonGroup* rgPlan;
+    QButtonGroup* rgEval;
+    QCheckBox* cbNoPlanSign;
+    QCheckBox* cbNoEvalSign;
+    QPushButton* BPlanWeergeven;
+    QPushButton* BEvalWeergeven;
+    QWidget* TabDocumenten;
+
+    int ClientId = 0;
+    int Product = 0;
+    int Source = 0;
+    int Detail = 0;
+    bool Starting = false;
     QList<int> LG;
 
+    db::Query* QPP;
+    db::Query* QClient;
     db::Query* QHD;
     db::Query* QDoel;
-    db::DataSource DSHD, DSDoel;
+    db::Query* QEval;
+    db::Query* QAfs;
+    db::Query* QWork;
+    db::DataSource DSPP, DSHD, DSDoel, DSEval, DSAfs;
 
+    ui::TabPager* pcOnderst;
+    QWidget* TabDatum;
     QWidget* TabHulp;
+    QWidget* TabDiagnose;
     QWidget* TabMedicatie;
     QWidget* TabSituatie;
+    QWidget* TabResultaten;
     QWidget* TabLeefgebieden;
     QWidget* TabOndersteuning;
 
+    QDateEdit* EPlanDatum;
+    QDateEdit* EEvalDatum;
+    QLabel* LKindcheck;
     QButtonGroup* rgHulp;
     QWidget* pcHulp;
+    QButtonGroup* rgDiagnose;
+    QButtonGroup* rgDiagTekst;
+    QWidget* pcDiagnose;
+    QDateEdit* EOnderzoekDate[3];
+    QCheckBox* cbOnbekend[3];
     QButtonGroup* rgMed;
     QLabel* LBEM;
     ui::DBMemo* MMedGebruik;
+    ui::DBGrid* GridAfs;
+    QMenu* PopupAfs;
+    QAction* AfsToevoegen1;
+    QAction* AfsWijzigen1;
+    QAction* AfsVerwijderen1;
+    QWidget* PAfsMemos;
+    QGroupBox* PAfsPlan;
+    QGroupBox* PAfsEval;
+    ui::TrackBar* TBVoortgang;
+    QLabel* LVoortgang;
     QListWidget* lbLeefgebied;
     QGroupBox* PLgPlan;
     QGroupBox* PLgEval;
@@ -94,17 +166,26 @@ public:
     ui::CardScrollArea* Cards_;
     TFrItems* OZL1Tree1 = nullptr;
     TFrItems* OZL2Tree1 = nullptr;
-
-protected:
-    void Print(int List, int Choice, bool NoSign) override;
-    void SetVisibility() override;
+    QLabel* LIndicatie;
 
 private:
+    void BuildPlanning();
+    void StopPlanning();
     bool OpenDB();
     void GetFields();
+    void ShowIndicatie();
+    void SetVisibility();
+    void ShowAfspraak();
+    void RefreshAfs();
     void RefreshDoelen();
     void CloseAll();
     int CurrentDoel() const;
     void LocateDoel(int Id);
+    // Runs a handler; an exception is logged with the frame's prefix.
+    void Guard(const QString& where, const std::function<void()>& run);
     QString DoelSql() const;
+    bool leftPage_ = false;
+    TPlanPages* Pages = nullptr;
+    planui::HulpPanel Hulp_;
+    planui::DiagnosePanel Diag_;
 };

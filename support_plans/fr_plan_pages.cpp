@@ -52,41 +52,11 @@ const QString kClient = QStringLiteral("Client");
 const QString kProduct = QStringLiteral("Product");
 const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
                                          "scherm. Probeer het opnieuw.");
-constexpr int kDocCat[2] = {4, 13};
-
-template <class T>
-T& Obj(T*& global) {
-    if (!global) global = new T;
-    return *global;
-}
-
-// Before the stretch that closes the panel.
-void Insert(QWidget* panel, QWidget* w, int stretch = 0) { Box(panel)->insertWidget(Box(panel)->count() - 1, w, stretch); }
-
-ui::DBGrid* Grid(QWidget* parent, const char* name, db::DataSource* ds) {
-    auto* g = new ui::DBGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->SetDataSource(ds);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    return g;
-}
 
 QAction* Item(QMenu* menu, const QString& text, const QString& name) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
-}
-
-bool HasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
-
-QDateEdit* DatePicker(QWidget* parent, const QString& name) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    e->setMaximumWidth(130);
-    return e;
 }
 
 QString ResearchField(const char* base, int i) {
@@ -96,54 +66,25 @@ QString ResearchField(const char* base, int i) {
 }  // namespace
 
 TFrPlanPages::TFrPlanPages(const QString& ClassName, QWidget* parent) : QWidget(parent), className_(ClassName) {
-    auto query = [this](const char* name, const char* table) {
-        auto* q = new db::Query(this);
-        q->setObjectName(QLatin1String(name));
-        if (table) {
-            q->SetUpdateTable(QLatin1String(table));
-            q->SetKeyFields(kIdent);
-        }
-        return q;
-    };
-    QPP = query("QPP", "persoonlijkplan");
-    QClient = query("QClient", nullptr);
-    QEval = query("QEval", "eval");
-    QAfs = query("QAfs", "afspraken");
-    QWork = query("QWork", nullptr);
+    QPP = FrameQuery(this, "QPP", "persoonlijkplan");
+    QClient = FrameQuery(this, "QClient", nullptr);
+    QEval = FrameQuery(this, "QEval", "eval");
+    QAfs = FrameQuery(this, "QAfs", "afspraken");
+    QWork = FrameQuery(this, "QWork", nullptr);
     DSPP.SetDataSet(QPP);
     DSEval.SetDataSet(QEval);
     DSAfs.SetDataSet(QAfs);
-
-    pcOnderst = new ui::TabPager(this);
-    pcOnderst->setObjectName(QStringLiteral("pcOnderst"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pcOnderst);
+    pcOnderst = FramePager(this);
 }
 
-void TFrPlanPages::Guard(const QString& where, const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        Log(where, QString::fromUtf8(e.what()));
-    }
-}
+void TFrPlanPages::Guard(const QString& where, const std::function<void()>& run) { planui::Guard(className_, where, run); }
 
 void TFrPlanPages::Log(const QString& where, const QString& text) const {
     if (FData) FData->SysLog(1, QStringLiteral("<") + className_ + QLatin1Char('.') + where + QStringLiteral(">: ") + text);
 }
 
 bool TFrPlanPages::PostPending(db::Dataset& Q, const QString& what, bool withInsert) {
-    const bool edit = Q.State() == db::DatasetState::Edit || (withInsert && Q.State() == db::DatasetState::Insert);
-    if (!Q.Active() || !edit) return true;
-    try {
-        emit Q.updateRecord();
-        Q.Post();
-        return true;
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Save"), what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        return false;
-    }
+    return planui::PostPending(Q, className_, what, withInsert);
 }
 
 void TFrPlanPages::BuildDatumPage(const QString& Subject) {
@@ -425,273 +366,28 @@ void TFrPlanPages::AfspraakVerwijderen() {
     RefreshAfs();
 }
 
-QString TFrPlanPages::DocSql() const {
-    return QStringLiteral(
-        "Select doc.*, Replace(CONCAT_WS(' ', mw.Roepnaam, mw.NaamTV, mw.Naam), '  ', ' ') LongName, en.Cat DocCat,"
-        " if(doc.Signed=1, 'Ja', '') StrSigned from documenten doc left join medewerkers mw on (mw.Ident=doc.Medw_Id)"
-        " left join enum_doccat en on (en.Ident=doc.Cat) where doc.Cat=:Cat and doc.Client_Id=:Client and"
-        " doc.Source=:Source and doc.Detail=:Detail order by doc.Datum desc, doc.Ident desc");
-}
-
 void TFrPlanPages::BuildPlanning(const QStringList& PlanItems, const QStringList& EvalItems,
-                                 const std::vector<MenuItem>& PlanGenerate, const std::vector<MenuItem>& EvalGenerate) {
-    QWidget* panels[2] = {EPlanDatum->parentWidget(), EEvalDatum->parentWidget()};
-    const char* names[2] = {"Plan", "Eval"};
-    for (int i = 0; i < 2; ++i) {
-        QTaken[i] = new db::Query(this);
-        QTaken[i]->setObjectName(QStringLiteral("Q%1Taken").arg(QLatin1String(names[i])));
-        DSTaken[i].SetDataSet(QTaken[i]);
-        QDocs[i] = new db::Query(this);
-        QDocs[i]->setObjectName(QStringLiteral("Q%1Docs").arg(QLatin1String(names[i])));
-        QDocs[i]->SetUpdateTable(QStringLiteral("documenten"));
-        QDocs[i]->SetKeyFields(kIdent);
-        DSDocs[i].SetDataSet(QDocs[i]);
-    }
-
-    // The planning lists with their report choosers.
-    for (int i = 0; i < 2; ++i) {
-        QWidget* panel = panels[i];
-        auto* caption = new QLabel(i == 0 ? QStringLiteral("Ondersteuningsplan planning:") : QStringLiteral("Evaluatie planning:"),
-                                   panel);
-        Insert(panel, caption);
-        GridTaken[i] = Grid(panel, i == 0 ? "GridPlanTaken" : "GridEvalTaken", &DSTaken[i]);
-        GridTaken[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 100, {}, QStringLiteral("dd-mm-yyyy"));
-        GridTaken[i]->AddColumn(QStringLiteral("GereedStr"), QStringLiteral("Gereed"), 60);
-        // A few rows high, so the report chooser below stays in view.
-        GridTaken[i]->setMinimumHeight(110);
-        GridTaken[i]->setMaximumHeight(170);
-        Insert(panel, GridTaken[i]);
-        PopupTaken[i] = new QMenu(GridTaken[i]);
-        QAction* afh = Item(PopupTaken[i], QStringLiteral("Dossiertaak afhandelen"), QStringLiteral("TaakAfhandelen%1").arg(i));
-        QAction* beheer = Item(PopupTaken[i], i == 0 ? QStringLiteral("Dossiertaak beheren") : QStringLiteral("Dossiertaken beheren"),
-                               QStringLiteral("TakenBeheren%1").arg(i));
-        connect(afh, &QAction::triggered, this, [this, i] { Guard(QStringLiteral("TaakAfhandelen"), [this, i] { TaakAfhandelen(i); }); });
-        connect(beheer, &QAction::triggered, this, [this] { Guard(QStringLiteral("TakenBeheren"), [this] { TakenBeheren(); }); });
-        connect(PopupTaken[i], &QMenu::aboutToShow, this, [this, i, afh] {
-            Guard(QStringLiteral("PopupTaken"), [this] { RefreshPlanning(); });
-            afh->setEnabled(HasRow(QTaken[i]));
-        });
-        ui::DBGrid* g = GridTaken[i];
-        QMenu* m = PopupTaken[i];
-        connect(g, &QWidget::customContextMenuRequested, m, [m, g](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
-        connect(g, &QAbstractItemView::doubleClicked, this,
-                [this, i] { Guard(QStringLiteral("TaakAfhandelen"), [this, i] { TaakAfhandelen(i); }); });
-
-        auto* chooser = new QGroupBox(i == 0 ? QStringLiteral("Ondersteuningsplan overzichten") : QStringLiteral("Evaluatie overzichten"),
-                                      panel);
-        chooser->setObjectName(i == 0 ? QStringLiteral("rgPlan") : QStringLiteral("rgEval"));
-        auto* col = new QVBoxLayout(chooser);
-        auto* group = new QButtonGroup(chooser);
-        const QStringList& items = i == 0 ? PlanItems : EvalItems;
-        for (int k = 0; k < items.size(); ++k) {
-            auto* b = new QRadioButton(items[k], chooser);
-            b->setObjectName(QStringLiteral("%1%2").arg(chooser->objectName()).arg(k));
-            group->addButton(b, k);
-            col->addWidget(b);
-        }
-        group->button(0)->setChecked(true);
-        auto* row = new QHBoxLayout;
-        auto* show = new QPushButton(QStringLiteral("Weergeven"), chooser);
-        show->setObjectName(i == 0 ? QStringLiteral("BPlanWeergeven") : QStringLiteral("BEvalWeergeven"));
-        auto* nosign = new QCheckBox(QStringLiteral("Zonder handtekening"), chooser);
-        nosign->setObjectName(i == 0 ? QStringLiteral("cbNoPlanSign") : QStringLiteral("cbNoEvalSign"));
-        row->addWidget(show);
-        row->addWidget(nosign);
-        row->addStretch();
-        col->addLayout(row);
-        Insert(panel, chooser);
-        connect(show, &QPushButton::clicked, this, [this, i] { Guard(QStringLiteral("Weergeven"), [this, i] { Weergeven(i); }); });
-        (i == 0 ? rgPlan : rgEval) = group;
-        (i == 0 ? cbNoPlanSign : cbNoEvalSign) = nosign;
-        (i == 0 ? BPlanWeergeven : BEvalWeergeven) = show;
-    }
-
-    // "Documenten": plan documents above evaluation documents.
-    TabDocumenten = new QWidget(pcOnderst);
-    TabDocumenten->setObjectName(QStringLiteral("TabPlanDocumenten"));
-    auto* page = new QVBoxLayout(TabDocumenten);
-    for (int i = 0; i < 2; ++i) {
-        auto* box = new QGroupBox(DocCaption[i], TabDocumenten);
-        auto* v = new QVBoxLayout(box);
-        GridDocs[i] = Grid(box, i == 0 ? "GridPlanDocs" : "GridEvalDocs", &DSDocs[i]);
-        GridDocs[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-        GridDocs[i]->AddColumn(QStringLiteral("LongName"), QStringLiteral("Toegevoegd door"), 160);
-        GridDocs[i]->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 140);
-        GridDocs[i]->AddColumn(QStringLiteral("StrSigned"), QStringLiteral("Bijlage"), 60);
-        GridDocs[i]->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 300);
-        v->addWidget(GridDocs[i]);
-        FrSearchDocs[i] = new TFrSearch(box);
-        FrSearchDocs[i]->setObjectName(i == 0 ? QStringLiteral("FrSearchPlanDocs") : QStringLiteral("FrSearchEvalDocs"));
-        v->addWidget(FrSearchDocs[i]);
-        FrSearchDocs[i]->AttachGrid(GridDocs[i]);
-        page->addWidget(box, 1);
-
-        QMenu* m = PopupDocs[i] = new QMenu(GridDocs[i]);
-        const QString n = QString::number(i);
-        auto on = [this](QAction* a, const QString& where, std::function<void()> run) {
-            connect(a, &QAction::triggered, this, [this, where, run] { Guard(where, run); });
-        };
-        for (const MenuItem& g : i == 0 ? PlanGenerate : EvalGenerate) on(Item(m, g.Text, g.Name), g.Where, g.Run);
-        const QString what = i == 0 ? QStringLiteral("Ondersteuningsplan") : QStringLiteral("Evaluatie");
-        QAction* open = Item(m, what + QStringLiteral(" openen / wijzigen"), QStringLiteral("DocOpenen") + n);
-        on(open, QStringLiteral("DocOpenen"), [this, i] { DocOpenen(i); });
-        QAction* del = Item(m, what + QStringLiteral(" verwijderen"), QStringLiteral("DocVerwijderen") + n);
-        on(del, QStringLiteral("DocVerwijderen"), [this, i] { DocVerwijderen(i); });
-        m->addSeparator();
-        on(Item(m, QStringLiteral("Formulier invullen en opslaan"), QStringLiteral("Formulier") + n),
-           QStringLiteral("Formulier"), [this, i] { FormulierInvullen(i); });
-        m->addSeparator();
-        QAction* data = Item(m, QStringLiteral("Document gegevens wijzigen"), QStringLiteral("DocGegevens") + n);
-        on(data, QStringLiteral("DocGegevens"), [this, i] { DocGegevens(i); });
-        QAction* mail = Item(m, QStringLiteral("Document verzenden per eMail"), QStringLiteral("DocMailen") + n);
-        on(mail, QStringLiteral("DocMailen"), [this, i] { DocMailen(i); });
-        QAction* sign = Item(m, QStringLiteral("Handtekening (digitale bijlage)"), QStringLiteral("DocOndertekenen") + n);
-        on(sign, QStringLiteral("DocOndertekenen"), [this, i] { DocOndertekenen(i); });
-        QAction* print = Item(m, QStringLiteral("Handtekening als bijlage printen"), QStringLiteral("HandtekeningPrinten") + n);
-        on(print, QStringLiteral("HandtekeningPrinten"), [this, i] { HandtekeningPrinten(i); });
-        m->addSeparator();
-        QAction* bin = Item(m, QStringLiteral("Prullenbak"), QStringLiteral("Prullenbak") + n);
-        on(bin, QStringLiteral("Prullenbak1Click"), [this, i] { Prullenbak(i); });
-        connect(m, &QMenu::aboutToShow, this, [this, i, open, del, data, mail, sign, print, bin] {
-            const bool row = HasRow(QDocs[i]);
-            for (QAction* a : {open, del, data, mail, sign, print}) a->setEnabled(row);
-            // The plan documents' bin opens whenever the list is open, the evaluations' with a document.
-            bin->setEnabled(i == 0 ? QDocs[i]->Active() : row);
-        });
-        ui::DBGrid* g = GridDocs[i];
-        connect(g, &QWidget::customContextMenuRequested, m, [m, g](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, i] { Guard(QStringLiteral("DocOpenen"), [this, i] { DocOpenen(i); }); });
-    }
-    pcOnderst->AddPage(TabDocumenten, QStringLiteral("Documenten"));
-}
-
-void TFrPlanPages::StopPlanning() {
-    for (int i = 0; i < 2; ++i) {
-        QTaken[i]->Close();
-        QDocs[i]->Close();
-    }
-}
-
-void TFrPlanPages::RefreshPlanning() {
-    if (!FData) return;
-    for (int i = 0; i < 2; ++i) {
-        const int keep = HasRow(QTaken[i]) ? QTaken[i]->FieldByName(kIdent).AsInteger() : 0;
-        QTaken[i]->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*QTaken[i],
-                      QStringLiteral("select dt.*, if(dt.Gereed=0, 'Nee', 'Ja') as GereedStr from dossier_taken dt where "
-                                     "dt.Client_Id=:Client and dt.Product=:Product and dt.Active<>0 and dt.Cat=:Cat "
-                                     "order by dt.Datum desc, dt.Ident desc"),
-                      {{QStringLiteral("Client"), ClientId}, {QStringLiteral("Product"), Product}, {QStringLiteral("Cat"), i + 1}});
-        if (keep) QTaken[i]->Locate(kIdent, keep);
-    }
-}
-
-void TFrPlanPages::RefreshDocs(int List, int LocateId) {
-    if (!FData) return;
-    db::Query& q = *QDocs[List];
-    const int keep = LocateId ? LocateId : (HasRow(&q) ? q.FieldByName(kIdent).AsInteger() : 0);
-    q.SetConnection(&FData->DBConnection);
-    q.SetFilter(QStringLiteral("Deleted=0"));
-    q.SetFiltered(true);
-    FData->SetSQL(q, DocSql(),
-                  {{QStringLiteral("Cat"), kDocCat[List]},
-                   {QStringLiteral("Client"), ClientId},
-                   {QStringLiteral("Source"), Source},
-                   {QStringLiteral("Detail"), Detail}});
-    if (keep) q.Locate(kIdent, keep);
-}
-
-void TFrPlanPages::TaakAfhandelen(int List) {
-    if (!HasRow(QTaken[List])) return;
-    EditDossierTaakAfh().AfHandelen(*QTaken[List]);
-    RefreshPlanning();
-}
-
-void TFrPlanPages::TakenBeheren() {
-    if (ClientId <= 0) return;
-    TakenDef().Start(false, ClientId, Product, 0);
-    RefreshPlanning();
-}
-
-void TFrPlanPages::Weergeven(int List) {
-    Save();
-    if (List == 0) Print(0, rgPlan->checkedId(), cbNoPlanSign->isChecked());
-    else Print(1, rgEval->checkedId(), cbNoEvalSign->isChecked());
-    RefreshDocs(List);
-}
-
-void TFrPlanPages::DocOpenen(int List) {
-    db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
-    TFCvsComProc::OpenFtpDocRW(q->FieldByName(QStringLiteral("Bestand")).AsString(),
-                               q->FieldByName(QStringLiteral("DocName")).AsString());
-}
-
-void TFrPlanPages::DocVerwijderen(int List) {
-    db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
-    if (FMess->Message(QStringLiteral("Document \"") + q->FieldByName(QStringLiteral("DocName")).AsString() +
-                           QStringLiteral("\" verwijderen?"),
-                       3, 1) != 6)
-        return;
-    Obj(FEditDoc).Del(*q);
-    RefreshDocs(List);
-}
-
-void TFrPlanPages::FormulierInvullen(int List) {
-    Save();
-    TTagInfo info;
-    TFFormGen::ClearTagInfo(info);
-    info.FormType = TFCvsComProc::ProdToFormType(Product);
-    info.Product = Product;
-    info.SourceId = ClientId;
-    db::Query zp(&FData->DBConnection);
-    if (TFCvsComProc::SetClientToProdQ(zp, Product, ClientId)) info.DossierId = zp.FieldByName(kIdent).AsInteger();
-    if (List == 1) FData->SetDocArea(0);
-    const int id = FormGen().FillinSaveForm(info, 0, 0, kDocCat[List], 0, 0, TFCvsComProc::ProdToDetailDoc(Product),
-                                            QStringLiteral("Cl"), false);
-    RefreshDocs(List, id);
-}
-
-void TFrPlanPages::DocGegevens(int List) {
-    if (!HasRow(QDocs[List])) return;
-    Obj(FEditDoc).Edit(*QDocs[List], 0, false, false);
-    RefreshDocs(List);
-}
-
-void TFrPlanPages::DocMailen(int List) {
-    db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
-    const QString local = TFCvsComProc::DownloadDocRO(q->FieldByName(QStringLiteral("Bestand")).AsString(),
-                                                      q->FieldByName(QStringLiteral("DocName")).AsString());
-    if (local.isEmpty()) {
-        FMess->Message(QStringLiteral("Geen document gevonden."), 1);
-        return;
-    }
-    QString to;
-    if (Obj(FSelectEmailTo).Select(0, ClientId, 0, to) && !to.isEmpty())
-        Obj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), {local});
-}
-
-void TFrPlanPages::DocOndertekenen(int List) {
-    if (HasRow(QDocs[List])) Obj(FEditDoc).DigitalSign(*QDocs[List]);
-    RefreshDocs(List);
-}
-
-void TFrPlanPages::HandtekeningPrinten(int List) {
-    db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
-    QLabel picture;
-    TFCvsComProc::SetQToImage(*q, QStringLiteral("Sign"), &picture);
-    Obj(FSignatureRep).Print(q->FieldByName(QStringLiteral("SignedBy")).AsString(),
-                             q->FieldByName(QStringLiteral("DocName")).AsString(),
-                             q->FieldByName(QStringLiteral("Datum")).AsDate(),
-                             q->FieldByName(QStringLiteral("SignDate")).AsDate(), &picture);
-}
-
-void TFrPlanPages::Prullenbak(int List) {
-    db::Query* q = QDocs[List];
-    if (!q->Active() || (List == 1 && q->IsEmpty())) return;
-    Obj(FPrullenbak).Edit(*q);
-    RefreshDocs(List);
+                                 const QList<TPlanPages::Generate>& PlanGenerate,
+                                 const QList<TPlanPages::Generate>& EvalGenerate) {
+    TPlanPages::Setup s = TPlanPages::For(className_, EPlanDatum, EEvalDatum, pcOnderst, Product, Source, Detail,
+                                          [this] { return ClientId; }, [this] { return Save(); });
+    s.PlanTasksItem = QStringLiteral("Dossiertaak beheren");
+    s.Choosers[0] = PlanItems;
+    s.Choosers[1] = EvalItems;
+    s.Generates[0] = PlanGenerate;
+    s.Generates[1] = EvalGenerate;
+    s.PlanDataItem = QStringLiteral("Document gegevens wijzigen");
+    s.EvalFormArea0 = true;
+    s.PlanBinWhenOpen = true;
+    s.DocCaptions[0] = DocCaption[0];
+    s.DocCaptions[1] = DocCaption[1];
+    s.Show = [this](int List, int Item, bool NoSign) { Print(List, Item, NoSign); };
+    Pages = new TPlanPages(this, std::move(s));
+    rgPlan = Pages->Chooser[0];
+    rgEval = Pages->Chooser[1];
+    cbNoPlanSign = Pages->cbNoSign[0];
+    cbNoEvalSign = Pages->cbNoSign[1];
+    BPlanWeergeven = Pages->BWeergeven[0];
+    BEvalWeergeven = Pages->BWeergeven[1];
+    TabDocumenten = Pages->TabDocumenten;
 }

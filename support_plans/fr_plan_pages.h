@@ -1,10 +1,11 @@
-// TFrPlanPages: what the support-plan tabs of the OZL and contract dossiers share, in the OZL
-// and in the WMO-style form: the plan header and newest evaluation, the dates of drawing up with
-// the child-check line, the diagnoses, the result agreements with their progress, the indication
-// line, and the planning and document pages.
+// TFrPlanPages: the base of the WMO-style support-plan tab of the OZL and contract dossiers: the
+// plan header and newest evaluation, the dates of drawing up with the child-check line, the
+// diagnoses, the result agreements with their progress and the indication line; the planning and
+// document pages are the shared TPlanPages.
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "support_plans/plan_pages.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-class TFrSearch;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -44,25 +44,8 @@ public:
     void AfspraakWijzigen();
     void AfspraakVerwijderen();
 
-    // --- "Datum / Planning" and "Documenten": the plan and evaluation tasks and documents ---
-    // List: 0 plan, 1 evaluation.
-    void RefreshPlanning();
-    void RefreshDocs(int List, int LocateId = 0);
-    void TaakAfhandelen(int List);
-    void TakenBeheren();
-    // "Weergeven" of a chooser: the frame saved, the chosen print, the documents re-read.
-    void Weergeven(int List);
-    void DocOpenen(int List);
-    void DocVerwijderen(int List);
-    void FormulierInvullen(int List);
-    void DocGegevens(int List);
-    void DocMailen(int List);
-    void DocOndertekenen(int List);
-    void HandtekeningPrinten(int List);
-    void Prullenbak(int List);
-    // The document list statement of a category; its "Deleted=0" is the filter, as the recycle
-    // bin expects.
-    QString DocSql() const;
+    // "Datum / Planning" and "Documenten", made by BuildPlanning.
+    TPlanPages* Pages = nullptr;
 
     int ClientId = 0;
     int Product = 0;
@@ -105,15 +88,6 @@ public:
     QGroupBox* PAfsStand;
     QLabel* LIndicatie = nullptr;
 
-    db::Query* QTaken[2];
-    db::Query* QDocs[2];
-    db::DataSource DSTaken[2], DSDocs[2];
-    ui::DBGrid* GridTaken[2];
-    ui::DBGrid* GridDocs[2];
-    // The search bar of each document list, opened from a column title.
-    TFrSearch* FrSearchDocs[2] = {};
-    QMenu* PopupTaken[2];
-    QMenu* PopupDocs[2];
     QButtonGroup* rgPlan;
     QButtonGroup* rgEval;
     QCheckBox* cbNoPlanSign;
@@ -130,17 +104,12 @@ protected:
     // The visibility rules of the pages, after a change of the diagnosis choice or the agreements.
     virtual void SetVisibility() = 0;
 
-    // A generate item of a document menu: its text, object name, log name and action.
-    struct MenuItem {
-        QString Text, Name, Where;
-        std::function<void()> Run;
-    };
     // "Datum / Planning" with its two panels (captions " Ondersteuningsplan - " / " Evaluatie - "
     // + Subject), the dates of drawing up and the child-check line.
     void BuildDatumPage(const QString& Subject);
     // The task lists, the report choosers and the page "Documenten"; added as the last page.
     void BuildPlanning(const QStringList& PlanItems, const QStringList& EvalItems,
-                       const std::vector<MenuItem>& PlanGenerate, const std::vector<MenuItem>& EvalGenerate);
+                       const QList<TPlanPages::Generate>& PlanGenerate, const QList<TPlanPages::Generate>& EvalGenerate);
     // The diagnosis radio groups, the three diagnosis sub-pages with their "Nog onbekend" boxes.
     void BuildDiagnose(QWidget* Panel);
     // The agreements list with its menu, the plan texts (label, object name, field), the
@@ -149,7 +118,6 @@ protected:
                          const QStringList& PlanFields);
     // The evaluation side of "Ondersteuning": the indication line, continuation and explanation.
     void BuildSupportEval(QWidget* Panel);
-    void StopPlanning();
 
     // The plan for the client and service, made when missing; the newest evaluation in edit mode,
     // made when there is none; the agreements in edit mode. False without a plan row.

@@ -136,16 +136,68 @@ bool TFOZLPlanRep::OpenData() {
                                  "(af.Product=:Product) order by af.Item, af.Ident"),
                   p);
     FData->SetSQL(*QPP,
-                  QStringLiteral("Select pp.* from persoonlijkplan pp where pp.Client_Id=:Client_Id and "
-                                 "pp.Product=:Product order by pp.Ident"),
-                  p);
-    FData->SetSQL(*QHD,
+                  planSql_.isEmpty() ? QStringLiteral("Select pp.* from persoonlijkplan pp where pp.Client_Id=:Client_Id and "
+                                                      "pp.Product=:Product order by pp.Ident")
+                                     : planSql_,
+                  planSql_.isEmpty() ? p : db::Params{{QStringLiteral("Client_Id"), client}});
+    if (lifeAreas_)
+        FData->SetSQL(*QHD,
                   QStringLiteral("Select hd.*, lg.Naam, lg.Nr from hoofddoelen hd, enum_leefgebieden lg where "
                                  "(hd.Client_Id=:Client_Id) and (hd.Product=:Product) and (lg.Ident=hd.LG_Id) "
                                  "order by lg.Nr, hd.Ident"),
                   p);
     clName = TFCvsComProc::MakeSpaceString(1, Client("RoepNaam"), Client("AchternaamTV"), Client("Achternaam"));
     return true;
+}
+
+bool TFOZLPlanRep::Open(int C, int P, bool N, bool Signs, bool NeedsEval) {
+    ClientId = C;
+    Product = P;
+    NoSign = N;
+    NoEval = false;
+    signs_ = Signs;
+    if (!OpenData()) return false;
+    if (NeedsEval && (!QEval->Active() || QEval->IsEmpty())) {
+        NoEval = true;
+        return false;
+    }
+    return true;
+}
+
+QDate TFOZLPlanRep::PlanDate() const {
+    return QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(QStringLiteral("Datum")).AsDate() : QDate();
+}
+
+void TFOZLPlanRep::Compose(const QString& Title, const std::function<void()>& Layout) {
+    NewPlan(Title);
+    document_->Clear();
+    document_->Add(*plan_);
+    Layout();
+    FillSignatures();
+    CountPages();
+}
+
+void TFOZLPlanRep::Present(const std::function<bool()>& Build, const std::function<bool()>& Complete,
+                           const QString& Incomplete, const QString& StoreQuestion,
+                           const std::function<QString()>& FileName, int Cat, const std::function<void()>& PrintPlan) {
+    try {
+        if (!Build()) {
+            if (NoEval) FMess->Message(QStringLiteral("Er is geen evaluatie aanwezig."), 0);
+            return;
+        }
+        if (signs_ && !Complete() && FMess->Message(Incomplete, 0, 1) != 6) return;
+        document_->Preview();
+        if (!signs_) return;
+        const bool stored = Store(StoreQuestion, FileName(), Cat);
+        if (stored && PrintPlan &&
+            FMess->Message(QStringLiteral("Naar aanleiding van dit evaluatierapport ook het bijbehorende "
+                                          "ondersteuningsplan genereren?"),
+                           3, 1) == 6)
+            PrintPlan();
+    } catch (const std::exception& e) {
+        // Ends the print; the log keeps what happened.
+        Log(QStringLiteral("Print"), QString::fromUtf8(e.what()));
+    }
 }
 
 void TFOZLPlanRep::NewPlan(const QString& Title) {
@@ -249,14 +301,14 @@ void TFOZLPlanRep::Line(const QString& Label, const QString& Value) {
 
 void TFOZLPlanRep::Blank() { Next(4); }
 
-void TFOZLPlanRep::HelpSections() {
+void TFOZLPlanRep::HelpSections(bool HeadingWithFirst) {
     if (PP("NoHulp").toInt() != 0) return;
     bool first = true;
     for (int i = 1; i <= 3; ++i) {
         // A missing contact person leaves the others.
         const QString naam = PP(QStringLiteral("cp%1_Naam").arg(i).toLatin1().constData());
         if (!Filled(naam)) continue;
-        if (first) Heading(QStringLiteral("Aanwezige hulpverlening "));
+        if (first && (!HeadingWithFirst || i == 1)) Heading(QStringLiteral("Aanwezige hulpverlening "));
         first = false;
         Line(QStringLiteral("Instantie / Contactpersoon:"), naam);
         Line(QStringLiteral("Organisatie:"), PP(QStringLiteral("cp%1_Organisatie").arg(i).toLatin1().constData()));
@@ -293,19 +345,6 @@ void TFOZLPlanRep::DiagnoseSections(const QString& NoDiagnoseHeading, const QStr
         if (Filled(diagnose)) Next(6).AddMemo({0, 0.5, kWidth, 5}, diagnose);
         Blank();
     }
-}
-
-QString TFOZLPlanRep::NextEvaluation() const {
-    if (!FData) return QStringLiteral("Niet gepland.");
-    db::Query q(&FData->DBConnection);
-    if (FData->SetSQL(q,
-                      QStringLiteral("select Datum from dossier_taken where Active<>0 and Gereed=0 and Cat=2 and "
-                                     "Client_Id=:C and Product=:P order by Datum, Ident limit 1"),
-                      {{QStringLiteral("C"), ClientId}, {QStringLiteral("P"), Product}})) {
-        const QDate d = q.FieldByName(QStringLiteral("Datum")).AsDate();
-        if (d.isValid() && d != TFPlanRecords::EmptyDate()) return Dmy(d);
-    }
-    return QStringLiteral("Niet gepland.");
 }
 
 void TFOZLPlanRep::SignatureSections() {
@@ -347,7 +386,7 @@ TFOZLPlanRep::Employee TFOZLPlanRep::ReadEmployee(int MedwId, const QString& Suf
     if (registrations_) {
         if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
         QStringList regs;
-        FObj_WMO->GetjeugdReg(MedwId, ClientId, 0, regs);
+        FObj_WMO->GetjeugdReg(MedwId, ClientId, regProduct_, regs);
         if (!regs.isEmpty()) {
             e.Function += QStringLiteral("\nRegistratie(s):");
             for (const QString& reg : regs) e.Function += QStringLiteral("\n   - ") + reg;
@@ -412,6 +451,19 @@ void TFOZLPlanRep::AskSignatures() {
         Signed = accepted && !empty;
         if (Signed) ClientSign = LabelImage(&image);
     }
+}
+
+QString TFOZLPlanRep::NextEvalText() const {
+    if (!FData) return QStringLiteral("Niet gepland.");
+    db::Query q(&FData->DBConnection);
+    if (FData->SetSQL(q,
+                      QStringLiteral("select Datum from dossier_taken where Active<>0 and Gereed=0 and Cat=2 and "
+                                     "Client_Id=:C and Product=:P order by Datum, Ident limit 1"),
+                      {{QStringLiteral("C"), ClientId}, {QStringLiteral("P"), Product}})) {
+        const QDate d = q.FieldByName(QStringLiteral("Datum")).AsDate();
+        if (d.isValid() && d != TFPlanRecords::EmptyDate()) return Dmy(d);
+    }
+    return QStringLiteral("Niet gepland.");
 }
 
 bool TFOZLPlanRep::Store(const QString& Question, const QString& FileName, int Cat) {

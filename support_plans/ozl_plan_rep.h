@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -51,6 +52,8 @@ public:
     QImage ClientSign;
     // The stored document after a print that was stored; 0 otherwise.
     int StoredIdent = 0;
+    // Set when a build stopped because the print needs an evaluation and there is none.
+    bool NoEval = false;
 
     db::Query* QZP;
     db::Query* QClient;
@@ -68,6 +71,21 @@ protected:
     // The client's rows of the service, the client, the plan, its agreements and main goals, and
     // the newest evaluation first; false when the client has no row in the service.
     bool OpenData();
+    // The start of a build: the print's fields and its data; false when the client has no row in
+    // the service, or (NoEval set) the print needs an evaluation and there is none.
+    bool Open(int ClientId, int Product, bool NoSign, bool Signs, bool NeedsEval);
+    // The end of a build: the plan part under Title as the whole document, laid out by Layout,
+    // with the signatures as they stand and the page count.
+    void Compose(const QString& Title, const std::function<void()>& Layout);
+    // The plan header's date, the report date of a plan.
+    QDate PlanDate() const;
+    // A whole print: Build, the warning without evaluation, for a print with signatures the
+    // question Incomplete unless Complete, the preview and storing it as FileName in category Cat
+    // after StoreQuestion; a stored evaluation (PrintPlan set) offers to print the plan too. Any
+    // error ends the print and is logged.
+    void Present(const std::function<bool()>& Build, const std::function<bool()>& Complete, const QString& Incomplete,
+                 const QString& StoreQuestion, const std::function<QString()>& FileName, int Cat,
+                 const std::function<void()>& PrintPlan);
     // An empty plan part with page header (Title, "Pagina x van y", "Datum opgesteld: ") and
     // footer; the sections go into the chain of its title band.
     void NewPlan(const QString& Title);
@@ -82,13 +100,12 @@ protected:
     void Line(const QString& Label, const QString& Value);
     void Blank();
     // The contact persons of the help already given, and the diagnoses (their headings differ).
-    void HelpSections();
+    // HeadingWithFirst: the heading belongs to the first contact person and is left out with it.
+    void HelpSections(bool HeadingWithFirst = false);
     // Without NoDiagnoseHeading the standard text prints on its own; with MainHeading that heading
     // prints once (when the first diagnosis has data) and the numbered headings as bold labels.
     void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading,
                           const QString& MainHeading = {});
-    // "Volgende evaluatie:": the earliest open evaluation task as "dd-mm-yyyy", else "Niet gepland.".
-    QString NextEvaluation() const;
     // Sections of the signatures (organisation and client), the second employee and the
     // youth-care text, each deciding when the report is generated.
     void SignatureSections();
@@ -96,10 +113,12 @@ protected:
     void CountPages();
     // The two questions and the signature pad, as the preview starts.
     void AskSignatures();
-    // "… opslaan in orvat?" (not asked when Question is empty) and, on Yes, the PDF exported and
-    // stored as a client document of category Cat; a failed export or upload is shown and
-    // logged. True when stored.
+    // "… opslaan in orvat?" (none when Question is empty) and, on Yes, the PDF exported and stored
+    // as a client document of category Cat; a failed export or upload is shown and logged. True
+    // when stored.
     bool Store(const QString& Question, const QString& FileName, int Cat);
+    // The "Volgende evaluatie:" text: the earliest open evaluation task of the client and service.
+    QString NextEvalText() const;
     void Log(const QString& Where, const QString& Text) const;
 
     // A text with anything but blanks; "not empty" texts test for "" alone.
@@ -112,6 +131,10 @@ protected:
 
     QString prefix_;
     bool registrations_;
+    int regProduct_ = 0;  // the service whose latest allocation says whether the client is young
+    // The plan header of the service, and whether the plan has life areas.
+    QString planSql_;
+    bool lifeAreas_ = true;
     bool signs_ = true;  // the print has a signature block, so its preview asks for signatures
     std::unique_ptr<report::CompositeReport> document_;
     std::unique_ptr<report::Report> plan_;

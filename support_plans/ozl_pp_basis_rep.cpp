@@ -49,21 +49,11 @@ bool TFOZL_PP_Basis_Rep::Signs() const {
 bool TFOZL_PP_Basis_Rep::Complete() const { return Maatsch && !PP("VerwachtBudget").isEmpty(); }
 
 bool TFOZL_PP_Basis_Rep::Build(TMode Mode, int C, int P, bool N) {
-    ClientId = C;
-    Product = P;
-    NoSign = N;
     RepMode = Mode;
-    NoEval = false;
-    signs_ = Signs();
-    if (!OpenData()) return false;
-    const bool evalMode = Mode == TMode::Eval || Mode == TMode::EvalKort || Mode == TMode::EvalRes;
-    if (evalMode && (!QEval->Active() || QEval->IsEmpty())) {
-        NoEval = true;
-        return false;
-    }
+    if (!Open(C, P, N, Signs(), Mode == TMode::Eval || Mode == TMode::EvalKort || Mode == TMode::EvalRes)) return false;
     OpenDoelen();
     switch (Mode) {
-        case TMode::PPKort: RepDate = QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(QStringLiteral("Datum")).AsDate() : QDate(); break;
+        case TMode::PPKort: RepDate = PlanDate(); break;
         case TMode::Resultaten:
         case TMode::Doelen: RepDate = TFPlanRecords::Today(); break;
         default: RepDate = QEval->FieldByName(QStringLiteral("Datum")).AsDate(); break;
@@ -76,14 +66,9 @@ bool TFOZL_PP_Basis_Rep::Build(TMode Mode, int C, int P, bool N) {
         Ob1 = FOnderstBehoefte->GetOBPP(1, plan);
         Ob2 = FOnderstBehoefte->GetOBPP(2, plan);
     }
-    NextEval = NextEvaluation();
+    NextEval = NextEvalText();
     Maatsch = true;
-    NewPlan(TitleOf(Mode) + clName);
-    document_->Clear();
-    document_->Add(*plan_);
-    Layout();
-    FillSignatures();
-    CountPages();
+    Compose(TitleOf(Mode) + clName, [this] { Layout(); });
     return true;
 }
 
@@ -273,41 +258,25 @@ void TFOZL_PP_Basis_Rep::LifeAreas() {
 }
 
 void TFOZL_PP_Basis_Rep::Run(TMode Mode, int C, int P, bool N) {
-    try {
-        if (!Build(Mode, C, P, N)) {
-            if (NoEval) FMess->Message(QStringLiteral("Er is geen evaluatie aanwezig."), 0);
-            return;
-        }
-        const bool plan = Mode == TMode::PPKort;
-        if (Signs() && !Complete()) {
-            const QString what = plan ? QStringLiteral("Rapport is") : QStringLiteral("De evaluatie is");
-            const QString end = plan ? QStringLiteral("Het rapport toch printen?") : QStringLiteral("De evaluatie toch printen?");
-            if (FMess->Message(what + QStringLiteral(" niet compleet omdat er geen doelen gedefinieerd zijn bij leefgebied "
-                                                     "\"Daginvulling/ Maatschappelijke deelname\" of \"Verwachte uren per "
-                                                     "week\" niet volledig zijn ingevuld. ") +
-                                   end,
-                               0, 1) != 6)
-                return;
-        }
-        document_->Preview();
-        if (!Signs()) return;
-        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-        const QString name = FCvsComProc->GetClientNameVl(ClientId) +
-                             (plan ? QStringLiteral(" Ondersteuningsplan(basis) ") : QStringLiteral(" Evaluatie ")) +
-                             Dmy(RepDate) + QStringLiteral(".pdf");
-        const QString file = TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(name));
-        const bool stored = Store(plan ? QStringLiteral("Het Ondersteuningsplan (basis) opslaan in orvat?")
-                                       : QStringLiteral("Het evaluatierapport opslaan in orvat?"),
-                                  file, plan ? 4 : 13);
-        if (stored && !plan &&
-            FMess->Message(QStringLiteral("Naar aanleiding van dit evaluatierapport ook het bijbehorende "
-                                          "ondersteuningsplan genereren?"),
-                           3, 1) == 6) {
+    const bool plan = Mode == TMode::PPKort;
+    const QString incomplete =
+        (plan ? QStringLiteral("Rapport is") : QStringLiteral("De evaluatie is")) +
+        QStringLiteral(" niet compleet omdat er geen doelen gedefinieerd zijn bij leefgebied \"Daginvulling/ "
+                       "Maatschappelijke deelname\" of \"Verwachte uren per week\" niet volledig zijn ingevuld. ") +
+        (plan ? QStringLiteral("Het rapport toch printen?") : QStringLiteral("De evaluatie toch printen?"));
+    Present(
+        [&] { return Build(Mode, C, P, N); }, [this] { return Complete(); }, incomplete,
+        plan ? QStringLiteral("Het Ondersteuningsplan (basis) opslaan in orvat?") : QStringLiteral("Het evaluatierapport opslaan in orvat?"),
+        [this, plan] {
+            if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+            const QString name = FCvsComProc->GetClientNameVl(ClientId) +
+                                 (plan ? QStringLiteral(" Ondersteuningsplan(basis) ") : QStringLiteral(" Evaluatie ")) +
+                                 Dmy(RepDate) + QStringLiteral(".pdf");
+            return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(name));
+        },
+        plan ? 4 : 13,
+        plan ? std::function<void()>() : [this] {
             TFOZL_PP_Basis_Rep second;
             second.PrintPPShort(ClientId, Product, NoSign);
-        }
-    } catch (const std::exception& e) {
-        // Ends the print; the log keeps what happened.
-        Log(QStringLiteral("Print"), QString::fromUtf8(e.what()));
-    }
+        });
 }

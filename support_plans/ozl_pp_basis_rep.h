@@ -33,8 +33,6 @@ public:
     bool NewDoelAanwezig = false;
     bool DoelAanwezig = false;
     bool DoelLeeg = false;
-    // Set when Build stopped because the mode needs an evaluation and there is none.
-    bool NoEval = false;
 
 private:
     void Run(TMode Mode, int ClientId, int Product, bool NoSign);

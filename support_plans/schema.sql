@@ -275,3 +275,6 @@ SET @hd_sql = IF(@hd_dup = 0,
 PREPARE hd_stmt FROM @hd_sql;
 EXECUTE hd_stmt;
 DEALLOCATE PREPARE hd_stmt;
+
+-- The place where the OMD day care is given, printed in the plan's general data.
+ALTER TABLE omd_pp ADD COLUMN IF NOT EXISTS Locatie VARCHAR(255) NOT NULL DEFAULT '';

@@ -229,13 +229,13 @@ void TFrWMOOndersteuning::Init(int P, int DocSource, int DocDetail) {
                     [this] {
                         TFWMO_PP_Basis_Rep rep;
                         rep.PrintPPShort(ClientId, Product, cbNoPlanSign->isChecked());
-                        RefreshDocs(0);
+                        Pages->RefreshDocs(0);
                     }}},
                   {{QStringLiteral("Evaluatie genereren"), QStringLiteral("EvalGenereren"), QStringLiteral("EvalGenereren1Click"),
                     [this] {
                         TFWMO_PP_Basis_Rep rep;
                         rep.PrintEvalShort(ClientId, Product, cbNoEvalSign->isChecked());
-                        if (QDocs[1]->Active()) RefreshDocs(1);
+                        if (Pages->QDocs[1]->Active()) Pages->RefreshDocs(1);
                     }}});
     bool themes = false, needs = false;
     if (FData) {
@@ -338,9 +338,9 @@ void TFrWMOOndersteuning::Start(int Id) {
             FOnderstBehoefte->SetOB(PlanId(), OBTree1);
         }
         SetVisibility();
-        RefreshPlanning();
-        RefreshDocs(0);
-        RefreshDocs(1);
+        Pages->RefreshPlanning();
+        Pages->RefreshDocs(0);
+        Pages->RefreshDocs(1);
         pcOnderst->show();
     } catch (const std::exception& e) {
         Log(QStringLiteral("Start"), What(e));
@@ -369,7 +369,7 @@ bool TFrWMOOndersteuning::Save() {
 void TFrWMOOndersteuning::CloseAll() {
     for (db::Query* q : {QEval, QPP, QClient, QAfs, QWork, QItems, QThemas}) q->Close();
     MBeschrijving->clear();
-    StopPlanning();
+    if (Pages) Pages->Close();
 }
 
 bool TFrWMOOndersteuning::Stop() {

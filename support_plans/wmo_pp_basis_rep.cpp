@@ -69,7 +69,7 @@ bool TFWMO_PP_Basis_Rep::Build(TMode Mode, int C, int P, bool N) {
         case M::Resultaten: RepDate = TFPlanRecords::Today(); break;
         default: RepDate = QEval->FieldByName(QStringLiteral("Datum")).AsDate(); break;
     }
-    NextEval = NextEvaluation();
+    NextEval = NextEvalText();
     NewCover(TitleOf(Mode));
     NewPlan(TitleOf(Mode) + QLatin1Char(' ') + clName);
     // The plan starts on a page of its own after the cover; its header is on every page of every

@@ -81,15 +81,20 @@ QVector<TFTakenDef::Traject> IndicationRows(int product, const QString& where, c
     return rows;
 }
 
-// The UWV re-integration trajectories with the client's uwv row. Without a decision the period
-// runs from the registration plus 3 months to plus 12 months; with one it is the decision's.
-QVector<TFTakenDef::Traject> UwvRows(const QString& where, const db::Params& params) {
+// The UWV re-integration (3) or jobcoaching (5) trajectories with the client's service row.
+// Without a decision the period runs from the registration plus 3 months to plus 12 months;
+// with one it is the decision's.
+QVector<TFTakenDef::Traject> UwvRows(int product, const QString& where, const db::Params& params) {
     QVector<TFTakenDef::Traject> rows;
     if (!FData) return rows;
     db::Query q(&FData->DBConnection);
+    const bool job = product == 5;
     const QString sql = QStringLiteral("select t.Ident, t.Client_Id, t.IntakeDate, t.Beschikking, t.BeschikkingStart,"
                                        " t.BeschikkingEind, t.Traject, ") +
-                        kVerantw + QStringLiteral(" from uwvtraject t left join uwv s on s.Client_Id = t.Client_Id where ") + where;
+                        kVerantw +
+                        (job ? QStringLiteral(" from uwvjobtraject t left join uwvjob s on s.Client_Id = t.Client_Id where ")
+                             : QStringLiteral(" from uwvtraject t left join uwv s on s.Client_Id = t.Client_Id where ")) +
+                        where;
     if (!FData->SetSQL(q, sql, params)) return rows;
     for (q.First(); !q.Eof(); q.Next()) {
         TFTakenDef::Traject t;
@@ -104,7 +109,11 @@ QVector<TFTakenDef::Traject> UwvRows(const QString& where, const db::Params& par
             t.EndDate = DateOf(q.FieldByName(QStringLiteral("BeschikkingEind")));
         }
         ReadVerantw(q, t);
-        t.Oms = uwv::KindText(q.FieldByName(QStringLiteral("Traject")).AsInteger());
+        const int kind = q.FieldByName(QStringLiteral("Traject")).AsInteger();
+        if (job)
+            t.Oms = kind == 0 ? QStringLiteral("Plaatsing") : kind == 1 ? QStringLiteral("Contract") : QString();
+        else
+            t.Oms = uwv::KindText(kind);
         rows.push_back(t);
     }
     return rows;
@@ -139,9 +148,13 @@ bool TFTakenDef::ServiceRow(Traject& t) {
 
 bool TFTakenDef::OpenTrajectList() {
     Trajects.clear();
-    if (Product == 3) {
-        Trajects = UwvRows(QStringLiteral("t.Client_Id = :C"), {{kC, ClientId}});
-        std::stable_sort(Trajects.begin(), Trajects.end(), [](const Traject& a, const Traject& b) { return a.EndDate > b.EndDate; });
+    if (Product == 3 || Product == 5) {
+        Trajects = UwvRows(Product, QStringLiteral("t.Client_Id = :C"), {{kC, ClientId}});
+        // Re-integration by the latest end, jobcoaching by the latest start.
+        const bool byBegin = Product == 5;
+        std::stable_sort(Trajects.begin(), Trajects.end(), [byBegin](const Traject& a, const Traject& b) {
+            return byBegin ? a.BeginDate > b.BeginDate : a.EndDate > b.EndDate;
+        });
         if (Trajects.isEmpty()) return false;
         TrajectId = Trajects.first().Ident;
         return true;
@@ -166,8 +179,8 @@ bool TFTakenDef::OpenTraject(int Id) {
     if ((Product == 0 || Product == 6) && Id == 0) {
         Traject pseudo;
         if (ServiceRow(pseudo)) Trajects.push_back(pseudo);
-    } else if (Product == 3) {
-        Trajects = UwvRows(QStringLiteral("t.Ident = :T and t.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
+    } else if (Product == 3 || Product == 5) {
+        Trajects = UwvRows(Product, QStringLiteral("t.Ident = :T and t.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
     } else {
         Trajects = IndicationRows(Product, QStringLiteral("h.Ident = :T and h.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
     }

@@ -43,14 +43,18 @@ TFSelectActive::TFSelectActive(QWidget *parent, const QString &objectName,
 TFSelectActive::~TFSelectActive() { DS.SetDataSet(nullptr); }
 
 int TFSelectActive::SelectRow() {
+  return SelectRow(
+      QStringLiteral("select * from %1 where Active=true order by Naam, Ident")
+          .arg(table_),
+      {});
+}
+
+int TFSelectActive::SelectRow(const QString &sql, const db::Params &params) {
   Accept = false;
   if (!FData)
     return 0;
   Q->SetConnection(&FData->DBConnection);
-  FData->SetSQL(
-      *Q,
-      QStringLiteral("select * from %1 where Active=true order by Naam, Ident")
-          .arg(table_));
+  FData->SetSQL(*Q, sql, params);
   ShowModal();
   int id = 0;
   if (Accept && Q->Active() && !Q->IsEmpty())

@@ -1,6 +1,7 @@
 // TFSelectActive: the modal picker of one active row of a table, by name.
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 
@@ -33,6 +34,8 @@ protected:
                  const QString &caption, const QString &table);
   // The chosen row's Ident; 0 when cancelled or the list is empty.
   int SelectRow();
+  // The same on a list of the caller's (the pickers of one relation's or region's rows).
+  int SelectRow(const QString &sql, const db::Params &params);
 
 private:
   QString table_;

@@ -53,3 +53,31 @@ UPDATE syspar SET UWVOpdr_Id = 903 WHERE COALESCE(UWVOpdr_Id, 0) = 0;
 UPDATE uwvtraject SET Opdr_Id = 903 WHERE Ident = 1 AND Opdr_Id = 0;
 UPDATE uwvtraject SET ReintegratieGereedDate = '2026-11-24' WHERE Ident = 1 AND ReintegratieGereedDate = '2000-01-01';
 UPDATE clienten SET k_Datum = '2026-09-14' WHERE Ident = 5 AND k_Datum = '2000-01-01';
+
+-- A UWV jobcoaching client of the demo login's region with one decided trial placement; the
+-- jobcoach portal brought in four registrations of November, for the first-period invoice of
+-- twelve hours, and the portal import wrote three runs.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWVJob, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
+                             Roepnaam, Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, BSN, GebDatum) VALUES
+  (7, 1, 1, '2026-09-01', 1, 'Smit', '', 'M.', 'Mila', 'Mila', 'V', 'Oosterstraat', '8', '9711 NR', 'Groningen',
+   '123456782', '1994-06-07');
+INSERT IGNORE INTO uwvjob (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 7, 3, 1);
+INSERT IGNORE INTO uwvjobtraject (Ident, Client_Id, Traject, Status, Opdr_Id, Omschrijving, Intake, IntakeDate, InAanvraag,
+                                  InAanvraagDate, Aanvraagnummer, DocAanvraag, BudgetUren, Toekenning, ToekenningStart,
+                                  ToekenningEind, Beschikking, BeschikkingStart, BeschikkingEind, OrderNr, DeclaratieNr,
+                                  UWVProdCode, EindProdCode, Factuur1Uren, Factuur1Per, Fact1VanDate, Fact1TotDate,
+                                  Factuur2Per, Factuur3Per) VALUES
+  (1, 7, 0, 3, 903, 'Jobcoaching proefplaatsing', 1, '2026-09-15', 1, '2026-09-20', 'JC-2026-0412', 1, 60, 1, '2026-10-01',
+   '2027-03-31', 1, '2026-10-01', '2027-03-31', 'UWV-JC-0412', 'D-88120', 'JC01', 'JC02', 12,
+   '01-10-2026 t/m 31-03-2027', '2026-11-01', '2026-11-30', '01-10-2026 t/m 31-03-2027', '01-10-2026 t/m 31-03-2027');
+INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag, MaandDeclDag) VALUES
+  (11, 0, 5, '2026-01-01', 61.5000, 0, 0, 0);
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type, Datum, Uren, Onderwerp) VALUES
+  (501, 7, 1, 5, 1, 1, '2026-11-04', 3.5, 'Werkplekbezoek'), (502, 7, 1, 5, 1, 1, '2026-11-11', 4, 'Werkplekbezoek'),
+  (503, 7, 1, 5, 1, 1, '2026-11-18', 3, 'Gesprek werkgever'), (504, 7, 1, 5, 1, 1, '2026-11-25', 2.5, 'Werkplekbezoek');
+INSERT IGNORE INTO uwvjob_importlog (Ident, `Date`, `Time`, LogStr, LogMess) VALUES
+  (1, '2026-11-30', '06:00', 'Import jobcoach-portaal: 4 registraties', 'Cliënt Smit, M.: 4 registraties ingelezen (13:00 uur).'),
+  (2, '2026-12-07', '06:00', 'Import jobcoach-portaal: geen nieuwe registraties', 'Geen nieuwe registraties gevonden.'),
+  (3, '2026-12-14', '06:00', 'Import jobcoach-portaal: aanmelden mislukt', 'Het portaal weigerde de aanmelding; de volgende run probeert het opnieuw.');
+INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (5, 1, 7, 5, '2025-09-29 09:00:00');
+UPDATE clienten SET k_Datum = '2026-09-14' WHERE Ident = 7 AND k_Datum = '2000-01-01';

@@ -23,6 +23,7 @@
 #include "uwv/fr_uwv_eind.h"
 #include "uwv/fr_uwv_plan.h"
 #include "uwv/uwv_kind.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,13 +65,7 @@ QString TrajectLine(int ident, const char* what) {
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
-QToolButton* Tool(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    return b;
-}
+const uwv::DocPlace kDocs{TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail};
 
 QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* page = new QWidget(tabs);
@@ -119,56 +114,19 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     DSSpecAct.SetDataSet(QSpecAct);
 
     // Header: back, commissioner, contact person, kind, help.
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("PHeader"));
-    auto* hl = new QHBoxLayout(header);
-    hl->setContentsMargins(2, 2, 2, 2);
-    BTerug = new QToolButton(header);
-    BTerug->setObjectName(QStringLiteral("BTerug"));
-    BTerug->setText(QStringLiteral("Terug"));
-    BTerug->setToolTip(QStringLiteral("Terug naar trajecten"));
-    BTerug->setArrowType(Qt::LeftArrow);
-    BTerug->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    hl->addWidget(BTerug);
-    hl->addWidget(new QLabel(QStringLiteral("Opdrachtgever:"), header));
-    cbOpdr = new QComboBox(header);
-    cbOpdr->setObjectName(QStringLiteral("cbOpdr"));
-    cbOpdr->setMinimumWidth(180);
-    hl->addWidget(cbOpdr);
-    BSearchOpdr = Tool(header, "BSearchOpdr", QStringLiteral("Opdrachtgever zoeken"), QStyle::SP_FileDialogContentsView);
-    BClearOpdr = Tool(header, "BClearOpdr", QStringLiteral("Opdrachtgever wissen"), QStyle::SP_DialogResetButton);
-    hl->addWidget(BSearchOpdr);
-    hl->addWidget(BClearOpdr);
-    PContact = new QWidget(header);
-    PContact->setObjectName(QStringLiteral("PContact"));
-    auto* cl = new QHBoxLayout(PContact);
-    cl->setContentsMargins(0, 0, 0, 0);
-    cl->addWidget(new QLabel(QStringLiteral("Contactpersoon:"), PContact));
-    cbCP = new QComboBox(PContact);
-    cbCP->setObjectName(QStringLiteral("cbCP"));
-    cbCP->setMinimumWidth(140);
-    cl->addWidget(cbCP);
-    BSearchCP = Tool(PContact, "BSearchCP", QStringLiteral("Contactpersoon zoeken"), QStyle::SP_FileDialogContentsView);
-    BClearCP = Tool(PContact, "BClearCP", QStringLiteral("Contactpersoon wissen"), QStyle::SP_DialogResetButton);
-    cl->addWidget(BSearchCP);
-    cl->addWidget(BClearCP);
-    LTel = new QLabel(PContact);
-    LTel->setObjectName(QStringLiteral("LTel"));
-    LEmail = new QLabel(PContact);
-    LEmail->setObjectName(QStringLiteral("LEmail"));
-    cl->addWidget(LTel);
-    cl->addWidget(LEmail);
-    hl->addWidget(PContact);
-    hl->addWidget(new QLabel(QStringLiteral("Traject:"), header));
-    cbTraject = new QComboBox(header);
-    cbTraject->setObjectName(QStringLiteral("cbTraject"));
-    hl->addWidget(cbTraject);
-    hl->addStretch();
-    BHelp = new QPushButton(header);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    hl->addWidget(BHelp);
+    const uwv::TrajectHeader h = uwv::MakeTrajectHeader(this);
+    BTerug = h.BTerug;
+    cbOpdr = h.cbOpdr;
+    BSearchOpdr = h.BSearchOpdr;
+    BClearOpdr = h.BClearOpdr;
+    PContact = h.PContact;
+    cbCP = h.cbCP;
+    BSearchCP = h.BSearchCP;
+    BClearCP = h.BClearCP;
+    LTel = h.LTel;
+    LEmail = h.LEmail;
+    cbTraject = h.cbTraject;
+    BHelp = h.BHelp;
 
     LKindCheck = new QLabel(this);
     LKindCheck->setObjectName(QStringLiteral("LKindCheck"));
@@ -187,31 +145,15 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     FrUWVEindReports1 = new TFrUWVEindReports(TabEind);
     TabEind->layout()->addWidget(FrUWVEindReports1);
 
-    DocGrid = new ui::DBGrid(TabDocumenten);
-    DocGrid->setObjectName(QStringLiteral("DocGrid"));
-    DocGrid->SetDataSource(&DSDocs);
-    DocGrid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
-    DocGrid->AddColumn(QStringLiteral("longname"), QStringLiteral("Toegevoegd door"), 140);
-    DocGrid->AddColumn(QStringLiteral("Onderwerp"), QStringLiteral("Onderwerp"), 140);
-    DocGrid->AddColumn(QStringLiteral("strSigned"), QStringLiteral("Bijlage"), 50);
-    DocGrid->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 240);
-    DocGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    DocGrid->setAcceptDrops(true);
-    DocGrid->viewport()->setAcceptDrops(true);
+    const uwv::TrajectDocs docs = uwv::MakeTrajectDocs(TabDocumenten, this, &DSDocs);
+    DocGrid = docs.Grid;
+    DocMenu = docs.Menu;
+    DocToevoegen = docs.Toevoegen;
+    DocGegevens = docs.Gegevens;
+    DocVerwijderen = docs.Verwijderen;
+    DocOpen = docs.Open;
     DocGrid->viewport()->installEventFilter(this);
     TabDocumenten->layout()->addWidget(DocGrid);
-    DocMenu = new QMenu(this);
-    DocMenu->setObjectName(QStringLiteral("DocMenu"));
-    auto item = [this](const char* name, const QString& text) {
-        QAction* a = DocMenu->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    DocToevoegen = item("DocToevoegen", QStringLiteral("Document toevoegen"));
-    DocGegevens = item("DocGegevens", QStringLiteral("Document gegevens wijzigen"));
-    DocVerwijderen = item("DocVerwijderen", QStringLiteral("Document verwijderen"));
-    DocMenu->addSeparator();
-    DocOpen = item("DocOpen", QStringLiteral("Document openen / wijzigen"));
 
     auto itemsTab = [this](QWidget* tab, bool hoofd, TFrItems** tree, ui::DBGrid** grid, db::DataSource* ds) {
         *tree = new TFrItems(tab);
@@ -255,7 +197,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(header);
+    layout->addWidget(h.Widget);
     layout->addWidget(LKindCheck);
     // The workflow on the left of the tabs.
     auto* body = new QHBoxLayout;
@@ -291,8 +233,6 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     });
     connect(cbTraject, &QComboBox::activated, this,
             guarded("TFrUWVTraject.cbTraject", [this] { ChangeKind(cbTraject->currentData().toInt()); }));
-    connect(DocGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { DocMenu->popup(DocGrid->viewport()->mapToGlobal(pos)); });
     connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
     connect(DocToevoegen, &QAction::triggered, this, guarded("TFrUWVTraject.DocToevoegen", [this] { DocToevoegenClick(); }));
     connect(DocGegevens, &QAction::triggered, this, guarded("TFrUWVTraject.DocGegevens", [this] { DocGegevensClick(); }));
@@ -605,40 +545,17 @@ void TFrUWVTraject::ChangeKind(int Kind) {
 
 void TFrUWVTraject::FillOpdr() {
     filling_ = true;
-    cbOpdr->clear();
-    cbOpdr->addItem(QString(), 0);
-    FData->SetSQL(*QOpdr, QStringLiteral("select Ident, Naam from opdrachtgevers where Active = 1 order by Naam"));
-    if (QOpdr->Active())
-        for (QOpdr->First(); !QOpdr->Eof(); QOpdr->Next())
-            cbOpdr->addItem(QOpdr->FieldByName(QStringLiteral("Naam")).AsString(), QOpdr->FieldByName(kIdent).AsInteger());
-    cbOpdr->setCurrentIndex(std::max(0, cbOpdr->findData(Int("Opdr_Id"))));
+    uwv::FillOpdrBox(cbOpdr, *QOpdr, Int("Opdr_Id"));
     filling_ = false;
 }
 
 void TFrUWVTraject::FillCP() {
     filling_ = true;
-    cbCP->clear();
-    cbCP->addItem(QString(), 0);
-    FData->SetSQL(*QCP, QStringLiteral("select Ident, Naam, Tel, eMail from opdr_cp where Opdr_Id = :O and Deleted = 0 order by Naam"),
-                  {{QStringLiteral("O"), Int("Opdr_Id")}});
-    if (QCP->Active())
-        for (QCP->First(); !QCP->Eof(); QCP->Next())
-            cbCP->addItem(QCP->FieldByName(QStringLiteral("Naam")).AsString(), QCP->FieldByName(kIdent).AsInteger());
-    cbCP->setCurrentIndex(std::max(0, cbCP->findData(Int("CP_Id"))));
+    uwv::FillCPBox(cbCP, *QCP, Int("Opdr_Id"), Int("CP_Id"));
     filling_ = false;
 }
 
-void TFrUWVTraject::ShowContact() {
-    const int opdr = Int("Opdr_Id");
-    const int cp = Int("CP_Id");
-    PContact->setVisible(opdr != 0);
-    // The phone and e-mail only of a contact person still active for the commissioner.
-    const bool found = cp != 0 && QCP->Active() && QCP->Locate(kIdent, cp);
-    LTel->setVisible(found);
-    LEmail->setVisible(found);
-    LTel->setText(found ? QStringLiteral("Tel.: ") + QCP->FieldByName(QStringLiteral("Tel")).AsString() : QString());
-    LEmail->setText(found ? QStringLiteral("eMail: ") + QCP->FieldByName(QStringLiteral("eMail")).AsString() : QString());
-}
+void TFrUWVTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
 
 void TFrUWVTraject::OpdrChanged(int OpdrId) {
     if (!HasRows(QTraject)) return;
@@ -683,12 +600,9 @@ void TFrUWVTraject::BHelpClick() {
     if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_re-integratie#Traject_invullen"));
 }
 
-static TFEditDoc& EditDoc();
-
 void TFrUWVTraject::SaveDoc(int Category, const QString& Title) {
     if (!HasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
-    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, Category, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
-                     false, false);
+    uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, Category);
 }
 
 void TFrUWVTraject::NewTraject() {
@@ -710,75 +624,28 @@ void TFrUWVTraject::BTerugClick() {
 
 // --- documents -----------------------------------------------------------------------------------
 
-void TFrUWVTraject::OpenDocs(int LocateId) {
-    if (!FData) return;
-    FData->SetSQL(*QDocs,
-                  QStringLiteral("select doc.*, en.Cat Onderwerp, if(doc.Signed = 1, 'Ja', '') strSigned, "
-                                 "replace(concat_ws(' ', mw.Roepnaam, mw.NaamTV, mw.Naam), '  ', ' ') longname "
-                                 "from documenten doc left join enum_doccat en on en.Ident = doc.Cat "
-                                 "left join medewerkers mw on mw.Ident = doc.Medw_Id "
-                                 "where doc.Client_Id = :C and doc.Source = :S and doc.Detail = :D and doc.MasterId = :M "
-                                 "and doc.Deleted = 0 order by doc.Datum desc, doc.Ident desc"),
-                  {{QStringLiteral("C"), ClientId},
-                   {QStringLiteral("S"), kDocSource},
-                   {QStringLiteral("D"), kDocDetail},
-                   {QStringLiteral("M"), TrajectId}});
-    if (LocateId && QDocs->Active()) QDocs->Locate(kIdent, LocateId);
-}
-
-static TFEditDoc& EditDoc() {
-    if (!FEditDoc) FEditDoc = new TFEditDoc;
-    return *FEditDoc;
-}
+void TFrUWVTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVTraject::DocToevoegenClick() {
-    if (!HasRows(QTraject)) return;
-    EditDoc().Insert(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"), false,
-                     false);
+    if (HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
 }
 
-void TFrUWVTraject::DocGegevensClick() {
-    if (HasRows(QDocs)) EditDoc().Edit(*QDocs, kDocArea, false, false);
-}
+void TFrUWVTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
 
 void TFrUWVTraject::DocVerwijderenClick() {
-    if (HasRows(QDocs) && EditDoc().Delete(*QDocs)) OpenDocs();
+    if (uwv::DeleteDoc(*QDocs)) OpenDocs();
 }
 
-void TFrUWVTraject::DocOpenClick() {
-    if (!HasRows(QDocs)) return;
-    TFCvsComProc::OpenFtpDocRW(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
-                               QDocs->FieldByName(QStringLiteral("DocName")).AsString());
-}
+void TFrUWVTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (!Started || !HasRows(QTraject) || Files.isEmpty()) return;
-    EditDoc().InsertDocs(*QDocs, ClientId, TrajectId, kMasterType, 0, kDocArea, kDocSource, kDocDetail, QStringLiteral("Cl"),
-                         Files, false, false);
+    if (Started && HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
 }
 
 bool TFrUWVTraject::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DocGrid->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasUrls() && Started) {
-                e->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* e = static_cast<QDropEvent*>(event);
-            QStringList files;
-            for (const QUrl& url : e->mimeData()->urls())
-                if (url.isLocalFile()) files << url.toLocalFile();
-            e->acceptProposedAction();
-            try {
-                StoreDroppedFiles(files);
-            } catch (const std::exception& ex) {
-                LogError("TFrUWVTraject.StoreDroppedFiles", ex);
-            }
-            return true;
-        }
-    }
+    if (watched == DocGrid->viewport() &&
+        uwv::FileDrop(event, Started, "TFrUWVTraject.StoreDroppedFiles", [this](const QStringList& files) { StoreDroppedFiles(files); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 // TFrUWVWorkFlow: the workflow panel of a UWV re-integration trajectory and its invoices.
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_kind.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "clients/dossier_parts/edit_datum.h"
@@ -36,12 +37,6 @@
 #include <array>
 
 namespace {
-
-class DecimalComma : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override { return editdlg::TypedDecimalComma(watched, event); }
-};
 
 const QString kIdent = QStringLiteral("Ident");
 const QString kCR = QStringLiteral("\r");
@@ -150,15 +145,6 @@ const DocOffer kBeschikkingDoc{93, {"Beschikking Naar Werk", "Beschikking WerkFi
 const DocOffer kEindVoorbladDoc{94, {"Naar Werk voorblad", "Werkfit voorblad", "Interventie voorblad", "Deelname voorblad",
                                      "Assessment voorblad", "Scholing voorblad", ""}};
 
-QDateEdit* NewDate(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(1900, 1, 1));
-    d->setDate(Empty());
-    return d;
-}
 
 }  // namespace
 
@@ -231,7 +217,7 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     };
     auto form = [](QWidget* band) { return static_cast<QFormLayout*>(band->layout()); };
     auto date = [this](QWidget* band, const char* name, const QString& caption, const char* column) {
-        QDateEdit* d = NewDate(band, name);
+        QDateEdit* d = uwv::NewDateEdit(band, name);
         static_cast<QFormLayout*>(band->layout())->addRow(caption, d);
         if (column) dates_.push_back({column, d});
         return d;
@@ -241,7 +227,7 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
         e->setObjectName(QLatin1String(name));
         e->SetDataSource(&DS);
         e->SetDataField(QLatin1String(column));
-        e->setReadOnly(readOnly);
+        if (readOnly) uwv::KeepReadOnly(e);
         return e;
     };
     auto row = [](QWidget* band, const QString& caption, QWidget* w) {
@@ -470,10 +456,8 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
     connect(eIndicatieTijd, &QLineEdit::editingFinished, this,
             Guarded("TFrUWVWorkFlow.IndicatieTijd", [this] { IndicatieTijdExit(); }));
     // A typed "." is the decimal comma in the number fields.
-    auto* comma = new DecimalComma(this);
-    for (ui::DBEdit* e : {eIndicatieTijd, eBegeleidingsUren, eStartBedrag, eSuccesBedrag, eGeenSBedrag, eBijstelBedrag,
-                          eTochBedrag, eBonusBedrag})
-        if (e) e->installEventFilter(comma);
+    uwv::TypedPointIsComma(this, {eIndicatieTijd, eBegeleidingsUren, eStartBedrag, eSuccesBedrag, eGeenSBedrag, eBijstelBedrag,
+                                  eTochBedrag, eBonusBedrag});
     // These values are saved at once.
     for (ui::DBEdit* e : {eBegeleidingsUren, eOrderNr, eOrderNr6})
         connect(e, &QLineEdit::editingFinished, this, Guarded("TFrUWVWorkFlow.Post", [this] {

@@ -543,3 +543,32 @@ ALTER TABLE uwvtraject
   ADD COLUMN IF NOT EXISTS E_klBereikt          TEXT NULL,
   ADD COLUMN IF NOT EXISTS E_klAkkoord          INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS E_klToelichting      TEXT NULL;
+
+-- Job-coaching trajectories: the dates the workflow tests start at the empty date; the invoice
+-- numbers are the only link from an invoice back to its trajectory (product code, turnover).
+ALTER TABLE uwvjobtraject
+  MODIFY COLUMN IntakeDate DATE NULL DEFAULT '2000-01-01',
+  MODIFY COLUMN BeschikkingStart DATE NULL DEFAULT '2000-01-01',
+  MODIFY COLUMN BeschikkingEind DATE NULL DEFAULT '2000-01-01',
+  ADD KEY IF NOT EXISTS ix_uwvjobtraject_fact1 (Factuur1Nr),
+  ADD KEY IF NOT EXISTS ix_uwvjobtraject_fact2 (Factuur2Nr),
+  ADD KEY IF NOT EXISTS ix_uwvjobtraject_fact3 (Factuur3Nr);
+
+-- An assessment row is found by its trajectory.
+ALTER TABLE uwvjob_beoordeling
+  ADD COLUMN IF NOT EXISTS Ind_Id INT NOT NULL DEFAULT 0,
+  ADD KEY IF NOT EXISTS ix_uwvjob_beoordeling_ind (Ind_Id);
+
+-- One row per run of the jobcoach-portal import (which runs outside the program).
+CREATE TABLE IF NOT EXISTS uwvjob_importlog (
+  Ident    INT NOT NULL AUTO_INCREMENT,
+  `Date`   DATE NOT NULL DEFAULT '2000-01-01',
+  `Time`   TIME NOT NULL DEFAULT '00:00:00',
+  LogStr   VARCHAR(255) NOT NULL DEFAULT '',
+  LogMess  MEDIUMTEXT NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_uwvjob_importlog_date (`Date`, `Time`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The service's main commissioner, written when the dossier is left.
+ALTER TABLE uwvjob ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;

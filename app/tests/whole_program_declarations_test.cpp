@@ -46,16 +46,7 @@ protected:
 TEST_F(WholeProgramDeclarationsTest, TheTabListsTheDeclarationAndItsLinesAreRejectedApprovedAndDeleted) {
     ProgramDriver d;
     FirstStart(d);
-    d.Do("open the declarations tab", [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabWMODecl");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the declarations tab is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
+    OpenDeclarationsTab(d);
     d.Step("the declaration and its line are listed",
            [] {
                return Current() && Current()->Active() && Current()->QWMO->RecordCount() == 1 &&

@@ -154,6 +154,20 @@ inline void OpenMessageWindow(ProgramDriver& d) {
     });
 }
 
+// The main window's declarations tab is chosen; the test fails when it is not shown.
+inline void OpenDeclarationsTab(ProgramDriver& d) {
+    d.Do("open the declarations tab", [&d] {
+        QWidget* page = FMain->findChild<QWidget*>("TabWMODecl");
+        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
+        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
+            d.Fail("the declarations tab is not shown");
+            return;
+        }
+        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
+                          FMain->PageControl1->tabBar()->tabRect(tab).center());
+    });
+}
+
 // The settings menu's "WMO/JW instellingen" submenu, and its item of this object name (text
 // names it in a failure).
 inline void OpenWmoSetting(ProgramDriver& d, const QString& item, const QString& text) {

@@ -197,10 +197,17 @@ struct DemoData {
         for (const QString& t : tables) sql += QStringLiteral("delete from %1;").arg(t);
         coretest::Databases::Get().customer->Exec(sql);
     }
-    // Loads the files on emptied tables; the fixture's administrator gets every right.
+    // Loads the files on emptied tables; the fixture's administrator gets every right the
+    // database is delivered with, as the demo user has them.
     void Load() const {
         Clear();
         for (const QString& f : files) coretest::Databases::Get().customer->Exec(QString::fromUtf8(testsupport::ReadAll(f)));
+        const QString schema = QString::fromUtf8(
+            testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/core/schema.sql"));
+        const qsizetype from = schema.indexOf(QStringLiteral("INSERT IGNORE INTO rechten"));
+        ASSERT_GE(from, 0) << "the schema delivers no rights";
+        coretest::Databases::Get().customer->Exec(
+            schema.mid(from, schema.indexOf(QStringLiteral(");\n"), from) - from + 2));
         coretest::Databases::Get().customer->Exec(
             "insert ignore into rol_rechten (Rol_Id, Rechten_Id) select 3, Ident from rechten;"
             "update medewerkers set Groep_Id = 4 where Ident = 5");
@@ -280,6 +287,11 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
     d.Do("open the dossier", [] {
         coretest::Databases::Get().customer->Exec(
             QStringLiteral("update zin set Verantw1_Id = %1 where Client_Id = 1").arg(FUser->Ident()));
+        // A document as the start of care files it: the longest name the demo's dossier lists.
+        coretest::Databases::Get().customer->Exec(QStringLiteral(
+            "insert into documenten (Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, Source, Detail, Cat, "
+            "DocName, Bestand, Deleted, DelDate) values (1, curdate(), '2000-01-01', 1, 0, 0, 0, 4, 3, "
+            "'Startbericht_1_901_Toewijzing_202600001.xml', 'Cl_1_Doc_0_0_999.xml', 0, '2000-01-01')"));
         FMain->NavToDossier(1, 0);
     });
     auto dossier = std::make_shared<TFrOZLDienst*>(nullptr);
@@ -353,6 +365,30 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
                    const QString tab = QStringLiteral("dossier ") + page->objectName();
                    if ((*dossier)->ActivePage() != page) faults_ << tab + QStringLiteral(" was not entered");
                    faults_ << TextFaults(*FMain, tab);
+                   // At the default size a dossier page fits the window's width: nothing of it
+                   // lies beyond a sideways scroll.
+                   QApplication::sendPostedEvents();
+                   for (QWidget* p = (*dossier)->parentWidget(); p; p = p->parentWidget())
+                       if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                           if (const int over = area->horizontalScrollBar()->maximum(); over > 0) {
+                               // The deepest part that is about as wide as the page itself.
+                               const int pageWidth = page->minimumSizeHint().width();
+                               QWidget* widest = page;
+                               int depth = 0;
+                               for (QWidget* w : page->findChildren<QWidget*>()) {
+                                   if (!w->isVisible() || w->minimumSizeHint().width() < pageWidth - 40) continue;
+                                   int d = 0;
+                                   for (QWidget* p = w; p != page; p = p->parentWidget()) ++d;
+                                   if (d > depth) depth = d, widest = w;
+                               }
+                               faults_ << QStringLiteral("the %1 scrolls sideways by %2 px (widest part %3, %4 px)")
+                                              .arg(tab)
+                                              .arg(over)
+                                              .arg(NameOf(widest))
+                                              .arg(widest->minimumSizeHint().width());
+                           }
+                           break;
+                       }
                    if (FMain->width() != *width)
                        faults_ << QStringLiteral("the %1 widened the window to %2").arg(tab).arg(FMain->width());
                });

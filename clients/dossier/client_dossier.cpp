@@ -6,6 +6,7 @@
 #include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier/fr_uwv_dienst.h"
+#include "clients/dossier/fr_uwv_job_dienst.h"
 #include "clients/dossier_parts/client_netwerk.h"
 #include "clients/dossier_parts/dossier_card.h"
 #include "clients/dossier_parts/show_hist.h"
@@ -112,6 +113,7 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
         if (d.product == 6) member = FrOMD1 = new TFrOMDDienst(page);
         if (d.product == 1) member = new TFrConDienst(page);
         if (d.product == 3) member = new TFrUWVDienst(page);
+        if (d.product == 5) member = new TFrUWVJobDienst(page);
         members_[size_t(i)] = member;
         if (!member) continue;
         pl->addWidget(member);

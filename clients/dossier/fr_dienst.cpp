@@ -8,12 +8,14 @@
 #include "core/data_module.h"
 #include "core/user.h"
 #include "documents/frame/fr_documenten.h"
+#include "hours/fr_ozl_uren.h"
 #include "indications/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/registration/fr_uitzorg.h"
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
+#include "support_plans/fr_omd_ondersteuning.h"
 #include "support_plans/fr_ozl_ondersteuning.h"
 #include "support_plans/wmo_ondersteuning.h"
 
@@ -177,12 +179,16 @@ bool TFrDienst::Stop() {
     return true;
 }
 
+int TFrDienst::LastOpdr() {
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    return FObj_WMO->GetLastOpdr(ClientId, Product);
+}
+
 void TFrDienst::WriteMainOpdr() {
     if (!FData || ClientId <= 0 || ServiceTable().isEmpty()) return;
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     int opdr = 0;
     try {
-        opdr = FObj_WMO->GetLastOpdr(ClientId, Product);
+        opdr = LastOpdr();
     } catch (const std::exception&) {
         opdr = 0;
     }
@@ -230,6 +236,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrOZLOndersteuning1->Start(ClientId);
         else if (page == TabOndersteuning && FrWMOOndersteuning1)
             FrWMOOndersteuning1->Start(ClientId);
+        else if (page == TabLogging && FrWMOLogging1)
+            FrWMOLogging1->Start(ClientId);
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -242,8 +250,9 @@ void TFrDienst::TabStartPage(QWidget* page) {
 bool TFrDienst::TabStopPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return true;
     try {
+        ownStopRefused_ = false;
         if (StopOwnPage(page))
-            return true;
+            return !ownStopRefused_;
         if (page == TabVerantw && FrVerantw1)
             return FrVerantw1->Stop();
         else if (page == TabWerkgever && FrWerkgever1)
@@ -260,6 +269,8 @@ bool TFrDienst::TabStopPage(QWidget* page) {
             return FrOZLOndersteuning1->Stop();
         else if (page == TabOndersteuning && FrWMOOndersteuning1)
             return FrWMOOndersteuning1->Stop();
+        else if (page == TabLogging && FrWMOLogging1)
+            FrWMOLogging1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -291,6 +302,23 @@ void TFrDienst::AddWerkgeverTab() {
     TabWerkgever->layout()->setContentsMargins(0, 0, 0, 0);
     pcDienst->AddPage(TabWerkgever, QString(), QStringLiteral("Werkgever"),
                       style()->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+void TFrDienst::RefreshLog() {
+    if (FrWMOLogging1) FrWMOLogging1->Refresh();
+}
+
+void TFrDienst::AddLoggingTab() {
+    TabLogging = Page(pcDienst, "TabLogging");
+    pcDienst->AddPage(TabLogging, QString(), QStringLiteral("Urenregistratie"),
+                      style()->standardIcon(QStyle::SP_FileDialogListView));
+}
+
+void TFrDienst::CreateLoggingFrame(int DocSource, int DocDetail) {
+    if (!TabLogging) return;
+    FrWMOLogging1 = new TFrWMOLogging(TabLogging);
+    TabLogging->layout()->addWidget(FrWMOLogging1);
+    FrWMOLogging1->Init(Product, DocSource, DocDetail);
 }
 
 void TFrDienst::AddOndersteuningTab() {
@@ -359,6 +387,7 @@ TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZ
     setObjectName(QStringLiteral("FrOZL1"));
     AddWerkgeverTab();
     AddOndersteuningTab();
+    AddLoggingTab();
 }
 
 void TFrOZLDienst::CreateSubFrames() {
@@ -368,10 +397,13 @@ void TFrOZLDienst::CreateSubFrames() {
     CreateWMOIndicatieFrame();
     CreateDocumentenFrame();
     CreateOndersteuningFrame();
+    CreateLoggingFrame(0, 0);
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
     setObjectName(QStringLiteral("FrOMD1"));
+    AddOndersteuningTab();
+    AddLoggingTab();
 }
 
 void TFrOMDDienst::CreateSubFrames() {
@@ -379,4 +411,20 @@ void TFrOMDDienst::CreateSubFrames() {
     CreateRegistrationFrames();
     CreateWMOIndicatieFrame();
     CreateDocumentenFrame();
+    CreateLoggingFrame(0, 7);
+    FrOMDOndersteuning1 = new TFrOMDOndersteuning(TabOndersteuning);
+    TabOndersteuning->layout()->addWidget(FrOMDOndersteuning1);
+    FrOMDOndersteuning1->Init(6, 0, 7);
+}
+
+bool TFrOMDDienst::StartOwnPage(QWidget* page) {
+    if (page != TabOndersteuning) return false;
+    if (FrOMDOndersteuning1) FrOMDOndersteuning1->Start(ClientId);
+    return true;
+}
+
+bool TFrOMDDienst::StopOwnPage(QWidget* page) {
+    if (page != TabOndersteuning) return false;
+    if (FrOMDOndersteuning1 && !FrOMDOndersteuning1->Stop()) ownStopRefused_ = true;
+    return true;
 }

@@ -18,6 +18,8 @@ class TFrWMOIndicatie;
 class TFrWerkgever;
 class TFrOZLOndersteuning;
 class TFrWMOOndersteuning;
+class TFrWMOLogging;
+class TFrOMDOndersteuning;
 
 namespace db {
 class Query;
@@ -42,8 +44,8 @@ public:
     // Leaves the dossier; false (the dossier stays on the refusing tab) when the tab's member
     // refused to stop, e.g. a save the database refused.
     bool Stop();
-    // There is no hours tab yet, so nothing to refresh.
-    void RefreshLog() {}
+    // Re-reads the hours tab's registrations when they changed elsewhere.
+    void RefreshLog();
 
     // The page the user sees: a tab of the pager, or the confidentiality page.
     QWidget* ActivePage() const;
@@ -66,7 +68,8 @@ public:
     QWidget* TabUitzorg;
     QWidget* TabIndicatie;
     QWidget* TabDocumenten = nullptr;
-    QWidget* TabOndersteuning = nullptr;  // OZL and contract only
+    QWidget* TabOndersteuning = nullptr;  // OZL, contract and OMD
+    QWidget* TabLogging = nullptr;        // the hours tab
     QWidget* TabVertrouwelijk;
     QWidget* PVertrouwelijk;
     QLabel* LVertrouwelijk;
@@ -81,9 +84,12 @@ public:
     TFrOZLOndersteuning* FrOZLOndersteuning1 = nullptr;
     // In place of the OZL frame when the setting OZLOndersteuning2 is on.
     TFrWMOOndersteuning* FrWMOOndersteuning1 = nullptr;
+    TFrWMOLogging* FrWMOLogging1 = nullptr;
 
     // The member's service table for the main commissioner; empty: none is written.
     virtual QString ServiceTable() const = 0;
+    // The commissioner of the client's latest trajectory of the service; 0 when none.
+    virtual int LastOpdr();
 
 protected:
     virtual void CreateSubFrames() = 0;
@@ -101,10 +107,15 @@ protected:
     // the first Start: the WMO-style plan when the setting OZLOndersteuning2 is on, else the OZL one.
     void AddOndersteuningTab();
     void CreateOndersteuningFrame();
+    // The hours page (of the constructor) and its sub-frame with the member's document source and detail.
+    void AddLoggingTab();
+    void CreateLoggingFrame(int DocSource, int DocDetail);
     // The employer page (of the constructor) and its sub-frame.
     void AddWerkgeverTab();
     void CreateWerkgeverFrame();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Set by a member's StopOwnPage when its page refused to stop.
+    bool ownStopRefused_ = false;
 
 private:
     void EnableTabs(bool enabled);
@@ -132,13 +143,18 @@ protected:
     void CreateSubFrames() override;
 };
 
-// As the OZL member with product 6, without the employer tab.
+// As the OZL member with product 6, without the employer tab; its "Ondersteuning" tab holds the
+// OMD plan.
 class TFrOMDDienst : public TFrDienst {
     Q_OBJECT
 public:
     explicit TFrOMDDienst(QWidget* parent = nullptr);
     QString ServiceTable() const override { return QStringLiteral("omd"); }
 
+    TFrOMDOndersteuning* FrOMDOndersteuning1 = nullptr;
+
 protected:
     void CreateSubFrames() override;
+    bool StartOwnPage(QWidget* page) override;
+    bool StopOwnPage(QWidget* page) override;
 };

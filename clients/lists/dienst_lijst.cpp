@@ -4,6 +4,7 @@
 #include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier/fr_uwv_dienst.h"
+#include "clients/dossier/fr_uwv_job_dienst.h"
 #include "clients/lists/client_list_sql.h"
 
 #include <QStringList>
@@ -118,6 +119,7 @@ QList<TDienstLijst> Make() {
               "Zelt:_UWV_jobcoaching", "Signaleringen UWVJob-Client: ",
               "Cliënt is verwijderd uit de dienst 'UWV Jobcoaching'.");
     l.last().BackHint = QStringLiteral("Terug");
+    l.last().Member = [](QWidget* parent) -> TFrDienst* { return new TFrUWVJobDienst(parent); };
     return l;
 }
 

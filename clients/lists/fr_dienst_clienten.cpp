@@ -26,6 +26,7 @@
 #include "startup/definitions.h"
 #include "support_plans/onderst_behoefte.h"
 #include "uwv/uwv_definities.h"
+#include "uwv/fr_uwv_job_importlog.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -310,6 +311,11 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
         StandaardUWVActiviteiten1 = add(PopupMenu, "StandaardUWVActiviteiten1", QStringLiteral("Standaard UWV activiteiten"),
                                         [] { Instance(FUWVDefinities)->Define(); });
     }
+    if (p == 5) {
+        PopupMenu->addSeparator();
+        ImportLog = add(PopupMenu, "ImportLog", QStringLiteral("Jobcoach-portaal logging"),
+                        [] { Instance(FUWVJob_Log)->Start(); });
+    }
     if (p == 0) {
         // The OZL support-need catalogue, kept up from the OZL list.
         WijzigOndersSep = PopupMenu->addSeparator();
@@ -440,6 +446,7 @@ void TFrDienstClienten::OnInit() {
         WijzigStdDef->setVisible(r26);
     }
     if (Trajectsoort1) Trajectsoort1->setEnabled(Right(12));
+    if (ImportLog) ImportLog->setEnabled(Right(32));
     for (QAction* a : {Ondersteuningsbehoefte1, Ondersteuningsbehoefte2})
         if (a) a->setEnabled(Right(16));
     if (Dienst.Product == 7 && !regios) ClientToRegio1->setEnabled(false);

@@ -125,6 +125,7 @@ public:
     QAction* StandaardJobcoachingactiviteiten1 = nullptr;
     QAction* Trajectsoort1 = nullptr;  // general trajectory
     QAction* StandaardUWVActiviteiten1 = nullptr;  // UWV re-integration: the standard activities
+    QAction* ImportLog = nullptr;                  // UWV jobcoaching: the portal import log (right 32)
     QAction* WijzigOndersSep = nullptr;  // OZL: the support-need catalogue
     QAction* Ondersteuningsbehoefte1 = nullptr;
     QAction* Ondersteuningsbehoefte2 = nullptr;

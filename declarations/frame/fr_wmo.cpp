@@ -2,7 +2,9 @@
 #include "declarations/frame/fr_wmo.h"
 
 #include "declarations/frame/decl_ops.h"
+#include "declarations/frame/decl_vecozo.h"
 #include "declarations/frame/edit_wmo.h"
+#include "declarations/reports/wmo_layout.h"
 #include "declarations/reports/wmo_reg_dec_rep.h"
 #include "declarations/wmo_gen_decl.h"
 
@@ -107,7 +109,8 @@ QColor AlertColour(const QString& marker) {
 // --- TFrWMO --------------------------------------------------------------------------------------
 
 TFrWMO::TFrWMO(bool History_, QWidget* parent)
-    : ui::Frame(parent), History(History_), SelectedYear(QDate::currentDate().year()) {
+    : ui::Frame(parent), History(History_), SelectedYear(QDate::currentDate().year()),
+      vecozo_(new TFWMODeclVecozo(this)) {
     setObjectName(History ? QStringLiteral("FrWMOHistorie") : QStringLiteral("FrWMO"));
     QWMO = new db::Query(this);
     QWMO->setObjectName(QStringLiteral("QWMO"));
@@ -160,11 +163,15 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     PFetch = new QWidget(top);
     BFetch = new QPushButton(QStringLiteral("Declaratie berichten ophalen"), PFetch);
     BFetch->setObjectName(QStringLiteral("BFetch"));
+    WaitSymbol = new QLabel(QStringLiteral("Bezig met Vecozo..."), PFetch);
+    WaitSymbol->setObjectName(QStringLiteral("WaitSymbol"));
+    WaitSymbol->hide();
     LFetch = new QLabel(PFetch);
     LFetch->setObjectName(QStringLiteral("LFetch"));
     auto* pl = new QHBoxLayout(PFetch);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(BFetch);
+    pl->addWidget(WaitSymbol);
     pl->addWidget(LFetch);
     auto* tl = new QHBoxLayout(top);
     tl->setContentsMargins(2, 2, 2, 2);
@@ -292,11 +299,16 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     connect(PCRight, &ui::TabPager::pageEntered, this, [this](QWidget*) {
         if (Started()) RefreshDocs();
     });
-    connect(GridWMO, &ui::DBGrid::rowDoubleClicked, this, [this](int) { GegevensClick(); });
-    connect(GridReg, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
-        if (!History) RegelWijzigenClick();
+    connect(GridWMO, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
+        if (!Busy()) GegevensClick();
     });
-    connect(GridDocs, &ui::DBGrid::rowDoubleClicked, this, [this](int) { DocOpenClick(); });
+    connect(GridReg, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
+        if (!History && !Busy()) RegelWijzigenClick();
+    });
+    connect(GridDocs, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
+        if (!Busy()) DocOpenClick();
+    });
+    connect(BFetch, &QPushButton::clicked, this, &TFrWMO::FetchClick);
     GridDocs->SetFileDrop(true);
     connect(GridDocs, &ui::DBGrid::filesDropped, this, &TFrWMO::StoreDroppedFiles);
     hide();
@@ -324,12 +336,17 @@ void TFrWMO::BuildMenus() {
     ActBerichtVertonen = Item(MenuHandmatig, "ActBerichtVertonen", QStringLiteral("Berichtbestand vertonen"));
     MenuHandmatig->addSeparator();
     StatusGroup = new QActionGroup(this);
-    for (int i = 0; i < kStatusCaptions.size(); ++i) {
+    // ActStatus is indexed by the status value; the menu lists "Fout" before "Afgekeurd".
+    for (int i = 0; i < kStatusCaptions.size(); ++i) ActStatus << nullptr;
+    for (int i : {0, 1, 2, 4, 3}) {
         QAction* a = Item(MenuHandmatig, "ActStatus", kStatusCaptions[i]);
         a->setObjectName(QStringLiteral("ActStatus%1").arg(i));
         a->setCheckable(true);
         StatusGroup->addAction(a);
-        ActStatus << a;
+        ActStatus[i] = a;
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (!Busy()) SetStatusClick(i);
+        });
     }
     MenuHandmatig->addSeparator();
     ActMakeFact = Item(MenuHandmatig, "ActMakeFact", QStringLiteral("Factuur aanmaken voor declaratie(s)"));
@@ -369,7 +386,12 @@ void TFrWMO::BuildMenus() {
     PopupDocs->addSeparator();
     ActPrullenbak = Item(PopupDocs, "ActPrullenbak", QStringLiteral("Prulllenbak"));
 
-    const auto on = [this](QAction* a, void (TFrWMO::*slot)()) { connect(a, &QAction::triggered, this, slot); };
+    // While a send or fetch pumps events, no other action starts.
+    const auto on = [this](QAction* a, void (TFrWMO::*slot)()) {
+        connect(a, &QAction::triggered, this, [this, slot] {
+            if (!Busy()) (this->*slot)();
+        });
+    };
     on(ActGenClient, &TFrWMO::GenereerClientClick);
     on(ActGenOpdr, &TFrWMO::GenereerOpdrClick);
     on(ActGenAll, &TFrWMO::GenereerAllClick);
@@ -377,6 +399,9 @@ void TFrWMO::BuildMenus() {
     on(ActRegio, &TFrWMO::RegioClick);
     on(ActGegevens, &TFrWMO::GegevensClick);
     on(ActBerichtVertonen, &TFrWMO::BerichtVertonenClick);
+    on(ActVersturen, &TFrWMO::VerzendClick);
+    on(ActBerichtAanmaken, &TFrWMO::BerichtAanmakenClick);
+    on(ActRetourInlezen, &TFrWMO::RetourInlezenClick);
     on(ActMakeFact, &TFrWMO::MakeFactClick);
     on(ActDelFact, &TFrWMO::DelFactClick);
     on(ActNaarHistorie, &TFrWMO::HistorieClick);
@@ -387,6 +412,7 @@ void TFrWMO::BuildMenus() {
     on(ActAfkeur, &TFrWMO::AfkeurClick);
     on(ActCredit, &TFrWMO::CreditClick);
     on(ActRegDeclRep, &TFrWMO::RegDeclRepClick);
+    on(ActOverzichten, &TFrWMO::OverzichtenClick);
     on(ActNavigeer, &TFrWMO::NavigeerClick);
     on(ActDocToevoegen, &TFrWMO::DocToevoegenClick);
     on(ActDocGegevens, &TFrWMO::DocGegevensClick);
@@ -394,15 +420,20 @@ void TFrWMO::BuildMenus() {
     on(ActDocOpenen, &TFrWMO::DocOpenClick);
     on(ActDocBericht, &TFrWMO::DocBerichtClick);
     on(ActPrullenbak, &TFrWMO::PrullenbakClick);
-    connect(ActGoed, &QAction::triggered, this, [this] { SetErrorClick(0); });
-    connect(ActFout, &QAction::triggered, this, [this] { SetErrorClick(1); });
+    connect(ActGoed, &QAction::triggered, this, [this] {
+        if (!Busy()) SetErrorClick(0);
+    });
+    connect(ActFout, &QAction::triggered, this, [this] {
+        if (!Busy()) SetErrorClick(1);
+    });
 
     connect(PopupWMO, &QMenu::aboutToShow, this, &TFrWMO::UpdateDeclMenu);
     connect(PopupReg, &QMenu::aboutToShow, this, &TFrWMO::UpdateRegMenu);
     connect(PopupDocs, &QMenu::aboutToShow, this, &TFrWMO::UpdateDocMenu);
-    const auto popup = [](ui::DBGrid* grid, QMenu* menu) {
-        connect(grid, &QWidget::customContextMenuRequested, menu,
-                [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    const auto popup = [this](ui::DBGrid* grid, QMenu* menu) {
+        connect(grid, &QWidget::customContextMenuRequested, menu, [this, grid, menu](const QPoint& at) {
+            if (!Busy()) menu->popup(grid->viewport()->mapToGlobal(at));
+        });
     };
     popup(GridWMO, PopupWMO);
     popup(GridReg, PopupReg);
@@ -414,14 +445,12 @@ void TFrWMO::OnInit() {
         for (db::Query* q : {QWMO, QReg, QDocs, QInd}) q->SetConnection(&FData->DBConnection);
     }
     PCRight->SetCurrentPage(TabRegels);
-    // The items of the other list, and those whose operation the answer processing brings.
+    // The items of the other list, and the overviews, whose chooser is not built.
     for (QAction* a : {ActGenClient, ActGenOpdr, ActGenAll, ActHandmatig, ActVersturen, ActRegToevoegen, ActRegWijzigen,
                        ActRegVerwijderen, ActAfkeur, ActGoed, ActFout})
         a->setVisible(!History);
     ActUitHistorie->setVisible(History);
     ActCredit->setVisible(History);
-    for (QAction* a : {ActVersturen, ActBerichtAanmaken, ActRetourInlezen, ActOverzichten}) a->setVisible(false);
-    for (QAction* a : ActStatus) a->setEnabled(false);
     const bool regios = FObj_Regio && FObj_Regio->RegiosExists();
     ActRegio->setVisible(regios);
     const int regioColumn = GridWMO->ColumnOfField(QStringLiteral("Regio"));
@@ -434,11 +463,12 @@ void TFrWMO::OnInit() {
         cbYear->setCurrentIndex(1);
         SelectedYear = year;
     } else {
-        // Fetching the answers comes with their processing; the label tells when it last ran.
-        BFetch->hide();
         if (!FVecozoAPI) FVecozoAPI = new TFVecozoAPI;
-        if (FSettings && !FVecozoAPI->Init(FSettings->VecozoCert()))
+        if (FSettings && !FVecozoAPI->Init(FSettings->VecozoCert())) {
             ActVersturen->setText(ActVersturen->text() + QStringLiteral(" (geen certificaat aanwezig)"));
+            ActVersturen->setEnabled(false);
+            BFetch->hide();
+        }
     }
 }
 
@@ -654,8 +684,12 @@ void TFrWMO::UpdateDeclMenu() {
     for (QAction* a : {ActDelete, ActMakeFact, ActDelFact, ActRegio, ActNaarHistorie, ActUitHistorie, ActGegevens,
                        ActBerichtAanmaken})
         a->setEnabled(rows);
+    ActVersturen->setEnabled(rows && FVecozoAPI && FVecozoAPI->CertAvailable());
     const int status = rows ? QWMO->FieldByName(QStringLiteral("Status")).AsInteger() : -1;
-    for (int i = 0; i < ActStatus.size(); ++i) ActStatus[i]->setChecked(i == status);
+    for (int i = 0; i < ActStatus.size(); ++i) {
+        ActStatus[i]->setEnabled(rows);
+        ActStatus[i]->setChecked(i == status);
+    }
 }
 
 void TFrWMO::GenereerClientClick() {
@@ -758,7 +792,7 @@ void TFrWMO::HistorieClick() {
     Reload();
 }
 
-void TFrWMO::OverzichtenClick() {}
+void TFrWMO::OverzichtenClick() { WMOLayout().Overzichten(*QWMO, *QReg); }
 
 // --- lines grid menu ---------------------------------------------------------------------------
 

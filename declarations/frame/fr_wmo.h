@@ -23,6 +23,8 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 class TFrSearch;
+class TFWMODeclVecozo;
+struct TBericht;
 
 namespace db {
 class Query;
@@ -66,6 +68,18 @@ public:
     void DelFactClick();
     void HistorieClick();
     void OverzichtenClick();
+
+    // --- the exchange with VECOZO (fr_wmo_vecozo.cpp) ---
+    void VerzendClick();
+    void FetchClick();
+    void BerichtAanmakenClick();
+    void RetourInlezenClick();
+    // Sets the status by hand on the selected declarations.
+    void SetStatusClick(int Status);
+    // The maintenance window's path: an answer read from a file, applied as a fetched one.
+    void VerwerkTestDeclRetour(const TBericht& RetourBericht, const QString& Bericht);
+    // True while a send or fetch runs: every other action of the frame is refused.
+    bool Busy() const;
 
     void RegelToevoegenClick();
     void RegelWijzigenClick();
@@ -123,6 +137,7 @@ public:
     QComboBox* cbYear;
     QWidget* PFetch;
     QPushButton* BFetch;
+    QLabel* WaitSymbol;
     QLabel* LFetch;
     TFrSearch* FrSearch1;
     ui::DBGrid* GridWMO;
@@ -196,6 +211,11 @@ private:
     void ChangeDecl();
     void Fail(const char* method, const QString& what);
 
+    void SetBusy(bool on);
+    void RefreshAfterExchange(int WMOId);
+
+    TFWMODeclVecozo* vecozo_;
+    bool busy_ = false;
     QHash<int, QString> savedRemarks_;
     int remarkId_ = 0;
     QString remarkText_;

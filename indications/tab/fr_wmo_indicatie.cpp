@@ -32,6 +32,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -120,12 +121,15 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     BInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     BInfo->setToolTip(QStringLiteral("Informatie"));
     BHelp = indtab::HelpButton(gbStatus);
-    auto* sl = new QHBoxLayout(gbStatus);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, inactief})
-        sl->addWidget(w);
-    sl->addStretch();
-    sl->addWidget(BInfo);
-    sl->addWidget(BHelp);
+    // The six choices in two rows: in one row, beside the indication status, they made the page
+    // wider than the program's default window.
+    auto* sl = new QGridLayout(gbStatus);
+    sl->setVerticalSpacing(2);
+    QWidget* const choices[] = {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, inactief};
+    for (int i = 0; i < 6; ++i) sl->addWidget(choices[i], i / 3, i % 3);
+    sl->setColumnStretch(3, 1);
+    sl->addWidget(BInfo, 0, 4, 2, 1, Qt::AlignVCenter);
+    sl->addWidget(BHelp, 0, 5, 2, 1, Qt::AlignVCenter);
 
     gbHerindicatie = new QGroupBox(QStringLiteral("Indicatie-status: Normaal"), PStatus);
     gbHerindicatie->setObjectName(QStringLiteral("gbHerindicatie"));

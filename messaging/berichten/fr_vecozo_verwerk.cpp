@@ -2,6 +2,7 @@
 // messages, retours and answers update the outbox, allocations land in the inbox and are read
 // in on the user's command.
 #include "messaging/berichten/fr_vecozo_berichten.h"
+#include "messaging/berichten/vecozo_ontvangst.h"
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
@@ -116,104 +117,9 @@ bool PrependLog(const QString& table, int ident, const QString& entry, const QSt
 
 void Confirm(const TBericht& b) { Api().BevestigOntvangst(b.TraceerId); }
 
-QString NotStored(const TBericht& b) {
-    return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId +
-           QStringLiteral(") van ") + Str(b.Datum) +
-           QStringLiteral(" kon niet worden opgeslagen in orvat. Het bericht blijft bij Vecozo staan en wordt de "
-                          "volgende keer ophalen opnieuw verwerkt.");
-}
-
-// Whether a message with this trace id was processed and stored before.
-bool Verwerkt(const TBericht& b) {
-    if (!FData || b.TraceerId.isEmpty()) return false;
-    db::Query q(&FData->DBConnection);
-    return FData->SetSQL(q, QStringLiteral("select Traceer_Id from vecozo_verwerkt where Traceer_Id = :T"),
-                         {{QStringLiteral("T"), b.TraceerId.toLower()}}) &&
-           !q.IsEmpty();
-}
-
-// What one received message causes, stored all or nothing: nothing is confirmed at VECOZO
-// before Commit succeeded, so a failed store leaves the message there for the next fetch.
-class Ontvangst {
-public:
-    explicit Ontvangst(const TBericht& b)
-        : b_(b), tx_(FData->DBConnection), fails_(FData->FailCount()), docsBefore_(LastDocument()) {}
-    ~Ontvangst() {
-        if (!committed_) Undo();
-    }
-    Ontvangst(const Ontvangst&) = delete;
-    Ontvangst& operator=(const Ontvangst&) = delete;
-    // False once any statement of the message failed.
-    bool Ok() const { return ok_ && FData->FailCount() == fails_; }
-    bool Check(bool done) {
-        if (!done) ok_ = false;
-        return Ok();
-    }
-    bool Log(const QString& table, int ident, const QString& entry, const QString& sets = {},
-             const db::Params& params = {}) {
-        return Ok() && Check(PrependLog(table, ident, entry, sets, params));
-    }
-    bool Write(const QString& sql, const db::Params& params) { return Ok() && Check(FData->WriteQuery(sql, params)); }
-    // Keeps the message's trace id with what it caused (Remember) and commits; false (all
-    // undone, the user told which message) when anything failed.
-    bool Commit(bool Remember) {
-        if (Remember && !b_.TraceerId.isEmpty())
-            Write(QStringLiteral("insert into vecozo_verwerkt (Traceer_Id, BerichtType, Verwerkt) values (:T, :B, :D)"),
-                  {{QStringLiteral("T"), b_.TraceerId.toLower()},
-                   {QStringLiteral("B"), b_.BerichtType},
-                   {QStringLiteral("D"), QDateTime::currentDateTime()}});
-        if (Ok()) {
-            try {
-                tx_.Commit();
-                committed_ = true;
-                return true;
-            } catch (const std::exception& e) {
-                if (FData) FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: ") + QString::fromUtf8(e.what()));
-            }
-        }
-        Undo();
-        Error(NotStored(b_));
-        return false;
-    }
-
-private:
-    const TBericht& b_;
-    db::Transaction tx_;
-    // The newest document row; read first, it also fixes the transaction's snapshot, so a
-    // later read sees only the documents this transaction added.
-    static qint64 LastDocument() {
-        db::Query q(&FData->DBConnection);
-        return FData->SetSQL(q, QStringLiteral("select coalesce(max(Ident), 0) m from documenten")) && !q.IsEmpty()
-                   ? q.FieldByName(QStringLiteral("m")).AsLargeInt()
-                   : -1;
-    }
-    // Rolls back; the files uploaded for the document rows that go with it are removed from the
-    // server, so a failed store leaves nothing behind.
-    void Undo() {
-        if (undone_) return;
-        undone_ = true;
-        QStringList files;
-        if (docsBefore_ >= 0) {
-            db::Query q(&FData->DBConnection);
-            if (FData->SetSQL(q, QStringLiteral("select Bestand from documenten where Ident > :M"),
-                              {{QStringLiteral("M"), docsBefore_}}))
-                for (q.First(); !q.Eof(); q.Next()) files << q.FieldByName(QStringLiteral("Bestand")).AsString();
-        }
-        try {
-            tx_.Rollback();
-        } catch (const std::exception&) {
-        }
-        for (const QString& f : files)
-            if (!TFEditDoc::RemoveServerFile(f))
-                FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: file not removed from the server: ") + f);
-    }
-
-    const int fails_;
-    const qint64 docsBefore_;
-    bool ok_ = true;
-    bool committed_ = false;
-    bool undone_ = false;
-};
+using vecozo::NotStored;
+using vecozo::Ontvangst;
+using vecozo::Verwerkt;
 
 // An answer (302, 320) to a received message goes at most once: it is kept in vecozo_antwoord
 // before the call, and a retry after an unknown outcome sends the same payload under the same ids.
@@ -491,20 +397,7 @@ bool TFrVecozoBerichten::VerwerkAfkeur(db::Query& Q, const TBericht& Bericht, co
         const int indId = Q.FieldByName(QStringLiteral("Ind_Id")).AsInteger();
         QString entry = HeadLines(Bericht);
         if (!Payload.isEmpty()) {
-            QList<TStatusBericht> notices;
-            bool decoded = false;
-            try {
-                decoded = Api().DecodeStatusBericht(notices, Payload);
-            } catch (const std::exception&) {
-                decoded = false;
-            }
-            if (decoded) {
-                for (const TStatusBericht& n : notices)
-                    entry += QStringLiteral("   - Code: ") + n.Code + kCR + QStringLiteral("   - Omschrijving: ") +
-                             n.Omschrijving + kCR + QStringLiteral("   - Toelichting: ") + n.Toelichting + kCR;
-            } else {
-                entry += QStringLiteral("   - Code: Geen geldige code gevonden!") + kCR;
-            }
+            entry += vecozo::NoticeLines(Payload);
         } else {
             entry += kDownloadFailed + kCR;
         }

@@ -258,10 +258,13 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
     }
 }
 
-bool TFWMODecl323::StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht) {
+bool TFWMODecl323::StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht, bool OnlyUnsent) {
     if (!FData) return false;
     const int failsBefore = FData->FailCount();
-    return FData->WriteQuery(QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload where Ident=:WMO"),
+    // A declaration submitted to VECOZO keeps the message its answers refer to (and a retry
+    // resends): a file written afterwards does not replace it.
+    return FData->WriteQuery(QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload where Ident=:WMO") +
+                                 (OnlyUnsent ? QStringLiteral(" and Traceer_Id = ''") : QString()),
                              {{QStringLiteral("Id"), Identity}, {QStringLiteral("Payload"), Bericht}, {QStringLiteral("WMO"), WMOId}}) &&
            FData->FailCount() == failsBefore;
 }
@@ -327,7 +330,7 @@ QString TFWMODecl323::GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QRe
     const bool ok = writer.Output(*doc, out, &path);
     writer.ChooseSaveFile = saved;
     if (!ok) return failed();
-    if (!StoreIdentity(wmoId, identity, doc->Text())) return failed();
+    if (!StoreIdentity(wmoId, identity, doc->Text(), true)) return failed();
     return path;
 }
 

@@ -35,7 +35,8 @@ public:
     // had. Both empty when nothing was made (the user was told why).
     QString GenereerDeclaratie(db::Dataset& QWMO, db::Dataset& QReg, QString& Bericht);
     // Builds the 323 into folder Path (ending in a separator), files it with the declaration and
-    // stores its identity; the full file name, or "" after telling the user.
+    // stores its identity unless the declaration was submitted to VECOZO; the full file name, or
+    // "" after telling the user.
     QString GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QReg, const QString& Path);
     // The folder picked in the save dialog (with its trailing separator); "" when cancelled.
     QString GetDeclPath();
@@ -50,7 +51,8 @@ private:
     // The message of the declaration, or null after the user was told why. Identity gets the
     // message identity drawn for it.
     std::unique_ptr<TWMODocument> Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity);
-    bool StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht);
+    // OnlyUnsent: not on a declaration that has been submitted to VECOZO.
+    bool StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht, bool OnlyUnsent = false);
 };
 
 extern TFWMODecl323* FWMODecl323;

@@ -213,9 +213,11 @@ int Dataset::FieldIndex(const QString& name) const {
     const quint64 address = reinterpret_cast<quintptr>(name.constData());
     NameSlot& slot = nameCache_[static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 59) % nameCache_.size()];
     if (slot.data == name.constData() && slot.size == name.size() && slot.index < FieldCount()) {
-        // The same address may hold another text by now: the name decides.
+        // The same address may hold another text by now: the name decides, mostly spelled as the
+        // field is (a plain comparison) and else in another case.
         const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;
-        if (known.constData() == name.constData() || known.compare(name, Qt::CaseInsensitive) == 0) return slot.index;
+        if (known.constData() == name.constData() || known == name || known.compare(name, Qt::CaseInsensitive) == 0)
+            return slot.index;
     }
     int index = -1;
     auto it = fieldIndex_.constFind(name);
@@ -550,8 +552,8 @@ int Dataset::FindRow(const QVector<int>& fields, const QVariantList& values, Loc
             if (sc.tag == StoreCell::Text && text[i]) {
                 if (keys[i].isNull()) match = false;
                 else {
-                    const QStringView s = store_->TextOf(sc);
-                    match = partial ? s.startsWith(texts[i], cs) : s.compare(texts[i], cs) == 0;
+                    match = partial ? store_->TextStartsWith(sc, texts[i], cs)
+                                    : QAnyStringView::compare(store_->TextOf(sc), texts[i], cs) == 0;
                 }
                 continue;
             }

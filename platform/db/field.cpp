@@ -434,7 +434,7 @@ QString Field::AsString() const {
         switch (c->tag) {
         case StoreCell::Null: return {};
         case StoreCell::Text:
-            if (type_ != FieldType::Decimal) return dataset_->store_->TextOf(*c).toString();
+            if (type_ != FieldType::Decimal) return dataset_->store_->TextString(*c);
             break;
         case StoreCell::Int:
             if (type_ != FieldType::Boolean) return QString::number(c->v);

@@ -7,9 +7,16 @@
 #include <QDateTime>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace db {
 
@@ -20,24 +27,142 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr qint64 kMaxJulianDay = std::numeric_limits<qint32>::max();
 
-// Blocks come from the heap: freed, they stay with the process (see InitProcess), so the next
-// result of that size writes into pages that are already there instead of faulting new ones in.
-template <typename T>
-T* Reallocate(T* p, size_t oldCount, size_t count) {
-    Q_UNUSED(oldCount);
-    const size_t bytes = count * sizeof(T);
+// Small blocks come from the heap. A large one is a mapping of its own: it grows by mremap, which
+// moves pages instead of copying them, so a growing result never holds its block twice (copied
+// growth left a 100,000-row result twice its size at its peak). Freed large blocks are kept, up
+// to kKeptBytes, for the next result, which then writes into pages that are already there
+// instead of faulting new ones in.
+#ifdef __linux__
+constexpr size_t kMappedBytes = 256 << 10;
+constexpr size_t kKeptBytes = 64 << 20;
+
+size_t PageSize() {
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+size_t MappedSize(size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
+
+class KeptMappings {
+public:
+    static KeptMappings& Get() {
+        static KeptMappings* kept = new KeptMappings;  // never destroyed: blocks may be freed at exit
+        return *kept;
+    }
+    // A mapping of at least bytes (page-rounded), the largest kept one if any; *size: its size.
+    void* Take(size_t bytes, size_t* size) {
+        void* p = nullptr;
+        size_t have = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!kept_.empty()) {
+                auto it = std::max_element(kept_.begin(), kept_.end(),
+                                           [](const Mapping& a, const Mapping& b) { return a.size < b.size; });
+                p = it->p;
+                have = it->size;
+                total_ -= have;
+                kept_.erase(it);
+            }
+        }
+        if (p && have < bytes) {
+            void* q = mremap(p, have, bytes, MREMAP_MAYMOVE);
+            if (q == MAP_FAILED) {
+                munmap(p, have);
+                p = nullptr;
+            } else {
+                p = q;
+                have = bytes;
+            }
+        }
+        if (!p) {
+            p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            have = bytes;
+        }
+        *size = have;
+        return p;
+    }
+    void Give(void* p, size_t size) {
+        {
+            std::lock_guard lock(mutex_);
+            if (total_ + size <= kKeptBytes) {
+                kept_.push_back({p, size});
+                total_ += size;
+                return;
+            }
+        }
+        munmap(p, size);
+    }
+
+private:
+    struct Mapping {
+        void* p;
+        size_t size;
+    };
+    std::mutex mutex_;
+    std::vector<Mapping> kept_;
+    size_t total_ = 0;
+};
+
+// The block p of *size bytes made at least `bytes` large (or shrunk to them); *size becomes the
+// new size, which is more than asked for when a kept mapping was larger.
+void* Resize(void* p, size_t* size, size_t bytes) {
+    const size_t old = *size;
+    const bool wasMapped = p && old >= kMappedBytes;
+    if (bytes == 0) {
+        if (wasMapped) KeptMappings::Get().Give(p, old);
+        else std::free(p);
+        *size = 0;
+        return nullptr;
+    }
+    if (bytes < kMappedBytes) {
+        if (!wasMapped) {
+            void* q = std::realloc(p, bytes);
+            if (!q) throw std::bad_alloc();
+            *size = bytes;
+            return q;
+        }
+        void* q = std::malloc(bytes);
+        if (!q) throw std::bad_alloc();
+        std::memcpy(q, p, bytes);
+        KeptMappings::Get().Give(p, old);
+        *size = bytes;
+        return q;
+    }
+    bytes = MappedSize(bytes);
+    if (wasMapped) {
+        if (bytes == old) return p;
+        void* q = mremap(p, old, bytes, MREMAP_MAYMOVE);
+        if (q == MAP_FAILED) throw std::bad_alloc();
+        *size = bytes;
+        return q;
+    }
+    size_t have = 0;
+    void* q = KeptMappings::Get().Take(bytes, &have);
+    if (p) {
+        std::memcpy(q, p, std::min(old, bytes));
+        std::free(p);
+    }
+    *size = have;
+    return q;
+}
+#else
+void* Resize(void* p, size_t* size, size_t bytes) {
     if (bytes == 0) {
         std::free(p);
+        *size = 0;
         return nullptr;
     }
     void* q = std::realloc(p, bytes);
     if (!q) throw std::bad_alloc();
-    return static_cast<T*>(q);
+    *size = bytes;
+    return q;
 }
+#endif
 
 template <typename T>
-void FreeBlock(T* p, size_t count) {
-    if (p) Reallocate(p, count, 0);
+T* ResizeBlock(T* p, size_t* bytes, size_t wanted) {
+    return static_cast<T*>(Resize(p, bytes, wanted));
 }
 
 // "-1234.50" as mantissa and scale, when writing them back gives the same text: an optional
@@ -85,10 +210,10 @@ int Cmp(const T& a, const T& b) {
 RowStore::~RowStore() { FreeBlocks(); }
 
 void RowStore::FreeBlocks() {
-    FreeBlock(cells_, CellCapacity());
-    FreeBlock(chars_, static_cast<size_t>(charCapacity_));
-    cells_ = nullptr;
-    chars_ = nullptr;
+    cells_ = ResizeBlock(cells_, &cellBytes_, 0);
+    size_t charBytes = static_cast<size_t>(charCapacity_);
+    chars_ = ResizeBlock(chars_, &charBytes, 0);
+    charCapacity_ = 0;
 }
 
 RowStore::RowStore(RowStore&& other) noexcept { *this = std::move(other); }
@@ -97,6 +222,7 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
     if (this == &other) return *this;
     FreeBlocks();
     cells_ = std::exchange(other.cells_, nullptr);
+    cellBytes_ = std::exchange(other.cellBytes_, 0);
     chars_ = std::exchange(other.chars_, nullptr);
     charCount_ = std::exchange(other.charCount_, 0);
     charCapacity_ = std::exchange(other.charCapacity_, 0);
@@ -131,16 +257,18 @@ void RowStore::Reset(const QVector<FieldType>& types) {
 void RowStore::Widen(const QVector<FieldType>& types) {
     const int width = width_ + static_cast<int>(types.size());
     if (width == width_) return;
-    StoreCell* cells = Reallocate<StoreCell>(nullptr, 0, static_cast<size_t>(std::max(rows_, 1)) * width);
+    size_t bytes = 0;
+    StoreCell* cells = ResizeBlock<StoreCell>(nullptr, &bytes, sizeof(StoreCell) * std::max(rows_, 1) * width);
     for (int r = 0; r < rows_; ++r) {
         std::memcpy(cells + static_cast<size_t>(r) * width, cells_ + static_cast<size_t>(r) * width_,
                     sizeof(StoreCell) * width_);
         for (int c = width_; c < width; ++c) cells[static_cast<size_t>(r) * width + c] = StoreCell();
     }
-    FreeBlock(cells_, CellCapacity());
+    cells_ = ResizeBlock(cells_, &cellBytes_, 0);
     cells_ = cells;
-    capacity_ = std::max(rows_, 1);
+    cellBytes_ = bytes;
     width_ = width;
+    capacity_ = static_cast<int>(std::min<size_t>(bytes / (sizeof(StoreCell) * width_), std::numeric_limits<int>::max()));
     types_ += types;
     cache_.assign(static_cast<size_t>(width_) * 2, CacheSlot());
     Changed();
@@ -149,8 +277,9 @@ void RowStore::Widen(const QVector<FieldType>& types) {
 void RowStore::Grow(int rows) {
     if (rows <= capacity_) return;
     const int capacity = std::max({rows, capacity_ + capacity_ / 2, 64});
-    cells_ = Reallocate(cells_, CellCapacity(), static_cast<size_t>(capacity) * std::max(width_, 1));
-    capacity_ = capacity;
+    const size_t rowBytes = sizeof(StoreCell) * std::max(width_, 1);
+    cells_ = ResizeBlock(cells_, &cellBytes_, static_cast<size_t>(capacity) * rowBytes);
+    capacity_ = static_cast<int>(std::min<size_t>(cellBytes_ / rowBytes, std::numeric_limits<int>::max()));
 }
 
 StoreCell* RowStore::AppendRow() {
@@ -163,53 +292,85 @@ StoreCell* RowStore::AppendRow() {
 }
 
 void RowStore::Squeeze() {
+    const size_t rowBytes = sizeof(StoreCell) * std::max(width_, 1);
     if (capacity_ > rows_ && rows_ > 0) {
-        cells_ = Reallocate(cells_, CellCapacity(), static_cast<size_t>(rows_) * std::max(width_, 1));
-        capacity_ = rows_;
+        cells_ = ResizeBlock(cells_, &cellBytes_, static_cast<size_t>(rows_) * rowBytes);
+        capacity_ = static_cast<int>(std::min<size_t>(cellBytes_ / rowBytes, std::numeric_limits<int>::max()));
     }
     if (charCapacity_ > charCount_ && charCount_ > 0) {
-        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(charCount_));
-        charCapacity_ = charCount_;
+        size_t bytes = static_cast<size_t>(charCapacity_);
+        chars_ = ResizeBlock(chars_, &bytes, static_cast<size_t>(charCount_));
+        charCapacity_ = static_cast<qsizetype>(bytes);
     }
 }
 
-void RowStore::AppendChars(StoreCell& c, const QChar* p, qsizetype n, StoreCell::Tag tag) {
-    if (charCount_ + n > charCapacity_) {
-        const qsizetype capacity = std::max({charCount_ + n, charCapacity_ + charCapacity_ / 2, qsizetype(4096)});
-        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(capacity));
-        charCapacity_ = capacity;
+char* RowStore::TextRoom(qsizetype bytes, bool wide) {
+    if (wide) charCount_ += charCount_ & 1;  // UTF-16 texts start at an even offset
+    if (charCount_ + bytes > charCapacity_) {
+        const qsizetype capacity = std::max({charCount_ + bytes, charCapacity_ + charCapacity_ / 2, qsizetype(8192)});
+        size_t have = static_cast<size_t>(charCapacity_);
+        chars_ = ResizeBlock(chars_, &have, static_cast<size_t>(capacity));
+        charCapacity_ = static_cast<qsizetype>(have);
     }
-    if (n > 0) std::memcpy(chars_ + charCount_, p, static_cast<size_t>(n) * sizeof(char16_t));
+    return chars_ + charCount_;
+}
+
+namespace {
+
+// The case folding QString's case-insensitive compare applies, for a Latin-1 character.
+inline char16_t FoldLatin1(uchar c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7)) return static_cast<char16_t>(c + 0x20);
+    return c == 0xb5 ? char16_t(0x3bc) : char16_t(c);  // MICRO SIGN folds to GREEK SMALL LETTER MU
+}
+
+bool FitsLatin1(const char16_t* p, qsizetype n) {
+    char16_t any = 0;
+    for (qsizetype i = 0; i < n; ++i) any |= p[i];
+    return any < 0x100;
+}
+
+}  // namespace
+
+void RowStore::AppendText(StoreCell& c, QStringView s, StoreCell::Tag tag) {
+    const qsizetype n = s.size();
+    const char16_t* p = s.utf16();
+    const bool wide = !FitsLatin1(p, n);
+    char* out = TextRoom(wide ? n * 2 : n, wide);
+    if (wide) {
+        if (n > 0) std::memcpy(out, p, static_cast<size_t>(n) * sizeof(char16_t));
+    } else {
+        for (qsizetype i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
+    }
     c.tag = tag;
     c.v = charCount_;
-    c.aux = static_cast<quint32>(n);
-    charCount_ += n;
+    c.aux = static_cast<quint32>(n) | (wide ? StoreCell::kWide : 0);
+    charCount_ += wide ? n * 2 : n;
 }
 
 void RowStore::SetText(StoreCell& c, const char* utf8, qsizetype n) {
-    if (n > static_cast<qsizetype>(std::numeric_limits<quint32>::max())) {
+    if (n >= static_cast<qsizetype>(StoreCell::kWide)) {
         SetVariant(c, QVariant(QString::fromUtf8(utf8, n)));
         return;
     }
-    // UTF-8 never takes fewer bytes than UTF-16 code units: room for n is enough.
-    if (charCount_ + n > charCapacity_) {
-        const qsizetype capacity = std::max({charCount_ + n, charCapacity_ + charCapacity_ / 2, qsizetype(4096)});
-        chars_ = Reallocate(chars_, static_cast<size_t>(charCapacity_), static_cast<size_t>(capacity));
-        charCapacity_ = capacity;
-    }
-    char16_t* out = chars_ + charCount_;
+    // Most texts are ASCII: their bytes are their Latin-1 text.
     qsizetype i = 0;
-    for (; i < n && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) out[i] = static_cast<unsigned char>(utf8[i]);
-    qsizetype written = i;
-    if (i < n) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(utf8 + i, n - i));
-        written = reinterpret_cast<char16_t*>(end) - out;
+    while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    if (i == n) {
+        char* out = TextRoom(n, false);
+        if (n > 0) std::memcpy(out, utf8, static_cast<size_t>(n));
+        c.tag = StoreCell::Text;
+        c.v = charCount_;
+        c.aux = static_cast<quint32>(n);
+        charCount_ += n;
+        return;
     }
-    c.tag = StoreCell::Text;
-    c.v = charCount_;
-    c.aux = static_cast<quint32>(written);
-    charCount_ += written;
+    // UTF-8 never takes fewer bytes than UTF-16 code units: room for n is enough.
+    if (decoded_.size() < static_cast<size_t>(n)) decoded_.resize(static_cast<size_t>(n));
+    char16_t* buf = decoded_.data();
+    for (qsizetype k = 0; k < i; ++k) buf[k] = static_cast<unsigned char>(utf8[k]);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(buf + i), QByteArrayView(utf8 + i, n - i));
+    AppendText(c, QStringView(buf, reinterpret_cast<char16_t*>(end) - buf), StoreCell::Text);
 }
 
 void RowStore::SetDecimal(StoreCell& c, const char* text, qsizetype n) {
@@ -309,7 +470,7 @@ QVariant RowStore::ValueOf(const StoreCell& c) const {
     case StoreCell::Int: return QVariant(static_cast<qlonglong>(c.v));
     case StoreCell::Double: return QVariant(DoubleOf(c));
     case StoreCell::Text:
-    case StoreCell::DecimalText: return QVariant(TextOf(c).toString());
+    case StoreCell::DecimalText: return QVariant(TextString(c));
     case StoreCell::Decimal: return QVariant(DecimalString(c.v, c.aux));
     case StoreCell::Date: return QVariant(DateOf(c));
     case StoreCell::Time: return QVariant(TimeOf(c));
@@ -317,6 +478,30 @@ QVariant RowStore::ValueOf(const StoreCell& c) const {
     case StoreCell::Variant: return variants_[static_cast<size_t>(c.v)];
     }
     return {};
+}
+
+int RowStore::CompareText(const StoreCell& x, const StoreCell& y, Qt::CaseSensitivity cs) const {
+    if (!((x.aux | y.aux) & StoreCell::kWide)) {
+        const auto* p = reinterpret_cast<const uchar*>(chars_ + x.v);
+        const auto* q = reinterpret_cast<const uchar*>(chars_ + y.v);
+        const qsizetype n = std::min(x.aux, y.aux);
+        // As QString: code unit by code unit (folded), then the shorter first.
+        if (cs == Qt::CaseSensitive) {
+            const int c = n > 0 ? std::memcmp(p, q, static_cast<size_t>(n)) : 0;
+            if (c != 0) return c;
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                if (const int d = int(FoldLatin1(p[i])) - int(FoldLatin1(q[i]))) return d;
+        }
+        return x.aux == y.aux ? 0 : (x.aux < y.aux ? -1 : 1);
+    }
+    return QAnyStringView::compare(TextOf(x), TextOf(y), cs);
+}
+
+bool RowStore::TextStartsWith(const StoreCell& c, QStringView s, Qt::CaseSensitivity cs) const {
+    const qsizetype n = static_cast<qsizetype>(c.aux & ~StoreCell::kWide);
+    if (c.aux & StoreCell::kWide) return QStringView(reinterpret_cast<const char16_t*>(chars_ + c.v), n).startsWith(s, cs);
+    return QLatin1StringView(chars_ + c.v, n).startsWith(s, cs);
 }
 
 QVariant RowStore::Value(int row, int column) const { return ValueOf(Cell(row, column)); }
@@ -335,7 +520,8 @@ const QVariant& RowStore::CachedValue(int row, int column) const {
 }
 
 void RowStore::Release(const StoreCell& c) {
-    if (c.tag == StoreCell::Text || c.tag == StoreCell::DecimalText) garbageChars_ += c.aux;
+    if (c.tag == StoreCell::Text || c.tag == StoreCell::DecimalText)
+        garbageChars_ += (c.aux & StoreCell::kWide) ? 2 * (c.aux & ~StoreCell::kWide) : c.aux;
     else if (c.tag == StoreCell::Variant) variants_[static_cast<size_t>(c.v)] = QVariant();
 }
 
@@ -361,8 +547,8 @@ void RowStore::Put(StoreCell& c, const QVariant& v, FieldType type) {
                 return;
             }
         }
-        if (s.size() > static_cast<qsizetype>(std::numeric_limits<quint32>::max())) break;
-        AppendChars(c, s.constData(), s.size(), type == FieldType::Decimal ? StoreCell::DecimalText : StoreCell::Text);
+        if (s.size() >= static_cast<qsizetype>(StoreCell::kWide)) break;
+        AppendText(c, s, type == FieldType::Decimal ? StoreCell::DecimalText : StoreCell::Text);
         return;
     }
     case QMetaType::QDate: {
@@ -478,7 +664,7 @@ bool RowStore::Compare(int a, int b, int column, bool caseInsensitive, int* resu
     }
     case StoreCell::Text: {
         if (type != FieldType::String && type != FieldType::Memo) return false;
-        const int c = TextOf(x).compare(TextOf(y), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        const int c = CompareText(x, y, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         *result = c < 0 ? -1 : (c > 0 ? 1 : 0);
         return true;
     }

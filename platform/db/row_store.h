@@ -1,11 +1,14 @@
-// RowStore: the rows of a dataset as one flat block of typed cells, their texts in one character
-// block; values of other kinds kept aside as QVariant.
+// RowStore: the rows of a dataset as one flat block of typed cells, their texts in one block of
+// bytes (Latin-1 when every character fits, else UTF-16); values of other kinds kept aside as
+// QVariant.
 #pragma once
 
 #include "platform/db/connection.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QAnyStringView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -24,7 +27,7 @@ struct StoreCell {
         Null,
         Int,          // v: the value
         Double,       // v: the bits of the double
-        Text,         // v: offset in the character block, aux: length
+        Text,         // v: byte offset in the text block, aux: length in characters, | kWide for UTF-16
         Decimal,      // v: mantissa, aux: scale ("-12.50": -1250, 2)
         DecimalText,  // a decimal that is not a plain number text: as Text
         Date,         // v: Julian day
@@ -32,6 +35,8 @@ struct StoreCell {
         DateTime,     // v: Julian day << 32 | milliseconds since midnight (local wall-clock time)
         Variant,      // v: index of the value kept aside
     };
+    // In aux of a text: its characters are UTF-16 code units, not Latin-1 bytes.
+    static constexpr quint32 kWide = 0x80000000u;
     qint64 v = 0;
     quint32 aux = 0;
     Tag tag = Null;
@@ -90,9 +95,22 @@ public:
     // The value by reference: it holds until the same column is read at two other rows, or the
     // store changes.
     const QVariant& CachedValue(int row, int column) const;
-    QStringView TextOf(const StoreCell& c) const {
-        return QStringView(chars_ + c.v, static_cast<qsizetype>(c.aux));
+    // The text of a Text or DecimalText cell, as stored: read it as a QString through
+    // toString(), or compare it as it is (QAnyStringView compares as QString does).
+    QAnyStringView TextOf(const StoreCell& c) const {
+        const qsizetype n = static_cast<qsizetype>(c.aux & ~StoreCell::kWide);
+        if (c.aux & StoreCell::kWide) return QStringView(reinterpret_cast<const char16_t*>(chars_ + c.v), n);
+        return QLatin1StringView(chars_ + c.v, n);
     }
+    // The text of such a cell as a QString.
+    QString TextString(const StoreCell& c) const {
+        const qsizetype n = static_cast<qsizetype>(c.aux & ~StoreCell::kWide);
+        if (c.aux & StoreCell::kWide) return QString(reinterpret_cast<const QChar*>(chars_ + c.v), n);
+        return QString::fromLatin1(chars_ + c.v, n);
+    }
+    // The text against s as QString::startsWith / QString::compare give it.
+    bool TextStartsWith(const StoreCell& c, QStringView s, Qt::CaseSensitivity cs) const;
+    int CompareText(const StoreCell& x, const StoreCell& y, Qt::CaseSensitivity cs) const;
     static double DoubleOf(const StoreCell& c);
     // The decimal's text as the server writes it ("-12.50").
     static QString DecimalString(qint64 mantissa, unsigned scale);
@@ -112,10 +130,10 @@ public:
 
 private:
     void Put(StoreCell& c, const QVariant& v, FieldType type);
-    void AppendChars(StoreCell& c, const QChar* p, qsizetype n, StoreCell::Tag tag);
+    void AppendText(StoreCell& c, QStringView s, StoreCell::Tag tag);
+    char* TextRoom(qsizetype bytes, bool wide);  // room at the end of the text block
     void Grow(int rows);
     void FreeBlocks();
-    size_t CellCapacity() const { return static_cast<size_t>(capacity_) * std::max(width_, 1); }
     void Release(const StoreCell& c);  // the cell's text or variant is garbage from now on
     void Changed();
 
@@ -127,10 +145,12 @@ private:
     };
 
     StoreCell* cells_ = nullptr;  // rows_ * width_, allocated for capacity_ rows
-    char16_t* chars_ = nullptr;
-    qsizetype charCount_ = 0;
-    qsizetype charCapacity_ = 0;
-    qsizetype garbageChars_ = 0;
+    size_t cellBytes_ = 0;        // the size of that block
+    char* chars_ = nullptr;       // the text block
+    qsizetype charCount_ = 0;     // bytes in use
+    qsizetype charCapacity_ = 0;  // bytes allocated
+    qsizetype garbageChars_ = 0;  // bytes of texts no cell refers to
+    std::vector<char16_t> decoded_;  // a UTF-8 text that is not ASCII, on its way in
     int width_ = 0;
     int rows_ = 0;
     int capacity_ = 0;

@@ -25,6 +25,40 @@ QString ZipMessage(int code) {
     return text;
 }
 
+// The archive made in memory, into a new file at temp; a failed write leaves no file behind.
+void WriteArchive(zip_source_t* archive, const QString& temp, const QString& path) {
+    QFile file(temp);
+    const auto fail = [&](const QString& why) {
+        file.close();
+        QFile::remove(temp);
+        throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) fail(file.errorString());
+    if (zip_source_open(archive) != 0) fail(QString::fromUtf8(zip_error_strerror(zip_source_error(archive))));
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    zip_int64_t total = 0;
+    for (;;) {
+        const zip_int64_t got = zip_source_read(archive, chunk.data(), zip_uint64_t(chunk.size()));
+        if (got < 0) {
+            const QString why = QString::fromUtf8(zip_error_strerror(zip_source_error(archive)));
+            zip_source_close(archive);
+            fail(why);
+        }
+        if (got == 0) break;
+        if (file.write(chunk.constData(), got) != got) {
+            zip_source_close(archive);
+            fail(file.errorString());
+        }
+        total += got;
+    }
+    zip_source_close(archive);
+    // An archive without entries is no file at all for libzip: never write that as a document.
+    if (total == 0) fail(QStringLiteral("empty package"));
+    if (!file.flush()) fail(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError) fail(file.errorString());
+}
+
 }  // namespace
 
 struct Package::Source {
@@ -112,13 +146,27 @@ void Package::Save(const QString& path) const {
     if (!target.absoluteDir().exists()) throw DocxError(QStringLiteral("folder does not exist: ") + target.absolutePath());
     const QString temp = target.absoluteDir().filePath(
         u'.' + target.fileName() + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp"));
-    const QByteArray tempName = QFile::encodeName(temp);
-    int code = 0;
-    zip_t* za = zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + ZipMessage(code));
+    // The archive is made in memory and written to disk once: libzip writing to a file would
+    // write a temporary file of its own first and then move it.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* za = nullptr;
+    if (out) {
+        zip_source_keep(out);  // still read after zip_close
+        za = zip_open_from_source(out, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!za) zip_source_free(out);  // the reference zip_open_from_source did not take
+    }
+    if (!za) {
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        if (out) zip_source_free(out);
+        throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + ZipMessage(code));
+    }
+    zip_error_fini(&error);
+    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> written(out, zip_source_free);
     const auto fail = [&](const QString& why) {
         zip_discard(za);
-        QFile::remove(temp);
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
     };
     // zip_close reads the buffers of unpacked parts only at the end: they are kept until then.
@@ -151,11 +199,11 @@ void Package::Save(const QString& path) const {
     if (zip_close(za) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
-        QFile::remove(temp);
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
     }
+    WriteArchive(out, temp, path);
     if (target.exists()) QFile::setPermissions(temp, QFile::permissions(path));
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         QFile::remove(temp);
         throw DocxError(QStringLiteral("cannot replace ") + path);
     }

@@ -385,13 +385,15 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The task, declarations and library frames are in the code base.
-    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabClienten", "TabDiensten", "TabDossiertaken", "TabWMODecl", "TabKMS",
+    // The hours calendar, task, declarations and library frames are in the code base.
+    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabDossiertaken", "TabWMODecl", "TabKMS",
                                           "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
-                               "Dashbord1", "Urenregistratie1"})
+                               "Dashbord1"})
         EXPECT_FALSE(FMain->MenuItem(hidden)->isVisible()) << hidden;
+    // The personal hours window is made on first use.
+    EXPECT_TRUE(FMain->MenuItem("Urenregistratie1")->isVisible());
     EXPECT_TRUE(FMain->MenuItem("Wachtwoordwijzigen2")->isVisible());
     EXPECT_TRUE(FMain->MenuItem("StartExtraInstance1")->isVisible());
     EXPECT_FALSE(FMain->MenuItem("WMOJWinstellingen1")->isVisible());  // a submenu with nothing in it

@@ -1,6 +1,7 @@
-// Tests of the dossier-task engine on the UWV re-integration trajectories (product 3) on MariaDB:
-// the trajectory record with and without a decision, the date rules, repeat groups following the
-// trajectory's end, and the repeat heads that would never end.
+// Tests of the dossier-task engine on the UWV re-integration (product 3) and jobcoaching
+// (product 5) trajectories on MariaDB: the trajectory record with and without a decision, the
+// date rules, repeat groups following the trajectory's end, and the repeat heads that would never
+// end.
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/taken_def.h"
 
@@ -168,6 +169,72 @@ TEST_F(UwvTaskEngineTest, AHeadThatWouldNeverEndIsPassedOverWithALogLine) {
     for (const char* ident : {"1", "2", "3"})
         EXPECT_GE(Count("syslog", QString("Mess like '%AddRepeats%taak %1 %'").arg(ident)), 1) << ident;
     EXPECT_EQ(Count("syslog", "Mess like '%taak 4 %'"), 0);
+}
+
+// The jobcoaching trajectories: the record from uwvjobtraject with the uwvjob row, listed by the
+// latest start.
+class UwvJobTaskEngineTest : public UwvTaskEngineTest {
+protected:
+    void SetUp() override {
+        UwvTaskEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CustomerExec(
+            "delete from uwvjobtraject; delete from uwvjob;"
+            "insert into uwvjob (Client_Id, Verantw1_Id, Verantw2_Id, Verantw5_Id) values (1, 51, 52, 55);"
+            "insert into uwvjobtraject (Ident, Client_Id, Traject, IntakeDate, Beschikking, BeschikkingStart, BeschikkingEind) values"
+            " (20, 1, 0, '2024-12-01', 0, '2000-01-01', '2000-01-01'),"
+            " (21, 1, 1, '2024-11-15', 1, '2025-01-31', '2025-02-28')");
+    }
+};
+
+TEST_F(UwvJobTaskEngineTest, TheTrajectoryRecordIsListedByItsStart) {
+    TakenDef().ClientId = 1;
+    TakenDef().Product = 5;
+    ASSERT_TRUE(TakenDef().OpenTrajectList());
+    const auto& list = TakenDef().Trajects;
+    ASSERT_EQ(list.size(), 2);
+    // Registration + 3 months (1 March) starts after the decision's 31 January.
+    EXPECT_EQ(list[0].Ident, 20);
+    EXPECT_EQ(list[0].BeginDate, QDate(2025, 3, 1));
+    EXPECT_EQ(list[0].EndDate, QDate(2025, 12, 1));
+    EXPECT_EQ(list[0].Oms, "Plaatsing");
+    EXPECT_EQ(list[1].Ident, 21);
+    EXPECT_EQ(list[1].EndDate, QDate(2025, 2, 28));
+    EXPECT_EQ(list[1].Oms, "Contract");
+    EXPECT_EQ(list[1].Verantw[4], 55);
+    EXPECT_EQ(TakenDef().TrajectId, 20);
+}
+
+TEST_F(UwvJobTaskEngineTest, DateRulesAndAssigneesFollowTheJobcoachingRow) {
+    struct Case {
+        const char* name;
+        int traject, rel, delta, unit, verantw;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"registration +2 weeks", 20, 5, 2, 1, 2, "2024-12-15|52"},
+        {"start without decision", 20, 0, 0, 0, 1, "2025-03-01|51"},
+        {"decision start +1 month", 21, 0, 1, 2, 5, "2025-02-28|55"},
+        {"decision end -1 week", 21, 1, -1, 1, 1, "2025-02-21|51"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec(QString("delete from dossier_taken;"
+                             "insert into dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, RelDatum, DatumDelta, Eenheid,"
+                             " Toegekend, VerantwNr) values (7, 1, 5, %1, 1, %2, %3, %4, 0, %5)")
+                         .arg(c.traject)
+                         .arg(c.rel)
+                         .arg(c.delta)
+                         .arg(c.unit)
+                         .arg(c.verantw));
+        TakenDef().UpdateTraject(1, 5, c.traject);
+        EXPECT_EQ(Task(7), c.want);
+    }
+    // A re-integration trajectory of the same number is another trajectory.
+    CustomerExec("insert into dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, RelDatum, Datum) values"
+                 " (8, 1, 3, 21, 1, 5, '2024-01-01')");
+    TakenDef().UpdateAll(1, 5);
+    EXPECT_EQ(CustomerValue("select Datum from dossier_taken where Ident = 8"), "2024-01-01");
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     TFrOMDDienst omd;
     omd.Init([] {}, {});
     EXPECT_EQ(omd.TabWerkgever, nullptr);
-    EXPECT_EQ(omd.pcDienst->count(), 5);  // responsibles, registration, indications, end of care, documents
+    // responsibles, registration, indications, the support plan, end of care, documents, hours
+    EXPECT_EQ(omd.pcDienst->count(), 7);
+    EXPECT_EQ(omd.pcDienst->IndexOf(omd.TabOndersteuning), omd.pcDienst->IndexOf(omd.TabIndicatie) + 1);
     EXPECT_EQ(omd.pcDienst->findChild<QWidget*>("TabWerkgever"), nullptr);
     ASSERT_TRUE(omd.Start(Client));
     omd.Stop();

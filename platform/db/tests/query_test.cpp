@@ -397,4 +397,56 @@ TEST_F(QueryTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Blijvend");
 }
 
+// Texts from the server (UTF-8) into the rows: ASCII, Latin-1, beyond Latin-1 and long ones, in
+// results large enough that their blocks grow as mappings and, opened again, reuse freed ones.
+// Both protocols give what the server holds.
+TEST_F(QueryTest, TextsOfEveryWidthFromTheServerReadBackInLargeResults) {
+    conn->Execute("SET SESSION max_recursive_iterations = 100000");
+    db().Exec(R"(
+        DROP TABLE IF EXISTS dq_tekst;
+        CREATE TABLE dq_tekst (Ident INT NOT NULL PRIMARY KEY, Tekst MEDIUMTEXT);
+    )");
+    const QStringList texts{"gewoon", QString::fromUtf8("Cli\u00ebnt M\u00fcller \u00c6r\u00f8"),
+                            QString::fromUtf8("\u20ac 12,50"), QString::fromUtf8("noot \U0001D11E"),
+                            QString(70000, QChar(0x00EB)), QString(70000, QChar(0x20AC)) + "x", ""};
+    for (int i = 0; i < texts.size(); ++i)
+        conn->Execute("INSERT INTO dq_tekst VALUES (:i, :t)", {{"i", i}, {"t", texts[i]}});
+    conn->Execute("INSERT INTO dq_tekst VALUES (100, NULL)");
+    // 20,000 rows with every text among them: cells and texts both past the mapped size.
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 19999) "
+        "SELECT n, CONCAT('Client ', n) AS Naam, t.Ident, t.Tekst FROM seq "
+        "LEFT JOIN dq_tekst t ON t.Ident = IF(MOD(n, 1000) = 0, MOD(n DIV 1000, 8), -1) "
+        "%1 ORDER BY n");
+    for (const bool bound : {false, true, false}) {
+        SCOPED_TRACE(bound ? "binary protocol" : "text protocol");
+        Query q(conn.get());
+        q.SetSQL(sql.arg(bound ? "WHERE n >= :vanaf" : ""));
+        if (bound) q.ParamByName("vanaf").SetAsInteger(0);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 20000);
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next(), ++n) {
+            ASSERT_EQ(q.FieldByName("n").AsInteger(), n);
+            ASSERT_EQ(Str(q.FieldByName("Naam").AsString()), "Client " + std::to_string(n));
+            const db::Field& tekst = q.FieldByName("Tekst");
+            if (n % 1000 != 0 || (n / 1000) % 8 == 7) {
+                ASSERT_TRUE(tekst.IsNull());
+                continue;
+            }
+            const int which = (n / 1000) % 8;
+            ASSERT_EQ(q.FieldByName("Ident").AsInteger(), which);
+            if (which < texts.size()) {
+                ASSERT_EQ(tekst.AsString(), texts[which]) << which;
+                ASSERT_EQ(tekst.Value(), QVariant(texts[which]));
+            }
+        }
+        // Located and sorted on the stored texts as on the values.
+        ASSERT_TRUE(q.Locate("Tekst", QString::fromUtf8("CLI\u00cbNT"), db::loCaseInsensitive | db::loPartialKey));
+        EXPECT_EQ(q.FieldByName("Ident").AsInteger(), 1);
+        ASSERT_TRUE(q.Locate("Tekst", texts[5]));
+        EXPECT_EQ(q.FieldByName("Ident").AsInteger(), 5);
+    }
+}
+
 }  // namespace

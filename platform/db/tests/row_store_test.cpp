@@ -104,6 +104,71 @@ TEST(RowStoreTest, CellsOfTwoRowsHeldTogether) {
     EXPECT_EQ(second.toString(), "Visser");
 }
 
+// Texts are held as Latin-1 where every character fits and as UTF-16 where one does not: each
+// reads back as written, and sorting and locating compare them as QString does, also a text of
+// one form against one of the other (the micro sign folds to mu, capital Y with diaeresis to ÿ).
+TEST(RowStoreTest, TextsOfEveryWidthReadSortAndLocateAsQString) {
+    const QStringList texts{QString(),
+                            "",
+                            "abc",
+                            "ABD",
+                            "Cliënt",
+                            "CLIËNT",
+                            "cliënt",
+                            QString::fromUtf8("\u00b5 meter"),
+                            QString::fromUtf8("\u03bc meter"),
+                            QString::fromUtf8("\u039c METER"),
+                            QString::fromUtf8("\u00ff"),
+                            QString::fromUtf8("\u0178"),
+                            QString::fromUtf8("\u00e0 la carte"),
+                            QString::fromUtf8("\u20ac 12,50"),
+                            QString::fromUtf8("noot \U0001D11E"),
+                            QString::fromUtf8("\u00d7 keer"),
+                            QString::fromUtf8("\u00f7 deel"),
+                            "zz"};
+    MemTable t;
+    t.AddField("Nr", FieldType::Integer);
+    t.AddField("Naam", FieldType::String);
+    t.CreateDataSet();
+    for (int i = 0; i < texts.size(); ++i) t.AppendRecord({i, texts[i].isNull() ? QVariant() : QVariant(texts[i])});
+    for (t.First(); !t.Eof(); t.Next()) {
+        const QString& want = texts[t.FieldByName("Nr").AsInteger()];
+        ASSERT_EQ(t.FieldByName("Naam").AsString(), want);
+        ASSERT_EQ(t.FieldByName("Naam").IsNull(), want.isNull());
+    }
+    // The sort (case-insensitive, stable) in the order QString gives.
+    QList<int> expected;
+    for (int i = 0; i < texts.size(); ++i) expected << i;
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        if (texts[a].isNull() || texts[b].isNull()) return texts[a].isNull() && !texts[b].isNull();
+        return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
+    });
+    t.SetIndexFieldNames("Naam");
+    QList<int> sorted;
+    for (t.First(); !t.Eof(); t.Next()) sorted << t.FieldByName("Nr").AsInteger();
+    EXPECT_EQ(sorted, expected);
+    t.SetIndexFieldNames("");
+    // Locate: whole and partial, with and without case, each text against every other.
+    for (const QString& key : texts) {
+        if (key.isNull()) continue;
+        SCOPED_TRACE(key.toStdString());
+        for (const bool caseInsensitive : {false, true}) {
+            const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            int whole = -1, partial = -1;
+            for (int i = texts.size() - 1; i >= 0; --i) {
+                if (texts[i].isNull()) continue;
+                if (texts[i].compare(key, cs) == 0) whole = i;
+                if (texts[i].startsWith(key, cs)) partial = i;
+            }
+            const db::LocateOptions options = caseInsensitive ? db::LocateOptions(db::loCaseInsensitive) : db::LocateOptions();
+            ASSERT_TRUE(t.Locate("Naam", key, options));
+            EXPECT_EQ(t.FieldByName("Nr").AsInteger(), whole);
+            ASSERT_TRUE(t.Locate("Naam", key, options | db::loPartialKey));
+            EXPECT_EQ(t.FieldByName("Nr").AsInteger(), partial);
+        }
+    }
+}
+
 // Rows edited over and over (their old texts left behind, then written anew) keep every value,
 // and the sort and Locate on the stored cells agree with the values.
 TEST(RowStoreTest, EditedRowsKeepTheirValuesAndOrder) {

@@ -1,0 +1,83 @@
+// What the declaration overview reports share: formats, the region condition and text, the page
+// header with its column captions, the standard footer and the print step that logs and tells a
+// failure.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/report/report.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class Query;
+}
+
+class TFObj_Regio;
+class TFObj_WMO;
+
+namespace declrep {
+
+extern const report::Font kPlain;
+extern const report::Font kBold;
+extern const report::Font kTitle;
+
+QString Money(double value);   // "#,##0.00"
+QString Dmy(const QDate& date);  // "dd-mm-yyyy"
+// "van  " + first + " t/m " + last.
+QString PeriodText(const QDate& van, const QDate& tot);
+// SQL: the non-empty parts joined by ", ".
+QString NameSql(const QString& first, const QString& second, const QString& third);
+
+TFObj_Regio& Regio();  // made and read on first use
+TFObj_WMO& Wmo();
+// " and ..." over the named region column: the selected region, or every region the user may see.
+QString RegioCondition(const QString& field);
+// The long region name when the organisation has regions, else empty.
+QString RegioText();
+
+// One column of a report: caption, left and width in mm, right-aligned.
+struct Col {
+    const char* caption;
+    double left;
+    double width;
+    bool right = false;
+};
+
+// A page header with the title (item "QRTitle") and a second line ("QRSubTitle"), a column header
+// with the captions, the standard page footer, and the report's fonts and margins. Gives the page
+// header.
+report::Band& Layout(report::Report& r, const std::vector<Col>& cols, QPageLayout::Orientation orientation);
+// One empty label per column (names prefix + index), for the detail and total bands.
+std::vector<report::Label*> Cells(report::Band& band, const std::vector<Col>& cols, const QString& prefix,
+                                  const report::Font& font = kPlain);
+// The texts into the cells, in order; a missing text empties the cell.
+void Fill(const std::vector<report::Label*>& cells, const QStringList& texts);
+// A total line: a bold caption on the left and the amounts under their columns, with a rule
+// above them. A child band of parent (it decides itself whether it prints), or the summary when
+// parent is null.
+struct TotalLine {
+    report::Label* caption = nullptr;
+    std::vector<report::Label*> amounts;
+};
+TotalLine AddTotalLine(report::Report& r, report::Band* parent, const QString& name, const std::vector<Col>& amountCols);
+// Title (also the report title), second header line, footer text and region text.
+void SetHead(report::Report& r, const QString& title, const QString& subTitle);
+
+// Opens the report's selection on the data module's connection and, when it has rows, sets the
+// heads (SetHead); false when it is empty or refused.
+bool OpenSelection(db::Query& q, report::Report& r, const QString& sql, const db::Params& params, const QString& title,
+                   const QString& subTitle);
+
+// Shown when an overview could not be made.
+QString NotPrinted();
+// Builds the report and previews it when build gives true. A failure (an exception, or a
+// statement the data module refused) is logged under `where` and told with NotPrinted().
+// True when a preview was shown.
+bool Run(const char* where, report::Document& document, const std::function<bool()>& build);
+
+}  // namespace declrep

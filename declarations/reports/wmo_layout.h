@@ -1,0 +1,62 @@
+// TFWMOLayout: the chooser "WMO/JW declaratie  overzichten" of the thirteen declaration reports
+// with the period pickers each needs.
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QStringList>
+
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class TFrSelDates;
+class TFrSelMonth;
+
+namespace db {
+class Dataset;
+}
+
+// One instance for the whole run: the choices of one opening stay for the next.
+class TFWMOLayout : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFWMOLayout(QWidget* parent = nullptr);
+
+    static const QStringList& Captions();
+
+    // Shows the chooser (the defaults on the first call of the run) and starts the chosen report
+    // after "Weergeven"; QWMO and QReg are the frame's declaration and line lists.
+    void Overzichten(db::Dataset& QWMO, db::Dataset& QReg);
+    // Starts report `item` with the pickers as they stand.
+    void Start(int item, db::Dataset* QWMO, db::Dataset* QReg);
+    // Shows the pickers the selected report needs.
+    void UpdatePickers();
+    int Item() const;
+
+    bool Started = false;
+    QListWidget* LBOverzichten;
+    QGroupBox* GBMaanden;
+    TFrSelMonth* FrVanMaand;
+    TFrSelMonth* FrTotMaand;
+    QGroupBox* GBJaar;
+    QComboBox* cbJaar;
+    QGroupBox* GBPeriode;
+    TFrSelDates* FrSelDates1;
+    QGroupBox* GBMaand;
+    TFrSelMonth* FrMaand;
+    QGroupBox* GBSoort;
+    QRadioButton* RBCumulatief;
+    QRadioButton* RBPerMaand;
+    QPushButton* BWeergeven;
+    QPushButton* BAnnuleren;
+
+private:
+    void SetDefaults(const QDate& today);
+    bool defaultsSet_ = false;
+};
+
+extern TFWMOLayout* FWMOLayout;
+TFWMOLayout& WMOLayout();

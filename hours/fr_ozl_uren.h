@@ -1,0 +1,183 @@
+// TFrWMOLogging: the hours tab of the OZL and OMD dossiers: the client's weekly registrations
+// with their declaration state and documents, and for the chosen indication the weekly budget
+// use, two gauges and the timeline.
+#pragma once
+
+#include "platform/db/datasource.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class QSplitter;
+class TFrSearch;
+namespace db {
+class MemTable;
+class Query;
+}  // namespace db
+namespace ui {
+class ArcGauge;
+class DBGrid;
+class TabPager;
+class Timeline;
+}  // namespace ui
+
+class TFrWMOLogging : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrWMOLogging(QWidget* parent = nullptr);
+    ~TFrWMOLogging() override;
+
+    // Product 0 (OZL) or 6 (OMD), and the source and detail of the documents stored here.
+    void Init(int Product, int DocSource, int DocDetail);
+    void Start(int ClientId);
+    void Stop();
+    // Re-reads the registrations when they changed elsewhere.
+    void Refresh();
+    // Shows the content at the registration of declaration line DeclId.
+    void GotoLogReg(int ClientId, int DeclId);
+
+    bool OpenClient(int ClientId);
+    // The registrations list (ForDeclaration false) or its declaration variant.
+    bool OpenLog(db::Query& Query, int ClientId, bool ForDeclaration);
+    void CalcBudgetInzet();
+    void ShowBundel(double Used);
+    void ShowTimeLine(const QDate& BeginDate, const QDate& EndDate, double Total, double Used);
+    void CalcToDeclare();
+    void CheckRegistratie();
+
+    // The menu items, as the user chooses them.
+    void RegistratieToevoegen();
+    void RegistratieWijzigen();
+    void RegistratieVerwijderen();
+    void NavigeerNaarDeclaratie();
+    void DeclaratieBlokkeren();
+    void UrenOverzicht(bool LogText);
+    void RapportageWijzigen();
+    void DocToevoegen();
+    void DocGegevens();
+    void DocVerwijderen();
+    void DocOpenen();
+    void DocMailen();
+    void DocOndertekenen();
+    void DocSignToWord();
+    void DocSignPrint();
+    void DocPrullenbak();
+    void FilesDropped(const QStringList& Files);
+
+    // A fixed today for the tests; an invalid date returns to the clock.
+    static void SetToday(const QDate& Today);
+    static QDate Today();
+
+    int Product = 0;
+    int Source = 0;
+    int Detail = 0;
+    int DefaultCat = 0;
+    QString DBase;
+    int ClientId = 0;
+    bool Started = false;
+    bool ReadOnly = true;
+    QDateTime VanDate, TotDate;
+    int BudgetHeight = 0;
+    // The figures last computed, for what the boxes show.
+    double TotBudget = 0, TotInzet = 0, ToDeclare = 0;
+
+    db::Query* QProd;
+    db::Query* QLog;
+    db::Query* QLog2;
+    db::Query* QInd;
+    db::Query* QInzet;
+    db::Query* QDoc;
+    db::Query* QDocAvail;
+    db::Query* QCount;
+    db::MemTable* TBudgetInzet;
+    db::DataSource DSLog, DSInd, DSDoc, DSBudget;
+
+    QWidget* PContent;
+    QSplitter* Splitter;
+    QLabel* LCaption;
+    QToolButton* BSearch;
+    QToolButton* BHelp;
+    QToolButton* BSize;
+    TFrSearch* FrSearch1;
+    ui::DBGrid* GridLog;
+    QWidget* PToDeclare;
+    QLabel* LToDeclare;
+    QLabel* EToDeclare;
+    ui::TabPager* pcLog;
+    QWidget* TabRapportage;
+    QWidget* TabDocumenten;
+    QPlainTextEdit* MRapportage;
+    ui::DBGrid* GridDoc;
+    QLabel* LVertrouwelijk;
+    QWidget* PBudget;
+    ui::DBGrid* GridInd;
+    ui::DBGrid* GridBudget;
+    QLabel* ETotBudget;
+    QLabel* ETotInzet;
+    QLabel* ETotDelta;
+    QWidget* PGauges;
+    QLabel* LBundel;
+    ui::ArcGauge* GaugeBundel;
+    ui::ArcGauge* GaugeGem;
+    QLabel* LEenheid;
+    QLabel* LEenheidWeek;
+    QLabel* EBudget;
+    QLabel* EInzet;
+    QLabel* EVerschil;
+    QLabel* EGemBudget;
+    QLabel* EGemInzet;
+    QLabel* EGemVerschil;
+    QWidget* PTimeLine;
+    ui::Timeline* TimeLine;
+    QLabel* LRegistraties;
+    QLabel* LUrenFig;
+    QLabel* LDagenFig;
+
+    QMenu* PopupLog;
+    QAction* ActToevoegen;
+    QAction* ActWijzigen;
+    QAction* ActVerwijderen;
+    QAction* ActNavSep;
+    QAction* ActNavigeer;
+    QAction* ActBlokkeren;
+    QAction* ActOverzicht;
+    QAction* ActOverzichtZonder;
+    QMenu* PopupInd;
+    QAction* ActDeclOverzicht;
+    QAction* ActRegDeclOverzicht;
+    QMenu* PopupDoc;
+    QAction* ActDocToevoegen;
+    QAction* ActDocGegevens;
+    QAction* ActDocVerwijderen;
+    QAction* ActDocOpenen;
+    QAction* ActDocMailen;
+    QAction* ActDocOndertekenen;
+    QAction* ActDocSignToWord;
+    QAction* ActDocSignPrint;
+    QAction* ActDocPrullenbak;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool HasLog() const;
+    int LogId() const;
+    void ReReadLog(int LocateId);
+    void AfterChange(int LocateId);
+    void RefreshDocs();
+    void ShowLogText();
+    void LogMenuShow();
+    void DocMenuShow();
+    void Guard(const char* Where, const std::function<void()>& Run);
+    bool PartDays() const;
+    void SetGaugesVisible(bool visible);
+};

@@ -1,0 +1,237 @@
+// TFMedwUrenWeekRegRep: an employee's hours registrations per week and day.
+#include "reports/employees/medw_uren_week_reg_rep.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/settings.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/report/composite_report.h"
+#include "platform/report/report.h"
+#include "platform/report/standard_bands.h"
+#include "platform/ui/format.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace report;
+
+const Font kPlain{QStringLiteral("Arial"), 9};
+const Font kBold{QStringLiteral("Arial"), 9, true};
+const Font kTitle{QStringLiteral("Arial"), 12, true};
+constexpr double kName = 62;  // width of the line text
+constexpr double kDay = 14;   // width of a day column
+const char* const kDays[7] = {"Ma", "Di", "Wo", "Do", "Vrij", "Za", "Zo"};
+const char* const kCells[7] = {"LMa", "LDi", "LWo", "LDo", "LVrij", "LZa", "LZo"};
+const char* const kTots[7] = {"LTotMa", "LTotDi", "LTotWo", "LTotDo", "LTotVrij", "LTotZa", "LTotZo"};
+const char* const kDecs[7] = {"LDecMa", "LDecDi", "LDecWo", "LDecDo", "LDecVrij", "LDecZa", "LDecZo"};
+
+double DayLeft(int i) { return kName + kDay * i; }
+constexpr double kWeekLeft = kName + kDay * 7 + 2;
+
+Label& Right(Band& band, double left, double top, double width, const QString& caption, const QString& name) {
+    Label& l = band.AddLabel({left, top, width, 5}, caption, name);
+    l.SetAlignment(Qt::AlignRight);
+    return l;
+}
+
+QString Dec(double v) { return QStringLiteral("(") + ui::FormatFloat(QStringLiteral("#,##0.00"), v) + QStringLiteral(")"); }
+
+const QString kClName = QStringLiteral(
+    "Replace(Concat_WS(', ', cl.AchterNaam, cl.AchterNaamTV, cl.Roepnaam), ', ,', ',')");
+
+}  // namespace
+
+int TFMedwUrenWeekRegRep::WeekCount(const QDate& VanDate, const QDate& TotDate) {
+    return int(std::lround(std::fabs(double(VanDate.daysTo(TotDate))) / 7.0));
+}
+
+QString TFMedwUrenWeekRegRep::WeekSql(int MwId, const QDate& Van) {
+    // The employee and the dates are typed values of the code.
+    const QString m = QString::number(MwId);
+    const QString period = QStringLiteral(" lb.Datum>=") + TFCvsComProc::FormatDbDate(Van) +
+                           QStringLiteral(" and lb.Datum<=") + TFCvsComProc::FormatDbDate(Van.addDays(6));
+    auto part = [&](int type, int sort, const QString& from, const QString& hours, const QString& ident,
+                    const QString& name, const QString& verlof, const QString& extra, const QString& medw) {
+        return QStringLiteral(" Select %1 Type, %2 Soort, lb.Datum, Sum(%3) TotUren, %4 clIdent, %5 Verlof, %6 clName from ")
+                   .arg(type)
+                   .arg(sort)
+                   .arg(hours, ident, verlof, name) +
+               from + QStringLiteral(" where") + period + QStringLiteral(" and lb.") + medw + QStringLiteral("=") + m +
+               extra + QStringLiteral(" group by lb.Datum, ") + ident;
+    };
+    const QString uren = QStringLiteral("lb.Uren");
+    const QString medw = QStringLiteral("Medw_Id");
+    auto actlog = [&](int type, int logType, const QString& table, const QString& prefix, const QString& column) {
+        return part(type, type, QStringLiteral("actlog lb left join %1 r on r.Ident=lb.Source_Id").arg(table), uren,
+                    QStringLiteral("lb.Source_Id"), QStringLiteral("Concat('%1', Coalesce(r.%2, ''))").arg(prefix, column),
+                    QStringLiteral("lb.Source_Id"), QStringLiteral(" and lb.LogType=%1").arg(logType), medw);
+    };
+    const QString client = QStringLiteral("Coalesce(") + kClName + QStringLiteral(", '')");
+    const QStringList parts{
+        part(1, 1, QStringLiteral("weeklogboek lb left join clienten cl on cl.Ident=lb.Client_Id"),
+             QStringLiteral("lb.ReisUren+lb.DirecteUren+lb.IndirecteUren"), QStringLiteral("lb.Client_Id"), client,
+             QStringLiteral("lb.Client_Id"), QString(), medw),
+        part(2, 1, QStringLiteral("logboek lb left join clienten cl on cl.Ident=lb.Client_Id"), uren,
+             QStringLiteral("lb.Client_Id"), client, QStringLiteral("lb.Client_Id"), QStringLiteral(" and lb.Client_Id<>0"),
+             medw),
+        part(3, 3, QStringLiteral("logboek lb left join ppt p on p.Ident=lb.Source_Id"), uren, QStringLiteral("lb.Source_Id"),
+             QStringLiteral("Concat('Project: ', Coalesce(p.Naam, ''))"), QStringLiteral("lb.Source_Id"),
+             QStringLiteral(" and lb.Client_Id=0"), medw),
+        actlog(4, 0, QStringLiteral("werkgevers"), QStringLiteral("Werkgever: "), QStringLiteral("Naam")),
+        actlog(5, 1, QStringLiteral("wgtraject"), QStringLiteral("Werkgevertraject: "), QStringLiteral("Oms")),
+        actlog(4, 4, QStringLiteral("opdrachtgevers"), QStringLiteral("Opdrachtgever: "), QStringLiteral("Naam")),
+        actlog(5, 5, QStringLiteral("wgtraject"), QStringLiteral("Opdrachtgever verkoop-traject: "), QStringLiteral("Oms")),
+        part(6, 6, QStringLiteral("intwerk_logboek lb left join enum_intwerkcat c on c.Ident=lb.IntWerkCat_Id"), uren,
+             QStringLiteral("lb.IntWerkCat_Id"), QStringLiteral("Concat('Internwerk: ', Coalesce(c.Cat, ''))"),
+             QStringLiteral("lb.IntWerkCat_Id"), QString(), QStringLiteral("Medew_Id")),
+        part(7, 7, QStringLiteral("verlof_logboek lb left join enum_verlof c on c.Ident=lb.VerlofCat_Id"), uren,
+             QStringLiteral("lb.VerlofCat_Id"), QStringLiteral("Concat('Verlof/Ziekte: ', Coalesce(c.Cat, ''))"),
+             QStringLiteral("Coalesce(Max(c.VerlofType), 0)"), QString(), QStringLiteral("Medew_Id")),
+    };
+    // One row per line and day. The line text is part of the key, so an employer and a
+    // commissioner that share a number stay two lines.
+    return QStringLiteral("Select Max(Type) Type, Soort, Datum, clIdent, Sum(TotUren) uren, clName, Max(Verlof) Verlof "
+                          "from ( ") +
+           parts.join(QStringLiteral(" Union All")) +
+           QStringLiteral(" ) Log group by Soort, clName, clIdent, Datum order by Soort, clName, clIdent, Datum");
+}
+
+TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
+    : composite_(std::make_unique<CompositeReport>()), rep_(std::make_unique<Report>()), qRep_(std::make_unique<db::Query>()) {
+    QRep = qRep_.get();
+    Report& r = *rep_;
+    r.SetOrientation(QPageLayout::Portrait);
+    r.SetMargins(15, 10, 15, 10);
+    r.SetDefaultFont(kPlain);
+    r.SetDataSet(QRep);
+
+    Band& header = r.AddBand(BandType::PageHeader, 22, QStringLiteral("PageHeader"));
+    header.AddLabel({0, 0, 180, 7}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    header.AddLabel({0, 8, 180, 5}, QString(), QStringLiteral("LPeriode"));
+    header.AddLabel({0, 16, kName, 5}, QStringLiteral("Uren registratie items"), QStringLiteral("LItems")).SetFont(kBold);
+    for (int i = 0; i < 7; ++i)
+        Right(header, DayLeft(i), 16, kDay, QString::fromLatin1(kDays[i]), QStringLiteral("LH") + QString::fromLatin1(kDays[i]))
+            .SetFont(kBold);
+    Right(header, kWeekLeft, 16, 180 - kWeekLeft, QStringLiteral("Weektotaal"), QStringLiteral("LHWeek")).SetFont(kBold);
+    header.AddHorizontalLine(0, 21.5, 180);
+
+    Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("Detail"));
+    detail.AddLabel({0, 0, kName - 1, 5}, QString(), QStringLiteral("clName"));
+    for (int i = 0; i < 7; ++i) Right(detail, DayLeft(i), 0, kDay, QString(), QString::fromLatin1(kCells[i]));
+    Right(detail, kWeekLeft, 0, 180 - kWeekLeft, QString(), QStringLiteral("LWeek"));
+    // A line gathers the consecutive rows of one identifier and sort number, one per day; it
+    // prints on the run's last row.
+    detail.BeforePrint = [this](Band& band, bool& print) {
+        Report& rep = band.Owner();
+        const RowRef row = rep.CurrentRow();
+        const int day = int(VanDate.daysTo(row.Value(QStringLiteral("Datum")).toDate()));
+        const double hours = row.AsFloat(QStringLiteral("uren"));
+        if (day >= 0 && day < 7) {
+            if (row.AsInteger(QStringLiteral("Type")) == 7 && row.AsInteger(QStringLiteral("Verlof")) == 2 && hours > 0) {
+                // Overtime worked is shown but counts nowhere.
+                cells_[size_t(day)] = QStringLiteral("(") + TFCvsComProc::HrsToStr(hours) + QStringLiteral(")");
+            } else {
+                cells_[size_t(day)] = TFCvsComProc::HrsToStr(hours);
+                tot_[size_t(day)] += std::fabs(hours);
+                line_ += std::fabs(hours);
+            }
+        }
+        const RowRef next = rep.PeekRow(1);
+        const bool more = next.Valid() && next.AsInteger(QStringLiteral("Soort")) == row.AsInteger(QStringLiteral("Soort")) &&
+                          next.AsInteger(QStringLiteral("clIdent")) == row.AsInteger(QStringLiteral("clIdent")) &&
+                          next.AsString(QStringLiteral("clName")) == row.AsString(QStringLiteral("clName"));
+        if (more) {
+            print = false;
+            return;
+        }
+        band.ItemAs<Label>(QStringLiteral("clName")).SetCaption(row.AsString(QStringLiteral("clName")));
+        for (int i = 0; i < 7; ++i) band.ItemAs<Label>(QString::fromLatin1(kCells[i])).SetCaption(cells_[size_t(i)]);
+        band.ItemAs<Label>(QStringLiteral("LWeek")).SetCaption(TFCvsComProc::HrsToStr(line_));
+        weekTotal_ += line_;
+        cells_ = {};
+        line_ = 0;
+    };
+
+    Band& summary = r.AddBand(BandType::Summary, 12, QStringLiteral("Summary"));
+    summary.AddHorizontalLine(0, 0.5, 180);
+    summary.AddLabel({0, 1.5, kName, 5}, QStringLiteral("Totaal uren: "), QStringLiteral("LTotaal")).SetFont(kBold);
+    for (int i = 0; i < 7; ++i) {
+        Right(summary, DayLeft(i), 1.5, kDay, QString(), QString::fromLatin1(kTots[i])).SetFont(kBold);
+        Right(summary, DayLeft(i), 6.5, kDay, QString(), QString::fromLatin1(kDecs[i]));
+    }
+    Right(summary, kWeekLeft, 1.5, 180 - kWeekLeft, QString(), QStringLiteral("LTotWeek")).SetFont(kBold);
+    Right(summary, kWeekLeft, 6.5, 180 - kWeekLeft, QString(), QStringLiteral("LDecWeek"));
+    summary.BeforePrint = [this](Band& band, bool&) {
+        for (int i = 0; i < 7; ++i) {
+            band.ItemAs<Label>(QString::fromLatin1(kTots[i])).SetCaption(TFCvsComProc::HrsToStr(tot_[size_t(i)]));
+            band.ItemAs<Label>(QString::fromLatin1(kDecs[i])).SetCaption(Dec(tot_[size_t(i)]));
+        }
+        band.ItemAs<Label>(QStringLiteral("LTotWeek")).SetCaption(TFCvsComProc::HrsToStr(weekTotal_));
+        band.ItemAs<Label>(QStringLiteral("LDecWeek")).SetCaption(Dec(weekTotal_));
+    };
+    AddStandardPageFooter(r, QString(), QString());
+
+    r.BeforePrint = [this](Report&) {
+        tot_ = {};
+        cells_ = {};
+        line_ = 0;
+        weekTotal_ = 0;
+        QRep->First();
+    };
+    composite_->BeforePart = [this](CompositeReport&, int part) {
+        if (part >= 0 && part < weeks_.size()) OpenWeek(weeks_[part]);
+    };
+}
+
+TFMedwUrenWeekRegRep::~TFMedwUrenWeekRegRep() = default;
+
+void TFMedwUrenWeekRegRep::OpenWeek(int week) {
+    WeekNr = week;
+    VanDate = OrgVanDate.addDays(7 * week);
+    TotDate = VanDate.addDays(6);
+    rep_->ItemAs<Label>(QStringLiteral("LPeriode"))
+        .SetCaption(QStringLiteral("Week: ") + QString::number(VanDate.weekNumber()) + QLatin1Char('-') +
+                    QString::number(VanDate.year()) + QStringLiteral(" (van ") + VanDate.toString(QStringLiteral("dd-MM-yyyy")) +
+                    QStringLiteral(" t/m ") + TotDate.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(')'));
+    FData->SetSQL(*QRep, WeekSql(MwId, VanDate));
+}
+
+bool TFMedwUrenWeekRegRep::Build(int mwId, const QDate& van, const QDate& tot) {
+    MwId = mwId;
+    OrgVanDate = VanDate = van;
+    TotDate = tot;
+    weeks_.clear();
+    composite_->Clear();
+    const int weeks = WeekCount(van, tot);
+    if (weeks == 0 || !FData) return false;
+    QRep->SetConnection(&FData->DBConnection);
+    // Only the weeks with registrations get pages.
+    for (int w = 0; w < weeks; ++w) {
+        OpenWeek(w);
+        if (QRep->Active() && !QRep->IsEmpty()) weeks_ << w;
+    }
+    if (weeks_.isEmpty()) return false;
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    rep_->ItemAs<Label>(QStringLiteral("QRTitle")).SetCaption(QStringLiteral("Uren registratie: ") + FCvsComProc->GetMedwName(MwId));
+    rep_->ItemAs<Label>(QStringLiteral("LFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
+    composite_->AddCopies(*rep_, int(weeks_.size()));
+    composite_->SetTitle(QStringLiteral("Uren registratie"));
+    return true;
+}
+
+void TFMedwUrenWeekRegRep::Print(int mwId, const QDate& van, const QDate& tot) {
+    // A refused statement is logged by the data module; the user hears that there is no overview.
+    const int failsBefore = FData ? FData->FailCount() : 0;
+    bool failed = false;
+    try {
+        if (Build(mwId, van, tot)) composite_->Preview();
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(4, QStringLiteral("<TFMedwUrenWeekRegRep.Print>: ") + QString::fromUtf8(e.what()));
+        failed = true;
+    }
+    if (failed || (FData && FData->FailCount() != failsBefore)) FMess->Message(NotPrinted(), 1);
+    QRep->Close();
+}

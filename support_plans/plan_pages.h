@@ -1,0 +1,100 @@
+// TPlanPages: the two pages that tie a support plan to the dossier, shared by the plan frames:
+// the plan and evaluation tasks with the report choosers ("Datum / Planning"), and the plan and
+// evaluation documents with their actions ("Documenten").
+#pragma once
+
+#include "platform/db/datasource.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QMenu;
+class QPushButton;
+class QWidget;
+class TFrSearch;
+namespace db {
+class Query;
+}
+namespace ui {
+class DBGrid;
+class TabPager;
+}  // namespace ui
+
+class TPlanPages : public QObject {
+    Q_OBJECT
+public:
+    // A generate item of a document menu; it prints and re-reads what it needs itself.
+    struct Generate {
+        QString Text, Name, Where;
+        std::function<void()> Run;
+    };
+    struct Setup {
+        QString LogClass;           // the frame's class in log lines
+        QWidget* Panels[2] = {};    // the planning page's plan and evaluation panels, each ending in a stretch
+        ui::TabPager* Pager = nullptr;  // gets the "Documenten" page
+        QString PlanTasksItem;      // the plan planning's manage item
+        QStringList Choosers[2];    // the items of "Ondersteuningsplan overzichten" and "Evaluatie overzichten"
+        QList<Generate> Generates[2];
+        QString PlanDataItem;       // the plan documents' data item
+        bool EvalFormArea0 = false; // the document area set to 0 before an evaluation form
+        int MailProduct = 0;        // the service code of the e-mail address choice
+        bool PlanBinWhenOpen = false;  // the plan documents' bin opens on an empty list too
+        QString DocCaptions[2] = {QStringLiteral(" Ondersteuningsplan documenten"), QStringLiteral(" Evaluatie documenten")};
+        int Product = 0, Source = 0, Detail = 0;
+        std::function<int()> ClientId;
+        std::function<bool()> Save;
+        // "Weergeven": the chooser's item, with the panel's "Zonder handtekening".
+        std::function<void(int List, int Item, bool NoSign)> Show;
+    };
+
+    TPlanPages(QObject* owner, Setup setup);
+    // What every frame sets: the planning panels are the date pickers' panels, the pages go into
+    // Pager, the lists are those of the frame's service and document source and detail.
+    static Setup For(const QString& LogClass, QWidget* PlanDate, QWidget* EvalDate, ui::TabPager* Pager, int Product,
+                     int Source, int Detail, std::function<int()> ClientId, std::function<bool()> Save);
+
+    // List: 0 plan, 1 evaluation.
+    void RefreshPlanning();
+    void RefreshDocs(int List, int LocateId = 0);
+    void Close();
+    void TaakAfhandelen(int List);
+    void TakenBeheren();
+    // The frame saved, the chosen print, the documents re-read.
+    void Weergeven(int List);
+    void DocOpenen(int List);
+    void DocVerwijderen(int List);
+    void FormulierInvullen(int List);
+    void DocGegevens(int List);
+    void DocMailen(int List);
+    void DocOndertekenen(int List);
+    void HandtekeningPrinten(int List);
+    void Prullenbak(int List);
+    // The document list statement of a category; its "Deleted=0" is the filter, as the recycle
+    // bin expects.
+    static QString DocSql();
+    // Runs a handler; an exception is logged with the frame's prefix.
+    void Guard(const QString& where, const std::function<void()>& run) const;
+
+    db::Query* QTaken[2];
+    db::Query* QDocs[2];
+    db::DataSource DSTaken[2], DSDocs[2];
+    ui::DBGrid* GridTaken[2];
+    ui::DBGrid* GridDocs[2];
+    TFrSearch* FrSearchDocs[2] = {};
+    QMenu* PopupTaken[2];
+    QMenu* PopupDocs[2];
+    QButtonGroup* Chooser[2];
+    QCheckBox* cbNoSign[2];
+    QPushButton* BWeergeven[2];
+    QWidget* TabDocumenten;
+
+private:
+    void BuildPlanning();
+    void BuildDocuments();
+    Setup s_;
+};

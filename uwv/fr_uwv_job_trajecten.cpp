@@ -1,0 +1,230 @@
+// TFrUWVJobTrajecten: the list of a client's UWV jobcoaching trajectories.
+#include "uwv/fr_uwv_job_trajecten.h"
+
+#include "core/com_proc.h"
+#include "core/data_module.h"
+#include "core/help.h"
+#include "documents/library/form_gen.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
+#include "uwv/fr_uwv_job_traject.h"
+#include "uwv/uwv_kind.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIdent = QStringLiteral("Ident");
+
+// The assessments and the trajectory's invoice overview join when they exist.
+constexpr bool kBeoordeling = false;
+constexpr bool kFactReport = false;
+
+bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+
+}  // namespace
+
+TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrUWVJobTrajecten1"));
+    QUWVJob = new db::Query(this);
+    QTrajecten = new db::Query(this);
+    DSTrajecten.SetDataSet(QTrajecten);
+
+    pcTrajecten = new QStackedWidget(this);
+    pcTrajecten->setObjectName(QStringLiteral("pcTrajecten"));
+    TabTrajecten = new QWidget(pcTrajecten);
+    TabTrajecten->setObjectName(QStringLiteral("TabTrajecten"));
+    TabTraject = new QWidget(pcTrajecten);
+    TabTraject->setObjectName(QStringLiteral("TabTraject"));
+    pcTrajecten->addWidget(TabTrajecten);
+    pcTrajecten->addWidget(TabTraject);
+
+    TrajectGrid = new ui::DBGrid(TabTrajecten);
+    TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
+    TrajectGrid->SetDataSource(&DSTrajecten);
+    const QString date = QStringLiteral("dd-mm-yyyy");
+    const QString money = QStringLiteral("#,##0.00");
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    TrajectGrid->AddColumn(kIdent, QStringLiteral("Ref.nr."), 60);
+    TrajectGrid->AddColumn(QStringLiteral("Aanvraagnummer"), QStringLiteral("Aanvraagnr."), 90);
+    TrajectGrid->AddColumn(QStringLiteral("IntakeDate"), QStringLiteral("Trajectstart"), 80, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("BeschikkingStart"), QStringLiteral("Beschikkingstart"), 90, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("BeschikkingEind"), QStringLiteral("Beschikkingeind"), 90, {}, date);
+    TrajectGrid->AddColumn(QStringLiteral("strTraject"), QStringLiteral("Traject"), 80);
+    TrajectGrid->AddColumn(QStringLiteral("strStatus"), QStringLiteral("Status"), 80);
+    TrajectGrid->AddColumn(QStringLiteral("BudgetUren"), QStringLiteral("Uren"), 60, right, money);
+    TrajectGrid->AddColumn(QStringLiteral("DeclaratieNr"), QStringLiteral("Declaratienr."), 90);
+    TrajectGrid->AddColumn(QStringLiteral("UWVProdCode"), QStringLiteral("Productcode"), 70);
+    TrajectGrid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(113, 187, 242); }"));
+    TrajectGrid->SetRowStyle([this](int row, ui::CellStyle& style) {
+        style.foreground = RowColour(TrajectGrid->Value(row, QStringLiteral("strStatus")).toString(),
+                                     TrajectGrid->Value(row, QStringLiteral("BeschikkingStart")).toDate(),
+                                     TrajectGrid->Value(row, QStringLiteral("BeschikkingEind")).toDate());
+    });
+    TrajectGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* tl = new QVBoxLayout(TabTrajecten);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(TrajectGrid);
+
+    FrUWVJobTraject1 = new TFrUWVJobTraject(TabTraject);
+    auto* pl = new QVBoxLayout(TabTraject);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(FrUWVJobTraject1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcTrajecten);
+
+    using uwv::Guarded;
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    AddMenu = PopupMenu->addMenu(QStringLiteral("Traject toevoegen"));
+    AddMenu->setObjectName(QStringLiteral("AddMenu"));
+    const std::pair<const char*, int> kinds[] = {{"Proef plaatsing", 0}, {"Contract", 1}};
+    for (const auto& [text, kind] : kinds) {
+        QAction* act = AddMenu->addAction(QString::fromUtf8(text));
+        act->setObjectName(QStringLiteral("Add%1").arg(kind));
+        const int k = kind;
+        connect(act, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Add", [this, k] { AddTraject(k); }));
+    }
+    TrajectWijzigen = PopupMenu->addAction(QStringLiteral("Traject wijzigen"));
+    TrajectWijzigen->setObjectName(QStringLiteral("TrajectWijzigen"));
+    TrajectVerwijderen = PopupMenu->addAction(QStringLiteral("Traject verwijderen"));
+    TrajectVerwijderen->setObjectName(QStringLiteral("TrajectVerwijderen"));
+    PopupMenu->addSeparator();
+    FormulierInvullen = PopupMenu->addAction(QStringLiteral("Formulier invullen en opslaan"));
+    FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
+    Beoordeling = PopupMenu->addAction(QStringLiteral("Beoordeling door werkgever/werknemer"));
+    Beoordeling->setObjectName(QStringLiteral("Beoordeling"));
+    Beoordeling->setVisible(kBeoordeling);
+    SepFact = PopupMenu->addSeparator();
+    FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
+    FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
+    PopupMenu->addSeparator();
+    HelpInformatie = PopupMenu->addAction(QStringLiteral("Help informatie"));
+    HelpInformatie->setObjectName(QStringLiteral("HelpInformatie"));
+
+    connect(TrajectGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->popup(TrajectGrid->viewport()->mapToGlobal(pos)); });
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this] { MenuPopup(); });
+    connect(TrajectGrid, &ui::DBGrid::rowDoubleClicked, this, Guarded("TFrUWVJobTrajecten.Open", [this] { OpenTraject(); }));
+    connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Open", [this] { OpenTraject(); }));
+    connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Delete", [this] { DeleteTraject(); }));
+    connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Form", [this] { FormClick(); }));
+    connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
+}
+
+TFrUWVJobTrajecten::~TFrUWVJobTrajecten() { DSTrajecten.SetDataSet(nullptr); }
+
+QColor TFrUWVJobTrajecten::RowColour(const QString& Status, const QDate& Begin, const QDate& End) {
+    const QColor blue(13, 83, 134);
+    if (Status == QLatin1String("Begin") || Status == QLatin1String("Aanvraag")) return blue;
+    switch (TFCvsComProc::IsActual(Begin, End)) {
+        case 1: return QColor(0, 128, 0);
+        case 2: return blue;
+        default: return QColor(255, 81, 81);
+    }
+}
+
+void TFrUWVJobTrajecten::Init() {
+    if (FData)
+        for (db::Query* q : {QUWVJob, QTrajecten}) q->SetConnection(&FData->DBConnection);
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    SepFact->setVisible(kFactReport);
+    FacturenOverzicht->setVisible(kFactReport);
+    FrUWVJobTraject1->Init([this] { BackToList(); }, true);
+    hide();
+}
+
+void TFrUWVJobTrajecten::Start(int Id) {
+    ClientId = Id;
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    if (FData) {
+        TFCvsComProc::SetClientToProdQ(*QUWVJob, TFrUWVJobTraject::Product, ClientId);
+        if (HasRows(QUWVJob)) QUWVJob->Edit();
+    }
+    OpenList();
+    show();
+}
+
+void TFrUWVJobTrajecten::Stop() {
+    hide();
+    if (pcTrajecten->currentWidget() == TabTraject) FrUWVJobTraject1->Stop();
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    QTrajecten->Close();
+    try {
+        if (QUWVJob->Active() && QUWVJob->InEditMode()) QUWVJob->Post();
+    } catch (const std::exception& e) {
+        uwv::LogError("TFrUWVJobTrajecten.Stop", e);
+    }
+    QUWVJob->Close();
+}
+
+void TFrUWVJobTrajecten::OpenList(int LocateId) {
+    if (!FData) return;
+    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    FData->SetSQL(*QTrajecten,
+                  QStringLiteral("select t.*, elt(t.Traject + 1, 'Plaatsing', 'Contract') strTraject, "
+                                 "elt(t.Status + 1, 'Begin', 'Aanvraag', 'Afgewezen', 'Beschikking', 'Beeindigd') strStatus "
+                                 "from uwvjobtraject t where t.Client_Id = :C "
+                                 "order by t.InAanvraagDate desc, t.BeschikkingStart desc, t.Ident desc"),
+                  {{QStringLiteral("C"), client}});
+    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kIdent, LocateId);
+}
+
+void TFrUWVJobTrajecten::OpenTraject() {
+    if (!HasRows(QTrajecten)) return;
+    if (pcTrajecten->currentWidget() == TabTraject) FrUWVJobTraject1->Stop();
+    FrUWVJobTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
+                            QTrajecten->FieldByName(kIdent).AsInteger());
+    pcTrajecten->setCurrentWidget(TabTraject);
+}
+
+void TFrUWVJobTrajecten::BackToList() {
+    const int id = FrUWVJobTraject1->TrajectId;
+    if (pcTrajecten->currentWidget() == TabTraject) FrUWVJobTraject1->Stop();
+    OpenList(id);
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+}
+
+void TFrUWVJobTrajecten::AddTraject(int Kind) {
+    if (!QTrajecten->Active()) return;
+    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int id = TFrUWVJobTraject::Insert(*QTrajecten, client, Kind);
+    if (!id) return;
+    OpenList(id);
+    OpenTraject();
+}
+
+void TFrUWVJobTrajecten::DeleteTraject() {
+    if (!HasRows(QTrajecten)) return;
+    TFrUWVJobTraject::Delete(*QTrajecten);
+    OpenList();
+}
+
+void TFrUWVJobTrajecten::FormClick() {
+    if (!HasRows(QUWVJob) || !HasRows(QTrajecten) || !FData) return;
+    TTagInfo info;
+    TFFormGen::ClearTagInfo(info);
+    info.FormType = TFCvsComProc::ProdToFormType(TFrUWVJobTraject::Product);
+    info.SourceId = QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    info.Product = TFrUWVJobTraject::Product;
+    info.DossierId = QUWVJob->FieldByName(kIdent).AsInteger();
+    info.TrajectId = QTrajecten->FieldByName(kIdent).AsInteger();
+    FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(TFrUWVJobTraject::kDocArea), TFrUWVJobTraject::kDocArea,
+                             TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail, QStringLiteral("Cl"), false);
+}
+
+void TFrUWVJobTrajecten::BHelpClick() {
+    if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_UWV_jobcoaching#UWV_jobcoaching"));
+}
+
+void TFrUWVJobTrajecten::MenuPopup() {
+    const bool rows = HasRows(QTrajecten);
+    for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, Beoordeling, FacturenOverzicht}) a->setEnabled(rows);
+    AddMenu->setEnabled(QTrajecten->Active());
+}

@@ -1,0 +1,68 @@
+// TFrUWVJobTrajecten: the "Trajecten" tab of the UWV jobcoaching dossier: the client's
+// jobcoaching trajectories, from which one is added by kind, opened on the hosted trajectory page
+// or deleted.
+#pragma once
+
+#include "platform/db/datasource.h"
+
+#include <QColor>
+#include <QDate>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class TFrUWVJobTraject;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+
+// Init once, Start(ClientId) when the tab is entered, Stop when it is left. Two pages without
+// headers: the list, and the trajectory page with its "Terug" button.
+class TFrUWVJobTrajecten : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrUWVJobTrajecten(QWidget* parent = nullptr);
+    ~TFrUWVJobTrajecten() override;
+
+    void Init();
+    void Start(int ClientId);
+    void Stop();
+
+    void OpenList(int LocateId = 0);
+    void OpenTraject();
+    void BackToList();
+    void AddTraject(int Traject);
+    void DeleteTraject();
+    void FormClick();
+    void BHelpClick();
+    void MenuPopup();
+
+    // The text colour of a row: dark blue before the decision ("Begin", "Aanvraag"), otherwise by
+    // the decision period: past red, current green, future dark blue.
+    static QColor RowColour(const QString& Status, const QDate& Begin, const QDate& End);
+
+    int ClientId = 0;
+    db::Query* QUWVJob;
+    db::Query* QTrajecten;
+    db::DataSource DSTrajecten;
+    QStackedWidget* pcTrajecten;
+    QWidget* TabTrajecten;
+    QWidget* TabTraject;
+    ui::DBGrid* TrajectGrid;
+    TFrUWVJobTraject* FrUWVJobTraject1;
+
+    QMenu* PopupMenu;
+    QMenu* AddMenu;  // "Traject toevoegen"
+    QAction* TrajectWijzigen;
+    QAction* TrajectVerwijderen;
+    QAction* FormulierInvullen;
+    QAction* Beoordeling;  // hidden until the assessments exist
+    QAction* SepFact;
+    QAction* FacturenOverzicht;  // hidden until the invoice overview report exists
+    QAction* HelpInformatie;
+};
