@@ -158,34 +158,11 @@ void TFrPlanPages::BuildResultaten(QWidget* Page, const std::vector<std::pair<QS
     for (size_t k = 0; k < PlanMemos.size(); ++k)
         Labelled(PAfsMemos, PlanMemos[k].first, Memo(PAfsMemos, PlanMemos[k].second, &DSAfs, PlanFields.value(int(k))));
     Box(plan)->addWidget(PAfsMemos, 2);
-    PAfsStand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
-    PAfsStand->setObjectName(QStringLiteral("PAfsStand"));
-    new QVBoxLayout(PAfsStand);
-    Labelled(PAfsStand, QStringLiteral("Toelichting behaalde resultaat"),
-             Memo(PAfsStand, QStringLiteral("MResStand"), &DSAfs, QStringLiteral("ResStand")));
-    Labelled(PAfsStand, QStringLiteral("Wat gaan we de komende periode doen?"),
-             Memo(PAfsStand, QStringLiteral("MResDoen"), &DSAfs, QStringLiteral("ResDoen")));
-    Box(eval)->addWidget(PAfsStand, 1);
-    TBVoortgang = new ui::TrackBar(eval);
-    TBVoortgang->setObjectName(QStringLiteral("TBVoortgang"));
-    LVoortgang = new QLabel(QStringLiteral("0%"), eval);
-    LVoortgang->setObjectName(QStringLiteral("LVoortgang"));
-    LVoortgangTitel = new QLabel(QStringLiteral("Resultaat voortgang: "), eval);
-    auto* row = new QHBoxLayout;
-    row->addWidget(LVoortgangTitel);
-    row->addWidget(TBVoortgang, 1);
-    row->addWidget(LVoortgang);
-    Box(eval)->addLayout(row);
-    connect(TBVoortgang, &QSlider::valueChanged, this, [this](int v) { LVoortgang->setText(QString::number(v) + QLatin1Char('%')); });
-    connect(TBVoortgang, &ui::TrackBar::focusLeft, this, [this](int v) {
-        Guard(QStringLiteral("TBVoortgangExit"), [this, v] {
-            if (Starting || !QAfs->Active() || QAfs->IsEmpty()) return;
-            if (!QAfs->InEditMode()) QAfs->Edit();
-            QAfs->FieldByName(QStringLiteral("PercGereed")).SetValue(v);
-            PostPending(*QAfs, QStringLiteral("afspraken"));
-            QAfs->Edit();
-        });
-    });
+    Progress_ = BuildProgress(this, eval, &DSAfs, QAfs, [this] { return Starting; }, className_);
+    PAfsStand = Progress_.PAfsStand;
+    TBVoortgang = Progress_.TBVoortgang;
+    LVoortgang = Progress_.LVoortgang;
+    LVoortgangTitel = Progress_.LVoortgangTitel;
     PopupAfs = new QMenu(this);
     AfsToevoegen1 = Item(PopupAfs, QStringLiteral("Resultaat afspraak toevoegen"), QStringLiteral("AfsToevoegen1"));
     AfsWijzigen1 = Item(PopupAfs, QStringLiteral("Resultaat afspraak wijzigen"), QStringLiteral("AfsWijzigen1"));
@@ -321,19 +298,7 @@ void TFrPlanPages::ShowIndicatie() {
     QWork->Close();
 }
 
-void TFrPlanPages::ShowAfspraak() {
-    if (QAfs->Active() && !QAfs->IsEmpty()) {
-        const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
-        TBVoortgang->setValue(QAfs->FieldByName(QStringLiteral("PercGereed")).AsInteger());
-        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
-        SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
-    } else {
-        TBVoortgang->setValue(0);
-        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan"));
-        SetCaption(PAfsEval, QStringLiteral(" Evaluatie"));
-    }
-    LVoortgang->setText(QString::number(TBVoortgang->value()) + QLatin1Char('%'));
-}
+void TFrPlanPages::ShowAfspraak() { ShowAgreement(*QAfs, Progress_, PAfsPlan, PAfsEval); }
 
 void TFrPlanPages::RefreshAfs() {
     if (QAfs->Active() && !QAfs->IsEmpty() && !QAfs->InEditMode()) QAfs->Edit();
@@ -383,11 +348,5 @@ void TFrPlanPages::BuildPlanning(const QStringList& PlanItems, const QStringList
     s.DocCaptions[1] = DocCaption[1];
     s.Show = [this](int List, int Item, bool NoSign) { Print(List, Item, NoSign); };
     Pages = new TPlanPages(this, std::move(s));
-    rgPlan = Pages->Chooser[0];
-    rgEval = Pages->Chooser[1];
-    cbNoPlanSign = Pages->cbNoSign[0];
-    cbNoEvalSign = Pages->cbNoSign[1];
-    BPlanWeergeven = Pages->BWeergeven[0];
-    BEvalWeergeven = Pages->BWeergeven[1];
     TabDocumenten = Pages->TabDocumenten;
 }

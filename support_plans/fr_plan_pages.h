@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "support_plans/plan_pages.h"
+#include "support_plans/plan_ui.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,12 +89,6 @@ public:
     QGroupBox* PAfsStand;
     QLabel* LIndicatie = nullptr;
 
-    QButtonGroup* rgPlan;
-    QButtonGroup* rgEval;
-    QCheckBox* cbNoPlanSign;
-    QCheckBox* cbNoEvalSign;
-    QPushButton* BPlanWeergeven;
-    QPushButton* BEvalWeergeven;
 
 protected:
     // ClassName: the frame's name in log lines.
@@ -141,4 +136,5 @@ protected:
     // The captions of the two document panels.
     QString DocCaption[2] = {QStringLiteral(" Ondersteuningsplan documenten"), QStringLiteral(" Evaluatie documenten")};
     QString className_;
+    planui::ProgressPanel Progress_{};
 };

@@ -228,13 +228,13 @@ void TFrWMOOndersteuning::Init(int P, int DocSource, int DocDetail) {
                     QStringLiteral("PlanGenereren1Click"),
                     [this] {
                         TFWMO_PP_Basis_Rep rep;
-                        rep.PrintPPShort(ClientId, Product, cbNoPlanSign->isChecked());
+                        rep.PrintPPShort(ClientId, Product, Pages->cbNoSign[0]->isChecked());
                         Pages->RefreshDocs(0);
                     }}},
                   {{QStringLiteral("Evaluatie genereren"), QStringLiteral("EvalGenereren"), QStringLiteral("EvalGenereren1Click"),
                     [this] {
                         TFWMO_PP_Basis_Rep rep;
-                        rep.PrintEvalShort(ClientId, Product, cbNoEvalSign->isChecked());
+                        rep.PrintEvalShort(ClientId, Product, Pages->cbNoSign[1]->isChecked());
                         if (Pages->QDocs[1]->Active()) Pages->RefreshDocs(1);
                     }}});
     bool themes = false, needs = false;

@@ -66,7 +66,7 @@ TEST_F(WholeProgramTest, TheWmoStylePlanIsShownEditedStoredAndPrinted) {
            });
     d.Step("the planning page shows", [] { return Plan()->TabDatum->isVisible(); },
            [] {
-               Plan()->cbNoPlanSign->setChecked(true);
+               Plan()->Pages->cbNoSign[0]->setChecked(true);
                ProgramDriver::Click(*Plan(), "BPlanWeergeven");
            });
     d.OnWindow("FPreview", [&d](QWidget& w) {
