@@ -6,10 +6,15 @@
 namespace orvat {
 
 namespace {
-int Part(int i) { return QString::fromLatin1(ORVAT_VERSION).split('.').value(i).toInt(); }
+// The version text stands in the program file between two NUL bytes of its own, so a release
+// tool (and the update test) can find it whatever the linker places before it.
+[[gnu::used]] const char kVersion[] = "\0" ORVAT_VERSION;
+
+QString Version() { return QString::fromLatin1(kVersion + 1); }
+int Part(int i) { return Version().split('.').value(i).toInt(); }
 }  // namespace
 
-QString ProgramVersion() { return QString::fromLatin1(ORVAT_VERSION); }
+QString ProgramVersion() { return Version(); }
 int ProgramMajor() { return Part(0); }
 int ProgramMinor() { return Part(1); }
 int ProgramRelease() { return Part(2); }
