@@ -50,6 +50,16 @@ INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, Maste
    '2000-01-01');
 UPDATE clienten SET k_Datum = '2026-10-05' WHERE Ident = 1 AND k_Datum = '2000-01-01';
 
+-- The WMO-style plan of the same client (shown when the setting OZLOndersteuning2 is on): dated
+-- reports of the situation sketch, the situation of her agreements and two chosen support needs.
+INSERT IGNORE INTO lg_item (Ident, Lg_Id, Client_Id, Product, Datum, Beschrijving) VALUES
+  (901, 1, 1, 0, '2026-09-14', 'Post ligt ongeopend op tafel; twee aanmaningen van de energieleverancier.'),
+  (902, 1, 1, 0, '2026-11-02', 'Samen de post geopend; betalingsregeling getroffen.'),
+  (903, 4, 1, 0, '2026-10-20', 'Gaat sinds twee weken op donderdag naar de buurtsoos.');
+UPDATE afspraken SET Situatie = 'Rekeningen blijven liggen en er komen aanmaningen.' WHERE Ident = 901 AND Situatie IS NULL;
+UPDATE afspraken SET Situatie = 'Komt weinig buiten de deur.' WHERE Ident = 902 AND Situatie IS NULL;
+INSERT IGNORE INTO wmo_pp_ob (Ident, Client_Id, Product, Detail_Id, Source_Id) VALUES
+  (901, 1, 0, 901, 901), (902, 1, 0, 901, 904);
 -- The OMD plan of the demo client Tom van den Berg (client 2): the header with his day care, two
 -- result agreements of the OMD service and an evaluation.
 INSERT IGNORE INTO omd_pp (Ident, Client_Id, Datum, NoDiagnose, DiagTekst, NoHulp, cp1_Naam, cp1_Organisatie,

@@ -190,33 +190,10 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
         AfsToevoegen1 = afs.Items[0];
         AfsWijzigen1 = afs.Items[1];
         AfsVerwijderen1 = afs.Items[2];
-        auto* stand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
-        new QVBoxLayout(stand);
-        Labelled(stand, QStringLiteral("Toelichting behaalde resultaat"),
-                 planui::Memo(stand, QStringLiteral("MResStand"), &DSAfs, QStringLiteral("ResStand")));
-        Labelled(stand, QStringLiteral("Wat gaan we de komende periode doen?"),
-                 planui::Memo(stand, QStringLiteral("MResDoen"), &DSAfs, QStringLiteral("ResDoen")));
-        Box(eval)->addWidget(stand, 1);
-        TBVoortgang = new ui::TrackBar(eval);
-        TBVoortgang->setObjectName(QStringLiteral("TBVoortgang"));
-        LVoortgang = new QLabel(QStringLiteral("0%"), eval);
-        LVoortgang->setObjectName(QStringLiteral("LVoortgang"));
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Resultaat voortgang: "), eval));
-        row->addWidget(TBVoortgang, 1);
-        row->addWidget(LVoortgang);
-        Box(eval)->addLayout(row);
-        connect(TBVoortgang, &QSlider::valueChanged, this,
-                [this](int v) { LVoortgang->setText(QString::number(v) + QLatin1Char('%')); });
-        connect(TBVoortgang, &ui::TrackBar::focusLeft, this, [this](int v) {
-            Guard(QStringLiteral("TBVoortgangExit"), [this, v] {
-                if (Starting || !QAfs->Active() || QAfs->IsEmpty()) return;
-                if (!QAfs->InEditMode()) QAfs->Edit();
-                QAfs->FieldByName(QStringLiteral("PercGereed")).SetValue(v);
-                PostPending(*QAfs, QStringLiteral("afspraken"));
-                QAfs->Edit();
-            });
-        });
+        Progress_ = planui::BuildProgress(this, eval, &DSAfs, QAfs, [this] { return Starting; },
+                                          QStringLiteral("TFrOZLOndersteuning"));
+        TBVoortgang = Progress_.TBVoortgang;
+        LVoortgang = Progress_.LVoortgang;
         connect(QAfs, &db::Dataset::rowChanged, this, [this](int) {
             if (Starting || !QAfs->Active()) return;
             Guard(QStringLiteral("QAfsAfterScroll"), [this] {
@@ -479,19 +456,7 @@ void TFrOZLOndersteuning::SetVisibility() {
     PAfsEval->setVisible(afs);
 }
 
-void TFrOZLOndersteuning::ShowAfspraak() {
-    if (QAfs->Active() && !QAfs->IsEmpty()) {
-        const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
-        TBVoortgang->setValue(QAfs->FieldByName(QStringLiteral("PercGereed")).AsInteger());
-        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
-        SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
-    } else {
-        TBVoortgang->setValue(0);
-        SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan"));
-        SetCaption(PAfsEval, QStringLiteral(" Evaluatie"));
-    }
-    LVoortgang->setText(QString::number(TBVoortgang->value()) + QLatin1Char('%'));
-}
+void TFrOZLOndersteuning::ShowAfspraak() { planui::ShowAgreement(*QAfs, Progress_, PAfsPlan, PAfsEval); }
 
 bool TFrOZLOndersteuning::Save() {
     bool ok = true;

@@ -188,4 +188,5 @@ private:
     TPlanPages* Pages = nullptr;
     planui::HulpPanel Hulp_;
     planui::DiagnosePanel Diag_;
+    planui::ProgressPanel Progress_{};
 };

@@ -222,6 +222,54 @@ QString TFOnderstBehoefte::GetOBPP(int N, int DetailId) {
     return result;
 }
 
+QString TFOnderstBehoefte::WmoChosenSql() {
+    return QStringLiteral(
+        "select sk.*, km.Nr as kmNr, km.Oms as Groep, km.Ident as Groep_Id, ob.Ident as OB_Id, ob.Nr as obNr, "
+        "ob.Oms as Item, sk.Ident as Source_Id from wmo_pp_ob p join wmo_ob_subkenmerk sk on sk.Ident=p.Source_Id "
+        "join wmo_ob_kenmerk km on km.Ident=sk.Kenmerk_Id join wmo_ob ob on ob.Ident=km.OB_Id "
+        "where p.Detail_Id=:Detail order by ob.Nr, km.Nr, sk.Nr, sk.Ident");
+}
+
+bool TFOnderstBehoefte::OpenWmoChosen(int DetailId) {
+    Bind();
+    if (!FData) return false;
+    return FData->SetSQL(*QPP, WmoChosenSql(), {{QStringLiteral("Detail"), DetailId}});
+}
+
+void TFOnderstBehoefte::SetOB(int DetailId, TFrItems* Tree) {
+    if (!Tree) return;
+    if (OpenWmoChosen(DetailId)) Tree->ShowDetailItems(*QPP, true, false, QString());
+    else Tree->TreeView->clear();
+    QPP->Close();
+}
+
+void TFOnderstBehoefte::ShowOB(int DetailId, const QString& Titel) {
+    if (OpenWmoChosen(DetailId)) SelectItem().ShowDetailItems(*QPP, true, false, Titel);
+    QPP->Close();
+}
+
+bool TFOnderstBehoefte::SelectOB(int ClientId, int Product, int DetailId, TFrItems* Tree) {
+    Bind();
+    if (!FData) return false;
+    FData->SetSQL(*QPP,
+                  QStringLiteral(
+                      "select sk.*, km.Nr as kmNr, km.Oms as Groep, km.Ident as Groep_Id, ob.Ident as OB_Id, ob.Nr as obNr, "
+                      "ob.Oms as Item, (select max(p.Source_Id) from wmo_pp_ob p where p.Source_Id=sk.Ident and "
+                      "p.Detail_Id=:Detail1) as Source_Id from wmo_ob_subkenmerk sk join wmo_ob_kenmerk km on "
+                      "km.Ident=sk.Kenmerk_Id join wmo_ob ob on ob.Ident=km.OB_Id where (sk.Deleted=0 and km.Deleted=0 "
+                      "and ob.Deleted=0) or exists (select 1 from wmo_pp_ob p where p.Source_Id=sk.Ident and "
+                      "p.Detail_Id=:Detail2) order by ob.Nr, km.Nr, sk.Nr, sk.Ident"),
+                  {{QStringLiteral("Detail1"), DetailId}, {QStringLiteral("Detail2"), DetailId}});
+    // Without candidates the dialog says so itself.
+    const bool chosen = SelectItem().SelectDetailItem(*QPP, QStringLiteral("Selecteer Ondersteuningsbehoefte"),
+                                                      QStringLiteral("wmo_pp_ob"),
+                                                      {QStringLiteral("Detail_Id"), QStringLiteral("Client_id")},
+                                                      {DetailId, ClientId}, Product);
+    QPP->Close();
+    SetOB(DetailId, Tree);
+    return chosen;
+}
+
 // --- TFEditOB -----------------------------------------------------------------------------------
 
 TFEditOB::TFEditOB(QWidget* parent) : ui::Form(parent) {

@@ -42,6 +42,18 @@ public:
     // levels ("Niveau 1A"), one a line, never level 0.
     QString GetOBPP(int Num, int DetailId);
 
+    // The WMO-style three-level catalogue: the plan's chosen sub-characteristics under their
+    // characteristic and top item, expanded and read-only in Tree.
+    void SetOB(int DetailId, TFrItems* Tree);
+    // The same in the modal read-only tree titled Titel.
+    void ShowOB(int DetailId, const QString& Titel);
+    // The selection dialog over every sub-characteristic (removed ones only when chosen); the
+    // ticks that changed are written to wmo_pp_ob with the service, then shown in Tree.
+    bool SelectOB(int ClientId, int Product, int DetailId, TFrItems* Tree);
+    // The chosen rows of a plan (:Detail), in the three levels' order, as the tree and the
+    // support-need overview read them.
+    static QString WmoChosenSql();
+
     // The catalogue menu.
     void Toevoegen();
     void Wijzigen();
@@ -61,6 +73,7 @@ public:
 private:
     void Bind();
     bool OpenChosen(int Num, int DetailId);
+    bool OpenWmoChosen(int DetailId);
 };
 
 // "Ondersteuningsbehoefte": number, level and text of one catalogue entry.

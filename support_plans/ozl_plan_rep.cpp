@@ -238,6 +238,44 @@ Band& TFOZLPlanRep::Next(double Height) {
     return *last_;
 }
 
+void TFOZLPlanRep::NewCover(const QString& Title) {
+    cover_ = std::make_unique<Report>();
+    Report& c = *cover_;
+    c.SetOrientation(QPageLayout::Portrait);
+    c.SetMargins(10, 10, 10, 10);
+    const Font coverFont{QStringLiteral("Calibri"), 18, true};
+    Band& front = c.AddBand(BandType::Title, 120, QStringLiteral("CoverBand"));
+    front.AddBox({0, 30, kWidth, 36}, kHeaderBar);
+    Label& title = front.AddLabel({0, 36, kWidth, 9}, Title, QStringLiteral("QRCoverTitle"));
+    title.SetFont(coverFont);
+    title.SetAlignment(Qt::AlignHCenter);
+    Label& name = front.AddLabel({0, 50, kWidth, 9}, clName, QStringLiteral("QRCoverName"));
+    name.SetFont(coverFont);
+    name.SetAlignment(Qt::AlignHCenter);
+    Picture& logo = front.AddPicture({45, 72, 100, 50}, {}, QStringLiteral("QRFrontLogo"));
+    logo.SetStretch(true);
+    logo.SetCenter(true);
+    try {
+        QPixmap pix;
+        if (FIcons) FIcons->SetFrontPageLogo(pix);
+        logo.SetImage(pix.toImage());
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Init"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TFOZLPlanRep::ProgressBar(int perc) {
+    Band& bar = Next(14);
+    bar.AddLabel({0, 0.5, 60, 5}, QStringLiteral("Resultaat voortgang:") + QStringLiteral(" %1%").arg(perc));
+    // 600 units of the outline are 60 mm.
+    Shape& outline = bar.AddShape({62, 1, 60, 4}, ShapeKind::Rectangle, QStringLiteral("QRBar"));
+    outline.SetPenColor(Qt::black);
+    if (ProgressWidth(perc) > 0)
+        bar.AddBox({62, 1, ProgressWidth(perc) / 10.0, 4}, QColor(0x11, 0x72, 0xB7), QStringLiteral("QRBarFill"));
+    bar.AddLabel({62, 6, 12, 5}, QStringLiteral("0%"));
+    bar.AddLabel({112, 6, 12, 5}, QStringLiteral("100%"));
+}
+
 void TFOZLPlanRep::Heading(const QString& Text) {
     Band& b = Next(7);
     b.AddBox({0, 0.5, kWidth, 6}, kHeadingBar);
@@ -278,10 +316,12 @@ void TFOZLPlanRep::HelpSections(bool HeadingWithFirst) {
     }
 }
 
-void TFOZLPlanRep::DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading) {
+void TFOZLPlanRep::DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading,
+                                    const QString& MainHeading) {
     const int noDiagnose = PP("NoDiagnose").toInt();
     if (noDiagnose == 1) {
-        TextSection(NoDiagnoseHeading, DiagText(PP("DiagTekst").toInt()));
+        if (NoDiagnoseHeading.isEmpty()) Next(6).AddMemo({0, 0.5, kWidth, 5}, DiagText(PP("DiagTekst").toInt()));
+        else TextSection(NoDiagnoseHeading, DiagText(PP("DiagTekst").toInt()));
         return;
     }
     if (noDiagnose != 0) return;
@@ -290,7 +330,12 @@ void TFOZLPlanRep::DiagnoseSections(const QString& NoDiagnoseHeading, const QStr
         const QString onderzoeker = PP((QStringLiteral("Onderzoeker") + n).toLatin1().constData());
         const QString diagnose = PP((QStringLiteral("Diagnose") + n).toLatin1().constData());
         if (!Filled(onderzoeker) && !Filled(diagnose)) continue;
-        Heading(NumberedHeading.arg(i));
+        if (MainHeading.isEmpty()) {
+            Heading(NumberedHeading.arg(i));
+        } else {
+            if (i == 1) Heading(MainHeading);
+            Next(6).AddLabel({0, 0.5, kWidth, 5}, NumberedHeading.arg(i)).SetFont(kBold);
+        }
         if (Filled(onderzoeker)) {
             const QDate d = QPP->FieldByName(QStringLiteral("OnderzoekDate") + n).AsDate();
             Line(QStringLiteral("Naam onderzoeker/instanties:"), onderzoeker);

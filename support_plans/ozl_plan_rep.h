@@ -27,6 +27,8 @@ public:
     // The whole print (cover and plan when there is a cover) and the plan part.
     report::CompositeReport& Document() { return *document_; }
     report::Report& QuickRep() { return *plan_; }
+    // The cover page of a print that has one.
+    report::Report& Cover() { return *cover_; }
 
     // Puts the signature state into the signature block; the preview start and the tests call it.
     void FillSignatures();
@@ -89,6 +91,10 @@ protected:
     void NewPlan(const QString& Title);
     // The next band of the chain, and the section shapes built on it.
     report::Band& Next(double Height);
+    // A cover page: the cover title and the client's name on a bar, the front-page logo below.
+    void NewCover(const QString& Title);
+    // "Resultaat voortgang: n%" with a bar filled over n per cent of its width.
+    void ProgressBar(int PercGereed);
     void Heading(const QString& Text);
     void TextSection(const QString& Heading, const QString& Text, bool Blank = true);
     void Line(const QString& Label, const QString& Value);
@@ -96,7 +102,10 @@ protected:
     // The contact persons of the help already given, and the diagnoses (their headings differ).
     // HeadingWithFirst: the heading belongs to the first contact person and is left out with it.
     void HelpSections(bool HeadingWithFirst = false);
-    void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading);
+    // Without NoDiagnoseHeading the standard text prints on its own; with MainHeading that heading
+    // prints once (when the first diagnosis has data) and the numbered headings as bold labels.
+    void DiagnoseSections(const QString& NoDiagnoseHeading, const QString& NumberedHeading,
+                          const QString& MainHeading = {});
     // Sections of the signatures (organisation and client), the second employee and the
     // youth-care text, each deciding when the report is generated.
     void SignatureSections();
@@ -129,6 +138,7 @@ protected:
     bool signs_ = true;  // the print has a signature block, so its preview asks for signatures
     std::unique_ptr<report::CompositeReport> document_;
     std::unique_ptr<report::Report> plan_;
+    std::unique_ptr<report::Report> cover_;
     report::Band* last_ = nullptr;
 
 private:

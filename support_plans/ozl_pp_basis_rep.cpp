@@ -18,8 +18,6 @@ using namespace report;
 
 namespace {
 
-const QColor kProgress(0x11, 0x72, 0xB7);
-
 QString TitleOf(TFOZL_PP_Basis_Rep::TMode m) {
     using M = TFOZL_PP_Basis_Rep::TMode;
     switch (m) {
@@ -178,15 +176,7 @@ void TFOZL_PP_Basis_Rep::Agreements() {
         Next(6).AddMemo({0, 0.5, 190, 5}, QStringLiteral("Resultaatafspraak: ") + A("Item"));
         if (evals && Filled(A("ResStand"))) {
             TextSection(QStringLiteral("Huidige stand van zaken resultaat"), A("ResStand"), false);
-            const int perc = QAf->FieldByName(QStringLiteral("PercGereed")).AsInteger();
-            Band& bar = Next(14);
-            bar.AddLabel({0, 0.5, 60, 5}, QStringLiteral("Resultaat voortgang:") + QStringLiteral(" %1%").arg(perc));
-            // 600 units of the outline are 60 mm.
-            Shape& outline = bar.AddShape({62, 1, 60, 4}, ShapeKind::Rectangle, QStringLiteral("QRBar"));
-            outline.SetPenColor(Qt::black);
-            if (ProgressWidth(perc) > 0) bar.AddBox({62, 1, ProgressWidth(perc) / 10.0, 4}, kProgress, QStringLiteral("QRBarFill"));
-            bar.AddLabel({62, 6, 12, 5}, QStringLiteral("0%"));
-            bar.AddLabel({112, 6, 12, 5}, QStringLiteral("100%"));
+            ProgressBar(QAf->FieldByName(QStringLiteral("PercGereed")).AsInteger());
         }
         if (RepMode == TMode::Eval || RepMode == TMode::EvalKort) {
             if (Filled(A("ResDoen"))) TextSection(QStringLiteral("Wat gaan we de komende periode doen?"), A("ResDoen"), false);

@@ -21,7 +21,6 @@ using namespace report;
 namespace {
 
 const QString kTitle = QStringLiteral("Ondersteuningsplan (uitgebreid)");
-const Font kCoverFont{QStringLiteral("Calibri"), 18, true};
 
 QString JaNee(int flag) { return flag != 0 ? QStringLiteral("Ja") : QStringLiteral("Nee"); }
 
@@ -72,34 +71,12 @@ bool TFOZL_PP_Ext_Rep::Build(int C, int P, bool N) {
     RepDate = QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(QStringLiteral("Datum")).AsDate() : QDate();
 
     // The cover: no page header or footer.
-    cover_ = std::make_unique<Report>();
-    Report& c = *cover_;
-    c.SetOrientation(QPageLayout::Portrait);
-    c.SetMargins(10, 10, 10, 10);
-    Band& front = c.AddBand(BandType::Title, 120, QStringLiteral("CoverBand"));
-    front.AddBox({0, 30, 190, 36}, QColor(0xE9, 0xF7, 0xF4));
-    Label& title = front.AddLabel({0, 36, 190, 9}, kTitle, QStringLiteral("QRCoverTitle"));
-    title.SetFont(kCoverFont);
-    title.SetAlignment(Qt::AlignHCenter);
-    Label& name = front.AddLabel({0, 50, 190, 9}, clName, QStringLiteral("QRCoverName"));
-    name.SetFont(kCoverFont);
-    name.SetAlignment(Qt::AlignHCenter);
-    Picture& logo = front.AddPicture({45, 72, 100, 50}, {}, QStringLiteral("QRFrontLogo"));
-    logo.SetStretch(true);
-    logo.SetCenter(true);
-    try {
-        QPixmap pix;
-        if (FIcons) FIcons->SetFrontPageLogo(pix);
-        logo.SetImage(pix.toImage());
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Init"), QString::fromUtf8(e.what()));
-    }
-
+    NewCover(kTitle);
     NewPlan(kTitle + QStringLiteral(" ") + clName);
     // The plan starts on a page of its own after the cover.
     last_->SetForceNewPage(true);
     document_->Clear();
-    document_->Add(c);
+    document_->Add(*cover_);
     document_->Add(*plan_);
     Layout();
     FillSignatures();

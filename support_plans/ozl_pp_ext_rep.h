@@ -19,14 +19,11 @@ public:
     // The file the plan is stored as: no date in it, so a second store uses the same name.
     static QString PdfFileName(const QString& ClientNameVl);
 
-    report::Report& Cover() { return *cover_; }
-
     static QString StadsbankText(int Index);
     static QString BewindvoerderText(int Index);
 
 private:
     void Layout();
     void LifeAreas();
-    std::unique_ptr<report::Report> cover_;
     QString Ob1, Ob2;
 };

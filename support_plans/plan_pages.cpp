@@ -177,8 +177,7 @@ void TPlanPages::BuildDocuments() {
     TabDocumenten->setObjectName(QStringLiteral("TabPlanDocumenten"));
     auto* page = new QVBoxLayout(TabDocumenten);
     for (int i = 0; i < 2; ++i) {
-        auto* box = new QGroupBox(i == 0 ? QStringLiteral(" Ondersteuningsplan documenten") : QStringLiteral(" Evaluatie documenten"),
-                                  TabDocumenten);
+        auto* box = new QGroupBox(s_.DocCaptions[i], TabDocumenten);
         auto* v = new QVBoxLayout(box);
         GridDocs[i] = Grid(box, i == 0 ? "GridPlanDocs" : "GridEvalDocs", &DSDocs[i]);
         GridDocs[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));

@@ -44,6 +44,7 @@ public:
         bool EvalFormArea0 = false; // the document area set to 0 before an evaluation form
         int MailProduct = 0;        // the service code of the e-mail address choice
         bool PlanBinWhenOpen = false;  // the plan documents' bin opens on an empty list too
+        QString DocCaptions[2] = {QStringLiteral(" Ondersteuningsplan documenten"), QStringLiteral(" Evaluatie documenten")};
         int Product = 0, Source = 0, Detail = 0;
         std::function<int()> ClientId;
         std::function<bool()> Save;

@@ -10,6 +10,7 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/tab_pager.h"
+#include "platform/ui/track_bar.h"
 #include "clients/dossier_parts/edit_pp.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
@@ -380,6 +381,56 @@ void AgreementAction(db::Query& QAfs, int Action, int ClientId, int Product, con
     if (Action == 2) FEditResAf->Delete(QAfs);
     if (Action != 2 && QAfs.Active() && !QAfs.IsEmpty()) FData->RefreshLocate(QAfs, QStringLiteral("Ident"));
     if (QAfs.Active() && !QAfs.IsEmpty() && !QAfs.InEditMode()) QAfs.Edit();
+}
+
+ProgressPanel BuildProgress(QWidget* owner, QWidget* eval, db::DataSource* DSAfs, db::Query* QAfs,
+                            const std::function<bool()>& Busy, const QString& LogClass) {
+    ProgressPanel p;
+    p.PAfsStand = new QGroupBox(QStringLiteral("Huidige stand van zaken resultaat"), eval);
+    p.PAfsStand->setObjectName(QStringLiteral("PAfsStand"));
+    new QVBoxLayout(p.PAfsStand);
+    Labelled(p.PAfsStand, QStringLiteral("Toelichting behaalde resultaat"),
+             Memo(p.PAfsStand, QStringLiteral("MResStand"), DSAfs, QStringLiteral("ResStand")));
+    Labelled(p.PAfsStand, QStringLiteral("Wat gaan we de komende periode doen?"),
+             Memo(p.PAfsStand, QStringLiteral("MResDoen"), DSAfs, QStringLiteral("ResDoen")));
+    Box(eval)->addWidget(p.PAfsStand, 1);
+    p.TBVoortgang = new ui::TrackBar(eval);
+    p.TBVoortgang->setObjectName(QStringLiteral("TBVoortgang"));
+    p.LVoortgang = new QLabel(QStringLiteral("0%"), eval);
+    p.LVoortgang->setObjectName(QStringLiteral("LVoortgang"));
+    p.LVoortgangTitel = new QLabel(QStringLiteral("Resultaat voortgang: "), eval);
+    auto* row = new QHBoxLayout;
+    row->addWidget(p.LVoortgangTitel);
+    row->addWidget(p.TBVoortgang, 1);
+    row->addWidget(p.LVoortgang);
+    Box(eval)->addLayout(row);
+    QLabel* perc = p.LVoortgang;
+    QObject::connect(p.TBVoortgang, &QSlider::valueChanged, owner,
+                     [perc](int v) { perc->setText(QString::number(v) + QLatin1Char('%')); });
+    QObject::connect(p.TBVoortgang, &ui::TrackBar::focusLeft, owner, [QAfs, Busy, LogClass](int v) {
+        Guard(LogClass, QStringLiteral("TBVoortgangExit"), [&] {
+            if (Busy() || !QAfs->Active() || QAfs->IsEmpty()) return;
+            if (!QAfs->InEditMode()) QAfs->Edit();
+            QAfs->FieldByName(QStringLiteral("PercGereed")).SetValue(v);
+            PostPending(*QAfs, LogClass, QStringLiteral("afspraken"));
+            QAfs->Edit();
+        });
+    });
+    return p;
+}
+
+void ShowAgreement(db::Query& QAfs, const ProgressPanel& p, QGroupBox* plan, QGroupBox* eval) {
+    if (QAfs.Active() && !QAfs.IsEmpty()) {
+        const QString afspraak = QAfs.FieldByName(QStringLiteral("Afspraak")).AsString();
+        p.TBVoortgang->setValue(QAfs.FieldByName(QStringLiteral("PercGereed")).AsInteger());
+        SetCaption(plan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
+        SetCaption(eval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
+    } else {
+        p.TBVoortgang->setValue(0);
+        SetCaption(plan, QStringLiteral(" Ondersteuningsplan"));
+        SetCaption(eval, QStringLiteral(" Evaluatie"));
+    }
+    p.LVoortgang->setText(QString::number(p.TBVoortgang->value()) + QLatin1Char('%'));
 }
 
 bool OpenPlanHeader(db::Query& QPP, const QString& Sql, const db::Params& Params, int ClientId, int Product) {

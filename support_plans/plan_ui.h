@@ -30,6 +30,7 @@ class DBGrid;
 class DBMemo;
 class Form;
 class TabPager;
+class TrackBar;
 }  // namespace ui
 
 namespace planui {
@@ -127,6 +128,21 @@ AgreementPanel BuildAgreements(QWidget* owner, QGroupBox* plan, db::DataSource* 
 // The agreement menu's operations on the list QAfs: 0 add (for ClientId and Product), 1 change,
 // 2 delete; a pending edit is posted first, the list re-read and put into edit mode after.
 void AgreementAction(db::Query& QAfs, int Action, int ClientId, int Product, const QString& LogClass);
+
+// The evaluation side of an agreement: "Huidige stand van zaken resultaat" with its two memos of
+// DSAfs, and below it "Resultaat voortgang: " with a track bar and its per cent; leaving the bar
+// writes PercGereed of QAfs unless Busy (logged under LogClass).
+struct ProgressPanel {
+    QGroupBox* PAfsStand;
+    ui::TrackBar* TBVoortgang;
+    QLabel* LVoortgang;
+    QLabel* LVoortgangTitel;
+};
+ProgressPanel BuildProgress(QWidget* owner, QWidget* eval, db::DataSource* DSAfs, db::Query* QAfs,
+                            const std::function<bool()>& Busy, const QString& LogClass);
+// The current agreement's progress and the plan and evaluation captions naming it; the plain
+// captions without one.
+void ShowAgreement(db::Query& QAfs, const ProgressPanel& p, QGroupBox* plan, QGroupBox* eval);
 
 // Opens the plan header by Sql; a client without one gets it from the plan dialog's Insert of
 // Product, and it is opened again. False when there is still none.

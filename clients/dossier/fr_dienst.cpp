@@ -17,6 +17,7 @@
 #include "platform/ui/tab_pager.h"
 #include "support_plans/fr_omd_ondersteuning.h"
 #include "support_plans/fr_ozl_ondersteuning.h"
+#include "support_plans/wmo_ondersteuning.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -233,6 +234,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrDocumenten1->Start(ClientId, 0, TFCvsComProc::ProdToDetailDoc(Product));
         else if (page == TabOndersteuning && FrOZLOndersteuning1)
             FrOZLOndersteuning1->Start(ClientId);
+        else if (page == TabOndersteuning && FrWMOOndersteuning1)
+            FrWMOOndersteuning1->Start(ClientId);
         else if (page == TabLogging && FrWMOLogging1)
             FrWMOLogging1->Start(ClientId);
     } catch (const std::exception& e) {
@@ -264,6 +267,8 @@ bool TFrDienst::TabStopPage(QWidget* page) {
             FrDocumenten1->Stop();
         else if (page == TabOndersteuning && FrOZLOndersteuning1)
             return FrOZLOndersteuning1->Stop();
+        else if (page == TabOndersteuning && FrWMOOndersteuning1)
+            return FrWMOOndersteuning1->Stop();
         else if (page == TabLogging && FrWMOLogging1)
             FrWMOLogging1->Stop();
     } catch (const std::exception& e) {
@@ -335,7 +340,9 @@ void TFrDienst::CreateOndersteuningFrame() {
         if (FData) FData->SysLog(1, QStringLiteral("<%1.CreateOndersteuningFrame>: %2").arg(logName_, QString::fromUtf8(e.what())));
     }
     if (wmoStyle) {
-        pcDienst->SetPageVisible(TabOndersteuning, false);
+        FrWMOOndersteuning1 = new TFrWMOOndersteuning(TabOndersteuning);
+        TabOndersteuning->layout()->addWidget(FrWMOOndersteuning1);
+        FrWMOOndersteuning1->Init(Product, 0, TFCvsComProc::ProdToDetailDoc(Product));
         return;
     }
     FrOZLOndersteuning1 = new TFrOZLOndersteuning(TabOndersteuning);

@@ -17,6 +17,7 @@ class TFrVerantw;
 class TFrWMOIndicatie;
 class TFrWerkgever;
 class TFrOZLOndersteuning;
+class TFrWMOOndersteuning;
 class TFrWMOLogging;
 class TFrOMDOndersteuning;
 
@@ -81,6 +82,8 @@ public:
     TFrWMOIndicatie* FrWMOIndicatie1 = nullptr;
     TFrDocumenten* FrDocumenten1 = nullptr;
     TFrOZLOndersteuning* FrOZLOndersteuning1 = nullptr;
+    // In place of the OZL frame when the setting OZLOndersteuning2 is on.
+    TFrWMOOndersteuning* FrWMOOndersteuning1 = nullptr;
     TFrWMOLogging* FrWMOLogging1 = nullptr;
 
     // The member's service table for the main commissioner; empty: none is written.
@@ -100,9 +103,8 @@ protected:
     void CreateVerantwFrame();
     void CreateDocumentenFrame();
     void CreateWMOIndicatieFrame();
-    // The support-plan page after the trajectories (of the constructor), and its frame: made at
-    // the first Start unless the setting OZLOndersteuning2 asks for the WMO-style plan, which is
-    // not built, so the page stays hidden then.
+    // The support-plan page after the trajectories (of the constructor), and its frame, made at
+    // the first Start: the WMO-style plan when the setting OZLOndersteuning2 is on, else the OZL one.
     void AddOndersteuningTab();
     void CreateOndersteuningFrame();
     // The hours page (of the constructor) and its sub-frame with the member's document source and detail.

@@ -21,6 +21,7 @@ std::shared_ptr<const PageModel> Document::Generate() {
         ~Flag() { f = false; }
     } flag(generating_);
     ModelBuilder builder(title_, printDate_);
+    builder.SetNumbering(numbering_);
     Build(builder);
     model_ = builder.Finish();
     return model_;

@@ -20,6 +20,11 @@ class ModelBuilder;
 
 enum class ExportFormat { Pdf, Xlsx, Csv, Html, Rtf };
 
+// How the page numbers of a document run. Document: 1 to the page count over all parts.
+// WithinPart: each part numbers its own pages from 1 while the page count stays the whole
+// document's, so a cover page before the pages counts only in the total.
+enum class PageNumbering { Document, WithinPart };
+
 class Document {
 public:
     Document();
@@ -35,6 +40,8 @@ public:
     // The date the page footers print; a null date (the default) is today at each generation.
     QDate PrintDate() const { return printDate_; }
     void SetPrintDate(const QDate& date) { printDate_ = date; }
+    PageNumbering Numbering() const { return numbering_; }
+    void SetNumbering(PageNumbering numbering) { numbering_ = numbering; }
 
     // One generation: the report's BeforePrint, one walk of its rows, the pages laid out and the
     // page counts filled in. Totals and group changes start afresh. Throws what the walk throws
@@ -69,6 +76,7 @@ private:
     QString title_;
     PreviewZoom zoom_ = PreviewZoom::PageWidth;
     QDate printDate_;
+    PageNumbering numbering_ = PageNumbering::Document;
     bool generating_ = false;
     std::shared_ptr<const PageModel> model_;
 };

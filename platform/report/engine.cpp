@@ -171,7 +171,7 @@ public:
     void Run();
 
     int RecordNumber() const { return record_; }
-    int PageNumber() const { return pageIndex_ >= 0 ? b_.PageAt(pageIndex_).number : 0; }
+    int PageNumber() const { return pageIndex_ >= 0 ? b_.PrintedNumber(b_.PageAt(pageIndex_)) : 0; }
     int Part() const { return part_; }
     db::Dataset* Data() const { return ds_; }
     bool InRows() const { return inRows_; }
@@ -663,6 +663,7 @@ Instance Generator::Layout(Band& band, BandType root) {
         row.band = root;
         row.bandName = band.Name();
         row.part = part_;
+        row.csvEveryPage = root == BandType::PageHeader && r_.CsvPageHeaderEveryPage();
         const int rowIndex = static_cast<int>(inst.rows.size());
         for (size_t k = i; k < j; ++k) {
             if (cells[k].pending >= 0)
@@ -717,7 +718,7 @@ void Generator::Emit(Instance& inst, bool first) {
             const PendingText& pt = inst.pending[static_cast<size_t>(tag)];
             if (pt.kind == SysDataKind::PageNumber) {
                 auto& run = std::get<TextRun>(p);
-                run.text = PageNumberText(pt.kind, pt.prefix, page.number, 0);
+                run.text = PageNumberText(pt.kind, pt.prefix, b_.PrintedNumber(page), 0);
                 run.origin.setX(b_.AlignedX(pt.font, run.text, pt.alignment, pt.left, pt.width));
             } else {
                 DeferredText d;
@@ -747,7 +748,7 @@ void Generator::Emit(Instance& inst, bool first) {
     for (const Instance::PendingCell& pc : inst.pendingCells) {
         const PendingText& pt = inst.pending[static_cast<size_t>(pc.pending)];
         if (pt.kind == SysDataKind::PageNumber) {
-            rows[static_cast<size_t>(base + pc.row)].cells[pc.cell].text = PageNumberText(pt.kind, pt.prefix, page.number, 0);
+            rows[static_cast<size_t>(base + pc.row)].cells[pc.cell].text = PageNumberText(pt.kind, pt.prefix, b_.PrintedNumber(page), 0);
         } else {
             DeferredText d;
             d.page = pageIndex_;
@@ -824,7 +825,7 @@ double ModelBuilder::AlignedX(const Font& font, const QString& text, Qt::Alignme
 std::shared_ptr<const PageModel> ModelBuilder::Finish() {
     const int pages = model_->PageCount();
     for (const DeferredText& d : deferred_) {
-        const int number = model_->pages[static_cast<size_t>(d.page)].number;
+        const int number = PrintedNumber(model_->pages[static_cast<size_t>(d.page)]);
         const QString text = PageNumberText(d.kind, d.prefix, number, pages);
         if (d.item >= 0) {
             auto& run = std::get<TextRun>(model_->pages[static_cast<size_t>(d.page)].items[static_cast<size_t>(d.item)]);

@@ -2,6 +2,7 @@
 // parts of a document and the walk of one report.
 #pragma once
 
+#include "platform/report/document.h"
 #include "platform/report/fonts.h"
 #include "platform/report/items.h"
 #include "platform/report/page_model.h"
@@ -38,6 +39,12 @@ public:
     QDate PrintDate() const { return printDate_; }
     QDateTime PrintTime() const { return printTime_; }
 
+    void SetNumbering(PageNumbering numbering) { numbering_ = numbering; }
+    // The number a page prints: in the document, or in its part.
+    int PrintedNumber(const Page& page) const {
+        return numbering_ == PageNumbering::WithinPart ? page.numberInPart : page.number;
+    }
+
     int FontIndex(const Font& font);
     int AddPage(const PageSetup& setup, int part, int numberInPart);  // the new page's index
     Page& PageAt(int index) { return model_->pages[static_cast<size_t>(index)]; }
@@ -57,6 +64,7 @@ private:
     QDateTime printTime_;
     std::vector<DeferredText> deferred_;
     int lastFont_ = -1;
+    PageNumbering numbering_ = PageNumbering::Document;
 };
 
 // Formats a page number item's text once the numbers are known.

@@ -97,7 +97,7 @@ QString ExportFileFilter(ExportFormat format) {
 QByteArray CsvText(const PageModel& model) {
     QString out;
     for (const TableRow& row : model.rows) {
-        if (RepeatsPerPage(row.band) && row.pageInPart > 1) continue;
+        if (RepeatsPerPage(row.band) && row.pageInPart > 1 && !row.csvEveryPage) continue;
         QStringList fields;
         fields.reserve(row.cells.size());
         for (const TableCell& c : row.cells) fields << CsvField(c.text);

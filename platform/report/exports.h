@@ -16,7 +16,8 @@ QString ExportFileFilter(ExportFormat format);  // for a save dialog
 
 // CSV: one line per band line, its texts separated by "," (quoted when they hold a comma, a quote
 // or a line break), UTF-8 with a byte order mark. The page header and column header bands come
-// from the first page of each report only, so the title and the captions appear once.
+// from the first page of each report only, so the title and the captions appear once; a report's
+// page header comes from every page when its CsvPageHeaderEveryPage is on.
 QByteArray CsvText(const PageModel& model);
 void WriteCsv(const PageModel& model, const QString& path);
 

@@ -76,6 +76,7 @@ struct TableRow {
     int part = 0;
     int page = 0;        // 1-based over the whole document
     int pageInPart = 0;  // 1-based
+    bool csvEveryPage = false;  // a page header line the CSV export keeps on every page
     QVector<TableCell> cells;
 };
 

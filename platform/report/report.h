@@ -55,6 +55,9 @@ public:
     void SetDefaultFont(const Font& font) { defaultFont_ = font; }
     bool PrintIfEmpty() const { return printIfEmpty_; }
     void SetPrintIfEmpty(bool on) { printIfEmpty_ = on; }
+    // The CSV export takes the page header of the first page only, unless this is on.
+    bool CsvPageHeaderEveryPage() const { return csvHeaderEveryPage_; }
+    void SetCsvPageHeaderEveryPage(bool on) { csvHeaderEveryPage_ = on; }
     bool PageHeaderOnFirstPage() const { return headerOnFirst_; }
     void SetPageHeaderOnFirstPage(bool on) { headerOnFirst_ = on; }
     bool PageFooterOnLastPage() const { return footerOnLast_; }
@@ -112,6 +115,7 @@ private:
     Font defaultFont_;
     bool printIfEmpty_ = false;
     bool headerOnFirst_ = true;
+    bool csvHeaderEveryPage_ = false;
     bool footerOnLast_ = true;
     std::vector<std::unique_ptr<Band>> bands_;
     std::vector<std::unique_ptr<Total>> totals_;

@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "support_plans/tests/plan_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,36 +52,10 @@ QStringList Texts(QListWidget* list) {
     return texts;
 }
 
-QStringList Column(db::Dataset& q, const QString& field) {
-    QStringList values;
-    if (!q.Active()) return values;
-    const int keep = q.RecNo();
-    for (q.First(); !q.Eof(); q.Next()) values << q.FieldByName(field).AsString();
-    q.SetRecNo(keep);
-    return values;
-}
 
-// The tree as lines: groups, then their items indented, "[x]"/"[ ]" for tickable items.
-QStringList Shape(QTreeWidget* tree) {
-    QStringList lines;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        QString box;
-        if (TFrItems::IsItemNode(*it)) box = (*it)->checkState(0) == Qt::Checked ? "[x] " : "[ ] ";
-        lines << QString((*it)->parent() ? "  " : "") + box + (*it)->text(0);
-    }
-    return lines;
-}
-
-void Toggle(QTreeWidget* tree, int tag) {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if (TFrItems::IsItemNode(*it) && TFrItems::Tag(*it) == tag) {
-            ui::drive::Focus(tree);
-            tree->setCurrentItem(*it);
-            ui::drive::Key(tree, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            return;
-        }
-    ADD_FAILURE() << "no item " << tag;
-}
+using plantest::Column;
+using plantest::Shape;
+using plantest::Toggle;
 
 class OzlPlanTest : public coretest::CoreDbTest {
 protected:

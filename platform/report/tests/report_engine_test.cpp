@@ -321,6 +321,35 @@ TEST_F(NumberedRows, CompositeNumbersPagesOverAllPartsAndRebuildsItsParts) {
     EXPECT_EQ(c.CurrentPart(), -1);
 }
 
+// A cover page before the rows: numbered on from the cover (the whole document), or counted in
+// the total only, the rows' pages numbered from 1.
+TEST_F(NumberedRows, CompositeNumbersFromTheCoverOrWithinEachPart) {
+    table_.SetFilter("Nr <= 40");
+    table_.SetFiltered(true);
+    Report cover;
+    cover.AddBand(BandType::Title, 30).AddLabel({0, 0, 80, 5}, "Voorblad");
+    struct Case {
+        report::PageNumbering numbering;
+        QStringList footers;  // the rows' pages
+    };
+    const Case cases[] = {
+        {report::PageNumbering::Document, {"Pagina 2 van 3", "Pagina 3 van 3"}},
+        {report::PageNumbering::WithinPart, {"Pagina 1 van 3", "Pagina 2 van 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.numbering));
+        report::CompositeReport doc;
+        doc.Add(cover);
+        doc.Add(r_);
+        doc.SetNumbering(c.numbering);
+        auto m = doc.Generate();
+        ASSERT_EQ(m->PageCount(), 3);
+        EXPECT_EQ(m->PageLines(0), QStringList{"Voorblad"});
+        EXPECT_EQ(m->PageLines(1).last(), c.footers[0]);
+        EXPECT_EQ(m->PageLines(2).last(), c.footers[1]);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(ReportChildren, ChildDecidesItselfUnlessItFollowsItsParent) {

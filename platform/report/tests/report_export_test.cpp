@@ -72,6 +72,17 @@ TEST_F(TwoPartDocument, CsvQuotesAndTakesEachPartsHeaderFromItsFirstPage) {
     EXPECT_EQ(lines.filter(QRegularExpression("^\\d+ van \\d+$")).size(), m->PageCount());  // footers stay
 }
 
+TEST_F(TwoPartDocument, CsvTakesAPartsHeaderFromEveryPageWhenItAsks) {
+    b_.SetCsvPageHeaderEveryPage(true);
+    auto m = doc_.Generate();
+    int pagesB = 0;
+    for (const report::Page& p : m->pages) pagesB += p.part == 1;
+    ASSERT_GT(pagesB, 1);
+    const QStringList lines = QString::fromUtf8(report::CsvText(*m).mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.count("Deel A {1}"), 1);
+    EXPECT_EQ(lines.count("Deel B \\2"), pagesB);
+}
+
 TEST_F(TwoPartDocument, HtmlAndRtfCarryEveryPageEscaped) {
     auto m = doc_.Generate();
     const QString html = QString::fromUtf8(report::HtmlText(*m));
