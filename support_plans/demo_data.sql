@@ -74,3 +74,5 @@ INSERT IGNORE INTO afspraken (Ident, Client_Id, Product, Source_Id, Item, Actie,
 INSERT IGNORE INTO eval (Ident, Client_Id, Product, Datum, Deleted, HulpStand, VerwachtBudget, Voortzetting) VALUES
   (931, 2, 6, '2026-07-13', 0, 'Het wijkteam blijft betrokken bij de schulden.', '4 dagdelen',
    'Voortzetting van de dagbesteding is gewenst.');
+-- The OMD demo client's last child check, so the plan's reminder names a real date.
+UPDATE clienten SET k_Datum = '2026-09-01' WHERE Ident = 2 AND k_Datum = '2000-01-01';
