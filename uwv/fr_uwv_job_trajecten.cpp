@@ -4,7 +4,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/help.h"
-#include "documents/library/form_gen.h"
+#include "uwv/uwv_traject_parts.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -207,16 +207,9 @@ void TFrUWVJobTrajecten::DeleteTraject() {
 }
 
 void TFrUWVJobTrajecten::FormClick() {
-    if (!HasRows(QUWVJob) || !HasRows(QTrajecten) || !FData) return;
-    TTagInfo info;
-    TFFormGen::ClearTagInfo(info);
-    info.FormType = TFCvsComProc::ProdToFormType(TFrUWVJobTraject::Product);
-    info.SourceId = QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    info.Product = TFrUWVJobTraject::Product;
-    info.DossierId = QUWVJob->FieldByName(kIdent).AsInteger();
-    info.TrajectId = QTrajecten->FieldByName(kIdent).AsInteger();
-    FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(TFrUWVJobTraject::kDocArea), TFrUWVJobTraject::kDocArea,
-                             TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail, QStringLiteral("Cl"), false);
+    if (!HasRows(QUWVJob) || !HasRows(QTrajecten)) return;
+    uwv::FillInTrajectForm(*QUWVJob, *QTrajecten, TFrUWVJobTraject::Product,
+                           {TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail});
 }
 
 void TFrUWVJobTrajecten::BHelpClick() {

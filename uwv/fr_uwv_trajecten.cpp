@@ -6,7 +6,7 @@
 #include "core/help.h"
 #include "core/rights.h"
 #include "core/user.h"
-#include "documents/library/form_gen.h"
+#include "uwv/uwv_traject_parts.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -219,16 +219,9 @@ void TFrUWVTrajecten::DeleteTraject() {
 }
 
 void TFrUWVTrajecten::FormClick() {
-    if (!HasRows(QUWV) || !HasRows(QTrajecten) || !FData) return;
-    TTagInfo info;
-    TFFormGen::ClearTagInfo(info);
-    info.FormType = TFCvsComProc::ProdToFormType(TFrUWVTraject::Product);
-    info.SourceId = QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    info.Product = TFrUWVTraject::Product;
-    info.DossierId = QUWV->FieldByName(kIdent).AsInteger();
-    info.TrajectId = QTrajecten->FieldByName(kIdent).AsInteger();
-    FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(TFrUWVTraject::kDocArea), TFrUWVTraject::kDocArea,
-                             TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail, QStringLiteral("Cl"), false);
+    if (!HasRows(QUWV) || !HasRows(QTrajecten)) return;
+    uwv::FillInTrajectForm(*QUWV, *QTrajecten, TFrUWVTraject::Product,
+                           {TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail});
 }
 
 void TFrUWVTrajecten::GenerateClick(bool Plan) {

@@ -4,6 +4,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/edit_common.h"
+#include "documents/library/form_gen.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -221,6 +222,19 @@ void InsertDroppedDocs(db::Query& q, int ClientId, int TrajectId, const DocPlace
 
 void EditDocData(db::Query& q, const DocPlace& p) {
     if (HasRows(q)) EditDoc().Edit(q, p.Area, false, false);
+}
+
+void FillInTrajectForm(db::Query& dossier, db::Query& trajects, int Product, const DocPlace& p) {
+    if (!dossier.Active() || dossier.IsEmpty() || !trajects.Active() || trajects.IsEmpty() || !FData) return;
+    TTagInfo info;
+    TFFormGen::ClearTagInfo(info);
+    info.FormType = TFCvsComProc::ProdToFormType(Product);
+    info.SourceId = dossier.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    info.Product = Product;
+    info.DossierId = dossier.FieldByName(QStringLiteral("Ident")).AsInteger();
+    info.TrajectId = trajects.FieldByName(QStringLiteral("Ident")).AsInteger();
+    FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(p.Area), p.Area, p.Source, p.Detail, QStringLiteral("Cl"),
+                             false);
 }
 
 bool DeleteDoc(db::Query& q) { return HasRows(q) && EditDoc().Delete(q); }

@@ -81,6 +81,9 @@ struct DocPlace {
 void InsertDoc(db::Query& q, int ClientId, int TrajectId, const DocPlace& p, int Category);
 void InsertDroppedDocs(db::Query& q, int ClientId, int TrajectId, const DocPlace& p, const QStringList& Files);
 void EditDocData(db::Query& q, const DocPlace& p);
+// "Formulier invullen en opslaan" for the current trajectory of a service's list: a form filled
+// in for the client of the dossier row and stored as a document of the trajectory.
+void FillInTrajectForm(db::Query& dossier, db::Query& trajects, int Product, const DocPlace& p);
 // True when the document went to the recycle bin.
 bool DeleteDoc(db::Query& q);
 void OpenDoc(db::Query& q);
