@@ -64,3 +64,18 @@ INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd,
 INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
   (951, 1, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 4 DAY, '13:00', 4, 'Middag vrij'),
   (952, 1, 6, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 1 DAY, '17:00', -1, 'Overuren opgenomen');
+
+-- The week-range hours report and the invoice overview of Samira El Amrani's debt-counselling
+-- trajectory (client 3, general trajectory 1): registrations over three weeks and two invoices.
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Jaar, Week, Uren, Onderwerp,
+  Beschrijving) VALUES
+  (961, 3, 1, 7, 1, '2026-11-16', '09:00', 2026, 47, 1.5, 'Intake schulden', 'Alle brieven van schuldeisers verzameld.'),
+  (962, 3, 1, 7, 1, '2026-11-19', '09:00', 2026, 47, 1, 'Intake schulden', 'Schuldenoverzicht opgesteld.'),
+  (963, 3, 1, 7, 1, '2026-11-24', '10:00', 2026, 48, 2, 'Budgetplan', 'Maandbudget samen doorgerekend.'),
+  (964, 3, 1, 7, 1, '2026-12-01', '10:00', 2026, 49, 1.25, 'Schuldeisers', 'Betalingsvoorstel aan drie schuldeisers verstuurd.');
+INSERT IGNORE INTO factuur (Ident, Regio_Id, FactNum, Client_Id, Opdr_Id, Product, Traject_Id, FactDate, DateVan, DateTot,
+  Naam) VALUES
+  (961, 1, 'ALG-2026-0101', 3, 902, 7, 1, '2026-11-02', '2026-10-01', '2026-10-31', 'Gemeente Assen'),
+  (962, 1, 'ALG-2026-0117', 3, 902, 7, 1, '2026-12-01', '2026-11-01', '2026-11-30', 'Gemeente Assen');
+INSERT IGNORE INTO factreg (Ident, Fact_Id, vlgNr, Aantal, Prijs, Omschrijving) VALUES
+  (961, 961, 1, 6, 68.5, 'Schuldhulpverlening oktober'), (962, 962, 1, 5.75, 68.5, 'Schuldhulpverlening november');

@@ -22,6 +22,7 @@
 #include "core/user.h"
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
+#include "hours/copy_dienst.h"
 #include "documents/portal/client_portaal.h"
 #include "startup/definitions.h"
 #include "support_plans/onderst_behoefte.h"
@@ -271,6 +272,9 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     Clientgegevenswijzigen1 = add(PopupMenu, "Clientgegevenswijzigen1", Dienst.EditCaption, [this] { EditClient(); });
     ClientToRegio1 = add(PopupMenu, "ClientToRegio1", QStringLiteral("Cliënt naar een andere regio overzetten"),
                          [this] { MoveToRegio(); });
+    CopyDienst1 = add(PopupMenu, "CopyDienst1", QStringLiteral("Urenregistraties en groepsactiviteiten verplaatsen "), [this] {
+        if (const int id = SelectedClient()) Instance(FCopyDienst)->Start(id, Dienst.Product);
+    });
     Verwijderen1 = add(PopupMenu, "Verwijderen1", QStringLiteral("Cliënt verwijderen van ") + Dienst.Name,
                        [this] { RemoveClient(); });
     PopupMenu->addSeparator();
@@ -439,7 +443,7 @@ void TFrDienstClienten::OnInit() {
     // Adding an existing client names the user first responsible, which opens the client's
     // dossier to the user: it needs the same right as adding a new one.
     const bool r11 = Right(Recht::Clientlijsten);
-    for (QAction* a : {ClientToevoegen, BestaandeClientToevoegen, Verwijderen1}) a->setEnabled(r11);
+    for (QAction* a : {ClientToevoegen, BestaandeClientToevoegen, CopyDienst1, Verwijderen1}) a->setEnabled(r11);
     if (WijzigStdDef) {
         const bool r26 = Right(26);
         for (QAction* a : {WijzigStdDef, Standaardjobcoachingdoelen1, StandaardJobcoachingactiviteiten1}) a->setEnabled(r26);

@@ -114,6 +114,7 @@ public:
     QAction* BestaandeClientToevoegen;
     QAction* Clientgegevenswijzigen1;
     QAction* ClientToRegio1;
+    QAction* CopyDienst1;
     QAction* Verwijderen1;
     QAction* Clientdossier1;
     QAction* Clinthistorie1;

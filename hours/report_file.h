@@ -1,0 +1,18 @@
+// Filing a printed hours report as a PDF client document.
+#pragma once
+
+#include <QString>
+
+namespace report {
+class Document;
+}
+
+namespace reportfile {
+
+// Saves the report as a PDF at File (a path the caller made safe inside the working folder) and
+// stores it as a document of the client in the product's document area and detail. A failed
+// export is told to the user; a failed upload is told by the document service and leaves no
+// row. Both are logged under Form. The new document's Ident, 0 when nothing was filed.
+int StoreClientPdf(report::Document& Report, const QString& File, int ClientId, int Product, const QString& Form);
+
+}  // namespace reportfile
