@@ -12,9 +12,11 @@
 #include "hours/log_records.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "indications/registration/tests/registration_fixture.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
+#include "tests/support/test_env.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -224,6 +226,29 @@ TEST_F(CopyDienstTest, AFailureHalfwayLeavesBothServicesAsTheyWere) {
     EXPECT_EQ(CustomerValue("select concat_ws('|', Product, Log_Id) from actafw"), "0|751");
     EXPECT_EQ(CustomerValue("select Product from planserie"), "0");
     EXPECT_TRUE(LogRows().join("\n").contains("<TFCopyDienst.Move>: ")) << LogRows().join("\n").toStdString();
+}
+
+TEST_F(CopyDienstTest, ARegistrationHeldByAnotherWorkstationStopsTheWholeMove) {
+    Week(771, 0, "2024-04-08", 0, 2, 0);
+    Week(772, 0, "2024-04-09", 0, 1, 0);
+    // A second workstation is declaring the second registration and holds its row.
+    auto other = testsupport::OpenDb(coretest::Databases::Get().customer->Name());
+    other->StartTransaction();
+    other->Execute("select Ident from weeklogboek where Ident = 772 for update");
+    ASSERT_TRUE(FData->WriteQuery("set session innodb_lock_wait_timeout = 1"));
+    const TFCopyDienst::TResult r = MoveApril(0, 2);
+    other->Execute("update weeklogboek set Gedeclareerd = 1 where Ident = 772");
+    other->Commit();
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', Ident, Product, Gedeclareerd) order by Ident) from weeklogboek"),
+              "771|0|0,772|0|1");
+    EXPECT_EQ(Count("logboek"), 0);
+    // Once the other is done, the move takes what is still open and leaves the declared row.
+    const TFCopyDienst::TResult again = MoveApril(0, 2);
+    ASSERT_TRUE(again.Ok);
+    EXPECT_EQ(again.Moved, 1);
+    EXPECT_EQ(again.Kept, 1);
+    FData->WriteQuery("set session innodb_lock_wait_timeout = default");
 }
 
 TEST_F(CopyDienstTest, BookingsOfThePeriodAndOverlappingSeriesMove) {
