@@ -4,12 +4,15 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/help.h"
+#include "core/rights.h"
+#include "core/user.h"
 #include "uwv/uwv_traject_parts.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "uwv/fr_uwv_job_traject.h"
 #include "uwv/uwv_kind.h"
+#include "hours/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,9 +23,8 @@ namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 
-// The assessments and the trajectory's invoice overview join when they exist.
+// The assessments join when they exist.
 constexpr bool kBeoordeling = false;
-constexpr bool kFactReport = false;
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
@@ -115,6 +117,11 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Open", [this] { OpenTraject(); }));
     connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Delete", [this] { DeleteTraject(); }));
     connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Form", [this] { FormClick(); }));
+    connect(FacturenOverzicht, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Fact", [this] {
+                if (!HasRows(QTrajecten)) return;
+                TFTrajectFactRep rep;
+                rep.Print(5, QTrajecten->FieldByName(kIdent).AsInteger());
+            }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
 
@@ -134,8 +141,9 @@ void TFrUWVJobTrajecten::Init() {
     if (FData)
         for (db::Query* q : {QUWVJob, QTrajecten}) q->SetConnection(&FData->DBConnection);
     pcTrajecten->setCurrentWidget(TabTrajecten);
-    SepFact->setVisible(kFactReport);
-    FacturenOverzicht->setVisible(kFactReport);
+    const bool r32 = FUser && FUser->IsBevoegd(Recht::UWVJob32);
+    SepFact->setVisible(r32);
+    FacturenOverzicht->setVisible(r32);
     FrUWVJobTraject1->Init([this] { BackToList(); }, true);
     hide();
 }

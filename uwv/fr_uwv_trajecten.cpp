@@ -13,6 +13,7 @@
 #include "uwv/fr_uwv_traject.h"
 #include "uwv/uwv_report_gen.h"
 #include "uwv/uwv_kind.h"
+#include "hours/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,9 +36,6 @@ constexpr AddItem kAddItems[] = {{"Werkfit maken", 1},
                                  {"Bevorderen maatschappelijke deelname", 3},
                                  {"Praktijkassessment", 4},
                                  {"Begeleiding bij scholing", 5}};
-
-// The invoice overview of a trajectory prints once the hours subsystem has it.
-constexpr bool kFactReport = false;
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
@@ -131,6 +129,11 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Form", [this] { FormClick(); }));
     connect(PlanGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Plan", [this] { GenerateClick(true); }));
     connect(EindGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Eind", [this] { GenerateClick(false); }));
+    connect(FacturenOverzicht, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Fact", [this] {
+                if (!HasRows(QTrajecten)) return;
+                TFTrajectFactRep rep;
+                rep.Print(3, QTrajecten->FieldByName(kIdent).AsInteger());
+            }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
 
@@ -149,8 +152,8 @@ void TFrUWVTrajecten::Init() {
         for (db::Query* q : {QUWV, QTrajecten}) q->SetConnection(&FData->DBConnection);
     pcTrajecten->setCurrentWidget(TabTrajecten);
     const bool r29 = FUser && FUser->IsBevoegd(Recht::UWVTrajecten);
-    SepFact->setVisible(r29 && kFactReport);
-    FacturenOverzicht->setVisible(r29 && kFactReport);
+    SepFact->setVisible(r29);
+    FacturenOverzicht->setVisible(r29);
     FrUWVTraject1->Init([this] { BackToList(); }, true);
     hide();
 }

@@ -9,6 +9,7 @@
 #include "core/rights.h"
 #include "core/user.h"
 #include "documents/library/form_gen.h"
+#include "hours/traject_fact_rep.h"
 #include "indications/contract/edit_con_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/ind_common.h"
@@ -32,8 +33,6 @@ using indtab::HasRows;
 using indtab::Item;
 using indtab::Radio;
 
-// The declaration-invoice overview of a trajectory prints once the hours subsystem has it.
-constexpr bool kFactReport = false;
 
 // The notification category and text end of a manual status change.
 struct StatusText {
@@ -187,8 +186,8 @@ void TFrConIndicatie::Init() {
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbActief, cbAfgewezen, cbInactief}) b->setEnabled(r24);
     // Without right 24 there is no menu: a double-click only shows the trajectory.
     IndGrid->setContextMenuPolicy(r24 ? Qt::CustomContextMenu : Qt::NoContextMenu);
-    SepFact->setVisible(r25 && kFactReport);
-    Declaratiefacturenoverzicht1->setVisible(r25 && kFactReport);
+    SepFact->setVisible(r25);
+    Declaratiefacturenoverzicht1->setVisible(r25);
     ui::Frame::Init();
 }
 
@@ -367,8 +366,11 @@ void TFrConIndicatie::Formulierinvullenenopslaan1Click() {
     FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(0), 0, 0, 1, QStringLiteral("Cl"), false);
 }
 
-// Hidden until the hours subsystem's overview exists.
-void TFrConIndicatie::Declaratiefacturenoverzicht1Click() {}
+void TFrConIndicatie::Declaratiefacturenoverzicht1Click() {
+    if (!HasRows(QInd)) return;
+    TFTrajectFactRep rep;
+    rep.Print(1, QInd->FieldByName(QStringLiteral("Ident")).AsInteger());
+}
 
 void TFrConIndicatie::PopupMenuPopup() {
     const bool rows = HasRows(QInd);

@@ -349,7 +349,7 @@ TEST_F(UwvTrajectTest, TheListColoursRowsByDecisionPeriodAndAddsAndDeletesThroug
     EXPECT_EQ(colour(0), QColor(13, 83, 134));
     EXPECT_EQ(colour(1), QColor(0, 128, 0));
     EXPECT_EQ(colour(2), QColor(255, 81, 81));
-    // Without right 29 (and while the overview is not built) there is no "Facturen overzicht".
+    // Without right 29 there is no "Facturen overzicht".
     EXPECT_FALSE(list.FacturenOverzicht->isVisible());
     QStringList adds;
     for (QAction* a : list.AddMenu->actions()) adds << a->text();

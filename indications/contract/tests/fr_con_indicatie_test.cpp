@@ -136,12 +136,13 @@ TEST_F(ConTabTest, RightsGuardStatusMenuAndDoubleClick) {
         bool change;
         const char* caption;  // of the dialog a double-click opens
         bool panel;           // its fields can be edited
+        bool invoices;        // the declaration-invoice overview is offered
     };
     const QList<Case> cases = {
-        {"trajectory right", {Recht::ContractIndicatie}, true, "Contract indicatie (historie)", true},
-        {"both rights", {Recht::ContractIndicatie, Recht::Contract25}, true, "Contract indicatie (historie)", true},
-        {"invoice right only", {Recht::Contract25}, false, nullptr, false},
-        {"no right", {}, false, nullptr, false},
+        {"trajectory right", {Recht::ContractIndicatie}, true, "Contract indicatie (historie)", true, false},
+        {"both rights", {Recht::ContractIndicatie, Recht::Contract25}, true, "Contract indicatie (historie)", true, true},
+        {"invoice right only", {Recht::Contract25}, false, nullptr, false, true},
+        {"no right", {}, false, nullptr, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,9 +151,8 @@ TEST_F(ConTabTest, RightsGuardStatusMenuAndDoubleClick) {
         for (QRadioButton* b : {frame->cbIntake, frame->cbInAanvraag, frame->cbActief, frame->cbAfgewezen})
             EXPECT_EQ(b->isEnabled(), c.change) << b->objectName().toStdString();
         EXPECT_EQ(frame->IndGrid->contextMenuPolicy(), c.change ? Qt::CustomContextMenu : Qt::NoContextMenu);
-        // The invoice overview has no report yet: hidden whatever the rights.
-        EXPECT_FALSE(frame->Declaratiefacturenoverzicht1->isVisible());
-        EXPECT_FALSE(frame->SepFact->isVisible());
+        EXPECT_EQ(frame->Declaratiefacturenoverzicht1->isVisible(), c.invoices);
+        EXPECT_EQ(frame->SepFact->isVisible(), c.invoices);
         // The status is shown either way.
         EXPECT_TRUE(frame->cbActief->isChecked());
         ui::ModalDriver driver;
