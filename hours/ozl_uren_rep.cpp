@@ -1,6 +1,8 @@
 // TFWMOLogRep: the OZL/OMD hours report on the report engine.
 #include "hours/ozl_uren_rep.h"
 
+#include "hours/report_file.h"
+
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/mess.h"
@@ -264,22 +266,7 @@ void TFWMOLogRep::Log(const QString& Where, const QString& Text) const {
 }
 
 bool TFWMOLogRep::Store() {
-    const QString file = PdfName();
-    try {
-        TFCvsComProc::SavePDF(*report_, file);
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("SavePDF"), file + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        FMess->Message(QStringLiteral("Het rapport kon niet als PDF bestand worden opgeslagen. Er is geen document "
-                                      "toegevoegd."),
-                       1);
-        return false;
-    }
-    if (!FEditDoc) FEditDoc = new TFEditDoc;
-    // A refused upload is told by the document service and leaves no row.
-    StoredIdent = FEditDoc->Ins(clIdent, 0, 0, 0, TFCvsComProc::ProdToAreaDoc(product_), 0,
-                                TFCvsComProc::ProdToDetailDoc(product_), 0, QStringLiteral("Cl"), file, false, false, true,
-                                false);
-    if (StoredIdent == 0) Log(QStringLiteral("Store"), QStringLiteral("not stored: ") + file);
+    StoredIdent = reportfile::StoreClientPdf(*report_, PdfName(), clIdent, product_, QStringLiteral("TFWMOLogRep"));
     return StoredIdent != 0;
 }
 
