@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "uwv/fr_uwv_job_traject.h"
+#include "uwv/uwv_beoordeling.h"
 #include "uwv/uwv_kind.h"
 
 #include <QAction>
@@ -20,8 +21,7 @@ namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 
-// The assessments and the trajectory's invoice overview join when they exist.
-constexpr bool kBeoordeling = false;
+// The trajectory's invoice overview joins when it exists.
 constexpr bool kFactReport = false;
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
@@ -100,7 +100,6 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
     Beoordeling = PopupMenu->addAction(QStringLiteral("Beoordeling door werkgever/werknemer"));
     Beoordeling->setObjectName(QStringLiteral("Beoordeling"));
-    Beoordeling->setVisible(kBeoordeling);
     SepFact = PopupMenu->addSeparator();
     FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
     FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
@@ -115,6 +114,7 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     connect(TrajectWijzigen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Open", [this] { OpenTraject(); }));
     connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Delete", [this] { DeleteTraject(); }));
     connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Form", [this] { FormClick(); }));
+    connect(Beoordeling, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Beoordeling", [this] { BeoordelingClick(); }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
 
@@ -210,6 +210,12 @@ void TFrUWVJobTrajecten::FormClick() {
     if (!HasRows(QUWVJob) || !HasRows(QTrajecten)) return;
     uwv::FillInTrajectForm(*QUWVJob, *QTrajecten, TFrUWVJobTraject::Product,
                            {TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail});
+}
+
+void TFrUWVJobTrajecten::BeoordelingClick() {
+    if (!HasRows(QTrajecten)) return;
+    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    EditUWVJob_Beoordeling().Edit(client, QTrajecten->FieldByName(kIdent).AsInteger());
 }
 
 void TFrUWVJobTrajecten::BHelpClick() {
