@@ -200,12 +200,29 @@ TEST(UwvBeoordelingStats, GradeBucketsAtTheirEdges) {
     }
 }
 
+// Every question the statistics count has its answer column and every answer its counter.
+TEST_F(UwvBeoordelingTest, EveryCountedAnswerHasItsColumns) {
+    QStringList sources, counters;
+    for (const auto* table : {&uwv::EmployeeCounters(), &uwv::EmployerCounters()})
+        for (const uwv::AnswerCounters& q : *table) {
+            sources << QLatin1String(q.source);
+            for (const char* c : q.counters) counters << QLatin1String(c);
+        }
+    EXPECT_EQ(sources.size(), 17);
+    db::Query q(&FData->DBConnection);
+    FData->SetSQL(q, "select " + sources.join(", ") + " from uwvjob_beoordeling");
+    EXPECT_TRUE(q.Active());
+    FData->SetSQL(q, "select " + counters.join(", ") + " from uwvjob_beoordeling_rep");
+    EXPECT_TRUE(q.Active());
+}
+
 TEST_F(UwvBeoordelingTest, AReportCountsTheSignedQuestionnairesOfItsPeriod) {
     const QString wnAnswers = "wnJcBegeleiding = 2, wnJcBereikbaarheid = 0, wnNaarhetzin = 1, wnGesprek = 0";
     // Both parties signed; EndDate on the first day of the period.
     Assessment(60, 1, "2026-01-01", "2026-01-10", "2026-01-11",
                wnAnswers + ", wnJcCijfer = 8, wnJcCijferToelichting = 'Goed', wgJcCijfer = 6.9, WgNaam = 'Bakkerij Zoet',"
-                           " wgWnZiek = 1, wgOnderst = 3, wgJcMeningToelichting = 'Vaak'");
+                           " wgWnZiek = 1, wgOnderst = 3, wgJcMeningToelichting = 'Vaak', wgGesprek = 1, wgJcLoopbaan = 0,"
+                           " wgWnFunct = 3");
     // Employee only; EndDate on the last day; an unanswered question counts nowhere.
     Assessment(61, 2, "2026-06-30", "2026-06-01", "2000-01-01",
                "wnJcBegeleiding = -1, wnJcBereikbaarheid = 2, wnNaarhetzin = 1, wnGesprek = 1, wnJcCijfer = 6.5,"
@@ -223,7 +240,8 @@ TEST_F(UwvBeoordelingTest, AReportCountsTheSignedQuestionnairesOfItsPeriod) {
     EXPECT_EQ(Rep("WN_Bereikbaar_Nee, WN_Bereikbaar_Ja, WN_Zin_Bijna, WN_Gesprek_Nee, WN_Gesprek_Ja", id), "1|1|2|1|1");
     EXPECT_EQ(Rep("WN_7, WN_9, wg_7, wg_8, wg_10", id), "1|1|1|1|0");
     EXPECT_EQ(Rep("wnGemCijfer, wgGemCijfer", id), "7.25|6.95");
-    EXPECT_EQ(Rep("WG_Ziek_Nee, WG_Ziek_Ja, WG_Ondersteuning_JaMeer, WG_Functioneren_Nee", id), "1|1|1|0");
+    EXPECT_EQ(Rep("WG_Ziek_Nee, WG_Ziek_Ja, WG_Ondersteuning_JaMeer, WG_Functioneren_Nee, WG_Functioneren_Boven", id), "1|1|1|0|1");
+    EXPECT_EQ(Rep("WG_Gesprek_Nee, WG_Gesprek_Ja, WGAandacht_Loopbaan_Onv, WGAandacht_Loopbaan_Goed", id), "0|1|1|0");
     EXPECT_EQ(Rep("WN_Toelichting", id), kCR + kCR + "Goed" + kCR + kCR + "Redelijk");
     EXPECT_EQ(Rep("WGMening_Toelichting", id), kCR + kCR + "Vaak" + kCR + kCR + "Soms");
     EXPECT_EQ(Rep("WGers", id), "Bakkerij Zoet" + kCR + kCR);
