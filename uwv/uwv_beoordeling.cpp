@@ -3,7 +3,9 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/edit_common.h"
 #include "core/edit_memo.h"
+#include "core/mess.h"
 #include "core/help.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -237,6 +239,7 @@ void TFrUWVJob_Boordeling::Stop(bool Accept) {
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVJob_Boordeling.Stop", e);
             if (QB->InEditMode()) QB->Cancel();
+            FMess->Message(editdlg::kNotSaved, 1);
         }
     }
     started_ = false;

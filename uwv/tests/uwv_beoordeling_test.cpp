@@ -63,6 +63,7 @@ protected:
         if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     }
     void TearDown() override {
+        if (testsupport::TestEnv::Get().ServiceUp("mariadb")) CustomerExec("drop trigger if exists beoordeling_refuse");
         for (QObject** p : {reinterpret_cast<QObject**>(&FEditUWVJob_Beoordeling), reinterpret_cast<QObject**>(&FEditUWVJob_Rapport),
                             reinterpret_cast<QObject**>(&FUWVJobBeoordeling), reinterpret_cast<QObject**>(&FObj_Regio),
                             reinterpret_cast<QObject**>(&FSelDates)}) {
@@ -185,6 +186,25 @@ TEST_F(UwvBeoordelingTest, AnswersAreKeptAsGivenAcrossTabsAndTheCloseButton) {
     });
     EditUWVJob_Beoordeling().Edit(1, 60);
     EXPECT_EQ(Row("wnJcBegeleiding, wnJcBereikbaarheid, wnGesprek"), "-1|1|1");
+}
+
+// A refused write is told to the user and stores nothing.
+TEST_F(UwvBeoordelingTest, ARefusedWriteIsTold) {
+    CustomerExec("insert into uwvjob_beoordeling (Ind_Id, Client_Id) values (60, 1);"
+                 "create trigger beoordeling_refuse before update on uwvjob_beoordeling for each row"
+                 " signal sqlstate '45000' set message_text = 'refused'");
+    ui::ModalDriver driver;
+    driver.Expect("FEditUWVJob_Beoordeling", [](ui::Form& form) {
+        auto& f = dynamic_cast<TFEditUWVJob_Beoordeling&>(form);
+        f.FrUWVJob_wnBoordeling1->Choice("wnJcBegeleiding")->setCurrentIndex(2);
+        f.BOK->click();
+    });
+    messages->Expect("De wijzigingen zijn niet opgeslagen.", ui::mrOk);
+    EditUWVJob_Beoordeling().Edit(1, 60);
+    CustomerExec("drop trigger if exists beoordeling_refuse");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Row("wnJcBegeleiding"), "-1");
+    EXPECT_EQ(Count("uwvjob_beoordeling"), 1);
 }
 
 // --- the statistics ------------------------------------------------------------------------------
