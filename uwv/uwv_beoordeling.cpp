@@ -14,6 +14,7 @@
 #include "platform/ui/db_memo.h"
 #include "platform/ui/format.h"
 #include "platform/ui/pending_edit.h"
+#include "platform/ui/spell_check.h"
 #include "trajectories/select_werkgever.h"
 #include "uwv/uwv_kind.h"
 
@@ -157,6 +158,7 @@ ui::DBMemo* TFrUWVJob_Boordeling::AddExplanation(const QString& Column) {
     memo->SetDataSource(&DSB);
     memo->SetDataField(Column);
     memo->setToolTip(kHint);
+    new ui::SpellHighlighter(memo->document());
     memo->setMinimumHeight(50);
     memo->setMaximumHeight(80);
     memo->viewport()->installEventFilter(this);
