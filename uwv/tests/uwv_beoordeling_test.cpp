@@ -319,6 +319,24 @@ TEST_F(UwvBeoordelingTest, TheProposedPeriodIsTheLastTwelveWholeMonths) {
     EXPECT_EQ(Count("uwvjob_beoordeling_rep"), 0);
 }
 
+// A refused report row is told and nothing is left behind.
+TEST_F(UwvBeoordelingTest, ARefusedReportRowIsTold) {
+    CustomerExec("create trigger beoordeling_refuse before insert on uwvjob_beoordeling_rep for each row"
+                 " signal sqlstate '45000' set message_text = 'refused'");
+    TFUWVJobBeoordeling& list = UWVJobBeoordeling();
+    list.OpenList();
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFSelDates>([](TFSelDates& f) { f.BOK->click(); });
+    messages->AnswerAll(ui::mrOk);
+    EXPECT_FALSE(EditUWVJob_Rapport().Insert(*list.QRep));
+    messages->AnswerNone();
+    CustomerExec("drop trigger if exists beoordeling_refuse");
+    EXPECT_TRUE(messages->Texts().contains("Het beoordelingsrapport is niet opgeslagen.")) << messages->Texts().join("\n").toStdString();
+    EXPECT_EQ(Count("uwvjob_beoordeling_rep"), 0);
+    EXPECT_EQ(list.QRep->RecordCount(), 0);
+    list.QRep->Close();
+}
+
 // --- the printed report and the list --------------------------------------------------------------
 
 TEST_F(UwvBeoordelingTest, TheReportShowsSharesExplanationsAndBreaksPages) {

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,27 @@ TEST_F(UwvProgressTest, CompletingAReportTaskFilesTheReport) {
     for (const QString& t : messages->Texts()) told = told || t.startsWith("Het voortgangsrapport is niet in orvat opgeslagen.");
     EXPECT_TRUE(told) << messages->Texts().join("\n").toStdString();
     page.Stop();
+}
+
+// The PDF cannot be written (the working folder is a file): the user is told, nothing is filed.
+TEST_F(UwvProgressTest, AFailedExportIsTold) {
+    CustomerExec("update uwvtraject set VR_RapportType = 1");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.filePath("Docs_1"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TFCvsComProc::SetLocalWorkFolder(dir.filePath("Docs_1"));
+    messages->AnswerAll(ui::mrOk);
+    {
+        TFUWVVoortgangsRep rep;
+        rep.Save(kUwv, kTraject);
+    }
+    messages->AnswerNone();
+    EXPECT_TRUE(messages->Texts().contains("Het voortgangsrapport kon niet als PDF worden gemaakt en is niet in orvat opgeslagen."))
+        << messages->Texts().join("\n").toStdString();
+    EXPECT_EQ(Count("documenten"), 0);
+    EXPECT_EQ(Count("syslog", "Mess like '<TFUWVVoortgangsRep.SavePDF>: %'"), 1);
 }
 
 // The page shows the group of the stored type; a new type is stored at once; the answers typed
