@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/user.h"
+#include "trajectories/select_werkgever.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/exports.h"
@@ -30,6 +31,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ protected:
         if (testsupport::TestEnv::Get().ServiceUp("mariadb")) CustomerExec("drop trigger if exists beoordeling_refuse");
         for (QObject** p : {reinterpret_cast<QObject**>(&FEditUWVJob_Beoordeling), reinterpret_cast<QObject**>(&FEditUWVJob_Rapport),
                             reinterpret_cast<QObject**>(&FUWVJobBeoordeling), reinterpret_cast<QObject**>(&FObj_Regio),
-                            reinterpret_cast<QObject**>(&FSelDates)}) {
+                            reinterpret_cast<QObject**>(&FSelDates), reinterpret_cast<QObject**>(&FSelectWerkgever)}) {
             delete *p;
             *p = nullptr;
         }
@@ -186,6 +188,32 @@ TEST_F(UwvBeoordelingTest, AnswersAreKeptAsGivenAcrossTabsAndTheCloseButton) {
     });
     EditUWVJob_Beoordeling().Edit(1, 60);
     EXPECT_EQ(Row("wnJcBegeleiding, wnJcBereikbaarheid, wnGesprek"), "-1|1|1");
+}
+
+// The employer picker writes the chosen employer's name; choosing none leaves the name.
+TEST_F(UwvBeoordelingTest, TheEmployerPickerWritesOnlyAChosenName) {
+    CustomerExec("delete from werkgevers; insert into werkgevers (Ident, Naam, Active) values (9, 'Bakkerij Zoet', 1);"
+                 "insert into uwvjob_beoordeling (Ind_Id, Client_Id, WgNaam) values (60, 1, 'Oude naam')");
+    ui::ModalDriver driver;
+    driver.Expect("FEditUWVJob_Beoordeling", [](ui::Form& form) {
+        auto& f = dynamic_cast<TFEditUWVJob_Beoordeling&>(form);
+        f.pcBeoordeling->setCurrentIndex(1);
+        TFrUWVJob_wgBoordeling& wg = *f.FrUWVJob_wgBoordeling1;
+        EXPECT_EQ(wg.sbClearBEM->toolTip(), "Zoek een werkgever");
+        ui::ModalDriver picker;
+        picker.ExpectForm<TFSelectWerkgever>([](TFSelectWerkgever& p) { p.BNOK->click(); });
+        wg.sbClearBEMClick();
+        EXPECT_EQ(wg.EWgNaam->text(), "Oude naam");
+        picker.ExpectForm<TFSelectWerkgever>([](TFSelectWerkgever& p) {
+            EXPECT_EQ(p.QWerkg->RecordCount(), 1);
+            p.BOK->click();
+        });
+        wg.sbClearBEMClick();
+        EXPECT_EQ(wg.EWgNaam->text(), "Bakkerij Zoet");
+        f.BOK->click();
+    });
+    EditUWVJob_Beoordeling().Edit(1, 60);
+    EXPECT_EQ(Row("WgNaam"), "Bakkerij Zoet");
 }
 
 // A refused write is told to the user and stores nothing.
