@@ -81,3 +81,39 @@ INSERT IGNORE INTO uwvjob_importlog (Ident, `Date`, `Time`, LogStr, LogMess) VAL
   (3, '2026-12-14', '06:00', 'Import jobcoach-portaal: aanmelden mislukt', 'Het portaal weigerde de aanmelding; de volgende run probeert het opnieuw.');
 INSERT IGNORE INTO lastclient (Ident, Medw_Id, Client_Id, Product, Datum) VALUES (5, 1, 7, 5, '2025-09-29 09:00:00');
 UPDATE clienten SET k_Datum = '2026-09-14' WHERE Ident = 7 AND k_Datum = '2000-01-01';
+
+-- The progress report of the demo UWV trajectory: a written report with its answers and two
+-- report tasks, the first done.
+UPDATE uwvtraject SET VR_RapportType = 0, VR_RapportDate = '2026-12-01',
+  VR_Aanleiding = 'Halverwege het traject: de afgesproken tussentijdse rapportage.',
+  VR_Activiteit = 'Sollicitatietraining en twee gesprekken met werkgevers in de zorg.',
+  VR_HuidigeStand = 'Een proefplaatsing bij een verpleeghuis is in voorbereiding.',
+  VR_Voortgang = 'Naar verwachting start de proefplaatsing in januari.',
+  VR_KlantErvaring = 'De klant is gemotiveerd en waardeert de begeleiding.',
+  VR_Verzuim = 'Geen verzuim.'
+  WHERE Ident = 1 AND VR_Aanleiding IS NULL;
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, RelDatum, Active, Gereed,
+  Datum, GereedDatum, Medw_Id) VALUES
+  (920, 5, 3, 1, 1, 'Voortgangsrapportage UWV', 2, 0, 1, 1, '2026-10-01', '2026-10-02', 1),
+  (921, 5, 3, 1, 2, 'Voortgangsrapportage UWV', 2, 0, 1, 0, '2027-01-04', '2027-01-04', 1);
+
+-- The assessment of the demo jobcoaching trajectory, both questionnaires signed, and a statistics
+-- report over the last year.
+INSERT IGNORE INTO uwvjob_beoordeling (Ident, Ind_Id, Client_Id, BeginDate, EndDate, WgNaam, wnHandtekeningDate,
+  wgHandtekeningDate, wnJcBegeleiding, wnJcBereikbaarheid, wnNaarhetzin, wnGesprek, wnJcCijfer, wnJcCijferToelichting,
+  wgWnZiek, wgWnFunct, wgJcWnContact, wgJcWgContact, wgJcBereikbaar, wgJcBezoek, wgJcBejegening, wgJcWnPersOntw,
+  wgJcWnVaardigheden, wgJcWerkomgeving, wgJcLoopbaan, wgJcCijfer, wgJcToelichting, wgOnderst, wgGesprek) VALUES
+  (1, 1, 7, '2026-10-01', '2026-11-30', 'Bakkerij De Korenschoof', '2026-11-27', '2026-11-28', 2, 2, 2, 0, 8.5,
+   'De jobcoach is altijd bereikbaar.', 0, 2, 3, 2, 3, 2, 3, 2, 2, 3, 1, 8, 'Prettige samenwerking.', 1, 0);
+INSERT IGNORE INTO uwvjob_beoordeling_rep (Ident, Datum, VanDatum, TotDatum, Oms, WN_Aantal, WG_Aantal, WN_Begeleiding_Ja,
+  WN_Bereikbaar_Ja, WN_Zin_Ja, WN_Gesprek_Nee, WG_Ziek_Nee, WG_Functioneren_Ja, WGMening_ContactWN_Goed,
+  WGMening_Contact_Vol, WGMening_Bereikbaar_Goed, WGMening_Bezoek_Vol, WGMening_Bejegening_Goed,
+  WGAandacht_Ontwikkeling_Vol, WGAandacht_Vaardigheid_Vol, WGAandacht_Omgeving_Goed, WGAandacht_Loopbaan_Matig,
+  WG_Ondersteuning_JaMinder, WG_Gesprek_Nee, WN_9, wg_9, wnGemCijfer, wgGemCijfer, WN_Toelichting, wg_Toelichting, WNers,
+  WNCijfers, WGers, WGCijfers, Conclusie, Acties) VALUES
+  (1, '2026-12-14 09:30:00', '2025-12-01', '2026-11-30', 'UWV Job-coaching rapport van 01-12-2025 t/m 30-11-2026', 1, 1,
+   1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 8.5, 8,
+   CONCAT(CHAR(13), CHAR(13), 'De jobcoach is altijd bereikbaar.'), CONCAT(CHAR(13), CHAR(13), 'Prettige samenwerking.'),
+   CONCAT('Smit, M.    (JC-2026-0412:   01-10-2026   t/m   31-03-2027)', CHAR(13)), CONCAT('8,5', CHAR(13)),
+   CONCAT('Bakkerij De Korenschoof', CHAR(13)), CONCAT('8,0', CHAR(13)),
+   'Werknemer en werkgever zijn tevreden over de begeleiding.', 'De begeleiding in het komend halfjaar minder intensief voortzetten.');

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "uwv/fr_uwv_job_traject.h"
+#include "uwv/uwv_beoordeling.h"
 #include "uwv/uwv_kind.h"
 #include "hours/traject_fact_rep.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 
-// The assessments join when they exist.
-constexpr bool kBeoordeling = false;
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
@@ -102,7 +101,6 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     FormulierInvullen->setObjectName(QStringLiteral("FormulierInvullen"));
     Beoordeling = PopupMenu->addAction(QStringLiteral("Beoordeling door werkgever/werknemer"));
     Beoordeling->setObjectName(QStringLiteral("Beoordeling"));
-    Beoordeling->setVisible(kBeoordeling);
     SepFact = PopupMenu->addSeparator();
     FacturenOverzicht = PopupMenu->addAction(QStringLiteral("Facturen overzicht"));
     FacturenOverzicht->setObjectName(QStringLiteral("FacturenOverzicht"));
@@ -122,6 +120,7 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
                 TFTrajectFactRep rep;
                 rep.Print(5, QTrajecten->FieldByName(kIdent).AsInteger());
             }));
+    connect(Beoordeling, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Beoordeling", [this] { BeoordelingClick(); }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
 
@@ -218,6 +217,12 @@ void TFrUWVJobTrajecten::FormClick() {
     if (!HasRows(QUWVJob) || !HasRows(QTrajecten)) return;
     uwv::FillInTrajectForm(*QUWVJob, *QTrajecten, TFrUWVJobTraject::Product,
                            {TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail});
+}
+
+void TFrUWVJobTrajecten::BeoordelingClick() {
+    if (!HasRows(QTrajecten)) return;
+    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    EditUWVJob_Beoordeling().Edit(client, QTrajecten->FieldByName(kIdent).AsInteger());
 }
 
 void TFrUWVJobTrajecten::BHelpClick() {

@@ -39,6 +39,8 @@ public:
     void AddTraject(int Traject);
     void DeleteTraject();
     void FormClick();
+    // "Beoordeling door werkgever/werknemer": the assessment of the selected trajectory.
+    void BeoordelingClick();
     void BHelpClick();
     void MenuPopup();
 
@@ -61,7 +63,7 @@ public:
     QAction* TrajectWijzigen;
     QAction* TrajectVerwijderen;
     QAction* FormulierInvullen;
-    QAction* Beoordeling;  // hidden until the assessments exist
+    QAction* Beoordeling;
     QAction* SepFact;
     QAction* FacturenOverzicht;  // hidden until the invoice overview report exists
     QAction* HelpInformatie;

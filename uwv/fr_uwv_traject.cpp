@@ -22,6 +22,7 @@
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/fr_uwv_eind.h"
 #include "uwv/fr_uwv_plan.h"
+#include "uwv/fr_uwv_rapport.h"
 #include "uwv/uwv_kind.h"
 #include "uwv/uwv_traject_parts.h"
 
@@ -144,6 +145,9 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     TabPlan->layout()->addWidget(FrUWVPlanReports1);
     FrUWVEindReports1 = new TFrUWVEindReports(TabEind);
     TabEind->layout()->addWidget(FrUWVEindReports1);
+    TabRapport = Page(pcTraject, "TabRapport", QStringLiteral("Rapportage"));
+    FrUWVRapport1 = new TFrUWVRapport(TabRapport);
+    TabRapport->layout()->addWidget(FrUWVRapport1);
 
     const uwv::TrajectDocs docs = uwv::MakeTrajectDocs(TabDocumenten, this, &DSDocs);
     DocGrid = docs.Grid;
@@ -264,6 +268,7 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
             q->SetConnection(&FData->DBConnection);
     FrUWVPlanReports1->Init();
     FrUWVEindReports1->Init();
+    FrUWVRapport1->Init();
     cbTraject->clear();
     for (int kind : uwv::kPickOrder) cbTraject->addItem(uwv::KindText(kind), kind);
     FrUWVWorkFlow1->Init([this](int cat, const QString& title) { SaveDoc(cat, title); }, [this] { NewTraject(); });
@@ -365,6 +370,7 @@ void TFrUWVTraject::ShowPlanTab() {
 void TFrUWVTraject::StopAnswers() {
     if (activeAnswers_ == FrUWVPlanReports1) FrUWVPlanReports1->Stop();
     if (activeAnswers_ == FrUWVEindReports1) FrUWVEindReports1->Stop();
+    if (activeAnswers_ == FrUWVRapport1) FrUWVRapport1->Stop();
     activeAnswers_ = nullptr;
 }
 
@@ -378,6 +384,9 @@ void TFrUWVTraject::SwitchAnswers() {
     } else if (tab == TabEind) {
         FrUWVEindReports1->Start(TrajectId, Traject);
         activeAnswers_ = FrUWVEindReports1;
+    } else if (tab == TabRapport) {
+        FrUWVRapport1->Start(TrajectId, Traject);
+        activeAnswers_ = FrUWVRapport1;
     }
 }
 

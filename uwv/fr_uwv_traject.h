@@ -22,6 +22,7 @@ class TFrUWVWorkFlow;
 class TFrUWVAnswers;
 class TFrUWVEindReports;
 class TFrUWVPlanReports;
+class TFrUWVRapport;
 
 namespace db {
 class Dataset;
@@ -133,6 +134,8 @@ public:
     QWidget* TabEind;
     TFrUWVPlanReports* FrUWVPlanReports1;
     TFrUWVEindReports* FrUWVEindReports1;
+    QWidget* TabRapport;  // "Rapportage": the progress report
+    TFrUWVRapport* FrUWVRapport1;
     ui::DBGrid* DocGrid;
     QMenu* DocMenu;
     QAction* DocToevoegen;

@@ -28,6 +28,7 @@
 #include "support_plans/onderst_behoefte.h"
 #include "uwv/uwv_definities.h"
 #include "uwv/fr_uwv_job_importlog.h"
+#include "uwv/uwv_beoordeling_rep.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -319,6 +320,8 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
         PopupMenu->addSeparator();
         ImportLog = add(PopupMenu, "ImportLog", QStringLiteral("Jobcoach-portaal logging"),
                         [] { Instance(FUWVJob_Log)->Start(); });
+        Beoordelingsrapporten = add(PopupMenu, "Beoordelingsrapporten", QStringLiteral("Beoordelingsrapporten"),
+                                    [] { Instance(FUWVJobBeoordeling)->Start(); });
     }
     if (p == 0) {
         // The OZL support-need catalogue, kept up from the OZL list.

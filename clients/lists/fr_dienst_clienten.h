@@ -127,6 +127,7 @@ public:
     QAction* Trajectsoort1 = nullptr;  // general trajectory
     QAction* StandaardUWVActiviteiten1 = nullptr;  // UWV re-integration: the standard activities
     QAction* ImportLog = nullptr;                  // UWV jobcoaching: the portal import log (right 32)
+    QAction* Beoordelingsrapporten = nullptr;      // UWV jobcoaching: the assessment statistics reports
     QAction* WijzigOndersSep = nullptr;  // OZL: the support-need catalogue
     QAction* Ondersteuningsbehoefte1 = nullptr;
     QAction* Ondersteuningsbehoefte2 = nullptr;

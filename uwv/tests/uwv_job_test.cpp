@@ -560,7 +560,7 @@ TEST_F(UwvJobTest, TheListColoursItsRowsByStateAndPeriod) {
     ASSERT_EQ(list.QTrajecten->RecordCount(), 2);
     EXPECT_EQ(list.TrajectGrid->CellText(0, list.TrajectGrid->ColumnOfField("strStatus")), "Beschikking");
     EXPECT_EQ(list.TrajectGrid->CellText(1, list.TrajectGrid->ColumnOfField("strTraject")), "Contract");
-    EXPECT_FALSE(list.Beoordeling->isVisible());
+    EXPECT_TRUE(list.Beoordeling->isVisible());
     EXPECT_FALSE(list.FacturenOverzicht->isVisible());
     list.Stop();
 }

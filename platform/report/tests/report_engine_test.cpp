@@ -437,6 +437,36 @@ TEST(ReportMemo, LongTextRunsOverPagesUnderThePageHeaderWithTabsKept) {
     EXPECT_EQ(body, text);
 }
 
+// Texts stored with a lone CR between lines (and two CRs before each entry) break there, in a
+// child band that stretches over the pages.
+TEST(ReportMemo, ALoneCarriageReturnBreaksTheLineAndTheChildStretchesOverPages) {
+    QStringList entries;
+    for (int i = 1; i <= 90; ++i) entries << QStringLiteral("Toelichting %1").arg(i);
+    const QString stored = QStringLiteral("\r\r") + entries.join(QStringLiteral("\r\r"));
+    Report r;
+    Band& header = r.AddBand(BandType::PageHeader, 8);
+    header.AddLabel({0, 0, 100, 6}, "Kop");
+    Band& title = r.AddBand(BandType::Title, 6);
+    title.AddLabel({0, 0, 100, 5}, "Toelichtingen:");
+    Band& child = r.AddChild(title, 6);
+    child.SetAllowSplit(true);
+    child.AddMemo({0, 0, 190, 5}, stored).SetFont({"Calibri", 11});
+    r.AddChild(child, 6).AddLabel({0, 0, 100, 5}, "Einde");
+    auto m = r.Generate();
+    ASSERT_GT(m->PageCount(), 1);
+    QStringList body;
+    for (int p = 0; p < m->PageCount(); ++p) {
+        QStringList lines = m->PageLines(p);
+        EXPECT_EQ(lines.takeFirst(), "Kop") << "page " << p + 1;
+        body << lines;
+    }
+    EXPECT_EQ(body.takeFirst(), "Toelichtingen:");
+    EXPECT_EQ(body.takeLast(), "Einde");
+    EXPECT_EQ(body, entries);
+    // Each entry's blank line keeps its room: the CRs are line breaks, not dropped.
+    EXPECT_GT(m->PageCount(), 2);
+}
+
 TEST(ReportMemo, WrapsAtWordsWithinItsWidthAndBreaksOverlongWords) {
     const QString sentence =
         "De cliënt is op dinsdag gebeld over de voortgang van het traject en de afspraken voor volgende week; "
