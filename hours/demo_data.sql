@@ -64,3 +64,27 @@ INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd,
 INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
   (951, 1, 1, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 4 DAY, '13:00', 4, 'Middag vrij'),
   (952, 1, 6, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 1 DAY, '17:00', -1, 'Overuren opgenomen');
+
+-- The client logbook: UWV re-integration hours of the demo client Ilse Kok (client 5) on her
+-- trajectory, and contract hours of Lotte Bakker (client 21) on her current indication, so both
+-- dossiers' hours tabs show their week table, gauges and timeline.
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Jaar, Week, Onderwerp,
+  Beschrijving) VALUES
+  (961, 5, 1, 3, 1, '2026-11-03', '10:00', 2, 2026, 45, 'Intakegesprek',
+   'Kennismaking; cv en wensen doorgenomen.'),
+  (962, 5, 1, 3, 1, '2026-11-10', '10:00', 1.5, 2026, 46, 'Sollicitatietraining',
+   'Brief voor de vacature bij de bibliotheek opgesteld.'),
+  (963, 5, 1, 3, 1, '2026-11-24', '14:00', 2.5, 2026, 48, 'Werkgeversbezoek',
+   'Samen op gesprek bij de werkgever; proefplaatsing besproken.'),
+  (964, 5, 1, 3, 1, '2026-12-08', '10:00', 1, 2026, 50, 'Telefoon',
+   'Voortgang van de proefplaatsing besproken.'),
+  (965, 5, 1, 3, 1, '2026-12-15', '10:00', 2, 2026, 51, 'Evaluatie',
+   'Eerste maand van de proefplaatsing geëvalueerd.'),
+  (971, 21, 1, 1, 922, '2026-11-17', '09:00', 3, 2026, 47, 'Huisbezoek',
+   'Weekplanning gemaakt en de administratie bijgewerkt.'),
+  (972, 21, 1, 1, 922, '2026-11-26', '09:00', 2.5, 2026, 48, 'Begeleiding groep',
+   'Groepsactiviteit in de wijk.'),
+  (973, 21, 1, 1, 922, '2026-12-03', '09:00', 4, 2026, 49, 'Huisbezoek',
+   'Post doorgenomen; afspraak met de huisarts gemaakt.'),
+  (974, 21, 1, 1, 922, '2026-12-10', '09:00', 3.5, 2026, 50, 'Begeleiding groep',
+   'Kookgroep; Lotte leidde het boodschappen doen.');

@@ -572,3 +572,5 @@ CREATE TABLE IF NOT EXISTS uwvjob_importlog (
 
 -- The service's main commissioner, written when the dossier is left.
 ALTER TABLE uwvjob ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;
+-- The commissioner of the latest re-integration trajectory, written when the dossier is left.
+ALTER TABLE uwv ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;
