@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,33 @@ TEST_F(LogboekTest, PortalRegistrationsAndConfidentialTextsAreReadOnly) {
     auto r = Frame(1);
     ASSERT_TRUE(r->QLog->Locate("Ident", 2));
     EXPECT_EQ(r->QLog->FieldByName("Beschrijving").AsString(), "Geheim");
+}
+
+TEST_F(LogboekTest, TheWindowShowsAProjectsOwnHoursAndStopsItsFrameAfterwards) {
+    Project(12, 10, 0);
+    Log(1, 4, 60, "2025-04-02", 2, 0);
+    Log(2, 4, 60, "2025-04-03", 3, 1);
+    TFLogboek window;
+    ui::ModalDriver driver;
+    int shown = 0;
+    auto close = [&shown](TFLogboek& w) {
+        ++shown;
+        EXPECT_EQ(w.windowTitle(), "Urenregistratie");
+        ASSERT_NE(w.FrLogboek1, nullptr);
+        EXPECT_TRUE(w.FrLogboek1->Started);
+        EXPECT_EQ(w.FrLogboek1->QLog->RecordCount(), 1);
+        EXPECT_EQ(w.FrLogboek1->QLog->FieldByName("Ident").AsInteger(), 1);
+        w.BSluiten->click();
+    };
+    driver.ExpectForm<TFLogboek>(close);
+    window.Start(5, 5, 1, 0, 4, 60);
+    TFrLogboek* frame = window.FrLogboek1;
+    EXPECT_FALSE(frame->Started);
+    // A second opening keeps the frame.
+    driver.ExpectForm<TFLogboek>(close);
+    window.Start(5, 5, 1, 0, 4, 60);
+    EXPECT_EQ(window.FrLogboek1, frame);
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(LogboekTest, TheReportItemsOfOtherReportsStayHidden) {
