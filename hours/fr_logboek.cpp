@@ -346,25 +346,7 @@ int TFrLogboek::RegistrationCount() {
     return count;
 }
 
-void TFrLogboek::CalcToDeclare() {
-    ToDeclare = 0;
-    if (!HasLog()) {
-        LToDeclare->setText(QStringLiteral("uren nog te declareren vanaf "));
-        EToDeclare->setText(TFCvsComProc::HrsToStr(0));
-        return;
-    }
-    const int id = LogId();
-    LToDeclare->setText(QStringLiteral("uren nog te declareren vanaf ") +
-                        ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), QLog->FieldByName(QStringLiteral("Datum")).AsDate()));
-    OpenLog(*QLog2, ClientId, true);
-    for (QLog2->First(); !QLog2->Eof(); QLog2->Next()) {
-        if (QLog2->FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() == 0)
-            ToDeclare += QLog2->FieldByName(QStringLiteral("Uren")).AsFloat();
-        if (QLog2->FieldByName(kIdent).AsInteger() == id) break;
-    }
-    QLog2->Close();
-    EToDeclare->setText(TFCvsComProc::HrsToStr(ToDeclare));
-}
+double TFrLogboek::DeclHours(db::Query& Q) { return Q.FieldByName(QStringLiteral("Uren")).AsFloat(); }
 
 void TFrLogboek::CheckRegistratie() {
     TFrWMOLogging::CheckRegistratie();

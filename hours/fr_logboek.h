@@ -22,7 +22,6 @@ public:
     bool OpenLog(db::Query& Query, int ClientId, bool ForDeclaration) override;
     void CalcBudgetInzet() override;
     void ShowBundel(double Used) override;
-    void CalcToDeclare() override;
     void CheckRegistratie() override;
     void RegistratieToevoegen() override;
     void RegistratieWijzigen() override;
@@ -43,6 +42,7 @@ public:
 protected:
     void LogMenuShow() override;
     int RegistrationCount() override;
+    double DeclHours(db::Query& Q) override;
 
 private:
     bool HasTraject() const;

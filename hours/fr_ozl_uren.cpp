@@ -687,18 +687,19 @@ void TFrWMOLogging::CalcToDeclare() {
     OpenLog(*QLog2, ClientId, true);
     // The current registration and every newer one, in list order.
     for (QLog2->First(); !QLog2->Eof(); QLog2->Next()) {
-        if (QLog2->FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() == 0) {
-            const bool opdr = QLog2->FieldByName(QStringLiteral("OpdrId")).AsInteger() > 0;
-            ToDeclare += ozluren::Counted(QLog2->FieldByName(QStringLiteral("ReisUren")).AsFloat(),
-                                          QLog2->FieldByName(QStringLiteral("DirecteUren")).AsFloat(),
-                                          QLog2->FieldByName(QStringLiteral("IndirecteUren")).AsFloat(),
-                                          !opdr || QLog2->FieldByName(QStringLiteral("ReistijdDeclareren")).AsInteger() != 0,
-                                          !opdr || QLog2->FieldByName(QStringLiteral("IndirecteTijdDecl")).AsInteger() != 0);
-        }
+        if (QLog2->FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() == 0) ToDeclare += DeclHours(*QLog2);
         if (QLog2->FieldByName(kIdent).AsInteger() == id) break;
     }
     QLog2->Close();
     EToDeclare->setText(TFCvsComProc::HrsToStr(ToDeclare));
+}
+
+double TFrWMOLogging::DeclHours(db::Query& Q) {
+    const bool opdr = Q.FieldByName(QStringLiteral("OpdrId")).AsInteger() > 0;
+    return ozluren::Counted(Q.FieldByName(QStringLiteral("ReisUren")).AsFloat(), Q.FieldByName(QStringLiteral("DirecteUren")).AsFloat(),
+                            Q.FieldByName(QStringLiteral("IndirecteUren")).AsFloat(),
+                            !opdr || Q.FieldByName(QStringLiteral("ReistijdDeclareren")).AsInteger() != 0,
+                            !opdr || Q.FieldByName(QStringLiteral("IndirecteTijdDecl")).AsInteger() != 0);
 }
 
 void TFrWMOLogging::CalcBudgetInzet() {

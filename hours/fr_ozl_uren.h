@@ -52,7 +52,7 @@ public:
     virtual void CalcBudgetInzet();
     virtual void ShowBundel(double Used);
     void ShowTimeLine(const QDate& BeginDate, const QDate& EndDate, double Total, double Used);
-    virtual void CalcToDeclare();
+    void CalcToDeclare();
     virtual void CheckRegistratie();
 
     // The menu items, as the user chooses them.
@@ -188,6 +188,8 @@ protected:
     virtual void LogMenuShow();
     // The registrations counted on the timeline.
     virtual int RegistrationCount();
+    // The hours of the declaration list's current row that count as still to declare.
+    virtual double DeclHours(db::Query& Q);
     void Guard(const char* Where, const std::function<void()>& Run);
     void SetGaugesVisible(bool visible);
     // The week table from Weeks, with TotBudget and TotInzet; the totals under it.

@@ -302,6 +302,20 @@ TEST_F(LogboekTest, TheWindowShowsAProjectsOwnHoursAndStopsItsFrameAfterwards) {
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(LogboekTest, TheFigureToDeclareAddsTheUndeclaredHoursFromTheSelectedOneUp) {
+    Grant({15});
+    Ind(100, 1, "2025-03-03", "2025-12-31", 4);
+    Log(1, 1, 100, "2025-06-02", 3);
+    Log(2, 1, 100, "2025-06-03", 2, 1, 7, 0, 0, "Verslag", 1);
+    Log(3, 1, 100, "2025-06-04", 1.25);
+    auto f = Frame(1);
+    ASSERT_TRUE(f->QLog->Locate("Ident", 1));
+    EXPECT_NEAR(f->ToDeclare, 4.25, 1e-9);
+    EXPECT_EQ(f->EToDeclare->text(), "04:15");
+    ASSERT_TRUE(f->QLog->Locate("Ident", 2));
+    EXPECT_NEAR(f->ToDeclare, 1.25, 1e-9);
+}
+
 TEST_F(LogboekTest, TheReportItemsOfOtherReportsStayHidden) {
     Ind(100, 1, "2025-03-03", "2025-12-31", 4);
     Grant({25});
