@@ -316,6 +316,21 @@ TEST_F(LogboekTest, TheFigureToDeclareAddsTheUndeclaredHoursFromTheSelectedOneUp
     EXPECT_NEAR(f->ToDeclare, 1.25, 1e-9);
 }
 
+TEST_F(LogboekTest, ACancelledAddLeavesTheListAndItsRowAccess) {
+    Ind(100, 1, "2025-03-03", "2025-12-31", 4);
+    Log(1, 1, 100, "2025-06-02", 1, 1, 8, 0, 1, "Geheim");
+    auto f = Frame(1);
+    ASSERT_TRUE(f->pcLog->isHidden());
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditLogging>([](TFEditLogging& e) { ui::drive::Click(e.BNOK); });
+    f->RegistratieToevoegen();
+    EXPECT_EQ(Count("logboek"), 1);
+    EXPECT_TRUE(f->Started);
+    EXPECT_EQ(f->QLog->FieldByName("Ident").AsInteger(), 1);
+    EXPECT_TRUE(f->pcLog->isHidden()) << "still another employee's confidential registration";
+    EXPECT_TRUE(f->ReadOnly);
+}
+
 TEST_F(LogboekTest, TheReportItemsOfOtherReportsStayHidden) {
     Ind(100, 1, "2025-03-03", "2025-12-31", 4);
     Grant({25});
