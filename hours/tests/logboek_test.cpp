@@ -184,6 +184,11 @@ TEST_F(LogboekTest, AProjectCountsPerParticipantOrWithoutClientEveryParticipant)
         EXPECT_EQ(f->QLog->FieldByName("Ident").AsInteger(), 3);
         EXPECT_NEAR(f->GetWeekBudget(), 12, 1e-9);
         EXPECT_TRUE(Weeks(*f).contains("2025/14 12.00 6.00")) << Weeks(*f).join("\n").toStdString();
+        // A date outside the project's period is only a warning.
+        messages->Expect("Waarschuwing: De registratie valt buiten de project periode.", 1);
+        f->CheckPeriode(QDate(2025, 9, 1));
+        f->CheckPeriode(QDate(2025, 8, 31));
+        EXPECT_EQ(messages->Pending(), 0);
     }
     // A client without participation has no project service.
     CustomerExec("delete from traject_deeln where Client_Id = 1");
