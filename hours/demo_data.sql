@@ -79,3 +79,27 @@ INSERT IGNORE INTO factuur (Ident, Regio_Id, FactNum, Client_Id, Opdr_Id, Produc
   (962, 1, 'ALG-2026-0117', 3, 902, 7, 1, '2026-12-01', '2026-11-01', '2026-11-30', 'Gemeente Assen');
 INSERT IGNORE INTO factreg (Ident, Fact_Id, vlgNr, Aantal, Prijs, Omschrijving) VALUES
   (961, 961, 1, 6, 68.5, 'Schuldhulpverlening oktober'), (962, 962, 1, 5.75, 68.5, 'Schuldhulpverlening november');
+
+-- The client logbook: UWV re-integration hours of the demo client Ilse Kok (client 5) on her
+-- trajectory, and contract hours of Lotte Bakker (client 21) on her current indication, so both
+-- dossiers' hours tabs show their week table, gauges and timeline.
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Jaar, Week, Onderwerp,
+  Beschrijving) VALUES
+  (981, 5, 1, 3, 1, '2026-11-03', '10:00', 2, 2026, 45, 'Intakegesprek',
+   'Kennismaking; cv en wensen doorgenomen.'),
+  (982, 5, 1, 3, 1, '2026-11-10', '10:00', 1.5, 2026, 46, 'Sollicitatietraining',
+   'Brief voor de vacature bij de bibliotheek opgesteld.'),
+  (983, 5, 1, 3, 1, '2026-11-24', '14:00', 2.5, 2026, 48, 'Werkgeversbezoek',
+   'Samen op gesprek bij de werkgever; proefplaatsing besproken.'),
+  (984, 5, 1, 3, 1, '2026-12-08', '10:00', 1, 2026, 50, 'Telefoon',
+   'Voortgang van de proefplaatsing besproken.'),
+  (985, 5, 1, 3, 1, '2026-12-15', '10:00', 2, 2026, 51, 'Evaluatie',
+   'Eerste maand van de proefplaatsing geëvalueerd.'),
+  (991, 21, 1, 1, 922, '2026-11-17', '09:00', 3, 2026, 47, 'Huisbezoek',
+   'Weekplanning gemaakt en de administratie bijgewerkt.'),
+  (992, 21, 1, 1, 922, '2026-11-26', '09:00', 2.5, 2026, 48, 'Begeleiding groep',
+   'Groepsactiviteit in de wijk.'),
+  (993, 21, 1, 1, 922, '2026-12-03', '09:00', 4, 2026, 49, 'Huisbezoek',
+   'Post doorgenomen; afspraak met de huisarts gemaakt.'),
+  (994, 21, 1, 1, 922, '2026-12-10', '09:00', 3.5, 2026, 50, 'Begeleiding groep',
+   'Kookgroep; Lotte leidde het boodschappen doen.');

@@ -163,7 +163,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
         if (GridLog->Value(row, QStringLiteral("Vertrouwelijk")).toInt() == 1) s.foreground = ui::WinColor(5329407);
         if (column == 0 && GridLog->Value(row, QStringLiteral("Belangrijk")).toInt() == 1)
             s.background = ui::WinColor(1362923);
-        if (column == 5 && Rows(QDocAvail) &&
+        if (GridLog->Column(column).fieldName == QStringLiteral("DocStr") && Rows(QDocAvail) &&
             !QDocAvail->Lookup(QStringLiteral("MasterId"), GridLog->Value(row, kIdent), kIdent).isNull())
             s.background = QApplication::palette().color(QPalette::Highlight);
     });
@@ -322,7 +322,9 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     gl->addWidget(GaugeBundel, 1, 0, 3, 1);
     gl->addWidget(new QLabel(QStringLiteral("Budget:"), PGauges), 1, 1);
     gl->addWidget(EBudget, 1, 2);
-    gl->addWidget(new QLabel(QStringLiteral("Te decl.:"), PGauges), 2, 1);
+    LInzet = new QLabel(QStringLiteral("Te decl.:"), PGauges);
+    LInzet->setObjectName(QStringLiteral("LInzet"));
+    gl->addWidget(LInzet, 2, 1);
     gl->addWidget(EInzet, 2, 2);
     gl->addWidget(new QLabel(QStringLiteral("Verschil:"), PGauges), 3, 1);
     gl->addWidget(EVerschil, 3, 2);
@@ -338,9 +340,10 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     PTimeLine->setObjectName(QStringLiteral("PTimeLine"));
     auto* tll = new QVBoxLayout(PTimeLine);
     tll->setContentsMargins(0, 0, 0, 0);
-    auto* ltl = new QLabel(QStringLiteral("Traject / Tijdlijn"), PTimeLine);
-    ltl->setFont(bold);
-    tll->addWidget(ltl);
+    LTimeLine = new QLabel(QStringLiteral("Traject / Tijdlijn"), PTimeLine);
+    LTimeLine->setObjectName(QStringLiteral("LTimeLine"));
+    LTimeLine->setFont(bold);
+    tll->addWidget(LTimeLine);
     auto* tlrow = new QHBoxLayout;
     TimeLine = new ui::Timeline(PTimeLine);
     TimeLine->setObjectName(QStringLiteral("TimeLine"));
@@ -441,8 +444,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     connect(BSearch, &QToolButton::clicked, this, [this] {
         if (QLog->Active()) FrSearch1->Activate(QLog, QStringLiteral("Beschrijving"), QStringLiteral("Beschrijving"));
     });
-    connect(BHelp, &QToolButton::clicked, this,
-            [] { if (FHelp) FHelp->ShowHelp(QStringLiteral("Algemene_functies/Urenregistratie_(WMO-Jeugdzorg)")); });
+    connect(BHelp, &QToolButton::clicked, this, [this] { if (FHelp) FHelp->ShowHelp(HelpPage); });
     connect(BSize, &QToolButton::clicked, this, [this] {
         QList<int> sizes = Splitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
@@ -477,7 +479,7 @@ void TFrWMOLogging::Guard(const char* Where, const std::function<void()>& Run) {
         Run();
     } catch (const std::exception& e) {
         if (FData)
-            FData->SysLog(1, QStringLiteral("<TFrWMOLogging.%1>: %2").arg(QLatin1String(Where), QString::fromUtf8(e.what())));
+            FData->SysLog(1, QStringLiteral("<%1.%2>: %3").arg(LogName, QLatin1String(Where), QString::fromUtf8(e.what())));
     }
 }
 
@@ -550,8 +552,8 @@ bool TFrWMOLogging::OpenClient(int Id) {
     if (!TFCvsComProc::SetClientToProdQ(*QProd, Product, ClientId) || QProd->IsEmpty()) return false;
     OpenLog(*QLog, ClientId, false);
     FData->SetSQL(*QDocAvail,
-                  QStringLiteral("select Ident, MasterId from documenten where Client_Id=:C and MasterType=1 and Deleted=0"),
-                  {{QStringLiteral("C"), ClientId}});
+                  QStringLiteral("select Ident, MasterId from documenten where Client_Id=:C and MasterType=:T and Deleted=0"),
+                  {{QStringLiteral("C"), ClientId}, {QStringLiteral("T"), DocMasterType}});
     if (!FEnum) FEnum = new TFEnum;
     const QString list = FEnum->GetEltStr(Enum_twStatus);
     FData->SetSQL(*QInd,
@@ -618,8 +620,8 @@ void TFrWMOLogging::ReReadLog(int LocateId) {
     OpenLog(*QLog, ClientId, false);
     if (LocateId) QLog->Locate(kIdent, LocateId);
     FData->SetSQL(*QDocAvail,
-                  QStringLiteral("select Ident, MasterId from documenten where Client_Id=:C and MasterType=1 and Deleted=0"),
-                  {{QStringLiteral("C"), ClientId}});
+                  QStringLiteral("select Ident, MasterId from documenten where Client_Id=:C and MasterType=:T and Deleted=0"),
+                  {{QStringLiteral("C"), ClientId}, {QStringLiteral("T"), DocMasterType}});
     Started = was;
     FrSearch1->ReStart(kIdent);
     ShowLogText();
@@ -647,9 +649,10 @@ void TFrWMOLogging::RefreshDocs() {
                       "Select doc.*, Replace(CONCAT_WS(' ', mw.Roepnaam, mw.NaamTV, mw.Naam), '  ', ' ') LongName, "
                       "en.Cat DocCat, if(doc.Signed=1, 'Ja', '') StrSigned from documenten doc "
                       "left join medewerkers mw on (mw.Ident=doc.Medw_Id) left join enum_doccat en on (en.Ident=doc.Cat) "
-                      "where doc.Client_Id=:C and doc.MasterType=1 and doc.MasterId=:M and doc.Source=:S and "
+                      "where doc.Client_Id=:C and doc.MasterType=:T and doc.MasterId=:M and doc.Source=:S and "
                       "doc.Detail=:D order by doc.Datum desc, doc.Ident desc"),
                   {{QStringLiteral("C"), ClientId},
+                   {QStringLiteral("T"), DocMasterType},
                    {QStringLiteral("M"), LogId()},
                    {QStringLiteral("S"), Source},
                    {QStringLiteral("D"), Detail}});
@@ -684,18 +687,19 @@ void TFrWMOLogging::CalcToDeclare() {
     OpenLog(*QLog2, ClientId, true);
     // The current registration and every newer one, in list order.
     for (QLog2->First(); !QLog2->Eof(); QLog2->Next()) {
-        if (QLog2->FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() == 0) {
-            const bool opdr = QLog2->FieldByName(QStringLiteral("OpdrId")).AsInteger() > 0;
-            ToDeclare += ozluren::Counted(QLog2->FieldByName(QStringLiteral("ReisUren")).AsFloat(),
-                                          QLog2->FieldByName(QStringLiteral("DirecteUren")).AsFloat(),
-                                          QLog2->FieldByName(QStringLiteral("IndirecteUren")).AsFloat(),
-                                          !opdr || QLog2->FieldByName(QStringLiteral("ReistijdDeclareren")).AsInteger() != 0,
-                                          !opdr || QLog2->FieldByName(QStringLiteral("IndirecteTijdDecl")).AsInteger() != 0);
-        }
+        if (QLog2->FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() == 0) ToDeclare += DeclHours(*QLog2);
         if (QLog2->FieldByName(kIdent).AsInteger() == id) break;
     }
     QLog2->Close();
     EToDeclare->setText(TFCvsComProc::HrsToStr(ToDeclare));
+}
+
+double TFrWMOLogging::DeclHours(db::Query& Q) {
+    const bool opdr = Q.FieldByName(QStringLiteral("OpdrId")).AsInteger() > 0;
+    return ozluren::Counted(Q.FieldByName(QStringLiteral("ReisUren")).AsFloat(), Q.FieldByName(QStringLiteral("DirecteUren")).AsFloat(),
+                            Q.FieldByName(QStringLiteral("IndirecteUren")).AsFloat(),
+                            !opdr || Q.FieldByName(QStringLiteral("ReistijdDeclareren")).AsInteger() != 0,
+                            !opdr || Q.FieldByName(QStringLiteral("IndirecteTijdDecl")).AsInteger() != 0);
 }
 
 void TFrWMOLogging::CalcBudgetInzet() {
@@ -738,10 +742,20 @@ void TFrWMOLogging::CalcBudgetInzet() {
                                     QInzet->FieldByName(QStringLiteral("DirecteUren")).AsFloat(),
                                     QInzet->FieldByName(QStringLiteral("IndirecteUren")).AsFloat()};
     const double W = QInd->FieldByName(QStringLiteral("BudgetUren")).AsFloat();
+    FillBudgetTable(ozluren::BudgetWeeks(B, E, P, W, rows, travel, indirect));
+    TBudgetInzet->First();
+    ShowTotals(PartDays());
+    if (keep) QLog->Locate(kIdent, keep);
+    QLog->EnableControls();
+    ShowBundel(TotInzet);
+}
+
+void TFrWMOLogging::FillBudgetTable(const QList<ozluren::TWeek>& Weeks) {
+    TotBudget = TotInzet = 0;
     if (!TBudgetInzet->Active()) TBudgetInzet->CreateDataSet();
     TBudgetInzet->DisableControls();
     TBudgetInzet->EmptyDataSet();
-    for (const ozluren::TWeek& w : ozluren::BudgetWeeks(B, E, P, W, rows, travel, indirect)) {
+    for (const ozluren::TWeek& w : Weeks) {
         TBudgetInzet->AppendRecord({w.Jaar, w.Week, w.Budget, w.Inzet, w.Delta, w.HasPer ? QVariant(w.DeltaPer) : QVariant(),
                                     TFCvsComProc::HrsToStr(w.Budget), TFCvsComProc::HrsToStr(w.Inzet),
                                     TFCvsComProc::HrsToStr(w.Delta),
@@ -749,9 +763,10 @@ void TFrWMOLogging::CalcBudgetInzet() {
         TotBudget += w.Budget;
         TotInzet += w.Inzet;
     }
-    TBudgetInzet->First();
     TBudgetInzet->EnableControls();
-    const bool pd = PartDays();
+}
+
+void TFrWMOLogging::ShowTotals(bool pd) {
     const double div = pd ? 4 : 1;
     ETotBudget->setText(ozluren::UnitText(TotBudget / div, pd));
     ETotInzet->setText(ozluren::UnitText(TotInzet / div, pd));
@@ -759,9 +774,6 @@ void TFrWMOLogging::CalcBudgetInzet() {
     QPalette pal = ETotDelta->palette();
     pal.setColor(QPalette::WindowText, TotBudget >= TotInzet ? ui::WinColor(5329407) : palette().color(QPalette::WindowText));
     ETotDelta->setPalette(pal);
-    if (keep) QLog->Locate(kIdent, keep);
-    QLog->EnableControls();
-    ShowBundel(TotInzet);
 }
 
 void TFrWMOLogging::ShowBundel(double Used) {
@@ -778,6 +790,10 @@ void TFrWMOLogging::ShowBundel(double Used) {
         T /= 4;
         Used /= 4;
     }
+    ShowGauges(T, Used, B, E, pd, true);
+}
+
+void TFrWMOLogging::ShowGauges(double T, double Used, const QDate& B, const QDate& E, bool pd, bool VerschilColour) {
     LEenheid->setText(pd ? QStringLiteral("Dagdelen") : QStringLiteral("Uren"));
     LEenheidWeek->setText(pd ? QStringLiteral("dagdelen/week") : QStringLiteral("uren/week"));
     const ozluren::TBundel b = ozluren::Bundel(T, Used, B, E, Today());
@@ -787,7 +803,7 @@ void TFrWMOLogging::ShowBundel(double Used) {
     EBudget->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(T), pd));
     EInzet->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(Used), pd));
     EVerschil->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(T - Used), pd));
-    SetBackground(EVerschil, b.Over ? 5592575 : 16576996);
+    if (VerschilColour) SetBackground(EVerschil, b.Over ? 5592575 : 16576996);
     EGemBudget->setText(ozluren::UnitText(b.Bw, pd));
     EGemInzet->setText(ozluren::UnitText(b.Uw, pd));
     EGemVerschil->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(b.Uw - b.Bw), pd));
@@ -811,13 +827,7 @@ void TFrWMOLogging::ShowTimeLine(const QDate& BeginDate, const QDate& EndDate, d
     days.Centre = QStringLiteral("Verstreken dagen: ") + ui::FormatFloat(QStringLiteral("#,##0"), double(d.Ed));
     days.Right = Dmy(EndDate);
     TimeLine->SetDaysBar(days);
-    int count = 0;
-    if (Rows(QInd) && FData &&
-        FData->SetSQL(*QCount, QStringLiteral("select count(*) as N from weeklogboek where Ind_Id=:I"),
-                      {{QStringLiteral("I"), QInd->FieldByName(kIdent).AsInteger()}}))
-        count = QCount->FieldByName(QStringLiteral("N")).AsInteger();
-    QCount->Close();
-    LRegistraties->setText(QStringLiteral("Registraties: ") + QString::number(count));
+    LRegistraties->setText(QStringLiteral("Registraties: ") + QString::number(RegistrationCount()));
     LUrenFig->setText(QStringLiteral("Uren: Totaal aantal %1, Verbruikt %2, Resterend %3")
                           .arg(TFCvsComProc::HrsToStr(Total), TFCvsComProc::HrsToStr(Used),
                                TFCvsComProc::HrsToStr(Total - Used)));
@@ -825,6 +835,16 @@ void TFrWMOLogging::ShowTimeLine(const QDate& BeginDate, const QDate& EndDate, d
                            .arg(ui::FormatFloat(QStringLiteral("#,##0"), double(d.D)),
                                 ui::FormatFloat(QStringLiteral("#,##0"), double(d.Ed)),
                                 ui::FormatFloat(QStringLiteral("#,##0"), double(d.D - d.Ed))));
+}
+
+int TFrWMOLogging::RegistrationCount() {
+    int count = 0;
+    if (Rows(QInd) && FData &&
+        FData->SetSQL(*QCount, QStringLiteral("select count(*) as N from weeklogboek where Ind_Id=:I"),
+                      {{QStringLiteral("I"), QInd->FieldByName(kIdent).AsInteger()}}))
+        count = QCount->FieldByName(QStringLiteral("N")).AsInteger();
+    QCount->Close();
+    return count;
 }
 
 void TFrWMOLogging::LogMenuShow() {
@@ -921,7 +941,7 @@ void TFrWMOLogging::RapportageWijzigen() {
     const bool confidential = QLog->FieldByName(QStringLiteral("Vertrouwelijk")).AsInteger() == 1;
     if (!TFLogRecords::MaySeeReport(confidential, QLog->FieldByName(QStringLiteral("Medw_Id")).AsInteger())) return;
     QString text = QLog->FieldByName(QStringLiteral("Beschrijving")).AsString();
-    if (TFLogRecords::WriteReport(QStringLiteral("weeklogboek"), id, text)) ReReadLog(id);
+    if (TFLogRecords::WriteReport(LogTable, id, text)) ReReadLog(id);
 }
 
 void TFrWMOLogging::DocMenuShow() {
@@ -943,7 +963,8 @@ void TFrWMOLogging::DocMenuShow() {
 
 void TFrWMOLogging::DocToevoegen() {
     if (!HasLog() || ReadOnly) return;
-    Obj(FEditDoc).Insert(*QDoc, ClientId, LogId(), 1, DefaultCat, 0, Source, Detail, QStringLiteral("Cl"), false, false);
+    Obj(FEditDoc).Insert(*QDoc, ClientId, LogId(), DocMasterType, DefaultCat, Area, Source, Detail, QStringLiteral("Cl"),
+                         false, false);
     ReReadLog(LogId());
 }
 
@@ -956,7 +977,7 @@ void TFrWMOLogging::FilesDropped(const QStringList& Files) {
 
 void TFrWMOLogging::DocGegevens() {
     if (!Rows(QDoc) || ReadOnly) return;
-    Obj(FEditDoc).Edit(*QDoc, 0, false, false);
+    Obj(FEditDoc).Edit(*QDoc, Area, false, false);
     ReReadLog(LogId());
 }
 
@@ -984,7 +1005,7 @@ void TFrWMOLogging::DocMailen() {
         return;
     }
     QString to;
-    if (Obj(FSelectEmailTo).Select(Product, ClientId, 0, to) && !to.isEmpty())
+    if (Obj(FSelectEmailTo).Select(Product, ClientId, SourceId, to) && !to.isEmpty())
         Obj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), {local});
 }
 

@@ -3,6 +3,7 @@
 // use, two gauges and the timeline.
 #pragma once
 
+#include "hours/ozl_uren_budget.h"
 #include "platform/db/datasource.h"
 
 #include <QDate>
@@ -45,22 +46,22 @@ public:
     // Shows the content at the registration of declaration line DeclId.
     void GotoLogReg(int ClientId, int DeclId);
 
-    bool OpenClient(int ClientId);
+    virtual bool OpenClient(int ClientId);
     // The registrations list (ForDeclaration false) or its declaration variant.
-    bool OpenLog(db::Query& Query, int ClientId, bool ForDeclaration);
-    void CalcBudgetInzet();
-    void ShowBundel(double Used);
+    virtual bool OpenLog(db::Query& Query, int ClientId, bool ForDeclaration);
+    virtual void CalcBudgetInzet();
+    virtual void ShowBundel(double Used);
     void ShowTimeLine(const QDate& BeginDate, const QDate& EndDate, double Total, double Used);
     void CalcToDeclare();
-    void CheckRegistratie();
+    virtual void CheckRegistratie();
 
     // The menu items, as the user chooses them.
-    void RegistratieToevoegen();
-    void RegistratieWijzigen();
-    void RegistratieVerwijderen();
+    virtual void RegistratieToevoegen();
+    virtual void RegistratieWijzigen();
+    virtual void RegistratieVerwijderen();
     void NavigeerNaarDeclaratie();
     void DeclaratieBlokkeren();
-    void UrenOverzicht(bool LogText);
+    virtual void UrenOverzicht(bool LogText);
     void RapportageWijzigen();
     void DocToevoegen();
     void DocGegevens();
@@ -71,7 +72,7 @@ public:
     void DocSignToWord();
     void DocSignPrint();
     void DocPrullenbak();
-    void FilesDropped(const QStringList& Files);
+    virtual void FilesDropped(const QStringList& Files);
 
     // A fixed today for the tests; an invalid date returns to the clock.
     static void SetToday(const QDate& Today);
@@ -81,6 +82,14 @@ public:
     int Source = 0;
     int Detail = 0;
     int DefaultCat = 0;
+    // What the logboek tab sets apart: its table, the documents' master type and area, the
+    // project of the mail recipients, and the names of its help page and log lines.
+    QString LogTable = QStringLiteral("weeklogboek");
+    int DocMasterType = 1;
+    int Area = 0;
+    int SourceId = 0;
+    QString HelpPage = QStringLiteral("Algemene_functies/Urenregistratie_(WMO-Jeugdzorg)");
+    QString LogName = QStringLiteral("TFrWMOLogging");
     QString DBase;
     int ClientId = 0;
     bool Started = false;
@@ -131,6 +140,7 @@ public:
     QLabel* LEenheid;
     QLabel* LEenheidWeek;
     QLabel* EBudget;
+    QLabel* LInzet;
     QLabel* EInzet;
     QLabel* EVerschil;
     QLabel* EGemBudget;
@@ -138,6 +148,7 @@ public:
     QLabel* EGemVerschil;
     QWidget* PTimeLine;
     ui::Timeline* TimeLine;
+    QLabel* LTimeLine;
     QLabel* LRegistraties;
     QLabel* LUrenFig;
     QLabel* LDagenFig;
@@ -168,16 +179,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
     bool HasLog() const;
     int LogId() const;
     void ReReadLog(int LocateId);
     void AfterChange(int LocateId);
     void RefreshDocs();
     void ShowLogText();
-    void LogMenuShow();
-    void DocMenuShow();
+    virtual void LogMenuShow();
+    // The registrations counted on the timeline.
+    virtual int RegistrationCount();
+    // The hours of the declaration list's current row that count as still to declare.
+    virtual double DeclHours(db::Query& Q);
     void Guard(const char* Where, const std::function<void()>& Run);
-    bool PartDays() const;
     void SetGaugesVisible(bool visible);
+    // The week table from Weeks, with TotBudget and TotInzet; the totals under it.
+    void FillBudgetTable(const QList<ozluren::TWeek>& Weeks);
+    void ShowTotals(bool PartDays);
+    // The gauges, the boxes and the timeline of a total T against Used from B to E.
+    void ShowGauges(double T, double Used, const QDate& B, const QDate& E, bool PartDays, bool VerschilColour);
+
+private:
+    void DocMenuShow();
+    bool PartDays() const;
 };

@@ -13,6 +13,16 @@ double Counted(double Reis, double Direct, double Indirect, bool Travel, bool In
     return Direct + (IndirectCounts ? Indirect : 0) + (Travel ? Reis : 0);
 }
 
+void ClosePeriod(TWeek& w, double& period) {
+    w.Delta = w.Inzet - w.Budget;
+    period += w.Delta;
+    if (w.Week % 4 == 0) {
+        w.HasPer = true;
+        w.DeltaPer = period;
+        period = 0;
+    }
+}
+
 QList<TWeek> BudgetWeeks(const QDate& B, const QDate& E, const QDate& P, double W, const QList<TInzet>& Rows,
                          bool Travel, bool IndirectCounts) {
     QList<TWeek> weeks;
@@ -31,13 +41,7 @@ QList<TWeek> BudgetWeeks(const QDate& B, const QDate& E, const QDate& P, double 
         if (E < S.addDays(7)) w.Budget = double(S.daysTo(P)) / 7 * W;
         for (const TInzet& r : Rows)
             if (r.Jaar == w.Jaar && r.Week == w.Week) w.Inzet += Counted(r.Reis, r.Direct, r.Indirect, Travel, IndirectCounts);
-        w.Delta = w.Inzet - w.Budget;
-        period += w.Delta;
-        if (w.Week % 4 == 0) {
-            w.HasPer = true;
-            w.DeltaPer = period;
-            period = 0;
-        }
+        ClosePeriod(w, period);
         weeks << w;
     }
     return weeks;

@@ -30,6 +30,10 @@ struct TWeek {
     double DeltaPer = 0;
 };
 
+// Sets the week's difference and, in a week whose number is divisible by 4, closes the running
+// four-week period into DeltaPer.
+void ClosePeriod(TWeek& w, double& period);
+
 // The week table of an indication from B to E, counted up to the period end P, at W hours a
 // week; Inzet from the registrations of the period. Empty when there are none.
 QList<TWeek> BudgetWeeks(const QDate& B, const QDate& E, const QDate& P, double W, const QList<TInzet>& Rows,

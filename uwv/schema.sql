@@ -722,3 +722,6 @@ CREATE TABLE IF NOT EXISTS uwvjob_beoordeling_rep (
   PRIMARY KEY (Ident),
   KEY ix_uwvjob_beoordeling_rep_datum (Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The commissioner of the latest re-integration trajectory, written when the dossier is left.
+ALTER TABLE uwv ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;

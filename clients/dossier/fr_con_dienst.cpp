@@ -14,6 +14,7 @@ TFrConDienst::TFrConDienst(QWidget* parent) : TFrDienst(1, QStringLiteral("TFrCo
     TabIndicatie->setObjectName(QStringLiteral("TabConIndicatie"));
     AddWerkgeverTab();
     AddOndersteuningTab();
+    AddLogboekTab();
 }
 
 void TFrConDienst::CreateSubFrames() {
@@ -25,6 +26,7 @@ void TFrConDienst::CreateSubFrames() {
     CreateDocumentenFrame();
     CreateWerkgeverFrame();
     CreateOndersteuningFrame();
+    CreateLogboekFrame(0, 1, 0);
 }
 
 bool TFrConDienst::StartOwnPage(QWidget* page) {

@@ -8,6 +8,7 @@
 #include "core/data_module.h"
 #include "core/user.h"
 #include "documents/frame/fr_documenten.h"
+#include "hours/fr_logboek.h"
 #include "hours/fr_ozl_uren.h"
 #include "indications/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
@@ -155,9 +156,8 @@ bool TFrDienst::Start(int Id) {
     switching_ = true;
     EnableTabs(access);
     if (access) {
-        // Without an hours tab the dossier opens on its first tab.
         PStack->setCurrentWidget(pcDienst);
-        pcDienst->SetCurrentPage(pcDienst->widget(0));
+        pcDienst->SetCurrentPage(StartPage());
     } else {
         PStack->setCurrentWidget(TabVertrouwelijk);
     }
@@ -238,6 +238,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
             FrWMOOndersteuning1->Start(ClientId);
         else if (page == TabLogging && FrWMOLogging1)
             FrWMOLogging1->Start(ClientId);
+        else if (page == TabLogging && FrLogboek1)
+            FrLogboek1->Start(ClientId, Product, 0);
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -271,6 +273,8 @@ bool TFrDienst::TabStopPage(QWidget* page) {
             return FrWMOOndersteuning1->Stop();
         else if (page == TabLogging && FrWMOLogging1)
             FrWMOLogging1->Stop();
+        else if (page == TabLogging && FrLogboek1)
+            FrLogboek1->Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -306,6 +310,21 @@ void TFrDienst::AddWerkgeverTab() {
 
 void TFrDienst::RefreshLog() {
     if (FrWMOLogging1) FrWMOLogging1->Refresh();
+    if (FrLogboek1 && Started && ActivePage() == TabLogging) FrLogboek1->Refresh();
+}
+
+QWidget* TFrDienst::StartPage() const { return pcDienst->widget(0); }
+
+void TFrDienst::AddLogboekTab() {
+    AddLoggingTab();
+    pcDienst->tabBar()->moveTab(pcDienst->IndexOf(TabLogging), pcDienst->IndexOf(TabDocumenten));
+}
+
+void TFrDienst::CreateLogboekFrame(int DocSource, int DocDetail, int DocArea) {
+    if (!TabLogging) return;
+    FrLogboek1 = new TFrLogboek(TabLogging);
+    TabLogging->layout()->addWidget(FrLogboek1);
+    FrLogboek1->Init(DocSource, DocDetail, DocArea);
 }
 
 void TFrDienst::AddLoggingTab() {

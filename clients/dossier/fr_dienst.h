@@ -19,6 +19,7 @@ class TFrWerkgever;
 class TFrOZLOndersteuning;
 class TFrWMOOndersteuning;
 class TFrWMOLogging;
+class TFrLogboek;
 class TFrOMDOndersteuning;
 
 namespace db {
@@ -85,6 +86,8 @@ public:
     // In place of the OZL frame when the setting OZLOndersteuning2 is on.
     TFrWMOOndersteuning* FrWMOOndersteuning1 = nullptr;
     TFrWMOLogging* FrWMOLogging1 = nullptr;
+    // The hours tab of the logboek services, in place of the OZL one.
+    TFrLogboek* FrLogboek1 = nullptr;
 
     // The member's service table for the main commissioner; empty: none is written.
     virtual QString ServiceTable() const = 0;
@@ -110,6 +113,11 @@ protected:
     // The hours page (of the constructor) and its sub-frame with the member's document source and detail.
     void AddLoggingTab();
     void CreateLoggingFrame(int DocSource, int DocDetail);
+    // The logboek services' hours page, placed before the documents page, and its sub-frame.
+    void AddLogboekTab();
+    void CreateLogboekFrame(int DocSource, int DocDetail, int DocArea);
+    // The tab a user with access sees first.
+    virtual QWidget* StartPage() const;
     // The employer page (of the constructor) and its sub-frame.
     void AddWerkgeverTab();
     void CreateWerkgeverFrame();

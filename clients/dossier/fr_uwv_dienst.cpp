@@ -1,6 +1,7 @@
 // TFrUWVDienst: the UWV re-integration service dossier.
 #include "clients/dossier/fr_uwv_dienst.h"
 
+#include "core/obj_traject.h"
 #include "platform/ui/tab_pager.h"
 #include "uwv/fr_uwv_trajecten.h"
 
@@ -11,6 +12,12 @@ TFrUWVDienst::TFrUWVDienst(QWidget* parent) : TFrDienst(3, QStringLiteral("TFrUW
     TabIndicatie->setObjectName(QStringLiteral("TabUWVTrajecten"));
     pcDienst->SetPageVisible(TabAanmelden, false);
     pcDienst->SetPageVisible(TabUitzorg, false);
+    AddLogboekTab();
+}
+
+int TFrUWVDienst::LastOpdr() {
+    if (!FObj_UWV) FObj_UWV = new TFObj_UWV;
+    return FObj_UWV->GetLastOpdr(ClientId);
 }
 
 void TFrUWVDienst::CreateSubFrames() {
@@ -19,7 +26,10 @@ void TFrUWVDienst::CreateSubFrames() {
     TabIndicatie->layout()->addWidget(FrUWVTrajecten1);
     FrUWVTrajecten1->Init();
     CreateDocumentenFrame();
+    CreateLogboekFrame(0, 3, 8);
 }
+
+QWidget* TFrUWVDienst::StartPage() const { return TabLogging; }
 
 bool TFrUWVDienst::StartOwnPage(QWidget* page) {
     if (page != TabIndicatie) return false;

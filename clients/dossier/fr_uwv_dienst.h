@@ -5,13 +5,15 @@
 
 class TFrUWVTrajecten;
 
-// Responsibles, trajectories and documents. The registration and end-of-care pages of the other
-// services are not offered here. It writes no main commissioner at Stop.
+// Responsibles, trajectories, hours and documents. The registration and end-of-care pages of the
+// other services are not offered here. Leaving it writes the commissioner of the trajectory with the
+// latest intake as the service's main commissioner.
 class TFrUWVDienst : public TFrDienst {
     Q_OBJECT
 public:
     explicit TFrUWVDienst(QWidget* parent = nullptr);
-    QString ServiceTable() const override { return {}; }
+    QString ServiceTable() const override { return QStringLiteral("uwv"); }
+    int LastOpdr() override;
 
     TFrUWVTrajecten* FrUWVTrajecten1 = nullptr;
 
@@ -19,4 +21,6 @@ protected:
     void CreateSubFrames() override;
     bool StartOwnPage(QWidget* page) override;
     bool StopOwnPage(QWidget* page) override;
+    // The hours tab, once the user may see the client.
+    QWidget* StartPage() const override;
 };

@@ -12,6 +12,7 @@ TFrUWVJobDienst::TFrUWVJobDienst(QWidget* parent) : TFrDienst(5, QStringLiteral(
     TabIndicatie->setObjectName(QStringLiteral("TabUWVJobTrajecten"));
     pcDienst->SetPageVisible(TabAanmelden, false);
     pcDienst->SetPageVisible(TabUitzorg, false);
+    AddLogboekTab();
 }
 
 int TFrUWVJobDienst::LastOpdr() {
@@ -25,7 +26,10 @@ void TFrUWVJobDienst::CreateSubFrames() {
     TabIndicatie->layout()->addWidget(FrUWVJobTrajecten1);
     FrUWVJobTrajecten1->Init();
     CreateDocumentenFrame();
+    CreateLogboekFrame(0, 6, 11);
 }
+
+QWidget* TFrUWVJobDienst::StartPage() const { return TabLogging; }
 
 bool TFrUWVJobDienst::StartOwnPage(QWidget* page) {
     if (page != TabIndicatie) return false;

@@ -156,7 +156,7 @@ TEST_F(ConDienstTest, PagesInOrderWithTheirSubFrames) {
     const QList<QPair<QWidget*, QString>> pages = {
         {Con().TabVerantw, "Verantwoordelijke"}, {Con().TabAanmelden, "Aanmelding/Intake"},
         {Con().TabIndicatie, "Trajecten"},       {Con().TabOndersteuning, "Ondersteuning"},
-        {Con().TabUitzorg, "Uitzorg"},
+        {Con().TabUitzorg, "Uitzorg"},           {Con().TabLogging, "Urenregistratie"},
         {Con().TabDocumenten, "Documenten"},     {Con().TabWerkgever, "Werkgever"},
     };
     ASSERT_EQ(Con().pcDienst->count(), pages.size());

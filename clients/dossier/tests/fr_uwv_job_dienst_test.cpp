@@ -67,7 +67,7 @@ TEST_F(UwvJobDienstTest, TheClientDossierAndTheJobcoachingListHostIt) {
     ASSERT_TRUE(dossier.NavToClient(Client));
     EXPECT_EQ(dossier.ActivePage(), page);
     EXPECT_TRUE(member->Started);
-    EXPECT_EQ(member->ActivePage(), member->TabVerantw) << "past the access test";
+    EXPECT_EQ(member->ActivePage(), member->TabLogging) << "past the access test, on the hours tab";
     EXPECT_TRUE(dossier.ServiceButtons[size_t(page)]->isVisibleTo(&dossier));
     ASSERT_TRUE(dossier.Stop());
     EXPECT_FALSE(member->Started);
