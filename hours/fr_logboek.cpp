@@ -1,6 +1,10 @@
 // TFrLogboek: the hours tab of the logboek services, and its window TFLogboek.
 #include "hours/fr_logboek.h"
 
+#include "core/sel_week.h"
+#include "hours/client_log_week_rep.h"
+#include "hours/traject_fact_rep.h"
+
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
@@ -146,13 +150,12 @@ TFrLogboek::TFrLogboek(QWidget* parent) : TFrWMOLogging(parent) {
 
     ActWeekOverzicht = PopupLog->addAction(QStringLiteral("Week urenregistratie overzicht"));
     ActWeekOverzicht->setObjectName(QStringLiteral("ActWeekOverzicht"));
-    ActWeekOverzicht->setVisible(false);
+    connect(ActWeekOverzicht, &QAction::triggered, this, [this] { WeekOverzicht(); });
     ActFactOverzicht = PopupInd->addAction(QStringLiteral("Facturen overzicht"));
     ActFactOverzicht->setObjectName(QStringLiteral("ActFactOverzicht"));
-    ActFactOverzicht->setVisible(false);
+    connect(ActFactOverzicht, &QAction::triggered, this, [this] { FactOverzicht(); });
     connect(GridInd, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (GridInd->contextMenuPolicy() == Qt::CustomContextMenu && ActFactOverzicht->isVisible())
-            PopupInd->popup(GridInd->viewport()->mapToGlobal(p));
+        if (GridInd->contextMenuPolicy() == Qt::CustomContextMenu) PopupInd->popup(GridInd->viewport()->mapToGlobal(p));
     });
     connect(PopupInd, &QMenu::aboutToShow, this, [this] { ActFactOverzicht->setEnabled(HasTraject()); });
 }
@@ -433,6 +436,19 @@ void TFrLogboek::UrenOverzicht(bool LogText) {
     TotDate = QDateTime(tot, QTime(23, 59, 59));
     TFClientLogRep rep;
     rep.Print(ClientId, SourceId, Product, van, tot, LogText);
+}
+
+void TFrLogboek::WeekOverzicht() {
+    int vw = 0, vj = 0, tw = 0, tj = 0;
+    if (!Obj(FSelWeekPeriod).GetPeriod(vw, vj, tw, tj)) return;
+    TFClientLogWeekRep rep;
+    rep.Print(ClientId, SourceId, Product, vw, vj, tw, tj);
+}
+
+void TFrLogboek::FactOverzicht() {
+    if (!HasTraject()) return;
+    TFTrajectFactRep rep;
+    rep.Print(Product, QInd->FieldByName(kIdent).AsInteger());
 }
 
 void TFrLogboek::FilesDropped(const QStringList& Files) {

@@ -46,6 +46,8 @@ protected:
 
 private:
     bool HasTraject() const;
+    void WeekOverzicht();
+    void FactOverzicht();
     bool UwvEditor() const;
     void OpenTrajecten();
 };

@@ -66,7 +66,7 @@ TEST_F(WholeProgramFileServerTest, TheUwvDossierOpensOnItsHoursAndFilesTheHoursR
                OpenGridMenu(h.GridLog, h.PopupLog);
            });
     d.Step("the registrations menu shows", [] { return UwvHours()->PopupLog->isVisible(); }, [&d] {
-        if (UwvHours()->ActWeekOverzicht->isVisible()) d.Fail("the week report is offered before it exists");
+        if (!UwvHours()->ActWeekOverzicht->isVisible()) d.Fail("\"Week urenregistratie overzicht\" not offered");
         if (!ClickItem(UwvHours()->PopupLog, UwvHours()->ActOverzichtZonder))
             d.Fail("\"Urenregistratie overzicht (zonder tekst)\" not offered");
     });

@@ -6,6 +6,7 @@
 
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/com_proc.h"
+#include "core/sel_week.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
 #include "hours/edit_logging.h"
@@ -20,6 +21,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/arc_gauge.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
@@ -336,14 +338,49 @@ TEST_F(LogboekTest, ACancelledAddLeavesTheListAndItsRowAccess) {
     EXPECT_TRUE(f->ReadOnly);
 }
 
-TEST_F(LogboekTest, TheReportItemsOfOtherReportsStayHidden) {
+TEST_F(LogboekTest, TheWeekReportAndTheInvoiceOverviewPrintFromTheMenus) {
     Ind(100, 1, "2025-03-03", "2025-12-31", 4);
+    Log(1, 1, 100, "2025-03-04", 2);
+    Log(2, 1, 100, "2025-03-12", 1.5);
+    CustomerExec("insert into factuur (Product, Traject_Id, Client_Id, FactDate, FactNum) values (1, 100, 1, '2025-04-01', 'C-7')");
     Grant({25});
     auto f = Frame(1);
-    EXPECT_FALSE(f->ActWeekOverzicht->isVisible());
-    EXPECT_FALSE(f->ActFactOverzicht->isVisible());
     EXPECT_FALSE(f->ActNavigeer->isVisible());
     EXPECT_FALSE(f->ActBlokkeren->isVisible());
+    EXPECT_EQ(f->GridInd->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    QString dump;
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFSelWeekPeriod>([](TFSelWeekPeriod& w) {
+            w.FrSelWeek1->SetWeekYear2(10, 2025);
+            w.FrSelWeek2->SetWeekYear2(12, 2025);
+            ui::drive::Click(w.BOK);
+        });
+        driver.ExpectForm<report::PreviewForm>([&dump](report::PreviewForm& p) {
+            dump = p.Model().TextDump();
+            p.SetModalResult(ui::mrCancel);
+        });
+        messages->Expect("Urenregistratie-rapportage opslaan in orvat?", 7);
+        f->ActWeekOverzicht->trigger();
+        EXPECT_EQ(driver.Pending(), 0);
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+    EXPECT_TRUE(dump.contains("van week 10-2025 t/m 12-2025 (3 weken)")) << dump.toStdString();
+    EXPECT_EQ(Count("documenten"), 0);
+
+    dump.clear();
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<report::PreviewForm>([&dump](report::PreviewForm& p) {
+            dump = p.Model().TextDump();
+            p.SetModalResult(ui::mrCancel);
+        });
+        f->ActFactOverzicht->trigger();
+        EXPECT_EQ(driver.Pending(), 0);
+    }
+    EXPECT_TRUE(dump.contains("C-7")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Ref.nr.: 100")) << dump.toStdString();
 }
 
 // --- the client hours report -----------------------------------------------------------------
