@@ -120,6 +120,7 @@ void DemoScript::NextWindow() {
     fileDialog_ = nullptr;
     fileGiven_ = false;
     pictured_ = false;
+    shotTaken_ = false;
     dossierClient_ = 0;
     if (windows_.isEmpty()) {
         step_ = Step::Done;
@@ -161,16 +162,22 @@ void DemoScript::NextWindow() {
 
 // The visible widget of that name among the main window's, and the tab pager it stands in.
 static QWidget* VisibleNamed(const QString& name, ui::TabPager** pager = nullptr) {
-    // A name can stand in several frames (two dossiers): take the one on screen.
+    // A name can stand in several frames (two dossiers): take the one on screen, else one whose
+    // pager is (a tab page not chosen yet).
+    QWidget* hidden = nullptr;
+    ui::TabPager* hiddenPager = nullptr;
     for (QWidget* candidate : FMain->findChildren<QWidget*>(name)) {
         ui::TabPager* p = nullptr;
         for (QWidget* w = candidate; w && !p; w = w->parentWidget()) p = qobject_cast<ui::TabPager*>(w);
-        if (p && p->isVisible()) {
+        if (!p || !p->isVisible()) continue;
+        if (candidate->isVisible()) {
             if (pager) *pager = p;
             return candidate;
         }
+        if (!hidden) hidden = candidate, hiddenPager = p;
     }
-    return nullptr;
+    if (pager) *pager = hiddenPager;
+    return hidden;
 }
 
 bool DemoScript::StartTab(const QString& name) {
@@ -277,7 +284,7 @@ void DemoScript::TickWindow() {
     if (!w && items_ == QStringList{QStringLiteral("^")}) {
         // "^" at the end, back on the main window: the main window is pictured.
         if (++seen_ < kMainSettleTicks) return;
-        if (!shot.isEmpty()) ui::SaveScreenshot(FMain, shot);
+        if (!shot.isEmpty() && !shotTaken_) ui::SaveScreenshot(FMain, shot);
         windows_.removeFirst();
         NextWindow();
         return;
@@ -325,6 +332,14 @@ void DemoScript::TickWindow() {
     seen_ = 0;
     if (!items_.isEmpty()) {
         const QString name = items_.takeFirst();
+        if (name == QStringLiteral("@")) {
+            // The window is pictured now; what its closing asks is answered by the next items.
+            if (!shot.isEmpty()) ui::SaveScreenshot(w, shot);
+            shotTaken_ = true;
+            opened_ = nullptr;
+            w->close();
+            return;
+        }
         const bool optional = name.startsWith(u'?');
         QObject* item = ItemIn(w, optional ? name.mid(1) : name);
         if (!item && optional) {
@@ -345,7 +360,7 @@ void DemoScript::TickWindow() {
         Fail(QStringLiteral("no file dialog opened in \"%1\"").arg(w->windowTitle()));
         return;
     }
-    if (!shot.isEmpty()) ui::SaveScreenshot(w, shot);
+    if (!shot.isEmpty() && !shotTaken_) ui::SaveScreenshot(w, shot);
     pictured_ = true;
     w->close();
 }

@@ -9,7 +9,9 @@
 //                               comes), "^" goes on in the window below once
 //                               the one on top has closed (at the end: the main window, once all
 //                               are closed, is pictured), a file dialog that opens is given PATH;
-//                               the last window is pictured, then all are closed again,
+//                               the last window is pictured, then all are closed again;
+//                               "@" pictures the window on top at once and closes it, and the
+//                               items after it answer what its closing brings (a question),
 //   Main:Item                   a menu item that changes the main window itself (a page),
 //   Tab:Page                    a tab page of the main window, the visible one of that name (also
 //                               a page of a tab widget inside one),
@@ -68,6 +70,7 @@ private:
     QPointer<QWidget> back_;                   // the window a "^" went back to: without a window
                                                // manager it need not become active again
     bool pictured_ = false;                    // the step's window is pictured; closing down
+    bool shotTaken_ = false;                   // an "@" took the step's picture already
     int dossierClient_ = 0;                    // a Dossier: step's client and product
     int dossierProduct_ = -1;
     int seen_ = 0;    // ticks the awaited window has been on screen

@@ -13,6 +13,7 @@
 #include "documents/bib_rechten.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "hours/fr_medw_uren.h"
+#include "hr/fr_medewerkers.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
 
@@ -146,6 +147,8 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
         case MainTab::Diensten:
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
+        case MainTab::Medewerkers:
+            return {[](TFMain&) -> ui::Frame* { return new TFrMedewerkers; }, {}, {}, {}, {}};
         case MainTab::WMODecl:
             return {[](TFMain& main) -> ui::Frame* {
                         auto* section = new TFrWMODeclaraties;

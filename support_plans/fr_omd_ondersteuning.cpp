@@ -250,6 +250,7 @@ void TFrOMDOndersteuning::Start(int Id) {
     static_cast<QTabWidget*>(Diag.pcDiagnose)->setCurrentIndex(0);
     OpenDB();
     GetFields();
+    Pages->ResetPanels();
     LIndicatie->setText(planui::IndicatieLine(ClientId, Product, true));
     SetVisibility();
     pcOnderst->show();

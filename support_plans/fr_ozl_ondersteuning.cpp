@@ -18,6 +18,7 @@
 #include "platform/ui/track_bar.h"
 #include "support_plans/onderst_behoefte.h"
 #include "support_plans/plan_editors.h"
+#include "support_plans/plan_pages.h"
 #include "support_plans/plan_records.h"
 #include "support_plans/plan_ui.h"
 
@@ -436,6 +437,7 @@ void TFrOZLOndersteuning::Start(int Id) {
         RefreshPlanning();
         RefreshDocs(0);
         RefreshDocs(1);
+        Pages->ResetPanels();
         pcOnderst->show();
     } catch (const std::exception& e) {
         Log(QStringLiteral("Start"), What(e));

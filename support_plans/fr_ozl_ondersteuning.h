@@ -168,6 +168,10 @@ public:
     TFrItems* OZL2Tree1 = nullptr;
     QLabel* LIndicatie;
 
+public:
+    // The planning and documents pages it shares with the other plan frames.
+    TPlanPages* PlanPages() const { return Pages; }
+
 private:
     void BuildPlanning();
     void StopPlanning();

@@ -89,7 +89,7 @@ bool TFrPlanPages::PostPending(db::Dataset& Q, const QString& what, bool withIns
 
 void TFrPlanPages::BuildDatumPage(const QString& Subject) {
     TabDatum = NewPage(pcOnderst, "TabDatum");
-    auto [plan, eval] = Split(TabDatum, Subject);
+    auto [plan, eval] = Split(TabDatum, Subject, true);
     EPlanDatum = DatePicker(plan, QStringLiteral("EPlanDatum"));
     Labelled(plan, QStringLiteral("Datum opstellen plan:"), EPlanDatum, 0);
     LKindcheck = new QLabel(plan);

@@ -30,8 +30,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -67,7 +70,85 @@ QAction* Item(QMenu* menu, const QString& text, const QString& name) {
 
 bool HasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
+// Below the smallest height of the upper panel the lower panel keeps its caption and button.
+constexpr int kLowerCaption = 35;
+
+// Keeps a button in the top right corner of its panel, on the caption line, so that it stays in
+// reach when the panel is shrunk to its caption.
+class CornerButton : public QObject {
+public:
+    explicit CornerButton(QToolButton* button) : QObject(button), button_(button) {
+        button->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            button_->move(button_->parentWidget()->width() - button_->width() - 6, 0);
+            button_->raise();
+        }
+        return false;
+    }
+
+private:
+    QToolButton* button_;
+};
+
 }  // namespace
+
+int TPlanPages::UpperHeight(int Height, PanelSize& Size) {
+    if (Height > Size.Min) {
+        Size.Fixed = Height;
+        return Size.Min;
+    }
+    return std::max(Size.Fixed, Size.Min);
+}
+
+int TPlanPages::LowerHeight(int Height, int ParentHeight, PanelSize& Size) {
+    const int most = std::max(Size.Min, ParentHeight - Size.Min - kLowerCaption);
+    if (Height < most) {
+        Size.Client = Height;
+        return most;
+    }
+    return std::clamp(Size.Client, Size.Min, most);
+}
+
+void TPlanPages::SizeUpper(int Page) {
+    Upper[Page]->setFixedHeight(UpperHeight(Upper[Page]->height(), SizeOf(Page)));
+}
+
+void TPlanPages::SizeLower(int Page) {
+    QWidget* upper = Upper[Page];
+    const int height = LowerHeight(upper->height(), upper->parentWidget()->height(), SizeOf(Page));
+    const bool grown = height > upper->height();
+    upper->setFixedHeight(height);
+    // A grown upper panel leaves the lower one its caption only, whatever its lists would need.
+    Lower[Page]->setMinimumHeight(grown ? SizeOf(Page).Min : 0);
+}
+
+void TPlanPages::ResetPanels() {
+    for (int page = 0; page < 2; ++page) {
+        Upper[page]->setMinimumHeight(0);
+        Upper[page]->setMaximumHeight(QWIDGETSIZE_MAX);
+        Lower[page]->setMinimumHeight(0);
+    }
+}
+
+void TPlanPages::AddSizeButtons(int Page, QWidget* upper, QWidget* lower) {
+    Upper[Page] = upper;
+    Lower[Page] = lower;
+    const char* names[2] = {"BPlanningSize", "BDocSize"};
+    for (int k = 0; k < 2; ++k) {
+        QWidget* panel = k == 0 ? upper : lower;
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(names[Page])).arg(k));
+        b->setToolTip(QStringLiteral("Vergroten / verkleinen"));
+        b->setAutoRaise(true);
+        b->setFixedSize(18, 18);
+        b->setIcon(panel->style()->standardIcon(k == 0 ? QStyle::SP_TitleBarShadeButton : QStyle::SP_TitleBarUnshadeButton));
+        new CornerButton(b);
+        BSize[Page][k] = b;
+        connect(b, &QToolButton::clicked, this, [this, Page, k] { k == 0 ? SizeUpper(Page) : SizeLower(Page); });
+    }
+}
 
 QString TPlanPages::DocSql() {
     return QStringLiteral(
@@ -121,10 +202,15 @@ void TPlanPages::BuildPlanning() {
         GridTaken[i] = Grid(panel, i == 0 ? "GridPlanTaken" : "GridEvalTaken", &DSTaken[i]);
         GridTaken[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 100, {}, QStringLiteral("dd-mm-yyyy"));
         GridTaken[i]->AddColumn(QStringLiteral("GereedStr"), QStringLiteral("Gereed"), 60);
-        // A few rows high, so the report chooser below stays in view.
+        // A few rows high, beside its report chooser.
         GridTaken[i]->setMinimumHeight(110);
         GridTaken[i]->setMaximumHeight(170);
-        Insert(panel, GridTaken[i]);
+        // Side by side, so the plan and evaluation panels fit one above the other.
+        auto* line = new QWidget(panel);
+        auto* lineLayout = new QHBoxLayout(line);
+        lineLayout->setContentsMargins(0, 0, 0, 0);
+        lineLayout->addWidget(GridTaken[i], 1);
+        Insert(panel, line);
         PopupTaken[i] = new QMenu(GridTaken[i]);
         QAction* afh = Item(PopupTaken[i], QStringLiteral("Dossiertaak afhandelen"), QStringLiteral("TaakAfhandelen%1").arg(i));
         QAction* beheer = Item(PopupTaken[i], i == 0 ? s_.PlanTasksItem : QStringLiteral("Dossiertaken beheren"),
@@ -163,12 +249,14 @@ void TPlanPages::BuildPlanning() {
         row->addWidget(nosign);
         row->addStretch();
         col->addLayout(row);
-        Insert(panel, chooser);
+        col->addStretch();
+        lineLayout->addWidget(chooser, 1);
         connect(show, &QPushButton::clicked, this, [this, i] { Guard(QStringLiteral("Weergeven"), [this, i] { Weergeven(i); }); });
         Chooser[i] = group;
         cbNoSign[i] = nosign;
         BWeergeven[i] = show;
     }
+    AddSizeButtons(0, s_.Panels[0], s_.Panels[1]);
 }
 
 void TPlanPages::BuildDocuments() {
@@ -176,8 +264,9 @@ void TPlanPages::BuildDocuments() {
     TabDocumenten = new QWidget(s_.Pager);
     TabDocumenten->setObjectName(QStringLiteral("TabPlanDocumenten"));
     auto* page = new QVBoxLayout(TabDocumenten);
+    QGroupBox* boxes[2];
     for (int i = 0; i < 2; ++i) {
-        auto* box = new QGroupBox(s_.DocCaptions[i], TabDocumenten);
+        auto* box = boxes[i] = new QGroupBox(s_.DocCaptions[i], TabDocumenten);
         auto* v = new QVBoxLayout(box);
         GridDocs[i] = Grid(box, i == 0 ? "GridPlanDocs" : "GridEvalDocs", &DSDocs[i]);
         GridDocs[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
@@ -228,6 +317,7 @@ void TPlanPages::BuildDocuments() {
         connect(g, &QWidget::customContextMenuRequested, m, [m, g](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
         connect(g, &QAbstractItemView::doubleClicked, this, [this, i] { Guard(QStringLiteral("DocOpenen"), [this, i] { DocOpenen(i); }); });
     }
+    AddSizeButtons(1, boxes[0], boxes[1]);
     s_.Pager->AddPage(TabDocumenten, QStringLiteral("Documenten"));
 }
 

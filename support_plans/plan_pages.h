@@ -15,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class TFrSearch;
 namespace db {
@@ -74,6 +75,23 @@ public:
     void DocOndertekenen(int List);
     void HandtekeningPrinten(int List);
     void Prullenbak(int List);
+    // The size state of a page's upper panel: Client its height before it grew, Fixed before it
+    // shrank, Min its smallest height.
+    struct PanelSize {
+        int Client = 0, Fixed = 0, Min = 25, Max = 0;
+    };
+    // "Vergroten / verkleinen" of a page (0 planning, 1 documents): the upper panel's button
+    // shrinks the upper panel to Min or gives it back its height; the lower panel's button grows
+    // it to the page's height less Min and 35 pixels or gives it back its height.
+    void SizeUpper(int Page);
+    void SizeLower(int Page);
+    // The new height of the upper panel for each button.
+    static int UpperHeight(int Height, PanelSize& Size);
+    static int LowerHeight(int Height, int ParentHeight, PanelSize& Size);
+    // At a client's start: on both pages the two panels share the page evenly again.
+    void ResetPanels();
+    PanelSize& SizeOf(int Page) { return Page == 0 ? PlanningSize : DocSize; }
+
     // The document list statement of a category; its "Deleted=0" is the filter, as the recycle
     // bin expects.
     static QString DocSql();
@@ -92,8 +110,13 @@ public:
     QCheckBox* cbNoSign[2];
     QPushButton* BWeergeven[2];
     QWidget* TabDocumenten;
+    PanelSize PlanningSize, DocSize;
+    QWidget* Upper[2];         // of the planning and the documents page
+    QWidget* Lower[2];
+    QToolButton* BSize[2][2];  // page, then upper and lower panel
 
 private:
+    void AddSizeButtons(int Page, QWidget* upper, QWidget* lower);
     void BuildPlanning();
     void BuildDocuments();
     Setup s_;

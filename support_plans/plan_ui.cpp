@@ -107,13 +107,13 @@ ui::TabPager* FramePager(QWidget* frame) {
     return pager;
 }
 
-std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject) {
+std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject, bool Stacked) {
     auto* plan = new QGroupBox(QStringLiteral(" Ondersteuningsplan - ") + subject, page);
     auto* eval = new QGroupBox(QStringLiteral(" Evaluatie - ") + subject, page);
     new QVBoxLayout(plan);
     new QVBoxLayout(eval);
     for (QGroupBox* g : {plan, eval}) g->setMinimumWidth(0);
-    auto* layout = new QHBoxLayout(page);
+    QBoxLayout* layout = Stacked ? static_cast<QBoxLayout*>(new QVBoxLayout(page)) : new QHBoxLayout(page);
     layout->addWidget(plan, 1);
     layout->addWidget(eval, 1);
     return {plan, eval};
@@ -308,7 +308,7 @@ void CommitEdits(QWidget* w) {
 
 DatumPanel BuildDatum(QWidget* page, const QString& PlanLabel, const QString& EvalLabel) {
     DatumPanel d;
-    auto [plan, eval] = Split(page, QStringLiteral("Datum / Planning"));
+    auto [plan, eval] = Split(page, QStringLiteral("Datum / Planning"), true);
     d.EPlanDatum = DatePicker(plan, QStringLiteral("EPlanDatum"));
     Labelled(plan, PlanLabel, d.EPlanDatum, 0);
     d.LKindcheck = new QLabel(plan);

@@ -55,9 +55,9 @@ QWidget* NewPage(QWidget* parent, const char* name);
 db::Query* FrameQuery(QObject* owner, const char* name, const char* Table);
 // The frame's pager "pcOnderst", filling the frame.
 ui::TabPager* FramePager(QWidget* frame);
-// A plan panel beside an evaluation panel, captioned " Ondersteuningsplan - " and " Evaluatie - "
-// plus the subject; each has a column layout.
-std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject);
+// A plan panel beside (Stacked: above) an evaluation panel, captioned " Ondersteuningsplan - " and
+// " Evaluatie - " plus the subject; each has a column layout.
+std::pair<QGroupBox*, QGroupBox*> Split(QWidget* page, const QString& subject, bool Stacked = false);
 // A panel caption naming a long text keeps the panel's width: the text is cut, whole in the hint.
 void SetCaption(QGroupBox* box, const QString& caption);
 QVBoxLayout* Box(QWidget* w);
@@ -103,8 +103,9 @@ void Guard(const QString& LogClass, const QString& where, const std::function<vo
 // Writes the text of every data-aware control below w that is still being typed into.
 void CommitEdits(QWidget* w);
 
-// The "Datum / Planning" page: the plan date with the child-check reminder above the evaluation
-// date; both panels end in a stretch (the planning lists go above it).
+// The "Datum / Planning" page: the plan panel with the plan date and the child-check reminder above
+// the evaluation panel with the evaluation date; both panels end in a stretch (the planning lists
+// go above it).
 struct DatumPanel {
     QDateEdit* EPlanDatum;
     QLabel* LKindcheck;

@@ -341,6 +341,7 @@ void TFrWMOOndersteuning::Start(int Id) {
         Pages->RefreshPlanning();
         Pages->RefreshDocs(0);
         Pages->RefreshDocs(1);
+        Pages->ResetPanels();
         pcOnderst->show();
     } catch (const std::exception& e) {
         Log(QStringLiteral("Start"), What(e));

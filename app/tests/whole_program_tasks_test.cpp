@@ -15,6 +15,12 @@ namespace {
 
 using namespace wholeprogram;
 
+// The task manager when it is the window on top.
+TFTakenManager* Manager() { return dynamic_cast<TFTakenManager*>(ProgramDriver::TopWindow()); }
+QString Current(TFTakenManager* m, const char* field) {
+    return m->QTaken->Active() && !m->QTaken->IsEmpty() ? m->QTaken->FieldByName(field).AsString() : QString();
+}
+
 TEST_F(WholeProgramTest, DossierTasksOpenFromTheDossierAndATaskIsAddedAndDone) {
     coretest::Databases::Get().customer->Exec(
         "delete from clienten; delete from lastclient; delete from zin; delete from indhistory; delete from dossier_taken;"
@@ -40,19 +46,26 @@ TEST_F(WholeProgramTest, DossierTasksOpenFromTheDossierAndATaskIsAddedAndDone) {
                       e.EOmschrijving->setText("Intakegesprek");
                       ProgramDriver::Click(w, "BOK");
                   })
-        .OnWindow("TFTakenDef", [](QWidget& w) { dynamic_cast<TFTakenManager&>(w).Afhandelen(); })
+        // The manager is on top again as soon as the editor closes; it acts once its list holds
+        // the new task, however long storing and re-reading take.
+        .Step("the task manager lists the new task",
+              [] { return Manager() && Manager()->CurrentTask() != 0 && Current(Manager(), "Omschrijving") == "Intakegesprek"; },
+              [] { Manager()->Afhandelen(); })
         .OnWindow("TFEditDossierTaakAfh",
                   [](QWidget& w) {
                       dynamic_cast<TFEditDossierTaakAfh&>(w).CGereed->click();
                       ProgramDriver::Click(w, "BOK");
                   })
-        .OnWindow("TFTakenDef",
-                  [&d](QWidget& w) {
-                      auto& m = dynamic_cast<TFTakenManager&>(w);
-                      if (m.GridTaken->CellText(0, m.GridTaken->ColumnOfField("Status")) != "[V]") d.Fail("the task is not shown done");
-                      ProgramDriver::Click(w, "BSluiten");
-                  })
-        .Do("back", [] { ProgramDriver::Click(*MainPage(), "BBack"); });
+        .Step("the task manager has re-read the task as done",
+              [] { return Manager() && Manager()->CurrentTask() != 0 && Current(Manager(), "Gereed") == "1"; },
+              [&d] {
+                  TFTakenManager* m = Manager();
+                  if (m->GridTaken->CellText(0, m->GridTaken->ColumnOfField("Status")) != "[V]") d.Fail("the task is not shown done");
+                  ProgramDriver::Click(*m, "BSluiten");
+              })
+        // A click on the dossier while the manager is still closing would not reach it.
+        .Step("the task manager is closed", [] { return !QApplication::activeModalWidget(); },
+              [] { ProgramDriver::Click(*MainPage(), "BBack"); });
     d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); }, [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
     // The list opens on the indication, the pseudo trajectory comes after it.

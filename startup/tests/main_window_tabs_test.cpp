@@ -385,9 +385,9 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The hours calendar, task, declarations and library frames are in the code base.
-    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabDossiertaken", "TabWMODecl", "TabKMS",
-                                          "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
+    // The hours calendar, task, declarations, employee and library frames are in the code base.
+    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabDossiertaken", "TabWMODecl", "TabMedewerkers",
+                                          "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
                                "Dashbord1"})

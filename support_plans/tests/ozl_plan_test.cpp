@@ -18,8 +18,11 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
 #include "platform/ui/track_bar.h"
+#include "support_plans/fr_omd_ondersteuning.h"
 #include "support_plans/onderst_behoefte.h"
 #include "support_plans/plan_editors.h"
+#include "support_plans/plan_pages.h"
+#include "support_plans/wmo_ondersteuning.h"
 #include "support_plans/plan_records.h"
 
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "support_plans/tests/plan_test_util.h"
@@ -371,6 +375,121 @@ TEST_F(OzlPlanTest, AgreementsAreAddedWithTheServiceAndDeletedWithTheirJournalLi
 }
 
 // --- support needs ------------------------------------------------------------------------------
+
+// The pages every plan frame shares; each frame passes its own.
+struct SharedPages {
+    const char* frame;
+    TPlanPages* pages;
+    ui::TabPager* pager;
+    QWidget* tabs[2];
+};
+
+void Settle() {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+}
+
+// On the planning page and on the documents page of every plan frame, the upper panel's button
+// shrinks the upper panel to 25 pixels and gives it back its height, and the lower panel's button
+// grows it to the page's height less 60 pixels and gives it back; the lower panel keeps its
+// caption and button in view. A client's start shares the page evenly again.
+TEST_F(OzlPlanTest, TheSizeButtonsOfThePlanningAndDocumentsPagesInEveryPlanFrame) {
+    Begin(0, 7);
+    auto* omd = new TFrOMDOndersteuning(window.get());
+    omd->Init(6, 0, 7);
+    auto* wmo = new TFrWMOOndersteuning(window.get());
+    wmo->Init(0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(omd), static_cast<QWidget*>(wmo)}) {
+        w->setGeometry(0, 0, 1200, 800);
+        w->raise();
+    }
+    const SharedPages all[] = {
+        {"OZL", frame->PlanPages(), frame->pcOnderst, {frame->TabDatum, frame->TabDocumenten}},
+        {"OMD", omd->Pages, omd->pcOnderst, {omd->TabDatum, omd->TabDocumenten}},
+        {"WMO", wmo->Pages, wmo->pcOnderst, {wmo->TabDatum, wmo->TabDocumenten}},
+    };
+    for (const SharedPages& f : all) {
+        for (QWidget* other : {static_cast<QWidget*>(frame), static_cast<QWidget*>(omd), static_cast<QWidget*>(wmo)})
+            other->setVisible(other->isAncestorOf(f.pager));
+        f.pager->show();
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(std::string(f.frame) + (page == 0 ? " planning" : " documents"));
+            f.pager->SetCurrentPage(f.tabs[page]);
+            Settle();
+            QWidget* upper = f.pages->Upper[page];
+            QWidget* lower = f.pages->Lower[page];
+            QToolButton* shrink = f.pages->BSize[page][0];
+            QToolButton* grow = f.pages->BSize[page][1];
+            ASSERT_TRUE(upper->isVisible() && lower->isVisible());
+            EXPECT_LT(upper->geometry().bottom(), lower->geometry().top());
+            EXPECT_EQ(shrink->toolTip(), "Vergroten / verkleinen");
+            EXPECT_EQ(grow->toolTip(), "Vergroten / verkleinen");
+            const int start = upper->height();
+            const int room = upper->parentWidget()->height();
+            ASSERT_GT(start, 25);
+
+            ui::drive::Click(shrink);
+            Settle();
+            EXPECT_EQ(upper->height(), 25);
+            EXPECT_TRUE(shrink->isVisible());
+            EXPECT_GT(lower->height(), room / 2);
+            ui::drive::Click(shrink);
+            Settle();
+            EXPECT_EQ(upper->height(), start);
+
+            ui::drive::Click(grow);
+            Settle();
+            EXPECT_EQ(upper->height(), room - 25 - 35);
+            // The lower panel's own button stays on the page, to give the room back.
+            EXPECT_LE(lower->geometry().top() + grow->geometry().bottom(), room);
+            EXPECT_TRUE(grow->isVisible());
+            ui::drive::Click(grow);
+            Settle();
+            EXPECT_EQ(upper->height(), start);
+
+            // Grown, then shrunk: the upper button remembers the grown height.
+            ui::drive::Click(grow);
+            ui::drive::Click(shrink);
+            Settle();
+            EXPECT_EQ(upper->height(), 25);
+            ui::drive::Click(shrink);
+            Settle();
+            EXPECT_EQ(upper->height(), room - 25 - 35);
+        }
+    }
+    // A new client: both pages of the OZL frame share the room evenly again.
+    omd->hide();
+    wmo->hide();
+    frame->show();
+    frame->Stop();
+    frame->Start(8);
+    frame->pcOnderst->SetCurrentPage(frame->TabDocumenten);
+    Settle();
+    EXPECT_NEAR(frame->PlanPages()->Upper[1]->height(), frame->PlanPages()->Lower[1]->height(), 12);
+}
+
+// The heights the buttons give, with the size state they leave.
+TEST(PlanPanelSizes, UpperAndLowerButtons) {
+    TPlanPages::PanelSize s;
+    EXPECT_EQ(TPlanPages::UpperHeight(300, s), 25);
+    EXPECT_EQ(s.Fixed, 300);
+    EXPECT_EQ(TPlanPages::UpperHeight(25, s), 300);
+    // Never shrunk: at its smallest it stays there.
+    TPlanPages::PanelSize fresh;
+    EXPECT_EQ(TPlanPages::UpperHeight(25, fresh), 25);
+    EXPECT_EQ(TPlanPages::UpperHeight(20, fresh), 25);
+    // Growing goes to the parent less 25 and 35; back, never above that nor below 25.
+    TPlanPages::PanelSize g;
+    EXPECT_EQ(TPlanPages::LowerHeight(200, 600, g), 540);
+    EXPECT_EQ(g.Client, 200);
+    EXPECT_EQ(TPlanPages::LowerHeight(540, 600, g), 200);
+    g.Client = 700;
+    EXPECT_EQ(TPlanPages::LowerHeight(540, 600, g), 540);
+    g.Client = 0;
+    EXPECT_EQ(TPlanPages::LowerHeight(560, 600, g), 25);
+    // A page too low to grow into: the smallest height.
+    TPlanPages::PanelSize low;
+    EXPECT_EQ(TPlanPages::LowerHeight(25, 70, low), 25);
+}
 
 class SupportNeedTest : public OzlPlanTest {
 protected:

@@ -1,0 +1,129 @@
+// TFEditMedwHandtekening: the stored signature of an employee.
+#include "hr/edit_medw_handtekening.h"
+
+#include "core/com_proc.h"
+#include "core/mess.h"
+#include "documents/records/edit_sign.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/file_dialog.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFEditMedwHandtekening* FEditMedwHandtekening = nullptr;
+
+TFEditMedwHandtekening& EditMedwHandtekening() {
+    if (!FEditMedwHandtekening) FEditMedwHandtekening = new TFEditMedwHandtekening;
+    return *FEditMedwHandtekening;
+}
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TFEditMedwHandtekening::TFEditMedwHandtekening(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("FEditMedwHandtekening"));
+    setWindowTitle(QStringLiteral("Digitale handtekening"));
+    setWindowFlag(Qt::Tool);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    // The pad's size; a picture from a file is fitted into it.
+    Image1->setFixedSize(450, 150);
+    Image1->setScaledContents(true);
+    Image1->setFrameShape(QFrame::Box);
+    BSign = Button(this, "BSign", QStringLiteral("Ondertekenen"));
+    BFile = Button(this, "BFile", QStringLiteral("Uit bestand"));
+    BDelete = Button(this, "BDelete", QStringLiteral("Verwijderen"));
+    BOK = Button(this, "BOK", QStringLiteral("Accepteren"));
+    BNOK = Button(this, "BNOK", QStringLiteral("Annuleren"));
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(BSign);
+    tools->addWidget(BFile);
+    tools->addWidget(BDelete);
+    tools->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BOK);
+    buttons->addWidget(BNOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Image1);
+    layout->addLayout(tools);
+    layout->addLayout(buttons);
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetEnterAccepts(false);
+    connect(BSign, &QPushButton::clicked, this, [this] { RunGuarded(QStringLiteral("Ondertekenen"), [this] { Ondertekenen(); }); });
+    connect(BFile, &QPushButton::clicked, this, [this] { RunGuarded(QStringLiteral("UitBestand"), [this] { UitBestand(); }); });
+    connect(BDelete, &QPushButton::clicked, this, [this] { Verwijderen(); });
+    ChooseFile = [this] {
+        return ui::GetOpenFileName(this, QStringLiteral("Handtekening uit bestand"),
+                                   QStringLiteral("Afbeeldingen (*.png *.jpg *.jpeg *.bmp *.gif);;Alle bestanden (*)"));
+    };
+}
+
+bool TFEditMedwHandtekening::Edit(db::Dataset& Q) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    Accept = false;
+    TFCvsComProc::SetQToImage(Q, QStringLiteral("HandTekening"), Image1);
+    Q.Edit();
+    TFCvsComProc proc;
+    clName = proc.GetMedwName(Q.FieldByName(QStringLiteral("Medw_Id")).AsInteger());
+    ShowModal();
+    if (Accept) {
+        const int id = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+        TFCvsComProc::SetImageToQ(Q, QStringLiteral("HandTekening"), Image1);
+        if (Q.State() == db::DatasetState::Edit) Q.Post();
+        Q.Refresh();
+        Q.Locate(QStringLiteral("Ident"), id);
+    } else {
+        Q.Cancel();
+    }
+    return Accept;
+}
+
+void TFEditMedwHandtekening::Ondertekenen() {
+    if (!FEditSign) FEditSign = new TFEditSign;
+    QLabel drawn;
+    bool empty = true;
+    QString name = clName;
+    if (!FEditSign->GetSign(&drawn, empty, name, true)) return;
+    // Accepting an untouched pad removes the signature, as everywhere a signature is taken.
+    if (empty)
+        Verwijderen();
+    else
+        TFEditSign::SetPicture(Image1, drawn.pixmap().toImage());
+}
+
+void TFEditMedwHandtekening::UitBestand() {
+    const QString path = ChooseFile ? ChooseFile() : QString();
+    if (path.isEmpty()) return;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format().toUpper();
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        FMess->Message(kUnreadable, 1);
+        return;
+    }
+    TFEditSign::SetPicture(Image1, picture);
+    // A JPEG stays a JPEG in the blob; everything else is stored as PNG.
+    if (format == "JPEG" || format == "JPG") Image1->setProperty("orvatPictureFormat", QByteArray("JPEG"));
+}
+
+void TFEditMedwHandtekening::Verwijderen() {
+    Image1->setPixmap(QPixmap::fromImage(TFCvsComProc::ImgLeeg()));
+    Image1->setProperty("orvatPicturePlaceholder", true);
+    Image1->setProperty("orvatPictureFormat", QVariant());
+}
