@@ -216,4 +216,20 @@ TEST_F(MultiClientLogTest, TwoDocumentsForThreeClientsAreSixRowsAndSixFiles) {
     EXPECT_EQ(ServerFiles().size(), 6);
 }
 
+TEST_F(MultiClientLogTest, ADocumentThatCannotBeStoredLeavesTheRowsAndIsToldNotSuccess) {
+    QTemporaryDir dir;
+    ui::ModalDriver driver;
+    Fill(driver, {1, 2}, 1, 0, 0, true, {dir.filePath("verdwenen.pdf")});
+    // The store offers a retry for each client's copy; declined, the rows stay and the user hears so.
+    const QString retry = "Het bestand " + dir.filePath("verdwenen.pdf") +
+                          " bestaat niet (meer).  Het bestand is niet opgeslagen! Wil je het nogmaals proberen?";
+    const QString failed = "Het opslaan van document \"verdwenen.pdf\" op de server is mislukt.";
+    messages->Expect(retry, ui::mrNo).Expect(failed, ui::mrOk).Expect(retry, ui::mrNo).Expect(failed, ui::mrOk);
+    messages->Expect(ui::MessageKind::Warning, TFMultiClientLog::DocsFailed, ui::mrOk);
+    EXPECT_TRUE(FMultiClientLog->Insert(1, 3, QDate(2025, 3, 3), QTime(9, 0)));
+    EXPECT_EQ(Count("logboek", "1"), 2);
+    EXPECT_EQ(Count("documenten", "1"), 0);
+    EXPECT_FALSE(messages->Texts().contains(TFMultiClientLog::Done));
+}
+
 }  // namespace

@@ -181,24 +181,31 @@ TEST_F(WeekRegTest, GeenRegistratieDeletesTheRowAndRegisteringMondayDropsTuesday
 }
 
 TEST_F(WeekRegTest, DeclaredRowsStayAndTheUserIsTold) {
-    Plan(1, 0, Day(0), "09:00", "11:00", 1, 1);
-    Plan(1, 0, Day(1), "09:00", "11:00", 1, 1);
-    CustomerExec("insert into weeklogboek (Ident, Client_Id, Product, Datum, Tijd, DirecteUren, Type, Gedeclareerd) values"
-                 " (601, 1, 0, '2025-03-10', '09:00', 2, 1, 1), (602, 1, 0, '2025-03-11', '09:00', 2, 1, 1);"
-                 "update actafw set Log_Id=600+dayofweek(Datum)-1;");
-    ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}}));
-    Run(true, false, [&](TFWeekRegDD& g) {
-        ui::ModalDriver driver;
-        EditWith(driver, 3);
-        ASSERT_TRUE(g.EditCell(0, 0));
-        EditWith(driver, 1, 4);
-        ASSERT_TRUE(g.EditCell(0, 1));
-        messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes)
-            .Expect(ui::MessageKind::Error, TFWeekRegDD::DeclaredError, ui::mrOk);
-        g.RegisterDays(-1);
-    });
-    EXPECT_EQ(Count("weeklogboek", "Gedeclareerd=1 and DirecteUren=2 and SubType=0"), 2);
-    EXPECT_EQ(Count("actafw", "Log_Id in (601, 602)"), 2);
+    // Declared when the week was loaded, or by another workstation after it.
+    for (bool afterLoad : {false, true}) {
+        SCOPED_TRACE(afterLoad ? "declared after the load" : "declared at the load");
+        CustomerExec("delete from actafw; delete from weeklogboek;");
+        Plan(1, 0, Day(0), "09:00", "11:00", 1, 1);
+        Plan(1, 0, Day(1), "09:00", "11:00", 1, 1);
+        CustomerExec(QString("insert into weeklogboek (Ident, Client_Id, Product, Datum, Tijd, DirecteUren, Type, "
+                             "Gedeclareerd) values (601, 1, 0, '2025-03-10', '09:00', 2, 1, %1), (602, 1, 0, '2025-03-11', "
+                             "'09:00', 2, 1, %1); update actafw set Log_Id=600+dayofweek(Datum)-1;")
+                         .arg(afterLoad ? 0 : 1));
+        ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}}));
+        Run(true, false, [&](TFWeekRegDD& g) {
+            ui::ModalDriver driver;
+            EditWith(driver, 3);
+            ASSERT_TRUE(g.EditCell(0, 0));
+            EditWith(driver, 1, 4);
+            ASSERT_TRUE(g.EditCell(0, 1));
+            if (afterLoad) CustomerExec("update weeklogboek set Gedeclareerd=1");
+            messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes)
+                .Expect(ui::MessageKind::Error, TFWeekRegDD::DeclaredError, ui::mrOk);
+            g.RegisterDays(-1);
+        });
+        EXPECT_EQ(Count("weeklogboek", "Gedeclareerd=1 and DirecteUren=2 and SubType=0"), 2);
+        EXPECT_EQ(Count("actafw", "Log_Id in (601, 602)"), 2);
+    }
 }
 
 TEST_F(WeekRegTest, ARefusedLinkLeavesNoJournalRowAndARegisteredOccurrenceIsNotWrittenTwice) {
