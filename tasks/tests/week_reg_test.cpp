@@ -155,6 +155,22 @@ TEST_F(WeekRegTest, TwoActivitiesOnOneDayFillTwoRowsAndAnUnplannedRegistrationSh
     });
 }
 
+TEST_F(WeekRegTest, AWholeDayBecomesZeroRegistrationsWithItsText) {
+    Plan(1, 0, Day(2), "09:00", "12:00", 1, 1);
+    Plan(2, 0, Day(2), "13:00", "15:00", 1, 2);
+    Plan(2, 0, Day(3), "13:00", "15:00", 1, 2);
+    ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}, {2, 0, 0}}));
+    Run(true, false, [&](TFWeekRegDD& g) {
+        g.ZeroDay(2, "Uitje");
+        for (int r : {0, 1}) EXPECT_EQ(g.TPlanItems[size_t(r)].Cell[2].Info, "[Nul registratie] Uitje") << r;
+        EXPECT_FALSE(g.Change);
+        messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
+        g.RegisterDays(-1);
+    });
+    EXPECT_EQ(Count("weeklogboek", "Datum='2025-03-12' and DirecteUren=0 and SubType=2 and Beschrijving='[Nul registratie] Uitje'"), 2);
+    EXPECT_EQ(Count("weeklogboek", "Datum='2025-03-13' and DirecteUren=2 and SubType=0"), 1);
+}
+
 TEST_F(WeekRegTest, GeenRegistratieDeletesTheRowAndRegisteringMondayDropsTuesdayEdits) {
     Plan(1, 0, Day(0), "09:00", "11:00", 1, 1);
     Plan(1, 0, Day(1), "09:00", "11:00", 1, 1);
