@@ -7,12 +7,15 @@
 #include "core/data_module.h"
 #include "core/help.h"
 #include "core/mess.h"
+#include "core/obj_clients.h"
 #include "core/rights.h"
 #include "core/user.h"
 #include "hours/edit_log_omd.h"
 #include "hours/edit_log_wmo.h"
 #include "hours/edit_logging.h"
+#include "hours/all_week_reg.h"
 #include "hours/edit_uwv_logging.h"
+#include "hours/multi_client_log.h"
 #include "hr/edit_int_uren_reg.h"
 #include "hr/edit_medw_verlof.h"
 #include "platform/db/field.h"
@@ -245,12 +248,10 @@ TFrMedwUrenReg::TFrMedwUrenReg(QWidget* parent) : ui::Frame(parent) {
     MenuInsert->setObjectName(QStringLiteral("MenuInsert"));
     MIClient = MenuInsert->addAction(QStringLiteral("Cliënt urenregistratie toevoegen"), this, [this] { InsertClient(); });
     MIProject = MenuInsert->addAction(QStringLiteral("Project urenregistratie toevoegen"), this, [this] { InsertProject(); });
-    // The registrations for several clients and per group activity have no window in the program
-    // yet: their items stay out of the menu.
-    QAction* sepMulti = MenuInsert->addSeparator();
-    MIMulti = MenuInsert->addAction(QStringLiteral("Urenregistratie voor meerdere cliënten"));
-    MIGroep = MenuInsert->addAction(QStringLiteral("Groepsactiviteiten-registratie per dienst"));
-    for (QAction* a : {sepMulti, MIMulti, MIGroep}) a->setVisible(false);
+    MenuInsert->addSeparator();
+    MIMulti = MenuInsert->addAction(QStringLiteral("Urenregistratie voor meerdere cliënten"), this, [this] { InsertMulti(); });
+    MIGroep = MenuInsert->addAction(QStringLiteral("Groepsactiviteiten-registratie per dienst"), this,
+                                    [this] { InsertGroep(); });
     MenuInsert->addSeparator();
     MIIntWerk = MenuInsert->addAction(QStringLiteral("Internwerk urenregistratie toevoegen"), this, [this] { InsertIntWerk(); });
     MIVerlof = MenuInsert->addAction(QStringLiteral("Verlof/Ziekte/Overwerk urenregistratie toevoegen"), this,
@@ -568,6 +569,27 @@ bool TFrMedwUrenReg::ReadRow(db::Query& q, const QString& table, int Ident) {
     q.SetKeyFields(QStringLiteral("Ident"));
     // The table is a fixed name of the code; the key a number.
     return FData->SetSQL(q, QStringLiteral("Select * from %1 lb where Ident=%2").arg(table).arg(Ident)) && !q.IsEmpty();
+}
+
+bool TFrMedwUrenReg::PickService(int& product, int& clFilter) {
+    int project = 0;
+    product = 0;
+    if (!Ensure(FSelDienst).Select2(product, project, 0, false, QStringLiteral("Selecteer dienst"))) return false;
+    clFilter = FUser && FUser->IsBevoegd(TFObj_Clients::AllRight(product)) ? 3 : 2;
+    return true;
+}
+
+void TFrMedwUrenReg::InsertMulti() {
+    int product = 0, clFilter = 2;
+    if (!PickService(product, clFilter)) return;
+    if (MultiClientLog().Insert(product, clFilter, InsertDate(), InsertTime())) Reload();
+}
+
+void TFrMedwUrenReg::InsertGroep() {
+    int product = 0, clFilter = 2;
+    if (!PickService(product, clFilter)) return;
+    AllWeekReg().Registreer(0, clFilter, product, 0);
+    Reload();
 }
 
 void TFrMedwUrenReg::InsertClient() {

@@ -123,6 +123,9 @@ public:
     QTime InsertTime() const;
 
     void InsertClient();
+    // Several clients at once, and the activity week grid, for a service picked first.
+    void InsertMulti();
+    void InsertGroep();
     void InsertProject();
     void InsertIntWerk();
     void InsertVerlof();
@@ -171,6 +174,7 @@ protected:
 private:
     void Reload();  // the rows again and the period redrawn
     void EnsureEditors();
+    bool PickService(int& product, int& clFilter);
     bool ReadRow(db::Query& q, const QString& table, int Ident);
     int menuItem_ = -1;  // the item the item menu opened on
     int selDay_ = -1;

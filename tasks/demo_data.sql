@@ -31,3 +31,13 @@ INSERT IGNORE INTO taken_profielreg (Ident, Profiel_Id, Nr, Omschrijving, Cat, R
 -- The group activities of the demo provider: two with a limit of places, one without.
 INSERT IGNORE INTO activiteiten (Ident, Oms, MaxAantal, Product) VALUES
   (1, 'Dagbesteding creatief', 8, 0), (2, 'Kookgroep', 6, 0), (3, 'Wandelgroep', NULL, 0);
+-- The week the activity week grid opens on (the week of a week ago): Marieke Visser's planned
+-- kitchen group, creative day and walk, and a sick report covering Thursday's walk.
+INSERT IGNORE INTO actafw (Ident, Client_Id, Product, Datum, BeginTime, EndTime, Aanwezig, Act_Id, Reden) VALUES
+  (901, 1, 0, CURDATE() - INTERVAL 7 DAY - INTERVAL WEEKDAY(CURDATE() - INTERVAL 7 DAY) DAY, '09:30', '12:00', 1, 2, ''),
+  (902, 1, 0, CURDATE() - INTERVAL 7 DAY - INTERVAL WEEKDAY(CURDATE() - INTERVAL 7 DAY) DAY + INTERVAL 2 DAY, '13:00',
+   '15:30', 1, 1, ''),
+  (903, 1, 0, CURDATE() - INTERVAL 7 DAY - INTERVAL WEEKDAY(CURDATE() - INTERVAL 7 DAY) DAY + INTERVAL 3 DAY, '10:00',
+   '12:00', 1, 3, ''),
+  (904, 1, 0, CURDATE() - INTERVAL 7 DAY - INTERVAL WEEKDAY(CURDATE() - INTERVAL 7 DAY) DAY + INTERVAL 3 DAY, '08:00',
+   '17:00', 0, 0, 'Ziek gemeld');

@@ -149,3 +149,14 @@ CREATE TABLE IF NOT EXISTS planserie (
   PRIMARY KEY (Ident),
   KEY ix_planserie_client (Client_Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Journal rows made by the activity week grid: Type 1, SubType 0 hours, 1 a 12-hour report, 2 a
+-- zero registration, and the activity registered.
+ALTER TABLE weeklogboek ADD COLUMN IF NOT EXISTS Type INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS SubType INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Act_Id INT NOT NULL DEFAULT 0;
+ALTER TABLE logboek ADD COLUMN IF NOT EXISTS SubType INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Act_Id INT NOT NULL DEFAULT 0;
+-- The week grid reads a week's registrations and occurrences by date.
+ALTER TABLE weeklogboek ADD KEY IF NOT EXISTS ix_weeklogboek_type_date (Type, Datum);
+ALTER TABLE logboek ADD KEY IF NOT EXISTS ix_logboek_type_date (Type, Datum);

@@ -24,6 +24,8 @@
 #include "documents/mail/email.h"
 #include "hours/copy_dienst.h"
 #include "documents/portal/client_portaal.h"
+#include "hours/all_week_reg.h"
+#include "hours/multi_client_log.h"
 #include "startup/definitions.h"
 #include "support_plans/onderst_behoefte.h"
 #include "uwv/uwv_definities.h"
@@ -301,6 +303,19 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     PopupMenu->addSeparator();
     Clientdossier1 = add(PopupMenu, "Clientdossier1", QStringLiteral("Dossier-overzicht"), [this] { DossierOverzicht(); });
     Clinthistorie1 = add(PopupMenu, "Clinthistorie1", QStringLiteral("Client-historie"), [this] { ClientHistory(); });
+    // One registration for several clients, and the activity week grid of the listed clients.
+    if (p != 2) {
+        PopupMenu->addSeparator();
+        add(PopupMenu, "Urenregistratievoormeerdereclinten1", QStringLiteral("Urenregistratie voor meerdere cliënten"),
+            [this, p] {
+                const QTime now = QTime::currentTime();
+                MultiClientLog().Insert(p, Client_Filter, QDate::currentDate(), QTime(now.hour(), now.minute()));
+            });
+        if (p != 5)
+            add(PopupMenu, "Weekregistratievooralleclienten1",
+                QStringLiteral("Groepsactiviteiten-registratie voor alle ") + Dienst.Name + QStringLiteral("-clienten"),
+                [this, p] { AllWeekReg().Registreer(0, p == 1 ? 3 : Client_Filter, p, 0); });
+    }
     if (p == 2) {
         WijzigStdDef = PopupMenu->addSeparator();
         WijzigStdDef->setObjectName(QStringLiteral("WijzigStdDef"));

@@ -350,11 +350,12 @@ TEST_F(MedwUrenTest, TheItemMenuNamesAndReachesEachKindsTarget) {
     EXPECT_FALSE(f.MISepChange->isVisible());
     f.Navigate();
     EXPECT_TRUE(navs.isEmpty());
-    // The insert menu in its order; the several-clients items have no window yet and stay hidden.
+    // The insert menu in its order.
     QStringList shown;
     for (QAction* a : f.MenuInsert->actions())
         if (a->isVisible()) shown << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(shown, (QStringList{"Cliënt urenregistratie toevoegen", "Project urenregistratie toevoegen", "-",
+                                  "Urenregistratie voor meerdere cliënten", "Groepsactiviteiten-registratie per dienst", "-",
                                   "Internwerk urenregistratie toevoegen",
                                   "Verlof/Ziekte/Overwerk urenregistratie toevoegen", "-",
                                   "Werkgever urenregistratie toevoegen", "Opdrachtgever urenregistratie toevoegen", "-",

@@ -1,0 +1,35 @@
+// TFAllWeekReg: the client set of the group-activity week grid: one client, or the active
+// clients of one service or of all services that the user may see in the selected region under
+// a client filter; one row per client and service (per client and project for projects).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace db {
+class Query;
+}
+
+class TFAllWeekReg : public QObject {
+    Q_OBJECT
+public:
+    explicit TFAllWeekReg(QObject* parent = nullptr);
+
+    // Builds the set and runs the week grid on it; the set is closed when the grid closes.
+    // Product 0..7, or 100 for all services; Project does not narrow the set.
+    void Registreer(int ClientId, int clFilter, int Product, int Project);
+    // Builds and opens QClients; SubTitle gets the client filter's description (empty for one
+    // client). False when the statement failed.
+    bool Build(int ClientId, int clFilter, int Product, QString& SubTitle);
+
+    // The services in the order of the set's parts.
+    static const int Order[8];
+
+    int clFilter = 0;
+    QString FilterStr;
+    db::Query* QClients;
+};
+
+extern TFAllWeekReg* FAllWeekReg;
+// The single instance, made on first use.
+TFAllWeekReg& AllWeekReg();

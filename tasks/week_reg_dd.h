@@ -1,0 +1,201 @@
+// TFWeekRegDD: the week grid that turns the planned group-activity attendance of a client set
+// into journal hours, one column per weekday, and TFEditActReg, the dialog of one cell.
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTime>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTimeEdit;
+class QTimer;
+class QWidget;
+class TFrEditTime;
+class TFrSelWeek;
+
+namespace db {
+class Dataset;
+class Query;
+}  // namespace db
+
+// One day cell of a grid row.
+struct TPlanCell {
+    QString State;  // "", "Reg", "12u", "Nul", "-", "L_Reg", "L_12u", "L_Nul"
+    QString Cel;
+    QString Info;
+    int Ch = 0;
+    int Id = 0;       // activity
+    int Ident = 0;    // planned occurrence
+    int LogId = 0;    // journal row
+    int Product = 0;  // 99 while a row of the all-services mode holds nothing here
+    int ProjectId = 0;
+    double Uren = 0;
+    QTime Time;
+};
+
+struct TPlanRow {
+    QString Client;
+    int ClientId = 0;
+    TPlanCell Cell[5];
+};
+
+class TFEditActReg : public ui::Form {
+    Q_OBJECT
+public:
+    static inline const QStringList Kinds = {QStringLiteral("Registratie"), QStringLiteral("12 uurs melding"),
+                                             QStringLiteral("Nul registratie"), QStringLiteral("Geen registratie")};
+
+    explicit TFEditActReg(QWidget* parent = nullptr);
+
+    // Edits cell Day (0..4) of Row for Datum; ActId goes to a cell without an activity; AllProd
+    // offers the service choice. True when accepted (the row then holds the edit).
+    bool Edit(TPlanRow& Row, int Day, int ActId, const QDate& Datum, bool AllProd);
+    static QString NrToDag(int Nr);
+
+    int DD = 0;
+    int ActId = 0;
+    QList<int> ProdList;
+
+    QLineEdit* EDatum;
+    QComboBox* CBReg;
+    QTimeEdit* EBegin;
+    TFrEditTime* EUren;
+    QLabel* LDienst;
+    QComboBox* CBDienst;
+    QLineEdit* EInfo;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+};
+
+class TFWeekRegDD : public ui::Form {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Weekregistratie van activiteitsuren");
+    static inline const QString DeclaredError = QStringLiteral(
+        "Een of meerdere registraties zijn niet in het logboek opgenomen omdat het logboek item al gedeclareerd is.");
+    static inline const QString HelpPage = QStringLiteral("Algemene_functies/Weekregistratie");
+    static inline const QString ZeroDayItem = QStringLiteral("Zet alle registraties van deze dag op een nulregistratie");
+
+    explicit TFWeekRegDD(QWidget* parent = nullptr);
+    ~TFWeekRegDD() override;
+
+    // The grid for the client set (clIdent, clName, AchterNaam, Product, ProjectId), modal.
+    void Registreer(db::Dataset& QClients, const QString& SubTitle, bool AllAct, bool AllProducts);
+
+    // The cell state's grid text, and the description with its kind's prefix.
+    static QString CellText(const TPlanCell& c);
+    static void Normalise(TPlanCell& c);
+    // The day prefix ("Ma" ... "Vrij") of 0..4, "Week" for -1.
+    static QString DayName(int Day);
+    // The week shown when the program starts: that of seven days before today.
+    static QDate StartMonday(const QDate& today);
+
+    // The week with Monday M (asks to register pending edits first).
+    void LoadWeek(const QDate& M);
+    // The pending cells of one day (0..4) or of the week (-1), after the question.
+    void RegisterDays(int Day);
+    // The cell dialog on (Row, Day); true when accepted.
+    bool EditCell(int Row, int Day);
+    // Every filled cell of the day a zero registration with Text (the menu's action, without
+    // its questions).
+    void ZeroDay(int Day, const QString& Text);
+    void ZeroDayAsk(int Day);
+    void ShowInfo(int Row, int Day, const QPoint& at);
+    int CurrentActivity() const;  // K: the activity list's key, -1 for all
+
+    // Before the first Registreer (tests and demo); else the week of StartMonday.
+    static void SetWeek(const QDate& Monday);
+
+    std::vector<TPlanRow> TPlanItems;
+    bool AllAct = true;
+    bool AllProducts = false;
+    bool Change = false;
+    QDate ChangeDate;
+    bool Gedecl = false;
+    QList<int> ActIdList;
+    QDate Monday;
+
+    QWidget* PTop;
+    TFrSelWeek* FrSelWeek;
+    QLabel* LPeriode;
+    QPushButton* BVorige;
+    QPushButton* BDeze;
+    QPushButton* BVolgende;
+    QLabel* LAct;
+    QComboBox* CBAct;
+    QTableWidget* Grid;
+    QLabel* LInfo;
+    QTimer* InfoTimer;
+    QMenu* MenuDay;
+    QPushButton* BReg[5];
+    QPushButton* BRegWeek;
+    QPushButton* BHelp;
+    QPushButton* BSluiten;
+
+private:
+    struct ClientRow {
+        int clIdent = 0;
+        QString clName;
+        int Product = 0;
+        int ProjectId = 0;
+    };
+    struct Occurrence {
+        int Ident = 0, ClientId = 0, Product = 0, ProjectId = 0, ActId = 0, LogId = 0;
+        QDate Datum;
+        QTime Begin, End;
+        double Uren = 0;
+    };
+    struct LogRow {
+        int Ident = 0, ClientId = 0, Product = 0, SourceId = 0, ActId = 0, SubType = 0, Gedeclareerd = 0;
+        QDate Datum;
+        QTime Tijd;
+        double Uren = 0;
+        QString Beschrijving;
+    };
+
+    void ReadWeek(int K);
+    void FillDay(const ClientRow& c, int Day, const QDate& d, int K);
+    int RowFor(const ClientRow& c, int Day);
+    void ShowRegistration(TPlanCell& cell, const LogRow& log, bool week);
+    const LogRow* FindLog(bool week, int Ident) const;
+    // Writes the pending cells of one day or of the week (-1) and tells about declared rows.
+    void WriteDays(int Day);
+    void InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren, int SubType);
+    void DelLogBoek(TPlanRow& Row, int Day, const QDate& d);
+    void Draw();
+    void DrawRow(int r);
+    void ShowPeriod();
+    void WeekPicked();
+    int DayOfColumn(int column) const { return column >= 1 && column <= 5 ? column - 1 : -1; }
+
+    db::Query* QAfw;
+    QList<ClientRow> clients_;
+    QHash<int, QString> actOms_;
+    std::vector<Occurrence> occ_;
+    std::vector<Occurrence> afw_;
+    QHash<QString, QList<int>> occBy_;  // client/product/date -> indexes in occ_
+    QSet<QString> afwBy_;                // client/date with an absence
+    QHash<int, LogRow> wmoLog_, log_;
+    QHash<QString, QList<int>> wmoBy_, logBy_;  // client/product/date -> Idents in the query's order
+    QSet<int> linked_;                           // Log_Id of the loaded occurrences
+    int menuDay_ = -1;
+    bool settingWeek_ = false;
+};
+
+extern TFWeekRegDD* FWeekRegDD;
+extern TFEditActReg* FEditActReg;
+// The single instances, made on first use.
+TFWeekRegDD& WeekRegDD();
+TFEditActReg& EditActReg();
