@@ -9,6 +9,7 @@
 #include "documents/records/edit_sign.h"
 #include "hours/logboek_budget.h"
 #include "hours/ozl_uren_rep.h"
+#include "hours/report_file.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -273,43 +274,18 @@ void TFClientLogRep::AskSignature() {
     Signed = false;
     Sign = QImage();
     if (LogText || clIdent == 0 || !QRep->Active() || QRep->IsEmpty()) return;
-    if (FMess->Message(QStringLiteral("Document digitaal laten ondertekenen door de cliënt?"), 3, 1) != 6) return;
     SignedBy = clName;
-    if (!FEditSign) FEditSign = new TFEditSign;
-    QLabel image;
-    bool empty = true;
-    const bool accepted = FEditSign->GetSign(&image, empty, SignedBy, false);
-    Signed = accepted && !empty;
-    if (Signed) Sign = image.pixmap().toImage();
+    Signed = reportfile::AskClientSignature(clName, Sign);
 }
 
-QString TFClientLogRep::PdfName() const {
-    // The client's name is only a name component: whatever it holds stays inside the working folder.
-    const QString name = clName + QStringLiteral(" urenregistratie-rapportage (") + Dmy(DateVan) + QStringLiteral(" tm ") +
-                         Dmy(DateTot) + QStringLiteral(").pdf");
-    return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(name));
-}
+QString TFClientLogRep::PdfName() const { return reportfile::HoursReportPdfName(clName, DateVan, DateTot); }
 
 void TFClientLogRep::Log(const QString& Where, const QString& Text) const {
     if (FData) FData->SysLog(1, QStringLiteral("<TFClientLogRep.") + Where + QStringLiteral(">: ") + Text);
 }
 
 bool TFClientLogRep::Store() {
-    const QString file = PdfName();
-    try {
-        TFCvsComProc::SavePDF(*report_, file);
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("SavePDF"), file + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        FMess->Message(QStringLiteral("Het rapport kon niet als PDF bestand worden opgeslagen. Er is geen document "
-                                      "toegevoegd."),
-                       1);
-        return false;
-    }
-    if (!FEditDoc) FEditDoc = new TFEditDoc;
-    // A refused upload is told by the document service and leaves no row.
-    StoredIdent = FEditDoc->Ins(clIdent, 0, 0, 0, TFCvsComProc::ProdToAreaDoc(Prod), 0, TFCvsComProc::ProdToDetailDoc(Prod),
-                                0, QStringLiteral("Cl"), file, false, false, true, false);
-    if (StoredIdent == 0) Log(QStringLiteral("Store"), QStringLiteral("not stored: ") + file);
+    StoredIdent = reportfile::StoreClientPdf(*report_, PdfName(), clIdent, Prod, QStringLiteral("TFClientLogRep"));
     return StoredIdent != 0;
 }
 

@@ -244,22 +244,11 @@ void TFWMOLogRep::AskSignature() {
     Signed = false;
     Sign = QImage();
     if (logText_ || clIdent == 0 || !QLog->Active() || QLog->IsEmpty()) return;
-    if (FMess->Message(QStringLiteral("Document digitaal laten ondertekenen door de cliënt?"), 3, 1) != 6) return;
     SignedBy = clName;
-    if (!FEditSign) FEditSign = new TFEditSign;
-    QLabel image;
-    bool empty = true;
-    const bool accepted = FEditSign->GetSign(&image, empty, SignedBy, false);
-    Signed = accepted && !empty;
-    if (Signed) Sign = image.pixmap().toImage();
+    Signed = reportfile::AskClientSignature(clName, Sign);
 }
 
-QString TFWMOLogRep::PdfName() const {
-    // The client's name is only a name component: whatever it holds stays inside the working folder.
-    const QString name = clName + QStringLiteral(" urenregistratie-rapportage (") + Dmy(van_) + QStringLiteral(" tm ") +
-                         Dmy(tot_) + QStringLiteral(").pdf");
-    return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(name));
-}
+QString TFWMOLogRep::PdfName() const { return reportfile::HoursReportPdfName(clName, van_, tot_); }
 
 void TFWMOLogRep::Log(const QString& Where, const QString& Text) const {
     if (FData) FData->SysLog(1, QStringLiteral("<TFWMOLogRep.") + Where + QStringLiteral(">: ") + Text);

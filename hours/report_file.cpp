@@ -5,7 +5,12 @@
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "documents/records/edit_doc.h"
+#include "documents/records/edit_sign.h"
 #include "platform/report/document.h"
+#include "platform/ui/format.h"
+
+#include <QLabel>
+#include <QPixmap>
 
 #include <exception>
 
@@ -35,6 +40,25 @@ int StoreClientPdf(report::Document& Report, const QString& File, int ClientId, 
                                  false);
     if (id == 0) Log(Form, QStringLiteral("Store"), QStringLiteral("not stored: ") + File);
     return id;
+}
+
+bool AskClientSignature(const QString& ClientName, QImage& Sign) {
+    Sign = QImage();
+    if (FMess->Message(QStringLiteral("Document digitaal laten ondertekenen door de cliënt?"), 3, 1) != 6) return false;
+    if (!FEditSign) FEditSign = new TFEditSign;
+    QLabel image;
+    bool empty = true;
+    QString signer = ClientName;
+    const bool signed_ = FEditSign->GetSign(&image, empty, signer, false) && !empty;
+    if (signed_) Sign = image.pixmap().toImage();
+    return signed_;
+}
+
+QString HoursReportPdfName(const QString& ClientName, const QDate& Van, const QDate& Tot) {
+    auto dmy = [](const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); };
+    const QString name = ClientName + QStringLiteral(" urenregistratie-rapportage (") + dmy(Van) + QStringLiteral(" tm ") +
+                         dmy(Tot) + QStringLiteral(").pdf");
+    return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(name));
 }
 
 }  // namespace reportfile
