@@ -1,6 +1,7 @@
 // The whole program, client dossier: a recent client's card opens the dossier on the service
 // whose indication ends latest, the service buttons switch between the services, and the back
-// button returns to the start page; the header opens the dossier card and the client history.
+// button returns to the start page; the header opens the dossier card, the client history and the
+// client's group-activity week grid.
 #include "app/tests/whole_program_fixture.h"
 
 #include <QPushButton>
@@ -42,6 +43,14 @@ TEST_F(WholeProgramTest, ClientDossierOpensFromItsCardSwitchesServiceAndCloses) 
                })
         .Do("history", [] { ProgramDriver::Click(*MainPage(), "BClientHist"); })
         .OnWindow("TFShowHist", [](QWidget& w) { ProgramDriver::Click(w, "BClose"); })
+        // The client's group-activity hours of the week, in the week grid.
+        .Do("group-activity hours", [] { ProgramDriver::Click(*MainPage(), "BGrRegistratie"); })
+        .OnWindow("TFWeekRegDD",
+                  [](QWidget& w) {
+                      if (!w.windowTitle().startsWith("Weekregistratie van activiteitsuren"))
+                          ADD_FAILURE() << w.windowTitle().toStdString();
+                      ProgramDriver::Click(w, "BSluiten");
+                  })
         .Do("back", [] { ProgramDriver::Click(*MainPage(), "BBack"); });
     d.Step("back on the start page", [] { return !MainPage()->DossierPageShown() && !Dossier()->FrOMD1->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });

@@ -15,6 +15,7 @@
 #include "core/data_module.h"
 #include "core/meta_data.h"
 #include "documents/portal/client_portaal.h"
+#include "hours/all_week_reg.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "tasks/taken_def.h"
@@ -165,6 +166,10 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     tool(BDossierOverzicht, "BDossierOverzicht", QStringLiteral("Dossier overzicht"),
          &TFrClientDossier::BDossierOverzichtClick);
     tool(BDossiertaken, "BDossiertaken", QStringLiteral("Dossiertaken"), &TFrClientDossier::BDossiertakenClick);
+    tool(BGrRegistratie, "BGrRegistratie", QStringLiteral("Groepsactiviteiten uren-registraties"),
+         &TFrClientDossier::BGrRegistratieClick);
+    // A picture button, as the portal's: the header has no room for another text.
+    BGrRegistratie->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cl->addWidget(PclFuncties);
     header->addWidget(fpClient);
 
@@ -443,6 +448,13 @@ void TFrClientDossier::BDossierOverzichtClick() {
 void TFrClientDossier::BDossiertakenClick() {
     if (ClientId == 0) return;
     TakenDef().Start(false, ClientId, PageProduct(active_), 0);
+}
+
+void TFrClientDossier::BGrRegistratieClick() {
+    if (ClientId == 0) return;
+    // Client filter 3: the client as the user's rights let them see it.
+    AllWeekReg().Registreer(ClientId, 3, PageProduct(active_), 0);
+    if (active_ >= 0 && members_[size_t(active_)]) members_[size_t(active_)]->RefreshLog();
 }
 
 void TFrClientDossier::BClientClick() {

@@ -56,6 +56,7 @@ public:
     void BClientHistClick();
     void BDossierOverzichtClick();
     void BDossiertakenClick();
+    void BGrRegistratieClick();
 
     int ActivePage() const { return active_; }
     TFrDienst* Member(int index) const { return members_[size_t(index)]; }
@@ -78,6 +79,7 @@ public:
     QToolButton* BClientHist;
     QToolButton* BDossierOverzicht;
     QToolButton* BDossiertaken;
+    QToolButton* BGrRegistratie;
     QWidget* fpVerantw;
     QLabel* LVerantw;
 
