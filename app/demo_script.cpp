@@ -34,16 +34,21 @@ QString ModalText(QWidget* modal) {
     return texts.isEmpty() ? QString() : QStringLiteral(": ") + texts.join(QStringLiteral(" / ")).left(400);
 }
 
-constexpr int kTickMs = 100;
-// A window is pictured after it has been shown for a while, so it is laid out and painted.
-constexpr int kSettleTicks = 10;
+constexpr int kTickMs = 50;
+// A window is pictured after it has been shown for a while, so it is laid out and painted: at
+// most this long,
+constexpr int kSettleTicks = 20;
+// or, sooner, once it has been on screen this long and nothing of the program was laid out or
+// painted for kQuietMs (a blinking text cursor repaints every half second).
+constexpr int kMinSettleTicks = 6;
+constexpr qint64 kQuietMs = 250;
 // The start page lays itself out after the start-up chain (its one-shot timer) and fills the
-// bulletin board: a little longer.
-constexpr int kMainSettleTicks = 20;
+// bulletin board: a little longer at most.
+constexpr int kMainSettleTicks = 40;
 // A step that does not come (a dialog the script does not know) ends the run.
-constexpr int kStepTimeoutTicks = 600;
+constexpr int kStepTimeoutTicks = 1200;
 // How long a "?Item" waits for its window.
-constexpr int kOptionalTicks = 30;
+constexpr int kOptionalTicks = 60;
 
 // The item of that name in the window: an enabled action (of a menu or tool bar in a part that is
 // on screen, when several frames hold one of that name) or a visible, enabled button.
@@ -95,6 +100,28 @@ DemoScript::DemoScript(QObject* parent, const QString& file) : QObject(parent), 
     timer_->setInterval(kTickMs);
     connect(timer_, &QTimer::timeout, this, &DemoScript::Tick);
     timer_->start();
+    clock_.start();
+    qApp->installEventFilter(this);
+}
+
+bool DemoScript::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::LayoutRequest:
+    case QEvent::UpdateRequest:
+    case QEvent::Show:
+    case QEvent::Resize:
+        lastDrawn_ = clock_.elapsed();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DemoScript::Settled(int most) {
+    ++seen_;
+    return seen_ >= most || (seen_ >= kMinSettleTicks && clock_.elapsed() - lastDrawn_ >= kQuietMs);
 }
 
 void DemoScript::Fail(const QString& why) {
@@ -246,7 +273,7 @@ bool DemoScript::StartRow(const QString& spec) {
 void DemoScript::TickWindow() {
     const QString& shot = windows_.first().second;
     if (inMain_) {
-        if (++seen_ < kMainSettleTicks) return;
+        if (!Settled(kMainSettleTicks)) return;
         if (dossierClient_ > 0 && !DossierShown()) {
             Fail(QStringLiteral("the dossier of client %1 on product %2 is not shown").arg(dossierClient_).arg(dossierProduct_));
             return;
@@ -283,7 +310,7 @@ void DemoScript::TickWindow() {
     }
     if (!w && items_ == QStringList{QStringLiteral("^")}) {
         // "^" at the end, back on the main window: the main window is pictured.
-        if (++seen_ < kMainSettleTicks) return;
+        if (!Settled(kMainSettleTicks)) return;
         if (!shot.isEmpty() && !shotTaken_) ui::SaveScreenshot(FMain, shot);
         windows_.removeFirst();
         NextWindow();
@@ -328,7 +355,7 @@ void DemoScript::TickWindow() {
         return;
     }
     opened_ = w;
-    if (++seen_ < kSettleTicks) return;
+    if (!Settled(kSettleTicks)) return;
     seen_ = 0;
     if (!items_.isEmpty()) {
         const QString name = items_.takeFirst();
@@ -371,7 +398,7 @@ void DemoScript::Tick() {
         switch (step_) {
         case Step::Login:
             if (FUser && FUser->isVisible() && FUser->IsShowingModal()) {
-                if (++seen_ < kSettleTicks) return;
+                if (!Settled(kSettleTicks)) return;
                 ui::SaveScreenshot(FUser, loginShot_);
                 if (FUser->EUser->isEnabled()) FUser->EUser->setText(user_);
                 FUser->EPW->setText(password_);
@@ -385,7 +412,7 @@ void DemoScript::Tick() {
             break;
         case Step::MainWindow:
             if (FMain && FMain->IsStarted() && !QApplication::activeModalWidget()) {
-                if (++seen_ < kMainSettleTicks) return;
+                if (!Settled(kMainSettleTicks)) return;
                 ui::SaveScreenshot(FMain, mainShot_);
                 NextWindow();
                 return;

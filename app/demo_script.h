@@ -22,6 +22,7 @@
 #pragma once
 
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -41,9 +42,15 @@ public:
     // Every step was done: both pictures saved after a login.
     bool Succeeded() const { return succeeded_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     DemoScript(QObject* parent, const QString& file);
     void Tick();
+    // One more tick of the awaited window on screen; true once it is laid out and painted: after
+    // `most` ticks, or sooner when nothing of the program was laid out or painted for a while.
+    bool Settled(int most);
     void Fail(const QString& why);
 
     void NextWindow();
@@ -78,4 +85,6 @@ private:
     int ticks_ = 0;   // ticks in the current step
     bool succeeded_ = false;
     QTimer* timer_;
+    QElapsedTimer clock_;
+    qint64 lastDrawn_ = 0;  // clock_ at the last layout or paint of any window
 };

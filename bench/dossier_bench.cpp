@@ -34,6 +34,7 @@ protected:
 
 struct Opening {
     int statements = 0, repeated = 0, employeeLists = 0, prepared = 0;
+    QStringList repeats;  // the statements that ran again within the opening
 };
 
 TEST_F(DossierBench, StatementsOfOneOpening) {
@@ -63,7 +64,10 @@ TEST_F(DossierBench, StatementsOfOneOpening) {
                 continue;
             }
             ++o.statements;
-            if (seen[text]++ > 0) ++o.repeated;
+            if (seen[text]++ > 0) {
+                ++o.repeated;
+                o.repeats << text.simplified().left(160);
+            }
             if (text.contains(QLatin1String("groep_regios gr where gr.Groep_Id=m.Groep_Id"))) ++o.employeeLists;
         }
         openings << o;
@@ -73,6 +77,8 @@ TEST_F(DossierBench, StatementsOfOneOpening) {
     for (int i = 0; i < openings.size(); ++i)
         std::printf("%-10d %10d %10d %15d %10d\n", i + 1, openings[i].statements, openings[i].repeated,
                     openings[i].employeeLists, openings[i].prepared);
+    for (int i = 0; i < openings.size(); ++i)
+        for (const QString& text : openings[i].repeats) std::printf("  repeated in %d: %s\n", i + 1, qPrintable(text));
 }
 
 }  // namespace

@@ -216,14 +216,20 @@ int main(int argc, char** argv) {
     std::printf("ratio                       %8.2f %8.2f x\n", t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
     // Where orvat's time goes, as medians of each step over the runs.
     const double beforeMain = orvatTrace.At("main");
-    const double connect = orvatTrace.Step("TFPrepare.Start", "TFData.DataConnect");
+    // The login shows while the connections are made; a program that waits for them first
+    // marks only their end.
+    const bool early = orvatTrace.times.contains("login shown while connecting");
+    const double connect =
+        orvatTrace.Step("TFPrepare.Start", early ? "login shown while connecting" : "TFData.DataConnect");
     const double splash = orvatTrace.Step("before the splash", "load-phase splash") +
                           orvatTrace.Step("before the second splash", "second splash");
     const double painted = orvatTrace.At("painted");
     std::printf("\norvat's split (ms, medians of the steps)\n");
     std::printf("  before main (libraries loaded and bound)   %8.1f   trivial window: %.1f\n", beforeMain,
                 trivialTrace.At("main"));
-    std::printf("  database connections before the login      %8.1f\n", connect);
+    std::printf("  %s %8.1f\n",
+                early ? "showing the login, connections meanwhile " : "database connections before the login     ",
+                connect);
     std::printf("  the two splashes                           %8.1f\n", splash);
     std::printf("  the rest up to the login painted           %8.1f\n", painted - beforeMain - connect - splash);
     if (tracing) {

@@ -1,5 +1,6 @@
 // TFData: the customer-database connection and the sequence that opens it.
 #include "core/data_module.h"
+#include "core/data_module_connect.h"
 
 #include "core/icons.h"
 #include "core/mess.h"
@@ -67,7 +68,8 @@ TFData::TFData(const TFInstallSettings& install, QObject* parent) : QObject(pare
 }
 
 void TFData::ErrorBox(const QString& text) {
-    if (FMess) FMess->Message(text, 1);
+    if (QStringList* sink = dataconnect::ErrorSink()) sink->append(text);
+    else if (FMess) FMess->Message(text, 1);
     else ui::ShowMessage(TFMess::KindOf(1), text, TFMess::CaptionOf(1), {ui::mrOk}, ui::mrOk);
 }
 

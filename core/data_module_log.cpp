@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 
 #include <mutex>
 
@@ -61,6 +62,11 @@ bool TFData::InsertLogRow(db::Query& Q, int Cat, const QString& Mess) {
 
 void TFData::SysLogDB(db::Query& Q, int Cat, const QString& Mess) {
     if (Mess.isEmpty()) return;
+    // The start-up's connect worker: its connection is not ready to write to.
+    if (QThread::currentThread() != thread() && Q.Connection() == &DBConnection) {
+        SysLogFile(Cat, Mess);
+        return;
+    }
     // Before the first settings load there is no level yet: keep the line in the local file, to
     // be uploaded after the next login, rather than lose it.
     if (!FSettings || !FSettings->FirstInitDone()) {

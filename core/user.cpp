@@ -26,6 +26,13 @@
 
 TFUser* FUser = nullptr;
 
+namespace userlogin {
+// The showing of ShowWhileConnecting ends, the dialog staying on screen.
+void LeaveWhileConnecting(TFUser& login);
+// Keeps a click on "Accepteren" during that showing; false outside it.
+bool KeepAcceptWhileConnecting(TFUser& login);
+}  // namespace userlogin
+
 namespace {
 
 constexpr int kReLoginColor = 16576996;
@@ -161,6 +168,15 @@ void TFUser::OpenUser(const QString& name) {
 }
 
 bool TFUser::LogIn() {
+    // Shown while the connection was made: what was typed stays, and a dialog closed meanwhile
+    // was the answer "Annuleren".
+    const bool early = userlogin::ShownWhileConnecting();
+    const bool closedEarly = early && !isVisible();
+    const bool acceptWaiting = early && userlogin::AcceptWaiting() && !closedEarly;
+    QWidget* focused = early ? focusWidget() : nullptr;
+    if (early) userlogin::LeaveWhileConnecting(*this);
+    if (closedEarly) return false;
+    Accept = false;
     Count = 0;
     lastLocated_ = 0;
     BindQueries();
@@ -183,13 +199,28 @@ bool TFUser::LogIn() {
         int pwPeriode = kDefaultPWPeriode;
         ReadSettings(saveUser, pwPeriode);
         EAccount->setText(FMetaData ? FMetaData->AccountRef() : QString());
-        EUser->setText(saveUser && FMetaData ? FMetaData->GetUserName() : QString());
+        if (!early || EUser->text().isEmpty())
+            EUser->setText(saveUser && FMetaData ? FMetaData->GetUserName() : QString());
         OpenUser(EUser->text());
-        EPW->clear();
+        if (!early) EPW->clear();
         FocusStart();
+        // The field typed in last keeps the focus.
+        if (focused && (focused == EUser || focused == EPW)) SetFirstControl(focused);
 
-        ShowModal();
-        if (!Accept) return false;
+        if (acceptWaiting) {
+            Accept = CheckLogin();
+            if (!Accept && Count >= MaxAttempts) {
+                hide();
+                return false;
+            }
+            if (!Accept) FocusStart();
+        }
+        // The dialog of the early showing is shown again, now waiting for its answer.
+        if (isVisible()) hide();
+        if (!Accept) {
+            ShowModal();
+            if (!Accept) return false;
+        }
 
         LoadRights();
         UserData.ReadOnly = false;
@@ -234,6 +265,8 @@ void TFUser::LogOut() {
 }
 
 void TFUser::AcceptClicked() {
+    // Checked by LogIn once the connection is up.
+    if (userlogin::KeepAcceptWhileConnecting(*this)) return;
     if (CheckLogin()) {
         Accept = true;
         SetModalResult(ui::mrOk);
@@ -327,7 +360,51 @@ QString ReadOnlyWriteGrant(const QString& Database, const QString& ReadOnlyUser,
 
 namespace {
 bool stepNotStored = false;  // main thread only, as the login
+
+// The showing of ShowWhileConnecting; main thread only.
+struct {
+    bool shown = false;
+    bool accept = false;
+} early;
 }  // namespace
+
+std::function<void()> OnShownWhileConnecting;
+
+void ShowWhileConnecting(TFUser& login, const QString& account) {
+    early.shown = true;
+    early.accept = false;
+    login.Count = 0;
+    login.PAdmin->setVisible(false);
+    login.EUser->setEnabled(true);
+    login.EAccount->setText(account);
+    login.EPW->clear();
+    login.SetFirstControl(login.EUser->text().isEmpty() ? login.EUser : login.EPW);
+    login.setWindowModality(Qt::ApplicationModal);
+    login.show();
+    if (OnShownWhileConnecting) OnShownWhileConnecting();
+}
+
+void LeaveWhileConnecting(TFUser& login) {
+    early.shown = early.accept = false;
+    login.BOK->setEnabled(true);
+    login.unsetCursor();
+}
+
+void EndWhileConnecting(TFUser& login) {
+    LeaveWhileConnecting(login);
+    login.hide();
+}
+
+bool KeepAcceptWhileConnecting(TFUser& login) {
+    if (!early.shown) return false;
+    early.accept = true;
+    login.BOK->setEnabled(false);
+    login.setCursor(Qt::BusyCursor);
+    return true;
+}
+
+bool ShownWhileConnecting() { return early.shown; }
+bool AcceptWaiting() { return early.shown && early.accept; }
 
 bool StepNotStored() { return stepNotStored; }
 

@@ -4,7 +4,25 @@
 
 #include <QString>
 
+#include <functional>
+
+class TFUser;
+
 namespace userlogin {
+
+// The login shown while the start-up's connection is made: modal to the other windows but not
+// waiting, with the account of the installation's account file. A name and password can be
+// typed; a click on "Accepteren" (or Enter) is kept for TFUser::LogIn, which checks it once the
+// connection is up, keeping what was typed. Closing the dialog is the answer "Annuleren".
+void ShowWhileConnecting(TFUser& login, const QString& account);
+// Closes that showing without a login (the connection failed, or the updater took over).
+void EndWhileConnecting(TFUser& login);
+bool ShownWhileConnecting();
+// "Accepteren" was clicked in that showing.
+bool AcceptWaiting();
+// Runs inside ShowWhileConnecting once the dialog is on screen, before the connection's end is
+// taken (tests act there as the user does).
+extern std::function<void()> OnShownWhileConnecting;
 
 // The one answer to an unknown login name and to a wrong password.
 extern const QString WrongLogin;

@@ -6,16 +6,19 @@
 #include "core/app_info.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/data_module_connect.h"
 #include "core/enum.h"
 #include "core/help.h"
 #include "core/icons.h"
 #include "core/mess.h"
+#include "core/meta_data.h"
 #include "core/notes.h"
 #include "core/select_regio.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/sftp_unit.h"
 #include "core/user.h"
+#include "core/user_login.h"
 #include "documents/records/edit_sync.h"
 #include "startup/db_convert.h"
 #include "startup/prepare.h"
@@ -33,6 +36,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -233,10 +237,23 @@ void TFMain::StartUp() {
             startup::TraceMark("TFPrepare.Start");
         }
 
-        // The connect operation has already told the user why it failed.
-        const bool connected = FData && FData->DataConnect(host_);
+        // The login shows while the connection is made; it checks nothing before the
+        // connection is up and the steps below that need it have run. The connect operation
+        // has already told the user why it failed.
+        QString account, savedUser;
+        // Read only when there: the reader makes a missing file, and a missing file means the
+        // account prompt.
+        if (FMetaData && FUser && QFile::exists(TFMetaData::AccountFileName()))
+            FMetaData->ReadAccount(account, savedUser);
+        const bool early = FData && FUser && dataconnect::Begin(*FData, host_);
+        if (early) {
+            userlogin::ShowWhileConnecting(*FUser, account);
+            startup::TraceMark("login shown while connecting");
+        }
+        const bool connected = FData && (early ? dataconnect::Finish() : FData->DataConnect(host_));
         startup::TraceMark("TFData.DataConnect");
         if (!connected) {
+            if (FUser && userlogin::ShownWhileConnecting()) userlogin::EndWhileConnecting(*FUser);
             Terminate();
         } else {
             // Deleting a row with server files removes those files from the account's folder.
@@ -257,7 +274,10 @@ void TFMain::StartUp() {
             }
             // The updater has taken over: the program ends with exit code 1 (already queued),
             // so nothing else may end the loop first.
-            if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone())) return;
+            if (FUpdate && FUpdate->Run(FSessie && FSessie->IsClone())) {
+                if (FUser && userlogin::ShownWhileConnecting()) userlogin::EndWhileConnecting(*FUser);
+                return;
+            }
             startup::TraceMark("TFUpdate.Run");
             // The windows nobody needs before the login are made while its dialog waits for the user.
             startup::MakeDeferredAfterPaint(FUser);
@@ -308,6 +328,7 @@ void TFMain::StartUp() {
             }
         }
     } catch (const std::exception& e) {
+        if (FUser && userlogin::ShownWhileConnecting()) userlogin::EndWhileConnecting(*FUser);
         if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUp>: ") + What(e));
         ui::ShowMessage(ui::MessageKind::Error, What(e), QApplication::applicationDisplayName(), {ui::mrOk},
                         ui::mrOk);

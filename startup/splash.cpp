@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +22,23 @@ constexpr int kBarTop = 135;
 constexpr int kBarHeight = 18;
 constexpr int kBarMargin = 15;
 constexpr int kNoticeHeight = 38;
+
+// White with the blue part done and no border, painted by hand: a style sheet would start the
+// style-sheet engine before the login.
+class FlatBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const int span = maximum() - minimum();
+        if (span <= 0) return;
+        const int done = int(qint64(width()) * (value() - minimum()) / span);
+        p.fillRect(QRect(0, 0, done, height()), QColor(0x11, 0x72, 0xB7));
+    }
+};
 
 void LogTimerFailure(const char* handler, const std::exception& e) {
     const QString line =
@@ -43,16 +62,14 @@ TFSplash::TFSplash(QWidget* parent) : QWidget(parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, ClientWidth, kImageHeight);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(TFIcons::DrawProductLogo(QSize(ClientWidth - 2 * kBarMargin, 72)));
+    // The logo is drawn at the first showing (a splash made for later costs nothing before it).
 
-    PBar = new QProgressBar(this);
+    PBar = new FlatBar(this);
     PBar->setObjectName(QStringLiteral("PBar"));
     PBar->setGeometry(kBarMargin, kBarTop, ClientWidth - 2 * kBarMargin, kBarHeight);
     PBar->setRange(0, 100);
     PBar->setValue(0);
     PBar->setTextVisible(false);
-    PBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #FFFFFF; }"
-                                       "QProgressBar::chunk { background: #1172B7; }"));
 
     LMess = new QLabel(this);
     LMess->setObjectName(QStringLiteral("LMess"));
@@ -87,6 +104,12 @@ TFSplash::TFSplash(QWidget* parent) : QWidget(parent) {
 }
 
 void TFSplash::Start(const QString& Mess, int Increment) {
+    if (Image1->pixmap().isNull()) {
+        // Drawn once for both splashes of a run (its word needs a font of its own), and kept
+        // past the application object.
+        static const QPixmap* logo = new QPixmap(TFIcons::DrawProductLogo(QSize(ClientWidth - 2 * kBarMargin, 72)));
+        Image1->setPixmap(*logo);
+    }
     LMess->setText(Mess);
     PBar->setValue(0);
     step_ = Increment;

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -76,6 +77,16 @@ ScratchInstallation::~ScratchInstallation() {
 void SetLoginAsAdministrator(const ScratchInstallation& install, int employee, const QString& password) {
     Q_UNUSED(install);
     coretest::Databases& d = coretest::Databases::Get();
+    // The window stores the password once per binary; later fixtures write what it stored, so
+    // each test does not pay a full key derivation before its program run.
+    static QHash<QString, QString> stored;
+    if (const auto it = stored.constFind(password); it != stored.constEnd()) {
+        d.customer->Exec(QStringLiteral("update medewerkers set Password='%1', PWDate=CURDATE() - INTERVAL 1 DAY "
+                                        "where Ident=%2")
+                             .arg(*it)
+                             .arg(employee));
+        return;
+    }
     ui::ScriptedMessages messages;  // any message fails the test
     FMess = new TFMess;
     FData = new TFData(TFInstallSettings::Load());
@@ -95,6 +106,11 @@ void SetLoginAsAdministrator(const ScratchInstallation& install, int employee, c
             ui::drive::Click(f.BOK);
         });
         EXPECT_TRUE(FEditLogin->Edit(q)) << messages.Texts().join(" / ").toStdString();
+        db::Query row(&FData->DBConnection);
+        row.SetSQL(QStringLiteral("select Password from medewerkers where Ident=%1").arg(employee));
+        row.Open();
+        const QString hash = row.FieldByName(QStringLiteral("Password")).AsString();
+        if (hash.startsWith(QLatin1String("pbkdf2-sha256$"))) stored.insert(password, hash);
     }
     delete FEditLogin;
     FEditLogin = nullptr;

@@ -267,6 +267,22 @@ protected:
         install.reset();
     }
 
+    // After the login with the temporary password: its change and the two-factor code.
+    static void ChangeTheTemporaryPassword(ProgramDriver& d) {
+        d.OnWindow("TFNewPW",
+                   [](QWidget& w) {
+                       ProgramDriver::Type(w, "EPW", kTemporary);
+                       ProgramDriver::Type(w, "ENewPW1", kPassword);
+                       ProgramDriver::Type(w, "ENewPW2", kPassword);
+                       ProgramDriver::Click(w, "BOK");
+                   })
+            .OnMessage("Wachtwoord is aangepast.")
+            .OnWindow("TFCheckToken", [](QWidget& w) {
+                ProgramDriver::Type(w, "eToken", Token());
+                ProgramDriver::Click(w, "BOK");
+            });
+    }
+
     // The steps of a first start: the account, the login with the temporary password and its
     // change, the two-factor code, up to the started main window; startMessage, when given, is a
     // message the start-up shows (and that is confirmed) before the window is started.
@@ -276,25 +292,12 @@ protected:
                        ProgramDriver::Type(w, "EText", "acme");
                        ProgramDriver::Click(w, "BOK");
                    })
-            .OnWindow("TFUser",
-                      [](QWidget& w) {
-                          ProgramDriver::Type(w, "EUser", "JanV");
-                          ProgramDriver::Type(w, "EPW", kTemporary);
-                          ProgramDriver::Click(w, "BOK");
-                      })
-            .OnWindow("TFNewPW",
-                      [](QWidget& w) {
-                          ProgramDriver::Type(w, "EPW", kTemporary);
-                          ProgramDriver::Type(w, "ENewPW1", kPassword);
-                          ProgramDriver::Type(w, "ENewPW2", kPassword);
-                          ProgramDriver::Click(w, "BOK");
-                      })
-            .OnMessage("Wachtwoord is aangepast.")
-            .OnWindow("TFCheckToken",
-                      [](QWidget& w) {
-                          ProgramDriver::Type(w, "eToken", Token());
-                          ProgramDriver::Click(w, "BOK");
-                      });
+            .OnWindow("TFUser", [](QWidget& w) {
+                ProgramDriver::Type(w, "EUser", "JanV");
+                ProgramDriver::Type(w, "EPW", kTemporary);
+                ProgramDriver::Click(w, "BOK");
+            });
+        ChangeTheTemporaryPassword(d);
         if (!startMessage.isEmpty()) d.OnMessage(startMessage);
         d.Step("the main window started", [] { return FMain && FMain->IsStarted(); }, {});
     }

@@ -3,7 +3,9 @@
 #include "startup/main_window.h"
 
 #include "core/app_info.h"
+#include "core/data_module_connect.h"
 #include "core/session.h"
+#include "core/user_login.h"
 #include "startup/splash.h"
 
 #include "platform/sys/input_watcher.h"
@@ -272,6 +274,106 @@ TEST_F(MainWindowTest, ARefusedAdministratorDatabasePickIsShownAndAnotherPickLog
     EXPECT_FALSE(FMain->Terminated());
     EXPECT_TRUE(FMain->IsStarted());
     EXPECT_EQ(OpenSessions(), 1);
+}
+
+// The login shows while the connection is made, before anything is checked. What the user
+// types and accepts then is kept: the handler runs inside that showing, before the connection's
+// end is taken.
+class LoginWhileConnecting : public MainWindowTest {
+protected:
+    struct Early {
+        bool shown = false;       // the login was on screen
+        bool connecting = false;  // and the connection not yet up
+        bool started = false;     // the main window had started already
+        bool waiting = false;     // the accept was kept
+    };
+
+    Early StartTyping(const QString& account, const QString& password) {
+        Start();
+        WriteAccountFile(account);
+        FMain = new TFMain(coretest::TestInstall());
+        Early early;
+        userlogin::OnShownWhileConnecting = [&] {
+            early.shown = FUser->isVisible();
+            early.connecting = dataconnect::Pending();
+            early.started = FMain->IsStarted();
+            ui::drive::Type(FUser->EUser, "JanV");
+            ui::drive::Type(FUser->EPW, password);
+            ui::drive::Click(FUser->BOK);
+            early.waiting = userlogin::AcceptWaiting();
+        };
+        FMain->show();
+        userlogin::OnShownWhileConnecting = nullptr;
+        return early;
+    }
+};
+
+TEST_F(LoginWhileConnecting, APasswordTypedBeforeTheConnectionIsUpIsCheckedOnceItIsUp) {
+    ui::ModalDriver driver;  // the accepted login is not asked for again
+    const Early early = StartTyping("acme", "geheim5");
+    EXPECT_TRUE(early.shown);
+    EXPECT_TRUE(early.connecting);
+    EXPECT_FALSE(early.started);
+    EXPECT_TRUE(early.waiting);
+    EXPECT_EQ(driver.Shown(), 0);
+    ASSERT_TRUE(FMain->IsStarted()) << messages->Texts().join(" / ").toStdString();
+    EXPECT_FALSE(FUser->isVisible());
+    EXPECT_FALSE(dataconnect::Pending());
+    EXPECT_EQ(FUser->Ident(), 5);
+    EXPECT_EQ(OpenSessions(), 1);
+    EXPECT_TRUE(FMain->PageControl1->isVisible());
+}
+
+TEST_F(LoginWhileConnecting, AWrongPasswordTypedBeforeTheConnectionIsUpIsToldAndTheNameStays) {
+    messages->Expect(MessageKind::Warning, userlogin::WrongLogin, ui::mrOk);
+    QString nameShown, passwordShown = QStringLiteral("?");
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFUser>([&](TFUser& f) {
+        nameShown = f.EUser->text();
+        passwordShown = f.EPW->text();
+        ui::drive::Type(f.EPW, "geheim5");
+        ui::drive::Click(f.BOK);
+    });
+    const Early early = StartTyping("acme", "verkeerd");
+    EXPECT_TRUE(early.waiting);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(nameShown, QStringLiteral("JanV"));
+    EXPECT_EQ(passwordShown, QString());
+    EXPECT_TRUE(FMain->IsStarted()) << messages->Texts().join(" / ").toStdString();
+    EXPECT_EQ(OpenSessions(), 1);
+}
+
+TEST_F(LoginWhileConnecting, AConnectionThatFailsWhileTheLoginShowsIsToldAndNothingIsWritten) {
+    messages->Expect(MessageKind::Error, kConnectFailure + Host(), ui::mrOk);
+    ui::ModalDriver driver;  // no second login dialog
+    const Early early = StartTyping("kapot", "geheim5");
+    EXPECT_TRUE(early.shown);
+    EXPECT_TRUE(early.waiting);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_TRUE(FMain->Terminated());
+    EXPECT_FALSE(FMain->IsStarted());
+    EXPECT_FALSE(FUser->isVisible());
+    EXPECT_FALSE(dataconnect::Pending());
+    EXPECT_EQ(coretest::Count("sessies"), 0);
+    // The account file keeps what it held: the typed name is not stored for a login that never was.
+    EXPECT_EQ(ReadTextFile(TFMetaData::AccountFileName()), QStringLiteral("kapot\n\n"));
+    FMain->close();
+    EXPECT_EQ(coretest::Count("sessies"), 0);
+}
+
+TEST_F(LoginWhileConnecting, ALoginClosedBeforeTheConnectionIsUpEndsTheProgram) {
+    Start();
+    WriteAccountFile("acme");
+    FMain = new TFMain(coretest::TestInstall());
+    userlogin::OnShownWhileConnecting = [] { ui::drive::Click(FUser->BNOK); };
+    ui::ModalDriver driver;
+    FMain->show();
+    userlogin::OnShownWhileConnecting = nullptr;
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_TRUE(FMain->Terminated());
+    EXPECT_FALSE(FMain->IsStarted());
+    EXPECT_EQ(OpenSessions(), 0);
 }
 
 TEST(MainWindowHint, AMoveOverTheTabsShowsTheHintAndItGoesAfterTheDelay) {

@@ -1,7 +1,7 @@
 // Tests of the password change: the strength rule, the order of the checks, the history in pwtrace.
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/modal_driver.h"
-#include "tests/support/stored_passwords.h"
+#include "platform/crypto/password.h"
 // The scratch-database fixture is built only into the core tests; this binary compiles it once here.
 #include "core/help.h"
 #include "platform/sys/url.h"
@@ -93,11 +93,13 @@ protected:
     }
 
     // History rows of employee 5 for these passwords, oldest first: in the former and the
-    // current form by turns, as a database has them after the change of form.
+    // current form by turns, as a database has them after the change of form. The current form
+    // at a small count: a check reads the count from the value, and every new password is
+    // compared with every row, so the production count would be paid a dozen times per case.
     void StoreHistory(const QStringList& pws) {
         for (int i = 0; i < pws.size(); ++i)
             CustomerExec(QStringLiteral("insert into pwtrace (User_Id, PW) values (5, '%1')")
-                             .arg(i % 2 == 0 ? Hash(pws[i]) : testsupport::StoredPassword(pws[i])));
+                             .arg(i % 2 == 0 ? Hash(pws[i]) : crypto::PasswordHash::Make(pws[i], 1000)));
     }
 
     // Types the three fields and presses OK; true when the dialog closed.

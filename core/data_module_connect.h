@@ -1,0 +1,26 @@
+// The start-up's connection sequence (TFData::DataConnect) on a worker thread, so the login can
+// show while the TLS connections are made.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TFData;
+
+namespace dataconnect {
+
+// Starts DataConnect on a worker; false when it must run on the caller's thread (no account file
+// yet: its prompt needs the user). Until Finish has returned, nothing else may use the data
+// module's connection or the account registry.
+bool Begin(TFData& data, const QString& Host);
+// Waits for the worker's end with the event loop running (the login takes input meanwhile),
+// shows the messages of the sequence and returns what DataConnect returned. False when nothing
+// was begun.
+bool Finish();
+// Begun and not yet finished.
+bool Pending();
+
+// Where TFData::ErrorBox puts its texts on the worker (null elsewhere): they are shown by Finish.
+QStringList* ErrorSink();
+
+}  // namespace dataconnect
