@@ -1,6 +1,7 @@
 // TFrAllClients: the clients tab.
 #include "clients/lists/fr_all_clients.h"
 
+#include "hours/all_week_reg.h"
 #include "clients/dossier/client_dossier.h"
 #include "clients/dossier_parts/alerts.h"
 #include "clients/dossier_parts/edit_pp.h"
@@ -231,6 +232,8 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
     }
     SortItems.first()->setChecked(true);
     miHist = add(PopupMenu1, "miHist", QStringLiteral("Cliënt historie"), &TFrAllClients::ClientHistory);
+    miWeekReg = add(PopupMenu1, "miWeekReg", QStringLiteral("Groepsactiviteiten-registratie  voor alle clienten"),
+                    &TFrAllClients::WeekRegAll);
     miMail = add(PopupMenu1, "miMail", QStringLiteral("Zend eMail naar Cliënt(en)"), &TFrAllClients::MailClient);
     miExport = add(PopupMenu1, "miExport", QStringLiteral("Exporteer eMail adressen"), &TFrAllClients::ExportEmail);
     PopupMenu1->addSeparator();
@@ -770,6 +773,8 @@ void TFrAllClients::ClientHistory() {
     const int id = SelectedClient();
     if (id > 0) Instance(FShowHist)->ClientHist(id);
 }
+
+void TFrAllClients::WeekRegAll() { AllWeekReg().Registreer(0, Client_Filter, 100, 0); }
 
 void TFrAllClients::MailClient() {
     if (!QClients->Active() || QClients->IsEmpty()) return;

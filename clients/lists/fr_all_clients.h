@@ -56,6 +56,7 @@ public:
     void AddService();
     void RemoveService();
     void ClientHistory();
+    void WeekRegAll();
     void MailClient();
     void ExportEmail();
     void SetSort(int sortType);
@@ -110,6 +111,7 @@ public:
     QAction* miAddDienst;
     QAction* miDelDienst;
     QAction* miHist;
+    QAction* miWeekReg;
     QAction* miMail;
     QAction* miExport;
     QAction* miRefresh;

@@ -80,8 +80,12 @@ void ArcGauge::paintEvent(QPaintEvent*) {
     p.setPen(palette().windowText().color());
     const double baseline = centre.y() + 4;
     p.drawText(QRectF(circle.left(), baseline, side / 2, textHeight), Qt::AlignLeft, QString::number(min_));
-    p.drawText(QRectF(centre.x(), baseline, side / 2, textHeight), Qt::AlignRight,
-               endText_.isEmpty() ? QString::number(max_) : endText_);
+    // A maximum wider than the half circle ("622:51") runs on to the widget's edge rather than
+    // being cut at the circle.
+    const QString end = endText_.isEmpty() ? QString::number(max_) : endText_;
+    const double endWidth = fontMetrics().horizontalAdvance(end) + 2;
+    const double endRight = std::max(circle.right(), std::min<double>(width(), centre.x() + 6 + endWidth));
+    p.drawText(QRectF(endRight - endWidth, baseline, endWidth, textHeight), Qt::AlignRight, end);
     p.drawText(QRectF(0, baseline + textHeight, width(), textHeight), Qt::AlignHCenter, QString::number(position_));
     if (!caption_.isEmpty()) p.drawText(QRectF(0, 0, width(), textHeight), Qt::AlignHCenter, caption_);
 }

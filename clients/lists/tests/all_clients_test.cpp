@@ -1,6 +1,7 @@
 // Tests of the clients tab: the list and its filters for users with and without the client
 // rights, the service texts and alert markers, service membership, archiving and deletion.
 #include "clients/lists/fr_all_clients.h"
+#include "tasks/week_reg_dd.h"
 #include "clients/lists/tests/lists_fixture.h"
 
 #include "platform/db/query.h"
@@ -355,6 +356,19 @@ TEST_F(AllClientsTest, NavToClientWidensTheFiltersAndSelectsTheClient) {
     EXPECT_FALSE(frame->PageControl1->isHidden());
     frame->Activate(false);
     EXPECT_TRUE(frame->PageControl1->isHidden());
+}
+
+// The clients tab's group-activity registration opens the week grid on every service's clients.
+TEST_F(AllClientsTest, TheGroupActivityRegistrationOpensTheGridForAllServices) {
+    Open(1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFWeekRegDD>([](TFWeekRegDD& g) {
+        EXPECT_TRUE(g.AllProducts);
+        EXPECT_FALSE(g.AllAct);
+        g.SetModalResult(ui::mrCancel);
+    });
+    frame->miWeekReg->trigger();
+    EXPECT_EQ(driver.Pending(), 0);
 }
 
 }  // namespace
