@@ -338,7 +338,7 @@ void TFrClientDossier::StartPage() {
         PTop->show();
         fpClient->show();
         FillHeader(PageProduct(active_));
-        members_[size_t(active_)]->Start(ClientId);
+        members_[size_t(active_)]->Start(ClientId, QClient);
     }
     RunPending();
 }

@@ -31,7 +31,7 @@ void TFrConDienst::CreateSubFrames() {
 
 bool TFrConDienst::StartOwnPage(QWidget* page) {
     if (page != TabIndicatie) return false;
-    if (FrConIndicatie1) FrConIndicatie1->Start(ClientId, TFCvsComProc::MakeClientName(*QClient));
+    if (FrConIndicatie1) FrConIndicatie1->Start(ClientId, TFCvsComProc::MakeClientName(ClientRow()));
     return true;
 }
 

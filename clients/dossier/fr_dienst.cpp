@@ -132,7 +132,7 @@ QWidget* TFrDienst::ActivePage() const {
     return PStack->currentWidget() == TabVertrouwelijk ? TabVertrouwelijk : pcDienst->CurrentPage();
 }
 
-bool TFrDienst::Start(int Id) {
+bool TFrDienst::Start(int Id, const db::Query* Client) {
     // A second Start (without Stop) leaves the running sub-frame first, so it never starts twice.
     if (Started && !TabStop()) return true;
     Started = false;
@@ -142,9 +142,13 @@ bool TFrDienst::Start(int Id) {
         ++creations_;
     }
     bool access = false;
-    if (FData && QClient->Connection() != &FData->DBConnection) QClient->SetConnection(&FData->DBConnection);
-    if (!FData || !FData->GetRecord(*QClient, QStringLiteral("clienten"), ClientId, QStringLiteral("Ident")) ||
-        QClient->IsEmpty()) {
+    client_ = Client && Client->Active() && !Client->IsEmpty() &&
+                      Client->FieldByName(QStringLiteral("Ident")).AsInteger() == ClientId
+                  ? Client
+                  : nullptr;
+    if (!client_ && FData && QClient->Connection() != &FData->DBConnection) QClient->SetConnection(&FData->DBConnection);
+    if (!FData || (!client_ && (!FData->GetRecord(*QClient, QStringLiteral("clienten"), ClientId, QStringLiteral("Ident")) ||
+                                QClient->IsEmpty()))) {
         LVertrouwelijk->setText(QStringLiteral("Cliënt gegevens niet gevonden."));
     } else {
         QString verantw;
@@ -173,8 +177,10 @@ bool TFrDienst::Start(int Id) {
 bool TFrDienst::Stop() {
     if (Started && !TabStop()) return false;
     PStack->hide();
-    WriteMainOpdr();
+    // Left already: the commissioner was written then.
+    if (Started) WriteMainOpdr();
     QClient->Close();
+    client_ = nullptr;
     Started = false;
     return true;
 }

@@ -41,7 +41,10 @@ public:
 
     void Init(StoppedProc Stopped, FunctiesProc SetFuncties);
     // Shows the client's dossier; false when the user may not see it (or the client is unknown).
-    bool Start(int ClientId);
+    // Client: the client's row when the caller has it open already, so it is not read again.
+    bool Start(int ClientId, const db::Query* Client = nullptr);
+    // The client's row while the dossier is started.
+    const db::Query& ClientRow() const { return client_ ? *client_ : static_cast<const db::Query&>(*QClient); }
     // Leaves the dossier; false (the dossier stays on the refusing tab) when the tab's member
     // refused to stop, e.g. a save the database refused.
     bool Stop();
@@ -61,6 +64,7 @@ public:
     bool Started = false;
 
     db::Query* QClient;
+    const db::Query* client_ = nullptr;
     QStackedWidget* PStack;
     ui::TabPager* pcDienst;
     QWidget* TabVerantw;
