@@ -37,16 +37,7 @@ TEST_F(WholeProgramTest, ClientsTabFiltersAndOpensTheDossierOnTheServiceClicked)
         "insert into omd (Client_Id, Verantw1_Id, Status) values (701, 5, 0), (702, 5, 1);");
     ProgramDriver d;
     FirstStart(d);
-    d.Do("open the clients tab", [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabClienten");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the clients tab is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
+    OpenMainTab(d, "TabClienten", "the clients tab");
     d.Step("the user's own clients are listed by surname",
            [] { return List() && List()->Active() && Listed() == QList<int>({702, 701}); },
            [] {

@@ -64,16 +64,7 @@ void ExpectPreview(ProgramDriver& d, const QStringList& lines) {
 TEST_F(WholeProgramDeclReportsTest, TheTabOpensTheChooserAndPrintsTheReports) {
     ProgramDriver d;
     FirstStart(d);
-    d.Do("open the declarations tab", [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabWMODecl");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the declarations tab is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
+    OpenMainTab(d, "TabWMODecl", "the declarations tab");
     OpenTheChooser(d, "the declaration is listed");
     d.OnWindow("TFWMOLayout", [&d](QWidget& w) {
         auto& chooser = static_cast<TFWMOLayout&>(w);

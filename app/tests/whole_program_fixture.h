@@ -154,19 +154,24 @@ inline void OpenMessageWindow(ProgramDriver& d) {
     });
 }
 
-// The main window's declarations tab is chosen; the test fails when it is not shown.
-inline void OpenDeclarationsTab(ProgramDriver& d) {
-    d.Do("open the declarations tab", [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabWMODecl");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the declarations tab is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
+// A click on the main window's tab of this page; the test fails when the tab is not shown.
+inline void ClickMainTab(ProgramDriver& d, const QString& page, const QString& what) {
+    QWidget* w = FMain->findChild<QWidget*>(page);
+    const int tab = w ? FMain->PageControl1->indexOf(w) : -1;
+    if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
+        d.Fail(what + " is not shown");
+        return;
+    }
+    QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {}, FMain->PageControl1->tabBar()->tabRect(tab).center());
 }
+
+// The main window's tab of this page is chosen as the script's next action.
+inline void OpenMainTab(ProgramDriver& d, const QString& page, const QString& what) {
+    d.Do("open " + what, [&d, page, what] { ClickMainTab(d, page, what); });
+}
+
+// The main window's declarations tab is chosen; the test fails when it is not shown.
+inline void OpenDeclarationsTab(ProgramDriver& d) { OpenMainTab(d, "TabWMODecl", "the declarations tab"); }
 
 // The settings menu's "WMO/JW instellingen" submenu, and its item of this object name (text
 // names it in a failure).

@@ -40,19 +40,6 @@ QString Cell(int row, int day) {
                                                                     : QString();
 }
 
-void OpenTab(ProgramDriver& d, const char* name) {
-    d.Do(QString("open ") + name, [&d, name] {
-        QWidget* page = FMain->findChild<QWidget*>(name);
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0) {
-            d.Fail(QString("no tab ") + name);
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
-}
-
 TEST_F(WholeProgramTest, TheOZLListRegistersSeveralClientsAndTheirPlannedWeek) {
     const QString monday = GridMonday().toString(Qt::ISODate);
     coretest::Databases::Get().customer->Exec(
@@ -66,7 +53,7 @@ TEST_F(WholeProgramTest, TheOZLListRegistersSeveralClientsAndTheirPlannedWeek) {
         monday + "', '09:00', '12:30', 1, 41);");
     ProgramDriver d;
     FirstStart(d);
-    OpenTab(d, "TabDiensten");
+    OpenMainTab(d, "TabDiensten", "the services tab");
     d.Step("the OZL list shows its two clients", [] { return OZL() && OZL()->Active() && OZL()->QClients->RecordCount() == 2; },
            [] { OpenGridMenu(OZL()->DBGrid1, OZL()->PopupMenu); });
     d.Step("the list's menu shows", [] { return OZL()->PopupMenu->isVisible(); },
@@ -105,7 +92,7 @@ TEST_F(WholeProgramTest, TheOZLListRegistersSeveralClientsAndTheirPlannedWeek) {
     d.OnMessage("Ma-uren aanpassen/opnemen in de urenregistratie?", "BYes");
     d.Step("Monday is registered", [] { return Cell(0, 0) == "09:00 Gereg. (03:30)"; },
            [] { ProgramDriver::Click(*FWeekRegDD, "BSluiten"); });
-    OpenTab(d, "TabUrenReg");
+    OpenMainTab(d, "TabUrenReg", "the hours calendar tab");
     d.Step("the hours calendar shows", [] { return !GridShown() && Calendar() && Calendar()->Started(); },
            [] {
                ui::Planner& p = *Calendar()->Planner;

@@ -33,16 +33,7 @@ TEST_F(WholeProgramTest, TheOzlListMovesAClientsRegistrationsToOmd) {
         "insert into actafw (Ident, Client_Id, Product, Datum, Act_Id, Log_Id) values (751, 731, 0, '2024-04-10', 1, 741);");
     ProgramDriver d;
     FirstStart(d);
-    d.Do("open the services tab", [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabDiensten");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the services tab is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
+    OpenMainTab(d, "TabDiensten", "the services tab");
     d.Step("the OZL page lists the client",
            [] {
                TFrDienstClienten* list = OZL();

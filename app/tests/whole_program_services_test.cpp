@@ -36,16 +36,7 @@ TEST_F(WholeProgramTest, ServicesTabListsTheOZLClientsAndOpensTheDossierInPlace)
         "curdate() + interval 1 month);");
     ProgramDriver d;
     FirstStart(d);
-    d.Do("open the services tab", [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabDiensten");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the services tab is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
+    OpenMainTab(d, "TabDiensten", "the services tab");
     d.Step("the OZL page lists the current clients",
            [] {
                TFrDienstClienten* list = OZL();

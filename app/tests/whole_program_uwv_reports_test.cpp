@@ -139,10 +139,7 @@ TEST_F(WholeProgramUwvReportsTest, TheJobcoachingListOpensTheAssessmentAndTheSta
            [] { return !QApplication::activeModalWidget() && Count("uwvjob_beoordeling", "Ind_Id = 80 and wnJcBegeleiding = 2 and wnHandtekeningDate = curdate()") == 1; },
            [] { ProgramDriver::Click(*MainPage(), "BBack"); });
     d.Step("back on the start page", [] { return !MainPage()->DossierPageShown(); }, [&d] {
-        QWidget* page = FMain->findChild<QWidget*>("TabDiensten");
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) return d.Fail("the services tab is not shown");
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {}, FMain->PageControl1->tabBar()->tabRect(tab).center());
+        ClickMainTab(d, "TabDiensten", "the services tab");
     });
     d.Step("the services tab is shown", [] { return Services() && Services()->isVisible() && Services()->List(5); }, [&d] {
         QWidget* page = Services()->List(5)->parentWidget();
