@@ -178,6 +178,12 @@ TEST_F(DienstTest, StopWritesTheMainCommissionerOfTheLatestAllocatedIndication) 
     Ozl().Stop();
     EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "43");
     EXPECT_EQ(Value("select Main_Opdr_Id from omd where Client_Id = 501"), "0");
+    // A dossier left already writes nothing at a second Stop: the next opening stops the last page
+    // again, and another workstation's choice since then stays.
+    CustomerExec("update zin set Main_Opdr_Id = 7 where Client_Id = 501");
+    EXPECT_TRUE(Ozl().Stop());
+    EXPECT_EQ(Value("select Main_Opdr_Id from zin where Client_Id = 501"), "7");
+    CustomerExec("update zin set Main_Opdr_Id = 43 where Client_Id = 501");
 
     // The OMD member has no employer tab and writes its own service row from product 6.
     SetRights({51});
