@@ -2,6 +2,7 @@
 #include "hr/edit_medw_handtekening.h"
 
 #include "core/com_proc.h"
+#include "core/data_module.h"
 #include "core/mess.h"
 #include "documents/records/edit_sign.h"
 #include "platform/db/dataset.h"
@@ -83,8 +84,16 @@ bool TFEditMedwHandtekening::Edit(db::Dataset& Q) {
     ShowModal();
     if (Accept) {
         const int id = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
-        TFCvsComProc::SetImageToQ(Q, QStringLiteral("HandTekening"), Image1);
-        if (Q.State() == db::DatasetState::Edit) Q.Post();
+        try {
+            TFCvsComProc::SetImageToQ(Q, QStringLiteral("HandTekening"), Image1);
+            if (Q.State() == db::DatasetState::Edit) Q.Post();
+        } catch (const std::exception& e) {
+            // Refused or the link lost: the stored signature stays as it was, and the user knows.
+            if (Q.State() == db::DatasetState::Edit) Q.Cancel();
+            if (FData) FData->SysLog(1, QStringLiteral("<TFEditMedwHandtekening.Edit>: ") + QString::fromUtf8(e.what()));
+            FMess->Message(kNotSaved, 1);
+            return false;
+        }
         Q.Refresh();
         Q.Locate(QStringLiteral("Ident"), id);
     } else {

@@ -38,6 +38,7 @@ public:
     std::function<QString()> ChooseFile;
 
     static inline const QString kUnreadable = QStringLiteral("Het bestand kan niet als afbeelding gelezen worden.");
+    static inline const QString kNotSaved = QStringLiteral("De handtekening is niet opgeslagen.");
 };
 
 extern TFEditMedwHandtekening* FEditMedwHandtekening;

@@ -60,7 +60,7 @@ protected:
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec(
-            "delete from medewerkersign; delete from medewerkers where Ident in (7, 8);"
+            "drop trigger if exists medewerkersign_refuses; delete from medewerkersign; delete from medewerkers where Ident in (7, 8);"
             "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV) values (7, 'Vries', 'Anna', 'de'), (8, 'Bakker', 'Piet', null);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
@@ -232,6 +232,29 @@ TEST_F(MedwHandtekeningTest, EachWayThroughTheDialogStoresWhatTheUserChose) {
         delete FEditMedwHandtekening;
         FEditMedwHandtekening = nullptr;
     }
+}
+
+// A refused write: the user is told, the stored signature stays as it was.
+TEST_F(MedwHandtekeningTest, ARefusedWriteIsToldAndKeepsTheStoredSignature) {
+    const QByteArray seed = Picture("PNG", Qt::black);
+    Seed(seed);
+    CustomerExec("CREATE TRIGGER medewerkersign_refuses BEFORE UPDATE ON medewerkersign FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+    ui::ScriptedMessages messages;
+    messages.Expect(TFEditMedwHandtekening::kNotSaved, 0);
+    const bool accepted = RunDialog(
+        [](TFEditMedwHandtekening& f) {
+            drive::Click(f.BSign);
+            drive::Click(f.BOK);
+        },
+        [](TFEditSign& s) {
+            Draw(s);
+            drive::Click(s.BOK);
+        });
+    CustomerExec("DROP TRIGGER medewerkersign_refuses");
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(messages.Pending(), 0);
+    EXPECT_EQ(Stored(), seed);
 }
 
 }  // namespace
