@@ -228,7 +228,8 @@ protected:
         WholeProgramTest::TearDown();
     }
 
-    // Waits until the window has been on screen a little while, so it is laid out.
+    // Waits until the window has been on screen for a few turns of the event loop, so its
+    // posted layout and fill-in work has run (no window loads its data on another thread).
     void Settle(ProgramDriver& d, const QString& what, std::function<bool()> shown, ProgramDriver::Action act) {
         auto since = std::make_shared<QElapsedTimer>();
         d.Step(
@@ -239,7 +240,7 @@ protected:
                     return false;
                 }
                 if (!since->isValid()) since->start();
-                return since->elapsed() > 400;
+                return since->elapsed() > 100;
             },
             std::move(act));
     }
