@@ -338,7 +338,8 @@ void TFrClientDossier::StartPage() {
         PTop->show();
         fpClient->show();
         FillHeader(PageProduct(active_));
-        members_[size_t(active_)]->Start(ClientId, QClient);
+        members_[size_t(active_)]->Start(ClientId, QClient, QZP);
+        QZP->Close();
     }
     RunPending();
 }
@@ -392,7 +393,6 @@ void TFrClientDossier::FillHeader(int Product) {
             if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
             LVerantw->setText(FCvsComProc->GetMedwName(QZP->FieldByName(QStringLiteral("Verantw1_Id")).AsInteger()));
         }
-        QZP->Close();
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFrClientDossier.Header>: ") + QString::fromUtf8(e.what()));
     }
@@ -460,5 +460,8 @@ void TFrClientDossier::BGrRegistratieClick() {
 void TFrClientDossier::BClientClick() {
     if (ClientId == 0) return;
     if (!FEditClient) FEditClient = new TFEditClient;
-    if (FEditClient->Edit(ClientId)) FillHeader(PageProduct(active_));
+    if (FEditClient->Edit(ClientId)) {
+        FillHeader(PageProduct(active_));
+        QZP->Close();
+    }
 }

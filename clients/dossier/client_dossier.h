@@ -87,6 +87,7 @@ private:
     bool Navigate(int ClientId, int Product);
     void StartPage();
     bool StopPage();
+    // Leaves the service row it read open in QZP, for the member that starts next.
     void FillHeader(int Product);
     void SetFuncties(bool on);
     bool HasFlag(int index) const;

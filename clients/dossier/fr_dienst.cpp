@@ -132,9 +132,13 @@ QWidget* TFrDienst::ActivePage() const {
     return PStack->currentWidget() == TabVertrouwelijk ? TabVertrouwelijk : pcDienst->CurrentPage();
 }
 
-bool TFrDienst::Start(int Id, const db::Query* Client) {
+bool TFrDienst::Start(int Id, const db::Query* Client, const db::Query* Service) {
     // A second Start (without Stop) leaves the running sub-frame first, so it never starts twice.
-    if (Started && !TabStop()) return true;
+    // That stop may have written the service row since the caller read it: it is read again.
+    if (Started) {
+        if (!TabStop()) return true;
+        Service = nullptr;
+    }
     Started = false;
     ClientId = Id;
     if (!FrVerantw1) {
@@ -166,7 +170,15 @@ bool TFrDienst::Start(int Id, const db::Query* Client) {
         PStack->setCurrentWidget(TabVertrouwelijk);
     }
     switching_ = false;
-    TabStart();
+    {
+        // Only this first tab start may take the caller's service row, also when it throws.
+        struct Drop {
+            const db::Query*& row;
+            ~Drop() { row = nullptr; }
+        } drop{service_};
+        service_ = Service;
+        TabStart();
+    }
     // Only a client the user may see becomes one of the start page's cards.
     if (access && FUser) FUser->SetLastClient(ClientId, Product);
     PStack->show();
@@ -227,7 +239,7 @@ void TFrDienst::TabStartPage(QWidget* page) {
         if (StartOwnPage(page))
             return;
         if (page == TabVerantw && FrVerantw1)
-            FrVerantw1->Start(ClientId, 0);
+            FrVerantw1->Start(ClientId, 0, service_);
         else if (page == TabWerkgever && FrWerkgever1)
             FrWerkgever1->Start(ClientId);
         else if (page == TabAanmelden && FrAanmelden1)

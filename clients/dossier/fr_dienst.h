@@ -42,7 +42,8 @@ public:
     void Init(StoppedProc Stopped, FunctiesProc SetFuncties);
     // Shows the client's dossier; false when the user may not see it (or the client is unknown).
     // Client: the client's row when the caller has it open already, so it is not read again.
-    bool Start(int ClientId, const db::Query* Client = nullptr);
+    // Service: likewise the client's row of the member's service, for the responsibles tab.
+    bool Start(int ClientId, const db::Query* Client = nullptr, const db::Query* Service = nullptr);
     // The client's row while the dossier is started.
     const db::Query& ClientRow() const { return client_ ? *client_ : static_cast<const db::Query&>(*QClient); }
     // Leaves the dossier; false (the dossier stays on the refusing tab) when the tab's member
@@ -143,6 +144,8 @@ private:
     FunctiesProc setFuncties_;
     int creations_ = 0;
     bool switching_ = false;
+    // The caller's service row, only while Start starts the first tab.
+    const db::Query* service_ = nullptr;
 };
 
 class TFrOZLDienst : public TFrDienst {

@@ -382,11 +382,21 @@ void TFrVerantw::PageControl1Change() {
     cbGekoppeld->setVisible(tab == TabInzet);
 }
 
-bool TFrVerantw::LoadRow() {
+bool TFrVerantw::TakesRow(const db::Query* Row) const {
+    if (!Row || ProjectVerantw || Product == 4 || !Row->Active() || Row->IsEmpty() || Row->InEditMode()) return false;
+    const db::Field* client = Row->FindField(QStringLiteral("Client_Id"));
+    return client && client->AsInteger() == ClientId &&
+           Row->BaseTable().compare(TFCvsComProc::ProdToDBase(Product), Qt::CaseInsensitive) == 0;
+}
+
+bool TFrVerantw::LoadRow(const db::Query* Row) {
     rowOpen_ = false;
     if (!FData) return false;
     bool ok = false;
-    if (ProjectVerantw) {
+    if (TakesRow(Row)) {
+        QZP->CopyFrom(*Row);
+        ok = true;
+    } else if (ProjectVerantw) {
         ok = FData->SetSQL(*QZP, QStringLiteral("select * from ppt where Ident=:P"), {{QStringLiteral("P"), ProjectId}});
     } else if (Product == 4) {
         ok = FData->SetSQL(*QZP, QStringLiteral("select * from traject_deeln where Traject_Id=:P and Client_Id=:C"),
@@ -450,13 +460,13 @@ double TFrVerantw::GetBudgetUren() {
     return uren;
 }
 
-void TFrVerantw::Start(int AClientId, int AProjectId) {
+void TFrVerantw::Start(int AClientId, int AProjectId, const db::Query* Row) {
     ClientId = AClientId;
     ProjectId = AProjectId;
     ProjectVerantw = false;
     PageControl1->setCurrentWidget(Product == 4 ? TabVervanging : TabInzet);
     PageControl1Change();
-    LoadRow();
+    LoadRow(Row);
     const bool jeugdProduct = Product == 0 || Product == 1 || Product == 6;
     PJeugd->setVisible(jeugdProduct && FieldInt(QStringLiteral("amJeugd")) != 0);
     if (jeugdProduct && HasRow()) {

@@ -38,7 +38,9 @@ public:
     explicit TFrVerantw(QWidget* parent = nullptr);
 
     void Init(int Prod);
-    void Start(int ClientId, int ProjectId);
+    // Row: the client's service row of the frame's product when the caller has read it already
+    // (and not written it since); the frame edits a copy instead of reading it again.
+    void Start(int ClientId, int ProjectId, const db::Query* Row = nullptr);
     void StartProjVerantw(int ProjectId);
     // Stores, posts and writes the history. False when the database refused the row: the user
     // was told, nothing of the history was written and the frame keeps its row and values, so a
@@ -142,7 +144,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool LoadRow();
+    bool LoadRow(const db::Query* Row = nullptr);
+    bool TakesRow(const db::Query* Row) const;
     void AfterLoad(int RegioId);
     void CloseAll();
     void LoadHours();

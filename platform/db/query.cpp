@@ -183,6 +183,14 @@ void Query::Load(Result&& r, RowStore&& rows) {
 }
 
 void Query::DoOpen() {
+    if (copied_) {
+        QVector<QVector<QVariant>> rows = std::move(*copied_);
+        copied_.reset();
+        DefineFields(columns_);
+        ResolveBase();
+        LoadRows(std::move(rows));
+        return;
+    }
     RowStore rows;
     Result r = Run(rows);
     Load(std::move(r), std::move(rows));
@@ -194,6 +202,37 @@ void Query::DoRefresh() {
     // An error the connection's hook swallowed comes back as an empty result: keep the rows.
     if (!r.hasResultSet) return;
     Load(std::move(r), std::move(rows));
+}
+
+void Query::CopyFrom(const Query& source) {
+    if (&source == this) return;
+    if (!source.Active()) Fail(QStringLiteral("The query to copy is not open"));
+    // An edit buffer is no stored row: writes of the copy would compare against it.
+    if (source.InEditMode()) Fail(QStringLiteral("The query to copy is being edited"));
+    const int n = source.DataFieldCount();
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(source.VisibleRowCount());
+    for (int r = 0; r < source.VisibleRowCount(); ++r) {
+        QVector<QVariant> row(n);
+        for (int c = 0; c < n; ++c) row[c] = source.CellValue(r, c);
+        rows << std::move(row);
+    }
+    Close();
+    connection_ = source.connection_;
+    sql_ = source.sql_;
+    params_.Rebuild(source.params_.Names());
+    for (int i = 0; i < params_.Count(); ++i) params_[i].SetValue(source.params_[i].Value());
+    updateTable_ = source.updateTable_;
+    keyFields_ = source.keyFields_;
+    rowsAffected_ = source.rowsAffected_;
+    columns_ = source.columns_;
+    copied_ = std::move(rows);
+    try {
+        Open();
+    } catch (...) {
+        copied_.reset();
+        throw;
+    }
 }
 
 qint64 Query::ExecSQL() {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -83,6 +84,11 @@ public:
     const ParamList& Params() const { return params_; }
     Param& ParamByName(const QString& name) const { return params_.ParamByName(name); }
 
+    // Opens with the statement, parameters, fields and visible rows of another open query that
+    // is not editing, as if this one had run the statement on its connection, without running
+    // it: a second reader of a row another holds already. Edits write where the source's would.
+    void CopyFrom(const Query& source);
+
     // Runs a statement that returns no rows; the rows it affected.
     qint64 ExecSQL();
     qint64 RowsAffected() const { return rowsAffected_; }
@@ -132,6 +138,8 @@ private:
     std::vector<bool> writable_;
     QVector<int> keys_;
     QString keyError_;
+    // The rows the next open takes instead of running the statement (CopyFrom).
+    std::optional<QVector<QVector<QVariant>>> copied_;
 };
 
 }  // namespace db

@@ -6,7 +6,9 @@
 #include "clients/dossier/fr_werkgever.h"
 #include "clients/dossier/tests/dossier_fixture.h"
 
+#include "core/com_proc.h"
 #include "core/user.h"
+#include "platform/db/query.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
@@ -394,6 +396,114 @@ TEST_F(DienstTest, ARefusedTabSaveKeepsTheDossierOnThatTab) {
     EXPECT_EQ(returned, 1);
     EXPECT_FALSE(ozl.Started);
     EXPECT_EQ(CustomerValue("select Verantw2_Id from zin where Client_Id=501"), "13");
+}
+
+// The responsibles tab edits the service row the header read for the first responsible's name: it
+// shows what the header showed, stores only what the user changed (a refused write keeps the
+// dossier on the tab), and a later opening or a later start of the tab reads the row again.
+TEST_F(DienstTest, TheResponsiblesTabEditsTheServiceRowTheHeaderShowed) {
+    struct Case {
+        const char* name;
+        int product, page;
+        QString table, other;
+        QString firstId, first;
+    };
+    const QList<Case> cases{
+        {"OZL", 0, 0, "zin", "omd", "11", "Anna Aalders"},
+        {"OMD", 6, 1, "omd", "zin", "12", "Bert Bos"},
+    };
+    SetRights({50, 51, 63});
+    CustomerExec("update clienten set pZin = 1, pOMD = 1 where Ident = 501; update omd set Verantw1_Id = 12");
+    const QString refused = "De wijzigingen van de verantwoordelijken zijn niet opgeslagen. "
+                            "Controleer de verbinding en probeer het opnieuw.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stored = [&](const QString& table) {
+            return CustomerValue("select concat_ws('/', Verantw1_Id, Verantw2_Id, Verantw3_Id, Verantw4_Id, Verantw5_Id) "
+                                 "from " + table + " where Client_Id = 501");
+        };
+        const QString otherBefore = stored(c.other);
+        const int returnedBefore = returned;
+        ASSERT_TRUE(Dossier().NavToClientDossier(Client, c.product));
+        ASSERT_EQ(Dossier().ActivePage(), c.page);
+        TFrDienst& m = *Dossier().Member(c.page);
+        ASSERT_EQ(m.ActivePage(), m.TabVerantw);
+        TFrVerantw& v = *m.FrVerantw1;
+        EXPECT_EQ(Dossier().LVerantw->text(), c.first);
+        EXPECT_EQ(v.lcpVerantw[0]->DisplayText(), c.first);
+        EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "---");
+
+        // Another workstation changes another column meanwhile; the server refuses the first write.
+        CustomerExec("update " + c.table + " set Verantw3_Id = 14 where Client_Id = 501");
+        drive::Choose(v.lcpVerantw[1], "Cor Cramer");
+        RefuseUpdates(c.table);
+        messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore) << "the dossier does not close";
+        EXPECT_TRUE(m.Started);
+        EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "Cor Cramer");
+        EXPECT_EQ(stored(c.table), c.firstId + "/0/14/0/0");
+        CustomerExec("drop trigger refuse_update");
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore + 1);
+        EXPECT_EQ(stored(c.table), c.firstId + "/13/14/0/0");
+        EXPECT_EQ(CustomerValue("select count(*) from clienthistory where Client_Id = 501 and Cat = " +
+                                QString::number(c.product) + " and Opmerking like '%Verantwoordelijke 2:  => Cor Cramer%'"),
+                  "1");
+
+        // A second workstation's change between openings is seen at the next opening.
+        CustomerExec("update " + c.table + " set Verantw1_Id = 15 where Client_Id = 501");
+        ASSERT_TRUE(Dossier().NavToClientDossier(Client, c.product));
+        ASSERT_EQ(m.ActivePage(), m.TabVerantw);
+        EXPECT_EQ(Dossier().LVerantw->text(), "Eva Evers");
+        EXPECT_EQ(v.lcpVerantw[0]->DisplayText(), "Eva Evers");
+        EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "Cor Cramer");
+        EXPECT_EQ(v.lcpVerantw[2]->DisplayText(), "Dina Dekker");
+
+        // Saved by leaving the tab, the row is read again when the tab comes back.
+        drive::Choose(v.lcpVerantw[3], "Anna Aalders");
+        m.SelectTab(m.TabAanmelden);
+        CustomerExec("update " + c.table + " set Verantw5_Id = 12 where Client_Id = 501");
+        m.SelectTab(m.TabVerantw);
+        EXPECT_EQ(v.lcpVerantw[3]->DisplayText(), "Anna Aalders");
+        EXPECT_EQ(v.lcpVerantw[4]->DisplayText(), "Bert Bos");
+        Dossier().BBack->click();
+        EXPECT_EQ(stored(c.table), "15/13/14/11/12");
+        EXPECT_EQ(stored(c.other), otherBefore) << "the other service's row stays";
+        CustomerExec("update " + c.table + " set Verantw1_Id = " + c.firstId +
+                     ", Verantw2_Id = 0, Verantw3_Id = 0, Verantw4_Id = 0, Verantw5_Id = 0 where Client_Id = 501");
+    }
+}
+
+// The member hands the caller's service row to the responsibles tab at its start only: a later
+// start of the tab, and a second Start that first saved the tab, read the row again.
+TEST_F(DienstTest, OnlyTheMembersStartHandsTheServiceRowToTheResponsiblesTab) {
+    SetRights({50, 63});
+    db::Query row(&FData->DBConnection);
+    ASSERT_TRUE(TFCvsComProc::SetClientToProdQ(row, 0, Client));
+    CustomerExec("update zin set Verantw2_Id = 12 where Client_Id = 501");
+    ASSERT_TRUE(Ozl().Start(Client, nullptr, &row));
+    TFrVerantw& v = *Ozl().FrVerantw1;
+    ASSERT_EQ(Ozl().ActivePage(), Ozl().TabVerantw);
+    EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "---") << "the row the caller read";
+
+    drive::Choose(v.lcpVerantw[2], "Cor Cramer");
+    Ozl().SelectTab(Ozl().TabWerkgever);
+    CustomerExec("update zin set Verantw4_Id = 14 where Client_Id = 501");
+    Ozl().SelectTab(Ozl().TabVerantw);
+    EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "Bert Bos");
+    EXPECT_EQ(v.lcpVerantw[2]->DisplayText(), "Cor Cramer");
+    EXPECT_EQ(v.lcpVerantw[3]->DisplayText(), "Dina Dekker");
+
+    drive::Choose(v.lcpVerantw[4], "Eva Evers");
+    ASSERT_TRUE(Ozl().Start(Client, nullptr, &row));
+    EXPECT_EQ(v.lcpVerantw[4]->DisplayText(), "Eva Evers");
+    EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "Bert Bos");
+    ASSERT_TRUE(Ozl().Stop());
+    EXPECT_EQ(CustomerValue("select concat_ws('/', Verantw1_Id, Verantw2_Id, Verantw3_Id, Verantw4_Id, Verantw5_Id) "
+                            "from zin where Client_Id = 501"),
+              "11/12/13/14/15");
+    EXPECT_EQ(row.FieldByName("Verantw2_Id").AsInteger(), 0) << "the caller's row stays as it was";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "clients/dossier/tests/dossier_fixture.h"
 
 #include "core/fr_edit_time.h"
+#include "platform/db/query.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
@@ -325,6 +326,56 @@ TEST_F(VerantwTest, StopWritesOnlyTheColumnsThatChanged) {
     CustomerExec("update alg set Verantw2_Id = 14, Team1_Id = 3, AfwInzetOpm = 'elders' where Client_Id = 501");
     ASSERT_TRUE(f->Stop());
     EXPECT_EQ(Alg("concat(Verantw2_Id, '/', Team1_Id, '/', AfwInzetOpm, '/', NogKoppelen)"), "14/3/elders/1");
+}
+
+// A service row the caller read already is edited as a copy only when it is the client's row of
+// the frame's service, open and not being edited; else the frame reads the row itself. Either way
+// only what the user changed is written, and the caller's row stays as it was.
+TEST_F(VerantwTest, TheCallersServiceRowIsTakenOnlyWhenItIsTheFramesOwn) {
+    struct Case {
+        const char* name;
+        QString sql;  // the caller's row; "" for none
+        bool editing, closed;
+        bool taken;
+    };
+    const QList<Case> cases{
+        {"the client's row of the service", "select * from alg where Client_Id = 501", false, false, true},
+        {"another service's row", "select * from zin where Client_Id = 501", false, false, false},
+        {"another client's row", "select * from alg where Client_Id = 502", false, false, false},
+        {"no row", "select * from alg where Client_Id = 503", false, false, false},
+        {"a row being edited", "select * from alg where Client_Id = 501", true, false, false},
+        {"a closed query", "select * from alg where Client_Id = 501", false, true, false},
+        {"no query", "", false, false, false},
+    };
+    AlgRow("Verantw1_Id, Verantw2_Id, Load1", "11, 12, 100");
+    CustomerExec("insert into alg (Client_Id, Verantw1_Id, Load1) values (502, 14, 100);"
+                 "insert into zin (Client_Id, Verantw1_Id, Load1) values (501, 13, 100);");
+    auto f = Frame(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("update alg set Verantw1_Id = 11, Verantw2_Id = 12 where Client_Id = 501; delete from clienthistory;");
+        db::Query row(&FData->DBConnection);
+        if (!c.sql.isEmpty()) ASSERT_TRUE(FData->SetSQL(row, c.sql) || row.Active());
+        if (c.editing) row.Edit();
+        if (c.closed) row.Close();
+        // Another workstation changes the row after the caller read it.
+        CustomerExec("update alg set Verantw1_Id = 15 where Client_Id = 501");
+        f->Start(Client, 0, c.sql.isEmpty() ? nullptr : &row);
+        ASSERT_TRUE(f->HasRow());
+        EXPECT_EQ(f->lcpVerantw[0]->DisplayText(), c.taken ? "Anna Aalders" : "Eva Evers");
+        EXPECT_EQ(f->lcpVerantw[1]->DisplayText(), "Bert Bos");
+        drive::Choose(f->lcpVerantw[1], "Cor Cramer");
+        ASSERT_TRUE(f->Stop());
+        EXPECT_EQ(Alg("concat(Verantw1_Id, '/', Verantw2_Id)"), "15/13");
+        ASSERT_EQ(History().size(), 1);
+        EXPECT_TRUE(History()[0].contains(c.taken ? "Verantwoordelijke 1: Anna Aalders\r" : "Verantwoordelijke 1: Eva Evers\r"))
+            << History()[0].toStdString();
+        EXPECT_EQ(coretest::Count("zin", "Verantw2_Id = 0"), 1);
+        EXPECT_EQ(Value("select Verantw2_Id from alg where Client_Id = 502"), "0");
+        if (row.Active() && !row.IsEmpty() && row.FindField("Verantw2_Id") && !c.editing)
+            EXPECT_NE(row.FieldByName("Verantw2_Id").AsInteger(), 13);
+        if (row.InEditMode()) row.Cancel();
+    }
 }
 
 TEST_F(VerantwTest, ClientWithoutServiceRowStoresNothing) {

@@ -294,6 +294,60 @@ TEST_F(QueryTest, UpdateOfAVanishedRowRaisesInsteadOfSucceeding) {
     EXPECT_NO_THROW(q->Post());
 }
 
+// A copy holds the rows its source read (not what the table holds since) and writes like the
+// source: only the changed columns, by key, a vanished row refused with the buffer kept.
+TEST_F(QueryTest, ACopyHoldsTheSourcesRowsAndWritesLikeIt) {
+    Query source(conn.get());
+    source.SetSQL("select * from dq_klant where Groep_Id=:Groep order by Ident");
+    source.ParamByName("Groep").SetAsInteger(1);
+    source.Open();
+    db().Exec("UPDATE dq_klant SET Telefoon='06-9' WHERE Ident=1");
+
+    Query copy;
+    copy.CopyFrom(source);
+    ASSERT_TRUE(copy.Active());
+    EXPECT_EQ(copy.Connection(), conn.get());
+    EXPECT_EQ(Str(copy.SQL()), Str(source.SQL()));
+    EXPECT_EQ(copy.ParamByName("Groep").AsInteger(), 1);
+    ASSERT_EQ(copy.RecordCount(), 2);
+    EXPECT_EQ(copy.RecNo(), 1);
+    EXPECT_EQ(copy.FieldCount(), source.FieldCount());
+    EXPECT_EQ(Str(copy.FieldByName("Telefoon").AsString()), "010-1");
+    EXPECT_EQ(copy.FieldByName("Saldo").DataType(), db::FieldType::Decimal);
+    EXPECT_TRUE(copy.FieldByName("Ident").IsPrimaryKey());
+    EXPECT_EQ(Str(copy.BaseTable()), "dq_klant");
+
+    copy.Edit();
+    copy.FieldByName("Naam").SetAsString("Jansen-Smit");
+    copy.Post();
+    EXPECT_EQ(Str(Scalar("select concat(Naam, ' ', Telefoon) from dq_klant where Ident=1").toString()),
+              "Jansen-Smit 06-9");
+    EXPECT_EQ(Str(source.FieldByName("Naam").AsString()), "Jansen");
+
+    db().Exec("DELETE FROM dq_klant WHERE Ident=2");
+    copy.Next();
+    copy.Edit();
+    copy.FieldByName("Naam").SetAsString("O'Brien-Bos");
+    EXPECT_THROW(copy.Post(), DbError);
+    EXPECT_EQ(copy.State(), DatasetState::Edit);
+    EXPECT_EQ(Str(copy.FieldByName("Naam").AsString()), "O'Brien-Bos");
+    copy.Cancel();
+
+    // Refresh runs the source's statement with its parameters.
+    copy.Refresh();
+    ASSERT_EQ(copy.RecordCount(), 1);
+    EXPECT_EQ(Str(copy.FieldByName("Telefoon").AsString()), "06-9");
+
+    // A source that is closed or being edited is refused; the copy stays as it was.
+    source.Edit();
+    EXPECT_THROW(copy.CopyFrom(source), DbError);
+    source.Cancel();
+    source.Close();
+    EXPECT_THROW(copy.CopyFrom(source), DbError);
+    EXPECT_TRUE(copy.Active());
+    EXPECT_EQ(copy.RecordCount(), 1);
+}
+
 TEST_F(QueryTest, RefreshStaysOnTheKeyElseOnTheRowNumber) {
     auto q = Open("select Ident, Naam from dq_klant order by Naam");
     ASSERT_TRUE(q->Locate("Ident", 1));  // Bakker, Jansen, O'Brien, Visser
