@@ -214,9 +214,6 @@ void ProgramDriver::Tick() {
         } catch (const std::exception& e) {
             Abort(what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
-        // The next step is looked at once the events the action posted have run, not a poll
-        // interval later: most steps are ready at once.
-        QTimer::singleShot(0, this, &ProgramDriver::Tick);
     });
 }
 

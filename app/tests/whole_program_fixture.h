@@ -33,6 +33,7 @@
 #include "platform/sys/input_watcher.h"
 #include "platform/ui/lock_overlay.h"
 #include "platform/ui/messages.h"
+#include "tests/support/stored_passwords.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
@@ -261,7 +262,12 @@ protected:
                                                            smtp.Value("ORVAT_SMTP_PORT"), smtp.Value("ORVAT_SMTP_USER"),
                                                            smtp.Value("ORVAT_SMTP_PASSWORD")));
         install = std::make_unique<ScratchInstallation>();
-        programtest::SetLoginAsAdministrator(*install, 5, kTemporary);
+        // Logged in with a password that stays valid, made once per binary: the first login's
+        // change of the temporary password is the path of the tests that start from it
+        // (UseTemporaryPassword), not a toll every test pays.
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral("update medewerkers set Password='%1', PWDate=CURDATE() + INTERVAL 90 DAY where Ident=5")
+                .arg(testsupport::StoredPassword(kPassword)));
         ASSERT_FALSE(HasFailure());
     }
     void TearDown() override {
@@ -288,21 +294,38 @@ protected:
             });
     }
 
-    // The steps of a first start: the account, the login with the temporary password and its
-    // change, the two-factor code, up to the started main window; startMessage, when given, is a
-    // message the start-up shows (and that is confirmed) before the window is started.
-    void FirstStart(ProgramDriver& d, const QString& startMessage = {}) {
+    // The administrator's login gets the temporary password an administrator gives (through the
+    // login data window), so the first login asks for its change.
+    void UseTemporaryPassword() { programtest::SetLoginAsAdministrator(*install, 5, kTemporary); }
+
+    // The steps of a first start: the account, the login, the two-factor code, up to the started
+    // main window; startMessage, when given, is a message the start-up shows (and that is
+    // confirmed) before the window is started.
+    void FirstStart(ProgramDriver& d, const QString& startMessage = {}) { FirstStart(d, startMessage, false); }
+    // The same from the temporary password: the login asks for the new one before the code.
+    void FirstStartWithPasswordChange(ProgramDriver& d, const QString& startMessage = {}) {
+        UseTemporaryPassword();
+        FirstStart(d, startMessage, true);
+    }
+    void FirstStart(ProgramDriver& d, const QString& startMessage, bool temporary) {
         d.OnWindow("TFGetText",
                    [](QWidget& w) {
                        ProgramDriver::Type(w, "EText", "acme");
                        ProgramDriver::Click(w, "BOK");
                    })
-            .OnWindow("TFUser", [](QWidget& w) {
+            .OnWindow("TFUser", [temporary](QWidget& w) {
                 ProgramDriver::Type(w, "EUser", "JanV");
-                ProgramDriver::Type(w, "EPW", kTemporary);
+                ProgramDriver::Type(w, "EPW", temporary ? kTemporary : kPassword);
                 ProgramDriver::Click(w, "BOK");
             });
-        ChangeTheTemporaryPassword(d);
+        if (temporary) {
+            ChangeTheTemporaryPassword(d);
+        } else {
+            d.OnWindow("TFCheckToken", [](QWidget& w) {
+                ProgramDriver::Type(w, "eToken", Token());
+                ProgramDriver::Click(w, "BOK");
+            });
+        }
         if (!startMessage.isEmpty()) d.OnMessage(startMessage);
         d.Step("the main window started", [] { return FMain && FMain->IsStarted(); }, {});
     }

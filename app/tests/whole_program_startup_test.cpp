@@ -120,6 +120,7 @@ protected:
         account.write("acme\n\n");
         account.close();
 
+        UseTemporaryPassword();
         d.Step("the login shows while the connection is made",
                [] { return FUser && userlogin::ShownWhileConnecting() && FUser->isVisible(); },
                [this, &d, pass] {

@@ -17,7 +17,7 @@ using programtest::ScratchInstallation;
 TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
     ProgramDriver d;
     IdleClock clock;
-    FirstStart(d);
+    FirstStartWithPasswordChange(d);
 
     int parentSession = 0;
     bool updateChecked = false;
