@@ -5,28 +5,28 @@
 # A test binary links the test support library (env file of the test services, scratch
 # databases) and either the platform library alone or the whole application library.
 # Seconds each long binary took in a full run (2 cores); ctest starts the higher ones first. The
-# binaries that share the VECOZO peer (app 92 s, messaging_berichten 51, declarations 33,
-# messaging 21, platform_net 10) run one after another, so they count as the longest.
+# binaries that share the VECOZO peer (app 51 s, messaging_berichten 30, declarations 19,
+# messaging 15, platform_net 4) run one after another, so they count as the longest.
 set(ORVAT_TEST_COST_app_tests 400)
 set(ORVAT_TEST_COST_messaging_berichten_tests 390)
 set(ORVAT_TEST_COST_declarations_tests 385)
 set(ORVAT_TEST_COST_messaging_tests 380)
 set(ORVAT_TEST_COST_platform_net_tests 370)
-set(ORVAT_TEST_COST_startup_tests 68)
-set(ORVAT_TEST_COST_updater_tests 63)
-set(ORVAT_TEST_COST_demo_check 61)
-set(ORVAT_TEST_COST_core_tests 60)
-set(ORVAT_TEST_COST_messaging_readers_tests 29)
-set(ORVAT_TEST_COST_uwv_tests 26)
-set(ORVAT_TEST_COST_documents_records_tests 23)
-set(ORVAT_TEST_COST_support_plans_tests 21)
-set(ORVAT_TEST_COST_documents_library_tests 18)
-set(ORVAT_TEST_COST_tasks_tests 16)
-set(ORVAT_TEST_COST_messaging_writer_tests 13)
-set(ORVAT_TEST_COST_hours_tests 13)
-set(ORVAT_TEST_COST_clients_lists_tests 11)
-set(ORVAT_TEST_COST_indications_requests_tests 11)
-set(ORVAT_TEST_COST_clients_dossier_tests 10)
+set(ORVAT_TEST_COST_demo_check 52)
+set(ORVAT_TEST_COST_updater_tests 46)
+set(ORVAT_TEST_COST_startup_tests 39)
+set(ORVAT_TEST_COST_core_tests 30)
+set(ORVAT_TEST_COST_uwv_tests 19)
+set(ORVAT_TEST_COST_hours_tests 18)
+set(ORVAT_TEST_COST_messaging_readers_tests 18)
+set(ORVAT_TEST_COST_documents_records_tests 17)
+set(ORVAT_TEST_COST_support_plans_tests 15)
+set(ORVAT_TEST_COST_documents_library_tests 11)
+set(ORVAT_TEST_COST_tasks_tests 11)
+set(ORVAT_TEST_COST_clients_lists_tests 10)
+set(ORVAT_TEST_COST_clients_dossier_tests 8)
+set(ORVAT_TEST_COST_indications_requests_tests 7)
+set(ORVAT_TEST_COST_messaging_writer_tests 7)
 
 function(orvat_add_test name)
   cmake_parse_arguments(ARG "PLATFORM_ONLY" "" "SOURCES" ${ARGN})
