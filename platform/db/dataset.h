@@ -288,7 +288,12 @@ private:
         qsizetype size = -1;
         int index = -1;
     };
-    mutable std::array<NameSlot, 32> nameCache_{};
+    mutable std::array<NameSlot, 64> nameCache_{};  // 32 sets of two
+    static size_t NameSet(const QChar* data) {
+        return static_cast<size_t>((reinterpret_cast<quintptr>(data) * 0x9E3779B97F4A7C15ULL) >> 59) * 2;
+    }
+    inline int RememberedFieldIndex(const QString& name) const;
+    int LookUpFieldIndex(const QString& name) const;  // and remembers it
 
     QString indexFieldNames_;
     std::vector<SortKey> sort_;
