@@ -203,21 +203,24 @@ Field& Dataset::Fields(int index) const {
 }
 
 // Callers mostly ask with the same strings again (literals, FieldNames(), a field's own name):
-// those are remembered by their address, two to a set. The same address may hold another text
+// those are remembered by their address, four to a set. The same address may hold another text
 // by now, so the name decides: mostly spelled as the field is (a plain comparison), else in
 // another case. -1 when the string is not remembered.
 inline int Dataset::RememberedFieldIndex(const QString& name) const {
     const QChar* data = name.constData();
     const qsizetype size = name.size();
     NameSlot* ways = &nameCache_[NameSet(data)];
-    for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < kNameWays; ++w) {
         const NameSlot slot = ways[w];
         if (slot.data != data || slot.size != size || slot.index >= FieldCount()) continue;
         const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;
         if (known.constData() == data ||
             (known.size() == size && std::memcmp(known.constData(), data, static_cast<size_t>(size) * sizeof(QChar)) == 0) ||
             known.compare(name, Qt::CaseInsensitive) == 0) {
-            if (w == 1) std::swap(ways[0], ways[1]);  // the one used last first
+            if (w > 0) {  // the one used last first
+                for (int k = w; k > 0; --k) ways[k] = ways[k - 1];
+                ways[0] = slot;
+            }
             return slot.index;
         }
     }
@@ -246,7 +249,7 @@ int Dataset::LookUpFieldIndex(const QString& name) const {
     }
     if (index >= 0) {
         NameSlot* ways = &nameCache_[NameSet(data)];
-        ways[1] = ways[0];
+        for (int k = kNameWays - 1; k > 0; --k) ways[k] = ways[k - 1];
         ways[0] = NameSlot{data, name.size(), index};
     }
     return index;
@@ -265,9 +268,12 @@ Field* Dataset::FindField(const QString& name) const {
 Field& Dataset::FieldByName(const QString& name) const {
     int i = RememberedFieldIndex(name);
     if (i < 0) i = LookUpFieldIndex(name);
-    if (i < 0) Fail(QStringLiteral("Field '%1' not found").arg(name));
+    if (i < 0) FailUnknownField(name);
     return *fields_[static_cast<size_t>(i)];
 }
+
+// Out of line: the message's temporaries would otherwise cost every look-up a larger frame.
+void Dataset::FailUnknownField(const QString& name) const { Fail(QStringLiteral("Field '%1' not found").arg(name)); }
 
 QStringList Dataset::FieldNames() const {
     QStringList out;
