@@ -94,6 +94,11 @@ void InitProcess() {
         // heap back to the kernel at once, so the next large result faults every page in again,
         // which costs more than decoding it. Keep up to 64 MB of freed heap for reuse.
         mallopt(M_TOP_PAD, 64 << 20);
+        // Setting the pad also pins the mmap threshold at 128 KB (glibc stops raising it), so
+        // every larger block, such as a dataset's row ids and view (1.2 MB at 100,000 rows),
+        // would be a mapping of its own, faulted in anew on every open. 32 MB is as far as glibc
+        // raises the threshold itself.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
         if (mysql_library_init(0, nullptr, nullptr) != 0)
             throw DbError(QStringLiteral("The MariaDB client library could not be initialised"));
@@ -360,6 +365,21 @@ void DecodeText(QVariant& cell, Kind kind, unsigned decimals, LocalDateTimes& lo
     }
 }
 
+// A whole number as the server writes it ("-1234", at most 18 digits); false for anything else,
+// which std::from_chars then reads (it gives the same for these, at several times the cost).
+inline bool PlainInt(const char* p, unsigned long n, qlonglong* out) {
+    const unsigned long start = n > 0 && p[0] == '-' ? 1 : 0;
+    if (n == start || n - start > 18) return false;
+    qlonglong v = 0;
+    for (unsigned long i = start; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+        if (digit > 9) return false;
+        v = v * 10 + digit;
+    }
+    *out = start ? -v : v;
+    return true;
+}
+
 // The same values as DecodeText, written into a store's cell: the common kinds typed, the rest
 // through their QVariant.
 void DecodeTextInto(RowStore& store, StoreCell& cell, Kind kind, FieldType type, unsigned decimals,
@@ -367,7 +387,7 @@ void DecodeTextInto(RowStore& store, StoreCell& cell, Kind kind, FieldType type,
     switch (kind) {
     case Kind::Int: {
         qlonglong v = 0;
-        std::from_chars(p, p + n, v);
+        if (!PlainInt(p, n, &v)) std::from_chars(p, p + n, v);
         RowStore::SetInt(cell, v);
         return;
     }
@@ -383,20 +403,20 @@ void DecodeTextInto(RowStore& store, StoreCell& cell, Kind kind, FieldType type,
         return;
     case Kind::Date:
         // Zero and invalid dates are NULL.
-        if (n >= 10) RowStore::SetDate(cell, QDate(static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
-                                                   static_cast<int>(Digits(p + 8, 2))));
+        if (n >= 10)
+            RowStore::SetDate(cell, static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
+                              static_cast<int>(Digits(p + 8, 2)));
         return;
     case Kind::DateTime:
         // Kept as the server sends it, local wall-clock time: no conversion per cell.
-        if (n >= 10) {
-            const QDate date(static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
-                             static_cast<int>(Digits(p + 8, 2)));
-            const QTime time = n >= 19 ? QTime(static_cast<int>(Digits(p + 11, 2)), static_cast<int>(Digits(p + 14, 2)),
-                                               static_cast<int>(Digits(p + 17, 2)),
-                                               static_cast<int>(Micros(p + 19, p + n) / 1000))
-                                       : QTime(0, 0);
-            RowStore::SetDateTime(cell, date, time);
-        }
+        if (n >= 19)
+            RowStore::SetDateTime(cell, static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
+                                  static_cast<int>(Digits(p + 8, 2)), static_cast<int>(Digits(p + 11, 2)),
+                                  static_cast<int>(Digits(p + 14, 2)), static_cast<int>(Digits(p + 17, 2)),
+                                  static_cast<int>(Micros(p + 19, p + n) / 1000));
+        else if (n >= 10)
+            RowStore::SetDateTime(cell, static_cast<int>(Digits(p, 4)), static_cast<int>(Digits(p + 5, 2)),
+                                  static_cast<int>(Digits(p + 8, 2)), 0, 0, 0, 0);
         return;
     default: {
         QVariant v;
@@ -1120,12 +1140,13 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
         LocalDateTimes local;
         if (into) {
             ResetStore(into, r.columns);
+            std::vector<FieldType> types(n);
+            for (unsigned c = 0; c < n; ++c) types[c] = r.columns[c].type;
             while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
                 const unsigned long* lengths = mysql_fetch_lengths(res.res);
                 StoreCell* out = into->AppendRow();
                 for (unsigned c = 0; c < n; ++c)
-                    if (row[c])
-                        DecodeTextInto(*into, out[c], kinds[c], r.columns[c].type, decimals[c], local, row[c], lengths[c]);
+                    if (row[c]) DecodeTextInto(*into, out[c], kinds[c], types[c], decimals[c], local, row[c], lengths[c]);
             }
             into->Squeeze();
         } else {

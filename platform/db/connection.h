@@ -104,8 +104,9 @@ private:
 // first Connection calls it, a program may call it early in main() instead. It changes the
 // whole process: TZ=":/etc/localtime" when TZ is unset (the same zone; it spares glibc a
 // zone-file check on every local time conversion), on glibc M_TOP_PAD 64 MB (freed heap is
-// kept for the next large result instead of being faulted in again), and the client library
-// is initialised. Throws DbError when the client library cannot start.
+// kept for the next large result instead of being faulted in again) and M_MMAP_THRESHOLD 32 MB
+// (blocks up to that size come from that heap), and the client library is initialised. Throws
+// DbError when the client library cannot start.
 void InitProcess();
 
 // Process-wide registry of named connection definitions.

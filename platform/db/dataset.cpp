@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace db {
@@ -201,34 +202,62 @@ Field& Dataset::Fields(int index) const {
     return *fields_[static_cast<size_t>(index)];
 }
 
-int Dataset::FieldIndex(const QString& name) const {
-    // A field's own name (FieldNames(), FieldName()) shares its text: found by address.
-    const int n = FieldCount();
-    if (n <= 64) {
-        for (int i = 0; i < n; ++i) {
-            const QString& own = fields_[static_cast<size_t>(i)]->name_;
-            if (own.constData() == name.constData() && own.size() == name.size()) return i;
+// Callers mostly ask with the same strings again (literals, FieldNames(), a field's own name):
+// those are remembered by their address, four to a set. The same address may hold another text
+// by now, so the name decides: mostly spelled as the field is (a plain comparison), else in
+// another case. -1 when the string is not remembered.
+inline int Dataset::RememberedFieldIndex(const QString& name) const {
+    const QChar* data = name.constData();
+    const qsizetype size = name.size();
+    NameSlot* ways = &nameCache_[NameSet(data)];
+    for (int w = 0; w < kNameWays; ++w) {
+        const NameSlot slot = ways[w];
+        if (slot.data != data || slot.size != size || slot.index >= FieldCount()) continue;
+        const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;
+        if (known.constData() == data ||
+            (known.size() == size && std::memcmp(known.constData(), data, static_cast<size_t>(size) * sizeof(QChar)) == 0) ||
+            known.compare(name, Qt::CaseInsensitive) == 0) {
+            if (w > 0) {  // the one used last first
+                for (int k = w; k > 0; --k) ways[k] = ways[k - 1];
+                ways[0] = slot;
+            }
+            return slot.index;
         }
     }
-    const quint64 address = reinterpret_cast<quintptr>(name.constData());
-    NameSlot& slot = nameCache_[static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 59) % nameCache_.size()];
-    if (slot.data == name.constData() && slot.size == name.size() && slot.index < FieldCount()) {
-        // The same address may hold another text by now: the name decides, mostly spelled as the
-        // field is (a plain comparison) and else in another case.
-        const QString& known = fields_[static_cast<size_t>(slot.index)]->name_;
-        if (known.constData() == name.constData() || known == name || known.compare(name, Qt::CaseInsensitive) == 0)
-            return slot.index;
-    }
+    return -1;
+}
+
+int Dataset::LookUpFieldIndex(const QString& name) const {
+    const QChar* data = name.constData();
+    const int n = FieldCount();
     int index = -1;
-    auto it = fieldIndex_.constFind(name);
-    if (it != fieldIndex_.cend()) {
-        index = *it;
-    } else {
-        auto lower = fieldIndexLower_.constFind(name.toLower());
-        if (lower != fieldIndexLower_.cend()) index = *lower;
+    // A field's own name (FieldNames(), FieldName()) shares its text: found by address.
+    if (n <= 64) {
+        for (int i = 0; i < n && index < 0; ++i) {
+            const QString& own = fields_[static_cast<size_t>(i)]->name_;
+            if (own.constData() == data && own.size() == name.size()) index = i;
+        }
     }
-    if (index >= 0) slot = NameSlot{name.constData(), name.size(), index};
+    if (index < 0) {
+        auto it = fieldIndex_.constFind(name);
+        if (it != fieldIndex_.cend()) {
+            index = *it;
+        } else {
+            auto lower = fieldIndexLower_.constFind(name.toLower());
+            if (lower != fieldIndexLower_.cend()) index = *lower;
+        }
+    }
+    if (index >= 0) {
+        NameSlot* ways = &nameCache_[NameSet(data)];
+        for (int k = kNameWays - 1; k > 0; --k) ways[k] = ways[k - 1];
+        ways[0] = NameSlot{data, name.size(), index};
+    }
     return index;
+}
+
+int Dataset::FieldIndex(const QString& name) const {
+    const int i = RememberedFieldIndex(name);
+    return i >= 0 ? i : LookUpFieldIndex(name);
 }
 
 Field* Dataset::FindField(const QString& name) const {
@@ -237,10 +266,14 @@ Field* Dataset::FindField(const QString& name) const {
 }
 
 Field& Dataset::FieldByName(const QString& name) const {
-    const int i = FieldIndex(name);
-    if (i < 0) Fail(QStringLiteral("Field '%1' not found").arg(name));
+    int i = RememberedFieldIndex(name);
+    if (i < 0) i = LookUpFieldIndex(name);
+    if (i < 0) FailUnknownField(name);
     return *fields_[static_cast<size_t>(i)];
 }
+
+// Out of line: the message's temporaries would otherwise cost every look-up a larger frame.
+void Dataset::FailUnknownField(const QString& name) const { Fail(QStringLiteral("Field '%1' not found").arg(name)); }
 
 QStringList Dataset::FieldNames() const {
     QStringList out;

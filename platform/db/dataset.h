@@ -288,7 +288,14 @@ private:
         qsizetype size = -1;
         int index = -1;
     };
-    mutable std::array<NameSlot, 32> nameCache_{};
+    static constexpr int kNameWays = 4;
+    mutable std::array<NameSlot, 32 * kNameWays> nameCache_{};  // 32 sets
+    static size_t NameSet(const QChar* data) {
+        return static_cast<size_t>((reinterpret_cast<quintptr>(data) * 0x9E3779B97F4A7C15ULL) >> 59) * kNameWays;
+    }
+    inline int RememberedFieldIndex(const QString& name) const;
+    int LookUpFieldIndex(const QString& name) const;  // and remembers it
+    [[noreturn]] void FailUnknownField(const QString& name) const;
 
     QString indexFieldNames_;
     std::vector<SortKey> sort_;

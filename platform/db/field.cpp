@@ -190,9 +190,30 @@ QString TrimDecimalText(QString s) {
 
 // dd-MM-yyyy and hh:mm:ss written directly: QDate::toString parses its format on every call,
 // which dominated reading a list with dates as text.
-void Put2(char16_t*& p, int v) {
+inline void Put2(char16_t*& p, int v) {
     *p++ = static_cast<char16_t>('0' + v / 10);
     *p++ = static_cast<char16_t>('0' + v % 10);
+}
+
+// dd-MM-yyyy of a date of the years 1..9999, with " hh:mm:ss" when withTime.
+QString DateText(int y, int m, int day, bool withTime, int h, int mi, int sec) {
+    QString s(withTime ? 19 : 10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(s.data());
+    Put2(p, day);
+    *p++ = '-';
+    Put2(p, m);
+    *p++ = '-';
+    Put2(p, y / 100);
+    Put2(p, y % 100);
+    if (withTime) {
+        *p++ = ' ';
+        Put2(p, h);
+        *p++ = ':';
+        Put2(p, mi);
+        *p++ = ':';
+        Put2(p, sec);
+    }
+    return s;
 }
 
 QString FormatDate(const QDate& d, const QTime* t) {
@@ -201,23 +222,57 @@ QString FormatDate(const QDate& d, const QTime* t) {
     if (y < 1 || y > 9999) {
         return t ? QDateTime(d, *t).toString(u"dd-MM-yyyy hh:mm:ss") : d.toString(u"dd-MM-yyyy");
     }
-    QString s(t ? 19 : 10, Qt::Uninitialized);
-    char16_t* p = reinterpret_cast<char16_t*>(s.data());
-    Put2(p, day);
-    *p++ = '-';
-    Put2(p, m);
-    *p++ = '-';
-    Put2(p, y / 100);
-    Put2(p, y % 100);
-    if (t) {
-        *p++ = ' ';
-        Put2(p, t->hour());
-        *p++ = ':';
-        Put2(p, t->minute());
-        *p++ = ':';
-        Put2(p, t->second());
+    return t ? DateText(y, m, day, true, t->hour(), t->minute(), t->second()) : DateText(y, m, day, false, 0, 0, 0);
+}
+
+// FormatDate of a stored Date or DateTime cell, from its Julian day and milliseconds without a
+// QDate or QTime.
+QString StoredDateText(const StoreCell& c) {
+    const bool hasTime = c.tag == StoreCell::DateTime;
+    const int ms = hasTime ? static_cast<int>(c.v & 0xffffffff) : 0;
+    int y = 0, m = 0, day = 0;
+    if (!RowStore::DateParts(hasTime ? c.v >> 32 : c.v, &y, &m, &day)) {
+        const QTime t = RowStore::TimeOf(c);
+        return FormatDate(RowStore::DateOf(c), ms == 0 ? nullptr : &t);
     }
-    return s;
+    return DateText(y, m, day, ms != 0, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60);
+}
+
+// QString::number(v), without its general number formatter.
+QString IntText(qint64 v) {
+    char16_t buf[20];
+    char16_t* p = buf + 20;
+    quint64 u = v < 0 ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
+    do {
+        *--p = static_cast<char16_t>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (v < 0) *--p = '-';
+    return QString(reinterpret_cast<const QChar*>(p), buf + 20 - p);
+}
+
+// TrimDecimalText(RowStore::DecimalString(mantissa, scale)) in one go: "-12.50" is "-12,5".
+QString DecimalText(qint64 mantissa, unsigned scale) {
+    while (scale > 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --scale;
+    }
+    char16_t digits[24];
+    int count = 0;
+    quint64 u = mantissa < 0 ? 0 - static_cast<quint64>(mantissa) : static_cast<quint64>(mantissa);
+    do {
+        digits[count++] = static_cast<char16_t>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    while (count <= static_cast<int>(scale)) digits[count++] = '0';
+    char16_t buf[48];
+    int n = 0;
+    if (mantissa < 0) buf[n++] = '-';
+    for (int i = count - 1; i >= 0; --i) {
+        buf[n++] = digits[i];
+        if (i == static_cast<int>(scale) && scale > 0) buf[n++] = ',';
+    }
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 QString FormatTime(const QTime& t) {
@@ -421,32 +476,43 @@ void Field::SetOrigin(const ColumnInfo& c) {
 
 const QVariant& Field::Value() const { return dataset_->ReadCell(index_); }
 
+// A walk reads each field of each row, often twice (IsNull, then the value): the browsed row's
+// cell is found here; every other case goes to ReadStoreCell.
+inline const StoreCell* Field::StoredCell() const {
+    const Dataset& ds = *dataset_;
+    if (!ds.ctx_ && ds.ctxRow_ < 0 && !ds.InEditMode() && ds.cur_ >= 0) {
+        const RowStore& store = *ds.store_;
+        if (index_ < store.Width()) {
+            const StoreCell& c = store.Cell(ds.view_[static_cast<size_t>(ds.cur_)], index_);
+            return c.tag == StoreCell::Variant ? nullptr : &c;
+        }
+    }
+    return ds.ReadStoreCell(index_);
+}
+
 // Reads of stored cells go to the cell itself; edit buffers, calculation rows and values kept as
 // QVariant go through Value().
 
 bool Field::IsNull() const {
-    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) return c->tag == StoreCell::Null;
+    if (const StoreCell* c = StoredCell()) return c->tag == StoreCell::Null;
     return Value().isNull();
 }
 
 QString Field::AsString() const {
-    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+    if (const StoreCell* c = StoredCell()) {
         switch (c->tag) {
         case StoreCell::Null: return {};
         case StoreCell::Text:
             if (type_ != FieldType::Decimal) return dataset_->store_->TextString(*c);
             break;
         case StoreCell::Int:
-            if (type_ != FieldType::Boolean) return QString::number(c->v);
+            if (type_ != FieldType::Boolean) return IntText(c->v);
             break;
         case StoreCell::Decimal:
-            if (type_ == FieldType::Decimal) return TrimDecimalText(RowStore::DecimalString(c->v, c->aux));
+            if (type_ == FieldType::Decimal) return DecimalText(c->v, c->aux);
             break;
-        case StoreCell::Date: return FormatDate(RowStore::DateOf(*c), nullptr);
-        case StoreCell::DateTime: {
-            const QTime t = RowStore::TimeOf(*c);
-            return FormatDate(RowStore::DateOf(*c), t == QTime(0, 0) ? nullptr : &t);
-        }
+        case StoreCell::Date:
+        case StoreCell::DateTime: return StoredDateText(*c);
         default: break;
         }
     }
@@ -459,7 +525,7 @@ QString Field::AsString() const {
 int Field::AsInteger() const { return static_cast<int>(AsLargeInt()); }
 
 qint64 Field::AsLargeInt() const {
-    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+    if (const StoreCell* c = StoredCell()) {
         if (c->tag == StoreCell::Int) return c->v;
         if (c->tag == StoreCell::Null) return 0;
     }
@@ -473,7 +539,7 @@ qint64 Field::AsLargeInt() const {
 }
 
 double Field::AsFloat() const {
-    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+    if (const StoreCell* c = StoredCell()) {
         double d = 0;
         switch (c->tag) {
         case StoreCell::Null: return 0;
@@ -511,7 +577,7 @@ bool ValueIsTrue(const QVariant& v) {
 }
 
 QDate Field::AsDate() const {
-    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+    if (const StoreCell* c = StoredCell()) {
         if (c->tag == StoreCell::Date || c->tag == StoreCell::DateTime) return RowStore::DateOf(*c);
         if (c->tag == StoreCell::Null) return NoDate();
     }
@@ -526,7 +592,7 @@ QDate Field::AsDate() const {
 }
 
 QDateTime Field::AsDateTime() const {
-    if (const StoreCell* c = dataset_->ReadStoreCell(index_)) {
+    if (const StoreCell* c = StoredCell()) {
         if (c->tag == StoreCell::DateTime) return RowStore::DateTimeOf(*c);
         if (c->tag == StoreCell::Date) return QDateTime(RowStore::DateOf(*c), QTime(0, 0));
         if (c->tag == StoreCell::Null) return NoDateTime();
@@ -570,7 +636,7 @@ void Field::SetValue(const QVariant& value) { dataset_->WriteCell(index_, value)
 
 bool Field::StoredDecimal(qint64* mantissa, int* scale) const {
     if (type_ != FieldType::Decimal) return false;
-    const StoreCell* c = dataset_->ReadStoreCell(index_);
+    const StoreCell* c = StoredCell();
     if (!c || c->tag != StoreCell::Decimal) return false;
     *mantissa = c->v;
     *scale = static_cast<int>(c->aux);

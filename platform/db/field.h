@@ -13,6 +13,7 @@
 namespace db {
 
 class Dataset;
+struct StoreCell;
 
 // The system stores "no date" as 1 January 2000; NULL dates read as this.
 inline QDate NoDate() { return QDate(2000, 1, 1); }
@@ -107,6 +108,8 @@ private:
     friend class Dataset;
     friend bool DecimalParts(const Field& field, qint64* mantissa, int* scale);
     bool StoredDecimal(qint64* mantissa, int* scale) const;
+    // Dataset::ReadStoreCell of this field, the browsed row without a call (field.cpp only).
+    inline const StoreCell* StoredCell() const;
     void SetOrigin(const ColumnInfo& c);
     void SetCalculated(bool on) { calculated_ = on; }
     void SetIndex(int i) { index_ = i; }

@@ -25,7 +25,6 @@ namespace {
 constexpr qint64 kExactDouble = qint64(1) << 53;
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr qint64 kMaxJulianDay = std::numeric_limits<qint32>::max();
 
 // Small blocks come from the heap. A large one is a mapping of its own: it grows by mremap, which
 // moves pages instead of copying them, so a growing result never holds its block twice (copied
@@ -167,37 +166,38 @@ T* ResizeBlock(T* p, size_t* bytes, size_t wanted) {
 
 // "-1234.50" as mantissa and scale, when writing them back gives the same text: an optional
 // minus, no superfluous leading zero, at most 18 digits, and no negative zero.
-bool ParsePlainDecimal(const char16_t* p, qsizetype n, qint64* mantissa, unsigned* scale) {
+template <typename Char>
+bool ParsePlainDecimal(const Char* p, qsizetype n, qint64* mantissa, unsigned* scale) {
     qsizetype i = 0;
     const bool negative = n > 0 && p[0] == '-';
     if (negative) ++i;
+    // One pass: the digits are summed as they are checked.
+    quint64 m = 0;
+    int digits = 0;
     const qsizetype intStart = i;
-    while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned>(p[i]) - '0';
+        if (digit > 9) break;
+        if (++digits > 18) return false;
+        m = m * 10 + digit;
+    }
     const qsizetype intDigits = i - intStart;
     if (intDigits == 0 || (intDigits > 1 && p[intStart] == '0')) return false;
-    qsizetype fracDigits = 0;
+    unsigned fracDigits = 0;
     if (i < n && p[i] == '.') {
-        ++i;
-        const qsizetype fracStart = i;
-        while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
-        fracDigits = i - fracStart;
+        for (++i; i < n; ++i) {
+            const unsigned digit = static_cast<unsigned>(p[i]) - '0';
+            if (digit > 9) break;
+            if (++digits > 18) return false;
+            m = m * 10 + digit;
+            ++fracDigits;
+        }
         if (fracDigits == 0) return false;
     }
-    if (i != n || intDigits + fracDigits > 18) return false;
-    qint64 m = 0;
-    for (qsizetype k = intStart; k < n; ++k)
-        if (p[k] != '.') m = m * 10 + (p[k] - '0');
-    if (negative && m == 0) return false;
-    *mantissa = negative ? -m : m;
-    *scale = static_cast<unsigned>(fracDigits);
+    if (i != n || (negative && m == 0)) return false;
+    *mantissa = negative ? -static_cast<qint64>(m) : static_cast<qint64>(m);
+    *scale = fracDigits;
     return true;
-}
-
-bool ParsePlainDecimal(const char* p, qsizetype n, qint64* mantissa, unsigned* scale) {
-    char16_t buf[24];
-    if (n > 20) return false;
-    for (qsizetype i = 0; i < n; ++i) buf[i] = static_cast<unsigned char>(p[i]);
-    return ParsePlainDecimal(buf, n, mantissa, scale);
 }
 
 template <typename T>
@@ -239,10 +239,6 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
     return *this;
 }
 
-void RowStore::Changed() {
-    ++version_;
-}
-
 void RowStore::Reset(const QVector<FieldType>& types) {
     FreeBlocks();
     charCount_ = charCapacity_ = garbageChars_ = 0;
@@ -282,15 +278,6 @@ void RowStore::Grow(int rows) {
     capacity_ = static_cast<int>(std::min<size_t>(cellBytes_ / rowBytes, std::numeric_limits<int>::max()));
 }
 
-StoreCell* RowStore::AppendRow() {
-    Grow(rows_ + 1);
-    StoreCell* row = cells_ + static_cast<size_t>(rows_) * width_;
-    for (int c = 0; c < width_; ++c) row[c] = StoreCell();
-    ++rows_;
-    Changed();
-    return row;
-}
-
 void RowStore::Squeeze() {
     const size_t rowBytes = sizeof(StoreCell) * std::max(width_, 1);
     if (capacity_ > rows_ && rows_ > 0) {
@@ -304,15 +291,11 @@ void RowStore::Squeeze() {
     }
 }
 
-char* RowStore::TextRoom(qsizetype bytes, bool wide) {
-    if (wide) charCount_ += charCount_ & 1;  // UTF-16 texts start at an even offset
-    if (charCount_ + bytes > charCapacity_) {
-        const qsizetype capacity = std::max({charCount_ + bytes, charCapacity_ + charCapacity_ / 2, qsizetype(8192)});
-        size_t have = static_cast<size_t>(charCapacity_);
-        chars_ = ResizeBlock(chars_, &have, static_cast<size_t>(capacity));
-        charCapacity_ = static_cast<qsizetype>(have);
-    }
-    return chars_ + charCount_;
+void RowStore::GrowText(qsizetype bytes) {
+    const qsizetype capacity = std::max({charCount_ + bytes, charCapacity_ + charCapacity_ / 2, qsizetype(8192)});
+    size_t have = static_cast<size_t>(charCapacity_);
+    chars_ = ResizeBlock(chars_, &have, static_cast<size_t>(capacity));
+    charCapacity_ = static_cast<qsizetype>(have);
 }
 
 namespace {
@@ -352,8 +335,13 @@ void RowStore::SetText(StoreCell& c, const char* utf8, qsizetype n) {
         SetVariant(c, QVariant(QString::fromUtf8(utf8, n)));
         return;
     }
-    // Most texts are ASCII: their bytes are their Latin-1 text.
+    // Most texts are ASCII: their bytes are their Latin-1 text. Checked eight bytes at a time.
     qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, utf8 + i, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
     while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
     if (i == n) {
         char* out = TextRoom(n, false);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace db {
@@ -63,7 +64,14 @@ public:
 
     // --- appending decoded rows (the connection) ---
     // A new row of NULL cells; the pointer holds until the next AppendRow.
-    StoreCell* AppendRow();
+    StoreCell* AppendRow() {
+        if (rows_ >= capacity_) Grow(rows_ + 1);
+        StoreCell* row = cells_ + static_cast<size_t>(rows_) * width_;
+        std::memset(static_cast<void*>(row), 0, sizeof(StoreCell) * static_cast<size_t>(width_));  // NULL cells
+        ++rows_;
+        Changed();
+        return row;
+    }
     void SetText(StoreCell& c, const char* utf8, qsizetype n);
     void SetDecimal(StoreCell& c, const char* text, qsizetype n);  // as the server writes it
     static void SetInt(StoreCell& c, qint64 v) {
@@ -74,6 +82,63 @@ public:
     static void SetDate(StoreCell& c, const QDate& d);        // NULL when invalid
     static void SetTime(StoreCell& c, const QTime& t);        // NULL when invalid
     static void SetDateTime(StoreCell& c, const QDate& d, const QTime& t);  // NULL when invalid
+    // The same from the parts of a date and time, as SetDate(QDate(y, m, d)) and
+    // SetDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)) store them, without making either.
+    static void SetDate(StoreCell& c, int y, int m, int d) {
+        qint64 jd = 0;
+        if (!JulianDay(y, m, d, &jd)) {
+            c = StoreCell();
+            return;
+        }
+        c.tag = StoreCell::Date;
+        c.v = jd;
+    }
+    static void SetDateTime(StoreCell& c, int y, int mo, int d, int h, int mi, int s, int ms) {
+        qint64 jd = 0;
+        // As QTime::isValid(h, mi, s, ms).
+        if (!JulianDay(y, mo, d, &jd) || static_cast<unsigned>(h) >= 24 || static_cast<unsigned>(mi) >= 60 ||
+            static_cast<unsigned>(s) >= 60 || static_cast<unsigned>(ms) >= 1000 || jd < 0 || jd > kMaxJulianDay) {
+            c = StoreCell();
+            return;
+        }
+        c.tag = StoreCell::DateTime;
+        c.v = (jd << 32) | static_cast<quint32>(((h * 60 + mi) * 60 + s) * 1000 + ms);
+    }
+    // The Julian day of QDate(y, m, d); false where that date is invalid. Worked out here for the
+    // years 1..9999 the server sends (the proleptic Gregorian calendar, as QDate's): QDate's
+    // constructor costs several times more.
+    static bool JulianDay(int y, int m, int d, qint64* jd) {
+        if (y < 1 || y > 9999) {
+            const QDate date(y, m, d);
+            if (!date.isValid()) return false;
+            *jd = date.toJulianDay();
+            return true;
+        }
+        if (m < 1 || m > 12 || d < 1) return false;
+        static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (d > kDays[m - 1] && !(m == 2 && d == 29 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return false;
+        // The usual count from a year that starts in March (the leap day last); all of it positive
+        // for these years.
+        const unsigned a = m <= 2 ? 1 : 0;
+        const unsigned yy = static_cast<unsigned>(y) + 4800 - a;
+        const unsigned mm = static_cast<unsigned>(m) + 12 * a - 3;
+        *jd = static_cast<qint64>(static_cast<unsigned>(d) + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400) -
+              32045;
+        return true;
+    }
+    // The other way: the date of a Julian day of the years 1..9999, as QDate::getDate gives it;
+    // false outside them.
+    static bool DateParts(qint64 jd, int* y, int* m, int* d) {
+        if (jd < 1721426 || jd > 5373484) return false;
+        const unsigned j = static_cast<unsigned>(jd);
+        const unsigned f = j + 1401 + (((4 * j + 274277) / 146097) * 3) / 4 - 38;
+        const unsigned e = 4 * f + 3;
+        const unsigned h = 5 * ((e % 1461) / 4) + 2;
+        *d = static_cast<int>((h % 153) / 5 + 1);
+        *m = static_cast<int>((h / 153 + 2) % 12 + 1);
+        *y = static_cast<int>(e / 1461) - 4716 + (14 - *m) / 12;
+        return true;
+    }
     void SetVariant(StoreCell& c, QVariant&& v);
     // Any value of a column of this type: typed when it reads back the same, else kept aside.
     void SetValue(StoreCell& c, const QVariant& v, FieldType type) { Put(c, v, type); }
@@ -129,13 +194,20 @@ public:
     bool Compare(int a, int b, int column, bool caseInsensitive, int* result) const;
 
 private:
+    static constexpr qint64 kMaxJulianDay = 0x7fffffff;
     void Put(StoreCell& c, const QVariant& v, FieldType type);
     void AppendText(StoreCell& c, QStringView s, StoreCell::Tag tag);
-    char* TextRoom(qsizetype bytes, bool wide);  // room at the end of the text block
+    // Room at the end of the text block.
+    char* TextRoom(qsizetype bytes, bool wide) {
+        if (wide) charCount_ += charCount_ & 1;  // UTF-16 texts start at an even offset
+        if (charCount_ + bytes > charCapacity_) GrowText(bytes);
+        return chars_ + charCount_;
+    }
+    void GrowText(qsizetype bytes);
     void Grow(int rows);
     void FreeBlocks();
     void Release(const StoreCell& c);  // the cell's text or variant is garbage from now on
-    void Changed();
+    void Changed() { ++version_; }
 
     struct CacheSlot {
         int row = -1;

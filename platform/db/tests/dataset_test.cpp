@@ -137,6 +137,53 @@ TEST(DatasetFields, FieldByNameIgnoresCaseAndNamesTheUnknownField) {
     EXPECT_THROW(t->Fields(7), DbError);
 }
 
+// Look-ups remember the strings they were asked with by address; a string whose text changed in
+// place, many strings at once and fields defined anew must still find the field the name names.
+TEST(DatasetFields, FieldByNameFollowsTheTextNotTheString) {
+    MemTable t;
+    const QStringList names{"Naam", "Code", "Plaats", "Groep", "Datum", "Bedrag", "Opmerking", "Ident"};
+    for (const QString& n : names) t.AddField(n, FieldType::String);
+    t.CreateDataSet();
+    auto named = [&](const QString& text) {
+        for (int k = 0; k < names.size(); ++k)
+            if (names[k].compare(text, Qt::CaseInsensitive) == 0) return k;
+        return -1;
+    };
+    // One buffer, its text rewritten between look-ups of the same address and length.
+    QString buffer(4, Qt::Uninitialized);
+    const QChar* const address = buffer.constData();
+    for (const char* text : {"Naam", "Code", "code", "NAAM", "Xyzw", "Naam"}) {
+        SCOPED_TRACE(text);
+        for (int i = 0; i < 4; ++i) buffer[i] = QLatin1Char(text[i]);
+        ASSERT_EQ(buffer.constData(), address);
+        for (int round = 0; round < 3; ++round) EXPECT_EQ(t.FieldIndex(buffer), named(buffer));
+    }
+    // Far more strings than are remembered, asked for over and over in turn.
+    QStringList asked;
+    for (int copy = 0; copy < 40; ++copy)
+        for (const QString& n : names) asked << (copy % 2 ? n.toLower() : n.toUpper());
+    for (int round = 0; round < 4; ++round)
+        for (int i = 0; i < asked.size(); ++i) ASSERT_EQ(t.FieldIndex(asked[i]), i % names.size()) << Str(asked[i]);
+    // A field's own name and FieldNames() find it by its shared text.
+    for (int i = 0; i < t.FieldCount(); ++i) EXPECT_EQ(t.FieldIndex(t.Fields(i).FieldName()), i);
+    const QStringList own = t.FieldNames();
+    for (int i = 0; i < own.size(); ++i) EXPECT_EQ(&t.FieldByName(own[i]), &t.Fields(i));
+    // Fields defined anew: the strings asked with before now name other fields or none.
+    t.Close();
+    t.ClearFieldDefs();
+    t.AddField("Ident", FieldType::Integer);
+    t.AddField("Naam", FieldType::String);
+    t.CreateDataSet();
+    for (int i = 0; i < asked.size(); ++i) {
+        const QString& n = asked[i];
+        const int want = n.compare("Ident", Qt::CaseInsensitive) == 0 ? 0 : n.compare("Naam", Qt::CaseInsensitive) == 0 ? 1 : -1;
+        ASSERT_EQ(t.FieldIndex(n), want) << Str(n);
+    }
+    for (int i = 0; i < 4; ++i) buffer[i] = QLatin1Char("Naam"[i]);
+    EXPECT_EQ(t.FieldIndex(buffer), 1);
+    EXPECT_EQ(t.FindField(QStringLiteral("Code")), nullptr);
+}
+
 // --- field values -----------------------------------------------------------------------------
 
 TEST(DatasetFields, NullReadsAsTheEmptyValueOfEachType) {

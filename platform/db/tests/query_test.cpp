@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 using db::Connection;
 using db::DatasetState;
 using db::DbError;
+using db::FieldType;
 using db::Query;
 using testsupport::ScratchDatabase;
 using testsupport::TestEnv;
@@ -501,6 +503,132 @@ TEST_F(QueryTest, TextsOfEveryWidthFromTheServerReadBackInLargeResults) {
         ASSERT_TRUE(q.Locate("Tekst", texts[5]));
         EXPECT_EQ(q.FieldByName("Ident").AsInteger(), 5);
     }
+}
+
+// The dataset decodes the server's text into its cells itself; every cell must read as the
+// connection's own decoding of the same result gives it (type, value, NULL, text), over both
+// protocols: whole numbers near the ends of their range, decimals of every scale, texts whose
+// first non-ASCII byte is at each place of an eight-byte word, zero, invalid and leap dates,
+// date-times with fractions.
+TEST_F(QueryTest, StoredCellsReadAsTheConnectionDecodesThem) {
+    conn->Execute("SET SESSION sql_mode = 'ALLOW_INVALID_DATES'");  // zero and invalid dates go in
+    conn->Execute(R"(
+        CREATE TABLE dq_cellen (
+            Ident INT NOT NULL PRIMARY KEY, Groot BIGINT, Klein INT, Geld DECIMAL(10,2),
+            Lang DECIMAL(30,10), Heel DECIMAL(20,0), Tekst VARCHAR(400), Datum DATE, Tijdstip DATETIME(6))
+    )");
+    const QStringList ints{"0", "-1", "7", "9223372036854775807", "-9223372036854775808", "999999999999999999",
+                           "-999999999999999999", "1000000000000000000", "-1000000000000000000", "NULL"};
+    const QStringList smalls{"0", "2147483647", "-2147483648", "-5", "NULL"};
+    const QStringList money{"12.50", "-12.50", "0.00", "100.00", "-0.05", "0.10", "99999999.99", "NULL"};
+    const QStringList longs{"0", "-0.5", "12.5", "12345678901234567890.1234567890", "-0.0000000001",
+                            "99999999.9999999999", "999999999.9999999999", "-9999999999999999999", "100000000.0000000000",
+                            "NULL"};
+    const QStringList wholes{"0", "-1", "999999999999999999", "9999999999999999999", "-9223372036854775808",
+                             "12345678901234567890", "NULL"};
+    QStringList texts{"''", "'abcdefg'", "'abcdefgh'", "'abcdefghi'", "'abcdefghijklmnop'", "'é'",
+                      "'abcdefgé'", "'abcdefghé'", "'abcdefghijklmnoé'", "'abcdefghijklmnopé'",
+                      "'€ twee'", "'noot 𝄞'", "'Ærø ÿ'", "'12.50'", "NULL"};
+    texts << "'" + QString(390, 'x') + "'" << "'" + QString(380, 'y') + QString::fromUtf8("ë€") + "'";
+    const QStringList dates{"'0001-01-01'", "'9999-12-31'", "'2000-02-29'", "'1900-02-28'", "'2024-02-29'",
+                            "'1970-01-01'", "'1582-10-10'", "'0000-00-00'", "'2023-02-29'", "'2024-04-31'",
+                            "'2024-00-10'", "'2024-05-00'", "NULL"};
+    const QStringList times{"'2024-03-31 02:30:00'", "'2024-10-27 02:30:00.500000'", "'2024-01-01 00:00:00'",
+                            "'2024-01-01 00:00:00.000500'", "'2024-06-30 23:59:59.999999'",
+                            "'9999-12-31 23:59:59.999999'", "'0001-01-01 00:00:00'", "'1969-12-31 23:59:59.123456'",
+                            "'0000-00-00 00:00:00'", "'2024-02-30 10:00:00'", "NULL"};
+    const qsizetype rows = std::max({ints.size(), smalls.size(), money.size(), longs.size(), wholes.size(), texts.size(),
+                                     dates.size(), times.size()});
+    auto at = [](const QStringList& l, qsizetype i) { return i < l.size() ? l[i] : QStringLiteral("NULL"); };
+    QStringList values;
+    for (qsizetype i = 0; i < rows; ++i)
+        values << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                      .arg(i)
+                      .arg(at(ints, i), at(smalls, i), at(money, i), at(longs, i), at(wholes, i), at(texts, i),
+                           at(dates, i), at(times, i));
+    conn->Execute("INSERT INTO dq_cellen VALUES " + values.join(','));
+
+    for (const bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "binary protocol" : "text protocol");
+        const QString sql = bound ? QStringLiteral("SELECT * FROM dq_cellen WHERE Ident >= :vanaf ORDER BY Ident")
+                                  : QStringLiteral("SELECT * FROM dq_cellen ORDER BY Ident");
+        const db::Result want = bound ? conn->Execute(sql, {{"vanaf", 0}}) : conn->Execute(sql);
+        ASSERT_EQ(want.rows.size(), rows);
+        Query q(conn.get());
+        q.SetSQL(sql);
+        if (bound) q.ParamByName("vanaf").SetAsInteger(0);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), rows);
+        ASSERT_EQ(q.FieldCount(), want.columns.size());
+        int r = 0;
+        for (q.First(); !q.Eof(); q.Next(), ++r) {
+            for (int c = 0; c < q.FieldCount(); ++c) {
+                const db::Field& f = q.Fields(c);
+                const QVariant& cell = want.rows[r][c];
+                SCOPED_TRACE(Str(f.FieldName()) + " of row " + std::to_string(r) + ": " + Str(cell.toString()));
+                ASSERT_EQ(f.IsNull(), !cell.isValid());
+                EXPECT_EQ(f.Value().metaType(), cell.metaType());
+                EXPECT_EQ(f.Value(), cell);
+                EXPECT_EQ(Str(f.AsString()), Str(db::FormatValue(f.DataType(), cell)));
+                if (!cell.isValid()) continue;
+                switch (f.DataType()) {
+                case FieldType::Integer:
+                case FieldType::LargeInt: EXPECT_EQ(f.AsLargeInt(), cell.toLongLong()); break;
+                case FieldType::Decimal: EXPECT_EQ(f.AsFloat(), cell.toString().toDouble()); break;
+                case FieldType::Date: EXPECT_EQ(f.AsDate(), cell.toDate()); break;
+                case FieldType::DateTime: {
+                    const QDateTime got = f.AsDateTime();
+                    const QDateTime expected = cell.toDateTime();
+                    EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+                    EXPECT_EQ(got, expected);
+                    EXPECT_EQ(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+                    EXPECT_EQ(got.date(), expected.date());
+                    EXPECT_EQ(got.time(), expected.time());
+                    EXPECT_EQ(f.AsDate(), expected.date());
+                    break;
+                }
+                default: EXPECT_EQ(f.AsString(), cell.toString()); break;
+                }
+            }
+        }
+        EXPECT_EQ(r, rows);
+    }
+}
+
+// Every day of three centuries and the ends of February of every year 1..9999, from the server:
+// the dataset's dates are those QDate makes of the server's text, and read as QDate writes them.
+TEST_F(QueryTest, ServerDatesOfEveryYearReadAsQDates) {
+    conn->Execute("SET SESSION max_recursive_iterations = 100000");
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 80357), "
+        "y(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM y WHERE n < 9999) "
+        "SELECT DATE_ADD(DATE '1890-01-01', INTERVAL n DAY) AS Dag, "
+        "DATE_ADD(TIMESTAMP '1890-01-01 00:00:00', INTERVAL n * 86400 + n * 7919 MOD 86400 SECOND) AS Moment FROM d "
+        "UNION ALL SELECT DATE_ADD(DATE '0001-01-01', INTERVAL n - 1 YEAR) + INTERVAL 58 DAY, "
+        "TIMESTAMP(DATE_ADD(DATE '0001-01-01', INTERVAL n - 1 YEAR) + INTERVAL 59 DAY, '13:14:15') FROM y "
+        "UNION ALL SELECT DATE_ADD(DATE '0001-12-31', INTERVAL n - 1 YEAR), "
+        "TIMESTAMP(DATE_ADD(DATE '0001-01-01', INTERVAL n - 1 YEAR), '23:59:59') FROM y");
+    const db::Result want = conn->Execute(sql);
+    auto q = Open(sql);
+    ASSERT_EQ(q->RecordCount(), want.rows.size());
+    ASSERT_GT(q->RecordCount(), 100000);
+    const db::Field& day = q->FieldByName("Dag");
+    const db::Field& moment = q->FieldByName("Moment");
+    ASSERT_EQ(day.DataType(), FieldType::Date);
+    ASSERT_EQ(moment.DataType(), FieldType::DateTime);
+    int r = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++r) {
+        const QDate d = want.rows[r][0].toDate();
+        const QDateTime t = want.rows[r][1].toDateTime();
+        ASSERT_TRUE(d.isValid()) << r;
+        ASSERT_EQ(day.AsDate(), d) << r;
+        ASSERT_EQ(Str(day.AsString()), Str(d.toString(u"dd-MM-yyyy"))) << r;
+        ASSERT_EQ(moment.AsDateTime(), t) << r;
+        ASSERT_EQ(Str(moment.AsString()), Str(t.time() == QTime(0, 0) ? t.toString(u"dd-MM-yyyy")
+                                                                       : t.toString(u"dd-MM-yyyy hh:mm:ss")))
+            << r;
+    }
+    EXPECT_EQ(r, want.rows.size());
 }
 
 }  // namespace

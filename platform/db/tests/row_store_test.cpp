@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using db::FieldType;
@@ -221,6 +222,111 @@ TEST(RowStoreTest, EditedRowsKeepTheirValuesAndOrder) {
     ASSERT_TRUE(t.Locate("Naam", filler.toUpper() + "5", db::loCaseInsensitive));
     EXPECT_EQ(t.FieldByName("Nr").AsInteger(), 5);
     EXPECT_FALSE(t.Locate("Naam", filler.toUpper() + "5"));
+}
+
+// Stored whole numbers, decimals, dates and date-times read as text in the lists' notation:
+// decimals with a comma and without trailing zeros, dates as dd-MM-yyyy, a date-time without its
+// time at midnight.
+TEST(RowStoreTest, StoredValuesReadAsTheirListTexts) {
+    const struct {
+        FieldType type;
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {FieldType::LargeInt, qlonglong(0), "0"},
+        {FieldType::LargeInt, qlonglong(-1), "-1"},
+        {FieldType::LargeInt, qlonglong(1000), "1000"},
+        {FieldType::LargeInt, std::numeric_limits<qlonglong>::max(), "9223372036854775807"},
+        {FieldType::LargeInt, std::numeric_limits<qlonglong>::min(), "-9223372036854775808"},
+        {FieldType::Decimal, QString("12.50"), "12,5"},
+        {FieldType::Decimal, QString("-12.50"), "-12,5"},
+        {FieldType::Decimal, QString("0.00"), "0"},
+        {FieldType::Decimal, QString("0"), "0"},
+        {FieldType::Decimal, QString("100"), "100"},
+        {FieldType::Decimal, QString("100.00"), "100"},
+        {FieldType::Decimal, QString("-100.10"), "-100,1"},
+        {FieldType::Decimal, QString("-0.05"), "-0,05"},
+        {FieldType::Decimal, QString("0.5"), "0,5"},
+        {FieldType::Decimal, QString("0.00000000000000010"), "0,0000000000000001"},
+        {FieldType::Decimal, QString("0.000000000000000010"), "0,00000000000000001"},
+        {FieldType::Decimal, QString("99999999999999999.9"), "99999999999999999,9"},
+        {FieldType::Decimal, QString("-1.000000000000000001"), "-1,000000000000000001"},  // 19 digits
+        {FieldType::Decimal, QString("999999999.9999999999"), "999999999,9999999999"},
+        {FieldType::Decimal, QString("-0.00"), "-0"},
+        {FieldType::Date, QDate(1, 1, 1), "01-01-0001"},
+        {FieldType::Date, QDate(999, 7, 4), "04-07-0999"},
+        {FieldType::Date, QDate(1899, 12, 30), "30-12-1899"},
+        {FieldType::Date, QDate(1900, 2, 28), "28-02-1900"},
+        {FieldType::Date, QDate(1900, 3, 1), "01-03-1900"},
+        {FieldType::Date, QDate(2000, 2, 29), "29-02-2000"},
+        {FieldType::Date, QDate(2024, 2, 29), "29-02-2024"},
+        {FieldType::Date, QDate(2024, 12, 31), "31-12-2024"},
+        {FieldType::Date, QDate(9999, 12, 31), "31-12-9999"},
+        {FieldType::DateTime, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), "01-01-2024"},
+        {FieldType::DateTime, QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 1)), "01-01-2024 00:00:00"},
+        {FieldType::DateTime, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)), "31-12-2024 23:59:59"},
+        {FieldType::DateTime, QDateTime(QDate(1, 1, 1), QTime(7, 5, 3)), "01-01-0001 07:05:03"},
+        {FieldType::DateTime, QDateTime(QDate(9999, 12, 31), QTime(12, 0)), "31-12-9999 12:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MemTable t;
+        t.AddField("X", c.type);
+        t.CreateDataSet();
+        t.AppendRecord({c.value});
+        t.AppendRecord({QVariant()});
+        t.First();
+        const db::Field& f = t.FieldByName("X");
+        EXPECT_EQ(f.AsString().toStdString(), c.text);
+        EXPECT_EQ(f.AsString(), db::FormatValue(c.type, f.Value()));
+        t.Next();
+        EXPECT_TRUE(f.IsNull());
+        EXPECT_EQ(f.AsString(), QString());
+    }
+    // Outside the years 1..9999 a date reads as QDate writes it.
+    for (const QDate& d : {QDate(-44, 3, 15), QDate(10000, 1, 1), QDate(123456, 6, 7)}) {
+        SCOPED_TRACE(d.toString().toStdString());
+        MemTable t;
+        t.AddField("D", FieldType::Date);
+        t.AddField("T", FieldType::DateTime);
+        t.CreateDataSet();
+        t.AppendRecord({d, QDateTime(d, QTime(8, 30))});
+        t.First();
+        EXPECT_EQ(t.FieldByName("D").AsString(), d.toString(u"dd-MM-yyyy"));
+        EXPECT_EQ(t.FieldByName("D").AsDate(), d);
+        EXPECT_EQ(t.FieldByName("T").AsString(), QDateTime(d, QTime(8, 30)).toString(u"dd-MM-yyyy hh:mm:ss"));
+    }
+}
+
+// Every day of three centuries, and the ends of February and of the year for every year 1..9999,
+// reads back as the same date and as the text QDate gives.
+TEST(RowStoreTest, DatesOfEveryYearReadAsQDateWritesThem) {
+    QVector<QDate> dates;
+    for (QDate d(1890, 1, 1); d.year() < 2111; d = d.addDays(1)) dates << d;
+    for (int y = 1; y <= 9999; ++y)
+        for (const QDate& d : {QDate(y, 1, 1), QDate(y, 2, 28), QDate(y, 3, 1).addDays(-1), QDate(y, 3, 1), QDate(y, 12, 31)})
+            dates << d;
+    MemTable t;
+    t.AddField("D", FieldType::Date);
+    t.AddField("T", FieldType::DateTime);
+    t.CreateDataSet();
+    t.DisableControls();
+    for (int i = 0; i < dates.size(); ++i)
+        t.AppendRecord({dates[i], QDateTime(dates[i], QTime::fromMSecsSinceStartOfDay((i * 7919) % 86400 * 1000))});
+    t.EnableControls();
+    const db::Field& d = t.FieldByName("D");
+    const db::Field& dt = t.FieldByName("T");
+    int i = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+        const QDate want = dates[i];
+        ASSERT_EQ(d.AsDate(), want);
+        ASSERT_EQ(d.AsString(), want.toString(u"dd-MM-yyyy"));
+        const QTime time = QTime::fromMSecsSinceStartOfDay((i * 7919) % 86400 * 1000);
+        ASSERT_EQ(dt.AsString(), time == QTime(0, 0) ? want.toString(u"dd-MM-yyyy")
+                                                     : QDateTime(want, time).toString(u"dd-MM-yyyy hh:mm:ss"))
+            << want.toString().toStdString();
+    }
+    EXPECT_EQ(i, dates.size());
 }
 
 }  // namespace
