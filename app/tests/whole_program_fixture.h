@@ -287,11 +287,16 @@ protected:
                        ProgramDriver::Type(w, "ENewPW2", kPassword);
                        ProgramDriver::Click(w, "BOK");
                    })
-            .OnMessage("Wachtwoord is aangepast.")
-            .OnWindow("TFCheckToken", [](QWidget& w) {
-                ProgramDriver::Type(w, "eToken", Token());
-                ProgramDriver::Click(w, "BOK");
-            });
+            .OnMessage("Wachtwoord is aangepast.");
+        EnterTheCode(d);
+    }
+
+    // The two-factor code of the moment.
+    static void EnterTheCode(ProgramDriver& d) {
+        d.OnWindow("TFCheckToken", [](QWidget& w) {
+            ProgramDriver::Type(w, "eToken", Token());
+            ProgramDriver::Click(w, "BOK");
+        });
     }
 
     // The administrator's login gets the temporary password an administrator gives (through the
@@ -318,14 +323,8 @@ protected:
                 ProgramDriver::Type(w, "EPW", temporary ? kTemporary : kPassword);
                 ProgramDriver::Click(w, "BOK");
             });
-        if (temporary) {
-            ChangeTheTemporaryPassword(d);
-        } else {
-            d.OnWindow("TFCheckToken", [](QWidget& w) {
-                ProgramDriver::Type(w, "eToken", Token());
-                ProgramDriver::Click(w, "BOK");
-            });
-        }
+        if (temporary) ChangeTheTemporaryPassword(d);
+        else EnterTheCode(d);
         if (!startMessage.isEmpty()) d.OnMessage(startMessage);
         d.Step("the main window started", [] { return FMain && FMain->IsStarted(); }, {});
     }
