@@ -1,6 +1,7 @@
 // TFPrepare: start-up housekeeping of the program folder and the start-up report.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,8 @@ public:
     static QStringList ObsoleteFiles();
 
     // Starts the report ("Startup:   " + time since program start), finishes or undoes an
-    // interrupted update and removes obsolete files.
+    // interrupted update (and clears the update folder of a finished one's copies) and removes
+    // obsolete files.
     void Start();
     // Fetches what is missing or out of date from the file server (FSFtpUnit), and removes the
     // stored host keys of servers no longer used. Without a known file server nothing happens.
@@ -44,8 +46,12 @@ public:
     // The program folder with a trailing "/"; empty means the program's own folder (ProgramDir()
     // when the start-up has set it, else the folder of the program file).
     QString ProgramFolder;
+    // The program's file name; the running program's unless set (tests).
+    QString ProgramFileName;
     // The update key that signs the updater's manifest; the installation's unless set.
     QString PublicKey;
+    // The version the customer database asks for; read by StartFetchFiles unless set (tests).
+    QList<int> AskedVersion;
     // The start-up report; lines end with a carriage return.
     QString Mess;
 
