@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVersionNumber>
@@ -187,6 +188,7 @@ bool TFUpdate::Run(bool isExtraInstance) {
 bool TFUpdate::Check() {
     UpdateFlag = false;
     if (!ReadServerVersion()) return false;
+    NoteAskedVersion();
     if (QList<int>{MajorNr, MinorNr, ReleaseNr} == OwnVersion.mid(0, 3)) return false;
     // A database that asks for no version asks for no update.
     if (MajorNr == 0 && MinorNr == 0 && ReleaseNr == 0) return false;
@@ -208,6 +210,24 @@ bool TFUpdate::ReadServerVersion() {
     MinorNr = asked[1];
     ReleaseNr = asked[2];
     return true;
+}
+
+void TFUpdate::NoteAskedVersion() {
+    // The reinstall reads no customer database: it takes an older set only when it is the
+    // version noted here (the name is the updater's).
+    const QString note = UpdateFolder() + QStringLiteral(".database-version");
+    if (MajorNr == 0 && MinorNr == 0 && ReleaseNr == 0) {
+        QFile::remove(note);
+        return;
+    }
+    const QByteArray text = QStringLiteral("%1.%2.%3\n").arg(MajorNr).arg(MinorNr).arg(ReleaseNr).toLatin1();
+    QFile current(note);
+    if (current.open(QIODevice::ReadOnly) && current.read(64) == text) return;
+    current.close();
+    QDir().mkpath(UpdateFolder());
+    QSaveFile f(note);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        Log(QStringLiteral("Check"), QStringLiteral("cannot write ") + note + QStringLiteral(": ") + f.errorString());
 }
 
 void TFUpdate::Timer1Timer() {

@@ -119,6 +119,8 @@ public:
 
 private:
     bool ReadServerVersion();
+    // Notes the version the customer database asks for in the update folder, for the reinstall.
+    void NoteAskedVersion();
     void DownloadNewVersion();
     bool ReplaceProg(const QString& ProgName, const QString& UpdateDir);
     // Fetches the version's signed manifest and the other files it names into the update

@@ -213,6 +213,8 @@ TEST_F(UpdateTest, ASignedNewVersionIsHandedToTheUpdaterAndTheProgramEndsWithCod
     EXPECT_EQ(HandedArguments(), QStringList({updateFolder, "orvat"}));
     // The version asked for goes with the set, so the updater may install it even when older.
     EXPECT_EQ(ReadAll(updateFolder + ".requested-version"), "1.5.10\n");
+    // And stays noted for a reinstall, which reads no customer database.
+    EXPECT_EQ(ReadAll(updateFolder + ".database-version"), "1.5.10\n");
     EXPECT_TRUE(messages->Shown().isEmpty());
 }
 
