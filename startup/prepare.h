@@ -10,7 +10,8 @@
 // libraries come from the system's packages, so only the files beside the program are handled:
 // files of older versions are removed, and the updater (checked against the signed manifest of
 // the update area) and the database client certificates are fetched from the update area of the
-// file server when they are missing or out of date.
+// file server when they are missing or out of date (never an updater older than the one in
+// place, unless the customer database asks for its version).
 //
 // Two steps, because the file server is known only once the central account database has been
 // read: Start (early, no server needed) and FetchFiles (once the file-server settings are

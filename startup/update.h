@@ -23,8 +23,9 @@ class Query;
 // version, downloads the program file, the version's signed manifest and the other files it
 // names into the update folder, checks that the program's embedded version is the one asked
 // for, that the manifest's signature verifies against the installation's update key and that
-// every file matches it, checks the updater against its own signed manifest, and starts the
-// updater. A set that fails a check is deleted and never started.
+// every file matches it, checks the updater against its own signed manifest (and that it is not
+// older than this program, unless the database asks for its version), and starts the updater.
+// A set that fails a check is deleted and never started.
 class TFUpdate : public ui::Form {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-// TFSetUp: the reinstall of the program file from the file server.
+// TFSetUp: the reinstall of the program's set from the file server.
 #include "updater/setup.h"
 
 #include "core/com_proc.h"
@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
-
 
 TFSetUp* FSetUp = nullptr;
 updater::TFMetaData* FUpdaterMetaData = nullptr;
@@ -185,8 +184,10 @@ void TFSetUp::DownloadVerified(const QString& Name, const QString& LocalFile) {
         updater::RefuseUnaskedDowngrade(m.version, TFCvsComProc::GetFileVersion(LocalFile), AskedVersion());
     } catch (const updater::RefusedUpdate& e) {
         updater::LocalLog(AppDir(), QStringLiteral("reinstall refused: ") + e.Message());
-        const QList<int> installed = TFCvsComProc::GetFileVersion(LocalFile);
-        throw Refusal(OlderText(m.version, QStringLiteral("%1.%2.%3").arg(installed.value(0)).arg(installed.value(1)).arg(installed.value(2))));
+        if (e.Cause().isEmpty())
+            throw NotSigned(QStringLiteral("de inhoudsopgave noemt geen geldig versienummer: ") + m.version);
+        const QList<int> v = TFCvsComProc::GetFileVersion(LocalFile);
+        throw Refusal(OlderText(m.version, QStringLiteral("%1.%2.%3").arg(v.value(0)).arg(v.value(1)).arg(v.value(2))));
     }
     QList<sys::ReplaceFile> files;
     for (const crypto::ManifestEntry& e : m.files) {

@@ -183,6 +183,20 @@ TEST_F(SetUpTest, TheWholeSetOfTheReleaseIsInstalledOrNothing) {
                                  "het gedownloade bestand wijkt af van de ondertekende inhoudsopgave: liby.so");
     EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
     EXPECT_EQ(Read(program_ + "libx.so"), "old library");
+
+    // A file of the set that cannot take its place: nothing of the set is put in place, the
+    // user reads why in Dutch and the local log has the system's reason.
+    ASSERT_NO_FATAL_FAILURE(Write(serverFolder_ + "liby.so", "new here"));
+    ASSERT_TRUE(QFile::remove(program_ + "liby.so"));
+    ASSERT_NO_FATAL_FAILURE(Write(program_ + "liby.so/inside", "a folder in the way"));
+    const QList<ui::ShownMessage> failed = Reinstall(ui::mrYes);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].text, TFSetUp::ErrorPrefix() + "het programma " + program_ + "orvat kan niet worden vervangen");
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+    EXPECT_EQ(Read(program_ + "libx.so"), "old library");
+    EXPECT_EQ(Read(program_ + "liby.so/inside"), "a folder in the way");
+    EXPECT_TRUE(Read(program_ + "orvat_log.txt").contains("<orvat_update>: reinstall: cannot replace the files: "));
+    EXPECT_FALSE(QFileInfo::exists(updater::JournalFile(program_)));
 }
 
 // An older setup set than the program in place is refused with a Dutch notice and a line in the
