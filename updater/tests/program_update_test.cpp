@@ -352,6 +352,27 @@ TEST_F(ProgramUpdate, AnOlderUpdaterOnTheFileServerIsNotInstalled) {
                               " and was not asked for; the updater is kept");
 }
 
+// Going back as the page says, with the older release's updater in common/: the customer
+// database asks for exactly that version, so the housekeeping takes the older updater, the
+// program hands over to it and it installs the older set.
+TEST_F(ProgramUpdate, TheVersionTheDatabaseAsksForIsInstalledWithItsOwnUpdater) {
+    const QString ownRelease = MakeRelease(own_);
+    ASSERT_NO_FATAL_FAILURE(Publish(MakeRelease(next_)));
+    ASSERT_NO_FATAL_FAILURE(Publish(MakeRelease(older_)));
+    ASSERT_FALSE(HasFailure());
+    AskFor(older_);
+    ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
+    ASSERT_NO_FATAL_FAILURE(InstallUpdater(ownRelease));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(WaitForRunning(ProgramOf(older_))) << Logs();
+    EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(older_));
+    EXPECT_EQ(Read(install_ + "orvat_update"), UpdaterOf(older_));
+    ASSERT_TRUE(WaitForOutput(" TFUpdate.Run\n")) << Logs();
+    EXPECT_TRUE(SysLog().filter("<TFPrepare.FetchUpdater>").isEmpty()) << Logs();
+    EXPECT_TRUE(SysLog().filter("<TFUpdate.ReplaceProg>").isEmpty()) << Logs();
+    EXPECT_FALSE(Read(install_ + "orvat_log.txt").contains("refused")) << Logs();
+}
+
 // An updater older than the program is not run: the program stays as it is, says so and logs it.
 TEST_F(ProgramUpdate, AnUpdaterOlderThanTheProgramIsNotRun) {
     const QString oldRelease = MakeRelease(older_);
