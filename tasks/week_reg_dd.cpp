@@ -687,6 +687,13 @@ void TFWeekRegDD::DrawRow(int r) {
 
 bool TFWeekRegDD::EditCell(int Row, int Day) {
     if (Row < 0 || Row >= int(TPlanItems.size()) || Day < 0 || Day > 4) return false;
+    // Not even its service may change: the entry would be written anew with the placeholder text.
+    const TPlanCell& cell = TPlanItems[size_t(Row)].Cell[Day];
+    const LogRow* log = cell.LogId > 0 ? FindLog(logsource::IsWeekLog(cell.Product), cell.LogId) : nullptr;
+    if (log && log->Hidden) {
+        FMess->Message(ConfidentialCell, 1);
+        return false;
+    }
     const int K = CurrentActivity();
     const int A = (!AllAct && K != -1) ? K : 0;
     TPlanRow copy = TPlanItems[size_t(Row)];

@@ -91,6 +91,8 @@ public:
     static inline const QString ConfidentialText = QStringLiteral("--- Deze informatie is vertrouwelijk ---");
     static inline const QString ConfidentialError = QStringLiteral(
         "Een of meerdere registraties zijn niet gewijzigd omdat het vertrouwelijke registraties van een andere medewerker zijn.");
+    static inline const QString ConfidentialCell = QStringLiteral(
+        "Dit is een vertrouwelijke registratie van een andere medewerker; deze kan hier niet worden gewijzigd.");
 
     explicit TFWeekRegDD(QWidget* parent = nullptr);
     ~TFWeekRegDD() override;

@@ -310,8 +310,8 @@ TEST_F(WeekRegTest, AnActivityChoiceKeepsOnlyItsCellsAndAWeekChangeOffersTheEdit
 }
 
 // Confidential entries follow the journal lists' rule: another writer's entry without right 13
-// shows neither its text in a cell nor in the cell's information, and re-registering or
-// deleting it from the grid leaves it as it was, the user told.
+// shows neither its text in a cell nor in the cell's information, its cell is not edited, and
+// registering its day anew leaves it as it was, the user told.
 class WeekRegConfidentialTest : public WeekRegTest {
 protected:
     static void Grant(bool right13) {
@@ -365,14 +365,25 @@ TEST_F(WeekRegConfidentialTest, AnotherWritersConfidentialEntryIsNeitherShownNor
             EXPECT_EQ(tuesday.Info, c.shown ? "Geheim contract" : TFWeekRegDD::ConfidentialText);
             g.ShowInfo(r, 0, QPoint());
             EXPECT_EQ(g.LInfo->text().contains("Geheim"), c.shown) << g.LInfo->text().toStdString();
-            // Monday re-registered for 3 hours, Tuesday set to "Geen registratie".
-            ui::ModalDriver driver;
-            EditWith(driver, 0, 3);
-            ASSERT_TRUE(g.EditCell(r, 0));
-            EditWith(driver, 3);
-            ASSERT_TRUE(g.EditCell(r, 1));
-            messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
-            if (!c.shown) messages->Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialError, ui::mrOk);
+            if (c.shown) {
+                // Monday re-registered for 3 hours, Tuesday set to "Geen registratie".
+                ui::ModalDriver driver;
+                EditWith(driver, 0, 3);
+                ASSERT_TRUE(g.EditCell(r, 0));
+                EditWith(driver, 3);
+                ASSERT_TRUE(g.EditCell(r, 1));
+                messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
+            } else {
+                // The cells do not open; a zero registration of both days leaves them too.
+                messages->Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialCell, ui::mrOk)
+                    .Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialCell, ui::mrOk);
+                EXPECT_FALSE(g.EditCell(r, 0));
+                EXPECT_FALSE(g.EditCell(r, 1));
+                g.ZeroDay(0, "Uitje");
+                g.ZeroDay(1, "Uitje");
+                messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes)
+                    .Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialError, ui::mrOk);
+            }
             g.RegisterDays(-1);
         });
         if (c.shown) {
@@ -380,8 +391,8 @@ TEST_F(WeekRegConfidentialTest, AnotherWritersConfidentialEntryIsNeitherShownNor
             EXPECT_EQ(Count("logboek", "Ident=801"), 0);
         } else {
             EXPECT_EQ(Week(), "2.000000|77|1|Geheim verslag");
-            EXPECT_EQ(CustomerValue("select concat_ws('|', Uren, Medw_Id, Beschrijving) from logboek where Ident=801"),
-                      "1.500000|77|Geheim contract");
+            EXPECT_EQ(CustomerValue("select concat_ws('|', Uren, SubType, Medw_Id, Beschrijving) from logboek where Ident=801"),
+                      "1.500000|0|77|Geheim contract");
         }
     }
 }
