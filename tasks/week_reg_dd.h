@@ -87,6 +87,12 @@ public:
         "Een of meerdere registraties zijn niet in het logboek opgenomen omdat het logboek item al gedeclareerd is.");
     static inline const QString HelpPage = QStringLiteral("Algemene_functies/Weekregistratie");
     static inline const QString ZeroDayItem = QStringLiteral("Zet alle registraties van deze dag op een nulregistratie");
+    // What a cell shows of another employee's confidential entry, and why such an entry stays.
+    static inline const QString ConfidentialText = QStringLiteral("--- Deze informatie is vertrouwelijk ---");
+    static inline const QString ConfidentialError = QStringLiteral(
+        "Een of meerdere registraties zijn niet gewijzigd omdat het vertrouwelijke registraties van een andere medewerker zijn.");
+    static inline const QString ConfidentialCell = QStringLiteral(
+        "Dit is een vertrouwelijke registratie van een andere medewerker; deze kan hier niet worden gewijzigd.");
 
     explicit TFWeekRegDD(QWidget* parent = nullptr);
     ~TFWeekRegDD() override;
@@ -163,6 +169,7 @@ private:
         QTime Tijd;
         double Uren = 0;
         QString Beschrijving;
+        bool Hidden = false;  // confidential of another writer: its text is never read into the grid
     };
 
     void ReadWeek(int K);
@@ -192,6 +199,7 @@ private:
     QSet<int> linked_;                           // Log_Id of the loaded occurrences
     int menuDay_ = -1;
     bool settingWeek_ = false;
+    bool hiddenSkipped_ = false;  // a write left a confidential entry of another writer alone
 };
 
 extern TFWeekRegDD* FWeekRegDD;
