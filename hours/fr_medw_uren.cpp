@@ -1,7 +1,6 @@
 // TFrMedwUrenReg and TFMedwUrenReg: the employee hours calendar.
 #include "hours/fr_medw_uren.h"
 
-#include "clients/lists/sel_dienst.h"
 #include "clients/lists/select_client.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
@@ -9,6 +8,7 @@
 #include "core/mess.h"
 #include "core/obj_clients.h"
 #include "core/rights.h"
+#include "core/sel_dienst.h"
 #include "core/user.h"
 #include "hours/edit_log_omd.h"
 #include "hours/edit_log_wmo.h"

@@ -15,7 +15,6 @@
 #include "clients/record/edit_client.h"
 #include "clients/dossier_parts/obj_ppt.h"
 #include "clients/dossier_parts/show_hist.h"
-#include "clients/lists/sel_dienst.h"
 #include "clients/lists/select_client.h"
 #include "core/app_info.h"
 #include "core/com_proc.h"
@@ -44,6 +43,7 @@
 #include "core/obj_clients.h"
 #include "core/obj_traject.h"
 #include "core/sel_dates.h"
+#include "core/sel_dienst.h"
 #include "core/sel_period.h"
 #include "core/sel_week.h"
 #include "core/select_medw.h"
@@ -112,6 +112,7 @@
 #include "startup/check_token.h"
 #include "startup/db_convert.h"
 #include "startup/definitions.h"
+#include "startup/document_providers.h"
 #include "startup/edit_login.h"
 #include "startup/functies.h"
 #include "startup/groep.h"
@@ -485,6 +486,8 @@ void MakeDeferredAfterPaint(QWidget* window) {
 }
 
 void ConnectHooks() {
+    // The care subsystems' marker texts, message view and mail look-ups for the documents.
+    RegisterDocumentProviders();
     // What escapes a dialog's handler is logged and shown; the dialog stays open.
     ui::Form::SetHandlerErrorLog([](const QString& line) {
         if (FData) FData->SysLog(1, line);

@@ -6,9 +6,9 @@
 
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/fr_diensten.h"
-#include "clients/lists/sel_dienst.h"
 #include "clients/lists/select_client.h"
 #include "core/fr_edit_time.h"
+#include "core/sel_dienst.h"
 #include "hours/fr_medw_uren.h"
 #include "hours/multi_client_log.h"
 #include "platform/ui/planner.h"

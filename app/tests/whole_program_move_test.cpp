@@ -5,8 +5,8 @@
 
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/fr_diensten.h"
-#include "clients/lists/sel_dienst.h"
 #include "core/sel_dates.h"
+#include "core/sel_dienst.h"
 
 #include "platform/ui/tab_pager.h"
 

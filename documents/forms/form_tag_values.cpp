@@ -8,8 +8,8 @@
 #include "core/obj_traject.h"
 #include "core/settings.h"
 #include "core/user.h"
+#include "documents/keyed_providers.h"
 #include "documents/records/edit_sign.h"
-#include "indications/obj_wmo.h"
 #include "platform/db/currency.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
@@ -1110,20 +1110,36 @@ void TFFormTagValues::ResolveTag(const QString& N, TSection Part, TFWordProcs& W
 // ---------------------------------------------------------------------------------------------
 // Formatting
 
+namespace {
+
+TKeyedProviders<TFFormTagValues::TagTextProvider>& TagTexts() {
+    static TKeyedProviders<TFFormTagValues::TagTextProvider> providers;
+    return providers;
+}
+
+// The registered text of the type, the empty value for a key that is not a whole number; false
+// when no provider has the type.
+bool ProvidedText(int TagType, const QVariant& Value, const TTagInfo& Info, QString& Text) {
+    const TFFormTagValues::TagTextProvider provider = TagTexts().Get(TagType);
+    if (!provider) return false;
+    bool ok = false;
+    const int key = AsInt(Value, &ok);
+    Text = ok ? provider(key, Info) : TFFormTagValues::EmptyValue;
+    return true;
+}
+
+}  // namespace
+
+void TFFormTagValues::RegisterTagText(int TagType, TagTextProvider Provider) {
+    TagTexts().Set(TagType, std::move(Provider));
+}
+
+TFFormTagValues::TagTextProvider TFFormTagValues::TagText(int TagType) { return TagTexts().Get(TagType); }
+
 QString TFFormTagValues::FormatValue(const TTagDef& Tag, const QVariant& Value, bool numericText) {
     QString text;
-    if (Tag.TagType == 28) {
-        bool ok = false;
-        const int index = AsInt(Value, &ok);
-        if (ok) {
-            if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-            text = FObj_WMO->GetUitzorgReden(TagInfo.SourceId, TagInfo.Product, index);
-        } else {
-            text = EmptyValue;
-        }
-    } else {
+    if (!ProvidedText(Tag.TagType, Value, TagInfo, text))
         text = FormatTagType(Tag.TagType, Tag.FormatStr, Value, numericText);
-    }
     if (text == EmptyValue) ++NoTags;
     return text;
 }
@@ -1198,15 +1214,11 @@ QString TFFormTagValues::FormatTagType(int TagType, const QString& FormatStr, co
         if (ok && v == 1) return QStringLiteral("Geen diagnose bekend, psychodiagnostisch onderzoek volgt.");
         return QStringLiteral("---");
     }
-    case 21:
-    case 27: {
-        const int id = AsInt(Value, &ok);
-        if (!ok) return EmptyValue;
-        if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-        const QString text = TagType == 21 ? FObj_WMO->GetDoelStatus(id) : FObj_WMO->GetEvalDoelStatus(id);
-        return text;
+    default: {
+        QString text;
+        TTagInfo none;
+        ClearTagInfo(none);
+        return ProvidedText(TagType, Value, none, text) ? text : EmptyValue;
     }
-    default:
-        return EmptyValue;
     }
 }

@@ -132,6 +132,14 @@ public:
     using SignHook = std::function<bool(QImage& Sign)>;
     static inline SignHook SignNow;
 
+    // The text of a marker type that a care subsystem owns (the WMO goal states, the end-of-care
+    // reasons): the key the look-up found and the fill-in's context. The subsystem registers it
+    // once at start; an empty provider removes the type's one. A type without a provider is an
+    // unknown type: the empty value, counted, as is a key that is not a whole number.
+    using TagTextProvider = std::function<QString(int Key, const TTagInfo& Info)>;
+    static void RegisterTagText(int TagType, TagTextProvider Provider);
+    static TagTextProvider TagText(int TagType);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -1,7 +1,6 @@
 // TFrDocumenten: the documents page of a dossier, an employee, a commissioner or an employer.
 #include "documents/frame/fr_documenten.h"
 
-#include "clients/lists/sel_dienst.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/fr_search.h"
@@ -9,6 +8,7 @@
 #include "core/mess.h"
 #include "core/obj_clients.h"
 #include "core/progress.h"
+#include "core/sel_dienst.h"
 #include "core/sftp_unit.h"
 #include "core/wait_message.h"
 #include "documents/frame/sel_traject.h"
@@ -19,7 +19,6 @@
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "documents/records/signature_rep.h"
-#include "messaging/render/wmo_format_gen.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 
@@ -397,7 +396,7 @@ void TFrDocumenten::UpdateMenu() {
         ActSignWord->setVisible(signedDoc && HasExtension(name, {"doc", "docx"}));
     }
     // A stored message of the OZL and OMD services, shown in readable form.
-    ActBericht->setVisible((Product == 0 || Product == 6) && rows &&
+    ActBericht->setVisible(ShowMessage && (Product == 0 || Product == 6) && rows &&
                            HasExtension(QDocs->FieldByName(QStringLiteral("DocName")).AsString(), {"xml"}));
     ActTraject->setVisible(TrajectProduct(Product) && rows &&
                            QDocs->FieldByName(QStringLiteral("MasterType")).AsInteger() != 14);
@@ -412,9 +411,9 @@ void TFrDocumenten::UpdateMenu() {
 // --- actions -------------------------------------------------------------------------------------
 
 void TFrDocumenten::BerichtClick() {
-    if (!QDocs->Active() || QDocs->IsEmpty()) return;
-    TFWMOBericht_FormatGen::Instance()->ShowDocument(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
-                                                     QDocs->FieldByName(QStringLiteral("DocName")).AsString());
+    if (!ShowMessage || !QDocs->Active() || QDocs->IsEmpty()) return;
+    ShowMessage(QDocs->FieldByName(QStringLiteral("Bestand")).AsString(),
+                QDocs->FieldByName(QStringLiteral("DocName")).AsString());
 }
 
 void TFrDocumenten::DocToevoegenClick() {

@@ -117,6 +117,11 @@ public:
     QAction* ActSignPrint;
     QAction* ActPrullenbak;
 
+    // Shows a stored message file (its name on the file server, the document's name) in readable
+    // form. The messaging subsystem registers it once at start; without it no message is offered.
+    using MessageViewer = std::function<void(const QString& Bestand, const QString& DocName)>;
+    static inline MessageViewer ShowMessage;
+
     static constexpr int kLogbookCat = 137;
     static inline const QString kSameService = QStringLiteral(
         "De dienst waarvan gekopieerd wordt mag niet dezelfde zijn als waarnaar gekopieerd wordt!");

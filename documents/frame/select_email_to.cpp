@@ -5,7 +5,7 @@
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/obj_traject.h"
-#include "indications/obj_wmo.h"
+#include "documents/keyed_providers.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -35,7 +35,16 @@ T& Obj(T*& global) {
     return *global;
 }
 
+TKeyedProviders<TFSelectEmailTo::OpdrLookup>& OpdrLookups() {
+    static TKeyedProviders<TFSelectEmailTo::OpdrLookup> lookups;
+    return lookups;
+}
+
 }  // namespace
+
+void TFSelectEmailTo::RegisterOpdrLookup(int Product, OpdrLookup Lookup) {
+    OpdrLookups().Set(Product, std::move(Lookup));
+}
 
 TFSelectEmailTo::TFSelectEmailTo(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFSelectEmailTo"));
@@ -119,13 +128,6 @@ void TFSelectEmailTo::BuildAddressList(int Product, int ClientId, int ProjectId)
     const QString opdr = QStringLiteral("Opdrachtgever");
     const QString opdrCp = QStringLiteral("Opdr. Contactpersoon");
     switch (Product) {
-        case 0:
-        case 1:
-        case 6: {
-            const int id = Obj(FObj_WMO).GetLastOpdr(ClientId, Product);
-            if (id > 0) AddAddress(opdr, com.GetOpdrEMail(id));
-            break;
-        }
         case 3: {
             TFObj_UWV& uwv = Obj(FObj_UWV);
             if (const int id = uwv.GetLastOpdr(ClientId); id > 0) AddAddress(opdr, com.GetOpdrEMail(id));
@@ -158,6 +160,8 @@ void TFSelectEmailTo::BuildAddressList(int Product, int ClientId, int ProjectId)
             break;
         }
         default:
+            if (const OpdrLookup lookup = OpdrLookups().Get(Product))
+                if (const int id = lookup(ClientId, Product); id > 0) AddAddress(opdr, com.GetOpdrEMail(id));
             break;
     }
     MemAdres->First();

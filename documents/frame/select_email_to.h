@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 
 namespace db {
@@ -44,6 +46,13 @@ public:
     QPushButton* BOK;
     QPushButton* BNOK;
     QPushButton* BInfo;
+
+    // The commissioner (opdrachtgevers Ident, 0 none) of the client's latest care in a service
+    // whose commissioners a care subsystem keeps (the indications of OZL, PGB and OMD). The
+    // subsystem registers it once at start for its services; an empty look-up removes a
+    // service's one. A service without one adds no commissioner.
+    using OpdrLookup = std::function<int(int ClientId, int Product)>;
+    static void RegisterOpdrLookup(int Product, OpdrLookup Lookup);
 
     static constexpr int kNaamWidth = 50;
     static constexpr int kEMailWidth = 200;

@@ -7,6 +7,7 @@
 #include "core/obj_traject.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/office/word_procs.h"
+#include "indications/document_providers.h"
 #include "platform/office/docx_document.h"
 #include "platform/office/tests/docx_fixture.h"
 #include "platform/office/tests/docx_reader.h"
@@ -89,6 +90,8 @@ protected:
         FUser->UserData.Ident = 9601;
         FSettings->FirstInit(Host());
         FSettings->Init();
+        // The WMO marker types, as the program registers them at start.
+        RegisterIndicationDocumentProviders();
     }
 
     QString Value(const TTagInfo& ctx, const TTagDef& def, int* counted = nullptr) {
@@ -466,6 +469,44 @@ TEST_F(FormTagWordTest, MarkerTwiceUndefinedThriceAndRefusedField) {
                              Ctx(6, 9501, 0), &noTags);
     EXPECT_EQ(text, "Piet en Piet\r" + kEmpty + " " + kEmpty + "\r" + kEmpty + " " + kEmpty);
     EXPECT_EQ(noTags, 4);  // three undefined, one refused
+}
+
+// A marker of a type a subsystem owns is filled by the provider registered for that type, with
+// the looked-up key and the fill-in's context; without one it is an unknown type.
+TEST_F(FormTagWordTest, AMarkerTypeIsFilledByTheProviderRegisteredForIt) {
+    CustomerExec("insert into formtags (Ident, Tag, TagCat, Functie, TagType, `Table`, Field, FormatStr) values "
+                 "(16, 'Reden', 1, 0, 28, 'clienten', 'Ident', ''),"
+                 "(17, 'RedenTekst', 1, 0, 28, 'clienten', 'Roepnaam', '')");
+    const TFFormTagValues::TagTextProvider wmo = TFFormTagValues::TagText(28);
+    ASSERT_TRUE(wmo) << "the indications register the end-of-care reason";
+    QStringList calls;
+    const TFFormTagValues::TagTextProvider probe = [&calls](int Key, const TTagInfo& Info) {
+        calls << QString("%1/%2/%3").arg(Key).arg(Info.SourceId).arg(Info.Product);
+        return QStringLiteral("Verhuisd");
+    };
+    const struct {
+        const char* what;
+        const TFFormTagValues::TagTextProvider* provider;
+        QString text;
+        int noTags;
+        QStringList calls;
+    } cases[] = {
+        {"registered", &probe, "Reden: Verhuisd, " + kEmpty, 1, {"9501/9501/1"}},
+        {"none registered", nullptr, "Reden: " + kEmpty + ", " + kEmpty, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        TFFormTagValues::RegisterTagText(28, c.provider ? *c.provider : TFFormTagValues::TagTextProvider{});
+        EXPECT_EQ(static_cast<bool>(TFFormTagValues::TagText(28)), c.provider != nullptr);
+        int noTags = -1;
+        // A key that is no whole number never reaches the provider.
+        const QString text = Run(docxtest::P("Reden: {Reden}, {RedenTekst}"), Ctx(6, 9501, 1), &noTags);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(noTags, c.noTags);
+        EXPECT_EQ(calls, c.calls);
+    }
+    TFFormTagValues::RegisterTagText(28, wmo);
 }
 
 TEST_F(FormTagWordTest, ClientWithoutServiceLeavesServiceMarkersEmpty) {

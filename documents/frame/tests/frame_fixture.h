@@ -2,15 +2,17 @@
 // with a client who has an OZL and an OMD dossier and documents of every kind the list decides on.
 #pragma once
 
-#include "clients/lists/sel_dienst.h"
 #include "core/obj_clients.h"
 #include "core/obj_traject.h"
+#include "core/sel_dienst.h"
 #include "documents/frame/fr_documenten.h"
 #include "documents/frame/sel_traject.h"
 #include "documents/frame/select_email_to.h"
 #include "documents/library/form_gen.h"
 #include "documents/library/tests/library_fixture.h"
+#include "indications/document_providers.h"
 #include "indications/obj_wmo.h"
+#include "messaging/render/document_viewer.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 
@@ -24,6 +26,9 @@ protected:
     void SetUp() override {
         LibraryTest::SetUp();
         if (HasFailure() || IsSkipped()) return;
+        // The message view and the indications' commissioners, as the program registers them.
+        RegisterIndicationDocumentProviders();
+        RegisterMessageDocumentViewer();
         CustomerExec(QString("delete from clienten; delete from zin; delete from omd; delete from pgb; delete from job;"
                              "delete from uwv; delete from uwvjob; delete from alg; delete from traject_deeln;"
                              "delete from ppt; delete from logboek; delete from uwvtraject; delete from uwvjobtraject;"

@@ -399,6 +399,41 @@ TEST_F(FrameTest, AnXmlDocumentOfTheOzlAndOmdServicesIsShownAsAMessage) {
     FInfoPrint = nullptr;
 }
 
+// The frame shows a message through the viewer the messaging subsystem registered, with the
+// document's file and name; without a viewer it offers no message view.
+TEST_F(FrameTest, AMessageIsShownByTheRegisteredViewer) {
+    Seed({.ident = 1, .detail = 4, .docName = "Toewijzing 301.xml"});
+    const TFrDocumenten::MessageViewer registered = TFrDocumenten::ShowMessage;
+    ASSERT_TRUE(registered) << "messaging registers the message view";
+    QStringList shown;
+    const TFrDocumenten::MessageViewer probe = [&shown](const QString& Bestand, const QString& DocName) {
+        shown << Bestand + "|" + DocName;
+    };
+    const struct {
+        const char* what;
+        const TFrDocumenten::MessageViewer* viewer;
+        bool offered;
+        QStringList shown;
+    } cases[] = {
+        {"registered", &probe, true, {"Cl_300_Doc_0_0_1.txt|Toewijzing 301.xml"}},
+        {"none registered", nullptr, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        TFrDocumenten::ShowMessage = c.viewer ? *c.viewer : TFrDocumenten::MessageViewer{};
+        TFrDocumenten f;
+        f.Init("Cl", 0, 0, 0, 0, 0, false);
+        f.Start(kClient, 0, 0);
+        ASSERT_TRUE(f.QDocs->Locate("Ident", 1));
+        f.UpdateMenu();
+        EXPECT_EQ(f.ActBericht->isVisible(), c.offered);
+        f.BerichtClick();
+        EXPECT_EQ(shown, c.shown);
+    }
+    TFrDocumenten::ShowMessage = registered;
+}
+
 TEST_F(FrameTest, AReadOnlyFrameHasNoMenuAndTakesNoFiles) {
     TFrDocumenten f;
     f.Init("Cl", 0, 0, 0, 0, 0, true);

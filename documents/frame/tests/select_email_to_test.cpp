@@ -1,6 +1,7 @@
 // Tests of the recipient choice on MariaDB: the labelled addresses around a client, their order,
 // the choice in the window, and the cases without a window.
 #include "documents/frame/tests/frame_fixture.h"
+#include "indications/document_providers.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/modal_driver.h"
 
@@ -97,6 +98,37 @@ TEST_F(SelectEmailToTest, TheTickedAddressesInLabelOrder) {
     });
     EXPECT_FALSE(FSelectEmailTo->Select(0, kClient, 0, adres));
     EXPECT_TRUE(adres.isEmpty());
+}
+
+// The commissioner of a service the documents do not know comes from the look-up registered for
+// that service; a service without one has no commissioner among the recipients.
+TEST_F(SelectEmailToTest, TheCommissionerComesFromTheLookUpRegisteredForTheService) {
+    CustomerExec("update clienten set eMail='lotte@mail.nl' where Ident=300;"
+                 "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus, Deleted) values"
+                 " (300, 0, '2026-12-31', 61, 3, 0);");
+    QStringList asked;
+    TFSelectEmailTo::RegisterOpdrLookup(2, [&asked](int ClientId, int Product) {
+        asked << QString("%1/%2").arg(ClientId).arg(Product);
+        return 62;
+    });
+    TFSelectEmailTo::RegisterOpdrLookup(0, {});
+    const struct {
+        int product;
+        QStringList rows, asked;
+    } cases[] = {
+        {2, {"Cliënt=lotte@mail.nl", "Opdrachtgever=uwv@uwv.nl"}, {"300/2"}},
+        {0, {"Cliënt=lotte@mail.nl"}, {}},  // the indications' look-up taken away
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        FSelectEmailTo->BuildAddressList(c.product, kClient, 0);
+        EXPECT_EQ(Rows(), c.rows) << c.product;
+        EXPECT_EQ(asked, c.asked) << c.product;
+    }
+    TFSelectEmailTo::RegisterOpdrLookup(2, {});
+    RegisterIndicationDocumentProviders();
+    FSelectEmailTo->BuildAddressList(0, kClient, 0);
+    EXPECT_EQ(Rows(), (QStringList{"Cliënt=lotte@mail.nl", "Opdrachtgever=wmo@gemeente.nl"}));
 }
 
 TEST_F(SelectEmailToTest, OneAddressOrNoneOpensNoWindow) {

@@ -1,5 +1,5 @@
 // TFSelDienst: the service picker.
-#include "clients/lists/sel_dienst.h"
+#include "core/sel_dienst.h"
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
