@@ -4,6 +4,7 @@
 
 #include "core/data_module.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -69,6 +70,27 @@ bool PostKeepingInput(db::Dataset& Q) {
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFEdit.Post>: ") + QString::fromUtf8(e.what()));
         if (FMess) FMess->Message(kNotSaved + u' ' + RefusalText(e), 1);
+        return false;
+    }
+}
+
+bool PostWithRecords(db::Dataset& Q, const char* where, const std::function<void()>& records, QString* refusal) {
+    if (!FData) return false;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        // The writers of history lines and notifications leave a failure to the log.
+        const int fails = FData->FailCount();
+        if (records) records();
+        if (FData->FailCount() != fails)
+            throw db::DbError(QStringLiteral("De historie of de melding kon niet worden vastgelegd."));
+        if (Q.InEditMode()) Q.Post();
+        transaction.Commit();
+        FData->FlushDeferredLog();
+        return true;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+        FData->FlushDeferredLog();
+        if (refusal) *refusal = RefusalText(e);
         return false;
     }
 }
