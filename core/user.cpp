@@ -338,11 +338,14 @@ const QString TwoFactorNotStored = QStringLiteral(
     "De gegevens van de twee-factor-authenticatie kunnen niet worden opgeslagen. Inloggen is niet mogelijk; "
     "neem contact op met de beheerder.");
 
-const QString& DummyHash() {
+QString DummyHashOf(int iterations) {
     // No password matches it in practice: salt and hash are fixed bytes, not made from one.
-    static const QString hash = QStringLiteral("pbkdf2-sha256$%1$b3J2YXQtZHVtbXktc2FsdA$"
-                                               "3q2+7w0T6Fq1sJ3u9lQv1cV8b0wJ8m7YyR2f3k4dXo8")
-                                    .arg(crypto::PasswordHash::DefaultIterations);
+    return QStringLiteral("pbkdf2-sha256$%1$b3J2YXQtZHVtbXktc2FsdA$3q2+7w0T6Fq1sJ3u9lQv1cV8b0wJ8m7YyR2f3k4dXo8")
+        .arg(iterations);
+}
+
+const QString& DummyHash() {
+    static const QString hash = DummyHashOf(crypto::PasswordHash::DefaultIterations);
     return hash;
 }
 
@@ -413,8 +416,13 @@ bool StepNotStored() { return stepNotStored; }
 QString TFUser::HashPassword(const QString& PW) { return crypto::PasswordHash::Make(PW); }
 
 bool TFUser::PasswordMatches(const QString& PW, const QString& Stored) {
+    // Every check works through at least the default PBKDF2 count, whatever is typed or stored
+    // (nothing, the former SHA-256 form, a smaller count): its time tells nothing about the account.
+    const int iterations = crypto::PasswordHash::IterationsOf(Stored);
+    const int rest = crypto::PasswordHash::DefaultIterations - (PW.isEmpty() ? 0 : iterations);
+    if (rest > 0) crypto::PasswordHash::Verify(PW, userlogin::DummyHashOf(rest));
     if (PW.isEmpty() || Stored.isEmpty()) return false;
-    if (crypto::PasswordHash::IsCurrentForm(Stored)) return crypto::PasswordHash::Verify(PW, Stored);
+    if (iterations > 0) return crypto::PasswordHash::Verify(PW, Stored);
     const QString salt = FData ? FData->Install().PasswordSalt() : QString();
     return crypto::PasswordHash::VerifyLegacy(PW, salt, Stored);
 }
