@@ -38,10 +38,14 @@ bool Save(db::Dataset& Q) {
 }
 
 QString RefusalText(const std::exception& e) {
+    // The server's own words are English: they go to the log (the callers log e), never to the user.
+    const QString other = QStringLiteral("De database heeft de wijziging geweigerd.");
     const auto* db = dynamic_cast<const db::DbError*>(&e);
-    if (!db) return QString::fromUtf8(e.what());
+    if (!db) return other;
     if (db->IsConnectionLost()) return QStringLiteral("De verbinding met de database is verbroken.");
     if (db->IsDuplicateKey()) return QStringLiteral("Deze gegevens bestaan al.");
+    // A trigger's own text is the reason as the administrator wrote it.
+    if (db->Code() == 1644 || db->SqlState() == QLatin1String("45000")) return db->Message();
     switch (db->Code()) {
     case 1142:
     case 1143:
@@ -55,11 +59,22 @@ QString RefusalText(const std::exception& e) {
     case 1451:
     case 1452:
         return QStringLiteral("De gegevens horen bij andere gegevens die niet (meer) bestaan of nog gebruikt worden.");
+    case 1264:
+    case 1690:
+        return QStringLiteral("Een van de getallen is te groot of te klein.");
+    case 1048:
+    case 1364:
+        return QStringLiteral("Een verplicht gegeven is niet ingevuld.");
+    case 1265:
+    case 1292:
+    case 1366:
+        return QStringLiteral("Een van de gegevens heeft geen geldige waarde.");
+    case 3819:
+    case 4025:
+        return QStringLiteral("Een van de gegevens voldoet niet aan de regels van de database.");
     default:
-        break;
+        return other;
     }
-    // A trigger's or check's own text is the reason as the administrator wrote it.
-    return db->Message();
 }
 
 bool PostKeepingInput(db::Dataset& Q) {
@@ -76,13 +91,15 @@ bool PostKeepingInput(db::Dataset& Q) {
 
 bool PostWithRecords(db::Dataset& Q, const char* where, const std::function<void()>& records, QString* refusal) {
     if (!FData) return false;
+    const QString notRecorded = QStringLiteral("De historie of de melding kon niet worden vastgelegd.");
+    bool recorded = true;
     try {
         db::Transaction transaction(FData->DBConnection);
         // The writers of history lines and notifications leave a failure to the log.
         const int fails = FData->FailCount();
         if (records) records();
-        if (FData->FailCount() != fails)
-            throw db::DbError(QStringLiteral("De historie of de melding kon niet worden vastgelegd."));
+        recorded = FData->FailCount() == fails;
+        if (!recorded) throw db::DbError(notRecorded);
         if (Q.InEditMode()) Q.Post();
         transaction.Commit();
         FData->FlushDeferredLog();
@@ -90,7 +107,7 @@ bool PostWithRecords(db::Dataset& Q, const char* where, const std::function<void
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
         FData->FlushDeferredLog();
-        if (refusal) *refusal = RefusalText(e);
+        if (refusal) *refusal = recorded ? RefusalText(e) : notRecorded;
         return false;
     }
 }
