@@ -416,16 +416,24 @@ bool StepNotStored() { return stepNotStored; }
 QString TFUser::HashPassword(const QString& PW) { return crypto::PasswordHash::Make(PW); }
 
 bool TFUser::PasswordMatches(const QString& PW, const QString& Stored) {
-    // Every check works through at least the default PBKDF2 count, whatever is typed or stored
-    // (nothing, the former SHA-256 form, a smaller count): its time tells nothing about the account.
-    const int iterations = crypto::PasswordHash::IterationsOf(Stored);
-    const int rest = crypto::PasswordHash::DefaultIterations - (PW.isEmpty() ? 0 : iterations);
-    if (rest > 0) crypto::PasswordHash::Verify(PW, userlogin::DummyHashOf(rest));
     if (PW.isEmpty() || Stored.isEmpty()) return false;
-    if (iterations > 0) return crypto::PasswordHash::Verify(PW, Stored);
+    if (crypto::PasswordHash::IsCurrentForm(Stored)) return crypto::PasswordHash::Verify(PW, Stored);
     const QString salt = FData ? FData->Install().PasswordSalt() : QString();
     return crypto::PasswordHash::VerifyLegacy(PW, salt, Stored);
 }
+
+namespace {
+
+// The PBKDF2 work a login check of PW against Stored lacks to cost the default count: an empty
+// password, the former SHA-256 form or a smaller count would otherwise answer sooner, and the
+// time would tell the account apart from an unknown name.
+void EvenOutLoginWork(const QString& PW, const QString& Stored) {
+    const int done = PW.isEmpty() || Stored.isEmpty() ? 0 : crypto::PasswordHash::IterationsOf(Stored);
+    const int rest = crypto::PasswordHash::DefaultIterations - done;
+    if (rest > 0) crypto::PasswordHash::Verify(PW, userlogin::DummyHashOf(rest));
+}
+
+}  // namespace
 
 bool TFUser::StorePassword(int Ident, const QString& PW, const QDate& PWDate) {
     if (!FData || PW.isEmpty()) return false;
@@ -455,6 +463,7 @@ bool TFUser::CheckPW(const QString& PW) {
         const int ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
         UserData.Ident = ident;
         const QString stored = QUser->FieldByName(QStringLiteral("Password")).AsString();
+        EvenOutLoginWork(PW, stored);
         if (PasswordMatches(PW, stored)) {
             // A read-only user's connection cannot write; the next read-write login upgrades.
             if (crypto::PasswordHash::NeedsRehash(stored) && !UserData.ReadOnly) UpgradePassword(ident, PW, stored);
