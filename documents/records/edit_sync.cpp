@@ -262,12 +262,14 @@ void TFSFTPSync::RecoverEarlierRuns() {
 
 QString TFSFTPSync::BewaardFolder() const { return QFileInfo(folder_).dir().filePath(QStringLiteral("Bewaard")); }
 
-QStringList TFSFTPSync::MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved) const {
+QStringList TFSFTPSync::MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved,
+                                     const QSet<QString>* kinds) const {
     QStringList left;
     QDirIterator it(dir.path(), QDir::Files | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.fileName() == kManifest || listed.contains(info.fileName()) || IsLockFile(info.fileName())) continue;
+        if (kinds && !kinds->contains(info.suffix().toLower())) continue;
         // Read-only copies were never edits.
         if (!(info.permissions() & QFileDevice::WriteOwner)) continue;
         const QString target = FreeName(BewaardFolder(), info);
@@ -461,17 +463,19 @@ QStringList TFSFTPSync::Stop() {
     // Every copy whose present content never reached the server stays. A copy still missing
     // after the last pass has its last version stored; what an editor may still be writing is
     // one of the files below.
-    QSet<QString> listed;
+    QSet<QString> listed, kinds;
     for (const TSyncRec& rec : SyncDocs_) {
         listed.insert(QFileInfo(rec.FileName).fileName());
+        kinds.insert(QFileInfo(rec.FileName).suffix().toLower());
         if ((rec.Failed || FileTime(rec.FileName) != rec.TimeStamp) && QFileInfo::exists(rec.FileName) &&
             !kept.contains(rec.FileName))
             kept << rec.FileName;
     }
-    // Files saved beside the copies (a "save as" in this folder) are moved where the user finds
-    // them, as after a killed run; one that cannot be moved stays with the folder.
+    // Files saved beside the copies (a "save as" in this folder, of a kind edited here) are moved
+    // where the user finds them, as after a killed run; one that cannot be moved stays with the
+    // folder. The program's own files (messages, downloads) go with the folder.
     QStringList saved;
-    for (const QString& left : MoveUnlisted(QDir(folder_), listed, saved))
+    for (const QString& left : MoveUnlisted(QDir(folder_), listed, saved, &kinds))
         if (!kept.contains(left)) kept << left;
     if (!saved.isEmpty()) {
         Log(1, QStringLiteral("<TFSFTPSync.Stop>: moved to ") + BewaardFolder() + QStringLiteral(": ") +

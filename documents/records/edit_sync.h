@@ -37,7 +37,8 @@ struct TSyncRec {
 // folder, belongs to this instance alone; a list of its copies ("sync.json") is kept in it, so
 // that a later start can upload what a killed run left behind. At logout (Stop) the folder is
 // deleted except for the copies whose upload still fails, which are kept and listed to the user;
-// other files saved in it (a "save as" next to a copy) are moved to "Documents/Bewaard" and named.
+// files saved in it beside the copies (a "save as", of a kind the user edited here) are moved to
+// "Documents/Bewaard" and named; what the program itself left there goes with the folder.
 class TFSFTPSync : public QObject {
     Q_OBJECT
 public:
@@ -80,8 +81,10 @@ private:
     // the user is told where (once per copy). True when it is there.
     bool KeepAside(TSyncRec& rec, const QString& staging);
     // The files of dir that no list names, moved to "Documents/Bewaard"; their names with times
-    // added to saved. Returns the paths of those that could not be moved.
-    QStringList MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved) const;
+    // added to saved. With kinds, only files of those suffixes (lower case). Returns the paths of
+    // those that could not be moved.
+    QStringList MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved,
+                             const QSet<QString>* kinds = nullptr) const;
     QString BewaardFolder() const;
     void WriteManifest() const;
     void Watch();

@@ -440,8 +440,8 @@ TEST_F(EditSyncTest, ASaveByRenameThatTakesSecondsStillArrives) {
 }
 
 // A file saved next to a copy ("save as" in the working folder) is not deleted at logout: it is
-// moved to "Documents/Bewaard" and named, as after a killed run. An editor's lock file holds no
-// edit and goes with the folder.
+// moved to "Documents/Bewaard" and named, as after a killed run. An editor's lock file and the
+// program's own files hold no edit and go with the folder.
 TEST_F(EditSyncTest, AFileSavedBesideACopyIsKeptAndNamedAtLogout) {
     const QString doc = Open("Doc_v.docx", "v0");
     ASSERT_FALSE(doc.isEmpty());
@@ -450,6 +450,8 @@ TEST_F(EditSyncTest, AFileSavedBesideACopyIsKeptAndNamedAtLogout) {
     WriteFile(QDir(bewaard).filePath("Rapport kopie.docx"), "eerder");
     WriteFile(QDir(folder).filePath("Rapport kopie.docx"), "eigen");
     WriteFile(QDir(folder).filePath("~$c_v.docx"), "slot");
+    // A message file the program wrote there itself is no edit of the user.
+    WriteFile(QDir(folder).filePath("Startbericht_1_611.xml"), "<bericht/>");
     messages->AnswerAll(ui::mrOk);
     EXPECT_TRUE(FSFTPSync->Stop().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
@@ -458,6 +460,7 @@ TEST_F(EditSyncTest, AFileSavedBesideACopyIsKeptAndNamedAtLogout) {
     ASSERT_EQ(there.size(), 1);
     EXPECT_EQ(ReadAll(QDir(bewaard).filePath(there[0])), QByteArray("eigen"));
     EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("~$c_v.docx")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("Startbericht_1_611.xml")));
     ASSERT_EQ(messages->Shown().size(), 1) << messages->Texts().join(" / ").toStdString();
     EXPECT_TRUE(messages->Shown()[0].text.contains("Rapport kopie.docx (")) << messages->Shown()[0].text.toStdString();
     EXPECT_TRUE(messages->Shown()[0].text.contains(QDir::toNativeSeparators(bewaard)));
