@@ -219,6 +219,7 @@ bool TFrAanmelden::Editing() const {
 void TFrAanmelden::Start(int ClientId_, int Product_) {
     ClientId = ClientId_;
     Product = Product_;
+    clearedRemarks_.clear();
     ui::Frame::Start();
     OpenData();
     LoadControls();
