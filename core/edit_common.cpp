@@ -4,6 +4,7 @@
 
 #include "core/data_module.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -37,10 +38,14 @@ bool Save(db::Dataset& Q) {
 }
 
 QString RefusalText(const std::exception& e) {
+    // The server's own words are English: they go to the log (the callers log e), never to the user.
+    const QString other = QStringLiteral("De database heeft de wijziging geweigerd.");
     const auto* db = dynamic_cast<const db::DbError*>(&e);
-    if (!db) return QString::fromUtf8(e.what());
+    if (!db) return other;
     if (db->IsConnectionLost()) return QStringLiteral("De verbinding met de database is verbroken.");
     if (db->IsDuplicateKey()) return QStringLiteral("Deze gegevens bestaan al.");
+    // A trigger's own text is the reason as the administrator wrote it.
+    if (db->Code() == 1644 || db->SqlState() == QLatin1String("45000")) return db->Message();
     switch (db->Code()) {
     case 1142:
     case 1143:
@@ -54,11 +59,22 @@ QString RefusalText(const std::exception& e) {
     case 1451:
     case 1452:
         return QStringLiteral("De gegevens horen bij andere gegevens die niet (meer) bestaan of nog gebruikt worden.");
+    case 1264:
+    case 1690:
+        return QStringLiteral("Een van de getallen is te groot of te klein.");
+    case 1048:
+    case 1364:
+        return QStringLiteral("Een verplicht gegeven is niet ingevuld.");
+    case 1265:
+    case 1292:
+    case 1366:
+        return QStringLiteral("Een van de gegevens heeft geen geldige waarde.");
+    case 3819:
+    case 4025:
+        return QStringLiteral("Een van de gegevens voldoet niet aan de regels van de database.");
     default:
-        break;
+        return other;
     }
-    // A trigger's or check's own text is the reason as the administrator wrote it.
-    return db->Message();
 }
 
 bool PostKeepingInput(db::Dataset& Q) {
@@ -69,6 +85,29 @@ bool PostKeepingInput(db::Dataset& Q) {
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFEdit.Post>: ") + QString::fromUtf8(e.what()));
         if (FMess) FMess->Message(kNotSaved + u' ' + RefusalText(e), 1);
+        return false;
+    }
+}
+
+bool PostWithRecords(db::Dataset& Q, const char* where, const std::function<void()>& records, QString* refusal) {
+    if (!FData) return false;
+    const QString notRecorded = QStringLiteral("De historie of de melding kon niet worden vastgelegd.");
+    bool recorded = true;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        // The writers of history lines and notifications leave a failure to the log.
+        const int fails = FData->FailCount();
+        if (records) records();
+        recorded = FData->FailCount() == fails;
+        if (!recorded) throw db::DbError(notRecorded);
+        if (Q.InEditMode()) Q.Post();
+        transaction.Commit();
+        FData->FlushDeferredLog();
+        return true;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+        FData->FlushDeferredLog();
+        if (refusal) *refusal = recorded ? RefusalText(e) : notRecorded;
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace editdlg {
 
@@ -14,5 +15,11 @@ namespace editdlg {
 bool PostKeepingInput(db::Dataset& Q);
 // The server's refusal of a write in the user's words.
 QString RefusalText(const std::exception& e);
+// Writes the rows that describe an edit (history lines, notifications: records) and then posts the
+// edit, in one transaction of the data module's connection, so the description is stored exactly
+// when the change is. A refusal of any of them is logged under where and rolls all back; the edit
+// stays in its buffer as typed, refusal gets the reason in the user's words: false.
+bool PostWithRecords(db::Dataset& Q, const char* where, const std::function<void()>& records,
+                     QString* refusal = nullptr);
 
 }  // namespace editdlg

@@ -338,11 +338,14 @@ const QString TwoFactorNotStored = QStringLiteral(
     "De gegevens van de twee-factor-authenticatie kunnen niet worden opgeslagen. Inloggen is niet mogelijk; "
     "neem contact op met de beheerder.");
 
-const QString& DummyHash() {
+QString DummyHashOf(int iterations) {
     // No password matches it in practice: salt and hash are fixed bytes, not made from one.
-    static const QString hash = QStringLiteral("pbkdf2-sha256$%1$b3J2YXQtZHVtbXktc2FsdA$"
-                                               "3q2+7w0T6Fq1sJ3u9lQv1cV8b0wJ8m7YyR2f3k4dXo8")
-                                    .arg(crypto::PasswordHash::DefaultIterations);
+    return QStringLiteral("pbkdf2-sha256$%1$b3J2YXQtZHVtbXktc2FsdA$3q2+7w0T6Fq1sJ3u9lQv1cV8b0wJ8m7YyR2f3k4dXo8")
+        .arg(iterations);
+}
+
+const QString& DummyHash() {
+    static const QString hash = DummyHashOf(crypto::PasswordHash::DefaultIterations);
     return hash;
 }
 
@@ -419,6 +422,19 @@ bool TFUser::PasswordMatches(const QString& PW, const QString& Stored) {
     return crypto::PasswordHash::VerifyLegacy(PW, salt, Stored);
 }
 
+namespace {
+
+// The PBKDF2 work a login check of PW against Stored lacks to cost the default count: an empty
+// password, the former SHA-256 form or a smaller count would otherwise answer sooner, and the
+// time would tell the account apart from an unknown name.
+void EvenOutLoginWork(const QString& PW, const QString& Stored) {
+    const int done = PW.isEmpty() || Stored.isEmpty() ? 0 : crypto::PasswordHash::IterationsOf(Stored);
+    const int rest = crypto::PasswordHash::DefaultIterations - done;
+    if (rest > 0) crypto::PasswordHash::Verify(PW, userlogin::DummyHashOf(rest));
+}
+
+}  // namespace
+
 bool TFUser::StorePassword(int Ident, const QString& PW, const QDate& PWDate) {
     if (!FData || PW.isEmpty()) return false;
     QString hash;
@@ -447,6 +463,7 @@ bool TFUser::CheckPW(const QString& PW) {
         const int ident = QUser->FieldByName(QStringLiteral("Ident")).AsInteger();
         UserData.Ident = ident;
         const QString stored = QUser->FieldByName(QStringLiteral("Password")).AsString();
+        EvenOutLoginWork(PW, stored);
         if (PasswordMatches(PW, stored)) {
             // A read-only user's connection cannot write; the next read-write login upgrades.
             if (crypto::PasswordHash::NeedsRehash(stored) && !UserData.ReadOnly) UpgradePassword(ident, PW, stored);

@@ -32,6 +32,8 @@ extern const QString TwoFactorNotStored;
 // What the password typed with an unknown name is checked against: a fixed value of the stored
 // form with the default count, so the check costs what a stored password's check costs.
 const QString& DummyHash();
+// The same fixed value with another count.
+QString DummyHashOf(int iterations);
 
 // The statement that lets the read-only login of a customer database store exactly the
 // two-factor columns it needs (the secret and the last accepted step) and nothing else.

@@ -30,7 +30,11 @@ TEST_F(WholeProgramTest, RegistrationIsStoredIntoTheClientHistory) {
            [] { ProgramDriver::Type(*Dossier()->FrOZL1->FrAanmelden1, "eInstantie", "Wijkteam Noord"); });
     d.Do("store and clear", [] { ProgramDriver::Click(*Dossier()->FrOZL1->FrAanmelden1, "BSave"); })
         .OnMessage("De aanmeldgegevens verwijderen en in de cliënt-historie opslaan", "BYes");
-    LeaveTheDossierAndStop(d, "the history line is written", [] { return Count("clienthistory", "Client_Id = 602") == 1; });
+    // The history line waits for the write of the cleared registration, when the page is left.
+    LeaveTheDossierAndStop(d, "the registration is cleared, its history line not yet written", [] {
+        return Dossier()->FrOZL1->FrAanmelden1->QProd->FieldByName("amInstantie").AsString().isEmpty() &&
+               Count("clienthistory", "Client_Id = 602") == 0;
+    });
     RunScript(d);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 602 and Omschrijving = 'Aanvraaggegevens opgeslagen en gewist' and "
                                      "Opmerking like 'Aanmelddatum: 01-03-2026.\rInstantie: Wijkteam Noord.%'"),

@@ -37,6 +37,6 @@ bool TFrConDienst::StartOwnPage(QWidget* page) {
 
 bool TFrConDienst::StopOwnPage(QWidget* page) {
     if (page != TabIndicatie) return false;
-    if (FrConIndicatie1) FrConIndicatie1->Stop();
+    if (FrConIndicatie1 && !FrConIndicatie1->Stop()) ownStopRefused_ = true;
     return true;
 }

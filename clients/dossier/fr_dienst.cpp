@@ -278,11 +278,11 @@ bool TFrDienst::TabStopPage(QWidget* page) {
         else if (page == TabWerkgever && FrWerkgever1)
             return FrWerkgever1->Stop();
         else if (page == TabAanmelden && FrAanmelden1)
-            FrAanmelden1->Stop();
+            return FrAanmelden1->Stop();
         else if (page == TabUitzorg && FrUitzorg1)
-            FrUitzorg1->Stop();
+            return FrUitzorg1->Stop();
         else if (page == TabIndicatie && FrWMOIndicatie1)
-            FrWMOIndicatie1->Stop();
+            return FrWMOIndicatie1->Stop();
         else if (page == TabDocumenten && FrDocumenten1)
             FrDocumenten1->Stop();
         else if (page == TabOndersteuning && FrOZLOndersteuning1)

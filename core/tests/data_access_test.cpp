@@ -67,6 +67,30 @@ TEST_F(DataAccessTest, GetLastIdentAndRefreshDBFollowTheLastInsert) {
     EXPECT_EQ(list.FieldByName("AchterNaam").AsString(), "Pietersen");
 }
 
+// An insert that inserted nothing has no key: GetLastIdent says so (0) instead of handing out the
+// key of an earlier insert, and the next insert that inserts has its own again.
+TEST_F(DataAccessTest, GetLastIdentAfterAnInsertOfNothingIsUnknown) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const char* nothing[] = {
+        "insert into clienten (AchterNaam) select AchterNaam from clienten where Ident = -1",
+        "insert ignore into clienten (Ident, AchterNaam) select Ident, 'Dubbel' from clienten where AchterNaam = 'Eerst'",
+    };
+    for (const char* sql : nothing) {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(FData->WriteQuery("insert into clienten (AchterNaam) values ('Eerst')"));
+        const int first = FData->GetLastIdent();
+        ASSERT_GT(first, 0);
+        ASSERT_TRUE(FData->WriteQuery(sql));
+        EXPECT_EQ(FData->GetLastIdent(), 0);
+        ASSERT_TRUE(FData->WriteQuery("update clienten set Roepnaam = 'Anna' where Ident = :I", {{"I", first}}));
+        EXPECT_EQ(FData->GetLastIdent(), 0) << "an update gives no key back";
+        ASSERT_TRUE(FData->WriteQuery("insert into clienten (AchterNaam) values ('Daarna')"));
+        EXPECT_GT(FData->GetLastIdent(), first);
+        CustomerExec("delete from clienten where AchterNaam in ('Eerst', 'Daarna')");
+    }
+}
+
 // After a lost link the key of the last insert is still the INSERT's own, not the new link's 0.
 TEST_F(DataAccessTest, GetLastIdentKeepsTheInsertsKeyAcrossAReconnect) {
     ORVAT_REQUIRE_SERVICE("mariadb");

@@ -193,6 +193,48 @@ TEST_F(UserTest, AnUnknownNameAndAWrongPasswordLookTheSame) {
     EXPECT_EQ(logs[0], "<TFUser.CheckPW>: Wachtwoord niet correct");
 }
 
+// A refused login works through the same PBKDF2 count whatever made it fail, so its time does not
+// tell a known name from an unknown one, nor an old stored form from a new one. The work is
+// counted, not timed.
+TEST_F(UserTest, EveryFailedLoginCostsTheSamePbkdf2Work) {
+    // A stored value of the current form with a smaller count than the default.
+    AddEmployee(8, "Klein", "klein", crypto::PasswordHash::Make("geheim8", 1000), 3, 30);
+    const struct {
+        const char* name;
+        const char* user;
+        const char* pw;
+    } cases[] = {
+        {"empty password of a known name", "JanV", ""},
+        {"empty password of an unknown name", "piet", ""},
+        {"wrong password of the former SHA-256 form", "admin", "fout"},
+        {"unknown name", "piet", "fout"},
+        {"wrong password", "JanV", "fout"},
+        {"wrong password of a smaller count", "klein", "fout"},
+    };
+    Start();
+    Connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages->Expect(ui::MessageKind::Warning, kWrongPw, ui::mrOk);
+        quint64 work = 0;
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFUser>([&](TFUser& f) {
+            ui::drive::Type(f.EUser, c.user);
+            ui::drive::Type(f.EPW, c.pw);
+            const quint64 before = crypto::PasswordHash::IterationsDone();
+            ui::drive::Click(f.BOK);
+            work = crypto::PasswordHash::IterationsDone() - before;
+            f.BNOK->click();
+        });
+        EXPECT_FALSE(FUser->LogIn());
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(work, quint64(crypto::PasswordHash::DefaultIterations));
+        NewRun();
+        Start();
+        Connect();
+    }
+}
+
 TEST_F(UserTest, LoadsEmployeeDataAndRights) {
     Start();
     Connect();

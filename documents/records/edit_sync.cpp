@@ -72,6 +72,30 @@ QString ConflictName(const QString& FTPName) {
     return (ext ? FTPName.left(dot) : FTPName) + QStringLiteral("_W") + stamp + (ext ? FTPName.mid(dot) : QString());
 }
 
+// An editor's lock file beside an open document: it holds no edit.
+bool IsLockFile(const QString& name) {
+    return name.startsWith(QStringLiteral("~$")) || name.startsWith(QStringLiteral(".~lock."));
+}
+
+// A name in folder for the file info names, with a time stamp when that name is taken.
+QString FreeName(const QString& folder, const QFileInfo& info) {
+    const QString plain = QDir(folder).filePath(info.fileName());
+    if (!QFileInfo::exists(plain)) return plain;
+    return QDir(folder).filePath(info.completeBaseName() + u'_' + TFCvsComProc::GetTimeStamp() +
+                                 (info.suffix().isEmpty() ? QString() : u'.' + info.suffix()));
+}
+
+// Whether the document row of a server name exists: 1, 0, or -1 when the look-up failed.
+int DocumentRows(const QString& FTPName) {
+    db::Query q;
+    q.SetConnection(&FData->DBConnection);
+    const int fails = FData->FailCount();
+    const bool found = FData->SetSQL(q, QStringLiteral("Select Ident from documenten where Bestand=:Bestand limit 1"),
+                                     {{QStringLiteral("Bestand"), FTPName}});
+    if (FData->FailCount() != fails) return -1;
+    return found && !q.IsEmpty() ? 1 : 0;
+}
+
 QString ConflictDocName(const QString& DocName) {
     const int dot = DocName.lastIndexOf(u'.');
     const bool ext = dot > 0;
@@ -154,6 +178,7 @@ void TFSFTPSync::WriteManifest() const {
         o.insert(QStringLiteral("file"), QFileInfo(rec.FileName).fileName());
         o.insert(QStringLiteral("time"), rec.TimeStamp.toMSecsSinceEpoch());
         o.insert(QStringLiteral("hash"), QString::fromLatin1(rec.ServerHash.toHex()));
+        if (!rec.KeptAs.isEmpty()) o.insert(QStringLiteral("kept"), rec.KeptAs);
         list.append(o);
     }
     QJsonObject root;
@@ -197,6 +222,7 @@ void TFSFTPSync::RecoverEarlierRuns() {
             rec.FileName = file;
             rec.TimeStamp = QDateTime::fromMSecsSinceEpoch(qint64(o.value(QStringLiteral("time")).toDouble()));
             rec.ServerHash = QByteArray::fromHex(o.value(QStringLiteral("hash")).toString().toLatin1());
+            rec.KeptAs = o.value(QStringLiteral("kept")).toString();
             if (FileTime(file) == rec.TimeStamp) continue;
             const QString staging = QDir(folder_).filePath(QStringLiteral("ToSave/") + QFileInfo(file).fileName());
             QDir().mkpath(QFileInfo(staging).absolutePath());
@@ -210,27 +236,8 @@ void TFSFTPSync::RecoverEarlierRuns() {
             }
             QFile::remove(staging);
         }
-        // Copies no list names: moved where the user finds them. Read-only copies were never
-        // edits.
-        QDirIterator it(dir.path(), QDir::Files | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            if (info.fileName() == kManifest || matched.contains(info.fileName())) continue;
-            if (!(info.permissions() & QFileDevice::WriteOwner)) continue;
-            const QString keep = QDir(parent.filePath(QStringLiteral("Bewaard"))).filePath(info.fileName());
-            QDir().mkpath(QFileInfo(keep).absolutePath());
-            const QString target = QFileInfo::exists(keep) ? QFileInfo(keep).dir().filePath(
-                                                                 info.completeBaseName() + u'_' +
-                                                                 TFCvsComProc::GetTimeStamp() +
-                                                                 (info.suffix().isEmpty() ? QString() : u'.' + info.suffix()))
-                                                           : keep;
-            if (QFile::rename(info.absoluteFilePath(), target)) {
-                saved << info.fileName() + QStringLiteral(" (") +
-                             info.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm")) + u')';
-            } else {
-                keepFolder = true;
-            }
-        }
+        // Copies no list names: moved where the user finds them.
+        if (!MoveUnlisted(dir, matched, saved).isEmpty()) keepFolder = true;
         if (!keepFolder) QDir(dir.path()).removeRecursively();
     }
     if (!FMess) return;
@@ -248,20 +255,75 @@ void TFSFTPSync::RecoverEarlierRuns() {
     if (!saved.isEmpty())
         FMess->Message(QStringLiteral("Bij het vorige gebruik van orvat zijn bestanden achtergebleven die niet bij een "
                                       "document horen. Ze zijn bewaard in de map ") +
-                           QDir::toNativeSeparators(parent.filePath(QStringLiteral("Bewaard"))) + QStringLiteral(":\n") +
+                           QDir::toNativeSeparators(BewaardFolder()) + QStringLiteral(":\n") +
                            saved.join(u'\n'),
                        0);
 }
 
+QString TFSFTPSync::BewaardFolder() const { return QFileInfo(folder_).dir().filePath(QStringLiteral("Bewaard")); }
+
+QStringList TFSFTPSync::MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved,
+                                     const QSet<QString>* kinds) const {
+    QStringList left;
+    QDirIterator it(dir.path(), QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.fileName() == kManifest || listed.contains(info.fileName()) || IsLockFile(info.fileName())) continue;
+        if (kinds && !kinds->contains(info.suffix().toLower())) continue;
+        // Read-only copies were never edits.
+        if (!(info.permissions() & QFileDevice::WriteOwner)) continue;
+        const QString target = FreeName(BewaardFolder(), info);
+        if (QDir().mkpath(BewaardFolder()) && QFile::rename(info.absoluteFilePath(), target))
+            saved << info.fileName() + QStringLiteral(" (") + info.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm")) +
+                         u')';
+        else
+            left << info.absoluteFilePath();
+    }
+    return left;
+}
+
+bool TFSFTPSync::KeepAside(TSyncRec& rec, const QString& staging) {
+    const bool first = rec.KeptAs.isEmpty();
+    const QString target = first ? FreeName(BewaardFolder(), QFileInfo(rec.FileName)) : rec.KeptAs;
+    if (!QDir().mkpath(BewaardFolder())) return false;
+    if (!first) QFile::remove(target);
+    if (!QFile::copy(staging, target)) {
+        Log(1, QStringLiteral("<TFSFTPSync.KeepAside>: cannot copy ") + staging + QStringLiteral(" to ") + target);
+        return false;
+    }
+    rec.KeptAs = target;
+    if (!first) return true;
+    Log(1, QStringLiteral("<TFSFTPSync.Upload>: the document was removed elsewhere, the edit is kept in ") + target +
+               QStringLiteral(": ") + rec.FTPName);
+    if (FMess)
+        FMess->Message(QStringLiteral("Het document \"%1\" is intussen op een andere werkplek verwijderd. Uw wijzigingen "
+                                      "zijn daarom niet in het dossier opgeslagen, maar bewaard in de map %2 als \"%3\".")
+                           .arg(QFileInfo(rec.FileName).fileName(), QDir::toNativeSeparators(BewaardFolder()),
+                                QFileInfo(target).fileName()),
+                       1);
+    return true;
+}
+
 bool TFSFTPSync::Upload(TSyncRec& rec, const QString& staging, bool ask) {
+    // The document went elsewhere before: its later edits go where the first one went.
+    if (!rec.KeptAs.isEmpty()) return KeepAside(rec, staging);
     if (!rec.ServerHash.isEmpty() && FSFtpUnit && FData) {
         const QString name = TFCvsComProc::SafeServerName(rec.FTPName);
         const QString server = staging + QStringLiteral(".server");
         QFile::remove(server);
-        // A server file that cannot be fetched (gone, no link) is left to the upload to report.
+        // A server file that cannot be fetched for want of a link is left to the upload to report.
         const bool fetched = !name.isEmpty() && FSFtpUnit->FetchFile(FData->AccountDocFolder() + name, server);
         const QByteArray now = fetched ? HashOf(server) : QByteArray();
         QFile::remove(server);
+        const bool gone = !fetched && !name.isEmpty() && !FSFtpUnit->FileOnServer(FData->AccountDocFolder() + name) &&
+                          FSFtpUnit->LastError.isEmpty();
+        if (gone || (fetched && !now.isEmpty() && now != rec.ServerHash)) {
+            // Without the document's row an upload would leave a file that no dossier shows. A file
+            // gone while its row stays is put back by the upload.
+            const int rows = DocumentRows(rec.FTPName);
+            if (rows < 0) return false;
+            if (rows == 0) return KeepAside(rec, staging);
+        }
         if (fetched && !now.isEmpty() && now != rec.ServerHash) {
             // Another workstation stored its edit meanwhile: both stay, this one as a new document.
             const QString other = ConflictName(rec.FTPName);
@@ -274,7 +336,7 @@ bool TFSFTPSync::Upload(TSyncRec& rec, const QString& staging, bool ask) {
                 !q.IsEmpty())
                 docName = q.FieldByName(QStringLiteral("DocName")).AsString();
             const QString newName = ConflictDocName(docName);
-            const bool row = FData->WriteQuery(
+            const bool inserted = FData->WriteQuery(
                 QStringLiteral("Insert into documenten (Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, "
                                "Source_Id, Source, Detail, FormType, Cat, DocName, Bestand) "
                                "Select Client_Id, CURDATE(), RevDatum, Medw_Id, MasterType, MasterId, Source_Id, "
@@ -282,12 +344,17 @@ bool TFSFTPSync::Upload(TSyncRec& rec, const QString& staging, bool ask) {
                                "order by Ident limit 1"),
                 {{QStringLiteral("DocName"), newName}, {QStringLiteral("Other"), other},
                  {QStringLiteral("Bestand"), rec.FTPName}});
+            // The insert copies the original row: when that went meanwhile it inserted nothing.
+            if (!inserted || FData->GetLastIdent() <= 0) {
+                FSFtpUnit->FileDelete(FData->AccountDocFolder() + TFCvsComProc::SafeServerName(other));
+                return KeepAside(rec, staging);
+            }
             Log(1, QStringLiteral("<TFSFTPSync.Upload>: changed on the server meanwhile, kept as ") + other +
                        QStringLiteral(": ") + rec.FTPName);
             if (FMess)
                 FMess->Message(QStringLiteral("Het document \"%1\" is intussen op een andere werkplek gewijzigd. Beide "
                                               "versies zijn bewaard: uw wijzigingen staan in het dossier als \"%2\".")
-                                   .arg(docName, row ? newName : other),
+                                   .arg(docName, newName),
                                1);
             // Later saves of this copy go to its own document.
             rec.FTPName = other;
@@ -337,16 +404,11 @@ void TFSFTPSync::Pass(bool last) {
                 loop.exec();
             }
         }
+        // A missing copy stays listed: an editor saving by rename puts it back, maybe seconds later.
         if (!QFileInfo::exists(SyncDocs_[i].FileName)) {
-            if (++SyncDocs_[i].Missing >= MissingPasses || last) {
-                SyncDocs_.removeAt(i);
-                listChanged = true;
-                continue;
-            }
             ++i;
             continue;
         }
-        SyncDocs_[i].Missing = 0;
         const QString ftpName = SyncDocs_[i].FTPName;
         try {
             const QString file = SyncDocs_[i].FileName;
@@ -373,6 +435,7 @@ void TFSFTPSync::Pass(bool last) {
                     rec.Failed = false;
                     rec.FTPName = copy.FTPName;
                     rec.ServerHash = copy.ServerHash;
+                    rec.KeptAs = copy.KeptAs;
                     listChanged = true;
                 } else {
                     rec.Failed = true;
@@ -397,11 +460,32 @@ QStringList TFSFTPSync::Stop() {
         Log(4, QStringLiteral("SFTPSync.Stop; orvat is gestopt met meer dan ") + QString::number(MaxOpenFiles) +
                    QStringLiteral(" files open: ") + QString::number(SyncDocs_.size()) + QStringLiteral(" open files."));
     QStringList kept;
-    // Every copy whose present content never reached the server stays.
-    for (const TSyncRec& rec : SyncDocs_)
+    // Every copy whose present content never reached the server stays. A copy still missing
+    // after the last pass has its last version stored; what an editor may still be writing is
+    // one of the files below.
+    QSet<QString> listed, kinds;
+    for (const TSyncRec& rec : SyncDocs_) {
+        listed.insert(QFileInfo(rec.FileName).fileName());
+        kinds.insert(QFileInfo(rec.FileName).suffix().toLower());
         if ((rec.Failed || FileTime(rec.FileName) != rec.TimeStamp) && QFileInfo::exists(rec.FileName) &&
             !kept.contains(rec.FileName))
             kept << rec.FileName;
+    }
+    // Files saved beside the copies (a "save as" in this folder, of a kind edited here) are moved
+    // where the user finds them, as after a killed run; one that cannot be moved stays with the
+    // folder. The program's own files (messages, downloads) go with the folder.
+    QStringList saved;
+    for (const QString& left : MoveUnlisted(QDir(folder_), listed, saved, &kinds))
+        if (!kept.contains(left)) kept << left;
+    if (!saved.isEmpty()) {
+        Log(1, QStringLiteral("<TFSFTPSync.Stop>: moved to ") + BewaardFolder() + QStringLiteral(": ") +
+                   saved.join(QStringLiteral(", ")));
+        if (FMess)
+            FMess->Message(QStringLiteral("In de werkmap van orvat stonden bestanden die niet bij een document horen. Ze "
+                                          "zijn bewaard in de map ") +
+                               QDir::toNativeSeparators(BewaardFolder()) + QStringLiteral(":\n") + saved.join(u'\n'),
+                           0);
+    }
     if (kept.isEmpty()) {
         QDir(folder_).removeRecursively();
     } else {

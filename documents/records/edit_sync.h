@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDir>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,19 +22,23 @@ struct TSyncRec {
     // SHA-256 of the server file this copy is based on (downloaded or last uploaded): an upload
     // over a server file that changed meanwhile would overwrite another workstation's edit.
     QByteArray ServerHash;
-    // Passes that found the copy missing: editors that save by writing a new file and renaming
-    // it leave the name briefly empty, so one miss does not drop the entry.
-    int Missing = 0;
+    // The document was removed elsewhere: the edits of this copy are kept in this local file
+    // instead of the server's ("Documents/Bewaard").
+    QString KeptAs;
 };
 
 // Every 3 seconds each registered copy whose file time differs from its TimeStamp is copied to
 // "ToSave/" and uploaded; the time only advances once the upload succeeded, so a failed upload
 // is tried again on every later pass (the first attempt of a change may ask the user to try
 // again, the quiet retries of that same version do not).
+// A copy stays listed while its file is missing (an editor saving by rename may take seconds):
+// when it comes back it is picked up again.
 // The working folder, "Documents/Docs_" + session + "_" + process id under the user's data
 // folder, belongs to this instance alone; a list of its copies ("sync.json") is kept in it, so
 // that a later start can upload what a killed run left behind. At logout (Stop) the folder is
-// deleted except for the copies whose upload still fails, which are kept and listed to the user.
+// deleted except for the copies whose upload still fails, which are kept and listed to the user;
+// files saved in it beside the copies (a "save as", of a kind the user edited here) are moved to
+// "Documents/Bewaard" and named; what the program itself left there goes with the folder.
 class TFSFTPSync : public QObject {
     Q_OBJECT
 public:
@@ -63,8 +69,6 @@ public:
     // and shown with name and time), then the folder is removed. A folder whose upload fails, or
     // that belongs to another account, stays for a later start. Called by init.
     void RecoverEarlierRuns();
-    // Passes that must find a copy missing before its entry is dropped.
-    static constexpr int MissingPasses = 2;
 
     QTimer* Timer1;
 
@@ -73,6 +77,15 @@ private:
     // Uploads the staged copy of rec unless the server file changed since rec's version; then the
     // copy becomes a new document of the same dossier and the user is told. True when stored.
     bool Upload(TSyncRec& rec, const QString& staging, bool ask);
+    // The document of rec was removed elsewhere: the staged edit goes to "Documents/Bewaard" and
+    // the user is told where (once per copy). True when it is there.
+    bool KeepAside(TSyncRec& rec, const QString& staging);
+    // The files of dir that no list names, moved to "Documents/Bewaard"; their names with times
+    // added to saved. With kinds, only files of those suffixes (lower case). Returns the paths of
+    // those that could not be moved.
+    QStringList MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved,
+                             const QSet<QString>* kinds = nullptr) const;
+    QString BewaardFolder() const;
     void WriteManifest() const;
     void Watch();
 

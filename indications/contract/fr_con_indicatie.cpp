@@ -199,10 +199,13 @@ void TFrConIndicatie::Start(int ClientId_, const QString& clName_) {
     ShowStatus();
 }
 
-void TFrConIndicatie::Stop() {
+bool TFrConIndicatie::Stop() {
+    if (!Started()) return true;
     StoreStatus();
+    if (!indtab::StoreStatusRow(*QProd, pendingStatus, "TFrConIndicatie.Stop")) return false;
     ui::Frame::Stop();
     CloseData();
+    return true;
 }
 
 void TFrConIndicatie::OpenData(int Id) {
@@ -248,6 +251,8 @@ void TFrConIndicatie::ShowStatus() {
     InitStatus = false;
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbActief, cbAfgewezen, cbInactief}) indtab::UncheckSilently(b);
     SavedStatus = HasRows(QProd) ? QProd->FieldByName(QStringLiteral("Status")).AsInteger() : -1;
+    pendingStatus = {};
+    pendingStatus.stored = SavedStatus;
     if (QRadioButton* b = StatusButton(SavedStatus)) b->setChecked(true);
     ShowHerindicatie();
     InitStatus = true;
@@ -275,15 +280,8 @@ void TFrConIndicatie::StoreStatus() {
 
 void TFrConIndicatie::CloseData() {
     QInd->Close();
-    if (QProd->Active() && QProd->InEditMode()) {
-        try {
-            QProd->Post();
-        } catch (const std::exception&) {
-            QProd->Close();
-            FMess->Message(QStringLiteral("De client status is niet opgeslagen."), 1);
-            throw;
-        }
-    }
+    // Stop stored the row; an edit left over holds nothing to store.
+    if (QProd->Active() && QProd->InEditMode()) QProd->Cancel();
     QProd->Close();
 }
 
@@ -296,7 +294,12 @@ void TFrConIndicatie::StatusClick(int n) {
         const QString text = QStringLiteral("Status wijziging: De ") + TFCvsComProc::ProductToStr(Product) +
                              (n == 3 ? QStringLiteral("- client status van ") : QStringLiteral("-client status van ")) +
                              clName + QLatin1String(t.end);
-        indtab::StatusNotice(Product, t.cat, *QProd, text);
+        // Told when the row holding it is stored.
+        pendingStatus.status = n;
+        pendingStatus.product = Product;
+        pendingStatus.cat = t.cat;
+        pendingStatus.text = text;
+        pendingStatus.hist.clear();
     }
     // "(klik voor reden)": the rejection reason opens on every click.
     if (n == 2) indtab::EditAfwijzing(*QProd);

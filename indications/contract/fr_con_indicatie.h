@@ -2,6 +2,7 @@
 // contract service, the re-indication, and the client's contract trajectories with their menu.
 #pragma once
 
+#include "indications/tab/ind_common.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
@@ -36,7 +37,8 @@ public:
     void Start(int ClientId, const QString& clName);
     // Throws when the client row could not be stored (after telling the user), so the dossier
     // logs it.
-    void Stop();
+    // False when the server refused the status: the page stays open with the change.
+    bool Stop();
 
     void OpenData(int ClientId);
     void OpenIndicaties();
@@ -66,6 +68,7 @@ public:
     QString clName;
     bool InitStatus = false;
     int SavedStatus = 0;
+    indtab::PendingStatus pendingStatus;
 
     db::Query* QProd;
     db::Query* QInd;

@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/edit_hist.h"
 #include "core/edit_memo.h"
+#include "core/edit_post.h"
 #include "core/help.h"
 #include "core/mess.h"
 #include "core/notes.h"
@@ -30,6 +31,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -215,6 +219,7 @@ bool TFrAanmelden::Editing() const {
 void TFrAanmelden::Start(int ClientId_, int Product_) {
     ClientId = ClientId_;
     Product = Product_;
+    clearedRemarks_.clear();
     ui::Frame::Start();
     OpenData();
     LoadControls();
@@ -232,11 +237,13 @@ void TFrAanmelden::Start(int ClientId_, int Product_) {
     eDatum->setFocus();
 }
 
-void TFrAanmelden::Stop() {
+bool TFrAanmelden::Stop() {
+    if (!Started()) return true;
+    if (!StoreRegistration()) return false;
     PAanmelden->hide();
-    StoreRegistration();
     CloseData();
     ui::Frame::Stop();
+    return true;
 }
 
 void TFrAanmelden::OpenData() {
@@ -366,8 +373,8 @@ void TFrAanmelden::ChangeStatus(int NoteCat, const QString& NoteEnd, const QStri
                           TFEditHist::CatHandmatig, QString());
 }
 
-void TFrAanmelden::StoreRegistration() {
-    if (!QProd->Active() || QProd->IsEmpty()) return;
+bool TFrAanmelden::StoreRegistration() {
+    if (!QProd->Active() || QProd->IsEmpty()) return true;
     // What is still being typed belongs to the row before it is stored.
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* pending = dynamic_cast<ui::PendingEdit*>(w)) pending->CommitEdit();
@@ -376,13 +383,20 @@ void TFrAanmelden::StoreRegistration() {
     field("amJeugd").SetAsInteger(rbJeugd->isChecked() ? 1 : 0);
     field("amInPP").SetAsInteger(cbInPP->isChecked() ? 1 : 0);
     const bool ozl = Product == 0;
+    // The status moves are told once the row holds them; a refused save moves it back, so the
+    // next try tells them again.
+    const int statusBefore = field("Status").AsInteger();
+    std::vector<std::function<void()>> notices;
+    auto notice = [&](int cat, const QString& noteEnd, const QString& histEnd) {
+        notices.push_back([this, cat, noteEnd, histEnd] { ChangeStatus(cat, noteEnd, histEnd); });
+    };
     if (cbWachtlijst->isChecked()) {
         if (field("Status").AsInteger() != 5)
-            ChangeStatus(ozl ? 46 : 58, QStringLiteral(" is op \"Wachtlijst\" gezet."), QStringLiteral("op \"Wachtlijst\" gezet."));
+            notice(ozl ? 46 : 58, QStringLiteral(" is op \"Wachtlijst\" gezet."), QStringLiteral("op \"Wachtlijst\" gezet."));
         field("Status").SetAsInteger(5);
     } else {
         if (field("Status").AsInteger() == 5) {
-            ChangeStatus(ozl ? 64 : 110, QStringLiteral(" is op \"Intake\" gezet."), QStringLiteral("op \"Intake\" gezet."));
+            notice(ozl ? 64 : 110, QStringLiteral(" is op \"Intake\" gezet."), QStringLiteral("op \"Intake\" gezet."));
             field("Status").SetAsInteger(0);
         }
         // In the job-coaching dossier the check box is hidden: the stored choice still counts.
@@ -390,10 +404,10 @@ void TFrAanmelden::StoreRegistration() {
         if (geenMelding) {
             if (field("Status").AsInteger() == 0) {
                 field("Status").SetAsInteger(1);
-                ChangeStatus(ozl ? 65 : 112,
-                             QStringLiteral(" is van \"Intake\" naar \"In Aanvraag\" gezet omdat het Meldingsproces niet "
-                                            "aan de orde is."),
-                             QStringLiteral("op \"In Aanvraag\" gezet."));
+                notice(ozl ? 65 : 112,
+                       QStringLiteral(" is van \"Intake\" naar \"In Aanvraag\" gezet omdat het Meldingsproces niet "
+                                      "aan de orde is."),
+                       QStringLiteral("op \"In Aanvraag\" gezet."));
             }
             field("GeenMeldingProces").SetAsInteger(1);
         } else {
@@ -403,17 +417,29 @@ void TFrAanmelden::StoreRegistration() {
     // The start of the indication follows the investigation period only when none was entered.
     const QDate end = field("EndDateOnderz").AsDate();
     if (IsEmptyDate(field("BeginDateInd").AsDate()) && !IsEmptyDate(end)) field("BeginDateInd").SetAsDate(end.addDays(14));
+
+    QString refusal;
+    const bool stored = editdlg::PostWithRecords(*QProd, "TFrAanmelden.StoreRegistration", [&] {
+        if (!clearedRemarks_.isEmpty()) {
+            if (!FEditHist) FEditHist = new TFEditHist;
+            for (const QString& remark : std::as_const(clearedRemarks_))
+                FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                      QStringLiteral("Aanvraaggegevens opgeslagen en gewist"), Product, remark);
+        }
+        for (const auto& n : notices) n();
+    }, &refusal);
+    if (!stored) {
+        if (QProd->InEditMode()) field("Status").SetAsInteger(statusBefore);
+        FMess->Message(QStringLiteral("De aanmeldgegevens konden niet worden opgeslagen.") + u' ' + refusal, 1);
+        return false;
+    }
+    clearedRemarks_.clear();
+    return true;
 }
 
 void TFrAanmelden::CloseData() {
-    if (Editing()) {
-        try {
-            QProd->Post();
-        } catch (const std::exception& e) {
-            if (FData) FData->SysLog(1, QStringLiteral("<TFrAanmelden.CloseData>: ") + QString::fromUtf8(e.what()));
-            FMess->Message(QStringLiteral("De aanmeldgegevens konden niet worden opgeslagen."), 1);
-        }
-    }
+    // StoreRegistration stored the row; what is left in edit has nothing to store.
+    if (Editing()) QProd->Cancel();
     const bool row = QProd->Active() && !QProd->IsEmpty();
     const QDate shown = row ? QProd->FieldByName(QStringLiteral("amDatum")).AsDate() : AanmeldDate;
     if (row && shown != AanmeldDate && UpdateTasks) UpdateTasks(ClientId, Product);
@@ -469,10 +495,8 @@ void TFrAanmelden::BSaveClick() {
     cbWachtlijst->setChecked(false);
     cbGeenMeldingproces->setVisible(Product != 2);
     gbMelding->setVisible(Product != 2 && !cbGeenMeldingproces->isChecked());
-    // The remark goes in as written: the statement binds it, nothing needs escaping.
-    if (!FEditHist) FEditHist = new TFEditHist;
-    FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
-                          QStringLiteral("Aanvraaggegevens opgeslagen en gewist"), Product, remark);
+    // The remark goes in as written when the cleared row is stored (the statement binds it).
+    clearedRemarks_ << remark;
     for (const char* f : {"amInstantie", "amContactPers", "amFunctie", "amTel", "amEmail", "amNote", "AanmeldCP",
                           "WijzeMelding", "WMOPlaats", "WMOConsulent"})
         field(f).SetAsString(QString());

@@ -30,7 +30,9 @@ class TMyDBRichEdit;
 
 // Keeps the registration in the client's row of the service table. The row stays in edit state
 // from Start to Stop; the check boxes and the youth-help choice are written at Stop, which also
-// moves the product status (waiting list, intake, in application).
+// moves the product status (waiting list, intake, in application). The history lines and
+// notifications of a stop are written with the row, in one transaction; a refused save keeps the
+// page open with the change, and Stop says false.
 class TFrAanmelden : public ui::Frame {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ public:
 
     void Init();
     void Start(int ClientId, int Product);
-    void Stop();
+    bool Stop();
 
     void cbWachtlijstClick();
     void cbGeenMeldingprocesClick();
@@ -66,7 +68,9 @@ public:
 
     // The remark "Aanvraaggegevens opgeslagen en gewist" stores (lines joined by CR).
     QString RegistrationRemark() const;
-    void StoreRegistration();
+    // Writes the page's choices into the row and stores it with its history and notifications;
+    // false (told, the change kept) when the server refuses any of it.
+    bool StoreRegistration();
 
     int Product = 0;
     int ClientId = 0;
@@ -123,4 +127,7 @@ private:
     void ShowMelding();
     void ChangeStatus(int NoteCat, const QString& NoteEnd, const QString& HistEnd);
     bool Editing() const;
+
+    // "Opslaan / leegmaken" cleared the row: its remark becomes a history line when the row is stored.
+    QStringList clearedRemarks_;
 };

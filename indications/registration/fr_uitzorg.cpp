@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/edit_hist.h"
 #include "core/edit_memo.h"
+#include "core/edit_post.h"
 #include "core/enum.h"
 #include "core/help.h"
 #include "core/mess.h"
@@ -31,6 +32,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -211,11 +215,13 @@ void TFrUitzorg::Start(int ClientId_) {
     PUitzorg->show();
 }
 
-void TFrUitzorg::Stop() {
+bool TFrUitzorg::Stop() {
+    if (!Started()) return true;
+    if (!StoreUitzorg()) return false;
     PUitzorg->hide();
-    StoreUitzorg();
     CloseData();
     ui::Frame::Stop();
+    return true;
 }
 
 bool TFrUitzorg::HasRow() const { return QProd->Active() && !QProd->IsEmpty(); }
@@ -325,8 +331,8 @@ void TFrUitzorg::ResetEindDecl() {
                       {{QStringLiteral("I"), intOf("Ident")}});
 }
 
-void TFrUitzorg::StoreUitzorg() {
-    if (!FData || !HasRow()) return;
+bool TFrUitzorg::StoreUitzorg() {
+    if (!FData || !HasRow()) return true;
     CommitEdits();
     if (QProd->State() == db::DatasetState::Browse) QProd->Edit();
     auto field = [this](const char* f) -> db::Field& { return QProd->FieldByName(QLatin1String(f)); };
@@ -334,7 +340,10 @@ void TFrUitzorg::StoreUitzorg() {
     const int part1 = rgDaginvulling1->ItemIndex();
     const int part2 = part1 == 1 ? rgDaginvulling2->ItemIndex() : -1;
     const int rating = rgCijfer->ItemIndex();
-    if (cbGereed->isChecked() && field("UitzorgGereed").AsInteger() == 0) {
+    // The history line, the notification and the reset of the final declaration go with the row.
+    std::vector<std::function<void()>> records;
+    const int gereedBefore = field("UitzorgGereed").AsInteger();
+    if (cbGereed->isChecked() && gereedBefore == 0) {
         QString dag;
         if (part1 == 1) {
             dag += kCR + kCR + QStringLiteral("Toelichting daginvulling/maatschappelijke deelname:") + kCR +
@@ -352,19 +361,22 @@ void TFrUitzorg::StoreUitzorg() {
             QStringLiteral("Advies:") + kCR + field("UitzorgAdvies").AsString() + dag + kCR + kCR +
             QStringLiteral("Cijfer voor ondersteuning:") +
             (rating == 0 ? QStringLiteral("n.v.t.") : QString::number(rating < 0 ? 0 : rating));
-        WriteHistory(title, remark);
+        records.push_back([this, title, remark] { WriteHistory(title, remark); });
         const int cat = Product == 0 ? 17 : Product == 6 ? 18 : Product == 1 ? 22 : 0;
         if (cat != 0) {
-            if (!FNotes) {
-        FNotes = new TFNotes;
-        FNotes->Init();
-    }
-            if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-            FNotes->InsertMelding(TFCvsComProc::ProdToNG(Product), 0, cat, ClientId, field("Ident").AsInteger(),
-                                  QDateTime(QDate::currentDate(), QTime(0, 0)),
-                                  QStringLiteral("Uit-zorg: ") + product + QStringLiteral(" Uit-zorg melding voor client ") +
-                                      FCvsComProc->GetClientName(ClientId) + QStringLiteral(" aangezet met ingang van ") +
-                                      date + QLatin1Char('.'));
+            records.push_back([this, cat, product, date] {
+                if (!FNotes) {
+                    FNotes = new TFNotes;
+                    FNotes->Init();
+                }
+                if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+                FNotes->InsertMelding(TFCvsComProc::ProdToNG(Product), 0, cat, ClientId,
+                                      QProd->FieldByName(QStringLiteral("Ident")).AsInteger(),
+                                      QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                      QStringLiteral("Uit-zorg: ") + product + QStringLiteral(" Uit-zorg melding voor client ") +
+                                          FCvsComProc->GetClientName(ClientId) + QStringLiteral(" aangezet met ingang van ") +
+                                          date + QLatin1Char('.'));
+            });
         }
     }
     field("UitzorgGereed").SetAsInteger(cbGereed->isChecked() ? 1 : 0);
@@ -383,17 +395,20 @@ void TFrUitzorg::StoreUitzorg() {
     field("UitzorgPart2").SetAsInteger(part2);
     if (reason >= 0) {
         if (!FEnum) FEnum = new TFEnum;
-        if (FEnum->GetActCode(Jeugd ? Enum_RedenEindeJW : Enum_RedenEindeWMO, reason) != PlanCode()) ResetEindDecl();
+        if (FEnum->GetActCode(Jeugd ? Enum_RedenEindeJW : Enum_RedenEindeWMO, reason) != PlanCode())
+            records.push_back([this] { ResetEindDecl(); });
     }
-    try {
-        QProd->Post();
-    } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFrUitzorg.StoreUitzorg>: ") + QString::fromUtf8(e.what()));
-        FMess->Message(QStringLiteral("De uit-zorg gegevens konden niet worden opgeslagen."), 1);
-        return;
+    QString refusal;
+    if (!editdlg::PostWithRecords(*QProd, "TFrUitzorg.StoreUitzorg", [&] { for (const auto& r : records) r(); },
+                                  &refusal)) {
+        // Back to what is stored, so the next try writes the history line again.
+        if (QProd->InEditMode()) field("UitzorgGereed").SetAsInteger(gereedBefore);
+        FMess->Message(QStringLiteral("De uit-zorg gegevens konden niet worden opgeslagen.") + u' ' + refusal, 1);
+        return false;
     }
     if (part1 < 0 || (part1 == 1 && part2 < 0) || rating < 0 || reason < 0)
         FMess->Message(QStringLiteral("Waarschuwing: Bij Uit-zorg zijn niet alle keuze velden ingevuld!"), 0);
+    return true;
 }
 
 void TFrUitzorg::CloseData() {
@@ -433,7 +448,8 @@ void TFrUitzorg::BPrintClick() {
     if (!cbGereed->isChecked() &&
         FMess->Message(QStringLiteral("Uit-zorg is nog niet gereed. Toch de uit-zorg melding printen?"), 3, 1) != 6)
         return;
-    StoreUitzorg();
+    // The report reads the stored end of care: a refused save prints nothing.
+    if (!StoreUitzorg()) return;
     {
         TFClientUitzorgRep rep;
         rep.Print(Product, ClientId, Jeugd);

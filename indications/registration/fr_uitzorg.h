@@ -51,7 +51,8 @@ public:
 
     void Init(int Product);
     void Start(int ClientId);
-    void Stop();
+    // False when the server refused the save: the page stays open with the change.
+    bool Stop();
 
     void rgDaginvulling1Click();
     void BClearVerantw2Click();
@@ -60,7 +61,9 @@ public:
     void BClearAllClick();
     void BPrintClick();
     void BHelpClick();
-    void StoreUitzorg();
+    // Stores the page with its history line and notification in one transaction; a refusal is
+    // told and keeps the change: false.
+    bool StoreUitzorg();
 
     // The reason that delivery ended according to plan, in the list the page uses.
     QString PlanCode() const { return Jeugd ? QStringLiteral("31") : QStringLiteral("19"); }

@@ -352,14 +352,17 @@ void TFrWMOIndicatie::Start(int ClientId_, const QString& clName_) {
     PcIndicatie1->show();
 }
 
-void TFrWMOIndicatie::Stop() {
+bool TFrWMOIndicatie::Stop() {
+    if (!Started()) return true;
+    StoreStatus();
+    if (!indtab::StoreStatusRow(*QProd, pendingStatus, "TFrWMOIndicatie.Stop")) return false;
     PStatus->hide();
     PcIndicatie1->hide();
     if (PcIndicatie1->CurrentPage() == TSVerzoeken) FrVerzoek1->Stop();
-    StoreStatus();
     if (FData && FData->QOndersteuning) FData->QOndersteuning->SetFiltered(true);
     CloseData();
     ui::Frame::Stop();
+    return true;
 }
 
 void TFrWMOIndicatie::OpenData(int Id) {
@@ -421,6 +424,8 @@ QRadioButton* TFrWMOIndicatie::StatusButton(int n) const {
 
 void TFrWMOIndicatie::ShowStatus() {
     InitStatus = false;
+    pendingStatus = {};
+    pendingStatus.stored = HasRows(QProd) ? QProd->FieldByName(QStringLiteral("Status")).AsInteger() : -1;
     for (QRadioButton* b : {cbIntake, cbInAanvraag, cbAfgewezen, cbActief, cbWachtlijst, cbInactief})
         indtab::UncheckSilently(b);
     if (HasRows(QProd))
@@ -456,14 +461,8 @@ void TFrWMOIndicatie::StoreStatus() {
 }
 
 void TFrWMOIndicatie::CloseData() {
-    if (QProd->Active() && QProd->InEditMode()) {
-        try {
-            QProd->Post();
-        } catch (const std::exception& e) {
-            if (FData) FData->SysLog(1, QStringLiteral("<TFrWMOIndicatie.CloseData>: ") + QString::fromUtf8(e.what()));
-            FMess->Message(QStringLiteral("De client status is niet opgeslagen."), 1);
-        }
-    }
+    // Stop stored the row; an edit left over holds nothing to store.
+    if (QProd->Active() && QProd->InEditMode()) QProd->Cancel();
     QProd->Close();
     QInd->Close();
     QDoc->Close();
@@ -482,7 +481,12 @@ void TFrWMOIndicatie::StatusClick(int n) {
     const QString productName = TFCvsComProc::ProductToStr(Product);
     const StatusTexts t = TextsOf(n, productName);
     const QString text = QStringLiteral("Status wijziging: De ") + productName + QStringLiteral("-client status van ") + clName + t.end;
-    indtab::StatusNotice(Product, Product == 0 ? t.catOZL : t.catOMD, *QProd, text, t.hist);
+    // Told when the row holding it is stored.
+    pendingStatus.status = n;
+    pendingStatus.product = Product;
+    pendingStatus.cat = Product == 0 ? t.catOZL : t.catOMD;
+    pendingStatus.text = text;
+    pendingStatus.hist = t.hist;
     cbInactief->setChecked(false);
 }
 

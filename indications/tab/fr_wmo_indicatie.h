@@ -2,6 +2,7 @@
 // service, the indication status with its requests, the indications, requests and documents.
 #pragma once
 
+#include "indications/tab/ind_common.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
@@ -35,7 +36,8 @@ public:
 
     void Init(int Product);
     void Start(int ClientId, const QString& clName);
-    void Stop();
+    // False when the server refused the status: the page stays open with the change.
+    bool Stop();
 
     void OpenData(int ClientId);
     void OpenIndicaties();
@@ -72,6 +74,7 @@ public:
     int ClientId = 0;
     QString clName;
     bool InitStatus = false;
+    indtab::PendingStatus pendingStatus;
 
     db::Query* QProd;
     db::Query* QInd;

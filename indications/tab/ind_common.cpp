@@ -6,6 +6,7 @@
 #include "core/com_proc.h"
 #include "core/edit_hist.h"
 #include "core/edit_long_text.h"
+#include "core/edit_post.h"
 #include "core/mess.h"
 #include "core/notes.h"
 #include "platform/db/field.h"
@@ -35,6 +36,8 @@ QDateTime Today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 
 void Melding(int Product, int Cat, int ClientId, int Source, const QDateTime& Datum, const QString& Text) {
     if (!FNotes) FNotes = new TFNotes;
+    // Its queries need the connection, also when another page made it.
+    FNotes->Init();
     FNotes->InsertMelding(TFBGProcs::ProdToNG(Product), 0, Cat, ClientId, Source, Datum, Text);
 }
 
@@ -122,6 +125,22 @@ void StatusNotice(int Product, int Cat, db::Query& QProd, const QString& Text, c
     const int client = QProd.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     Melding(Product, Cat, client, 0, Today(), Text);
     Hist(client, HistText.isEmpty() ? Text : HistText, 100, QString());
+}
+
+bool StoreStatusRow(db::Query& QProd, PendingStatus& pending, const char* where) {
+    if (!HasRows(&QProd)) return true;
+    const int status = QProd.FieldByName(QStringLiteral("Status")).AsInteger();
+    const bool tell = pending.status >= 0 && pending.status == status && status != pending.stored;
+    QString refusal;
+    if (!editdlg::PostWithRecords(QProd, where, [&] {
+            if (tell) StatusNotice(pending.product, pending.cat, QProd, pending.text, pending.hist);
+        }, &refusal)) {
+        FMess->Message(QStringLiteral("De client status is niet opgeslagen.") + u' ' + refusal, 1);
+        return false;
+    }
+    pending.stored = status;
+    pending.status = -1;
+    return true;
 }
 
 // The service row stays in edit state while the page is open.

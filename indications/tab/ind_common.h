@@ -66,6 +66,20 @@ void SetDisplayFormat(db::Query& q, std::initializer_list<const char*> fields, c
 
 // The status-change notification of the service and its history line (empty: the notification).
 void StatusNotice(int Product, int Cat, db::Query& QProd, const QString& Text, const QString& HistText = {});
+// A status the user chose on an indications page: its notification and history line are written
+// with the row that holds it, and only when the row then holds that status and held another.
+struct PendingStatus {
+    int stored = -1;  // the status the row held when it was read or last stored
+    int status = -1;  // the status the notice tells; -1: none
+    int product = 0;
+    int cat = 0;
+    QString text;
+    QString hist;
+};
+// Stores the page's service row together with the pending notice, in one transaction. A refusal
+// is logged under where and told ("De client status is niet opgeslagen."); the row stays in edit
+// with the change: false.
+bool StoreStatusRow(db::Query& QProd, PendingStatus& pending, const char* where);
 // The rejection reason of the client's service row, opened on every click of "Afgewezen".
 void EditAfwijzing(db::Query& QProd);
 // A click on "Inactief": the status cannot be set by hand; the reason may be edited.

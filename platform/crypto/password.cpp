@@ -9,6 +9,8 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
+
 namespace crypto {
 
 namespace {
@@ -18,7 +20,10 @@ const QString kPrefix = QStringLiteral("pbkdf2-sha256");
 constexpr int kMaxIterations = 10000000;
 constexpr auto kB64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
+std::atomic<quint64> iterationsDone{0};
+
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations, int length) {
+    iterationsDone += static_cast<quint64>(iterations);
     const QByteArray pw = password.toUtf8();
     QByteArray out(length, '\0');
     if (PKCS5_PBKDF2_HMAC(pw.constData(), static_cast<int>(pw.size()),
@@ -71,6 +76,13 @@ bool PasswordHash::IsCurrentForm(const QString& stored) {
 bool PasswordHash::NeedsRehash(const QString& stored) {
     Parsed p;
     return !Parse(stored, p) || p.iterations < DefaultIterations;
+}
+
+quint64 PasswordHash::IterationsDone() { return iterationsDone.load(); }
+
+int PasswordHash::IterationsOf(const QString& stored) {
+    Parsed p;
+    return Parse(stored, p) ? p.iterations : 0;
 }
 
 bool PasswordHash::VerifyLegacy(const QString& password, const QString& salt, const QString& stored) {

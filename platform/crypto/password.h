@@ -28,6 +28,12 @@ public:
     // The former form: lower-case hex SHA-256 of the UTF-8 text password + salt, one salt for the
     // whole installation. Only checked, never made for a new password; constant-time compare.
     static bool VerifyLegacy(const QString& password, const QString& salt, const QString& stored);
+
+    // The PBKDF2 iterations this process has worked through so far: what the checks cost, to be
+    // compared between checks without a clock.
+    static quint64 IterationsDone();
+    // The iteration count of a value in this form; 0 for another form.
+    static int IterationsOf(const QString& stored);
 };
 
 }  // namespace crypto

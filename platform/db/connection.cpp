@@ -1414,8 +1414,18 @@ std::unordered_map<const Connection*, InsertIdState>& InsertIds() {
     return ids;
 }
 
-void Track(const Connection* c, const Result& r) {
-    if (r.insertId == 0) return;
+// An INSERT or REPLACE statement (its first word).
+bool StatementInserts(QStringView sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'(')) ++i;
+    const QStringView rest = sql.mid(i);
+    return rest.startsWith(u"insert", Qt::CaseInsensitive) || rest.startsWith(u"replace", Qt::CaseInsensitive);
+}
+
+void Track(const Connection* c, const QString& sql, const Result& r) {
+    // An insert that inserted nothing (an INSERT ... SELECT of no rows, INSERT IGNORE of a
+    // duplicate) gave no key: an earlier insert's key must not pass for its own.
+    if (r.insertId == 0 && !StatementInserts(sql)) return;
     std::lock_guard lock(InsertIdMutex());
     InsertIds()[c] = {r.insertId, false};
 }
@@ -1453,7 +1463,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params) {
         const bool bound = reads && StatementReadsLinkState(sql);
         d->linkBound = bound;
         Result r = WithLink(reads && !bound, [&] { return d->Run(sql, params); });
-        Track(this, r);
+        Track(this, sql, r);
         return r;
     } catch (const DbError& e) {
         // A write lost with its link may have inserted a row whose key nobody heard.
@@ -1471,7 +1481,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params, RowStor
         const bool bound = reads && StatementReadsLinkState(sql);
         d->linkBound = bound;
         Result r = WithLink(reads && !bound, [&] { return d->Run(sql, params, &store); });
-        Track(this, r);
+        Track(this, sql, r);
         return r;
     } catch (const DbError& e) {
         // A write lost with its link may have inserted a row whose key nobody heard.

@@ -15,8 +15,8 @@ class Connection;
 bool StatementReadsLinkState(QStringView sql);
 
 // The key the server gave the last INSERT on this connection (or LAST_INSERT_ID(expr)), taken
-// from that statement's own result, so a link replaced since then does not lose it; 0 before any
-// and after Close.
+// from that statement's own result, so a link replaced since then does not lose it; 0 before any,
+// after Close, and after an INSERT that inserted nothing.
 qint64 LastInsertId(const Connection& connection);
 // A write was lost with its link after the last insert id: whether it inserted is not known, so
 // LastInsertId is 0 and must not be used.

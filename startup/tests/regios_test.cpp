@@ -2,6 +2,7 @@
 // scratch customer database, the window driven as a user would.
 #include "startup/regios.h"
 
+#include "core/data_module.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
 #include "platform/db/query.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/modal_driver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSet>
 
 #include <functional>
@@ -238,6 +240,39 @@ TEST_F(RegiosTest, RegionTakenIntoUseDuringTheQuestionStays) {
 }  // namespace
 
 namespace {
+
+// What the server refuses in its own (English) words reaches the user in Dutch, with the server's
+// text in the log; the editor keeps what was typed.
+TEST_F(RegiosTest, AServerRefusalIsToldInDutchAndLoggedInTheServersWords) {
+    const struct {
+        const char* name;
+        const char* nr;
+        const char* told;
+        const char* logged;
+    } cases[] = {
+        {"number out of range", "99999999999", "De wijzigingen zijn niet opgeslagen. Een van de getallen is te groot of te klein.",
+         "Out of range value for column 'Nr'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(TFData::LogFileName());
+        ui::ModalDriver driver;
+        InWindow([&](TFRegios& w) { drive::DoubleClickCell(w.Grid, RowOf(w, 3), 1); }, driver);
+        driver.ExpectForm<TFEditRegios>([&](TFEditRegios& e) {
+            drive::Type(e.ENr, c.nr);
+            messages->Expect(c.told, ui::mrOk);
+            drive::Click(e.BOK);
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.ENr->text(), c.nr);
+            drive::Click(e.BNOK);
+        });
+        ASSERT_TRUE(FRegios->Start());
+        EXPECT_EQ(messages->Pending(), 0);
+        // Before the settings are read the log is the local file.
+        EXPECT_TRUE(ReadTextFile(TFData::LogFileName()).contains(c.logged));
+        EXPECT_EQ(Count("regios", "Ident = 3 and Nr < 1000"), 1);
+    }
+}
 
 // A write the database refuses (here a trigger) is shown with the server's reason and the
 // editor stays open with what was typed; once the refusal is gone the same input is stored.

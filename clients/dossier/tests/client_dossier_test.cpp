@@ -5,6 +5,9 @@
 #include "clients/dossier/fr_verantw.h"
 #include "clients/dossier/fr_werkgever.h"
 #include "clients/dossier/tests/dossier_fixture.h"
+#include "indications/registration/fr_aanmelden.h"
+#include "indications/registration/fr_uitzorg.h"
+#include "indications/tab/fr_wmo_indicatie.h"
 
 #include "core/com_proc.h"
 #include "core/user.h"
@@ -14,7 +17,10 @@
 #include "platform/ui/modal_result.h"
 #include "platform/ui/tab_pager.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -22,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -396,6 +403,87 @@ TEST_F(DienstTest, ARefusedTabSaveKeepsTheDossierOnThatTab) {
     EXPECT_EQ(returned, 1);
     EXPECT_FALSE(ozl.Started);
     EXPECT_EQ(CustomerValue("select Verantw2_Id from zin where Client_Id=501"), "13");
+}
+
+// Each service tab whose save the server refuses (a trigger on the service row) keeps the user on
+// the tab with the change, and has written neither its history line nor its notification; once
+// the server takes the row, the row, the line and the notification are stored together.
+TEST_F(DienstTest, EveryRefusedTabKeepsItsChangeAndTellsOnlyWhatWasStored) {
+    struct Case {
+        const char* name;
+        QWidget* TFrDienst::*tab;
+        std::function<void(TFrDienst&)> change;
+        std::function<bool(TFrDienst&)> shown;  // the change is still on the page
+        QString refused;
+        QString column, before, after;
+        QString history;
+    };
+    const QList<Case> cases{
+        {"registration", &TFrDienst::TabAanmelden, [](TFrDienst& m) { m.FrAanmelden1->cbWachtlijst->click(); },
+         [](TFrDienst& m) { return m.FrAanmelden1->cbWachtlijst->isChecked(); },
+         "De aanmeldgegevens konden niet worden opgeslagen. geweigerd", "Status", "3", "5",
+         "De WMO/JW-OZL-status is op \"Wachtlijst\" gezet."},
+        {"indications", &TFrDienst::TabIndicatie, [](TFrDienst& m) { m.FrWMOIndicatie1->cbWachtlijst->click(); },
+         [](TFrDienst& m) { return m.FrWMOIndicatie1->cbWachtlijst->isChecked(); },
+         "De client status is niet opgeslagen. geweigerd", "Status", "3", "5",
+         "De WMO/JW-OZL-status is op \"Wachtlijst\" gezet."},
+        {"end of care", &TFrDienst::TabUitzorg,
+         [](TFrDienst& m) {
+             TFrUitzorg& u = *m.FrUitzorg1;
+             u.rgDaginvulling1->Button(0)->click();
+             u.rgCijfer->Button(8)->click();
+             u.cbReden->setCurrentIndex(0);
+             u.cbGereed->click();
+         },
+         [](TFrDienst& m) { return m.FrUitzorg1->cbGereed->isChecked(); },
+         "De uit-zorg gegevens konden niet worden opgeslagen. geweigerd", "UitzorgGereed", "0", "1",
+         "Uit-Zorg: WMO/JW-OZL-einde zorg melding aangezet."},
+    };
+    SetRights({17, 50, 51, 63});
+    // The notifications of these moves go to the first responsible.
+    CustomerExec("update clienten set pZin = 1 where Ident = 501;"
+                 "delete from notes; delete from meldingen; delete from rol_meldingen;"
+                 "update medewerkers set Rol_Id = 1, Gebruiker = 'anna' where Ident = 11;"
+                 "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms) values"
+                 " (146, 46, 1, 0, 1, 'w'), (117, 17, 1, 0, 1, 'u');"
+                 "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) select 1, Ident, 0 from meldingen;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from notes; delete from clienthistory; update zin set Status = 3, UitzorgGereed = 0, "
+                     "UitzorgDate = curdate() where Client_Id = 501");
+        const int returnedBefore = returned;
+        ASSERT_TRUE(Dossier().NavToClient(Client));
+        TFrDienst& m = *Dossier().FrOZL1;
+        QWidget* tab = m.*c.tab;
+        m.SelectTab(tab);
+        ASSERT_EQ(m.ActivePage(), tab);
+        c.change(m);
+        RefuseUpdates("zin");
+        const QString stored = "select " + c.column + " from zin where Client_Id = 501";
+
+        messages->Expect(ui::MessageKind::Error, c.refused, ui::mrOk);
+        m.SelectTab(m.TabDocumenten);
+        EXPECT_EQ(m.ActivePage(), tab) << "another tab is refused";
+        EXPECT_TRUE(c.shown(m));
+        messages->Expect(ui::MessageKind::Error, c.refused, ui::mrOk);
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore) << "the dossier does not close";
+        EXPECT_EQ(m.ActivePage(), tab);
+        EXPECT_TRUE(c.shown(m));
+        EXPECT_EQ(Value(stored), c.before);
+        EXPECT_EQ(History(), QStringList()) << "no history of what was not stored";
+        EXPECT_EQ(coretest::Count("notes"), 0) << "no notification of what was not stored";
+        EXPECT_EQ(messages->Pending(), 0);
+
+        CustomerExec("drop trigger refuse_update");
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore + 1);
+        EXPECT_EQ(Value(stored), c.after);
+        const QStringList history = History();
+        ASSERT_EQ(history.size(), 1);
+        EXPECT_TRUE(history[0].startsWith(c.history + '|')) << history[0].toStdString();
+        EXPECT_EQ(coretest::Count("notes", "ClientId = 501"), 1);
+    }
 }
 
 // The responsibles tab edits the service row the header read for the first responsible's name: it

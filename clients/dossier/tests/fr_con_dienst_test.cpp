@@ -205,23 +205,33 @@ TEST_F(ConDienstTest, ClickOnTheActiveTabReloadsItAndRefreshLogLeavesOtherPages)
     Con().Stop();
 }
 
-TEST_F(ConDienstTest, FailingPageIsLoggedAndTheDossierStaysOpen) {
+// A status the server refuses is logged and told, and keeps the user on the page with the choice;
+// once the server takes it, the dossier moves on.
+TEST_F(ConDienstTest, ARefusedStatusIsLoggedAndKeepsTheDossierOnThePage) {
     SetRights({52, 24});
     ASSERT_TRUE(Con().Start(Client));
     Con().SelectTab(Con().TabIndicatie);
     Con().FrConIndicatie1->cbIntake->click();
     RefuseUpdates("pgb");
-    messages->Expect(ui::MessageKind::Error, "De client status is niet opgeslagen.", 1);
+    messages->Expect(ui::MessageKind::Error, "De client status is niet opgeslagen. geweigerd", 1);
     Con().SelectTab(Con().TabWerkgever);
     EXPECT_EQ(messages->Pending(), 0);
     const QStringList log = LogRows();
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.last().startsWith("1|<TFrConDienst.TabStop> (2): ")) << log.last().toStdString();
+    EXPECT_TRUE(log.last().startsWith("1|<TFrConIndicatie.Stop>: ")) << log.last().toStdString();
     EXPECT_TRUE(Con().Started);
-    EXPECT_EQ(Con().ActivePage(), Con().TabWerkgever);
-    EXPECT_TRUE(Con().FrWerkgever1->Started());
-    EXPECT_FALSE(Con().FrConIndicatie1->Started());
+    EXPECT_EQ(Con().ActivePage(), Con().TabIndicatie);
+    EXPECT_TRUE(Con().FrConIndicatie1->Started());
+    EXPECT_TRUE(Con().FrConIndicatie1->cbIntake->isChecked());
     EXPECT_EQ(Value("select Status from pgb where Client_Id = 501"), "3");
+    EXPECT_EQ(Value("select count(*) from clienthistory where Client_Id = 501"), "0");
+
+    CustomerExec("drop trigger refuse_update");
+    Con().SelectTab(Con().TabWerkgever);
+    EXPECT_EQ(Con().ActivePage(), Con().TabWerkgever);
+    EXPECT_FALSE(Con().FrConIndicatie1->Started());
+    EXPECT_EQ(Value("select Status from pgb where Client_Id = 501"), "0");
+    EXPECT_EQ(Value("select count(*) from clienthistory where Client_Id = 501"), "1");
     Con().Stop();
 }
 

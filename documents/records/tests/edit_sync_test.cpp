@@ -27,11 +27,14 @@
 #include <QTimer>
 #include <QElapsedTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 
 namespace {
 
+using coretest::Count;
 using testsupport::Env;
 using testsupport::MakeServerFolder;
 using testsupport::ReadAll;
@@ -49,6 +52,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect("acme"));
+        CustomerExec("delete from documenten");
         FSettings->FirstInit(Host());
         FUser->QRolRecht->SetConnection(&FData->DBConnection);
         FData->SetSQL(*FUser->QRolRecht, "select 40 as Rechten_Id", {});
@@ -85,10 +89,27 @@ protected:
     }
     // A document on the server, opened for editing: the working copy, registered.
     QString Open(const QString& server, const QByteArray& content) {
+        CustomerExec("insert into documenten (Client_Id, DocName, Bestand) values (12, '" + server + "', '" + server + "')");
         WriteFile(Dossier(server), content);
         const QString local = TFCvsComProc::DownloadDocRW(server, server);
         EXPECT_FALSE(local.isEmpty()) << server.toStdString();
         return local;
+    }
+    // The document opened for editing on workstation ws (a sync of its own) as local.
+    QString OpenOn(TFSFTPSync& ws, const QString& server, const QString& local) {
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        ws.init();
+        TFCvsComProc::SetLocalWorkFolder(ws.WorkFolder());
+        const QString path = FSFtpUnit->DownloadFile(FData->AccountDocFolder() + server,
+                                                     QDir(ws.WorkFolder()).filePath(local), false);
+        ws.SyncFiles(path, server);
+        return path;
+    }
+    // Lets the program run (timers, folder watcher) until done or the time is up.
+    static void RunUntil(const std::function<bool()>& done, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // A save by the editing program: new content and a file time of its own.
     static void Save(const QString& path, const QByteArray& content, const QDateTime& when) {
@@ -135,13 +156,15 @@ TEST_F(EditSyncTest, ChangedCopiesAreUploadedOncePerChange) {
     FSFTPSync->CheckFiles();
     EXPECT_EQ(ReadAll(Dossier("Doc_b.docx")), QByteArray("b-oud"));
 
-    // A copy the user deleted leaves the list without an upload, once a second pass misses it too.
+    // A copy that is gone stays listed without an upload; when it comes back it is picked up.
     QFile::remove(a);
     FSFTPSync->CheckFiles();
-    EXPECT_EQ(FSFTPSync->SyncDocs().size(), 2) << "one miss may be a save by rename";
     FSFTPSync->CheckFiles();
-    ASSERT_EQ(FSFTPSync->SyncDocs().size(), 1);
-    EXPECT_EQ(FSFTPSync->SyncDocs()[0].FileName, b);
+    EXPECT_EQ(FSFTPSync->SyncDocs().size(), 2) << "a missing copy may be a save by rename";
+    EXPECT_FALSE(QFileInfo::exists(Dossier("Doc_a.docx")));
+    Save(a, "a3", t0.addSecs(2));
+    FSFTPSync->CheckFiles();
+    EXPECT_EQ(ReadAll(Dossier("Doc_a.docx")), QByteArray("a3"));
 
     // The timer does the passes.
     FSFTPSync->Timer1->setInterval(20);
@@ -294,16 +317,7 @@ TEST_F(EditSyncTest, TwoWorkstationsEditingOneDocumentKeepBothEdits) {
     WriteFile(Dossier("Doc_p.docx"), "p0");
     messages->AnswerAll(ui::mrOk);
     TFSFTPSync a(4001, nullptr), b(4002, nullptr);
-    auto openOn = [&](TFSFTPSync& ws) {
-        TFCvsComProc::SetLocalWorkFolder(QString());
-        ws.init();
-        TFCvsComProc::SetLocalWorkFolder(ws.WorkFolder());
-        const QString local = FSFtpUnit->DownloadFile(FData->AccountDocFolder() + "Doc_p.docx",
-                                                      QDir(ws.WorkFolder()).filePath("Plan.docx"), false);
-        ws.SyncFiles(local, "Doc_p.docx");
-        return local;
-    };
-    const QString onA = openOn(a), onB = openOn(b);
+    const QString onA = OpenOn(a, "Doc_p.docx", "Plan.docx"), onB = OpenOn(b, "Doc_p.docx", "Plan.docx");
     ASSERT_FALSE(onA.isEmpty());
     ASSERT_FALSE(onB.isEmpty());
     Save(onA, "pA", t0);
@@ -335,6 +349,121 @@ TEST_F(EditSyncTest, TwoWorkstationsEditingOneDocumentKeepBothEdits) {
     EXPECT_EQ(messages->Shown().size(), 1);
     a.Stop();
     b.Stop();
+}
+
+// A document removed by a third workstation while two had it open: the next edit is neither
+// uploaded as a file without a row nor said to be in the dossier; it is kept locally and the user
+// is told where. Later saves of that copy go to the same place, without a new message.
+TEST_F(EditSyncTest, AnEditOfADocumentRemovedElsewhereIsKeptWhereTheUserIsTold) {
+    const struct {
+        const char* name;
+        bool otherSavedFirst;    // the other workstation stored its edit before the removal
+        bool fileRemovedToo;     // the removal took the server file along with the row
+        QStringList serverFiles;  // what the server holds afterwards
+    } cases[] = {
+        {"the other edit stored, the row removed", true, false, {"Doc_p.docx"}},
+        {"row and file removed", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from documenten; insert into documenten (Ident, Client_Id, MasterType, MasterId, Cat, "
+                     "DocName, Bestand) values (71, 12, 2, 5, 3, 'Plan.docx', 'Doc_p.docx')");
+        WriteFile(Dossier("Doc_p.docx"), "p0");
+        messages->Clear();
+        messages->AnswerAll(ui::mrOk);
+        TFSFTPSync a(4101, nullptr), b(4102, nullptr);
+        const QString onA = OpenOn(a, "Doc_p.docx", "Plan.docx"), onB = OpenOn(b, "Doc_p.docx", "Plan.docx");
+        ASSERT_FALSE(onA.isEmpty());
+        ASSERT_FALSE(onB.isEmpty());
+        const QString bewaard = QFileInfo(b.WorkFolder()).dir().filePath("Bewaard");
+        QDir(bewaard).removeRecursively();
+        if (c.otherSavedFirst) {
+            Save(onA, "pA", t0);
+            a.CheckFiles();
+            ASSERT_EQ(ReadAll(Dossier("Doc_p.docx")), QByteArray("pA"));
+        }
+        // The third workstation removes the document.
+        CustomerExec("delete from documenten where Ident = 71");
+        if (c.fileRemovedToo) ASSERT_TRUE(QFile::remove(Dossier("Doc_p.docx")));
+
+        Save(onB, "pB", t0.addSecs(1));
+        b.CheckFiles();
+        EXPECT_EQ(Count("documenten"), 0) << "no row is made up";
+        EXPECT_EQ(QDir(QFileInfo(Dossier("x")).path()).entryList(QDir::Files), c.serverFiles);
+        EXPECT_EQ(ReadAll(QDir(bewaard).filePath("Plan.docx")), QByteArray("pB"));
+        ASSERT_EQ(messages->Shown().size(), 1) << messages->Texts().join(" / ").toStdString();
+        const QString told = messages->Shown()[0].text;
+        EXPECT_TRUE(told.contains("intussen op een andere werkplek verwijderd")) << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(bewaard))) << told.toStdString();
+        EXPECT_FALSE(told.contains("in het dossier als")) << told.toStdString();
+
+        Save(onB, "pB2", t0.addSecs(2));
+        b.CheckFiles();
+        EXPECT_EQ(ReadAll(QDir(bewaard).filePath("Plan.docx")), QByteArray("pB2"));
+        EXPECT_EQ(messages->Shown().size(), 1);
+        EXPECT_TRUE(b.Stop().isEmpty());
+        a.Stop();
+        if (QFileInfo::exists(Dossier("Doc_p.docx"))) QFile::remove(Dossier("Doc_p.docx"));
+    }
+}
+
+// An editor that moves the old file aside and writes the new one for seconds before renaming it
+// into place, with the program's timer and folder watcher running: the copy stays listed, the
+// save is uploaded, and the logout keeps nothing.
+TEST_F(EditSyncTest, ASaveByRenameThatTakesSecondsStillArrives) {
+    const QString doc = Open("Doc_s.docx", "s0");
+    ASSERT_FALSE(doc.isEmpty());
+    ASSERT_TRUE(FSFTPSync->Timer1->isActive());
+    ASSERT_EQ(FSFTPSync->Timer1->interval(), TFSFTPSync::IntervalMs);
+    const QString aside = doc + ".bak", temp = doc + ".tmp";
+    ASSERT_TRUE(QFile::rename(doc, aside));
+    QFile out(temp);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QByteArray written;
+    for (int part = 0; part < 4; ++part) {
+        const QByteArray piece = "s1-" + QByteArray::number(part) + ";";
+        out.write(piece);
+        out.flush();
+        written += piece;
+        RunUntil([] { return false; }, 1000);
+    }
+    out.close();
+    ASSERT_TRUE(QFile::rename(temp, doc));
+    QFile::remove(aside);
+    RunUntil([&] { return ReadAll(Dossier("Doc_s.docx")) == written; }, 10000);
+    EXPECT_EQ(ReadAll(Dossier("Doc_s.docx")), written);
+    ASSERT_EQ(FSFTPSync->SyncDocs().size(), 1);
+    const QString folder = FSFTPSync->WorkFolder();
+    EXPECT_TRUE(FSFTPSync->Stop().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(messages->Shown().isEmpty()) << messages->Texts().join(" / ").toStdString();
+}
+
+// A file saved next to a copy ("save as" in the working folder) is not deleted at logout: it is
+// moved to "Documents/Bewaard" and named, as after a killed run. An editor's lock file and the
+// program's own files hold no edit and go with the folder.
+TEST_F(EditSyncTest, AFileSavedBesideACopyIsKeptAndNamedAtLogout) {
+    const QString doc = Open("Doc_v.docx", "v0");
+    ASSERT_FALSE(doc.isEmpty());
+    const QString folder = FSFTPSync->WorkFolder();
+    const QString bewaard = QFileInfo(folder).dir().filePath("Bewaard");
+    WriteFile(QDir(bewaard).filePath("Rapport kopie.docx"), "eerder");
+    WriteFile(QDir(folder).filePath("Rapport kopie.docx"), "eigen");
+    WriteFile(QDir(folder).filePath("~$c_v.docx"), "slot");
+    // A message file the program wrote there itself is no edit of the user.
+    WriteFile(QDir(folder).filePath("Startbericht_1_611.xml"), "<bericht/>");
+    messages->AnswerAll(ui::mrOk);
+    EXPECT_TRUE(FSFTPSync->Stop().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(ReadAll(QDir(bewaard).filePath("Rapport kopie.docx")), QByteArray("eerder")) << "nothing is overwritten";
+    const QStringList there = QDir(bewaard).entryList({"Rapport kopie_*.docx"}, QDir::Files);
+    ASSERT_EQ(there.size(), 1);
+    EXPECT_EQ(ReadAll(QDir(bewaard).filePath(there[0])), QByteArray("eigen"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("~$c_v.docx")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("Startbericht_1_611.xml")));
+    ASSERT_EQ(messages->Shown().size(), 1) << messages->Texts().join(" / ").toStdString();
+    EXPECT_TRUE(messages->Shown()[0].text.contains("Rapport kopie.docx (")) << messages->Shown()[0].text.toStdString();
+    EXPECT_TRUE(messages->Shown()[0].text.contains(QDir::toNativeSeparators(bewaard)));
 }
 
 TEST_F(EditSyncTest, InstancesWithoutSessionRowsHaveFoldersOfTheirOwn) {

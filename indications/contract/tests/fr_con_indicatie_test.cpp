@@ -188,8 +188,9 @@ TEST_F(ConTabTest, StatusClicksNotifyAndStoreAtStop) {
         {"rejected", 3, {2}, {"107|" + text + " is op Afgewezen gezet."}, 2},
         {"the stored status writes nothing", 0, {0}, {}, 0},
         {"rejected again only shows the reason", 2, {2}, {}, 2},
-        {"the same click twice writes twice", 3, {0, 0}, {"111|" + text + " is op Intake gezet.", "111|" + text + " is op Intake gezet."}, 0},
-        {"there and back", 3, {0, 3}, {"111|" + text + " is op Intake gezet."}, 3},
+        // Told once the row holds it, and only what it holds.
+        {"the same click twice tells once", 3, {0, 0}, {"111|" + text + " is op Intake gezet."}, 0},
+        {"there and back tells nothing", 3, {0, 3}, {}, 3},
         {"inactive client to intake", 4, {0}, {"111|" + text + " is op Intake gezet."}, 0},
     };
     for (const Case& c : cases) {

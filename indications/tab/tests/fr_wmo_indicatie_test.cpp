@@ -140,8 +140,10 @@ TEST_F(IndTabTest, StatusClicksNotifyAndStoreAtStop) {
     const QString ozl = "Status wijziging: De WMO/JW-OZL-client status van Jan Jansen";
     const QString omd = "Status wijziging: De WMO/JW-OMD-client status van Jan Jansen";
     const QList<Case> cases = {
-        {"waiting list then intake", 0, 3, {5, 0}, {"46|" + ozl + " is op \"Wachtlijst\" gezet.", "64|" + ozl + " is op \"Intake\" gezet."}, 2, 0},
-        {"back and forth repeats", 0, 1, {5, 1, 5}, {"46|" + ozl + " is op \"Wachtlijst\" gezet."}, 2, 5},
+        // Only the status the row ends with is told, once it is stored.
+        {"waiting list then intake", 0, 3, {5, 0}, {"64|" + ozl + " is op \"Intake\" gezet."}, 1, 0},
+        {"back and forth", 0, 1, {5, 1, 5}, {"46|" + ozl + " is op \"Wachtlijst\" gezet."}, 1, 5},
+        {"back to the stored status", 0, 3, {5, 3}, {}, 0, 3},
         {"active at once", 0, 0, {3}, {"63|" + ozl + " is op Actief gezet."}, 1, 3},
         {"the stored status writes nothing", 0, 0, {0}, {}, 0, 0},
         {"rejected when already rejected", 0, 2, {2}, {}, 0, 2},
