@@ -16,7 +16,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIntValidator>
+#include <QSet>
 #include <QVBoxLayout>
 
 TFDossierTaakDialog* FDossierTaakDialog = nullptr;
@@ -439,6 +441,22 @@ bool TFDossierTaakDialog::CanAccept() {
     if (nr <= 0) {
         FMess->Message(QStringLiteral("Het opgegeven taaknr moet groter dan 0 zijn!"), 1);
         return false;
+    }
+    // A task waiting, along the chain of the stored tasks, for a task that waits for it would
+    // leave them all inactive and undated for ever.
+    const int koppel = CKoppel->isChecked() ? NrOf(CKoppelTaak) : 0;
+    if (koppel != 0) {
+        QHash<int, int> waitsFor;
+        for (const auto& o : q_ ? EditDossierTaak().OpenOthers(false, Profiel, *q_) : EditDossierTaak().Others)
+            if (!waitsFor.contains(o.Nr)) waitsFor.insert(o.Nr, o.KoppelTaak);
+        QSet<int> seen;
+        for (int at = koppel; at != 0 && !seen.contains(at); at = waitsFor.value(at, 0)) {
+            if (at == nr) {
+                FMess->Message(CycleText, 1);
+                return false;
+            }
+            seen.insert(at);
+        }
     }
     return true;
 }

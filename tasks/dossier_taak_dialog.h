@@ -30,6 +30,10 @@ public:
     bool Started = false;
     bool Profiel = false;
 
+    static inline const QString CycleText = QStringLiteral(
+        "De gekozen taak wacht (direct of via andere taken) al op deze taak. Zo zouden beide taken nooit actief worden; "
+        "kies een andere taak of geen koppeling.");
+
     QLineEdit* ENr;
     QComboBox* CCat;
     QLineEdit* EOmschrijving;

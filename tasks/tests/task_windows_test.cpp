@@ -358,6 +358,32 @@ TEST_F(TaskWindowsTest, NumbersMustBeUniqueAndAboveZeroAndANewTaskTakesTheNext) 
     EXPECT_EQ(Nrs(100), "1:0 3:0 4:0");
 }
 
+TEST_F(TaskWindowsTest, AWaitThatClosesACircleIsRefused) {
+    // Task 1 waits for 2, task 2 for 3; task 4 waits for nothing.
+    Task(1, 100, 1, "AltijdActief = 0, KoppelTaak = 2");
+    Task(2, 100, 2, "AltijdActief = 0, KoppelTaak = 3");
+    Task(3, 100, 3);
+    Task(4, 100, 4);
+    auto q = OneTask(3);
+    // Task 3 waiting for 2 (directly back) or for 1 (through 2) is refused; for 4 it is stored.
+    messages->Expect(TFDossierTaakDialog::CycleText, 1).Expect(TFDossierTaakDialog::CycleText, 1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+        d.CKoppel->setChecked(true);
+        for (int other : {2, 1}) {
+            d.CKoppelTaak->setCurrentIndex(d.CKoppelTaak->findData(other));
+            ui::drive::Click(d.BOK);
+            EXPECT_TRUE(d.isVisible()) << other;
+        }
+        d.CKoppelTaak->setCurrentIndex(d.CKoppelTaak->findData(4));
+        ui::drive::Click(d.BOK);
+    });
+    EXPECT_TRUE(EditDossierTaak().Edit(*q));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Row(3, "AltijdActief, KoppelTaak"), "0|4");
+    EXPECT_EQ(Nrs(100), "1:2 2:3 3:4 4:0");
+}
+
 // ---- profiles --------------------------------------------------------------------------------------------
 
 class TaskProfielTest : public TaskWindowsTest {
