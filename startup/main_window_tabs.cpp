@@ -152,7 +152,15 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
         case MainTab::Medewerkers:
-            return {[](TFMain&) -> ui::Frame* { return new TFrMedewerkers; }, {}, {}, {}, {}};
+            return {[](TFMain& m) -> ui::Frame* {
+                        // Another employee's hours calendar opens read-only from the list.
+                        TFrMedewerkers::HoursCalendar = [window = QPointer<TFMain>(&m)](int MwId) {
+                            if (window) TFMedwUrenReg::Navigation() = NavThrough(window.data());
+                            MedwUrenReg().Edit(MwId, true);
+                        };
+                        return new TFrMedewerkers;
+                    },
+                    {}, {}, {}, {}};
         case MainTab::WMODecl:
             return {[](TFMain& main) -> ui::Frame* {
                         auto* section = new TFrWMODeclaraties;
