@@ -1,6 +1,7 @@
 // TFPrepare: start-up housekeeping of the program folder.
 #include "startup/prepare.h"
 
+#include "core/com_proc.h"
 #include "core/console.h"
 #include "core/data_module.h"
 #include "core/enum.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -50,6 +52,40 @@ bool IsStoredHostKey(const QString& path) {
     return type.startsWith("ssh-") || type.startsWith("ecdsa-sha2-") || type.startsWith("sk-");
 }
 
+// After an install that was stopped during its clean-up, the update folder still holds the set
+// beside its manifest. Once every file the manifest lists stands in the program folder as listed,
+// the install is finished and the copies are of no more use: the update folder keeps only the
+// program file, as a finished install leaves it. The set of an install that did not happen
+// (another file in the program folder) stays untouched.
+void RemoveInstalledSet(const QString& folder, const QString& program) {
+    const QString update = folder + TFUpdate::UpdateFolderName();
+    QFile file(update + TFUpdate::ManifestName());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    crypto::Manifest m;
+    try {
+        m = crypto::Manifest::Parse(file.read(1 << 20));
+    } catch (const std::exception&) {
+        return;
+    }
+    file.close();
+    // The program file first: when the install did not happen, it is the one that differs.
+    QList<crypto::ManifestEntry> entries = m.files;
+    std::stable_partition(entries.begin(), entries.end(),
+                          [&](const crypto::ManifestEntry& e) { return e.name == program; });
+    try {
+        for (const crypto::ManifestEntry& e : entries) {
+            if (!crypto::IsBareFileName(e.name)) return;
+            crypto::CheckFile(e, folder + e.name);
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const crypto::ManifestEntry& e : entries)
+        if (e.name != program) QFile::remove(update + e.name);
+    QFile::remove(update + TFUpdate::ManifestSignatureName());
+    QFile::remove(update + TFUpdate::ManifestName());
+}
+
 }  // namespace
 
 TFPrepare::TFPrepare(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("FPrepare")); }
@@ -78,6 +114,9 @@ void TFPrepare::Start() {
         // An update the updater could not finish is finished or undone before anything else.
         try {
             sys::RecoverReplacement(folder, folder + TFUpdate::UpdateFolderName() + ReplaceJournalName());
+            RemoveInstalledSet(folder, ProgramFileName.isEmpty()
+                                           ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                           : ProgramFileName);
         } catch (const std::exception& e) {
             if (FData) FData->SysLog(1, QStringLiteral("<TFPrepare.Start>: ") + QString::fromUtf8(e.what()));
         }
@@ -105,8 +144,9 @@ void TFPrepare::FetchFiles() {
 }
 
 // The updater comes with the signed manifest of the update area. It is replaced only when it
-// differs from the manifest, and only by a copy that matches it; the manifest is kept beside it
-// for the update check's hand-over. Any failure keeps the old updater.
+// differs from the manifest, only by a copy that matches it, and never by an older version than
+// the one in place unless the customer database asks for exactly that version; the manifest is
+// kept beside it for the update check's hand-over. Any failure keeps the old updater.
 void TFPrepare::FetchUpdater(const QString& folder) {
     const QString manifest = UpdateFolder() + TFUpdate::ManifestName();
     const QString signature = UpdateFolder() + TFUpdate::ManifestSignatureName();
@@ -123,11 +163,13 @@ void TFPrepare::FetchUpdater(const QString& folder) {
         FSFtpUnit->Log(1, QStringLiteral("<TFPrepare.FetchUpdater>: ") + why + QStringLiteral("; the updater is kept"));
     };
     crypto::ManifestEntry entry;
+    QString manifestVersion;
     try {
         const crypto::Manifest m = crypto::ReadSignedManifest(partManifest, partSignature, key);
         const crypto::ManifestEntry* e = m.Find(UpdaterName());
         if (!e) return refuse(QStringLiteral("the manifest does not list ") + UpdaterName());
         entry = *e;
+        manifestVersion = m.version;
     } catch (const std::exception& e) {
         return refuse(QString::fromUtf8(e.what()));
     }
@@ -138,6 +180,10 @@ void TFPrepare::FetchUpdater(const QString& folder) {
     } catch (const std::exception&) {
     }
     if (!current) {
+        const QList<int> installed =
+            QFileInfo(local).isFile() ? TFCvsComProc::GetFileVersion(local).mid(0, 3) : QList<int>{};
+        const QString older = TFUpdate::OlderUpdaterProblem(manifestVersion, installed, AskedVersion);
+        if (!older.isEmpty()) return refuse(older);
         if (!FSFtpUnit->FetchFile(UpdateFolder() + UpdaterName(), part)) return;
         try {
             crypto::CheckFile(entry, part);
@@ -194,6 +240,8 @@ void TFPrepare::RemoveUnusedHostKeys() {
 
 void TFPrepare::StartFetchFiles() {
     if (!FSFtpUnit) return;
+    // Read here: the background batch does not share the database connection.
+    if (AskedVersion.isEmpty()) AskedVersion = TFUpdate::AskedVersion();
     FSFtpUnit->StartBatch([this] { FetchFiles(); });
 }
 

@@ -1,6 +1,7 @@
 // TFPrepare: start-up housekeeping of the program folder and the start-up report.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,8 @@
 // libraries come from the system's packages, so only the files beside the program are handled:
 // files of older versions are removed, and the updater (checked against the signed manifest of
 // the update area) and the database client certificates are fetched from the update area of the
-// file server when they are missing or out of date.
+// file server when they are missing or out of date (never an updater older than the one in
+// place, unless the customer database asks for its version).
 //
 // Two steps, because the file server is known only once the central account database has been
 // read: Start (early, no server needed) and FetchFiles (once the file-server settings are
@@ -30,7 +32,8 @@ public:
     static QStringList ObsoleteFiles();
 
     // Starts the report ("Startup:   " + time since program start), finishes or undoes an
-    // interrupted update and removes obsolete files.
+    // interrupted update (and clears the update folder of a finished one's copies) and removes
+    // obsolete files.
     void Start();
     // Fetches what is missing or out of date from the file server (FSFtpUnit), and removes the
     // stored host keys of servers no longer used. Without a known file server nothing happens.
@@ -44,8 +47,12 @@ public:
     // The program folder with a trailing "/"; empty means the program's own folder (ProgramDir()
     // when the start-up has set it, else the folder of the program file).
     QString ProgramFolder;
+    // The program's file name; the running program's unless set (tests).
+    QString ProgramFileName;
     // The update key that signs the updater's manifest; the installation's unless set.
     QString PublicKey;
+    // The version the customer database asks for; read by StartFetchFiles unless set (tests).
+    QList<int> AskedVersion;
     // The start-up report; lines end with a carriage return.
     QString Mess;
 

@@ -17,8 +17,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVersionNumber>
 
 TFUpdate* FUpdate = nullptr;
 
@@ -106,6 +108,45 @@ QString TFUpdate::UpdaterUnsignedText() {
         .arg(UpdaterFileName());
 }
 
+QString TFUpdate::UpdaterOlderText(const QString& updater, const QString& program) {
+    return QStringLiteral(
+               "Er is een fout opgetreden bij het vernieuwen van het orvat-cliëntvolgsysteen. Het programma "
+               "\"%1\" is van versie %2, ouder dan dit programma (versie %3), en wordt niet gestart. Het "
+               "programma werkt verder met de huidige versie.")
+        .arg(UpdaterFileName(), updater, program);
+}
+
+QList<int> TFUpdate::ParseVersion(const QString& dotted) {
+    const QVersionNumber v = QVersionNumber::fromString(dotted.trimmed());
+    if (v.segmentCount() < 3) return {};
+    return {v.majorVersion(), v.minorVersion(), v.microVersion()};
+}
+
+QString TFUpdate::Dotted(const QList<int>& numbers) {
+    QStringList parts;
+    for (int n : numbers.mid(0, 3)) parts << QString::number(n);
+    return parts.join(QLatin1Char('.'));
+}
+
+QList<int> TFUpdate::AskedVersion() {
+    if (!FData) return {};
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("Select * from syspar"))) return {};
+    auto number = [&q](const char* name) {
+        const db::Field* f = q.FindField(QLatin1String(name));
+        return f ? f->AsInteger() : 0;
+    };
+    return {number("MajorNr"), number("MinorNr"), number("ReleaseNr")};
+}
+
+QString TFUpdate::OlderUpdaterProblem(const QString& offered, const QList<int>& floorIn, const QList<int>& asked) {
+    const QList<int> numbers = ParseVersion(offered), floor = floorIn.mid(0, 3);
+    if (numbers.isEmpty()) return QStringLiteral("the updater's manifest carries no version: ") + offered;
+    if (floor.size() < 3 || floor == QList<int>{0, 0, 0} || !(numbers < floor)) return {};
+    if (asked.mid(0, 3) == numbers) return {};
+    return QStringLiteral("version %1 of the updater is older than %2 and was not asked for").arg(offered, Dotted(floor));
+}
+
 QString TFUpdate::VersionFolder(int major, int minor, int release) {
     return QStringLiteral("version_%1_%2_%3/").arg(major).arg(minor).arg(release);
 }
@@ -147,6 +188,7 @@ bool TFUpdate::Run(bool isExtraInstance) {
 bool TFUpdate::Check() {
     UpdateFlag = false;
     if (!ReadServerVersion()) return false;
+    NoteAskedVersion();
     if (QList<int>{MajorNr, MinorNr, ReleaseNr} == OwnVersion.mid(0, 3)) return false;
     // A database that asks for no version asks for no update.
     if (MajorNr == 0 && MinorNr == 0 && ReleaseNr == 0) return false;
@@ -162,18 +204,30 @@ bool TFUpdate::Check() {
 }
 
 bool TFUpdate::ReadServerVersion() {
-    if (!FData) return false;
-    Query1->SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(*Query1, QStringLiteral("Select * from syspar"))) return false;
-    auto number = [this](const char* name) {
-        const db::Field* f = Query1->FindField(QLatin1String(name));
-        return f ? f->AsInteger() : 0;
-    };
-    MajorNr = number("MajorNr");
-    MinorNr = number("MinorNr");
-    ReleaseNr = number("ReleaseNr");
-    Query1->Close();
+    const QList<int> asked = AskedVersion();
+    if (asked.isEmpty()) return false;
+    MajorNr = asked[0];
+    MinorNr = asked[1];
+    ReleaseNr = asked[2];
     return true;
+}
+
+void TFUpdate::NoteAskedVersion() {
+    // The reinstall reads no customer database: it takes an older set only when it is the
+    // version noted here (the name is the updater's).
+    const QString note = UpdateFolder() + QStringLiteral(".database-version");
+    if (MajorNr == 0 && MinorNr == 0 && ReleaseNr == 0) {
+        QFile::remove(note);
+        return;
+    }
+    const QByteArray text = QStringLiteral("%1.%2.%3\n").arg(MajorNr).arg(MinorNr).arg(ReleaseNr).toLatin1();
+    QFile current(note);
+    if (current.open(QIODevice::ReadOnly) && current.read(64) == text) return;
+    current.close();
+    QDir().mkpath(UpdateFolder());
+    QSaveFile f(note);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        Log(QStringLiteral("Check"), QStringLiteral("cannot write ") + note + QStringLiteral(": ") + f.errorString());
 }
 
 void TFUpdate::Timer1Timer() {
@@ -288,12 +342,13 @@ QString TFUpdate::UpdateKey() const {
     return !PublicKey.isEmpty() ? PublicKey : FData ? FData->Install().PublicKey() : QString();
 }
 
-QString TFUpdate::UpdaterProblem() const {
+QString TFUpdate::UpdaterProblem(QString* version) const {
     const QString key = UpdateKey();
     if (key.trimmed().isEmpty()) return QStringLiteral("no update key in the installation settings");
     try {
         const QString manifest = ProgramFolder + UpdaterManifestName();
         const crypto::Manifest m = crypto::ReadSignedManifest(manifest, manifest + QStringLiteral(".sig"), key);
+        *version = m.version;
         const crypto::ManifestEntry* entry = m.Find(UpdaterFileName());
         if (!entry) return QStringLiteral("the updater's manifest does not list ") + UpdaterFileName();
         crypto::CheckFile(*entry, ProgramFolder + UpdaterFileName());
@@ -315,10 +370,17 @@ bool TFUpdate::ReplaceProg(const QString& ProgName, const QString& UpdateDir) {
             Message(UpdaterMissingText(), 1);
             return false;
         }
-        const QString problem = UpdaterProblem();
+        QString updaterVersion;
+        const QString problem = UpdaterProblem(&updaterVersion);
         if (!problem.isEmpty()) {
             Log(QStringLiteral("ReplaceProg"), problem + QStringLiteral("; the program goes on"));
             Message(UpdaterUnsignedText(), 1);
+            return false;
+        }
+        const QString older = OlderUpdaterProblem(updaterVersion, OwnVersion, {MajorNr, MinorNr, ReleaseNr});
+        if (!older.isEmpty()) {
+            Log(QStringLiteral("ReplaceProg"), older + QStringLiteral("; the program goes on"));
+            Message(UpdaterOlderText(updaterVersion, Dotted(OwnVersion)), 1);
             return false;
         }
         // The version asked for goes with the set: the updater installs an older version than

@@ -23,8 +23,9 @@ class Query;
 // version, downloads the program file, the version's signed manifest and the other files it
 // names into the update folder, checks that the program's embedded version is the one asked
 // for, that the manifest's signature verifies against the installation's update key and that
-// every file matches it, checks the updater against its own signed manifest, and starts the
-// updater. A set that fails a check is deleted and never started.
+// every file matches it, checks the updater against its own signed manifest (and that it is not
+// older than this program, unless the database asks for its version), and starts the updater.
+// A set that fails a check is deleted and never started.
 class TFUpdate : public ui::Form {
     Q_OBJECT
 public:
@@ -102,9 +103,25 @@ public:
     static QString WrongVersionText(int major, int minor, int release, const QString& cause = {});
     static QString UpdaterMissingText();
     static QString UpdaterUnsignedText();
+    static QString UpdaterOlderText(const QString& updater, const QString& program);
+
+    // The first three numbers of a dotted version ("1.5.10"); empty when it is none.
+    static QList<int> ParseVersion(const QString& dotted);
+    static QString Dotted(const QList<int>& numbers);
+    // The version the customer database asks for (syspar MajorNr, MinorNr, ReleaseNr); empty
+    // when it cannot be read.
+    static QList<int> AskedVersion();
+    // An older updater would undo what a newer one refuses (an older set nobody asked for), so
+    // an updater of version offered may only take the place of, or be run by, a version floor
+    // when it is not older, or is exactly the version the customer database asks for. Why not
+    // (English, for the log); "" when it may. A floor that is unknown (empty or 0.0.0) holds
+    // nothing back.
+    static QString OlderUpdaterProblem(const QString& offered, const QList<int>& floor, const QList<int>& asked);
 
 private:
     bool ReadServerVersion();
+    // Notes the version the customer database asks for in the update folder, for the reinstall.
+    void NoteAskedVersion();
     void DownloadNewVersion();
     bool ReplaceProg(const QString& ProgName, const QString& UpdateDir);
     // Fetches the version's signed manifest and the other files it names into the update
@@ -112,8 +129,9 @@ private:
     // wrote are added to fetched. Why the set does not hold (English, for the log; cause: the
     // same for the user, in Dutch); "" when it does.
     QString FetchVerifiedSet(QStringList& fetched, QString& cause);
-    // Why the updater in the program folder does not match its signed manifest; "" when it does.
-    QString UpdaterProblem() const;
+    // Why the updater in the program folder does not match its signed manifest; "" when it does
+    // (version: the manifest's).
+    QString UpdaterProblem(QString* version) const;
     QString UpdateKey() const;
     TFSFtpUnit* Store() const;
     QString ServerProgramPath() const;

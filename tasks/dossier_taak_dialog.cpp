@@ -368,7 +368,7 @@ void TFDossierTaakDialog::LoadLookups(db::Dataset& Q) {
     db::Query q(&FData->DBConnection);
     const int regio = FObj_Regio ? FObj_Regio->GetRegioId() : 0;
     const QString where = regio != 0 ? QStringLiteral("Regio_Id = :R")
-                                     : (FObj_Regio ? FObj_Regio->GetSQL(QStringLiteral("Regio_Id")) : QStringLiteral("true"));
+                                     : (FObj_Regio ? FObj_Regio->GetSQL(QStringLiteral("Regio_Id")) : QStringLiteral("false"));
     if (FData->SetSQL(q, QStringLiteral("select Ident, Naam from teams where Active = 1 and ") + where + QStringLiteral(" order by Naam"),
                       regio != 0 ? db::Params{{QStringLiteral("R"), regio}} : db::Params{}))
         for (q.First(); !q.Eof(); q.Next()) CTeam->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());

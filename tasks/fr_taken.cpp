@@ -351,8 +351,9 @@ int TFrTaken::CountTeam() {
 
 int TFrTaken::CountMedw() {
     return Count(QStringLiteral("select count(*) from dossier_taken t join medewerkers m on m.Ident = t.Medw_Id"
-                                " join teams tm on tm.Ident = m.Team_Id where ") +
-                     kDue + QStringLiteral(" and t.Medw_Id <> 0 and ") + RegionCondition(QStringLiteral("tm.Regio_Id")),
+                                " join teams tm on tm.Ident = m.Team_Id left join clienten c on c.Ident = t.Client_Id where ") +
+                     kDue + QStringLiteral(" and t.Medw_Id <> 0 and ") + RegionCondition(QStringLiteral("tm.Regio_Id")) +
+                     QStringLiteral(" and ") + tasksql::ClientRegionCondition(QStringLiteral("t"), QStringLiteral("c.Regio_Id")),
                  {}, 0);
 }
 
@@ -373,12 +374,7 @@ void TFrTaken::ShowBadges() {
     for (int i = 0; i < PageCount; ++i) PageControl->SetBadge(Pages[i], Counts[i]);
 }
 
-QString TFrTaken::RegionCondition(const QString& field) const {
-    if (!FObj_Regio) return QStringLiteral("false");
-    const int r = FObj_Regio->GetRegioId();
-    if (r == 0) return QStringLiteral("(") + FObj_Regio->GetSQL(field) + QStringLiteral(" or ") + field + QStringLiteral(" = 0)");
-    return field + QStringLiteral(" = ") + QString::number(r);
-}
+QString TFrTaken::RegionCondition(const QString& field) const { return tasksql::RegionCondition(field); }
 
 // --- the lists -------------------------------------------------------------------------------------
 
@@ -398,8 +394,11 @@ QString TFrTaken::ListSql(Page page) const {
     case Own: sql += QStringLiteral("t.Medw_Id = :U"); break;
     // Team 0 is no team: its list stays empty rather than gathering every task without one.
     case Team: sql += UserTeam() > 0 ? QStringLiteral("t.Toegekend = 1 and t.Team_Id = :T") : QStringLiteral("false"); break;
-    // Narrowed to the selected employee in memory; a task of nobody is never shown there.
-    case Medw: sql += QStringLiteral("t.Medw_Id <> 0"); break;
+    // Narrowed to the selected employee in memory; a task of nobody is never shown there, nor
+    // one of a client in a region the user lacks.
+    case Medw:
+        sql += QStringLiteral("t.Medw_Id <> 0 and ") + tasksql::ClientRegionCondition(QStringLiteral("t"), QStringLiteral("c.Regio_Id"));
+        break;
     case Teams: sql += QStringLiteral("t.Toegekend = 1"); break;
     }
     const bool hist = CBHistorie[page]->isChecked();
@@ -707,12 +706,12 @@ void TFrTaken::Overzichten(Page page, bool all) {
     // The own team of an employee without one is no team, never every team.
     case Team: TakenLayout().OverzichtenTeam(UserTeam() > 0 ? UserTeam() : TFTakenRep::NoTeam); break;
     case Medw:
-        if (all) TakenLayout().OverzichtenMedw(0);
-        else if (narrowMedw_ != 0) TakenLayout().OverzichtenMedw(narrowMedw_);
+        if (all) TakenLayout().OverzichtenMedw(0, true);
+        else if (narrowMedw_ != 0) TakenLayout().OverzichtenMedw(narrowMedw_, true);
         break;
     case Teams:
-        if (all) TakenLayout().OverzichtenTeam(0);
-        else if (narrowTeam_ != 0) TakenLayout().OverzichtenTeam(narrowTeam_);
+        if (all) TakenLayout().OverzichtenTeam(0, true);
+        else if (narrowTeam_ != 0) TakenLayout().OverzichtenTeam(narrowTeam_, true);
         break;
     }
 }

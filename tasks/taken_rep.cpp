@@ -168,7 +168,13 @@ QString TFTakenRep::Sql() const {
            QStringLiteral(" as clName, ") + tasksql::Wie(QStringLiteral("dt"), QStringLiteral("mw"), QStringLiteral("tm")) +
            QStringLiteral(" as StrWie from dossier_taken dt left join medewerkers mw on mw.Ident = dt.Medw_Id"
                           " left join medewerkers mw2 on mw2.Ident = dt.GereedMedw_Id left join teams tm on tm.Ident = dt.Team_Id"
-                          " left join clienten cl on cl.Ident = dt.Client_Id left join ppt tr on tr.Ident = dt.Traject_Id where true");
+                          " left join clienten cl on cl.Ident = dt.Client_Id left join ppt tr on tr.Ident = dt.Traject_Id");
+    if (InRegions && RepType == 0) sql += QStringLiteral(" left join teams mt on mt.Ident = mw.Team_Id");
+    sql += QStringLiteral(" where true");
+    if (InRegions && RepType == 0)
+        sql += QStringLiteral(" and ") + tasksql::RegionCondition(QStringLiteral("mt.Regio_Id")) + QStringLiteral(" and ") +
+               tasksql::ClientRegionCondition(QStringLiteral("dt"), QStringLiteral("cl.Regio_Id"));
+    if (InRegions && RepType == 1) sql += QStringLiteral(" and ") + tasksql::RegionCondition(QStringLiteral("tm.Regio_Id"));
     if (Periode) sql += QStringLiteral(" and dt.Datum between :Van and :Tot");
     if (Filter == 1) sql += QStringLiteral(" and dt.Active = 1 and dt.Gereed = 0 and dt.Datum < curdate()");
     if (Filter == 0) sql += QStringLiteral(" and dt.Gereed = 0");
@@ -342,13 +348,13 @@ TFTakenLayout::TFTakenLayout(QWidget* parent) : ui::Form(parent) {
 
 int TFTakenLayout::Choice() const { return RBVerlopen->isChecked() ? 1 : RBAlle->isChecked() ? 2 : 0; }
 
-void TFTakenLayout::OverzichtenMedw(int MedwId) { Run(0, MedwId, 0, 0); }
+void TFTakenLayout::OverzichtenMedw(int MedwId, bool InRegions) { Run(0, MedwId, 0, 0, InRegions); }
 
-void TFTakenLayout::OverzichtenTeam(int TeamId) { Run(1, TeamId, 0, 0); }
+void TFTakenLayout::OverzichtenTeam(int TeamId, bool InRegions) { Run(1, TeamId, 0, 0, InRegions); }
 
 void TFTakenLayout::OverzichtenDossier(int Product, int TrajectId, int ClientId) { Run(2, TrajectId, Product, ClientId); }
 
-void TFTakenLayout::Run(int repType, int key, int product, int clientId) {
+void TFTakenLayout::Run(int repType, int key, int product, int clientId, bool inRegions) {
     RepType = repType;
     Started = true;
     ShowModal();
@@ -358,6 +364,7 @@ void TFTakenLayout::Run(int repType, int key, int product, int clientId) {
     const QDate van = FrSelDates1->GetBeginDate();
     const QDate tot = FrSelDates1->GetEndDate();
     TFTakenRep rep;
+    rep.InRegions = inRegions;
     switch (Choice() * 3 + repType) {
     case 0: rep.PrintOpenMedw(key, periode, van, tot); break;
     case 1: rep.PrintOpenTeam(key, periode, van, tot); break;

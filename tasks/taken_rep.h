@@ -72,6 +72,9 @@ public:
     QDate VanDate;
     QDate TotDate;
     int RepType = 0;  // 0 per employee, 1 per team, 2 per trajectory
+    // The reports of the pages per employee and per team keep to what those lists show: the
+    // employee's team or the team in the user's regions, and per employee the client's region.
+    bool InRegions = false;
 
 private:
     bool readFailed_ = false;
@@ -95,9 +98,10 @@ public:
     explicit TFTakenLayout(QWidget* parent = nullptr);
 
     // Reports per employee; 0 is every employee (only the pages of right 59 ask for it).
-    void OverzichtenMedw(int MedwId);
+    // InRegions: see TFTakenRep::InRegions.
+    void OverzichtenMedw(int MedwId, bool InRegions = false);
     // Reports per team; 0 is every team, TFTakenRep::NoTeam none (an employee without a team).
-    void OverzichtenTeam(int TeamId);
+    void OverzichtenTeam(int TeamId, bool InRegions = false);
     // Reports of one trajectory of the client (or project) of the calling window.
     void OverzichtenDossier(int Product, int TrajectId, int ClientId);
 
@@ -113,7 +117,7 @@ public:
     QPushButton* BAnnuleren;
 
 private:
-    void Run(int RepType, int Key, int Product, int ClientId);
+    void Run(int RepType, int Key, int Product, int ClientId, bool InRegions = false);
     int Choice() const;
 };
 

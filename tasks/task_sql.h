@@ -2,6 +2,7 @@
 // that may be absent (a profile task has no group fields), and naming a control.
 #pragma once
 
+#include "core/select_regio.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
@@ -59,6 +60,24 @@ inline QString Wanneer(const QString& intake) {
                " when 2 then concat(' t.o.v. taaknr ', t.Taak_Nr, ' gereed') when 4 then concat(' t.o.v. taaknr ', t.Taak_Nr, ' gepland')"
                " when 5 then '%1' else '' end) end")
         .arg(intake);
+}
+
+// The user's regions on a team's (or an employee's team's) region field: the region chosen, or
+// every accessible one, with region 0 (a team of the whole organisation) among them; nothing
+// without the regions.
+inline QString RegionCondition(const QString& field) {
+    if (!FObj_Regio) return QStringLiteral("false");
+    const int r = FObj_Regio->GetRegioId();
+    if (r == 0) return QStringLiteral("(") + FObj_Regio->GetSQL(field) + QStringLiteral(" or ") + field + QStringLiteral(" = 0)");
+    return field + QStringLiteral(" = ") + QString::number(r);
+}
+
+// The client of the task alias T in one of the user's regions, whichever region the page shows,
+// or in region 0 as the client lists of all regions have it (Field: the client's region field);
+// a task of a project, without a client, passes.
+inline QString ClientRegionCondition(const QString& t, const QString& field) {
+    if (!FObj_Regio) return QStringLiteral("false");
+    return QStringLiteral("(%1.Client_Id = 0 or %2 or %3 = 0)").arg(t, FObj_Regio->GetSQL(field), field);
 }
 
 // A field of the row as an integer; 0 when the dataset has no such field.

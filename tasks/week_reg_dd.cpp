@@ -6,6 +6,7 @@
 #include "core/fr_edit_time.h"
 #include "core/help.h"
 #include "core/mess.h"
+#include "core/rights.h"
 #include "core/sel_week.h"
 #include "core/user.h"
 #include "hours/log_form.h"
@@ -65,6 +66,26 @@ qint64 Exec(const QString& sql, const db::Params& params, qint64* affected = nul
 
 void LogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFWeekRegDD.%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+// A journal row the user may rewrite, as TFLogRecords::MaySeeReport decides it, checked again in
+// the statement itself: the writer may have made it confidential since the week was loaded.
+const QString kMayRewrite = QStringLiteral(" and (Vertrouwelijk=0 or Medw_Id=:Me or :R13<>0)");
+
+db::Params MayRewriteParams() {
+    return {{QStringLiteral("Me"), FUser ? FUser->Ident() : 0},
+            {QStringLiteral("R13"), int(FUser && FUser->IsBevoegd(Recht::Journaal13))}};
+}
+
+// Whether the row is now another writer's confidential entry (the reason a guarded write touched nothing).
+bool HiddenNow(const char* table, int logId) {
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select Vertrouwelijk, Medw_Id from %1 where Ident=:L").arg(QLatin1String(table)),
+                       {{QStringLiteral("L"), logId}}) ||
+        q.IsEmpty())
+        return false;
+    return !TFLogRecords::MaySeeReport(q.FieldByName(QStringLiteral("Vertrouwelijk")).AsInteger() != 0,
+                                       q.FieldByName(QStringLiteral("Medw_Id")).AsInteger());
 }
 
 const QColor kOdd(0xE4, 0xF1, 0xFC), kEven(0xB3, 0xD8, 0xF7), kFilled(0x71, 0xBB, 0xF2), kSelected(0x11, 0x72, 0xB7);
@@ -489,6 +510,8 @@ void TFWeekRegDD::ReadWeek(int K) {
         db::Field& tijd = q.FieldByName(QStringLiteral("Tijd"));
         db::Field& uren = q.FieldByName(QLatin1String(hours));
         db::Field& text = q.FieldByName(QStringLiteral("Beschrijving"));
+        db::Field& confidential = q.FieldByName(QStringLiteral("Vertrouwelijk"));
+        db::Field& writer = q.FieldByName(QStringLiteral("Medw_Id"));
         for (q.First(); !q.Eof(); q.Next()) {
             LogRow r;
             r.Ident = ident.AsInteger();
@@ -501,17 +524,19 @@ void TFWeekRegDD::ReadWeek(int K) {
             r.Datum = datum.AsDate();
             r.Tijd = tijd.IsNull() ? QTime(0, 0) : tijd.AsTime();
             r.Uren = uren.AsFloat();
-            r.Beschrijving = text.AsString();
+            // The same rule as the journal lists: another writer's confidential text needs right 13.
+            r.Hidden = !TFLogRecords::MaySeeReport(confidential.AsInteger() != 0, writer.AsInteger());
+            r.Beschrijving = r.Hidden ? ConfidentialText : text.AsString();
             by[Key(r.ClientId, r.Product, r.Datum)] << r.Ident;
             rows.insert(r.Ident, r);
         }
     };
     readLogs(QStringLiteral("Select Ident, Client_Id, Product, 0 as Source_Id, Act_Id, SubType, Gedeclareerd, Datum, Tijd, "
-                            "DirecteUren as Uren, Beschrijving from weeklogboek where Type=1 and") +
+                            "DirecteUren as Uren, Beschrijving, Vertrouwelijk, Medw_Id from weeklogboek where Type=1 and") +
                  week + actFilter + QStringLiteral(" order by Client_Id, Product, Datum, Ident"),
              wmoLog_, wmoBy_, "Uren");
     readLogs(QStringLiteral("Select Ident, Client_Id, Product, Source_Id, Act_Id, SubType, Gedeclareerd, Datum, Tijd, Uren, "
-                            "Beschrijving from logboek where Type=1 and") +
+                            "Beschrijving, Vertrouwelijk, Medw_Id from logboek where Type=1 and") +
                  week + actFilter + QStringLiteral(" order by Client_Id, Product, Datum, Ident"),
              log_, logBy_, "Uren");
     const QString occSql = QStringLiteral("Select Ident, Client_Id, Product, Project_Id, Act_Id, Log_Id, Datum, BeginTime, "
@@ -666,6 +691,13 @@ void TFWeekRegDD::DrawRow(int r) {
 
 bool TFWeekRegDD::EditCell(int Row, int Day) {
     if (Row < 0 || Row >= int(TPlanItems.size()) || Day < 0 || Day > 4) return false;
+    // Not even its service may change: the entry would be written anew with the placeholder text.
+    const TPlanCell& cell = TPlanItems[size_t(Row)].Cell[Day];
+    const LogRow* log = cell.LogId > 0 ? FindLog(logsource::IsWeekLog(cell.Product), cell.LogId) : nullptr;
+    if (log && log->Hidden) {
+        FMess->Message(ConfidentialCell, 1);
+        return false;
+    }
     const int K = CurrentActivity();
     const int A = (!AllAct && K != -1) ? K : 0;
     TPlanRow copy = TPlanItems[size_t(Row)];
@@ -732,6 +764,7 @@ void TFWeekRegDD::RegisterDays(int Day) {
 void TFWeekRegDD::WriteDays(int Day) {
     Gedecl = false;
     WriteFailed = false;
+    hiddenSkipped_ = false;
     for (int d = 0; d < 5; ++d) {
         if (Day >= 0 && d != Day) continue;
         bool any = false;
@@ -748,25 +781,25 @@ void TFWeekRegDD::WriteDays(int Day) {
     }
     Change = false;
     if (Gedecl) FMess->Message(DeclaredError, 1);
+    if (hiddenSkipped_) FMess->Message(ConfidentialError, 1);
     if (WriteFailed) FMess->Message(WriteError, 1);
 }
 
-namespace {
-
-// After a guarded write that touched nothing: a row declared meanwhile is told as declared
-// (true); one that went or belongs to another client is a failure.
-bool DeclaredMeanwhile(const char* table, int logId, int clientId) {
+void TFWeekRegDD::Refused(const char* table, int LogId, int ClientId) {
+    if (HiddenNow(table, LogId)) {
+        hiddenSkipped_ = true;
+        return;
+    }
     db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select Gedeclareerd from %1 where Ident=:L and Client_Id=:C").arg(QLatin1String(table)),
-                       {{QStringLiteral("L"), logId}, {QStringLiteral("C"), clientId}}))
-        throw db::DbError(QStringLiteral("the registration could not be read back"));
+    const int fails = FData->FailCount();
+    FData->SetSQL(q, QStringLiteral("select Gedeclareerd from %1 where Ident=:L and Client_Id=:C").arg(QLatin1String(table)),
+                  {{QStringLiteral("L"), LogId}, {QStringLiteral("C"), ClientId}});
+    if (FData->FailCount() != fails || !q.Active()) throw db::DbError(QStringLiteral("the registration could not be read back"));
     if (q.IsEmpty()) throw db::DbError(QStringLiteral("the registration is gone or belongs to another client"));
     const int declared = q.FieldByName(QStringLiteral("Gedeclareerd")).AsInteger();
     if (declared == 0) throw db::DbError(QStringLiteral("the registration was not written"));
-    return declared == 1;
+    if (declared == 1) Gedecl = true;
 }
-
-}  // namespace
 
 void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren, int SubType) {
     TPlanCell& c = Row.Cell[Day];
@@ -782,6 +815,11 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
             return;
         }
         if (existing && existing->Gedeclareerd != 0) return;
+        // Rewriting would put the grid's text over one the user cannot read and make them its writer.
+        if (existing && existing->Hidden) {
+            hiddenSkipped_ = true;
+            return;
+        }
         // A service of the other journal: the old row goes and a new one is written there.
         const bool otherJournal = existing && c.LogWeek != week;
         const TFLogRecords::TWeek w = TFLogRecords::WeekOf(d);
@@ -807,17 +845,17 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
                              {QStringLiteral("J"), c.Product == 4 ? c.ProjectId : 0}};
         db::Transaction transaction(FData->DBConnection);
         if (existing && !otherJournal) {
-            p << qMakePair(QStringLiteral("L"), QVariant(c.LogId));
+            p << qMakePair(QStringLiteral("L"), QVariant(c.LogId)) << MayRewriteParams();
             qint64 affected = 0;
             // Only while still undeclared: another workstation may have declared it meanwhile.
             Exec(QStringLiteral("update %1 set Client_Id=:C, Onderwerp='Activiteit', Datum=:D, Jaar=:J, Week=:W, Medw_Id=:M, "
                                 "Product=:P, Type=1, SubType=:S, Act_Id=:A, Beschrijving=:B, Tijd=:T, %2=:U")
                          .arg(QLatin1String(table), hours) +
                      (setSource ? QStringLiteral(", ") + link + QStringLiteral("=:I") : QString()) +
-                     QStringLiteral(" where Ident=:L and Client_Id=:C and Gedeclareerd=0"),
+                     QStringLiteral(" where Ident=:L and Client_Id=:C and Gedeclareerd=0") + kMayRewrite,
                  p, &affected);
             if (affected == 0) {
-                Gedecl |= DeclaredMeanwhile(table, c.LogId, Row.ClientId);
+                Refused(table, c.LogId, Row.ClientId);
                 return;
             }
             if (c.Ident > 0)
@@ -827,10 +865,12 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
             if (otherJournal) {
                 const char* old = c.LogWeek ? "weeklogboek" : "logboek";
                 qint64 affected = 0;
-                Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(old)),
-                     {{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}}, &affected);
+                Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(old)) +
+                         kMayRewrite,
+                     db::Params{{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}} << MayRewriteParams(),
+                     &affected);
                 if (affected == 0) {
-                    Gedecl |= DeclaredMeanwhile(old, c.LogId, Row.ClientId);
+                    Refused(old, c.LogId, Row.ClientId);
                     return;
                 }
             }
@@ -880,13 +920,19 @@ void TFWeekRegDD::DelLogBoek(TPlanRow& Row, int Day, const QDate& d) {
     }
     // Blocked or invoiced rows stay as well: deleting them would lose booked hours.
     if (existing->Gedeclareerd != 0) return;
+    // Another writer's confidential entry is not the user's to delete unseen.
+    if (existing->Hidden) {
+        hiddenSkipped_ = true;
+        return;
+    }
     try {
         db::Transaction transaction(FData->DBConnection);
         qint64 affected = 0;
-        Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(table)),
-             {{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}}, &affected);
+        Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(table)) +
+                 kMayRewrite,
+             db::Params{{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}} << MayRewriteParams(), &affected);
         if (affected == 0) {
-            Gedecl |= DeclaredMeanwhile(table, c.LogId, Row.ClientId);
+            Refused(table, c.LogId, Row.ClientId);
             return;
         }
         if (c.Ident > 0)

@@ -91,6 +91,12 @@ public:
         "opgeslagen.");
     static inline const QString HelpPage = QStringLiteral("Algemene_functies/Weekregistratie");
     static inline const QString ZeroDayItem = QStringLiteral("Zet alle registraties van deze dag op een nulregistratie");
+    // What a cell shows of another employee's confidential entry, and why such an entry stays.
+    static inline const QString ConfidentialText = QStringLiteral("--- Deze informatie is vertrouwelijk ---");
+    static inline const QString ConfidentialError = QStringLiteral(
+        "Een of meerdere registraties zijn niet gewijzigd omdat het vertrouwelijke registraties van een andere medewerker zijn.");
+    static inline const QString ConfidentialCell = QStringLiteral(
+        "Dit is een vertrouwelijke registratie van een andere medewerker; deze kan hier niet worden gewijzigd.");
 
     explicit TFWeekRegDD(QWidget* parent = nullptr);
     ~TFWeekRegDD() override;
@@ -168,6 +174,7 @@ private:
         QTime Tijd;
         double Uren = 0;
         QString Beschrijving;
+        bool Hidden = false;  // confidential of another writer: its text is never read into the grid
     };
 
     void ReadWeek(int K);
@@ -179,6 +186,10 @@ private:
     void WriteDays(int Day);
     void InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren, int SubType);
     void DelLogBoek(TPlanRow& Row, int Day, const QDate& d);
+    // After a guarded write that touched nothing: another writer's confidential row or one
+    // declared meanwhile is noted for the message; one that went, belongs to another client or
+    // stayed open throws.
+    void Refused(const char* table, int LogId, int ClientId);
     void Draw();
     void DrawRow(int r);
     void ShowPeriod();
@@ -197,6 +208,7 @@ private:
     QSet<int> wmoLinked_, linked_;               // Log_Id of the loaded occurrences, by journal
     int menuDay_ = -1;
     bool settingWeek_ = false;
+    bool hiddenSkipped_ = false;  // a write left a confidential entry of another writer alone
 };
 
 extern TFWeekRegDD* FWeekRegDD;

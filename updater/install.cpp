@@ -39,8 +39,8 @@ QString Dotted(const QList<int>& numbers) {
     return parts.join(u'.');
 }
 
-// An older set is installed only when the program asked for exactly that version: a signed
-// old release must not replace a newer installation on its own.
+}  // namespace
+
 void RefuseUnaskedDowngrade(const QString& offered, const QList<int>& installedIn, const QString& requested) {
     const QList<int> installed = installedIn.mid(0, 3), numbers = Numbers(offered);
     if (installed.size() < 3 || installed == QList<int>{0, 0, 0}) return;
@@ -50,8 +50,6 @@ void RefuseUnaskedDowngrade(const QString& offered, const QList<int>& installedI
                             " and was not asked for",
                         OlderVersionText(offered, Dotted(installed)));
 }
-
-}  // namespace
 
 QString OlderVersionText(const QString& offered, const QString& installed) {
     return QStringLiteral("De update is niet geïnstalleerd: versie %1 is ouder dan de geïnstalleerde versie %2 en "

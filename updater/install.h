@@ -30,6 +30,14 @@ inline QString SignatureName() { return QStringLiteral("manifest.sig"); }
 // The version the program asked for ("major.minor.release"), which it writes into the update
 // folder before it hands over; hidden, so it is never taken for a file of the set.
 inline QString RequestName() { return QStringLiteral(".requested-version"); }
+// The version the customer database asked for at the program's last start, which the program
+// notes in the update folder; hidden like the request. The reinstall reads it.
+inline QString DatabaseVersionName() { return QStringLiteral(".database-version"); }
+// An older set is installed only when it is exactly the version asked for: a signed old release
+// must not replace a newer installation on its own. Throws RefusedUpdate (with
+// OlderVersionText as its cause) when offered is older than installed (none, or 0.0.0: any
+// version) and requested is another version, or when offered is no version.
+void RefuseUnaskedDowngrade(const QString& offered, const QList<int>& installed, const QString& requested);
 // The Dutch notice of an update older than the installed version that nobody asked for.
 QString OlderVersionText(const QString& offered, const QString& installed);
 // The journal of a replacement in progress: in the program folder's "update/".

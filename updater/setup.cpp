@@ -1,27 +1,27 @@
-// TFSetUp: the reinstall of the program file from the file server.
+// TFSetUp: the reinstall of the program's set from the file server.
 #include "updater/setup.h"
 
+#include "core/com_proc.h"
 #include "core/install_settings.h"
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/manifest.h"
 #include "platform/net/sftp.h"
 #include "platform/sys/process.h"
 #include "platform/sys/program_processes.h"
+#include "platform/sys/replace_files.h"
 #include "platform/ui/messages.h"
 #include "updater/install.h"
 #include "updater/meta_data.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 TFSetUp* FSetUp = nullptr;
 updater::TFMetaData* FUpdaterMetaData = nullptr;
@@ -30,13 +30,11 @@ namespace {
 
 QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// Removes the temporary files of one download attempt, whatever becomes of it.
-struct RemoveOnExit {
-    QStringList files;
-    ~RemoveOnExit() {
-        for (const QString& f : files) QFile::remove(f);
-    }
-};
+constexpr QFileDevice::Permissions kProgramMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kFileMode =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 }  // namespace
 
@@ -140,62 +138,99 @@ void TFSetUp::DownloadFile(const QString& Name, const QString& LocalFile) {
         ui::ShowMessage(ui::MessageKind::Warning, InUseText(), Caption(), {ui::mrOk}, ui::mrOk);
         return;
     }
-    const QString part = AppDir() + QStringLiteral(".~") + QFileInfo(LocalFile).fileName() + QStringLiteral(".download");
     SFtpConnect();
     try {
-        DownloadVerified(Name, part, LocalFile);
+        DownloadVerified(Name, LocalFile);
+    } catch (const Refusal& e) {
+        // A set that does not hold is not fetched again.
+        Error(What(e));
     } catch (const std::exception&) {
         SFtpReconnect();
         try {
-            DownloadVerified(Name, part, LocalFile);
+            DownloadVerified(Name, LocalFile);
         } catch (const std::exception& e) {
             Error(What(e));
         }
     }
 }
 
-// Downloads the setup copy and its signed manifest beside the program file, checks them and
-// only then renames the copy over the program file; on any failure the old file stays.
-void TFSetUp::DownloadVerified(const QString& Name, const QString& part, const QString& LocalFile) {
+// Downloads the whole setup set and its signed manifest into a hidden folder beside the program,
+// checks them all and only then puts the set in place of the installed files as a whole, the
+// program file last; on any failure the old files stay.
+void TFSetUp::DownloadVerified(const QString& Name, const QString& LocalFile) {
     if (!SSHClient->IsConnected()) throw net::SftpError(net::SftpError::Kind::NotConnected, connectError_);
     const QString folder = Name.left(Name.lastIndexOf(u'/') + 1);
-    const QString manifest = part + QStringLiteral(".manifest"), signature = manifest + QStringLiteral(".sig");
-    RemoveOnExit cleanup{{part, manifest, signature}};
-    SSHClient->Download(ServerPath(folder + QStringLiteral("manifest")), manifest);
-    SSHClient->Download(ServerPath(folder + QStringLiteral("manifest.sig")), signature);
-    SSHClient->Download(ServerPath(Name), part);
+    QTemporaryDir staging(AppDir() + QStringLiteral(".~setup-XXXXXX"));
+    if (!staging.isValid())
+        throw std::runtime_error(("er kan geen tijdelijke map worden gemaakt in " + AppDir()).toStdString());
+    const QString stage = staging.path() + u'/';
+    const QString manifest = stage + updater::ManifestName(), signature = stage + updater::SignatureName();
+    SSHClient->Download(ServerPath(folder + updater::ManifestName()), manifest);
+    SSHClient->Download(ServerPath(folder + updater::SignatureName()), signature);
     crypto::Manifest m;
     try {
         m = crypto::ReadSignedManifest(manifest, signature, PublicKey);
     } catch (const crypto::CryptoError&) {
         throw NotSigned(QStringLiteral("de handtekening van de inhoudsopgave past niet bij de sleutel van deze installatie"));
     }
-    const crypto::ManifestEntry* entry = m.Find(ProgramFileName());
-    if (!entry) throw NotSigned(QStringLiteral("de inhoudsopgave noemt het bestand ") + ProgramFileName() + QStringLiteral(" niet"));
+    if (!m.Find(ProgramFileName()))
+        throw NotSigned(QStringLiteral("de inhoudsopgave noemt het bestand ") + ProgramFileName() + QStringLiteral(" niet"));
+    for (const crypto::ManifestEntry& e : m.files)
+        if (!updater::IsInstallableName(e.name) || e.name == updater::ManifestName() || e.name == updater::SignatureName())
+            throw NotSigned(QStringLiteral("de inhoudsopgave noemt een bestand dat niet mag worden vervangen: ") + e.name);
+    // An older program would work on a database the newer one converted: only the version the
+    // customer database asked for may take the place of a newer one.
     try {
-        crypto::CheckFile(*entry, part);
-    } catch (const crypto::CryptoError&) {
-        throw NotSigned(QStringLiteral("het gedownloade bestand wijkt af van de ondertekende inhoudsopgave"));
+        updater::RefuseUnaskedDowngrade(m.version, TFCvsComProc::GetFileVersion(LocalFile), AskedVersion());
+    } catch (const updater::RefusedUpdate& e) {
+        updater::LocalLog(AppDir(), QStringLiteral("reinstall refused: ") + e.Message());
+        if (e.Cause().isEmpty())
+            throw NotSigned(QStringLiteral("de inhoudsopgave noemt geen geldig versienummer: ") + m.version);
+        const QList<int> v = TFCvsComProc::GetFileVersion(LocalFile);
+        throw Refusal(OlderText(m.version, QStringLiteral("%1.%2.%3").arg(v.value(0)).arg(v.value(1)).arg(v.value(2))));
     }
-    const QFileDevice::Permissions mode =
-        QFileInfo::exists(LocalFile) ? QFile::permissions(LocalFile)
-                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther;
-    errno = 0;
-    if (!QFile::setPermissions(part, mode) ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(LocalFile).constData()) != 0) {
+    QList<sys::ReplaceFile> files;
+    for (const crypto::ManifestEntry& e : m.files) {
+        SSHClient->Download(ServerPath(folder + e.name), stage + e.name);
+        try {
+            crypto::CheckFile(e, stage + e.name);
+        } catch (const crypto::CryptoError&) {
+            throw NotSigned(QStringLiteral("het gedownloade bestand wijkt af van de ondertekende inhoudsopgave: ") + e.name);
+        }
+        const bool program = e.name == ProgramFileName();
+        // A file that is new here gets the mode of its kind; one in place keeps its own.
+        QFile::setPermissions(stage + e.name, program ? kProgramMode : kFileMode);
+        if (!program) files << sys::ReplaceFile{stage + e.name, e.name};
+    }
+    // The program file last: until it is replaced the old program is whole and starts.
+    files << sys::ReplaceFile{stage + ProgramFileName(), ProgramFileName()};
+    const QString journal = updater::JournalFile(AppDir());
+    try {
+        if (!QDir().mkpath(QFileInfo(journal).absolutePath()))
+            throw sys::ReplaceError("cannot make the folder " + QFileInfo(journal).absolutePath());
+        sys::ReplaceFiles(AppDir(), files, journal);
+    } catch (const sys::ReplaceError& e) {
         // The system's own text is English: it goes to the local log, the user reads Dutch.
-        updater::LocalLog(AppDir(), QStringLiteral("reinstall: cannot replace ") + LocalFile + QStringLiteral(": ") +
-                                        QString::fromLocal8Bit(std::strerror(errno ? errno : EPERM)));
+        updater::LocalLog(AppDir(), QStringLiteral("reinstall: cannot replace the files: ") + e.Message());
         throw std::runtime_error(("het programma " + LocalFile + " kan niet worden vervangen").toStdString());
     }
 }
 
-std::runtime_error TFSetUp::NotSigned(const QString& cause) {
-    return std::runtime_error(
-        (QStringLiteral("de setup-kopie van het programma is niet door de leverancier ondertekend of gewijzigd: ") + cause)
-            .toStdString());
+QString TFSetUp::AskedVersion() const {
+    QFile f(AppDir() + QStringLiteral("update/") + updater::DatabaseVersionName());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.read(64)).trimmed();
+}
+
+QString TFSetUp::OlderText(const QString& offered, const QString& installed) {
+    return QStringLiteral("de setup-kopie op de bestandsserver is versie %1, ouder dan de geïnstalleerde versie %2, en "
+                          "daar is niet om gevraagd. Het programma is niet vervangen.")
+        .arg(offered, installed);
+}
+
+TFSetUp::Refusal TFSetUp::NotSigned(const QString& cause) {
+    return Refusal(
+        QStringLiteral("de setup-kopie van het programma is niet door de leverancier ondertekend of gewijzigd: ") + cause);
 }
 
 bool TFSetUp::SFtpConnect() {

@@ -1,5 +1,5 @@
-// TFSetUp: the reinstall: downloads the setup copy of the program file from the file server and
-// puts it in place of the program file beside the updater.
+// TFSetUp: the reinstall: downloads the setup set of the program (the program file and the files
+// of its release) from the file server and puts it in place beside the updater as a whole.
 #pragma once
 
 #include <QString>
@@ -34,6 +34,8 @@ public:
         return QStringLiteral("Het programma is nog in gebruik! Sluit eerst het orvat programma af en probeer het opnieuw.");
     }
     static QString ErrorPrefix() { return QStringLiteral("*** Fout: "); }
+    // The refusal of a setup set older than the program in place (after ErrorPrefix).
+    static QString OlderText(const QString& offered, const QString& installed);
     static QString Caption() { return QStringLiteral("Instaleren orvat cliëntvolgsysteem"); }
     // This platform's program file name, and where its setup copy lies behind FtpDir.
     static QString ProgramFileName();
@@ -57,7 +59,15 @@ private:
     void Reinstall();
     bool FileOnServer(const QString& Name);
     void DownloadFile(const QString& Name, const QString& LocalFile);
-    void DownloadVerified(const QString& Name, const QString& part, const QString& LocalFile);
+    // A set that is refused for what it is (not signed, altered, older): no second try.
+    class Refusal : public std::runtime_error {
+    public:
+        explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()) {}
+    };
+    void DownloadVerified(const QString& Name, const QString& LocalFile);
+    // The version the customer database asked for at the program's last start; "" when unknown.
+    QString AskedVersion() const;
+
     bool SFtpConnect();
     bool SFtpReconnect();
     bool SFtpDisconnect();
@@ -66,7 +76,7 @@ private:
     updater::TFMetaData* MetaData() const;
     void Error(const QString& message);
     // The refusal shown for a setup copy that does not check, with its cause.
-    static std::runtime_error NotSigned(const QString& cause);
+    static Refusal NotSigned(const QString& cause);
 
     std::unique_ptr<net::SftpClient> SSHClient;
     QString connectError_;

@@ -114,7 +114,10 @@ TEST_F(WholeProgramUwvReportsTest, TheJobcoachingListOpensTheAssessmentAndTheSta
         "insert into uwvjob (Client_Id, Verantw1_Id, Status) values (605, 5, 3);"
         "insert into uwvjobtraject (Ident, Client_Id, Traject, Status, Aanvraagnummer, BeschikkingStart, BeschikkingEind) values"
         " (80, 605, 0, 3, 'A-80', curdate() - interval 3 month, last_day(curdate() - interval 1 month));"
-        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 605, 5, now());"));
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 605, 5, now());"
+        // The assessment reports are offered with their right.
+        "insert into rechten (Ident, Oms) values (31, 'UWV jobcoaching (31)');"
+        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 31);"));
     ProgramDriver d;
     FirstStart(d);
     ChooseTheOnlyCard(d);

@@ -476,6 +476,9 @@ void TFrDienstClienten::OnInit() {
         WijzigStdDef->setVisible(r26);
     }
     if (Trajectsoort1) Trajectsoort1->setEnabled(Right(12));
+    if (StandaardUWVActiviteiten1) StandaardUWVActiviteiten1->setEnabled(Right(Recht::UWVTrajecten));
+    // The assessment reports are the organisation's, with client names and UWV numbers.
+    if (Beoordelingsrapporten) Beoordelingsrapporten->setEnabled(Right(Recht::UWVJob31));
     if (ImportLog) ImportLog->setEnabled(Right(32));
     for (QAction* a : {Ondersteuningsbehoefte1, Ondersteuningsbehoefte2})
         if (a) a->setEnabled(Right(16));

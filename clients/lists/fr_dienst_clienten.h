@@ -126,9 +126,9 @@ public:
     QAction* Standaardjobcoachingdoelen1 = nullptr;
     QAction* StandaardJobcoachingactiviteiten1 = nullptr;
     QAction* Trajectsoort1 = nullptr;  // general trajectory
-    QAction* StandaardUWVActiviteiten1 = nullptr;  // UWV re-integration: the standard activities
+    QAction* StandaardUWVActiviteiten1 = nullptr;  // UWV re-integration: the standard activities (right 29)
     QAction* ImportLog = nullptr;                  // UWV jobcoaching: the portal import log (right 32)
-    QAction* Beoordelingsrapporten = nullptr;      // UWV jobcoaching: the assessment statistics reports
+    QAction* Beoordelingsrapporten = nullptr;      // UWV jobcoaching: the assessment statistics reports (right 31)
     QAction* WijzigOndersSep = nullptr;  // OZL: the support-need catalogue
     QAction* Ondersteuningsbehoefte1 = nullptr;
     QAction* Ondersteuningsbehoefte2 = nullptr;

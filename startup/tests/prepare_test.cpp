@@ -2,6 +2,7 @@
 // loopback test file server.
 #include "startup/prepare.h"
 
+#include "core/com_proc.h"
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/crypto/manifest.h"
@@ -165,7 +166,7 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
         for (const char* f : {"orvat_update", "manifest", "manifest.sig"}) QFile::remove(Area(f));
         if (c.server != Server::Absent) {
             WriteFile(Area("orvat_update"), served);
-            crypto::WriteSignedManifest("1", {Area("orvat_update")}, Area("manifest"), Area("manifest.sig"),
+            crypto::WriteSignedManifest("1.0.0", {Area("orvat_update")}, Area("manifest"), Area("manifest.sig"),
                                         (c.server == Server::OtherKey ? other : key).privateKeyPem);
             if (c.server == Server::AlteredAfterSigning) WriteFile(Area("orvat_update"), QByteArray(5000, 'x'));
         }
@@ -197,26 +198,83 @@ TEST_F(PrepareFetchTest, UpdaterIsFetchedWhenItDiffersFromTheSignedManifest) {
     }
 }
 
+// An older updater would undo the refusal of older sets: it replaces the one in place only when the
+// customer database asks for exactly its version, and every refusal is logged. The manifest kept
+// beside the updater stays the one that vouches for it.
+TEST_F(PrepareFetchTest, AnOlderUpdaterReplacesTheInstalledOneOnlyWhenAskedFor) {
+    const crypto::KeyPair key = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
+    prepare_.PublicKey = key.publicKeyPem;
+    const QByteArray installed = "updater " + TFCvsComProc::VersionMarker("1.0.0") + "in place";
+    const struct {
+        const char* offered;
+        QList<int> asked;
+        bool fetched;
+    } cases[] = {
+        {"0.9.9", {}, false},
+        {"0.9.9", {1, 0, 0}, false},
+        {"0.10.0", {0, 9, 9}, false},
+        {"0.9.9", {0, 9, 9}, true},
+        {"1.0.0", {}, true},
+        {"1.0.1", {}, true},
+        {"1.0", {}, false},
+    };
+    for (const auto& c : cases) {
+        QStringList asked;
+        for (int n : c.asked) asked << QString::number(n);
+        SCOPED_TRACE(std::string(c.offered) + " asked " + asked.join('.').toStdString());
+        CustomerExec("delete from syslog");
+        const QByteArray served = "updater " + TFCvsComProc::VersionMarker(c.offered) + "served";
+        WriteFile(Area("orvat_update"), served);
+        crypto::WriteSignedManifest(c.offered, {Area("orvat_update")}, Area("manifest"), Area("manifest.sig"), key.privateKeyPem);
+        WriteFile(Prog("orvat_update"), installed);
+        crypto::WriteSignedManifest("1.0.0", {Prog("orvat_update")}, Prog("orvat_update.manifest"),
+                                    Prog("orvat_update.manifest.sig"), key.privateKeyPem);
+        const QByteArray keptManifest = ReadAll(Prog("orvat_update.manifest"));
+        prepare_.AskedVersion = c.asked;
+        prepare_.Mess.clear();
+        prepare_.FetchFiles();
+        EXPECT_EQ(prepare_.Mess, c.fetched ? kUpdaterLine : QString());
+        EXPECT_EQ(ReadAll(Prog("orvat_update")), c.fetched ? served : installed);
+        EXPECT_EQ(ReadAll(Prog("orvat_update.manifest")), c.fetched ? ReadAll(Area("manifest")) : keptManifest);
+        const QStringList refusals = LogRows().filter("<TFPrepare.FetchUpdater>");
+        EXPECT_EQ(refusals.size(), c.fetched ? 0 : 1) << LogRows().join('\n').toStdString();
+        if (!c.fetched) {
+            EXPECT_TRUE(refusals.value(0).startsWith("1|")) << refusals.value(0).toStdString();
+            EXPECT_TRUE(refusals.value(0).endsWith("; the updater is kept")) << refusals.value(0).toStdString();
+        }
+    }
+}
+
 // An update the updater left half done, stopped between any two of its steps, is finished or
-// undone at the next start, and no stage or backup of it stays beside the program.
+// undone at the next start, and no stage or backup of it stays beside the program. Once the
+// install is finished (stopped during its clean-up too), the update folder keeps only the
+// program file, as a whole install leaves it; a set that was undone stays for the next try.
 TEST_F(PrepareTest, StartRecoversAnInterruptedUpdate) {
     const QString journal = Prog("update/") + TFPrepare::ReplaceJournalName();
+    prepare_.ProgramFileName = "orvat";
+    const crypto::KeyPair key = crypto::GenerateSigningKey(crypto::KeyType::Ed25519);
     for (const QString stopAt : {"journal", "staged libx.so", "staged orvat", "staged", "kept libx.so",
-                                 "replaced libx.so", "kept orvat", "replaced orvat"}) {
+                                 "replaced libx.so", "kept orvat", "replaced orvat", "done"}) {
         SCOPED_TRACE(stopAt.toStdString());
+        QDir(Prog("update")).removeRecursively();
         WriteFile(Prog("orvat"), "old program");
         WriteFile(Prog("libx.so"), "old library");
         WriteFile(Prog("update/orvat"), "new program");
         WriteFile(Prog("update/libx.so"), "new library");
+        crypto::WriteSignedManifest("1.0.1", {Prog("update/libx.so"), Prog("update/orvat")}, Prog("update/manifest"),
+                                    Prog("update/manifest.sig"), key.privateKeyPem);
         EXPECT_FALSE(sys::ReplaceFiles(program_.path(),
                                        {{Prog("update/libx.so"), "libx.so"}, {Prog("update/orvat"), "orvat"}}, journal,
                                        [&](const QString& step) { return step != stopAt; }));
         prepare_.Start();
-        const bool done = stopAt == "replaced orvat";
+        const bool done = stopAt == "replaced orvat" || stopAt == "done";
         EXPECT_EQ(ReadAll(Prog("libx.so")), done ? "new library" : "old library");
         EXPECT_EQ(ReadAll(Prog("orvat")), done ? "new program" : "old program");
         EXPECT_FALSE(QFileInfo::exists(journal));
         EXPECT_EQ(Entries(program_.path()), (QStringList{"libx.so", "orvat", "update"}));
+        EXPECT_EQ(Entries(Prog("update")),
+                  done ? QStringList{"orvat"} : QStringList({"libx.so", "manifest", "manifest.sig", "orvat"}));
+        EXPECT_EQ(ReadAll(Prog("update/orvat")), "new program");
     }
 }
 

@@ -156,13 +156,13 @@ protected:
     }
 
     // The updater: a script that writes the arguments it got, one per line, beside itself.
-    void InstallUpdater(bool sign) {
+    void InstallUpdater(bool sign, const QString& version = "1.5.9") {
         const QString file = programFolder_ + TFUpdate::UpdaterFileName();
         ASSERT_NO_FATAL_FAILURE(WriteFile(file, "#!/bin/sh\nout=\"$(dirname \"$0\")/handed\"\n"
                                                 "printf '%s\\n' \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n"));
         QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
         const QString manifest = programFolder_ + TFUpdate::UpdaterManifestName();
-        if (sign) crypto::WriteSignedManifest("1", {file}, manifest, manifest + ".sig", key_.privateKeyPem);
+        if (sign) crypto::WriteSignedManifest(version, {file}, manifest, manifest + ".sig", key_.privateKeyPem);
     }
 
     // Runs the check, playing the update window: it must show the version asked for.
@@ -213,6 +213,8 @@ TEST_F(UpdateTest, ASignedNewVersionIsHandedToTheUpdaterAndTheProgramEndsWithCod
     EXPECT_EQ(HandedArguments(), QStringList({updateFolder, "orvat"}));
     // The version asked for goes with the set, so the updater may install it even when older.
     EXPECT_EQ(ReadAll(updateFolder + ".requested-version"), "1.5.10\n");
+    // And stays noted for a reinstall, which reads no customer database.
+    EXPECT_EQ(ReadAll(updateFolder + ".database-version"), "1.5.10\n");
     EXPECT_TRUE(messages->Shown().isEmpty());
 }
 
@@ -348,6 +350,35 @@ TEST_F(UpdateTest, AMissingOrUnsignedUpdaterLetsTheProgramGoOn) {
         EXPECT_FALSE(update_->UpdateFlag);
         EXPECT_EQ(LogWith("<TFUpdate.ReplaceProg>: ").size(), 1) << LogRows().join('\n').toStdString();
         EXPECT_FALSE(QFileInfo::exists(programFolder_ + "handed"));
+    }
+}
+
+// An updater older than the program (one from before the refusal of older sets, say) is not run,
+// however well it is signed: the program goes on, says so and logs it.
+TEST_F(UpdateTest, AnUpdaterOlderThanTheProgramIsNotRun) {
+    ASSERT_NO_FATAL_FAILURE(Publish("1.5.10", key_));
+    const struct {
+        const char* updater;
+        bool run;
+    } cases[] = {{"1.5.8", false}, {"0.9.9", false}, {"1.5.9", true}, {"1.5.10", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.updater);
+        CustomerExec("delete from syslog");
+        QFile::remove(programFolder_ + "handed");
+        endedWith_.reset();
+        ASSERT_NO_FATAL_FAILURE(InstallUpdater(true, c.updater));
+        if (!c.run) messages->Expect(MessageKind::Error, TFUpdate::UpdaterOlderText(c.updater, "1.5.9"), ui::mrOk);
+        EXPECT_EQ(RunWithWindow(), c.run);
+        EXPECT_EQ(endedWith_, c.run ? std::optional<int>(1) : std::nullopt);
+        const QStringList logged = LogWith("<TFUpdate.ReplaceProg>: ");
+        if (c.run) {
+            EXPECT_EQ(HandedArguments().size(), 2);
+            EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(programFolder_ + "handed"));
+            ASSERT_EQ(logged.size(), 1) << LogRows().join('\n').toStdString();
+            EXPECT_TRUE(logged[0].endsWith("; the program goes on")) << logged[0].toStdString();
+        }
     }
 }
 

@@ -540,6 +540,66 @@ TEST_F(TaskTabTest, ReportsPerEmployeeAndPerTeam) {
     EXPECT_FALSE(noord.contains("Taak 8"));
 }
 
+TEST_F(TaskTabTest, TheReportsOfThePagesPerEmployeeAndPerTeamKeepToTheUsersRegions) {
+    // A task of Piet (region 1) for a client of region 3, which the user lacks.
+    CustomerExec("insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id, Active) values"
+                 " (3, 'Oosterhuis', '', 'Olga', 3, 1)");
+    Task(22, "Medw_Id = 11, Client_Id = 3, Omschrijving = 'Taak van Oost'", -2);
+    SetRights({Recht::Dossiertaken});
+    const auto groups = [](const QString& dump) {
+        QStringList g;
+        for (const QString& line : dump.split('\n'))
+            if (line.startsWith("Toegekend aan: ")) g << line.mid(15);
+        return g;
+    };
+    ui::ModalDriver driver;
+    // The chooser's "Alle dossiertaken", and the preview's text.
+    const auto report = [&](TFrTaken& f, TFrTaken::Page page, bool all) {
+        QString dump;
+        driver.ExpectForm<TFTakenLayout>([](TFTakenLayout& l) {
+            l.RBAlle->setChecked(true);
+            ui::drive::Click(l.BWeergeven);
+        });
+        driver.Expect("FPreview", [&dump](ui::Form& form) {
+            dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
+            form.SetModalResult(ui::mrCancel);
+        });
+        f.Overzichten(page, all);
+        return dump;
+    };
+    struct Case {
+        int regio;
+        QStringList employees, teams;
+    };
+    const Case cases[] = {
+        {0, {"Piet Bakker", "Ria Centen", "Els Smit", "Jan de Vries"}, {"Centraal", "Noordteam", "Zuidteam"}},
+        {1, {"Piet Bakker", "Jan de Vries"}, {"Noordteam"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regio);
+        SelectRegion(c.regio);
+        TFrTaken& f = Enter();
+        EXPECT_EQ(f.Counts[TFrTaken::Medw], c.regio == 0 ? 6 : 4) << "the client's region counts";
+        f.SelectPage(TFrTaken::Medw);
+        ASSERT_TRUE(f.QMedw->Locate("Ident", 11));
+        EXPECT_EQ(Rows(TFrTaken::Medw), (QStringList{"9 [?]", "7 [-]"}));
+
+        const QString employees = report(f, TFrTaken::Medw, true);
+        EXPECT_EQ(groups(employees), c.employees) << employees.toStdString();
+        for (const char* absent : {"Oosterhuis", "Taak van Oost", "Taak 11", "Taak 13"})
+            EXPECT_FALSE(employees.contains(absent)) << absent;
+        const QString piet = report(f, TFrTaken::Medw, false);
+        EXPECT_TRUE(piet.contains("Dossiertaken van Piet Bakker"));
+        EXPECT_TRUE(piet.contains("Taak 9"));
+        EXPECT_FALSE(piet.contains("Taak van Oost"));
+
+        f.SelectPage(TFrTaken::Teams);
+        const QString teams = report(f, TFrTaken::Teams, true);
+        EXPECT_EQ(groups(teams), c.teams) << teams.toStdString();
+        EXPECT_FALSE(teams.contains("Taak 14"));
+    }
+}
+
 TEST_F(TaskTabTest, ThePeriodLimitsOnlyWhenSwitchedOn) {
     TFTakenRep rep;
     const QDate van = kToday.addDays(5), tot = kToday.addDays(7);

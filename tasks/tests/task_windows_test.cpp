@@ -9,6 +9,7 @@
 #include "tasks/taken_profiel.h"
 
 #include "core/edit_nr_text.h"
+#include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/db_grid.h"
@@ -33,11 +34,20 @@ protected:
             "insert into zin (Client_Id, amDatum, Verantw1_Id) values (1, '2024-01-15', 11);"
             "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate) values"
             " (100, 1, 0, '2025-01-01', '2099-12-31'), (101, 1, 0, '2025-01-01', '2098-12-31');"
-            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noord', 1, 1), (8, 'Zuid', 1, 1);"
+            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noord', 1, 1), (8, 'Zuid', 1, 1),"
+            " (9, 'Oost', 3, 1), (10, 'West', 2, 1);"
+            // The user sees regions 1 and 2 and both together, not region 3 of team Oost.
+            "delete from regios; delete from groep_regios;"
+            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid'), (3, 3, 'Oost');"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1), (5, 2);"
             "insert into medewerkers (Ident, Naam, Roepnaam) values (5, 'Vries', 'Jan'), (11, 'Bakker', 'Piet'), (12, 'Smit', 'Els');");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
         FUser->UserData.Ident = 5;
+        FUser->UserData.GroepId = 5;
+        FObj_Regio = new TFObj_Regio;
+        FObj_Regio->Reset();
+        FObj_Regio->Init();
     }
     void TearDown() override {
         if (testsupport::TestEnv::Get().ServiceUp("mariadb"))
@@ -45,7 +55,7 @@ protected:
         for (QObject** p : {reinterpret_cast<QObject**>(&FTakenDef), reinterpret_cast<QObject**>(&FEditDossierTaak),
                             reinterpret_cast<QObject**>(&FDossierTaakDialog), reinterpret_cast<QObject**>(&FEditDossierTaakAfh),
                             reinterpret_cast<QObject**>(&FShowDossierTaak), reinterpret_cast<QObject**>(&FTakenProfiel),
-                            reinterpret_cast<QObject**>(&FEditNrText)}) {
+                            reinterpret_cast<QObject**>(&FEditNrText), reinterpret_cast<QObject**>(&FObj_Regio)}) {
             delete *p;
             *p = nullptr;
         }
@@ -299,6 +309,38 @@ TEST_F(TaskWindowsTest, EditorLayoutAndStoringRules) {
         EXPECT_TRUE(EditDossierTaak().Edit(*q));
         EXPECT_EQ(Row(3, "RelDatum, Taak_Nr, AltijdActief, KoppelTaak, Toegekend, Team_Id, Medw_Id, RepeatToEnd, RepeatEh, Repeat_Id"),
                   c.want);
+    }
+}
+
+TEST_F(TaskWindowsTest, TheTeamChoiceOffersTheTeamsOfTheChosenRegionOnly) {
+    Task(3, 100, 2, "Toegekend = 1, Team_Id = 7");
+    struct Case {
+        const char* what;
+        int index;  // in the user's regions; -1: no region object
+        QStringList teams;
+    } cases[] = {
+        {"all the user's regions", 0, {"Noord", "West", "Zuid"}},
+        {"Noord", 1, {"Noord", "Zuid"}},
+        {"Zuid", 2, {"West"}},
+        {"without the user's regions", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.index < 0) {
+            delete FObj_Regio;
+            FObj_Regio = nullptr;
+        } else {
+            FObj_Regio->SetIndex(c.index);
+        }
+        auto q = OneTask(3);
+        QStringList teams;
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+            for (int i = 0; i < d.CTeam->count(); ++i) teams << d.CTeam->itemText(i);
+            ui::drive::Click(d.BNOK);
+        });
+        EditDossierTaak().Edit(*q);
+        EXPECT_EQ(teams, c.teams);
     }
 }
 

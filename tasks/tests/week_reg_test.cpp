@@ -12,6 +12,7 @@
 #include "platform/ui/modal_result.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -361,6 +362,117 @@ TEST_F(WeekRegTest, AnActivityChoiceKeepsOnlyItsCellsAndAWeekChangeOffersTheEdit
         EXPECT_EQ(g.Monday, kMonday.addDays(7));
     });
     EXPECT_EQ(CustomerValue("select concat(Client_Id, ':', DirecteUren) from weeklogboek"), "1:1.500000");
+}
+
+// Confidential entries follow the journal lists' rule: another writer's entry without right 13
+// shows neither its text in a cell nor in the cell's information, its cell is not edited, and
+// registering its day anew leaves it as it was, the user told.
+class WeekRegConfidentialTest : public WeekRegTest {
+protected:
+    static void Grant(bool right13) {
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, right13 ? "select 13 as Rechten_Id" : "select 0 as Rechten_Id");
+    }
+    // Monday: a weekly-journal entry of the planned occurrence; Tuesday: a contract journal entry
+    // without one. Both by writer, confidential or not.
+    void Entries(int writer, int confidential) {
+        CustomerExec("delete from actafw; delete from weeklogboek; delete from logboek;");
+        Plan(1, 0, Day(0), "09:00", "11:00", 1, 1);
+        CustomerExec(QString("insert into weeklogboek (Ident, Client_Id, Product, Datum, Tijd, DirecteUren, Type, Medw_Id, "
+                             "Vertrouwelijk, Beschrijving) values (800, 1, 0, '2025-03-10', '09:00', 2, 1, %1, %2, "
+                             "'Geheim verslag'); update actafw set Log_Id=800;"
+                             "insert into logboek (Ident, Client_Id, Product, Datum, Tijd, Uren, Type, Medw_Id, Vertrouwelijk, "
+                             "Beschrijving) values (801, 1, 1, '2025-03-11', '13:00', 1.5, 1, %1, %2, 'Geheim contract')")
+                         .arg(writer)
+                         .arg(confidential));
+    }
+    static QString Week() {
+        return CustomerValue("select concat_ws('|', DirecteUren, Medw_Id, Vertrouwelijk, Beschrijving) from weeklogboek "
+                             "where Ident=800");
+    }
+};
+
+TEST_F(WeekRegConfidentialTest, AnotherWritersConfidentialEntryIsNeitherShownNorRewritten) {
+    struct Case {
+        const char* what;
+        int writer;
+        int confidential;
+        bool right13;
+        bool shown;
+    } cases[] = {
+        {"another writer's confidential entry", 77, 1, false, false},
+        {"the user's own confidential entry", 10, 1, false, true},
+        {"another writer's, with right 13", 77, 1, true, true},
+        {"another writer's, not confidential", 77, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entries(c.writer, c.confidential);
+        Grant(c.right13);
+        ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}, {1, 1, 0}}));
+        Run(true, false, [&](TFWeekRegDD& g) {
+            const int r = RowOf(g, 1);
+            ASSERT_GE(r, 0);
+            const TPlanCell& monday = g.TPlanItems[size_t(r)].Cell[0];
+            const TPlanCell& tuesday = g.TPlanItems[size_t(r)].Cell[1];
+            EXPECT_EQ(monday.Cel, "09:00 Gereg. (02:00)");
+            EXPECT_EQ(monday.Info, c.shown ? "Geheim verslag" : TFWeekRegDD::ConfidentialText);
+            EXPECT_EQ(tuesday.Info, c.shown ? "Geheim contract" : TFWeekRegDD::ConfidentialText);
+            g.ShowInfo(r, 0, QPoint());
+            EXPECT_EQ(g.LInfo->text().contains("Geheim"), c.shown) << g.LInfo->text().toStdString();
+            if (c.shown) {
+                // Monday re-registered for 3 hours, Tuesday set to "Geen registratie".
+                ui::ModalDriver driver;
+                EditWith(driver, 0, 3);
+                ASSERT_TRUE(g.EditCell(r, 0));
+                EditWith(driver, 3);
+                ASSERT_TRUE(g.EditCell(r, 1));
+                messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
+            } else {
+                // The cells do not open; a zero registration of both days leaves them too.
+                messages->Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialCell, ui::mrOk)
+                    .Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialCell, ui::mrOk);
+                EXPECT_FALSE(g.EditCell(r, 0));
+                EXPECT_FALSE(g.EditCell(r, 1));
+                g.ZeroDay(0, "Uitje");
+                g.ZeroDay(1, "Uitje");
+                messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes)
+                    .Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialError, ui::mrOk);
+            }
+            g.RegisterDays(-1);
+        });
+        if (c.shown) {
+            EXPECT_EQ(Week(), QString("3.000000|10|%1|Geheim verslag").arg(c.confidential));
+            EXPECT_EQ(Count("logboek", "Ident=801"), 0);
+        } else {
+            EXPECT_EQ(Week(), "2.000000|77|1|Geheim verslag");
+            EXPECT_EQ(CustomerValue("select concat_ws('|', Uren, SubType, Medw_Id, Beschrijving) from logboek where Ident=801"),
+                      "1.500000|0|77|Geheim contract");
+        }
+    }
+}
+
+TEST_F(WeekRegConfidentialTest, AnEntryMadeConfidentialAfterTheLoadIsLeftAsItIs) {
+    Entries(77, 0);
+    Grant(false);
+    ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}, {1, 1, 0}}));
+    Run(true, false, [&](TFWeekRegDD& g) {
+        const int r = RowOf(g, 1);
+        ASSERT_GE(r, 0);
+        ui::ModalDriver driver;
+        EditWith(driver, 0, 3);
+        ASSERT_TRUE(g.EditCell(r, 0));
+        EditWith(driver, 3);
+        ASSERT_TRUE(g.EditCell(r, 1));
+        // The writer marks both confidential on another workstation.
+        CustomerExec("update weeklogboek set Vertrouwelijk=1; update logboek set Vertrouwelijk=1;");
+        messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes)
+            .Expect(ui::MessageKind::Error, TFWeekRegDD::ConfidentialError, ui::mrOk);
+        g.RegisterDays(-1);
+    });
+    EXPECT_EQ(Week(), "2.000000|77|1|Geheim verslag");
+    EXPECT_EQ(Count("logboek", "Ident=801 and Medw_Id=77"), 1);
+    EXPECT_EQ(Count("actafw", "Log_Id=800"), 1);
 }
 
 TEST(WeekRegCells, TextsAndDescriptionsFollowTheState) {

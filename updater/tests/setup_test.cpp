@@ -1,6 +1,8 @@
 // Tests of the reinstall against the real MariaDB (a central database with one syspar row and a
 // SELECT-only login that needs its client certificate) and the real sshd holding a signed setup
 // copy, with the scripted message box.
+#include "core/com_proc.h"
+#include "updater/install.h"
 #include "updater/meta_data.h"
 #include "updater/setup.h"
 
@@ -77,12 +79,19 @@ protected:
                         .arg(port)
                         .arg(scratch_, Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD")));
     }
-    void PublishSetupCopy(const QByteArray& tag) {
+    // The setup set: the program with this tag and the further files given, signed as version.
+    void PublishSetupCopy(const QByteArray& tag, const QMap<QString, QByteArray>& further = {},
+                          const QString& version = "1.0.1") {
         ASSERT_NO_FATAL_FAILURE(WriteProgram(serverFolder_ + "orvat", tag));
         QFile::setPermissions(serverFolder_ + "orvat", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        crypto::WriteSignedManifest("1.0.1", {serverFolder_ + "orvat"}, serverFolder_ + "manifest",
-                                    serverFolder_ + "manifest.sig", key_.privateKeyPem);
+        QStringList files{serverFolder_ + "orvat"};
+        for (auto f = further.begin(); f != further.end(); ++f) {
+            ASSERT_NO_FATAL_FAILURE(Write(serverFolder_ + f.key(), f.value()));
+            files << serverFolder_ + f.key();
+        }
+        crypto::WriteSignedManifest(version, files, serverFolder_ + "manifest", serverFolder_ + "manifest.sig",
+                                    key_.privateKeyPem);
         for (const char* f : {"manifest", "manifest.sig"})
             QFile::setPermissions(serverFolder_ + f, QFileDevice::ReadOwner | QFileDevice::ReadOther);
     }
@@ -147,6 +156,91 @@ TEST_F(SetUpTest, TheSetupCopyReplacesTheProgramFileAndKeepsItsMode) {
     QFile::remove(program_ + "orvat");
     EXPECT_TRUE(Reinstall(ui::mrYes).isEmpty());
     EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+}
+
+// A release of more than one file: the reinstall puts the whole set of setup/ in place, each file
+// checked against the manifest, or nothing at all; a new program never stands beside old libraries.
+TEST_F(SetUpTest, TheWholeSetOfTheReleaseIsInstalledOrNothing) {
+    ASSERT_NO_FATAL_FAILURE(PublishSetupCopy("SETUPCPY", {{"libx.so", "setup library"}, {"liby.so", "new here"}}));
+    EXPECT_TRUE(Reinstall(ui::mrYes).isEmpty());
+    EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+    EXPECT_EQ(Read(program_ + "libx.so"), "setup library");
+    EXPECT_EQ(Read(program_ + "liby.so"), "new here");
+    EXPECT_FALSE(QFileInfo(program_ + "liby.so").isExecutable());
+    EXPECT_EQ(Read(program_ + "127.0.0.1_2222.key"), "ssh-ed25519 AAAA own");
+    for (const QString& name : QDir(program_).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(updater::JournalFile(program_)));
+
+    // One file of the set altered on the server: the program and its library stay as they were.
+    ASSERT_NO_FATAL_FAILURE(WriteProgram(program_ + "orvat", "OLD-PROG"));
+    ASSERT_NO_FATAL_FAILURE(Write(program_ + "libx.so", "old library"));
+    ASSERT_NO_FATAL_FAILURE(Write(serverFolder_ + "liby.so", "new herE"));
+    const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, TFSetUp::ErrorPrefix() +
+                                 "de setup-kopie van het programma is niet door de leverancier ondertekend of gewijzigd: "
+                                 "het gedownloade bestand wijkt af van de ondertekende inhoudsopgave: liby.so");
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+    EXPECT_EQ(Read(program_ + "libx.so"), "old library");
+
+    // A file of the set that cannot take its place: nothing of the set is put in place, the
+    // user reads why in Dutch and the local log has the system's reason.
+    ASSERT_NO_FATAL_FAILURE(Write(serverFolder_ + "liby.so", "new here"));
+    ASSERT_TRUE(QFile::remove(program_ + "liby.so"));
+    ASSERT_NO_FATAL_FAILURE(Write(program_ + "liby.so/inside", "a folder in the way"));
+    const QList<ui::ShownMessage> failed = Reinstall(ui::mrYes);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].text, TFSetUp::ErrorPrefix() + "het programma " + program_ + "orvat kan niet worden vervangen");
+    EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
+    EXPECT_EQ(Read(program_ + "libx.so"), "old library");
+    EXPECT_EQ(Read(program_ + "liby.so/inside"), "a folder in the way");
+    EXPECT_TRUE(Read(program_ + "orvat_log.txt").contains("<orvat_update>: reinstall: cannot replace the files: "));
+    EXPECT_FALSE(QFileInfo::exists(updater::JournalFile(program_)));
+}
+
+// An older setup set than the program in place is refused with a Dutch notice and a line in the
+// local log, unless it is exactly the version the customer database asked for at the program's
+// last start.
+TEST_F(SetUpTest, AnOlderSetupSetIsRefusedUnlessTheDatabaseAskedForIt) {
+    const QByteArray installed = Read(UPDATER_TEST_PROGRAM) + TFCvsComProc::VersionMarker("1.0.1") + "OLD-PROG";
+    const struct {
+        const char* offered;
+        const char* asked;  // "": nothing noted
+        bool installs;
+    } cases[] = {
+        {"1.0.0", "", false}, {"1.0.0", "1.0.1", false}, {"1.0.0", "0.9.9", false}, {"0.10.0", "", false},
+        {"1.0.0", "1.0.0", true}, {"1.0.1", "", true}, {"1.1.0", "1.0.0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.offered) + " asked " + c.asked);
+        ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat", installed));
+        ASSERT_TRUE(QFile::setPermissions(program_ + "orvat", kProgramMode));
+        ASSERT_NO_FATAL_FAILURE(Write(program_ + "libx.so", "old library"));
+        QFile::remove(program_ + "orvat_log.txt");
+        QFile::remove(update_ + updater::DatabaseVersionName());
+        if (*c.asked) {
+            ASSERT_NO_FATAL_FAILURE(Write(update_ + updater::DatabaseVersionName(), QByteArray(c.asked) + "\n"));
+        }
+        ASSERT_NO_FATAL_FAILURE(PublishSetupCopy("SETUPCPY", {{"libx.so", "setup library"}}, c.offered));
+        const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
+        const QByteArray log = Read(program_ + "orvat_log.txt");
+        if (c.installs) {
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_EQ(Probe(program_ + "orvat"), "SETUPCPY");
+            EXPECT_EQ(Read(program_ + "libx.so"), "setup library");
+            EXPECT_FALSE(log.contains("refused")) << log.constData();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].kind, MessageKind::Error);
+        EXPECT_EQ(shown[0].text, TFSetUp::ErrorPrefix() + TFSetUp::OlderText(c.offered, "1.0.1"));
+        EXPECT_EQ(Read(program_ + "orvat"), installed);
+        EXPECT_EQ(Read(program_ + "libx.so"), "old library");
+        EXPECT_TRUE(log.contains(QByteArray("| Cat: 1 | <orvat_update>: reinstall refused: version ") + c.offered +
+                                 " is older than the installed 1.0.1 and was not asked for"))
+            << log.constData();
+    }
 }
 
 // Every failure keeps the old program file and shows "*** Fout: " with the failing step's message.

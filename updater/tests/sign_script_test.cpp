@@ -44,8 +44,9 @@ TEST_F(SignScriptTest, AManifestOfTheToolInstalls) {
 
 namespace {
 
-// The release layout: every area with its own manifest, and no set of a version the program
-// does not carry.
+// The release layout, from a build folder as the build makes it (the program in app/, the updater
+// in updater/): every area with its own manifest, setup/ with the whole set, and no set of a
+// version the program or the updater does not carry.
 TEST_F(SignScriptTest, AReleaseIsLaidOutSignedAndOfTheProgramsVersion) {
     const QString script = testsupport::TestEnv::Get().SourceDir() + "/scripts/sign-update";
     const auto run = [&](const QStringList& args, QString* out = nullptr) {
@@ -59,21 +60,25 @@ TEST_F(SignScriptTest, AReleaseIsLaidOutSignedAndOfTheProgramsVersion) {
     ASSERT_EQ(run({"keygen", dir_.filePath("keys")}, &line), 0) << line.toStdString();
     const QString key = line.trimmed().section("PublicKey=", 1);
     const QString build = dir_.filePath("build") + "/";
-    ASSERT_NO_FATAL_FAILURE(Write(build + "orvat", "program @(#)orvat-file-version 2.3.4" + QByteArray(1, '\0') + "end"));
-    ASSERT_NO_FATAL_FAILURE(Write(build + "orvat_update", "updater"));
+    const QByteArray marker = "@(#)orvat-file-version 2.3.4" + QByteArray(1, '\0');
+    ASSERT_NO_FATAL_FAILURE(Write(build + "app/orvat", "program " + marker + "end"));
+    ASSERT_NO_FATAL_FAILURE(Write(build + "updater/orvat_update", "updater " + QByteArray(marker).replace("2.3.4", "2.3.3")));
     ASSERT_NO_FATAL_FAILURE(Write(dir_.filePath("libx.so"), "library"));
     const QString out = dir_.filePath("out");
     QString said;
     EXPECT_NE(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.5", build, out}, &said), 0);
-    EXPECT_TRUE(said.contains("carries version 2.3.4, not 2.3.5")) << said.toStdString();
+    EXPECT_TRUE(said.contains("app/orvat carries version 2.3.4, not 2.3.5")) << said.toStdString();
+    EXPECT_NE(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.4", build, out}, &said), 0);
+    EXPECT_TRUE(said.contains("updater/orvat_update carries version 2.3.3, not 2.3.4")) << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
+    ASSERT_NO_FATAL_FAILURE(Write(build + "updater/orvat_update", "updater " + marker));
     ASSERT_EQ(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.4", build, out, dir_.filePath("libx.so")}, &said), 0)
         << said.toStdString();
     const QString area = out + "/programs/update/";
     const struct {
         const char* folder;
         QStringList files;
-    } areas[] = {{"version_2_3_4", {"orvat", "libx.so"}}, {"common", {"orvat_update"}}, {"setup", {"orvat"}}};
+    } areas[] = {{"version_2_3_4", {"orvat", "libx.so"}}, {"common", {"orvat_update"}}, {"setup", {"orvat", "libx.so"}}};
     for (const auto& a : areas) {
         SCOPED_TRACE(a.folder);
         const QString folder = area + a.folder + "/";
@@ -88,6 +93,7 @@ TEST_F(SignScriptTest, AReleaseIsLaidOutSignedAndOfTheProgramsVersion) {
     }
     EXPECT_TRUE(QFileInfo(area + "common/orvat_update").isExecutable());
     EXPECT_TRUE(QFileInfo(area + "version_2_3_4/orvat").isExecutable());
+    EXPECT_TRUE(QFileInfo(area + "setup/orvat").isExecutable());
     // A release is never laid over an earlier one.
     EXPECT_NE(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.4", build, out}), 0);
 }

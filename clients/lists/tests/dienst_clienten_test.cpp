@@ -274,6 +274,47 @@ TEST_F(DienstClientenTest, AddingANewClientAndAnExistingOne) {
     EXPECT_EQ(Count("clienten"), clients);
 }
 
+TEST_F(DienstClientenTest, EveryGatedMenuItemNeedsTheRightItsTableNames) {
+    // The menu items of the lists that a right gates; product -1 is every list.
+    struct Gate {
+        int product;
+        const char* item;
+        int right;
+    };
+    const Gate gates[] = {
+        {-1, "ClientToevoegen", 11},
+        {-1, "BestaandeClientToevoegen", 11},
+        {-1, "CopyDienst1", 11},
+        {-1, "Verwijderen1", 11},
+        {0, "Ondersteuningsbehoefte1", 16},
+        {0, "Ondersteuningsbehoefte2", 16},
+        {2, "WijzigStdDef", 26},
+        {2, "Standaardjobcoachingdoelen1", 26},
+        {2, "StandaardJobcoachingactiviteiten1", 26},
+        {7, "Trajectsoort1", 12},
+        {3, "StandaardUWVActiviteiten1", 29},
+        {5, "Beoordelingsrapporten", 31},
+        {5, "ImportLog", 32},
+    };
+    const QList<int> rights{11, 12, 16, 26, 29, 31, 32};
+    // Anna (role 30) holds every one of these rights but the one lacking.
+    for (int lacking : rights) {
+        SCOPED_TRACE(lacking);
+        CustomerExec("delete from rol_rechten where Rol_Id=30");
+        for (int r : rights)
+            if (r != lacking) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (30, %1)").arg(r));
+        for (int product : {0, 6, 1, 2, 7, 3, 5}) {
+            Open(Anna, product);
+            for (const Gate& g : gates) {
+                if (g.product != -1 && g.product != product) continue;
+                QAction* a = frame->findChild<QAction*>(g.item);
+                ASSERT_NE(a, nullptr) << product << " " << g.item;
+                EXPECT_EQ(a->isEnabled(), g.right != lacking) << product << " " << g.item;
+            }
+        }
+    }
+}
+
 struct RemoveCase {
     int product;
     const char* flag;

@@ -2,6 +2,7 @@
 // ordinary line and the credit line that credits it, on MariaDB and the sshd.
 #pragma once
 
+#include "core/select_regio.h"
 #include "declarations/tests/decl_fixture.h"
 
 namespace declframetest {
@@ -28,6 +29,18 @@ inline constexpr char kData[] =
     "ToDeclare) values (1, 1, 0, 100, '2025-03-03', 2, 1, 11, 2, 2), (2, 1, 0, 100, '2025-03-10', 3, 1, 11, 3, 3),"
     "(3, 1, 0, 100, '2025-03-17', 1, 0, 0, 0, 1);";
 
+// The user's group 6 sees regions 1 and 3 and all of them together, not region 2, which holds
+// declaration 290 of the current list (with line 19) and 291 of the 2025 history.
+inline constexpr char kRegions[] =
+    "delete from regios; delete from groep_regios;"
+    "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid'), (3, 3, 'Oost');"
+    "insert into groep_regios (Groep_Id, Regio_Id) values (6, 0), (6, 1), (6, 3);"
+    "insert into wmo (Ident, Opdr_Id, Regio_Id, Volwassen, Year, Period, Status, VanDatum, TotDatum, Historie) values "
+    "(290, 3, 2, 1, 2025, 5, 1, '2025-05-01', '2025-05-31', 0), (291, 3, 2, 1, 2025, 2, 2, '2025-02-01', '2025-02-28', 1);"
+    "insert into wmoreg (Ident, WMO_Id, Client_Id, AchterNaam, Ind_Id, O_Ident, Eenheid, ProdAantal, Tarief, "
+    "FactuurBedrag, Crediet, BeginDate, EndDate) values "
+    "(19, 290, 2, 'Zuidema', 0, 4, 1, 1, 60, 60, 0, '2025-05-01', '2025-05-31');";
+
 // Line 11 credited by line 12: its hours were given back when the credit was made.
 inline constexpr char kCredited[] = "update wmoreg set Crediet=1 where Ident=11; update weeklogboek set Gedeclareerd=0, Decl_Id=0, Declared=0";
 
@@ -41,7 +54,19 @@ protected:
     }
     void TearDown() override {
         CustomerExec("drop trigger if exists wmo_del_fails");
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
         DeclDbTest::TearDown();
+    }
+    // The regions of kRegions and the user's region object over them, all the user's regions
+    // chosen: the lists must leave region 2 out.
+    void LackARegion() {
+        CustomerExec(kRegions);
+        FUser->UserData.GroepId = 6;
+        delete FObj_Regio;
+        FObj_Regio = new TFObj_Regio;
+        FObj_Regio->Reset();
+        FObj_Regio->Init();
     }
     // The line each registration is marked declared by, "1:11 2:11 3:0".
     static QString Marks() {

@@ -56,6 +56,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         CustomerExec("drop trigger if exists factreg_fails;");
         CustomerExec(kInvoiceable);
+        LackARegion();
         frame = std::make_unique<TFrWMO>(false);
         frame->resize(1000, 600);
         frame->Init();
@@ -136,6 +137,36 @@ TEST_F(FrWMOTest, TheListsShowTheDeclarationsLinesAndCounters) {
     EXPECT_EQ(frame->PCRight->Title(frame->TabOpm), "Opmerkingen (!)");
 }
 
+TEST_F(FrWMOTest, TheListsKeepToTheChosenRegionOfTheUsersRegions) {
+    const auto idents = [](db::Query& q) {
+        QStringList ids;
+        for (q.First(); !q.Eof(); q.Next()) ids << q.FieldByName("Ident").AsString();
+        return ids.join(' ');
+    };
+    // The picker offers the user's regions (all of them, Noord, Oost); region 2's declarations
+    // are in none, not even when a navigation asks for one.
+    ASSERT_EQ(frame->cbRegio->count(), 3);
+    struct Case {
+        int index;
+        const char* current;
+        int count;
+    } cases[] = {{0, "201 200", 2}, {1, "201 200", 2}, {2, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(frame->cbRegio->itemText(c.index).toStdString());
+        frame->cbRegio->setCurrentIndex(c.index);
+        emit frame->cbRegio->activated(c.index);
+        EXPECT_EQ(idents(*frame->QWMO), c.current);
+        EXPECT_EQ(frame->LAantalDecl->text(), QString("Aantal Declaraties: %1").arg(c.count));
+        frame->GotoDecl(290, 19);
+        EXPECT_EQ(idents(*frame->QWMO), c.current);
+        TFrWMO history(true);
+        history.Init();
+        history.GotoDecl(291, 0);
+        EXPECT_EQ(history.SelectedYear, 2025);
+        EXPECT_EQ(idents(*history.QWMO), "");
+    }
+}
+
 TEST_F(FrWMOTest, AnInvoiceIsMadeReplacedAndRemovedFromTheMenu) {
     const QString replace =
         "Er is al een factuur gegenereerd voor declaratie 200. Deze factuur verwijderen en een nieuwe aanmaken ?";
@@ -188,7 +219,7 @@ TEST_F(FrWMOTest, AHistoryMoveTakesTheSelectionAndOffersTheMissingInvoice) {
     frame->ActNaarHistorie->trigger();
     EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie, ':', FactNum order by Ident) from wmo"),
-              "200:1:,201:1:25-0009/201");
+              "200:1:,201:1:25-0009/201,290:0:,291:1:");
     EXPECT_EQ(frame->QWMO->RecordCount(), 0);
     EXPECT_TRUE(frame->GridWMO->SelectedRows().isEmpty());
 
@@ -201,7 +232,7 @@ TEST_F(FrWMOTest, AHistoryMoveTakesTheSelectionAndOffersTheMissingInvoice) {
     EXPECT_EQ(history.QWMO->RecordCount(), 2);
     EXPECT_EQ(history.QReg->FieldByName("Ident").AsInteger(), 11);
     history.ActUitHistorie->trigger();
-    EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie order by Ident) from wmo"), "200:0,201:1");
+    EXPECT_EQ(CustomerValue("select group_concat(Ident, ':', Historie order by Ident) from wmo"), "200:0,201:1,290:0,291:1");
 
     frame->Reload();
     Select(200);
@@ -406,6 +437,7 @@ namespace {
 // The tab's section: entering shows the current list; a navigation to a declaration in the
 // history opens that page on its year, and leaving the tab closes whatever is open.
 TEST_F(DeclOpsTest, TheSectionNavigatesToTheHistoryAndBack) {
+    LackARegion();
     CustomerExec("update wmo set Historie = 1 where Ident = 200");
     TFrWMODeclaraties section;
     section.Init();
