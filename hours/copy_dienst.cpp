@@ -116,8 +116,11 @@ void TFCopyDienst::Run() {
 
 QString TFCopyDienst::HoursInsert() const {
     const bool fromWeek = WeekTable(FromDienst), toWeek = WeekTable(ToDienst);
-    // The columns every move carries, then the hours as the two tables count them.
-    const QString common = P("Client_Id, Medw_Id, Datum, Jaar, Week, Vertrouwelijk, Beschrijving, Tijd, Onderwerp, Belangrijk");
+    // The columns every move carries (with what kind of row it is: a week-grid registration must
+    // stay one, or the target's grid registers the day again), then the hours as the two tables
+    // count them.
+    const QString common = P("Client_Id, Medw_Id, Datum, Jaar, Week, Vertrouwelijk, Beschrijving, Tijd, Onderwerp, Belangrijk, "
+                             "Type, SubType, Act_Id");
     QString cols = common + P(", Product"), vals = common + P(", :To");
     const QString sum = P("ReisUren + DirecteUren + IndirecteUren");
     if (!toWeek) {

@@ -279,17 +279,27 @@ void TFrLogboek::CalcBudgetInzet() {
     const int traject = QInd->FieldByName(kIdent).AsInteger();
     const QDate B = QInd->FieldByName(QStringLiteral("BeginDate")).AsDate();
     QDate E = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
-    // The newest registration of this trajectory, else the newest of the list.
+    // The newest registration of this trajectory, else the newest of the list; read from the
+    // stored rows, so a search filter on the list never shortens the budget.
     QDate newest;
-    if (HasLog()) {
-        const int src = QLog->FieldIndex(QStringLiteral("Source_Id"));
-        const int dat = QLog->FieldIndex(QStringLiteral("Datum"));
-        newest = QLog->CellValue(0, dat).toDate();
-        for (int r = 0; r < QLog->VisibleRowCount(); ++r)
-            if (QLog->CellValue(r, src).toInt() == traject) {
-                newest = QLog->CellValue(r, dat).toDate();
-                break;
-            }
+    {
+        const QString sql = QStringLiteral("select Source_Id, Datum from logboek lb where lb.Product=:P and lb.Client_Id=:C ") +
+                            (Product == 4 ? QStringLiteral("and lb.Source_Id=:S ") : QString()) +
+                            QStringLiteral("order by lb.Datum desc, lb.Tijd desc, lb.Ident desc");
+        db::Query all(&FData->DBConnection);
+        if (FData->SetSQL(all, sql,
+                          logboek::Named(sql, {{QStringLiteral("C"), ClientId},
+                                               {QStringLiteral("P"), Product},
+                                               {QStringLiteral("S"), SourceId}})) &&
+            !all.IsEmpty()) {
+            all.First();
+            newest = all.FieldByName(QStringLiteral("Datum")).AsDate();
+            for (; !all.Eof(); all.Next())
+                if (all.FieldByName(QStringLiteral("Source_Id")).AsInteger() == traject) {
+                    newest = all.FieldByName(QStringLiteral("Datum")).AsDate();
+                    break;
+                }
+        }
     }
     E = logboek::TableEnd(Product, E, newest);
     const bool period = Product != 3 && Product != 7;

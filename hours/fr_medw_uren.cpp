@@ -18,6 +18,7 @@
 #include "hours/multi_client_log.h"
 #include "hr/edit_int_uren_reg.h"
 #include "hr/edit_medw_verlof.h"
+#include "hours/log_records.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "reports/employees/medw_uren_week_reg_rep.h"
@@ -807,6 +808,39 @@ void TFrMedwUrenReg::Navigate() {
 void TFrMedwUrenReg::Dropped(int index, int day, int start, int end, ui::PlannerDrag kind) {
     const Reg* found = ReadOnly ? nullptr : RegOf(index);
     bool stored = false;
+    if (found && found->Product != 2) {
+        // The drag acts on the row as it was read: changed or gone since, nothing is written
+        // (its hours would be the old ones) and the user is told.
+        const Reg reg = *found;
+        const char* table = reg.Product == 0 || reg.Product == 6 ? "weeklogboek"
+                            : reg.Product >= 1 && reg.Product <= 7 ? "logboek"
+                            : reg.Product == IntWerk           ? "intwerk_logboek"
+                            : reg.Product == Verlof            ? "verlof_logboek"
+                                                               : "actlog";
+        const QString hours = reg.Product == 0 || reg.Product == 6
+                                  ? QStringLiteral("ReisUren + DirecteUren + IndirecteUren")
+                                  : QStringLiteral("Uren");
+        db::Query now(&FData->DBConnection);
+        const int fails = FData->FailCount();
+        FData->SetSQL(now, QStringLiteral("select Datum, Tijd, %1 as Uren from %2 where Ident=:I").arg(hours, QLatin1String(table)),
+                      {{QStringLiteral("I"), reg.Ident}});
+        if (FData->FailCount() != fails || !now.Active()) {
+            found = nullptr;
+        } else if (now.IsEmpty()) {
+            FMess->Message(GoneElsewhere, 1);
+            Reload();
+            return;
+        } else {
+            const db::Field& t = now.FieldByName(QStringLiteral("Tijd"));
+            if (now.FieldByName(QStringLiteral("Datum")).AsDate() != reg.Datum ||
+                (t.IsNull() ? QTime(0, 0) : t.AsTime()) != reg.Tijd ||
+                !TFLogRecords::SameMinutes(now.FieldByName(QStringLiteral("Uren")).AsFloat(), reg.uren)) {
+                FMess->Message(ChangedElsewhere, 1);
+                Reload();
+                return;
+            }
+        }
+    }
     if (found) {
         const Reg reg = *found;
         const QDate datum = BDate.addDays(day);

@@ -68,6 +68,11 @@ public:
     static inline const QString PortalEntry = QStringLiteral(
         "De registratie is geimporteerd van uit het Jobcoach portaal en kan niet gewijzigd worden");
     static inline const QString HelpPage = QStringLiteral("Algemene_functies/Urenregistratie_agenda");
+    static inline const QString ChangedElsewhere = QStringLiteral(
+        "De registratie is intussen op een andere werkplek gewijzigd en is niet verplaatst. De agenda toont nu de "
+        "registratie zoals die is opgeslagen.");
+    static inline const QString GoneElsewhere =
+        QStringLiteral("De registratie is intussen op een andere werkplek verwijderd en kan niet verplaatst worden.");
     // The kinds beyond the services' own codes.
     enum Kind { Werkgever = 100, WgTraject = 101, Opdrachtgever = 102, OpdrTraject = 103, IntWerk = 104, Verlof = 105 };
     static const QList<int>& Units();  // minutes per row by ZoomIndex

@@ -717,12 +717,20 @@ void TFrWMOLogging::CalcBudgetInzet() {
     auto& wmo = Obj(FObj_WMO);
     const bool travel = wmo.ReisTijdInDecl(oIdent);
     const bool indirect = wmo.IndTijdInDecl(oIdent);
+    // The period end comes from the stored rows in the list's order: a search filter on the list
+    // must not shorten the budget.
     QList<ozluren::TListRow> list;
-    if (QLog->Active())
-        for (int r = 0; r < QLog->VisibleRowCount(); ++r) {
-            auto v = [&](const char* f) { return QLog->CellValue(r, QLog->FieldIndex(QLatin1String(f))); };
-            list << ozluren::TListRow{v("Ind_Id").toInt(), v("Datum").toDate(), v("Uren").toDouble()};
-        }
+    {
+        db::Query all(&FData->DBConnection);
+        if (FData->SetSQL(all,
+                          QStringLiteral("select Ind_Id, Datum, ReisUren + DirecteUren + IndirecteUren as Uren from weeklogboek "
+                                         "where Product=:P and Client_Id=:C order by Datum desc, Ident desc"),
+                          {{QStringLiteral("C"), ClientId}, {QStringLiteral("P"), Product}}))
+            for (all.First(); !all.Eof(); all.Next())
+                list << ozluren::TListRow{all.FieldByName(QStringLiteral("Ind_Id")).AsInteger(),
+                                          all.FieldByName(QStringLiteral("Datum")).AsDate(),
+                                          all.FieldByName(QStringLiteral("Uren")).AsFloat()};
+    }
     const QDate P = ozluren::PeriodEnd(list, ind, E);
     FData->SetSQL(*QInzet,
                   QStringLiteral("select Datum, Jaar, Week, Ind_Id, Client_Id, Product, ReisUren, DirecteUren, IndirecteUren "
@@ -752,6 +760,7 @@ void TFrWMOLogging::CalcBudgetInzet() {
 
 void TFrWMOLogging::FillBudgetTable(const QList<ozluren::TWeek>& Weeks) {
     TotBudget = TotInzet = 0;
+    qint64 inzet = 0;  // whole minutes
     if (!TBudgetInzet->Active()) TBudgetInzet->CreateDataSet();
     TBudgetInzet->DisableControls();
     TBudgetInzet->EmptyDataSet();
@@ -761,8 +770,9 @@ void TFrWMOLogging::FillBudgetTable(const QList<ozluren::TWeek>& Weeks) {
                                     TFCvsComProc::HrsToStr(w.Delta),
                                     w.HasPer ? TFCvsComProc::HrsToStr(w.DeltaPer) : QString()});
         TotBudget += w.Budget;
-        TotInzet += w.Inzet;
+        inzet += TFLogRecords::Minutes(w.Inzet);
     }
+    TotInzet = double(inzet) / 60;
     TBudgetInzet->EnableControls();
 }
 
@@ -772,7 +782,9 @@ void TFrWMOLogging::ShowTotals(bool pd) {
     ETotInzet->setText(ozluren::UnitText(TotInzet / div, pd));
     ETotDelta->setText(ozluren::UnitText((TotInzet - TotBudget) / div, pd));
     QPalette pal = ETotDelta->palette();
-    pal.setColor(QPalette::WindowText, TotBudget >= TotInzet ? ui::WinColor(5329407) : palette().color(QPalette::WindowText));
+    pal.setColor(QPalette::WindowText, TFLogRecords::Minutes(TotBudget) >= TFLogRecords::Minutes(TotInzet)
+                                           ? ui::WinColor(5329407)
+                                           : palette().color(QPalette::WindowText));
     ETotDelta->setPalette(pal);
 }
 

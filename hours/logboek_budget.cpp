@@ -2,6 +2,7 @@
 #include "hours/logboek_budget.h"
 
 #include "core/com_proc.h"
+#include "hours/log_records.h"
 
 #include <QRegularExpression>
 
@@ -48,8 +49,10 @@ QList<ozluren::TWeek> Weeks(int Product, QDate B, QDate E, double W, const QList
         w.Week = S.weekNumber();
         w.Jaar = TFCvsComProc::YearOfWeek(S);
         w.Budget = W;
+        qint64 inzet = 0;  // whole minutes
         for (const TWeekUren& r : Rows)
-            if (r.Jaar == w.Jaar && r.Week == w.Week) w.Inzet += r.Uren;
+            if (r.Jaar == w.Jaar && r.Week == w.Week) inzet += TFLogRecords::Minutes(r.Uren);
+        w.Inzet = double(inzet) / 60;
         ozluren::ClosePeriod(w, period);
         weeks << w;
     }

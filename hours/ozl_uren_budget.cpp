@@ -2,6 +2,7 @@
 #include "hours/ozl_uren_budget.h"
 
 #include "core/com_proc.h"
+#include "hours/log_records.h"
 #include "platform/ui/format.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ QList<TWeek> BudgetWeeks(const QDate& B, const QDate& E, const QDate& P, double 
     for (qint64 i = 0; i <= n; ++i) {
         const QDate S = M.addDays(7 * i);
         TWeek w;
+        qint64 inzet = 0;  // whole minutes: registrations add up without a double's rest
         w.Week = S.weekNumber();
         w.Jaar = TFCvsComProc::YearOfWeek(S);
         w.Budget = W;
@@ -40,7 +42,9 @@ QList<TWeek> BudgetWeeks(const QDate& B, const QDate& E, const QDate& P, double 
         // The period end itself does not count; this replaces the first week's share.
         if (E < S.addDays(7)) w.Budget = double(S.daysTo(P)) / 7 * W;
         for (const TInzet& r : Rows)
-            if (r.Jaar == w.Jaar && r.Week == w.Week) w.Inzet += Counted(r.Reis, r.Direct, r.Indirect, Travel, IndirectCounts);
+            if (r.Jaar == w.Jaar && r.Week == w.Week)
+                inzet += TFLogRecords::Minutes(Counted(r.Reis, r.Direct, r.Indirect, Travel, IndirectCounts));
+        w.Inzet = double(inzet) / 60;
         ClosePeriod(w, period);
         weeks << w;
     }
@@ -72,11 +76,13 @@ TBundel Bundel(double T, double Used, const QDate& B, const QDate& E, const QDat
     const double L = (E > Today ? B.daysTo(Today) : B.daysTo(E)) / 7.0;
     const double bw = F != 0 ? T / F : 0;
     const double uw = L > 1 ? Used / L : (L > 0 ? Used : 0);
-    b.BundelPos = T != 0 ? std::clamp(int(std::trunc(Used * 100 / T)), 0, 100) : 0;
+    // Use against the total in whole minutes: 2:12 + 5:54 + 1:54 is exactly 10 hours.
+    const qint64 t = TFLogRecords::Minutes(T), u = TFLogRecords::Minutes(Used);
+    b.BundelPos = t != 0 ? int(std::clamp<qint64>(u * 100 / t, 0, 100)) : 0;
     b.GemPos = bw != 0 ? std::clamp(int(std::trunc((uw - bw) * 100 / bw)), -50, 50) : 0;
     b.Bw = TFCvsComProc::RoundEuro(bw);
     b.Uw = TFCvsComProc::RoundEuro(uw);
-    b.Over = Used > T;
+    b.Over = u > t;
     return b;
 }
 

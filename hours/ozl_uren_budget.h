@@ -59,7 +59,7 @@ struct TBundel {
     double Bw = 0, Uw = 0;  // budget and use per week, each rounded to cents
     int BundelPos = 0;      // 0..100
     int GemPos = 0;         // -50..50
-    bool Over = false;      // Used above T
+    bool Over = false;      // Used above T, in whole minutes
 };
 TBundel Bundel(double T, double Used, const QDate& B, const QDate& E, const QDate& Today);
 

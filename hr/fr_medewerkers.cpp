@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -68,6 +69,16 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->AddColumn(kIdent, QStringLiteral("Medew.Nr."), 70);
     list->addWidget(DBGrid1, 1);
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this](int) { OpenMedw(); });
+    MenuHR = new QMenu(this);
+    MenuHR->setObjectName(QStringLiteral("MenuHR"));
+    MIUrenReg = MenuHR->addAction(QStringLiteral("Medewerker urenregistratie"), this, [this] { ShowUrenReg(); });
+    MIUrenReg->setObjectName(QStringLiteral("MIUrenReg"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!FUser || !FUser->IsBevoegd(Recht::Organisatiebeheer)) return;
+        MIUrenReg->setEnabled(QMedw->Active() && !QMedw->IsEmpty() && bool(HoursCalendar));
+        MenuHR->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
 
     TabMedw = new QWidget(pcMedewerkers);
     TabMedw->setObjectName(QStringLiteral("TabMedw"));
@@ -127,6 +138,12 @@ void TFrMedewerkers::OnActivate(bool active) {
     pcMedewerkers->setCurrentWidget(TabMedewerkers);
     Started_ = false;
     QMedw->Close();
+}
+
+void TFrMedewerkers::ShowUrenReg() {
+    if (!QMedw->Active() || QMedw->IsEmpty() || !HoursCalendar) return;
+    if (!FUser || !FUser->IsBevoegd(Recht::Organisatiebeheer)) return;
+    HoursCalendar(QMedw->FieldByName(kIdent).AsInteger());
 }
 
 void TFrMedewerkers::OpenMedw() {

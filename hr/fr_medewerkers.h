@@ -7,6 +7,10 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
+#include <functional>
+
+class QAction;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class TFrMedw;
@@ -29,6 +33,11 @@ public:
     void BackToList();
     void LoadList(int LocateId = 0);
     static QString ListSql();
+    // "Medewerker urenregistratie": the row's hours calendar, read-only.
+    void ShowUrenReg();
+    // Opens an employee's hours calendar read-only; the program sets it, the calendar lives in
+    // the hours subsystem.
+    static inline std::function<void(int MwId)> HoursCalendar;
 
     bool Started_ = false;
     db::Query* QMedw;
@@ -41,6 +50,8 @@ public:
     ui::TabPager* pcMedwTabs;
     QWidget* TabMedwGegevens;
     TFrMedw* FrMedw1;
+    QMenu* MenuHR;  // the list's menu, for HR users (right 8)
+    QAction* MIUrenReg;
 
 protected:
     void OnInit() override;

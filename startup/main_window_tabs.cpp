@@ -15,6 +15,7 @@
 #include "hours/fr_medw_uren.h"
 #include "hr/fr_medewerkers.h"
 #include "startup/main_page.h"
+#include "tasks/act_planning.h"
 #include "tasks/fr_taken.h"
 
 #include "platform/ui/tab_pager.h"
@@ -108,6 +109,9 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
         case MainTab::Main:
             return {[](TFMain&) -> ui::Frame* {
                         auto* page = new TFrMainPage;
+                        TFrClientDossier::GroupPlanning = [](int client, int product, int project) {
+                            ActPlanning().Edit(client, product, project);
+                        };
                         auto* dossier = new TFrClientDossier;
                         dossier->Init(page->ReturnCallback());
                         page->SetDossierFrame(
@@ -148,7 +152,15 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
         case MainTab::Medewerkers:
-            return {[](TFMain&) -> ui::Frame* { return new TFrMedewerkers; }, {}, {}, {}, {}};
+            return {[](TFMain& m) -> ui::Frame* {
+                        // Another employee's hours calendar opens read-only from the list.
+                        TFrMedewerkers::HoursCalendar = [window = QPointer<TFMain>(&m)](int MwId) {
+                            if (window) TFMedwUrenReg::Navigation() = NavThrough(window.data());
+                            MedwUrenReg().Edit(MwId, true);
+                        };
+                        return new TFrMedewerkers;
+                    },
+                    {}, {}, {}, {}};
         case MainTab::WMODecl:
             return {[](TFMain& main) -> ui::Frame* {
                         auto* section = new TFrWMODeclaraties;

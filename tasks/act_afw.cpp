@@ -49,6 +49,34 @@ qint64 Exec(const QString& sql, const db::Params& params) {
 
 db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
 
+// The journal row an occurrence is registered on (0 for none) and its date, as stored now.
+struct StoredOcc {
+    int LogId = 0;
+    QDate Datum;
+};
+StoredOcc ReadOcc(int Ident, bool lock) {
+    StoredOcc o;
+    db::Query q(&FData->DBConnection);
+    const int fails = FData->FailCount();
+    FData->SetSQL(q, QStringLiteral("select Log_Id, Datum from actafw where Ident = :I") + (lock ? QStringLiteral(" for update") : QString()),
+                  {{QStringLiteral("I"), Ident}});
+    if (FData->FailCount() != fails || !q.Active()) throw db::DbError(QStringLiteral("the occurrence could not be read"));
+    if (!q.IsEmpty()) {
+        o.LogId = q.FieldByName(QStringLiteral("Log_Id")).AsInteger();
+        o.Datum = q.FieldByName(QStringLiteral("Datum")).AsDate();
+    }
+    return o;
+}
+
+// A registered occurrence keeps its day: moved, its registration would stay on the old date and
+// the week grid would register the new day again. True (and the user told) when Datum is refused.
+bool RefusedMove(int Ident, const QDate& Datum) {
+    const StoredOcc o = ReadOcc(Ident, false);
+    if (o.LogId == 0 || o.Datum == Datum) return false;
+    FMess->Message(TFEditActAfw::RegisteredMoveText, 1);
+    return true;
+}
+
 // What a series copies into each occurrence.
 struct SerieRow {
     int Ident = 0, ClientId = 0, Product = 0, ProjectId = 0, Aanwezig = 1, ActId = 0;
@@ -334,6 +362,10 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
     QList<QDate> generated;
     bool reread = false;
     try {
+        if (!herhalen && RefusedMove(rowId, datum)) {
+            if (Q.InEditMode()) Q.Cancel();
+            return false;
+        }
         db::Transaction transaction(FData->DBConnection);
         if (!herhalen) {
             F(Q, "Datum").SetAsDate(datum);
@@ -368,10 +400,19 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
                                                   ":D2, :D3, :D4, :D5)"),
                                    values));
                 if (s.Ident <= 0) throw db::DbError(QStringLiteral("no key for the new series"));
-                // The edited row is replaced by the occurrences of the series.
                 Q.Cancel();
-                if (!Q.Locate(QStringLiteral("Ident"), rowId)) throw db::DbError(QStringLiteral("the row left the list"));
-                Q.Delete();
+                const StoredOcc stored = ReadOcc(rowId, true);
+                if (stored.LogId != 0) {
+                    // A registered occurrence stays on its day and joins the series: replaced, its
+                    // day would be registered a second time.
+                    Exec(QStringLiteral("update actafw set Serie_Id = :S where Ident = :I"),
+                         {{QStringLiteral("S"), s.Ident}, {QStringLiteral("I"), rowId}});
+                    skip.insert(stored.Datum);
+                } else {
+                    // The edited row is replaced by the occurrences of the series.
+                    if (!Q.Locate(QStringLiteral("Ident"), rowId)) throw db::DbError(QStringLiteral("the row left the list"));
+                    Q.Delete();
+                }
                 first = datum;
             } else {
                 Exec(QStringLiteral("update planserie set Client_Id = :C, Aanwezig = :A, Product = :P, Project_Id = :J, "
@@ -438,6 +479,13 @@ void TFEditActAfw::ShowWarnings() {
 void TFEditActAfw::Update(db::Dataset& Q, const QDate& Datum, const QTime& BeginTime, const QTime& EndTime) {
     if (!Q.Active() || Q.IsEmpty()) return;
     Q.CheckBrowseMode();
+    try {
+        if (RefusedMove(F(Q, "Ident").AsInteger(), Datum)) return;
+    } catch (const std::exception& e) {
+        LogError("TFEditActAfw.Update", e);
+        FMess->Message(SaveFailed, 1);
+        return;
+    }
     Q.Edit();
     F(Q, "Datum").SetAsDate(Datum);
     F(Q, "BeginTime").SetAsTime(BeginTime);

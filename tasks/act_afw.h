@@ -41,6 +41,8 @@ public:
         QStringLiteral("De planning is niet opgeslagen; er is niets gewijzigd.");
     static inline const QString DeleteFailed =
         QStringLiteral("Het verwijderen is niet gelukt; er is niets gewijzigd.");
+    static inline const QString RegisteredMoveText = QStringLiteral(
+        "Deze activiteit is al geregistreerd in de urenregistratie en kan niet naar een andere dag verplaatst worden.");
     static inline const QString SerieDeleteQuestion = QStringLiteral("Serie verwijderen ?");
     static inline const QString ExemplaarDeleteQuestion = QStringLiteral("Exemplaar verwijderen ?");
     // The last time an occurrence can end: the end of its day.

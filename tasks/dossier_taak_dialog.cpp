@@ -16,7 +16,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIntValidator>
+#include <QSet>
 #include <QVBoxLayout>
 
 TFDossierTaakDialog* FDossierTaakDialog = nullptr;
@@ -123,6 +125,52 @@ bool TFEditDossierTaak::InsertProfielTaken(db::Dataset& Q, int Product, int Traj
 
 // --- the dialog ---------------------------------------------------------------------------------------
 
+QString TFDossierTaakDialog::InfoWhen(int Product, int TrajectId) {
+    QStringList parts;
+    switch (Product) {
+        case 0:
+        case 6:
+            if (TrajectId == 0)
+                parts = {QStringLiteral("Dossiertaak is niet aan een indicatie gebonden:"),
+                         QStringLiteral("   T.o.v. Aanmelddatum = T.o.v. aanmelddatum."),
+                         QStringLiteral("   T.o.v. Trajectstart = T.o.v. aanmelddatum+ 3 maand."),
+                         QStringLiteral("T.o.v. Trajecteind = T.o.v. aanmelddatum + 1 jaar.")};
+            else
+                parts = {QStringLiteral("Dossiertaak is aan een indicatie gebonden:"),
+                         QStringLiteral("T.o.v. Aanmelddatum = T.o.v. aanmelddatum."),
+                         QStringLiteral("T.o.v. Trajectstart = T.o.v. begindatum van de indicatie."),
+                         QStringLiteral("T.o.v. Trajecteind = T.o.v. einddatum van de indicatie.")};
+            break;
+        case 1:
+        case 7:
+            parts = {QStringLiteral("T.o.v. Aanmelddatum = T.o.v. aanmelddatum."),
+                     QStringLiteral("T.o.v. Trajectstart = T.o.v. begindatum van het traject."),
+                     QStringLiteral("T.o.v. Trajecteind = T.o.v. einddatum van het traject.")};
+            break;
+        case 3:
+        case 5:
+            parts = {QStringLiteral("T.o.v. Aanmelddatum = T.o.v. Aanmelddatum."),
+                     QStringLiteral("T.o.v. Trajectstart = T.o.v. begindatum van de beschikking.  Als er geen beschikking is wordt "
+                                    "de einddatum de begindatum + 3 maand."),
+                     QStringLiteral("T.o.v. Trajecteind = T.o.v. einddatum van de beschikking. Als er geen beschikking is wordt de "
+                                    "einddatum de begindatum + 1 jaar.")};
+            break;
+        case 4:
+            parts = {QStringLiteral("T.o.v. Aanmelddatum = T.o.v. begindatum van het traject."),
+                     QStringLiteral("T.o.v. Trajectstart = T.o.v. begindatum van het traject."),
+                     QStringLiteral("T.o.v. Trajecteind = T.o.v. einddatum van het traject.")};
+            break;
+        default: break;
+    }
+    const QString br2 = QStringLiteral("\r\r");
+    return parts.join(br2) + br2 +
+           QStringLiteral("T.o.v. andere taak gepland = Deze taak wordt pas actief als de andere taak gereed is. De datum van "
+                          "de taak is t.o.v de plandatum van de andere taak.") +
+           br2 +
+           QStringLiteral("T.o.v. andere taak gereed = Deze taak wordt pas actief als de andere taak gereed is. De datum van "
+                          "de taak is t.o.v de gereed datum van de andere taak.");
+}
+
 TFDossierTaakDialog::TFDossierTaakDialog(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFEditDossierTaak"));
     ENr = Named(new QLineEdit(this), "ENr");
@@ -198,10 +246,30 @@ TFDossierTaakDialog::TFDossierTaakDialog(QWidget* parent) : ui::Form(parent) {
     kl->addWidget(CKoppelTaak);
     kl->addWidget(new QLabel(QStringLiteral("gereed is of niet aanwezig is."), PAdvanced));
     adv->addRow(kl);
+    auto info = [](QWidget* parent, const char* name) {
+        auto* b = Named(new QToolButton(parent), name);
+        b->setText(QStringLiteral("i"));
+        return b;
+    };
+    BInfoCat = info(this, "BInfoCat");
+    BInfoWhen = info(this, "BInfoWhen");
+    BInfoRepeat = info(PAdvanced, "BInfoRepeat");
+    BInfoKoppel = info(PAdvanced, "BInfoKoppel");
+    rpl->addWidget(BInfoRepeat);
+    kl->addWidget(BInfoKoppel);
+    connect(BInfoCat, &QToolButton::clicked, this, [] { FMess->Message(InfoCat, 2); });
+    connect(BInfoKoppel, &QToolButton::clicked, this, [] { FMess->Message(InfoKoppel, 2); });
+    connect(BInfoRepeat, &QToolButton::clicked, this, [] { FMess->Message(InfoRepeat, 2); });
+    connect(BInfoWhen, &QToolButton::clicked, this, [this] {
+        if (q_) FMess->Message(InfoWhen(Int(*q_, "Product"), Int(*q_, "Traject_Id")), 2);
+    });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Taaknr.:"), ENr);
-    form->addRow(QStringLiteral("Categorie:"), CCat);
+    auto* cat = new QHBoxLayout;
+    cat->addWidget(CCat);
+    cat->addWidget(BInfoCat);
+    form->addRow(QStringLiteral("Categorie:"), cat);
     form->addRow(QStringLiteral("Omschrijving:"), EOmschrijving);
     form->addRow(QStringLiteral("Beschrijving:"), EBeschrijving);
     auto* who = new QHBoxLayout;
@@ -212,6 +280,7 @@ TFDossierTaakDialog::TFDossierTaakDialog(QWidget* parent) : ui::Form(parent) {
     when->addWidget(CWhen);
     when->addWidget(DDatum);
     when->addWidget(PRelatief);
+    when->addWidget(BInfoWhen);
     form->addRow(QStringLiteral("Taak moet gereed zijn:"), when);
     form->addRow(CAdvanced);
     auto* layout = new QVBoxLayout(this);
@@ -440,6 +509,22 @@ bool TFDossierTaakDialog::CanAccept() {
         FMess->Message(QStringLiteral("Het opgegeven taaknr moet groter dan 0 zijn!"), 1);
         return false;
     }
+    // A task waiting, along the chain of the stored tasks, for a task that waits for it would
+    // leave them all inactive and undated for ever.
+    const int koppel = CKoppel->isChecked() ? NrOf(CKoppelTaak) : 0;
+    if (koppel != 0) {
+        QHash<int, int> waitsFor;
+        for (const auto& o : q_ ? EditDossierTaak().OpenOthers(false, Profiel, *q_) : EditDossierTaak().Others)
+            if (!waitsFor.contains(o.Nr)) waitsFor.insert(o.Nr, o.KoppelTaak);
+        QSet<int> seen;
+        for (int at = koppel; at != 0 && !seen.contains(at); at = waitsFor.value(at, 0)) {
+            if (at == nr) {
+                FMess->Message(CycleText, 1);
+                return false;
+            }
+            seen.insert(at);
+        }
+    }
     return true;
 }
 
@@ -510,6 +595,7 @@ bool TFDossierTaakDialog::EditDialog(db::Dataset& Q, bool profiel) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
     q_ = &Q;
+    BInfoWhen->setVisible(!profiel);
     LoadLookups(Q);
     LoadControls(Q);
     UpdateLayout();

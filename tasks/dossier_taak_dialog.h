@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QWidget>
 
 namespace db {
@@ -29,6 +30,20 @@ public:
 
     bool Started = false;
     bool Profiel = false;
+
+    static inline const QString InfoCat = QStringLiteral(
+        "Afhankelijk van de categorie wordt de taak in het dossier zichtbaar in de planningslijst van de Trajectplan, "
+        "Evaluatie/rapportage of Facturering.");
+    static inline const QString InfoKoppel =
+        QStringLiteral("Deze taak wordt pas actief, als de taak waarvan hij afhankelijk is, gereed gemeld is.");
+    static inline const QString InfoRepeat =
+        QStringLiteral("Deze taak wordt herhaald tot het eind van het traject. Deze taak blijft de hoofdtaak.");
+    // The date rule's information: the text of the product (and for 0 and 6 whether it is bound to
+    // an indication), then the two rules relative to another task.
+    static QString InfoWhen(int Product, int TrajectId);
+    static inline const QString CycleText = QStringLiteral(
+        "De gekozen taak wacht (direct of via andere taken) al op deze taak. Zo zouden beide taken nooit actief worden; "
+        "kies een andere taak of geen koppeling.");
 
     QLineEdit* ENr;
     QComboBox* CCat;
@@ -58,6 +73,11 @@ public:
     QLabel* LHoofdtaak;
     QCheckBox* CKoppel;
     QComboBox* CKoppelTaak;
+    // The information buttons of the category, the date rule, the repetition and the dependency.
+    QToolButton* BInfoCat;
+    QToolButton* BInfoWhen;
+    QToolButton* BInfoRepeat;
+    QToolButton* BInfoKoppel;
     QPushButton* BOK;
     QPushButton* BNOK;
 

@@ -478,6 +478,7 @@ void TFWeekRegDD::ReadWeek(int K) {
     log_.clear();
     wmoBy_.clear();
     logBy_.clear();
+    wmoLinked_.clear();
     linked_.clear();
     QAfw->Close();
     if (!FData) return;
@@ -557,7 +558,8 @@ void TFWeekRegDD::ReadWeek(int K) {
             o.Begin = q.FieldByName(QStringLiteral("BeginTime")).AsTime();
             o.End = q.FieldByName(QStringLiteral("EndTime")).AsTime();
             o.Uren = q.FieldByName(QStringLiteral("uren")).AsFloat();
-            if (o.LogId > 0) linked_.insert(o.LogId);
+            // An occurrence's Log_Id is a key of the journal of its own service.
+            if (o.LogId > 0) (logsource::IsWeekLog(o.Product) ? wmoLinked_ : linked_).insert(o.LogId);
             occBy_[Key(o.ClientId, o.Product, o.Datum)] << int(occ_.size());
             occ_.push_back(o);
         }
@@ -616,6 +618,7 @@ void TFWeekRegDD::FillDay(const ClientRow& c, int Day, const QDate& d, int K) {
         cell.ProjectId = o.ProjectId;
         cell.Time = o.Begin;
         cell.LogId = o.LogId;
+        cell.LogWeek = week;
         cell.Ch = 1;
         const auto act = actOms_.constFind(o.ActId);
         if (absentDay && TFEditActAfw::IsAfwezig(*QAfw, d, o.Begin, o.End, o.ActId, c.clIdent, o.Product, o.ProjectId)) {
@@ -640,12 +643,13 @@ void TFWeekRegDD::FillDay(const ClientRow& c, int Day, const QDate& d, int K) {
         Normalise(cell);
     }
     for (int ident : (week ? wmoBy_ : logBy_).value(key)) {
-        if (linked_.contains(ident)) continue;
+        if ((week ? wmoLinked_ : linked_).contains(ident)) continue;
         const LogRow* log = FindLog(week, ident);
         if (!log || (P == 4 && J != 0 && log->SourceId != J)) continue;
         TPlanRow& row = TPlanItems[size_t(RowFor(c, Day))];
         TPlanCell& cell = row.Cell[Day];
         cell.LogId = ident;
+        cell.LogWeek = week;
         cell.Ident = 0;
         cell.Product = P;
         cell.ProjectId = J;
@@ -759,6 +763,7 @@ void TFWeekRegDD::RegisterDays(int Day) {
 
 void TFWeekRegDD::WriteDays(int Day) {
     Gedecl = false;
+    WriteFailed = false;
     hiddenSkipped_ = false;
     for (int d = 0; d < 5; ++d) {
         if (Day >= 0 && d != Day) continue;
@@ -777,6 +782,23 @@ void TFWeekRegDD::WriteDays(int Day) {
     Change = false;
     if (Gedecl) FMess->Message(DeclaredError, 1);
     if (hiddenSkipped_) FMess->Message(ConfidentialError, 1);
+    if (WriteFailed) FMess->Message(WriteError, 1);
+}
+
+void TFWeekRegDD::Refused(const char* table, int LogId, int ClientId) {
+    if (HiddenNow(table, LogId)) {
+        hiddenSkipped_ = true;
+        return;
+    }
+    db::Query q(&FData->DBConnection);
+    const int fails = FData->FailCount();
+    FData->SetSQL(q, QStringLiteral("select Gedeclareerd from %1 where Ident=:L and Client_Id=:C").arg(QLatin1String(table)),
+                  {{QStringLiteral("L"), LogId}, {QStringLiteral("C"), ClientId}});
+    if (FData->FailCount() != fails || !q.Active()) throw db::DbError(QStringLiteral("the registration could not be read back"));
+    if (q.IsEmpty()) throw db::DbError(QStringLiteral("the registration is gone or belongs to another client"));
+    const int declared = q.FieldByName(QStringLiteral("Gedeclareerd")).AsInteger();
+    if (declared == 0) throw db::DbError(QStringLiteral("the registration was not written"));
+    if (declared == 1) Gedecl = true;
 }
 
 void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren, int SubType) {
@@ -785,7 +807,9 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
     const bool week = logsource::IsWeekLog(c.Product);
     const char* table = week ? "weeklogboek" : "logboek";
     try {
-        const LogRow* existing = c.LogId > 0 ? FindLog(week, c.LogId) : nullptr;
+        // The cell's key is looked up in the journal it came from, and only as this client's row.
+        const LogRow* existing = c.LogId > 0 ? FindLog(c.LogWeek, c.LogId) : nullptr;
+        if (existing && existing->ClientId != Row.ClientId) existing = nullptr;
         if (existing && existing->Gedeclareerd == 1) {
             Gedecl = true;
             return;
@@ -796,24 +820,31 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
             hiddenSkipped_ = true;
             return;
         }
+        // A service of the other journal: the old row goes and a new one is written there.
+        const bool otherJournal = existing && c.LogWeek != week;
         const TFLogRecords::TWeek w = TFLogRecords::WeekOf(d);
+        // JOB rows have no indication or trajectory; every other product links its own.
+        const bool setSource = c.Product != 2;
         int source = 0;
-        if (week || c.Product == 1 || c.Product == 7 || c.Product == 3)
-            source = logsource::SourceAt(c.Product, Row.ClientId, d);
-        else if (c.Product == 4)
+        if (c.Product == 4)
             source = c.ProjectId;
+        else if (setSource)
+            source = logsource::SourceAt(c.Product, Row.ClientId, d);
         db::Params p{{QStringLiteral("C"), Row.ClientId}, {QStringLiteral("D"), d},
                      {QStringLiteral("J"), w.Jaar},       {QStringLiteral("W"), w.Week},
                      {QStringLiteral("M"), FUser ? FUser->Ident() : 0},
                      {QStringLiteral("P"), c.Product},    {QStringLiteral("S"), SubType},
                      {QStringLiteral("A"), c.Id},         {QStringLiteral("B"), c.Info},
-                     {QStringLiteral("T"), c.Time},       {QStringLiteral("U"), Uren},
-                     {QStringLiteral("I"), source}};
+                     {QStringLiteral("T"), c.Time},       {QStringLiteral("U"), Uren}};
+        if (setSource) p << qMakePair(QStringLiteral("I"), QVariant(source));
         const QString hours = week ? QStringLiteral("DirecteUren") : QStringLiteral("Uren");
         const QString link = week ? QStringLiteral("Ind_Id") : QStringLiteral("Source_Id");
-        const bool setSource = week || c.Product != 2 && c.Product != 5;
+        // The occurrence keeps the service of its registration, so its Log_Id names a row of
+        // the journal it is read from.
+        const db::Params occ{{QStringLiteral("O"), c.Ident}, {QStringLiteral("P"), c.Product},
+                             {QStringLiteral("J"), c.Product == 4 ? c.ProjectId : 0}};
         db::Transaction transaction(FData->DBConnection);
-        if (existing) {
+        if (existing && !otherJournal) {
             p << qMakePair(QStringLiteral("L"), QVariant(c.LogId)) << MayRewriteParams();
             qint64 affected = 0;
             // Only while still undeclared: another workstation may have declared it meanwhile.
@@ -821,13 +852,28 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
                                 "Product=:P, Type=1, SubType=:S, Act_Id=:A, Beschrijving=:B, Tijd=:T, %2=:U")
                          .arg(QLatin1String(table), hours) +
                      (setSource ? QStringLiteral(", ") + link + QStringLiteral("=:I") : QString()) +
-                     QStringLiteral(" where Ident=:L and Gedeclareerd=0") + kMayRewrite,
+                     QStringLiteral(" where Ident=:L and Client_Id=:C and Gedeclareerd=0") + kMayRewrite,
                  p, &affected);
             if (affected == 0) {
-                (HiddenNow(table, c.LogId) ? hiddenSkipped_ : Gedecl) = true;
+                Refused(table, c.LogId, Row.ClientId);
                 return;
             }
+            if (c.Ident > 0)
+                Exec(QStringLiteral("update actafw set Product=:P, Project_Id=:J where Ident=:O and Log_Id=:L"),
+                     db::Params(occ) << qMakePair(QStringLiteral("L"), QVariant(c.LogId)));
         } else {
+            if (otherJournal) {
+                const char* old = c.LogWeek ? "weeklogboek" : "logboek";
+                qint64 affected = 0;
+                Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(old)) +
+                         kMayRewrite,
+                     db::Params{{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}} << MayRewriteParams(),
+                     &affected);
+                if (affected == 0) {
+                    Refused(old, c.LogId, Row.ClientId);
+                    return;
+                }
+            }
             const qint64 id =
                 Exec(QStringLiteral("insert into %1 (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, Type, SubType, "
                                     "Act_Id, Beschrijving, Tijd, %2%3) values (:C, 'Activiteit', :D, :J, :W, :M, :P, 1, :S, :A, "
@@ -840,18 +886,21 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
                 // The occurrence points at its registration in the same transaction; one that
                 // another workstation registered meanwhile is not registered twice.
                 qint64 affected = 0;
-                Exec(QStringLiteral("update actafw set Log_Id=:L where Ident=:O and Log_Id in (0, :Old)"),
-                     {{QStringLiteral("L"), id}, {QStringLiteral("O"), c.Ident}, {QStringLiteral("Old"), c.LogId}},
+                Exec(QStringLiteral("update actafw set Log_Id=:L, Product=:P, Project_Id=:J where Ident=:O and Log_Id in (0, :Old)"),
+                     db::Params(occ) << qMakePair(QStringLiteral("L"), QVariant(id))
+                                     << qMakePair(QStringLiteral("Old"), QVariant(c.LogId)),
                      &affected);
                 if (affected == 0) throw db::DbError(QStringLiteral("the occurrence is registered already or gone"));
             }
             transaction.Commit();
             c.LogId = int(id);
+            c.LogWeek = week;
             FData->FlushDeferredLog();
             return;
         }
         transaction.Commit();
     } catch (const std::exception& e) {
+        WriteFailed = true;
         LogError("InsLogboek", e);
     }
     FData->FlushDeferredLog();
@@ -861,9 +910,10 @@ void TFWeekRegDD::DelLogBoek(TPlanRow& Row, int Day, const QDate& d) {
     Q_UNUSED(d);
     TPlanCell& c = Row.Cell[Day];
     if (c.Ch != 1 || c.LogId <= 0 || !FData) return;
-    const bool week = logsource::IsWeekLog(c.Product);
-    const LogRow* existing = FindLog(week, c.LogId);
-    if (!existing) return;
+    // The journal the key came from, whatever service the cell was switched to.
+    const char* table = c.LogWeek ? "weeklogboek" : "logboek";
+    const LogRow* existing = FindLog(c.LogWeek, c.LogId);
+    if (!existing || existing->ClientId != Row.ClientId) return;
     if (existing->Gedeclareerd == 1) {
         Gedecl = true;
         return;
@@ -875,14 +925,14 @@ void TFWeekRegDD::DelLogBoek(TPlanRow& Row, int Day, const QDate& d) {
         hiddenSkipped_ = true;
         return;
     }
-    const char* table = week ? "weeklogboek" : "logboek";
     try {
         db::Transaction transaction(FData->DBConnection);
         qint64 affected = 0;
-        Exec(QStringLiteral("delete from %1 where Ident=:L and Gedeclareerd=0").arg(QLatin1String(table)) + kMayRewrite,
-             db::Params{{QStringLiteral("L"), c.LogId}} << MayRewriteParams(), &affected);
+        Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(table)) +
+                 kMayRewrite,
+             db::Params{{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}} << MayRewriteParams(), &affected);
         if (affected == 0) {
-            (HiddenNow(table, c.LogId) ? hiddenSkipped_ : Gedecl) = true;
+            Refused(table, c.LogId, Row.ClientId);
             return;
         }
         if (c.Ident > 0)
@@ -891,6 +941,7 @@ void TFWeekRegDD::DelLogBoek(TPlanRow& Row, int Day, const QDate& d) {
         transaction.Commit();
         c.LogId = 0;
     } catch (const std::exception& e) {
+        WriteFailed = true;
         LogError("DelLogBoek", e);
     }
     FData->FlushDeferredLog();

@@ -39,6 +39,7 @@ struct TPlanCell {
     int Id = 0;       // activity
     int Ident = 0;    // planned occurrence
     int LogId = 0;    // journal row
+    bool LogWeek = false;  // LogId is a key of weeklogboek, else of logboek
     int Product = 0;  // 99 while a row of the all-services mode holds nothing here
     int ProjectId = 0;
     double Uren = 0;
@@ -85,6 +86,9 @@ public:
     static inline const QString Caption = QStringLiteral("Weekregistratie van activiteitsuren");
     static inline const QString DeclaredError = QStringLiteral(
         "Een of meerdere registraties zijn niet in het logboek opgenomen omdat het logboek item al gedeclareerd is.");
+    static inline const QString WriteError = QStringLiteral(
+        "Een of meerdere registraties konden niet in het logboek worden opgeslagen. De week toont nu wat er werkelijk is "
+        "opgeslagen.");
     static inline const QString HelpPage = QStringLiteral("Algemene_functies/Weekregistratie");
     static inline const QString ZeroDayItem = QStringLiteral("Zet alle registraties van deze dag op een nulregistratie");
     // What a cell shows of another employee's confidential entry, and why such an entry stays.
@@ -130,6 +134,7 @@ public:
     bool Change = false;
     QDate ChangeDate;
     bool Gedecl = false;
+    bool WriteFailed = false;  // a write of the last run failed
     QList<int> ActIdList;
     QDate Monday;
 
@@ -181,6 +186,10 @@ private:
     void WriteDays(int Day);
     void InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren, int SubType);
     void DelLogBoek(TPlanRow& Row, int Day, const QDate& d);
+    // After a guarded write that touched nothing: another writer's confidential row or one
+    // declared meanwhile is noted for the message; one that went, belongs to another client or
+    // stayed open throws.
+    void Refused(const char* table, int LogId, int ClientId);
     void Draw();
     void DrawRow(int r);
     void ShowPeriod();
@@ -196,7 +205,7 @@ private:
     QSet<QString> afwBy_;                // client/date with an absence
     QHash<int, LogRow> wmoLog_, log_;
     QHash<QString, QList<int>> wmoBy_, logBy_;  // client/product/date -> Idents in the query's order
-    QSet<int> linked_;                           // Log_Id of the loaded occurrences
+    QSet<int> wmoLinked_, linked_;               // Log_Id of the loaded occurrences, by journal
     int menuDay_ = -1;
     bool settingWeek_ = false;
     bool hiddenSkipped_ = false;  // a write left a confidential entry of another writer alone

@@ -11,6 +11,8 @@
 #include "platform/db/transaction.h"
 #include "trajectories/tarieven.h"
 
+#include <cmath>
+
 namespace uwvjob {
 
 namespace {
@@ -75,12 +77,16 @@ QString PeriodText(const QDate& Van, const QDate& Tot) { return Dmy(Van) + QStri
 
 Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, const QString& LineText, double Limit,
                 const std::function<double(const QDate&)>& TariffOf) {
+    // Hours are split and compared in whole minutes; a line's quantity is its minutes in hours.
+    auto minutes = [](double hours) { return static_cast<qint64>(std::llround(hours * 60)); };
     Split s;
-    s.Limit = Limit;
+    s.LimitMinutes = minutes(Limit);
     int nr = 1;
-    double blockHours = 0, blockTariff = 0, taken = 0;
+    qint64 block = 0, taken = 0;
+    double blockTariff = 0;
     QDate blockStart = Van, blockEnd = Tot;
     auto closeBlock = [&] {
+        const double blockHours = double(block) / 60;
         s.Lines.push_back({nr++, LineText + kCR + QStringLiteral("Periode \t\t") + PeriodText(blockStart, blockEnd), blockHours,
                            blockTariff});
         s.Amount += TFCvsComProc::RoundEuro(blockHours) * TFCvsComProc::RoundEuro(blockTariff);
@@ -88,29 +94,27 @@ Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, cons
     for (const Reg& r : regs) {
         const double tariff = TariffOf(r.Datum);
         if (tariff != blockTariff) {
-            if (blockHours != 0) closeBlock();
+            if (block != 0) closeBlock();
             blockTariff = tariff;
             blockStart = r.Datum;
-            blockHours = 0;
+            block = 0;
         }
-        if (s.Total + r.Uren <= Limit) {
-            blockHours += r.Uren;
-            taken += r.Uren;
-            s.Total += r.Uren;
+        const qint64 m = minutes(r.Uren);
+        if (s.TotalMinutes + m <= s.LimitMinutes) {
+            block += m;
+            taken += m;
             blockEnd = r.Datum;
             s.Linked << r.Ident;
-        } else if (Limit > taken) {
-            s.NotDeclared.push_back({r.Ident, r.Uren - (Limit - taken)});
-            blockHours += Limit - taken;
-            taken = Limit;
+        } else if (s.LimitMinutes > taken) {
+            s.NotDeclared.push_back({r.Ident, double(m - (s.LimitMinutes - taken)) / 60});
+            block += s.LimitMinutes - taken;
+            taken = s.LimitMinutes;
             blockEnd = r.Datum;
             s.Linked << r.Ident;
-            s.Total += r.Uren;
-        } else {
-            s.Total += r.Uren;
         }
+        s.TotalMinutes += m;
     }
-    if (blockHours != 0) closeBlock();
+    if (block != 0) closeBlock();
     s.Amount = TFCvsComProc::RoundDec(s.Amount, 2);
     return s;
 }

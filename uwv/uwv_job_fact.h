@@ -57,9 +57,12 @@ struct Split {
     QList<int> Linked;                        // registrations put on the invoice, in order
     QList<std::pair<int, double>> NotDeclared;  // a row invoiced in part: its hours left out
     double Amount = 0;  // per block of one tariff, rounded hours times rounded tariff
-    double Total = 0;   // every hour of the period
-    double Limit = 0;
-    double Over() const { return Total > Limit ? Total - Limit : 0; }
+    // Every registered minute of the period and the minutes the invoice may hold: whole minutes,
+    // so hours that add up to the limit are never "over" by a double's rest.
+    qint64 TotalMinutes = 0;
+    qint64 LimitMinutes = 0;
+    double Total() const { return double(TotalMinutes) / 60; }
+    double Over() const { return TotalMinutes > LimitMinutes ? double(TotalMinutes - LimitMinutes) / 60 : 0; }
 };
 
 // The registrations (ordered by date) split into lines of equal tariff, at most Limit hours.

@@ -168,6 +168,8 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     tool(BDossiertaken, "BDossiertaken", QStringLiteral("Dossiertaken"), &TFrClientDossier::BDossiertakenClick);
     tool(BGrRegistratie, "BGrRegistratie", QStringLiteral("Groepsactiviteiten uren-registraties"),
          &TFrClientDossier::BGrRegistratieClick);
+    tool(BGrActiviteit, "BGrActiviteit", QStringLiteral("Groepsactiviteiten planning"), &TFrClientDossier::BGrActiviteitClick);
+    BGrActiviteit->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     // A picture button, as the portal's: the header has no room for another text.
     BGrRegistratie->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cl->addWidget(PclFuncties);
@@ -455,6 +457,11 @@ void TFrClientDossier::BGrRegistratieClick() {
     // Client filter 3: the client as the user's rights let them see it.
     AllWeekReg().Registreer(ClientId, 3, PageProduct(active_), 0);
     if (active_ >= 0 && members_[size_t(active_)]) members_[size_t(active_)]->RefreshLog();
+}
+
+void TFrClientDossier::BGrActiviteitClick() {
+    if (ClientId == 0 || active_ < 0 || !GroupPlanning) return;
+    GroupPlanning(ClientId, PageProduct(active_), 0);
 }
 
 void TFrClientDossier::BClientClick() {

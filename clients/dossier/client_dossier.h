@@ -57,6 +57,10 @@ public:
     void BDossierOverzichtClick();
     void BDossiertakenClick();
     void BGrRegistratieClick();
+    void BGrActiviteitClick();
+    // The client's group-activity week planner of a service (client, product, project); the
+    // program sets it, the planner lives in a subsystem above the dossier.
+    static inline std::function<void(int ClientId, int Product, int ProjectId)> GroupPlanning;
 
     int ActivePage() const { return active_; }
     TFrDienst* Member(int index) const { return members_[size_t(index)]; }
@@ -80,6 +84,7 @@ public:
     QToolButton* BDossierOverzicht;
     QToolButton* BDossiertaken;
     QToolButton* BGrRegistratie;
+    QToolButton* BGrActiviteit;
     QWidget* fpVerantw;
     QLabel* LVerantw;
 

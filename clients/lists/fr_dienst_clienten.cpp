@@ -1,6 +1,7 @@
 // TFrDienstClienten: the client list of one service.
 #include "clients/lists/fr_dienst_clienten.h"
 
+#include "clients/dossier/client_dossier.h"
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier_parts/alerts.h"
 #include "clients/dossier_parts/client_netwerk.h"
@@ -153,16 +154,19 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     auto* vl = new QHBoxLayout(fpVerantw);
     vl->setContentsMargins(0, 0, 0, 0);
     vl->addWidget(LVerantw);
-    // The functions part: the dossier overview and tasks; group planning and group registration
-    // come with their subsystems.
+    // The functions part: the dossier overview, tasks and group planning; group registration comes
+    // with its subsystem.
     fpFuncties = new QWidget(PTop);
     fpFuncties->setObjectName(QStringLiteral("fpFuncties"));
     BDossierOverzicht = tool(fpFuncties, "BDossierOverzicht", QStringLiteral("Dossier overzicht"), QStyle::SP_FileIcon);
     BDossiertaken = tool(fpFuncties, "BDossiertaken", QStringLiteral("Dossiertaken"), QStyle::SP_FileDialogListView);
+    BGrActiviteit = tool(fpFuncties, "BGrActiviteit", QStringLiteral("Groepsactiviteiten planning"),
+                         QStyle::SP_FileDialogContentsView);
     auto* fl = new QHBoxLayout(fpFuncties);
     fl->setContentsMargins(0, 0, 0, 0);
     fl->addWidget(BDossierOverzicht);
     fl->addWidget(BDossiertaken);
+    fl->addWidget(BGrActiviteit);
     auto* tl = new QHBoxLayout(PTop);
     tl->setContentsMargins(2, 2, 2, 2);
     tl->addWidget(BTerug);
@@ -409,6 +413,10 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     connect(BDossierOverzicht, &QToolButton::clicked, this, guarded("BDossierOverzicht", [this] { DossierOverzicht(); }));
     connect(BDossiertaken, &QToolButton::clicked, this, guarded("BDossiertaken", [this] {
                 if (const int id = SelectedClient()) TakenDef().Start(false, id, Dienst.Product, 0);
+            }));
+    connect(BGrActiviteit, &QToolButton::clicked, this, guarded("BGrActiviteit", [this] {
+                const int id = SelectedClient();
+                if (id && TFrClientDossier::GroupPlanning) TFrClientDossier::GroupPlanning(id, Dienst.Product, 0);
             }));
 
     auto* filters = new QHBoxLayout;

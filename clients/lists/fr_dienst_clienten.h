@@ -94,6 +94,7 @@ public:
     QLabel* LVerantw;
     QWidget* fpFuncties;
     QToolButton* BDossierOverzicht;
+    QToolButton* BGrActiviteit;
     QToolButton* BDossiertaken;
     QStackedWidget* pcMain;
     QWidget* TabClients;

@@ -149,6 +149,34 @@ TEST_F(CopyDienstTest, TheHoursAreConvertedAsTheTablesCountThem) {
     }
 }
 
+TEST_F(CopyDienstTest, AWeekGridRegistrationArrivesAsOneWithItsOccurrence) {
+    // A 12-hour report of activity 3 (Type 1, SubType 1) registered by the week grid.
+    const struct {
+        int from, to;
+    } cases[] = {{0, 2}, {2, 0}, {0, 6}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 to %2").arg(c.from).arg(c.to).toStdString());
+        CustomerExec("delete from weeklogboek; delete from logboek; delete from actafw;");
+        const bool fromWeek = TFCopyDienst::WeekTable(c.from), toWeek = TFCopyDienst::WeekTable(c.to);
+        if (fromWeek)
+            Week(501, c.from, "2024-04-10", 0, 7 + 1.0 / 3, 0);
+        else
+            Log(501, c.from, "2024-04-10", 7 + 1.0 / 3);
+        CustomerExec(QString("update %1 set Type = 1, SubType = 1, Act_Id = 3 where Ident = 501;"
+                             "insert into actafw (Client_Id, Product, Datum, BeginTime, EndTime, Aanwezig, Act_Id, Log_Id)"
+                             " values (1, %2, '2024-04-10', '09:00', '16:20', 1, 3, 501)")
+                         .arg(fromWeek ? "weeklogboek" : "logboek")
+                         .arg(c.from));
+        const TFCopyDienst::TResult r = MoveApril(c.from, c.to);
+        ASSERT_TRUE(r.Ok);
+        EXPECT_EQ(r.Moved, 1);
+        const QString table = toWeek ? "weeklogboek" : "logboek";
+        EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Product, Type, SubType, Act_Id) from %1").arg(table)),
+                  QString("%1|1|1|3").arg(c.to));
+        EXPECT_EQ(Count(QString("actafw a join %1 l on l.Ident = a.Log_Id").arg(table), QString("a.Product = %1").arg(c.to)), 1);
+    }
+}
+
 TEST_F(CopyDienstTest, DocumentsFollowTheirRegistrationIntoTheTargetArea) {
     Log(601, 1, "2024-04-03", 1.5);
     Log(602, 1, "2024-05-03", 1);  // outside the period

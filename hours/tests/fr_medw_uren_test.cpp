@@ -308,6 +308,38 @@ TEST_F(MedwUrenTest, MovesAndStretchesGoThroughTheEditorsAndAStoredRefusalPutsTh
     EXPECT_EQ(f.Planner->Item(ItemOf(2, 5)).Start, 11 * 60);
 }
 
+TEST_F(MedwUrenTest, ADragOnARowChangedOrDeletedElsewhereWritesNothingAndTellsTheUser) {
+    CustomerExec(
+        "insert into weeklogboek (Ident, Client_Id, Medw_Id, Product, Datum, Tijd, ReisUren, DirecteUren, IndirecteUren)"
+        " values (1, 1, 7, 0, '2025-08-11', '09:00', 0, 1, 0);"
+        "insert into logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren) values"
+        " (3, 2, 7, 7, 0, '2025-08-12', '09:00', 1), (4, 2, 7, 7, 0, '2025-08-13', '09:00', 1);");
+    TFrReg& f = Open();
+    // After the week was read another workstation stretches a 1:00 entry to 2:00 or 2:12 (each
+    // failed drag reads the week again, so one at a time), and deletes the third.
+    for (const auto& [product, ident, change, table, stored] :
+         {std::tuple{0, 1, "update weeklogboek set DirecteUren = 2 where Ident = 1", "weeklogboek", "2025-08-11|09:00:00|2"},
+          std::tuple{7, 3, "update logboek set Uren = 2.2 where Ident = 3", "logboek", "2025-08-12|09:00:00|2.2"}}) {
+        SCOPED_TRACE(table);
+        CustomerExec(change);
+        messages->Expect(ui::MessageKind::Error, TFrMedwUrenReg::ChangedElsewhere, ui::mrOk);
+        f.Dropped(ItemOf(product, ident), 4, 10 * 60, 11 * 60, ui::PlannerDrag::Move);
+        EXPECT_EQ(messages->Pending(), 0);
+        const QString hours = QString(table) == "weeklogboek" ? "DirecteUren" : "Uren";
+        EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Datum, Tijd, %1 + 0e0) from %2 where Ident = %3")
+                                    .arg(hours, table).arg(ident)),
+                  stored);
+        // Drawn as it is stored now.
+        EXPECT_EQ(f.Planner->Item(ItemOf(product, ident)).Start, 9 * 60);
+    }
+    CustomerExec("delete from logboek where Ident = 4");
+    messages->Expect(ui::MessageKind::Error, TFrMedwUrenReg::GoneElsewhere, ui::mrOk);
+    f.Dropped(ItemOf(7, 4), 4, 10 * 60, 11 * 60, ui::PlannerDrag::Move);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_LT(ItemOf(7, 4), 0);
+    EXPECT_EQ(CustomerValue("select count(*) from logboek"), "1");
+}
+
 TEST_F(MedwUrenTest, TheItemMenuNamesAndReachesEachKindsTarget) {
     NineKinds();
     TFrReg& f = Open();

@@ -6,6 +6,7 @@
 
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/com_proc.h"
+#include "core/fr_search.h"
 #include "core/sel_week.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
@@ -227,6 +228,22 @@ TEST_F(LogboekTest, TheWeekTableSpansTheRegistrations) {
         auto f = Frame(1);
         EXPECT_EQ(Weeks(*f).last(), "2025/25 4.00 0.00");
     }
+}
+
+TEST_F(LogboekTest, ASearchFilterOnTheListLeavesTheBudgetWhole) {
+    Ind(100, 1, "2025-05-05", "2025-12-31", 4);
+    Log(1, 1, 100, "2025-05-07", 2.2, 1, 7, 0, 0, "Gesprek thuis");
+    Log(2, 1, 100, "2025-05-28", 1.9, 1, 7, 0, 0, "Telefoon");
+    auto f = Frame(1);
+    const QStringList whole = Weeks(*f);
+    ASSERT_EQ(whole.last(), "2025/23 4.00 0.00");
+    f->BSearch->click();
+    ASSERT_TRUE(f->FrSearch1->IsOpen());
+    f->FrSearch1->ESearch->setText("Gesprek");
+    f->FrSearch1->sbFilterClick();
+    ASSERT_EQ(f->QLog->RecordCount(), 1);
+    f->CalcBudgetInzet();
+    EXPECT_EQ(Weeks(*f), whole);
 }
 
 TEST_F(LogboekTest, UseAboveTheTotalKeepsTheBundleAtTheTop) {

@@ -226,6 +226,22 @@ TEST_F(OzlUrenTest, TheWeekTableFollowsTheIndicationAndItsRegistrations) {
              EXPECT_EQ(f.TimeLine->DaysBar().Fill, ui::WinColor(15573565));
              EXPECT_EQ(f.LRegistraties->text(), "Registraties: 1");
          }},
+        {"2:12, 5:54 and 1:54 of 10 hours in all are not above them",
+         [](OzlUrenTest& t) {
+             t.Ind(100, "2023-03-06", "2023-03-19", 5, 1, 1, 0, 10);
+             t.Reg(1, "2023-03-07", 0, 2.2, 0, 100);
+             t.Reg(2, "2023-03-08", 0, 5.9, 0, 100);
+             t.Reg(3, "2023-03-19", 0, 1.9, 0, 100);
+         },
+         {"2023/10 5.00 8.10", "2023/11 4.29 1.90"},
+         [](TFrWMOLogging& f) {
+             EXPECT_EQ(f.ETotInzet->text(), "10:00");
+             EXPECT_EQ(f.EVerschil->text(), "00:00");
+             EXPECT_EQ(f.EVerschil->palette().color(QPalette::Window), ui::WinColor(16576996));
+             EXPECT_EQ(f.GaugeBundel->Position(), 100);
+             EXPECT_EQ(f.TimeLine->HoursBar().Position, 100);
+             EXPECT_EQ(f.TimeLine->HoursBar().Fill, ui::WinColor(9941056));
+         }},
         {"an indication without registrations",
          [](OzlUrenTest& t) { t.Ind(100, "2023-03-06", "2023-03-12", 5, 1, 1, 0, 5); },
          {},
@@ -245,6 +261,27 @@ TEST_F(OzlUrenTest, TheWeekTableFollowsTheIndicationAndItsRegistrations) {
         if (c.check) c.check(*f);
         f->Stop();
     }
+}
+
+TEST_F(OzlUrenTest, ASearchFilterOnTheListLeavesTheBudgetWhole) {
+    TFrWMOLogging::SetToday(QDate(2024, 1, 10));
+    Ind(100, "2023-03-01", "2023-04-30", 10);
+    Reg(1, "2023-03-02", 0, 2.2, 0, 100, 0, 7, 0, "Gesprek thuis");
+    Reg(2, "2023-03-03", 0, 5.9, 0, 100, 0, 7, 0, "Gesprek thuis");
+    Reg(3, "2023-04-30", 0, 1.9, 0, 100, 0, 7, 0, "Telefoon");
+    auto f = Frame();
+    const QStringList whole = Weeks(*f);
+    ASSERT_EQ(whole.size(), 9);
+    ASSERT_EQ(f->ETotInzet->text(), "10:00");
+    f->BSearch->click();
+    ASSERT_TRUE(f->FrSearch1->IsOpen());
+    f->FrSearch1->ESearch->setText("Gesprek");
+    f->FrSearch1->sbFilterClick();
+    ASSERT_EQ(f->QLog->RecordCount(), 2);
+    f->CalcBudgetInzet();
+    EXPECT_EQ(Weeks(*f), whole);
+    EXPECT_EQ(f->ETotInzet->text(), "10:00");
+    f->Stop();
 }
 
 TEST_F(OzlUrenTest, TheGaugesCompareTheUseWithTheIndicationToDate) {

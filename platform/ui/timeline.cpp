@@ -34,13 +34,16 @@ void Timeline::SetShrinkable(bool on) {
 
 int Timeline::BarPosition(double Value, double Total, bool* Overrun) {
     if (Overrun) *Overrun = false;
-    if (!(Total > 0) || !std::isfinite(Value)) return 0;
-    const double ratio = Value / Total * 100.0;
-    if (ratio > 100.0) {
+    if (!std::isfinite(Value) || !std::isfinite(Total)) return 0;
+    // Hours and days are compared in whole sixtieths (minutes of an hour): sums of hours held as
+    // doubles would else run over by their rest.
+    const qint64 value = std::llround(Value * 60), total = std::llround(Total * 60);
+    if (total <= 0) return 0;
+    if (value > total) {
         if (Overrun) *Overrun = true;
         return 100;
     }
-    return ratio <= 0 ? 0 : static_cast<int>(std::trunc(ratio));
+    return value <= 0 ? 0 : static_cast<int>(value * 100 / total);
 }
 
 int Timeline::MarkerDrop(int n) {

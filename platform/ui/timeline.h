@@ -45,7 +45,8 @@ public:
     void SetShrinkable(bool on);
 
     // Position of Value on a scale 0..100 of Total, truncated; 0 when Total is 0 or less and at
-    // most 100. Overrun tells whether Value / Total went above 100.
+    // most 100. Overrun tells whether Value went above Total. Both are hours or days, compared in
+    // whole sixtieths of their unit (minutes of an hour).
     static int BarPosition(double Value, double Total, bool* Overrun = nullptr);
     // The drop of the n-th marker in date order (n from 1): 20, 5, 35, 20, 5, 35, ...
     static int MarkerDrop(int n);

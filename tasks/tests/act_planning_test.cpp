@@ -111,6 +111,49 @@ TEST_F(ActPlanningTest, ASingleOccurrenceBecomesASeries) {
     EXPECT_EQ(Count("actafw", "Serie_Id = " + serie + " and Act_Id = 1 and BeginTime = '10:00' and EndTime = '12:00'"), 5);
 }
 
+// A registered occurrence keeps its day, dragged or edited: its registration would stay on the
+// old date and the week grid would register the new day again. Made a series, it stays and the
+// series goes round it.
+TEST_F(ActPlanningTest, ARegisteredOccurrenceKeepsItsDayAndIsNeverRegisteredTwice) {
+    Plan(1, 0, D(12, 3), "10:00", "12:00", 1, 1);
+    CustomerExec("update actafw set Log_Id = 900");
+    Reopen();
+    Goto(D(12, 3));
+    messages->Expect(MessageKind::Error, TFEditActAfw::RegisteredMoveText, ui::mrOk);
+    FEditActAfw->Update(*Q, D(12, 10), T(10), T(12));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Dates(), "12-03*");
+    // Within its day it moves.
+    FEditActAfw->Update(*Q, D(12, 3), T(13), T(15));
+    EXPECT_EQ(CustomerValue("select concat(Datum, ' ', BeginTime, '-', EndTime) from actafw"), "2025-12-03 13:00:00-15:00:00");
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditActAfw>([&](TFEditActAfw& e) {
+            e.EDatum->setDate(D(12, 10));
+            drive::Click(e.BOK);
+        });
+        messages->Expect(MessageKind::Error, TFEditActAfw::RegisteredMoveText, ui::mrOk);
+        Reopen();
+        Goto(D(12, 3));
+        EXPECT_FALSE(FEditActAfw->Edit(*Q, false));
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Dates(), "12-03*");
+    }
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditActAfw>([&](TFEditActAfw& e) {
+        drive::Click(e.CBHerhalen);
+        for (int i = 0; i < 5; ++i) e.CBDag[i]->setChecked(i == 2);
+        e.SEPerWeken->setValue(1);
+        e.ETotDatum->setDate(D(12, 17));
+        drive::Click(e.BOK);
+    });
+    Reopen();
+    Goto(D(12, 3));
+    ASSERT_TRUE(FEditActAfw->Edit(*Q, false));
+    EXPECT_EQ(Dates(), "12-03* 12-10 12-17");
+    EXPECT_EQ(Count("actafw", "Serie_Id <> 0"), 3);
+}
+
 // "Herhalen" on a Saturday ticks no weekday: accepting is refused and the dialog stays open.
 TEST_F(ActPlanningTest, ASeriesWithoutWeekdayIsRefused) {
     ui::ModalDriver driver;

@@ -400,6 +400,70 @@ TEST_F(TaskWindowsTest, NumbersMustBeUniqueAndAboveZeroAndANewTaskTakesTheNext) 
     EXPECT_EQ(Nrs(100), "1:0 3:0 4:0");
 }
 
+TEST_F(TaskWindowsTest, TheInformationButtonsExplainTheirFields) {
+    Task(1, 0, 1, "AltijdActief = 0, KoppelTaak = 2");
+    Task(2, 0, 2);
+    auto q = OneTask(1);
+    const QString others =
+        "\r\rT.o.v. andere taak gepland = Deze taak wordt pas actief als de andere taak gereed is. De datum van de taak is t.o.v "
+        "de plandatum van de andere taak.\r\rT.o.v. andere taak gereed = Deze taak wordt pas actief als de andere taak gereed "
+        "is. De datum van de taak is t.o.v de gereed datum van de andere taak.";
+    messages
+        ->Expect(ui::MessageKind::Information,
+                 "Afhankelijk van de categorie wordt de taak in het dossier zichtbaar in de planningslijst van de Trajectplan, "
+                 "Evaluatie/rapportage of Facturering.",
+                 ui::mrOk)
+        .Expect(ui::MessageKind::Information,
+                "Dossiertaak is niet aan een indicatie gebonden:\r\r   T.o.v. Aanmelddatum = T.o.v. aanmelddatum.\r\r   T.o.v. "
+                "Trajectstart = T.o.v. aanmelddatum+ 3 maand.\r\rT.o.v. Trajecteind = T.o.v. aanmelddatum + 1 jaar." + others,
+                ui::mrOk)
+        .Expect(ui::MessageKind::Information, "Deze taak wordt herhaald tot het eind van het traject. Deze taak blijft de hoofdtaak.",
+                ui::mrOk)
+        .Expect(ui::MessageKind::Information,
+                "Deze taak wordt pas actief, als de taak waarvan hij afhankelijk is, gereed gemeld is.", ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+        EXPECT_TRUE(d.BInfoWhen->isVisibleTo(&d));
+        for (QToolButton* b : {d.BInfoCat, d.BInfoWhen, d.BInfoRepeat, d.BInfoKoppel}) ui::drive::Click(b);
+        ui::drive::Click(d.BNOK);
+    });
+    EXPECT_FALSE(EditDossierTaak().Edit(*q));
+    EXPECT_EQ(messages->Pending(), 0);
+    // The date rule's text by product; another product has only the two rules.
+    EXPECT_TRUE(TFDossierTaakDialog::InfoWhen(6, 100).startsWith("Dossiertaak is aan een indicatie gebonden:\r\rT.o.v. "
+                                                                  "Aanmelddatum = T.o.v. aanmelddatum.\r\rT.o.v. Trajectstart = "
+                                                                  "T.o.v. begindatum van de indicatie.\r\r"));
+    EXPECT_TRUE(TFDossierTaakDialog::InfoWhen(5, 3).startsWith("T.o.v. Aanmelddatum = T.o.v. Aanmelddatum.\r\r"));
+    EXPECT_TRUE(TFDossierTaakDialog::InfoWhen(4, 3).startsWith("T.o.v. Aanmelddatum = T.o.v. begindatum van het traject."));
+    EXPECT_EQ(TFDossierTaakDialog::InfoWhen(2, 0), others);
+}
+
+TEST_F(TaskWindowsTest, AWaitThatClosesACircleIsRefused) {
+    // Task 1 waits for 2, task 2 for 3; task 4 waits for nothing.
+    Task(1, 100, 1, "AltijdActief = 0, KoppelTaak = 2");
+    Task(2, 100, 2, "AltijdActief = 0, KoppelTaak = 3");
+    Task(3, 100, 3);
+    Task(4, 100, 4);
+    auto q = OneTask(3);
+    // Task 3 waiting for 2 (directly back) or for 1 (through 2) is refused; for 4 it is stored.
+    messages->Expect(TFDossierTaakDialog::CycleText, 1).Expect(TFDossierTaakDialog::CycleText, 1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFDossierTaakDialog>([&](TFDossierTaakDialog& d) {
+        d.CKoppel->setChecked(true);
+        for (int other : {2, 1}) {
+            d.CKoppelTaak->setCurrentIndex(d.CKoppelTaak->findData(other));
+            ui::drive::Click(d.BOK);
+            EXPECT_TRUE(d.isVisible()) << other;
+        }
+        d.CKoppelTaak->setCurrentIndex(d.CKoppelTaak->findData(4));
+        ui::drive::Click(d.BOK);
+    });
+    EXPECT_TRUE(EditDossierTaak().Edit(*q));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Row(3, "AltijdActief, KoppelTaak"), "0|4");
+    EXPECT_EQ(Nrs(100), "1:2 2:3 3:4 4:0");
+}
+
 // ---- profiles --------------------------------------------------------------------------------------------
 
 class TaskProfielTest : public TaskWindowsTest {

@@ -34,7 +34,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         CustomerExec("drop trigger if exists weeklogboek_refuse; drop trigger if exists actafw_log_refuse;"
                      "delete from weeklogboek; delete from logboek; delete from indhistory; delete from algtraject;"
-                     " delete from uwvtraject; delete from syslog;");
+                     " delete from uwvtraject; delete from uwvjobtraject; delete from syslog;");
         TFWeekRegDD::SetWeek(kMonday);
         FWeekRegDD = new TFWeekRegDD;
         FEditActReg = new TFEditActReg;
@@ -236,7 +236,8 @@ TEST_F(WeekRegTest, ARefusedLinkLeavesNoJournalRowAndARegisteredOccurrenceIsNotW
                      "then signal sqlstate '45000' set message_text = 'refused'; end if");
         CustomerExec("insert into weeklogboek (Ident, Client_Id, Product, Datum, DirecteUren, Type) values "
                      "(700, 2, 0, '2025-03-10', 2, 1); update actafw set Log_Id=700 where Client_Id=2;");
-        messages->Expect("Ma-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
+        messages->Expect("Ma-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes)
+            .Expect(ui::MessageKind::Error, TFWeekRegDD::WriteError, ui::mrOk);
         g.RegisterDays(0);
         const int r1 = RowOf(g, 1);
         ASSERT_GE(r1, 0);
@@ -248,23 +249,77 @@ TEST_F(WeekRegTest, ARefusedLinkLeavesNoJournalRowAndARegisteredOccurrenceIsNotW
 }
 
 TEST_F(WeekRegTest, TheLinkOfEachProductIsResolved) {
-    // Indications of OZL and contract, a general and a UWV trajectory, a project.
+    // Every product: indications of OZL, contract and OMD, a general, a UWV and a UWV
+    // jobcoaching trajectory, a project, and JOB, which links nothing. 7:20 does not divide.
     CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, Deleted, Budget, twStatus) values"
-                 " (41, 1, 0, '2025-01-01', '2025-12-31', 0, 0, 3), (42, 1, 1, '2025-01-01', '2025-12-31', 0, 0, 3);"
+                 " (41, 1, 0, '2025-01-01', '2025-12-31', 0, 0, 3), (42, 1, 1, '2025-01-01', '2025-12-31', 0, 0, 3),"
+                 " (47, 1, 6, '2025-01-01', '2025-12-31', 0, 0, 3);"
                  "insert into algtraject (Ident, Client_Id, BeginDate, EndDate) values (43, 1, '2025-01-01', '2025-06-30');"
                  "insert into uwvtraject (Ident, Client_Id, BeschikkingStart, BeschikkingEind) values"
-                 " (44, 1, '2025-01-01', '2025-06-30');");
-    for (int p : {0, 1, 7, 3}) Plan(1, p, Day(0), "09:00", "10:00", 1, 1);
-    Plan(1, 4, Day(0), "09:00", "10:00", 1, 1, {}, 0, 45);
-    ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}, {1, 1, 0}, {1, 7, 0}, {1, 3, 0}, {1, 4, 45}}));
+                 " (44, 1, '2025-01-01', '2025-06-30');"
+                 "insert into uwvjobtraject (Ident, Client_Id, BeschikkingStart, BeschikkingEind) values"
+                 " (46, 1, '2025-01-01', '2025-06-30');");
+    for (int p : {0, 1, 2, 3, 5, 6, 7}) Plan(1, p, Day(0), "09:00", "16:20", 1, 1);
+    Plan(1, 4, Day(0), "09:00", "16:20", 1, 1, {}, 0, 45);
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSet({{1, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {1, 4, 45}, {1, 5, 0}, {1, 6, 0}, {1, 7, 0}}));
     Run(false, true, [&](TFWeekRegDD& g) {
-        EXPECT_EQ(g.TPlanItems.size(), 5u);
+        EXPECT_EQ(g.TPlanItems.size(), 8u);
         messages->Expect("Ma-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
         g.RegisterDays(0);
+        for (size_t r = 0; r < g.TPlanItems.size(); ++r) EXPECT_EQ(Cel(g, int(r), 0), "09:00 Gereg. (07:20)") << r;
     });
-    EXPECT_EQ(CustomerValue("select Ind_Id from weeklogboek where Product=0"), "41");
+    EXPECT_EQ(CustomerValue("select group_concat(concat(Product, ':', Ind_Id) order by Product) from weeklogboek"), "0:41,6:47");
     EXPECT_EQ(CustomerValue("select group_concat(concat(Product, ':', Source_Id) order by Product) from logboek"),
-              "1:42,3:44,4:45,7:43");
+              "1:42,2:0,3:44,4:45,5:46,7:43");
+    EXPECT_EQ(Count("logboek", "round(Uren * 60) = 440"), 6);
+    EXPECT_EQ(Count("actafw", "Log_Id=0"), 0);
+    EXPECT_EQ(Count("syslog", "1"), 0);
+}
+
+TEST_F(WeekRegTest, AServiceSwitchUsesTheKeyOnlyInItsOwnJournalAndOnlyForItsClient) {
+    // Client 1's OZL Monday is registered as weeklogboek row 700 and switched to JOB in the
+    // all-services mode; logboek numbers its keys apart, and may hold client 3's row 700.
+    const struct {
+        int kind;
+        bool clash;
+    } cases[] = {{3, true}, {0, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("kind %1, %2").arg(c.kind).arg(c.clash ? "clash" : "no clash").toStdString());
+        CustomerExec("delete from actafw; delete from weeklogboek; delete from logboek;");
+        Plan(1, 0, Day(0), "09:00", "12:00", 1, 1);
+        Plan(1, 2, Day(1), "09:00", "12:00", 1, 1);
+        CustomerExec("insert into weeklogboek (Ident, Client_Id, Product, Datum, Tijd, DirecteUren, Type, SubType, Act_Id) "
+                     "values (700, 1, 0, '2025-03-10', '09:00', 3, 1, 0, 1); update actafw set Log_Id=700 where "
+                     "Datum='2025-03-10';");
+        if (c.clash)
+            CustomerExec("insert into logboek (Ident, Client_Id, Product, Datum, Tijd, Uren, Type, SubType, Act_Id) values "
+                         "(700, 3, 2, '2025-03-10', '09:00', 4, 1, 0, 1)");
+        ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}, {1, 2, 0}}));
+        Run(false, true, [&](TFWeekRegDD& g) {
+            ASSERT_EQ(g.TPlanItems.size(), 1u);
+            ASSERT_EQ(Cel(g, 0, 0), "09:00 Gereg. (03:00)");
+            ui::ModalDriver driver;
+            EditWith(driver, c.kind, -1, 1);
+            ASSERT_TRUE(g.EditCell(0, 0));
+            EXPECT_EQ(g.TPlanItems[0].Cell[0].Product, 2);
+            messages->Expect("Ma-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
+            g.RegisterDays(0);
+            EXPECT_EQ(Cel(g, 0, 0), c.kind == 3 ? "09:00 Nog reg. (03:00)" : "09:00 Gereg. (03:00)");
+        });
+        if (c.clash)
+            EXPECT_EQ(CustomerValue("select concat_ws('|', Client_Id, Product, Uren) from logboek where Ident=700"),
+                      "3|2|4.000000");
+        EXPECT_EQ(Count("weeklogboek", "1"), 0);
+        if (c.kind == 3) {
+            EXPECT_EQ(Count("logboek", "Client_Id=1"), 0);
+            EXPECT_EQ(Count("actafw", "Datum='2025-03-10' and Log_Id=0"), 1);
+        } else {
+            EXPECT_EQ(CustomerValue("select group_concat(concat(Product, ':', Uren)) from logboek where Client_Id=1"),
+                      "2:3.000000");
+            EXPECT_EQ(Count("actafw a join logboek l on l.Ident=a.Log_Id and l.Client_Id=1", "a.Product=2"), 1);
+        }
+    }
 }
 
 TEST_F(WeekRegTest, TheServiceChoiceStartsOnTheCellsOwnService) {

@@ -172,6 +172,8 @@ TEST_F(UwvJobTest, TheRegistrationsMakeTheLinesUpToTheInvoicedHours) {
          "03-03-2025 t/m 10-03-2025"},
         {"no registration in the period", {"2025-02-27:2", "2025-04-01:2"}, "", "", "2025-02-27:0:0.00:0 2025-04-01:0:0.00:0", 0, "",
          ""},
+        {"2:12, 5:54 and 1:54 make the 10 hours exactly", {"2025-03-03:2.2", "2025-03-10:5.9", "2025-03-17:1.9"}, "",
+         "1:10.00:60.00", "2025-03-03:1:0.00:1 2025-03-10:1:0.00:1 2025-03-17:1:0.00:1", 600, "", "03-03-2025 t/m 17-03-2025"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -286,6 +287,22 @@ TEST_F(DienstTest, DossierOpensAnOpenableServiceAndSwitches) {
     Dossier().BBack->click();
     EXPECT_FALSE(Dossier().FrOZL1->Started);
     EXPECT_EQ(returned, 1);
+}
+
+TEST_F(DienstTest, TheGroupActivityButtonOpensThePlannerOfTheShownService) {
+    SetRights({50, 51});
+    CustomerExec("update clienten set pZin = 1, pOMD = 1 where Ident = 501;"
+                 "insert into indhistory (Client_Id, ZinPGB, EndDate) values (501, 6, '2026-12-31');");
+    QList<std::tuple<int, int, int>> opened;
+    TFrClientDossier::GroupPlanning = [&](int c, int p, int j) { opened << std::tuple{c, p, j}; };
+    ASSERT_TRUE(Dossier().NavToClient(Client));
+    EXPECT_TRUE(Dossier().BGrActiviteit->isVisibleTo(&Dossier()));
+    EXPECT_EQ(Dossier().BGrActiviteit->toolTip(), "Groepsactiviteiten planning");
+    Dossier().BGrActiviteit->click();
+    Dossier().ServiceButtons[0]->click();
+    Dossier().BGrActiviteit->click();
+    TFrClientDossier::GroupPlanning = nullptr;
+    EXPECT_EQ(opened, (QList<std::tuple<int, int, int>>{{Client, 6, 0}, {Client, 0, 0}}));
 }
 
 TEST_F(DienstTest, DossierWithoutServiceSaysSoAndReturns) {

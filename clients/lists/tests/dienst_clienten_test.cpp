@@ -3,6 +3,8 @@
 // removing clients, the rebuild rule, GotoLogReg, type-ahead and the tab's page choice.
 #include "clients/dossier/fr_dienst.h"
 #include "clients/lists/fr_dienst_clienten.h"
+
+#include "clients/dossier/client_dossier.h"
 #include "clients/lists/fr_diensten.h"
 #include "clients/lists/tests/lists_fixture.h"
 #include "core/settings.h"
@@ -419,6 +421,20 @@ TEST_F(DienstClientenTest, GotoLogRegOpensTheDossierOnlyForAClientInView) {
     ASSERT_TRUE(frame->QClients->Locate("clIdent", 220));
     EXPECT_FALSE(frame->OpenDossier());
     EXPECT_FALSE(frame->DossierShown());
+}
+
+TEST_F(DienstClientenTest, TheGroupActivityButtonOpensThePlannerOfTheListsService) {
+    QList<QPair<int, int>> opened;
+    TFrClientDossier::GroupPlanning = [&](int c, int p, int j) {
+        EXPECT_EQ(j, 0);
+        opened << qMakePair(c, p);
+    };
+    Open(Anna, 0);
+    EXPECT_TRUE(frame->GotoLogReg(202, 1));
+    EXPECT_TRUE(frame->BGrActiviteit->isVisibleTo(frame.get()));
+    frame->BGrActiviteit->click();
+    TFrClientDossier::GroupPlanning = nullptr;
+    EXPECT_EQ(opened, (QList<QPair<int, int>>{{202, 0}}));
 }
 
 TEST_F(DienstClientenTest, TypeAheadSkipsSpaceAndArrowsAndStartsAnewAfterAPause) {

@@ -21,6 +21,8 @@ TEST_F(TimelineTest, BarPositionIsTruncatedAndCappedWithOverrunReported) {
         {0, 0, 0, false},      {5, 0, 0, false},       {5, -1, 0, false},     {50, 100, 50, false},
         {99.99, 100, 99, false}, {1, 3, 33, false},    {6, 6, 100, false},    {6.01, 6, 100, true},
         {300, 6, 100, true},   {-2, 6, 0, false},
+        // 2:12 + 5:54 + 1:54 summed as doubles is 10.000000000000002: exactly the 10 hours.
+        {2.2 + 5.9 + 1.9, 10, 100, false}, {7 + 1.0 / 3, 22, 33, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " of " << c.total);
