@@ -131,6 +131,12 @@ QString TFUpdate::Dotted(const QList<int>& numbers) {
 QList<int> TFUpdate::AskedVersion() {
     if (!FData) return {};
     db::Query q(&FData->DBConnection);
+    return AskedVersion(q);
+}
+
+QList<int> TFUpdate::AskedVersion(db::Query& q) {
+    if (!FData) return {};
+    q.SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(q, QStringLiteral("Select * from syspar"))) return {};
     auto number = [&q](const char* name) {
         const db::Field* f = q.FindField(QLatin1String(name));
@@ -204,7 +210,9 @@ bool TFUpdate::Check() {
 }
 
 bool TFUpdate::ReadServerVersion() {
-    const QList<int> asked = AskedVersion();
+    // Read through Query1, which keeps the statement of the check that was made.
+    const QList<int> asked = AskedVersion(*Query1);
+    Query1->Close();
     if (asked.isEmpty()) return false;
     MajorNr = asked[0];
     MinorNr = asked[1];

@@ -111,6 +111,7 @@ public:
     // The version the customer database asks for (syspar MajorNr, MinorNr, ReleaseNr); empty
     // when it cannot be read.
     static QList<int> AskedVersion();
+    static QList<int> AskedVersion(db::Query& query);
     // An older updater would undo what a newer one refuses (an older set nobody asked for), so
     // an updater of version offered may only take the place of, or be run by, a version floor
     // when it is not older, or is exactly the version the customer database asks for. Why not
