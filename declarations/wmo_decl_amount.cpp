@@ -18,8 +18,6 @@ using gendecl::Write;
 
 namespace {
 
-constexpr double kMsPerDay = 86400000.0;
-
 TFObj_WMO& Wmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
@@ -88,9 +86,34 @@ Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDate
     return s;
 }
 
-double Days(const QDateTime& B, const QDateTime& E) { return double(B.msecsTo(E)) / kMsPerDay; }
+// Calendar days of the stretch, both ends included: never a local-time duration, which is an
+// hour short in March and long in October.
+double Days(const QDateTime& B, const QDateTime& E) {
+    return E.date() < B.date() ? 0 : double(B.date().daysTo(E.date()) + 1);
+}
 
 QString Dmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+// Why the line of the indication row cannot be declared; empty when it can.
+QString LineError(const db::Dataset& Q) {
+    const QString achternaam = Str(Q, "Achternaam");
+    if (Str(Q, "ProdCode").trimmed().isEmpty())
+        return QStringLiteral("Client ") + achternaam + QStringLiteral(": Productcode is niet ingevuld.");
+    if (Str(Q, "Bsn").trimmed().isEmpty()) return QStringLiteral("Client ") + achternaam + QStringLiteral(": BSN is niet ingevuld.");
+    return {};
+}
+
+// What a line declares of Aantal (in the indication's unit Eenheid): time in whole units of the
+// line (hours as whole minutes), never more than was delivered; pieces and money as they are.
+double DeclaredQuantity(int Eenheid, double Aantal) {
+    if (!TFObj_WMO::IsTijdInd(Eenheid)) return Aantal;
+    constexpr double kSlack = 1e-3;  // 7:20 as a stored fraction of hours is a hair under 440 minutes
+    if (Eenheid == 1) return std::floor(Aantal * 60 + kSlack) / 60;
+    return std::floor(Aantal + kSlack);
+}
+
+// Whole minutes of a quantity in Eenheid: hours compare in minutes, not in fractions.
+qint64 Minutes(int Eenheid, double Aantal) { return std::llround(TFObj_WMO::EhToHours(Eenheid, Aantal) * 60); }
 
 QString Uren(bool IndTijdDecl, bool ReisTijdDecl) {
     QString e = QStringLiteral("DirecteUren");
@@ -154,12 +177,41 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
     const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
 
-    db::Currency tarief, stuks;
-    int tarEh = 0;
-    Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), tarief, stuks, tarEh);
+    // The stretch in its tariff periods: registered hours are declared at the tariff in force on
+    // their own date, a line per period.
+    struct Part {
+        QDateTime B, E;
+        db::Currency tarief;
+        int tarEh = 0;
+        double q = 0;
+    };
+    std::vector<Part> parts;
+    const bool byVolume = Int(Q, "Decl_Ind") != 0;
+    if (byVolume) {
+        Part p{B, E, {}, 0, 0};
+        db::Currency stuks;
+        Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
+        parts.push_back(p);
+    } else {
+        QList<QDate> starts{B.date()};
+        db::Query qt(&gendecl::Conn());
+        Read(qt,
+             QStringLiteral("select distinct StartDatum from product_tarief where Product=9 and Source_Id=:O and "
+                            "StartDatum>:B and StartDatum<=:E order by StartDatum"),
+             {{QStringLiteral("O"), Int(Q, "O_Ident")}, {QStringLiteral("B"), B.date()}, {QStringLiteral("E"), E.date()}});
+        for (qt.First(); !qt.Eof(); qt.Next()) starts << qt.FieldByName(QStringLiteral("StartDatum")).AsDate();
+        for (int i = 0; i < starts.size(); ++i) {
+            Part p{i == 0 ? B : QDateTime(starts[i], QTime(0, 0)),
+                   i + 1 < starts.size() ? QDateTime(starts[i + 1].addDays(-1), QTime(0, 0)) : E, {}, 0, 0};
+            db::Currency stuks;
+            Wmo().GetTarief(starts[i], Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
+            p.q = CalcInzet(Q, p.B, p.E, eh);
+            parts.push_back(p);
+        }
+    }
 
     double q = 0;
-    if (Int(Q, "Decl_Ind") != 0) {
+    if (byVolume) {
         if (!Wmo().DeclExist(indId, r.MonthStart.date().month(), r.MonthStart.date().year())) {
             switch (freq) {
                 case 1: q = volume * Days(B, E); break;
@@ -173,8 +225,9 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
                 default: q = volume;
             }
         }
+        parts.front().q = q;
     } else {
-        q = CalcInzet(Q, B, E, eh);
+        for (const Part& p : parts) q += p.q;
     }
     if (!(q > 0)) return;
     const double t = TFObj_WMO::HoursToEh(eh, 1.0 / 60.0);
@@ -182,12 +235,25 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     const QString nr = Str(Q, "ToewijzingNummer");
     const QString period = QStringLiteral(" (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) + u')';
     const db::Params indParam{{QStringLiteral("Id"), indId}};
+    // A line with an error is no claim: it holds no hours, they stay open to be declared again.
+    const bool lineError = !LineError(Q).isEmpty();
 
-    const auto declare = [&](double quantity, const QString& remark) {
-        const double capped = CapToBudget(Q, tarief, tarEh, B, E, quantity);
-        if (!(capped > 0)) return;
-        const int line = InsertDeclLine(Q, opdr, eh, tarEh, capped, tarief, B, E, remark);
-        SetDeclared(B, E, clientId, product, indId, line, reis, indirect, TFObj_WMO::EhToHours(eh, capped));
+    const auto declare = [&](double quantity, QString remark) {
+        double left = quantity;
+        for (const Part& p : parts) {
+            const double share = std::min(left, p.q);
+            if (!(share > 0)) continue;
+            left -= share;
+            // Only whole units are claimed, and only their hours are marked; the rest stays open.
+            const double capped = DeclaredQuantity(eh, CapToBudget(Q, p.tarief, p.tarEh, p.B, p.E, share));
+            if (!(capped > 0)) continue;
+            const int line = InsertDeclLine(Q, opdr, eh, p.tarEh, capped, p.tarief, p.B, p.E, remark);
+            remark.clear();
+            if (lineError)
+                SetDeclared(p.B, p.E, clientId, product, indId, 0, reis, indirect, -1);
+            else
+                SetDeclared(p.B, p.E, clientId, product, indId, line, reis, indirect, TFObj_WMO::EhToHours(eh, capped));
+        }
     };
 
     if (freq == 6) {
@@ -231,7 +297,8 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
         if (declared + limit > total) limit = total - declared;
     }
     QString remark;
-    if (limit < q) {
+    // Compared in whole minutes: using exactly the allowance is not over it.
+    if (Minutes(eh, limit) < Minutes(eh, q)) {
         remark = QStringLiteral("WMO/JW declaratie: Client ") + name + QStringLiteral(": Van de Toewijzing ") + nr +
                  QStringLiteral(" is ") + db::Currency::FromDouble(q - limit).FormatDutch(2) + u' ' + UnitText(eh) +
                  QStringLiteral(" (") + TFCvsComProc::HrsToStr(TFObj_WMO::EhToHours(eh, q - limit)) +
@@ -374,16 +441,8 @@ int TFWMO_GenDecl::InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, i
     const db::Currency prodAantal =
         db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
     const QString achternaam = Str(Q, "Achternaam");
-    int error = 0;
-    QString errorMsg;
-    if (Str(Q, "Bsn").trimmed().isEmpty()) {
-        error = 1;
-        errorMsg = QStringLiteral("Client ") + achternaam + QStringLiteral(": BSN is niet ingevuld.");
-    }
-    if (Str(Q, "ProdCode").trimmed().isEmpty()) {
-        error = 1;
-        errorMsg = QStringLiteral("Client ") + achternaam + QStringLiteral(": Productcode is niet ingevuld.");
-    }
+    const QString errorMsg = LineError(Q);
+    const int error = errorMsg.isEmpty() ? 0 : 1;
     const db::Field& geb = F(Q, "Gebdatum");
     Write(QStringLiteral(
               "insert into wmoreg (WMO_Id, Client_Id, BSN, GebDatum, Geslacht, GebNaam, Voorvoegsel, AchterNaam, "

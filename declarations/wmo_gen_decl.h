@@ -89,6 +89,10 @@ public:
                      bool ReisTijdDecl, bool IndTijdDecl, double ToDeclare);
     // Undoes the marks of declaration line DeclId; nothing for 0.
     void ResetDeclared(int DeclId);
+    // Marks line CreditedLine credited by the credit declaration CreditWMOId (Crediet 1 and its
+    // message), or, when that credit goes (deleted or rejected), an ordinary line again.
+    static void SetCredited(int CreditedLine, int CreditWMOId, bool Credited);
+    static QString CreditedText(int CreditWMOId);
     // The open registered hours of the indication row in BDate..EDate, in Eenheid; ties the
     // untied rows it counts to the indication.
     double CalcInzet(const db::Dataset& QRep, const QDateTime& BDate, const QDateTime& EDate, int Eenheid);

@@ -591,10 +591,7 @@ int TFWMO_GenDecl::RunCrediet(int WMOId, int RegId) {
                                                    u'/' + QString::number(RegId) + u'.'},
                        {QStringLiteral("Reg"), RegId}});
                 const int creditLine = FData->GetLastIdent();
-                Write(QStringLiteral("update wmoreg set Crediet=1, ErrorMsg=:Msg where Ident=:Reg"),
-                      {{QStringLiteral("Msg"), QStringLiteral("Credietdeclaratie ") + QString::number(id) +
-                                                   QStringLiteral(" aangemaakt.")},
-                       {QStringLiteral("Reg"), RegId}});
+                SetCredited(RegId, id, true);
                 ResetDeclared(RegId);
                 if (AfterLineHook) AfterLineHook(creditLine);
                 Read(q, QStringLiteral("select FactuurBedrag from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), creditLine}});

@@ -104,7 +104,10 @@ void UndoHours(const Line& l, const char* method) {
         TFWMO_GenDecl::Instance()->ResetDeclared(l.id);
         return;
     }
-    if (const int credited = Credited(l, method)) Declare(l, credited);
+    if (const int credited = Credited(l, method)) {
+        Declare(l, credited);
+        TFWMO_GenDecl::SetCredited(credited, l.wmoId, false);
+    }
 }
 
 // The reverse, for an approved line.
@@ -113,7 +116,10 @@ void RedoHours(const Line& l, const char* method) {
         Declare(l, l.id);
         return;
     }
-    if (const int credited = Credited(l, method)) TFWMO_GenDecl::Instance()->ResetDeclared(credited);
+    if (const int credited = Credited(l, method)) {
+        TFWMO_GenDecl::Instance()->ResetDeclared(credited);
+        TFWMO_GenDecl::SetCredited(credited, l.wmoId, true);
+    }
 }
 
 // Alert: an answered declaration ("Gereed") with a rejected line.

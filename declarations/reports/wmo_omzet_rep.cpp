@@ -201,8 +201,8 @@ bool TFWMOOmzetRep::Build(bool Jeugd, bool Maanden, int vanPer, int vanJaar, int
     JaarPer = 12;
     if (!Maanden) {
         const int year = TFCvsComProc::MidDate(VanDate, TotDate).date().year();
-        const qint64 ms = QDate(year, 1, 1).startOfDay().msecsTo(QDate(year, 12, 31).startOfDay());
-        JaarPer = static_cast<int>(std::abs(ms) / 604800000LL) / 4;
+        const qint64 days = QDate(year, 1, 1).daysTo(QDate(year, 12, 31));
+        JaarPer = static_cast<int>(days / 7) / 4;
     }
     vanPer_ = vanPer;
     vanJaar_ = vanJaar;

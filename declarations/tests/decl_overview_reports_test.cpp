@@ -265,6 +265,22 @@ TEST_F(DeclOverviewTest, BudgetOfTheMonthAgainstTheRegisteredHours) {
     EXPECT_NEAR(TFWMODeclBudgetRep::Budget(QDate(2026, 3, 1).startOfDay(), QDate(2026, 3, 1).startOfDay().addDays(31).addMSecs(-1),
                                            {2026, 3, 16}, {2026, 12, 31}, 1.75),
                 4, 1e-6);
+    // Calendar days, both ends included, in the months with a summer-time change too (7 hours a
+    // week is an hour a day).
+    struct Case {
+        QDate van, tot, begin, end;
+        double days;
+    } cases[] = {
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 1, 1}, {2026, 12, 31}, 31},
+        {{2026, 10, 1}, {2026, 10, 31}, {2026, 1, 1}, {2026, 12, 31}, 31},
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 1, 1}, {2026, 3, 15}, 15},
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 3, 29}, {2026, 3, 29}, 1},
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 4, 1}, {2026, 12, 31}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFWMODeclBudgetRep::Budget(c.van.startOfDay(), c.tot.startOfDay().addDays(1).addMSecs(-1), c.begin, c.end, 7),
+                  c.days)
+            << c.van.toString(Qt::ISODate).toStdString() << " " << c.end.toString(Qt::ISODate).toStdString();
     TFWMODeclBudgetRep rep;
     const QDate march(2026, 3, 1);
     ASSERT_TRUE(rep.Build(march.startOfDay(), QDate(2026, 3, 31).startOfDay().addDays(1).addMSecs(-1)));
@@ -273,8 +289,9 @@ TEST_F(DeclOverviewTest, BudgetOfTheMonthAgainstTheRegisteredHours) {
                 {"WMO/JW declaratie Budget", "Periode van 01-03-2026 t/m 31-03-2026",
                  // whole month of 2.5 hours a week; the blocked and declared hours are used hours too
                  "Jansen, Jan | Gemeente Assen | 07A01 | 11:04 | 07:00 | 04:04",
-                 // from its start on the 16th to its end; the hour on its last day counts
-                 "Jansen, Jan | Gemeente Emmen | 07A02 | 03:45 | 01:00 | 02:45",
+                 // from its start on the 16th to its end, both days included (16 days); the hour on
+                 // its last day counts
+                 "Jansen, Jan | Gemeente Emmen | 07A02 | 04:00 | 01:00 | 03:00",
                  // travel is not declared under this product: over budget
                  "Boer, de, Piet | Gemeente Emmen | 45A12 | 01:06 | 02:00 | -00:54"},
                 {"Zuidema"});
