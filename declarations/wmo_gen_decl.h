@@ -101,6 +101,8 @@ public:
     static QString CopyMarker();
     // Shown to a second workstation while a run holds the lock.
     static QString LockedText();
+    // Shown when a client is added to a declaration that was sent already.
+    static QString NotAddedText();
 
 private:
     struct Run;

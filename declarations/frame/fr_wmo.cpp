@@ -719,9 +719,15 @@ QString TFrWMO::NoInvoiceQuestion(const QString& Naam, int Ident) {
 
 void TFrWMO::DeleteDeclClick() {
     const int id = CurrentDecl();
-    if (!id || !Confirm(DeleteDeclQuestion(CurrentNaam(), id))) return;
+    if (!id) return;
+    if (!TFWMODeclOps::Deletable(QWMO->FieldByName(QStringLiteral("Status")).AsInteger())) {
+        FMess->Message(TFWMODeclOps::SentText(), 1);
+        return;
+    }
+    if (!Confirm(DeleteDeclQuestion(CurrentNaam(), id))) return;
     remarkId_ = 0;  // the remark goes with the declaration
-    if (!TFWMODeclOps::DeleteDecl(id)) FMess->Message(kNotDeleted, 1);
+    QString refusal;
+    if (!TFWMODeclOps::DeleteDecl(id, &refusal)) FMess->Message(refusal.isEmpty() ? kNotDeleted : refusal, 1);
     Reload();
 }
 
