@@ -184,23 +184,25 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
         print = std::abs(hours) > 1e-9;
         if (!print) return;
         const QDate datum = row.Value(QStringLiteral("Datum")).toDate();
-        double perHour = 0;
+        db::Currency perHour;
         if (allocation) {
             db::Currency tarief, stuks;
             int eh = 0;
             declrep::Wmo().GetTarief(datum, row.AsInteger(QStringLiteral("O_Ident")), tarief, stuks, eh);
-            perHour = TFObj_WMO::EhToHoursTarief(eh, tarief).ToDouble();
+            perHour = TFObj_WMO::EhToHoursTarief(eh, tarief);
         } else {
-            perHour = (row.AsInteger(QStringLiteral("Product")) != 0 ? GemTariefOMD : GemTariefOZL).ToDouble();
+            perHour = row.AsInteger(QStringLiteral("Product")) != 0 ? GemTariefOMD : GemTariefOZL;
         }
-        const double amount = hours * perHour;
+        // The row's amount in cents, from its whole minutes: the totals add up what is printed.
+        const qint64 minutes = std::llround(hours * 60);
+        const db::Currency amount = perHour.MulDiv(minutes, 60, 2);
         const int client = row.AsInteger(QStringLiteral("clIdent"));
         Fill(line_, {client != lastClient_ ? row.AsString(QStringLiteral("clName")) : QString(),
                      row.AsString(QStringLiteral("longname")), declrep::Dmy(datum), row.AsString(QStringLiteral("Week")),
                      TFCvsComProc::HrsToStr(reis), TFCvsComProc::HrsToStr(dir), TFCvsComProc::HrsToStr(indir),
                      TFCvsComProc::HrsToStr(hours), status, Money(amount), allocation ? QString() : QStringLiteral("*")});
         lastClient_ = client;
-        clHours_ += hours;
+        clMinutes_ += minutes;
         clAmount_ += amount;
     };
     Band& client = r.AddChild(detail, 6, QStringLiteral("ChildClient"));
@@ -214,12 +216,14 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
         const RowRef next = band.Owner().PeekRow();
         print = !next.Valid() || next.AsInteger(QStringLiteral("clIdent")) != row.AsInteger(QStringLiteral("clIdent"));
         if (!print) return;
-        print = std::abs(clHours_) > 1e-9;
+        print = clMinutes_ != 0;
         clCaption.SetCaption(QStringLiteral("Totaal ") + row.AsString(QStringLiteral("clName")) + QLatin1Char(':'));
-        Fill(clientTotal_, {TFCvsComProc::HrsToStr(clHours_), QLatin1Char('(') + Money(clHours_) + QLatin1Char(')'), Money(clAmount_)});
-        totHours_ += clHours_;
+        Fill(clientTotal_, {TFCvsComProc::HrsToStr(clMinutes_ / 60.0), QLatin1Char('(') + Money(clMinutes_ / 60.0) + QLatin1Char(')'),
+                            Money(clAmount_)});
+        totMinutes_ += clMinutes_;
         totAmount_ += clAmount_;
-        clHours_ = clAmount_ = 0;
+        clMinutes_ = 0;
+        clAmount_ = {};
     };
     Band& summary = r.AddBand(BandType::Summary, 14, QStringLiteral("SummaryBand"));
     summary.AddHorizontalLine(173, 0.5, 68);
@@ -228,12 +232,14 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
     for (Label* l : total_) l->SetTop(1.5);
     summary.AddLabel({0, 8, 200, 5}, Note(), QStringLiteral("QRNote"));
     summary.BeforePrint = [this](Band&, bool&) {
-        Fill(total_, {TFCvsComProc::HrsToStr(totHours_), QLatin1Char('(') + Money(totHours_) + QLatin1Char(')'), Money(totAmount_)});
+        Fill(total_, {TFCvsComProc::HrsToStr(totMinutes_ / 60.0), QLatin1Char('(') + Money(totMinutes_ / 60.0) + QLatin1Char(')'),
+                      Money(totAmount_)});
     };
     r.BeforePrint = [this](Report&) {
         q_->First();
         lastClient_ = -1;
-        clHours_ = clAmount_ = totHours_ = totAmount_ = 0;
+        clMinutes_ = totMinutes_ = 0;
+        clAmount_ = totAmount_ = {};
     };
 }
 

@@ -72,5 +72,7 @@ private:
     std::vector<report::Label*> line_, clientTotal_, total_;
     QString lastPlace_;
     int lastClient_ = -1;
-    double clHours_ = 0, clAmount_ = 0, totHours_ = 0, totAmount_ = 0;
+    // Hours in whole minutes; the totals sum the printed (rounded) row amounts.
+    qint64 clMinutes_ = 0, totMinutes_ = 0;
+    db::Currency clAmount_, totAmount_;
 };

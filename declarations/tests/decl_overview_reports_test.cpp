@@ -348,6 +348,32 @@ TEST_F(DeclOverviewTest, HoursNotYetDeclaredForAdultsAndYouth) {
     ExpectLines(Dump(one.QuickRep()), {"Zuidema, Klaas", "Totaal: | 04:00 | (4,00) | 240,00"});
 }
 
+// A printed total is the sum of the printed rows: the prognosis of 20,00 and three of 33,33 a
+// period totals 119,99, and three rows of 20 minutes at 65,00 an hour (21,67 each) total 65,01.
+TEST_F(DeclOverviewTest, TotalsAreTheSumsOfThePrintedRows) {
+    CustomerExec("delete from wmoreg; delete from wmo;"
+                 "insert into wmo (Ident, Opdr_Id, Regio_Id, Volwassen, Year, Period, Month, Status) values"
+                 " (110, 7, 1, 1, 2026, 1, 1, 2), (111, 7, 1, 1, 2026, 3, 1, 2);"
+                 "insert into wmoreg (Ident, WMO_Id, Client_Id, AchterNaam, ProdCode, Eenheid, ProdAantal, FactuurBedrag, Error)"
+                 " values (1100, 110, 1, 'Jansen', 'A1', 1, 1, 60, 0), (1101, 111, 1, 'Jansen', 'B1', 1, 1, 100, 0),"
+                 " (1102, 111, 1, 'Jansen', 'C1', 1, 1, 100, 0), (1103, 111, 1, 'Jansen', 'D1', 1, 1, 100, 0);");
+    TFWMOOmzetRep rep;
+    ASSERT_TRUE(rep.Build(false, true, 1, 2026, 3, 2026, {2026, 1, 1}, {2026, 3, 31}));
+    ExpectLines(Dump(rep.Composite()),
+                {"Gemeente Assen | A1 | 20,00 | 240,00", "\nB1 | 33,33 | 400,00", "\nD1 | 33,33 | 400,00",
+                 "Prognose Gemeente Assen: | 119,99 | 1.440,00", "Totale prognose: | 119,99 | 1.440,00"});
+
+    CustomerExec("update product_tarief set Tarief = 65 where Source_Id = 5; delete from weeklogboek;"
+                 "insert into weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Week, DirecteUren) values"
+                 " (21, 1, 10, 0, 200, '2026-03-02', 10, 0.333333), (22, 1, 10, 0, 200, '2026-03-03', 10, 0.333333),"
+                 " (23, 1, 10, 0, 200, '2026-03-04', 10, 0.333333);");
+    TFWMOTegoedRep tegoed;
+    ASSERT_TRUE(tegoed.Build(0, {2026, 3, 1}, {2026, 3, 31}, false));
+    ExpectLines(Dump(tegoed.QuickRep()),
+                {"Jansen, Jan | Els Vries | 02-03-2026 | 10 | 00:00 | 00:20 | 00:00 | 00:20 | Nog decl. | 21,67",
+                 "Totaal Jansen, Jan: | 01:00 | (1,00) | 65,01", "Totaal: | 01:00 | (1,00) | 65,01"});
+}
+
 // A statement the server refuses is logged and told for every report; no preview follows.
 TEST_F(DeclOverviewTest, ARefusedStatementIsLoggedAndTold) {
     struct Restore {
