@@ -316,25 +316,28 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
         Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
         for (qb.First(); !qb.Eof(); qb.Next()) {
             const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
-            if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, qb.FieldByName(QStringLiteral("Budget")).AsFloat());
+            if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, Money(qb.FieldByName(QStringLiteral("Budget"))));
         }
         r.BudgetsRead = true;
     }
     const QString nr = Str(Q, "ToewijzingNummer");
-    const double budget = r.Budgets.value(nr, 0);
-    if (!(budget > 0)) return Aantal;
+    const db::Currency budget = r.Budgets.value(nr);
+    if (!(budget > db::Currency())) return Aantal;
     const int eh = Int(Q, "Eh");
-    const double rate = TFObj_WMO::EhToHoursTarief(TariefEh, Tarief).ToDouble();
+    const db::Currency rate = TFObj_WMO::EhToHoursTarief(TariefEh, Tarief);
     // A free product spends nothing: there is nothing to cut, and no rate to divide by.
-    if (rate == 0) return Aantal;
+    if (!(rate > db::Currency())) return Aantal;
     db::Query qs(&gendecl::Conn());
     Read(qs, QStringLiteral("select coalesce(sum(FactuurBedrag), 0) as S from wmoreg where Error=0 and ToewijzingNummer=:Nr"),
          {{QStringLiteral("Nr"), nr}});
-    const double spent = qs.FieldByName(QStringLiteral("S")).AsFloat();
-    const double hours = TFObj_WMO::EhToHours(eh, Aantal);
-    if (!(spent + hours * rate > budget)) return Aantal;
-    const double newHours = std::max(budget - spent, 0.0) / rate;
-    const double cut = hours - newHours;
+    const db::Currency spent = Money(qs.FieldByName(QStringLiteral("S")));
+    // In whole minutes and cents: exactly the budget is not over it.
+    const qint64 minutes = Minutes(eh, Aantal);
+    if (!(spent + rate.MulDiv(minutes, 60, 2) > budget)) return Aantal;
+    const db::Currency left = std::max(budget - spent, db::Currency());
+    qint64 newMinutes = left.Raw() * 60 / rate.Raw();
+    while (newMinutes > 0 && rate.MulDiv(newMinutes, 60, 2) > left) --newMinutes;
+    const double cut = double(minutes - newMinutes) / 60;
     Notify(Int(Q, "clIdent"),
            QStringLiteral("WMO/JW declaratie: Client ") + ComProc().GetClientName(Int(Q, "clIdent")) +
                QStringLiteral(": Van de generieke Toewijzing ") + nr + QStringLiteral(" is ") +
@@ -342,7 +345,7 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
                QStringLiteral(") niet gedeclareerd (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) +
                QStringLiteral(") omdat het budget op is."));
     Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), {{QStringLiteral("Id"), Int(Q, "IndIdent")}});
-    return TFObj_WMO::HoursToEh(eh, newHours);
+    return TFObj_WMO::HoursToEh(eh, double(newMinutes) / 60);
 }
 
 // --- Period products ----------------------------------------------------------------------------

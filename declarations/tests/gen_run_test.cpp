@@ -152,6 +152,16 @@ TEST_F(GenRunTest, AmountsPerUnitFrequencyAndCap) {
         {"a generic budget cuts the hours", 1, 2, 20, {}, {}, 10,
          "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 325, 'TW100')",
          "0|300|1.08|325"},
+        // Money in cents and hours in whole minutes: 2,2 + 5,9 + 1,9 hours are exactly the budget of
+        // 10 hours; a cent short of 3:20 pays for 3:19, never for more than the budget.
+        {"exactly the budget", 1, 2, 20, {}, {}, 2.2,
+         "insert into weeklogboek (Client_Id, Product, Datum, DirecteUren) values (1, 0, '2025-03-11', 5.9), "
+         "(1, 0, '2025-03-31', 1.9);"
+         "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 650, 'TW100')",
+         "0|600|1.08|650"},
+        {"a budget a cent short of 3:20", 1, 2, 20, {}, {}, 10.0 / 3,
+         "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 216.66, 'TW100')",
+         "0|199|1.08|215.58"},
         {"a budget at rate 0 cuts nothing", 1, 2, 20, {}, {}, 10,
          "update product_tarief set Tarief=0;"
          "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 100, 'TW100')",
