@@ -12,6 +12,8 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 
+#include <cmath>
+
 namespace {
 
 QString Text(const db::Dataset& Q, const char* name) {
@@ -67,11 +69,19 @@ double TFObj_WMO::Declared(int IndId, int OpdrId, int Eenheid) {
                                                 "r.Error=0 group by r.Eenheid"),
                                  {{QStringLiteral("Ind"), IndId}, {QStringLiteral("Opdr"), OpdrId}}))
         return 0;
+    // Time in whole minutes, so lines in different units add up exactly (2,2 + 5,9 + 1,9 hours
+    // are 10 hours, not a hair over).
     double total = 0;
-    for (Query->First(); !Query->Eof(); Query->Next())
-        total += ConvertEh(Query->FieldByName(QStringLiteral("Eenheid")).AsInteger(), Eenheid,
-                           Query->FieldByName(QStringLiteral("Aantal")).AsFloat());
-    return total;
+    qint64 minutes = 0;
+    for (Query->First(); !Query->Eof(); Query->Next()) {
+        const int eh = Query->FieldByName(QStringLiteral("Eenheid")).AsInteger();
+        const double aantal = Query->FieldByName(QStringLiteral("Aantal")).AsFloat();
+        if (IsTijdInd(eh) && IsTijdInd(Eenheid))
+            minutes += std::llround(EhToHours(eh, aantal) * 60);
+        else
+            total += ConvertEh(eh, Eenheid, aantal);
+    }
+    return minutes != 0 ? total + HoursToEh(Eenheid, double(minutes) / 60) : total;
 }
 
 bool TFObj_WMO::DeclExist(int IndId, int Month, int Year) {

@@ -460,6 +460,19 @@ TEST_F(GenRunTest, TheMarkedHoursAreTheClaimedHours) {
     EXPECT_EQ(Lines(), "0|1860|1.08|2015");
     EXPECT_EQ(CustomerValue("select coalesce(Opmerking, '') from wmo"), "");
     EXPECT_FALSE(messages->Texts().contains("Er is een Opmerking gegenereerd bij deze declaratie (zie tabblad Opmerkingen)."));
+
+    // What was declared adds up in whole minutes: 2,2 (as minutes) + 5,9 + 1,9 hours are exactly
+    // the 10 hours of a one-week indication, no limit reached.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;"
+                 "insert into wmo (Ident, Opdr_Id, Volwassen, Year, Period) values (50, 3, 1, 2025, 2);"
+                 "insert into wmoreg (WMO_Id, Ind_Id, Eenheid, ProdAantal, FactuurBedrag, Error) values "
+                 "(50, 100, 0, 132, 143, 0), (50, 100, 1, 5.9, 383.5, 0)");
+    Ind(100, 1, 3, 0, 10, 1, 2, 10, {}, {}, "2025-03-03", "2025-03-09");
+    Hours(1, 0, 1.9, "2025-03-05");
+    EXPECT_FALSE(March());
+    EXPECT_EQ(CustomerValue("select concat_ws('|', ProdAantal + 0e0, FactuurBedrag + 0e0) from wmoreg where WMO_Id <> 50"),
+              "114|123.5");
+    EXPECT_EQ(CustomerValue("select coalesce(Opmerking, '') from wmo where Ident <> 50"), "");
 }
 
 // Undoing a credit, by deleting or rejecting the credit line, makes the credited line an ordinary
