@@ -187,27 +187,20 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     };
     std::vector<Part> parts;
     const bool byVolume = Int(Q, "Decl_Ind") != 0;
-    if (byVolume) {
-        Part p{B, E, {}, 0, 0};
+    QList<QDate> starts{B.date()};
+    db::Query qt(&gendecl::Conn());
+    Read(qt,
+         QStringLiteral("select distinct StartDatum from product_tarief where Product=9 and Source_Id=:O and "
+                        "StartDatum>:B and StartDatum<=:E order by StartDatum"),
+         {{QStringLiteral("O"), Int(Q, "O_Ident")}, {QStringLiteral("B"), B.date()}, {QStringLiteral("E"), E.date()}});
+    for (qt.First(); !qt.Eof(); qt.Next()) starts << qt.FieldByName(QStringLiteral("StartDatum")).AsDate();
+    for (int i = 0; i < starts.size(); ++i) {
+        Part p{i == 0 ? B : QDateTime(starts[i], QTime(0, 0)),
+               i + 1 < starts.size() ? QDateTime(starts[i + 1].addDays(-1), QTime(0, 0)) : E, {}, 0, 0};
         db::Currency stuks;
-        Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
+        Wmo().GetTarief(starts[i], Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
+        if (!byVolume) p.q = CalcInzet(Q, p.B, p.E, eh);
         parts.push_back(p);
-    } else {
-        QList<QDate> starts{B.date()};
-        db::Query qt(&gendecl::Conn());
-        Read(qt,
-             QStringLiteral("select distinct StartDatum from product_tarief where Product=9 and Source_Id=:O and "
-                            "StartDatum>:B and StartDatum<=:E order by StartDatum"),
-             {{QStringLiteral("O"), Int(Q, "O_Ident")}, {QStringLiteral("B"), B.date()}, {QStringLiteral("E"), E.date()}});
-        for (qt.First(); !qt.Eof(); qt.Next()) starts << qt.FieldByName(QStringLiteral("StartDatum")).AsDate();
-        for (int i = 0; i < starts.size(); ++i) {
-            Part p{i == 0 ? B : QDateTime(starts[i], QTime(0, 0)),
-                   i + 1 < starts.size() ? QDateTime(starts[i + 1].addDays(-1), QTime(0, 0)) : E, {}, 0, 0};
-            db::Currency stuks;
-            Wmo().GetTarief(starts[i], Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
-            p.q = CalcInzet(Q, p.B, p.E, eh);
-            parts.push_back(p);
-        }
     }
 
     double q = 0;
@@ -225,7 +218,12 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
                 default: q = volume;
             }
         }
-        parts.front().q = q;
+        // The volume of the stretch goes to its tariff periods by their calendar days.
+        double rest = q;
+        for (Part& p : parts) {
+            p.q = &p == &parts.back() ? rest : q * Days(p.B, p.E) / Days(B, E);
+            rest -= p.q;
+        }
     } else {
         for (const Part& p : parts) q += p.q;
     }

@@ -447,6 +447,11 @@ TEST_F(GenRunTest, TheMarkedHoursAreTheClaimedHours) {
     EXPECT_EQ(Count("weeklogboek w", "Decl_Id <> (select r.Ident from wmoreg r where w.Datum between date(r.BeginDate) and "
                                      "date(r.EndDate))"),
               0);
+    // Declared from the volume, an hour a day: 19 days at 65.00 and 12 at 75.00.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;");
+    Ind(100, 1, 3, 0, 10, 1, 1, 1, "Decl_Ind", "1");
+    March();
+    EXPECT_EQ(Lines(), "0|1140|1.08|1235;0|720|1.25|900");
 
     // Exactly the daily allowance for the whole month (31 hours at an hour a day): no remark, no cut.
     CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory; "
