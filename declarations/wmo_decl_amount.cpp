@@ -177,8 +177,8 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
     const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
 
-    // The stretch in its tariff periods: registered hours are declared at the tariff in force on
-    // their own date, a line per period.
+    // The stretch in its tariff periods: what falls in each (its registered hours, or its days'
+    // share of the volume) is declared at the tariff in force then, a line per period.
     struct Part {
         QDateTime B, E;
         db::Currency tarief;
