@@ -26,7 +26,13 @@ namespace {
 const std::vector<Col> kCodeCols = {{"Productcode", 0, 40},      {"Uren", 45, 30, true},      {"Uurtarief", 80, 30, true},
                                     {"Bedrag", 115, 35, true}, {"Percentage", 155, 30, true}};
 
-double Tariff(double amount, double hours) { return hours != 0 ? amount / hours : 0; }
+double Tariff(db::Currency amount, double hours) { return hours != 0 ? amount.ToDouble() / hours : 0; }
+
+db::Currency Amount(const RowRef& row) {
+    return row.IsNull(QStringLiteral("FactuurBedrag"))
+               ? db::Currency()
+               : db::Currency::TryFromString(row.AsString(QStringLiteral("FactuurBedrag"))).value_or(db::Currency());
+}
 }  // namespace
 
 int TFWMOProdcodeOmzetRep::Months(const QDate& DateVan, const QDate& DateTot) {
@@ -50,10 +56,10 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
     line_ = declrep::Cells(detail, kCodeCols, QStringLiteral("QRLine"));
     detail.BeforePrint = [this](Band& band, bool& print) {
         const RowRef row = band.Owner().CurrentRow();
-        const double amount = row.AsFloat(QStringLiteral("FactuurBedrag"));
+        const db::Currency amount = Amount(row);
         const double hours = LineHours(row.AsInteger(QStringLiteral("Eenheid")), row.AsFloat(QStringLiteral("ProdAantal")));
         // A credit line takes its hours off.
-        codeHours_ += amount < 0 ? -hours : hours;
+        codeHours_ += amount < db::Currency() ? -hours : hours;
         codeAmount_ += amount;
         const QString code = row.AsString(QStringLiteral("ProdCode"));
         const RowRef next = band.Owner().PeekRow();
@@ -62,11 +68,12 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
         totHours_ += codeHours_;
         totAmount_ += codeAmount_;
         // A code whose lines cancel out prints nothing; pieces and euros print their amount.
-        print = std::abs(codeHours_) > 1e-9 || std::abs(codeAmount_) >= 0.005;
-        const double perc = base_ != 0 ? codeAmount_ * 100 / base_ : 0;
+        print = std::abs(codeHours_) > 1e-9 || !codeAmount_.RoundTo(2).IsZero();
+        const double perc = !base_.IsZero() ? codeAmount_.ToDouble() * 100 / base_.ToDouble() : 0;
         Fill(line_, {code, Money(codeHours_), Money(Tariff(codeAmount_, codeHours_)), Money(codeAmount_),
                      ui::FormatFloat(QStringLiteral("#,##0.0"), perc) + QStringLiteral(" %")});
-        codeHours_ = codeAmount_ = 0;
+        codeHours_ = 0;
+        codeAmount_ = {};
     };
     Band& summary = r.AddBand(BandType::Summary, 8, QStringLiteral("SummaryBand"));
     summary.AddHorizontalLine(45, 0.3, 105);
@@ -78,7 +85,8 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
         Fill(total_, {Money(totHours_), Money(Tariff(totAmount_, totHours_)), Money(totAmount_)});
     };
     r.BeforePrint = [this](Report&) {
-        codeHours_ = codeAmount_ = totHours_ = totAmount_ = 0;
+        codeHours_ = totHours_ = 0;
+        codeAmount_ = totAmount_ = {};
         q_->First();
     };
     composite_->OnAddReports = [this](CompositeReport& c) {
@@ -110,8 +118,11 @@ void TFWMOProdcodeOmzetRep::Open(const QDate& van, const QDate& tot) {
             declrep::RegioCondition(QStringLiteral("wmo.Regio_Id")) + QStringLiteral(" order by reg.ProdCode"),
         {{QStringLiteral("Van"), van.startOfDay()}, {QStringLiteral("NaTot"), tot.addDays(1).startOfDay()}});
     if (!ok && !q_->Active()) throw std::runtime_error("de declaratieregels konden niet worden gelezen");
-    base_ = 0;
-    for (q_->First(); !q_->Eof(); q_->Next()) base_ += q_->FieldByName(QStringLiteral("FactuurBedrag")).AsFloat();
+    base_ = {};
+    for (q_->First(); !q_->Eof(); q_->Next()) {
+        const db::Field& f = q_->FieldByName(QStringLiteral("FactuurBedrag"));
+        if (!f.IsNull()) base_ += db::Currency::TryFromString(f.AsString()).value_or(db::Currency());
+    }
     q_->First();
     report_->ItemAs<Label>(QStringLiteral("QRSubTitle")).SetCaption(declrep::PeriodText(van, tot));
 }

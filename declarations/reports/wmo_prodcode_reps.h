@@ -48,7 +48,8 @@ private:
     QDate van_, tot_;
     bool perMaand_ = false;
     int copies_ = 1;
-    double base_ = 0, codeHours_ = 0, codeAmount_ = 0, totHours_ = 0, totAmount_ = 0;
+    double codeHours_ = 0, totHours_ = 0;
+    db::Currency base_, codeAmount_, totAmount_;
 };
 
 class TFWMOTegoedRep {
