@@ -29,6 +29,8 @@ extern const report::Font kTitle;
 
 QString Money(double value);   // "#,##0.00"
 QString Money(db::Currency value);
+// A line's FactuurBedrag as money; NULL is zero.
+db::Currency Amount(const report::RowRef& row);
 QString Dmy(const QDate& date);  // "dd-mm-yyyy"
 // "van  " + first + " t/m " + last.
 QString PeriodText(const QDate& van, const QDate& tot);

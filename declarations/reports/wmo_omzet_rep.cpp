@@ -78,7 +78,7 @@ void TFWMOOmzetRep::BuildTurnover() {
     detail.BeforePrint = [this, sameOpdr](Band& band, bool& print) {
         Report& rep = band.Owner();
         const RowRef row = rep.CurrentRow();
-        subOmzet_ += db::Currency::FromString(row.AsString(QStringLiteral("FactuurBedrag")));
+        subOmzet_ += declrep::Amount(row);
         const int index = row.AsInteger(QStringLiteral("Year")) * JaarPer + row.AsInteger(QStringLiteral("Period")) - 1;
         if (maxIndex_ < minIndex_) {
             minIndex_ = maxIndex_ = index;

@@ -27,12 +27,6 @@ const std::vector<Col> kCodeCols = {{"Productcode", 0, 40},      {"Uren", 45, 30
                                     {"Bedrag", 115, 35, true}, {"Percentage", 155, 30, true}};
 
 double Tariff(db::Currency amount, double hours) { return hours != 0 ? amount.ToDouble() / hours : 0; }
-
-db::Currency Amount(const RowRef& row) {
-    return row.IsNull(QStringLiteral("FactuurBedrag"))
-               ? db::Currency()
-               : db::Currency::TryFromString(row.AsString(QStringLiteral("FactuurBedrag"))).value_or(db::Currency());
-}
 }  // namespace
 
 int TFWMOProdcodeOmzetRep::Months(const QDate& DateVan, const QDate& DateTot) {
@@ -56,7 +50,7 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
     line_ = declrep::Cells(detail, kCodeCols, QStringLiteral("QRLine"));
     detail.BeforePrint = [this](Band& band, bool& print) {
         const RowRef row = band.Owner().CurrentRow();
-        const db::Currency amount = Amount(row);
+        const db::Currency amount = declrep::Amount(row);
         const double hours = LineHours(row.AsInteger(QStringLiteral("Eenheid")), row.AsFloat(QStringLiteral("ProdAantal")));
         // A credit line takes its hours off.
         codeHours_ += amount < db::Currency() ? -hours : hours;
