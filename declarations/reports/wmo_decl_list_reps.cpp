@@ -56,7 +56,7 @@ TFWMODeclaratieRep::TFWMODeclaratieRep() : report_(std::make_unique<Report>()) {
     detail.BeforePrint = [this](Band& band, bool&) {
         const RowRef row = band.Owner().CurrentRow();
         const bool error = row.AsInteger(QStringLiteral("Error")) != 0;
-        const double amount = row.AsFloat(QStringLiteral("FactuurBedrag"));
+        const db::Currency amount = declrep::Amount(row);
         if (!error) sum_ += amount;
         const db::Dataset* lines = band.Owner().DataSet();
         const QString eh = lines->FieldIndex(QStringLiteral("EhStr")) >= 0
@@ -76,7 +76,7 @@ TFWMODeclaratieRep::TFWMODeclaratieRep() : report_(std::make_unique<Report>()) {
     total_->SetAlignment(Qt::AlignRight);
     summary.BeforePrint = [this](Band&, bool&) { total_->SetCaption(Money(sum_)); };
     r.BeforePrint = [this](Report& rep) {
-        sum_ = 0;
+        sum_ = {};
         if (rep.DataSet()) rep.DataSet()->First();
     };
 }
