@@ -360,7 +360,7 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
 
     db::Currency per;
     if (eh == 83) {
-        per = db::Currency::FromDouble(volume);
+        per = Money(F(Q, "Volume"));
     } else {
         db::Currency tarief;
         int tarEh = 0;
