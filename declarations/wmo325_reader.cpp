@@ -353,6 +353,7 @@ void TFWMOBericht_ReadDeclRetour::GiveHoursBack() {
                             Wmo().GetProduct(oIdent), f("Ind_Id").AsInteger(), credited, Wmo().ReisTijdInDecl(oIdent),
                             Wmo().IndTijdInDecl(oIdent),
                             TFObj_WMO::EhToHours(f("Eenheid").AsInteger(), f("ProdAantal").AsFloat()));
+            TFWMO_GenDecl::SetCredited(credited, f("WMO_Id").AsInteger(), false);
         } else {
             gen.ResetDeclared(f("Ident").AsInteger());
         }

@@ -18,8 +18,6 @@ using gendecl::Write;
 
 namespace {
 
-constexpr double kMsPerDay = 86400000.0;
-
 TFObj_WMO& Wmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
@@ -88,9 +86,34 @@ Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDate
     return s;
 }
 
-double Days(const QDateTime& B, const QDateTime& E) { return double(B.msecsTo(E)) / kMsPerDay; }
+// Calendar days of the stretch, both ends included: never a local-time duration, which is an
+// hour short in March and long in October.
+double Days(const QDateTime& B, const QDateTime& E) {
+    return E.date() < B.date() ? 0 : double(B.date().daysTo(E.date()) + 1);
+}
 
 QString Dmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+// Why the line of the indication row cannot be declared; empty when it can.
+QString LineError(const db::Dataset& Q) {
+    const QString achternaam = Str(Q, "Achternaam");
+    if (Str(Q, "ProdCode").trimmed().isEmpty())
+        return QStringLiteral("Client ") + achternaam + QStringLiteral(": Productcode is niet ingevuld.");
+    if (Str(Q, "Bsn").trimmed().isEmpty()) return QStringLiteral("Client ") + achternaam + QStringLiteral(": BSN is niet ingevuld.");
+    return {};
+}
+
+// What a line declares of Aantal (in the indication's unit Eenheid): time in whole units of the
+// line (hours as whole minutes), never more than was delivered; pieces and money as they are.
+double DeclaredQuantity(int Eenheid, double Aantal) {
+    if (!TFObj_WMO::IsTijdInd(Eenheid)) return Aantal;
+    constexpr double kSlack = 1e-3;  // 7:20 as a stored fraction of hours is a hair under 440 minutes
+    if (Eenheid == 1) return std::floor(Aantal * 60 + kSlack) / 60;
+    return std::floor(Aantal + kSlack);
+}
+
+// Whole minutes of a quantity in Eenheid: hours compare in minutes, not in fractions.
+qint64 Minutes(int Eenheid, double Aantal) { return std::llround(TFObj_WMO::EhToHours(Eenheid, Aantal) * 60); }
 
 QString Uren(bool IndTijdDecl, bool ReisTijdDecl) {
     QString e = QStringLiteral("DirecteUren");
@@ -154,12 +177,34 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
     const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
 
-    db::Currency tarief, stuks;
-    int tarEh = 0;
-    Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), tarief, stuks, tarEh);
+    // The stretch in its tariff periods: what falls in each (its registered hours, or its days'
+    // share of the volume) is declared at the tariff in force then, a line per period.
+    struct Part {
+        QDateTime B, E;
+        db::Currency tarief;
+        int tarEh = 0;
+        double q = 0;
+    };
+    std::vector<Part> parts;
+    const bool byVolume = Int(Q, "Decl_Ind") != 0;
+    QList<QDate> starts{B.date()};
+    db::Query qt(&gendecl::Conn());
+    Read(qt,
+         QStringLiteral("select distinct StartDatum from product_tarief where Product=9 and Source_Id=:O and "
+                        "StartDatum>:B and StartDatum<=:E order by StartDatum"),
+         {{QStringLiteral("O"), Int(Q, "O_Ident")}, {QStringLiteral("B"), B.date()}, {QStringLiteral("E"), E.date()}});
+    for (qt.First(); !qt.Eof(); qt.Next()) starts << qt.FieldByName(QStringLiteral("StartDatum")).AsDate();
+    for (int i = 0; i < starts.size(); ++i) {
+        Part p{i == 0 ? B : QDateTime(starts[i], QTime(0, 0)),
+               i + 1 < starts.size() ? QDateTime(starts[i + 1].addDays(-1), QTime(0, 0)) : E, {}, 0, 0};
+        db::Currency stuks;
+        Wmo().GetTarief(starts[i], Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
+        if (!byVolume) p.q = CalcInzet(Q, p.B, p.E, eh);
+        parts.push_back(p);
+    }
 
     double q = 0;
-    if (Int(Q, "Decl_Ind") != 0) {
+    if (byVolume) {
         if (!Wmo().DeclExist(indId, r.MonthStart.date().month(), r.MonthStart.date().year())) {
             switch (freq) {
                 case 1: q = volume * Days(B, E); break;
@@ -173,8 +218,14 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
                 default: q = volume;
             }
         }
+        // The volume of the stretch goes to its tariff periods by their calendar days.
+        double rest = q;
+        for (Part& p : parts) {
+            p.q = &p == &parts.back() ? rest : q * Days(p.B, p.E) / Days(B, E);
+            rest -= p.q;
+        }
     } else {
-        q = CalcInzet(Q, B, E, eh);
+        for (const Part& p : parts) q += p.q;
     }
     if (!(q > 0)) return;
     const double t = TFObj_WMO::HoursToEh(eh, 1.0 / 60.0);
@@ -182,12 +233,25 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     const QString nr = Str(Q, "ToewijzingNummer");
     const QString period = QStringLiteral(" (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) + u')';
     const db::Params indParam{{QStringLiteral("Id"), indId}};
+    // A line with an error is no claim: it holds no hours, they stay open to be declared again.
+    const bool lineError = !LineError(Q).isEmpty();
 
-    const auto declare = [&](double quantity, const QString& remark) {
-        const double capped = CapToBudget(Q, tarief, tarEh, B, E, quantity);
-        if (!(capped > 0)) return;
-        const int line = InsertDeclLine(Q, opdr, eh, tarEh, capped, tarief, B, E, remark);
-        SetDeclared(B, E, clientId, product, indId, line, reis, indirect, TFObj_WMO::EhToHours(eh, capped));
+    const auto declare = [&](double quantity, QString remark) {
+        double left = quantity;
+        for (const Part& p : parts) {
+            const double share = std::min(left, p.q);
+            if (!(share > 0)) continue;
+            left -= share;
+            // Only whole units are claimed, and only their hours are marked; the rest stays open.
+            const double capped = DeclaredQuantity(eh, CapToBudget(Q, p.tarief, p.tarEh, p.B, p.E, share));
+            if (!(capped > 0)) continue;
+            const int line = InsertDeclLine(Q, opdr, eh, p.tarEh, capped, p.tarief, p.B, p.E, remark);
+            remark.clear();
+            if (lineError)
+                SetDeclared(p.B, p.E, clientId, product, indId, 0, reis, indirect, -1);
+            else
+                SetDeclared(p.B, p.E, clientId, product, indId, line, reis, indirect, TFObj_WMO::EhToHours(eh, capped));
+        }
     };
 
     if (freq == 6) {
@@ -231,7 +295,8 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
         if (declared + limit > total) limit = total - declared;
     }
     QString remark;
-    if (limit < q) {
+    // Compared in whole minutes: using exactly the allowance is not over it.
+    if (Minutes(eh, limit) < Minutes(eh, q)) {
         remark = QStringLiteral("WMO/JW declaratie: Client ") + name + QStringLiteral(": Van de Toewijzing ") + nr +
                  QStringLiteral(" is ") + db::Currency::FromDouble(q - limit).FormatDutch(2) + u' ' + UnitText(eh) +
                  QStringLiteral(" (") + TFCvsComProc::HrsToStr(TFObj_WMO::EhToHours(eh, q - limit)) +
@@ -249,25 +314,28 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
         Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
         for (qb.First(); !qb.Eof(); qb.Next()) {
             const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
-            if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, qb.FieldByName(QStringLiteral("Budget")).AsFloat());
+            if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, Money(qb.FieldByName(QStringLiteral("Budget"))));
         }
         r.BudgetsRead = true;
     }
     const QString nr = Str(Q, "ToewijzingNummer");
-    const double budget = r.Budgets.value(nr, 0);
-    if (!(budget > 0)) return Aantal;
+    const db::Currency budget = r.Budgets.value(nr);
+    if (!(budget > db::Currency())) return Aantal;
     const int eh = Int(Q, "Eh");
-    const double rate = TFObj_WMO::EhToHoursTarief(TariefEh, Tarief).ToDouble();
+    const db::Currency rate = TFObj_WMO::EhToHoursTarief(TariefEh, Tarief);
     // A free product spends nothing: there is nothing to cut, and no rate to divide by.
-    if (rate == 0) return Aantal;
+    if (!(rate > db::Currency())) return Aantal;
     db::Query qs(&gendecl::Conn());
     Read(qs, QStringLiteral("select coalesce(sum(FactuurBedrag), 0) as S from wmoreg where Error=0 and ToewijzingNummer=:Nr"),
          {{QStringLiteral("Nr"), nr}});
-    const double spent = qs.FieldByName(QStringLiteral("S")).AsFloat();
-    const double hours = TFObj_WMO::EhToHours(eh, Aantal);
-    if (!(spent + hours * rate > budget)) return Aantal;
-    const double newHours = std::max(budget - spent, 0.0) / rate;
-    const double cut = hours - newHours;
+    const db::Currency spent = Money(qs.FieldByName(QStringLiteral("S")));
+    // In whole minutes and cents: exactly the budget is not over it.
+    const qint64 minutes = Minutes(eh, Aantal);
+    if (!(spent + rate.MulDiv(minutes, 60, 2) > budget)) return Aantal;
+    const db::Currency left = std::max(budget - spent, db::Currency());
+    qint64 newMinutes = left.Raw() * 60 / rate.Raw();
+    while (newMinutes > 0 && rate.MulDiv(newMinutes, 60, 2) > left) --newMinutes;
+    const double cut = double(minutes - newMinutes) / 60;
     Notify(Int(Q, "clIdent"),
            QStringLiteral("WMO/JW declaratie: Client ") + ComProc().GetClientName(Int(Q, "clIdent")) +
                QStringLiteral(": Van de generieke Toewijzing ") + nr + QStringLiteral(" is ") +
@@ -275,7 +343,7 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
                QStringLiteral(") niet gedeclareerd (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) +
                QStringLiteral(") omdat het budget op is."));
     Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), {{QStringLiteral("Id"), Int(Q, "IndIdent")}});
-    return TFObj_WMO::HoursToEh(eh, newHours);
+    return TFObj_WMO::HoursToEh(eh, double(newMinutes) / 60);
 }
 
 // --- Period products ----------------------------------------------------------------------------
@@ -292,7 +360,7 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
 
     db::Currency per;
     if (eh == 83) {
-        per = db::Currency::FromDouble(volume);
+        per = Money(F(Q, "Volume"));
     } else {
         db::Currency tarief;
         int tarEh = 0;
@@ -374,16 +442,8 @@ int TFWMO_GenDecl::InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, i
     const db::Currency prodAantal =
         db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
     const QString achternaam = Str(Q, "Achternaam");
-    int error = 0;
-    QString errorMsg;
-    if (Str(Q, "Bsn").trimmed().isEmpty()) {
-        error = 1;
-        errorMsg = QStringLiteral("Client ") + achternaam + QStringLiteral(": BSN is niet ingevuld.");
-    }
-    if (Str(Q, "ProdCode").trimmed().isEmpty()) {
-        error = 1;
-        errorMsg = QStringLiteral("Client ") + achternaam + QStringLiteral(": Productcode is niet ingevuld.");
-    }
+    const QString errorMsg = LineError(Q);
+    const int error = errorMsg.isEmpty() ? 0 : 1;
     const db::Field& geb = F(Q, "Gebdatum");
     Write(QStringLiteral(
               "insert into wmoreg (WMO_Id, Client_Id, BSN, GebDatum, Geslacht, GebNaam, Voorvoegsel, AchterNaam, "

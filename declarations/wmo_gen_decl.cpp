@@ -198,3 +198,18 @@ void TFWMO_GenDecl::ResetDeclared(int DeclId) {
     Write(QStringLiteral("update indhistory set StartDecl_Id=0 where Ident=:Ind and StartDecl_Id=:Decl"), p);
     Write(QStringLiteral("update indhistory set EindDecl_Id=0 where Ident=:Ind and EindDecl_Id=:Decl"), p);
 }
+
+QString TFWMO_GenDecl::CreditedText(int CreditWMOId) {
+    return QStringLiteral("Credietdeclaratie ") + QString::number(CreditWMOId) + QStringLiteral(" aangemaakt.");
+}
+
+void TFWMO_GenDecl::SetCredited(int CreditedLine, int CreditWMOId, bool Credited) {
+    if (CreditedLine <= 0) return;
+    const db::Params p{{QStringLiteral("Msg"), CreditedText(CreditWMOId)}, {QStringLiteral("Id"), CreditedLine}};
+    if (Credited)
+        Write(QStringLiteral("update wmoreg set Crediet=1, ErrorMsg=:Msg where Ident=:Id and Crediet=0"), p);
+    else
+        Write(QStringLiteral("update wmoreg set Crediet=0, ErrorMsg=if(ErrorMsg=:Msg, '', ErrorMsg) where Ident=:Id and "
+                             "Crediet=1"),
+              p);
+}

@@ -89,6 +89,10 @@ public:
                      bool ReisTijdDecl, bool IndTijdDecl, double ToDeclare);
     // Undoes the marks of declaration line DeclId; nothing for 0.
     void ResetDeclared(int DeclId);
+    // Marks line CreditedLine credited by the credit declaration CreditWMOId (Crediet 1 and its
+    // message), or, when that credit goes (deleted or rejected), an ordinary line again.
+    static void SetCredited(int CreditedLine, int CreditWMOId, bool Credited);
+    static QString CreditedText(int CreditWMOId);
     // The open registered hours of the indication row in BDate..EDate, in Eenheid; ties the
     // untied rows it counts to the indication.
     double CalcInzet(const db::Dataset& QRep, const QDateTime& BDate, const QDateTime& EDate, int Eenheid);
@@ -97,6 +101,8 @@ public:
     static QString CopyMarker();
     // Shown to a second workstation while a run holds the lock.
     static QString LockedText();
+    // Shown when a client is added to a declaration that was sent already.
+    static QString NotAddedText();
 
 private:
     struct Run;

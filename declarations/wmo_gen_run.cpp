@@ -368,13 +368,26 @@ bool TFWMO_GenDecl::RunClients(int RegioId, const QList<int>& Clients, int Year,
                    true);
 }
 
+QString TFWMO_GenDecl::NotAddedText() {
+    return QStringLiteral("Deze declaratie is al ingediend; er kan geen cliënt meer aan toegevoegd worden. Genereer een "
+                          "nieuwe declaratie voor de cliënt.");
+}
+
 bool TFWMO_GenDecl::RunRegel(int WMOId, int ClientId) {
     return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerRegel>"), QStringLiteral("Genereer WMO/JW-declaraties..."),
                    [&] {
                        if (!Read(run_->QWork,
-                                 QStringLiteral("select Regio_Id, Opdr_Id, Volwassen, Year, Period from wmo where Ident=:Id"),
+                                 QStringLiteral("select Regio_Id, Opdr_Id, Volwassen, Year, Period, Status from wmo "
+                                                "where Ident=:Id"),
                                  {{QStringLiteral("Id"), WMOId}}))
                            return;
+                       // Only a declaration not yet sent takes more lines: a sent one is the
+                       // commissioner's, and an added line would never be claimed or answered.
+                       if (run_->QWork.FieldByName(QStringLiteral("Status")).AsInteger() != 0) {
+                           Say(NotAddedText(), 1);
+                           run_->DeclaratieFound = true;  // told already
+                           return;
+                       }
                        const int opdr = run_->QWork.FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
                        if (ClientId == 0 || opdr == 0) return;
                        run_->RegioId = run_->QWork.FieldByName(QStringLiteral("Regio_Id")).AsInteger();
@@ -591,10 +604,7 @@ int TFWMO_GenDecl::RunCrediet(int WMOId, int RegId) {
                                                    u'/' + QString::number(RegId) + u'.'},
                        {QStringLiteral("Reg"), RegId}});
                 const int creditLine = FData->GetLastIdent();
-                Write(QStringLiteral("update wmoreg set Crediet=1, ErrorMsg=:Msg where Ident=:Reg"),
-                      {{QStringLiteral("Msg"), QStringLiteral("Credietdeclaratie ") + QString::number(id) +
-                                                   QStringLiteral(" aangemaakt.")},
-                       {QStringLiteral("Reg"), RegId}});
+                SetCredited(RegId, id, true);
                 ResetDeclared(RegId);
                 if (AfterLineHook) AfterLineHook(creditLine);
                 Read(q, QStringLiteral("select FactuurBedrag from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), creditLine}});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "declarations/wmo_gen_decl.h"
+#include "platform/db/currency.h"
 #include "platform/db/query.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ struct TFWMO_GenDecl::Run {
     QStringList NewKeys;
     // Generic allocation budgets by allocation number, read once per run.
     bool BudgetsRead = false;
-    QHash<QString, double> Budgets;
+    QHash<QString, db::Currency> Budgets;
     db::Query QInd;   // the indication query
     db::Query QWork;  // look-ups of one row
 

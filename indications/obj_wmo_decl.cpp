@@ -6,10 +6,13 @@
 #include "core/mess.h"
 #include "core/settings.h"
 #include "invoicing/edit_factuur.h"
+#include "platform/db/currency.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
+
+#include <cmath>
 
 namespace {
 
@@ -66,11 +69,19 @@ double TFObj_WMO::Declared(int IndId, int OpdrId, int Eenheid) {
                                                 "r.Error=0 group by r.Eenheid"),
                                  {{QStringLiteral("Ind"), IndId}, {QStringLiteral("Opdr"), OpdrId}}))
         return 0;
+    // Time in whole minutes, so lines in different units add up exactly (2,2 + 5,9 + 1,9 hours
+    // are 10 hours, not a hair over).
     double total = 0;
-    for (Query->First(); !Query->Eof(); Query->Next())
-        total += ConvertEh(Query->FieldByName(QStringLiteral("Eenheid")).AsInteger(), Eenheid,
-                           Query->FieldByName(QStringLiteral("Aantal")).AsFloat());
-    return total;
+    qint64 minutes = 0;
+    for (Query->First(); !Query->Eof(); Query->Next()) {
+        const int eh = Query->FieldByName(QStringLiteral("Eenheid")).AsInteger();
+        const double aantal = Query->FieldByName(QStringLiteral("Aantal")).AsFloat();
+        if (IsTijdInd(eh) && IsTijdInd(Eenheid))
+            minutes += std::llround(EhToHours(eh, aantal) * 60);
+        else
+            total += ConvertEh(eh, Eenheid, aantal);
+    }
+    return minutes != 0 ? total + HoursToEh(Eenheid, double(minutes) / 60) : total;
 }
 
 bool TFObj_WMO::DeclExist(int IndId, int Month, int Year) {
@@ -158,14 +169,16 @@ double TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
 double TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
     const int wmoId = Int(QWMO, "Ident");
     const QString label = Int(QWMO, "Volwassen") == 0 ? QStringLiteral("Jeugd") : QStringLiteral("Volwassenen");
-    double total = 0;
+    db::Currency total;
     int factId = 0;
     int vlgNr = 0;
     if (!QReg.Active()) return 0;
     for (QReg.First(); !QReg.Eof(); QReg.Next()) {
         if (QReg.FieldByName(QStringLiteral("Error")).AsInteger() != 0) continue;
-        const double bedrag = QReg.FieldByName(QStringLiteral("FactuurBedrag")).AsFloat();
-        if (bedrag == 0) continue;
+        const db::Field& amount = QReg.FieldByName(QStringLiteral("FactuurBedrag"));
+        const db::Currency bedrag =
+            amount.IsNull() ? db::Currency() : db::Currency::TryFromString(amount.AsString()).value_or(db::Currency());
+        if (bedrag.IsZero()) continue;
         if (factId == 0) {
             if (!FSettings) throw FactuurError("Geen instellingen.");
             const QString factNum = FSettings->GetNewFactNum() + u'/' + QString::number(wmoId);
@@ -179,12 +192,13 @@ double TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
                   {{QStringLiteral("Fact"), factId}, {QStringLiteral("Num"), factNum}, {QStringLiteral("Id"), wmoId}});
             Write(QStringLiteral("update factuur set Verstuurd=1 where Ident=:Fact"), {{QStringLiteral("Fact"), factId}});
         }
-        const double prijs = TFCvsComProc::RoundEuro(bedrag);
+        // In cents: the invoice's total is the sum of its rounded lines.
+        const db::Currency prijs = bedrag.RoundTo(2);
         TFEditFactuur::Instance()->FillFactReg(++vlgNr, factId,
-                                               QStringLiteral("Declaratie Cliënt: ") + Text(QReg, "clName"), 1, prijs);
+                                               QStringLiteral("Declaratie Cliënt: ") + Text(QReg, "clName"), 1, prijs.ToDouble());
         total += prijs;
     }
-    return total;
+    return total.ToDouble();
 }
 
 void TFObj_WMO::DelFactuur(db::Query& QWMO) {

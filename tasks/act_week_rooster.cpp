@@ -352,7 +352,8 @@ bool TFActWeekRoosterRep::Prepare(bool perDienst, const QDate& beginPer, const Q
     Init();
     composite_->SetTitle(QStringLiteral("Activiteiten-weekrooster"));
     report_->ItemAs<Label>(QStringLiteral("LFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
-    Weeks = std::abs(QDateTime(BeginPer, QTime(0, 0)).msecsTo(EndPer)) / 86400000.0 / 7;
+    // Calendar days and the wall-clock part of the last one: a summer-time change is no hour shorter.
+    Weeks = std::abs(BeginPer.daysTo(EndPer.date()) + EndPer.time().msecsSinceStartOfDay() / 86400000.0) / 7;
     const int n = int(std::lround(Weeks));
     composite_->Clear();
     weeks_.clear();

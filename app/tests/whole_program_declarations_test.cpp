@@ -1,9 +1,10 @@
 // The whole program, declarations tab: an office employee with the declarations right opens the
 // tab, which lists the declaration with its lines; she rejects a line through the lines menu
-// (its hours are freed), approves it again, deletes the declaration after the question and
+// (its hours are freed), approves it again, is refused deleting the answered declaration and
 // stops the program.
 #include "app/tests/whole_program_fixture.h"
 
+#include "declarations/frame/decl_ops.h"
 #include "declarations/frame/fr_wmo.h"
 
 #include "platform/ui/tab_pager.h"
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(WholeProgramDeclarationsTest, TheTabListsTheDeclarationAndItsLinesAreRejectedApprovedAndDeleted) {
+TEST_F(WholeProgramDeclarationsTest, TheTabListsTheDeclarationAndItsLinesAreRejectedApprovedAndNotDeletedOnceAnswered) {
     ProgramDriver d;
     FirstStart(d);
     OpenDeclarationsTab(d);
@@ -78,13 +79,14 @@ TEST_F(WholeProgramDeclarationsTest, TheTabListsTheDeclarationAndItsLinesAreReje
     d.Step("the declarations menu shows", [] { return Current()->PopupWMO->isVisible(); }, [&d] {
         if (!ClickItem(Current()->PopupWMO, Current()->ActDelete)) d.Fail("\"Declaratie verwijderen\" not offered");
     });
-    d.OnMessage("Declaratie (en de evt. bijbehorende factuur) van \"Gemeente Assen(Ref.nr.: 300)\" verwijderen?", "BYes");
-    d.Step("the list is empty", [] { return Current()->QWMO->Active() && Current()->QWMO->RecordCount() == 0; },
+    // An answered declaration is the commissioner's claim: not deleted, the user is told to credit.
+    d.OnMessage(TFWMODeclOps::SentText());
+    d.Step("the declaration stays listed", [] { return Current()->QWMO->Active() && Current()->QWMO->RecordCount() == 1; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
-    EXPECT_EQ(Count("wmo"), 0);
-    EXPECT_EQ(Count("wmoreg"), 0);
-    EXPECT_EQ(Count("weeklogboek", "Gedeclareerd=0 and Decl_Id=0"), 1);
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg"), 1);
+    EXPECT_EQ(Count("weeklogboek", "Gedeclareerd=1 and Decl_Id=31"), 1);
 }
 
 }  // namespace

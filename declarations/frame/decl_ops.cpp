@@ -10,6 +10,7 @@
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
 #include "indications/obj_wmo.h"
+#include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -104,7 +105,10 @@ void UndoHours(const Line& l, const char* method) {
         TFWMO_GenDecl::Instance()->ResetDeclared(l.id);
         return;
     }
-    if (const int credited = Credited(l, method)) Declare(l, credited);
+    if (const int credited = Credited(l, method)) {
+        Declare(l, credited);
+        TFWMO_GenDecl::SetCredited(credited, l.wmoId, false);
+    }
 }
 
 // The reverse, for an approved line.
@@ -113,7 +117,10 @@ void RedoHours(const Line& l, const char* method) {
         Declare(l, l.id);
         return;
     }
-    if (const int credited = Credited(l, method)) TFWMO_GenDecl::Instance()->ResetDeclared(credited);
+    if (const int credited = Credited(l, method)) {
+        TFWMO_GenDecl::Instance()->ResetDeclared(credited);
+        TFWMO_GenDecl::SetCredited(credited, l.wmoId, true);
+    }
 }
 
 // Alert: an answered declaration ("Gereed") with a rejected line.
@@ -205,13 +212,51 @@ bool TFWMODeclOps::DeleteLine(int RegId) {
     });
 }
 
-bool TFWMODeclOps::DeleteDecl(int WMOId) {
+db::Currency TFWMODeclOps::LineAmount(int OIdent, const QDate& Begin, int Eenheid, db::Currency Tarief, db::Currency Aantal,
+                                      bool TariefTyped) {
+    if (!TariefTyped) {
+        db::Currency contract, stuks;
+        int contractEh = 0;
+        Wmo().GetTarief(Begin, OIdent, contract, stuks, contractEh);
+        if (!contract.IsZero() && TFWMO_GenDecl::LineRate(contract, contractEh, Eenheid) == Tarief)
+            return TFWMO_GenDecl::LineAmount(contract, contractEh, Eenheid, Aantal);
+    }
+    return Tarief.Mul(Aantal, 2);
+}
+
+bool TFWMODeclOps::SaveLine(db::Dataset& Q, int RegId, bool MatchHours) {
+    return InTransaction("SaveLine", [&] {
+        if (Q.InEditMode()) Q.Post();
+        if (!MatchHours) return;
+        db::Query q;
+        if (!Read(q, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where Ident=:Id for update"),
+                  {{QStringLiteral("Id"), RegId}}))
+            return;
+        const Line l = ReadLine(q);
+        // Only a standing claim holds hours: not a rejected, credited or credit line.
+        if (!TFObj_WMO::IsTijdInd(l.eenheid) || l.error != 0 || l.crediet != 0) return;
+        TFWMO_GenDecl::Instance()->ResetDeclared(l.id);
+        Declare(l, l.id);
+    });
+}
+
+QString TFWMODeclOps::SentText() {
+    return QStringLiteral("Deze declaratie is al ingediend en kan niet meer verwijderd worden. Maak een creditdeclaratie "
+                          "van de regels die niet juist zijn.");
+}
+
+bool TFWMODeclOps::DeleteDecl(int WMOId, QString* Refusal) {
     QStringList files;
+    bool sent = false;
     const bool ok = InTransaction("DeleteDecl", [&] {
         files.clear();
         db::Query q;
-        if (!Read(q, QStringLiteral("select FactNum from wmo where Ident=:Id for update"), {{QStringLiteral("Id"), WMOId}}))
+        // Locked: a send on another workstation waits, or has set the status already.
+        if (!Read(q, QStringLiteral("select FactNum, Status from wmo where Ident=:Id for update"),
+                  {{QStringLiteral("Id"), WMOId}}))
             return;
+        sent = !Deletable(q.FieldByName(QStringLiteral("Status")).AsInteger());
+        if (sent) return;
         const QString factNum = q.FieldByName(QStringLiteral("FactNum")).AsString().trimmed();
         if (!factNum.isEmpty()) {
             const int failsBefore = FData->FailCount();
@@ -249,7 +294,8 @@ bool TFWMODeclOps::DeleteDecl(int WMOId) {
         }
         Write(QStringLiteral("delete from wmo where Ident=:Id"), {{QStringLiteral("Id"), WMOId}});
     });
-    if (!ok) return false;
+    if (sent && Refusal) *Refusal = SentText();
+    if (!ok || sent) return false;
     // Only now that the rows are gone for good may their files go.
     for (const QString& file : files)
         if (!TFEditDoc::RemoveServerFile(file))

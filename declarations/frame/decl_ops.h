@@ -3,8 +3,15 @@
 // history moves.
 #pragma once
 
+#include "platform/db/currency.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
+
+namespace db {
+class Dataset;
+}
 
 // Each operation is one transaction: a refused statement rolls the whole back, is logged, and
 // gives false. The user is told by the caller (the frame), which knows what was asked.
@@ -18,12 +25,27 @@ public:
     static bool DeleteLine(int RegId);
     // Deletes declaration WMOId: its invoice, its listed documents (rows now, server files after
     // the commit), every line with the undoing of its hours and Vol 0 on the line's indication,
-    // and the header. Files that stay on the server are logged.
-    static bool DeleteDecl(int WMOId);
+    // and the header. Files that stay on the server are logged. A declaration that was sent
+    // (unless refused whole) is a claim the commissioner holds: it is not deleted, and Refusal
+    // gets SentText.
+    static bool DeleteDecl(int WMOId, QString* Refusal = nullptr);
+    // Why a sent declaration is not deleted, and what to do instead.
+    static QString SentText();
+    // Whether a declaration of this status may still be deleted: created, or refused whole.
+    static bool Deletable(int Status) { return Status == 0 || Status == 3; }
     // Regio_Id of the declarations.
     static bool MoveToRegion(const QList<int>& WMOIds, int RegioId);
     // Historie 1 (to history) or 0 (back) on the declarations.
     static bool SetHistory(const QList<int>& WMOIds, bool Flag);
+
+    // The amount of a line of Aantal at Tarief per line unit (Eenheid), rounded to cents. When
+    // the tariff is the contract's own (not typed), it is computed from the contract's rate, as
+    // the generation does: a minutes line from an hourly rate is rate x minutes / 60.
+    static db::Currency LineAmount(int OIdent, const QDate& Begin, int Eenheid, db::Currency Tarief, db::Currency Aantal,
+                                   bool TariefTyped);
+    // Posts the edited line of Q (line RegId) and, with MatchHours, marks the hours of a time
+    // line anew to match its quantity and dates: together or not at all.
+    static bool SaveLine(db::Dataset& Q, int RegId, bool MatchHours);
 
     // The line id of the line a credit line's RefNrCredit ("<header>_<line>") credits; 0 when
     // it names none.

@@ -8,6 +8,7 @@
 #include "core/edit_common.h"
 #include "core/edit_memo.h"
 #include "core/mess.h"
+#include "indications/obj_wmo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/db_date_edit.h"
@@ -41,6 +42,14 @@ QString Stamp(const QDateTime& t, const QString& empty) {
 TFEditMemo& Memo() {
     if (!FEditMemo) FEditMemo = new TFEditMemo;
     return *FEditMemo;
+}
+
+// A field's decimal as money, as stored ("1.0800") or as typed ("0,8333").
+db::Currency Money(const db::Field& f) {
+    if (f.IsNull()) return {};
+    const QString text = f.AsString();
+    if (const auto v = db::Currency::TryFromString(text)) return *v;
+    return db::Currency::FromDutchString(text);
 }
 
 // A number as typed in the Dutch format ("-0,8333").
@@ -256,6 +265,10 @@ bool TFEditDeclReg::Edit(db::Dataset& Q, bool History) {
     ERefNrCredit->setVisible(credit);
     ShowUitzorg();
     if (!History) SetFirstControl(ETarief);
+    const db::Currency oldTarief = Money(F(Q, "Tarief"));
+    const db::Currency oldAantal = Money(F(Q, "ProdAantal"));
+    const QDate oldBegin = F(Q, "BeginDate").AsDate();
+    const QDate oldEnd = F(Q, "EndDate").AsDate();
     ShowModal();
     if (!Accept || History) {
         if (Q.InEditMode()) Q.Cancel();
@@ -263,8 +276,28 @@ bool TFEditDeclReg::Edit(db::Dataset& Q, bool History) {
     }
     F(Q, "ToewijzingNummer").SetAsString(EToewijzing->text());
     F(Q, "Uitzorg").SetAsInteger(cbUitzorg->isChecked() ? 1 : 0);
-    F(Q, "FactuurBedrag").SetValue(TFCvsComProc::RoundEuro(F(Q, "Tarief").AsFloat() * F(Q, "ProdAantal").AsFloat()));
-    if (Q.InEditMode() && !editdlg::Save(Q)) return false;
+    // The amount follows only a changed tariff or quantity: accepted unchanged, the line keeps
+    // the amount it was generated with.
+    const db::Currency tarief = Money(F(Q, "Tarief"));
+    const db::Currency aantal = Money(F(Q, "ProdAantal"));
+    const int eenheid = F(Q, "Eenheid").AsInteger();
+    if (tarief != oldTarief || aantal != oldAantal)
+        F(Q, "FactuurBedrag").SetAsString(
+            TFWMODeclOps::LineAmount(F(Q, "O_Ident").AsInteger(), F(Q, "BeginDate").AsDate(), eenheid, tarief, aantal,
+                                     tarief != oldTarief)
+                .ToString());
+    const bool matchHours = TFObj_WMO::IsTijdInd(eenheid) &&
+                            (aantal != oldAantal || F(Q, "BeginDate").AsDate() != oldBegin || F(Q, "EndDate").AsDate() != oldEnd);
+    if (Q.InEditMode()) {
+        if (!matchHours && !editdlg::Save(Q)) return false;
+        if (matchHours && !TFWMODeclOps::SaveLine(Q, ident, true)) {
+            if (Q.InEditMode()) Q.Cancel();
+            TFData::ReFresh(Q);
+            Q.Locate(QStringLiteral("Ident"), ident);
+            FMess->Message(editdlg::kNotSaved, 1);
+            return false;
+        }
+    }
     TFData::ReFresh(Q);
     Q.Locate(QStringLiteral("Ident"), ident);
     return true;

@@ -22,6 +22,7 @@
 #include "indications/obj_wmo.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
+#include "platform/db/currency.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -602,11 +603,13 @@ void TFrWMO::RefreshCounters(bool WithTotal) {
     LAantalDecl->setText(QStringLiteral("Aantal Declaraties: ") + QString::number(decls));
     LAantalRegels->setText(QStringLiteral("Aantal Declaratieregels: ") + QString::number(lines));
     if (WithTotal && TotalFlag) {
-        double total = 0;
+        db::Currency total;
         if (QWMO->Active())
-            for (int row = 0; row < QWMO->VisibleRowCount(); ++row)
-                total += QWMO->CellValue(row, QWMO->FieldIndex(QStringLiteral("Total"))).toDouble();
-        LTotaal->setText(QStringLiteral("Totaalbedrag: € ") + Money(total));
+            for (int row = 0; row < QWMO->VisibleRowCount(); ++row) {
+                const QVariant cell = QWMO->CellValue(row, QWMO->FieldIndex(QStringLiteral("Total")));
+                if (!cell.isNull()) total += db::Currency::TryFromString(cell.toString()).value_or(db::Currency());
+            }
+        LTotaal->setText(QStringLiteral("Totaalbedrag: € ") + Money(total.RoundTo(2).ToDouble()));
     }
     UpdateBadges();
     if (!History && FSettings) {
@@ -719,9 +722,15 @@ QString TFrWMO::NoInvoiceQuestion(const QString& Naam, int Ident) {
 
 void TFrWMO::DeleteDeclClick() {
     const int id = CurrentDecl();
-    if (!id || !Confirm(DeleteDeclQuestion(CurrentNaam(), id))) return;
+    if (!id) return;
+    if (!TFWMODeclOps::Deletable(QWMO->FieldByName(QStringLiteral("Status")).AsInteger())) {
+        FMess->Message(TFWMODeclOps::SentText(), 1);
+        return;
+    }
+    if (!Confirm(DeleteDeclQuestion(CurrentNaam(), id))) return;
     remarkId_ = 0;  // the remark goes with the declaration
-    if (!TFWMODeclOps::DeleteDecl(id)) FMess->Message(kNotDeleted, 1);
+    QString refusal;
+    if (!TFWMODeclOps::DeleteDecl(id, &refusal)) FMess->Message(refusal.isEmpty() ? kNotDeleted : refusal, 1);
     Reload();
 }
 

@@ -19,6 +19,13 @@ const Font kBold{QStringLiteral("Arial"), 8, true};
 const Font kTitle{QStringLiteral("Arial"), 12, true};
 
 QString Money(double value) { return ui::FormatFloat(QStringLiteral("#,##0.00"), value); }
+// Amounts held in cents print exactly as the double of their cents.
+QString Money(db::Currency value) { return Money(value.RoundTo(2).ToDouble()); }
+
+db::Currency Amount(const report::RowRef& row) {
+    const QString field = QStringLiteral("FactuurBedrag");
+    return row.IsNull(field) ? db::Currency() : db::Currency::TryFromString(row.AsString(field)).value_or(db::Currency());
+}
 
 QString Dmy(const QDate& date) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), date); }
 

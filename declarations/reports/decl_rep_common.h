@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/currency.h"
 #include "platform/report/report.h"
 
 #include <QDate>
@@ -27,6 +28,9 @@ extern const report::Font kBold;
 extern const report::Font kTitle;
 
 QString Money(double value);   // "#,##0.00"
+QString Money(db::Currency value);
+// A line's FactuurBedrag as money; NULL is zero.
+db::Currency Amount(const report::RowRef& row);
 QString Dmy(const QDate& date);  // "dd-mm-yyyy"
 // "van  " + first + " t/m " + last.
 QString PeriodText(const QDate& van, const QDate& tot);

@@ -56,7 +56,7 @@ TFWMODeclaratieRep::TFWMODeclaratieRep() : report_(std::make_unique<Report>()) {
     detail.BeforePrint = [this](Band& band, bool&) {
         const RowRef row = band.Owner().CurrentRow();
         const bool error = row.AsInteger(QStringLiteral("Error")) != 0;
-        const double amount = row.AsFloat(QStringLiteral("FactuurBedrag"));
+        const db::Currency amount = declrep::Amount(row);
         if (!error) sum_ += amount;
         const db::Dataset* lines = band.Owner().DataSet();
         const QString eh = lines->FieldIndex(QStringLiteral("EhStr")) >= 0
@@ -76,7 +76,7 @@ TFWMODeclaratieRep::TFWMODeclaratieRep() : report_(std::make_unique<Report>()) {
     total_->SetAlignment(Qt::AlignRight);
     summary.BeforePrint = [this](Band&, bool&) { total_->SetCaption(Money(sum_)); };
     r.BeforePrint = [this](Report& rep) {
-        sum_ = 0;
+        sum_ = {};
         if (rep.DataSet()) rep.DataSet()->First();
     };
 }
@@ -128,9 +128,10 @@ const std::vector<Col> kBudgetCols = {
 
 double TFWMODeclBudgetRep::Budget(const QDateTime& van, const QDateTime& tot, const QDate& begin, const QDate& end,
                                   double budgetUren) {
-    const QDateTime a = std::max(van, begin.startOfDay());
-    const QDateTime b = std::min(tot, end.startOfDay());
-    return static_cast<double>(a.msecsTo(b)) / 86400000.0 * budgetUren / 7;
+    // Calendar days of the period inside the indication, both ends included.
+    const QDate a = std::max(van.date(), begin);
+    const QDate b = std::min(tot.date(), end);
+    return b < a ? 0 : static_cast<double>(a.daysTo(b) + 1) * budgetUren / 7;
 }
 
 TFWMODeclBudgetRep::TFWMODeclBudgetRep() : report_(std::make_unique<Report>()), q_(std::make_unique<db::Query>()) {

@@ -3,6 +3,8 @@
 // the registered time that is not declared (TFWMONotDeclReisTijdRep).
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -38,7 +40,7 @@ private:
     std::unique_ptr<report::Report> report_;
     std::vector<report::Label*> cells_, head_;
     report::Label* total_ = nullptr;
-    double sum_ = 0;
+    db::Currency sum_;
 };
 
 class TFWMODeclBudgetRep {

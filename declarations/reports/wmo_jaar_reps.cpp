@@ -21,7 +21,7 @@ using declrep::Money;
 
 namespace {
 
-QString MoneyOrEmpty(double v) { return std::abs(v) < 0.005 ? QString() : Money(v); }
+QString MoneyOrEmpty(db::Currency v) { return v.RoundTo(2).IsZero() ? QString() : Money(v); }
 
 QString UnitText(int eenheid) { return (FEnum ? *FEnum : TFEnum()).EnumToStr(Enum_Eenheid, eenheid); }
 
@@ -63,7 +63,7 @@ TFWMOClientJaarRep::TFWMOClientJaarRep() : report_(std::make_unique<Report>()), 
     detail.BeforePrint = [this](Band& band, bool& print) {
         const RowRef row = band.Owner().CurrentRow();
         const RowRef next = band.Owner().PeekRow();
-        lineAmount_ += row.AsFloat(QStringLiteral("FactuurBedrag"));
+        lineAmount_ += declrep::Amount(row);
         const bool runEnds = !next.Valid() || next.AsInteger(QStringLiteral("Client_Id")) != row.AsInteger(QStringLiteral("Client_Id")) ||
                              next.AsInteger(QStringLiteral("Period")) != row.AsInteger(QStringLiteral("Period")) ||
                              next.AsString(QStringLiteral("ToewijzingNummer")) != row.AsString(QStringLiteral("ToewijzingNummer"));
@@ -76,13 +76,13 @@ TFWMOClientJaarRep::TFWMOClientJaarRep() : report_(std::make_unique<Report>()), 
         Fill(line_, {firstLine_ || period != lastPeriod_ ? QString::number(period) : QString(),
                      row.AsString(QStringLiteral("ToewijzingNummer")),
                      firstLine_ || opdr != lastOpdr_ ? row.AsString(QStringLiteral("opdrNaam")) : QString(),
-                     row.AsString(QStringLiteral("ProdCode")), ui::FormatFloat(QStringLiteral("#,##0"), lineAmount_ / prijs),
+                     row.AsString(QStringLiteral("ProdCode")), ui::FormatFloat(QStringLiteral("#,##0"), lineAmount_.ToDouble() / prijs),
                      Money(prijs), UnitText(row.AsInteger(QStringLiteral("Eenheid"))), Money(lineAmount_)});
         firstLine_ = false;
         lastPeriod_ = period;
         lastOpdr_ = opdr;
         clientTotal_ += lineAmount_;
-        lineAmount_ = 0;
+        lineAmount_ = {};
     };
     const std::vector<Col> amount(kClientCols.end() - 1, kClientCols.end());
     const TotalLine client = AddTotalLine(r, &detail, QStringLiteral("ChildClient"), amount);
@@ -94,7 +94,7 @@ TFWMOClientJaarRep::TFWMOClientJaarRep() : report_(std::make_unique<Report>()), 
         client.caption->SetCaption(ClientText(true));
         Fill(client.amounts, {Money(clientTotal_)});
         total_ += clientTotal_;
-        clientTotal_ = 0;
+        clientTotal_ = {};
     };
     const TotalLine summary = AddTotalLine(r, nullptr, QStringLiteral("SummaryBand"), amount);
     summary.caption->SetCaption(QStringLiteral("Totale omzet:"));
@@ -103,7 +103,7 @@ TFWMOClientJaarRep::TFWMOClientJaarRep() : report_(std::make_unique<Report>()), 
         q_->First();
         firstLine_ = true;
         lastPeriod_ = lastOpdr_ = -1;
-        lineAmount_ = clientTotal_ = total_ = 0;
+        lineAmount_ = clientTotal_ = total_ = {};
     };
 }
 
@@ -162,7 +162,7 @@ TFWMOJaarRep::TFWMOJaarRep() : report_(std::make_unique<Report>()), q_(std::make
     detail.BeforePrint = [this](Band& band, bool& print) {
         const RowRef row = band.Owner().CurrentRow();
         const RowRef next = band.Owner().PeekRow();
-        lineAmount_ += row.AsFloat(QStringLiteral("FactuurBedrag"));
+        lineAmount_ += declrep::Amount(row);
         const double prijs = TFCvsComProc::RoundEuro(Prijs(row));
         // Adult and youth lines of one code and price stay apart: each has its own column.
         const bool runEnds = !next.Valid() || next.AsInteger(QStringLiteral("opdrId")) != row.AsInteger(QStringLiteral("opdrId")) ||
@@ -172,12 +172,12 @@ TFWMOJaarRep::TFWMOJaarRep() : report_(std::make_unique<Report>()), q_(std::make
         print = runEnds && prijs != 0;
         if (!print) return;
         const bool volw = row.AsInteger(QStringLiteral("Volwassen")) == 1;
-        Fill(line_, {row.AsString(QStringLiteral("ProdCode")), Money(lineAmount_ / prijs), Money(prijs),
+        Fill(line_, {row.AsString(QStringLiteral("ProdCode")), Money(lineAmount_.ToDouble() / prijs), Money(prijs),
                      UnitText(row.AsInteger(QStringLiteral("Eenheid"))), volw ? Money(lineAmount_) : QString(),
                      volw ? QString() : Money(lineAmount_), Money(lineAmount_)});
         (volw ? opdrVolw_ : opdrJeugd_) += lineAmount_;
         (volw ? totVolw_ : totJeugd_) += lineAmount_;
-        lineAmount_ = 0;
+        lineAmount_ = {};
     };
     const std::vector<Col> amounts(kJaarCols.begin() + 4, kJaarCols.end());
     const TotalLine opdr = AddTotalLine(r, &detail, QStringLiteral("ChildOpdr"), amounts);
@@ -188,7 +188,7 @@ TFWMOJaarRep::TFWMOJaarRep() : report_(std::make_unique<Report>()), q_(std::make
         if (!print) return;
         opdr.caption->SetCaption(QStringLiteral("Totaal omzet ") + row.AsString(QStringLiteral("opdrNaam")) + QLatin1Char(':'));
         Fill(opdr.amounts, {Money(opdrVolw_), Money(opdrJeugd_), Money(opdrVolw_ + opdrJeugd_)});
-        opdrVolw_ = opdrJeugd_ = 0;
+        opdrVolw_ = opdrJeugd_ = {};
     };
     const TotalLine summary = AddTotalLine(r, nullptr, QStringLiteral("SummaryBand"), amounts);
     summary.caption->SetCaption(QStringLiteral("Totale omzet:"));
@@ -197,7 +197,7 @@ TFWMOJaarRep::TFWMOJaarRep() : report_(std::make_unique<Report>()), q_(std::make
     };
     r.BeforePrint = [this](Report&) {
         q_->First();
-        lineAmount_ = opdrVolw_ = opdrJeugd_ = totVolw_ = totJeugd_ = 0;
+        lineAmount_ = opdrVolw_ = opdrJeugd_ = totVolw_ = totJeugd_ = {};
     };
 }
 
@@ -238,7 +238,7 @@ TFWMOPerDeclRep::TFWMOPerDeclRep() : report_(std::make_unique<Report>()), q_(std
         const RowRef row = band.Owner().CurrentRow();
         const RowRef next = band.Owner().PeekRow();
         const bool volw = row.AsInteger(QStringLiteral("Volwassen")) == 1;
-        const double amount = row.AsFloat(QStringLiteral("FactuurBedrag"));
+        const db::Currency amount = declrep::Amount(row);
         (volw ? declVolw_ : declJeugd_) += amount;
         (volw ? perVolw_ : perJeugd_) += amount;
         print = !next.Valid() || next.AsInteger(QStringLiteral("WMO_Id")) != row.AsInteger(QStringLiteral("WMO_Id"));
@@ -249,7 +249,7 @@ TFWMOPerDeclRep::TFWMOPerDeclRep() : report_(std::make_unique<Report>()), q_(std
                      Money(declVolw_ + declJeugd_)});
         totVolw_ += declVolw_;
         totJeugd_ += declJeugd_;
-        declVolw_ = declJeugd_ = 0;
+        declVolw_ = declJeugd_ = {};
     };
     const std::vector<Col> amounts(kPerDeclCols.begin() + 4, kPerDeclCols.end());
     const TotalLine per = AddTotalLine(r, &detail, QStringLiteral("ChildPeriode"), amounts);
@@ -261,7 +261,7 @@ TFWMOPerDeclRep::TFWMOPerDeclRep() : report_(std::make_unique<Report>()), q_(std
         if (!print) return;
         per.caption->SetCaption(QStringLiteral("Totale periode omzet:"));
         Fill(per.amounts, {Money(perVolw_), Money(perJeugd_), Money(perVolw_ + perJeugd_)});
-        perVolw_ = perJeugd_ = 0;
+        perVolw_ = perJeugd_ = {};
     };
     const TotalLine summary = AddTotalLine(r, nullptr, QStringLiteral("SummaryBand"), amounts);
     summary.caption->SetCaption(QStringLiteral("Totale omzet:"));
@@ -270,7 +270,7 @@ TFWMOPerDeclRep::TFWMOPerDeclRep() : report_(std::make_unique<Report>()), q_(std
     };
     r.BeforePrint = [this](Report&) {
         q_->First();
-        declVolw_ = declJeugd_ = perVolw_ = perJeugd_ = totVolw_ = totJeugd_ = 0;
+        declVolw_ = declJeugd_ = perVolw_ = perJeugd_ = totVolw_ = totJeugd_ = {};
     };
 }
 

@@ -3,6 +3,8 @@
 // (TFWMOPerDeclRep).
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QDate>
 #include <QString>
 
@@ -39,7 +41,7 @@ private:
     bool byName_ = true;
     bool firstLine_ = true;
     int lastPeriod_ = -1, lastOpdr_ = -1;
-    double lineAmount_ = 0, clientTotal_ = 0, total_ = 0;
+    db::Currency lineAmount_, clientTotal_, total_;
 };
 
 class TFWMOJaarRep {
@@ -55,7 +57,7 @@ private:
     std::unique_ptr<report::Report> report_;
     std::unique_ptr<db::Query> q_;
     std::vector<report::Label*> line_;
-    double lineAmount_ = 0, opdrVolw_ = 0, opdrJeugd_ = 0, totVolw_ = 0, totJeugd_ = 0;
+    db::Currency lineAmount_, opdrVolw_, opdrJeugd_, totVolw_, totJeugd_;
 };
 
 class TFWMOPerDeclRep {
@@ -72,5 +74,5 @@ private:
     std::unique_ptr<report::Report> report_;
     std::unique_ptr<db::Query> q_;
     std::vector<report::Label*> line_;
-    double declVolw_ = 0, declJeugd_ = 0, perVolw_ = 0, perJeugd_ = 0, totVolw_ = 0, totJeugd_ = 0;
+    db::Currency declVolw_, declJeugd_, perVolw_, perJeugd_, totVolw_, totJeugd_;
 };

@@ -69,7 +69,7 @@ void TFWMOOmzetRep::BuildTurnover() {
     headingText.SetFont(declrep::kBold);
     heading.BeforePrint = [this, &headingText, periodCaption](Band& band, bool&) {
         headingText.SetCaption(periodCaption(band.Owner().CurrentRow()));
-        subOmzet_ = opdrOmzet_ = perOmzet_ = 0;
+        subOmzet_ = opdrOmzet_ = perOmzet_ = {};
         lastName_.clear();
     };
 
@@ -78,7 +78,7 @@ void TFWMOOmzetRep::BuildTurnover() {
     detail.BeforePrint = [this, sameOpdr](Band& band, bool& print) {
         Report& rep = band.Owner();
         const RowRef row = rep.CurrentRow();
-        subOmzet_ += row.AsFloat(QStringLiteral("FactuurBedrag"));
+        subOmzet_ += declrep::Amount(row);
         const int index = row.AsInteger(QStringLiteral("Year")) * JaarPer + row.AsInteger(QStringLiteral("Period")) - 1;
         if (maxIndex_ < minIndex_) {
             minIndex_ = maxIndex_ = index;
@@ -99,7 +99,7 @@ void TFWMOOmzetRep::BuildTurnover() {
         auto& pair = pairs_[{row.AsInteger(QStringLiteral("Opdr_Id")), code}];
         pair.first = name;
         pair.second += subOmzet_;
-        subOmzet_ = 0;
+        subOmzet_ = {};
     };
     const std::vector<Col> amount(kOmzetCols.begin() + 2, kOmzetCols.end());
     const TotalLine opdr = AddTotalLine(r, &detail, QStringLiteral("ChildOpdr"), amount);
@@ -109,7 +109,7 @@ void TFWMOOmzetRep::BuildTurnover() {
         if (!print) return;
         opdr.caption->SetCaption(QStringLiteral("Omzet ") + row.AsString(QStringLiteral("opdrNaam")) + QLatin1Char(':'));
         declrep::Fill(opdr.amounts, {Money(opdrOmzet_)});
-        opdrOmzet_ = 0;
+        opdrOmzet_ = {};
     };
     const TotalLine per = AddTotalLine(r, &detail, QStringLiteral("ChildPeriode"), amount);
     r.FindBand(QStringLiteral("ChildPeriode"))->BeforePrint = [this, per, samePeriod, periodCaption](Band& band, bool& print) {
@@ -118,7 +118,7 @@ void TFWMOOmzetRep::BuildTurnover() {
         if (!print) return;
         per.caption->SetCaption(QStringLiteral("Omzet ") + periodCaption(row) + QLatin1Char(':'));
         declrep::Fill(per.amounts, {Money(perOmzet_)});
-        perOmzet_ = 0;
+        perOmzet_ = {};
     };
     const TotalLine total = AddTotalLine(r, nullptr, QStringLiteral("SummaryBand"), amount);
     total.caption->SetCaption(QStringLiteral("Totale omzet:"));
@@ -127,7 +127,7 @@ void TFWMOOmzetRep::BuildTurnover() {
     };
     r.BeforePrint = [this](Report&) {
         pairs_.clear();
-        subOmzet_ = opdrOmzet_ = perOmzet_ = totOmzet_ = 0;
+        subOmzet_ = opdrOmzet_ = perOmzet_ = totOmzet_ = {};
         minIndex_ = 0;
         maxIndex_ = -1;
         lastName_.clear();
@@ -141,17 +141,24 @@ void TFWMOOmzetRep::BuildPrognosis() {
     r.SetDataSet(tRep_.get());
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("DetailBand"));
     prognoseLine_ = declrep::Cells(detail, kPrognoseCols, QStringLiteral("QRLine"));
-    // The commissioner's and the overall sums of the period prognoses.
-    auto sums = std::make_shared<std::pair<double, double>>();
+    // The commissioner's and the overall sums of the printed (rounded) period and year prognoses.
+    struct Sums {
+        db::Currency opdrPeriod, opdrYear, period, year;
+    };
+    auto sums = std::make_shared<Sums>();
     detail.BeforePrint = [this, sums](Band& band, bool&) {
         const RowRef row = band.Owner().CurrentRow();
-        const double period = Periodes > 0 ? row.AsFloat(QStringLiteral("FactuurBedrag")) / Periodes : 0;
+        const db::Currency amount = db::Currency::FromDouble(row.AsFloat(QStringLiteral("FactuurBedrag")));
+        const db::Currency period = Periodes > 0 ? amount.Div(qint64(Periodes), 2) : db::Currency();
+        const db::Currency year = Periodes > 0 ? amount.MulDiv(JaarPer, Periodes, 2) : db::Currency();
         const QString name = row.AsString(QStringLiteral("Naam"));
         declrep::Fill(prognoseLine_, {name != lastName_ ? name : QString(), row.AsString(QStringLiteral("ProdCode")),
-                                      Money(period), Money(period * JaarPer)});
+                                      Money(period), Money(year)});
         lastName_ = name;
-        sums->first += period;
-        sums->second += period;
+        sums->opdrPeriod += period;
+        sums->opdrYear += year;
+        sums->period += period;
+        sums->year += year;
     };
     const std::vector<Col> amounts(kPrognoseCols.begin() + 2, kPrognoseCols.end());
     const TotalLine opdr = AddTotalLine(r, &detail, QStringLiteral("ChildOpdr"), amounts);
@@ -161,16 +168,16 @@ void TFWMOOmzetRep::BuildPrognosis() {
         print = !next.Valid() || next.AsInteger(QStringLiteral("Opdr_Id")) != row.AsInteger(QStringLiteral("Opdr_Id"));
         if (!print) return;
         opdr.caption->SetCaption(QStringLiteral("Prognose ") + row.AsString(QStringLiteral("Naam")) + QLatin1Char(':'));
-        declrep::Fill(opdr.amounts, {Money(sums->first), Money(sums->first * JaarPer)});
-        sums->first = 0;
+        declrep::Fill(opdr.amounts, {Money(sums->opdrPeriod), Money(sums->opdrYear)});
+        sums->opdrPeriod = sums->opdrYear = {};
     };
     const TotalLine total = AddTotalLine(r, nullptr, QStringLiteral("SummaryBand"), amounts);
     total.caption->SetCaption(QStringLiteral("Totale prognose:"));
     r.FindBand(QStringLiteral("SummaryBand"))->BeforePrint = [this, total, sums](Band&, bool&) {
-        declrep::Fill(total.amounts, {Money(sums->second), Money(sums->second * JaarPer)});
+        declrep::Fill(total.amounts, {Money(sums->period), Money(sums->year)});
     };
     r.BeforePrint = [this, sums](Report& rep) {
-        *sums = {0, 0};
+        *sums = {};
         lastName_.clear();
         // The periods between the first and the last one with turnover, over the years.
         Periodes = maxIndex_ >= minIndex_ ? maxIndex_ - minIndex_ + 1 : 0;
@@ -182,7 +189,7 @@ void TFWMOOmzetRep::BuildPrognosis() {
         }
         tRep_->EmptyDataSet();
         for (const auto& [key, value] : pairs_)
-            tRep_->AppendRecord({key.first, value.first.left(50), key.second.left(15), value.second});
+            tRep_->AppendRecord({key.first, value.first.left(50), key.second.left(15), value.second.ToDouble()});
         tRep_->First();
         const QString title = IsJeugd ? QStringLiteral("Prognose jeugd") : QStringLiteral("Prognose volwassenen");
         declrep::SetHead(rep, title,
@@ -201,8 +208,8 @@ bool TFWMOOmzetRep::Build(bool Jeugd, bool Maanden, int vanPer, int vanJaar, int
     JaarPer = 12;
     if (!Maanden) {
         const int year = TFCvsComProc::MidDate(VanDate, TotDate).date().year();
-        const qint64 ms = QDate(year, 1, 1).startOfDay().msecsTo(QDate(year, 12, 31).startOfDay());
-        JaarPer = static_cast<int>(std::abs(ms) / 604800000LL) / 4;
+        const qint64 days = QDate(year, 1, 1).daysTo(QDate(year, 12, 31));
+        JaarPer = static_cast<int>(days / 7) / 4;
     }
     vanPer_ = vanPer;
     vanJaar_ = vanJaar;

@@ -3,6 +3,8 @@
 // preview by the prognosis per period and per year.
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QDate>
 #include <QString>
 
@@ -64,8 +66,8 @@ private:
     QDate vanDate_, totDate_;
     // The turnover of each (commissioner, product code) pair over the printed groups, with the
     // commissioner's name.
-    std::map<std::pair<int, QString>, std::pair<QString, double>> pairs_;
-    double subOmzet_ = 0, opdrOmzet_ = 0, perOmzet_ = 0, totOmzet_ = 0;
+    std::map<std::pair<int, QString>, std::pair<QString, db::Currency>> pairs_;
+    db::Currency subOmzet_, opdrOmzet_, perOmzet_, totOmzet_;
     QString lastName_;
     int minIndex_ = 0, maxIndex_ = -1;
     std::vector<report::Label*> line_, prognoseLine_;

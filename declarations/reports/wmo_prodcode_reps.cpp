@@ -26,7 +26,7 @@ namespace {
 const std::vector<Col> kCodeCols = {{"Productcode", 0, 40},      {"Uren", 45, 30, true},      {"Uurtarief", 80, 30, true},
                                     {"Bedrag", 115, 35, true}, {"Percentage", 155, 30, true}};
 
-double Tariff(double amount, double hours) { return hours != 0 ? amount / hours : 0; }
+double Tariff(db::Currency amount, double hours) { return hours != 0 ? amount.ToDouble() / hours : 0; }
 }  // namespace
 
 int TFWMOProdcodeOmzetRep::Months(const QDate& DateVan, const QDate& DateTot) {
@@ -50,10 +50,10 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
     line_ = declrep::Cells(detail, kCodeCols, QStringLiteral("QRLine"));
     detail.BeforePrint = [this](Band& band, bool& print) {
         const RowRef row = band.Owner().CurrentRow();
-        const double amount = row.AsFloat(QStringLiteral("FactuurBedrag"));
+        const db::Currency amount = declrep::Amount(row);
         const double hours = LineHours(row.AsInteger(QStringLiteral("Eenheid")), row.AsFloat(QStringLiteral("ProdAantal")));
         // A credit line takes its hours off.
-        codeHours_ += amount < 0 ? -hours : hours;
+        codeHours_ += amount < db::Currency() ? -hours : hours;
         codeAmount_ += amount;
         const QString code = row.AsString(QStringLiteral("ProdCode"));
         const RowRef next = band.Owner().PeekRow();
@@ -62,11 +62,12 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
         totHours_ += codeHours_;
         totAmount_ += codeAmount_;
         // A code whose lines cancel out prints nothing; pieces and euros print their amount.
-        print = std::abs(codeHours_) > 1e-9 || std::abs(codeAmount_) >= 0.005;
-        const double perc = base_ != 0 ? codeAmount_ * 100 / base_ : 0;
+        print = std::abs(codeHours_) > 1e-9 || !codeAmount_.RoundTo(2).IsZero();
+        const double perc = !base_.IsZero() ? codeAmount_.ToDouble() * 100 / base_.ToDouble() : 0;
         Fill(line_, {code, Money(codeHours_), Money(Tariff(codeAmount_, codeHours_)), Money(codeAmount_),
                      ui::FormatFloat(QStringLiteral("#,##0.0"), perc) + QStringLiteral(" %")});
-        codeHours_ = codeAmount_ = 0;
+        codeHours_ = 0;
+        codeAmount_ = {};
     };
     Band& summary = r.AddBand(BandType::Summary, 8, QStringLiteral("SummaryBand"));
     summary.AddHorizontalLine(45, 0.3, 105);
@@ -78,7 +79,8 @@ TFWMOProdcodeOmzetRep::TFWMOProdcodeOmzetRep()
         Fill(total_, {Money(totHours_), Money(Tariff(totAmount_, totHours_)), Money(totAmount_)});
     };
     r.BeforePrint = [this](Report&) {
-        codeHours_ = codeAmount_ = totHours_ = totAmount_ = 0;
+        codeHours_ = totHours_ = 0;
+        codeAmount_ = totAmount_ = {};
         q_->First();
     };
     composite_->OnAddReports = [this](CompositeReport& c) {
@@ -110,8 +112,11 @@ void TFWMOProdcodeOmzetRep::Open(const QDate& van, const QDate& tot) {
             declrep::RegioCondition(QStringLiteral("wmo.Regio_Id")) + QStringLiteral(" order by reg.ProdCode"),
         {{QStringLiteral("Van"), van.startOfDay()}, {QStringLiteral("NaTot"), tot.addDays(1).startOfDay()}});
     if (!ok && !q_->Active()) throw std::runtime_error("de declaratieregels konden niet worden gelezen");
-    base_ = 0;
-    for (q_->First(); !q_->Eof(); q_->Next()) base_ += q_->FieldByName(QStringLiteral("FactuurBedrag")).AsFloat();
+    base_ = {};
+    for (q_->First(); !q_->Eof(); q_->Next()) {
+        const db::Field& f = q_->FieldByName(QStringLiteral("FactuurBedrag"));
+        if (!f.IsNull()) base_ += db::Currency::TryFromString(f.AsString()).value_or(db::Currency());
+    }
     q_->First();
     report_->ItemAs<Label>(QStringLiteral("QRSubTitle")).SetCaption(declrep::PeriodText(van, tot));
 }
@@ -184,23 +189,25 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
         print = std::abs(hours) > 1e-9;
         if (!print) return;
         const QDate datum = row.Value(QStringLiteral("Datum")).toDate();
-        double perHour = 0;
+        db::Currency perHour;
         if (allocation) {
             db::Currency tarief, stuks;
             int eh = 0;
             declrep::Wmo().GetTarief(datum, row.AsInteger(QStringLiteral("O_Ident")), tarief, stuks, eh);
-            perHour = TFObj_WMO::EhToHoursTarief(eh, tarief).ToDouble();
+            perHour = TFObj_WMO::EhToHoursTarief(eh, tarief);
         } else {
-            perHour = (row.AsInteger(QStringLiteral("Product")) != 0 ? GemTariefOMD : GemTariefOZL).ToDouble();
+            perHour = row.AsInteger(QStringLiteral("Product")) != 0 ? GemTariefOMD : GemTariefOZL;
         }
-        const double amount = hours * perHour;
+        // The row's amount in cents, from its whole minutes: the totals add up what is printed.
+        const qint64 minutes = std::llround(hours * 60);
+        const db::Currency amount = perHour.MulDiv(minutes, 60, 2);
         const int client = row.AsInteger(QStringLiteral("clIdent"));
         Fill(line_, {client != lastClient_ ? row.AsString(QStringLiteral("clName")) : QString(),
                      row.AsString(QStringLiteral("longname")), declrep::Dmy(datum), row.AsString(QStringLiteral("Week")),
                      TFCvsComProc::HrsToStr(reis), TFCvsComProc::HrsToStr(dir), TFCvsComProc::HrsToStr(indir),
                      TFCvsComProc::HrsToStr(hours), status, Money(amount), allocation ? QString() : QStringLiteral("*")});
         lastClient_ = client;
-        clHours_ += hours;
+        clMinutes_ += minutes;
         clAmount_ += amount;
     };
     Band& client = r.AddChild(detail, 6, QStringLiteral("ChildClient"));
@@ -214,12 +221,14 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
         const RowRef next = band.Owner().PeekRow();
         print = !next.Valid() || next.AsInteger(QStringLiteral("clIdent")) != row.AsInteger(QStringLiteral("clIdent"));
         if (!print) return;
-        print = std::abs(clHours_) > 1e-9;
+        print = clMinutes_ != 0;
         clCaption.SetCaption(QStringLiteral("Totaal ") + row.AsString(QStringLiteral("clName")) + QLatin1Char(':'));
-        Fill(clientTotal_, {TFCvsComProc::HrsToStr(clHours_), QLatin1Char('(') + Money(clHours_) + QLatin1Char(')'), Money(clAmount_)});
-        totHours_ += clHours_;
+        Fill(clientTotal_, {TFCvsComProc::HrsToStr(clMinutes_ / 60.0), QLatin1Char('(') + Money(clMinutes_ / 60.0) + QLatin1Char(')'),
+                            Money(clAmount_)});
+        totMinutes_ += clMinutes_;
         totAmount_ += clAmount_;
-        clHours_ = clAmount_ = 0;
+        clMinutes_ = 0;
+        clAmount_ = {};
     };
     Band& summary = r.AddBand(BandType::Summary, 14, QStringLiteral("SummaryBand"));
     summary.AddHorizontalLine(173, 0.5, 68);
@@ -228,12 +237,14 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
     for (Label* l : total_) l->SetTop(1.5);
     summary.AddLabel({0, 8, 200, 5}, Note(), QStringLiteral("QRNote"));
     summary.BeforePrint = [this](Band&, bool&) {
-        Fill(total_, {TFCvsComProc::HrsToStr(totHours_), QLatin1Char('(') + Money(totHours_) + QLatin1Char(')'), Money(totAmount_)});
+        Fill(total_, {TFCvsComProc::HrsToStr(totMinutes_ / 60.0), QLatin1Char('(') + Money(totMinutes_ / 60.0) + QLatin1Char(')'),
+                      Money(totAmount_)});
     };
     r.BeforePrint = [this](Report&) {
         q_->First();
         lastClient_ = -1;
-        clHours_ = clAmount_ = totHours_ = totAmount_ = 0;
+        clMinutes_ = totMinutes_ = 0;
+        clAmount_ = totAmount_ = {};
     };
 }
 

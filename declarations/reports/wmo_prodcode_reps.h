@@ -48,7 +48,8 @@ private:
     QDate van_, tot_;
     bool perMaand_ = false;
     int copies_ = 1;
-    double base_ = 0, codeHours_ = 0, codeAmount_ = 0, totHours_ = 0, totAmount_ = 0;
+    double codeHours_ = 0, totHours_ = 0;
+    db::Currency base_, codeAmount_, totAmount_;
 };
 
 class TFWMOTegoedRep {
@@ -72,5 +73,7 @@ private:
     std::vector<report::Label*> line_, clientTotal_, total_;
     QString lastPlace_;
     int lastClient_ = -1;
-    double clHours_ = 0, clAmount_ = 0, totHours_ = 0, totAmount_ = 0;
+    // Hours in whole minutes; the totals sum the printed (rounded) row amounts.
+    qint64 clMinutes_ = 0, totMinutes_ = 0;
+    db::Currency clAmount_, totAmount_;
 };

@@ -265,6 +265,22 @@ TEST_F(DeclOverviewTest, BudgetOfTheMonthAgainstTheRegisteredHours) {
     EXPECT_NEAR(TFWMODeclBudgetRep::Budget(QDate(2026, 3, 1).startOfDay(), QDate(2026, 3, 1).startOfDay().addDays(31).addMSecs(-1),
                                            {2026, 3, 16}, {2026, 12, 31}, 1.75),
                 4, 1e-6);
+    // Calendar days, both ends included, in the months with a summer-time change too (7 hours a
+    // week is an hour a day).
+    struct Case {
+        QDate van, tot, begin, end;
+        double days;
+    } cases[] = {
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 1, 1}, {2026, 12, 31}, 31},
+        {{2026, 10, 1}, {2026, 10, 31}, {2026, 1, 1}, {2026, 12, 31}, 31},
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 1, 1}, {2026, 3, 15}, 15},
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 3, 29}, {2026, 3, 29}, 1},
+        {{2026, 3, 1}, {2026, 3, 31}, {2026, 4, 1}, {2026, 12, 31}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFWMODeclBudgetRep::Budget(c.van.startOfDay(), c.tot.startOfDay().addDays(1).addMSecs(-1), c.begin, c.end, 7),
+                  c.days)
+            << c.van.toString(Qt::ISODate).toStdString() << " " << c.end.toString(Qt::ISODate).toStdString();
     TFWMODeclBudgetRep rep;
     const QDate march(2026, 3, 1);
     ASSERT_TRUE(rep.Build(march.startOfDay(), QDate(2026, 3, 31).startOfDay().addDays(1).addMSecs(-1)));
@@ -273,8 +289,9 @@ TEST_F(DeclOverviewTest, BudgetOfTheMonthAgainstTheRegisteredHours) {
                 {"WMO/JW declaratie Budget", "Periode van 01-03-2026 t/m 31-03-2026",
                  // whole month of 2.5 hours a week; the blocked and declared hours are used hours too
                  "Jansen, Jan | Gemeente Assen | 07A01 | 11:04 | 07:00 | 04:04",
-                 // from its start on the 16th to its end; the hour on its last day counts
-                 "Jansen, Jan | Gemeente Emmen | 07A02 | 03:45 | 01:00 | 02:45",
+                 // from its start on the 16th to its end, both days included (16 days); the hour on
+                 // its last day counts
+                 "Jansen, Jan | Gemeente Emmen | 07A02 | 04:00 | 01:00 | 03:00",
                  // travel is not declared under this product: over budget
                  "Boer, de, Piet | Gemeente Emmen | 45A12 | 01:06 | 02:00 | -00:54"},
                 {"Zuidema"});
@@ -329,6 +346,32 @@ TEST_F(DeclOverviewTest, HoursNotYetDeclaredForAdultsAndYouth) {
     TFWMOTegoedRep one;
     ASSERT_TRUE(one.Build(3, {2026, 3, 1}, {2026, 3, 31}, false));
     ExpectLines(Dump(one.QuickRep()), {"Zuidema, Klaas", "Totaal: | 04:00 | (4,00) | 240,00"});
+}
+
+// A printed total is the sum of the printed rows: the prognosis of 20,00 and three of 33,33 a
+// period totals 119,99, and three rows of 20 minutes at 65,00 an hour (21,67 each) total 65,01.
+TEST_F(DeclOverviewTest, TotalsAreTheSumsOfThePrintedRows) {
+    CustomerExec("delete from wmoreg; delete from wmo;"
+                 "insert into wmo (Ident, Opdr_Id, Regio_Id, Volwassen, Year, Period, Month, Status) values"
+                 " (110, 7, 1, 1, 2026, 1, 1, 2), (111, 7, 1, 1, 2026, 3, 1, 2);"
+                 "insert into wmoreg (Ident, WMO_Id, Client_Id, AchterNaam, ProdCode, Eenheid, ProdAantal, FactuurBedrag, Error)"
+                 " values (1100, 110, 1, 'Jansen', 'A1', 1, 1, 60, 0), (1101, 111, 1, 'Jansen', 'B1', 1, 1, 100, 0),"
+                 " (1102, 111, 1, 'Jansen', 'C1', 1, 1, 100, 0), (1103, 111, 1, 'Jansen', 'D1', 1, 1, 100, 0);");
+    TFWMOOmzetRep rep;
+    ASSERT_TRUE(rep.Build(false, true, 1, 2026, 3, 2026, {2026, 1, 1}, {2026, 3, 31}));
+    ExpectLines(Dump(rep.Composite()),
+                {"Gemeente Assen | A1 | 20,00 | 240,00", "\nB1 | 33,33 | 400,00", "\nD1 | 33,33 | 400,00",
+                 "Prognose Gemeente Assen: | 119,99 | 1.440,00", "Totale prognose: | 119,99 | 1.440,00"});
+
+    CustomerExec("update product_tarief set Tarief = 65 where Source_Id = 5; delete from weeklogboek;"
+                 "insert into weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Week, DirecteUren) values"
+                 " (21, 1, 10, 0, 200, '2026-03-02', 10, 0.333333), (22, 1, 10, 0, 200, '2026-03-03', 10, 0.333333),"
+                 " (23, 1, 10, 0, 200, '2026-03-04', 10, 0.333333);");
+    TFWMOTegoedRep tegoed;
+    ASSERT_TRUE(tegoed.Build(0, {2026, 3, 1}, {2026, 3, 31}, false));
+    ExpectLines(Dump(tegoed.QuickRep()),
+                {"Jansen, Jan | Els Vries | 02-03-2026 | 10 | 00:00 | 00:20 | 00:00 | 00:20 | Nog decl. | 21,67",
+                 "Totaal Jansen, Jan: | 01:00 | (1,00) | 65,01", "Totaal: | 01:00 | (1,00) | 65,01"});
 }
 
 // A statement the server refuses is logged and told for every report; no preview follows.

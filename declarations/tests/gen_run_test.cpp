@@ -1,6 +1,7 @@
 // Tests of the generation runs on MariaDB with a set today: the period checks, the amounts per
 // unit, frequency and cap, the headers of a two-party youth-and-adult fixture, a second run, a
 // failure inside a row, a second workstation holding the lock, and the credit declaration.
+#include "declarations/frame/decl_ops.h"
 #include "declarations/tests/decl_fixture.h"
 
 #include "core/notes.h"
@@ -142,14 +143,25 @@ TEST_F(GenRunTest, AmountsPerUnitFrequencyAndCap) {
         {"hours per week: in minutes", 1, 2, 10, {}, {}, 10.5, "", "0|630|1.08|682.5"},
         {"minutes per month over the limit", 0, 4, 600, {}, {}, 10.5, "", "0|600|1.08|650"},
         {"2.5 day parts give 2", 2, 2, 5, {}, {}, 10, "update product_tarief set Tarief=100, Eenheid=2", "2|2|100|200"},
-        {"3.5 day parts give 4", 2, 2, 5, {}, {}, 14, "update product_tarief set Tarief=100, Eenheid=2", "2|4|100|400"},
-        {"etmaal from an hourly tariff", 3, 4, 10, {}, {}, 12, "update product_tarief set Tarief=10", "3|2|80|160"},
+        // Only whole units delivered are claimed: 14 hours are 3 day parts, not 4.
+        {"3.5 day parts give 3", 2, 2, 5, {}, {}, 14, "update product_tarief set Tarief=100, Eenheid=2", "2|3|100|300"},
+        {"etmaal from an hourly tariff", 3, 4, 10, {}, {}, 12, "update product_tarief set Tarief=10", "3|1|80|80"},
         {"hours per day: the days of the month as a fraction", 1, 1, 0.1, {}, {}, 10.5, "", "0|186|1.08|201.5"},
         {"a full bundle declares what is left", 1, 6, 0, "Aantal", "10", 10.5, "", "0|600|1.08|650"},
         {"declared from the indication's volume", 1, 4, 8, "Decl_Ind", "1", 0, "", "0|480|1.08|520"},
         {"a generic budget cuts the hours", 1, 2, 20, {}, {}, 10,
          "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 325, 'TW100')",
          "0|300|1.08|325"},
+        // Money in cents and hours in whole minutes: 2,2 + 5,9 + 1,9 hours are exactly the budget of
+        // 10 hours; a cent short of 3:20 pays for 3:19, never for more than the budget.
+        {"exactly the budget", 1, 2, 20, {}, {}, 2.2,
+         "insert into weeklogboek (Client_Id, Product, Datum, DirecteUren) values (1, 0, '2025-03-11', 5.9), "
+         "(1, 0, '2025-03-31', 1.9);"
+         "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 650, 'TW100')",
+         "0|600|1.08|650"},
+        {"a budget a cent short of 3:20", 1, 2, 20, {}, {}, 10.0 / 3,
+         "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 216.66, 'TW100')",
+         "0|199|1.08|215.58"},
         {"a budget at rate 0 cuts nothing", 1, 2, 20, {}, {}, 10,
          "update product_tarief set Tarief=0;"
          "insert into indhistory (Ident, Client_Id, Budget, ToewijzingNummer) values (900, 1, 100, 'TW100')",
@@ -162,6 +174,12 @@ TEST_F(GenRunTest, AmountsPerUnitFrequencyAndCap) {
          "82|3|12.5|37.5"},
         {"pieces per week", 82, 2, 1, {}, {}, 0, "update product_tarief set StuksBedrag=10", "82|5|10|50"},
         {"euros per day", 83, 1, 2.5, {}, {}, 0, "", "83|31|2.5|77.5"},
+        // The end date counts: 1 to 15 March is 15 days.
+        {"euros per day, ending on the 15th", 83, 1, 2.5, {}, {}, 0, "update indhistory set EndDate='2025-03-15'",
+         "83|15|2.5|37.5"},
+        {"an hour a day, ending on the 15th", 1, 1, 1, {}, {}, 20, "update indhistory set EndDate='2025-03-15'",
+         "0|900|1.08|975"},
+        {"7:20 a week in minutes", 1, 2, 10, {}, {}, 22.0 / 3, "", "0|440|1.08|476.67"},
         {"whole duration 30/70 in one month", 83, 6, 1000, "StartDeclPerc, EindDeclPerc", "30, 70", 0,
          "update indhistory set EndDate='2025-03-31'", "83|0.3|1000|300;83|0.7|1000|700"},
         {"whole duration 30/50: the rest of the money", 83, 6, 1000, "StartDeclPerc, EindDeclPerc", "30, 50", 0,
@@ -380,6 +398,122 @@ TEST_F(GenRunTest, ACreditNegatesTheLineAndFreesItsHours) {
     messages->Clear();
     March();
     EXPECT_EQ(Count("wmoreg", "Crediet = 0"), 1);
+}
+
+// What a line marks is what it claims: whole day parts (the rest of the hours open for the next
+// month), nothing for a line with an error, each tariff period at its own tariff, and using
+// exactly the allowance is no cut.
+TEST_F(GenRunTest, TheMarkedHoursAreTheClaimedHours) {
+    const auto marks = [] {
+        return CustomerValue("select concat(coalesce(sum(if(Gedeclareerd = 1, Declared, 0)), 0) + 0e0, '/', "
+                             "coalesce(sum(if(Gedeclareerd = 0, DirecteUren, 0)), 0) + 0e0) from weeklogboek");
+    };
+    // 10 hours are 2.5 day parts: 2 declared, their 8 hours marked, 2 hours stay open.
+    CustomerExec("update product_tarief set Tarief=100, Eenheid=2");
+    Ind(100, 1, 3, 0, 10, 2, 2, 5);
+    Hours(1, 0, 10);
+    March();
+    EXPECT_EQ(Lines(), "2|2|100|200");
+    EXPECT_EQ(marks(), "8/2");
+
+    // A line with an error holds no hours: after the BSN is filled in, all 630 minutes are declared.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;"
+                 "update product_tarief set Tarief=65, Eenheid=1; update clienten set BSN='' where Ident=1");
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Hours(1, 0, 10.5);
+    March();
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Error, ErrorMsg) from wmoreg"), "1|Client Müller: BSN is niet ingevuld.");
+    EXPECT_EQ(marks(), "0/10.5");
+    CustomerExec("update clienten set BSN='12345672' where Ident=1");
+    EXPECT_FALSE(Gen().RunAfkeur(CustomerValue("select Ident from wmo").toInt()));
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', Error, ProdAantal + 0e0, FactuurBedrag + 0e0) order by Ident) "
+                            "from wmoreg where Error = 0"),
+              "0|630|682.5");
+    EXPECT_EQ(marks(), "10.5/0");
+
+    // 65.00 until the 19th and 75.00 from the 20th, 5 hours on each side: a line per period.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;"
+                 "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid) values "
+                 "(10, 9, '2025-03-20', 75, 1)");
+    Ind(100, 1, 3, 0, 10, 1, 2, 10);
+    Hours(1, 0, 5, "2025-03-19");
+    Hours(1, 0, 5, "2025-03-20");
+    March();
+    EXPECT_EQ(Lines(), "0|300|1.08|325;0|300|1.25|375");
+    EXPECT_EQ(CustomerValue("select sum(FactuurBedrag) + 0e0 from wmoreg"), "700");
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', date(BeginDate), date(EndDate)) order by Ident) from wmoreg"),
+              "2025-03-01|2025-03-19,2025-03-20|2025-03-31");
+    EXPECT_EQ(marks(), "10/0");
+    EXPECT_EQ(Count("weeklogboek w", "Decl_Id <> (select r.Ident from wmoreg r where w.Datum between date(r.BeginDate) and "
+                                     "date(r.EndDate))"),
+              0);
+    // Declared from the volume, an hour a day: 19 days at 65.00 and 12 at 75.00.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;");
+    Ind(100, 1, 3, 0, 10, 1, 1, 1, "Decl_Ind", "1");
+    March();
+    EXPECT_EQ(Lines(), "0|1140|1.08|1235;0|720|1.25|900");
+
+    // Exactly the daily allowance for the whole month (31 hours at an hour a day): no remark, no cut.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory; "
+                 "delete from product_tarief where StartDatum='2025-03-20'");
+    messages->Clear();
+    Ind(100, 1, 3, 0, 10, 1, 1, 1);
+    Hours(1, 0, 10.2, "2025-03-03");
+    Hours(1, 0, 10.7, "2025-03-17");
+    Hours(1, 0, 10.1, "2025-03-30");
+    EXPECT_FALSE(March());
+    EXPECT_EQ(Lines(), "0|1860|1.08|2015");
+    EXPECT_EQ(CustomerValue("select coalesce(Opmerking, '') from wmo"), "");
+    EXPECT_FALSE(messages->Texts().contains("Er is een Opmerking gegenereerd bij deze declaratie (zie tabblad Opmerkingen)."));
+
+    // What was declared adds up in whole minutes: 2,2 (as minutes) + 5,9 + 1,9 hours are exactly
+    // the 10 hours of a one-week indication, no limit reached.
+    CustomerExec("delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory;"
+                 "insert into wmo (Ident, Opdr_Id, Volwassen, Year, Period) values (50, 3, 1, 2025, 2);"
+                 "insert into wmoreg (WMO_Id, Ind_Id, Eenheid, ProdAantal, FactuurBedrag, Error) values "
+                 "(50, 100, 0, 132, 143, 0), (50, 100, 1, 5.9, 383.5, 0)");
+    Ind(100, 1, 3, 0, 10, 1, 2, 10, {}, {}, "2025-03-03", "2025-03-09");
+    Hours(1, 0, 1.9, "2025-03-05");
+    EXPECT_FALSE(March());
+    EXPECT_EQ(CustomerValue("select concat_ws('|', ProdAantal + 0e0, FactuurBedrag + 0e0) from wmoreg where WMO_Id <> 50"),
+              "114|123.5");
+    EXPECT_EQ(CustomerValue("select coalesce(Opmerking, '') from wmo where Ident <> 50"), "");
+}
+
+// Undoing a credit, by deleting or rejecting the credit line, makes the credited line an ordinary
+// line again: its month is not declared a second time and it can be credited again.
+TEST_F(GenRunTest, UndoingACreditRestoresTheCreditedLine) {
+    Ind(100, 1, 3, 0, 10, 82, 4, 3);
+    CustomerExec("update product_tarief set StuksBedrag=12.5");
+    March();
+    const int wmo = CustomerValue("select Ident from wmo").toInt();
+    const int line = CustomerValue("select Ident from wmoreg").toInt();
+    const auto month = [] { return CustomerValue("select sum(FactuurBedrag) + 0e0 from wmoreg where Error = 0"); };
+    const auto credited = [line] {
+        return CustomerValue(QString("select concat_ws('|', Crediet, ErrorMsg) from wmoreg where Ident = %1").arg(line));
+    };
+    for (const bool reject : {false, true}) {
+        SCOPED_TRACE(reject ? "credit line rejected" : "credit line deleted");
+        messages->Clear();
+        const int credit = Gen().RunCrediet(wmo, line);
+        ASSERT_NE(credit, 0) << messages->Texts().join(" / ").toStdString();
+        const int creditLine = CustomerValue(QString("select Ident from wmoreg where WMO_Id = %1").arg(credit)).toInt();
+        EXPECT_EQ(month(), "0");
+        if (reject) {
+            EXPECT_TRUE(TFWMODeclOps::SetLineError(creditLine, 1));
+        } else {
+            EXPECT_TRUE(TFWMODeclOps::DeleteLine(creditLine));
+        }
+        EXPECT_EQ(credited(), "0|");
+        // The next run finds the month declared: 37.50, not 75.00.
+        March();
+        EXPECT_EQ(month(), "37.5");
+        EXPECT_EQ(Count("wmoreg", "Crediet = 0 and Error = 0"), 1);
+    }
+    // Approving the rejected credit line again credits the line again.
+    const int rejected = CustomerValue("select Ident from wmoreg where Crediet = 2 and Error = 1").toInt();
+    EXPECT_TRUE(TFWMODeclOps::SetLineError(rejected, 0));
+    EXPECT_EQ(CustomerValue(QString("select Crediet from wmoreg where Ident = %1").arg(line)), "1");
 }
 
 }  // namespace

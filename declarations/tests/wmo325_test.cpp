@@ -198,6 +198,11 @@ TEST_F(Wmo325Test, RejectedLinesGetTheirReasonAndTheirHoursBack) {
 }
 
 TEST_F(Wmo325Test, ARejectedCreditLineMarksTheCreditedHoursAgain) {
+    // Line 20, which credit line 33 cancels, stands again when the credit is rejected: no longer
+    // credited, so its month is not declared twice and it can be credited later.
+    CustomerExec("insert into wmoreg (Ident, WMO_Id, Client_Id, BSN, Ind_Id, O_Ident, Eenheid, ProdAantal, FactuurBedrag, "
+                 "Crediet, ErrorMsg, BeginDate, EndDate) values (20, 5, 1, '12345672', 100, 50, 1, 2, 100, 1, "
+                 "'Credietdeclaratie 7 aangemaakt.', '2025-02-01', '2025-02-28')");
     Answer a;
     a.toegekend = 35000;
     a.lines = {{"012345672", "7_31", "0200"}, {"012345672", "7_33", "9056"}, {"123456782", "7_32", "0200"}};
@@ -206,6 +211,7 @@ TEST_F(Wmo325Test, ARejectedCreditLineMarksTheCreditedHoursAgain) {
     // The February hours count for line 20 again, the line the credit would have cancelled.
     EXPECT_EQ(Hours(), "1:1/31,2:1/31,3:1/20,4:1/20");
     EXPECT_EQ(Invoice(), "1|350");
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Crediet, ErrorMsg) from wmoreg where Ident = 20"), "0|");
 }
 
 TEST_F(Wmo325Test, AWholeRejectedMessageRejectsEveryLine) {

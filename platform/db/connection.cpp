@@ -586,12 +586,13 @@ struct BoundParams {
             b.buffer = &times[i];
             return;
         case QMetaType::QDateTime: {
-            const QDateTime local = v.toDateTime().toLocalTime();
-            if (!local.isValid()) {
+            QDate date;
+            QTime time;
+            if (!LocalDateTimes::WallClock(v.toDateTime(), &date, &time)) {
                 b.buffer_type = MYSQL_TYPE_NULL;
                 return;
             }
-            SetTime(times[i], local.date(), local.time(), MYSQL_TIMESTAMP_DATETIME);
+            SetTime(times[i], date, time, MYSQL_TIMESTAMP_DATETIME);
             b.buffer_type = MYSQL_TYPE_DATETIME;
             b.buffer = &times[i];
             return;

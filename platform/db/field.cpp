@@ -2,6 +2,7 @@
 #include "platform/db/field.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/local_date_times.h"
 #include "platform/db/row_store.h"
 
 #include <charconv>
@@ -78,6 +79,8 @@ QDateTime ParseDateTime(const QString& text, bool* ok) {
     for (const char* f : kDateTimeFormats) {
         QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
         if (dt.isValid()) return dt;
+        // A wall clock that local time skips (the spring gap) is still that wall clock.
+        if (dt.date().isValid() && dt.time().isValid()) return LocalDateTimes::OutsideLocalTime(dt.date(), dt.time());
     }
     for (const char* f : kDateFormats) {
         QDate d = QDate::fromString(s, QLatin1String(f));

@@ -552,9 +552,10 @@ void RowStore::Put(StoreCell& c, const QVariant& v, FieldType type) {
         return;
     }
     case QMetaType::QDateTime: {
-        // Only local times round-trip through their wall-clock date and time.
+        // Only wall-clock values round-trip through their date and time: local times, and those
+        // that stand for a wall clock outside local time.
         const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
-        if (!dt.isValid() || dt.timeSpec() != Qt::LocalTime) break;
+        if (!dt.isValid() || (dt.timeSpec() != Qt::LocalTime && QDateTime(dt.date(), dt.time()).isValid())) break;
         const QDate d = dt.date();
         if (d.toJulianDay() < 0 || d.toJulianDay() > kMaxJulianDay) break;
         SetDateTime(c, d, dt.time());

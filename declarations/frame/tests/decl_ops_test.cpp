@@ -131,7 +131,7 @@ protected:
             "(5, 1, 0, 100, '2025-02-10', 4, 4);"
             "insert into factuur (Ident, FactNum, Opdr_Id) values (500, '2025007/200', 3);"
             "insert into factreg (Fact_Id) values (500), (500);"
-            "update wmo set FactNum = '2025007/200', Fact_Id = 500 where Ident = 200;");
+            "update wmo set FactNum = '2025007/200', Fact_Id = 500, Status = 0 where Ident = 200;");  // not sent yet
         ASSERT_TRUE(files_.isValid());
         for (const char* name : {"brief.pdf", "oud.pdf"}) {
             QFile f(files_.filePath(name));

@@ -6,8 +6,10 @@
 #include "declarations/frame/edit_wmo.h"
 #include "declarations/frame/fr_wmo.h"
 #include "declarations/frame/tests/decl_frame_fixture.h"
+#include "declarations/wmo_gen_decl.h"
 
 #include "core/com_proc.h"
+#include "core/edit_common.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "platform/db/query.h"
@@ -243,6 +245,8 @@ TEST_F(FrWMOTest, AHistoryMoveTakesTheSelectionAndOffersTheMissingInvoice) {
 }
 
 TEST_F(FrWMOTest, DeletingALineOrADeclarationAsksFirst) {
+    CustomerExec("update wmo set Status = 0 where Ident = 200");  // not sent yet
+    frame->Reload();
     Select(200, 11);
     // "No" leaves the line and its marks.
     messages->Expect(MessageKind::Confirmation, TFEditDeclReg::DeleteQuestion(QString::fromUtf8("Müller, J.P.")), ui::mrNo);
@@ -385,6 +389,89 @@ TEST_F(FrWMOTest, TheLineEditorStoresTheRoundedAmountAndShowsWhatTheLineNeeds) {
     history.RegelWijzigenClick();
     EXPECT_EQ(driver.Pending(), 0);
     EXPECT_EQ(CustomerValue("select FactuurBedrag + 0e0 from wmoreg where Ident = 11"), "75");
+}
+
+// A generated line of 630 minutes at 65.00 an hour holds 682.50: accepted unchanged it keeps
+// it; a changed quantity is priced from the hourly rate (7:20 is 476.67, not 440 x 1.08) and the
+// hours marked for the line follow its quantity and dates.
+TEST_F(FrWMOTest, TheLineEditorKeepsTheGeneratedAmountAndMarksTheHoursItClaims) {
+    CustomerExec("delete from product_tarief; insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid) "
+                 "values (4, 9, '2021-01-01', 65, 1);"
+                 "update wmoreg set Eenheid=0, ProdAantal=630, Tarief=1.08, FactuurBedrag=682.50 where Ident=11;"
+                 "update weeklogboek set DirecteUren=5.5, Declared=5.5, ToDeclare=5.5 where Ident=1;"
+                 "update weeklogboek set DirecteUren=5, Declared=5, ToDeclare=5 where Ident=2;");
+    frame->Reload();
+    const auto line = [] {
+        return CustomerValue("select concat_ws('|', ProdAantal + 0e0, Tarief + 0e0, FactuurBedrag + 0e0, date(EndDate), "
+                             "(select round(sum(Declared) * 60) from weeklogboek where Gedeclareerd = 1 and Decl_Id = 11)) "
+                             "from wmoreg where Ident = 11");
+    };
+    struct Step {
+        const char* what;
+        const char* aantal;  // typed, or nothing
+        const char* end;
+        const char* want;
+    } steps[] = {
+        {"accepted unchanged", nullptr, nullptr, "630|1.08|682.5|2025-03-31|630"},
+        {"7:20", "440", nullptr, "440|1.08|476.67|2025-03-31|440"},
+        {"the end before the second registration", nullptr, "09-03-2025", "440|1.08|476.67|2025-03-09|330"},
+    };
+    ui::ModalDriver driver;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        Select(200, 11);
+        driver.ExpectForm<TFEditDeclReg>([&](TFEditDeclReg& f) {
+            if (st.aantal) ui::drive::Type(f.EProdAantal, st.aantal);
+            if (st.end) ui::drive::Type(f.EEndDate, st.end);
+            ui::drive::Click(f.BOK);
+        });
+        frame->ActRegWijzigen->trigger();
+        EXPECT_EQ(driver.Pending(), 0);
+        EXPECT_EQ(line(), st.want);
+    }
+    // Marking the hours anew is one with saving the line: refused, neither changes.
+    CustomerExec("create trigger weeklogboek_upd_fails before update on weeklogboek for each row "
+                 "signal sqlstate '45000' set message_text = 'geweigerd'");
+    Select(200, 11);
+    messages->Expect(MessageKind::Error, editdlg::kNotSaved, ui::mrOk);
+    driver.ExpectForm<TFEditDeclReg>([](TFEditDeclReg& f) {
+        ui::drive::Type(f.EProdAantal, "300");
+        ui::drive::Click(f.BOK);
+    });
+    frame->ActRegWijzigen->trigger();
+    CustomerExec("drop trigger weeklogboek_upd_fails");
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(line(), "440|1.08|476.67|2025-03-09|330");
+}
+
+// A sent declaration is the commissioner's claim: deleting it is refused with what to do
+// instead, and nothing of it goes; created or refused whole, it may go. A sent declaration
+// takes no more clients.
+TEST_F(FrWMOTest, ASentDeclarationIsNotDeletedNorAddedTo) {
+    for (const int status : {1, 2, 4}) {
+        SCOPED_TRACE(status);
+        CustomerExec(QString("update wmo set Status = %1 where Ident = 200").arg(status));
+        frame->Reload();
+        Select(200);
+        messages->Expect(MessageKind::Error, TFWMODeclOps::SentText(), ui::mrOk);
+        frame->ActDelete->trigger();
+        EXPECT_EQ(messages->Pending(), 0);
+        QString refusal;
+        EXPECT_FALSE(TFWMODeclOps::DeleteDecl(200, &refusal));
+        EXPECT_EQ(refusal, TFWMODeclOps::SentText());
+        EXPECT_EQ(Count("wmoreg", "WMO_Id = 200"), 2);
+        EXPECT_EQ(Marks(), "1:11 2:11 3:0");
+
+        messages->Expect(MessageKind::Error, TFWMO_GenDecl::NotAddedText(), ui::mrOk);
+        TFWMO_GenDecl::Instance()->RunRegel(200, 2);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("wmoreg", "WMO_Id = 200"), 2);
+    }
+    CustomerExec("update wmo set Status = 3 where Ident = 200");
+    EXPECT_TRUE(TFWMODeclOps::DeleteDecl(200));
+    EXPECT_EQ(Count("wmo", "Ident = 200"), 0);
+    EXPECT_EQ(Marks(), "1:0 2:0 3:0");
 }
 
 TEST_F(FrWMOTest, TheHeaderViewerShowsTheExchangeData) {

@@ -478,7 +478,8 @@ TEST_F(ConnectionDb, ColumnTypesMapTheSameOverBothProtocols) {
 }
 
 // Local DATETIME values are made in the local zone; across DST changes (a gap in spring, an
-// hour twice in autumn) they must be what QDateTime(date, time) makes of them.
+// hour twice in autumn) they must be what QDateTime(date, time) makes of them, and a wall clock
+// inside the gap, which that would make invalid, stays that wall clock.
 TEST_F(ConnectionDb, DateTimesAcrossDaylightSavingChanges) {
     const QByteArray oldTz = qgetenv("TZ");
     qputenv("TZ", "Europe/Amsterdam");
@@ -518,6 +519,13 @@ TEST_F(ConnectionDb, DateTimesAcrossDaylightSavingChanges) {
         const QDateTime parsed = QDateTime::fromString(texts[i], "yyyy-MM-dd HH:mm:ss.zzz");
         const QDateTime want(parsed.date(), parsed.time());
         for (const QDateTime& got : {txt.rows[i][0].toDateTime(), bin.rows[i][0].toDateTime(), read[i]}) {
+            if (!want.isValid()) {
+                EXPECT_TRUE(got.isValid());
+                EXPECT_EQ(got.date(), parsed.date());
+                EXPECT_EQ(got.time(), parsed.time());
+                EXPECT_EQ(got.toString("yyyy-MM-dd HH:mm:ss.zzz"), texts[i]);
+                continue;
+            }
             EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
             EXPECT_EQ(got.toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
             EXPECT_EQ(got.offsetFromUtc(), want.offsetFromUtc());

@@ -579,7 +579,9 @@ TEST_F(QueryTest, StoredCellsReadAsTheConnectionDecodesThem) {
                 case FieldType::DateTime: {
                     const QDateTime got = f.AsDateTime();
                     const QDateTime expected = cell.toDateTime();
-                    EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+                    // Local where the wall clock exists in the local zone (not in its gaps).
+                    if (QDateTime(got.date(), got.time()).isValid()) EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+                    EXPECT_TRUE(got.isValid());
                     EXPECT_EQ(got, expected);
                     EXPECT_EQ(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
                     EXPECT_EQ(got.date(), expected.date());
@@ -629,6 +631,48 @@ TEST_F(QueryTest, ServerDatesOfEveryYearReadAsQDates) {
             << r;
     }
     EXPECT_EQ(r, want.rows.size());
+}
+
+// A DATETIME is a wall-clock value: also where local time skips it (the spring gap on the last
+// Sunday of March, an old zone's jump) or passes it twice (October), it reads and shows as
+// stored, finds its own row as a parameter and writes back unchanged, typed or as read.
+TEST_F(QueryTest, WallClockTimesReadShowAndWriteBackUnchanged) {
+    conn->Execute("CREATE TABLE dq_tijd (Ident INT NOT NULL PRIMARY KEY, Naam VARCHAR(20), Tijdstip DATETIME)");
+    const QStringList stored{"2024-03-31 02:30:00", "1938-05-15 02:05:35", "2024-10-27 02:30:00", "2026-03-29 02:00:00",
+                             "2024-12-31 23:59:59"};
+    for (int i = 0; i < stored.size(); ++i)
+        conn->Execute(QStringLiteral("INSERT INTO dq_tijd VALUES (%1, 'nacht', '%2')").arg(i).arg(stored[i]));
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed back" : "written back as read");
+        auto q = Open("select Ident, Naam, Tijdstip from dq_tijd order by Ident");
+        int r = 0;
+        for (q->First(); !q->Eof(); q->Next(), ++r) {
+            const QString want = stored[r];
+            const QString text = want.mid(8, 2) + u'-' + want.mid(5, 2) + u'-' + want.left(4) + want.mid(10);
+            SCOPED_TRACE(Str(want));
+            const db::Field& t = q->FieldByName("Tijdstip");
+            EXPECT_EQ(Str(t.AsString()), Str(text));
+            EXPECT_TRUE(t.AsDateTime().isValid());
+            EXPECT_EQ(t.AsDateTime().date(), QDate::fromString(want.left(10), u"yyyy-MM-dd"));
+            EXPECT_EQ(t.AsDateTime().time(), QTime::fromString(want.mid(11), u"hh:mm:ss"));
+            EXPECT_EQ(Str(t.Value().toDateTime().toString(u"dd-MM-yyyy hh:mm:ss")), Str(text));
+            const db::Result found =
+                conn->Execute("SELECT Ident FROM dq_tijd WHERE Tijdstip = :t", {{"t", t.AsDateTime()}});
+            ASSERT_EQ(found.rows.size(), 1);
+            EXPECT_EQ(found.rows[0][0].toInt(), r);
+            q->Edit();
+            q->FieldByName("Naam").SetAsString(typed ? "getypt" : "gelezen");
+            if (typed) q->FieldByName("Tijdstip").SetAsString(text);
+            else q->FieldByName("Tijdstip").SetAsDateTime(t.AsDateTime());
+            q->Post();
+            EXPECT_EQ(Str(t.AsString()), Str(text));
+            EXPECT_EQ(Str(Scalar(QStringLiteral("select date_format(Tijdstip, '%Y-%m-%d %H:%i:%s') from dq_tijd where Ident=%1")
+                                     .arg(r))
+                              .toString()),
+                      Str(want));
+        }
+        EXPECT_EQ(r, stored.size());
+    }
 }
 
 }  // namespace
