@@ -172,7 +172,12 @@ TEST_F(MedwHandtekeningTest, EachWayThroughTheDialogStoresWhatTheUserChose) {
          },
          true, Left::Unchanged, {}},
         {"the pad accepted untouched", [](auto& f) { drive::Click(f.BSign); drive::Click(f.BOK); },
-         [](TFEditSign& s) { drive::Click(s.BOK); }, true, Left::Empty, {}},
+         [](TFEditSign& s) {
+             drive::Click(s.BOK);
+             EXPECT_EQ(s.ModalResult(), ui::mrNone);
+             drive::Click(s.BNOK);
+         },
+         true, Left::Unchanged, TFEditSign::kNoSignature},
         {"a file and accepted",
          [jpeg](auto& f) {
              f.ChooseFile = [jpeg] { return jpeg; };

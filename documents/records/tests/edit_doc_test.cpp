@@ -494,15 +494,31 @@ TEST_F(EditDocTest, DigitalSignStoresAndRemovesTheSignature) {
               TFCvsComProc::MinPictureBytes);
     EXPECT_EQ(coretest::CustomerValue("select hex(left(Sign, 4)) from documenten where Ident=61"), "89504E47");
 
-    // Signed: the show page; "Wijzigen" and accepting an untouched pad removes the signature.
+    // Signed: the show page; "Wijzigen" and accepting an untouched pad is refused, so the
+    // signature stays; "Verwijderen", confirmed, removes it (declined, it stays).
+    messages->Expect(MessageKind::Error, TFEditSign::kNoSignature, 1);
     driver.Expect("TFEditSign", [](ui::Form& form) {
         auto& f = dynamic_cast<TFEditSign&>(form);
         EXPECT_EQ(f.CurrentPage(), TFEditSign::Page::Show);
         EXPECT_EQ(f.ImgSign->pixmap().size(), QSize(450, 150));
         drive::Click(f.BChange);
         drive::Click(f.BOK);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        drive::Click(f.BNOK);
     });
     FEditDoc->DigitalSign(Q);
+    EXPECT_EQ(Value("Signed", id), "1");
+    EXPECT_EQ(Value("SignedBy", id), "Jansen, Jan");
+    messages->Expect(MessageKind::Confirmation, TFEditSign::kRemoveQuestion, 7)
+        .Expect(MessageKind::Confirmation, TFEditSign::kRemoveQuestion, 6);
+    driver.Expect("TFEditSign", [](ui::Form& form) {
+        auto& f = dynamic_cast<TFEditSign&>(form);
+        drive::Click(f.BRemove);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        drive::Click(f.BRemove);
+    });
+    FEditDoc->DigitalSign(Q);
+    EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(Value("Signed", id), "0");
     EXPECT_EQ(Value("SignedBy", id), "");
     EXPECT_EQ(Value("SignDate", id), "2000-01-01");
@@ -512,7 +528,7 @@ TEST_F(EditDocTest, DigitalSignStoresAndRemovesTheSignature) {
     driver.Expect("TFEditSign", [](ui::Form& form) { drive::Click(dynamic_cast<TFEditSign&>(form).BNOK); });
     FEditDoc->DigitalSign(Q);
     EXPECT_EQ(Value("SignDate", id), "2000-01-01");
-    EXPECT_EQ(driver.Shown(), 3);
+    EXPECT_EQ(driver.Shown(), 4);
 }
 
 // The stored signature goes into the Word file on the server as a signature block with the
