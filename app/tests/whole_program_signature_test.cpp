@@ -45,15 +45,16 @@ void OpenMainTab(ProgramDriver& d, const QString& name) {
     });
 }
 
-// A stroke across the pad with the pen down, as the platform sends it.
-void Draw(ui::SignaturePad* pad) {
+// A stroke across the pad with the pen down, as the platform sends it; the wave tells two
+// signers' strokes apart.
+void Draw(ui::SignaturePad* pad, int wave = 7) {
     auto mouse = [pad](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons bs) {
         QMouseEvent e(t, at, pad->mapToGlobal(at), b, bs, Qt::NoModifier);
         QApplication::sendEvent(pad, &e);
     };
     mouse(QEvent::MouseButtonPress, {20, 120}, Qt::LeftButton, Qt::LeftButton);
     for (int x = 30; x < 440; x += 15)
-        mouse(QEvent::MouseMove, {double(x), double(20 + (x * 7) % 110)}, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, {double(x), double(20 + (x * wave) % 110)}, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {440, 60}, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -148,7 +149,7 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
     });
     d.OnMessage("Er is geen handtekening gezet.");
     d.OnWindow("TFEditSign", [](QWidget& w) {
-        Draw(static_cast<TFEditSign&>(w).Signature);
+        Draw(static_cast<TFEditSign&>(w).Signature, 3);
         ProgramDriver::Click(w, "BOK");
     });
     d.OnWindow("FPreview", [&d](QWidget& w) {
@@ -162,7 +163,7 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
         stored.loadFromData(QByteArray::fromHex(
             coretest::CustomerValue("select hex(HandTekening) from medewerkersign where Medw_Id = 5").toLatin1()));
         const auto isStored = [&stored](const QImage& image) {
-            return !stored.isNull() && image.size() == stored.size() && DarkPixels(image) == DarkPixels(stored);
+            return !stored.isNull() && image.convertToFormat(QImage::Format_RGB32) == stored.convertToFormat(QImage::Format_RGB32);
         };
         if (std::count_if(printed.begin(), printed.end(), isStored) != 1)
             d.Fail("the plan does not print the stored signature");
