@@ -221,10 +221,17 @@ TEST_F(EditDocTest, InsertWithTheEditorAcceptedOrCancelled) {
         EXPECT_FALSE(f.PRevisie->isVisibleTo(&f));
         EXPECT_FALSE(f.pForm->isVisibleTo(&f));
         EXPECT_EQ(f.EDocName->text(), "verslag.pdf");
+        // An emptied name is refused: the window stays with the focus on the name.
+        drive::Type(f.EDocName, "  ");
+        drive::Click(f.BOK);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        EXPECT_EQ(QApplication::focusWidget(), f.EDocName);
         drive::Type(f.EDocName, "Verslag januari.pdf");
         drive::Click(f.BOK);
     });
+    messages->Expect(MessageKind::Error, TFEditDoc::kNoName, 1);
     ASSERT_TRUE(FEditDoc->Insert(Q, kClient, 0, 0, 0, 0, 0, 0, "Cl", false, false));
+    EXPECT_EQ(messages->Pending(), 0);
     ASSERT_EQ(Q.RecordCount(), 1);
     const int id = Q.FieldByName("Ident").AsInteger();
     EXPECT_EQ(Q.FieldByName("DocName").AsString(), "Verslag januari.pdf");
