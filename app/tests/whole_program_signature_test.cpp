@@ -18,6 +18,7 @@
 #include "platform/ui/tab_pager.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -110,6 +111,8 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
            },
            [&d] {
                if (Count("medewerkersign", "Medw_Id = 5 and HandTekening is null") != 1) d.Fail("no empty signature row");
+               const QString caption = Employees()->FrMedw1->FrMedw_Functie1->LCaption->text();
+               if (!caption.contains("Jan Vries")) d.Fail("the employee page does not say whose it is: " + caption);
                ProgramDriver::Click(*Employees(), "BHandtekening");
            });
     d.OnWindow("FEditMedwHandtekening", [&d](QWidget& w) {
