@@ -170,6 +170,10 @@ void DemoScript::NextWindow() {
         // A row that opens its page in the main window instead of a dialog.
         started = StartRow(name.mid(8));
         inMain_ = true;
+    } else if (name.startsWith(QStringLiteral("Select:"))) {
+        // The row becomes current for the steps after it; the main window is pictured.
+        started = StartRow(name.mid(7), false);
+        inMain_ = true;
     } else {
         // "Main:" names an item that changes the main window itself (a page) instead of opening one.
         inMain_ = name.startsWith(QStringLiteral("Main:"));
@@ -252,7 +256,7 @@ bool DemoScript::DossierShown() const {
     return false;
 }
 
-bool DemoScript::StartRow(const QString& spec) {
+bool DemoScript::StartRow(const QString& spec, bool open) {
     const QStringList parts = spec.split(u':');
     auto* grid = parts.size() == 3 ? qobject_cast<ui::DBGrid*>(VisibleNamed(parts[0])) : nullptr;
     if (!grid || !grid->isVisible()) {
@@ -261,9 +265,9 @@ bool DemoScript::StartRow(const QString& spec) {
     }
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
         if (grid->Value(row, parts[1]).toString() != parts[2]) continue;
-        // As a double-click: the row becomes current (the dataset follows), then opens.
+        // As a click: the row becomes current (the dataset follows); a double-click opens it.
         grid->setCurrentIndex(grid->model()->index(row, 0));
-        QTimer::singleShot(0, grid, [grid, row] { emit grid->rowDoubleClicked(row); });
+        if (open) QTimer::singleShot(0, grid, [grid, row] { emit grid->rowDoubleClicked(row); });
         return true;
     }
     Fail(QStringLiteral("the grid %1 has no row with %2 %3").arg(parts[0], parts[1], parts[2]));

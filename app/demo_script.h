@@ -18,7 +18,8 @@
 //   Dossier:ClientId:Product    the client's dossier on that service, as the program opens it,
 //   Row:Grid:Field:Value        a double-click on the row of the visible grid whose Field is Value;
 //                               the window it opens is pictured and closed,
-//   MainRow:Grid:Field:Value    as Row, for a row that opens its page in the main window.
+//   MainRow:Grid:Field:Value    as Row, for a row that opens its page in the main window,
+//   Select:Grid:Field:Value     a click on that row: it becomes the current row, nothing opens.
 #pragma once
 
 #include <QList>
@@ -56,7 +57,7 @@ private:
     void NextWindow();
     bool StartTab(const QString& name);
     bool StartDossier(const QString& spec);
-    bool StartRow(const QString& spec);
+    bool StartRow(const QString& spec, bool open = true);
     bool DossierShown() const;
     void TickWindow();
 

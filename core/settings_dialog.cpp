@@ -91,6 +91,21 @@ void Clear(db::Dataset& Q, QLineEdit* NameField) {
 namespace {
 
 const QString kSepRefused = QStringLiteral("In de factuurformaat scheiding mag het teken \"/\" niet voorkomen");
+
+// An e-mail address as mail servers take it: local@domain.tld, printable ASCII without blanks and
+// the characters that delimit addresses.
+bool IsMailAddress(const QString& address) {
+    const qsizetype at = address.indexOf(u'@');
+    if (at <= 0 || at != address.lastIndexOf(u'@') || address.size() > 254) return false;
+    const QString domain = address.mid(at + 1);
+    if (!domain.contains(u'.') || domain.startsWith(u'.') || domain.endsWith(u'.') || domain.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : address) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u > 0x7e || QStringLiteral("<>,;:\"()[]\\").contains(c)) return false;
+    }
+    return true;
+}
 const QString kNoAddress = QStringLiteral("Er is geen emailadres ingevuld");
 const QString kPoolInfo = QStringLiteral(
     "Als een factuur verwijderd wordt dan wordt het factuurnummer opgeslagen om daarna weer opnieuw gebruikt te "
@@ -636,6 +651,21 @@ bool TFSettings::CanAccept() {
     if (!CommitEdits()) return false;
     if (Dlg->EFactSep->text().contains(u'/')) {
         FMess->Message(kSepRefused, 3);
+        return false;
+    }
+    // A wrong address would be stored without a word and only fail when mail is sent.
+    for (const char* name : {"EBdrEMail", "EEMailAdres", "EBoekhoudEMail"}) {
+        auto* edit = findChild<QLineEdit*>(QLatin1String(name));
+        const QString address = edit ? edit->text().trimmed() : QString();
+        if (address.isEmpty() || IsMailAddress(address)) continue;
+        FMess->Message(QStringLiteral("\"%1\" is geen geldig e-mailadres.").arg(address), 1);
+        for (QWidget* w = edit; w; w = w->parentWidget())
+            if (Dlg->PageControl1->IndexOf(w) >= 0) {
+                Dlg->PageControl1->SetCurrentPage(w);
+                break;
+            }
+        edit->setFocus();
+        edit->selectAll();
         return false;
     }
     return true;

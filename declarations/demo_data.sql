@@ -52,3 +52,16 @@ INSERT IGNORE INTO wmoreg (Ident, WMO_Id, Client_Id, AchterNaam, Voorletters, To
   Error) VALUES
   (906, 904, 1, 'Visser', 'M.J.', 'TW2024019', 903, '02', '02A05', 4, 901, 2, CONCAT(YEAR(CURDATE()), '-01-01'),
    CONCAT(YEAR(CURDATE()), '-01-31'), 1, 10, 60, 600, 0, '', 0);
+-- A declaration of December 2024 ready to send to VECOZO: two lines of the bandwidth indication
+-- as its allocation numbers them, so the demo's peer can answer it with a 325 (the first line
+-- approved, the second rejected with a retour code).
+INSERT IGNORE INTO wmo (Ident, Client_Id, Regio_Id, Volwassen, Opdr_Id, Year, Period, Month, Status, VanDatum,
+  TotDatum) VALUES
+  (905, 0, 1, 1, 901, 2024, 12, 1, 0, '2024-12-01', '2024-12-31 23:59:59.999');
+INSERT IGNORE INTO wmoreg (Ident, WMO_Id, Client_Id, BSN, GebDatum, Geslacht, AchterNaam, Voorletters, PostCode, Huisnr,
+  ToewijzingNummer, Ind_Id, ProdCat, ProdCode, O_Ident, BB_Ident, Frequentie, BeginDate, EndDate, Eenheid,
+  TijdsEenheidCode, ProdAantal, Tarief, FactuurBedrag, Crediet, RefNrCredit, Error) VALUES
+  (907, 905, 1, '367418253', '1961-08-17', 'V', 'Visser', 'M.J.', '9711 AB', '12', '202400019', 903, '02', '02A05', 4,
+   901, 2, '2024-12-01', '2024-12-15', 1, '04', 7, 60, 420, 0, '', 0),
+  (908, 905, 1, '367418253', '1961-08-17', 'V', 'Visser', 'M.J.', '9711 AB', '12', '202400019', 903, '02', '02A05', 4,
+   901, 2, '2024-12-16', '2024-12-31', 1, '04', 6, 60, 360, 0, '', 0);

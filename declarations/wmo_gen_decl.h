@@ -68,6 +68,9 @@ public:
     // the clock).
     static QDate Today();
     static void SetToday(const QDate& date);
+    // The period dialog ("FGenPeriod") of the entry points, opened on the last complete month; a
+    // refused period keeps it open. False when cancelled.
+    bool AskPeriod(int& Year, int& FromMonth, int& ToMonth);
 
     // Line amount: Tarief per TariefEh, declared Aantal in LineEh, the rate kept exact and the
     // product rounded to cents, halves to even. LineRate is that rate rounded to cents.
@@ -129,7 +132,6 @@ private:
                        const QDateTime& B, const QDateTime& E, const QString& Remark);
     void Notify(int ClientId, const QString& Text);
     void Refresh(db::Dataset& QWMO, db::Dataset& QReg);
-    bool AskPeriod(int& Year, int& FromMonth, int& ToMonth);
 
     Run* run_ = nullptr;
     int lastWMOId_ = 0;

@@ -13,19 +13,19 @@
 #include "indications/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "trajectories/select_opdrachtgever.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 using gendecl::Read;
@@ -77,12 +77,33 @@ QString TFWMO_GenDecl::CheckPeriod(int Year1, int Month1, int Year2, int Month2,
 
 // --- The dialog ---------------------------------------------------------------------------------
 
+namespace {
+
+// The period dialog: a refused period keeps it open with all that was chosen before it (region,
+// commissioner, clients and the dialog's own choices), so the user mends only the month.
+class PeriodForm : public ui::Form {
+public:
+    std::function<QString()> check;
+
+protected:
+    bool CanAccept() override {
+        const QString error = check ? check() : QString();
+        if (error.isEmpty()) return true;
+        Say(error, 1);
+        return false;
+    }
+};
+
+}  // namespace
+
 bool TFWMO_GenDecl::AskPeriod(int& Year, int& FromMonth, int& ToMonth) {
-    QDialog dlg;
+    PeriodForm dlg;
+    dlg.setObjectName(QStringLiteral("FGenPeriod"));
     dlg.setWindowTitle(QStringLiteral("Genereer WMO declaratie"));
     auto* layout = new QVBoxLayout(&dlg);
     auto* gbKind = new QGroupBox(QStringLiteral("Jeugd / Volwassenen"), &dlg);
     auto* cbJeugd = new QCheckBox(QStringLiteral("Jeugd"), gbKind);
+    cbJeugd->setObjectName(QStringLiteral("cbJeugd"));
     auto* cbVolwassen = new QCheckBox(QStringLiteral("Volwassenen"), gbKind);
     auto* kl = new QHBoxLayout(gbKind);
     kl->addWidget(cbJeugd);
@@ -101,9 +122,14 @@ bool TFWMO_GenDecl::AskPeriod(int& Year, int& FromMonth, int& ToMonth) {
     layout->addWidget(gbDienst);
     layout->addWidget(new QLabel(QStringLiteral("Van maand:"), &dlg));
     auto* FrSelMonth1 = new TFrSelMonth(&dlg);
+    FrSelMonth1->setObjectName(QStringLiteral("FrSelMonth1"));
     auto* cbTMMaand = new QCheckBox(QStringLiteral("t/m maand"), &dlg);
+    cbTMMaand->setObjectName(QStringLiteral("cbTMMaand"));
     auto* FrSelMonth2 = new TFrSelMonth(&dlg);
-    const QDate start = Today().addDays(-7);
+    FrSelMonth2->setObjectName(QStringLiteral("FrSelMonth2"));
+    // The last complete month: a month is declared once it is over, so the current one is
+    // always refused.
+    const QDate start = QDate(Today().year(), Today().month(), 1).addMonths(-1);
     FrSelMonth1->SetPeriod(start);
     FrSelMonth2->SetPeriod(start);
     FrSelMonth2->setVisible(false);
@@ -138,26 +164,29 @@ bool TFWMO_GenDecl::AskPeriod(int& Year, int& FromMonth, int& ToMonth) {
         QObject::connect(cb, &QComboBox::currentIndexChanged, &dlg, firstChanged);
     for (QComboBox* cb : {FrSelMonth2->cbMonths, FrSelMonth2->cbYears})
         QObject::connect(cb, &QComboBox::currentIndexChanged, &dlg, secondChanged);
-    auto* buttons = new QDialogButtonBox(&dlg);
-    QPushButton* BOK = buttons->addButton(QStringLiteral("Accepteren"), QDialogButtonBox::AcceptRole);
-    QPushButton* BNOK = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
-    Q_UNUSED(BOK);
-    Q_UNUSED(BNOK);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    auto* buttons = new QHBoxLayout;
+    auto* BOK = new QPushButton(QStringLiteral("Accepteren"), &dlg);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    auto* BNOK = new QPushButton(QStringLiteral("Annuleren"), &dlg);
+    BNOK->setObjectName(QStringLiteral("BNOK"));
+    buttons->addStretch(1);
+    buttons->addWidget(BOK);
+    buttons->addWidget(BNOK);
+    layout->addLayout(buttons);
+    dlg.SetAcceptButton(BOK);
+    dlg.SetCancelButton(BNOK);
+    dlg.check = [=] {
+        return CheckPeriod(FrSelMonth1->Year(), FrSelMonth1->Month(), FrSelMonth2->Year(), FrSelMonth2->Month(),
+                           cbTMMaand->isChecked(), Today());
+    };
+    dlg.Accept = false;
+    dlg.ShowModal();
+    if (!dlg.Accept) return false;
     Jeugd = cbJeugd->isChecked();
     Volwassen = cbVolwassen->isChecked();
     OZL = cbOZL->isChecked();
     OMD = cbOMD->isChecked();
     const bool tm = cbTMMaand->isChecked();
-    const QString error = CheckPeriod(FrSelMonth1->Year(), FrSelMonth1->Month(), FrSelMonth2->Year(),
-                                      FrSelMonth2->Month(), tm, Today());
-    if (!error.isEmpty()) {
-        Say(error, 1);
-        return false;
-    }
     Year = FrSelMonth1->Year();
     FromMonth = FrSelMonth1->Month();
     ToMonth = tm ? FrSelMonth2->Month() : FromMonth;

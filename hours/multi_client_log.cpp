@@ -246,9 +246,10 @@ void TFMultiClientLog::SelectClients() {
     QList<int> list = clList;
     if (!FSelectClient->SelectClientsFiltered(Product, clFilter, 3, list)) return;
     clList = list;
-    LSelectie->setText(clList.isEmpty() ? NoneSelected
-                                        : QStringLiteral("Er zijn ") + QString::number(clList.size()) +
-                                              QStringLiteral(" cliënten geselecteerd."));
+    LSelectie->setText(clList.isEmpty()       ? NoneSelected
+                       : clList.size() == 1 ? QStringLiteral("Er is 1 cliënt geselecteerd.")
+                                            : QStringLiteral("Er zijn ") + QString::number(clList.size()) +
+                                                  QStringLiteral(" cliënten geselecteerd."));
 }
 
 void TFMultiClientLog::AddDocument() {

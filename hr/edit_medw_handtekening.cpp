@@ -107,12 +107,9 @@ void TFEditMedwHandtekening::Ondertekenen() {
     QLabel drawn;
     bool empty = true;
     QString name = clName;
-    if (!FEditSign->GetSign(&drawn, empty, name, true)) return;
-    // Accepting an untouched pad removes the signature, as everywhere a signature is taken.
-    if (empty)
-        Verwijderen();
-    else
-        TFEditSign::SetPicture(Image1, drawn.pixmap().toImage());
+    // The pad refuses to accept without a stroke; removing is "Verwijderen".
+    if (!FEditSign->GetSign(&drawn, empty, name, true) || empty) return;
+    TFEditSign::SetPicture(Image1, drawn.pixmap().toImage());
 }
 
 void TFEditMedwHandtekening::UitBestand() {

@@ -69,11 +69,17 @@ void TFrMedwFunctie::Init(bool ReadOnly, std::function<void(int)> Refresh) {
 bool TFrMedwFunctie::Start(int Id) {
     MedwId = Id;
     try {
-        FData->SetSQL(*QMedw, QStringLiteral("Select Ident from medewerkers where Ident=:Id"), {{QStringLiteral("Id"), Id}});
+        FData->SetSQL(*QMedw,
+                      QStringLiteral("Select Ident, replace(concat_ws(' ', Roepnaam, NaamTV, Naam), '  ', ' ') as longname "
+                                     "from medewerkers where Ident=:Id"),
+                      {{QStringLiteral("Id"), Id}});
         if (QMedw->IsEmpty()) {
             QMedw->Close();
             return false;
         }
+        // The page says whose it is: the list it came from is no longer in sight.
+        LCaption->setText(QStringLiteral(" Functie-gegevens van ") + QMedw->FieldByName(QStringLiteral("longname")).AsString() +
+                          (RO ? QStringLiteral(" (Alleen lezen)") : QString()));
         const QString sql = QStringLiteral("Select * from medewerkersign where Medw_Id=:Id");
         FData->SetSQL(*QSign, sql, {{QStringLiteral("Id"), Id}});
         if (QSign->IsEmpty()) {

@@ -12,7 +12,9 @@ submission with a status message, a retour, a 319 or a 301.
 A plain HTTP control port (loopback) scripts it, JSON in and out:
   POST /reset                 forget queue, records and modes
   POST /config  {...}         modes: "submit": same|other|fault|http500|slow, "answer": ""|status|retour|319|301|325
-                              (325: a submitted 323 is answered with every line awarded),
+                              (325: a submitted 323 is answered with every line awarded; with
+                              "reject": a retour code, only its first line, the others rejected
+                              with that code and left out of the awarded total),
                               "list": ok|fault|http500|slow, "confirm": ok|fault|slow, "seconds": the delay
                               of the slow modes (answered after the client gave up); "http500" and "slow"
                               of "submit" take and record the payload first
@@ -76,7 +78,7 @@ class State:
         self.confirmed = []
         self.confirm_attempts = []
         self.submissions = []
-        self.modes = {"submit": "same", "answer": "", "list": "ok", "confirm": "ok", "seconds": 5}
+        self.modes = {"submit": "same", "answer": "", "reject": "", "list": "ok", "confirm": "ok", "seconds": 5}
 
 
 STATE = State()
@@ -203,8 +205,10 @@ def payload_refusal(payload):
     return ""
 
 
-def declaration_answer(payload):
-    """The 325 of a submitted 323: the whole message and every line awarded ("0200")."""
+def declaration_answer(payload, reject=""):
+    """The 325 of a submitted 323: the whole message accepted ("0200") and every line awarded, or
+    with reject (a retour code) only the first line, the others rejected with that code; the
+    awarded total is what the awarded lines ask."""
     root = ET.fromstring(payload.strip().encode("utf-8"))
     ns = root.tag[1:].partition("}")[0]
     base = ns.rsplit("/", 2)[0] + "/basisschema/schema"
@@ -226,14 +230,21 @@ def declaration_answer(payload):
     m = lambda name, inner: "<%s:%s>%s</%s:%s>" % (pre, name, inner, pre, name)
     b = lambda name, inner: "<%s:%s>%s</%s:%s>" % (bpre, name, inner, bpre, name)
     clients = ""
+    awarded, lines = 0, 0
     for c in decl.find(q(ns, "Clienten")).findall(q(ns, "Client")):
         prest = ""
         for p in c.find(q(ns, "Prestaties")).findall(q(ns, "Prestatie")):
             ref = t(p, "ProductReferentie/@ReferentieNummer")
+            code = reject if reject and lines > 0 else "0200"
+            lines += 1
+            if code == "0200":
+                cents = int(t(p, "IngediendBedrag/@Bedrag") or "0")
+                awarded += -cents if t(p, "IngediendBedrag/@DebetCredit") == "C" else cents
             prest += m("Prestatie", m("ProductReferentie", b("ReferentieNummer", esc(ref))) +
-                       m("RetourCodes", m("RetourCode", "0200")))
+                       m("RetourCodes", m("RetourCode", esc(code))))
         clients += m("Client", m("Bsn", esc(t(c, "Bsn"))) + m("Prestaties", prest))
     amount = b("TotaalBedrag", esc(total)) + b("DebetCredit", esc(dc))
+    given = (b("TotaalBedrag", str(abs(awarded))) + b("DebetCredit", "C" if awarded < 0 else "D")) if reject else amount
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<%s:Bericht xmlns:%s="%s" xmlns:%s="%s">' % (pre, bpre, base, pre, ans) +
             m("Header", m("BerichtCode", "491" if youth else "485") + m("BerichtVersie", "3") + m("BerichtSubversie", "2") +
               m("Afzender", esc(t(header, "Ontvanger"))) + m("Ontvanger", esc(t(header, "Afzender"))) +
@@ -243,7 +254,7 @@ def declaration_answer(payload):
                 b("Dagtekening", esc(t(decl, "DeclaratieDagtekening")))) +
               m("RetourCodes", m("RetourCode", "0200"))) +
             m("DeclaratieAntwoord", m("DeclaratieNummer", esc(t(decl, "DeclaratieNummer"))) +
-              m("TotaalIngediendBedrag", amount) + m("TotaalToegekendBedrag", amount) + m("Clienten", clients)) +
+              m("TotaalIngediendBedrag", amount) + m("TotaalToegekendBedrag", given) + m("Clienten", clients)) +
             "</%s:Bericht>\n" % pre)
 
 
@@ -269,7 +280,8 @@ def municipality_answer(sub_record):
     queue_message(btype, {
         "subtype": subtype, "actie": actie, "afzender_rol": "Gemeente", "afzender_code": h["GemeenteCode"],
         "conversatie_id": h["ConversatieId"], "als_antwoord_op": h["TraceerId"],
-        "payload": {"kind": "zip", "text": declaration_answer(sub_record["payload"]) if kind == "325"
+        "payload": {"kind": "zip", "text": declaration_answer(sub_record["payload"], STATE.modes.get("reject") or "")
+                    if kind == "325"
                     else answer_text(kind, subtype)},
     })
 

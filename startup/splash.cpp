@@ -4,7 +4,10 @@
 #include "core/data_module.h"
 #include "core/icons.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -132,6 +135,28 @@ void TFSplash::StepProgress() {
 }
 
 void TFSplash::Stop() { close(); }
+
+void TFSplash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void TFSplash::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool TFSplash::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && isVisible()) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal) {
+            Timer1->stop();
+            TimerTimeOut->stop();
+            close();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TFSplash::StopBij100() { Timer1->start(); }
 

@@ -42,6 +42,13 @@ public:
     static constexpr int ClientWidth = 392;
     static constexpr int ClientHeight = 202;
 
+protected:
+    // While it stands, a modal window (a question, a notice, the login) that shows closes it: on
+    // top of everything it would hide that window for as long as the user waits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     int step_ = 0;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/pending_edit.h"
 #include "platform/ui/tab_pager.h"
 #include "platform/ui/track_bar.h"
+#include "platform/ui/format.h"
 #include "support_plans/plan_editors.h"
 #include "support_plans/plan_records.h"
 #include "support_plans/plan_ui.h"
@@ -236,7 +237,7 @@ void TFrPlanPages::GetPlanFields() {
     EEvalDatum->setDate(TFPlanRecords::Today());
     const QDate k = QClient->Active() && !QClient->IsEmpty() ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate() : QDate();
     LKindcheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") +
-                        (k.isValid() ? k.toString(QStringLiteral("dd-MM-yyyy")) : QString()) + QStringLiteral(") !"));
+                        ui::DateInText(k) + QStringLiteral(") !"));
     if (!QPP->Active() || QPP->IsEmpty()) return;
     SetIndex(rgDiagnose, QPP->FieldByName(QStringLiteral("NoDiagnose")).AsInteger());
     SetIndex(rgDiagTekst, QPP->FieldByName(QStringLiteral("DiagTekst")).AsInteger());

@@ -14,6 +14,7 @@
 #include "clients/dossier_parts/edit_pp.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 #include "support_plans/plan_editors.h"
 #include "support_plans/plan_records.h"
 
@@ -324,7 +325,7 @@ DatumPanel BuildDatum(QWidget* page, const QString& PlanLabel, const QString& Ev
 
 QString KindcheckText(const QDate& Date, const QString& End) {
     return QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") +
-           (Date.isValid() ? Date.toString(QStringLiteral("dd-MM-yyyy")) : QString()) + End;
+           ui::DateInText(Date) + End;
 }
 
 AgreementPanel BuildAgreements(QWidget* owner, QGroupBox* plan, db::DataSource* DSAfs, db::Query* QAfs,

@@ -13,7 +13,9 @@ INSERT IGNORE INTO uwv_activiteit (Ident, Traject, Nr, Oms, Deleted) VALUES
 INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pUWV, AchterNaam, AchterNaamTV, Voorletters, Voornamen,
                              Roepnaam, Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, BSN, GebDatum) VALUES
   (5, 1, 1, '2025-10-01', 1, 'Kok', '', 'I.', 'Ilse', 'Ilse', 'V', 'Herestraat', '40', '9711 LM', 'Groningen',
-   '111222333', '1980-05-04');
+   '645290415', '1980-05-04');
+-- A demo made while she shared the contract client's number gets a number of her own.
+UPDATE clienten SET BSN = '645290415' WHERE Ident = 5 AND BSN = '111222333';
 INSERT IGNORE INTO uwv (Ident, Client_Id, Status, Verantw1_Id) VALUES (1, 5, 1, 1);
 INSERT IGNORE INTO uwvtraject (Ident, Client_Id, Traject, TrajectKeer, Status, IntakeDate, Beschikking, BeschikkingStart,
                                BeschikkingEind, UWVProdCode, EindProdCode, GeenSProdCode, InTake, KennisMaking,

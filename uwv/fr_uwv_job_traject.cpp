@@ -421,7 +421,7 @@ void TFrUWVJobTraject::FillControls() {
     const QDate kcheck = HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
-    LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + kcheck.toString(QStringLiteral("dd-MM-yyyy")) +
+    LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
                         QStringLiteral(")!"));
     cbTraject->setCurrentIndex(std::max(0, cbTraject->findData(Int("Traject"))));
     for (const FlagColumn& f : flags_) f.box->setChecked(Int(f.column) != 0);

@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/format.h"
 #include "tasks/edit_dossier_taak.h"
 #include "trajectories/select_opdrachtgever.h"
 #include "core/notes.h"
@@ -325,7 +326,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
     const QDate kcheck = HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
-    LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + kcheck.toString(QStringLiteral("dd-MM-yyyy")) +
+    LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
                         QStringLiteral(") !"));
     FData->SetDocArea(kDocArea);
     LoadItems(true);

@@ -1,6 +1,7 @@
 // The whole program, the employee's stored signature: on the employees tab an HR user opens an
 // employee, signs on the pad from the function data's "Digitale handtekening", and the signature
-// is stored; the support plan printed for the organisation afterwards carries that signature.
+// is stored; the support plan printed for the organisation afterwards carries that signature
+// and the client's, whose pad is refused while nothing is drawn on it.
 #include "app/tests/whole_program_fixture.h"
 
 #include "documents/records/edit_sign.h"
@@ -17,8 +18,12 @@
 #include "platform/ui/tab_pager.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QList>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,15 +46,16 @@ void OpenMainTab(ProgramDriver& d, const QString& name) {
     });
 }
 
-// A stroke across the pad with the pen down, as the platform sends it.
-void Draw(ui::SignaturePad* pad) {
+// A stroke across the pad with the pen down, as the platform sends it; the wave tells two
+// signers' strokes apart.
+void Draw(ui::SignaturePad* pad, int wave = 7) {
     auto mouse = [pad](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons bs) {
         QMouseEvent e(t, at, pad->mapToGlobal(at), b, bs, Qt::NoModifier);
         QApplication::sendEvent(pad, &e);
     };
     mouse(QEvent::MouseButtonPress, {20, 120}, Qt::LeftButton, Qt::LeftButton);
     for (int x = 30; x < 440; x += 15)
-        mouse(QEvent::MouseMove, {double(x), double(20 + (x * 7) % 110)}, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, {double(x), double(20 + (x * wave) % 110)}, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {440, 60}, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -60,7 +66,7 @@ int DarkPixels(const QImage& image) {
     return dark;
 }
 
-TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarriesTheSignature) {
+TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarriesItBesideTheClientsDrawnSignature) {
     coretest::Databases::Get().customer->Exec(
         "delete from teams; delete from medewerkersign; delete from clienten; delete from lastclient; delete from zin;"
         "delete from indhistory; delete from documenten; delete from persoonlijkplan; delete from hoofddoelen;"
@@ -105,6 +111,8 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
            },
            [&d] {
                if (Count("medewerkersign", "Medw_Id = 5 and HandTekening is null") != 1) d.Fail("no empty signature row");
+               const QString caption = Employees()->FrMedw1->FrMedw_Functie1->LCaption->text();
+               if (!caption.contains("Jan Vries")) d.Fail("the employee page does not say whose it is: " + caption);
                ProgramDriver::Click(*Employees(), "BHandtekening");
            });
     d.OnWindow("FEditMedwHandtekening", [&d](QWidget& w) {
@@ -136,19 +144,35 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
     d.Step("the planning page shows", [] { return Plan() && Plan()->TabDatum->isVisible() && Plan()->ClientId == 605; },
            [] { ProgramDriver::Click(*Plan(), "BPlanWeergeven"); });
     d.OnMessage("Document voorzien van een digitale handtekening namens", "BYes");
-    d.OnMessage("Document digitaal laten ondertekenen door de cliënt?", "BNo");
+    d.OnMessage("Document digitaal laten ondertekenen door de cliënt?", "BYes");
+    // The client's pad accepted untouched is refused, the window stays for the signature.
+    d.OnWindow("TFEditSign", [&d](QWidget& w) {
+        if (static_cast<TFEditSign&>(w).eSignedBy->text().isEmpty()) d.Fail("no signer name is offered");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnMessage("Er is geen handtekening gezet.");
+    d.OnWindow("TFEditSign", [](QWidget& w) {
+        Draw(static_cast<TFEditSign&>(w).Signature, 3);
+        ProgramDriver::Click(w, "BOK");
+    });
     d.OnWindow("FPreview", [&d](QWidget& w) {
         auto* preview = dynamic_cast<report::PreviewForm*>(&w);
-        QImage printed;
+        QList<QImage> printed;
         if (preview)
             for (const report::Page& page : preview->Model().pages)
                 for (const report::Primitive& item : page.items)
-                    if (const auto* image = std::get_if<report::ImageRun>(&item)) printed = image->image;
+                    if (const auto* image = std::get_if<report::ImageRun>(&item)) printed << image->image;
         QImage stored;
         stored.loadFromData(QByteArray::fromHex(
             coretest::CustomerValue("select hex(HandTekening) from medewerkersign where Medw_Id = 5").toLatin1()));
-        if (printed.isNull() || stored.isNull() || printed.size() != stored.size() || DarkPixels(printed) != DarkPixels(stored))
+        const auto isStored = [&stored](const QImage& image) {
+            return !stored.isNull() && image.convertToFormat(QImage::Format_RGB32) == stored.convertToFormat(QImage::Format_RGB32);
+        };
+        if (std::count_if(printed.begin(), printed.end(), isStored) != 1)
             d.Fail("the plan does not print the stored signature");
+        if (std::count_if(printed.begin(), printed.end(),
+                          [&](const QImage& image) { return !isStored(image) && DarkPixels(image) > 100; }) != 1)
+            d.Fail("the plan does not print the client's signature");
         ProgramDriver::Click(w, "BClose");
     });
     d.OnMessage("Het Ondersteuningsplan (basis) opslaan in orvat?", "BNo");

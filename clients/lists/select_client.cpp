@@ -74,10 +74,10 @@ TFSelectClient::TFSelectClient(QWidget* parent) : ui::Form(parent) {
     for (const auto& s : services) DBGrid1->AddColumn(QLatin1String(s[0]), QString::fromUtf8(s[1]), 60, centre);
     DBGrid1->AddColumn(QStringLiteral("Kenmerk"), QStringLiteral("Filter-kenmerk1"), 100);
     DBGrid1->AddColumn(QStringLiteral("Kenmerk2"), QStringLiteral("Filter_kenmerk 2"), 100);
-    // "Ja" shows only on ticked rows: on the others it takes the background colour.
+    // "Ja" shows only on ticked rows; the others show nothing, also when highlighted.
     DBGrid1->SetCellStyle([this](int row, int column, ui::CellStyle& style) {
         if (DBGrid1->Column(column).fieldName != kSel) return;
-        if (!TSel.contains(DBGrid1->Value(row, kIdent).toInt())) style.foreground = DBGrid1->palette().base().color();
+        if (!TSel.contains(DBGrid1->Value(row, kIdent).toInt())) style.blank = true;
     });
 
     PopupMenu1 = new QMenu(this);
@@ -248,7 +248,7 @@ void TFSelectClient::SetTick(int ClientId, bool on) {
         TSel.insert(ClientId);
     else
         TSel.remove(ClientId);
-    DBGrid1->viewport()->update();
+    DBGrid1->Model()->Restyle();
 }
 
 void TFSelectClient::ToggleRow(int row) {
@@ -260,7 +260,7 @@ void TFSelectClient::SelectAll(bool on) {
     TSel.clear();
     if (on)
         for (int id : order_) TSel.insert(id);
-    DBGrid1->viewport()->update();
+    DBGrid1->Model()->Restyle();
 }
 
 namespace {

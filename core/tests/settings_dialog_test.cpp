@@ -13,6 +13,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -315,6 +316,46 @@ TEST_F(SettingsDialogTest, SeparatorWithSlashIsRefusedAndTheDialogStaysOpen) {
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(RootText("FactSep"), "-");
+}
+
+// Each e-mail field takes an address or nothing; anything else is refused in Dutch, with the
+// field shown and focused, and nothing is stored until it is mended.
+TEST_F(SettingsDialogTest, AnEMailFieldTakesOnlyAnAddress) {
+    struct Case {
+        const char* control;
+        const char* column;
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"EEMailAdres", "EMailAdres", "geen-email", true},
+        {"EEMailAdres", "EMailAdres", "info@zorg", true},
+        {"EEMailAdres", "EMailAdres", "in fo@zorg.nl", true},
+        {"EBdrEMail", "BdrEMail", "info@@zorg.nl", true},
+        {"EBoekhoudEMail", "BoekhoudEMail", "boekhouding@zorg..nl", true},
+        {"EEMailAdres", "EMailAdres", "", false},
+        {"EBoekhoudEMail", "BoekhoudEMail", "fin.admin@zorg-groep.nl", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " \"" + c.typed + "\"");
+        CustomerExec(QString("update syspar set %1 = 'oud@zorg.nl'").arg(c.column));
+        if (c.refused)
+            messages->Expect(ui::MessageKind::Error, QString("\"%1\" is geen geldig e-mailadres.").arg(c.typed), ui::mrOk);
+        const bool accepted = RunDialog([&](TFSettings& f) {
+            auto* edit = Control<QLineEdit>(f, c.control);
+            ui::drive::Type(edit, c.typed);
+            Click(f.Dlg->BOK);
+            if (!c.refused) return;
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(edit->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(RootText(c.column), "oud@zorg.nl");
+            Click(f.Dlg->BNOK);
+        });
+        EXPECT_EQ(accepted, !c.refused);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(RootText(c.column), c.refused ? "oud@zorg.nl" : c.typed);
+    }
 }
 
 TEST_F(SettingsDialogTest, LettersInANumberFieldAreRefusedInDutchAndTheDialogStaysOpen) {

@@ -5,9 +5,14 @@
 #include "declarations/tests/decl_fixture.h"
 
 #include "core/notes.h"
+#include "core/sel_period.h"
 #include "platform/db/connection.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/modal_driver.h"
 #include "tests/support/test_env.h"
+
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +80,37 @@ protected:
     }
     static bool March() { return Gen().RunOpdr(1, 3, 2025, 3, 3); }
 };
+
+// The period dialog opens on the last complete month, also late in a month; a refused month
+// keeps it open with its choices, and the mended month is the answer.
+TEST_F(GenRunTest, ThePeriodDialogOpensOnTheLastCompleteMonthAndARefusalKeepsItOpen) {
+    TFWMO_GenDecl::SetToday(QDate(2025, 1, 31));
+    ui::ModalDriver driver;
+    driver.Expect("FGenPeriod", [](ui::Form& form) {
+        auto* month = form.findChild<TFrSelMonth*>("FrSelMonth1");
+        ASSERT_TRUE(month);
+        EXPECT_EQ(month->Month(), 12);
+        EXPECT_EQ(month->Year(), 2024);
+        auto* youth = form.findChild<QCheckBox*>("cbJeugd");
+        ASSERT_TRUE(youth);
+        youth->setChecked(false);
+        // The current month is not over: refused, the dialog stays with what was chosen.
+        month->SetPeriod2(1, 2025);
+        ui::drive::Click(&form, "BOK");
+        EXPECT_EQ(form.ModalResult(), ui::mrNone);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(youth->isChecked());
+        month->SetPeriod2(11, 2024);
+        ui::drive::Click(&form, "BOK");
+    });
+    messages->Expect("De einddatum van de te declareren periode mag niet in de toekomst liggen", ui::mrOk);
+    int year = 0, from = 0, to = 0;
+    EXPECT_TRUE(Gen().AskPeriod(year, from, to));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(QString("%1 %2-%3").arg(year).arg(from).arg(to), "2024 11-11");
+    EXPECT_FALSE(Gen().Jeugd);
+    Gen().Jeugd = true;
+}
 
 TEST_F(GenRunTest, ThePeriodChecks) {
     struct Case {

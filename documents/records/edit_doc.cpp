@@ -165,6 +165,13 @@ void TFEditDoc::showEvent(QShowEvent* event) {
     EDatum->setFocus();
 }
 
+bool TFEditDoc::CanAccept() {
+    if (!EDocName->text().trimmed().isEmpty()) return true;
+    FMess->Message(kNoName, 1);
+    EDocName->setFocus();
+    return false;
+}
+
 // --- names ---------------------------------------------------------------------------------------
 
 QString TFEditDoc::ServerFileName(const QString& Prefix, int ClientId, int MasterType, int MasterId, qint64 Ident,

@@ -149,9 +149,12 @@ public:
         "Het document \"%1\" kon niet van de server verwijderd worden. Het document is niet verwijderd.");
     static inline const QString kFormInfo = QStringLiteral(
         "Een formulier-type kan alleen ingevuld worden als het bestand de extensie .doc of .docx heeft.");
+    static inline const QString kNoName = QStringLiteral("Het veld \"Document naam\" is leeg.");
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A document without a name is a blank line in every list: the name is required.
+    bool CanAccept() override;
 
 private:
     struct StoreArgs {

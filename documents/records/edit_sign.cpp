@@ -50,6 +50,7 @@ TFEditSign::TFEditSign(QWidget* parent) : ui::Form(parent) {
     ImgSign->setScaledContents(true);
     ImgSign->setFrameShape(QFrame::Box);
     BChange = MakeButton(TSShow, "BChange", QStringLiteral("Wijzigen"));
+    BRemove = MakeButton(TSShow, "BRemove", QStringLiteral("Verwijderen"));
     BClose = MakeButton(TSShow, "BClose", QStringLiteral("Sluiten"));
     {
         auto* layout = new QVBoxLayout(TSShow);
@@ -61,6 +62,7 @@ TFEditSign::TFEditSign(QWidget* parent) : ui::Form(parent) {
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(BChange);
+        buttons->addWidget(BRemove);
         buttons->addWidget(BClose);
         layout->addLayout(buttons);
     }
@@ -113,6 +115,14 @@ TFEditSign::TFEditSign(QWidget* parent) : ui::Form(parent) {
         SelectPage(Page::Sign);
         if (eSignedBy->isEnabled() && PName->isVisible()) eSignedBy->setFocus();
     });
+    // Removing is a choice of its own: an untouched pad is never taken for it.
+    connect(BRemove, &QPushButton::clicked, this, [this] {
+        if (FMess->Message(kRemoveQuestion, 3, 1) != 6) return;
+        Image1->clear();
+        EmptySign = true;
+        Accept = true;
+        SetModalResult(ui::mrOk);
+    });
     connect(BClose, &QPushButton::clicked, this, [this] {
         Accept = false;
         SetModalResult(ui::mrCancel);
@@ -138,8 +148,15 @@ TFEditSign::Page TFEditSign::CurrentPage() const {
 }
 
 bool TFEditSign::CanAccept() {
-    if (PName->isVisibleTo(this) && CurrentPage() == Page::Sign && eSignedBy->text().simplified().remove(u' ').isEmpty()) {
+    if (CurrentPage() != Page::Sign) return true;
+    if (PName->isVisibleTo(this) && eSignedBy->text().simplified().remove(u' ').isEmpty()) {
         FMess->Message(kEmptyName, 1);
+        return false;
+    }
+    // An untouched pad is no signature: accepting it would print a blank signing place as if
+    // the signer had signed. Who does not sign cancels.
+    if (EmptySign || Signature->IsEmpty()) {
+        FMess->Message(kNoSignature, 1);
         return false;
     }
     return true;

@@ -24,12 +24,14 @@ public:
     explicit TFEditSign(QWidget* parent = nullptr);
 
     // The signing page with the name panel; SignedBy fills the name, disabled when ReadOnly.
-    // True when accepted: Sign gets the drawing, SignedBy the name as typed, Empty whether
-    // nothing was drawn. On cancel false, Empty true and SignedBy emptied.
+    // True when accepted: Sign gets the drawing, SignedBy the name as typed, Empty false (an
+    // untouched pad is refused, so an accepted window always carries a stroke). On cancel
+    // false, Empty true and SignedBy emptied.
     bool GetSign(QLabel* Sign, bool& Empty, QString& SignedBy, bool ReadOnly);
     // As GetSign without the name panel: no name asked, none required.
     bool GetSignOnly(QLabel* Sign, bool& Empty);
-    // Signed: the show page with Sign and SignedBy ("Wijzigen" signs again); otherwise as GetSign.
+    // Signed: the show page with Sign and SignedBy ("Wijzigen" signs again, "Verwijderen" accepts
+    // with Empty true: the signature is removed); otherwise as GetSign.
     bool ShowSign(QLabel* Sign, bool& Empty, QString& SignedBy, bool Signed, bool ReadOnly);
 
     enum class Page { Sign, Show };
@@ -48,6 +50,7 @@ public:
     QLineEdit* EShowSignedBy;
     QLabel* ImgSign;
     QPushButton* BChange;
+    QPushButton* BRemove;
     QPushButton* BClose;
     // signing page
     QWidget* TSSign;
@@ -58,6 +61,8 @@ public:
     QPushButton* BNOK;
 
     static inline const QString kEmptyName = QStringLiteral("Het veld \"Ondertekend door\" is leeg.");
+    static inline const QString kNoSignature = QStringLiteral("Er is geen handtekening gezet.");
+    static inline const QString kRemoveQuestion = QStringLiteral("De handtekening verwijderen?");
 
 protected:
     bool CanAccept() override;

@@ -11,6 +11,7 @@
 #include "documents/records/edit_doc.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "indications/registration/tests/registration_fixture.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
 #include "platform/ui/rich_edit.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -162,9 +164,32 @@ TEST_F(MultiClientLogTest, ThePickerChoosesTheActiveClientsOfTheService) {
     FObj_Regio->Init();
     ui::ModalDriver driver;
     driver.ExpectForm<TFMultiClientLog>([&](TFMultiClientLog& m) {
-        driver.ExpectForm<TFSelectClient>([](TFSelectClient& s) {
-            s.SetTick(1, true);
-            s.SetTick(2, true);
+        // What the "Selectie" column shows per row, in the list's order; the highlighted row too.
+        const auto shown = [](TFSelectClient& s) {
+            QStringList texts;
+            const int sel = s.DBGrid1->ColumnOfField("Sel");
+            for (int row = 0; row < s.DBGrid1->model()->rowCount(); ++row)
+                texts << s.DBGrid1->model()->index(row, sel).data(Qt::DisplayRole).toString();
+            return texts;
+        };
+        driver.ExpectForm<TFSelectClient>([&](TFSelectClient& s) {
+            const int sel = s.DBGrid1->ColumnOfField("Sel");
+            ASSERT_EQ(s.DBGrid1->model()->rowCount(), 2);
+            EXPECT_EQ(shown(s), QStringList({"", ""}));
+            ui::drive::ClickCell(s.DBGrid1, 0, sel);
+            EXPECT_EQ(shown(s), QStringList({"Ja", ""}));
+            // A click beside the tick column highlights the row and does not tick it.
+            ui::drive::ClickCell(s.DBGrid1, 1, s.DBGrid1->ColumnOfField("clName"));
+            EXPECT_EQ(s.DBGrid1->Row(), 1);
+            EXPECT_EQ(shown(s), QStringList({"Ja", ""}));
+            ui::drive::Click(s.BOK);
+        });
+        ui::drive::Click(m.BSelect);
+        EXPECT_EQ(m.LSelectie->text(), "Er is 1 cliënt geselecteerd.");
+        driver.ExpectForm<TFSelectClient>([&](TFSelectClient& s) {
+            EXPECT_EQ(shown(s), QStringList({"Ja", ""}));
+            ui::drive::ClickCell(s.DBGrid1, 1, s.DBGrid1->ColumnOfField("Sel"));
+            EXPECT_EQ(shown(s), QStringList({"Ja", "Ja"}));
             ui::drive::Click(s.BOK);
         });
         ui::drive::Click(m.BSelect);

@@ -102,6 +102,8 @@ protected:
 TEST_F(MedwHandtekeningTest, TheFunctionDataMakesTheMissingRowOnceAndRefusesAMissingEmployee) {
     EXPECT_TRUE(frame->Start(7));
     EXPECT_EQ(frame->QSign->RecordCount(), 1);
+    // The page says whose it is.
+    EXPECT_EQ(frame->LCaption->text(), " Functie-gegevens van Anna de Vries");
     frame->Stop();
     EXPECT_TRUE(frame->Start(7));
     frame->Stop();
@@ -111,6 +113,7 @@ TEST_F(MedwHandtekeningTest, TheFunctionDataMakesTheMissingRowOnceAndRefusesAMis
     CustomerExec("insert into medewerkersign (Medw_Id, HandTekening) values (8, null)");
     EXPECT_TRUE(frame->Start(8));
     EXPECT_EQ(frame->QSign->RecordCount(), 1);
+    EXPECT_EQ(frame->LCaption->text(), " Functie-gegevens van Piet Bakker");
     frame->Stop();
     EXPECT_EQ(Count("medewerkersign", "Medw_Id = 8"), 1);
     EXPECT_FALSE(frame->Start(99));
@@ -172,7 +175,12 @@ TEST_F(MedwHandtekeningTest, EachWayThroughTheDialogStoresWhatTheUserChose) {
          },
          true, Left::Unchanged, {}},
         {"the pad accepted untouched", [](auto& f) { drive::Click(f.BSign); drive::Click(f.BOK); },
-         [](TFEditSign& s) { drive::Click(s.BOK); }, true, Left::Empty, {}},
+         [](TFEditSign& s) {
+             drive::Click(s.BOK);
+             EXPECT_EQ(s.ModalResult(), ui::mrNone);
+             drive::Click(s.BNOK);
+         },
+         true, Left::Unchanged, TFEditSign::kNoSignature},
         {"a file and accepted",
          [jpeg](auto& f) {
              f.ChooseFile = [jpeg] { return jpeg; };

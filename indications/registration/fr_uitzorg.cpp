@@ -406,7 +406,12 @@ bool TFrUitzorg::StoreUitzorg() {
         FMess->Message(QStringLiteral("De uit-zorg gegevens konden niet worden opgeslagen.") + u' ' + refusal, 1);
         return false;
     }
-    if (part1 < 0 || (part1 == 1 && part2 < 0) || rating < 0 || reason < 0)
+    // Only a started end of care is incomplete: a client who is not ending care is not warned
+    // on every visit of the page.
+    bool started = cbUitzorg->isChecked() || cbGereed->isChecked() || part1 >= 0 || rating >= 0 || reason >= 0;
+    for (const char* f : {"UitzorgReden", "UitzorgSamenvatting", "UitzorgAdvies"})
+        started = started || !field(f).AsString().trimmed().isEmpty();
+    if (started && (part1 < 0 || (part1 == 1 && part2 < 0) || rating < 0 || reason < 0))
         FMess->Message(QStringLiteral("Waarschuwing: Bij Uit-zorg zijn niet alle keuze velden ingevuld!"), 0);
     return true;
 }

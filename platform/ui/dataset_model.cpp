@@ -124,12 +124,15 @@ int DatasetModel::ColumnOfField(const QString& fieldName) const {
 
 void DatasetModel::SetRowStyle(RowStyleFn fn) {
     rowStyle_ = std::move(fn);
-    cachedRow_ = -1;
-    if (rows_ > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount() - 1));
+    Restyle();
 }
 
 void DatasetModel::SetCellStyle(CellStyleFn fn) {
     cellStyle_ = std::move(fn);
+    Restyle();
+}
+
+void DatasetModel::Restyle() {
     cachedRow_ = -1;
     if (rows_ > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount() - 1));
 }
@@ -186,6 +189,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const int row = index.row(), column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if ((rowStyle_ || cellStyle_) && CachedStyle(row, column).blank) return QString();
         return CellText(row, column);
     case Qt::TextAlignmentRole: {
         const GridColumn& c = columns_[static_cast<size_t>(column)];

@@ -27,6 +27,7 @@ struct CellStyle {
     QColor foreground;
     bool bold = false;
     bool italic = false;
+    bool blank = false;  // no text: a tick column's unticked rows, also when highlighted
 };
 
 // Reads cells through Dataset::CellValue by visible row, so 100,000 rows cost nothing until shown.
@@ -55,6 +56,8 @@ public:
     void SetRowStyle(RowStyleFn fn);
     void SetCellStyle(CellStyleFn fn);
     CellStyle StyleOf(int row, int column) const;
+    // The styles depend on state outside the dataset that changed: every cell is asked again.
+    void Restyle();
 
     // The value and the text of a cell, without moving the dataset.
     QVariant Value(int row, const QString& fieldName) const;

@@ -5,7 +5,11 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/ui_error.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -176,8 +180,27 @@ bool FieldLink::CommitOrShowOnce(const std::function<void()>& commit) {
         const QString what = QString::fromUtf8(e.what());
         if (!modified_ || what != shownError_) ShowError(e);
         shownError_ = modified_ ? what : QString();
+        if (modified_) KeepFocus();
         return false;
     }
+}
+
+void FieldLink::KeepFocus() {
+    auto* control = qobject_cast<QWidget*>(parent());
+    if (!control) return;
+    // Later: the refusal comes while the focus leaves (Tab, a click elsewhere), and the widget
+    // that takes it gets it after this edit has finished.
+    QTimer::singleShot(0, this, [this, control] {
+        if (!modified_ || !control->isVisible() || !control->isEnabled()) return;
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->selectAll();
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+            spin->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            memo->selectAll();
+        shownError_.clear();
+    });
 }
 
 bool FieldLink::CommitOrShow(const std::function<void()>& commit) {

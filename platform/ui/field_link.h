@@ -77,7 +77,9 @@ public:
     static bool CommitOrShow(const std::function<void()>& commit);
     // The same for this control's pending value: the same refusal of a value the user has not
     // changed since is not shown again (leaving the control and then accepting the form both
-    // commit), but still gives false.
+    // commit), but still gives false. A refusal brings the focus back to the control with its
+    // text selected, so the user's next typing mends the value instead of landing in the field
+    // the focus had moved on to; leaving it again, the refusal is told again.
     bool CommitOrShowOnce(const std::function<void()>& commit);
     // The Dutch text for a value that a field of this type cannot take.
     static QString InvalidValueText(db::FieldType type, const QVariant& value);
@@ -85,6 +87,7 @@ public:
 private:
     void Connect();
     void UpdateReadOnly();
+    void KeepFocus();
     int FieldIndex() const;
 
     QPointer<db::DataSource> source_;

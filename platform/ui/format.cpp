@@ -1,6 +1,8 @@
 // Display formats in a fixed Dutch locale: number masks and date masks.
 #include "platform/ui/format.h"
 
+#include "platform/db/field.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -516,6 +518,11 @@ QString FormatValue(const QVariant& value, const QString& format, bool numericTe
     default:
         return value.toString();
     }
+}
+
+QString DateInText(const QDate& date) {
+    if (!date.isValid() || date == db::NoDate()) return QStringLiteral("onbekend");
+    return date.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 }  // namespace ui

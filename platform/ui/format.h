@@ -23,6 +23,10 @@ QString FormatDecimal(const QString& format, const QString& decimalText);
 QString FormatDateTime(const QString& format, const QDateTime& value);
 QString FormatDateTime(const QString& format, const QDate& value);
 
+// A date in a sentence: "dd-mm-yyyy", and "onbekend" for no date or the empty date
+// (01-01-2000), which is never a real one in a text.
+QString DateInText(const QDate& date);
+
 // A cell or control value as text: dates "dd-mm-yyyy" (with the time when not midnight),
 // numbers with "," decimals; format, when given, is a date mask for dates and a number mask
 // for numbers. numericText marks a QString value as an exact decimal (DECIMAL columns).

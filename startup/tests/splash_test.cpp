@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -110,6 +112,33 @@ TEST_F(SplashTest, AFullBarClosesAsSoonAsMessagesAreProcessed) {
     QDeadlineTimer deadline(5000);
     while (s.isVisible() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(s.isVisible());
+}
+
+// A question at start-up comes in front: a modal window that shows while the splash stands
+// closes it; a plain window does not.
+TEST_F(SplashTest, AModalWindowShowingClosesIt) {
+    TFSplash s;
+    s.Start("orvat Cliëntvolgsysteem wordt opgestart...", 3);
+    QDialog plain;
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.isVisible());
+    plain.hide();
+    QMessageBox question(QMessageBox::Warning, "orvat",
+                         "Bij het vorige gebruik van orvat zijn bestanden achtergebleven die niet bij een document horen.");
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(question.isVisible());
+    question.hide();
+    // Shown again later, it closes again for the next question.
+    s.Start("", 3);
+    EXPECT_TRUE(s.isVisible());
+    question.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.isVisible());
+    question.hide();
 }
 
 }  // namespace

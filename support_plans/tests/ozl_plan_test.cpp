@@ -135,6 +135,12 @@ protected:
     TFrOZLOndersteuning* frame = nullptr;
 };
 
+// The empty date is no date a check was done on: the reminder says it is not known.
+TEST_F(OzlPlanTest, AKindcheckNeverDoneReadsAsUnknown) {
+    Begin(0, 8);
+    EXPECT_EQ(frame->LKindcheck->text(), "Denk aan de kindcheck (laatst gedaan op onbekend) !");
+}
+
 TEST_F(OzlPlanTest, AClientWithoutAPlanGetsOneWithTheMainGoalsOfEveryAreaAndOverige) {
     Begin(0, 7);
     EXPECT_EQ(Count("persoonlijkplan", "Client_Id = 7 and Product = 0"), 1);

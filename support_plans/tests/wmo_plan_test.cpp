@@ -268,6 +268,12 @@ TEST_F(WmoPlanTest, CataloguesAndServiceDecideWhichPagesShow) {
     }
 }
 
+TEST_F(WmoPlanTest, AKindcheckNeverDoneReadsAsUnknown) {
+    CustomerExec("update clienten set k_Datum = '2000-01-01' where Ident = 1");
+    Begin(0);
+    EXPECT_EQ(frame->LKindcheck->text(), "Denk aan de kindcheck (laatst gedaan op onbekend) !");
+}
+
 TEST_F(WmoPlanTest, ResearchDatesAgreementsAndTheIndicationLine) {
     CustomerExec("update persoonlijkplan set OnderzoekDate2 = '2026-02-03' where Ident = 60");
     Begin(0);

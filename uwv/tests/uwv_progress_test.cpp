@@ -175,14 +175,20 @@ TEST_F(UwvProgressTest, OnlyTheResponsibleEmployeePlacesTheStoredSignature) {
     driver.Expect("TFEditSign", [](ui::Form& form) {
         auto& f = dynamic_cast<TFEditSign&>(form);
         f.eSignedBy->setText("Moeder de Vries");
+        // Nothing drawn: refused; the client then does not sign.
         f.BOK->click();
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        f.BNOK->click();
     });
     QString dump;
     driver.ExpectForm<report::PreviewForm>([&dump](report::PreviewForm& f) {
         dump = f.Model().TextDump();
         f.SetModalResult(ui::mrCancel);
     });
-    messages->Expect(kSignQuestion, ui::mrYes).Expect(kClientPrint, ui::mrYes).Expect(kFileQuestion, ui::mrNo);
+    messages->Expect(kSignQuestion, ui::mrYes)
+        .Expect(kClientPrint, ui::mrYes)
+        .Expect(TFEditSign::kNoSignature, ui::mrOk)
+        .Expect(kFileQuestion, ui::mrNo);
     {
         TFUWVVoortgangsRep rep;
         rep.Print(kUwv, kTraject);

@@ -264,6 +264,20 @@ TEST_F(UwvPageTest, StartShowsTheLatestDecisionOrOffersATrajectory) {
     page->Stop();
 }
 
+// The reminder names the date of the last check; the empty date is no date, it is not known.
+TEST_F(UwvPageTest, TheKindcheckReminderNeverShowsTheEmptyDate) {
+    CustomerExec("insert into uwvtraject (Ident, Client_Id, Traject, BeschikkingStart, Opdr_Id, CP_Id) values"
+                 " (50, 1, 0, '2025-01-01', 3, 7)");
+    for (const auto& [stored, shown] : {std::pair<const char*, const char*>{"2000-01-01", "onbekend"},
+                                        {"2026-10-31", "31-10-2026"}}) {
+        SCOPED_TRACE(stored);
+        CustomerExec(QString("update clienten set k_Datum = '%1' where Ident = 1").arg(stored));
+        page->Start(kClient, 50);
+        EXPECT_EQ(page->LKindCheck->text(), QString("Denk aan de kindcheck (laatst gedaan op %1) !").arg(shown));
+        page->Stop();
+    }
+}
+
 TEST_F(UwvPageTest, AKindChangeRewritesTheCodesAndReloadsTheStandardLists) {
     CustomerExec("insert into uwvtraject (Ident, Client_Id, Traject, UWVProdCode, EindProdCode, GeenSProdCode,"
                  " BijstelProdCode, TochSuccesProdCode) values (50, 1, 0, 'eigen', 'eigen', 'eigen', 'eigen', 'eigen');"

@@ -24,6 +24,7 @@
 #include "tasks/taken_def.h"
 #include "tests/support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -400,6 +401,27 @@ TEST_F(UwvWorkflowTest, ATypedPointIsTheDecimalCommaInTheNumberFields) {
     }
     drive::Type(wf->eOrderNr, "A.1");
     EXPECT_EQ(wf->eOrderNr->text(), "A.1");  // not a number field
+}
+
+// A refused amount keeps the focus: what the user types next mends the amount and never
+// replaces the product code in the field after it.
+TEST_F(UwvWorkflowTest, ARefusedAmountKeepsTheFocusAndTheNextTypingMendsIt) {
+    Traject("Werkplan = 1, Opdracht = 1, Beschikking = 1, StartFactBedrag = 33.33, UWVProdCode = '700'");
+    Open();
+    wf->show();
+    ASSERT_TRUE(wf->eStartBedrag->isVisible());
+    messages->Expect(ui::MessageKind::Error, "\"abc\" is geen geldig getal.", ui::mrOk);
+    drive::Type(wf->eStartBedrag, "abc");
+    drive::Key(wf->eStartBedrag, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages->Pending(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), wf->eStartBedrag);
+    EXPECT_EQ(wf->eStartBedrag->selectedText(), "abc");
+    for (QChar c : QString("1210")) drive::Key(QApplication::focusWidget(), c.unicode(), Qt::NoModifier, QString(c));
+    drive::Key(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(wf->eStartCode->text(), "700");
+    Leave();
+    EXPECT_EQ(Row("StartFactBedrag, UWVProdCode"), "1210.00|700");
 }
 
 // On the trajectory page: the follow-up is made with the ended trajectory's commissioner and a

@@ -221,10 +221,17 @@ TEST_F(EditDocTest, InsertWithTheEditorAcceptedOrCancelled) {
         EXPECT_FALSE(f.PRevisie->isVisibleTo(&f));
         EXPECT_FALSE(f.pForm->isVisibleTo(&f));
         EXPECT_EQ(f.EDocName->text(), "verslag.pdf");
+        // An emptied name is refused: the window stays with the focus on the name.
+        drive::Type(f.EDocName, "  ");
+        drive::Click(f.BOK);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        EXPECT_EQ(QApplication::focusWidget(), f.EDocName);
         drive::Type(f.EDocName, "Verslag januari.pdf");
         drive::Click(f.BOK);
     });
+    messages->Expect(MessageKind::Error, TFEditDoc::kNoName, 1);
     ASSERT_TRUE(FEditDoc->Insert(Q, kClient, 0, 0, 0, 0, 0, 0, "Cl", false, false));
+    EXPECT_EQ(messages->Pending(), 0);
     ASSERT_EQ(Q.RecordCount(), 1);
     const int id = Q.FieldByName("Ident").AsInteger();
     EXPECT_EQ(Q.FieldByName("DocName").AsString(), "Verslag januari.pdf");
@@ -494,15 +501,31 @@ TEST_F(EditDocTest, DigitalSignStoresAndRemovesTheSignature) {
               TFCvsComProc::MinPictureBytes);
     EXPECT_EQ(coretest::CustomerValue("select hex(left(Sign, 4)) from documenten where Ident=61"), "89504E47");
 
-    // Signed: the show page; "Wijzigen" and accepting an untouched pad removes the signature.
+    // Signed: the show page; "Wijzigen" and accepting an untouched pad is refused, so the
+    // signature stays; "Verwijderen", confirmed, removes it (declined, it stays).
+    messages->Expect(MessageKind::Error, TFEditSign::kNoSignature, 1);
     driver.Expect("TFEditSign", [](ui::Form& form) {
         auto& f = dynamic_cast<TFEditSign&>(form);
         EXPECT_EQ(f.CurrentPage(), TFEditSign::Page::Show);
         EXPECT_EQ(f.ImgSign->pixmap().size(), QSize(450, 150));
         drive::Click(f.BChange);
         drive::Click(f.BOK);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        drive::Click(f.BNOK);
     });
     FEditDoc->DigitalSign(Q);
+    EXPECT_EQ(Value("Signed", id), "1");
+    EXPECT_EQ(Value("SignedBy", id), "Jansen, Jan");
+    messages->Expect(MessageKind::Confirmation, TFEditSign::kRemoveQuestion, 7)
+        .Expect(MessageKind::Confirmation, TFEditSign::kRemoveQuestion, 6);
+    driver.Expect("TFEditSign", [](ui::Form& form) {
+        auto& f = dynamic_cast<TFEditSign&>(form);
+        drive::Click(f.BRemove);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        drive::Click(f.BRemove);
+    });
+    FEditDoc->DigitalSign(Q);
+    EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(Value("Signed", id), "0");
     EXPECT_EQ(Value("SignedBy", id), "");
     EXPECT_EQ(Value("SignDate", id), "2000-01-01");
@@ -512,7 +535,7 @@ TEST_F(EditDocTest, DigitalSignStoresAndRemovesTheSignature) {
     driver.Expect("TFEditSign", [](ui::Form& form) { drive::Click(dynamic_cast<TFEditSign&>(form).BNOK); });
     FEditDoc->DigitalSign(Q);
     EXPECT_EQ(Value("SignDate", id), "2000-01-01");
-    EXPECT_EQ(driver.Shown(), 3);
+    EXPECT_EQ(driver.Shown(), 4);
 }
 
 // The stored signature goes into the Word file on the server as a signature block with the

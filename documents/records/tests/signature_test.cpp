@@ -24,6 +24,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 namespace drive = ui::drive;
@@ -217,19 +220,78 @@ TEST_F(EditSignTest, ANameOfBlanksIsRefusedAndTheWindowStaysOpen) {
     EXPECT_EQ(name, "");
 }
 
-TEST_F(EditSignTest, GetSignOnlyAsksNoNameAndAnUntouchedPadIsEmpty) {
+TEST_F(EditSignTest, GetSignOnlyAsksNoNameAndReturnsTheDrawing) {
     ui::ModalDriver driver;
     driver.Expect("TFEditSign", [](ui::Form& form) {
         auto& f = dynamic_cast<TFEditSign&>(form);
         EXPECT_FALSE(f.PName->isVisibleTo(&f));
+        Draw(f);
         drive::Click(f.BOK);
     });
-    bool empty = false;
+    bool empty = true;
     EXPECT_TRUE(sign->GetSignOnly(&picture, empty));
-    // A (blank) picture comes back, but it counts as no signature.
-    EXPECT_TRUE(empty);
-    EXPECT_FALSE(picture.pixmap().isNull());
-    EXPECT_EQ(DarkPixels(picture.pixmap().toImage()), 0);
+    EXPECT_FALSE(empty);
+    EXPECT_GT(DarkPixels(picture.pixmap().toImage()), 100);
+}
+
+// A pad without a stroke is no signature: every way into the pad refuses it and keeps the window
+// open, so the caller never gets a blank picture as a signature; who does not sign cancels.
+TEST_F(EditSignTest, AnUntouchedPadIsRefusedOnEveryWayIn) {
+    QImage stored(300, 100, QImage::Format_RGB32);
+    stored.fill(Qt::black);
+    struct Case {
+        const char* what;
+        std::function<bool(TFEditSign&, bool&)> open;
+        std::function<void(TFEditSign&)> before;  // brings the window to an untouched pad
+        bool signedBefore = false;                 // cancelled, the stored signature stays
+    };
+    const Case cases[] = {
+        {"GetSign", [this](TFEditSign& s, bool& e) { QString n = "Kees"; return s.GetSign(&picture, e, n, false); }, {}},
+        {"GetSignOnly", [this](TFEditSign& s, bool& e) { return s.GetSignOnly(&picture, e); }, {}},
+        {"ShowSign of an unsigned document",
+         [this](TFEditSign& s, bool& e) { QString n = "Kees"; return s.ShowSign(&picture, e, n, false, false); }, {}},
+        {"ShowSign after Wijzigen",
+         [this](TFEditSign& s, bool& e) { QString n = "Kees"; return s.ShowSign(&picture, e, n, true, false); },
+         [](TFEditSign& f) { drive::Click(f.BChange); }, true},
+        {"drawn and wiped",
+         [this](TFEditSign& s, bool& e) { QString n = "Kees"; return s.GetSign(&picture, e, n, false); },
+         [](TFEditSign& f) {
+             Draw(f);
+             drive::Click(f.Signature->ClearButton());
+         }},
+    };
+    for (const bool signAfterwards : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (signAfterwards ? ", then signed" : ", then cancelled"));
+            TFEditSign::SetPicture(&picture, stored);
+            ui::ScriptedMessages refused;
+            refused.Expect(ui::MessageKind::Error, TFEditSign::kNoSignature, 1);
+            ui::ModalDriver driver;
+            driver.Expect("TFEditSign", [&](ui::Form& form) {
+                auto& f = dynamic_cast<TFEditSign&>(form);
+                if (c.before) c.before(f);
+                drive::Click(f.BOK);
+                EXPECT_FALSE(f.Accept);
+                EXPECT_EQ(f.ModalResult(), ui::mrNone);
+                EXPECT_EQ(f.CurrentPage(), TFEditSign::Page::Sign);
+                if (!signAfterwards) return drive::Click(f.BNOK);
+                Draw(f);
+                drive::Click(f.BOK);
+            });
+            bool empty = signAfterwards;
+            EXPECT_EQ(c.open(*sign, empty), signAfterwards);
+            EXPECT_EQ(empty, !signAfterwards && !c.signedBefore);
+            EXPECT_EQ(refused.Pending(), 0);
+            const QImage left = picture.pixmap().toImage();
+            if (signAfterwards) {
+                EXPECT_EQ(left.size(), QSize(450, 150));
+                EXPECT_LT(DarkPixels(left), 450 * 150 / 2);
+            } else {
+                // Cancelled: the caller's picture is as it was.
+                EXPECT_EQ(left.size(), QSize(300, 100));
+            }
+        }
+    }
 }
 
 TEST_F(EditSignTest, ReadOnlyNameCannotBeChanged) {
@@ -268,16 +330,6 @@ TEST_F(EditSignTest, ShowSignOfASignedDocumentAndChangeThenCancelLeavesItUntouch
     EXPECT_FALSE(sign->ShowSign(&picture, empty, name, true, false));
     EXPECT_FALSE(empty);
     EXPECT_EQ(picture.pixmap().size(), QSize(300, 100));
-
-    // "Wijzigen" and accepting without drawing removes the signature.
-    driver.Expect("TFEditSign", [](ui::Form& form) {
-        auto& f = dynamic_cast<TFEditSign&>(form);
-        drive::Click(f.BChange);
-        drive::Click(f.BOK);
-    });
-    name = "Jan";
-    EXPECT_TRUE(sign->ShowSign(&picture, empty, name, true, false));
-    EXPECT_TRUE(empty);
 
     // "Sluiten" on the show page is a cancel.
     driver.Expect("TFEditSign", [](ui::Form& form) { drive::Click(&form, "BClose"); });

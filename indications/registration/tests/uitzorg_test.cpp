@@ -13,6 +13,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/rich_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -88,6 +91,37 @@ TEST_F(UitzorgTest, RatingAndAnswersRoundTrip) {
     }
     // Only the missing rating warned.
     EXPECT_EQ(messages->Texts().count(kWarning), 2);
+}
+
+// The page of a client who is not ending care is left without a word; once end of care is
+// started (the service's flag, or anything filled in on the page), missing choices are told.
+TEST_F(UitzorgTest, OnlyAStartedEndOfCareWarnsOfMissingChoices) {
+    struct Case {
+        const char* what;
+        int flag;
+        std::function<void(TFrUitzorg&)> act;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"untouched, not ending care", 0, {}, false},
+        {"untouched, end of care started", 1, {}, true},
+        {"only a reason chosen", 0, [](TFrUitzorg& p) { p.cbReden->setCurrentIndex(0); }, true},
+        {"only a summary typed", 0, [](TFrUitzorg& p) { ui::drive::Type(p.mSamenvatting, "Doelen behaald."); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec(QString("update zin set Uitzorg = %1, UitzorgIndex = -1, UitzorgPart = -1, UitzorgPart2 = -1, "
+                             "UitzorgCijfer = -1, UitzorgGeenCijfer = 0, UitzorgSamenvatting = '' where Client_Id = 1")
+                         .arg(c.flag));
+        Open(0);
+        page->show();
+        if (c.act) c.act(*page);
+        if (c.warned) messages->Expect(kWarning, ui::mrOk);
+        page->Stop();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(messages->Texts().count(kWarning), c.warned ? 1 : 0);
+        messages->Clear();
+    }
 }
 
 TEST_F(UitzorgTest, AnsweringNoClearsTheSecondQuestion) {

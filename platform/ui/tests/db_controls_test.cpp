@@ -15,11 +15,16 @@
 #include "platform/ui/tests/ui_test_util.h"
 #include "tests/support/test_env.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+
+#include <functional>
 
 namespace {
 
@@ -348,6 +353,67 @@ TEST_F(DBControlsTest, AValueTheFieldCannotTakeKeepsTheFormOpen) {
     EXPECT_EQ(msgs.Shown().size(), 1);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.first().contains("'twaalf' is not a valid integer value for field 'Aantal'")) << logged.first().toStdString();
+}
+
+// Keys typed to whatever has the focus, as a user types without looking at the screen.
+void TypeBlind(const QString& text) {
+    for (QChar c : text) ui::drive::Key(QApplication::focusWidget(), c.unicode(), Qt::NoModifier, QString(c));
+}
+
+QString Selected(QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return line->selectedText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->textCursor().selectedText();
+    return {};
+}
+
+TEST_F(DBControlsTest, ARefusedValueKeepsTheFocusWithItsTextSelected) {
+    // Tab out of a refused value: the focus comes back with the text selected, so the next
+    // typing mends the value and never lands in the field after it.
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> control;
+        const char* field;
+        const char* typed;
+        const char* message;
+        const char* mended;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"edit", [this] { return dlg.EName; }, "Aantal", "abc", "\"abc\" is geen geldig geheel getal.", "12", "12"},
+        {"memo", [this] { return dlg.EOpm; }, "Aantal", "twaalf", "\"twaalf\" is geen geldig geheel getal.", "7", "7"},
+        {"date edit", [this] { return dlg.eGeboren; }, "Geboortedatum", "31-02-2024",
+         "\"31-02-2024\" is geen geldige datum.", "29-02-2024", "2024-02-29"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clients.First();
+        dlg.EName->SetDataField("Naam");
+        dlg.EOpm->SetDataField("Opmerking");
+        QWidget* control = c.control();
+        if (control == dlg.EName) dlg.EName->SetDataField(c.field);
+        if (control == dlg.EOpm) dlg.EOpm->SetDataField(c.field);
+        ui::ScriptedMessages msgs;
+        msgs.Expect(ui::MessageKind::Error, c.message, ui::mrOk);
+        ui::ModalDriver driver;
+        driver.Expect([&](ui::Form& f) {
+            ui::drive::Type(control, c.typed);
+            ui::drive::Key(control, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(msgs.Pending(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), control);
+            EXPECT_EQ(Selected(control), c.typed);
+            TypeBlind(c.mended);
+            EXPECT_EQ(QApplication::focusWidget(), control);
+            ui::drive::Click(&f, "BOK");
+        });
+        EXPECT_TRUE(dlg.Edit(clients));
+        EXPECT_EQ(msgs.Shown().size(), 1);
+        EXPECT_EQ(Value(c.field).toString(), c.stored);
+        // The fields after it are as they were.
+        EXPECT_EQ(Value("Postcode"), "8011 AB");
+        EXPECT_EQ(Value("Actief").toLongLong(), 1);
+        EXPECT_EQ(Value("Medw_Id").toLongLong(), 2);
+    }
 }
 
 TEST(FieldLinkTextTest, InvalidValueTextPerFieldType) {
