@@ -190,20 +190,20 @@ bool TFEditDoc::RemoveServerFile(const QString& Bestand) {
 
 // --- adding --------------------------------------------------------------------------------------
 
-void TFEditDoc::DropRow(qint64 Ident) {
-    if (QDocs->Active()) QDocs->Close();
-    FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(Ident));
-}
-
 int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
     if (!FData || FileName.isEmpty()) return 0;
     qint64 ident = 0;
     QString bestand;
     const QString docName = QFileInfo(FileName).fileName();
+    bool uploadTried = false;
+    // The row is written and its file uploaded inside one transaction, committed only once the
+    // file is on the server: a failed upload or a lost link rolls the row back instead of leaving
+    // a row without a file, and no other workstation sees the row before its file is there.
     try {
+        db::Transaction transaction(FData->DBConnection);
         QDocs->SetConnection(&FData->DBConnection);
         FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=0"));
-        if (!QDocs->Active()) return 0;
+        if (!QDocs->Active()) throw db::DbError(QStringLiteral("the documents could not be read"));
         const int cat = a.Cat != 0 ? a.Cat : FData->SetDocArea(a.Area);
         const QDate today = QDate::currentDate();
         QDocs->Append();
@@ -228,35 +228,60 @@ int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
         QDocs->Edit();
         set("Bestand", bestand);
         QDocs->Post();
+        uploadTried = true;
+        if (!TFCvsComProc::CopyFtpDoc(FileName, bestand))
+            throw db::DbError(QStringLiteral("the file was not uploaded: ") + bestand);
+        transaction.Commit();
+        FData->FlushDeferredLog();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + ErrorText(e));
         if (QDocs->InEditMode()) QDocs->Cancel();
-        if (ident > 0) DropRow(ident);
-        if (FMess) FMess->Message(kStoreFailed.arg(docName), 1);
-        return 0;
-    }
-
-    if (!TFCvsComProc::CopyFtpDoc(FileName, bestand)) {
-        if (FMess) FMess->Message(kStoreFailed.arg(docName), 1);
-        // A partly written file must not stay behind either.
-        if (!RemoveServerFile(bestand))
-            Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: file not removed from the server: ") + bestand);
-        DropRow(ident);
-        return 0;
-    }
-    if (a.NoShow) {
         QDocs->Close();
+        FData->FlushDeferredLog();
+        // A commit whose answer was lost may have gone through all the same.
+        if (uploadTried && ident > 0 && RowStored(ident)) {
+            Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored after: %2").arg(ident).arg(ErrorText(e)));
+            return ReopenStored(a, ident, bestand, docName);
+        }
+        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + ErrorText(e));
+        QString text = kStoreFailed.arg(docName);
+        // A partly written file must not stay behind either; one that does is told and logged.
+        if (uploadTried && !RemoveServerFile(bestand)) {
+            Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document not stored, its file is left on the server "
+                                  "for housekeeping: ") +
+                       bestand);
+            text += QLatin1Char(' ') + kFileLeft.arg(bestand);
+        }
+        if (FMess) FMess->Message(text, 1);
+        return 0;
+    }
+    return ReopenStored(a, ident, bestand, docName);
+}
+
+bool TFEditDoc::RowStored(qint64 Ident) {
+    try {
+        db::Query q;
+        q.SetConnection(&FData->DBConnection);
+        return FData->SetSQL(q, QStringLiteral("Select Ident from documenten where Ident=:Ident"), Id(Ident));
+    } catch (const std::exception&) {
+        // Cannot tell: the caller treats the row as not stored and keeps nothing of it.
+        return false;
+    }
+}
+
+int TFEditDoc::ReopenStored(const StoreArgs& a, qint64 ident, const QString& bestand, const QString& docName) {
+    if (a.NoShow) return int(ident);
+    if (!FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=:Ident"), Id(ident))) {
+        // Stored, both row and file; only the editor cannot be shown.
+        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored, the editor could not open it").arg(ident));
         return int(ident);
     }
     const bool form = a.Form && TFCvsComProc::IsWordDoc(docName);
     const bool accepted = form ? EditForm(*QDocs, a.Area, a.BibDoc, a.Revisie) : Edit(*QDocs, a.Area, a.BibDoc, a.Revisie);
-    if (accepted) {
-        QDocs->Close();
-        return int(ident);
-    }
-    if (!RemoveServerFile(bestand))
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: file not removed from the server: ") + bestand);
-    DropRow(ident);
+    QDocs->Close();
+    if (accepted) return int(ident);
+    // Cancelled: the row goes first and only then the file, so a failure leaves the document whole
+    // (told and logged) and never a row without its file.
+    DeleteFinalRow(ident, bestand, docName, false);
     return 0;
 }
 
