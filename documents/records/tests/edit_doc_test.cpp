@@ -80,6 +80,7 @@ protected:
         Q.SetConnection(&FData->DBConnection);
     }
     void TearDown() override {
+        messages->OnShow = nullptr;  // it may hold the test's locals
         CustomerExec("drop trigger if exists documenten_keep");
         Q.Close();
         TSettingsServices::StoreBEMDocument = nullptr;
@@ -215,18 +216,6 @@ TEST_F(EditDocTest, AFailedUploadLeavesNeitherRowNorFile) {
     EXPECT_THAT(ServerFiles(), ::testing::IsEmpty());
 }
 
-// The message box of the test that also runs a step when a message shows (a look through a
-// second connection, the file server started again).
-class ProbeMessages : public ui::ScriptedMessages {
-public:
-    std::function<void(const QString& text)> OnShow;
-    int Show(MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
-             int defaultButton) override {
-        if (OnShow) OnShow(text);
-        return ScriptedMessages::Show(kind, text, caption, buttons, defaultButton);
-    }
-};
-
 // Every delete of a document row refused, so no clean-up after the fact can mend a half store.
 void RefuseRowDeletes() {
     coretest::Databases::Get().customer->Exec(
@@ -244,36 +233,33 @@ TEST_F(EditDocTest, ALinkLostBetweenRowAndFileStoresBothOrNeither) {
                                     scratch_ + "/", QString()};
     FSFtpUnit->ServerSource = [server] { return server; };
     RefuseRowDeletes();
-    messages.reset();
-    auto* probe = new ProbeMessages;
-    messages.reset(probe);
     int rowsSeen = -1;
     const QString retry = "nogmaals proberen";
-    probe->OnShow = [&](const QString& text) {
+    messages->OnShow = [&](const QString& text) {
         if (text.contains(retry)) rowsSeen = coretest::Count("documenten");
     };
     sshd.Stop();
-    probe->AnswerAll(ui::mrNo);
+    messages->AnswerAll(ui::mrNo);
     EXPECT_EQ(FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("brief.pdf"), false, false, true, false), 0);
     EXPECT_EQ(rowsSeen, 0);
     EXPECT_EQ(coretest::Count("documenten"), 0);
     EXPECT_THAT(ServerFiles(), ::testing::IsEmpty());
-    const QStringList texts = probe->Texts();
+    const QStringList texts = messages->Texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const QString& t) { return t.startsWith(StoreFailed("brief.pdf")); }))
         << texts.join("\n").toStdString();
 
     rowsSeen = -1;
-    probe->Clear();
-    probe->OnShow = [&](const QString& text) {
+    messages->Clear();
+    messages->OnShow = [&](const QString& text) {
         if (!text.contains(retry)) return;
         rowsSeen = coretest::Count("documenten");
         EXPECT_TRUE(sshd.StartAgain()) << sshd.Error().toStdString();
     };
-    probe->AnswerAll(ui::mrYes);
+    messages->AnswerAll(ui::mrYes);
     const int id = FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("plan.pdf", "plan"), false, false, true,
                                  false);
-    ASSERT_GT(id, 0) << probe->Texts().join("\n").toStdString();
+    ASSERT_GT(id, 0) << messages->Texts().join("\n").toStdString();
     EXPECT_EQ(rowsSeen, 0);
     const QString bestand = QString("Cl_%1_Doc_0_0_%2.pdf").arg(kClient).arg(id);
     EXPECT_EQ(Value("Bestand", id), bestand);
