@@ -955,7 +955,7 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
 
 bool TFrUWVWorkFlow::KeptInvoiceAccepted(Invoice inv) {
     // The kind of an invoice in the list is its memo's product description (an end invoice with
-    // or without success alike).
+    // or without success alike); a credited one asks for nothing.
     QStringList ends;
     for (bool succes : {true, false})
         ends << QStringLiteral("Productomschrijving: ") + Texts(inv, Traject, succes, RowInt("IndicatieTijd")).Product;
@@ -971,7 +971,10 @@ bool TFrUWVWorkFlow::KeptInvoiceAccepted(Invoice inv) {
     }
     QString kept;
     try {
-        kept = uwv::InvoiceInList(Product, Ident, conditions.join(QStringLiteral(" or ")), params);
+        kept = uwv::InvoiceInList(Product, Ident,
+                                  QLatin1Char('(') + conditions.join(QStringLiteral(" or ")) + QStringLiteral(") and ") +
+                                      uwv::kNotCredited,
+                                  params);
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVWorkFlow.GenerateInvoice", e);
         FMess->Message(kNotMade, 1);

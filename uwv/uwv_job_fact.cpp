@@ -268,7 +268,7 @@ void RemoveInvoice(Fact f, int TrajectId, const QString& Number, bool DeleteInvo
 }
 
 QString KeptInvoice(Fact f, int TrajectId) {
-    return uwv::InvoiceInList(kProduct, TrajectId, QStringLiteral("Omschrijving = :O"),
+    return uwv::InvoiceInList(kProduct, TrajectId, QStringLiteral("Omschrijving = :O and ") + uwv::kNotCredited,
                               {{QStringLiteral("O"), QString::fromUtf8(Def(f).oms)}});
 }
 

@@ -29,6 +29,10 @@ QString KindCase(const QString& Field);
 // locked the trajectory row, no invoice can come between this answer and the commit.
 QString InvoiceInList(int Product, int TrajectId, const QString& Where = {}, const db::Params& Params = {});
 
+// A condition on factuur: the invoice has no credit invoice (one that has is cancelled by it).
+inline const QString kNotCredited =
+    QStringLiteral("not exists (select 1 from factuur credit where credit.Debit_Id = factuur.Ident)");
+
 // The warning (a question) before another invoice of a kind that is still in the invoice list.
 QString KeptInvoiceText(const QString& FactNr);
 

@@ -328,6 +328,13 @@ TEST_F(UwvJobTest, RemovalReleasesTheMarksOrKeepsTheInvoice) {
     EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(Count("factuur"), 1);
     EXPECT_EQ(Row("Factuur1, Factuur1Nr"), "0|");
+
+    // Once credited it asks for nothing more: the credit invoice has cancelled it.
+    CustomerExec("insert into factuur (FactNum, Debit_Id, Product, Traject_Id, Client_Id, Omschrijving) select 'C" + kept +
+                 "', Ident, 5, 60, 1, 'Creditfactuur' from factuur where FactNum = '" + kept + "'");
+    messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrNo);
+    Click(page->rgFact1, 1);
+    EXPECT_EQ(messages->Pending(), 0);
     page->Stop();
 
     // The invoice in the list still names the trajectory and its registrations: no delete.
