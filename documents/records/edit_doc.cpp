@@ -244,12 +244,14 @@ int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
         }
         Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + ErrorText(e));
         QString text = kStoreFailed.arg(docName);
-        // A partly written file must not stay behind either; one that does is told and logged.
+        // A partly written file must not stay behind either; one that may is logged, and told when
+        // the server shows it is there.
         if (uploadTried && !RemoveServerFile(bestand)) {
-            Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document not stored, its file is left on the server "
-                                  "for housekeeping: ") +
+            Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document not stored, its file may be left on the "
+                                  "server for housekeeping: ") +
                        bestand);
-            text += QLatin1Char(' ') + kFileLeft.arg(bestand);
+            if (FSFtpUnit && FSFtpUnit->FileOnServer(FData->AccountDocFolder() + TFCvsComProc::SafeServerName(bestand)))
+                text += QLatin1Char(' ') + kFileLeft.arg(bestand);
         }
         if (FMess) FMess->Message(text, 1);
         return 0;

@@ -147,7 +147,7 @@ public:
 
     static inline const QString kStoreFailed = QStringLiteral("Het opslaan van document \"%1\" op de server is mislukt.");
     static inline const QString kFileLeft = QStringLiteral(
-        "Het bestand \"%1\" is mogelijk op de server achtergebleven; dit is vastgelegd in het logboek.");
+        "Het bestand \"%1\" is op de server achtergebleven; dit is vastgelegd in het logboek.");
     static inline const QString kNotRemoved = QStringLiteral(
         "Het document \"%1\" kon niet van de server verwijderd worden. Het document is niet verwijderd.");
     static inline const QString kFormInfo = QStringLiteral(
