@@ -10,6 +10,7 @@
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
+#include "platform/db/transaction.h"
 #include "platform/office/docx_document.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/modal_driver.h"
@@ -265,6 +266,36 @@ TEST_F(EditDocTest, ALinkLostBetweenRowAndFileStoresBothOrNeither) {
     EXPECT_EQ(Value("Bestand", id), bestand);
     EXPECT_EQ(ServerFiles(), QStringList{bestand});
     EXPECT_EQ(testsupport::ReadAll(Dossier(bestand)), QByteArray("plan"));
+}
+
+// The row refused once its file is on the server (and a second connection watching): the file
+// goes again, nothing was ever visible, and the user is told.
+TEST_F(EditDocTest, ARowRefusedAfterItsFileTakesTheFileAway) {
+    CustomerExec("create trigger documenten_keep before insert on documenten for each row begin "
+                 "if new.Bestand <> '' then signal sqlstate '45000' set message_text = 'no row'; end if; end");
+    messages->Expect(MessageKind::Error, StoreFailed("brief.pdf"), 1);
+    EXPECT_EQ(FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("brief.pdf"), false, false, true, false), 0);
+    EXPECT_EQ(coretest::Count("documenten"), 0);
+    EXPECT_THAT(ServerFiles(), ::testing::IsEmpty());
+    EXPECT_FALSE(LogRows().filter("the row of Cl_5_Doc_0_0_").isEmpty()) << LogRows().join("\n").toStdString();
+}
+
+// Stored inside a caller's transaction: the key taken there leaves the caller's other work
+// alone, and row and file come with its commit.
+TEST_F(EditDocTest, InsInsideACallersTransactionKeepsItsWork) {
+    int id = 0;
+    {
+        db::Transaction transaction(FData->DBConnection);
+        ASSERT_TRUE(FData->WriteQuery("update clienten set Roepnaam = 'Johan' where Ident = :C", {{"C", kClient}}));
+        id = FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("brief.pdf", "b"), false, false, true, false);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(coretest::Count("documenten"), 0);  // not before the caller's commit
+        transaction.Commit();
+    }
+    FData->FlushDeferredLog();
+    EXPECT_EQ(coretest::CustomerValue(QString("select Roepnaam from clienten where Ident = %1").arg(kClient)), "Johan");
+    EXPECT_EQ(coretest::Count("documenten"), 1);
+    EXPECT_EQ(ServerFiles(), QStringList{QString("Cl_%1_Doc_0_0_%2.pdf").arg(kClient).arg(id)});
 }
 
 // The editor cancelled while the row cannot be deleted: the document stays whole, row and file,
