@@ -115,7 +115,8 @@ int FindInvoice(const QString& FactNum);
 void RemoveInvoice(Fact f, int TrajectId, const QString& Number, bool DeleteInvoice);
 
 // The number of an invoice of this kind kept in the invoice list for the trajectory (taken off
-// it with "Nee" to the removal from the list) and not credited; "" for none. Throws when it cannot be read.
+// it with "Nee" to the removal from the list) and not credited; "" for none. Throws when it
+// cannot be read.
 QString KeptInvoice(Fact f, int TrajectId);
 
 // The invoice numbers the trajectory carries, read under a row lock in the caller's

@@ -1,5 +1,6 @@
 // The kinds of a UWV re-integration trajectory (uwvtraject.Traject): their pick-list texts and
-// the pick list's order, which is not the order of the numbers.
+// the pick list's order, which is not the order of the numbers; and the look-ups in the invoice
+// list both UWV trajectory pages share.
 #pragma once
 
 #include "platform/db/connection.h"
