@@ -75,6 +75,7 @@ QString TrajectLine(int ident, const char* what) {
     return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
 }
 
+const QString kNotMade = QStringLiteral("De factuur is niet aangemaakt.");
 const QString kConflict = QStringLiteral(
     "De factuur van dit traject is intussen op een andere werkplek gewijzigd. Het traject is opnieuw ingelezen.");
 const QString kNoUwvOpdr = QStringLiteral(
@@ -662,6 +663,15 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
     else
         question = f == Fact::Eerste ? QStringLiteral("De UWV job coaching 1st periodefactuur genereren?")
                                      : QStringLiteral("De UWV job coaching Eindfactuur genereren?");
+    QString kept;
+    try {
+        kept = uwvjob::KeptInvoice(f, TrajectId);
+    } catch (const std::exception& e) {
+        uwv::LogError("TFrUWVJobTraject.MakeInvoice", e);
+        FMess->Message(kNotMade, 1);
+        return;
+    }
+    if (!kept.isEmpty() && FMess->Message(uwv::KeptInvoiceText(kept), 0, 1) != 6) return;
     if (!Ask(question)) return;
     uwvjob::Result made;
     bool ok = false;
@@ -674,7 +684,7 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
         FMess->Message(kConflict, 0);
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.MakeInvoice", e);
-        FMess->Message(QStringLiteral("De factuur is niet aangemaakt."), 1);
+        FMess->Message(kNotMade, 1);
     }
     FData->FlushDeferredLog();
     ReloadRow();
@@ -684,11 +694,11 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
                            QStringLiteral(" uren te veel geregistreed. Deze uren mogen niet gefactureerd worden."),
                        0);
     if (f == Fact::Eerste)
-        FMess->Message(QStringLiteral("De UWV job coaching 1st periodefactuur met een bedrag van € ") + Money(made.Amount) +
+        FMess->Message(QStringLiteral("De UWV job coaching 1st periodefactuur met een bedrag van € ") + made.Amount.FormatDutch(2) +
                            QStringLiteral(" is gegenereerd."),
                        2);
     else if (f == Fact::Eind)
-        FMess->Message(QStringLiteral("UWV job coaching eindfactuur met een bedrag van € ") + Money(made.Amount) +
+        FMess->Message(QStringLiteral("UWV job coaching eindfactuur met een bedrag van € ") + made.Amount.FormatDutch(2) +
                            QStringLiteral(" genererend."),
                        2);
     const uwvjob::FactDef& def = uwvjob::Def(f);

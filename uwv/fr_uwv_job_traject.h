@@ -62,7 +62,8 @@ public:
     static int Insert(db::Dataset& Q, int ClientId, int Traject);
     // Deletes Q's current trajectory after "UWV-Jobcoaching traject Verwijderen?": its hours
     // detached, its assessments and tasks removed, a history line, the row; one transaction.
-    // Refused with a message while the trajectory carries an invoice number. True when deleted.
+    // Refused with a message while the trajectory carries an invoice number or an invoice in the
+    // invoice list names it. True when deleted.
     static bool Delete(db::Dataset& Q);
     static QString InvoicedText(const QString& FactNr);
 

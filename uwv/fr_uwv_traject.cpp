@@ -67,6 +67,24 @@ QString TrajectLine(int ident, const char* what) {
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
+// The number of an invoice made for the trajectory: one it carries, read under a row lock that
+// holds until the caller's transaction ends, else one kept in the invoice list; "" for none.
+QString InvoiceNumberOf(int id) {
+    db::Query q(&FData->DBConnection);
+    QStringList cols;
+    for (const char* f : kFactNrs) cols << QLatin1String(f);
+    if (!FData->SetSQL(q, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
+                              QStringLiteral(" from uwvtraject where Ident = :I for update"),
+                       {{QStringLiteral("I"), id}}))
+        throw db::DbError(QStringLiteral("failed: trajectory row"));
+    for (const char* f : kFactNrs) {
+        const QString nr = q.FieldByName(QLatin1String(f)).AsString().trimmed();
+        if (!nr.isEmpty()) return nr;
+    }
+    // An invoice removed from the trajectory but kept in the invoice list still names it.
+    return uwv::InvoiceInList(TFrUWVTraject::Product, id);
+}
+
 const uwv::DocPlace kDocs{TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail};
 
 QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
@@ -459,6 +477,12 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind) {
     return id;
 }
 
+QString TFrUWVTraject::KindLockedText(const QString& FactNr) {
+    return QStringLiteral("Het soort traject kan niet worden gewijzigd: er is een factuur voor dit traject gemaakt "
+                          "(factuurnummer ") +
+           FactNr + QStringLiteral("). De productcodes van de factuur komen uit dit traject.");
+}
+
 QString TFrUWVTraject::InvoicedText(const QString& FactNr) {
     return QStringLiteral("Dit UWV-traject kan niet worden verwijderd: er is een factuur voor gemaakt (factuurnummer ") +
            FactNr + QStringLiteral("). De facturen verwijzen naar dit traject.");
@@ -469,20 +493,7 @@ bool TFrUWVTraject::Delete(db::Dataset& Q) {
     const int id = Q.FieldByName(kIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     // The invoice numbers as stored now: another workstation may have invoiced since the list opened.
-    auto invoiced = [id]() -> QString {
-        db::Query q(&FData->DBConnection);
-        QStringList cols;
-        for (const char* f : kFactNrs) cols << QLatin1String(f);
-        if (!FData->SetSQL(q, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" from uwvtraject where Ident = :I for update"),
-                           {{QStringLiteral("I"), id}}))
-            throw db::DbError(QStringLiteral("failed: trajectory row"));
-        for (const char* f : kFactNrs) {
-            const QString nr = q.FieldByName(QLatin1String(f)).AsString().trimmed();
-            if (!nr.isEmpty()) return nr;
-        }
-        return {};
-    };
+    auto invoiced = [id] { return InvoiceNumberOf(id); };
     try {
         if (const QString nr = invoiced(); !nr.isEmpty()) {
             FMess->Message(InvoicedText(nr), 1);
@@ -527,11 +538,24 @@ void TFrUWVTraject::ChangeKind(int Kind) {
     if (!Started || !HasRows(QTraject) || Kind == Traject || Kind < 0 || Kind >= uwv::kKinds) return;
     if (QTraject->InEditMode()) QTraject->Post();
     const int keer = Int("TrajectKeer");
+    // The e-invoice and the turnover reports read an invoice's product code through its
+    // trajectory: with an invoice made the codes stay.
+    QString invoiced;
+    bool written = false;
     try {
-        WriteProductCodes(TrajectId, Kind, keer);
+        db::Transaction transaction(FData->DBConnection);
+        invoiced = InvoiceNumberOf(TrajectId);
+        if (invoiced.isEmpty()) {
+            WriteProductCodes(TrajectId, Kind, keer);
+            transaction.Commit();
+            written = true;
+        }
     } catch (const std::exception& e) {
         LogError("TFrUWVTraject.ChangeKind", e);
-        FMess->Message(editdlg::kNotSaved, 1);
+    }
+    FData->FlushDeferredLog();
+    if (!written) {
+        FMess->Message(invoiced.isEmpty() ? editdlg::kNotSaved : KindLockedText(invoiced), 1);
         filling_ = true;
         cbTraject->setCurrentIndex(cbTraject->findData(Traject));
         filling_ = false;

@@ -58,7 +58,8 @@ public:
     static int Insert(db::Dataset& Q, int ClientId, int Traject);
     // Deletes Q's current trajectory after "UWV-traject Verwijderen?": its hours detached, its
     // tasks removed, a history line, the row; one transaction. Refused with a message while the
-    // trajectory carries an invoice number. True when deleted.
+    // trajectory carries an invoice number or an invoice in the invoice list names it. True when
+    // deleted.
     static bool Delete(db::Dataset& Q);
     // The five default product codes of a kind (the kind-6 codes follow TrajectKeer).
     static void WriteProductCodes(int TrajectId, int Traject, int TrajectKeer);
@@ -66,8 +67,11 @@ public:
     static bool HasPlanTab(int Traject) { return Traject != 6; }
     // The text refusing the deletion of an invoiced trajectory.
     static QString InvoicedText(const QString& FactNr);
+    // Why the kind cannot change: the trajectory has an invoice.
+    static QString KindLockedText(const QString& FactNr);
 
-    // The kind chosen in the pick list differs from the row's: re-kind the trajectory.
+    // The kind chosen in the pick list differs from the row's: re-kind the trajectory, refused
+    // with a message (the pick list back) while it has an invoice.
     void ChangeKind(int Traject);
     void OpdrChanged(int OpdrId);
     void ShowContact();

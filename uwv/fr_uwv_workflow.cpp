@@ -953,6 +953,36 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
     return number;
 }
 
+bool TFrUWVWorkFlow::KeptInvoiceAccepted(Invoice inv) {
+    // The kind of an invoice in the list is its memo's product description (an end invoice with
+    // or without success alike); a credited one asks for nothing.
+    QStringList ends;
+    for (bool succes : {true, false})
+        ends << QStringLiteral("Productomschrijving: ") + Texts(inv, Traject, succes, RowInt("IndicatieTijd")).Product;
+    ends.removeDuplicates();
+    QStringList conditions;
+    db::Params params;
+    for (QString end : ends) {
+        const QString name = QStringLiteral("D%1").arg(params.size());
+        conditions << QStringLiteral("MFact like :") + name;
+        end.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
+        end.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        params.append({name, QLatin1Char('%') + end});
+    }
+    QString kept;
+    try {
+        kept = uwv::InvoiceInList(Product, Ident,
+                                  QLatin1Char('(') + conditions.join(QStringLiteral(" or ")) + QStringLiteral(") and ") +
+                                      uwv::kNotCredited,
+                                  params);
+    } catch (const std::exception& e) {
+        uwv::LogError("TFrUWVWorkFlow.GenerateInvoice", e);
+        FMess->Message(kNotMade, 1);
+        return false;
+    }
+    return kept.isEmpty() || FMess->Message(uwv::KeptInvoiceText(kept), 0, 1) == 6;
+}
+
 void TFrUWVWorkFlow::GenerateInvoice(Invoice inv, bool succes) {
     const auto [amountCol, codeCol] = AmountAndCode(inv, succes);
     const double amount = RowFloat(amountCol);
@@ -971,7 +1001,7 @@ void TFrUWVWorkFlow::GenerateInvoice(Invoice inv, bool succes) {
                    QStringLiteral(" ?");
         break;
     }
-    if (!Ask(question)) return;
+    if (!KeptInvoiceAccepted(inv) || !Ask(question)) return;
     QString line = t.Line;
     if (inv == Invoice::Start || inv == Invoice::Bijstel)
         line += kCR + QStringLiteral("Startdatum: ") + Dmy(deBeschikkingStart->date()) + kCR + QStringLiteral("Aantal maanden: ") +

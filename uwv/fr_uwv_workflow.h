@@ -151,6 +151,9 @@ private:
     void ShowInvoiceChoices();
     bool RemoveInvoice(Invoice inv, int newFlag);
     void GenerateInvoice(Invoice inv, bool succes);
+    // No uncredited invoice of this kind is kept in the invoice list (one taken off the
+    // trajectory with "Nee"), or the user wants another all the same.
+    bool KeptInvoiceAccepted(Invoice inv);
     int RowInt(const char* column);
     double RowFloat(const char* column);
     QString RowText(const char* column);

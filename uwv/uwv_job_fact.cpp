@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "trajectories/tarieven.h"
+#include "uwv/uwv_kind.h"
 
 #include <cmath>
 
@@ -43,6 +44,18 @@ QDate DateOf(db::Query& q, const char* column) {
 }
 
 QString Text(db::Query& q, const char* column) { return q.FieldByName(QLatin1String(column)).AsString(); }
+
+// The invoice's amount without VAT as the invoice module totals its stored lines, so the
+// trajectory stores and tells what the invoice asks.
+db::Currency InvoiceTotal(int FactId) {
+    db::Query lines(&FData->DBConnection);
+    const int failsBefore = FData->FailCount();
+    // An invoice without lines is no failure: its total is 0.
+    FData->SetSQL(lines, QStringLiteral("select Aantal, Prijs from factreg where Fact_Id = :F order by VlgNr"),
+                  {{QStringLiteral("F"), FactId}});
+    if (FData->FailCount() != failsBefore || !lines.Active()) throw db::DbError(QStringLiteral("invoice lines not read"));
+    return db::Currency::FromString(QString::number(TFEditFactuur::GetBedragEx(lines), 'f', 2));
+}
 
 }  // namespace
 
@@ -186,7 +199,6 @@ Result MakeInvoice(const Request& r) {
         // The line is priced at the tariff the amount uses, so the invoice adds up to it.
         const QDate strip = DateOf(t, "StripDate");
         const double tariff = Tariff(StripTariffDay(strip, van, tot));
-        result.Amount = TFCvsComProc::RoundEuro(hours * tariff);
         TFEditFactuur::Instance()->FillFactReg(1, factId,
                                                kindText + kCR + QStringLiteral("Opdrachtdatum \t\t") + Dmy(strip) + kCR +
                                                    QStringLiteral("Periode \t\t") + PeriodText(van, tot),
@@ -217,12 +229,12 @@ Result MakeInvoice(const Request& r) {
         for (const auto& [id, left] : s.NotDeclared)
             Write(QStringLiteral("update logboek set NotDeclared = :N where Ident = :L"),
                   {{QStringLiteral("N"), left}, {QStringLiteral("L"), id}}, "hours left out");
-        result.Amount = s.Amount;
         result.Over = s.Over();
     }
+    result.Amount = InvoiceTotal(factId);
     Write(QStringLiteral("update uwvjobtraject set %1 = 1, %2 = :A, %3 = :N where Ident = :I")
               .arg(QLatin1String(def.flag), QLatin1String(def.amount), QLatin1String(def.number)),
-          {{QStringLiteral("A"), result.Amount}, {QStringLiteral("N"), result.Number}, {QStringLiteral("I"), r.TrajectId}},
+          {{QStringLiteral("A"), result.Amount.ToString(2)}, {QStringLiteral("N"), result.Number}, {QStringLiteral("I"), r.TrajectId}},
           "trajectory invoice");
     transaction.Commit();
     return result;
@@ -259,6 +271,11 @@ void RemoveInvoice(Fact f, int TrajectId, const QString& Number, bool DeleteInvo
     transaction.Commit();
 }
 
+QString KeptInvoice(Fact f, int TrajectId) {
+    return uwv::InvoiceInList(kProduct, TrajectId, QStringLiteral("Omschrijving = :O and ") + uwv::kNotCredited,
+                              {{QStringLiteral("O"), QString::fromUtf8(Def(f).oms)}});
+}
+
 QString InvoiceNumberOf(int TrajectId) {
     db::Query q(&FData->DBConnection);
     const int failsBefore = FData->FailCount();
@@ -271,7 +288,8 @@ QString InvoiceNumberOf(int TrajectId) {
         const QString nr = q.FieldByName(QLatin1String(c)).AsString().trimmed();
         if (!nr.isEmpty()) return nr;
     }
-    return {};
+    // An invoice removed from the trajectory but kept in the invoice list still names it.
+    return uwv::InvoiceInList(kProduct, TrajectId);
 }
 
 }  // namespace uwvjob

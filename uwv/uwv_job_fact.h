@@ -3,6 +3,8 @@
 // transaction with the registrations' marks and the trajectory's invoice columns. No window.
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -96,7 +98,7 @@ struct Request {
 
 struct Result {
     QString Number;
-    double Amount = 0;
+    db::Currency Amount;  // the invoice's total without VAT
     double Over = 0;  // hours registered beyond the invoiced hours
 };
 
@@ -115,8 +117,14 @@ int FindInvoice(const QString& FactNum);
 // Number is the number the trajectory showed: Conflict when it no longer holds it.
 void RemoveInvoice(Fact f, int TrajectId, const QString& Number, bool DeleteInvoice);
 
+// The number of an invoice of this kind kept in the invoice list for the trajectory (taken off
+// it with "Nee" to the removal from the list) and not credited; "" for none. Throws when it
+// cannot be read.
+QString KeptInvoice(Fact f, int TrajectId);
+
 // The invoice numbers the trajectory carries, read under a row lock in the caller's
-// transaction (or as they stand without one); "" when none.
+// transaction (or as they stand without one), else the number of an invoice in the invoice
+// list that names the trajectory; "" when none.
 QString InvoiceNumberOf(int TrajectId);
 
 }  // namespace uwvjob

@@ -2,6 +2,8 @@
 #include "uwv/uwv_kind.h"
 
 #include "core/data_module.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 
 #include <QStringList>
 
@@ -25,6 +27,27 @@ QString KindCase(const QString& Field) {
     QStringList whens;
     for (int i = 0; i < kKinds; ++i) whens << QStringLiteral("when %1 then '%2'").arg(i).arg(KindText(i));
     return QStringLiteral("(case ") + Field + QLatin1Char(' ') + whens.join(QLatin1Char(' ')) + QStringLiteral(" else '' end)");
+}
+
+QString InvoiceInList(int Product, int TrajectId, const QString& Where, const db::Params& Params) {
+    if (!FData) throw db::DbError(QStringLiteral("no database"));
+    db::Query q(&FData->DBConnection);
+    db::Params params{{QStringLiteral("P"), Product}, {QStringLiteral("T"), TrajectId}};
+    params += Params;
+    const int failsBefore = FData->FailCount();
+    FData->SetSQL(q,
+                  QStringLiteral("select coalesce(nullif(FactNum, ''), '?') FactNum from factuur where Product = :P and Traject_Id = :T") +
+                      (Where.isEmpty() ? QString() : QStringLiteral(" and (") + Where + QLatin1Char(')')) +
+                      QStringLiteral(" order by Ident limit 1"),
+                  params);
+    if (FData->FailCount() != failsBefore || !q.Active()) throw db::DbError(QStringLiteral("failed: invoice list"));
+    return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("FactNum")).AsString();
+}
+
+QString KeptInvoiceText(const QString& FactNr) {
+    return QStringLiteral("Er staat nog een factuur van deze soort voor dit traject in het facturenoverzicht "
+                          "(factuurnummer ") +
+           FactNr + QStringLiteral("). Toch een nieuwe factuur genereren?");
 }
 
 void LogError(const char* where, const std::exception& e) {

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 TFEditDoc* FEditDoc = nullptr;
 
 namespace {
@@ -197,73 +199,124 @@ bool TFEditDoc::RemoveServerFile(const QString& Bestand) {
 
 // --- adding --------------------------------------------------------------------------------------
 
-void TFEditDoc::DropRow(qint64 Ident) {
-    if (QDocs->Active()) QDocs->Close();
-    FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(Ident));
+qint64 TFEditDoc::TakeKey(int ClientId) {
+    // Inside a caller's transaction only the insert is undone (a savepoint); when even that
+    // fails the caller's transaction is rolled back whole rather than keep a row without a file.
+    const bool outer = FData->DBConnection.InTransaction();
+    const int failsBefore = FData->FailCount();
+    qint64 key = 0;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        if (outer) FData->WriteQuery(QStringLiteral("savepoint document_key"));
+        if (FData->WriteQuery(QStringLiteral("insert into documenten (Client_Id) values (:Client_Id)"),
+                              {{QStringLiteral("Client_Id"), ClientId}}))
+            key = FData->GetLastIdent();
+        if (outer && FData->WriteQuery(QStringLiteral("rollback to savepoint document_key")) &&
+            FData->FailCount() == failsBefore)
+            transaction.Commit();
+        // Without a caller's transaction the insert is rolled back as this one ends.
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("<TFEditDoc.TakeKey>: ") + ErrorText(e));
+        key = 0;
+    }
+    if (!outer) FData->FlushDeferredLog();
+    return FData->FailCount() == failsBefore ? key : 0;
+}
+
+int TFEditDoc::FailStore(const QString& DocName, const QString& Bestand, const QString& Why) {
+    Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + Why);
+    QString text = kStoreFailed.arg(DocName);
+    // A partly written file must not stay behind either; one that may is logged, and told when
+    // the server shows it is there.
+    if (!Bestand.isEmpty() && !RemoveServerFile(Bestand)) {
+        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document not stored, its file may be left on the server "
+                              "for housekeeping: ") +
+                   Bestand);
+        if (FSFtpUnit && FSFtpUnit->FileOnServer(FData->AccountDocFolder() + TFCvsComProc::SafeServerName(Bestand)))
+            text += QLatin1Char(' ') + kFileLeft.arg(Bestand);
+    }
+    if (FMess) FMess->Message(text, 1);
+    return 0;
 }
 
 int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
     if (!FData || FileName.isEmpty()) return 0;
-    qint64 ident = 0;
-    QString bestand;
     const QString docName = QFileInfo(FileName).fileName();
-    try {
-        QDocs->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=0"));
-        if (!QDocs->Active()) return 0;
-        const int cat = a.Cat != 0 ? a.Cat : FData->SetDocArea(a.Area);
-        const QDate today = QDate::currentDate();
-        QDocs->Append();
-        auto set = [this](const char* field, const QVariant& v) { QDocs->FieldByName(QLatin1String(field)).SetValue(v); };
-        set("Client_Id", a.ClientId);
-        set("Datum", today);
-        set("RevDatum", today.addMonths(12));
-        set("Medw_Id", a.MedwId);
-        set("MasterType", a.MasterType);
-        set("MasterId", a.MasterId);
-        set("Source_Id", a.SourceId);
-        set("Source", a.Source);
-        set("Detail", a.Detail);
-        if (a.Form) set("FormType", 1);
-        set("Cat", cat);
-        set("DocName", docName);
-        QDocs->Post();
-        ident = QDocs->FieldByName(kIdent).AsLargeInt();
-        if (ident <= 0) throw db::DbError(QStringLiteral("the new document has no key"));
-        // The key is part of the server name, so the name follows the first post.
-        bestand = ServerFileName(a.Prefix, a.ClientId, a.MasterType, a.MasterId, ident, FileName);
-        QDocs->Edit();
-        set("Bestand", bestand);
-        QDocs->Post();
-    } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + ErrorText(e));
-        if (QDocs->InEditMode()) QDocs->Cancel();
-        if (ident > 0) DropRow(ident);
-        if (FMess) FMess->Message(kStoreFailed.arg(docName), 1);
+    // The key first, then the file under the name made from it, and the row only once the file is
+    // there: no row ever points at a missing file, no other workstation sees a row before its file,
+    // and no transaction is held while the upload pauses or asks to try again.
+    const qint64 ident = TakeKey(a.ClientId);
+    if (ident <= 0) return FailStore(docName, QString(), QStringLiteral("no key for ") + docName);
+    const QString bestand = ServerFileName(a.Prefix, a.ClientId, a.MasterType, a.MasterId, ident, FileName);
+    if (!TFCvsComProc::CopyFtpDoc(FileName, bestand))
+        return FailStore(docName, bestand, QStringLiteral("the file was not uploaded: ") + bestand);
+    const int cat = a.Cat != 0 ? a.Cat : FData->SetDocArea(a.Area);
+    const QDate today = QDate::currentDate();
+    const int failsBefore = FData->FailCount();
+    const bool written =
+        FData->WriteQuery(QStringLiteral("insert into documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, MasterType, "
+                                         "MasterId, Source_Id, Source, Detail, FormType, Cat, DocName, Bestand) values "
+                                         "(:Ident, :Client_Id, :Datum, :RevDatum, :Medw_Id, :MasterType, :MasterId, "
+                                         ":Source_Id, :Source, :Detail, :FormType, :Cat, :DocName, :Bestand)"),
+                          {{kIdent, ident},
+                           {QStringLiteral("Client_Id"), a.ClientId},
+                           {QStringLiteral("Datum"), today},
+                           {QStringLiteral("RevDatum"), today.addMonths(12)},
+                           {QStringLiteral("Medw_Id"), a.MedwId},
+                           {QStringLiteral("MasterType"), a.MasterType},
+                           {QStringLiteral("MasterId"), a.MasterId},
+                           {QStringLiteral("Source_Id"), a.SourceId},
+                           {QStringLiteral("Source"), a.Source},
+                           {QStringLiteral("Detail"), a.Detail},
+                           {QStringLiteral("FormType"), a.Form ? 1 : 0},
+                           {QStringLiteral("Cat"), cat},
+                           {QStringLiteral("DocName"), docName},
+                           {QStringLiteral("Bestand"), bestand}}) &&
+        FData->FailCount() == failsBefore;
+    // An insert whose answer was lost may have gone through all the same.
+    const std::optional<bool> stored = written ? std::optional<bool>(true) : RowStored(ident);
+    if (stored == false) return FailStore(docName, bestand, QStringLiteral("the row of %1 was not written").arg(bestand));
+    if (!stored) {
+        // Cannot tell: the file stays, so a row that did get written never points at nothing.
+        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 may not be stored, its file is kept on the "
+                              "server: %2")
+                   .arg(ident)
+                   .arg(bestand));
+        if (FMess) FMess->Message(kStoreFailed.arg(docName) + QLatin1Char(' ') + kFileLeft.arg(bestand), 1);
         return 0;
     }
+    return ReopenStored(a, ident, bestand, docName);
+}
 
-    if (!TFCvsComProc::CopyFtpDoc(FileName, bestand)) {
-        if (FMess) FMess->Message(kStoreFailed.arg(docName), 1);
-        // A partly written file must not stay behind either.
-        if (!RemoveServerFile(bestand))
-            Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: file not removed from the server: ") + bestand);
-        DropRow(ident);
-        return 0;
+std::optional<bool> TFEditDoc::RowStored(qint64 Ident) {
+    const int failsBefore = FData->FailCount();
+    try {
+        db::Query q;
+        q.SetConnection(&FData->DBConnection);
+        const bool found =
+            FData->SetSQL(q, QStringLiteral("Select Ident from documenten where Ident=:Ident"), Id(Ident));
+        if (found) return true;
+        if (q.Active() && FData->FailCount() == failsBefore) return false;
+    } catch (const std::exception&) {
     }
-    if (a.NoShow) {
-        QDocs->Close();
+    return std::nullopt;
+}
+
+int TFEditDoc::ReopenStored(const StoreArgs& a, qint64 ident, const QString& bestand, const QString& docName) {
+    if (a.NoShow) return int(ident);
+    QDocs->SetConnection(&FData->DBConnection);
+    if (!FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=:Ident"), Id(ident))) {
+        // Stored, both row and file; only the editor cannot be shown.
+        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored, the editor could not open it").arg(ident));
         return int(ident);
     }
     const bool form = a.Form && TFCvsComProc::IsWordDoc(docName);
     const bool accepted = form ? EditForm(*QDocs, a.Area, a.BibDoc, a.Revisie) : Edit(*QDocs, a.Area, a.BibDoc, a.Revisie);
-    if (accepted) {
-        QDocs->Close();
-        return int(ident);
-    }
-    if (!RemoveServerFile(bestand))
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: file not removed from the server: ") + bestand);
-    DropRow(ident);
+    QDocs->Close();
+    if (accepted) return int(ident);
+    // Cancelled: the row goes first and only then the file, so a failure leaves the document whole
+    // (told and logged) and never a row without its file.
+    DeleteFinalRow(ident, bestand, docName, false);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -29,9 +30,10 @@ class DBLookupComboBox;
 
 // Every document is one row of `documenten` and one file in the account's documents folder on
 // the file server, named by ServerFileName. Q is always the caller's dataset over `documenten`
-// positioned on the document concerned. A row never points to a file that was not stored: a
-// failed upload or a cancelled editor removes the new row (and its file) again, and a row is
-// deleted for good only once its file is gone from the server.
+// positioned on the document concerned. A row never points to a file that was not stored: the
+// new row is written only once its file is uploaded, a cancelled editor deletes the row
+// before the file, and a row is deleted for good only once its file is gone from the server (or
+// the row first, the file after). A file that could not go is logged, and told when storing.
 class TFEditDoc : public ui::Form {
     Q_OBJECT
 public:
@@ -145,6 +147,8 @@ public:
     QLabel* Image1;  // the signature picture, never shown
 
     static inline const QString kStoreFailed = QStringLiteral("Het opslaan van document \"%1\" op de server is mislukt.");
+    static inline const QString kFileLeft = QStringLiteral(
+        "Het bestand \"%1\" is op de server achtergebleven; dit is vastgelegd in het logboek.");
     static inline const QString kNotRemoved = QStringLiteral(
         "Het document \"%1\" kon niet van de server verwijderd worden. Het document is niet verwijderd.");
     static inline const QString kFormInfo = QStringLiteral(
@@ -172,7 +176,18 @@ private:
     void ShowFormType(db::Dataset& Q);
     void StoreFormType(db::Dataset& Q);
     bool FinishEdit(db::Dataset& Q);
-    void DropRow(qint64 Ident);
+    // A new key for a document, taken by an insert that is rolled back again (InnoDB never hands
+    // out a key twice), so the file can be named before its row exists; 0 when none was taken.
+    qint64 TakeKey(int ClientId);
+    // A store that failed: logged, the partly written file removed (a file that stays logged, and
+    // told when the server shows it), the user told. Always 0.
+    int FailStore(const QString& DocName, const QString& Bestand, const QString& Why);
+    // Whether the row is there now (an insert whose answer was lost); none when that cannot be
+    // told.
+    std::optional<bool> RowStored(qint64 Ident);
+    // Row and file stored: the editor on the new row unless NoShow; a cancelled editor deletes the
+    // document again (row, then file). The Ident, or 0 when cancelled.
+    int ReopenStored(const StoreArgs& a, qint64 ident, const QString& bestand, const QString& docName);
     bool DeleteFinalRow(qint64 Ident, const QString& Bestand, const QString& DocName, bool Quiet);
     // Writes the signature block into the local Word file; the Word service provides it.
     bool WordAddSignature(const QString& LocalFile, const QString& SignedBy, const QDate& SignDate, QLabel* Sign);

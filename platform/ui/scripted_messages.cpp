@@ -31,6 +31,7 @@ QStringList ScriptedMessages::Texts() const {
 
 int ScriptedMessages::Show(MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
                            int defaultButton) {
+    if (OnShow) OnShow(text);
     ShownMessage m{kind, text, caption, buttons, defaultButton, 0};
     if (!queue_.empty()) {
         const Expectation e = queue_.front();

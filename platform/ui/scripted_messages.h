@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -45,6 +46,9 @@ public:
     QStringList Texts() const;
     int Pending() const { return int(queue_.size()); }
     void Clear() { shown_.clear(); }
+    // Runs first whenever a message shows: a test's step at the moment a question waits for its
+    // answer (another workstation writes, a server goes away).
+    std::function<void(const QString& text)> OnShow;
 
     int Show(MessageKind kind, const QString& text, const QString& caption, const QList<int>& buttons,
              int defaultButton) override;

@@ -8,6 +8,7 @@
 #include "uwv/fr_uwv_job_trajecten.h"
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_job_fact.h"
+#include "uwv/uwv_kind.h"
 
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/com_proc.h"
@@ -85,6 +86,7 @@ protected:
         year = QDate::currentDate().toString("yy");
     }
     void TearDown() override {
+        messages->OnShow = nullptr;  // it may hold the test's locals
         page.reset();
         for (QObject** p : {reinterpret_cast<QObject**>(&FTakenDef), reinterpret_cast<QObject**>(&FNotes),
                             reinterpret_cast<QObject**>(&FObj_UWVJob), reinterpret_cast<QObject**>(&FEditFactuur),
@@ -170,6 +172,8 @@ TEST_F(UwvJobTest, TheRegistrationsMakeTheLinesUpToTheInvoicedHours) {
         {"a tariff change on the third registration's day", {"2025-03-03:2", "2025-03-10:2", "2025-03-17:3"},
          "(5, '2025-03-17', 62.5)", "1:4.00:60.00 2:3.00:62.50", "2025-03-03:1:0.00:1 2025-03-10:1:0.00:1 2025-03-17:1:0.00:1", 427.5, "",
          "03-03-2025 t/m 10-03-2025"},
+        {"7:20 at 60,00: the invoice's own total, not rounded hours", {"2025-03-31:7.333333"}, "", "1:7.33:60.00",
+         "2025-03-31:1:0.00:1", 440, "", "31-03-2025 t/m 31-03-2025"},
         {"no registration in the period", {"2025-02-27:2", "2025-04-01:2"}, "", "", "2025-02-27:0:0.00:0 2025-04-01:0:0.00:0", 0, "",
          ""},
         {"2:12, 5:54 and 1:54 make the 10 hours exactly", {"2025-03-03:2.2", "2025-03-10:5.9", "2025-03-17:1.9"}, "",
@@ -315,10 +319,35 @@ TEST_F(UwvJobTest, RemovalReleasesTheMarksOrKeepsTheInvoice) {
     messages->Expect("De UWV job coaching 1st periodefactuur ook verwijderen uit het facturen overzicht (Factuurnr = " +
                          Row("Factuur1Nr") + ") ?",
                      ui::mrNo);
+    const QString kept = Row("Factuur1Nr");
     Click(page->rgFact1, 0);
     EXPECT_EQ(Count("factuur"), 1);
     EXPECT_EQ(Row("Factuur1, Factuur1Nr"), "0|");
+
+    // Another first-period invoice while that one is in the list: warned first, "Nee" makes none.
+    messages->Expect(ui::MessageKind::Warning, uwv::KeptInvoiceText(kept), ui::mrNo);
+    Click(page->rgFact1, 1);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("factuur"), 1);
+    EXPECT_EQ(Row("Factuur1, Factuur1Nr"), "0|");
+
+    // Once credited it asks for nothing more: the credit invoice has cancelled it.
+    CustomerExec("insert into factuur (FactNum, Debit_Id, Product, Traject_Id, Client_Id, Omschrijving) select 'C" + kept +
+                 "', Ident, 5, 60, 1, 'Creditfactuur' from factuur where FactNum = '" + kept + "'");
+    messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrNo);
+    Click(page->rgFact1, 1);
+    EXPECT_EQ(messages->Pending(), 0);
     page->Stop();
+
+    // The invoice in the list still names the trajectory and its registrations: no delete.
+    db::Query list(&FData->DBConnection);
+    FData->SetSQL(list, "select * from uwvjobtraject where Client_Id = 1 order by Ident");
+    ASSERT_TRUE(list.Locate("Ident", kTraject));
+    messages->Expect(ui::MessageKind::Error, TFrUWVJobTraject::InvoicedText(kept), ui::mrOk);
+    EXPECT_FALSE(TFrUWVJobTraject::Delete(list));
+    EXPECT_EQ(Count("uwvjobtraject"), 1);
+    EXPECT_EQ(Marks(), "2025-03-03:1:0.00:1 2025-03-17:1:2.00:1");
+    EXPECT_EQ(Count("logboek", "Source_Id = 60"), 2);
 }
 
 TEST_F(UwvJobTest, WithoutTheUwvCommissionerNoInvoiceIsMade) {
@@ -534,6 +563,19 @@ TEST_F(UwvJobTest, DeletingCascadesOrIsRefused) {
     EXPECT_EQ(Count("logboek", "Source_Id = 61"), 1);
     EXPECT_EQ(Count("uwvjob_beoordeling"), 1);
     EXPECT_EQ(Count("dossier_taken", "Product = 5"), 1);
+    EXPECT_EQ(Count("clienthistory"), 1);
+
+    // Another workstation makes an invoice and takes it off the trajectory while the question
+    // waits: the check inside the delete's transaction still finds it in the invoice list.
+    messages->OnShow = [this](const QString& text) {
+        if (text == "UWV-Jobcoaching traject Verwijderen?")
+            CustomerExec("insert into factuur (FactNum, Product, Traject_Id, Client_Id) values ('25-0009/1020', 5, 61, 1)");
+    };
+    messages->Expect("UWV-Jobcoaching traject Verwijderen?", ui::mrYes);
+    messages->Expect(ui::MessageKind::Error, TFrUWVJobTraject::InvoicedText("25-0009/1020"), ui::mrOk);
+    EXPECT_FALSE(TFrUWVJobTraject::Delete(list));
+    EXPECT_EQ(Count("uwvjobtraject", "Ident = 61"), 1);
+    EXPECT_EQ(Count("logboek", "Source_Id = 61"), 1);
     EXPECT_EQ(Count("clienthistory"), 1);
 }
 

@@ -49,7 +49,7 @@ protected:
             "delete from uwvtraject; delete from uwv; delete from uwv_res; delete from uwv_act; delete from uwv_resultaat;"
             " delete from uwv_activiteit; delete from clienthistory; delete from logboek; delete from dossier_taken;"
             " delete from opdrachtgevers; delete from opdr_cp; delete from clienten; delete from syslog;"
-            " delete from product_tarief;"
+            " delete from product_tarief; delete from factuur;"
             "insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, Active, pUWV) values"
             " (1, 'Jansen', 'Piet', 1, 1, 1), (2, 'Bakker', 'Els', 1, 1, 1);"
             "insert into uwv (Ident, Client_Id) values (31, 1), (32, 2);"
@@ -63,6 +63,7 @@ protected:
         q = std::make_unique<db::Query>(&FData->DBConnection);
     }
     void TearDown() override {
+        messages->OnShow = nullptr;  // it may hold the test's locals
         q.reset();
         for (QObject** p : {reinterpret_cast<QObject**>(&FEditHist), reinterpret_cast<QObject**>(&FEditDossierTaak),
                             reinterpret_cast<QObject**>(&FTakenDef), reinterpret_cast<QObject**>(&FEditDef),
@@ -205,6 +206,49 @@ TEST_F(UwvTrajectTest, DeleteDetachesHoursRemovesTasksAndRefusesAnInvoicedTrajec
     }
 }
 
+// An invoice taken off the trajectory but kept in the invoice list still names it: the delete is
+// refused, also when another workstation makes such an invoice while the question waits; an
+// invoice of another product with the same number does not count.
+TEST_F(UwvTrajectTest, AnInvoiceKeptInTheListKeepsTheTrajectory) {
+    struct Case {
+        const char* what;
+        int product;
+        bool whileAsked;  // written by a second connection while "Verwijderen?" waits
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in the list already", 3, false, true},
+        {"made elsewhere while the question waits", 3, true, true},
+        {"an invoice of another product", 7, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from uwvtraject; delete from factuur; delete from logboek; delete from clienthistory;"
+                     "insert into uwvtraject (Ident, Client_Id, Traject) values (50, 1, 0);"
+                     "insert into logboek (Ident, Client_Id, Product, Source_Id, Datum) values (1, 1, 3, 50, '2025-03-31')");
+        const QString invoice = QString("insert into factuur (FactNum, Product, Traject_Id, Client_Id) values"
+                                        " ('25-0007/1020', %1, 50, 1)")
+                                    .arg(c.product);
+        if (!c.whileAsked) CustomerExec(invoice);
+        messages->OnShow = [&](const QString& text) {
+            if (c.whileAsked && text == "UWV-traject Verwijderen?") CustomerExec(invoice);
+        };
+        if (c.kept && !c.whileAsked) {
+            messages->Expect(ui::MessageKind::Error, TFrUWVTraject::InvoicedText("25-0007/1020"), ui::mrOk);
+        } else {
+            messages->Expect("UWV-traject Verwijderen?", ui::mrYes);
+            if (c.kept) messages->Expect(ui::MessageKind::Error, TFrUWVTraject::InvoicedText("25-0007/1020"), ui::mrOk);
+        }
+        OpenList();
+        ASSERT_TRUE(q->Locate("Ident", 50));
+        EXPECT_EQ(TFrUWVTraject::Delete(*q), !c.kept);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("uwvtraject", "Ident = 50"), c.kept ? 1 : 0);
+        EXPECT_EQ(CustomerValue("select Source_Id from logboek where Ident = 1"), c.kept ? "50" : "0");
+        EXPECT_EQ(Count("factuur"), 1);
+    }
+}
+
 class UwvPageTest : public UwvTrajectTest {
 protected:
     void SetUp() override {
@@ -302,6 +346,40 @@ TEST_F(UwvPageTest, AKindChangeRewritesTheCodesAndReloadsTheStandardLists) {
     EXPECT_NE(page->pcTraject->currentWidget(), page->TabPlan);
     page->Stop();
     EXPECT_EQ(Row(50, "Traject"), "6");
+}
+
+// A trajectory with an invoice keeps its kind and product codes: the e-invoice and the turnover
+// reports read the code through it.
+TEST_F(UwvPageTest, AKindChangeIsRefusedWhileTheTrajectoryHasAnInvoice) {
+    struct Case {
+        const char* what;
+        const char* number;  // the trajectory's start invoice number
+        bool inList;         // an invoice in the list names the trajectory
+    };
+    const Case cases[] = {
+        {"an invoice number on the trajectory", "25-0007/1020", false},
+        {"an invoice kept in the list only", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec(QString("delete from uwvtraject; delete from factuur;"
+                             "insert into uwvtraject (Ident, Client_Id, Traject, UWVProdCode, EindProdCode, StartFactNr)"
+                             " values (50, 1, 0, '601', '602', '%1')")
+                         .arg(c.number));
+        if (c.inList)
+            CustomerExec("insert into factuur (FactNum, Product, Traject_Id, Client_Id) values ('25-0007/1020', 3, 50, 1)");
+        page->Start(kClient, 50);
+        messages->Expect(ui::MessageKind::Error, TFrUWVTraject::KindLockedText("25-0007/1020"), ui::mrOk);
+        const int werkbehoud = page->cbTraject->findData(6);
+        page->cbTraject->setCurrentIndex(werkbehoud);
+        emit page->cbTraject->activated(werkbehoud);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(page->Traject, 0);
+        EXPECT_EQ(page->cbTraject->currentData().toInt(), 0);
+        EXPECT_EQ(Row(50, "Traject, UWVProdCode, EindProdCode"), "0|601|602");
+        page->Stop();
+        EXPECT_EQ(Row(50, "Traject, UWVProdCode, EindProdCode"), "0|601|602");
+    }
 }
 
 TEST_F(UwvPageTest, ATrajectoryDocumentIsStoredOpenedAndDeletedOnTheFileServer) {

@@ -5,6 +5,7 @@
 // transaction (refused writes, a lost link and a second workstation included).
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/fr_uwv_traject.h"
+#include "uwv/uwv_kind.h"
 
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
@@ -499,7 +500,14 @@ TEST_F(UwvInvoiceTest, TheStartInvoiceIsMadeAndRemovedWithTheTrajectory) {
     EXPECT_EQ(wf->rgStartFact->Value(), 0);
     EXPECT_EQ(Count("factuur"), 1);
 
+    // Another start invoice while that one is in the list: warned first; "Nee" makes nothing.
+    messages->Expect(ui::MessageKind::Warning, uwv::KeptInvoiceText(Nr(7)), ui::mrNo);
+    Click(wf->rgStartFact, 1);
+    EXPECT_EQ(Row("StartFact, StartFactNr"), "0|");
+    EXPECT_EQ(Count("factuur"), 1);
+
     // Made again (a new number) and removed from both: its number goes back to the pool.
+    messages->Expect(ui::MessageKind::Warning, uwv::KeptInvoiceText(Nr(7)), ui::mrYes);
     messages->Expect("De UWV re-integratie startfactuur genereren (Bedrag = € 1.210,00) ?", ui::mrYes);
     Click(wf->rgStartFact, 1);
     EXPECT_EQ(Row("StartFactNr"), Nr(8));
@@ -514,12 +522,20 @@ TEST_F(UwvInvoiceTest, TheStartInvoiceIsMadeAndRemovedWithTheTrajectory) {
     EXPECT_TRUE(Notes().endsWith("19:Facturering: De UWV re-integratie startfactuur is verwijderen van Client: Jansen, de, P."));
 
     // A question answered No changes nothing.
+    messages->Expect(ui::MessageKind::Warning, uwv::KeptInvoiceText(Nr(7)), ui::mrYes);
     messages->Expect("De UWV re-integratie startfactuur genereren (Bedrag = € 1.210,00) ?", ui::mrNo);
     Click(wf->rgStartFact, 1);
     EXPECT_EQ(wf->rgStartFact->Value(), 0);
     EXPECT_EQ(Row("StartFact"), "0");
     Leave();
     EXPECT_EQ(Row("StartFact, StartFactNr"), "0|");
+
+    // The invoice kept in the list still names the trajectory: it is not deleted.
+    db::Query list(&FData->DBConnection);
+    FData->SetSQL(list, "select * from uwvtraject where Ident = 50");
+    messages->Expect(ui::MessageKind::Error, TFrUWVTraject::InvoicedText(Nr(7)), ui::mrOk);
+    EXPECT_FALSE(TFrUWVTraject::Delete(list));
+    EXPECT_EQ(Count("uwvtraject", "Ident = 50"), 1);
 }
 
 // The end invoice by its state, the result and the kind.

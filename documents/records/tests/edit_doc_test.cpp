@@ -3,17 +3,20 @@
 // deletes for good, signing, the portal upload into the dossier and the settings' B.E.M. form.
 #include "clients/record/edit_client.h"
 #include "core/com_proc.h"
+#include "core/edit_common.h"
 #include "core/settings_dialog.h"
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
+#include "platform/db/transaction.h"
 #include "platform/office/docx_document.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/signature_pad.h"
 #include "startup/program.h"
+#include "tests/support/extra_sshd.h"
 #include "tests/support/test_files.h"
 
 #include <QApplication>
@@ -78,6 +81,8 @@ protected:
         Q.SetConnection(&FData->DBConnection);
     }
     void TearDown() override {
+        messages->OnShow = nullptr;  // it may hold the test's locals
+        CustomerExec("drop trigger if exists documenten_keep");
         Q.Close();
         TSettingsServices::StoreBEMDocument = nullptr;
         delete FEditSign;
@@ -210,6 +215,103 @@ TEST_F(EditDocTest, AFailedUploadLeavesNeitherRowNorFile) {
     EXPECT_THAT(messages->Texts(), ::testing::Contains(StoreFailed("weg.pdf")));
     EXPECT_EQ(coretest::Count("documenten"), 0);
     EXPECT_THAT(ServerFiles(), ::testing::IsEmpty());
+}
+
+// Every delete of a document row refused, so no clean-up after the fact can mend a half store.
+void RefuseRowDeletes() {
+    coretest::Databases::Get().customer->Exec(
+        "create trigger documenten_keep before delete on documenten for each row "
+        "signal sqlstate '45000' set message_text = 'document rows stay'");
+}
+
+// The file server goes away between the row and its file: the row waits for the file (no other
+// workstation sees it meanwhile) and goes with the failed upload, with row deletes refused too;
+// the server back before the retry stores both.
+TEST_F(EditDocTest, ALinkLostBetweenRowAndFileStoresBothOrNeither) {
+    testsupport::ExtraSshd sshd;
+    if (!sshd.Running()) GTEST_SKIP() << sshd.Error().toStdString();
+    const TFSFtpUnit::Server server{sshd.Host(), sshd.Port(), Env("ORVAT_SFTP_USER"), Env("ORVAT_SFTP_PASSWORD"),
+                                    scratch_ + "/", QString()};
+    FSFtpUnit->ServerSource = [server] { return server; };
+    RefuseRowDeletes();
+    int rowsSeen = -1;
+    const QString retry = "nogmaals proberen";
+    messages->OnShow = [&](const QString& text) {
+        if (text.contains(retry)) rowsSeen = coretest::Count("documenten");
+    };
+    sshd.Stop();
+    messages->AnswerAll(ui::mrNo);
+    EXPECT_EQ(FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("brief.pdf"), false, false, true, false), 0);
+    EXPECT_EQ(rowsSeen, 0);
+    EXPECT_EQ(coretest::Count("documenten"), 0);
+    EXPECT_THAT(ServerFiles(), ::testing::IsEmpty());
+    const QStringList texts = messages->Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const QString& t) { return t.startsWith(StoreFailed("brief.pdf")); }))
+        << texts.join("\n").toStdString();
+
+    rowsSeen = -1;
+    messages->Clear();
+    messages->OnShow = [&](const QString& text) {
+        if (!text.contains(retry)) return;
+        rowsSeen = coretest::Count("documenten");
+        EXPECT_TRUE(sshd.StartAgain()) << sshd.Error().toStdString();
+    };
+    messages->AnswerAll(ui::mrYes);
+    const int id = FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("plan.pdf", "plan"), false, false, true,
+                                 false);
+    ASSERT_GT(id, 0) << messages->Texts().join("\n").toStdString();
+    EXPECT_EQ(rowsSeen, 0);
+    const QString bestand = QString("Cl_%1_Doc_0_0_%2.pdf").arg(kClient).arg(id);
+    EXPECT_EQ(Value("Bestand", id), bestand);
+    EXPECT_EQ(ServerFiles(), QStringList{bestand});
+    EXPECT_EQ(testsupport::ReadAll(Dossier(bestand)), QByteArray("plan"));
+}
+
+// The row refused once its file is on the server (and a second connection watching): the file
+// goes again, nothing was ever visible, and the user is told.
+TEST_F(EditDocTest, ARowRefusedAfterItsFileTakesTheFileAway) {
+    CustomerExec("create trigger documenten_keep before insert on documenten for each row begin "
+                 "if new.Bestand <> '' then signal sqlstate '45000' set message_text = 'no row'; end if; end");
+    messages->Expect(MessageKind::Error, StoreFailed("brief.pdf"), 1);
+    EXPECT_EQ(FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("brief.pdf"), false, false, true, false), 0);
+    EXPECT_EQ(coretest::Count("documenten"), 0);
+    EXPECT_THAT(ServerFiles(), ::testing::IsEmpty());
+    EXPECT_FALSE(LogRows().filter("the row of Cl_5_Doc_0_0_").isEmpty()) << LogRows().join("\n").toStdString();
+}
+
+// Stored inside a caller's transaction: the key taken there leaves the caller's other work
+// alone, and row and file come with its commit.
+TEST_F(EditDocTest, InsInsideACallersTransactionKeepsItsWork) {
+    int id = 0;
+    {
+        db::Transaction transaction(FData->DBConnection);
+        ASSERT_TRUE(FData->WriteQuery("update clienten set Roepnaam = 'Johan' where Ident = :C", {{"C", kClient}}));
+        id = FEditDoc->Ins(kClient, 0, 0, 0, 0, 0, 0, 0, "Cl", LocalFile("brief.pdf", "b"), false, false, true, false);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(coretest::Count("documenten"), 0);  // not before the caller's commit
+        transaction.Commit();
+    }
+    FData->FlushDeferredLog();
+    EXPECT_EQ(coretest::CustomerValue(QString("select Roepnaam from clienten where Ident = %1").arg(kClient)), "Johan");
+    EXPECT_EQ(coretest::Count("documenten"), 1);
+    EXPECT_EQ(ServerFiles(), QStringList{QString("Cl_%1_Doc_0_0_%2.pdf").arg(kClient).arg(id)});
+}
+
+// The editor cancelled while the row cannot be deleted: the document stays whole, row and file,
+// and the user is told; never a row whose file was taken away first.
+TEST_F(EditDocTest, ACancelledEditorWhoseRowCannotGoKeepsRowAndFile) {
+    OpenList();
+    RefuseRowDeletes();
+    FEditDoc->ChooseFile = [this](QWidget*) { return LocalFile("verslag.pdf", "v"); };
+    ui::ModalDriver driver;
+    driver.Expect("TFEditDoc", [](ui::Form& form) { drive::Click(dynamic_cast<TFEditDoc&>(form).BNOK); });
+    messages->Expect(MessageKind::Error, editdlg::kNotDeleted, 1);
+    EXPECT_FALSE(FEditDoc->Insert(Q, kClient, 0, 0, 0, 0, 0, 0, "Cl", false, false));
+    ASSERT_EQ(coretest::Count("documenten"), 1);
+    const QString bestand = coretest::CustomerValue("select Bestand from documenten");
+    EXPECT_EQ(ServerFiles(), QStringList{bestand});
+    EXPECT_FALSE(LogRows().filter(QRegularExpression("document \\d+ kept")).isEmpty()) << LogRows().join("\n").toStdString();
 }
 
 TEST_F(EditDocTest, InsertWithTheEditorAcceptedOrCancelled) {
