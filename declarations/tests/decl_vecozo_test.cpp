@@ -340,6 +340,39 @@ TEST_F(DeclVecozoTest, EachAnswerResultGivesItsStatusAlertLogAndConfirmation) {
     }
 }
 
+// The database refuses the answer's invoice line: nothing of the answer is stored, it stays at
+// VECOZO, and the fetch after the fault applies it once, whole.
+TEST_F(DeclVecozoTest, AnAnswerWhoseInvoiceIsRefusedStaysAtVecozoAndAppliesWholeOnTheNextFetch) {
+    CustomerExec(QString(kSubmitted) + "; drop trigger if exists factreg_fails;"
+                 "create trigger factreg_fails before insert on factreg for each row "
+                 "signal sqlstate '45000' set message_text = 'geweigerd'");
+    Antwoord a;
+    a.lines[1].second = "0233";
+    a.toegekend = 20000;
+    Queue("WMO325", "DeclarerenRetour", "t325", "TRACE-7", Zip(Text(a)));
+    messages->Clear();
+    ASSERT_TRUE(engine.Ophalen());
+    EXPECT_EQ(Decl(7), "1|0");
+    EXPECT_EQ(LogOf(7), "oud\r");
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Error, coalesce(ErrorMsg, '')) from wmoreg where Ident = 32"), "0|");
+    EXPECT_EQ(Count("factuur") + Count("factreg") + Count("documenten") + Count("vecozo_verwerkt"), 0);
+    EXPECT_EQ(Confirmed(), QStringList{});
+    EXPECT_EQ(Listed(), QStringList{"t325"});
+    EXPECT_EQ(Texts(ui::MessageKind::Error).filter("kon niet worden opgeslagen in orvat. Het bericht blijft bij Vecozo").size(), 1);
+    EXPECT_FALSE(FData->DBConnection.InTransaction());
+
+    CustomerExec("drop trigger factreg_fails");
+    messages->Clear();
+    ASSERT_TRUE(engine.Ophalen());
+    EXPECT_EQ(Decl(7), "2|1");
+    EXPECT_EQ(Confirmed(), QStringList{"t325"});
+    EXPECT_EQ(CustomerValue("select Error from wmoreg where Ident = 32"), "1");
+    EXPECT_EQ(Count("factuur"), 1);
+    EXPECT_EQ(CustomerValue("select sum(Prijs) + 0 from factreg"), "200");
+    EXPECT_EQ(LogOf(7).count("Traceer id.: t325"), 1);
+    EXPECT_TRUE(Texts(ui::MessageKind::Error).filter("nogmaals opnieuw inlezen").isEmpty());
+}
+
 TEST_F(DeclVecozoTest, AnAnswerToReadAgainStaysAtVecozoUnlessTheUserLetsItGo) {
     CustomerExec(QString(kSubmitted) + "; update wmo set Status = 2 where Ident = 7");
     Queue("WMO325", "DeclarerenRetour", "t1", "trace-7", Zip(Text({})));

@@ -94,7 +94,11 @@ protected:
     void SetUp() override {
         DeclDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CustomerExec(kDeclarations);
+        CustomerExec(QString("drop trigger if exists wmo325_fails;") + kDeclarations);
+    }
+    void TearDown() override {
+        CustomerExec("drop trigger if exists wmo325_fails");
+        DeclDbTest::TearDown();
     }
     static TFWMOBericht_ReadDeclRetour& Reader() { return *TFWMOBericht_ReadDeclRetour::Instance(); }
     int Read(const Answer& a, QString* report = nullptr, int* wmoId = nullptr) {
@@ -291,6 +295,64 @@ TEST_F(Wmo325Test, ReadingSeveralFilesReportsOnlyTheLastFilesLines) {
     EXPECT_EQ(CustomerValue("select concat(FactNum, '|', Fact_Id) from wmo where Ident = 8"), "|0");
     EXPECT_EQ(Invoice(), "1|150");
     EXPECT_EQ(Count("documenten"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A refused write anywhere in an answer read from a file: nothing of it stays (no rejected line,
+// no hours given back, no status, invoice or document), the user is told, and once the fault is
+// gone the same file applies whole, once.
+TEST_F(Wmo325Test, AnAnswerFromAFileWhoseWriteIsRefusedChangesNothingAndAppliesWholeLater) {
+    const char* const faults[][2] = {
+        {"the invoice line",
+         "create trigger wmo325_fails before insert on factreg for each row "
+         "signal sqlstate '45000' set message_text = 'geweigerd'"},
+        {"the status",
+         "create trigger wmo325_fails before update on wmo for each row begin "
+         "if new.Status = 2 then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end"},
+        {"the mark of the rejected line",
+         "create trigger wmo325_fails before update on wmoreg for each row begin "
+         "if new.Error = 1 then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Answer a;
+    a.toegekend = 5000;
+    a.lines = {{"012345672", "7_31", "9056"}, {"012345672", "7_33", "0200"}, {"123456782", "7_32", "0200"}};
+    testsupport::WriteFile(dir.filePath("a.xml"), Text(a).toUtf8());
+    Reader().ChooseFiles = [&] { return QStringList{dir.filePath("a.xml")}; };
+    const QString before = Decl(7) + Hours() + Line(31);
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault[0]);
+        CustomerExec(QString("drop trigger if exists wmo325_fails; ") + fault[1]);
+        messages->Expect(ui::MessageKind::Error,
+                         "Het declaratie-retourbericht (a.xml) kon niet verwerkt worden. Er is niets gewijzigd; lees het "
+                         "bericht opnieuw in als de oorzaak verholpen is.",
+                         ui::mrOk);
+        EXPECT_EQ(Reader().ReadIn(), 0);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Decl(7) + Hours() + Line(31), before);
+        EXPECT_EQ(Count("factuur"), 0);
+        EXPECT_EQ(Count("factreg"), 0);
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_EQ(ServerFiles(), QStringList{});
+        // The connection is back on autocommit, outside any transaction.
+        EXPECT_FALSE(FData->DBConnection.InTransaction());
+    }
+    CustomerExec("drop trigger wmo325_fails");
+    messages->Expect(ui::MessageKind::Warning,
+                     "Van declaratie 7 zijn de volgende declaratieregels afgekeurd 7/31. Van de goedgekeurde "
+                     "declaratieregels is een factuur gemaakt.",
+                     ui::mrOk);
+    EXPECT_EQ(Reader().ReadIn(), 2);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Decl(7), "2|1|1");
+    EXPECT_EQ(Line(31), "1|9056: " + Oms("9056"));
+    EXPECT_EQ(Hours(), "1:0/0,2:0/0,3:0/0,4:0/0");
+    EXPECT_EQ(Invoice(), "1|50");
+    EXPECT_EQ(Count("documenten"), 1);
 }
 
 }  // namespace
