@@ -252,6 +252,81 @@ TEST_F(DeclVecozoTest, AMultiSendStopsAtTheFirstFailureAndAnUnknownOutcomeIsRetr
     EXPECT_EQ(Decl(7, "Status, Traceer_Id"), "1|" + trace);
 }
 
+// Only an unknown outcome of unchanged lines sends the stored message again: a certain refusal,
+// or lines changed since, make a new message under new ids, by VECOZO and by file alike.
+TEST_F(DeclVecozoTest, ARefusedOrChangedDeclarationGoesAsANewMessageUnderNewIds) {
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;  // after the first submission
+        bool change;                   // the lines corrected after it
+        bool newIds;
+    };
+    const Case cases[] = {
+        {"refused by the municipality's status message, corrected, set back by hand", [] {}, true, true},
+        {"refused by the municipality's status message, set back by hand", [] {}, false, true},
+        {"unknown outcome, then the lines corrected", [&] { Peer::Config(QJsonObject{{"submit", "other"}}); }, true, true},
+        {"unknown outcome, the lines as they were", [&] { Peer::Config(QJsonObject{{"submit", "other"}}); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from documenten; update wmo set Status = 0, Conv_Id = '', Traceer_Id = '', Payload = '', "
+                     "BerichtId = '' where Ident = 7; update wmoreg set ProdAantal = 4, FactuurBedrag = 200 where Ident = 31");
+        Peer::Reset();
+        c.refuse();
+        messages->Clear();
+        engine.Verzend({7});
+        ASSERT_EQ(Submissions().size(), 1);
+        const QJsonObject first = Submissions()[0].toObject();
+        const QString trace = first.value("headers").toObject().value("TraceerId").toString();
+        const QString identity = CustomerValue("select BerichtId from wmo where Ident = 7");
+        if (Decl(7) == "1|0") {
+            // The status message's refusal, as the fetch stores it.
+            CustomerExec("update wmo set Status = 3 where Ident = 7");
+            ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 0));
+        }
+        if (c.change) CustomerExec("update wmoreg set ProdAantal = 5, FactuurBedrag = 250 where Ident = 31");
+        Peer::Config(QJsonObject{{"submit", "same"}});
+        EXPECT_EQ(engine.Verzend({7}), 1);
+        ASSERT_EQ(Submissions().size(), 2);
+        const QJsonObject again = Submissions()[1].toObject();
+        const QString trace2 = again.value("headers").toObject().value("TraceerId").toString();
+        EXPECT_EQ(trace2 != trace, c.newIds);
+        EXPECT_EQ(CustomerValue("select BerichtId from wmo where Ident = 7") != identity, c.newIds);
+        EXPECT_EQ(again.value("payload").toString() != first.value("payload").toString(), c.newIds);
+        EXPECT_EQ(Decl(7, "Status, Traceer_Id"), "1|" + trace2);
+        EXPECT_EQ(again.value("payload").toString().contains("<iwmo:Bedrag>25000</iwmo:Bedrag>"), c.change);
+    }
+
+    // A refused declaration written as a file instead: the file's identity is the one its answer
+    // finds, and a later VECOZO submission is a new one.
+    CustomerExec("update wmo set Status = 3 where Ident = 7");
+    QTemporaryDir folder;
+    messages->AnswerAll(ui::mrOk);
+    const QString file = engine.BerichtBestand(7, folder.path() + "/");
+    ASSERT_FALSE(file.isEmpty());
+    const QString identity = CustomerValue("select BerichtId from wmo where Ident = 7");
+    EXPECT_TRUE(testsupport::ReadAll(file).contains("<iwmo:Identificatie>" + identity.toUtf8() + "</iwmo:Identificatie>"));
+    EXPECT_EQ(Decl(7, "Conv_Id, Traceer_Id"), "|");
+}
+
+// Another workstation claimed the declaration and has not stored its message yet: this one
+// tells so and sends nothing; a claim left behind is given up by setting the status by hand.
+TEST_F(DeclVecozoTest, ADeclarationClaimedElsewhereIsToldAndNotSent) {
+    CustomerExec("update wmo set Conv_Id = 'elders', Traceer_Id = 'elders' where Ident = 7");
+    EXPECT_EQ(engine.Verzend({7}), 0);
+    EXPECT_EQ(Submissions().size(), 0);
+    EXPECT_EQ(Texts(ui::MessageKind::Warning),
+              QStringList{"Declaratie 7 wordt op een andere werkplek naar Vecozo verzonden. Er is geen bericht verzonden. "
+                          "Is dat niet zo, zet de status dan handmatig op \"Aangemaakt\" en verzend de declaratie opnieuw."});
+    EXPECT_EQ(Decl(7, "Status, Traceer_Id, coalesce(Payload, ''), coalesce(BerichtId, '')"), "0|elders||");
+    EXPECT_EQ(Count("documenten"), 0);
+
+    ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 0));
+    EXPECT_EQ(engine.Verzend({7}), 1);
+    ASSERT_EQ(Submissions().size(), 1);
+    EXPECT_NE(Submissions()[0].toObject().value("headers").toObject().value("TraceerId").toString(), "elders");
+}
+
 TEST_F(DeclVecozoTest, ASubmissionWhoseStatusCannotBeStoredIsToldAsSentAndNeverBecomesASecondMessage) {
     CustomerExec("create trigger wmo_status_fails before update on wmo for each row begin "
                  "if new.Status = 1 then signal sqlstate '45000' set message_text = 'status geweigerd'; end if; end");
