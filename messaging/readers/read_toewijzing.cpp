@@ -181,6 +181,7 @@ int TFWMOBericht_ReadToewijzing::Read(const QString& FileName) {
 
 int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
     LocalFile.clear();
+    DocumentFiled = false;
     if (!FData) return 2;
     // 1, 2: version and kind.
     xml::Document doc;
@@ -244,6 +245,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
         WMO_Mess.Budget = m.Budget;
 
         bool recorded = false;
+        bool unchanged = false;
         try {
             if (prod.HasBudget) {
                 Product = 0;
@@ -251,7 +253,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                     FData->SetSQL(QIndHist,
                                   QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget <> 0"),
                                   {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                    recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product);
+                    recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
                 }
             } else {
                 db::Query q(&FData->DBConnection);
@@ -265,7 +267,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                     FData->SetSQL(QIndHist,
                                   QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget = 0"),
                                   {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                    recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product);
+                    recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
                 }
             }
         } catch (const std::exception& e) {
@@ -274,7 +276,8 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
             Message(QStringLiteral("De toewijzing ") + m.ToeWijzingsNr + QStringLiteral(" kon niet verwerkt worden."), 1);
             recorded = false;
         }
-        if (recorded) result = 0;
+        if (recorded && !unchanged) result = 0;
+        if (recorded && unchanged && result != 0) result = 3;
     }
 
     // 9: the answered request.
@@ -300,8 +303,9 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                                   QStringLiteral(".xml"));
         TFCvsComProc::MakeFile(LocalFile, QString::fromUtf8(Xml));
         if (!FEditDoc) FEditDoc = new TFEditDoc;
-        FEditDoc->Ins(WMO_Mess.ClientId, 0, 5, 3, 0, 0, 4, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true);
-    } else {
+        DocumentFiled =
+            FEditDoc->Ins(WMO_Mess.ClientId, 0, 5, 3, 0, 0, 4, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true) > 0;
+    } else if (result != 3) {
         noChanges(WMO_Mess.ToeWijzingsNr);
     }
     return result;
