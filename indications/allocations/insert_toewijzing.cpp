@@ -253,7 +253,11 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                 TFObj_WMO::LooptijdVolume(freq, stuks.ToDouble(), M.BeginDate, M.EindDate) / tarief.ToDouble(), 1);
         F(Q, "IndUren").SetAsFloat(indUren);
     }
-    F(Q, "WijzigReden").SetAsInteger(Enums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden));
+    // No reason (a new allocation), or one outside the list, is stored as none: the list's first
+    // entry would say the client died.
+    bool knownReden = false;
+    const int reden = Enums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden, &knownReden);
+    F(Q, "WijzigReden").SetAsInteger(knownReden ? reden : 0);
     F(Q, "twToegewezen").SetAsDate(M.ToewijzingsDate);
     F(Q, "twJournaal").SetAsString(journal + F(Q, "twJournaal").AsString());
 

@@ -416,11 +416,33 @@ bool TFWMOBericht_ReadToewijzing::RegisterClient(const xml::Node& Root) {
     setText("AchternaamTV", {"Naam", "Geslachtsnaam", "Voorvoegsel"});
     setText("VoorNamen", {"Naam", "Voornamen"});
     setText("Roepnaam", {"Naam", "Voornamen"});
-    setText("HuisNr", {"Contactgegevens", "Contact", "Adres", "Huis", "Huisnummer"});
-    setText("Postcode", {"Contactgegevens", "Contact", "Adres", "Postcode"});
-    setText("Straatnaam", {"Contactgegevens", "Contact", "Adres", "Straatnaam"});
-    setText("Woonplaats", {"Contactgegevens", "Contact", "Adres", "Plaatsnaam"});
-    setText("Tel", {"Contactgegevens", "Contact", "Telefoon", "Telefoon01", "Telefoonnummer"});
-    setText("eMail", {"Contactgegevens", "Contact", "Emailadres"});
+    setText("Voorletters", {"Naam", "Voorletters"});
+    setText("NaamPartner", {"Naam", "Partnernaam", "Achternaam"});
+    setText("VoorvoegselPartner", {"Naam", "Partnernaam", "Voorvoegsel"});
+    // NaamGebruik 1 to 4 are the client record's orders of naming.
+    const xml::Node gebruik = text({"Naam", "NaamGebruik"});
+    if (const int code = gebruik.Text().trimmed().toInt(); code >= 1 && code <= 4) set("NaamCode2", gebruik, code);
+    // The address registered in the BRP (Soort 01) comes first, else the first one sent.
+    xml::Node contact = Node(client, {"Contactgegevens", "Contact"});
+    for (xml::Node c = contact; !c.IsNull(); c = c.NextSibling(QStringLiteral("Contact")))
+        if (c.Child(QStringLiteral("Soort")).Text().trimmed() == QLatin1String("01")) {
+            contact = c;
+            break;
+        }
+    const auto setContact = [&](const char* column, std::initializer_list<const char*> path) {
+        const xml::Node n = Node(contact, path);
+        set(column, n, n.Text());
+    };
+    setContact("HuisNr", {"Adres", "Huis", "Huisnummer"});
+    const QString letter = Node(contact, {"Adres", "Huis", "Huisletter"}).Text().trimmed();
+    const QString toevoeging = Node(contact, {"Adres", "Huis", "HuisnummerToevoeging"}).Text().trimmed();
+    if (!letter.isEmpty() || !toevoeging.isEmpty())
+        set("HuisNrToev", Node(contact, {"Adres", "Huis"}),
+            letter + (!letter.isEmpty() && !toevoeging.isEmpty() ? QStringLiteral(" ") : QString()) + toevoeging);
+    setContact("Postcode", {"Adres", "Postcode"});
+    setContact("Straatnaam", {"Adres", "Straatnaam"});
+    setContact("Woonplaats", {"Adres", "Plaatsnaam"});
+    setContact("Tel", {"Telefoon", "Telefoon01", "Telefoonnummer"});
+    setContact("eMail", {"Emailadres"});
     return true;
 }
