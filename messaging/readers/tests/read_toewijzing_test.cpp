@@ -241,7 +241,8 @@ TEST_F(ReadToewijzingTest, ANewClientTakesTheNamePartsAndTheBrpAddress) {
                  "insert into groep_regios (Groep_Id, Regio_Id) values (0, 1);");
     const QString x = OneProduct(
         {{"123456782", "999999990"},
-         {"<iwmo:Voornamen>Anna</iwmo:Voornamen>",
+         {"<iwmo:Voornamen>Anna</iwmo:Voornamen>\n      <iwmo:Voorletters>A</iwmo:Voorletters>\n"
+          "      <iwmo:NaamGebruik>1</iwmo:NaamGebruik>",
           "<iwmo:Partnernaam><iwmo:Achternaam>Dijk</iwmo:Achternaam><iwmo:Voorvoegsel>van</iwmo:Voorvoegsel>"
           "</iwmo:Partnernaam><iwmo:Voornamen>Anna Maria</iwmo:Voornamen><iwmo:Voorletters>AM</iwmo:Voorletters>"
           "<iwmo:NaamGebruik>4</iwmo:NaamGebruik>"},
@@ -253,7 +254,7 @@ TEST_F(ReadToewijzingTest, ANewClientTakesTheNamePartsAndTheBrpAddress) {
           "<iwmo:Huis><iwmo:Huisnummer>7</iwmo:Huisnummer><iwmo:Huisletter>a</iwmo:Huisletter>"
           "<iwmo:HuisnummerToevoeging>bis</iwmo:HuisnummerToevoeging></iwmo:Huis><iwmo:Postcode>1234AB</iwmo:Postcode>"
           "<iwmo:Plaatsnaam>Amsterdam</iwmo:Plaatsnaam></wmo301:Adres></wmo301:Contact>"}});
-    ASSERT_TRUE(x.contains("<iwmo:HuisnummerToevoeging>bis"));
+    ASSERT_TRUE(x.contains("<iwmo:HuisnummerToevoeging>bis") && x.contains("<iwmo:NaamGebruik>4"));
     ui::ModalDriver driver;  // one region: none to pick
     driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) { drive::Click(f.BOK); });
     QString retour;
