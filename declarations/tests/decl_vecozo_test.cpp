@@ -57,29 +57,11 @@ struct Antwoord {
     QList<std::pair<QString, QString>> lines{{"7_31", "0200"}, {"7_32", "0200"}};
 };
 
-// A municipality's 325 answer to declaration 7.
+// A municipality's 325 answer to declaration 7, one client a line.
 QString Text(const Antwoord& a) {
-    QString s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<wmo325:Bericht xmlns:iwmo=\"http://www.istandaarden.nl/iwmo/3_2/basisschema/schema\" "
-                "xmlns:wmo325=\"http://www.istandaarden.nl/iwmo/3_2/wmo325/schema\"><wmo325:Header>"
-                "<wmo325:BerichtCode>485</wmo325:BerichtCode><wmo325:BerichtVersie>3</wmo325:BerichtVersie>"
-                "<wmo325:BerichtSubversie>2</wmo325:BerichtSubversie><wmo325:Afzender>" + a.afzender +
-                "</wmo325:Afzender><wmo325:Ontvanger>" + a.ontvanger + "</wmo325:Ontvanger><wmo325:BerichtIdentificatie>"
-                "<iwmo:Identificatie>A-" + a.declaratie + "</iwmo:Identificatie><iwmo:Dagtekening>2025-04-10</iwmo:Dagtekening>"
-                "</wmo325:BerichtIdentificatie><wmo325:DeclaratieIdentificatie><iwmo:Identificatie>" + a.declaratie +
-                "</iwmo:Identificatie><iwmo:Dagtekening>2025-04-02</iwmo:Dagtekening></wmo325:DeclaratieIdentificatie>"
-                "<wmo325:RetourCodes><wmo325:RetourCode>" + a.code + "</wmo325:RetourCode></wmo325:RetourCodes>"
-                "</wmo325:Header><wmo325:DeclaratieAntwoord><wmo325:DeclaratieNummer>7</wmo325:DeclaratieNummer>"
-                "<wmo325:TotaalIngediendBedrag><iwmo:TotaalBedrag>35000</iwmo:TotaalBedrag><iwmo:DebetCredit>D"
-                "</iwmo:DebetCredit></wmo325:TotaalIngediendBedrag><wmo325:TotaalToegekendBedrag><iwmo:TotaalBedrag>" +
-                QString::number(a.toegekend) + "</iwmo:TotaalBedrag><iwmo:DebetCredit>D</iwmo:DebetCredit>"
-                "</wmo325:TotaalToegekendBedrag><wmo325:Clienten>";
-    for (const auto& [ref, code] : a.lines)
-        s += "<wmo325:Client><wmo325:Bsn>012345672</wmo325:Bsn><wmo325:Prestaties><wmo325:Prestatie>"
-             "<wmo325:ProductReferentie><iwmo:ReferentieNummer>" + ref + "</iwmo:ReferentieNummer>"
-             "</wmo325:ProductReferentie><wmo325:RetourCodes><wmo325:RetourCode>" + code +
-             "</wmo325:RetourCode></wmo325:RetourCodes></wmo325:Prestatie></wmo325:Prestaties></wmo325:Client>";
-    return s + "</wmo325:Clienten></wmo325:DeclaratieAntwoord></wmo325:Bericht>\n";
+    QList<decltest::AnswerLine> lines;
+    for (const auto& [ref, code] : a.lines) lines.append({"012345672", ref, code});
+    return decltest::Answer325(a.afzender, a.ontvanger, "2", a.code, a.declaratie, 35000, a.toegekend, lines, true);
 }
 
 const QString kNotices = QStringLiteral(
