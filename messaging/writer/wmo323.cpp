@@ -91,6 +91,11 @@ bool CheckLine(const db::Dataset& QReg, int WMOId) {
         missing(QStringLiteral("De eenheid is niet gevuld van client: "));
     else if (eenheid.size() > wmobericht::kMaxEenheid)
         missing(QStringLiteral("De eenheid \"%1\" is langer dan 2 tekens, van client: ").arg(eenheid));
+    else if (!QStringList{QStringLiteral("01"), QStringLiteral("04"), QStringLiteral("14"), QStringLiteral("16"),
+                          QStringLiteral("82"), QStringLiteral("83"), QStringLiteral("84")}
+                  .contains(eenheid))
+        // The list of units of release 3.2, the same for iWMO and iJW.
+        missing(QStringLiteral("Eenheid \"%1\" komt niet voor in de codelijst van de standaard, van client: ").arg(eenheid));
     // A product period lies within one calendar month, from 2021 on.
     const QDate begin = Date(QReg, "BeginDate"), end = Date(QReg, "EndDate");
     if (!Filled(begin) || !Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
