@@ -12,6 +12,7 @@
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"
 #include "platform/xml/xml.h"
@@ -218,9 +219,38 @@ void TFWMOBericht_ReadDeclRetour::OpenLines() {
 }
 
 int TFWMOBericht_ReadDeclRetour::Apply(const xml::Node& Root, const QString& Text, const QString& Source) {
-    int result = 5;
     source_ = Source;
-    if (!FData) return result;
+    if (!FData) return 5;
+    // Under a caller's transaction (the VECOZO fetch) its commit tells a failure.
+    const bool own = !FData->DBConnection.InTransaction();
+    failsBefore_ = FData->FailCount();
+    failed_ = false;
+    int result = 0;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        result = ApplyAnswer(Root, Text, Source);
+        if (Failing()) throw db::DbError(QStringLiteral("a write of the answer failed"));
+        transaction.Commit();
+        return result;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadDeclRetour.Apply>: ") + QString::fromUtf8(e.what()));
+    }
+    FData->FlushDeferredLog();
+    if (own)
+        Message(QStringLiteral("Het declaratie-retourbericht (") + Source +
+                    QStringLiteral(") kon niet verwerkt worden. Er is niets gewijzigd; lees het bericht opnieuw in "
+                                   "als de oorzaak verholpen is."),
+                1);
+    WrongSender = false;
+    return 0;
+}
+
+bool TFWMOBericht_ReadDeclRetour::Failing() const {
+    return failed_ || FData->DBConnection.TransactionFailed() || FData->FailCount() != failsBefore_;
+}
+
+int TFWMOBericht_ReadDeclRetour::ApplyAnswer(const xml::Node& Root, const QString& Text, const QString& Source) {
+    int result = 5;
     if (!Wmo().CheckBerichtVersie(Root, 3, 2)) return result;
     const QString agb = TFWMOBericht_GenBericht::AGBCode();
     const QString ontvanger = TextOf(Root, {"Header", "Ontvanger"});
@@ -233,7 +263,8 @@ int TFWMOBericht_ReadDeclRetour::Apply(const xml::Node& Root, const QString& Tex
     BerichtRetourCode = TextOf(Root, {"Header", "RetourCodes", "RetourCode"});
     if (BerichtRetourCode == QStringLiteral("0200") || BerichtRetourCode == QStringLiteral("8001")) {
         result = ApplyLines(Root);
-        if (result >= 1 && result <= 3) {
+        // A failed answer files no document: its upload would outlive the rollback.
+        if (result >= 1 && result <= 3 && !Failing()) {
             Step();
             FileAnswer(Text);
             Step();
@@ -308,15 +339,12 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
         result = 3;
     else if (rejected)
         result = 2;
-    const int failsBefore = FData->FailCount();
+    // A refused update fails the whole answer (Apply).
     if (!FData->WriteQuery(QStringLiteral("update wmo set RetourDatum=:Nu, Status=2, Alert=:Alert where Ident=:Id"),
                            {{QStringLiteral("Nu"), QDateTime::currentDateTime()},
                             {QStringLiteral("Alert"), result == 1 ? 0 : 1},
-                            {QStringLiteral("Id"), wmoId}}) ||
-        FData->FailCount() != failsBefore)
-        Message(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
-                    QStringLiteral(" kon niet bijgewerkt worden. Lees het retourbericht opnieuw in."),
-                1);
+                            {QStringLiteral("Id"), wmoId}}))
+        failed_ = true;
     return result;
 }
 
@@ -358,6 +386,7 @@ void TFWMOBericht_ReadDeclRetour::GiveHoursBack() {
             gen.ResetDeclared(f("Ident").AsInteger());
         }
     } catch (const std::exception& e) {
+        failed_ = true;
         FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadDeclRetour.RejectLine>: ") + QString::fromUtf8(e.what()));
     }
 }

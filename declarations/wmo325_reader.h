@@ -71,8 +71,10 @@ public:
 
 private:
     void Reset();
-    // The result of one answer; Source names it in messages.
+    // The result of one answer, applied whole or not at all (result 0, the user told when this
+    // is not part of a caller's transaction); Source names it in messages.
     int Apply(const xml::Node& Root, const QString& Text, const QString& Source);
+    int ApplyAnswer(const xml::Node& Root, const QString& Text, const QString& Source);
     int ApplyLines(const xml::Node& Root);
     bool RejectAll(const xml::Node& Root, const QString& CodeStr);
     void RejectLine(int RegId, const QString& Code);
@@ -86,6 +88,9 @@ private:
     void ShowReport(int Result);
 
     QString source_;
+    bool failed_ = false;  // a write of the answer being applied failed
+    int failsBefore_ = 0;
+    bool Failing() const;
 };
 
 extern TFWMOBericht_ReadDeclRetour* FWMOBericht_ReadDeclRetour;

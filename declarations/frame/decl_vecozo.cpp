@@ -147,6 +147,15 @@ int TFWMODeclVecozo::Verzend(const QList<int>& WMOIds) {
     return sent;
 }
 
+bool TFWMODeclVecozo::Unclaim(int WMOId, const QString& Trace) {
+    db::Query q(&FData->DBConnection);
+    return FData->ExecSQL(q,
+                          QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '', Payload = '' where Ident = :I and "
+                                         "Status = 0 and Traceer_Id = :T"),
+                          {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}}) &&
+           q.RowsAffected() == 1;
+}
+
 bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
     const QString ident = QString::number(WMOId);
     const QString notSent = QStringLiteral("Er is een fout opgetreden bij het verzenden van bericht ") + ident +
@@ -166,9 +175,34 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         QString conv = str("Conv_Id");
         QString trace = str("Traceer_Id");
         QString payload = QDecl.FieldByName(QStringLiteral("Payload")).AsString();
+        // Ids claimed without a stored message: another workstation is making it now. A message
+        // of this one would be a second one in the same conversation.
+        if (!trace.isEmpty() && payload.isEmpty()) {
+            Say(QStringLiteral("Declaratie ") + ident +
+                    QStringLiteral(" wordt op een andere werkplek naar Vecozo verzonden. Er is geen bericht verzonden. "
+                                   "Is dat niet zo, zet de status dan handmatig op \"Aangemaakt\" en verzend de "
+                                   "declaratie opnieuw."),
+                0);
+            return false;
+        }
         // Ids and message stored by an earlier try whose outcome is not known (or whose status
-        // was not stored): the same message goes again under the same ids, nothing new is made.
-        const bool resend = !trace.isEmpty() && !payload.isEmpty();
+        // was not stored): the same message goes again under the same ids, nothing new is made,
+        // unless the lines changed since; then a new message goes under new ids.
+        bool resend = !trace.isEmpty() && !payload.isEmpty();
+        if (resend) {
+            const std::optional<bool> same =
+                TFWMODecl323::Instance()->Unchanged(QDecl, QDeclReg, str("BerichtId"), payload);
+            if (!same) return false;  // the lines were told as they are
+            if (!*same) {
+                if (!Unclaim(WMOId, trace)) {
+                    Say(notSent, 0);
+                    return false;
+                }
+                conv.clear();
+                trace.clear();
+                resend = false;
+            }
+        }
         bool claimed = false;
         if (!resend) {
             if (trace.isEmpty()) {
@@ -190,10 +224,7 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
             payload.clear();
             TFWMODecl323::Instance()->GenereerDeclaratie(QDecl, QDeclReg, payload);
             if (payload.isEmpty()) {
-                if (claimed)
-                    FData->WriteQuery(QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '' where Ident = :I and "
-                                                     "Status = 0 and Traceer_Id = :T"),
-                                      {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), trace}});
+                if (claimed) Unclaim(WMOId, trace);
                 Say(QStringLiteral("Er is een fout opgetreden bij het verzenden van declaratie ") + ident +
                         QStringLiteral(" aar Vecozo. Er is geen bericht verzonden. Probeer het later nog een keer."),
                     0);
@@ -208,11 +239,9 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         const TFVecozoAPI::TIndienUitkomst outcome =
             Api().Indienen(conv, trace, QString(), payload, gemCode, type, type + QStringLiteral("323"), &why);
         if (outcome == TFVecozoAPI::TIndienUitkomst::NietVerzonden) {
-            // Refused for certain: a later try starts afresh.
-            if (claimed)
-                FData->WriteQuery(QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '' where Ident = :I and "
-                                                 "Status = 0 and Traceer_Id = :T"),
-                                  {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), trace}});
+            // Refused for certain, also a message sent again: a later try starts afresh, with
+            // new ids and a message of the lines as they are then.
+            Unclaim(WMOId, trace);
             Say(notSent + kCR + QStringLiteral("Oorzaak: ") + why, 0);
             return false;
         }
@@ -483,12 +512,18 @@ bool TFWMODeclVecozo::SetStatus(const QList<int>& WMOIds, int Status) {
             if (!FData->WriteQuery(
                     QStringLiteral("update wmo set Log = concat(:Head, coalesce(elt(Status + 1, 'Aangemaakt', 'Ingediend', "
                                    "'Gereed', 'Afgekeurd', 'Fout'), ''), ' naar ', :New, '\r\r', coalesce(Log, '')), "
-                                   "Alert = if(:S1 in (0, 1, 3), 0, Alert), Status = :S2 where Ident = :I"),
+                                   "Alert = if(:S1 in (0, 1, 3), 0, Alert), "
+                                   // Back to "Aangemaakt" after a certain refusal, or from a claim
+                                   // that never stored its message: the next send is a new message.
+                                   "Traceer_Id = if(:S3 = 0 and (Status in (3, 4) or coalesce(Payload, '') = ''), '', "
+                                   "Traceer_Id), Conv_Id = if(Traceer_Id = '', '', Conv_Id), "
+                                   "Payload = if(Traceer_Id = '', '', Payload), Status = :S2 where Ident = :I"),
                     {{QStringLiteral("Head"), QStringLiteral("Datum: ") + Now() + kCR +
                                                   QStringLiteral("Berichtstatus handmatig aangepast van: ")},
                      {QStringLiteral("New"), StatusText(Status)},
                      {QStringLiteral("S1"), Status},
                      {QStringLiteral("S2"), Status},
+                     {QStringLiteral("S3"), Status},
                      {QStringLiteral("I"), id}}) ||
                 FData->FailCount() != failsBefore)
                 return false;

@@ -78,6 +78,9 @@ public:
 
 private:
     bool OpenDecl(int WMOId);
+    // Gives up the ids (and the message) of a declaration not yet submitted, when they are still
+    // Trace's; false when they are not.
+    bool Unclaim(int WMOId, const QString& Trace);
 
     db::Query QDecl;
     db::Query QDeclReg;

@@ -57,29 +57,11 @@ struct Antwoord {
     QList<std::pair<QString, QString>> lines{{"7_31", "0200"}, {"7_32", "0200"}};
 };
 
-// A municipality's 325 answer to declaration 7.
+// A municipality's 325 answer to declaration 7, one client a line.
 QString Text(const Antwoord& a) {
-    QString s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<wmo325:Bericht xmlns:iwmo=\"http://www.istandaarden.nl/iwmo/3_2/basisschema/schema\" "
-                "xmlns:wmo325=\"http://www.istandaarden.nl/iwmo/3_2/wmo325/schema\"><wmo325:Header>"
-                "<wmo325:BerichtCode>485</wmo325:BerichtCode><wmo325:BerichtVersie>3</wmo325:BerichtVersie>"
-                "<wmo325:BerichtSubversie>2</wmo325:BerichtSubversie><wmo325:Afzender>" + a.afzender +
-                "</wmo325:Afzender><wmo325:Ontvanger>" + a.ontvanger + "</wmo325:Ontvanger><wmo325:BerichtIdentificatie>"
-                "<iwmo:Identificatie>A-" + a.declaratie + "</iwmo:Identificatie><iwmo:Dagtekening>2025-04-10</iwmo:Dagtekening>"
-                "</wmo325:BerichtIdentificatie><wmo325:DeclaratieIdentificatie><iwmo:Identificatie>" + a.declaratie +
-                "</iwmo:Identificatie><iwmo:Dagtekening>2025-04-02</iwmo:Dagtekening></wmo325:DeclaratieIdentificatie>"
-                "<wmo325:RetourCodes><wmo325:RetourCode>" + a.code + "</wmo325:RetourCode></wmo325:RetourCodes>"
-                "</wmo325:Header><wmo325:DeclaratieAntwoord><wmo325:DeclaratieNummer>7</wmo325:DeclaratieNummer>"
-                "<wmo325:TotaalIngediendBedrag><iwmo:TotaalBedrag>35000</iwmo:TotaalBedrag><iwmo:DebetCredit>D"
-                "</iwmo:DebetCredit></wmo325:TotaalIngediendBedrag><wmo325:TotaalToegekendBedrag><iwmo:TotaalBedrag>" +
-                QString::number(a.toegekend) + "</iwmo:TotaalBedrag><iwmo:DebetCredit>D</iwmo:DebetCredit>"
-                "</wmo325:TotaalToegekendBedrag><wmo325:Clienten>";
-    for (const auto& [ref, code] : a.lines)
-        s += "<wmo325:Client><wmo325:Bsn>012345672</wmo325:Bsn><wmo325:Prestaties><wmo325:Prestatie>"
-             "<wmo325:ProductReferentie><iwmo:ReferentieNummer>" + ref + "</iwmo:ReferentieNummer>"
-             "</wmo325:ProductReferentie><wmo325:RetourCodes><wmo325:RetourCode>" + code +
-             "</wmo325:RetourCode></wmo325:RetourCodes></wmo325:Prestatie></wmo325:Prestaties></wmo325:Client>";
-    return s + "</wmo325:Clienten></wmo325:DeclaratieAntwoord></wmo325:Bericht>\n";
+    QList<decltest::AnswerLine> lines;
+    for (const auto& [ref, code] : a.lines) lines.append({"012345672", ref, code});
+    return decltest::Answer325(a.afzender, a.ontvanger, "2", a.code, a.declaratie, 35000, a.toegekend, lines, true);
 }
 
 const QString kNotices = QStringLiteral(
@@ -252,6 +234,81 @@ TEST_F(DeclVecozoTest, AMultiSendStopsAtTheFirstFailureAndAnUnknownOutcomeIsRetr
     EXPECT_EQ(Decl(7, "Status, Traceer_Id"), "1|" + trace);
 }
 
+// Only an unknown outcome of unchanged lines sends the stored message again: a certain refusal,
+// or lines changed since, make a new message under new ids, by VECOZO and by file alike.
+TEST_F(DeclVecozoTest, ARefusedOrChangedDeclarationGoesAsANewMessageUnderNewIds) {
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;  // after the first submission
+        bool change;                   // the lines corrected after it
+        bool newIds;
+    };
+    const Case cases[] = {
+        {"refused by the municipality's status message, corrected, set back by hand", [] {}, true, true},
+        {"refused by the municipality's status message, set back by hand", [] {}, false, true},
+        {"unknown outcome, then the lines corrected", [&] { Peer::Config(QJsonObject{{"submit", "other"}}); }, true, true},
+        {"unknown outcome, the lines as they were", [&] { Peer::Config(QJsonObject{{"submit", "other"}}); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from documenten; update wmo set Status = 0, Conv_Id = '', Traceer_Id = '', Payload = '', "
+                     "BerichtId = '' where Ident = 7; update wmoreg set ProdAantal = 4, FactuurBedrag = 200 where Ident = 31");
+        Peer::Reset();
+        c.refuse();
+        messages->Clear();
+        engine.Verzend({7});
+        ASSERT_EQ(Submissions().size(), 1);
+        const QJsonObject first = Submissions()[0].toObject();
+        const QString trace = first.value("headers").toObject().value("TraceerId").toString();
+        const QString identity = CustomerValue("select BerichtId from wmo where Ident = 7");
+        if (Decl(7) == "1|0") {
+            // The status message's refusal, as the fetch stores it.
+            CustomerExec("update wmo set Status = 3 where Ident = 7");
+            ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 0));
+        }
+        if (c.change) CustomerExec("update wmoreg set ProdAantal = 5, FactuurBedrag = 250 where Ident = 31");
+        Peer::Config(QJsonObject{{"submit", "same"}});
+        EXPECT_EQ(engine.Verzend({7}), 1);
+        ASSERT_EQ(Submissions().size(), 2);
+        const QJsonObject again = Submissions()[1].toObject();
+        const QString trace2 = again.value("headers").toObject().value("TraceerId").toString();
+        EXPECT_EQ(trace2 != trace, c.newIds);
+        EXPECT_EQ(CustomerValue("select BerichtId from wmo where Ident = 7") != identity, c.newIds);
+        EXPECT_EQ(again.value("payload").toString() != first.value("payload").toString(), c.newIds);
+        EXPECT_EQ(Decl(7, "Status, Traceer_Id"), "1|" + trace2);
+        EXPECT_EQ(again.value("payload").toString().contains("<iwmo:Bedrag>25000</iwmo:Bedrag>"), c.change);
+    }
+
+    // A refused declaration written as a file instead: the file's identity is the one its answer
+    // finds, and a later VECOZO submission is a new one.
+    CustomerExec("update wmo set Status = 3 where Ident = 7");
+    QTemporaryDir folder;
+    messages->AnswerAll(ui::mrOk);
+    const QString file = engine.BerichtBestand(7, folder.path() + "/");
+    ASSERT_FALSE(file.isEmpty());
+    const QString identity = CustomerValue("select BerichtId from wmo where Ident = 7");
+    EXPECT_TRUE(testsupport::ReadAll(file).contains("<iwmo:Identificatie>" + identity.toUtf8() + "</iwmo:Identificatie>"));
+    EXPECT_EQ(Decl(7, "Conv_Id, Traceer_Id"), "|");
+}
+
+// Another workstation claimed the declaration and has not stored its message yet: this one
+// tells so and sends nothing; a claim left behind is given up by setting the status by hand.
+TEST_F(DeclVecozoTest, ADeclarationClaimedElsewhereIsToldAndNotSent) {
+    CustomerExec("update wmo set Conv_Id = 'elders', Traceer_Id = 'elders' where Ident = 7");
+    EXPECT_EQ(engine.Verzend({7}), 0);
+    EXPECT_EQ(Submissions().size(), 0);
+    EXPECT_EQ(Texts(ui::MessageKind::Warning),
+              QStringList{"Declaratie 7 wordt op een andere werkplek naar Vecozo verzonden. Er is geen bericht verzonden. "
+                          "Is dat niet zo, zet de status dan handmatig op \"Aangemaakt\" en verzend de declaratie opnieuw."});
+    EXPECT_EQ(Decl(7, "Status, Traceer_Id, coalesce(Payload, ''), coalesce(BerichtId, '')"), "0|elders||");
+    EXPECT_EQ(Count("documenten"), 0);
+
+    ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 0));
+    EXPECT_EQ(engine.Verzend({7}), 1);
+    ASSERT_EQ(Submissions().size(), 1);
+    EXPECT_NE(Submissions()[0].toObject().value("headers").toObject().value("TraceerId").toString(), "elders");
+}
+
 TEST_F(DeclVecozoTest, ASubmissionWhoseStatusCannotBeStoredIsToldAsSentAndNeverBecomesASecondMessage) {
     CustomerExec("create trigger wmo_status_fails before update on wmo for each row begin "
                  "if new.Status = 1 then signal sqlstate '45000' set message_text = 'status geweigerd'; end if; end");
@@ -338,6 +395,39 @@ TEST_F(DeclVecozoTest, EachAnswerResultGivesItsStatusAlertLogAndConfirmation) {
         // Stored re-indented.
         EXPECT_TRUE(CustomerValue("select RetourBericht from wmo where Ident = 7").contains("\n  <wmo325:Header>"));
     }
+}
+
+// The database refuses the answer's invoice line: nothing of the answer is stored, it stays at
+// VECOZO, and the fetch after the fault applies it once, whole.
+TEST_F(DeclVecozoTest, AnAnswerWhoseInvoiceIsRefusedStaysAtVecozoAndAppliesWholeOnTheNextFetch) {
+    CustomerExec(QString(kSubmitted) + "; drop trigger if exists factreg_fails;"
+                 "create trigger factreg_fails before insert on factreg for each row "
+                 "signal sqlstate '45000' set message_text = 'geweigerd'");
+    Antwoord a;
+    a.lines[1].second = "0233";
+    a.toegekend = 20000;
+    Queue("WMO325", "DeclarerenRetour", "t325", "TRACE-7", Zip(Text(a)));
+    messages->Clear();
+    ASSERT_TRUE(engine.Ophalen());
+    EXPECT_EQ(Decl(7), "1|0");
+    EXPECT_EQ(LogOf(7), "oud\r");
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Error, coalesce(ErrorMsg, '')) from wmoreg where Ident = 32"), "0|");
+    EXPECT_EQ(Count("factuur") + Count("factreg") + Count("documenten") + Count("vecozo_verwerkt"), 0);
+    EXPECT_EQ(Confirmed(), QStringList{});
+    EXPECT_EQ(Listed(), QStringList{"t325"});
+    EXPECT_EQ(Texts(ui::MessageKind::Error).filter("kon niet worden opgeslagen in orvat. Het bericht blijft bij Vecozo").size(), 1);
+    EXPECT_FALSE(FData->DBConnection.InTransaction());
+
+    CustomerExec("drop trigger factreg_fails");
+    messages->Clear();
+    ASSERT_TRUE(engine.Ophalen());
+    EXPECT_EQ(Decl(7), "2|1");
+    EXPECT_EQ(Confirmed(), QStringList{"t325"});
+    EXPECT_EQ(CustomerValue("select Error from wmoreg where Ident = 32"), "1");
+    EXPECT_EQ(Count("factuur"), 1);
+    EXPECT_EQ(CustomerValue("select sum(Prijs) + 0 from factreg"), "200");
+    EXPECT_EQ(LogOf(7).count("Traceer id.: t325"), 1);
+    EXPECT_TRUE(Texts(ui::MessageKind::Error).filter("nogmaals opnieuw inlezen").isEmpty());
 }
 
 TEST_F(DeclVecozoTest, AnAnswerToReadAgainStaysAtVecozoUnlessTheUserLetsItGo) {

@@ -4,6 +4,8 @@
 // run over several files whose report names only the last file's lines.
 #include "declarations/tests/decl_fixture.h"
 
+#include "messaging/writer/tests/wmo_structure.h"
+
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/test_files.h"
 
@@ -56,35 +58,9 @@ struct Answer {
 
 // The text of a 325 answer as a municipality sends it.
 QString Text(const Answer& a) {
-    QString s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<wmo325:Bericht xmlns:iwmo=\"http://www.istandaarden.nl/iwmo/3_2/basisschema/schema\" "
-                "xmlns:wmo325=\"http://www.istandaarden.nl/iwmo/3_2/wmo325/schema\">\n<wmo325:Header>"
-                "<wmo325:BerichtCode>485</wmo325:BerichtCode><wmo325:BerichtVersie>3</wmo325:BerichtVersie>"
-                "<wmo325:BerichtSubversie>" + a.versie + "</wmo325:BerichtSubversie><wmo325:Afzender>0363</wmo325:Afzender>"
-                "<wmo325:Ontvanger>" + a.ontvanger + "</wmo325:Ontvanger><wmo325:BerichtIdentificatie>"
-                "<iwmo:Identificatie>A-" + a.declaratie + "</iwmo:Identificatie><iwmo:Dagtekening>2025-04-10</iwmo:Dagtekening>"
-                "</wmo325:BerichtIdentificatie><wmo325:DeclaratieIdentificatie><iwmo:Identificatie>" + a.declaratie +
-                "</iwmo:Identificatie><iwmo:Dagtekening>2025-04-02</iwmo:Dagtekening></wmo325:DeclaratieIdentificatie>"
-                "<wmo325:RetourCodes><wmo325:RetourCode>" + a.code + "</wmo325:RetourCode></wmo325:RetourCodes></wmo325:Header>\n"
-                "<wmo325:DeclaratieAntwoord><wmo325:DeclaratieNummer>7</wmo325:DeclaratieNummer>"
-                "<wmo325:TotaalIngediendBedrag><iwmo:TotaalBedrag>25000</iwmo:TotaalBedrag><iwmo:DebetCredit>D</iwmo:DebetCredit>"
-                "</wmo325:TotaalIngediendBedrag><wmo325:TotaalToegekendBedrag><iwmo:TotaalBedrag>" +
-                QString::number(qAbs(a.toegekend)) + "</iwmo:TotaalBedrag><iwmo:DebetCredit>" + (a.toegekend < 0 ? "C" : "D") +
-                "</iwmo:DebetCredit></wmo325:TotaalToegekendBedrag><wmo325:Clienten>";
-    QString bsn;
-    for (const Line& l : a.lines) {
-        if (bsn != l.bsn) {
-            if (!bsn.isEmpty()) s += "</wmo325:Prestaties></wmo325:Client>";
-            s += QString("<wmo325:Client><wmo325:Bsn>%1</wmo325:Bsn><wmo325:Prestaties>").arg(l.bsn);
-            bsn = l.bsn;
-        }
-        s += QString("<wmo325:Prestatie><wmo325:ProductReferentie><iwmo:ReferentieNummer>%1</iwmo:ReferentieNummer>"
-                     "</wmo325:ProductReferentie>").arg(l.ref);
-        if (l.code) s += "<wmo325:RetourCodes><wmo325:RetourCode>" + *l.code + "</wmo325:RetourCode></wmo325:RetourCodes>";
-        s += "</wmo325:Prestatie>";
-    }
-    if (!bsn.isEmpty()) s += "</wmo325:Prestaties></wmo325:Client>";
-    return s + "</wmo325:Clienten></wmo325:DeclaratieAntwoord>\n</wmo325:Bericht>\n";
+    QList<decltest::AnswerLine> lines;
+    for (const Line& l : a.lines) lines.append({l.bsn, l.ref, l.code});
+    return decltest::Answer325("0363", a.ontvanger, a.versie, a.code, a.declaratie, 25000, a.toegekend, lines);
 }
 
 const QList<Line> kAllAwarded = {{"012345672", "7_31", "0200"}, {"012345672", "7_33", "0200"}, {"123456782", "7_32", "0200"}};
@@ -94,7 +70,11 @@ protected:
     void SetUp() override {
         DeclDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CustomerExec(kDeclarations);
+        CustomerExec(QString("drop trigger if exists wmo325_fails;") + kDeclarations);
+    }
+    void TearDown() override {
+        CustomerExec("drop trigger if exists wmo325_fails");
+        DeclDbTest::TearDown();
     }
     static TFWMOBericht_ReadDeclRetour& Reader() { return *TFWMOBericht_ReadDeclRetour::Instance(); }
     int Read(const Answer& a, QString* report = nullptr, int* wmoId = nullptr) {
@@ -129,6 +109,8 @@ TEST_F(Wmo325Test, AnAcceptedAnswerMarksTheDeclarationMakesTheInvoiceAndFilesThe
     a.lines = kAllAwarded;
     QString report;
     int wmoId = 0;
+    // Shaped as the schema gives it.
+    EXPECT_EQ(wmostructure::Check(Text(a).toUtf8(), 325).join("\n").toStdString(), "");
     EXPECT_EQ(Read(a, &report, &wmoId), 1);
     EXPECT_EQ(wmoId, 7);
     EXPECT_EQ(report, "Van declaratie 7 zijn alle declaratieregels goed gekeurd en er is een factuur gemaakt.");
@@ -297,6 +279,64 @@ TEST_F(Wmo325Test, ReadingSeveralFilesReportsOnlyTheLastFilesLines) {
     EXPECT_EQ(CustomerValue("select concat(FactNum, '|', Fact_Id) from wmo where Ident = 8"), "|0");
     EXPECT_EQ(Invoice(), "1|150");
     EXPECT_EQ(Count("documenten"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A refused write anywhere in an answer read from a file: nothing of it stays (no rejected line,
+// no hours given back, no status, invoice or document), the user is told, and once the fault is
+// gone the same file applies whole, once.
+TEST_F(Wmo325Test, AnAnswerFromAFileWhoseWriteIsRefusedChangesNothingAndAppliesWholeLater) {
+    const char* const faults[][2] = {
+        {"the invoice line",
+         "create trigger wmo325_fails before insert on factreg for each row "
+         "signal sqlstate '45000' set message_text = 'geweigerd'"},
+        {"the status",
+         "create trigger wmo325_fails before update on wmo for each row begin "
+         "if new.Status = 2 then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end"},
+        {"the mark of the rejected line",
+         "create trigger wmo325_fails before update on wmoreg for each row begin "
+         "if new.Error = 1 then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Answer a;
+    a.toegekend = 5000;
+    a.lines = {{"012345672", "7_31", "9056"}, {"012345672", "7_33", "0200"}, {"123456782", "7_32", "0200"}};
+    testsupport::WriteFile(dir.filePath("a.xml"), Text(a).toUtf8());
+    Reader().ChooseFiles = [&] { return QStringList{dir.filePath("a.xml")}; };
+    const QString before = Decl(7) + Hours() + Line(31);
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault[0]);
+        CustomerExec(QString("drop trigger if exists wmo325_fails; ") + fault[1]);
+        messages->Expect(ui::MessageKind::Error,
+                         "Het declaratie-retourbericht (a.xml) kon niet verwerkt worden. Er is niets gewijzigd; lees het "
+                         "bericht opnieuw in als de oorzaak verholpen is.",
+                         ui::mrOk);
+        EXPECT_EQ(Reader().ReadIn(), 0);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Decl(7) + Hours() + Line(31), before);
+        EXPECT_EQ(Count("factuur"), 0);
+        EXPECT_EQ(Count("factreg"), 0);
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_EQ(ServerFiles(), QStringList{});
+        // The connection is back on autocommit, outside any transaction.
+        EXPECT_FALSE(FData->DBConnection.InTransaction());
+    }
+    CustomerExec("drop trigger wmo325_fails");
+    messages->Expect(ui::MessageKind::Warning,
+                     "Van declaratie 7 zijn de volgende declaratieregels afgekeurd 7/31. Van de goedgekeurde "
+                     "declaratieregels is een factuur gemaakt.",
+                     ui::mrOk);
+    EXPECT_EQ(Reader().ReadIn(), 2);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Decl(7), "2|1|1");
+    EXPECT_EQ(Line(31), "1|9056: " + Oms("9056"));
+    EXPECT_EQ(Hours(), "1:0/0,2:0/0,3:0/0,4:0/0");
+    EXPECT_EQ(Invoice(), "1|50");
+    EXPECT_EQ(Count("documenten"), 1);
 }
 
 }  // namespace

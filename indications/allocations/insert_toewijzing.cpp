@@ -45,7 +45,11 @@ TFObj_WMO& Wmo() {
     return *FObj_WMO;
 }
 TFNotes& Notes() {
-    if (!FNotes) FNotes = new TFNotes;
+    if (!FNotes) {
+        // Made here, it has its queries on the data module's connection too.
+        FNotes = new TFNotes;
+        FNotes->Init();
+    }
     return *FNotes;
 }
 TFEditWMOInd& Editor() {
@@ -80,15 +84,16 @@ std::vector<std::pair<QString, QVariant>> Snapshot(db::Query& Q) {
 
 }  // namespace
 
-bool TFToewijzingen::InsertToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product) {
-    return Apply(Q, WMOMess, Product, false);
+bool TFToewijzingen::InsertToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product, bool* Unchanged) {
+    return Apply(Q, WMOMess, Product, false, Unchanged);
 }
 
-bool TFToewijzingen::InsertGenToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product) {
-    return Apply(Q, WMOMess, Product, true);
+bool TFToewijzingen::InsertGenToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product, bool* Unchanged) {
+    return Apply(Q, WMOMess, Product, true, Unchanged);
 }
 
-bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Gen) {
+bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Gen, bool* Unchanged) {
+    if (Unchanged) *Unchanged = false;
     if (!FData || !Q.Active()) return false;
     const QString prefix = Gen ? QStringLiteral("<TFEditWMOInd.InsertGenToewijzing>: ")
                                : QStringLiteral("<TFEditWMOInd.InsertToewijzing>: ");
@@ -144,6 +149,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
 
         if (changes.isEmpty()) {
             Ask(QStringLiteral("Dit bericht is al aanwezig in orvat en bevat geen wijziging."), 2);
+            if (Unchanged) *Unchanged = true;
             return true;
         }
         changes = QStringLiteral("Reden van wijziging: ") +
@@ -247,7 +253,11 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                 TFObj_WMO::LooptijdVolume(freq, stuks.ToDouble(), M.BeginDate, M.EindDate) / tarief.ToDouble(), 1);
         F(Q, "IndUren").SetAsFloat(indUren);
     }
-    F(Q, "WijzigReden").SetAsInteger(Enums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden));
+    // No reason (a new allocation), or one outside the list, is stored as none: the list's first
+    // entry would say the client died.
+    bool knownReden = false;
+    const int reden = Enums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden, &knownReden);
+    F(Q, "WijzigReden").SetAsInteger(knownReden ? reden : 0);
     F(Q, "twToegewezen").SetAsDate(M.ToewijzingsDate);
     F(Q, "twJournaal").SetAsString(journal + F(Q, "twJournaal").AsString());
 

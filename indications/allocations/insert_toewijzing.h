@@ -13,10 +13,11 @@ public:
     // Q is open on the client's indhistory rows (Deleted 0; Budget 0 for InsertToewijzing, not
     // 0 for InsertGenToewijzing). True when the allocation was recorded and accepted in the
     // editor, or was already present unchanged; false when the user refused or cancelled (a
-    // new row is removed again, a changed row gets its earlier values back).
-    static bool InsertToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product);
-    static bool InsertGenToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product);
+    // new row is removed again, a changed row gets its earlier values back). *Unchanged tells
+    // the allocation was already present unchanged.
+    static bool InsertToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product, bool* Unchanged = nullptr);
+    static bool InsertGenToewijzing(db::Query& Q, const TWMOMess& WMOMess, int Product, bool* Unchanged = nullptr);
 
 private:
-    static bool Apply(db::Query& Q, const TWMOMess& M, int Product, bool Gen);
+    static bool Apply(db::Query& Q, const TWMOMess& M, int Product, bool Gen, bool* Unchanged);
 };

@@ -27,6 +27,7 @@
 #include <QFile>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -722,26 +723,59 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
     const QString datum = Str(QIn->FieldByName(QStringLiteral("Datum")).AsDateTime());
     QString sets;
     db::Params params;
-    try {
-        if (only302) {
-            // The allocation is recorded; only its retour is made again.
-            const TFWMOBericht_ReadToewijzing::TParsed parsed = TFWMOBericht_ReadToewijzing::Parse(p.doc.Root());
-            TWMOMess m = parsed.Header;
-            m.ClientId = clientId;
-            if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-            const int product = clientId > 0 ? FObj_WMO->GetActiveProd(clientId) : 0;
-            retour = TFWMORetourBericht::Gen302Bericht(m, product < 0 ? 0 : product);
-            gemCode = m.GemCode;
-            berichtId = m.BerichtId;
-        } else {
+    if (only302) {
+        // The allocation is recorded; only its retour is made again.
+        const TFWMOBericht_ReadToewijzing::TParsed parsed = TFWMOBericht_ReadToewijzing::Parse(p.doc.Root());
+        TWMOMess m = parsed.Header;
+        m.ClientId = clientId;
+        if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+        const int product = clientId > 0 ? FObj_WMO->GetActiveProd(clientId) : 0;
+        retour = TFWMORetourBericht::Gen302Bericht(m, product < 0 ? 0 : product);
+        gemCode = m.GemCode;
+        berichtId = m.BerichtId;
+    } else {
+        // The allocation, its documents, the answered request and the inbox row with its log:
+        // all or nothing. The retour goes only once they are committed.
+        const int failsBefore = FData->FailCount();
+        db::Transaction tx(FData->DBConnection);
+        const qint64 docsBefore = vecozo::LastDocument();
+        bool stored = false;
+        try {
             const int result = reader.ReadBericht(bericht, retour, clientId, verzoekId);
-            if (result != 0) return false;
+            if (result != 0) {
+                vecozo::RollbackWithFiles(tx, docsBefore);
+                return false;
+            }
+            if (!reader.DocumentFiled) throw std::runtime_error("the allocation message was not filed");
             gemCode = reader.WMO_Mess.GemCode;
             berichtId = reader.WMO_Mess.BerichtId;
-            sets = QStringLiteral("Status = 2, Client_Id = :C");
-            params = {{QStringLiteral("C"), clientId}};
-            entry = QStringLiteral("Toewijzingsbericht ingelezen in orvat: ") + Str(QDateTime::currentDateTime()) + kCR;
+            if (verzoekId != 0 && LocateVerzoek(*QOut, verzoekId))
+                PrependLog(QStringLiteral("vecozo_out"), QOut->FieldByName(QStringLiteral("Ident")).AsInteger(),
+                           QStringLiteral("Datum: ") + datum + QStringLiteral(" Toewijzing ontvangen.") + kCR,
+                           QStringLiteral("Status = 2, RetourBericht = :R, RetourDatum = :D"),
+                           {{QStringLiteral("R"), QIn->FieldByName(QStringLiteral("PayLoad")).AsString()},
+                            {QStringLiteral("D"), QIn->FieldByName(QStringLiteral("Datum")).AsDateTime()}});
+            PrependLog(QStringLiteral("vecozo_in"), ident,
+                       QStringLiteral("Toewijzingsbericht ingelezen in orvat: ") + Str(QDateTime::currentDateTime()) + kCR,
+                       QStringLiteral("Status = 2, Client_Id = :C"), {{QStringLiteral("C"), clientId}});
+            if (FData->FailCount() == failsBefore && !tx.Failed()) {
+                tx.Commit();
+                stored = true;
+            }
+        } catch (const std::exception& e) {
+            Log(1, QStringLiteral("InlezenToewijzing"), QString::fromUtf8(e.what()));
         }
+        if (!stored) {
+            vecozo::RollbackWithFiles(tx, docsBefore);
+            FData->FlushDeferredLog();
+            Error(QStringLiteral("Het bericht met ref. nr. %1 kon niet ingelezen worden. Er is niets gewijzigd; lees het "
+                                 "bericht later opnieuw in.")
+                      .arg(ident));
+            return false;
+        }
+        FData->FlushDeferredLog();
+    }
+    try {
         // The addressee is the row's commissioner, else the message's sender.
         const QString rowCode = CodeOfOpdr(QIn->FieldByName(QStringLiteral("Opdr_Id")).AsInteger());
         if (!rowCode.isEmpty()) gemCode = rowCode;
@@ -753,8 +787,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
             // its 302 waits in the outbox to be sent on its own.
             const int opdr = wmofile::OpdrOfGemCode(gemCode);
             if (SetBericht(retour, subtype, TFWMORetourBericht::FileName302(berichtId), clientId, 0, opdr)) {
-                sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
-                        QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
+                sets = QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
                 params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
                 params.append({QStringLiteral("RB"), retour});
                 entry += QStringLiteral("RetourBericht klaargezet in de verzendlijst.") + kCR;
@@ -765,8 +798,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
             Uitkomst outcome = Uitkomst::NietVerzonden;
             if (!retour.isEmpty() && BewaarAntwoord(a)) outcome = a.sent ? Uitkomst::Verzonden : VerstuurAntwoord(a);
             if (outcome == Uitkomst::Verzonden) {
-                sets += QString(sets.isEmpty() ? QString() : QStringLiteral(", ")) +
-                        QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
+                sets = QStringLiteral("RetourDatum = :RD, RetourBericht = :RB");
                 params.append({QStringLiteral("RD"), QDateTime::currentDateTime()});
                 params.append({QStringLiteral("RB"), a.payload});
                 entry += QStringLiteral("RetourBericht id.: ") + a.trace + kCR;
@@ -783,18 +815,15 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
                          kCR;
             }
         }
-        if (verzoekId != 0 && LocateVerzoek(*QOut, verzoekId)) {
-            PrependLog(QStringLiteral("vecozo_out"), QOut->FieldByName(QStringLiteral("Ident")).AsInteger(),
-                       QStringLiteral("Datum: ") + datum + QStringLiteral(" Toewijzing ontvangen.") + kCR,
-                       QStringLiteral("Status = 2, RetourBericht = :R, RetourDatum = :D"),
-                       {{QStringLiteral("R"), QIn->FieldByName(QStringLiteral("PayLoad")).AsString()},
-                        {QStringLiteral("D"), QIn->FieldByName(QStringLiteral("Datum")).AsDateTime()}});
-        }
     } catch (...) {
         if (!sets.isEmpty() || !entry.isEmpty()) PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params);
         throw;
     }
-    PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params);
+    // Without its retour stored the row stays one whose 302 can be made again.
+    if (!entry.isEmpty() && !PrependLog(QStringLiteral("vecozo_in"), ident, entry, sets, params))
+        Error(QStringLiteral("Het retourbericht van het bericht met ref. nr. %1 kon niet bij het bericht opgeslagen "
+                             "worden.")
+                  .arg(ident));
     return !only302 || !retour.isEmpty();
 }
 

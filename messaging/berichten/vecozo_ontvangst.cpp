@@ -92,30 +92,34 @@ bool Ontvangst::Commit(bool Remember) {
     return false;
 }
 
-qint64 Ontvangst::LastDocument() {
+qint64 LastDocument() {
     db::Query q(&FData->DBConnection);
     return FData->SetSQL(q, QStringLiteral("select coalesce(max(Ident), 0) m from documenten")) && !q.IsEmpty()
                ? q.FieldByName(QStringLiteral("m")).AsLargeInt()
                : -1;
 }
 
-void Ontvangst::Undo() {
-    if (undone_) return;
-    undone_ = true;
+void RollbackWithFiles(db::Transaction& tx, qint64 docsBefore) {
     QStringList files;
-    if (docsBefore_ >= 0) {
+    if (docsBefore >= 0) {
         db::Query q(&FData->DBConnection);
         if (FData->SetSQL(q, QStringLiteral("select Bestand from documenten where Ident > :M"),
-                          {{QStringLiteral("M"), docsBefore_}}))
+                          {{QStringLiteral("M"), docsBefore}}))
             for (q.First(); !q.Eof(); q.Next()) files << q.FieldByName(QStringLiteral("Bestand")).AsString();
     }
     try {
-        tx_.Rollback();
+        tx.Rollback();
     } catch (const std::exception&) {
     }
     for (const QString& f : files)
         if (!TFEditDoc::RemoveServerFile(f))
             FData->SysLog(1, QStringLiteral("<TFrVecozoBerichten.Ontvangst>: file not removed from the server: ") + f);
+}
+
+void Ontvangst::Undo() {
+    if (undone_) return;
+    undone_ = true;
+    RollbackWithFiles(tx_, docsBefore_);
 }
 
 }  // namespace vecozo

@@ -22,6 +22,13 @@ QString NoticeLines(const QString& Payload);
 // Whether a message with this trace id was processed and stored before.
 bool Verwerkt(const TBericht& b);
 
+// The newest document row (-1 when it cannot be read); read first inside a transaction, it also
+// fixes the transaction's snapshot, so a later read sees only the documents it added.
+qint64 LastDocument();
+// Rolls tx back and removes from the server the files of the document rows after docsBefore
+// that it rolls back.
+void RollbackWithFiles(db::Transaction& tx, qint64 docsBefore);
+
 // Nothing is confirmed at VECOZO before Commit succeeded, so a failed store leaves the message
 // there for the next fetch. A store that is not committed is rolled back, and the files uploaded
 // for the document rows it rolls back are removed from the server.
@@ -46,7 +53,6 @@ public:
     bool Commit(bool Remember);
 
 private:
-    static qint64 LastDocument();
     void Undo();
 
     const TBericht& b_;

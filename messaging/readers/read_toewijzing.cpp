@@ -181,6 +181,7 @@ int TFWMOBericht_ReadToewijzing::Read(const QString& FileName) {
 
 int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
     LocalFile.clear();
+    DocumentFiled = false;
     if (!FData) return 2;
     // 1, 2: version and kind.
     xml::Document doc;
@@ -244,6 +245,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
         WMO_Mess.Budget = m.Budget;
 
         bool recorded = false;
+        bool unchanged = false;
         try {
             if (prod.HasBudget) {
                 Product = 0;
@@ -251,7 +253,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                     FData->SetSQL(QIndHist,
                                   QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget <> 0"),
                                   {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                    recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product);
+                    recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
                 }
             } else {
                 db::Query q(&FData->DBConnection);
@@ -265,7 +267,7 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                     FData->SetSQL(QIndHist,
                                   QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget = 0"),
                                   {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                    recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product);
+                    recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
                 }
             }
         } catch (const std::exception& e) {
@@ -274,7 +276,8 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
             Message(QStringLiteral("De toewijzing ") + m.ToeWijzingsNr + QStringLiteral(" kon niet verwerkt worden."), 1);
             recorded = false;
         }
-        if (recorded) result = 0;
+        if (recorded && !unchanged) result = 0;
+        if (recorded && unchanged && result != 0) result = 3;
     }
 
     // 9: the answered request.
@@ -300,8 +303,9 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                                   QStringLiteral(".xml"));
         TFCvsComProc::MakeFile(LocalFile, QString::fromUtf8(Xml));
         if (!FEditDoc) FEditDoc = new TFEditDoc;
-        FEditDoc->Ins(WMO_Mess.ClientId, 0, 5, 3, 0, 0, 4, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true);
-    } else {
+        DocumentFiled =
+            FEditDoc->Ins(WMO_Mess.ClientId, 0, 5, 3, 0, 0, 4, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true) > 0;
+    } else if (result != 3) {
         noChanges(WMO_Mess.ToeWijzingsNr);
     }
     return result;
@@ -412,11 +416,33 @@ bool TFWMOBericht_ReadToewijzing::RegisterClient(const xml::Node& Root) {
     setText("AchternaamTV", {"Naam", "Geslachtsnaam", "Voorvoegsel"});
     setText("VoorNamen", {"Naam", "Voornamen"});
     setText("Roepnaam", {"Naam", "Voornamen"});
-    setText("HuisNr", {"Contactgegevens", "Contact", "Adres", "Huis", "Huisnummer"});
-    setText("Postcode", {"Contactgegevens", "Contact", "Adres", "Postcode"});
-    setText("Straatnaam", {"Contactgegevens", "Contact", "Adres", "Straatnaam"});
-    setText("Woonplaats", {"Contactgegevens", "Contact", "Adres", "Plaatsnaam"});
-    setText("Tel", {"Contactgegevens", "Contact", "Telefoon", "Telefoon01", "Telefoonnummer"});
-    setText("eMail", {"Contactgegevens", "Contact", "Emailadres"});
+    setText("Voorletters", {"Naam", "Voorletters"});
+    setText("NaamPartner", {"Naam", "Partnernaam", "Achternaam"});
+    setText("VoorvoegselPartner", {"Naam", "Partnernaam", "Voorvoegsel"});
+    // NaamGebruik 1 to 4 are the client record's orders of naming.
+    const xml::Node gebruik = text({"Naam", "NaamGebruik"});
+    if (const int code = gebruik.Text().trimmed().toInt(); code >= 1 && code <= 4) set("NaamCode2", gebruik, code);
+    // The address registered in the BRP (Soort 01) comes first, else the first one sent.
+    xml::Node contact = Node(client, {"Contactgegevens", "Contact"});
+    for (xml::Node c = contact; !c.IsNull(); c = c.NextSibling(QStringLiteral("Contact")))
+        if (c.Child(QStringLiteral("Soort")).Text().trimmed() == QLatin1String("01")) {
+            contact = c;
+            break;
+        }
+    const auto setContact = [&](const char* column, std::initializer_list<const char*> path) {
+        const xml::Node n = Node(contact, path);
+        set(column, n, n.Text());
+    };
+    setContact("HuisNr", {"Adres", "Huis", "Huisnummer"});
+    const QString letter = Node(contact, {"Adres", "Huis", "Huisletter"}).Text().trimmed();
+    const QString toevoeging = Node(contact, {"Adres", "Huis", "HuisnummerToevoeging"}).Text().trimmed();
+    if (!letter.isEmpty() || !toevoeging.isEmpty())
+        set("HuisNrToev", Node(contact, {"Adres", "Huis"}),
+            letter + (!letter.isEmpty() && !toevoeging.isEmpty() ? QStringLiteral(" ") : QString()) + toevoeging);
+    setContact("Postcode", {"Adres", "Postcode"});
+    setContact("Straatnaam", {"Adres", "Straatnaam"});
+    setContact("Woonplaats", {"Adres", "Plaatsnaam"});
+    setContact("Tel", {"Telefoon", "Telefoon01", "Telefoonnummer"});
+    setContact("eMail", {"Emailadres"});
     return true;
 }

@@ -23,12 +23,15 @@ public:
     static TFWMOBericht_ReadToewijzing* Instance();
 
     // Result codes: 0 at least one product recorded, 1 nothing recorded, 2 refused (not a valid
-    // 3.2 allocation message).
+    // 3.2 allocation message), 3 every product already present unchanged (told once; no document,
+    // no 302).
     // A message from the message service: on 0, RetourBericht is the 302's text (filed as a
     // document) and ClientId the client; VerzoekId the request it answers, or 0.
     int ReadBericht(const QString& Bericht, QString& RetourBericht, int& ClientId, int& VerzoekId);
     // A message file imported by hand: on 0 the user is offered the 302 as a file.
     int Read(const QString& FileName);
+    // Whether the last message read was filed as the client's document.
+    bool DocumentFiled = false;
 
     // One allocated product as the message gives it, checked (see Parse).
     struct TProduct {

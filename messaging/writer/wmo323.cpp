@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -90,6 +91,11 @@ bool CheckLine(const db::Dataset& QReg, int WMOId) {
         missing(QStringLiteral("De eenheid is niet gevuld van client: "));
     else if (eenheid.size() > wmobericht::kMaxEenheid)
         missing(QStringLiteral("De eenheid \"%1\" is langer dan 2 tekens, van client: ").arg(eenheid));
+    else if (!QStringList{QStringLiteral("01"), QStringLiteral("04"), QStringLiteral("14"), QStringLiteral("16"),
+                          QStringLiteral("82"), QStringLiteral("83"), QStringLiteral("84")}
+                  .contains(eenheid))
+        // The list of units of release 3.2, the same for iWMO and iJW.
+        missing(QStringLiteral("Eenheid \"%1\" komt niet voor in de codelijst van de standaard, van client: ").arg(eenheid));
     // A product period lies within one calendar month, from 2021 on.
     const QDate begin = Date(QReg, "BeginDate"), end = Date(QReg, "EndDate");
     if (!Filled(begin) || !Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
@@ -166,7 +172,8 @@ QString TFWMODecl323::DeclFileName(const db::Dataset& QWMO, const QString& Ident
            QStringLiteral("_Bericht_") + wmobericht::FileNamePart(Identity) + QStringLiteral(".xml");
 }
 
-std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity) {
+std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity, bool Reuse) {
+    const QString reused = Reuse ? Identity : QString();
     Identity.clear();
     if (!QWMO.Active() || QWMO.IsEmpty() || !QReg.Active()) return nullptr;
     ProgressScope progress;
@@ -198,7 +205,8 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
             const db::Currency bedrag = Money(QReg, "FactuurBedrag");
             if (bedrag.IsZero()) continue;
             if (!CheckLine(QReg, wmoId)) return nullptr;
-            total += bedrag;
+            // The total is that of the lines as written: each in whole cents.
+            total += bedrag.RoundTo(2);
             any = true;
         }
         if (!any) {
@@ -223,7 +231,7 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
 
         const TWMOVariant v = TWMOVariant::Of(323, Int(QWMO, "Volwassen") != 0);
         QHash<QString, xml::Node> prestaties;  // one "Client" per BSN
-        Identity = writer.NewIdentity(wmoId);
+        Identity = Reuse ? reused : writer.NewIdentity(wmoId);
         if (Identity.isEmpty()) return nullptr;
         auto doc = std::make_unique<TWMODocument>(v);
         doc->WriteMessageHeader(Identity, agb, wmobericht::FormatGemCode(gemCode), QDate::currentDate());
@@ -258,14 +266,30 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
     }
 }
 
+std::optional<bool> TFWMODecl323::Unchanged(db::Dataset& QWMO, db::Dataset& QReg, const QString& Identity,
+                                            const QString& Stored) {
+    QString identity = Identity;
+    const std::unique_ptr<TWMODocument> doc = Build(QWMO, QReg, identity, true);
+    if (!doc) return std::nullopt;
+    // Made on another day, the same lines differ only in the dates of the day.
+    static const QRegularExpression day(QStringLiteral("(Dagtekening>)\\d{4}-\\d{2}-\\d{2}(<)"));
+    const auto dayless = [](QString text) { return text.replace(day, QStringLiteral("\\1\\2")); };
+    return dayless(doc->Text()) == dayless(Stored);
+}
+
 bool TFWMODecl323::StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht, bool OnlyUnsent) {
     if (!FData) return false;
     const int failsBefore = FData->FailCount();
     // A declaration submitted to VECOZO keeps the message its answers refer to (and a retry
-    // resends): a file written afterwards does not replace it.
-    return FData->WriteQuery(QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload where Ident=:WMO") +
-                                 (OnlyUnsent ? QStringLiteral(" and Traceer_Id = ''") : QString()),
-                             {{QStringLiteral("Id"), Identity}, {QStringLiteral("Payload"), Bericht}, {QStringLiteral("WMO"), WMOId}}) &&
+    // resends): a file written afterwards does not replace it. A submission VECOZO or the
+    // municipality refused holds nothing: the file's message replaces it, ids and all.
+    return FData->WriteQuery(
+               QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload") +
+                   (OnlyUnsent ? QStringLiteral(", Conv_Id = if(Status in (3, 4), '', Conv_Id), "
+                                                "Traceer_Id = if(Status in (3, 4), '', Traceer_Id) where Ident=:WMO and "
+                                                "(Traceer_Id = '' or Status in (3, 4))")
+                               : QStringLiteral(" where Ident=:WMO")),
+               {{QStringLiteral("Id"), Identity}, {QStringLiteral("Payload"), Bericht}, {QStringLiteral("WMO"), WMOId}}) &&
            FData->FailCount() == failsBefore;
 }
 

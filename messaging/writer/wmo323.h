@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TWMODocument;
 
@@ -35,9 +36,12 @@ public:
     // had. Both empty when nothing was made (the user was told why).
     QString GenereerDeclaratie(db::Dataset& QWMO, db::Dataset& QReg, QString& Bericht);
     // Builds the 323 into folder Path (ending in a separator), files it with the declaration and
-    // stores its identity unless the declaration was submitted to VECOZO; the full file name, or
-    // "" after telling the user.
+    // stores its identity unless the declaration was submitted to VECOZO and not refused; the
+    // full file name, or "" after telling the user.
     QString GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QReg, const QString& Path);
+    // Whether the declaration's lines still make the message Stored (sent under Identity), dates
+    // of the day aside; nullopt when no message can be built of them (the user was told why).
+    std::optional<bool> Unchanged(db::Dataset& QWMO, db::Dataset& QReg, const QString& Identity, const QString& Stored);
     // The folder picked in the save dialog (with its trailing separator); "" when cancelled.
     QString GetDeclPath();
 
@@ -49,9 +53,9 @@ public:
 
 private:
     // The message of the declaration, or null after the user was told why. Identity gets the
-    // message identity drawn for it.
-    std::unique_ptr<TWMODocument> Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity);
-    // OnlyUnsent: not on a declaration that has been submitted to VECOZO.
+    // message identity drawn for it; with Reuse it is the identity given.
+    std::unique_ptr<TWMODocument> Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity, bool Reuse = false);
+    // OnlyUnsent: not on a declaration that has been submitted to VECOZO and not refused.
     bool StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht, bool OnlyUnsent = false);
 };
 

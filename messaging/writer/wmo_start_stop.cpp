@@ -39,6 +39,17 @@ struct ProductRecord {
 
 bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
 
+// RedenBeeindiging of release 3.2: each standard has its own list.
+bool InRedenBeeindigingList(bool Volwassen, const QString& Code) {
+    static const QStringList wmo{QStringLiteral("02"), QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("21"),
+                                 QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("31"), QStringLiteral("36"),
+                                 QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("39")};
+    static const QStringList jw{QStringLiteral("02"), QStringLiteral("20"), QStringLiteral("31"), QStringLiteral("32"),
+                                QStringLiteral("33"), QStringLiteral("34"), QStringLiteral("35"), QStringLiteral("36"),
+                                QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("39")};
+    return (Volwassen ? wmo : jw).contains(Code);
+}
+
 QDate DateOr(const db::Dataset& Q, const char* name, const QDate& fallback) {
     if (const db::Field* f = Q.FindField(QLatin1String(name)); f && Filled(f->AsDate())) return f->AsDate();
     return fallback;
@@ -75,7 +86,13 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
                                               : QStringLiteral(" van het vorige ") + Earlier + QStringLiteral(" is niet bekend!");
     if (!Filled(r.Begindatum)) fail(QStringLiteral("De begindatum") + missing);
     if (r.Reden) {
-        if (r.Reden->isEmpty()) fail(QStringLiteral("De reden van stoppen is niet gevuld!"));
+        if (r.Reden->isEmpty())
+            fail(QStringLiteral("De reden van stoppen is niet gevuld!"));
+        else if (const bool volwassen = QInd.FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
+                 !InRedenBeeindigingList(volwassen, *r.Reden))
+            fail(QStringLiteral("RedenBeeindiging \"%1\"%2 komt niet voor in de codelijst van %3!")
+                     .arg(*r.Reden, Earlier.isEmpty() ? QString() : QStringLiteral(" van het vorige ") + Earlier,
+                          volwassen ? QStringLiteral("iWMO") : QStringLiteral("iJW")));
         if (!Filled(r.Einddatum)) fail(QStringLiteral("De einddatum") + missing);
     }
     return complete;

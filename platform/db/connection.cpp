@@ -1512,15 +1512,34 @@ void Connection::StartTransaction() {
             if (mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
         });
         inTransaction_ = true;
+        failed_ = false;
     } catch (const DbError& e) {
         if (!Report(e)) throw;
     }
+}
+
+void Connection::JoinTransaction() {
+    if (!inTransaction_) throw DbError(QStringLiteral("No transaction is active to join"));
+    ++joined_;
+}
+
+void Connection::LeaveTransaction() {
+    if (joined_ > 0) --joined_;
 }
 
 void Connection::Commit() {
     EnsureThread();
     if (!inTransaction_) return;
     try {
+        if (joined_ > 0) {
+            // Half of a part's work would be committed with the rest.
+            failed_ = true;
+            throw DbError(QStringLiteral("A transaction inside is still open; nothing was committed"));
+        }
+        if (failed_) {
+            RollbackWhole();
+            throw DbError(QStringLiteral("The transaction was rolled back inside; nothing was committed"));
+        }
         if (!d->m) {
             inTransaction_ = false;
             throw DbError(QStringLiteral("The connection was lost inside the transaction; nothing was committed"),
@@ -1544,7 +1563,18 @@ void Connection::Commit() {
 void Connection::Rollback() {
     EnsureThread();
     if (!inTransaction_) return;
+    if (joined_ > 0) {
+        // Only a part gave up: autocommit stays off, so what the outer work still writes goes
+        // with the rollback of the whole instead of committing statement by statement.
+        failed_ = true;
+        return;
+    }
+    RollbackWhole();
+}
+
+void Connection::RollbackWhole() {
     inTransaction_ = false;
+    failed_ = false;
     // With the link gone the server has dropped the work already: that is the rollback.
     if (!d->m) return;
     if (mysql_rollback(d->m) != 0 || mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();

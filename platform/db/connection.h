@@ -169,9 +169,19 @@ public:
     // autocommit off until Commit/Rollback. Rollback never throws for a lost link: the server
     // has dropped the work with it.
     void StartTransaction();  // throws when one is already active
+    // Throws, and rolls the whole back, when the transaction was marked failed; throws (leaving
+    // it open) while a joined one is still open.
     void Commit();
+    // While a joined transaction is open (JoinTransaction), Rollback only marks the whole failed:
+    // it stays open with autocommit off, so that nothing after it commits on its own, until the
+    // outermost one rolls it back.
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    // Nesting, kept by db::Transaction: one more or one fewer transaction inside the open one.
+    void JoinTransaction();
+    void LeaveTransaction();
+    // A part of the open transaction was rolled back: it can only roll back as a whole.
+    bool TransactionFailed() const { return inTransaction_ && failed_; }
 
     // Called with each error before it is thrown; set *suppress to swallow it (Execute then
     // returns an empty Result with failed set).
@@ -191,6 +201,7 @@ private:
     bool Report(const DbError& e);  // error hook; true when suppressed
     void LinkLost();
     void DropAfterTransaction();
+    void RollbackWhole();
     void Reconnect(const DbError& cause);
     // Runs work on a live link; rerunnable: work changes nothing and may run again after the
     // link broke under it.
@@ -203,6 +214,8 @@ private:
     QString defName_;
     bool autoReconnect_ = true;
     bool inTransaction_ = false;
+    bool failed_ = false;  // the open transaction can only roll back
+    int joined_ = 0;       // transactions inside the open one
     ErrorHook errorHook_;
     std::function<void()> lostHook_;
 };

@@ -5,33 +5,66 @@ namespace db {
 
 Transaction::Transaction(db::Connection& connection) : connection_(connection) {
     owner_ = !connection_.InTransaction();
-    if (owner_) connection_.StartTransaction();
+    if (owner_)
+        connection_.StartTransaction();
+    else
+        connection_.JoinTransaction();
     active_ = true;
 }
 
 Transaction::~Transaction() {
     if (!active_) return;
     try {
-        // Also when joined: half of the work must not be committed by the outer transaction.
-        connection_.Rollback();
+        Rollback();
     } catch (...) {
         // A destructor must not throw; a lost link has rolled back on the server already.
     }
 }
 
+void Transaction::End() {
+    active_ = false;
+    if (!owner_) connection_.LeaveTransaction();
+}
+
 void Transaction::Commit() {
     if (!active_) return;
-    active_ = false;
-    if (!owner_) return;
-    if (!connection_.InTransaction())
+    if (!owner_) {
+        const bool failed = connection_.TransactionFailed() || !connection_.InTransaction();
+        End();
+        if (failed) throw DbError(QStringLiteral("The transaction was rolled back inside; nothing was committed"));
+        return;
+    }
+    if (!connection_.InTransaction()) {
+        End();
         throw DbError(QStringLiteral("The transaction was rolled back inside; nothing was committed"));
-    connection_.Commit();
+    }
+    try {
+        connection_.Commit();
+    } catch (...) {
+        // A refused commit leaves the transaction open: it is rolled back here, not left to the
+        // next statements; with a part still open, when this one goes out of scope.
+        connection_.Rollback();
+        if (!connection_.InTransaction()) End();
+        throw;
+    }
+    End();
 }
 
 void Transaction::Rollback() {
     if (!active_) return;
-    active_ = false;
-    connection_.Rollback();
+    if (owner_) {
+        End();
+        connection_.Rollback();
+        return;
+    }
+    // Still joined while it rolls back: the connection then only marks the whole failed.
+    try {
+        connection_.Rollback();
+    } catch (...) {
+        End();
+        throw;
+    }
+    End();
 }
 
 }  // namespace db

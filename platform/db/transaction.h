@@ -6,8 +6,9 @@
 namespace db {
 
 // A transaction on a connection: rolled back when it goes out of scope uncommitted. Inside a
-// transaction that is already open it joins it: its Commit leaves the commit to the outer one,
-// its rollback rolls back the whole, and the outer Commit then throws instead of pretending.
+// transaction that is already open it joins it: its Commit leaves the commit to the outer one;
+// its rollback marks the whole failed, so that the outer one can only roll back (its Commit
+// throws and rolls back) and nothing the outer work writes meanwhile commits on its own.
 class Transaction {
 public:
     explicit Transaction(db::Connection& connection);
@@ -15,11 +16,16 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Throws when the whole was marked failed (also for a joined one, whose work is lost with it).
     void Commit();
     void Rollback();
     bool Active() const { return active_; }
+    // Some part of the whole was rolled back: it can only roll back.
+    bool Failed() const { return connection_.TransactionFailed(); }
 
 private:
+    void End();
+
     db::Connection& connection_;
     bool owner_ = false;
     bool active_ = false;

@@ -87,7 +87,7 @@ protected:
         }
         CustomerExec(
             QStringLiteral(
-                "delete from vecozo_in; delete from vecozo_verwerkt; delete from vecozo_antwoord; delete from verzoek; delete from verzoektw; delete from syslog;"
+                "drop trigger if exists allocation_fails; delete from vecozo_in; delete from vecozo_verwerkt; delete from vecozo_antwoord; delete from verzoek; delete from verzoektw; delete from syslog;"
                 "delete from ondersteuning; delete from product_tarief; delete from zin; delete from omd;"
                 "delete from notes; delete from eval; delete from regios; delete from groep_regios;") +
             QString::fromUtf8(readertest::kAllocatable) +
@@ -119,6 +119,7 @@ protected:
         FWMOBericht_ReadAntw = nullptr;
         readertest::FreeAllocationReader();
         messages.reset();
+        CustomerExec("drop trigger if exists allocation_fails");
         WriterDbTest::TearDown();
     }
 
@@ -748,6 +749,85 @@ TEST_F(VecozoVerwerkTest, AnAllocationIsReadInAndItsRetourSubmittedAtOnce) {
     EXPECT_FALSE(ReadIn(f, "t-1", 0));
     EXPECT_EQ(Errors(), QStringList({"Het bericht met ref. nr. " + In("t-1", "Ident") + " is al ingelezen."}));
     EXPECT_EQ(Submissions().size(), 2);
+}
+
+// A refused write anywhere in reading in an allocation (its document, the answered request, the
+// inbox row) leaves nothing of it and sends no 302; the user is told, and once the fault is gone
+// it reads in whole, once.
+TEST_F(VecozoVerwerkTest, AnAllocationWhoseWriteIsRefusedLeavesNothingAndSendsNoRetour) {
+    const char* const faults[][2] = {
+        {"the inbox row", "before update on vecozo_in for each row begin if new.Status = 2 then "
+                          "signal sqlstate '45000' set message_text = 'geweigerd'; end if; end"},
+        {"the answered request", "before update on vecozo_out for each row begin if new.Status = 2 then "
+                                 "signal sqlstate '45000' set message_text = 'geweigerd'; end if; end"},
+        {"the message's document", "before insert on documenten for each row "
+                                   "signal sqlstate '45000' set message_text = 'geweigerd'"},
+    };
+    CustomerExec(
+        "insert into verzoek (Ident, Client_Id, Referentie, Status) values (80, 2, 'VZ-80', 1);"
+        "insert into verzoektw (Ident, vz_Id, Referentie) values (81, 80, 'VZ-81');");
+    const int vot = AddOut("WMO315", 1, "s-vot", 80, 2);
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen")
+              .Payload(Allocation({{"<wmo301:ToewijzingNummer>4000901</wmo301:ToewijzingNummer>",
+                                    "<wmo301:ToewijzingNummer>4000901</wmo301:ToewijzingNummer>"
+                                    "<wmo301:ReferentieAanbieder>VZ-81</wmo301:ReferentieAanbieder>"}}))
+              .Antw("").Trace("t-1").Code("0363").Conv("c-301"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    const QString ident = In("t-1", "Ident");
+    const QString log = In("t-1", "Log");
+    ASSERT_EQ(Count("documenten"), 0);
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault[0]);
+        CustomerExec(QString("drop trigger if exists allocation_fails; create trigger allocation_fails ") + fault[1]);
+        messages->Clear();
+        EXPECT_FALSE(ReadIn(f, "t-1", 1));
+        EXPECT_EQ(Errors().filter("kon niet ingelezen worden").join("\n").toStdString(),
+                  ("Het bericht met ref. nr. " + ident + " kon niet ingelezen worden. Er is niets gewijzigd; lees het "
+                                                         "bericht later opnieuw in.").toStdString());
+        EXPECT_EQ(In("t-1", "Status").toInt(), 0);
+        EXPECT_EQ(In("t-1", "Log"), log);
+        EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 0);
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_EQ(ServerFiles(), QStringList{});
+        EXPECT_EQ(Out(vot, "Status").toInt(), 1);
+        EXPECT_TRUE(Submissions().isEmpty());
+        EXPECT_FALSE(FData->DBConnection.InTransaction());
+    }
+    CustomerExec("drop trigger allocation_fails");
+    messages->Clear();
+    EXPECT_TRUE(ReadIn(f, "t-1", 1));
+    EXPECT_EQ(In("t-1", "Status").toInt(), 2);
+    EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 1);
+    // The message, and the 302 filed as it went out.
+    EXPECT_EQ(CustomerValue("select group_concat(DocName order by Ident) from documenten"),
+              "Toewijzingsbericht_GEM-301-0001.xml,Retourbericht_toewijzing_GEM-301-0001.xml");
+    EXPECT_EQ(Out(vot, "Status").toInt(), 2);
+    EXPECT_EQ(Submissions().size(), 1);
+    EXPECT_FALSE(In("t-1", "RetourBericht").isEmpty());
+}
+
+// The same allocation delivered again: told once that it is present already, and nothing is
+// filed, changed or answered a second time.
+TEST_F(VecozoVerwerkTest, AnAllocationReadInAgainIsToldOnceAndChangesNothing) {
+    const QString x = Allocation();
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(x).Antw("").Trace("t-1").Code("0363").Conv("c-1"));
+    Queue(Msg().Subtype("WMO301").Actie("Toewijzen").Payload(x).Antw("").Trace("t-2").Code("0363").Conv("c-2"));
+    TFrVecozoBerichten& f = Open();
+    f.BOntvangenClick();
+    EXPECT_TRUE(ReadIn(f, "t-1", 1));
+    const int docs = Count("documenten");
+    const QString journal = CustomerValue("select group_concat(twJournaal) from indhistory");
+    ASSERT_EQ(Submissions().size(), 1);
+    messages->Clear();
+    EXPECT_FALSE(ReadIn(f, "t-2", 0));
+    QStringList shown;
+    for (const ui::ShownMessage& m : messages->Shown()) shown << m.text;
+    EXPECT_EQ(shown, QStringList{"Dit bericht is al aanwezig in orvat en bevat geen wijziging."});
+    EXPECT_EQ(Count("documenten"), docs);
+    EXPECT_EQ(CustomerValue("select group_concat(twJournaal) from indhistory"), journal);
+    EXPECT_EQ(Submissions().size(), 1);
+    EXPECT_EQ(In("t-2", "Status").toInt(), 0);
 }
 
 // A 302 and a 320 whose submission has an unknown outcome (HTTP 500 after the payload was

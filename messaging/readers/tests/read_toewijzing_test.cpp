@@ -233,6 +233,39 @@ TEST_F(ReadToewijzingTest, TheClientIsFoundAddedToTheServiceOrRegistered) {
     EXPECT_EQ(client, CustomerValue("select Ident from clienten where BSN = '999999990'").toInt());
 }
 
+// A new client gets what the municipality sent and the record has a place for: initials, the
+// partner's name and the order of naming, house letter and addition, from the BRP address
+// (Soort 01) whatever its place; a new allocation has no reason of change.
+TEST_F(ReadToewijzingTest, ANewClientTakesTheNamePartsAndTheBrpAddress) {
+    CustomerExec("delete from indhistory; insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord');"
+                 "insert into groep_regios (Groep_Id, Regio_Id) values (0, 1);");
+    const QString x = OneProduct(
+        {{"123456782", "999999990"},
+         {"<iwmo:Voornamen>Anna</iwmo:Voornamen>\n      <iwmo:Voorletters>A</iwmo:Voorletters>\n"
+          "      <iwmo:NaamGebruik>1</iwmo:NaamGebruik>",
+          "<iwmo:Partnernaam><iwmo:Achternaam>Dijk</iwmo:Achternaam><iwmo:Voorvoegsel>van</iwmo:Voorvoegsel>"
+          "</iwmo:Partnernaam><iwmo:Voornamen>Anna Maria</iwmo:Voornamen><iwmo:Voorletters>AM</iwmo:Voorletters>"
+          "<iwmo:NaamGebruik>4</iwmo:NaamGebruik>"},
+         {"<wmo301:Contact>\n        <wmo301:Soort>01</wmo301:Soort>\n      </wmo301:Contact>",
+          "<wmo301:Contact><wmo301:Soort>02</wmo301:Soort><wmo301:Adres><iwmo:Straatnaam>Postbus</iwmo:Straatnaam>"
+          "<iwmo:Huis><iwmo:Huisnummer>100</iwmo:Huisnummer></iwmo:Huis><iwmo:Postcode>9999ZZ</iwmo:Postcode>"
+          "<iwmo:Plaatsnaam>Elders</iwmo:Plaatsnaam></wmo301:Adres></wmo301:Contact>"
+          "<wmo301:Contact><wmo301:Soort>01</wmo301:Soort><wmo301:Adres><iwmo:Straatnaam>Dorpsstraat</iwmo:Straatnaam>"
+          "<iwmo:Huis><iwmo:Huisnummer>7</iwmo:Huisnummer><iwmo:Huisletter>a</iwmo:Huisletter>"
+          "<iwmo:HuisnummerToevoeging>bis</iwmo:HuisnummerToevoeging></iwmo:Huis><iwmo:Postcode>1234AB</iwmo:Postcode>"
+          "<iwmo:Plaatsnaam>Amsterdam</iwmo:Plaatsnaam></wmo301:Adres></wmo301:Contact>"}});
+    ASSERT_TRUE(x.contains("<iwmo:HuisnummerToevoeging>bis") && x.contains("<iwmo:NaamGebruik>4"));
+    ui::ModalDriver driver;  // one region: none to pick
+    driver.ExpectForm<TFEditWMOInd>([](TFEditWMOInd& f) { drive::Click(f.BOK); });
+    QString retour;
+    int client = 0, vz = 0;
+    ASSERT_EQ(Reader().ReadBericht(x, retour, client, vz), 0);
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Voorletters, VoorNamen, NaamPartner, VoorvoegselPartner, NaamCode2, "
+                            "Straatnaam, HuisNr, HuisNrToev, Postcode, Woonplaats) from clienten where BSN = '999999990'"),
+              "AM|Anna Maria|Dijk|van|4|Dorpsstraat|7|a bis|1234AB|Amsterdam");
+    EXPECT_EQ(Row("WijzigReden"), "0");
+}
+
 TEST_F(ReadToewijzingTest, TheAnsweredRequestIsHonouredAndItsRowFilled) {
     CustomerExec("insert into verzoek (Ident, Client_Id, Referentie, Status) values (50, 2, 'REF-1', 2);"
                  "insert into indhistory (Ident, Client_Id, ZinPGB, Opdr_Id, twVerzoekRef, twStatus) values"

@@ -241,15 +241,45 @@ namespace {
 class StartStopRulesTest : public StartStopWriterTest {};
 
 TEST_F(StartStopRulesTest, AStopCorrectionRemovesTheEarlierStopAsItWasSent) {
-    // The earlier stop went out with reason "21", from 2 February to 28 February: the removal
+    // The earlier stop went out with reason "33", from 2 February to 28 February: the removal
     // record repeats exactly that, whatever the temporary-stop date says.
-    CustomerExec("update indhistory set twStopReden = '21', twStopBegin = '2025-02-02', twStopEinde = '2025-02-28' "
+    CustomerExec("update indhistory set twStopReden = '33', twStopBegin = '2025-02-02', twStopEinde = '2025-02-28' "
                  "where Ident = 101");
     db::Query q;
     ASSERT_NO_FATAL_FAILURE(OpenInd(q, 101));
     messages->Expect(ui::MessageKind::Information, "Het Stopbericht is klaargezet voor verzending.", ui::mrOk);
     EXPECT_EQ(Writer().GenereerWMOStop(q, true, QDate(2025, 2, 3), QDate(2025, 4, 30), 8, false), "42_101");
     ExpectGolden(CustomerValue("select PayLoad from vecozo_out").toUtf8(), "jw307_herhaald.xml");
+}
+
+// A stop reason goes only from its own standard's list: an iWMO reason stored with a youth
+// allocation (or the reverse) is refused before a number is drawn or anything is queued.
+TEST_F(StartStopRulesTest, AStopReasonOutsideTheStandardsListIsRefused) {
+    struct Case {
+        int ind;
+        const char* earlier;
+        const char* error;
+    } cases[] = {
+        {101, "21", "RedenBeeindiging \"21\" van het vorige stopbericht komt niet voor in de codelijst van iJW! Het "
+                    "bericht wordt niet gegenereerd."},
+        {101, "19", "RedenBeeindiging \"19\" van het vorige stopbericht komt niet voor in de codelijst van iJW! Het "
+                    "bericht wordt niet gegenereerd."},
+        {100, "33", "RedenBeeindiging \"33\" van het vorige stopbericht komt niet voor in de codelijst van iWMO! Het "
+                    "bericht wordt niet gegenereerd."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        CustomerExec(QString("update indhistory set twStopReden = '%1', twStopBegin = '2025-02-03', "
+                             "twStopEinde = '2025-02-28' where Ident = %2").arg(c.earlier).arg(c.ind));
+        db::Query q;
+        ASSERT_NO_FATAL_FAILURE(OpenInd(q, c.ind));
+        messages->Expect(ui::MessageKind::Error, c.error, ui::mrOk);
+        EXPECT_TRUE(Writer().GenereerWMOStop(q, true, QDate(2025, 2, 3), QDate(2025, 4, 30), 1, false).isEmpty());
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Outbox(), 0);
+        EXPECT_EQ(Docs(), 0);
+    }
+    EXPECT_EQ(CustomerValue("select MessId from syspar"), "41");
 }
 
 TEST_F(StartStopRulesTest, ACorrectionNeverSendsTwoRecordsWithOneKey) {

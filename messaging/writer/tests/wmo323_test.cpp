@@ -160,6 +160,45 @@ TEST_F(Wmo323Test, TheFolderVariantWritesIntoTheChosenFolder) {
     EXPECT_EQ(Decl().GetDeclPath(), "");
 }
 
+// The total is the sum of the line amounts as written, each in whole cents, whatever decimals
+// the stored amounts carry.
+TEST_F(Wmo323Test, TheTotalIsTheSumOfTheWrittenLineAmounts) {
+    struct Case {
+        const char* amounts;  // of lines 1, 3 and 4; the others are left out
+        qint64 total;         // cents, negative for credit
+    } cases[] = {
+        {"10.005, 10.005, 10.005", 3000},
+        {"33.3350, 33.3350, 33.3350", 10002},
+        {"0.0050, 7.3349, 0.0050", 733},
+        {"10.005, 33.335, -0.0150", 4332},
+    };
+    const auto signedCents = [](const xml::Node& n, const char* amount) {
+        const qint64 cents = n.Child(amount).Text().toLongLong();
+        return n.Child("DebetCredit").Text() == "C" ? -cents : cents;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amounts);
+        const QStringList a = QString(c.amounts).split(", ");
+        CustomerExec(QString("delete from documenten; update syspar set MessId = 41; update wmoreg set Error = 1 where Ident in (2, 5, 6);"
+                             "update wmoreg set FactuurBedrag = %1 where Ident = 1; update wmoreg set FactuurBedrag = %2 where Ident = 3;"
+                             "update wmoreg set FactuurBedrag = %3, Crediet = if(%3 < 0, 2, 0), RefNrCredit = '99_1' where Ident = 4;")
+                         .arg(a[0], a[1], a[2]));
+        db::Query qwmo, qreg;
+        ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, 123));
+        QString bericht;
+        Decl().GenereerDeclaratie(qwmo, qreg, bericht);
+        ASSERT_FALSE(bericht.isEmpty());
+        const xml::Document doc = xml::Document::Parse(bericht.toUtf8());
+        qint64 lines = 0;
+        for (xml::Node client = xml::GetNode(doc.Root(), {"Declaratie", "Clienten", "Client"}); !client.IsNull();
+             client = client.NextSibling("Client"))
+            for (xml::Node p = xml::GetNode(client, {"Prestaties", "Prestatie"}); !p.IsNull(); p = p.NextSibling("Prestatie"))
+                lines += signedCents(p.Child("IngediendBedrag"), "Bedrag");
+        EXPECT_EQ(lines, c.total);
+        EXPECT_EQ(signedCents(xml::GetNode(doc.Root(), {"Declaratie", "TotaalIngediendBedrag"}), "TotaalBedrag"), c.total);
+    }
+}
+
 TEST_F(Wmo323Test, ADeclarationThatCannotBeBuiltSaysWhyAndLeavesNothing) {
     const QString failed = "Er is een fout opgetreden bij declaratie 123. Er is geen bestand aangemaakt.";
     struct Case {
@@ -187,6 +226,8 @@ TEST_F(Wmo323Test, ADeclarationThatCannotBeBuiltSaysWhyAndLeavesNothing) {
           "client: Berg, AB"}},
         {"a product code over five characters", "update wmoreg set ProdCode = '03C011' where Ident = 3",
          {"Productcode \"03C011\" is langer dan 5 tekens, van client: Berg, AB"}},
+        {"a unit outside the standard's list", "update wmoreg set TijdsEenheidCode = '02' where Ident = 1",
+         {"Eenheid \"02\" komt niet voor in de codelijst van de standaard, van client: Muller, JP"}},
         {"a line over two months", "update wmoreg set EndDate = '2025-04-02' where Ident = 4",
          {QString::fromUtf8("De periode van de prestatie valt niet binnen één kalendermaand, van client: Muller, JP")}},
         {"a declaration period that is not one month", "update wmo set TotDatum = '2025-03-30' where Ident = 123",

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,6 +453,157 @@ TEST_F(QueryTest, TransactionRollsBackUnlessCommitted) {
         EXPECT_THROW(t.Commit(), DbError);
     }
     EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Blijvend");
+}
+
+// Transactions inside transactions, guarded and raw: a part that gives up never lets the outer
+// work commit statement by statement, and the whole then only rolls back. Each case writes codes
+// into dq_notitie; a second connection watches what is committed meanwhile.
+TEST_F(QueryTest, NestedTransactionsCommitWholeOrNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Connection&, const std::function<void()>&)> run;
+        QStringList committed;
+    };
+    const auto put = [](Connection& c, const char* code) {
+        c.Execute("insert into dq_notitie (Code, Tekst) values (:c, 'x')", {{"c", QString::fromLatin1(code)}});
+    };
+    const std::vector<Case> cases{
+        {"a part that commits leaves the commit to the whole",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             put(c, "A");
+             {
+                 db::Transaction inner(c);
+                 put(c, "B");
+                 inner.Commit();
+             }
+             nothingYet();
+             put(c, "C");
+             t.Commit();
+         },
+         {"A", "B", "C"}},
+        {"a part that gives up: later writes wait for the rollback of the whole",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             put(c, "A");
+             { db::Transaction inner(c); put(c, "B"); }
+             EXPECT_TRUE(c.InTransaction());
+             EXPECT_TRUE(t.Failed());
+             put(c, "C");
+             nothingYet();
+             EXPECT_THROW(t.Commit(), DbError);
+         },
+         {}},
+        {"a caught failure of a part and a new part after it",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             put(c, "A");
+             try {
+                 db::Transaction inner(c);
+                 put(c, "B");
+                 throw std::runtime_error("refused");
+             } catch (const std::runtime_error&) {
+             }
+             {
+                 db::Transaction next(c);  // joins the failed whole, is no new owner
+                 put(c, "C");
+                 EXPECT_THROW(next.Commit(), DbError);
+             }
+             nothingYet();
+             EXPECT_THROW(t.Commit(), DbError);
+         },
+         {}},
+        {"three deep: the innermost gives up, the middle one learns it at its commit",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             put(c, "A");
+             {
+                 db::Transaction middle(c);
+                 { db::Transaction inner(c); put(c, "B"); inner.Rollback(); }
+                 put(c, "C");
+                 EXPECT_THROW(middle.Commit(), DbError);
+             }
+             nothingYet();
+             EXPECT_THROW(t.Commit(), DbError);
+         },
+         {}},
+        {"the connection's own rollback inside a guard keeps autocommit off",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             put(c, "A");
+             {
+                 db::Transaction inner(c);
+                 c.Rollback();
+                 put(c, "B");
+             }
+             put(c, "C");
+             nothingYet();
+             EXPECT_THROW(t.Commit(), DbError);
+         },
+         {}},
+        {"a raw transaction around a guard that gives up",
+         [&](Connection& c, const auto& nothingYet) {
+             c.StartTransaction();
+             put(c, "A");
+             { db::Transaction inner(c); put(c, "B"); }
+             put(c, "C");
+             nothingYet();
+             EXPECT_THROW(c.Commit(), DbError);
+             EXPECT_FALSE(c.InTransaction());
+         },
+         {}},
+        {"a raw commit while a guard inside is open commits nothing",
+         [&](Connection& c, const auto& nothingYet) {
+             c.StartTransaction();
+             put(c, "A");
+             {
+                 db::Transaction inner(c);
+                 EXPECT_THROW(c.Commit(), DbError);
+                 put(c, "B");
+                 nothingYet();
+             }
+             c.Rollback();
+         },
+         {}},
+        {"the whole gives up after its part committed",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             { db::Transaction inner(c); put(c, "B"); inner.Commit(); }
+             put(c, "C");
+             nothingYet();
+         },
+         {}},
+        {"a refused commit of the whole is rolled back, not left open",
+         [&](Connection& c, const auto& nothingYet) {
+             db::Transaction t(c);
+             put(c, "A");
+             {
+                 db::Transaction inner(c);
+                 put(c, "B");
+                 EXPECT_THROW(t.Commit(), DbError);  // a part is still open
+                 EXPECT_THROW(inner.Commit(), DbError);
+             }
+             nothingYet();
+         },
+         {}},
+    };
+    auto watcher = Connect(db().Name());
+    const auto committed = [&] {
+        QStringList codes;
+        for (const auto& row : watcher->Execute("select Code from dq_notitie where Code not like 'N%' order by Code").rows)
+            codes << row.value(0).toString();
+        return codes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->Execute("delete from dq_notitie where Code not like 'N%'");
+        c.run(*conn, [&] { EXPECT_EQ(committed(), QStringList{}); });
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(committed(), c.committed);
+        // The connection is back on autocommit: a plain write is seen at once.
+        put(*conn, "Z");
+        EXPECT_TRUE(committed().contains("Z"));
+    }
 }
 
 // Texts from the server (UTF-8) into the rows: ASCII, Latin-1, beyond Latin-1 and long ones, in
