@@ -323,6 +323,9 @@ public:
     // folder below the user's data folder, "Documents/Docs_" + session id + "_" + process id,
     // created for the user alone, which then becomes LocalWorkFolder().
     static QString DocWorkFolder();
+    // The work folder of a session's process under the user's application data; the documents'
+    // file sync makes its folder here too.
+    static QString WorkFolderFor(int SessionId, qint64 ProcessId);
     // The account-folder relative name, or "" when it is refused.
     static QString SafeServerName(const QString& FTPName);
     // The local path of a document in the working folder: every "/" and "\" of the document
