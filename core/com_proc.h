@@ -323,6 +323,9 @@ public:
     // folder below the user's data folder, "Documents/Docs_" + session id + "_" + process id,
     // created for the user alone, which then becomes LocalWorkFolder().
     static QString DocWorkFolder();
+    // The work folder of a session's process under the user's application data; the documents'
+    // file sync makes its folder here too.
+    static QString WorkFolderFor(int SessionId, qint64 ProcessId);
     // The account-folder relative name, or "" when it is refused.
     static QString SafeServerName(const QString& FTPName);
     // The local path of a document in the working folder: every "/" and "\" of the document
@@ -332,12 +335,13 @@ public:
 
     // A local copy in the working folder (a free name: "(2)", "(3)" ... when taken), or "".
     static QString DownloadDocRO(const QString& FTPName, const QString& FileName);
-    // The same, and the copy is registered with the edit-copy sync (FSFTPSync, created when
-    // missing; the SyncFiles hook instead when set) so that its changes are uploaded to FTPName.
+    // The same, and the copy is registered with the edit-copy sync (the documents' file sync
+    // through core/document_hooks.h; the SyncFiles hook instead when set) so that its changes are
+    // uploaded to FTPName.
     static QString DownloadDocRW(const QString& FTPName, const QString& FileName);
     // Download and open (through the document allow-list of sys::OpenDocument); the path or "".
     // The read-only copy is made read-only on disk before it opens; a Word document opens
-    // through TFWordProcs::OpenDocRO, which also protects it inside against changes.
+    // through the documents' Word hook (core/document_hooks.h), which also protects it inside.
     static QString OpenFtpDocRO(const QString& FTPName, const QString& FileName);
     static QString OpenFtpDocRW(const QString& FTPName, const QString& FileName);
     // A shared template under "hhmmsszzz_" + DocName, or "" (no such template, its local copy

@@ -2,11 +2,10 @@
 // pictures in database columns.
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/document_hooks.h"
 #include "core/mess.h"
 #include "core/session.h"
 #include "core/sftp_unit.h"
-#include "documents/office/word_procs.h"
-#include "documents/records/edit_sync.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -136,13 +135,18 @@ QString TFCvsComProc::SafeServerName(const QString& FTPName) {
     return FTPName;
 }
 
+QString TFCvsComProc::WorkFolderFor(int SessionId, qint64 ProcessId) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("Documents/Docs_%1_%2").arg(SessionId).arg(ProcessId));
+}
+
 QString TFCvsComProc::DocWorkFolder() {
     const QString set = LocalWorkFolder();
     if (QDir(set) != QDir(QDir::tempPath())) return set;
     // Never the shared temporary folder: other users of the machine can read and plant files there.
     // Session and process id: instances without a session row must not share a folder.
     const QString folder =
-        TFSFTPSync::WorkFolderFor(FSessie ? FSessie->SesionId() : 0, QCoreApplication::applicationPid());
+        WorkFolderFor(FSessie ? FSessie->SesionId() : 0, QCoreApplication::applicationPid());
     if (QDir().mkpath(folder)) {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         SetLocalWorkFolder(folder);
@@ -187,12 +191,10 @@ QString TFCvsComProc::DownloadDocRO(const QString& FTPName, const QString& FileN
 QString TFCvsComProc::DownloadDocRW(const QString& FTPName, const QString& FileName) {
     const QString path = DownloadDocRO(FTPName, FileName);
     if (path.isEmpty()) return path;
-    if (SyncFiles) {
+    if (SyncFiles)
         SyncFiles(path, FTPName);
-    } else {
-        if (!FSFTPSync) FSFTPSync = new TFSFTPSync;
-        FSFTPSync->SyncFiles(path, FTPName);
-    }
+    else if (dochooks::SyncFiles)
+        dochooks::SyncFiles(path, FTPName);
     return path;
 }
 
@@ -200,8 +202,8 @@ QString TFCvsComProc::OpenFtpDocRO(const QString& FTPName, const QString& FileNa
     const QString path = DownloadDocRO(FTPName, FileName);
     if (path.isEmpty()) return {};
     // A Word document also gets read-only protection inside, so its program offers no editing.
-    if (IsWordDoc(QFileInfo(path).fileName())) {
-        WordProcs()->OpenDocRO(path, true);
+    if (IsWordDoc(QFileInfo(path).fileName()) && dochooks::OpenWordDocRO) {
+        dochooks::OpenWordDocRO(path);
         return path;
     }
     // A read-only copy: changes cannot be saved over it by accident.

@@ -103,6 +103,7 @@ public:
 
     // Deletes a client with everything that hangs on it, in one transaction: a failure leaves
     // the client whole. Server files of the client's documents are deleted only after the commit.
+    // What goes is up to the registered owners of client data (core/client_data_owners.h).
     bool DeleteClient(int ClId);
     void DeleteDetails(const QString& MasterTable, const QString& DetailTable, const QString& MasterKey,
                        const QString& DetailKey, int ClientId);

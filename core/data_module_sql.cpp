@@ -1,10 +1,8 @@
 // TFData: statements, refresh helpers and the shared data operations (hash, check-and-add, client deletion).
 #include "core/data_module.h"
 
-#include "clients/dossier_parts/edit_eval.h"
+#include "core/client_data_owners.h"
 #include "core/user.h"
-#include "documents/records/edit_doc.h"
-#include "notifications/edit_incident.h"
 #include "platform/db/link_state.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -24,9 +22,6 @@ void Prepare(db::Query& Q, const QString& sql, const db::Params& params) {
     Q.Params().ClearValues();
     Q.Params().SetValues(params);
 }
-
-// Stops DeleteClient at the first statement that failed (it is logged already).
-struct StepFailed {};
 
 }  // namespace
 
@@ -248,56 +243,26 @@ void TFData::DeleteDetails(const QString& MasterTable, const QString& DetailTabl
 }
 
 bool TFData::DeleteClient(int ClId) {
-    const int failsBefore = failCount_;
-    auto check = [&] {
-        if (failCount_ != failsBefore) throw StepFailed{};
-    };
-    const db::Params client{{QStringLiteral("Client_Id"), ClId}};
-    auto deleteFrom = [&](std::initializer_list<const char*> tables) {
-        for (const char* table : tables) {
-            WriteQuery(QStringLiteral("Delete from %1 where Client_Id=:Client_Id").arg(QLatin1String(table)), client);
-            check();
-        }
-    };
-
+    // Without its owners a delete would commit nothing and still report success.
+    if (clientdata::Owners().empty()) {
+        SysLog(1, QStringLiteral("<TFData.DeleteClient>: Cliënt %1 is niet verwijderd, er is niets gewijzigd.").arg(ClId));
+        return false;
+    }
     bool committed = false;
     pendingFiles_.clear();
     collectFiles_ = true;
     try {
         db::Transaction transaction(DBConnection);
-        if (!FEditDoc) FEditDoc = new TFEditDoc;
-        FEditDoc->DelAll(ClId);
-        check();
-        if (!FEditEval) FEditEval = new TFEditEval;
-        FEditEval->DelAll(ClId);
-        check();
-        if (!FEditIncident) FEditIncident = new TFEditIncident;
-        FEditIncident->DelAllMIC(ClId);
-        check();
-        deleteFrom({"afspraken", "persoonlijkplan", "indhistory", "logboek", "weeklogboek", "lg_doel", "lg_afs",
-                    "opdrhistory"});
-        WriteQuery(QStringLiteral("Delete from clienten where ident=:Client_Id"), client);
-        check();
-        deleteFrom({"profiel", "zin", "omd", "pgb", "job", "job_rep_act", "job_rep_doel", "job_log_doel", "jobreport",
-                    "uwv", "traject_deeln", "uwv_res", "uwv_act", "uwv_log_act", "uwv_log_res", "uwvtraject", "uwvjob",
-                    "uwvjobtraject", "clienthistory", "persoonlijkplan_ob", "omd_pp", "actafw", "planserie", "uwvjob_beoordeling"});
-        WriteQuery(QStringLiteral("Delete from actlog where LogType=3 and Source_Id=:Client_Id"), client);
-        check();
-        DeleteDetails(QStringLiteral("verzoek"), QStringLiteral("verzoektw"), QStringLiteral("Ident"),
-                      QStringLiteral("vz_Id"), ClId);
-        check();
-        WriteQuery(QStringLiteral("Delete from alerts where Source_Id=:Client_Id and Product<>4"), client);
-        check();
-        deleteFrom({"alg", "algtraject", "dossier_taken", "portaal_taken", "portaal_afs", "cp_accounts", "cp_toegang",
-                    "cp_rechten", "lastclient", "lg_item", "wmo_pp_ob", "hoofddoelen", "doel"});
-        // The social network, general-trajectory items, indications and notes name the client too.
-        // Invoices, declaration lines and the messages exchanged about them stay with the bookkeeping.
-        deleteFrom({"client_pers_rel", "client_prof_rel", "alg_act", "alg_res", "wmo"});
-        WriteQuery(QStringLiteral("Delete from notes where ClientId=:Client_Id"), client);
-        check();
+        ClientDelete del(*this, ClId);
+        // Every owner of client data deletes its own rows; the bookkeeping's owners keep theirs.
+        for (const ClientDataOwner& owner : clientdata::Owners()) {
+            if (!owner.deleteRows) continue;
+            owner.deleteRows(del);
+            del.Check();
+        }
         transaction.Commit();
         committed = true;
-    } catch (const StepFailed&) {
+    } catch (const ClientDelete::Failed&) {
         // The failing statement is logged; the transaction is rolled back on leaving the scope.
     } catch (const std::exception& e) {
         SysLog(1, QStringLiteral("<TFData.DeleteClient>: ") + What(e));

@@ -3,11 +3,11 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/document_hooks.h"
 #include "core/edit_common.h"
 #include "core/edit_cp.h"
 #include "core/fr_search.h"
 #include "core/mess.h"
-#include "documents/export_email.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -349,7 +349,7 @@ void TFOpdr_CP::DeleteCP() {
 
 void TFOpdr_CP::ExportEmail() {
     if (!QCP->Active()) return;
-    if (!FExportEmail) FExportEmail = new TFExportEmail;
-    FExportEmail->ExportEmail(*QCP, QStringLiteral("Email contactpersonen ") + TFCvsComProc::CleanUpFilename(Opdrachtgever),
-                              {}, {}, QStringLiteral("Naam"), QStringLiteral("eMail"), false);
+    if (!dochooks::ExportEmail) return;
+    dochooks::ExportEmail(*QCP, QStringLiteral("Email contactpersonen ") + TFCvsComProc::CleanUpFilename(Opdrachtgever),
+                          {}, {}, QStringLiteral("Naam"), QStringLiteral("eMail"), false);
 }

@@ -3,6 +3,7 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/document_hooks.h"
 #include "core/edit_logo.h"
 #include "core/edit_long_text.h"
 #include "core/help.h"
@@ -11,7 +12,6 @@
 #include "core/mess.h"
 #include "core/select_regio.h"
 #include "core/settings.h"
-#include "documents/mail/email.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
@@ -582,15 +582,19 @@ void SendTestMail(TFSettings& f) {
         FMess->Message(kNoAddress, 1);
         return;
     }
-    if (!FEmail) return;
+    if (!dochooks::CanSendTestMail || !dochooks::CanSendTestMail() || !dochooks::SendTestMail) return;
     db::Query& q = *f.QSysPar;
     auto text = [&q](const char* column) { return q.FieldByName(QString::fromLatin1(column)).AsString().trimmed(); };
-    const TFEmail::MailId id =
-        FEmail->SendEmailTest(QStringLiteral("Dit is een test e-mail van orvat."), QStringLiteral("Test e-mail"), to,
-                              QString(), text("EMailAdres"), text("EMailHost"), text("EMailUser"),
-                              q.FieldByName(QStringLiteral("EMailPW")).AsString(),
-                              q.FieldByName(QStringLiteral("EMailPort")).AsInteger());
-    FEmail->WhenFinished(id, &f, [to](bool sent, const QString&) {
+    dochooks::TestMail mail;
+    mail.text = QStringLiteral("Dit is een test e-mail van orvat.");
+    mail.subject = QStringLiteral("Test e-mail");
+    mail.to = to;
+    mail.from = text("EMailAdres");
+    mail.host = text("EMailHost");
+    mail.user = text("EMailUser");
+    mail.password = q.FieldByName(QStringLiteral("EMailPW")).AsString();
+    mail.port = q.FieldByName(QStringLiteral("EMailPort")).AsInteger();
+    dochooks::SendTestMail(mail, &f, [to](bool sent) {
         if (sent) FMess->Message(QStringLiteral("De test e-mail is verzonden naar ") + to + QLatin1Char('.'), 2);
     });
 }
@@ -676,7 +680,7 @@ bool TFSettings::Edit() {
         BuildDialog(*this);
         connect(Dlg->BTestMail, &QPushButton::clicked, this, [this] { SendTestMail(*this); });
     }
-    Dlg->BTestMail->setEnabled(FEmail != nullptr);
+    Dlg->BTestMail->setEnabled(dochooks::CanSendTestMail && dochooks::CanSendTestMail());
     Accept = false;
     Dlg->PageControl1->SetCurrentPage(Dlg->TSBedrijf);
     Bind();

@@ -7,6 +7,7 @@
 #include "core/fr_search.h"
 #include "core/help.h"
 #include "core/mess.h"
+#include "core/navigation.h"
 #include "core/rights.h"
 #include "core/sel_dates.h"
 #include "core/user.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/format.h"
 #include "platform/ui/tab_pager.h"
 #include "platform/ui/timeline.h"
-#include "startup/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -914,7 +914,7 @@ void TFrWMOLogging::NavigeerNaarDeclaratie() {
     if (reg == 0) return;
     int wmo = 0;
     const bool hist = Obj(FObj_WMO).DeclIsHistory(wmo, reg);
-    if (wmo > 0 && FMain) FMain->NavToWMO(wmo, reg, hist);
+    if (wmo > 0 && nav::ToDeclaration) nav::ToDeclaration(wmo, reg, hist);
 }
 
 void TFrWMOLogging::DeclaratieBlokkeren() {

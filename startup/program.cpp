@@ -1,6 +1,7 @@
 // The program block: names the application, creates the single instances in their fixed order
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
+#include "startup/client_data_owners.h"
 
 #include "clients/dossier/edit_proj_verantw.h"
 #include "clients/dossier_parts/dossier_card.h"
@@ -39,6 +40,7 @@
 #include "core/kto_results.h"
 #include "core/mess.h"
 #include "core/meta_data.h"
+#include "core/navigation.h"
 #include "core/notes.h"
 #include "core/obj_clients.h"
 #include "core/obj_traject.h"
@@ -54,6 +56,7 @@
 #include "core/sftp_unit.h"
 #include "core/user.h"
 #include "documents/bib_rechten.h"
+#include "documents/core_hooks.h"
 #include "documents/frame/fr_documenten.h"
 #include "documents/frame/sel_traject.h"
 #include "documents/frame/select_email_to.h"
@@ -456,6 +459,8 @@ void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
         if (group < CreationGroups) splash.StepProgress();
     }
     deferral.loaded = true;
+    RegisterClientDataOwners();
+    RegisterDocumentsHooks();
     ConnectHooks();
     splash.SetProgress(100);
 }
@@ -526,6 +531,19 @@ void ConnectHooks() {
             if (FMain) FMain->NavToDossier(ClientId, Product);
         };
     }
+    // Navigation from the subsystems goes to the main window.
+    nav::ToClient = [](int ClientId) {
+        if (FMain) FMain->NavToClient(ClientId);
+    };
+    nav::ToDossier = [](int ClientId, int Product) {
+        if (FMain) FMain->NavToDossier(ClientId, Product);
+    };
+    nav::ToDeclaration = [](int WMOId, int RegId, bool Hist) {
+        if (FMain) FMain->NavToWMO(WMOId, RegId, Hist);
+    };
+    nav::ToLog = [](int ClientId, int RegId, int Product) {
+        if (FMain) FMain->NavToLog(ClientId, RegId, Product);
+    };
     if (FMain) FMain->SetArguments(Arguments());
 }
 

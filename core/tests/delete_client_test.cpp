@@ -1,8 +1,11 @@
 // Tests of DeleteClient: everything of the client goes in one transaction, nothing of others, files after the commit.
 #include "core/tests/core_db_fixture.h"
 
+#include "core/client_data_owners.h"
+
 #include <QMap>
 #include <QPair>
+#include <QSet>
 
 namespace {
 
@@ -163,51 +166,97 @@ TEST_F(DeleteClientTest, AReadOnlyUserDeletesNothing) {
 
 namespace {
 
-// Every table of the schema with a client column gets a row of the client; after the delete
-// none is left, except the rows kept on purpose. A table added later is covered by itself.
-TEST_F(DeleteClientTest, NoTableWithAClientColumnKeepsTheClient) {
-    ORVAT_REQUIRE_SERVICE("mariadb");
-    constexpr int D = 804;
-    // Kept on purpose, with the rows that stay.
-    const QMap<QString, QString> kept{
-        // Invoices, declaration documents and lines and the messages about them belong to the
-        // bookkeeping.
-        {"factuur", ""},
-        {"documenten", "Source=3"},
-        {"wmoreg", ""},
-        {"vecozo_in", ""},
-        {"vecozo_out", ""},
-        // Employee incidents carry the employee's number in Client_Id.
-        {"incident", "Type<>0"},
+// The walk over the schema: every table with a client column (its id or its BSN) gets a row of
+// the client; after the delete none is left, except the rows an owner of client data keeps on
+// purpose. A table added later without an owner fails it by itself.
+class ClientWalkTest : public DeleteClientTest {
+protected:
+    struct Walk {
+        QStringList unowned;  // tables with a client column that no owner names
+        QStringList left;     // "table.column=n": rows of the client after the delete
     };
-    db::Query q(&FData->DBConnection);
-    ASSERT_TRUE(FData->SetSQL(q,
-                              "select table_name as T, column_name as C from information_schema.columns "
-                              "where table_schema=database() and column_name in ('Client_Id', 'ClientId', 'Cl_Id') "
-                              "order by table_name",
-                              {}));
-    QList<QPair<QString, QString>> columns;
-    for (q.First(); !q.Eof(); q.Next()) columns.append({q.FieldByName("T").AsString(), q.FieldByName("C").AsString()});
-    ASSERT_GT(columns.size(), 40) << "the walk found the client tables";
-    QString sql = QString("insert into clienten (Ident, AchterNaam) values (%1, 'D');").arg(D);
-    for (const auto& [table, column] : columns)
-        sql += QString("insert ignore into `%1` (`%2`) values (%3);").arg(table, column).arg(D);
-    CustomerExec(sql);
-    for (const auto& [table, column] : columns)
-        ASSERT_GE(Count(table, QString("`%1`=%2").arg(column).arg(D)), 1) << table.toStdString();
 
-    ASSERT_TRUE(FData->DeleteClient(D));
-    QStringList left;
-    for (const auto& [table, column] : columns) {
-        QString where = QString("`%1`=%2").arg(column).arg(D);
-        if (kept.contains(table)) {
-            if (kept[table].isEmpty()) continue;
-            where += " and not (" + kept[table] + ")";
+    Walk DeleteAndWalk(int id, const QString& bsn) {
+        Walk walk;
+        // What the owners declare: the tables they delete from and the rows they keep, with the reason.
+        QMap<QString, QString> kept;
+        QSet<QString> owned;
+        for (const ClientDataOwner& owner : clientdata::Owners()) {
+            for (const QString& table : owner.tables) owned.insert(table);
+            for (const ClientDataOwner::Kept& k : owner.kept) {
+                EXPECT_FALSE(k.reason.isEmpty()) << owner.name.toStdString() << " keeps " << k.table.toStdString();
+                kept.insert(k.table, k.rows);
+                owned.insert(k.table);
+            }
         }
-        if (const int n = Count(table, where)) left << QString("%1.%2=%3").arg(table, column).arg(n);
+        // The bookkeeping stays: invoices, declaration lines and documents, the messages exchanged.
+        for (const char* t : {"factuur", "wmoreg", "vecozo_in", "vecozo_out", "documenten", "incident"})
+            EXPECT_TRUE(kept.contains(t)) << t;
+
+        db::Query q(&FData->DBConnection);
+        EXPECT_TRUE(FData->SetSQL(q,
+                                  "select table_name as T, column_name as C from information_schema.columns "
+                                  "where table_schema=database() and column_name in ('Client_Id', 'ClientId', 'Cl_Id', 'BSN') "
+                                  "and table_name in (select table_name from information_schema.tables "
+                                  "where table_schema=database() and table_type='BASE TABLE') "
+                                  "order by table_name, column_name",
+                                  {}));
+        QList<QPair<QString, QString>> columns;
+        for (q.First(); !q.Eof(); q.Next()) columns.append({q.FieldByName("T").AsString(), q.FieldByName("C").AsString()});
+        EXPECT_GT(columns.size(), 40) << "the walk found the client tables";
+        auto value = [&](const QString& column) { return column == "BSN" ? "'" + bsn + "'" : QString::number(id); };
+        QString sql = QString("insert into clienten (Ident, AchterNaam, BSN) values (%1, 'D', '%2');").arg(id).arg(bsn);
+        for (const auto& [table, column] : columns) {
+            if (!owned.contains(table)) walk.unowned << table;
+            // The client's own row carries its BSN already.
+            if (table != "clienten") sql += QString("insert ignore into `%1` (`%2`) values (%3);").arg(table, column, value(column));
+        }
+        CustomerExec(sql);
+        for (const auto& [table, column] : columns)
+            EXPECT_GE(Count(table, QString("`%1`=%2").arg(column, value(column))), 1) << table.toStdString();
+
+        EXPECT_TRUE(FData->DeleteClient(id));
+        for (const auto& [table, column] : columns) {
+            QString where = QString("`%1`=%2").arg(column, value(column));
+            if (kept.contains(table)) {
+                if (kept[table].isEmpty()) continue;
+                where += " and not (" + kept[table] + ")";
+            }
+            if (const int n = Count(table, where)) walk.left << QString("%1.%2=%3").arg(table, column).arg(n);
+        }
+        EXPECT_EQ(Count("clienten", QString("Ident=%1").arg(id)), 0);
+        return walk;
     }
-    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
-    EXPECT_EQ(Count("clienten", QString("Ident=%1").arg(D)), 0);
+};
+
+TEST_F(ClientWalkTest, NoTableWithAClientColumnKeepsTheClient) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    const Walk walk = DeleteAndWalk(804, "999990172");
+    EXPECT_TRUE(walk.unowned.isEmpty()) << "tables with a client column and no owner: " << walk.unowned.join(", ").toStdString();
+    EXPECT_TRUE(walk.left.isEmpty()) << walk.left.join(", ").toStdString();
+}
+
+// A subsystem that adds a table of client rows fails the walk until it registers as their owner.
+TEST_F(ClientWalkTest, ALaterTableCountsOnlyOnceItsOwnerRegisters) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    CustomerExec("DROP TABLE IF EXISTS later_rows;"
+                 "CREATE TABLE later_rows (Ident INT NOT NULL AUTO_INCREMENT PRIMARY KEY, Client_Id INT NOT NULL DEFAULT 0)");
+    struct Cleanup {
+        ~Cleanup() {
+            // An owner without steps stays registered harmlessly once its table is gone.
+            clientdata::Register({"later", {}, {}, {}});
+            coretest::Databases::Get().customer->Exec("DROP TABLE IF EXISTS later_rows");
+        }
+    } cleanup;
+
+    Walk walk = DeleteAndWalk(805, "999990184");
+    EXPECT_EQ(walk.unowned, QStringList{"later_rows"});
+    EXPECT_EQ(walk.left, QStringList{"later_rows.Client_Id=1"});
+
+    clientdata::Register({"later", {"later_rows"}, {}, [](ClientDelete& del) { del.FromTables({"later_rows"}); }});
+    walk = DeleteAndWalk(806, "999990196");
+    EXPECT_TRUE(walk.unowned.isEmpty()) << walk.unowned.join(", ").toStdString();
+    EXPECT_TRUE(walk.left.isEmpty()) << walk.left.join(", ").toStdString();
 }
 
 }  // namespace

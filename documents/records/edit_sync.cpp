@@ -123,8 +123,7 @@ TFSFTPSync::TFSFTPSync(qint64 ProcessId, QObject* parent) : QObject(parent), Tim
 }
 
 QString TFSFTPSync::WorkFolderFor(int SessionId, qint64 ProcessId) {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .filePath(QStringLiteral("Documents/Docs_%1_%2").arg(SessionId).arg(ProcessId));
+    return TFCvsComProc::WorkFolderFor(SessionId, ProcessId);
 }
 
 void TFSFTPSync::init() {

@@ -7,6 +7,7 @@
 #include "core/fr_search.h"
 #include "core/help.h"
 #include "core/mess.h"
+#include "core/navigation.h"
 #include "core/settings.h"
 #include "indications/obj_wmo.h"
 #include "messaging/berichten/edit_bericht.h"
@@ -15,7 +16,6 @@
 #include "messaging/readers/xml_view.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
-#include "startup/main_window.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -314,7 +314,7 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     };
 
     NavToDossier = [](int ClientId, int Product) {
-        if (FMain) FMain->NavToDossier(ClientId, Product);
+        if (nav::ToDossier) nav::ToDossier(ClientId, Product);
     };
 
     auto* top = new QHBoxLayout;

@@ -572,6 +572,28 @@ TEST_F(EditDocTest, DeleteClientLogsTheFilesThatCouldNotGo) {
     EXPECT_TRUE(log.filter("Cl_5_Doc_0_0_52.jpg").isEmpty()) << log.join("\n").toStdString();
 }
 
+TEST_F(EditDocTest, ARefusedDeleteStepKeepsTheDocumentsAndTheirFiles) {
+    FData->SetDeleteFilesHook([](const QStringList& files) { FSFtpUnit->DeleteAccountFiles(files); });
+    Seed(55, 0, 0, "Cl_5_Doc_0_0_55.pdf");
+    Seed(56, 10, 0, "Cl_5_Doc_0_0_56.jpg");
+    // The notes go last, long after the documents' rows.
+    CustomerExec("insert into notes (ClientId) values (5);"
+                 "DROP TRIGGER IF EXISTS notes_refuse_delete;"
+                 "CREATE TRIGGER notes_refuse_delete BEFORE DELETE ON notes FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'notes are locked'");
+    struct DropTrigger {
+        ~DropTrigger() {
+            coretest::Databases::Get().customer->Exec("DROP TRIGGER IF EXISTS notes_refuse_delete; delete from notes;");
+        }
+    } drop;
+    EXPECT_FALSE(FData->DeleteClient(kClient));
+    EXPECT_EQ(coretest::CustomerValue("select group_concat(Ident order by Ident) from documenten"), "55,56");
+    EXPECT_EQ(coretest::Count("clienten", "Ident=5"), 1);
+    EXPECT_EQ(coretest::Count("notes", "ClientId=5"), 1);
+    EXPECT_THAT(ServerFiles(), ::testing::IsSupersetOf({"Cl_5_Doc_0_0_55.pdf", "Cl_5_Doc_0_0_56.jpg"}));
+    EXPECT_FALSE(LogRows().filter("Cliënt 5 is niet verwijderd, er is niets gewijzigd.").isEmpty());
+}
+
 void Draw(TFEditSign& f) {
     auto mouse = [&](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons bs) {
         QMouseEvent e(t, at, f.Signature->mapToGlobal(at), b, bs, Qt::NoModifier);

@@ -1,0 +1,18 @@
+// The client's incidents, as an owner of client data.
+#include "notifications/client_data.h"
+
+#include "core/client_data_owners.h"
+#include "notifications/edit_incident.h"
+
+void RegisterNotificationsClientData() {
+    clientdata::Register({
+        QStringLiteral("notifications"),
+        {QStringLiteral("incident"), QStringLiteral("incident_log"), QStringLiteral("inc_verdeling")},
+        {{QStringLiteral("incident"), QStringLiteral("Type<>0"),
+          QStringLiteral("employee incidents carry the employee's number in Client_Id")}},
+        [](ClientDelete& del) {
+            if (!FEditIncident) FEditIncident = new TFEditIncident;
+            FEditIncident->DelAllMIC(del.ClientId());
+        },
+    });
+}
