@@ -55,8 +55,6 @@ public:
     void SetPortaalPicture();
     void BClientHistClick();
     void BDossierOverzichtClick();
-    void BDossiertakenClick();
-    void BGrRegistratieClick();
 
     int ActivePage() const { return active_; }
     TFrDienst* Member(int index) const { return members_[size_t(index)]; }
@@ -78,8 +76,6 @@ public:
     QToolButton* BPortaal;
     QToolButton* BClientHist;
     QToolButton* BDossierOverzicht;
-    QToolButton* BDossiertaken;
-    QToolButton* BGrRegistratie;
     QWidget* fpVerantw;
     QLabel* LVerantw;
 

@@ -1,0 +1,4 @@
+// The support plans' page ("Ondersteuning") in the service dossiers.
+#pragma once
+
+void RegisterSupportPlanDossierPages();
