@@ -4,11 +4,13 @@
 
 #include "clients/dossier/dossier_pages.h"
 #include "clients/dossier/fr_dienst.h"
+#include "clients/dossier_parts/edit_pp.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/settings.h"
 #include "support_plans/fr_omd_ondersteuning.h"
 #include "support_plans/fr_ozl_ondersteuning.h"
+#include "support_plans/plan_records.h"
 #include "support_plans/wmo_ondersteuning.h"
 
 #include <exception>
@@ -26,6 +28,7 @@ DossierPageFrame Plan(TFrDienst& host, Frame* frame, int DocDetail) {
 }  // namespace
 
 void RegisterSupportPlanDossierPages() {
+    TFEditPP::AddOtherGoal = [](int ClientId, int Product) { TFPlanRecords::AddOverige(ClientId, Product); };
     RegisterDossierPage({DossierPage::AnyProduct, DossierTab::Ondersteuning, 0, [](TFrDienst& host, QWidget* page) {
                              bool wmoStyle = false;
                              try {
