@@ -116,6 +116,7 @@
 #include "startup/db_convert.h"
 #include "startup/definitions.h"
 #include "startup/document_providers.h"
+#include "startup/dossier_registrations.h"
 #include "startup/edit_login.h"
 #include "startup/functies.h"
 #include "startup/groep.h"
@@ -436,6 +437,9 @@ const std::vector<SingleInstance>& SingleInstances() {
 }
 
 void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
+    // The subsystems' pages and buttons of the client dossier and the service lists, before any
+    // frame that shows them is made.
+    RegisterDossierContributions();
     splash.SetProgress(5);
     splash.Start(QStringLiteral("orvat Cliëntvolgsysteem wordt geladen..."), 2);
     splash.StepProgress();

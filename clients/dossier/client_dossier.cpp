@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "clients/dossier/dossier_pages.h"
 #include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier/fr_uwv_dienst.h"
@@ -15,10 +16,8 @@
 #include "core/data_module.h"
 #include "core/meta_data.h"
 #include "documents/portal/client_portaal.h"
-#include "hours/all_week_reg.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
-#include "tasks/taken_def.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -165,13 +164,23 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
     tool(BClientHist, "BClientHist", QStringLiteral("Cliënt-historie"), &TFrClientDossier::BClientHistClick);
     tool(BDossierOverzicht, "BDossierOverzicht", QStringLiteral("Dossier overzicht"),
          &TFrClientDossier::BDossierOverzichtClick);
-    tool(BDossiertaken, "BDossiertaken", QStringLiteral("Dossiertaken"), &TFrClientDossier::BDossiertakenClick);
-    tool(BGrRegistratie, "BGrRegistratie", QStringLiteral("Groepsactiviteiten uren-registraties"),
-         &TFrClientDossier::BGrRegistratieClick);
+    // The subsystems' buttons (the tasks, the group-activity hours).
+    for (const DossierButton& d : DossierButtons()) {
+        auto* b = new QToolButton(PclFuncties);
+        b->setObjectName(d.Name);
+        b->setText(d.Text);
+        b->setToolTip(d.Text);
+        if (d.Icon >= 0) b->setIcon(style()->standardIcon(QStyle::StandardPixmap(d.Icon)));
+        connect(b, &QToolButton::clicked, this, [this, click = d.Click] {
+            if (ClientId == 0 || !click) return;
+            if (click(ClientId, PageProduct(active_)) && active_ >= 0 && members_[size_t(active_)])
+                members_[size_t(active_)]->RefreshLog();
+        });
+        fl->addWidget(b);
+    }
+    // The planner lives above the dossier: the button calls the hook the program sets.
     tool(BGrActiviteit, "BGrActiviteit", QStringLiteral("Groepsactiviteiten planning"), &TFrClientDossier::BGrActiviteitClick);
     BGrActiviteit->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    // A picture button, as the portal's: the header has no room for another text.
-    BGrRegistratie->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cl->addWidget(PclFuncties);
     header->addWidget(fpClient);
 
@@ -445,18 +454,6 @@ void TFrClientDossier::BDossierOverzichtClick() {
     if (ClientId == 0) return;
     if (!FDossierCard) FDossierCard = new TFDossierCard;
     FDossierCard->ShowDossier(ClientId, PageProduct(active_));
-}
-
-void TFrClientDossier::BDossiertakenClick() {
-    if (ClientId == 0) return;
-    TakenDef().Start(false, ClientId, PageProduct(active_), 0);
-}
-
-void TFrClientDossier::BGrRegistratieClick() {
-    if (ClientId == 0) return;
-    // Client filter 3: the client as the user's rights let them see it.
-    AllWeekReg().Registreer(ClientId, 3, PageProduct(active_), 0);
-    if (active_ >= 0 && members_[size_t(active_)]) members_[size_t(active_)]->RefreshLog();
 }
 
 void TFrClientDossier::BGrActiviteitClick() {

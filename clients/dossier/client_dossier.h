@@ -55,8 +55,6 @@ public:
     void SetPortaalPicture();
     void BClientHistClick();
     void BDossierOverzichtClick();
-    void BDossiertakenClick();
-    void BGrRegistratieClick();
     void BGrActiviteitClick();
     // The client's group-activity week planner of a service (client, product, project); the
     // program sets it, the planner lives in a subsystem above the dossier.
@@ -82,8 +80,6 @@ public:
     QToolButton* BPortaal;
     QToolButton* BClientHist;
     QToolButton* BDossierOverzicht;
-    QToolButton* BDossiertaken;
-    QToolButton* BGrRegistratie;
     QToolButton* BGrActiviteit;
     QWidget* fpVerantw;
     QLabel* LVerantw;

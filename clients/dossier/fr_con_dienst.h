@@ -17,6 +17,4 @@ public:
 
 protected:
     void CreateSubFrames() override;
-    bool StartOwnPage(QWidget* page) override;
-    bool StopOwnPage(QWidget* page) override;
 };

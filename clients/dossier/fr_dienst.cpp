@@ -1,24 +1,11 @@
 // The service dossier frames of the OZL and OMD services.
 #include "clients/dossier/fr_dienst.h"
 
-#include "clients/dossier/fr_verantw.h"
-#include "clients/dossier/fr_werkgever.h"
 #include "core/com_proc.h"
-#include "core/settings.h"
 #include "core/data_module.h"
 #include "core/user.h"
-#include "documents/frame/fr_documenten.h"
-#include "hours/fr_logboek.h"
-#include "hours/fr_ozl_uren.h"
-#include "indications/obj_wmo.h"
-#include "indications/registration/fr_aanmelden.h"
-#include "indications/registration/fr_uitzorg.h"
-#include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
-#include "support_plans/fr_omd_ondersteuning.h"
-#include "support_plans/fr_ozl_ondersteuning.h"
-#include "support_plans/wmo_ondersteuning.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -198,8 +185,8 @@ bool TFrDienst::Stop() {
 }
 
 int TFrDienst::LastOpdr() {
-    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-    return FObj_WMO->GetLastOpdr(ClientId, Product);
+    const DossierLastOpdr& last = DossierLastOpdrLookUp();
+    return last ? last(ClientId, Product) : 0;
 }
 
 void TFrDienst::WriteMainOpdr() {
@@ -236,28 +223,8 @@ bool TFrDienst::TabStop() { return TabStopPage(ActivePage()); }
 void TFrDienst::TabStartPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return;
     try {
-        if (StartOwnPage(page))
-            return;
-        if (page == TabVerantw && FrVerantw1)
-            FrVerantw1->Start(ClientId, 0, service_);
-        else if (page == TabWerkgever && FrWerkgever1)
-            FrWerkgever1->Start(ClientId);
-        else if (page == TabAanmelden && FrAanmelden1)
-            FrAanmelden1->Start(ClientId, Product);
-        else if (page == TabUitzorg && FrUitzorg1)
-            FrUitzorg1->Start(ClientId);
-        else if (page == TabIndicatie && FrWMOIndicatie1)
-            FrWMOIndicatie1->Start(ClientId, FCvsComProc ? FCvsComProc->GetClientName(ClientId) : QString());
-        else if (page == TabDocumenten && FrDocumenten1)
-            FrDocumenten1->Start(ClientId, 0, TFCvsComProc::ProdToDetailDoc(Product));
-        else if (page == TabOndersteuning && FrOZLOndersteuning1)
-            FrOZLOndersteuning1->Start(ClientId);
-        else if (page == TabOndersteuning && FrWMOOndersteuning1)
-            FrWMOOndersteuning1->Start(ClientId);
-        else if (page == TabLogging && FrWMOLogging1)
-            FrWMOLogging1->Start(ClientId);
-        else if (page == TabLogging && FrLogboek1)
-            FrLogboek1->Start(ClientId, Product, 0);
+        const auto it = frames_.find(page);
+        if (it != frames_.end() && it->second.Start) it->second.Start();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStart> (%2): %3")
@@ -270,29 +237,8 @@ void TFrDienst::TabStartPage(QWidget* page) {
 bool TFrDienst::TabStopPage(QWidget* page) {
     if (!page || page == TabVertrouwelijk) return true;
     try {
-        ownStopRefused_ = false;
-        if (StopOwnPage(page))
-            return !ownStopRefused_;
-        if (page == TabVerantw && FrVerantw1)
-            return FrVerantw1->Stop();
-        else if (page == TabWerkgever && FrWerkgever1)
-            return FrWerkgever1->Stop();
-        else if (page == TabAanmelden && FrAanmelden1)
-            return FrAanmelden1->Stop();
-        else if (page == TabUitzorg && FrUitzorg1)
-            return FrUitzorg1->Stop();
-        else if (page == TabIndicatie && FrWMOIndicatie1)
-            return FrWMOIndicatie1->Stop();
-        else if (page == TabDocumenten && FrDocumenten1)
-            FrDocumenten1->Stop();
-        else if (page == TabOndersteuning && FrOZLOndersteuning1)
-            return FrOZLOndersteuning1->Stop();
-        else if (page == TabOndersteuning && FrWMOOndersteuning1)
-            return FrWMOOndersteuning1->Stop();
-        else if (page == TabLogging && FrWMOLogging1)
-            FrWMOLogging1->Stop();
-        else if (page == TabLogging && FrLogboek1)
-            FrLogboek1->Stop();
+        const auto it = frames_.find(page);
+        if (it != frames_.end() && it->second.Stop) return it->second.Stop();
     } catch (const std::exception& e) {
         if (FData)
             FData->SysLog(1, QStringLiteral("<%1.TabStop> (%2): %3")
@@ -301,6 +247,33 @@ bool TFrDienst::TabStopPage(QWidget* page) {
                                  .arg(QString::fromUtf8(e.what())));
     }
     return true;
+}
+
+QWidget* TFrDienst::PageOf(DossierTab tab) const {
+    switch (tab) {
+    case DossierTab::Verantw: return TabVerantw;
+    case DossierTab::Werkgever: return TabWerkgever;
+    case DossierTab::Aanmelden: return TabAanmelden;
+    case DossierTab::Uitzorg: return TabUitzorg;
+    case DossierTab::Indicatie: return TabIndicatie;
+    case DossierTab::Documenten: return TabDocumenten;
+    case DossierTab::Ondersteuning: return TabOndersteuning;
+    case DossierTab::Logging: return TabLogging;
+    }
+    return nullptr;
+}
+
+void TFrDienst::CreatePages(std::initializer_list<DossierTab> tabs) {
+    for (DossierTab tab : tabs) {
+        QWidget* page = PageOf(tab);
+        const DossierPage* reg = page ? FindDossierPage(Product, tab) : nullptr;
+        if (!reg || !reg->Create) continue;
+        if (reg->Right != 0 && !(FUser && FUser->IsBevoegd(reg->Right))) {
+            pcDienst->SetPageVisible(page, false);
+            continue;
+        }
+        frames_[page] = reg->Create(*this, page);
+    }
 }
 
 bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {
@@ -327,8 +300,8 @@ void TFrDienst::AddWerkgeverTab() {
 }
 
 void TFrDienst::RefreshLog() {
-    if (FrWMOLogging1) FrWMOLogging1->Refresh();
-    if (FrLogboek1 && Started && ActivePage() == TabLogging) FrLogboek1->Refresh();
+    const auto it = frames_.find(TabLogging);
+    if (it != frames_.end() && it->second.Refresh) it->second.Refresh(Started && ActivePage() == TabLogging);
 }
 
 QWidget* TFrDienst::StartPage() const { return pcDienst->widget(0); }
@@ -338,24 +311,10 @@ void TFrDienst::AddLogboekTab() {
     pcDienst->tabBar()->moveTab(pcDienst->IndexOf(TabLogging), pcDienst->IndexOf(TabDocumenten));
 }
 
-void TFrDienst::CreateLogboekFrame(int DocSource, int DocDetail, int DocArea) {
-    if (!TabLogging) return;
-    FrLogboek1 = new TFrLogboek(TabLogging);
-    TabLogging->layout()->addWidget(FrLogboek1);
-    FrLogboek1->Init(DocSource, DocDetail, DocArea);
-}
-
 void TFrDienst::AddLoggingTab() {
     TabLogging = Page(pcDienst, "TabLogging");
     pcDienst->AddPage(TabLogging, QString(), QStringLiteral("Urenregistratie"),
                       style()->standardIcon(QStyle::SP_FileDialogListView));
-}
-
-void TFrDienst::CreateLoggingFrame(int DocSource, int DocDetail) {
-    if (!TabLogging) return;
-    FrWMOLogging1 = new TFrWMOLogging(TabLogging);
-    TabLogging->layout()->addWidget(FrWMOLogging1);
-    FrWMOLogging1->Init(Product, DocSource, DocDetail);
 }
 
 void TFrDienst::AddOndersteuningTab() {
@@ -368,58 +327,6 @@ void TFrDienst::AddOndersteuningTab() {
     pcDienst->tabBar()->moveTab(index, pcDienst->IndexOf(TabIndicatie) + 1);
 }
 
-void TFrDienst::CreateOndersteuningFrame() {
-    if (!TabOndersteuning) return;
-    bool wmoStyle = false;
-    try {
-        wmoStyle = FSettings && FSettings->OZLOndersteuning2();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<%1.CreateOndersteuningFrame>: %2").arg(logName_, QString::fromUtf8(e.what())));
-    }
-    if (wmoStyle) {
-        FrWMOOndersteuning1 = new TFrWMOOndersteuning(TabOndersteuning);
-        TabOndersteuning->layout()->addWidget(FrWMOOndersteuning1);
-        FrWMOOndersteuning1->Init(Product, 0, TFCvsComProc::ProdToDetailDoc(Product));
-        return;
-    }
-    FrOZLOndersteuning1 = new TFrOZLOndersteuning(TabOndersteuning);
-    TabOndersteuning->layout()->addWidget(FrOZLOndersteuning1);
-    FrOZLOndersteuning1->Init(Product, 0, TFCvsComProc::ProdToDetailDoc(Product));
-}
-
-void TFrDienst::CreateVerantwFrame() {
-    FrVerantw1 = new TFrVerantw(TabVerantw);
-    TabVerantw->layout()->addWidget(FrVerantw1);
-    FrVerantw1->Init(Product);
-}
-
-void TFrDienst::CreateWerkgeverFrame() {
-    FrWerkgever1 = new TFrWerkgever(TabWerkgever);
-    TabWerkgever->layout()->addWidget(FrWerkgever1);
-    FrWerkgever1->Init();
-}
-
-void TFrDienst::CreateDocumentenFrame() {
-    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
-    TabDocumenten->layout()->addWidget(FrDocumenten1);
-    FrDocumenten1->Init(QStringLiteral("Cl"), Product, 0, 0, 0, 0, false);
-}
-
-void TFrDienst::CreateWMOIndicatieFrame() {
-    FrWMOIndicatie1 = new TFrWMOIndicatie(TabIndicatie);
-    TabIndicatie->layout()->addWidget(FrWMOIndicatie1);
-    FrWMOIndicatie1->Init(Product);
-}
-
-void TFrDienst::CreateRegistrationFrames() {
-    FrAanmelden1 = new TFrAanmelden(TabAanmelden);
-    TabAanmelden->layout()->addWidget(FrAanmelden1);
-    FrAanmelden1->Init();
-    FrUitzorg1 = new TFrUitzorg(TabUitzorg);
-    TabUitzorg->layout()->addWidget(FrUitzorg1);
-    FrUitzorg1->Init(Product);
-}
-
 TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZLDienst"), parent) {
     setObjectName(QStringLiteral("FrOZL1"));
     AddWerkgeverTab();
@@ -428,13 +335,8 @@ TFrOZLDienst::TFrOZLDienst(QWidget* parent) : TFrDienst(0, QStringLiteral("TFrOZ
 }
 
 void TFrOZLDienst::CreateSubFrames() {
-    CreateVerantwFrame();
-    CreateWerkgeverFrame();
-    CreateRegistrationFrames();
-    CreateWMOIndicatieFrame();
-    CreateDocumentenFrame();
-    CreateOndersteuningFrame();
-    CreateLoggingFrame(0, 0);
+    CreatePages({DossierTab::Verantw, DossierTab::Werkgever, DossierTab::Aanmelden, DossierTab::Uitzorg,
+                 DossierTab::Indicatie, DossierTab::Documenten, DossierTab::Ondersteuning, DossierTab::Logging});
 }
 
 TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOMDDienst"), parent) {
@@ -444,24 +346,7 @@ TFrOMDDienst::TFrOMDDienst(QWidget* parent) : TFrDienst(6, QStringLiteral("TFrOM
 }
 
 void TFrOMDDienst::CreateSubFrames() {
-    CreateVerantwFrame();
-    CreateRegistrationFrames();
-    CreateWMOIndicatieFrame();
-    CreateDocumentenFrame();
-    CreateLoggingFrame(0, 7);
-    FrOMDOndersteuning1 = new TFrOMDOndersteuning(TabOndersteuning);
-    TabOndersteuning->layout()->addWidget(FrOMDOndersteuning1);
-    FrOMDOndersteuning1->Init(6, 0, 7);
+    CreatePages({DossierTab::Verantw, DossierTab::Aanmelden, DossierTab::Uitzorg, DossierTab::Indicatie,
+                 DossierTab::Documenten, DossierTab::Logging, DossierTab::Ondersteuning});
 }
 
-bool TFrOMDDienst::StartOwnPage(QWidget* page) {
-    if (page != TabOndersteuning) return false;
-    if (FrOMDOndersteuning1) FrOMDOndersteuning1->Start(ClientId);
-    return true;
-}
-
-bool TFrOMDDienst::StopOwnPage(QWidget* page) {
-    if (page != TabOndersteuning) return false;
-    if (FrOMDOndersteuning1 && !FrOMDOndersteuning1->Stop()) ownStopRefused_ = true;
-    return true;
-}

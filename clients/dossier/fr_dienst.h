@@ -2,10 +2,14 @@
 // each hosting a sub-frame, plus the confidentiality page for users who may not see the client.
 #pragma once
 
+#include "clients/dossier/dossier_pages.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <map>
 
 class QLabel;
 class QStackedWidget;
@@ -30,7 +34,8 @@ class TabPager;
 }
 
 // The protocol every member follows: Init once after creation, then Start(ClientId) / Stop as the
-// host shows and leaves the dossier. Sub-frames are created at the first Start, never again.
+// host shows and leaves the dossier. Sub-frames are created at the first Start, never again, each
+// by the factory its subsystem registered for the service and the kind of page (dossier_pages.h).
 class TFrDienst : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +56,8 @@ public:
     bool Stop();
     // Re-reads the hours tab's registrations when they changed elsewhere.
     void RefreshLog();
+    // The caller's service row, only while Start starts the first tab (else nullptr).
+    const db::Query* ServiceRow() const { return service_; }
 
     // The page the user sees: a tab of the pager, or the confidentiality page.
     QWidget* ActivePage() const;
@@ -81,6 +88,7 @@ public:
     QLabel* LVertrouwelijk;
     QTimer* HintTimer;
 
+    // The frames the tests and the hosts reach by name, set by the registered factories.
     TFrVerantw* FrVerantw1 = nullptr;
     TFrWerkgever* FrWerkgever1 = nullptr;
     TFrAanmelden* FrAanmelden1 = nullptr;
@@ -101,34 +109,20 @@ public:
 
 protected:
     virtual void CreateSubFrames() = 0;
-    // A member's own pages: true when the page was one of them (and its sub-frame started or
-    // stopped). Exceptions reach the caller, which logs them.
-    virtual bool StartOwnPage(QWidget* page) { (void)page; return false; }
-    virtual bool StopOwnPage(QWidget* page) { (void)page; return false; }
-    // The registration and end-of-care pages every member has.
-    void CreateRegistrationFrames();
-    // The other sub-frames, each in its page and set up for the member's product.
-    void CreateVerantwFrame();
-    void CreateDocumentenFrame();
-    void CreateWMOIndicatieFrame();
-    // The support-plan page after the trajectories (of the constructor), and its frame, made at
-    // the first Start: the WMO-style plan when the setting OZLOndersteuning2 is on, else the OZL one.
+    // The frames of the member's pages in this order, each as registered for its service and
+    // kind; none registered: the page stays empty. A page whose right the user lacks is hidden.
+    void CreatePages(std::initializer_list<DossierTab> tabs);
+    // The support-plan page after the trajectories (of the constructor).
     void AddOndersteuningTab();
-    void CreateOndersteuningFrame();
-    // The hours page (of the constructor) and its sub-frame with the member's document source and detail.
+    // The hours page (of the constructor).
     void AddLoggingTab();
-    void CreateLoggingFrame(int DocSource, int DocDetail);
-    // The logboek services' hours page, placed before the documents page, and its sub-frame.
+    // The logboek services' hours page, placed before the documents page.
     void AddLogboekTab();
-    void CreateLogboekFrame(int DocSource, int DocDetail, int DocArea);
     // The tab a user with access sees first.
     virtual QWidget* StartPage() const;
-    // The employer page (of the constructor) and its sub-frame.
+    // The employer page (of the constructor).
     void AddWerkgeverTab();
-    void CreateWerkgeverFrame();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Set by a member's StopOwnPage when its page refused to stop.
-    bool ownStopRefused_ = false;
 
 private:
     void EnableTabs(bool enabled);
@@ -138,8 +132,10 @@ private:
     // False when the page's member refused to stop.
     bool TabStopPage(QWidget* page);
     void WriteMainOpdr();
+    QWidget* PageOf(DossierTab tab) const;
 
     QString logName_;
+    std::map<QWidget*, DossierPageFrame> frames_;
     StoppedProc stopped_;
     FunctiesProc setFuncties_;
     int creations_ = 0;
@@ -170,6 +166,4 @@ public:
 
 protected:
     void CreateSubFrames() override;
-    bool StartOwnPage(QWidget* page) override;
-    bool StopOwnPage(QWidget* page) override;
 };

@@ -3,9 +3,6 @@
 
 #include "core/obj_traject.h"
 #include "platform/ui/tab_pager.h"
-#include "uwv/fr_uwv_trajecten.h"
-
-#include <QLayout>
 
 TFrUWVDienst::TFrUWVDienst(QWidget* parent) : TFrDienst(3, QStringLiteral("TFrUWVDienst"), parent) {
     setObjectName(QStringLiteral("FrUWV1"));
@@ -21,24 +18,7 @@ int TFrUWVDienst::LastOpdr() {
 }
 
 void TFrUWVDienst::CreateSubFrames() {
-    CreateVerantwFrame();
-    FrUWVTrajecten1 = new TFrUWVTrajecten(TabIndicatie);
-    TabIndicatie->layout()->addWidget(FrUWVTrajecten1);
-    FrUWVTrajecten1->Init();
-    CreateDocumentenFrame();
-    CreateLogboekFrame(0, 3, 8);
+    CreatePages({DossierTab::Verantw, DossierTab::Indicatie, DossierTab::Documenten, DossierTab::Logging});
 }
 
 QWidget* TFrUWVDienst::StartPage() const { return TabLogging; }
-
-bool TFrUWVDienst::StartOwnPage(QWidget* page) {
-    if (page != TabIndicatie) return false;
-    if (FrUWVTrajecten1) FrUWVTrajecten1->Start(ClientId);
-    return true;
-}
-
-bool TFrUWVDienst::StopOwnPage(QWidget* page) {
-    if (page != TabIndicatie) return false;
-    if (FrUWVTrajecten1) FrUWVTrajecten1->Stop();
-    return true;
-}

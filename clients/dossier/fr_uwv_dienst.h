@@ -19,8 +19,6 @@ public:
 
 protected:
     void CreateSubFrames() override;
-    bool StartOwnPage(QWidget* page) override;
-    bool StopOwnPage(QWidget* page) override;
     // The hours tab, once the user may see the client.
     QWidget* StartPage() const override;
 };

@@ -3,9 +3,6 @@
 
 #include "core/obj_traject.h"
 #include "platform/ui/tab_pager.h"
-#include "uwv/fr_uwv_job_trajecten.h"
-
-#include <QLayout>
 
 TFrUWVJobDienst::TFrUWVJobDienst(QWidget* parent) : TFrDienst(5, QStringLiteral("TFrUWVJobDienst"), parent) {
     setObjectName(QStringLiteral("FrUWVJob1"));
@@ -21,24 +18,7 @@ int TFrUWVJobDienst::LastOpdr() {
 }
 
 void TFrUWVJobDienst::CreateSubFrames() {
-    CreateVerantwFrame();
-    FrUWVJobTrajecten1 = new TFrUWVJobTrajecten(TabIndicatie);
-    TabIndicatie->layout()->addWidget(FrUWVJobTrajecten1);
-    FrUWVJobTrajecten1->Init();
-    CreateDocumentenFrame();
-    CreateLogboekFrame(0, 6, 11);
+    CreatePages({DossierTab::Verantw, DossierTab::Indicatie, DossierTab::Documenten, DossierTab::Logging});
 }
 
 QWidget* TFrUWVJobDienst::StartPage() const { return TabLogging; }
-
-bool TFrUWVJobDienst::StartOwnPage(QWidget* page) {
-    if (page != TabIndicatie) return false;
-    if (FrUWVJobTrajecten1) FrUWVJobTrajecten1->Start(ClientId);
-    return true;
-}
-
-bool TFrUWVJobDienst::StopOwnPage(QWidget* page) {
-    if (page != TabIndicatie) return false;
-    if (FrUWVJobTrajecten1) FrUWVJobTrajecten1->Stop();
-    return true;
-}

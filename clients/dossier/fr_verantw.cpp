@@ -5,7 +5,6 @@
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/com_proc.h"
 #include "core/data_module.h"
-#include "indications/obj_wmo.h"
 #include "platform/ui/format.h"
 #include "core/edit_hist.h"
 #include "core/edit_memo.h"
@@ -14,7 +13,6 @@
 #include "core/obj_traject.h"
 #include "core/rights.h"
 #include "core/user.h"
-#include "tasks/taken_def.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -417,8 +415,7 @@ double TFrVerantw::GetBudgetUren() {
         case 0:
         case 1:
         case 6:
-            if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-            uren = FObj_WMO->GetBudgetUren(ClientId, Product, today, today);
+            uren = BudgetHours ? BudgetHours(ClientId, Product, today, today) : 0;
             if (uren == 0 && HasRow() && FieldInt(QStringLiteral("Status")) == 1 &&
                 FieldInt(QStringLiteral("Herindicatie")) != 0) {
                 db::Query q(&FData->DBConnection);
@@ -822,7 +819,7 @@ bool TFrVerantw::Stop() {
 
 void TFrVerantw::UpdateDossierTasks(int ClientId, int Product) {
     // The dossier tasks follow the new responsibles, as after a registration.
-    TakenDef().UpdateAll(ClientId, Product);
+    if (UpdateTasks) UpdateTasks(ClientId, Product);
 }
 
 void TFrVerantw::Discard() {

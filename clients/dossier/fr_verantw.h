@@ -4,9 +4,11 @@
 
 #include "platform/ui/frame.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -51,6 +53,12 @@ public:
 
     // The week budget of the frame's product (before Start fills the hour boxes).
     double GetBudgetUren();
+    // The indications' budget hours of the client's service on a day, and the tasks' update after
+    // a change of responsibles: set by their subsystems at start.
+    using BudgetProc = std::function<double(int ClientId, int Product, const QDate& From, const QDate& To)>;
+    static inline BudgetProc BudgetHours;
+    using TasksProc = std::function<void(int ClientId, int Product)>;
+    static inline TasksProc UpdateTasks;
     // The names of the responsibles for the history texts, "Verantwoordelijke n" or
     // "Regievoerder" for an empty one.
     static QString VerantwLabel(int index);

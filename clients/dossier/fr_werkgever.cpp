@@ -12,7 +12,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal_result.h"
 #include "platform/ui/pending_edit.h"
-#include "trajectories/select_werkgever.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -127,8 +126,7 @@ void TFrWerkgever::Start(int AClientId) {
 
 void TFrWerkgever::BSelectWerkg1Click() {
     if (!HasRow()) return;
-    if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
-    const int id = FSelectWerkgever->Select();
+    const int id = SelectEmployer ? SelectEmployer() : 0;
     // A pick closed without a choice keeps the employer; the clear button is for clearing.
     if (id != 0) QClient->FieldByName(QStringLiteral("ZinWerkg_Id")).SetAsInteger(id);
 }

@@ -3,6 +3,8 @@
 
 #include "platform/ui/frame.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,8 @@ public:
     void Discard();
 
     void BSelectWerkg1Click();
+    // The employer picker (the chosen employer, 0: none chosen), set by the trajectories at start.
+    static inline std::function<int()> SelectEmployer;
     void BClearWerkg1Click();
     void BHelpClick();
 

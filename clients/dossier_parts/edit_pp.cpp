@@ -6,7 +6,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
-#include "support_plans/plan_records.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -104,7 +103,7 @@ bool TFEditPP::Insert(int ClientId, int Product) {
     QPP->Close();
     if (mainGoal != 0 &&
         NoRow(QStringLiteral("Select Ident from doel where HD_Id=:HD_Id"), {{QStringLiteral("HD_Id"), mainGoal}}))
-        TFPlanRecords::AddOverige(ClientId, Product);
+        if (AddOtherGoal) AddOtherGoal(ClientId, Product);
     return true;
 }
 

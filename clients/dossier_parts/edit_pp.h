@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 namespace db {
 class Dataset;
 class Query;
@@ -22,6 +24,9 @@ class TFEditPP : public ui::Form {
 public:
     // The life area under which the OZL and contract plans get the default goal "Overige".
     static constexpr int LgOverige = 12;
+    // Adds that default goal under the client's main goal of the area; set by the support plans
+    // at start.
+    static inline std::function<void(int ClientId, int Product)> AddOtherGoal;
 
     explicit TFEditPP(QWidget* parent = nullptr);
 

@@ -7,7 +7,6 @@
 #include "core/data_module.h"
 #include "core/enum.h"
 #include "core/obj_traject.h"
-#include "indications/obj_wmo.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -241,10 +240,12 @@ void TFrTimeline::DrawTraject() {
     bool travel = true;
     bool indirect = true;
     if (Product == 0 || Product == 6) {
-        if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
-        B = FObj_WMO->UrenVolume(ident);
-        travel = FObj_WMO->ReisTijdInDecl(oIdent);
-        indirect = FObj_WMO->IndTijdInDecl(oIdent);
+        if (WmoLookUp) {
+            const WmoTraject t = WmoLookUp(ident, oIdent);
+            B = t.Volume;
+            travel = t.Travel;
+            indirect = t.Indirect;
+        }
     } else {
         B = WeekBudgetHours(Product, budget, begin, end);
     }

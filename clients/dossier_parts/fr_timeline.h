@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QList>
 
+#include <functional>
+
 class QLineEdit;
 namespace db {
 class DataSource;
@@ -36,6 +38,14 @@ public:
     // The hour budget of a trajectory: a week budget (contract, general trajectory) over the
     // period's length in weeks, else the budget column as it stands. OZL and OMD are not asked.
     static double WeekBudgetHours(int Product, double Budget, const QDate& Begin, const QDate& End);
+    // What the indications know of an OZL or OMD trajectory: its volume in hours, and whether the
+    // commissioner declares travel and indirect time. Set by the indications at start.
+    struct WmoTraject {
+        double Volume = 0;
+        bool Travel = true;
+        bool Indirect = true;
+    };
+    static inline std::function<WmoTraject(int TrajectId, int OpdrId)> WmoLookUp;
     // Days of the period (never negative) and the days of it passed on Today.
     static double PeriodDays(const QDate& Begin, const QDate& End);
     static double ElapsedDays(const QDate& Begin, const QDate& End, const QDate& Today);

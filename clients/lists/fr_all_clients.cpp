@@ -1,7 +1,6 @@
 // TFrAllClients: the clients tab.
 #include "clients/lists/fr_all_clients.h"
 
-#include "hours/all_week_reg.h"
 #include "clients/dossier/client_dossier.h"
 #include "clients/dossier_parts/alerts.h"
 #include "clients/dossier_parts/edit_pp.h"
@@ -774,7 +773,9 @@ void TFrAllClients::ClientHistory() {
     if (id > 0) Instance(FShowHist)->ClientHist(id);
 }
 
-void TFrAllClients::WeekRegAll() { AllWeekReg().Registreer(0, Client_Filter, 100, 0); }
+void TFrAllClients::WeekRegAll() {
+    if (WeekGrid) WeekGrid(Client_Filter);
+}
 
 void TFrAllClients::MailClient() {
     if (!QClients->Active() || QClients->IsEmpty()) return;

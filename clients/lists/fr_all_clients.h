@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -57,6 +59,9 @@ public:
     void RemoveService();
     void ClientHistory();
     void WeekRegAll();
+    // The hours' week grid of the listed clients, set by the hours at start.
+    using WeekGridProc = std::function<void(int ClientFilter)>;
+    static inline WeekGridProc WeekGrid;
     void MailClient();
     void ExportEmail();
     void SetSort(int sortType);

@@ -8,6 +8,7 @@
 #include "clients/dossier_parts/dossier_card.h"
 #include "clients/dossier_parts/edit_pp.h"
 #include "clients/dossier_parts/show_hist.h"
+#include "clients/lists/list_items.h"
 #include "clients/lists/select_client.h"
 #include "clients/record/edit_client.h"
 #include "core/com_proc.h"
@@ -23,20 +24,11 @@
 #include "core/user.h"
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
-#include "hours/copy_dienst.h"
 #include "documents/portal/client_portaal.h"
-#include "hours/all_week_reg.h"
-#include "hours/multi_client_log.h"
-#include "startup/definitions.h"
-#include "support_plans/onderst_behoefte.h"
-#include "uwv/uwv_definities.h"
-#include "uwv/fr_uwv_job_importlog.h"
-#include "uwv/uwv_beoordeling_rep.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
-#include "tasks/taken_def.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -261,16 +253,12 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     auto add = [this](QMenu* menu, const char* name, const QString& text, std::function<void()> run) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [run = std::move(run)] {
-            try {
-                run();
-            } catch (const std::exception& e) {
-                Log(QStringLiteral("Menu"), What(e));
-            }
+        return AddMenuItem(menu, name, text, std::move(run));
+    };
+    auto registered = [this](ListMenuPlace place) {
+        ForEachListMenuItems(place, [this](const ListMenuItems& items) {
+            if (items.Build) items.Build(*this);
         });
-        return a;
     };
     ClientToevoegen = add(PopupMenu, "ClientToevoegen", QStringLiteral("Cliënt toevoegen"), [this] { AddClient(); });
     BestaandeClientToevoegen = add(PopupMenu, "BestaandeClientToevoegen",
@@ -279,9 +267,7 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     Clientgegevenswijzigen1 = add(PopupMenu, "Clientgegevenswijzigen1", Dienst.EditCaption, [this] { EditClient(); });
     ClientToRegio1 = add(PopupMenu, "ClientToRegio1", QStringLiteral("Cliënt naar een andere regio overzetten"),
                          [this] { MoveToRegio(); });
-    CopyDienst1 = add(PopupMenu, "CopyDienst1", QStringLiteral("Urenregistraties en groepsactiviteiten verplaatsen "), [this] {
-        if (const int id = SelectedClient()) Instance(FCopyDienst)->Start(id, Dienst.Product);
-    });
+    registered(ListMenuPlace::Client);
     Verwijderen1 = add(PopupMenu, "Verwijderen1", QStringLiteral("Cliënt verwijderen van ") + Dienst.Name,
                        [this] { RemoveClient(); });
     PopupMenu->addSeparator();
@@ -307,55 +293,8 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     PopupMenu->addSeparator();
     Clientdossier1 = add(PopupMenu, "Clientdossier1", QStringLiteral("Dossier-overzicht"), [this] { DossierOverzicht(); });
     Clinthistorie1 = add(PopupMenu, "Clinthistorie1", QStringLiteral("Client-historie"), [this] { ClientHistory(); });
-    // One registration for several clients, and the activity week grid of the listed clients.
-    if (p != 2) {
-        PopupMenu->addSeparator();
-        add(PopupMenu, "Urenregistratievoormeerdereclinten1", QStringLiteral("Urenregistratie voor meerdere cliënten"),
-            [this, p] {
-                const QTime now = QTime::currentTime();
-                MultiClientLog().Insert(p, Client_Filter, QDate::currentDate(), QTime(now.hour(), now.minute()));
-            });
-        if (p != 5)
-            add(PopupMenu, "Weekregistratievooralleclienten1",
-                QStringLiteral("Groepsactiviteiten-registratie voor alle ") + Dienst.Name + QStringLiteral("-clienten"),
-                [this, p] { AllWeekReg().Registreer(0, p == 1 ? 3 : Client_Filter, p, 0); });
-    }
-    if (p == 2) {
-        WijzigStdDef = PopupMenu->addSeparator();
-        WijzigStdDef->setObjectName(QStringLiteral("WijzigStdDef"));
-        Standaardjobcoachingdoelen1 = add(PopupMenu, "Standaardjobcoachingdoelen1",
-                                          QStringLiteral("Standaard jobcoaching doelen"),
-                                          [] { Instance(FDefinitions)->EditJobDoelen(); });
-        StandaardJobcoachingactiviteiten1 = add(PopupMenu, "StandaardJobcoachingactiviteiten1",
-                                                QStringLiteral("Standaard Jobcoaching activiteiten"),
-                                                [] { Instance(FDefinitions)->EditJobActiviteiten(); });
-    }
-    if (p == 3) {
-        PopupMenu->addSeparator();
-        StandaardUWVActiviteiten1 = add(PopupMenu, "StandaardUWVActiviteiten1", QStringLiteral("Standaard UWV activiteiten"),
-                                        [] { Instance(FUWVDefinities)->Define(); });
-    }
-    if (p == 5) {
-        PopupMenu->addSeparator();
-        ImportLog = add(PopupMenu, "ImportLog", QStringLiteral("Jobcoach-portaal logging"),
-                        [] { Instance(FUWVJob_Log)->Start(); });
-        Beoordelingsrapporten = add(PopupMenu, "Beoordelingsrapporten", QStringLiteral("Beoordelingsrapporten"),
-                                    [] { Instance(FUWVJobBeoordeling)->Start(); });
-    }
-    if (p == 0) {
-        // The OZL support-need catalogue, kept up from the OZL list.
-        WijzigOndersSep = PopupMenu->addSeparator();
-        WijzigOndersSep->setObjectName(QStringLiteral("WijzigOndersSep"));
-        Ondersteuningsbehoefte1 = add(PopupMenu, "Ondersteuningsbehoefte1", QStringLiteral("Wijzig Ondersteuningsbehoefte 1"),
-                                      [] { Instance(FOnderstBehoefte)->EditOB(1); });
-        Ondersteuningsbehoefte2 = add(PopupMenu, "Ondersteuningsbehoefte2", QStringLiteral("Wijzig Ondersteuningsbehoefte 2"),
-                                      [] { Instance(FOnderstBehoefte)->EditOB(2); });
-    }
-    if (alg) {
-        PopupMenu->addSeparator();
-        Trajectsoort1 = add(PopupMenu, "Trajectsoort1", QStringLiteral("Traject soort definiëren"),
-                            [] { Instance(FAlgSoortDef)->Define(); });
-    }
+    registered(ListMenuPlace::Hours);
+    registered(ListMenuPlace::Service);
     PopupMenu->addSeparator();
     VerzendeMail1 = add(PopupMenu, "VerzendeMail1", QStringLiteral("Zend eMail naar Cliënt"), [this] { MailClient(); });
     ExporteereMailadressen1 = add(PopupMenu, "ExporteereMailadressen1", QStringLiteral("Exporteer eMail adressen"),
@@ -412,7 +351,7 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
     connect(BClientHist, &QToolButton::clicked, this, guarded("BClientHist", [this] { ClientHistory(); }));
     connect(BDossierOverzicht, &QToolButton::clicked, this, guarded("BDossierOverzicht", [this] { DossierOverzicht(); }));
     connect(BDossiertaken, &QToolButton::clicked, this, guarded("BDossiertaken", [this] {
-                if (const int id = SelectedClient()) TakenDef().Start(false, id, Dienst.Product, 0);
+                if (const int id = SelectedClient(); id && OpenTasks) OpenTasks(id, Dienst.Product);
             }));
     connect(BGrActiviteit, &QToolButton::clicked, this, guarded("BGrActiviteit", [this] {
                 const int id = SelectedClient();
@@ -445,6 +384,21 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
 
 TFrDienstClienten::~TFrDienstClienten() { DSClients.SetDataSet(nullptr); }
 
+QAction* TFrDienstClienten::AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> run) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, [run = std::move(run)] {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            Log(QStringLiteral("Menu"), What(e));
+        }
+    });
+    return a;
+}
+
+bool TFrDienstClienten::HasRight(int recht) { return Right(recht); }
+
 QList<int> TFrDienstClienten::ClientCodes() const {
     if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
     const bool wide = Right(TFObj_Clients::AllRight(Dienst.Product)) || Right(TFObj_Clients::RegioRight(Dienst.Product));
@@ -469,19 +423,11 @@ void TFrDienstClienten::OnInit() {
     // Adding an existing client names the user first responsible, which opens the client's
     // dossier to the user: it needs the same right as adding a new one.
     const bool r11 = Right(Recht::Clientlijsten);
-    for (QAction* a : {ClientToevoegen, BestaandeClientToevoegen, CopyDienst1, Verwijderen1}) a->setEnabled(r11);
-    if (WijzigStdDef) {
-        const bool r26 = Right(26);
-        for (QAction* a : {WijzigStdDef, Standaardjobcoachingdoelen1, StandaardJobcoachingactiviteiten1}) a->setEnabled(r26);
-        WijzigStdDef->setVisible(r26);
-    }
-    if (Trajectsoort1) Trajectsoort1->setEnabled(Right(12));
-    if (StandaardUWVActiviteiten1) StandaardUWVActiviteiten1->setEnabled(Right(Recht::UWVTrajecten));
-    // The assessment reports are the organisation's, with client names and UWV numbers.
-    if (Beoordelingsrapporten) Beoordelingsrapporten->setEnabled(Right(Recht::UWVJob31));
-    if (ImportLog) ImportLog->setEnabled(Right(32));
-    for (QAction* a : {Ondersteuningsbehoefte1, Ondersteuningsbehoefte2})
-        if (a) a->setEnabled(Right(16));
+    for (QAction* a : {ClientToevoegen, BestaandeClientToevoegen, Verwijderen1}) a->setEnabled(r11);
+    for (ListMenuPlace place : {ListMenuPlace::Client, ListMenuPlace::Hours, ListMenuPlace::Service})
+        ForEachListMenuItems(place, [this](const ListMenuItems& items) {
+            if (items.Gate) items.Gate(*this);
+        });
     if (Dienst.Product == 7 && !regios) ClientToRegio1->setEnabled(false);
 
     if (Dienst.Member) Member = Dienst.Member(TabDienst);

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -67,6 +69,13 @@ public:
     void ChooseFase(int code);
     int SelectedClient() const;
     int Count() const;
+    // A menu item whose run is guarded: what it throws is logged, the list stays.
+    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> run);
+    // The user holds the right.
+    static bool HasRight(int recht);
+    // The tasks' window for the client of the service, set by the tasks at start.
+    using TasksProc = std::function<void(int ClientId, int Product)>;
+    static inline TasksProc OpenTasks;
     // A release of the left mouse button over a grid cell.
     void CellClicked(int row, int column);
 
@@ -115,7 +124,7 @@ public:
     QAction* BestaandeClientToevoegen;
     QAction* Clientgegevenswijzigen1;
     QAction* ClientToRegio1;
-    QAction* CopyDienst1;
+    QAction* CopyDienst1 = nullptr;  // hours: moving the client's hours to another service (right 11)
     QAction* Verwijderen1;
     QAction* Clientdossier1;
     QAction* Clinthistorie1;

@@ -3,7 +3,6 @@
 
 #include "clients/lists/dienst_lijst.h"
 #include "clients/lists/fr_dienst_clienten.h"
-#include "startup/splash.h"
 
 #include "platform/ui/tab_pager.h"
 
@@ -40,7 +39,7 @@ void TFrDiensten::OnInit() {
         PageControl->AddPage(page, QString::fromUtf8(kCaptions[i]));
         list->Init();
         Lists << list;
-        if (FSplash) FSplash->StepProgress();
+        if (StepProgress) StepProgress();
     }
     const QList<QWidget*> visible = PageControl->VisiblePages();
     FirstTab = visible.isEmpty() ? nullptr : visible.first();

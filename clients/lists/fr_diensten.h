@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class TFrDienstClienten;
 
 namespace ui {
@@ -15,6 +17,8 @@ class TabPager;
 class TFrDiensten : public ui::Frame {
     Q_OBJECT
 public:
+    // A step of the start's progress, one a list made; set by the program block.
+    static inline std::function<void()> StepProgress;
     explicit TFrDiensten(QWidget* parent = nullptr);
 
     // Selects the OMD page for any product but 0, otherwise the OZL page, and opens the client's

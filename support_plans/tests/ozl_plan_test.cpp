@@ -21,6 +21,7 @@
 #include "support_plans/fr_omd_ondersteuning.h"
 #include "support_plans/onderst_behoefte.h"
 #include "support_plans/plan_editors.h"
+#include "support_plans/dossier_pages.h"
 #include "support_plans/plan_pages.h"
 #include "support_plans/wmo_ondersteuning.h"
 #include "support_plans/plan_records.h"
@@ -65,6 +66,8 @@ class OzlPlanTest : public coretest::CoreDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The plan editor's default goal, as the program registers it at start.
+        RegisterSupportPlanDossierPages();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec(
             "drop trigger if exists tst_refuse_plan;"

@@ -5,6 +5,7 @@
 #include "core/com_proc.h"
 #include "core/edit_hist.h"
 #include "core/tests/core_db_fixture.h"
+#include "startup/dossier_registrations.h"
 
 #include <QDate>
 #include <QStringList>
@@ -19,6 +20,8 @@ protected:
 
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The subsystems' dossier pages, as the program registers them at start.
+        startup::RegisterDossierContributions();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec("drop trigger if exists refuse_update;"
                      "delete from zin; delete from omd; delete from alg; delete from algtraject; delete from ppt; "

@@ -3,6 +3,7 @@
 
 #include "core/edit_hist.h"
 #include "core/tests/core_db_fixture.h"
+#include "startup/dossier_registrations.h"
 
 #include <QDate>
 #include <QStringList>
@@ -15,6 +16,8 @@ class DossierPartsTest : public coretest::CoreDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The subsystems' look-ups, as the program registers them at start.
+        startup::RegisterDossierContributions();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec("delete from eval; delete from hoofddoelen; delete from doel; delete from persoonlijkplan; "
                      "delete from omd_pp; delete from enum_leefgebieden; delete from indhistory; "

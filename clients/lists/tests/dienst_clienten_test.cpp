@@ -6,6 +6,7 @@
 
 #include "clients/dossier/client_dossier.h"
 #include "clients/lists/fr_diensten.h"
+#include "clients/lists/list_items.h"
 #include "clients/lists/tests/lists_fixture.h"
 #include "core/settings.h"
 
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -272,6 +275,39 @@ TEST_F(DienstClientenTest, AddingANewClientAndAnExistingOne) {
     frame->AddExistingClient();  // no picker opens: the modal driver would fail the test
     frame->AddClient();
     EXPECT_EQ(Count("clienten"), clients);
+}
+
+TEST_F(DienstClientenTest, ARegisteredMenuItemTakesItsPlaceInItsServicesListAndItsGate) {
+    // A later subsystem's item, registered for the OZL list and gated off at the list's start.
+    int runs = 0;
+    RegisterListMenuItems({QStringLiteral("test.probe"), ListMenuPlace::Client,
+                           [&runs](TFrDienstClienten& list) {
+                               if (list.Dienst.Product != 0) return;
+                               list.AddMenuItem(list.PopupMenu, "Probe", QStringLiteral("Proef"), [&runs] {
+                                   ++runs;
+                                   throw std::runtime_error("proef");
+                               });
+                           },
+                           [](TFrDienstClienten& list) {
+                               if (QAction* a = list.findChild<QAction*>(QStringLiteral("Probe"))) a->setEnabled(false);
+                           }});
+    struct Drop {
+        ~Drop() { RegisterListMenuItems({QStringLiteral("test.probe"), ListMenuPlace::Client, {}, {}}); }
+    } drop;
+
+    Open(Anna, 0);
+    QAction* probe = frame->findChild<QAction*>(QStringLiteral("Probe"));
+    ASSERT_NE(probe, nullptr);
+    const QList<QAction*> items = frame->PopupMenu->actions();
+    EXPECT_EQ(items.indexOf(probe) + 1, items.indexOf(frame->Verwijderen1)) << "among the client's commands";
+    EXPECT_FALSE(probe->isEnabled());
+    // What the item throws stays inside the list's guard.
+    probe->setEnabled(true);
+    EXPECT_NO_THROW(probe->trigger());
+    EXPECT_EQ(runs, 1);
+
+    Open(Anna, 6);
+    EXPECT_EQ(frame->findChild<QAction*>(QStringLiteral("Probe")), nullptr) << "only the OZL list";
 }
 
 TEST_F(DienstClientenTest, EveryGatedMenuItemNeedsTheRightItsTableNames) {

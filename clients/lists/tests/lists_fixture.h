@@ -14,6 +14,7 @@
 #include "core/select_regio.h"
 #include "core/tests/region_fixture.h"
 #include "documents/portal/client_portaal.h"
+#include "startup/dossier_registrations.h"
 
 #include <QList>
 #include <QStringList>
@@ -37,6 +38,8 @@ class ListsTest : public RegionTest {
 protected:
     void SetUp() override {
         RegionTest::SetUp();
+        // The subsystems' dossier pages and list items, as the program registers them at start.
+        startup::RegisterDossierContributions();
         ORVAT_REQUIRE_SERVICE("mariadb");
         ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
         FObj_Clients = new TFObj_Clients;

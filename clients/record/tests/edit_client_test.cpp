@@ -6,6 +6,7 @@
 #include "core/com_proc.h"
 #include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "support_plans/dossier_pages.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
@@ -41,6 +42,8 @@ class EditClientTest : public coretest::CoreDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The plan editor's default goal, as the program registers it at start.
+        RegisterSupportPlanDossierPages();
         ORVAT_REQUIRE_SERVICE("mariadb");
         QString sql;
         for (const char* t : kCreationTables) sql += QStringLiteral("delete from %1;").arg(QLatin1String(t));

@@ -1,0 +1,59 @@
+// The registry of the service dossiers' page frames.
+#include "clients/dossier/dossier_pages.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<DossierPage>& Pages() {
+    static std::vector<DossierPage> pages;
+    return pages;
+}
+
+std::vector<DossierButton>& Buttons() {
+    static std::vector<DossierButton> buttons;
+    return buttons;
+}
+
+DossierLastOpdr& LastOpdr() {
+    static DossierLastOpdr lastOpdr;
+    return lastOpdr;
+}
+
+}  // namespace
+
+void RegisterDossierPage(DossierPage page) {
+    for (DossierPage& p : Pages()) {
+        if (p.Product == page.Product && p.Tab == page.Tab) {
+            p = std::move(page);
+            return;
+        }
+    }
+    Pages().push_back(std::move(page));
+}
+
+const DossierPage* FindDossierPage(int Product, DossierTab Tab) {
+    const DossierPage* any = nullptr;
+    for (const DossierPage& p : Pages()) {
+        if (p.Tab != Tab) continue;
+        if (p.Product == Product) return &p;
+        if (p.Product == DossierPage::AnyProduct) any = &p;
+    }
+    return any;
+}
+
+void RegisterDossierLastOpdr(DossierLastOpdr lastOpdr) { LastOpdr() = std::move(lastOpdr); }
+
+const DossierLastOpdr& DossierLastOpdrLookUp() { return LastOpdr(); }
+
+void RegisterDossierButton(DossierButton button) {
+    for (DossierButton& b : Buttons()) {
+        if (b.Name == button.Name) {
+            b = std::move(button);
+            return;
+        }
+    }
+    Buttons().push_back(std::move(button));
+}
+
+const std::vector<DossierButton>& DossierButtons() { return Buttons(); }

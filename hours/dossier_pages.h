@@ -1,0 +1,4 @@
+// The hours page ("Urenregistratie") in the service dossiers.
+#pragma once
+
+void RegisterHoursDossierPages();

@@ -1,0 +1,4 @@
+// The support plans' items in the OZL client list: the support-need catalogue.
+#pragma once
+
+void RegisterSupportPlanListItems();

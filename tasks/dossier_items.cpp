@@ -1,0 +1,17 @@
+// The tasks' part of the client dossier.
+#include "tasks/dossier_items.h"
+
+#include "clients/dossier/dossier_pages.h"
+#include "clients/dossier/fr_verantw.h"
+#include "clients/lists/fr_dienst_clienten.h"
+#include "tasks/taken_def.h"
+
+void RegisterTaskDossierItems() {
+    RegisterDossierButton({QStringLiteral("BDossiertaken"), QStringLiteral("Dossiertaken"), -1,
+                           [](int ClientId, int Product) {
+                               TakenDef().Start(false, ClientId, Product, 0);
+                               return false;
+                           }});
+    TFrDienstClienten::OpenTasks = [](int ClientId, int Product) { TakenDef().Start(false, ClientId, Product, 0); };
+    TFrVerantw::UpdateTasks = [](int ClientId, int Product) { TakenDef().UpdateAll(ClientId, Product); };
+}
