@@ -39,6 +39,6 @@ bool TFrUWVDienst::StartOwnPage(QWidget* page) {
 
 bool TFrUWVDienst::StopOwnPage(QWidget* page) {
     if (page != TabIndicatie) return false;
-    if (FrUWVTrajecten1) FrUWVTrajecten1->Stop();
+    if (FrUWVTrajecten1 && !FrUWVTrajecten1->Stop()) ownStopRefused_ = true;
     return true;
 }

@@ -39,6 +39,6 @@ bool TFrUWVJobDienst::StartOwnPage(QWidget* page) {
 
 bool TFrUWVJobDienst::StopOwnPage(QWidget* page) {
     if (page != TabIndicatie) return false;
-    if (FrUWVJobTrajecten1) FrUWVJobTrajecten1->Stop();
+    if (FrUWVJobTrajecten1 && !FrUWVJobTrajecten1->Stop()) ownStopRefused_ = true;
     return true;
 }
