@@ -19,10 +19,8 @@ DossierPageFrame Trajecten(TFrDienst& host, QWidget* page, Frame* Host::*member)
     if (auto* h = qobject_cast<Host*>(&host)) h->*member = frame;
     frame->Init();
     return DossierPageFrame{[&host, frame] { frame->Start(host.ClientId); },
-                            [frame] {
-                                frame->Stop();
-                                return true;
-                            },
+                            // A refused save keeps the user on the trajectory with the change.
+                            [frame] { return frame->Stop(); },
                             {}};
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "uwv/uwv_report_gen.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,12 +183,13 @@ void TFrUWVEindReports::Start(int TrajectId_, int Traject_) {
     started_ = found;
 }
 
-void TFrUWVEindReports::Stop() {
-    if (!started_) return;
-    started_ = false;
+bool TFrUWVEindReports::Stop() {
+    if (!started_) return true;
     StoreControls();
-    PostRow("TFrUWVEindReports.Stop");
+    if (!PostRow("TFrUWVEindReports.Stop") && !uwv::RowGone(QStringLiteral("uwvtraject"), TrajectId)) return false;
+    started_ = false;
     CloseRow();
+    return true;
 }
 
 int TFrUWVEindReports::Situation() const {

@@ -17,8 +17,9 @@ public:
 
     // Opens the row in edit, loads the choices and flags and lays the page out.
     void Start(int TrajectId, int Traject);
-    // Writes the choices and flags into the row, posts and closes it.
-    void Stop();
+    // Writes the choices and flags into the row, posts and closes it. A refused post keeps the
+    // page started with the row in edit: false.
+    bool Stop();
 
     void CopyResultsClick();
     void CopyActivitiesClick();

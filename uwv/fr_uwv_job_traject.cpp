@@ -501,27 +501,35 @@ int TFrUWVJobTraject::DeriveStatus(StatusInput& in, const QDate& Today) {
     return status;
 }
 
-void TFrUWVJobTraject::Stop() {
+bool TFrUWVJobTraject::Stop() {
     PWorkflow->hide();
     hide();
     if (!Started || !HasRows(QTraject)) {
         Started = false;
-        return;
+        return true;
     }
     try {
         StoreControls();
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.Stop", e);
     }
-    Finish();
+    if (Finish()) return true;
+    PWorkflow->show();
+    show();
+    return false;
 }
 
-void TFrUWVJobTraject::Finish() {
-    Started = false;
-    QDocs->Close();
-    QCP->Close();
-    QOpdr->Close();
-    if (!HasRows(QTraject)) return;
+bool TFrUWVJobTraject::Finish() {
+    auto close = [this] {
+        Started = false;
+        QDocs->Close();
+        QCP->Close();
+        QOpdr->Close();
+    };
+    if (!HasRows(QTraject)) {
+        close();
+        return true;
+    }
     auto F = [this](const char* c) -> db::Field& { return QTraject->FieldByName(QLatin1String(c)); };
     if (QTraject->InEditMode()) {
         StatusInput in;
@@ -541,9 +549,12 @@ void TFrUWVJobTraject::Finish() {
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVJobTraject.Finish", e);
             FMess->Message(editdlg::kNotSaved, 1);
-            return;
+            if (!uwv::RowGone(QStringLiteral("uwvjobtraject"), TrajectId)) return false;
+            close();
+            return true;
         }
     }
+    close();
     const int client = F("Client_Id").AsInteger();
     const int id = F("Ident").AsInteger();
     if (!FObj_UWVJob) FObj_UWVJob = new TFObj_UWVJob;
@@ -552,6 +563,7 @@ void TFrUWVJobTraject::Finish() {
     if (intake != OldIntakeDate || start != OldBeschikkingStart || eind != OldBeschikkingEnd)
         TakenDef().UpdateTraject(client, Product, id);
     TFCvsComProc::CheckLogboek(client, id, Product, start, eind.addMonths(6), start, eind);
+    return true;
 }
 
 // --- steps ---------------------------------------------------------------------------------------
@@ -613,18 +625,15 @@ void TFrUWVJobTraject::BeeindigdClicked() {
 void TFrUWVJobTraject::NewFollowUp() {
     const int kind = Kind();
     const int client = ClientId;
-    // The ended trajectory is saved and finished before the new one is shown.
-    Stop();
-    const int id = Insert(*QTraject, client, kind);
-    if (id == 0) {
-        Start(client, TrajectId);
-        return;
-    }
-    Start(client, id);
+    // The ended trajectory is saved and finished before the new one is shown; a refused save
+    // keeps it on the page and makes no follow-up.
+    if (!Stop()) return;
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    Notify(69, 0,
-           QStringLiteral("Nieuw vervolgtraject: Er is een nieuw UWVJob-vervolgtraject aangemaakt voor client ") +
-               FCvsComProc->GetClientName(client) + QStringLiteral(" controleer de caseload."));
+    const QString text = QStringLiteral("Nieuw vervolgtraject: Er is een nieuw UWVJob-vervolgtraject aangemaakt voor client ") +
+                         FCvsComProc->GetClientName(client) + QStringLiteral(" controleer de caseload.");
+    // The notification is stored with the follow-up or not at all.
+    const int id = Insert(*QTraject, client, kind, [this, &text] { Notify(69, 0, text); });
+    Start(client, id == 0 ? TrajectId : id);
 }
 
 void TFrUWVJobTraject::Notify(int Category, int Source, const QString& Text) {
@@ -730,7 +739,7 @@ void TFrUWVJobTraject::RemoveInvoice(Fact f) {
 
 // --- making and deleting -----------------------------------------------------------------------
 
-int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_) {
+int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_, const std::function<void()>& Records) {
     if (!FData) return 0;
     const bool rows = HasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
@@ -745,6 +754,7 @@ int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_) {
         id = FData->GetLastIdent();
         Must(id > 0, "trajectory key");
         Must(History(Client, TrajectLine(id, "toegevoegd.")), "history line");
+        uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.Insert", e);

@@ -39,7 +39,7 @@ enum class Fact;
 
 // Init once, then Start(ClientId, TrajectId) and Stop as the host shows and leaves the page.
 // Between them the trajectory row (QTraject) stays in edit state; Stop stores the controls,
-// derives the status and posts it.
+// derives the status and posts it. A refused post keeps the page started with the change: false.
 class TFrUWVJobTraject : public QWidget {
     Q_OBJECT
 public:
@@ -54,12 +54,12 @@ public:
     void Init(ReturnProcT ReturnProc, bool Terug);
     // TrajectId 0: the client's newest trajectory; without any, the offer to make one.
     void Start(int ClientId, int TrajectId);
-    void Stop();
+    bool Stop();
 
     // A new trajectory of kind Traject for the client, taking the commissioner and contact of Q's
-    // current row, with its history line, in one transaction; Q (over uwvjobtraject) is
-    // refreshed onto it. The new Ident; 0 when nothing was made.
-    static int Insert(db::Dataset& Q, int ClientId, int Traject);
+    // current row, with its history line and what Records writes (a notification), in one
+    // transaction; Q (over uwvjobtraject) is refreshed onto it. The new Ident; 0 when nothing was made.
+    static int Insert(db::Dataset& Q, int ClientId, int Traject, const std::function<void()>& Records = {});
     // Deletes Q's current trajectory after "UWV-Jobcoaching traject Verwijderen?": its hours
     // detached, its assessments and tasks removed, a history line, the row; one transaction.
     // Refused with a message while the trajectory carries an invoice number or an invoice in the
@@ -170,7 +170,7 @@ private:
     void FillControls();
     void ShowPanels();
     void ShowInvoices();
-    void Finish();
+    bool Finish();
     void FillOpdr();
     void FillCP();
     void ShowContact();

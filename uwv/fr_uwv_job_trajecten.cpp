@@ -3,6 +3,7 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/edit_post.h"
 #include "core/help.h"
 #include "core/rights.h"
 #include "core/user.h"
@@ -158,17 +159,20 @@ void TFrUWVJobTrajecten::Start(int Id) {
     show();
 }
 
-void TFrUWVJobTrajecten::Stop() {
+bool TFrUWVJobTrajecten::Stop() {
     hide();
-    if (pcTrajecten->currentWidget() == TabTraject) FrUWVJobTraject1->Stop();
-    pcTrajecten->setCurrentWidget(TabTrajecten);
-    QTrajecten->Close();
-    try {
-        if (QUWVJob->Active() && QUWVJob->InEditMode()) QUWVJob->Post();
-    } catch (const std::exception& e) {
-        uwv::LogError("TFrUWVJobTrajecten.Stop", e);
+    if (pcTrajecten->currentWidget() == TabTraject && !FrUWVJobTraject1->Stop()) {
+        show();
+        return false;
     }
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    if (QUWVJob->Active() && !editdlg::PostKeepingInput(*QUWVJob)) {
+        show();
+        return false;
+    }
+    QTrajecten->Close();
     QUWVJob->Close();
+    return true;
 }
 
 void TFrUWVJobTrajecten::OpenList(int LocateId) {
@@ -185,7 +189,7 @@ void TFrUWVJobTrajecten::OpenList(int LocateId) {
 
 void TFrUWVJobTrajecten::OpenTraject() {
     if (!HasRows(QTrajecten)) return;
-    if (pcTrajecten->currentWidget() == TabTraject) FrUWVJobTraject1->Stop();
+    if (pcTrajecten->currentWidget() == TabTraject && !FrUWVJobTraject1->Stop()) return;
     FrUWVJobTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
                             QTrajecten->FieldByName(kIdent).AsInteger());
     pcTrajecten->setCurrentWidget(TabTraject);
@@ -193,7 +197,7 @@ void TFrUWVJobTrajecten::OpenTraject() {
 
 void TFrUWVJobTrajecten::BackToList() {
     const int id = FrUWVJobTraject1->TrajectId;
-    if (pcTrajecten->currentWidget() == TabTraject) FrUWVJobTraject1->Stop();
+    if (pcTrajecten->currentWidget() == TabTraject && !FrUWVJobTraject1->Stop()) return;
     OpenList(id);
     pcTrajecten->setCurrentWidget(TabTrajecten);
 }

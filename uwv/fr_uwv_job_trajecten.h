@@ -22,7 +22,8 @@ class DBGrid;
 }
 
 // Init once, Start(ClientId) when the tab is entered, Stop when it is left. Two pages without
-// headers: the list, and the trajectory page with its "Terug" button.
+// headers: the list, and the trajectory page with its "Terug" button. A refused save keeps the tab
+// shown with the change, on the page where it was made: Stop says false.
 class TFrUWVJobTrajecten : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
 
     void Init();
     void Start(int ClientId);
-    void Stop();
+    bool Stop();
 
     void OpenList(int LocateId = 0);
     void OpenTraject();

@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "uwv/uwv_report_gen.h"
+#include "uwv/uwv_traject_parts.h"
 
 #include <QComboBox>
 #include <QLayout>
@@ -98,12 +99,13 @@ void TFrUWVPlanReports::Start(int TrajectId_, int Traject_) {
     started_ = true;
 }
 
-void TFrUWVPlanReports::Stop() {
-    if (!started_) return;
-    started_ = false;
+bool TFrUWVPlanReports::Stop() {
+    if (!started_) return true;
     StoreChoice();
-    PostRow("TFrUWVPlanReports.Stop");
+    if (!PostRow("TFrUWVPlanReports.Stop") && !uwv::RowGone(QStringLiteral("uwvtraject"), TrajectId)) return false;
+    started_ = false;
     CloseRow();
+    return true;
 }
 
 void TFrUWVPlanReports::StoreChoice() { SetInt(QStringLiteral("R_SpecTarief"), rgSpecTarief->currentIndex() == 1 ? 1 : 0); }

@@ -15,8 +15,9 @@ public:
     // Opens the row in edit, fills empty course answers with their defaults (pending edits of the
     // row) and lays the page out for the kind.
     void Start(int TrajectId, int Traject);
-    // Writes the special-rate choice, posts and closes the row.
-    void Stop();
+    // Writes the special-rate choice, posts and closes the row. A refused post keeps the page
+    // started with the row in edit: false.
+    bool Stop();
 
     void CopyActivitiesClick();
     void ClearActivitiesClick();

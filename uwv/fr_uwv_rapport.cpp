@@ -21,6 +21,7 @@
 #include "tasks/taken_def.h"
 #include "uwv/fr_uwv_traject.h"
 #include "uwv/uwv_kind.h"
+#include "uwv/uwv_traject_parts.h"
 #include "uwv/uwv_report_gen.h"
 
 #include <QAction>
@@ -211,13 +212,14 @@ void TFrUWVRapport::StoreType() {
     if (HasRow(QTraject)) SetInt(QStringLiteral("VR_RapportType"), std::max(0, rgRapportType->currentIndex()));
 }
 
-void TFrUWVRapport::Stop() {
-    if (!started_) return;
-    started_ = false;
+bool TFrUWVRapport::Stop() {
+    if (!started_) return true;
     StoreType();
-    PostRow("TFrUWVRapport.Stop");
+    if (!PostRow("TFrUWVRapport.Stop") && !uwv::RowGone(QStringLiteral("uwvtraject"), TrajectId)) return false;
+    started_ = false;
     CloseRow();
     QReport->Close();
+    return true;
 }
 
 void TFrUWVRapport::Updaterep() {

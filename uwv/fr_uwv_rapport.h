@@ -38,7 +38,8 @@ public:
 
     void Init();
     void Start(int TrajectId, int Traject);
-    void Stop();
+    // False when the post is refused: the page stays started with the row in edit.
+    bool Stop();
     // Refreshes the task list when it is open.
     void Updaterep();
 

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -362,22 +363,44 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
     Started = true;
 }
 
-void TFrUWVTraject::Stop() {
+bool TFrUWVTraject::Stop() {
+    // Hidden first, so a field still being typed hands its text to the row.
     hide();
+    const bool started = Started;
+    auto refused = [this, started] {
+        Started = started;
+        show();
+        return false;
+    };
     // The answers first: each page writes only its own columns, the host row after it.
-    StopAnswers();
-    if (!HasRows(QTraject)) return;
+    if (!StopAnswers()) return refused();
+    if (!HasRows(QTraject)) return true;
     Started = false;
-    FrUWVWorkFlow1->Stop(nullptr, QTraject, true);
-    try {
-        if (!QTraject->InEditMode()) QTraject->Edit();
-        QTraject->FieldByName(QStringLiteral("Traject")).SetAsInteger(Traject);
-        QTraject->Post();
-    } catch (const std::exception& e) {
-        LogError("TFrUWVTraject.Stop", e);
-        FMess->Message(editdlg::kNotSaved, 1);
+    // A row removed at another workstation cannot be stored later: the page lets the user go.
+    const auto gone = [this] { return uwv::RowGone(QStringLiteral("uwvtraject"), TrajectId); };
+    const auto posted = [this] {
+        try {
+            if (!QTraject->InEditMode()) QTraject->Edit();
+            QTraject->FieldByName(QStringLiteral("Traject")).SetAsInteger(Traject);
+            QTraject->Post();
+            return true;
+        } catch (const std::exception& e) {
+            LogError("TFrUWVTraject.Stop", e);
+            FMess->Message(editdlg::kNotSaved, 1);
+            return false;
+        }
+    };
+    if (!FrUWVWorkFlow1->Stop(nullptr, QTraject, true)) {
+        if (!gone()) return refused();
+        FrUWVWorkFlow1->Stop(nullptr, QTraject, false);
+    } else if (!posted() && !gone()) {
+        // The row keeps the change in its buffer: the workflow and the tab's answers take it up again.
+        FrUWVWorkFlow1->Start(nullptr, QTraject);
+        SwitchAnswers();
+        return refused();
     }
     for (db::Query* q : {QDocs, QCP, QHoofdAct, QAct, QSpecHoofdAct, QSpecAct, QOpdr}) q->Close();
+    return true;
 }
 
 void TFrUWVTraject::ShowPlanTab() {
@@ -386,15 +409,24 @@ void TFrUWVTraject::ShowPlanTab() {
     pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), plan);
 }
 
-void TFrUWVTraject::StopAnswers() {
-    if (activeAnswers_ == FrUWVPlanReports1) FrUWVPlanReports1->Stop();
-    if (activeAnswers_ == FrUWVEindReports1) FrUWVEindReports1->Stop();
-    if (activeAnswers_ == FrUWVRapport1) FrUWVRapport1->Stop();
-    activeAnswers_ = nullptr;
+bool TFrUWVTraject::StopAnswers() {
+    bool stopped = true;
+    if (activeAnswers_ == FrUWVPlanReports1) stopped = FrUWVPlanReports1->Stop();
+    if (activeAnswers_ == FrUWVEindReports1) stopped = FrUWVEindReports1->Stop();
+    if (activeAnswers_ == FrUWVRapport1) stopped = FrUWVRapport1->Stop();
+    if (stopped) activeAnswers_ = nullptr;
+    return stopped;
 }
 
 void TFrUWVTraject::SwitchAnswers() {
-    StopAnswers();
+    if (!StopAnswers()) {
+        // The refused answers stay on their tab, as typed.
+        if (QWidget* tab = activeAnswers_->parentWidget(); tab && pcTraject->currentWidget() != tab) {
+            const QSignalBlocker block(pcTraject);
+            pcTraject->setCurrentWidget(tab);
+        }
+        return;
+    }
     if (!HasRows(QTraject)) return;
     QWidget* tab = pcTraject->currentWidget();
     if (tab == TabPlan) {
@@ -425,7 +457,7 @@ void TFrUWVTraject::WriteProductCodes(int Id, int Kind, int TrajectKeer) {
          "product codes");
 }
 
-int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind) {
+int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::function<void()>& Records) {
     if (!FData) return 0;
     const bool rows = HasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
@@ -462,6 +494,7 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind) {
                  "standard items");
         }
         Must(History(Client, TrajectLine(id, "toegevoegd.")), "history line");
+        uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
         LogError("TFrUWVTraject.Insert", e);
@@ -641,15 +674,17 @@ void TFrUWVTraject::SaveDoc(int Category, const QString& Title) {
 
 void TFrUWVTraject::NewTraject() {
     if (!Started || !HasRows(QTraject)) return;
-    if (Insert(*QTraject, ClientId, Traject) == 0) return;
     if (!FNotes) {
         FNotes = new TFNotes;
         FNotes->Init();
     }
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    FNotes->InsertMelding(3, 0, 68, ClientId, 0, QDateTime(QDate::currentDate(), QTime(0, 0)),
-                          QStringLiteral("Nieuw vervolgtraject: Er is een nieuw UWV-vervolgtraject aangemaakt voor client ") +
-                              FCvsComProc->GetClientName(ClientId) + QStringLiteral(" controleer de caseload."));
+    const QString text = QStringLiteral("Nieuw vervolgtraject: Er is een nieuw UWV-vervolgtraject aangemaakt voor client ") +
+                         FCvsComProc->GetClientName(ClientId) + QStringLiteral(" controleer de caseload.");
+    // The notification is stored with the follow-up or not at all.
+    Insert(*QTraject, ClientId, Traject, [this, &text] {
+        FNotes->InsertMelding(3, 0, 68, ClientId, 0, QDateTime(QDate::currentDate(), QTime(0, 0)), text);
+    });
 }
 
 void TFrUWVTraject::BTerugClick() {

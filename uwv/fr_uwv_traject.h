@@ -33,7 +33,8 @@ class DBGrid;
 }
 
 // Init once, then Start(ClientId, TrajectId) and Stop as the host shows and leaves the page.
-// Between them the trajectory row (QTraject) stays in edit state; Stop posts it.
+// Between them the trajectory row (QTraject) stays in edit state; Stop posts it. A refused post
+// keeps the page started with the change, its answer and workflow pages bound: Stop says false.
 class TFrUWVTraject : public QWidget {
     Q_OBJECT
 public:
@@ -49,13 +50,13 @@ public:
     // TrajectId 0: the client's trajectory with the latest decision start; without any, the
     // offer to make one.
     void Start(int ClientId, int TrajectId);
-    void Stop();
+    bool Stop();
 
     // A new trajectory of kind Traject for the client, taking the commissioner and contact of Q's
     // current row, with its default product codes, the kind's standard items and a history line,
-    // all in one transaction. Q (over uwvtraject) is refreshed onto it. The new Ident; 0 when
-    // nothing was made.
-    static int Insert(db::Dataset& Q, int ClientId, int Traject);
+    // all in one transaction, with what Records writes (a notification). Q (over uwvtraject) is
+    // refreshed onto it. The new Ident; 0 when nothing was made.
+    static int Insert(db::Dataset& Q, int ClientId, int Traject, const std::function<void()>& Records = {});
     // Deletes Q's current trajectory after "UWV-traject Verwijderen?": its hours detached, its
     // tasks removed, a history line, the row; one transaction. Refused with a message while the
     // trajectory carries an invoice number or an invoice in the invoice list names it. True when
@@ -162,7 +163,8 @@ private:
     void ShowPlanTab();
     // The answer page of the current tab is started on entering it and stopped on leaving it.
     void SwitchAnswers();
-    void StopAnswers();
+    // False when the active answer page refused its post; it then stays active.
+    bool StopAnswers();
     void SetInt(const char* field, int value);
     int Int(const char* field) const;
 

@@ -3,6 +3,7 @@
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
+#include "core/edit_post.h"
 #include "core/help.h"
 #include "core/rights.h"
 #include "core/user.h"
@@ -166,17 +167,20 @@ void TFrUWVTrajecten::Start(int Id) {
     show();
 }
 
-void TFrUWVTrajecten::Stop() {
+bool TFrUWVTrajecten::Stop() {
     hide();
-    if (pcTrajecten->currentWidget() == TabTraject) FrUWVTraject1->Stop();
-    pcTrajecten->setCurrentWidget(TabTrajecten);
-    QTrajecten->Close();
-    try {
-        if (QUWV->Active() && QUWV->InEditMode()) QUWV->Post();
-    } catch (const std::exception& e) {
-        uwv::LogError("TFrUWVTrajecten.Stop", e);
+    if (pcTrajecten->currentWidget() == TabTraject && !FrUWVTraject1->Stop()) {
+        show();
+        return false;
     }
+    pcTrajecten->setCurrentWidget(TabTrajecten);
+    if (QUWV->Active() && !editdlg::PostKeepingInput(*QUWV)) {
+        show();
+        return false;
+    }
+    QTrajecten->Close();
     QUWV->Close();
+    return true;
 }
 
 void TFrUWVTrajecten::OpenList(int LocateId) {
@@ -201,7 +205,7 @@ void TFrUWVTrajecten::OpenTraject() {
 
 void TFrUWVTrajecten::BackToList() {
     const int id = FrUWVTraject1->TrajectId;
-    if (pcTrajecten->currentWidget() == TabTraject) FrUWVTraject1->Stop();
+    if (pcTrajecten->currentWidget() == TabTraject && !FrUWVTraject1->Stop()) return;
     OpenList(id);
     pcTrajecten->setCurrentWidget(TabTrajecten);
 }

@@ -563,23 +563,26 @@ void TFrUWVWorkFlow::Start(db::Dataset* QUWV, db::Dataset* QTraject) {
     SetTraject(Traject);
 }
 
-void TFrUWVWorkFlow::Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept) {
+bool TFrUWVWorkFlow::Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept) {
     Q_UNUSED(QUWV);
     traject_ = QTraject;
     db::Dataset* r = Row();
     if (r) {
+        bool committed = true;
         try {
             if (Accept) {
                 if (!r->InEditMode()) r->Edit();
                 StoreSteps();
-                CommitTrajectory();
+                committed = CommitTrajectory();
             } else if (r->InEditMode()) {
                 r->Cancel();
             }
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVWorkFlow.Stop", e);
             FMess->Message(editdlg::kNotSaved, 1);
+            committed = !Accept;
         }
+        if (!committed) return false;
     }
     DS.SetDataSet(nullptr);
     traject_ = nullptr;
@@ -587,6 +590,7 @@ void TFrUWVWorkFlow::Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept)
     Ident = 0;
     InitStatus = true;
     setEnabled(false);
+    return true;
 }
 
 void TFrUWVWorkFlow::SetTraject(int Traject_) {
@@ -788,9 +792,9 @@ QDate TFrUWVWorkFlow::EindrapportMax(const QDate& WerkPlan, int Months, int Traj
 
 // --- committing ---------------------------------------------------------------------------------------
 
-void TFrUWVWorkFlow::CommitTrajectory() {
+bool TFrUWVWorkFlow::CommitTrajectory() {
     db::Dataset* r = Row();
-    if (!r) return;
+    if (!r) return true;
     auto F = [r](const char* c) -> db::Field& { return r->FieldByName(QLatin1String(c)); };
     auto D = [&F](const char* c) {
         const QDate d = F(c).AsDate();
@@ -829,7 +833,7 @@ void TFrUWVWorkFlow::CommitTrajectory() {
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVWorkFlow.CommitTrajectory", e);
             FMess->Message(editdlg::kNotSaved, 1);
-            return;
+            return false;
         }
         if (!FObj_UWV) FObj_UWV = new TFObj_UWV;
         FObj_UWV->SetUWVStatus(ClientId);
@@ -840,6 +844,7 @@ void TFrUWVWorkFlow::CommitTrajectory() {
         TFCvsComProc::CheckLogboek(ClientId, Ident, Product, intake, intake.addMonths(6), intake, intake.addMonths(6));
     if (intake != OldIntakeDate || start != OldBeschikkingStart || eind != OldBeschikkingEnd)
         TakenDef().UpdateTraject(ClientId, Product, Ident);
+    return true;
 }
 
 // --- invoices ------------------------------------------------------------------------------------------

@@ -60,8 +60,9 @@ public:
     // then comes from the trajectory row.
     void Start(db::Dataset* QUWV, db::Dataset* QTraject);
     // Accept: the steps are written into the held row, which is committed. Otherwise its
-    // pending changes are cancelled.
-    void Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept);
+    // pending changes are cancelled. A refused commit is told and keeps the page bound to the row
+    // in edit, with the steps as shown: false.
+    bool Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept);
     void SetTraject(int Traject);
 
     // The latest date to send the end report: WerkPlan + Months calendar months (clamped to the
@@ -144,7 +145,7 @@ private:
     void LoadSteps();
     void StoreSteps();
     void ArrangeSteps();
-    void CommitTrajectory();
+    bool CommitTrajectory();
     void OfferDoc(QCheckBox* box);
     void PostNow();
     bool Ticked(QWidget* band) const;

@@ -265,4 +265,18 @@ void KeepReadOnly(ui::DBEdit* edit) {
     edit->setReadOnly(true);
 }
 
+bool RowGone(const QString& Table, int Ident) {
+    if (!FData || Ident <= 0) return false;
+    db::Query q(&FData->DBConnection);
+    return FData->SetSQL(q, QStringLiteral("select count(*) N from %1 where Ident = :I").arg(Table), {{QStringLiteral("I"), Ident}}) &&
+           q.FieldByName(QStringLiteral("N")).AsInteger() == 0;
+}
+
+void WriteRecords(const std::function<void()>& Records) {
+    if (!Records) return;
+    const int fails = FData->FailCount();
+    Records();
+    if (FData->FailCount() != fails) throw db::DbError(QStringLiteral("failed: notification"));
+}
+
 }  // namespace uwv

@@ -97,4 +97,12 @@ void TypedPointIsComma(QObject* owner, std::initializer_list<QWidget*> editors);
 // written by others).
 void KeepReadOnly(ui::DBEdit* edit);
 
+// The trajectory row Ident of Table is no longer on the server (removed at another workstation):
+// a refused save of it cannot succeed later, so its page lets the user go. False when unknown.
+bool RowGone(const QString& Table, int Ident);
+
+// Runs Records (notification writers, which leave a failure to the log) inside the caller's
+// transaction; a failed statement among them throws, so the caller rolls all back.
+void WriteRecords(const std::function<void()>& Records);
+
 }  // namespace uwv

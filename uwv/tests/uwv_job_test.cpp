@@ -524,6 +524,47 @@ TEST_F(UwvJobTest, AFollowUpIsMadeOfTheSameKindWithItsNotification) {
     page->Stop();
 }
 
+// A follow-up is made only with its notification, and only once the ended trajectory is saved: a
+// refused notification leaves no follow-up and no history line; a refused save of the ended one
+// keeps it on the page as the user left it and makes nothing.
+TEST_F(UwvJobTest, AFollowUpIsMadeOnlyWithItsNotificationOnceTheEndedOneIsSaved) {
+    struct Case {
+        const char* what;
+        const char* trigger;
+        QString message;
+        QString ended;  // "Beeindigd|Status" of the ended trajectory on the server
+    };
+    const Case cases[] = {
+        {"the notification refused",
+         "create trigger fu_fail before insert on notes for each row signal sqlstate '45000' set message_text = 'geweigerd'",
+         "Het traject is niet aangemaakt.", "1|4"},
+        {"the ended trajectory's save refused",
+         "create trigger fu_fail before update on uwvjobtraject for each row signal sqlstate '45000' set message_text = 'geweigerd'",
+         "De wijzigingen zijn niet opgeslagen.", "0|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from uwvjobtraject; delete from notes; delete from clienthistory");
+        Traject("Traject = 1, Opdr_Id = 3");
+        Open();
+        CustomerExec(c.trigger);
+        messages->Expect("Wil je een vervolgtraject aanmaken ?", ui::mrYes);
+        messages->Expect(c.message, ui::mrOk);
+        page->cbBeeindigd->click();
+        CustomerExec("drop trigger fu_fail");
+        EXPECT_EQ(CustomerValue("select count(*) from uwvjobtraject"), "1") << "no follow-up";
+        EXPECT_EQ(Notes(), "");
+        EXPECT_EQ(CustomerValue("select count(*) from clienthistory"), "0");
+        EXPECT_EQ(Row("Beeindigd, Status"), c.ended);
+        EXPECT_TRUE(page->Started);
+        EXPECT_EQ(page->TrajectId, kTraject);
+        EXPECT_TRUE(page->cbBeeindigd->isChecked());
+        page->Stop();
+        EXPECT_EQ(Row("Beeindigd, Status"), "1|4");
+        page.reset();
+    }
+}
+
 // Deleting detaches the hours, removes the assessments and tasks, in one transaction; a
 // trajectory with an invoice is refused.
 TEST_F(UwvJobTest, DeletingCascadesOrIsRefused) {

@@ -453,6 +453,33 @@ TEST_F(UwvWorkflowTest, ThePageMakesTheFollowUpAndKeepsTheStepsInTheEndedTraject
     EXPECT_EQ(Row("EindRapportGereed, Bonus, Beschikking", followUp.toInt()), "0|0|0");
 }
 
+// A follow-up whose notification the server refuses is not made: no row, no history line, the
+// user told; the page stays on the ended trajectory and stores its steps when left.
+TEST_F(UwvWorkflowTest, AFollowUpWhoseNotificationIsRefusedIsNotMade) {
+    CustomerExec("insert into opdrachtgevers (Ident, Naam, Active) values (5, 'UWV Zwolle', 1); delete from clienthistory");
+    Traject("Opdr_Id = 5, Beschikking = 1, BeschikkingStart = '2025-03-01', BeschikkingEind = '2025-08-31'");
+    TFrUWVTraject page;
+    page.Init([] {}, true);
+    page.Start(kClient, kTraject);
+    TFrUWVWorkFlow* w = page.FrUWVWorkFlow1;
+    ASSERT_EQ(w->Ident, kTraject);
+    CustomerExec("create trigger fu_fail before insert on notes for each row signal sqlstate '45000' set message_text = 'geweigerd'");
+    {
+        ui::ModalDriver dialogs;
+        dialogs.ExpectForm<TFEditDatum>([](TFEditDatum& d) { drive::Click(d.BNOK); });
+        messages->Expect("Wil je een vervolgtraject aanmaken ?", ui::mrYes);
+        messages->Expect("Het traject is niet aangemaakt.", ui::mrOk);
+        w->cbEindRapport->click();
+    }
+    CustomerExec("drop trigger fu_fail");
+    EXPECT_EQ(Count("uwvtraject"), 1) << "no follow-up";
+    EXPECT_EQ(Notes(), "");
+    EXPECT_EQ(CustomerValue("select count(*) from clienthistory"), "0");
+    EXPECT_EQ(w->Ident, kTraject);
+    page.Stop();
+    EXPECT_EQ(Row("EindRapportGereed"), "1");
+}
+
 // --- the invoices -------------------------------------------------------------------------------
 
 class UwvInvoiceTest : public UwvWorkflowTest {

@@ -2,21 +2,32 @@
 // the client dossier's choice of the service to open.
 #include "clients/dossier/client_dossier.h"
 #include "clients/dossier/fr_dienst.h"
+#include "clients/dossier/fr_uwv_dienst.h"
+#include "clients/dossier/fr_uwv_job_dienst.h"
 #include "clients/dossier/fr_verantw.h"
 #include "clients/dossier/fr_werkgever.h"
 #include "clients/dossier/tests/dossier_fixture.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/registration/fr_uitzorg.h"
 #include "indications/tab/fr_wmo_indicatie.h"
+#include "uwv/fr_uwv_job_traject.h"
+#include "uwv/fr_uwv_job_trajecten.h"
+#include "uwv/fr_uwv_plan.h"
+#include "uwv/fr_uwv_traject.h"
+#include "uwv/fr_uwv_trajecten.h"
+#include "uwv/fr_uwv_workflow.h"
 
 #include "core/com_proc.h"
 #include "core/user.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
 #include "platform/ui/tab_pager.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +36,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -501,6 +513,112 @@ TEST_F(DienstTest, EveryRefusedTabKeepsItsChangeAndTellsOnlyWhatWasStored) {
         EXPECT_TRUE(history[0].startsWith(c.history + '|')) << history[0].toStdString();
         EXPECT_EQ(coretest::Count("notes", "ClientId = 501"), 1);
     }
+}
+
+// A UWV trajectory whose save the server refuses (a trigger on the trajectory table) keeps the user
+// on the trajectory with the change: leaving the dossier tab, "Terug" of the trajectory page and
+// "Terug" of the dossier are each told once and refused. Once the server takes the row, leaving
+// stores the change.
+TEST_F(DienstTest, ARefusedUwvTrajectoryKeepsTheUserOnItWithTheChange) {
+    struct Case {
+        const char* name;
+        int product;
+        QString table;
+        // Opens the client's trajectory on the tab and makes the change; the trajectory page.
+        std::function<QWidget*(TFrDienst&)> change;
+        std::function<bool(TFrDienst&)> shown;  // the change is still on the page
+        std::function<QStackedWidget*(TFrDienst&)> pages;
+        std::function<void(TFrDienst&)> terug;  // the trajectory page's own "Terug"
+        QString column, after;
+    };
+    auto uwv = [](TFrDienst& m) { return static_cast<TFrUWVDienst&>(m).FrUWVTrajecten1; };
+    auto job = [](TFrDienst& m) { return static_cast<TFrUWVJobDienst&>(m).FrUWVJobTrajecten1; };
+    // Typed as the user types, so the field hands its text to the row as a real edit does.
+    auto type = [](QWidget* w, const QString& text) { drive::Type(w, text); };
+    const QList<Case> cases{
+        {"re-integration steps", 3, "uwvtraject",
+         [&](TFrDienst& m) {
+             uwv(m)->TrajectWijzigen->trigger();
+             type(uwv(m)->FrUWVTraject1->FrUWVWorkFlow1->eArbeidsDeskundige, "mr. Jansen");
+             return uwv(m)->TabTraject;
+         },
+         [&](TFrDienst& m) { return uwv(m)->FrUWVTraject1->FrUWVWorkFlow1->eArbeidsDeskundige->text() == "mr. Jansen"; },
+         [&](TFrDienst& m) { return uwv(m)->pcTrajecten; },
+         [&](TFrDienst& m) { uwv(m)->FrUWVTraject1->BTerug->click(); }, "CPArbeidsDeskundige", "mr. Jansen"},
+        {"re-integration plan answers", 3, "uwvtraject",
+         [&](TFrDienst& m) {
+             uwv(m)->TrajectWijzigen->trigger();
+             TFrUWVTraject& t = *uwv(m)->FrUWVTraject1;
+             t.pcTraject->setCurrentWidget(t.TabPlan);
+             type(t.FrUWVPlanReports1->Control("R_Visie"), "nieuwe visie");
+             return uwv(m)->TabTraject;
+         },
+         [&](TFrDienst& m) {
+             TFrUWVTraject& t = *uwv(m)->FrUWVTraject1;
+             return t.pcTraject->currentWidget() == t.TabPlan &&
+                    qobject_cast<ui::DBMemo*>(t.FrUWVPlanReports1->Control("R_Visie"))->toPlainText() == "nieuwe visie";
+         },
+         [&](TFrDienst& m) { return uwv(m)->pcTrajecten; },
+         [&](TFrDienst& m) { uwv(m)->FrUWVTraject1->BTerug->click(); }, "R_Visie", "nieuwe visie"},
+        {"jobcoaching", 5, "uwvjobtraject",
+         [&](TFrDienst& m) {
+             job(m)->TrajectWijzigen->trigger();
+             type(job(m)->FrUWVJobTraject1->eAanvraagnummer, "AV-733");
+             return job(m)->TabTraject;
+         },
+         [&](TFrDienst& m) { return job(m)->FrUWVJobTraject1->eAanvraagnummer->text() == "AV-733"; },
+         [&](TFrDienst& m) { return job(m)->pcTrajecten; },
+         [&](TFrDienst& m) { job(m)->FrUWVJobTraject1->BTerug->click(); }, "Aanvraagnummer", "AV-733"},
+    };
+    SetRights({50, 55, 56, 63});
+    CustomerExec("delete from uwv; delete from uwvjob; delete from uwvjobtraject;"
+                 "insert into uwv (Client_Id, Status, Verantw1_Id) values (501, 3, 11);"
+                 "insert into uwvjob (Client_Id, Status, Verantw1_Id) values (501, 3, 11);"
+                 "update clienten set pUWV = 1, pUWVJob = 1, Active = 1 where Ident = 501");
+    const QString refused = "De wijzigingen zijn niet opgeslagen.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from uwvtraject; delete from uwvjobtraject;"
+                     "insert into uwvtraject (Ident, Client_Id, Traject, ConceptPlan, IntakeDate, BeschikkingStart, BeschikkingEind) "
+                     "values (70, 501, 0, 1, '2026-03-29', '2026-03-31', '2026-10-25');"
+                     "insert into uwvjobtraject (Ident, Client_Id, Traject, InAanvraag, IntakeDate) values (80, 501, 0, 1, '2026-03-29')");
+        const int returnedBefore = returned;
+        ASSERT_TRUE(Dossier().NavToClientDossier(Client, c.product));
+        TFrDienst& m = *Dossier().Member(Dossier().ActivePage());
+        m.SelectTab(m.TabIndicatie);
+        ASSERT_EQ(m.ActivePage(), m.TabIndicatie);
+        QWidget* page = c.change(m);
+        ASSERT_EQ(c.pages(m)->currentWidget(), page);
+        ASSERT_TRUE(c.shown(m));
+        RefuseUpdates(c.table);
+        const QString stored = "select " + c.column + " from " + c.table + " where Client_Id = 501";
+        const QString before = Value(stored);
+
+        messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
+        m.SelectTab(m.TabDocumenten);
+        EXPECT_EQ(m.ActivePage(), m.TabIndicatie) << "another tab is refused";
+        EXPECT_EQ(c.pages(m)->currentWidget(), page);
+        EXPECT_TRUE(c.shown(m));
+        messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
+        c.terug(m);
+        EXPECT_EQ(c.pages(m)->currentWidget(), page) << "the trajectory page stays";
+        EXPECT_TRUE(c.shown(m));
+        messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore) << "the dossier does not close";
+        EXPECT_EQ(m.ActivePage(), m.TabIndicatie);
+        EXPECT_EQ(c.pages(m)->currentWidget(), page);
+        EXPECT_TRUE(c.shown(m));
+        EXPECT_EQ(Value(stored), before);
+        EXPECT_EQ(messages->Pending(), 0);
+
+        CustomerExec("drop trigger refuse_update");
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore + 1);
+        EXPECT_EQ(Value(stored), c.after);
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+    CustomerExec("delete from uwvtraject; delete from uwvjobtraject; delete from uwv; delete from uwvjob");
 }
 
 // The responsibles tab edits the service row the header read for the first responsible's name: it
