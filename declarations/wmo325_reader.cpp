@@ -21,9 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLocale>
-
-#include <cmath>
 
 TFWMOBericht_ReadDeclRetour* FWMOBericht_ReadDeclRetour = nullptr;
 
@@ -47,23 +44,22 @@ QString TextOf(const xml::Node& Root, std::initializer_list<const char*> path) {
 }
 
 // A total in whole cents with its "DebetCredit" as euros; Current when the total is missing.
-double Amount(const xml::Node& Parent, double Current) {
+db::Currency Amount(const xml::Node& Parent, db::Currency Current) {
     if (Parent.IsNull()) return Current;
     const xml::Node bedrag = Parent.Child(QStringLiteral("TotaalBedrag"));
     if (bedrag.IsNull()) return Current;
     bool ok = false;
     const qlonglong cents = bedrag.Text().trimmed().toLongLong(&ok);
-    double value = ok ? static_cast<double>(cents) / 100.0 : 0.0;
+    db::Currency value = ok ? db::Currency::FromInt(cents).Div(qint64(100), 2) : db::Currency();
     const xml::Node dc = Parent.Child(QStringLiteral("DebetCredit"));
     if (!dc.IsNull() && dc.Text().trimmed() == QStringLiteral("C")) value = -value;
     return value;
 }
 
-qlonglong Cents(double Euro) { return std::llround(TFCvsComProc::TruncEuro(Euro) * 100.0); }
+// Whole cents, the rest cut off.
+db::Currency Cents(db::Currency Euro) { return TFCvsComProc::TruncEuro(Euro); }
 
-QString Euro(double Value) {
-    return QLocale(QLocale::Dutch, QLocale::Netherlands).toString(Value, 'f', 2);
-}
+QString Euro(db::Currency Value) { return Value.FormatDutch(2); }
 
 struct ProgressScope {
     ProgressScope() {
@@ -99,7 +95,7 @@ void TFWMOBericht_ReadDeclRetour::Reset() {
     RegAfkeurStr.clear();
     BerichtRetourCode.clear();
     WMO_Mess = TWMO325{};
-    FactBedrag = 0;
+    FactBedrag = db::Currency();
     WrongSender = false;
 }
 
@@ -335,7 +331,7 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
     OpenLines();
     FactBedrag = Wmo().MakeNewFact(*QWMO, *QReg);
     int result = 1;
-    if (std::llabs(Cents(FactBedrag) - Cents(WMO_Mess.ToegekendBedrag)) > 100)
+    if ((Cents(FactBedrag) - Cents(WMO_Mess.ToegekendBedrag)).Abs() > db::Currency::FromInt(1))
         result = 3;
     else if (rejected)
         result = 2;

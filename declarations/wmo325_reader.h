@@ -3,6 +3,8 @@
 // status, its invoice of the awarded lines, and the answer filed with the declaration.
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,8 @@ class Node;
 struct TWMO325 {
     QString BerichtId;          // identity of the answer
     QString WMOId;              // the declaration, as decimal text
-    double IngediendBedrag = 0; // declared total in euros, negative for credit
-    double ToegekendBedrag = 0; // awarded total in euros, negative for credit
+    db::Currency IngediendBedrag; // declared total in euros, negative for credit
+    db::Currency ToegekendBedrag; // awarded total in euros, negative for credit
     QString BSN;
     QString RegId;
     QString RetourCode;
@@ -61,7 +63,7 @@ public:
     QString BerichtRetourCode;
     QString AfkeurStr;
     QString RegAfkeurStr;
-    double FactBedrag = 0;
+    db::Currency FactBedrag;
     // The answer came from another municipality than the one its declaration went to: nothing
     // was applied (result 0).
     bool WrongSender = false;

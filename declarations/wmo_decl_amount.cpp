@@ -211,7 +211,7 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
                 case 2: q = volume * Days(B, E) / 7; break;
                 case 4: q = volume; break;
                 case 6: {
-                    const double months = double(indBegin.daysTo(indEnd)) / 30.4375;
+                    const double months = double(indBegin.daysTo(indEnd) + 1) / 30.4375;
                     q = months > 0 ? volume / months : volume;
                     break;
                 }

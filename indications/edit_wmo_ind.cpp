@@ -855,8 +855,9 @@ void TFEditWMOInd::ShowProdCat() {
 }
 
 double TFEditWMOInd::GetWeeks() const {
-    const double w = std::abs(double(EBeginDate->Date().daysTo(EEndDate->Date()))) / 7.0;
-    return w == 0 ? 1 : w;
+    // Both dates are days of the indication; a single day counts as a week, as its volume does.
+    const qint64 days = std::abs(EBeginDate->Date().daysTo(EEndDate->Date()));
+    return days == 0 ? 1 : double(days + 1) / 7.0;
 }
 
 void TFEditWMOInd::TariefOf(double& Tarief, double& Stuks, int& Eh) {

@@ -133,8 +133,8 @@ public:
     // commissioner's Naam, Contact, Email, Adres, Postcode and Woonplaats. MakeFactuur asks
     // before it replaces an invoice (No: 0); MakeNewFact replaces without asking. Replacing is
     // one transaction: a failure keeps the old invoice and gives 0. The invoiced total.
-    double MakeFactuur(db::Query& QWMO, db::Query& QReg);
-    double MakeNewFact(db::Query& QWMO, db::Query& QReg);
+    db::Currency MakeFactuur(db::Query& QWMO, db::Query& QReg);
+    db::Currency MakeNewFact(db::Query& QWMO, db::Query& QReg);
     // Deletes the declaration's invoice and clears FactNum and Fact_Id; nothing without a number.
     void DelFactuur(db::Query& QWMO);
 
@@ -144,8 +144,8 @@ private:
     // Binds the working queries to the data module's connection, once.
     void Bind();
     // Makes the invoice of the declaration's lines; throws on a database failure.
-    double GenereerFact(db::Query& QWMO, db::Query& QReg);
-    double ReplaceFact(db::Query& QWMO, db::Query& QReg);
+    db::Currency GenereerFact(db::Query& QWMO, db::Query& QReg);
+    db::Currency ReplaceFact(db::Query& QWMO, db::Query& QReg);
 
     db::Query* Query;
     db::Query* Query2;

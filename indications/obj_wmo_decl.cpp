@@ -126,27 +126,27 @@ void TFObj_WMO::SetWMOHistorie(db::Query& QWMO, bool Flag) {
 
 // --- The invoice of a declaration ---------------------------------------------------------------
 
-double TFObj_WMO::MakeFactuur(db::Query& QWMO, db::Query& QReg) {
-    if (!QWMO.Active() || QWMO.IsEmpty()) return 0;
+db::Currency TFObj_WMO::MakeFactuur(db::Query& QWMO, db::Query& QReg) {
+    if (!QWMO.Active() || QWMO.IsEmpty()) return {};
     const int wmoId = Int(QWMO, "Ident");
     Bind();
     if (!StoredFactNum(*Query2, wmoId).isEmpty() &&
         !Confirm(QStringLiteral("Er is al een factuur gegenereerd voor declaratie ") + QString::number(wmoId) +
                  QStringLiteral(". Deze factuur verwijderen en een nieuwe aanmaken ?")))
-        return 0;
+        return {};
     return ReplaceFact(QWMO, QReg);
 }
 
-double TFObj_WMO::MakeNewFact(db::Query& QWMO, db::Query& QReg) {
-    if (!QWMO.Active() || QWMO.IsEmpty()) return 0;
+db::Currency TFObj_WMO::MakeNewFact(db::Query& QWMO, db::Query& QReg) {
+    if (!QWMO.Active() || QWMO.IsEmpty()) return {};
     return ReplaceFact(QWMO, QReg);
 }
 
-double TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
+db::Currency TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
     Bind();
-    if (!FData) return 0;
+    if (!FData) return {};
     const int wmoId = Int(QWMO, "Ident");
-    double total = 0;
+    db::Currency total;
     try {
         db::Transaction transaction(FData->DBConnection);
         const QString oldNum = StoredFactNum(*Query2, wmoId);
@@ -160,19 +160,19 @@ double TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
     } catch (const std::exception& e) {
         FData->FlushDeferredLog();
         FData->SysLog(1, QStringLiteral("<TFObj_WMO.GenereerFact>: ") + QString::fromUtf8(e.what()));
-        return 0;
+        return {};
     }
     FData->FlushDeferredLog();
     return total;
 }
 
-double TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
+db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
     const int wmoId = Int(QWMO, "Ident");
     const QString label = Int(QWMO, "Volwassen") == 0 ? QStringLiteral("Jeugd") : QStringLiteral("Volwassenen");
     db::Currency total;
     int factId = 0;
     int vlgNr = 0;
-    if (!QReg.Active()) return 0;
+    if (!QReg.Active()) return {};
     for (QReg.First(); !QReg.Eof(); QReg.Next()) {
         if (QReg.FieldByName(QStringLiteral("Error")).AsInteger() != 0) continue;
         const db::Field& amount = QReg.FieldByName(QStringLiteral("FactuurBedrag"));
@@ -198,7 +198,7 @@ double TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
                                                QStringLiteral("Declaratie Cliënt: ") + Text(QReg, "clName"), 1, prijs.ToDouble());
         total += prijs;
     }
-    return total.ToDouble();
+    return total;
 }
 
 void TFObj_WMO::DelFactuur(db::Query& QWMO) {

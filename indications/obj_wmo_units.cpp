@@ -15,7 +15,10 @@ namespace {
 
 constexpr double kDaysPerMonth = 30.4375;
 constexpr double kDaysPerYear = 365.25;
-constexpr double kMsPerDay = 86400000.0;
+
+// The calendar days from one date to the other, both included: the end date is a day of the
+// indication. Never a local-time duration, which is an hour short in March and long in October.
+double CalendarDays(const QDate& A, const QDate& B) { return std::abs(double(A.daysTo(B))) + 1; }
 
 void ShowError(const QString& text) {
     if (FMess)
@@ -55,17 +58,16 @@ double TFObj_WMO::ConvertPerEh(int Vaneh, int Naareh, double Aantal) {
 
 double TFObj_WMO::LooptijdVolume(int Freq, double Volume, const QDate& BDate, const QDate& EDate) {
     if (BDate == EDate || !BDate.isValid() || !EDate.isValid()) return Volume;
-    const double days = std::abs(double(BDate.daysTo(EDate)));
+    const double days = CalendarDays(BDate, EDate);
     switch (Freq) {
         case 1: return Volume * TFCvsComProc::WorkDaysBetween(BDate, EDate);
         case 2: return Volume * days / 7;
         case 3: return Volume * days / 7 / 4;
         case 4: {
-            // From the first day of BDate's month (00:00) to the last moment of EDate's month.
+            // From the first day of BDate's month to the last day of EDate's month, both included.
             const QDate first(BDate.year(), BDate.month(), 1);
-            const QDate nextMonth = QDate(EDate.year(), EDate.month(), 1).addMonths(1);
-            const double span = std::abs(double(first.daysTo(nextMonth)) - 1 / kMsPerDay);
-            return Volume * span / kDaysPerMonth;
+            const QDate last = QDate(EDate.year(), EDate.month(), 1).addMonths(1).addDays(-1);
+            return Volume * CalendarDays(first, last) / kDaysPerMonth;
         }
         case 5: return Volume * days / kDaysPerYear;
         default: return Volume;
@@ -73,8 +75,7 @@ double TFObj_WMO::LooptijdVolume(int Freq, double Volume, const QDate& BDate, co
 }
 
 double TFObj_WMO::WeekVolume(int Freq, int Eenheid, double Volume, const QDate& BDate, const QDate& EDate) {
-    const double weeks =
-        BDate.isValid() && EDate.isValid() ? std::abs(double(BDate.daysTo(EDate))) / 7 : 0;
+    const double weeks = BDate.isValid() && EDate.isValid() && BDate != EDate ? CalendarDays(BDate, EDate) / 7 : 0;
     if (weeks == 0) return EhToHours(Eenheid, Volume);
     // Spread over the weeks first, converted to hours after.
     return EhToHours(Eenheid, LooptijdVolume(Freq, Volume, BDate, EDate) / weeks);

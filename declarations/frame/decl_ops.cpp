@@ -199,17 +199,28 @@ bool TFWMODeclOps::SetLineError(int RegId, int Error, bool* Changed) {
     return ok;
 }
 
-bool TFWMODeclOps::DeleteLine(int RegId) {
-    return InTransaction("DeleteLine", [&] {
+bool TFWMODeclOps::DeleteLine(int RegId, QString* Refusal) {
+    bool sent = false;
+    const bool ok = InTransaction("DeleteLine", [&] {
+        sent = false;
         db::Query q;
         if (!Read(q, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where Ident=:Id for update"),
                   {{QStringLiteral("Id"), RegId}}))
             return;
         const Line l = ReadLine(q);
+        // The header locked too: a send on another workstation waits, or has set the status.
+        db::Query qDecl;
+        if (Read(qDecl, QStringLiteral("select Status from wmo where Ident=:Id for update"), {{QStringLiteral("Id"), l.wmoId}}) &&
+            !qDecl.IsEmpty() && !Deletable(qDecl.FieldByName(QStringLiteral("Status")).AsInteger())) {
+            sent = true;
+            return;
+        }
         UndoHours(l, "DeleteLine");
         Write(QStringLiteral("delete from wmoreg where Ident=:Id"), {{QStringLiteral("Id"), RegId}});
         UpdateAlert(l.wmoId);
     });
+    if (sent && Refusal) *Refusal = SentText();
+    return ok && !sent;
 }
 
 db::Currency TFWMODeclOps::LineAmount(int OIdent, const QDate& Begin, int Eenheid, db::Currency Tarief, db::Currency Aantal,

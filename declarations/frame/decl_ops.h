@@ -22,7 +22,8 @@ public:
     // whether anything was written.
     static bool SetLineError(int RegId, int Error, bool* Changed = nullptr);
     // Deletes line RegId after undoing its hours as for a rejected line; indhistory untouched.
-    static bool DeleteLine(int RegId);
+    // A line of a sent declaration (unless refused whole) is not deleted: Refusal gets SentText.
+    static bool DeleteLine(int RegId, QString* Refusal = nullptr);
     // Deletes declaration WMOId: its invoice, its listed documents (rows now, server files after
     // the commit), every line with the undoing of its hours and Vol 0 on the line's indication,
     // and the header. Files that stay on the server are logged. A declaration that was sent

@@ -307,8 +307,9 @@ bool TFEditDeclReg::Delete(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     const db::Field* name = Q.FindField(QStringLiteral("clName"));
     if (!editdlg::AskDelete(DeleteQuestion(name ? name->AsString() : QString()))) return false;
-    if (!TFWMODeclOps::DeleteLine(F(Q, "Ident").AsInteger())) {
-        FMess->Message(kNotDeleted, 1);
+    QString refusal;
+    if (!TFWMODeclOps::DeleteLine(F(Q, "Ident").AsInteger(), &refusal)) {
+        FMess->Message(refusal.isEmpty() ? kNotDeleted : refusal, 1);
         return false;
     }
     TFData::ReFresh(Q);

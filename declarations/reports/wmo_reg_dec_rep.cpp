@@ -91,7 +91,8 @@ double ToMinutes(int Eh, double Aantal) { return TFObj_WMO::EhToHours(Eh, Aantal
 double TFWMORegDecRep::Bundel(int Frequentie, int Eh, double Aantal, double BudgetUren, const QDate& Begin,
                               const QDate& End) {
     if (Frequentie == 6) return ToMinutes(Eh, Aantal);
-    const double weeks = static_cast<double>(Begin.daysTo(End)) / 7;
+    // Both dates are days of the indication.
+    const double weeks = End < Begin ? 0 : static_cast<double>(Begin.daysTo(End) + 1) / 7;
     return weeks * ToMinutes(Eh, BudgetUren);
 }
 

@@ -116,13 +116,13 @@ TEST_F(DeclInvoiceTest, AnInvoiceIsMadeOfTheErrorFreeLinesWithAnAmount) {
 
     // Answered "No": the old invoice stays and nothing is invoiced.
     messages->Expect(ui::MessageKind::Confirmation, kReplace, ui::mrNo);
-    EXPECT_EQ(Wmo().MakeFactuur(qwmo, qreg), 0);
+    EXPECT_EQ(Wmo().MakeFactuur(qwmo, qreg), db::Currency());
     EXPECT_EQ(CustomerValue("select group_concat(Ident) from factuur"), "900");
     EXPECT_EQ(Count("factreg", "Fact_Id = 900"), 1);
     EXPECT_EQ(CustomerValue("select concat(FactNum, '|', Fact_Id) from wmo"), "25-0001/123|900");
 
     messages->Expect(ui::MessageKind::Confirmation, kReplace, ui::mrYes);
-    EXPECT_DOUBLE_EQ(Wmo().MakeFactuur(qwmo, qreg), 100.46);
+    EXPECT_EQ(Wmo().MakeFactuur(qwmo, qreg), db::Currency::FromString(u"100.46"));
     EXPECT_EQ(Count("factuur", "Ident = 900"), 0);
     EXPECT_EQ(Count("factreg", "Fact_Id = 900"), 0);
     ASSERT_EQ(Count("factuur"), 1);
@@ -147,7 +147,7 @@ TEST_F(DeclInvoiceTest, AFailureHalfwayLeavesTheOldInvoiceAndGivesZero) {
                  "if(new.Omschrijving like '%Faal%', (select 1 union select 2), new.Aantal);");
     db::Query qwmo, qreg;
     ASSERT_NO_FATAL_FAILURE(OpenDecl(qwmo, qreg, 123));
-    EXPECT_EQ(Wmo().MakeNewFact(qwmo, qreg), 0);
+    EXPECT_EQ(Wmo().MakeNewFact(qwmo, qreg), db::Currency());
     EXPECT_EQ(CustomerValue("select group_concat(Ident) from factuur"), "900");
     EXPECT_EQ(CustomerValue("select group_concat(Omschrijving) from factreg"), "oud");
     EXPECT_EQ(CustomerValue("select concat(FactNum, '|', Fact_Id) from wmo"), "25-0001/123|900");
@@ -160,7 +160,7 @@ TEST_F(DeclInvoiceTest, NothingLeftToInvoiceClearsTheInvoiceOfTheDeclaration) {
     CustomerExec("update wmoreg set Error = 1 where Ident = 1");
     db::Query qwmo, qreg;
     ASSERT_NO_FATAL_FAILURE(OpenDecl(qwmo, qreg, 123));
-    EXPECT_EQ(Wmo().MakeNewFact(qwmo, qreg), 0);
+    EXPECT_EQ(Wmo().MakeNewFact(qwmo, qreg), db::Currency());
     EXPECT_EQ(Count("factuur"), 0);
     EXPECT_EQ(CustomerValue("select concat(FactNum, '|', Fact_Id) from wmo"), "|0");
 

@@ -215,6 +215,9 @@ TEST_F(GenRunTest, AmountsPerUnitFrequencyAndCap) {
          "83|15|2.5|37.5"},
         {"an hour a day, ending on the 15th", 1, 1, 1, {}, {}, 20, "update indhistory set EndDate='2025-03-15'",
          "0|900|1.08|975"},
+        // March and April are 61 days, 61/30.4375 months: 30.4375 hours a month.
+        {"the whole duration's volume over its months, ending on a month end", 1, 6, 61, "Decl_Ind, Aantal", "1, 61", 0,
+         "update indhistory set EndDate='2025-04-30'", "0|1826|1.08|1978.17"},
         {"7:20 a week in minutes", 1, 2, 10, {}, {}, 22.0 / 3, "", "0|440|1.08|476.67"},
         {"whole duration 30/70 in one month", 83, 6, 1000, "StartDeclPerc, EindDeclPerc", "30, 70", 0,
          "update indhistory set EndDate='2025-03-31'", "83|0.3|1000|300;83|0.7|1000|700"},

@@ -160,6 +160,44 @@ TEST_F(Wmo325Test, TheAwardedTotalMayDifferByOneEuro) {
     }
 }
 
+// Line amounts that do not divide evenly: the invoice is the sum of the lines in cents (three of
+// 33,33 are 99,99; three of 10,005 are three of 10,00), held exactly, and an awarded total exactly
+// 1,00 away is still within the tolerance, a cent further is not.
+TEST_F(Wmo325Test, UnevenLineAmountsCompareExactlyWithTheAwardedTotal) {
+    struct Case {
+        const char* amount;  // of each of the three lines
+        qint64 toegekend;
+        int result;
+        const char* invoice;
+        const char* awarded;  // as the report prints it, when it differs
+    } cases[] = {
+        {"33.33", 9999, 1, "1|99.99", nullptr},      {"33.33", 10099, 1, "1|99.99", nullptr},
+        {"33.33", 9899, 1, "1|99.99", nullptr},      {"33.33", 10100, 3, "1|99.99", "101,00"},
+        {"33.33", 9898, 3, "1|99.99", "98,98"},      {"10.005", 3000, 1, "1|30", nullptr},
+        {"10.005", 3100, 1, "1|30", nullptr},        {"10.005", 3101, 3, "1|30", "31,01"},
+        {"10.005", 2899, 3, "1|30", "28,99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 x 3 against %2").arg(c.amount).arg(c.toegekend).toStdString());
+        CustomerExec(QString("update wmo set Status = 1, Alert = 0, RetourDatum = '2000-01-01' where Ident = 7; delete from documenten;"
+                             "update wmoreg set FactuurBedrag = %1, Crediet = 0, RefNrCredit = '' where WMO_Id = 7;")
+                         .arg(c.amount));
+        Answer a;
+        a.toegekend = c.toegekend;
+        a.lines = kAllAwarded;
+        QString report;
+        EXPECT_EQ(Read(a, &report), c.result);
+        EXPECT_EQ(Invoice(), c.invoice);
+        EXPECT_EQ(Reader().FactBedrag, db::Currency::FromString(QString(c.invoice).section(u'|', 1)));
+        EXPECT_EQ(Reader().WMO_Mess.ToegekendBedrag, db::Currency::FromInt(c.toegekend).Div(qint64(100)));
+        if (c.awarded) {
+            EXPECT_EQ(report, QString("Declaratie 7 is ingelezen. Er is een verschil tussen het declaratiebedrag (€ %1) en "
+                                      "het toegekendebedrag (%2)! Controleer de gegevens.")
+                                  .arg(QString(c.invoice).section(u'|', 1) == "30" ? "30,00" : "99,99", c.awarded));
+        }
+    }
+}
+
 TEST_F(Wmo325Test, RejectedLinesGetTheirReasonAndTheirHoursBack) {
     Answer a;
     a.toegekend = -10000;  // only the credit line stands

@@ -281,8 +281,9 @@ TEST_F(ObjWmoDbTest, BudgetHoursVolumesAndLoggedHours) {
     EXPECT_DOUBLE_EQ(wmo->GetBudgetUren(1, 0, QDate(2023, 12, 1), QDate(2024, 3, 31)), 0);
     EXPECT_DOUBLE_EQ(wmo->GetBudgetUren(2, 0, QDate(2024, 3, 1), QDate(2024, 3, 31)), 0);
 
-    // 1 dagdeel a week over 365 days: 4 x 365 / 7 hours; per looptijd 20 hours; pieces: IndUren.
-    EXPECT_NEAR(wmo->UrenVolume(61), 4.0 * 365 / 7, 1e-9);
+    // 1 dagdeel a week over the 366 days of 2024, the 31st of December included: 4 x 366 / 7
+    // hours; per looptijd 20 hours; pieces: IndUren.
+    EXPECT_NEAR(wmo->UrenVolume(61), 4.0 * 366 / 7, 1e-9);
     EXPECT_DOUBLE_EQ(wmo->UrenVolume(62), 20);
     EXPECT_DOUBLE_EQ(wmo->UrenVolume(64), 12.5);
     EXPECT_DOUBLE_EQ(wmo->UrenVolume(999), 0);

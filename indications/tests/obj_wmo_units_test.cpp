@@ -72,12 +72,17 @@ TEST(WmoVolumes, LooptijdVolumeByFrequency) {
         {"equal dates per week", 2, 3, D(2024, 1, 3), D(2024, 1, 3), 3},
         {"per day, Monday to Sunday: 5 working days", 1, 2, D(2024, 1, 1), D(2024, 1, 7), 10},
         {"per day over a weekend and a Monday", 1, 1, D(2024, 1, 6), D(2024, 1, 8), 1},
-        {"per week, 1 to 8 January: one week", 2, 2, D(2024, 1, 1), D(2024, 1, 8), 2},
-        {"per week, 1 to 7 January: 6/7 week", 2, 2, D(2024, 1, 1), D(2024, 1, 7), 2.0 * 6 / 7},
-        {"per four weeks over 28 days", 3, 8, D(2024, 1, 1), D(2024, 1, 29), 8},
-        {"per month, 15 March to 14 April: 1 March to end of April", 4, 1, D(2024, 3, 15), D(2024, 4, 14),
-         (61 - 1 / 86400000.0) / 30.4375},
-        {"per year over 365.25 days", 5, 12, D(2023, 1, 1), D(2024, 1, 1), 12 * 365 / 365.25},
+        // The end date is a day of the indication.
+        {"per week, 1 to 7 January: one week", 2, 2, D(2024, 1, 1), D(2024, 1, 7), 2},
+        {"per week, 1 to 6 January: 6/7 week", 2, 2, D(2024, 1, 1), D(2024, 1, 6), 2.0 * 6 / 7},
+        {"per week, ending on the 15th", 2, 2, D(2024, 3, 1), D(2024, 3, 15), 2.0 * 15 / 7},
+        {"per week, over March and its last Sunday", 2, 7, D(2024, 3, 1), D(2024, 3, 31), 31},
+        {"per week, across the last Sunday of October to the month end", 2, 7, D(2024, 10, 20), D(2024, 10, 31), 12},
+        {"per week, a month end to a month end", 2, 7, D(2024, 1, 31), D(2024, 2, 29), 30},
+        {"per day, ending on Friday the 15th", 1, 1, D(2024, 3, 1), D(2024, 3, 15), 11},
+        {"per four weeks over 28 days", 3, 8, D(2024, 1, 1), D(2024, 1, 28), 8},
+        {"per month, 15 March to 14 April: 1 March to end of April", 4, 1, D(2024, 3, 15), D(2024, 4, 14), 61 / 30.4375},
+        {"per year over 365.25 days", 5, 12, D(2023, 1, 1), D(2023, 12, 31), 12 * 365 / 365.25},
         {"per whole period", 6, 40, D(2024, 1, 1), D(2024, 6, 1), 40},
         {"unknown frequency", 9, 40, D(2024, 1, 1), D(2024, 6, 1), 40},
     };
@@ -96,8 +101,10 @@ TEST(WmoVolumes, WeekVolumeSpreadsBeforeConverting) {
         EXPECT_NEAR(TFObj_WMO::WeekVolume(2, 2, 3, D(2024, 1, 1), D(2024, 1, 1).addDays(days)), 12, 1e-9) << days;
     // A span of 0 converts the volume itself.
     EXPECT_DOUBLE_EQ(TFObj_WMO::WeekVolume(6, 0, 90, D(2024, 1, 1), D(2024, 1, 1)), 1.5);
-    // Per whole period: 40 hours over 10 weeks are 4 a week.
-    EXPECT_NEAR(TFObj_WMO::WeekVolume(6, 1, 40, D(2024, 1, 1), D(2024, 3, 11)), 4, 1e-9);
+    // Per whole period: 40 hours over 10 weeks, both ends included, are 4 a week.
+    EXPECT_NEAR(TFObj_WMO::WeekVolume(6, 1, 40, D(2024, 1, 1), D(2024, 3, 10)), 4, 1e-9);
+    // 35 hours over 1 to 31 March, its last Sunday inside: 31 days, 7,90 a week.
+    EXPECT_NEAR(TFObj_WMO::WeekVolume(6, 1, 35, D(2024, 3, 1), D(2024, 3, 31)), 35 * 7 / 31.0, 1e-9);
 }
 
 TEST(WmoWeeks, NrOfWeeksAndNrOfZondagen) {

@@ -97,6 +97,7 @@ TEST_F(DeclOpsTest, DeletingALineUndoesItsHoursInOneStep) {
         CustomerExec("delete from wmoreg; delete from weeklogboek; delete from wmo; delete from indhistory; delete from ondersteuning;");
         CustomerExec(kData);
         if (*c.setup) CustomerExec(c.setup);
+        CustomerExec("update wmo set Status = 0");  // not sent yet
         EXPECT_TRUE(TFWMODeclOps::DeleteLine(c.line));
         EXPECT_EQ(Count("wmoreg", QString("Ident = %1").arg(c.line)), 0);
         EXPECT_EQ(Marks(), c.marks);
@@ -105,12 +106,42 @@ TEST_F(DeclOpsTest, DeletingALineUndoesItsHoursInOneStep) {
     // A refused delete leaves line and marks as they were.
     CustomerExec("delete from wmoreg; delete from weeklogboek; delete from wmo; delete from indhistory; delete from ondersteuning;");
     CustomerExec(kData);
+    CustomerExec("update wmo set Status = 0");
     CustomerExec("create trigger wmoreg_del_fails before delete on wmoreg for each row "
                  "signal sqlstate '45000' set message_text = 'geweigerd'");
     EXPECT_FALSE(TFWMODeclOps::DeleteLine(11));
     CustomerExec("drop trigger wmoreg_del_fails");
     EXPECT_EQ(Count("wmoreg", "Ident = 11"), 1);
     EXPECT_EQ(Marks(), "1:11 2:11 3:0");
+}
+
+// A line of a sent declaration is part of the claim the commissioner holds: it is credited,
+// not deleted. Only a declaration still being made, or refused whole, gives up its lines.
+TEST_F(DeclOpsTest, ALineOfASentDeclarationIsNotDeleted) {
+    struct Case {
+        const char* what;
+        int status;
+        const char* setup;
+        bool deleted;
+    } cases[] = {
+        {"created", 0, "", true},
+        {"sent", 1, "", false},
+        {"answered", 2, "", false},
+        {"refused whole", 3, "", true},
+        {"answered and invoiced", 2, "update wmo set FactNum = '2025007/200', Fact_Id = 500 where Ident = 200", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from wmoreg; delete from weeklogboek; delete from wmo; delete from indhistory; delete from ondersteuning;");
+        CustomerExec(kData);
+        CustomerExec(QString("update wmo set Status = %1").arg(c.status));
+        if (*c.setup) CustomerExec(c.setup);
+        QString refusal;
+        EXPECT_EQ(TFWMODeclOps::DeleteLine(11, &refusal), c.deleted);
+        EXPECT_EQ(Count("wmoreg", "Ident = 11"), c.deleted ? 0 : 1);
+        EXPECT_EQ(Marks(), c.deleted ? "1:0 2:0 3:0" : "1:11 2:11 3:0");
+        EXPECT_EQ(refusal, c.deleted ? QString() : TFWMODeclOps::SentText());
+    }
 }
 
 class DeclDeleteTest : public DeclOpsTest {

@@ -445,9 +445,9 @@ TEST_F(FrWMOTest, TheLineEditorKeepsTheGeneratedAmountAndMarksTheHoursItClaims) 
     EXPECT_EQ(line(), "440|1.08|476.67|2025-03-09|330");
 }
 
-// A sent declaration is the commissioner's claim: deleting it is refused with what to do
-// instead, and nothing of it goes; created or refused whole, it may go. A sent declaration
-// takes no more clients.
+// A sent declaration is the commissioner's claim: deleting it, or one of its lines, is refused
+// with what to do instead, and nothing of it goes; created or refused whole, it may go. A sent
+// declaration takes no more clients.
 TEST_F(FrWMOTest, ASentDeclarationIsNotDeletedNorAddedTo) {
     for (const int status : {1, 2, 4}) {
         SCOPED_TRACE(status);
@@ -461,6 +461,14 @@ TEST_F(FrWMOTest, ASentDeclarationIsNotDeletedNorAddedTo) {
         EXPECT_FALSE(TFWMODeclOps::DeleteDecl(200, &refusal));
         EXPECT_EQ(refusal, TFWMODeclOps::SentText());
         EXPECT_EQ(Count("wmoreg", "WMO_Id = 200"), 2);
+        EXPECT_EQ(Marks(), "1:11 2:11 3:0");
+
+        Select(200, 11);
+        messages->Expect(MessageKind::Confirmation, TFEditDeclReg::DeleteQuestion(QString::fromUtf8("Müller, J.P.")), ui::mrYes);
+        messages->Expect(MessageKind::Error, TFWMODeclOps::SentText(), ui::mrOk);
+        frame->ActRegVerwijderen->trigger();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("wmoreg", "Ident = 11"), 1);
         EXPECT_EQ(Marks(), "1:11 2:11 3:0");
 
         messages->Expect(MessageKind::Error, TFWMO_GenDecl::NotAddedText(), ui::mrOk);

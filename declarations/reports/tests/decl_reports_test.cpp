@@ -48,11 +48,11 @@ protected:
             // Travel counts for this product, indirect time does not.
             "insert into ondersteuning (Ident, Beschrijving, ReisTijdDeclareren, IndirecteTijdDecl) values"
             " (5, 'Begeleiding', 1, 0);"
-            // Eight weeks of 3 hours a week: a bundle of 1440 minutes.
+            // Eight weeks of 3 hours a week, 5 January to 1 March both included: a bundle of 1440 minutes.
             "insert into indhistory (Ident, Client_Id, ZinPGB, O_Ident, ProdCode, ToewijzingNummer, Ondersteuning,"
             " Eh, Frequentie, Volume, Aantal, BudgetUren, BeginDate, EndDate, twStatus) values"
-            " (200, 1, 0, 5, '07A01', 'T-9', 'Begeleiding', 1, 2, 3, 24, 3, '2026-01-05', '2026-03-02', 4),"
-            " (202, 1, 0, 5, '07A01', 'T-10', 'Begeleiding', 1, 2, 3, 24, 3, '2026-01-05', '2026-03-02', 4);"
+            " (200, 1, 0, 5, '07A01', 'T-9', 'Begeleiding', 1, 2, 3, 24, 3, '2026-01-05', '2026-03-01', 4),"
+            " (202, 1, 0, 5, '07A01', 'T-10', 'Begeleiding', 1, 2, 3, 24, 3, '2026-01-05', '2026-03-01', 4);"
             "insert into weeklogboek (Client_Id, Medw_Id, Product, Ind_Id, Datum, Week, DirecteUren, IndirecteUren, ReisUren)"
             " values (1, 10, 0, 200, '2026-01-12', 3, 2, 1, 0.5), (1, 10, 0, 200, '2026-01-20', 4, 1.5, 0, 0),"
             " (1, 10, 0, 200, '2026-02-10', 7, 3, 0, 0),"
@@ -105,8 +105,12 @@ TEST_F(DeclRepTest, TheBundleFollowsTheFrequency) {
     } cases[] = {
         {"whole period in hours", 6, 1, 12, 0, {2026, 1, 1}, {2026, 6, 30}, 720},
         {"whole period in parts of a day", 6, 2, 3, 0, {2026, 1, 1}, {2026, 6, 30}, 720},
-        {"weekly over eight weeks", 2, 1, 0, 3, {2026, 1, 5}, {2026, 3, 2}, 1440},
-        {"weekly over half a week", 2, 1, 0, 2, {2026, 1, 5}, {2026, 1, 8}, 51.428571428571431},
+        // The end date is a day of the indication.
+        {"weekly over eight weeks", 2, 1, 0, 3, {2026, 1, 5}, {2026, 3, 1}, 1440},
+        {"weekly over four days", 2, 1, 0, 2, {2026, 1, 5}, {2026, 1, 8}, 120.0 * 4 / 7},
+        {"weekly, ending on the 15th", 2, 1, 0, 2, {2026, 3, 1}, {2026, 3, 15}, 120.0 * 15 / 7},
+        {"weekly over March, its last Sunday inside", 2, 1, 0, 7, {2026, 3, 1}, {2026, 3, 31}, 1860},
+        {"weekly over October, its last Sunday inside", 2, 1, 0, 3.5, {2026, 10, 1}, {2026, 10, 31}, 930},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +186,7 @@ TEST_F(DeclRepTest, TheLinesOfAnIndicationWithTheirAmounts) {
     const QString dump = rep.QuickRep().Generate()->TextDump();
     ExpectLines(dump,
                 {"Declaratie overzicht van indicatie ref. 200, Cliënt Jansen, Jan", "Ref.nr. | 200", "Toewijzing | T-9",
-                 "Prod. code | 07A01", "Begindatum | 05-01-2026", "Einddatum  | 02-03-2026", "Volume | 3,00",
+                 "Prod. code | 07A01", "Begindatum | 05-01-2026", "Einddatum  | 01-03-2026", "Volume | 3,00",
                  "Looptijd vol. | 24",
                  // the credited line and its credit both with reversed sign
                  "Retour | 10 / 500 | 05-01-2026 | 18-01-2026 | 3,00", "-60,00 | -180,00",
