@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFSelPeriods* FSelPeriods = nullptr;
@@ -34,12 +35,10 @@ QLineEdit* DateText(QWidget* parent, const char* name) {
     return edit;
 }
 
-QDateEdit* CalendarButton(QWidget* parent) {
+QDateEdit* CalendarDate(QWidget* parent) {
     auto* date = new QDateEdit(parent);
     date->setObjectName(QStringLiteral("cbDate"));
-    date->setCalendarPopup(true);
     date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    date->setMaximumWidth(24);
     return date;
 }
 
@@ -52,6 +51,7 @@ QGroupBox* FrameRow(QWidget* frame, const QString& caption, QComboBox* list, QCo
     row->addWidget(list);
     row->addWidget(years);
     row->addWidget(date);
+    row->addWidget(CalendarButtonFor(group, date));
     row->addSpacing(8);
     row->addWidget(new QLabel(QStringLiteral("Van:"), group));
     row->addWidget(van);
@@ -89,7 +89,7 @@ TFrSelMonth::TFrSelMonth(QWidget* parent) : ui::Frame(parent) {
     cbMonths = NumberList(this, "cbMonths", 45);
     for (int m = 1; m <= 12; ++m) cbMonths->addItem(QString::number(m));
     cbYears = NumberList(this, "cbYears", 65);
-    cbDate = CalendarButton(this);
+    cbDate = CalendarDate(this);
     EVanDate = DateText(this, "EVanDate");
     ETotDate = DateText(this, "ETotDate");
     GBox = FrameRow(this, QStringLiteral("Maand:"), cbMonths, cbYears, cbDate, EVanDate, ETotDate);
@@ -151,7 +151,7 @@ TFrSelPeriod::TFrSelPeriod(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("TFrSelPeriod"));
     cbPeriods = NumberList(this, "cbPeriods", 45);
     cbYears = NumberList(this, "cbYears", 65);
-    cbDate = CalendarButton(this);
+    cbDate = CalendarDate(this);
     EVanDate = DateText(this, "EVanDate");
     ETotDate = DateText(this, "ETotDate");
     GBox = FrameRow(this, QStringLiteral("Periode:"), cbPeriods, cbYears, cbDate, EVanDate, ETotDate);

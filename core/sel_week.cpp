@@ -2,12 +2,16 @@
 #include "core/sel_week.h"
 
 #include "core/edit_common.h"
+#include "platform/ui/icons.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFSelWeek* FSelWeek = nullptr;
@@ -49,6 +53,32 @@ QComboBox* NumberList(QWidget* parent, const char* name, int width) {
 
 }  // namespace
 
+QToolButton* CalendarButtonFor(QWidget* parent, QDateEdit* date) {
+    date->hide();
+    auto* button = new QToolButton(parent);
+    button->setObjectName(date->objectName() + QStringLiteral("Button"));
+    button->setIcon(ui::Icons::Get(QStringLiteral("calendar")));
+    button->setToolTip(QStringLiteral("Kies een datum"));
+    QObject::connect(button, &QToolButton::clicked, date, [button, date] {
+        auto* calendar = new QCalendarWidget(button);
+        calendar->setObjectName(QStringLiteral("ui_calendarPopup"));
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        calendar->setSelectedDate(date->date());
+        auto pick = [calendar, date](const QDate& day) {
+            calendar->close();
+            date->setDate(day);
+        };
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, pick);
+        QObject::connect(calendar, &QCalendarWidget::activated, calendar, pick);
+        calendar->move(button->mapToGlobal(QPoint(0, button->height())));
+        calendar->show();
+    });
+    return button;
+}
+
 TFrSelWeek::TFrSelWeek(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("TFrSelWeek"));
     LCaption = new QLabel(QStringLiteral("Week:"), this);
@@ -59,7 +89,7 @@ TFrSelWeek::TFrSelWeek(QWidget* parent) : ui::Frame(parent) {
     cbDate->setObjectName(QStringLiteral("cbDate"));
     cbDate->setCalendarPopup(true);
     cbDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    cbDate->setMaximumWidth(24);  // only its calendar button shows
+    bCalendar = CalendarButtonFor(this, cbDate);
     LCaption->setBuddy(cbWeeks);
 
     auto* row = new QHBoxLayout(this);
@@ -68,6 +98,7 @@ TFrSelWeek::TFrSelWeek(QWidget* parent) : ui::Frame(parent) {
     row->addWidget(cbWeeks);
     row->addWidget(cbYears);
     row->addWidget(cbDate);
+    row->addWidget(bCalendar);
     row->addStretch();
 
     connect(cbWeeks, qOverload<int>(&QComboBox::activated), this, [this] { cbWeeksCloseUp(); });

@@ -22,6 +22,13 @@ QDate Wednesday(const QDate& date);    // the Wednesday of the date's week
 int WeekYear(const QDate& date);
 }  // namespace isoweek
 
+class QDateEdit;
+class QToolButton;
+
+// A calendar button for a date editor that keeps the date but is not shown: a click opens a
+// calendar, a picked day becomes the editor's date (its dateChanged follows).
+QToolButton* CalendarButtonFor(QWidget* parent, QDateEdit* date);
+
 // A week and its week-year chosen from two lists, or through the calendar. The frame stands for
 // its week by the week's Wednesday in cbDate.
 class TFrSelWeek : public ui::Frame {
@@ -48,6 +55,7 @@ public:
     QComboBox* cbWeeks;
     QComboBox* cbYears;
     QDateEdit* cbDate;
+    QToolButton* bCalendar;
 
 private:
     void FillYears(int year);

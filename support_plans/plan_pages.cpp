@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -274,6 +275,7 @@ void TPlanPages::BuildDocuments() {
         GridDocs[i]->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 140);
         GridDocs[i]->AddColumn(QStringLiteral("StrSigned"), QStringLiteral("Bijlage"), 60);
         GridDocs[i]->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 300);
+        GridDocs[i]->horizontalHeader()->setStretchLastSection(true);  // a long name gets the free room
         v->addWidget(GridDocs[i]);
         FrSearchDocs[i] = new TFrSearch(box);
         FrSearchDocs[i]->setObjectName(i == 0 ? QStringLiteral("FrSearchPlanDocs") : QStringLiteral("FrSearchEvalDocs"));

@@ -7,6 +7,7 @@
 #include "core/select_regio.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_grid.h"
 #include "tasks/act_afw.h"
 #include "tasks/act_common.h"
@@ -15,11 +16,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TFActDossiers* FActDossiers = nullptr;
@@ -56,15 +57,18 @@ TFActDossiers::TFActDossiers(QWidget* parent) : ui::Form(parent) {
     CBAct->setObjectName(QStringLiteral("CBAct"));
     CBAct->setMaxVisibleItems(25);
     CBAct->setMinimumWidth(240);
-    EDatum = new QDateEdit(this);
+    TDatum = new db::MemTable(this);
+    TDatum->AddField(QStringLiteral("Datum"), db::FieldType::Date);
+    TDatum->CreateDataSet();
+    TDatum->AppendRecord({QDate::currentDate()});
+    DSDatum.SetDataSet(TDatum);
+    EDatum = new ui::DBDateEdit(this);
     EDatum->setObjectName(QStringLiteral("EDatum"));
-    EDatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    EDatum->setCalendarPopup(true);
+    EDatum->SetDataSource(&DSDatum);
+    EDatum->SetDataField(QStringLiteral("Datum"));
     connect(CBAct, &QComboBox::activated, this, [this](int) { ChoiceClosed(); });
-    connect(EDatum, &QDateEdit::editingFinished, this, [this] { ChoiceClosed(); });
-    connect(EDatum, &QDateEdit::dateChanged, this, [this](const QDate&) {
-        if (EDatum->calendarPopup() && !EDatum->hasFocus()) ChoiceClosed();
-    });
+    // A typed date lands when it is confirmed or left, a calendar choice at once.
+    connect(&DSDatum, &db::DataSource::fieldChanged, this, [this](int) { ChoiceClosed(); });
 
     FrSearch = new TFrSearch(this);
     Grid = new ui::DBGrid(this);
@@ -118,7 +122,12 @@ void TFActDossiers::FillActivities() {
     CBAct->addItem(QStringLiteral("Alle activiteiten"));
     ActIdList << -1;
     CBAct->setCurrentIndex(0);
-    EDatum->setDate(QDate::currentDate());
+    {
+        const QSignalBlocker quiet(&DSDatum);  // the caller builds the list
+        TDatum->Edit();
+        TDatum->FieldByName(QStringLiteral("Datum")).SetValue(QDate::currentDate());
+    }
+    EDatum->Link().Read();
 }
 
 void TFActDossiers::Start() {
@@ -139,7 +148,12 @@ void TFActDossiers::Start() {
 void TFActDossiers::ChoiceClosed() {
     const int index = CBAct->currentIndex();
     const int act = index >= 0 && index < ActIdList.size() ? ActIdList[index] : -1;
-    if (EDatum->date() != Datum || act != ActId) BuildList(EDatum->date(), act);
+    const QDate datum = ChosenDate();
+    if (datum != Datum || act != ActId) BuildList(datum, act);
+}
+
+QDate TFActDossiers::ChosenDate() const {
+    return TDatum->Active() && !TDatum->IsEmpty() ? TDatum->FieldByName(QStringLiteral("Datum")).AsDate() : QDate();
 }
 
 void TFActDossiers::BuildList(const QDate& datum, int actId) {

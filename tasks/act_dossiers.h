@@ -13,7 +13,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QMenu;
 class QPushButton;
 class TFrSearch;
@@ -23,6 +22,7 @@ class MemTable;
 class Query;
 }  // namespace db
 namespace ui {
+class DBDateEdit;
 class DBGrid;
 }
 
@@ -45,6 +45,7 @@ public:
     void Navigate();
     void Planning();
     void Vernieuwen();
+    QDate ChosenDate() const;
 
     QDate Datum;
     int ActId = -2;
@@ -56,7 +57,10 @@ public:
     db::MemTable* TList;
     db::DataSource DS;
     QComboBox* CBAct;
-    QDateEdit* EDatum;
+    // The chosen date: typed (as every date field takes it) or picked from its calendar.
+    db::MemTable* TDatum;
+    db::DataSource DSDatum;
+    ui::DBDateEdit* EDatum;
     TFrSearch* FrSearch;
     ui::DBGrid* Grid;
     QMenu* PopupMenu;

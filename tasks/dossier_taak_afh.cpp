@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/format.h"
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/task_sql.h"
 
@@ -203,7 +204,7 @@ void TFShowDossierTaak::Show(db::Dataset& Q) {
     lines << QStringLiteral("Toegekend aan: ") + wie;
     lines << QStringLiteral("Urgent: ") + (Int(Q, "Urgent") ? QStringLiteral("Ja") : QStringLiteral("Nee"));
     QString when = TFEditDossierTaak::RuleText(rel);
-    if (rel == 3) when += QStringLiteral(" ") + Date(Q, "Datum").toString(QStringLiteral("dd-MM-yyyy"));
+    if (rel == 3) when += QStringLiteral(" ") + ui::DateInText(Date(Q, "Datum"));
     else when += QStringLiteral(" ") + QString::number(Int(Q, "DatumDelta")) + QStringLiteral(" ") + at(units, Int(Q, "Eenheid"));
     if (rel == 2 || rel == 4) when += QStringLiteral(", Taaknr.: ") + QString::number(Int(Q, "Taak_Nr"));
     lines << QStringLiteral("Taak moet gereed zijn: ") + when;
@@ -223,7 +224,7 @@ void TFShowDossierTaak::Show(db::Dataset& Q) {
     lines << QStringLiteral("Gereed: ") + (done ? QStringLiteral("Ja") : QStringLiteral("Nee"));
     LText->setText(lines.join(QLatin1Char('\n')));
     LHoofdtaak->setText(repeat ? HeadLabel(Int(Q, "Ident"), Int(Q, "Repeat_Id")) : QString());
-    LGereedOp->setText(done ? QStringLiteral("Gereed gemeld op: ") + Date(Q, "GereedDatum").toString(QStringLiteral("dd-MM-yyyy")) +
+    LGereedOp->setText(done ? QStringLiteral("Gereed gemeld op: ") + ui::DateInText(Date(Q, "GereedDatum")) +
                                   QStringLiteral(" door ") + Str(Q, "GereedName")
                             : QString());
     ShowModal();

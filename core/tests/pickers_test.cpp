@@ -8,6 +8,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tests/ui_test_util.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -132,6 +133,23 @@ TEST_F(PickersTest, MonthFrameShowsItsFirstAndLastDay) {
     frame.cbDate->setDate(QDate(2008, 3, 3));  // older than the list: the list follows the date
     EXPECT_EQ(frame.Year(), 2008);
     EXPECT_EQ(frame.EVanDate->text(), "01-03-2008");
+
+    // Beside the year stands a whole calendar button, not a squeezed date box; a day picked in
+    // its calendar chooses that day's month.
+    EXPECT_FALSE(frame.cbDate->isVisible());
+    auto* button = frame.findChild<QToolButton*>("cbDateButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    drive::Click(button);
+    auto* calendar = button->findChild<QCalendarWidget*>("ui_calendarPopup");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2008, 3, 1));
+    emit calendar->clicked(QDate(2024, 10, 27));
+    EXPECT_EQ(frame.Month(), 10);
+    EXPECT_EQ(frame.Year(), 2024);
+    EXPECT_EQ(frame.ETotDate->text(), "31-10-2024");
 }
 
 TEST_F(PickersTest, PeriodFrameHasFourWeekPeriodsWithWeek53AsPeriod14) {

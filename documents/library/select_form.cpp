@@ -15,7 +15,7 @@ TFSelectForm* FSelectForm = nullptr;
 TFSelectForm::TFSelectForm(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFSelectForm"));
     setWindowTitle(QStringLiteral("Selecteer formulier"));
-    resize(900, 560);
+    resize(1040, 560);  // the forms list shows all its columns beside the subjects
     FrBibliotheek1 = new TFrBibliotheek(this);
     FrBibliotheek1->setObjectName(QStringLiteral("FrBibliotheek1"));
     BHelp = new QPushButton(QStringLiteral("Help"), this);

@@ -14,6 +14,7 @@
 #include "hr/edit_int_uren_reg.h"
 #include "platform/report/composite_report.h"
 #include "platform/report/page_model.h"
+#include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "reports/employees/medw_uren_week_reg_rep.h"
@@ -445,8 +446,11 @@ TEST_F(MedwUrenTest, TheWeekReportGridsTheShownWeekPerLineAndDay) {
                              QString("Vries, de, Anna"), QString("02:00"), QString("Project: Groen"),
                              QString("Werkgevertraject: Leerplekken"), QString("Opdrachtgever verkoop-traject: Dagbesteding"),
                              QString("Internwerk: Teamoverleg"), QString("Verlof/Ziekte: Overwerk"), QString("(02:00)"),
-                             QString("-01:30"), QString("Totaal uren: "), QString("Zorg BV")})
+                             QString("Totaal uren: "), QString("Zorg BV")})
         EXPECT_TRUE(dump.contains(s)) << s.toStdString() << "\n" << dump.toStdString();
+    // Overtime taken off (-1:30 on Friday) shows as the time it adds.
+    EXPECT_TRUE(dump.contains("Verlof/Ziekte: Overwerk | (02:00) | 01:30 | 01:30")) << dump.toStdString();
+    EXPECT_FALSE(dump.contains("-01:30")) << dump.toStdString();
     // Monday: 1:30 + 0:30 (Anna) + 2:00 (Ben) = 4:00; the week: everything but the overtime worked.
     EXPECT_TRUE(dump.contains("04:00")) << dump.toStdString();
     // 1.5 OZL + 0.5 + 1 OMD + 2 + 1.25 project + 1 JOB + 1 + 0.5 + 1 + 2 relations + 1 + 4 + 1.5 = 18.25
@@ -455,6 +459,35 @@ TEST_F(MedwUrenTest, TheWeekReportGridsTheShownWeekPerLineAndDay) {
     // A week without registrations gives no report.
     TFMedwUrenWeekRegRep empty;
     EXPECT_FALSE(empty.Build(7, kMonday.addDays(14), kMonday.addDays(20)));
+}
+
+TEST_F(MedwUrenTest, TheWeekReportLineOfOvertimeTakenOffAgreesWithItsTotals) {
+    // Tuesday: 7:20 internal work and 1:00 overtime taken off; Wednesday: 2:00 overtime worked.
+    CustomerExec(
+        "insert into intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren) values"
+        " (30, 7, 50, '2025-08-12', '09:00', 7.3333333333);"
+        "insert into verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren) values"
+        " (31, 7, 6, '2025-08-12', '16:30', -1), (32, 7, 6, '2025-08-13', '18:00', 2);");
+    TFrReg& f = Open();
+    QStringList lines;
+    ui::ModalDriver driver;
+    driver.ExpectForm<report::PreviewForm>([&](report::PreviewForm& p) {
+        lines = p.Model().TextDump().split('\n');
+        p.SetModalResult(ui::mrCancel);
+    });
+    f.MIOverzicht->trigger();
+    EXPECT_EQ(driver.Pending(), 0);
+    auto lineOf = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.startsWith(start)) return l;
+        return QString();
+    };
+    // The line shows the hour it adds, on the day and in its week sum; the overtime worked stays
+    // in brackets and counts nowhere.
+    EXPECT_EQ(lineOf("Verlof/Ziekte: Overwerk"), "Verlof/Ziekte: Overwerk | 01:00 | (02:00) | 01:00");
+    EXPECT_EQ(lineOf("Internwerk: Teamoverleg"), "Internwerk: Teamoverleg | 07:20 | 07:20");
+    EXPECT_EQ(lineOf("Totaal uren: "), "Totaal uren:  | 00:00 | 08:20 | 00:00 | 00:00 | 00:00 | 00:00 | 00:00 | 08:20")
+        << lines.join('\n').toStdString();
 }
 
 }  // namespace

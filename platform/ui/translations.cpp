@@ -19,6 +19,29 @@ QPointer<QTranslator>& Installed() {
     return translator;
 }
 
+// Texts Qt's Dutch catalogue lacks: the file kinds the file dialog shows in its type column.
+class CatalogueGaps : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const struct {
+            const char* english;
+            const char* dutch;
+        } kTexts[] = {{"Folder", "Map"},   {"Drive", "Station"},        {"File", "Bestand"},
+                      {"%1 File", "%1-bestand"}, {"Shortcut", "Snelkoppeling"}, {"Unknown", "Onbekend"}};
+        for (const auto& t : kTexts)
+            if (qstrcmp(source, t.english) == 0) return QString::fromUtf8(t.dutch);
+        return {};
+    }
+};
+
+QPointer<QTranslator>& Gaps() {
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+
 std::optional<QLocale>& LocaleBefore() {
     static std::optional<QLocale> locale;
     return locale;
@@ -55,10 +78,17 @@ bool InstallDutchTranslations() {
         return false;
     }
     Installed() = translator;
+    auto* gaps = new CatalogueGaps(QCoreApplication::instance());
+    QCoreApplication::installTranslator(gaps);
+    Gaps() = gaps;
     return true;
 }
 
 void RemoveDutchTranslations() {
+    if (QTranslator* t = Gaps()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
     if (QTranslator* t = Installed()) {
         QCoreApplication::removeTranslator(t);
         delete t;

@@ -16,6 +16,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/tab_pager.h"
 #include "documents/library/form_gen.h"
 #include "documents/mail/email.h"
 #include "documents/records/recycle_bin.h"
@@ -31,11 +32,13 @@
 #include "support_plans/ozl_pp_ext_rep.h"
 #include "support_plans/plan_records.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -633,6 +636,26 @@ TEST_F(PlanPagesTest, AColumnTitleOpensItsListsSearchBar) {
     EXPECT_EQ(frame->FrSearchDocs[0]->DataSet(), frame->QDocs[0]);
     EXPECT_EQ(frame->FrSearchDocs[0]->SearchField(), "DocName");
     EXPECT_EQ(frame->FrSearchDocs[0]->LSearch->text(), "Zoek/Filter Document naam:");
+}
+
+// A long document name has the room the list has: its column reaches the list's right edge.
+TEST_F(PlanPagesTest, TheDocumentNameTakesTheListsWidth) {
+    CustomerExec("insert into documenten (Ident, Client_Id, Cat, Source, Detail, Medw_Id, Datum, DocName, Signed, Deleted,"
+                 " Bestand) values (913, 1, 4, 0, 0, 20, '2026-04-01',"
+                 " 'Visser, M.J. Ondersteuningsplan(basis) 17-12-2026.pdf', 0, 0, 'y3.pdf')");
+    window->resize(1100, 700);
+    frame->resize(1100, 700);
+    window->show();
+    frame->RefreshDocs(0);
+    frame->pcOnderst->SetCurrentPage(frame->TabDocumenten);
+    QApplication::processEvents();
+    for (ui::DBGrid* g : frame->GridDocs) {
+        QHeaderView* header = g->horizontalHeader();
+        const int last = header->logicalIndex(header->count() - 1);
+        EXPECT_EQ(g->Column(last).title, "Document naam");
+        EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), header->viewport()->width())
+            << g->objectName().toStdString();
+    }
 }
 
 TEST_F(PlanPagesTest, APlanDocumentIsMailedWithItsFile) {

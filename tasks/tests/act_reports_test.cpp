@@ -8,9 +8,11 @@
 #include "platform/report/composite_report.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
+#include "platform/ui/modal_driver.h"
 #include "tasks/tests/act_fixture.h"
 
 #include <QComboBox>
+#include "platform/ui/db_date_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,29 @@ TEST_F(ActDossiersTest, TheDaysBookingsWithTheirAbsences) {
     TFActDossiers::NavToProject = nullptr;
     w.close();
     EXPECT_FALSE(w.TList->Active());
+}
+
+TEST_F(ActDossiersTest, ATypedDateListsThatDay) {
+    Plan(1, 0, kMonday, "09:00", "11:00", 1, 1);
+    Plan(2, 0, kMonday.addDays(1), "13:00", "15:00", 1, 1);
+    TFActDossiers& w = ActDossiers();
+    w.Start();
+    ui::drive::Choose(w.CBAct, "Alle activiteiten");
+    // Typed and confirmed with Enter.
+    ui::drive::Type(w.EDatum, "16-12-2025");
+    ui::drive::PressEnter(w.EDatum);
+    EXPECT_EQ(w.Datum, kMonday.addDays(1));
+    EXPECT_EQ(Lines(w), QStringList{"Berg, van den, Tom|13:00|15:00|Koken|"});
+    EXPECT_TRUE(w.isVisible());
+    // Typed and left for the activity list.
+    ui::drive::Type(w.EDatum, "15-12-2025");
+    ui::drive::Focus(w.CBAct);
+    EXPECT_EQ(w.Datum, kMonday);
+    EXPECT_EQ(Lines(w), QStringList{"Jansen, Jan|09:00|11:00|Koken|"});
+    // The calendar still picks at once.
+    w.EDatum->ChooseDate(kMonday.addDays(1));
+    EXPECT_EQ(w.Datum, kMonday.addDays(1));
+    w.close();
 }
 
 class ActWeekRoosterTest : public acttest::ActDbTest {

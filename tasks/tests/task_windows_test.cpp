@@ -228,6 +228,15 @@ TEST_F(TaskWindowsTest, TheViewShowsTheHeadsCurrentNumber) {
     ShowDossierTaak().Show(*q);
     EXPECT_EQ(head, "Hoofdtaak: 10");
     EXPECT_TRUE(done.startsWith("Gereed gemeld op: 02-05-2024 door ")) << done.toStdString();
+    // Done without a date of its own: the empty date is not shown as a real one.
+    CustomerExec("update dossier_taken set GereedDatum = '2000-01-01' where Ident = 2");
+    auto undated = OneTask(2);
+    driver.ExpectForm<TFShowDossierTaak>([&](TFShowDossierTaak& v) {
+        done = v.LGereedOp->text();
+        ui::drive::Click(v.BSluiten);
+    });
+    ShowDossierTaak().Show(*undated);
+    EXPECT_TRUE(done.startsWith("Gereed gemeld op: onbekend door ")) << done.toStdString();
     EXPECT_EQ(TFShowDossierTaak::HeadLabel(1, 1), "(Hoofdtaak)");
     CustomerExec("delete from dossier_taken where Ident = 1");
     EXPECT_EQ(TFShowDossierTaak::HeadLabel(2, 1), "Hoofdtaak: ---");

@@ -12,6 +12,7 @@
 #include "platform/ui/modal_driver.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QProcess>
 #include <QPushButton>
@@ -102,6 +103,11 @@ TEST_F(FormGenTest, ThePickerListsTheFittingTemplatesAndReturnsTheChosenOne) {
         EXPECT_TRUE(lib.ReadOnly);
         EXPECT_EQ(lib.DocsMenu, nullptr);
         for (int r = 0; r < lib.QDocs->RecordCount(); ++r) listed << lib.GridDocs->Value(r, "DocName").toString();
+        // Every column shows with its whole title, the last one too.
+        QHeaderView* header = lib.GridDocs->horizontalHeader();
+        const int last = header->logicalIndex(header->count() - 1);
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), header->viewport()->width())
+            << lib.GridDocs->Column(last).title.toStdString();
         lib.QDocs->Locate("Ident", 109);
         emit lib.GridDocs->rowDoubleClicked(lib.QDocs->RecNo() - 1);
     });

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,6 +34,13 @@ TEST(DutchTranslationsTest, QtButtonsAndTheFileDialogSpeakDutch) {
     auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuleren");
+    // Its type column names a folder in Dutch too.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("brieven"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->type(files->index(folder.path() + "/brieven")), "Map");
 
     ui::RemoveDutchTranslations();
     QDialogButtonBox english(QDialogButtonBox::Cancel);
