@@ -494,7 +494,7 @@ TEST_F(VecozoVerwerkTest, AFailedDownloadIsNotConfirmedAndTheNextFetchCompletesT
     EXPECT_EQ(Confirmed(), QStringList({"t-1", "t-2"}));
     EXPECT_EQ(Count("vecozo_in", "Traceer_Id = 't-1'"), 1);
     EXPECT_EQ(In("t-1", "Status").toInt(), 0);
-    EXPECT_EQ(In("t-1", "Naam"), "Toewijzing Berg");
+    EXPECT_EQ(In("t-1", "Naam"), "Toewijzing Berg, A");
     EXPECT_TRUE(In("t-1", "PayLoad").contains("<iwmo:Identificatie>GEM-301-0001</iwmo:Identificatie>"));
     EXPECT_EQ(Out(stop, "RetourBericht"), kStatus);
     // The same allocation fetched again (its confirmation lost) keeps its one row.
@@ -896,7 +896,7 @@ TEST_F(VecozoVerwerkTest, AnAllocationForAnotherProviderIsNotRead) {
     messages->Clear();
     EXPECT_FALSE(ReadIn(f, "t-1", 0));
     EXPECT_EQ(Errors(),
-              QStringList({"Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (Toewijzing Berg)."}));
+              QStringList({"Zorg BV (98765432) is niet de juiste ontvanger voor dit bericht (Toewijzing Berg, A)."}));
     EXPECT_EQ(In("t-1", "Status").toInt(), 0);
     EXPECT_EQ(Count("indhistory", "ToewijzingNummer = '4000901'"), 0);
     EXPECT_TRUE(Submissions().isEmpty());
@@ -1014,7 +1014,7 @@ TEST_F(VecozoVerwerkTest, TheMaintenanceCommandFeedsASavedMessageThroughTheProce
     EXPECT_EQ(In("trace-1", "Status").toInt(), 0);
     EXPECT_EQ(In("trace-1", "Conv_Id"), "conv-1");
     EXPECT_EQ(In("trace-1", "Opdr_Id").toInt(), 3);
-    EXPECT_EQ(In("trace-1", "Naam"), "Toewijzing Berg");
+    EXPECT_EQ(In("trace-1", "Naam"), "Toewijzing Berg, A");
     EXPECT_EQ(Out(row, "Status").toInt(), 3);
     EXPECT_TRUE(Out(row, "Log").contains("   - Code: AF001\r"));
     EXPECT_TRUE(FOnderhoud->Lines.contains("*** Fout: Bericht uit file \"" + dir.filePath("kapot.xml") +
