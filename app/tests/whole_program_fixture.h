@@ -164,6 +164,12 @@ inline void ClickMainTab(ProgramDriver& d, const QString& page, const QString& w
         return;
     }
     QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {}, FMain->PageControl1->tabBar()->tabRect(tab).center());
+    // The tab changes inside the click: a click that did not change it is the failure, named here
+    // rather than as a later step that waits for a page of a tab that never opened.
+    if (FMain->PageControl1->CurrentPage() != w) {
+        QWidget* now = FMain->PageControl1->CurrentPage();
+        d.Fail("the click on " + what + " left the tab " + (now ? now->objectName() : QStringLiteral("-")) + " shown");
+    }
 }
 
 // The main window's tab of this page is chosen as the script's next action.
@@ -199,7 +205,11 @@ inline void OpenWmoSetting(ProgramDriver& d, const QString& item, const QString&
 // given, must hold too before the card is chosen.
 inline void ChooseTheOnlyCard(ProgramDriver& d, ProgramDriver::Condition ready = {}) {
     d.Step("the client's card is shown",
-           [ready] { return (!ready || ready()) && MainPage() && MainPage()->Clienten()->Cards().size() == 1; },
+           // On the start page as shown: a hidden page keeps the cards of its last start.
+           [ready] {
+               return (!ready || ready()) && MainPage() && MainPage()->isVisible() && !MainPage()->DossierPageShown() &&
+                      MainPage()->Clienten()->Cards().size() == 1;
+           },
            [] { MainPage()->Clienten()->ChooseCard(0); });
 }
 

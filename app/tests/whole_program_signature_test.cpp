@@ -32,20 +32,6 @@ using namespace wholeprogram;
 TFrOZLOndersteuning* Plan() { return Dossier() ? Dossier()->FrOZL1->FrOZLOndersteuning1 : nullptr; }
 TFrMedewerkers* Employees() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
 
-// Chooses the main window's tab of this object name as a user does.
-void OpenMainTab(ProgramDriver& d, const QString& name) {
-    d.Do("open the tab " + name, [&d, name] {
-        QWidget* page = FMain->findChild<QWidget*>(name);
-        const int tab = page ? FMain->PageControl1->indexOf(page) : -1;
-        if (tab < 0 || !FMain->PageControl1->isTabVisible(tab)) {
-            d.Fail("the tab " + name + " is not shown");
-            return;
-        }
-        QTest::mouseClick(FMain->PageControl1->tabBar(), Qt::LeftButton, {},
-                          FMain->PageControl1->tabBar()->tabRect(tab).center());
-    });
-}
-
 // A stroke across the pad with the pen down, as the platform sends it; the wave tells two
 // signers' strokes apart.
 void Draw(ui::SignaturePad* pad, int wave = 7) {
@@ -88,7 +74,7 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
         "insert into eval (Client_Id, Product, Datum) values (605, 0, curdate());");
     ProgramDriver d;
     FirstStart(d);
-    OpenMainTab(d, "TabMedewerkers");
+    OpenMainTab(d, "TabMedewerkers", "the employees tab");
     d.Step("the employee list shows the employees of the user's regions",
            [] { return Employees() && Employees()->QMedw->Active() && Employees()->QMedw->RecordCount() == 2; },
            [&d] {
@@ -139,7 +125,7 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
                ProgramDriver::Click(*Employees(), "BMedewerkers");
            });
     d.Step("back on the employee list", [] { return Employees()->DBGrid1->isVisible(); }, {});
-    OpenMainTab(d, "TabMain");
+    OpenMainTab(d, "TabMain", "the start page");
     OpenOzlDossier(d, &TFrDienst::TabOndersteuning);
     d.Step("the planning page shows", [] { return Plan() && Plan()->TabDatum->isVisible() && Plan()->ClientId == 605; },
            [] { ProgramDriver::Click(*Plan(), "BPlanWeergeven"); });
