@@ -25,7 +25,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/format.h"
 #include "platform/ui/tab_pager.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QAction>
 #include <QHBoxLayout>
