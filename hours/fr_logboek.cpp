@@ -3,7 +3,7 @@
 
 #include "core/sel_week.h"
 #include "hours/client_log_week_rep.h"
-#include "hours/traject_fact_rep.h"
+#include "indications/traject_fact_rep.h"
 
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/com_proc.h"

@@ -14,7 +14,7 @@
 #include "uwv/fr_uwv_job_traject.h"
 #include "uwv/uwv_beoordeling.h"
 #include "hours/uwv_kind.h"
-#include "hours/traject_fact_rep.h"
+#include "indications/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>
