@@ -1,5 +1,5 @@
 // What the declarations lend the subsystems below them: the declaration reports of the
-// indications' page.
+// indications' page and the reader of declaration answers among the received messages.
 #pragma once
 
 // Once at start (again without harm).

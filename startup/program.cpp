@@ -498,7 +498,7 @@ void MakeDeferredAfterPaint(QWidget* window) {
 void ConnectHooks() {
     // The care subsystems' marker texts, message view and mail look-ups for the documents.
     RegisterDocumentProviders();
-    // The declarations' reports on the indications' page.
+    // The declarations' reports on the indications' page and their answers among the messages.
     RegisterDeclarationHooks();
     // What escapes a dialog's handler is logged and shown; the dialog stays open.
     ui::Form::SetHandlerErrorLog([](const QString& line) {
