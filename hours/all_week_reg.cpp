@@ -5,7 +5,6 @@
 #include "core/obj_clients.h"
 #include "core/select_regio.h"
 #include "platform/db/query.h"
-#include "tasks/week_reg_dd.h"
 
 #include <QStringList>
 
@@ -94,6 +93,6 @@ bool TFAllWeekReg::Build(int ClientId, int filter, int Product, QString& SubTitl
 void TFAllWeekReg::Registreer(int ClientId, int filter, int Product, int Project) {
     Q_UNUSED(Project);
     QString subTitle;
-    if (Build(ClientId, filter, Product, subTitle)) WeekRegDD().Registreer(*QClients, subTitle, Product != 100, Product == 100);
+    if (Build(ClientId, filter, Product, subTitle) && WeekGrid) WeekGrid(*QClients, subTitle, Product != 100, Product == 100);
     QClients->Close();
 }

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace db {
+class Dataset;
 class Query;
 }
 
@@ -24,6 +27,9 @@ public:
 
     // The services in the order of the set's parts.
     static const int Order[8];
+    // The week grid run on the set (client set, subtitle, all activities, all services); set by
+    // the tasks at start.
+    static inline std::function<void(db::Dataset& Clients, const QString& SubTitle, bool AllAct, bool AllProducts)> WeekGrid;
 
     int clFilter = 0;
     QString FilterStr;

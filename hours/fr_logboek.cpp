@@ -3,7 +3,7 @@
 
 #include "core/sel_week.h"
 #include "hours/client_log_week_rep.h"
-#include "hours/traject_fact_rep.h"
+#include "indications/traject_fact_rep.h"
 
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/com_proc.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/format.h"
 #include "platform/ui/tab_pager.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -22,11 +22,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "reports/employees/medw_uren_week_reg_rep.h"
-#include "trajectories/edit_logging_act.h"
-#include "trajectories/sel_verkoop_traject.h"
-#include "trajectories/select_opdrachtgever.h"
-#include "trajectories/select_project.h"
-#include "trajectories/select_werkgever.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -559,7 +554,7 @@ void TFrMedwUrenReg::EnsureEditors() {
     Ensure(FEditLogOMD);
     Ensure(FEditLogging);
     Ensure(FEditUWVLogging);
-    Ensure(FEditLogging_Act);
+    if (Activities.Prepare) Activities.Prepare();
     Ensure(FEditIntUrenReg);
 }
 
@@ -637,7 +632,7 @@ void TFrMedwUrenReg::InsertClient() {
 void TFrMedwUrenReg::InsertProject() {
     const QDate datum = InsertDate();
     const QTime tijd = InsertTime();
-    const int project = SelectProject().Select(0, 0);
+    const int project = Activities.SelectProject ? Activities.SelectProject() : 0;
     if (project == 0) return;
     EnsureEditors();
     if (FEditLogging->InsertDateTime(0, 4, project, datum, tijd)) Reload();
@@ -677,15 +672,15 @@ void TFrMedwUrenReg::InsertRelation(int LogType) {
     const QDate datum = InsertDate();
     const QTime tijd = InsertTime();
     const bool employer = LogType == 0 || LogType == 1;
-    const int relation = employer ? Ensure(FSelectWerkgever).Select() : Ensure(FSelectOpdrachtgever).Select();
+    const int relation = Activities.SelectRelation ? Activities.SelectRelation(employer) : 0;
     if (relation == 0) return;
     int source = relation;
     if (LogType == 1 || LogType == 5) {
-        source = SelVerkoopTraject().Select(relation, LogType == 1 ? 0 : 1);
+        source = Activities.SelectSale ? Activities.SelectSale(relation, LogType == 1 ? 0 : 1) : 0;
         if (source == 0) return;
     }
     EnsureEditors();
-    if (FEditLogging_Act->InsertDateTime(LogType, MwId, source, datum, tijd, true)) Reload();
+    if (Activities.Insert && Activities.Insert(LogType, MwId, source, datum, tijd)) Reload();
 }
 
 void TFrMedwUrenReg::PrintWeek() {
@@ -720,7 +715,7 @@ void TFrMedwUrenReg::EditItem() {
             stored = FEditUWVLogging->Edit(reg.Ident, q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
             break;
         case Werkgever: case WgTraject: case Opdrachtgever: case OpdrTraject:
-            stored = FEditLogging_Act->Edit(reg.Ident, true);
+            stored = Activities.Edit && Activities.Edit(reg.Ident);
             break;
         case IntWerk:
             if (!ReadRow(q, QStringLiteral("intwerk_logboek"), reg.Ident)) return;
@@ -754,7 +749,7 @@ void TFrMedwUrenReg::DeleteItem() {
         case 1: case 4: case 7: done = FEditLogging->Delete(reg.Ident); break;
         case 3: case 5: done = FEditUWVLogging->Delete(reg.Ident); break;
         case Werkgever: case WgTraject: case Opdrachtgever: case OpdrTraject:
-            done = ReadRow(q, QStringLiteral("actlog"), reg.Ident) && FEditLogging_Act->DelReg(q);
+            done = Activities.Delete && ReadRow(q, QStringLiteral("actlog"), reg.Ident) && Activities.Delete(q);
             break;
         case IntWerk:
             done = ReadRow(q, QStringLiteral("intwerk_logboek"), reg.Ident) && FEditIntUrenReg->Delete(q);
@@ -855,8 +850,8 @@ void TFrMedwUrenReg::Dropped(int index, int day, int start, int end, ui::Planner
             case 1: case 4: case 7: stored = FEditLogging->UpdateDateTime(reg.Ident, datum, tijd, uren); break;
             case 3: case 5: stored = FEditUWVLogging->UpdateDateTime(reg.Ident, datum, tijd, uren); break;
             case Werkgever: case WgTraject: case Opdrachtgever: case OpdrTraject:
-                stored = ReadRow(q, QStringLiteral("actlog"), reg.Ident) &&
-                         FEditLogging_Act->UpdateDateTime(q, datum, tijd, uren);
+                stored = Activities.Move && ReadRow(q, QStringLiteral("actlog"), reg.Ident) &&
+                         Activities.Move(q, datum, tijd, uren);
                 break;
             case IntWerk:
                 stored = ReadRow(q, QStringLiteral("intwerk_logboek"), reg.Ident) &&

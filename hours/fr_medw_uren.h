@@ -27,6 +27,7 @@ class QRadioButton;
 class QToolButton;
 
 namespace db {
+class Dataset;
 class Query;
 }
 
@@ -76,6 +77,21 @@ public:
     // The kinds beyond the services' own codes.
     enum Kind { Werkgever = 100, WgTraject = 101, Opdrachtgever = 102, OpdrTraject = 103, IntWerk = 104, Verlof = 105 };
     static const QList<int>& Units();  // minutes per row by ZoomIndex
+
+    // The trajectories' side of the calendar: their pickers (0 when none is picked) and the
+    // editor of the employer and client-relation entries (actlog); set by the trajectories at
+    // start.
+    struct TActivityHooks {
+        std::function<void()> Prepare;  // makes the editor, before the rows it gets are read
+        std::function<int()> SelectProject;
+        std::function<int(bool Employer)> SelectRelation;  // an employer, else a client relation
+        std::function<int(int Relation, int TrType)> SelectSale;
+        std::function<int(int LogType, int MwId, int SourceId, const QDate& Datum, const QTime& Tijd)> Insert;
+        std::function<bool(int LogId)> Edit;
+        std::function<bool(db::Dataset& QLog, const QDate& Datum, const QTime& Tijd, double Uren)> Move;
+        std::function<bool(db::Dataset& QLog)> Delete;
+    };
+    static inline TActivityHooks Activities;
 
     // One loaded registration.
     struct Reg {

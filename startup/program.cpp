@@ -88,6 +88,7 @@
 #include "indications/edit_tarief.h"
 #include "indications/obj_wmo.h"
 #include "declarations/frame/edit_wmo.h"
+#include "declarations/registrations.h"
 #include "declarations/wmo325_reader.h"
 #include "declarations/wmo_gen_decl.h"
 #include "invoicing/edit_factuur.h"
@@ -497,6 +498,8 @@ void MakeDeferredAfterPaint(QWidget* window) {
 void ConnectHooks() {
     // The care subsystems' marker texts, message view and mail look-ups for the documents.
     RegisterDocumentProviders();
+    // The declarations' reports on the indications' page and their answers among the messages.
+    RegisterDeclarationHooks();
     // What escapes a dialog's handler is logged and shown; the dialog stays open.
     ui::Form::SetHandlerErrorLog([](const QString& line) {
         if (FData) FData->SysLog(1, line);

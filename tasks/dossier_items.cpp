@@ -4,7 +4,9 @@
 #include "clients/dossier/dossier_pages.h"
 #include "clients/dossier/fr_verantw.h"
 #include "clients/lists/fr_dienst_clienten.h"
+#include "hours/all_week_reg.h"
 #include "tasks/taken_def.h"
+#include "tasks/week_reg_dd.h"
 
 void RegisterTaskDossierItems() {
     RegisterDossierButton({QStringLiteral("BDossiertaken"), QStringLiteral("Dossiertaken"), -1,
@@ -14,4 +16,7 @@ void RegisterTaskDossierItems() {
                            }});
     TFrDienstClienten::OpenTasks = [](int ClientId, int Product) { TakenDef().Start(false, ClientId, Product, 0); };
     TFrVerantw::UpdateTasks = [](int ClientId, int Product) { TakenDef().UpdateAll(ClientId, Product); };
+    TFAllWeekReg::WeekGrid = [](db::Dataset& Clients, const QString& SubTitle, bool AllAct, bool AllProducts) {
+        WeekRegDD().Registreer(Clients, SubTitle, AllAct, AllProducts);
+    };
 }

@@ -6,7 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tasks/edit_dossier_taak.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,11 +2,41 @@
 #include "trajectories/dossier_items.h"
 
 #include "clients/dossier/fr_werkgever.h"
+#include "hours/fr_medw_uren.h"
+#include "trajectories/edit_logging_act.h"
+#include "trajectories/sel_verkoop_traject.h"
+#include "trajectories/select_opdrachtgever.h"
+#include "trajectories/select_project.h"
 #include "trajectories/select_werkgever.h"
+
+namespace {
+
+template <class T>
+T& Ensure(T*& instance) {
+    if (!instance) instance = new T;
+    return *instance;
+}
+
+}  // namespace
 
 void RegisterTrajectoryDossierItems() {
     TFrWerkgever::SelectEmployer = [] {
         if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
         return FSelectWerkgever->Select();
+    };
+    // The employee hours calendar's pickers and its editor of actlog entries.
+    TFrMedwUrenReg::Activities = {
+        [] { Ensure(FEditLogging_Act); },
+        [] { return SelectProject().Select(0, 0); },
+        [](bool Employer) { return Employer ? Ensure(FSelectWerkgever).Select() : Ensure(FSelectOpdrachtgever).Select(); },
+        [](int Relation, int TrType) { return SelVerkoopTraject().Select(Relation, TrType); },
+        [](int LogType, int MwId, int SourceId, const QDate& Datum, const QTime& Tijd) {
+            return Ensure(FEditLogging_Act).InsertDateTime(LogType, MwId, SourceId, Datum, Tijd, true);
+        },
+        [](int LogId) { return Ensure(FEditLogging_Act).Edit(LogId, true); },
+        [](db::Dataset& QLog, const QDate& Datum, const QTime& Tijd, double Uren) {
+            return Ensure(FEditLogging_Act).UpdateDateTime(QLog, Datum, Tijd, Uren);
+        },
+        [](db::Dataset& QLog) { return Ensure(FEditLogging_Act).DelReg(QLog); },
     };
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_memo.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 #include "uwv/uwv_traject_parts.h"
 
 #include <QAction>

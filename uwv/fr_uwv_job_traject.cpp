@@ -23,7 +23,7 @@
 #include "trajectories/select_opdrachtgever.h"
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_job_fact.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 #include "uwv/uwv_traject_parts.h"
 
 #include <QAction>

@@ -13,8 +13,8 @@
 #include "platform/ui/db_grid.h"
 #include "uwv/fr_uwv_job_traject.h"
 #include "uwv/uwv_beoordeling.h"
-#include "uwv/uwv_kind.h"
-#include "hours/traject_fact_rep.h"
+#include "hours/uwv_kind.h"
+#include "indications/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>

@@ -20,7 +20,7 @@
 #include "tasks/dossier_taak_afh.h"
 #include "tasks/taken_def.h"
 #include "uwv/fr_uwv_traject.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 #include "uwv/uwv_traject_parts.h"
 #include "uwv/uwv_report_gen.h"
 

@@ -24,7 +24,7 @@
 #include "uwv/fr_uwv_eind.h"
 #include "uwv/fr_uwv_plan.h"
 #include "uwv/fr_uwv_rapport.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 #include "uwv/uwv_traject_parts.h"
 
 #include <QAction>

@@ -13,8 +13,8 @@
 #include "platform/ui/db_grid.h"
 #include "uwv/fr_uwv_traject.h"
 #include "uwv/uwv_report_gen.h"
-#include "uwv/uwv_kind.h"
-#include "hours/traject_fact_rep.h"
+#include "hours/uwv_kind.h"
+#include "indications/traject_fact_rep.h"
 
 #include <QAction>
 #include <QMenu>

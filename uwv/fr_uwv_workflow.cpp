@@ -1,6 +1,6 @@
 // TFrUWVWorkFlow: the workflow panel of a UWV re-integration trajectory and its invoices.
 #include "uwv/fr_uwv_workflow.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 #include "uwv/uwv_traject_parts.h"
 
 #include "clients/dossier_parts/edit_afwijzing.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/pending_edit.h"
 #include "platform/ui/spell_check.h"
 #include "trajectories/select_werkgever.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

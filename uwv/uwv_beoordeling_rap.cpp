@@ -13,7 +13,7 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/format.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QDateTime>
 #include <QEvent>

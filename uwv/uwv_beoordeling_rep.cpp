@@ -11,7 +11,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/format.h"
 #include "uwv/uwv_beoordeling_rap.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QAction>
 #include <QHBoxLayout>

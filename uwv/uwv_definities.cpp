@@ -1,6 +1,6 @@
 // TFUWVDefinities: the standard activities catalogue of the UWV re-integration trajectories.
 #include "uwv/uwv_definities.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include "core/data_module.h"
 #include "core/edit_def.h"

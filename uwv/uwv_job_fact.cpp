@@ -10,7 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "trajectories/tarieven.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
+#include "tasks/dossier_items.h"
 #include "tasks/week_reg_dd.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@ class AllWeekRegTest : public coretest::CoreDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The week grid, as the program registers it at start.
+        RegisterTaskDossierItems();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec(
             "delete from zin; delete from omd; delete from uwv; delete from traject_deeln; delete from ppt;"

@@ -18,6 +18,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "reports/employees/medw_uren_week_reg_rep.h"
+#include "trajectories/dossier_items.h"
 #include "trajectories/edit_logging_act.h"
 
 #include <QAction>
@@ -45,6 +46,8 @@ class MedwUrenTest : public coretest::CoreDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The trajectories' pickers and entry editor, as the program registers them at start.
+        RegisterTrajectoryDossierItems();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec(
             "delete from logboek; delete from weeklogboek; delete from lg_doel; delete from lg_afs; delete from actlog;"

@@ -1,7 +1,7 @@
 // Tests of the week-range hours report and the trajectory invoice overview on MariaDB (and the
 // sshd for the filed PDF), through the report engine's text dump.
 #include "hours/client_log_week_rep.h"
-#include "hours/traject_fact_rep.h"
+#include "indications/traject_fact_rep.h"
 
 #include "core/com_proc.h"
 #include "core/obj_traject.h"

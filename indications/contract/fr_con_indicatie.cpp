@@ -9,7 +9,7 @@
 #include "core/rights.h"
 #include "core/user.h"
 #include "documents/library/form_gen.h"
-#include "hours/traject_fact_rep.h"
+#include "indications/traject_fact_rep.h"
 #include "indications/contract/edit_con_ind.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/ind_common.h"

@@ -10,8 +10,6 @@
 #include "core/mess.h"
 #include "core/rights.h"
 #include "core/user.h"
-#include "declarations/reports/wmo_ind_decl_rep.h"
-#include "declarations/reports/wmo_reg_dec_rep.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "indications/edit_wmo_ind.h"
@@ -546,14 +544,12 @@ void TFrWMOIndicatie::StopberichtClick() {
 
 void TFrWMOIndicatie::DeclOverzichtClick() {
     if (!HasRows(QInd)) return;
-    TFWMOIndDeclRep rep;
-    rep.Print(QInd->FieldByName(QStringLiteral("Ident")).AsInteger());
+    if (PrintDeclOverview) PrintDeclOverview(QInd->FieldByName(QStringLiteral("Ident")).AsInteger());
 }
 
 void TFrWMOIndicatie::RegDeclOverzichtClick() {
     if (!HasRows(QInd)) return;
-    TFWMORegDecRep rep;
-    rep.Print(*QInd);
+    if (PrintRegDeclOverview) PrintRegDeclOverview(*QInd);
 }
 
 void TFrWMOIndicatie::IndToevoegenClick() {

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -18,6 +20,7 @@ class QWidget;
 class TFrVerzoek;
 
 namespace db {
+class Dataset;
 class Query;
 }
 namespace ui {
@@ -57,6 +60,10 @@ public:
     void StopberichtClick();
     void DeclOverzichtClick();
     void RegDeclOverzichtClick();
+    // The reports behind these two: the declared lines of an indication and the registrations
+    // against the declarations of the indications shown; set by the declarations at start.
+    static inline std::function<void(int IndId)> PrintDeclOverview;
+    static inline std::function<void(db::Dataset& QInd)> PrintRegDeclOverview;
     void IndToevoegenClick();
     void IndWijzigenClick();
     void IndGridDblClick();

@@ -5,7 +5,6 @@
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/settings.h"
-#include "declarations/wmo325_reader.h"
 #include "documents/records/edit_doc.h"
 #include "indications/obj_wmo.h"
 #include "messaging/readers/read_antw.h"
@@ -173,8 +172,7 @@ void TFWMOBericht_ReadMess::Import(const QString& FileName) {
             break;
         case TKind::DeclRetour:
             if (Wmo().CheckBerichtVersie(root, 3, 2))
-                TFWMOBericht_ReadDeclRetour::Instance()->ReadInXML(root, FileName,
-                                                                   QString::fromUtf8(bytes));
+                if (ReadDeclAnswer) ReadDeclAnswer(root, FileName, QString::fromUtf8(bytes));
             break;
         case TKind::Retour: {
             const QString id = TextAt(root, {QStringLiteral("Header"), QStringLiteral("BerichtIdentificatie"),

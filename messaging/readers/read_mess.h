@@ -43,6 +43,8 @@ public:
 
     // The file choice of ReadIn; tests set their own. Unset: the open dialog "OpenDialog1".
     std::function<QStringList()> ChooseFiles;
+    // Applies a declaration answer (Root, its file, its text); set by the declarations at start.
+    static inline std::function<void(const xml::Node& Root, const QString& FileName, const QString& Text)> ReadDeclAnswer;
 
     // The local copy of the retour message stored last (in the session's document folder).
     QString LocalFile;

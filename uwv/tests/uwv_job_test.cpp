@@ -8,7 +8,7 @@
 #include "uwv/fr_uwv_job_trajecten.h"
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_job_fact.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/com_proc.h"

@@ -5,7 +5,7 @@
 // transaction (refused writes, a lost link and a second workstation included).
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/fr_uwv_traject.h"
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_afwijzing.h"

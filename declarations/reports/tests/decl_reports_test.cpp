@@ -8,6 +8,7 @@
 #include "core/com_proc.h"
 #include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "declarations/registrations.h"
 #include "indications/obj_wmo.h"
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
@@ -35,6 +36,8 @@ class DeclRepTest : public coretest::CoreDbTest {
 protected:
     void SetUp() override {
         CoreDbTest::SetUp();
+        // The indications page's overviews, as the program registers them at start.
+        RegisterDeclarationHooks();
         ORVAT_REQUIRE_SERVICE("mariadb");
         CustomerExec(
             "delete from indhistory; delete from clienten; delete from ondersteuning; delete from weeklogboek;"

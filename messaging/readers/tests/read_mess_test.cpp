@@ -5,6 +5,7 @@
 
 #include "core/mess.h"
 #include "core/settings.h"
+#include "declarations/registrations.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/readers/tests/reader_fixture.h"
@@ -48,6 +49,8 @@ class ReadMessTest : public writertest::WriterDbTest {
 protected:
     void SetUp() override {
         WriterDbTest::SetUp();
+        // The declaration answers' reader, as the program registers it at start.
+        RegisterDeclarationHooks();
         if (IsSkipped() || HasFatalFailure()) return;
         CustomerExec("update syspar set BdrNaam = 'Zorg & Co';"
                      "insert into indhistory (Ident, Client_Id, ZinPGB, ToewijzingNummer) values"

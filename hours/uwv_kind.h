@@ -1,6 +1,8 @@
 // The kinds of a UWV re-integration trajectory (uwvtraject.Traject): their pick-list texts and
 // the pick list's order, which is not the order of the numbers; and the look-ups in the invoice
 // list both UWV trajectory pages share.
+// It lives below the tasks and the UWV pages because the journal and the task definitions show
+// the kinds too.
 #pragma once
 
 #include "platform/db/connection.h"

@@ -1,5 +1,6 @@
 // TFTrajectFactRep: the invoices recorded for one trajectory, indication or project, with their
 // date, number, period, amount excluding VAT and recipient, and the total.
+// It lives with the indications, the lowest of the subsystems that show it.
 #pragma once
 
 #include <QString>

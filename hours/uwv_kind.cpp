@@ -1,5 +1,5 @@
 // The kinds and statuses of a UWV re-integration trajectory.
-#include "uwv/uwv_kind.h"
+#include "hours/uwv_kind.h"
 
 #include "core/data_module.h"
 #include "platform/db/field.h"

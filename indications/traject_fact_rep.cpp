@@ -1,5 +1,5 @@
 // TFTrajectFactRep: the invoice overview of a trajectory on the report engine.
-#include "hours/traject_fact_rep.h"
+#include "indications/traject_fact_rep.h"
 
 #include "core/com_proc.h"
 #include "core/data_module.h"
