@@ -140,6 +140,27 @@ TEST_F(WeekRegTest, PlannedCellsRegisterAndReadBackAsTheirKind) {
     EXPECT_EQ(CustomerValue("select Beschrijving from weeklogboek where Ident=500"), "leeg");
 }
 
+TEST_F(WeekRegTest, WeekFiftyThreeRegistersBothYearsDaysAsItsOwnWeek) {
+    // ISO week 53 of 2026 runs from Monday 28 December to Sunday 3 January 2027.
+    const QDate monday(2026, 12, 28);
+    TFWeekRegDD::SetWeek(monday);
+    Plan(1, 0, QDate(2026, 12, 31), "09:00", "16:20", 1, 1);
+    Plan(1, 0, QDate(2027, 1, 1), "09:00", "16:20", 1, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenSet({{1, 0, 0}}));
+    Run(true, false, [&](TFWeekRegDD& g) {
+        ASSERT_EQ(g.TPlanItems.size(), 1u);
+        EXPECT_EQ(g.Grid->horizontalHeaderItem(1)->text(), "Ma 28-12-2026");
+        EXPECT_EQ(Cel(g, 0, 3), "09:00 Nog reg. (07:20)");
+        EXPECT_EQ(Cel(g, 0, 4), "09:00 Nog reg. (07:20)");
+        messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
+        g.RegisterDays(-1);
+        EXPECT_EQ(Cel(g, 0, 4), "09:00 Gereg. (07:20)");
+    });
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', Datum, Jaar, Week, round(DirecteUren * 60)) order by Datum) "
+                            "from weeklogboek where Client_Id=1"),
+              "2026-12-31|2026|53|440,2027-01-01|2026|53|440");
+}
+
 TEST_F(WeekRegTest, TwoActivitiesOnOneDayFillTwoRowsAndAnUnplannedRegistrationShowsAt0800) {
     Plan(1, 0, Day(1), "09:00", "10:00", 1, 1);
     Plan(1, 0, Day(1), "13:00", "14:30", 1, 2);
