@@ -15,7 +15,6 @@
 #include "hours/fr_medw_uren.h"
 #include "hr/fr_medewerkers.h"
 #include "startup/main_page.h"
-#include "tasks/act_planning.h"
 #include "tasks/fr_taken.h"
 
 #include "platform/ui/tab_pager.h"
@@ -109,9 +108,6 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
         case MainTab::Main:
             return {[](TFMain&) -> ui::Frame* {
                         auto* page = new TFrMainPage;
-                        TFrClientDossier::GroupPlanning = [](int client, int product, int project) {
-                            ActPlanning().Edit(client, product, project);
-                        };
                         auto* dossier = new TFrClientDossier;
                         dossier->Init(page->ReturnCallback());
                         page->SetDossierFrame(

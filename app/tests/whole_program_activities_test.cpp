@@ -3,6 +3,8 @@
 // planner from its menu, and both windows are closed again.
 #include "app/tests/whole_program_fixture.h"
 
+#include "clients/dossier/fr_dienst.h"
+
 #include "platform/db/memtable.h"
 #include "platform/ui/planner.h"
 #include "tasks/act_dossiers.h"
@@ -20,7 +22,7 @@ protected:
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         coretest::Databases::Get().customer->Exec(QStringLiteral(
-            "delete from actafw; delete from planserie; delete from activiteiten;"
+            "delete from actafw; delete from planserie; delete from activiteiten; delete from clienten where Ident = 30;"
             "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id, pZin, Active) values"
             " (30, 'Dijk', 'van', 'Els', 1, 1, 1);"
             "insert into activiteiten (Ident, Oms, MaxAantal) values (5, 'Biljart', 6);"
@@ -80,6 +82,25 @@ TEST_F(WholeProgramActivitiesTest, DefineAnActivityAndPlanFromTheParticipantList
 
     RunScript(d);
     EXPECT_EQ(Count("activiteiten", "Oms='Koken' and MaxAantal=8 and Deleted=0"), 1);
+}
+
+TEST_F(WholeProgramActivitiesTest, TheDossiersPlanningButtonOpensTheClientsWeekPlanner) {
+    coretest::Databases::Get().customer->Exec(QStringLiteral(
+        "delete from lastclient; delete from zin where Client_Id = 30;"
+        "insert into zin (Client_Id, Verantw1_Id) values (30, 5);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 30, 0, now());"));
+    ProgramDriver d;
+    FirstStart(d);
+    OpenOzlDossier(d, &TFrDienst::TabVerantw);
+    d.Do("the dossier's \"Groepsactiviteiten planning\"", [] { ProgramDriver::Click(*Dossier(), "BGrActiviteit"); });
+    d.OnWindow("TFActPlanning", [&](QWidget& w) {
+        TFrWeekPlanning* frame = FActPlanning->Frame;
+        if (!frame || frame->Planner->ItemCount() != 1 || frame->Planner->Item(0).Text != "Activiteit: Biljart")
+            d.Fail("the client's booking is not on the planner");
+        ProgramDriver::Click(w, "BSluiten");
+    });
+    LeaveTheDossierAndStop(d, "the planner is closed", [] { return !QApplication::activeModalWidget(); });
+    RunScript(d);
 }
 
 }  // namespace
