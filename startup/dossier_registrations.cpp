@@ -8,6 +8,7 @@
 #include "hours/dossier_pages.h"
 #include "hours/list_items.h"
 #include "indications/dossier_pages.h"
+#include "reports/clients/list_items.h"
 #include "startup/definitions.h"
 #include "startup/splash.h"
 #include "support_plans/dossier_pages.h"
@@ -81,6 +82,7 @@ void RegisterDossierContributions() {
     RegisterDefinitionListItems();
     RegisterUwvListItems();
     RegisterSupportPlanListItems();
+    RegisterClientReportListItems();
     TFrDiensten::StepProgress = [] {
         if (FSplash) FSplash->StepProgress();
     };

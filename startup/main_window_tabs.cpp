@@ -14,6 +14,7 @@
 #include "documents/library/fr_bibliotheek.h"
 #include "hours/fr_medw_uren.h"
 #include "hr/fr_medewerkers.h"
+#include "reports/clients/list_items.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
 
@@ -121,7 +122,11 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         return !page || page->StopDossier();
                     }};
         case MainTab::Clienten:
-            return {[](TFMain&) -> ui::Frame* { return new TFrAllClients; }, {}, {}, {}, [](ui::Frame& f) {
+            return {[](TFMain&) -> ui::Frame* {
+                        auto* list = new TFrAllClients;
+                        AddClientOverviewItems(*list);
+                        return list;
+                    }, {}, {}, {}, [](ui::Frame& f) {
                         auto* list = qobject_cast<TFrAllClients*>(&f);
                         return !list || list->StopDossier();
                     }};

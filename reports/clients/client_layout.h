@@ -1,0 +1,57 @@
+// TFClientLayout: the "Algemene overzichten" chooser of the all-clients tab and the service
+// lists: the general client lists and the control lists over all services.
+#pragma once
+
+#include "platform/ui/form.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TFrSelDates;
+
+// Made once and kept: its item, period and term stay from one use to the next.
+class TFClientLayout : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFClientLayout(QWidget* parent = nullptr);
+
+    // The items, by position in RGLayout.
+    enum Item { Adressen = 0, Verjaardagen = 1, TakenLeeg = 2, UrenZonderTraject = 3, Bewaartermijn = 4 };
+
+    // Shows the chooser for the caller's client-filter kind and, on "Weergeven", prints the chosen
+    // overview.
+    void Overzichten(int clFilter);
+
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    int ItemCount() const;
+
+    QGroupBox* RGLayout;
+    QButtonGroup* Items;
+    QGroupBox* GbPeriode;
+    TFrSelDates* FrSelDates1;
+    QGroupBox* gbBewaartermijn;
+    QLabel* LJaren;
+    QSpinBox* eJaren;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+
+    int clFilter = 3;
+
+    // What PrintSelected runs; tests and the demo see the reports through the preview.
+    void PrintSelected();
+
+private:
+    void PrepareLayout();
+    void RGLayoutClick();
+    QRadioButton* AddItem(const QString& text, int id);
+
+    bool first_ = true;
+};
+
+// The single instance, made on first use.
+TFClientLayout& ClientLayout();
+extern TFClientLayout* FClientLayout;

@@ -1,0 +1,49 @@
+// The general overviews in the client lists' menus.
+#include "reports/clients/list_items.h"
+
+#include "clients/lists/fr_all_clients.h"
+#include "clients/lists/fr_dienst_clienten.h"
+#include "clients/lists/list_items.h"
+#include "core/rights.h"
+#include "reports/clients/client_layout.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+const QString kText = QStringLiteral("Algemene overzichten");
+
+}  // namespace
+
+void RegisterClientReportListItems() {
+    RegisterListMenuItems({QStringLiteral("reports.clients"), ListMenuPlace::Service,
+                           [](TFrDienstClienten& list) {
+                               list.PopupMenu->addSeparator();
+                               QPointer<TFrDienstClienten> l(&list);
+                               list.AddMenuItem(list.PopupMenu, "Algemeneoverzichten1", kText, [l] {
+                                   if (l) ClientLayout().Overzichten(l->Client_Filter);
+                               });
+                           },
+                           {}});
+}
+
+void AddClientOverviewItems(TFrAllClients& list) {
+    if (list.findChild<QAction*>(QStringLiteral("miOverzichten"))) return;
+    auto* a = new QAction(kText, &list);
+    a->setObjectName(QStringLiteral("miOverzichten"));
+    QPointer<TFrAllClients> l(&list);
+    QObject::connect(a, &QAction::triggered, &list, [l] {
+        if (l) ClientLayout().Overzichten(l->Client_Filter);
+    });
+    // Among the list's reports, before "Vernieuwen" and its separator.
+    QMenu* menu = list.PopupMenu1;
+    const QList<QAction*> actions = menu->actions();
+    const int at = int(actions.indexOf(list.miRefresh));
+    if (at > 0) {
+        menu->insertAction(actions[at - 1], a);
+    } else {
+        menu->addAction(a);
+    }
+}

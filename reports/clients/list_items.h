@@ -1,0 +1,10 @@
+// Where the general overviews are offered: the service lists' "Algemene overzichten" and the
+// all-clients tab's menu.
+#pragma once
+
+class TFrAllClients;
+
+// The service lists' item, once at start (again without harm).
+void RegisterClientReportListItems();
+// The all-clients tab's item, on the frame just made.
+void AddClientOverviewItems(TFrAllClients& list);

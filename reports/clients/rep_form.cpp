@@ -1,0 +1,203 @@
+// TFRepForm: the report form family's shared bands, clauses and print sequence.
+#include "reports/clients/rep_form.h"
+
+#include "core/data_module.h"
+#include "core/mess.h"
+#include "core/obj_clients.h"
+#include "core/select_regio.h"
+#include "core/settings.h"
+#include "platform/db/query.h"
+#include "platform/report/standard_bands.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace repform {
+
+using namespace report;
+
+const Font kTitle{QStringLiteral("Calibri"), 14, true};
+const Font kCaption{QStringLiteral("Calibri"), 12, true};
+const Font kLine{QStringLiteral("Calibri"), 11};
+const Font kSmall{QStringLiteral("Calibri"), 9, false, true};
+
+QString ClientNameSql(const QString& a) {
+    return QStringLiteral("Replace(CONCAT_WS(', ', %1AchterNaam, %1AchterNaamTV, %1Roepnaam), ', ,', ',')").arg(a);
+}
+
+QString EmployeeNameSql(const QString& a) {
+    return QStringLiteral("CONCAT_WS(' ', NullIf(%1Roepnaam, ''), NullIf(%1NaamTV, ''), NullIf(%1Naam, ''))").arg(a);
+}
+
+QString Address(const QString& street, const QString& number, const QString& suffix) {
+    QString s = street + QLatin1Char(' ') + number;
+    if (!suffix.trimmed().isEmpty()) s += QLatin1Char('-') + suffix.trimmed();
+    return s;
+}
+
+QString Dmy(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
+
+QString QualifyColumns(const QString& fragment, const QString& teamAlias, const QString& regioAlias) {
+    // Only names that stand alone: "zp.Team1_Id" and "p.Team1_Id" stay as they are.
+    static const QRegularExpression team(QStringLiteral("(?<![\\w.])(Team[1-3]_Id)\\b"));
+    static const QRegularExpression regio(QStringLiteral("(?<![\\w.])(Regio_Id)\\b"));
+    QString s = fragment;
+    s.replace(team, teamAlias + QStringLiteral(".\\1"));
+    s.replace(regio, regioAlias + QStringLiteral(".\\1"));
+    return s;
+}
+
+namespace {
+
+// The archive kind and unknown kinds would give no clause at all, that is every client.
+int Kind(int Filter) { return Filter >= 0 && Filter <= 3 ? Filter : 3; }
+
+}  // namespace
+
+QString ClientFilter(int Product, int Filter, QString& FilterStr, const QString& serviceAlias, const QString& clientAlias) {
+    FilterStr.clear();
+    if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
+    QString fragment;
+    const QString suffix = FObj_Clients->GetClientFilter(Product, Kind(Filter), fragment);
+    if (serviceAlias != QLatin1String("zp"))
+        fragment.replace(QRegularExpression(QStringLiteral("(?<![\\w.])zp\\.")), serviceAlias + QLatin1Char('.'));
+    FilterStr = QualifyColumns(fragment, serviceAlias, clientAlias);
+    return suffix;
+}
+
+QString ClientFilter2(int Filter, QString& FilterStr, const QString& clientAlias) {
+    FilterStr.clear();
+    if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
+    QString fragment;
+    const QString suffix = FObj_Clients->GetClientFilter2(Kind(Filter), fragment);
+    // The team columns of this fragment are the services' own already; only the region is bare.
+    FilterStr = QualifyColumns(fragment, QStringLiteral("zp"), clientAlias);
+    return suffix;
+}
+
+QString RegioClause(const QString& field) { return FObj_Regio ? FObj_Regio->RegioFilter(field) : QStringLiteral(" and false"); }
+
+QString RegioCaption() { return FObj_Regio && FObj_Regio->RegiosExists() ? FObj_Regio->GetRegioLong() : QString(); }
+
+QString JoinBranches(int Product, int clFilter, const std::vector<Branch>& branches, QString* lastFilter) {
+    QStringList selects;
+    for (const Branch& b : branches) {
+        if (Product != 100 && b.product != Product) continue;
+        QString filter;
+        ClientFilter(b.product, clFilter, filter);
+        selects << b.select(filter);
+        if (lastFilter) *lastFilter = filter;
+    }
+    return selects.join(QStringLiteral(" union all "));
+}
+
+TFRepForm::TFRepForm(const char* className, QPageLayout::Orientation orientation)
+    : className_(className), rep_(std::make_unique<Report>()), query_(std::make_unique<db::Query>()) {
+    QRep = query_.get();
+    Report& r = *rep_;
+    r.SetOrientation(orientation);
+    r.SetMargins(10, 10, 10, 10);
+    r.SetDefaultFont(Font{QStringLiteral("Arial"), 10});
+    r.SetDataSet(QRep);
+    // A report without rows still shows its title, captions and footer.
+    r.SetPrintIfEmpty(true);
+    r.SetZoom(PreviewZoom::PageWidth);
+    r.BeforePrint = [this](Report&) {
+        if (QRep->Active()) QRep->First();
+        ResetTotals();
+    };
+}
+
+TFRepForm::~TFRepForm() = default;
+
+double TFRepForm::Width() const { return rep_->ContentWidth(); }
+
+Band& TFRepForm::AddPageHeader(const std::vector<Column>& columns, bool period, const QString& periodCaption) {
+    Report& r = *rep_;
+    const double w = Width();
+    const double titleHeight = period ? 16 : 10;
+    Band& header = r.AddBand(BandType::PageHeader, titleHeight + 9, QStringLiteral("QRBand1"));
+    header.AddBox({0, 0, w, titleHeight}, HeaderShade(), QStringLiteral("QRShape1"));
+    header.AddLabel({2, 1.5, w - 4, 7}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    if (period) {
+        double left = 2;
+        if (!periodCaption.isEmpty()) {
+            header.AddLabel({2, 9, 20, 5}, periodCaption, QStringLiteral("QRLabelPeriode")).SetFont(kLine);
+            left = 22;
+        }
+        header.AddLabel({left, 9, w - left - 2, 5}, QString(), QStringLiteral("QRLPeriode")).SetFont(kLine);
+    }
+    header.AddBox({0, titleHeight + 1.5, w, 7}, HeaderShade(), QStringLiteral("QRShape2"));
+    for (const Column& c : columns) {
+        Label& l = header.AddLabel({c.left, titleHeight + 2.3, c.width, 5.5}, c.caption, QStringLiteral("H") + c.name);
+        l.SetFont(kCaption);
+        if (c.right) l.SetAlignment(Qt::AlignRight);
+    }
+    return header;
+}
+
+Band& TFRepForm::AddDetail(const std::vector<Column>& columns, double height) {
+    Band& detail = rep_->AddBand(BandType::Detail, height, QStringLiteral("QRBand2"));
+    for (const Column& c : columns) {
+        Label& l = detail.AddLabel({c.left, 0.3, c.width, height - 0.6}, QString(), c.name);
+        l.SetFont(kLine);
+        if (c.right) l.SetAlignment(Qt::AlignRight);
+    }
+    return detail;
+}
+
+void TFRepForm::Fill(Band& band, const std::vector<Column>& columns, const QStringList& texts) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        band.ItemAs<Label>(columns[i].name).SetCaption(int(i) < texts.size() ? texts[int(i)] : QString());
+}
+
+void TFRepForm::AddFooter() {
+    AddStandardPageFooter(*rep_, QString(), QString());
+}
+
+void TFRepForm::SetTitle(const QString& title) {
+    rep_->ItemAs<Label>(QStringLiteral("QRTitle")).SetCaption(title);
+    rep_->SetTitle(title);
+}
+
+void TFRepForm::SetPeriod(const QString& text) { rep_->ItemAs<Label>(QStringLiteral("QRLPeriode")).SetCaption(text); }
+
+void TFRepForm::SetFooterAndRegion() {
+    rep_->ItemAs<Label>(QStringLiteral("LFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
+    rep_->ItemAs<Label>(QStringLiteral("LRegio")).SetCaption(RegioCaption());
+}
+
+bool TFRepForm::OpenReport(const QString& sql, const db::Params& params) {
+    if (!FData) throw std::runtime_error("no data module");
+    QRep->SetConnection(&FData->DBConnection);
+    const int before = FData->FailCount();
+    const bool rows = FData->SetSQL(*QRep, sql, params);
+    // The data module logged the database's own message.
+    if (FData->FailCount() != before || !QRep->Active()) throw std::runtime_error("the report query was refused");
+    return rows;
+}
+
+void TFRepForm::CloseReport() { QRep->Close(); }
+
+void TFRepForm::RunPrint(const std::function<Outcome()>& prepare) {
+    shown_ = false;
+    failed_ = false;
+    QString why;
+    try {
+        if (prepare() == Outcome::Show) {
+            rep_->Preview();
+            shown_ = true;
+        }
+    } catch (const std::exception& e) {
+        why = QString::fromUtf8(e.what());
+        failed_ = true;
+    }
+    if (failed_) {
+        if (FData) FData->SysLog(1, QLatin1Char('<') + QLatin1String(className_) + QStringLiteral(".Print>: ") + why);
+        if (FMess) FMess->Message(NotMade(), 1);
+    }
+    CloseReport();
+}
+
+}  // namespace repform
