@@ -8,11 +8,11 @@ using namespace repform;
 
 TFClientAdresRep::TFClientAdresRep() : TFRepForm("TFClientAdresRep", QPageLayout::Landscape) {
     cols_ = {{QStringLiteral("Achternaam"), QStringLiteral("QRclName"), 2, 66},
-             {QStringLiteral("Adres"), QStringLiteral("QRAdres"), 70, 64},
-             {QStringLiteral("Postcode"), QStringLiteral("QRPostcode"), 136, 22},
-             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 160, 42},
-             {QStringLiteral("Telefoon"), QStringLiteral("QRTelefoon"), 204, 28},
-             {QStringLiteral("E-mail"), QStringLiteral("QREmail"), 234, 41}};
+             {QStringLiteral("Adres"), QStringLiteral("QRAdres"), 70, 60},
+             {QStringLiteral("Postcode"), QStringLiteral("QRPostcode"), 132, 20},
+             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 154, 40},
+             {QStringLiteral("Telefoon"), QStringLiteral("QRTelefoon"), 196, 28},
+             {QStringLiteral("E-mail"), QStringLiteral("QREmail"), 226, 51}};
     AddPageHeader(cols_, false);
     report::Band& detail = AddDetail(cols_);
     detail.BeforePrint = [this](report::Band& band, bool&) {

@@ -26,14 +26,14 @@ int MonthDay(const QDate& d) { return d.month() * 100 + d.day(); }
 
 TFClientVerjaardagRep::TFClientVerjaardagRep() : TFRepForm("TFClientVerjaardagRep", QPageLayout::Landscape) {
     cols_ = {{QStringLiteral("Verjaardag"), QStringLiteral("QRVerjaardag"), 2, 26},
-             {QStringLiteral("Achternaam"), QStringLiteral("QRclName"), 29, 52},
-             {QStringLiteral("Leeftijd"), QStringLiteral("QRLeeftijd"), 81, 17, true},
-             {QStringLiteral("Geb. datum"), QStringLiteral("QRGebDatum"), 101, 25},
-             {QStringLiteral("Adres"), QStringLiteral("QRAdres"), 127, 44},
-             {QStringLiteral("Postcode"), QStringLiteral("QRPostcode"), 172, 19},
-             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 192, 29},
-             {QStringLiteral("Telefoon"), QStringLiteral("QRTelefoon"), 222, 22},
-             {QStringLiteral("1st Verantwoordelijke"), QStringLiteral("QRVerantw"), 245, 32}};
+             {QStringLiteral("Achternaam"), QStringLiteral("QRclName"), 29, 46},
+             {QStringLiteral("Leeftijd"), QStringLiteral("QRLeeftijd"), 75, 17, true},
+             {QStringLiteral("Geb. datum"), QStringLiteral("QRGebDatum"), 94, 24},
+             {QStringLiteral("Adres"), QStringLiteral("QRAdres"), 119, 42},
+             {QStringLiteral("Postcode"), QStringLiteral("QRPostcode"), 162, 19},
+             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 182, 28},
+             {QStringLiteral("Telefoon"), QStringLiteral("QRTelefoon"), 211, 25},
+             {QStringLiteral("1st Verantwoordelijke"), QStringLiteral("QRVerantw"), 237, 40}};
     AddPageHeader(cols_, true, QStringLiteral("Periode:"));
     report::Band& detail = AddDetail(cols_);
     detail.BeforePrint = [this](report::Band& band, bool& print) {

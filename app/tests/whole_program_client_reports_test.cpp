@@ -1,0 +1,55 @@
+// The whole program, general overviews: the clients tab's menu opens the "Algemene overzichten"
+// chooser, whose address list previews the listed client with its address.
+#include "app/tests/whole_program_fixture.h"
+
+#include "clients/lists/fr_all_clients.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview.h"
+#include "reports/clients/client_layout.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+using namespace wholeprogram;
+using programtest::ProgramDriver;
+
+TFrAllClients* List() { return FMain ? FMain->findChild<TFrAllClients*>() : nullptr; }
+
+TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddressList) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from zin; delete from omd;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin, Active, Straatnaam, HuisNr, HuisNrToev,"
+        " PostCode, Woonplaats, Tel) values (801, 'Lotte', 'Smit', 1, 1, 1, 'Markt', '4', 'b', '9401AB', 'Assen', '0592-123456');"
+        "insert into zin (Client_Id, Verantw1_Id, Status) values (801, 5, 3);");
+    ProgramDriver d;
+    FirstStart(d);
+    OpenMainTab(d, "TabClienten", "the clients tab");
+    d.Step("the client is listed", [] { return List() && List()->Active() && List()->Count() == 1; },
+           [] { emit List()->DBGrid1->customContextMenuRequested(List()->DBGrid1->viewport()->rect().center()); });
+    d.Step("the list's menu shows", [] { return List()->PopupMenu1->isVisible(); }, [&d] {
+        auto* item = List()->findChild<QAction*>("miOverzichten");
+        if (!item || item->text() != "Algemene overzichten") return d.Fail("no \"Algemene overzichten\" item");
+        if (!ClickItem(List()->PopupMenu1, item)) d.Fail("\"Algemene overzichten\" not offered");
+    });
+    d.OnWindow("TFClientLayout", [&d](QWidget& w) {
+        auto& layout = dynamic_cast<TFClientLayout&>(w);
+        if (w.windowTitle() != "Algemene overzichten") d.Fail("wrong caption " + w.windowTitle());
+        if (layout.ItemIndex() != TFClientLayout::Adressen) d.Fail("the address list is not the first choice");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        auto* preview = dynamic_cast<report::PreviewForm*>(&w);
+        const QString dump = preview ? preview->Model().TextDump() : QString();
+        for (const char* s : {"Adressenlijst (alle eigen clienten)", "Achternaam | Adres | Postcode | Woonplaats | Telefoon | E-mail",
+                              "Smit, Lotte | Markt 4-b | 9401AB | Assen | 0592-123456"})
+            if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
+        ProgramDriver::Click(w, "BClose");
+    });
+    d.Step("back on the list", [] { return !QApplication::activeModalWidget() && List()->isVisible(); },
+           [] { ProgramDriver::Click(*FMain, "BStop"); });
+    RunScript(d);
+}
+
+}  // namespace
