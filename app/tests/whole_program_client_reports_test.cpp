@@ -1,14 +1,18 @@
 // The whole program, general overviews: the clients tab's menu opens the "Algemene overzichten"
-// chooser, whose address list previews the listed client with its address.
+// chooser, whose address list previews the listed client with its address; the OZL list's menu
+// offers the same chooser, which keeps the choice and runs nothing on "Annuleren".
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/lists/fr_all_clients.h"
+#include "clients/lists/fr_dienst_clienten.h"
+#include "clients/lists/fr_diensten.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "reports/clients/client_layout.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -16,6 +20,8 @@ using namespace wholeprogram;
 using programtest::ProgramDriver;
 
 TFrAllClients* List() { return FMain ? FMain->findChild<TFrAllClients*>() : nullptr; }
+TFrDiensten* Services() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
+TFrDienstClienten* OzlList() { return Services() ? Services()->List(0) : nullptr; }
 
 TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddressList) {
     coretest::Databases::Get().customer->Exec(
@@ -48,6 +54,23 @@ TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddr
         ProgramDriver::Click(w, "BClose");
     });
     d.Step("back on the list", [] { return !QApplication::activeModalWidget() && List()->isVisible(); },
+           [&d] { ClickMainTab(d, "TabDiensten", "the services tab"); });
+    d.Step("the services tab is shown", [] { return Services() && Services()->isVisible() && OzlList(); }, [&d] {
+        QWidget* page = OzlList()->parentWidget();
+        if (!Services()->PageControl->VisiblePages().contains(page)) return d.Fail("no OZL list");
+        Services()->PageControl->SetCurrentPage(page);
+    });
+    d.Step("the OZL list is shown", [] { return Services()->CurrentList() == OzlList(); },
+           [] { emit OzlList()->DBGrid1->customContextMenuRequested(OzlList()->DBGrid1->viewport()->rect().center()); });
+    d.Step("the OZL list's menu shows", [] { return OzlList()->PopupMenu->isVisible(); }, [&d] {
+        auto* item = OzlList()->findChild<QAction*>("Algemeneoverzichten1");
+        if (!item || !ClickItem(OzlList()->PopupMenu, item)) d.Fail("\"Algemene overzichten\" not offered in the OZL list");
+    });
+    d.OnWindow("TFClientLayout", [&d](QWidget& w) {
+        if (dynamic_cast<TFClientLayout&>(w).ItemIndex() != TFClientLayout::Adressen) d.Fail("the choice was not kept");
+        ProgramDriver::Click(w, "BNOK");
+    });
+    d.Step("the chooser is closed without a report", [] { return !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
 }
