@@ -46,10 +46,12 @@ TFClientVerjaardagRep::TFClientVerjaardagRep() : TFRepForm("TFClientVerjaardagRe
             return;
         }
         const QDate birth = row.Value(QStringLiteral("GebDatum")).toDate();
+        // The age the client turns on the birthday in the period (a list of next January made in
+        // December names next year's ages).
         const QString verantw = row.AsString(QStringLiteral("longname"));
         Fill(band, cols_,
              {ui::FormatDateTime(QStringLiteral("dd mmmm"), birth), row.AsString(QStringLiteral("clName")),
-              QString::number(QDate::currentDate().year() - birth.year()), Dmy(birth),
+              QString::number(DateVan.year() - birth.year()), Dmy(birth),
               Address(row.AsString(QStringLiteral("Straatnaam")), row.AsString(QStringLiteral("HuisNr")),
                       row.AsString(QStringLiteral("HuisNrToev"))),
               row.AsString(QStringLiteral("PostCode")), row.AsString(QStringLiteral("Woonplaats")),

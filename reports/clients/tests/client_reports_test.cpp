@@ -368,7 +368,8 @@ TEST_F(ClientReportsTest, TheBirthdayCalendarByPeriodAndCurrentService) {
     TFClientVerjaardagRep rep;
     rep.Prepare(2, QDate(2027, 2, 28), QDate(2027, 3, 1));
     const QString dump = Dump(rep);
-    const QString age = QString::number(kToday.year() - 1992);
+    // The age turned on the birthday in the period, whatever year it is printed in.
+    const QString age = QString::number(2027 - 1992);
     EXPECT_TRUE(dump.contains("29 februari | Schrikkel, R1 | " + age + " | 29-02-1992 | Laan 1 | 1234AB | Assen | 0592-1 | Jan de Vries"))
         << dump.toStdString();
     EXPECT_TRUE(dump.contains("| 0592-2 | ---")) << "no first responsible";
