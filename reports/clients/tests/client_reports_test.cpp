@@ -80,6 +80,9 @@ protected:
         InitRegions();
         if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
         FData->DBConnection.Execute("set session sql_mode = concat(@@session.sql_mode, ',ONLY_FULL_GROUP_BY')");
+        db::Query mode(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(mode, "select @@session.sql_mode m"));
+        ASSERT_TRUE(mode.FieldByName("m").AsString().contains("ONLY_FULL_GROUP_BY"));
     }
     void TearDown() override {
         if (testsupport::TestEnv::Get().ServiceUp("mariadb"))
