@@ -130,6 +130,9 @@ public:
     // The paths ("Client/StartProducten/StartProduct/Product/Code") of elements without child
     // elements and without text; the standard refuses every one of them.
     QStringList EmptyElements() const;
+    // The coded elements whose value is not in the list of the document's standard (codelijst),
+    // each as its refusal text, in document order.
+    QStringList CodeErrors() const;
 
     // UTF-8 bytes with the XML declaration, two-space indentation, one element per line.
     QByteArray ToBytes() const;
@@ -230,7 +233,8 @@ public:
     // The municipality code of commissioner OpdrId (any, active or not); "" when none.
     static QString OpdrGemCode(int OpdrId);
 
-    // Refuses (with an error naming the element) a document with an empty element, then saves
+    // Refuses (with an error naming the element) a document with an empty element or a code
+    // outside its standard's list, then saves
     // the document (UTF-8), files it as a client document and, when asked, queues it in
     // the outbox, with the information messages of Out. True when every step succeeded; false
     // when the save dialog was cancelled (nothing said) or a step failed (the user was told;
