@@ -147,31 +147,13 @@ int TFWMODeclVecozo::Verzend(const QList<int>& WMOIds) {
     return sent;
 }
 
-bool TFWMODeclVecozo::Unclaim(int WMOId, const QString& Trace) {
-    db::Query q(&FData->DBConnection);
-    return FData->ExecSQL(q,
-                          QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '', Payload = '', Verzenden = NULL "
-                                         "where Ident = :I and Status = 0 and Traceer_Id = :T"),
-                          {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}}) &&
-           q.RowsAffected() == 1;
-}
-
-bool TFWMODeclVecozo::ClaimSending(int WMOId, const QString& Trace) {
-    db::Query q(&FData->DBConnection);
-    return FData->ExecSQL(q,
-                          QStringLiteral("update wmo set Verzenden = now() where Ident = :I and Status = 0 and "
-                                         "Traceer_Id = :T and Verzenden is null"),
-                          {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}}) &&
-           q.RowsAffected() == 1;
-}
-
-void TFWMODeclVecozo::ReleaseSending(int WMOId, const QString& Trace) {
-    db::Query q(&FData->DBConnection);
-    FData->ExecSQL(q, QStringLiteral("update wmo set Verzenden = NULL where Ident = :I and Traceer_Id = :T"),
-                   {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
-}
-
 namespace {
+
+// Whether the statement changed exactly one row: a claim that another workstation holds changes none.
+bool ChangesOneRow(const QString& Sql, const db::Params& Params) {
+    db::Query q(&FData->DBConnection);
+    return FData->ExecSQL(q, Sql, Params) && q.RowsAffected() == 1;
+}
 
 QString ElsewhereText(const QString& ident) {
     return QStringLiteral("Declaratie ") + ident +
@@ -181,6 +163,24 @@ QString ElsewhereText(const QString& ident) {
 }
 
 }  // namespace
+
+bool TFWMODeclVecozo::Unclaim(int WMOId, const QString& Trace) {
+    return ChangesOneRow(QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '', Payload = '', Verzenden = NULL "
+                                        "where Ident = :I and Status = 0 and Traceer_Id = :T"),
+                         {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
+}
+
+bool TFWMODeclVecozo::ClaimSending(int WMOId, const QString& Trace) {
+    return ChangesOneRow(QStringLiteral("update wmo set Verzenden = now() where Ident = :I and Status = 0 and "
+                                        "Traceer_Id = :T and Verzenden is null"),
+                         {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
+}
+
+void TFWMODeclVecozo::ReleaseSending(int WMOId, const QString& Trace) {
+    db::Query q(&FData->DBConnection);
+    FData->ExecSQL(q, QStringLiteral("update wmo set Verzenden = NULL where Ident = :I and Traceer_Id = :T"),
+                   {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
+}
 
 bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
     const QString ident = QString::number(WMOId);
@@ -242,12 +242,9 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
                 conv = TFCvsComProc::GetGuid();
                 trace = conv;
                 // A second workstation sending the same declaration finds the ids taken.
-                db::Query claim(&FData->DBConnection);
-                if (!FData->ExecSQL(claim,
-                                    QStringLiteral("update wmo set Conv_Id = :C, Traceer_Id = :T, Verzenden = now() "
-                                                   "where Ident = :I and Status = 0 and Traceer_Id = ''"),
-                                    {{QStringLiteral("C"), conv}, {QStringLiteral("T"), trace}, {QStringLiteral("I"), WMOId}}) ||
-                    claim.RowsAffected() != 1) {
+                if (!ChangesOneRow(QStringLiteral("update wmo set Conv_Id = :C, Traceer_Id = :T, Verzenden = now() "
+                                                  "where Ident = :I and Status = 0 and Traceer_Id = ''"),
+                                   {{QStringLiteral("C"), conv}, {QStringLiteral("T"), trace}, {QStringLiteral("I"), WMOId}})) {
                     Say(notSent, 0);
                     return false;
                 }
