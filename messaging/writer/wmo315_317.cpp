@@ -216,9 +216,10 @@ QVector<TWMOVerzoekRegel::Probleem> TWMOVerzoekRegel::Problemen(Soort Kind, cons
             add(Veld::ProdCat, QStringLiteral("de productcategorie \"%1\" is langer dan %2 tekens")
                                    .arg(cat)
                                    .arg(wmobericht::kMaxProductCategorie));
-        else if (Volwassen && !codelijst::InLijst(*Volwassen, u"Product/Categorie", cat))
+        else if (const QString written = wmobericht::FormatProductCategorie(cat);
+                 Volwassen && !codelijst::InLijst(*Volwassen, u"Product/Categorie", written))
             add(Veld::ProdCat, QStringLiteral("de productcategorie \"%1\" komt niet voor in de codelijst van %2")
-                                   .arg(cat, codelijst::Standaard(*Volwassen)));
+                                   .arg(written, codelijst::Standaard(*Volwassen)));
         if (code.size() > wmobericht::kMaxProductCode)
             add(Veld::ProdCode,
                 QStringLiteral("de productcode \"%1\" is langer dan %2 tekens").arg(code).arg(wmobericht::kMaxProductCode));
@@ -284,7 +285,7 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
         const xml::Node p = doc.Msg(products, QStringLiteral("AangevraagdProduct"));
         doc.Msg(p, QStringLiteral("ReferentieAanbieder"), Str(L, "Referentie"));
         const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
-        doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
+        doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(L, "ProdCat")));
         if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
         doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
         WriteEnd(doc, p, QStringLiteral("ToewijzingEinddatum"), L);
@@ -345,7 +346,7 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
                 doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(L, "ToewijzingNummer"));
             } else {
                 const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
-                doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
+                doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(L, "ProdCat")));
                 if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
             }
             doc.Msg(p, QStringLiteral("GewensteIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));

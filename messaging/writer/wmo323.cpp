@@ -82,7 +82,7 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
         missing(QStringLiteral("Productcategorie is niet gevult van client: "));
     else if (cat.size() > wmobericht::kMaxProductCategorie)
         missing(QStringLiteral("Productcategorie \"%1\" is langer dan 2 tekens, van client: ").arg(cat));
-    else if (const QString written = cat.rightJustified(2, u'0');
+    else if (const QString written = wmobericht::FormatProductCategorie(cat);
              !codelijst::InLijst(Volwassen, u"ProductCategorie", written))
         missing(codelijst::Fout(Volwassen, QStringLiteral("Productcategorie"), written).chopped(1) +
                 QStringLiteral(", van client: "));
@@ -126,7 +126,7 @@ void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& 
     // Only a credit line refers to the line it cancels.
     if (credit) Doc.Base(ref, QStringLiteral("VorigReferentieNummer"), vorig);
     Doc.Msg(p, QStringLiteral("ToewijzingNummer"), nr);
-    Doc.Msg(p, QStringLiteral("ProductCategorie"), cat.rightJustified(2, u'0'));
+    Doc.Msg(p, QStringLiteral("ProductCategorie"), wmobericht::FormatProductCategorie(cat));
     Doc.Msg(p, QStringLiteral("ProductCode"), code);
     const xml::Node periode = Doc.Msg(p, QStringLiteral("ProductPeriode"));
     Doc.Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Date(QReg, "BeginDate")));

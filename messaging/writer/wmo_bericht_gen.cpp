@@ -163,6 +163,8 @@ bool IsXsdVersie(const QString& Text) {
     return true;
 }
 
+QString FormatProductCategorie(const QString& Categorie) { return Categorie.trimmed().rightJustified(2, u'0'); }
+
 QString FileNamePart(const QString& Text) {
     QString out = Text;
     for (QChar& c : out)

@@ -69,6 +69,9 @@ QString CleanVoorletters(const QString& Voorletters);
 // The municipality code as 4 digits: a code stored without its leading zero still addresses
 // the municipality ("363" -> "0363"). Blanks are trimmed; a longer code stays as it is.
 QString FormatGemCode(const QString& GemCode);
+// The product category as the messages carry it: a category stored with one digit gets its
+// leading zero ("3" -> "03"), in the request, the start and stop and the declaration alike.
+QString FormatProductCategorie(const QString& Categorie);
 // True when Text is exactly Count digits ("0363" for a municipality, 8 for an AGB code).
 bool IsDigits(const QString& Text, int Count);
 // The standard's numbers (ToewijzingNummer, BeschikkingNummer) are integers of at most this many

@@ -68,9 +68,10 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
         fail(QStringLiteral("Productcategorie is niet gevuld!"));
     else if (Earlier.isEmpty() && cat.size() > wmobericht::kMaxProductCategorie)
         fail(QStringLiteral("Productcategorie \"%1\" van client %2 is langer dan 2 tekens!").arg(cat, ClientName));
-    else if (Earlier.isEmpty() && !codelijst::InLijst(volwassen, u"Product/Categorie", cat))
+    else if (const QString written = wmobericht::FormatProductCategorie(cat);
+             Earlier.isEmpty() && !codelijst::InLijst(volwassen, u"Product/Categorie", written))
         // Both records carry the allocation's one category: checked once, with the new record.
-        fail(codelijst::Fout(volwassen, QStringLiteral("Productcategorie"), cat, QStringLiteral(" van client ") + ClientName));
+        fail(codelijst::Fout(volwassen, QStringLiteral("Productcategorie"), written, QStringLiteral(" van client ") + ClientName));
     // A budget allocation is complete without a product code.
     if (code.isEmpty() && QInd.FieldByName(QStringLiteral("Budget")).AsFloat() == 0)
         fail(QStringLiteral("Productcode is niet gevuld!"));
@@ -104,7 +105,7 @@ void WriteProduct(TWMODocument& Doc, xml::Node Parent, const QString& Element, c
     const xml::Node p = Doc.Msg(Parent, Element);
     Doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(QInd, "ToewijzingNummer"));
     const xml::Node product = Doc.Msg(p, QStringLiteral("Product"));
-    Doc.Base(product, QStringLiteral("Categorie"), Str(QInd, "ProdCat"));
+    Doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(QInd, "ProdCat")));
     if (const QString code = Str(QInd, "ProdCode"); !code.isEmpty()) Doc.Base(product, QStringLiteral("Code"), code);
     // Optional, and left out rather than sent as the empty date.
     if (const QDate ingang = Date(QInd, "BeginDate"); Filled(ingang))

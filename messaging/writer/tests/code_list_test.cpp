@@ -116,6 +116,11 @@ TEST_F(CodeListTest, EachWriterSendsTheStandardsCodesAndRefusesOthersBeforeQueue
          [] { return Start(101); },
          "Productcategorie \"02\" van client Berg, van den, Anna komt niet voor in de codelijst van iJW! Het bericht wordt "
          "niet gegenereerd."},
+        // A one-digit category goes with its leading zero, as in the declaration.
+        {"iWMO", "Productcategorie (305)", "7", "9A", "update indhistory set ProdCat = '%1' where Ident = 100",
+         [] { return Start(100); },
+         "Productcategorie \"9A\" van client Müller, Jan komt niet voor in de codelijst van iWMO! Het bericht wordt niet "
+         "gegenereerd."},
         {"iWMO", "Productcategorie (307)", "18", "19", "update indhistory set ProdCat = '%1' where Ident = 100",
          [] { return StopCorrection(100); },
          "Productcategorie \"19\" van client Müller, Jan komt niet voor in de codelijst van iWMO! Het bericht wordt niet "
@@ -135,6 +140,9 @@ TEST_F(CodeListTest, EachWriterSendsTheStandardsCodesAndRefusesOthersBeforeQueue
          "Regel 1: de productcategorie \"45\" komt niet voor in de codelijst van iWMO.\nHet bericht wordt niet gegenereerd."},
         {"iWMO", "Frequentie (315)", "4", "3", "update verzoektw set Frequentie = %1 where vz_Id = 20", [] { return Request(20); },
          "Regel 1: de frequentie \"3\" komt niet voor in de codelijst van iWMO.\nHet bericht wordt niet gegenereerd."},
+        {"iWMO", "Productcategorie (315)", "2", "0", "update verzoektw set ProdCat = '%1' where vz_Id = 20",
+         [] { return Request(20); },
+         "Regel 1: de productcategorie \"00\" komt niet voor in de codelijst van iWMO.\nHet bericht wordt niet gegenereerd."},
         {"iJW", "Productcategorie (317)", "55", "56", "update verzoektw set ProdCat = '%1' where vz_Id = 21",
          [] { return Request(21); },
          "Regel 1: de productcategorie \"56\" komt niet voor in de codelijst van iJW.\nHet bericht wordt niet gegenereerd."},
