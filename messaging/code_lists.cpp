@@ -67,8 +67,12 @@ bool InLijst(bool Volwassen, QStringView Element, const QString& Code) {
     return !codes || codes->contains(Code);
 }
 
+QString FoutZin(bool Volwassen, const QString& Veld, const QString& Code, const QString& Toevoeging) {
+    return QStringLiteral("%1 \"%2\"%3 komt niet voor in de codelijst van %4").arg(Veld, Code, Toevoeging, Standaard(Volwassen));
+}
+
 QString Fout(bool Volwassen, const QString& Veld, const QString& Code, const QString& Toevoeging) {
-    return QStringLiteral("%1 \"%2\"%3 komt niet voor in de codelijst van %4!").arg(Veld, Code, Toevoeging, Standaard(Volwassen));
+    return FoutZin(Volwassen, Veld, Code, Toevoeging) + u'!';
 }
 
 }  // namespace codelijst

@@ -23,5 +23,7 @@ bool InLijst(bool Volwassen, QStringView Element, const QString& Code);
 // The refusal of one value: Veld "Code"Toevoeging komt niet voor in de codelijst van iJW!
 // Toevoeging (" van client X", " van het vorige stopbericht") follows the quoted code.
 QString Fout(bool Volwassen, const QString& Veld, const QString& Code, const QString& Toevoeging = {});
+// The same without the closing "!", for a text that goes on.
+QString FoutZin(bool Volwassen, const QString& Veld, const QString& Code, const QString& Toevoeging = {});
 
 }  // namespace codelijst

@@ -84,8 +84,7 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
         missing(QStringLiteral("Productcategorie \"%1\" is langer dan 2 tekens, van client: ").arg(cat));
     else if (const QString written = wmobericht::FormatProductCategorie(cat);
              !codelijst::InLijst(Volwassen, u"ProductCategorie", written))
-        missing(codelijst::Fout(Volwassen, QStringLiteral("Productcategorie"), written).chopped(1) +
-                QStringLiteral(", van client: "));
+        missing(codelijst::FoutZin(Volwassen, QStringLiteral("Productcategorie"), written) + QStringLiteral(", van client: "));
     const QString code = Str(QReg, "ProdCode");
     if (code.isEmpty())
         missing(QStringLiteral("Productcode is niet gevult van client: "));
@@ -97,7 +96,7 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
     else if (eenheid.size() > wmobericht::kMaxEenheid)
         missing(QStringLiteral("De eenheid \"%1\" is langer dan 2 tekens, van client: ").arg(eenheid));
     else if (!codelijst::InLijst(Volwassen, u"Eenheid", eenheid))
-        missing(codelijst::Fout(Volwassen, QStringLiteral("Eenheid"), eenheid).chopped(1) + QStringLiteral(", van client: "));
+        missing(codelijst::FoutZin(Volwassen, QStringLiteral("Eenheid"), eenheid) + QStringLiteral(", van client: "));
     // A product period lies within one calendar month, from 2021 on.
     const QDate begin = Date(QReg, "BeginDate"), end = Date(QReg, "EndDate");
     if (!Filled(begin) || !Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
