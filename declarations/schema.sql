@@ -31,6 +31,9 @@ ALTER TABLE wmo
   -- The identity of the last 323 written for the declaration (at most 12 characters); the 325
   -- answer finds its declaration through it.
   ADD COLUMN IF NOT EXISTS BerichtId   VARCHAR(12) NOT NULL DEFAULT '',
+  -- Set while a workstation submits the stored message to VECOZO (server time), so another one
+  -- does not submit it a second time meanwhile; NULL otherwise.
+  ADD COLUMN IF NOT EXISTS Verzenden   DATETIME NULL,
   ADD KEY IF NOT EXISTS ix_wmo_opdr (Opdr_Id, Year, Period, Volwassen),
   ADD KEY IF NOT EXISTS ix_wmo_bericht (BerichtId);
 

@@ -266,23 +266,83 @@ CREATE TABLE IF NOT EXISTS product_tarief (
   KEY ix_product_tarief_source (Product, Source_Id, StartDatum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- The return codes of the iWMO/iJW 3.2 messages with their descriptions.
+-- The return codes of the iWMO/iJW 3.2 messages with their descriptions. The texts are those of
+-- the standard's code list WJ001, the same in iWMO and iJW (the two differ only in the rule a
+-- code refers to, which is not kept here).
 CREATE TABLE IF NOT EXISTS wmo_code (
   RetourCode  VARCHAR(10) NOT NULL,
   Oms         VARCHAR(400) NOT NULL DEFAULT '',
   PRIMARY KEY (RetourCode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
-INSERT IGNORE INTO wmo_code (RetourCode, Oms) VALUES
+-- The list is the standard's, not the user's (no screen edits it): a database made with older or
+-- shortened texts gets the standard's wording when the schema is applied again.
+INSERT INTO wmo_code (RetourCode, Oms) VALUES
   ('0001', 'Bericht is afgekeurd om technische redenen.'),
   ('0200', 'Geen opmerking over deze berichtklasse.'),
   ('0233', 'Berichtklasse is niet beoordeeld.'),
-  ('8001', 'Declaratie is toegewezen.'),
-  ('8848', 'Dagtekening is gevuld met een datum die in de toekomst ligt.'),
-  ('9056', 'Identificatie per berichtsoort is niet uniek voor de verzendende partij.'),
+  ('0611', 'Het ingediende tarief komt niet overeen met het contractuele tarief'),
+  ('8001', 'Declaratie is volledig toegewezen.'),
+  ('8017', 'Van deze credit prestatie is geen debet prestatie bekend.'),
+  ('8021', 'Referentienummer prestatie is reeds aangeleverd.'),
+  ('8187', 'De prestatie hoort niet bij deze cliënt.'),
+  ('8214', 'DeclaratiePeriode is niet de kalendermaand die volgt op voorgaande DeclaratiePeriode terwijl iedere declaratieperiode zorg geleverd is.'),
+  ('8848', 'Dagtekening moet gelijk zijn aan of voor de systeemdatum liggen.'),
+  ('9019', 'Het regiebericht kan niet gekoppeld worden aan een toewijzing.'),
+  ('9056', 'Identificatie moet per berichtsoort uniek zijn voor de verzendende partij.'),
+  ('9063', 'Het bericht kan niet verwerkt worden omdat geen eerder bericht ontvangen is.'),
+  ('9069', 'Er is geen actueel startbericht met dezelfde sleutel.'),
+  ('9071', 'Het eerdere startbericht kan niet verwijderd worden omdat de zorg al beëindigd is.'),
+  ('9074', 'Er is al een eerder bericht ontvangen met dezelfde sleutel.'),
+  ('9307', 'Begindatum prestatie ligt niet tussen de ingangsdatum en einddatum toewijzing'),
+  ('9308', 'Einddatum prestatie ligt niet tussen de ingangsdatum en einddatum toewijzing'),
+  ('9319', 'De ProductPeriode valt niet geheel binnen een DeclaratiePeriode.'),
+  ('9321', 'Het ingediende volume overschrijdt het toegewezen volume.'),
+  ('9322', 'De som van de ingediende volumes overschrijdt het toegewezen volume.'),
+  ('9326', 'De actuele levering is nog niet gestopt met een Stopbericht.'),
+  ('9332', 'Toewijzing heeft geen uniek nummer binnen wettelijk domein.'),
+  ('9333', 'Declaratienummer is niet uniek.'),
+  ('9338', 'Niet iedere prestatie in een declaratiebericht is gerelateerd aan een toegewezen product op basis van het toewijzingsnummer.'),
+  ('9339', 'ProductCategorie in de prestatie is niet gelijk aan ProductCategorie in het ToegewezenProduct.'),
+  ('9340', 'ProductCode in de Prestatie is niet gelijk aan ProductCode in het ToegewezenProduct.'),
+  ('9341', 'Eenheid in de Prestatie past niet bij Eenheid in het ToegewezenProduct.'),
+  ('9346', 'Eenheid is ongelijk aan waarde 83 (Euro''s), maar IngediendBedrag is niet gelijk aan GeleverdVolume × ProductTarief.'),
+  ('9347', 'ReferentieAanbieder is niet uniek voor de aanbieder binnen het wettelijk domein.'),
+  ('9349', 'Het VOW-bericht bevat niet alle actuele toegewezen producten van de cliënt.'),
+  ('9350', 'OngewijzigdProduct is niet gerelateerd aan een actueel toegewezen product.'),
+  ('9351', 'TeWijzigenProduct is niet gerelateerd aan een actuele toewijzing.'),
+  ('9355', 'ReferentieAanbieder in het antwoordbericht komt niet voor in een eerder verzoek om toewijzing of wijziging.'),
+  ('9357', 'GewensteIngangsdatum is kleiner dan of gelijk aan de dagtekening, maar niet gelijk aan de ingangsdatum van het originele ToegewezenProduct.'),
+  ('9359', 'Er is al een toewijzing gestuurd met deze ReferentieAanbieder.'),
+  ('9360', 'Er is al een antwoordbericht met deze ReferentieAanbieder, terwijl het antwoordbericht "aanvraag in onderzoek" heeft.'),
+  ('9361', 'Het product komt vaker voor met overlappende zorgperiodes.'),
+  ('9365', 'Er is al een antwoordbericht met dezelfde ReferentieAanbieder waar VerzoekAntwoord niet "aanvraag in onderzoek" is.'),
+  ('9366', 'ProductReferentie komt niet voor in een Declaratiebericht.'),
+  ('9367', 'De waarde komt niet overeen met de waarde uit het heenbericht met gelijke ProductReferentie.'),
+  ('9369', 'Budget is meegegeven, maar de geleverde volumes passen niet binnen het toegewezen budget.'),
+  ('9373', 'Budget is gewijzigd, maar GewensteIngangsdatum is niet gelijk aan die in de actuele toewijzing.'),
+  ('9374', 'Er is al een verzoek onderhanden.'),
+  ('9375', 'Omvang is gevuld terwijl Product in toewijzing leeg is en einddatum > 31-12-2020 of leeg.'),
+  ('9379', 'ReferentieAanbieder refereert niet naar een verzoek om toewijzing of wijziging, onterecht gevuld.'),
+  ('9384', 'Declaratie op toewijzing met RedenWijziging "13" (Verwijderd).'),
+  ('9385', 'Toewijzing heeft goedgekeurde declaratieregels.'),
+  ('9387', 'Begindatum van de ProductPeriode is niet eerste dag van de kalendermaand en ingangsdatum toewijzing ligt niet later in die maand.'),
+  ('9388', 'Einddatum van de ProductPeriode is niet laatste dag van de kalendermaand en einddatum toewijzing ligt niet eerder in die maand.'),
+  ('9389', 'Deze prestatie heeft een debetprestatie zonder bijbehorende creditprestatie.'),
+  ('9390', 'Er is al een Prestatie met gelijk ProductReferentie met waarde Credit.'),
+  ('9411', 'Omvang is leeg, terwijl Code in Product bij de toewijzing gevuld is.'),
+  ('9412', 'Omvang is niet leeg, terwijl Code in Product bij de toewijzing leeg is en einddatum > 31-12-2020 of leeg.'),
+  ('9413', 'StatusAanlevering = 1 of 2 en RedenBeeindiging = 20, terwijl er al een ander StopProduct met dezelfde sleutel is.'),
+  ('9414', 'Einddatum is niet ≥ aan Einddatum uit actueel StopProduct met dezelfde sleutel.'),
+  ('9415', 'Er is al een StopProduct met dezelfde sleutel en RedenBeeindiging ≠ 20 terwijl StatusAanlevering = 1 of 2.'),
+  ('S300', 'Gemeentecode komt niet voor in de lijst van CBS.'),
+  ('S329', 'ProductCode hoort niet bij de ProductCategorie.')
+ON DUPLICATE KEY UPDATE Oms = VALUES(Oms);
+
+-- Codes of earlier releases that old answers still carry; not in the 3.2 list.
+INSERT IGNORE INTO wmo_code (RetourCode, Oms) VALUES
   ('9103', 'StatusAanlevering heeft de waarde 2 (Gewijzigde aanlevering), maar er is geen eerdere aanlevering voor de betreffende client met dezelfde sleutel.'),
-  ('9104', 'Een eerder met StatusAanlevering 3 verwijderd bericht kan niet worden gewijzigd met StatusAanlevering 2.'),
-  ('9365', 'Als er al een antwoordbericht is met dezelfde ReferentieAanbieder dan moet VerzoekAntwoord daar de waarde 2 (Aanvraag in onderzoek) hebben.');
+  ('9104', 'Een eerder met StatusAanlevering 3 verwijderd bericht kan niet worden gewijzigd met StatusAanlevering 2.');
 
 -- Bandwidths of OZL indications: a band of hours tied to a type of support.
 CREATE TABLE IF NOT EXISTS bandbreedtes (

@@ -147,17 +147,44 @@ int TFWMODeclVecozo::Verzend(const QList<int>& WMOIds) {
     return sent;
 }
 
-bool TFWMODeclVecozo::Unclaim(int WMOId, const QString& Trace) {
+namespace {
+
+// Whether the statement changed exactly one row: a claim that another workstation holds changes none.
+bool ChangesOneRow(const QString& Sql, const db::Params& Params) {
     db::Query q(&FData->DBConnection);
-    return FData->ExecSQL(q,
-                          QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '', Payload = '' where Ident = :I and "
-                                         "Status = 0 and Traceer_Id = :T"),
-                          {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}}) &&
-           q.RowsAffected() == 1;
+    return FData->ExecSQL(q, Sql, Params) && q.RowsAffected() == 1;
+}
+
+QString ElsewhereText(const QString& ident) {
+    return QStringLiteral("Declaratie ") + ident +
+           QStringLiteral(" wordt op een andere werkplek naar Vecozo verzonden. Er is geen bericht verzonden. "
+                          "Is dat niet zo, zet de status dan handmatig op \"Aangemaakt\" en verzend de "
+                          "declaratie opnieuw.");
+}
+
+}  // namespace
+
+bool TFWMODeclVecozo::Unclaim(int WMOId, const QString& Trace) {
+    return ChangesOneRow(QStringLiteral("update wmo set Conv_Id = '', Traceer_Id = '', Payload = '', Verzenden = NULL "
+                                        "where Ident = :I and Status = 0 and Traceer_Id = :T"),
+                         {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
+}
+
+bool TFWMODeclVecozo::ClaimSending(int WMOId, const QString& Trace) {
+    return ChangesOneRow(QStringLiteral("update wmo set Verzenden = now() where Ident = :I and Status = 0 and "
+                                        "Traceer_Id = :T and Verzenden is null"),
+                         {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
+}
+
+void TFWMODeclVecozo::ReleaseSending(int WMOId, const QString& Trace) {
+    db::Query q(&FData->DBConnection);
+    FData->ExecSQL(q, QStringLiteral("update wmo set Verzenden = NULL where Ident = :I and Traceer_Id = :T"),
+                   {{QStringLiteral("I"), WMOId}, {QStringLiteral("T"), Trace}});
 }
 
 bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
     const QString ident = QString::number(WMOId);
+    QString sending;  // the trace id this workstation marked as being sent
     const QString notSent = QStringLiteral("Er is een fout opgetreden bij het verzenden van bericht ") + ident +
                             QStringLiteral(" naar Vecozo. Het bericht is niet verzonden! Probeer het later nog een keer.");
     try {
@@ -178,11 +205,7 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         // Ids claimed without a stored message: another workstation is making it now. A message
         // of this one would be a second one in the same conversation.
         if (!trace.isEmpty() && payload.isEmpty()) {
-            Say(QStringLiteral("Declaratie ") + ident +
-                    QStringLiteral(" wordt op een andere werkplek naar Vecozo verzonden. Er is geen bericht verzonden. "
-                                   "Is dat niet zo, zet de status dan handmatig op \"Aangemaakt\" en verzend de "
-                                   "declaratie opnieuw."),
-                0);
+            Say(ElsewhereText(ident), 0);
             return false;
         }
         // Ids and message stored by an earlier try whose outcome is not known (or whose status
@@ -190,9 +213,19 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         // unless the lines changed since; then a new message goes under new ids.
         bool resend = !trace.isEmpty() && !payload.isEmpty();
         if (resend) {
+            // The stored message may be on its way from another workstation right now: only the
+            // one that marks it as being sent submits it.
+            if (!ClaimSending(WMOId, trace)) {
+                Say(ElsewhereText(ident), 0);
+                return false;
+            }
+            sending = trace;
             const std::optional<bool> same =
                 TFWMODecl323::Instance()->Unchanged(QDecl, QDeclReg, str("BerichtId"), payload);
-            if (!same) return false;  // the lines were told as they are
+            if (!same) {  // the lines were told as they are
+                ReleaseSending(WMOId, trace);
+                return false;
+            }
             if (!*same) {
                 if (!Unclaim(WMOId, trace)) {
                     Say(notSent, 0);
@@ -209,16 +242,14 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
                 conv = TFCvsComProc::GetGuid();
                 trace = conv;
                 // A second workstation sending the same declaration finds the ids taken.
-                db::Query claim(&FData->DBConnection);
-                if (!FData->ExecSQL(claim,
-                                    QStringLiteral("update wmo set Conv_Id = :C, Traceer_Id = :T where Ident = :I and "
-                                                   "Status = 0 and Traceer_Id = ''"),
-                                    {{QStringLiteral("C"), conv}, {QStringLiteral("T"), trace}, {QStringLiteral("I"), WMOId}}) ||
-                    claim.RowsAffected() != 1) {
+                if (!ChangesOneRow(QStringLiteral("update wmo set Conv_Id = :C, Traceer_Id = :T, Verzenden = now() "
+                                                  "where Ident = :I and Status = 0 and Traceer_Id = ''"),
+                                   {{QStringLiteral("C"), conv}, {QStringLiteral("T"), trace}, {QStringLiteral("I"), WMOId}})) {
                     Say(notSent, 0);
                     return false;
                 }
                 claimed = true;
+                sending = trace;
             }
             if (conv.isEmpty()) conv = trace;
             payload.clear();
@@ -235,6 +266,7 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         const QString type = adult ? QStringLiteral("WMO") : QStringLiteral("JW");
         const QString gemCode =
             wmobericht::FormatGemCode(TFCvsComProc::GetOpdrCode(QDecl.FieldByName(QStringLiteral("Opdr_Id")).AsInteger()));
+        if (Submitting) Submitting(WMOId);
         QString why;
         const TFVecozoAPI::TIndienUitkomst outcome =
             Api().Indienen(conv, trace, QString(), payload, gemCode, type, type + QStringLiteral("323"), &why);
@@ -246,6 +278,8 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
             return false;
         }
         if (outcome == TFVecozoAPI::TIndienUitkomst::Onbekend) {
+            // Not on its way any more: a later try may send the same message again.
+            ReleaseSending(WMOId, trace);
             Log(2, "VerzendDecl", QStringLiteral("declaratie %1, conversatie id %2: %3").arg(ident, conv, why));
             Say(QStringLiteral("Het is nog niet bekend of Vecozo declaratie ") + ident +
                     QStringLiteral(" heeft ontvangen (conversatie id.: ") + conv + QStringLiteral(").") + kCR +
@@ -257,8 +291,8 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         }
         const int failsBefore = FData->FailCount();
         const bool stored = Written(
-            FData->WriteQuery(QStringLiteral("update wmo set DeclDatum = :D, Status = 1, Log = concat(:E, coalesce(Log, '')) "
-                                             "where Ident = :I and Status = 0"),
+            FData->WriteQuery(QStringLiteral("update wmo set DeclDatum = :D, Status = 1, Verzenden = NULL, "
+                                             "Log = concat(:E, coalesce(Log, '')) where Ident = :I and Status = 0"),
                               {{QStringLiteral("D"), QDateTime::currentDateTime()},
                                {QStringLiteral("E"), SendEntry(conv, trace)},
                                {QStringLiteral("I"), WMOId}}),
@@ -266,6 +300,7 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         if (!stored) {
             // VECOZO has it, and the ids and message are stored: its answers still find the
             // declaration, and sending it again repeats the same message under the same ids.
+            ReleaseSending(WMOId, trace);
             Log(1, "VerzendDecl",
                 QStringLiteral("declaratie %1 ingediend met conversatie id %2, maar de status is niet opgeslagen").arg(ident, conv));
             Say(QStringLiteral("Declaratie ") + ident +
@@ -276,6 +311,10 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         return true;
     } catch (const std::exception& e) {
         Log(1, "VerzendDecl", QString::fromUtf8(e.what()));
+        try {
+            if (!sending.isEmpty()) ReleaseSending(WMOId, sending);
+        } catch (const std::exception&) {
+        }
         return false;
     }
 }
@@ -517,7 +556,8 @@ bool TFWMODeclVecozo::SetStatus(const QList<int>& WMOIds, int Status) {
                                    // that never stored its message: the next send is a new message.
                                    "Traceer_Id = if(:S3 = 0 and (Status in (3, 4) or coalesce(Payload, '') = ''), '', "
                                    "Traceer_Id), Conv_Id = if(Traceer_Id = '', '', Conv_Id), "
-                                   "Payload = if(Traceer_Id = '', '', Payload), Status = :S2 where Ident = :I"),
+                                   "Payload = if(Traceer_Id = '', '', Payload), Verzenden = NULL, Status = :S2 "
+                                   "where Ident = :I"),
                     {{QStringLiteral("Head"), QStringLiteral("Datum: ") + Now() + kCR +
                                                   QStringLiteral("Berichtstatus handmatig aangepast van: ")},
                      {QStringLiteral("New"), StatusText(Status)},

@@ -59,6 +59,9 @@ public:
     bool Running() const { return running_; }
     // Called once per declaration or message before it is handled (the frame pumps its events).
     std::function<void()> Pump;
+    // Called with the declaration just before its message goes to VECOZO (tests: another
+    // workstation at that moment).
+    std::function<void(int WMOId)> Submitting;
 
     // --- the declaration's log ---
     static QString StatusText(int Status);
@@ -81,6 +84,10 @@ private:
     // Gives up the ids (and the message) of a declaration not yet submitted, when they are still
     // Trace's; false when they are not.
     bool Unclaim(int WMOId, const QString& Trace);
+    // Marks the declaration as being submitted by this workstation, when its ids are still Trace's
+    // and no other one is submitting it; Release gives that mark up again.
+    bool ClaimSending(int WMOId, const QString& Trace);
+    void ReleaseSending(int WMOId, const QString& Trace);
 
     db::Query QDecl;
     db::Query QDeclReg;

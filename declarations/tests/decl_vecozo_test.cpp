@@ -309,6 +309,58 @@ TEST_F(DeclVecozoTest, ADeclarationClaimedElsewhereIsToldAndNotSent) {
     EXPECT_NE(Submissions()[0].toObject().value("headers").toObject().value("TraceerId").toString(), "elders");
 }
 
+// Between the stored message and the status "Ingediend" the message is on its way: a second
+// workstation that sends the declaration then, first or again after an unknown outcome, is told
+// so and submits nothing; the first one's submission ends as ever.
+TEST_F(DeclVecozoTest, ADeclarationBeingSubmittedElsewhereIsNotSubmittedASecondTime) {
+    const QStringList elsewhere{"Declaratie 7 wordt op een andere werkplek naar Vecozo verzonden. Er is geen bericht "
+                                "verzonden. Is dat niet zo, zet de status dan handmatig op \"Aangemaakt\" en verzend de "
+                                "declaratie opnieuw."};
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "sent again after an unknown outcome" : "sent first");
+        CustomerExec("delete from documenten; update wmo set Status = 0, Conv_Id = '', Traceer_Id = '', Payload = '', "
+                     "BerichtId = '', Verzenden = NULL where Ident = 7");
+        Peer::Reset();
+        if (retry) {
+            Peer::Config(QJsonObject{{"submit", "other"}});
+            EXPECT_EQ(engine.Verzend({7}), 0);
+            Peer::Config(QJsonObject{{"submit", "same"}});
+        }
+        const int before = Submissions().size();
+        TFWMODeclVecozo second;
+        std::optional<bool> secondSent;
+        QStringList told;
+        engine.Submitting = [&](int id) {
+            messages->Clear();
+            secondSent = second.VerzendDecl(id);
+            told = Texts(ui::MessageKind::Warning);
+        };
+        messages->Clear();
+        EXPECT_EQ(engine.Verzend({7}), 1);
+        engine.Submitting = nullptr;
+        EXPECT_EQ(secondSent, false);
+        EXPECT_EQ(told, elsewhere);
+        ASSERT_EQ(Submissions().size(), before + 1);
+        EXPECT_EQ(Decl(7, "Status, Traceer_Id, Verzenden is null"),
+                  "1|" + Submissions().last().toObject().value("headers").toObject().value("TraceerId").toString() + "|1");
+    }
+
+    // Another workstation's connection left the stored message marked as being sent.
+    CustomerExec("update wmo set Status = 0, Conv_Id = 'elders', Traceer_Id = 'elders', Verzenden = now() where Ident = 7");
+    const int before = Submissions().size();
+    messages->Clear();
+    EXPECT_EQ(engine.Verzend({7}), 0);
+    EXPECT_EQ(Texts(ui::MessageKind::Warning), elsewhere);
+    EXPECT_EQ(Submissions().size(), before);
+    EXPECT_EQ(Decl(7, "Status, Traceer_Id, Verzenden is null"), "0|elders|0");
+    // Given up by hand: the stored message goes again under its own ids.
+    ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 0));
+    EXPECT_EQ(Decl(7, "Traceer_Id, Verzenden is null"), "elders|1");
+    EXPECT_EQ(engine.Verzend({7}), 1);
+    ASSERT_EQ(Submissions().size(), before + 1);
+    EXPECT_EQ(Submissions().last().toObject().value("headers").toObject().value("TraceerId").toString(), "elders");
+}
+
 TEST_F(DeclVecozoTest, ASubmissionWhoseStatusCannotBeStoredIsToldAsSentAndNeverBecomesASecondMessage) {
     CustomerExec("create trigger wmo_status_fails before update on wmo for each row begin "
                  "if new.Status = 1 then signal sqlstate '45000' set message_text = 'status geweigerd'; end if; end");

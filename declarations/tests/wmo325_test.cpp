@@ -217,6 +217,32 @@ TEST_F(Wmo325Test, RejectedLinesGetTheirReasonAndTheirHoursBack) {
     EXPECT_EQ(Decl(7), "2|1|1");
 }
 
+// A municipality's codes from the standard's whole list show the standard's text, for lines and
+// for the whole message alike; the wording is the standard's own, not read back from the table.
+TEST_F(Wmo325Test, ReturnCodesOfTheStandardsListShowTheirTexts) {
+    const QString k0611 = "0611: Het ingediende tarief komt niet overeen met het contractuele tarief";
+    const QString k9339 = "9339: ProductCategorie in de prestatie is niet gelijk aan ProductCategorie in het ToegewezenProduct.";
+    const QString k9307 = "9307: Begindatum prestatie ligt niet tussen de ingangsdatum en einddatum toewijzing";
+    Answer a;
+    a.toegekend = 0;
+    a.lines = {{"012345672", "7_31", "0611"}, {"012345672", "7_33", "9307"}, {"123456782", "7_32", "9339"}};
+    EXPECT_EQ(wmostructure::Check(Text(a).toUtf8(), 325).join("\n").toStdString(), "");
+    QString report;
+    EXPECT_EQ(Read(a, &report), 2);
+    EXPECT_EQ(Line(31), "1|" + k0611);
+    EXPECT_EQ(Line(32), "1|" + k9339);
+    EXPECT_EQ(Line(33), "1|" + k9307);
+
+    CustomerExec("update wmo set Status = 1, Alert = 0 where Ident = 7; update wmoreg set Error = 0, ErrorMsg = '' "
+                 "where WMO_Id = 7; delete from documenten;");
+    a.code = "9339";
+    a.lines = kAllAwarded;
+    EXPECT_EQ(Read(a, &report), 4);
+    const QString whole = QString(k9339).replace(0, 6, "9339; ");
+    EXPECT_EQ(report, "Het declaratie-retour bericht bevat de volgende foutcode: " + whole + ". De declaraties zijn afgekeurd.");
+    EXPECT_EQ(Line(31), "1|Het hele bericht is afgekeur met code: " + whole);
+}
+
 TEST_F(Wmo325Test, ARejectedCreditLineMarksTheCreditedHoursAgain) {
     // Line 20, which credit line 33 cancels, stands again when the credit is rejected: no longer
     // credited, so its month is not declared twice and it can be credited later.

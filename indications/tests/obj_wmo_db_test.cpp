@@ -8,6 +8,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
 #include "platform/xml/xml.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -330,10 +331,37 @@ TEST_F(ObjWmoDbTest, YouthRegistrationsAndEndOfCareReasons) {
 
 TEST_F(ObjWmoDbTest, ReturnCodesAreMatchedExactly) {
     EXPECT_EQ(wmo->GetRetourcodeStr("0200"), "0200; Geen opmerking over deze berichtklasse.");
-    EXPECT_EQ(wmo->GetRetourcodeStr("8001"), "8001; Declaratie is toegewezen.");
+    EXPECT_EQ(wmo->GetRetourcodeStr("8001"), "8001; Declaratie is volledig toegewezen.");
     EXPECT_EQ(wmo->GetRetourcodeStr("0200 "), "0200 ");
     EXPECT_EQ(wmo->GetRetourcodeStr("200"), "200");
     EXPECT_EQ(wmo->GetRetourcodeStr("X999"), "X999");
+}
+
+// The standard's whole return code list in its own wording, also in a database made when the
+// program shipped fewer or other texts: applying the schema again brings the standard's texts,
+// and a code outside the list stays as it was.
+TEST_F(ObjWmoDbTest, TheStandardsReturnCodesReachAnExistingDatabase) {
+    CustomerExec("update wmo_code set Oms = 'Declaratie is toegewezen.' where RetourCode = '8001';"
+                 "delete from wmo_code where RetourCode in ('0611', '9307', '9339');"
+                 "insert into wmo_code (RetourCode, Oms) values ('X001', 'Eigen tekst')"
+                 " on duplicate key update Oms = 'Eigen tekst'");
+    EXPECT_EQ(wmo->GetRetourcodeStr("0611"), "0611");
+    QString schema;
+    for (const QString& f : testsupport::SchemaFiles("customer"))
+        if (f.endsWith("/indications/schema.sql")) schema = QString::fromUtf8(testsupport::ReadAll(f));
+    ASSERT_FALSE(schema.isEmpty());
+    CustomerExec(schema);
+    EXPECT_EQ(wmo->GetRetourcodeStr("8001"), "8001; Declaratie is volledig toegewezen.");
+    EXPECT_EQ(wmo->GetRetourcodeStr("0611"), "0611; Het ingediende tarief komt niet overeen met het contractuele tarief");
+    EXPECT_EQ(wmo->GetRetourcodeStr("9339"),
+              "9339; ProductCategorie in de prestatie is niet gelijk aan ProductCategorie in het ToegewezenProduct.");
+    EXPECT_EQ(wmo->GetRetourcodeStr("9307"), "9307; Begindatum prestatie ligt niet tussen de ingangsdatum en einddatum toewijzing");
+    EXPECT_EQ(wmo->GetRetourcodeStr("8187"), "8187; De prestatie hoort niet bij deze cliënt.");
+    EXPECT_EQ(wmo->GetRetourcodeStr("S329"), "S329; ProductCode hoort niet bij de ProductCategorie.");
+    EXPECT_EQ(wmo->GetRetourcodeStr("X001"), "X001; Eigen tekst");
+    // Release 3.2's list has 59 codes; two of earlier releases are kept beside them.
+    EXPECT_EQ(coretest::CustomerValue("select count(*) from wmo_code where RetourCode <> 'X001'"), "61");
+    CustomerExec("delete from wmo_code where RetourCode = 'X001'");
 }
 
 TEST_F(ObjWmoDbTest, GoalStatusAgainstTodayAndTheLastEvaluation) {

@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "core/enum.h"
 #include "core/mess.h"
+#include "messaging/code_lists.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/currency.h"
 #include "platform/db/field.h"
@@ -33,7 +34,8 @@ db::Currency Amount(const db::Dataset& Q, const char* name) {
 
 bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
 
-bool IsFrequentie(int f) { return f == 1 || f == 2 || f == 4 || f == 6; }
+// The frequency list is the same in both standards.
+bool IsFrequentie(int f) { return f > 0 && codelijst::InLijst(true, u"Frequentie", QString::number(f)); }
 
 // The number an extent element carries: whole units ("Volume"), or whole cents for euros and for
 // a "Budget"; cut, never rounded, as the standard counts whole units and cents.
@@ -73,14 +75,15 @@ LineKind KindOf(int status) {
 }
 
 // Every line checked before a number is drawn; false after one error listing all problems.
-bool CheckLines(db::Query& Lines, bool vot, const QString& ClientName) {
+bool CheckLines(db::Query& Lines, bool vot, bool volwassen, const QString& ClientName) {
     QStringList problems;
     int n = 0;
     for (Lines.First(); Lines.Active() && !Lines.Eof(); Lines.Next()) {
         ++n;
         const int status = Int(Lines, "Status");
         if (!vot && (status < 0 || status > 2)) continue;
-        const TWMOVerzoekRegel R = TWMOVerzoekRegel::Of(Lines);
+        TWMOVerzoekRegel R = TWMOVerzoekRegel::Of(Lines);
+        R.Volwassen = volwassen;
         for (const TWMOVerzoekRegel::Probleem& p : R.Problemen(vot ? LineKind::Aangevraagd : KindOf(status), ClientName))
             problems << QStringLiteral("Regel %1: %2.").arg(n).arg(p.tekst);
     }
@@ -213,6 +216,10 @@ QVector<TWMOVerzoekRegel::Probleem> TWMOVerzoekRegel::Problemen(Soort Kind, cons
             add(Veld::ProdCat, QStringLiteral("de productcategorie \"%1\" is langer dan %2 tekens")
                                    .arg(cat)
                                    .arg(wmobericht::kMaxProductCategorie));
+        else if (const QString written = wmobericht::FormatProductCategorie(cat);
+                 Volwassen && !codelijst::InLijst(*Volwassen, u"Product/Categorie", written))
+            add(Veld::ProdCat, QStringLiteral("de productcategorie \"%1\" komt niet voor in de codelijst van %2")
+                                   .arg(written, codelijst::Standaard(*Volwassen)));
         if (code.size() > wmobericht::kMaxProductCode)
             add(Veld::ProdCode,
                 QStringLiteral("de productcode \"%1\" is langer dan %2 tekens").arg(code).arg(wmobericht::kMaxProductCode));
@@ -233,7 +240,12 @@ QVector<TWMOVerzoekRegel::Probleem> TWMOVerzoekRegel::Problemen(Soort Kind, cons
         bool unit = false;
         const QString unitCode = TFEnum().EnumToCode(Enum_Eenheid, Eenheid, &unit);
         if (!unit) add(Veld::Eenheid, QStringLiteral("de eenheid is niet gevuld"));
-        if (!IsFrequentie(Frequentie)) add(Veld::Frequentie, QStringLiteral("de frequentie is niet gevuld"));
+        if (Frequentie <= 0)
+            add(Veld::Frequentie, QStringLiteral("de frequentie is niet gevuld"));
+        else if (!IsFrequentie(Frequentie))
+            add(Veld::Frequentie, QStringLiteral("de frequentie \"%1\" komt niet voor in de codelijst van %2")
+                                      .arg(Frequentie)
+                                      .arg(Volwassen ? codelijst::Standaard(*Volwassen) : QStringLiteral("de standaard")));
         if (Frequentie == 2 && !end)
             add(Veld::EndDate, QStringLiteral("bij de frequentie per week is een einddatum verplicht"));
         // Parts of a day, whole days and euros are not asked per day (from 2021 on).
@@ -255,8 +267,10 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, true, W.ClientName()) || !W.CheckClientBlock()) return {};
-    const TWMOVariant v = TWMOVariant::Of(315, Int(QVerzoek, "Volwassen") != 0);
+    const bool volwassen = Int(QVerzoek, "Volwassen") != 0;
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, true, volwassen, W.ClientName()) || !W.CheckClientBlock())
+        return {};
+    const TWMOVariant v = TWMOVariant::Of(315, volwassen);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};
 
@@ -271,7 +285,7 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
         const xml::Node p = doc.Msg(products, QStringLiteral("AangevraagdProduct"));
         doc.Msg(p, QStringLiteral("ReferentieAanbieder"), Str(L, "Referentie"));
         const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
-        doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
+        doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(L, "ProdCat")));
         if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
         doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
         WriteEnd(doc, p, QStringLiteral("ToewijzingEinddatum"), L);
@@ -288,13 +302,16 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, W.ClientName()) || !W.CheckBSN()) return {};
-    // The standard knows two reasons ("1" and "2"); another stored value is no reason to send.
-    if (const int reden = Int(QVerzoek, "Reden"); reden < 0 || reden > 1) {
+    const bool volwassen = Int(QVerzoek, "Volwassen") != 0;
+    if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, volwassen, W.ClientName()) || !W.CheckBSN()) return {};
+    // The reason is stored as its position in the list ("1" is 0); another stored value is no
+    // reason to send.
+    const QString reden = QString::number(Int(QVerzoek, "Reden") + 1);
+    if (!codelijst::InLijst(volwassen, u"RedenVerzoek", reden)) {
         Message(QStringLiteral("De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd."), 1);
         return {};
     }
-    const TWMOVariant v = TWMOVariant::Of(317, Int(QVerzoek, "Volwassen") != 0);
+    const TWMOVariant v = TWMOVariant::Of(317, volwassen);
     s.identity = W.NewIdentity(s.clientId);
     if (s.identity.isEmpty()) return {};
 
@@ -305,7 +322,7 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     doc.Msg(client, QStringLiteral("Bsn"), wmobericht::FormatBSN(W.QClient->FieldByName(QStringLiteral("BSN")).AsString()));
     const xml::Node verzoek = doc.Msg(client, QStringLiteral("Verzoek"));
     doc.Msg(verzoek, QStringLiteral("ReferentieAanbieder"), s.identity);
-    doc.Msg(verzoek, QStringLiteral("RedenVerzoek"), QString::number(Int(QVerzoek, "Reden") + 1));
+    doc.Msg(verzoek, QStringLiteral("RedenVerzoek"), reden);
 
     // The groups in status order, each with its lines in the order of the list.
     const char* groups[] = {"OngewijzigdeProducten", "TeWijzigenProducten", "NieuweProducten"};
@@ -329,7 +346,7 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
                 doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(L, "ToewijzingNummer"));
             } else {
                 const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
-                doc.Base(product, QStringLiteral("Categorie"), Str(L, "ProdCat"));
+                doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(L, "ProdCat")));
                 if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
             }
             doc.Msg(p, QStringLiteral("GewensteIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace db {
 class Dataset;
 class Query;
@@ -36,6 +38,8 @@ struct TWMOVerzoekRegel {
     QDate EndDate;  // db::NoDate() or invalid: none
     int VerwijzerType = 0;
     QString Verwijzer;
+    // The standard of the request, when known: its category list is then checked too.
+    std::optional<bool> Volwassen;
 
     // The line of a verzoektw row.
     static TWMOVerzoekRegel Of(const db::Dataset& L);

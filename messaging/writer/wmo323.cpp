@@ -6,6 +6,7 @@
 #include "core/mess.h"
 #include "core/progress.h"
 #include "indications/obj_wmo.h"
+#include "messaging/code_lists.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -50,7 +51,7 @@ QString ReferentieNummer(int WMOId, const db::Dataset& QReg) {
 
 // Whether the line has every value its "Prestatie" requires, each in the standard's form; each
 // fault is told with the client's name.
-bool CheckLine(const db::Dataset& QReg, int WMOId) {
+bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
     const QString name = Str(QReg, "clName");
     bool complete = true;
     const auto missing = [&](const QString& text) {
@@ -81,6 +82,9 @@ bool CheckLine(const db::Dataset& QReg, int WMOId) {
         missing(QStringLiteral("Productcategorie is niet gevult van client: "));
     else if (cat.size() > wmobericht::kMaxProductCategorie)
         missing(QStringLiteral("Productcategorie \"%1\" is langer dan 2 tekens, van client: ").arg(cat));
+    else if (const QString written = wmobericht::FormatProductCategorie(cat);
+             !codelijst::InLijst(Volwassen, u"ProductCategorie", written))
+        missing(codelijst::FoutZin(Volwassen, QStringLiteral("Productcategorie"), written) + QStringLiteral(", van client: "));
     const QString code = Str(QReg, "ProdCode");
     if (code.isEmpty())
         missing(QStringLiteral("Productcode is niet gevult van client: "));
@@ -91,11 +95,8 @@ bool CheckLine(const db::Dataset& QReg, int WMOId) {
         missing(QStringLiteral("De eenheid is niet gevuld van client: "));
     else if (eenheid.size() > wmobericht::kMaxEenheid)
         missing(QStringLiteral("De eenheid \"%1\" is langer dan 2 tekens, van client: ").arg(eenheid));
-    else if (!QStringList{QStringLiteral("01"), QStringLiteral("04"), QStringLiteral("14"), QStringLiteral("16"),
-                          QStringLiteral("82"), QStringLiteral("83"), QStringLiteral("84")}
-                  .contains(eenheid))
-        // The list of units of release 3.2, the same for iWMO and iJW.
-        missing(QStringLiteral("Eenheid \"%1\" komt niet voor in de codelijst van de standaard, van client: ").arg(eenheid));
+    else if (!codelijst::InLijst(Volwassen, u"Eenheid", eenheid))
+        missing(codelijst::FoutZin(Volwassen, QStringLiteral("Eenheid"), eenheid) + QStringLiteral(", van client: "));
     // A product period lies within one calendar month, from 2021 on.
     const QDate begin = Date(QReg, "BeginDate"), end = Date(QReg, "EndDate");
     if (!Filled(begin) || !Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
@@ -124,7 +125,7 @@ void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& 
     // Only a credit line refers to the line it cancels.
     if (credit) Doc.Base(ref, QStringLiteral("VorigReferentieNummer"), vorig);
     Doc.Msg(p, QStringLiteral("ToewijzingNummer"), nr);
-    Doc.Msg(p, QStringLiteral("ProductCategorie"), cat.rightJustified(2, u'0'));
+    Doc.Msg(p, QStringLiteral("ProductCategorie"), wmobericht::FormatProductCategorie(cat));
     Doc.Msg(p, QStringLiteral("ProductCode"), code);
     const xml::Node periode = Doc.Msg(p, QStringLiteral("ProductPeriode"));
     Doc.Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Date(QReg, "BeginDate")));
@@ -204,7 +205,7 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
             if (Int(QReg, "Error") != 0) continue;
             const db::Currency bedrag = Money(QReg, "FactuurBedrag");
             if (bedrag.IsZero()) continue;
-            if (!CheckLine(QReg, wmoId)) return nullptr;
+            if (!CheckLine(QReg, wmoId, Int(QWMO, "Volwassen") != 0)) return nullptr;
             // The total is that of the lines as written: each in whole cents.
             total += bedrag.RoundTo(2);
             any = true;

@@ -8,6 +8,7 @@
 #include "core/mess.h"
 #include "core/settings.h"
 #include "documents/records/edit_doc.h"
+#include "messaging/code_lists.h"
 #include "messaging/vecozo_berichten.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -162,6 +163,8 @@ bool IsXsdVersie(const QString& Text) {
     return true;
 }
 
+QString FormatProductCategorie(const QString& Categorie) { return Categorie.trimmed().rightJustified(2, u'0'); }
+
 QString FileNamePart(const QString& Text) {
     QString out = Text;
     for (QChar& c : out)
@@ -246,11 +249,30 @@ void CollectEmpty(const xml::Node& node, const QString& path, QStringList& out) 
     for (const xml::Node& c : children) CollectEmpty(c, path.isEmpty() ? c.LocalName() : path + u'/' + c.LocalName(), out);
 }
 
+void CollectCodeErrors(const xml::Node& node, const QString& parent, bool volwassen, QStringList& out) {
+    const QList<xml::Node> children = node.Children();
+    const QString name = node.LocalName();
+    if (children.isEmpty()) {
+        const QString value = node.Text().trimmed();
+        const QString qualified = parent + u'/' + name;
+        const QStringView key = codelijst::Codes(volwassen, qualified) ? QStringView(qualified) : QStringView(name);
+        if (!codelijst::InLijst(volwassen, key, value)) out << codelijst::Fout(volwassen, name, value);
+        return;
+    }
+    for (const xml::Node& c : children) CollectCodeErrors(c, name, volwassen, out);
+}
+
 }  // namespace
 
 QStringList TWMODocument::EmptyElements() const {
     QStringList out;
     for (const xml::Node& c : Root().Children()) CollectEmpty(c, c.LocalName(), out);
+    return out;
+}
+
+QStringList TWMODocument::CodeErrors() const {
+    QStringList out;
+    for (const xml::Node& c : Root().Children()) CollectCodeErrors(c, Root().LocalName(), variant_.Volwassen, out);
     return out;
 }
 
@@ -436,6 +458,12 @@ bool TFWMOBericht_GenBericht::Output(const TWMODocument& Doc, const TBerichtOutp
         Message(QStringLiteral("Het bericht bevat een leeg gegeven (%1)! Het bericht wordt niet gegenereerd.")
                     .arg(empty.join(QStringLiteral(", "))),
                 1);
+        return false;
+    }
+    // What the writers' own checks let through still never leaves with a code the standard
+    // does not know.
+    if (const QStringList wrong = Doc.CodeErrors(); !wrong.isEmpty()) {
+        Message(wrong.join(u'\n') + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
         return false;
     }
     QString path;

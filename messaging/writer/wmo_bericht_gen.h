@@ -69,6 +69,9 @@ QString CleanVoorletters(const QString& Voorletters);
 // The municipality code as 4 digits: a code stored without its leading zero still addresses
 // the municipality ("363" -> "0363"). Blanks are trimmed; a longer code stays as it is.
 QString FormatGemCode(const QString& GemCode);
+// The product category as the messages carry it: a category stored with one digit gets its
+// leading zero ("3" -> "03"), in the request, the start and stop and the declaration alike.
+QString FormatProductCategorie(const QString& Categorie);
 // True when Text is exactly Count digits ("0363" for a municipality, 8 for an AGB code).
 bool IsDigits(const QString& Text, int Count);
 // The standard's numbers (ToewijzingNummer, BeschikkingNummer) are integers of at most this many
@@ -130,6 +133,9 @@ public:
     // The paths ("Client/StartProducten/StartProduct/Product/Code") of elements without child
     // elements and without text; the standard refuses every one of them.
     QStringList EmptyElements() const;
+    // The coded elements whose value is not in the list of the document's standard (codelijst),
+    // each as its refusal text, in document order.
+    QStringList CodeErrors() const;
 
     // UTF-8 bytes with the XML declaration, two-space indentation, one element per line.
     QByteArray ToBytes() const;
@@ -230,7 +236,8 @@ public:
     // The municipality code of commissioner OpdrId (any, active or not); "" when none.
     static QString OpdrGemCode(int OpdrId);
 
-    // Refuses (with an error naming the element) a document with an empty element, then saves
+    // Refuses (with an error naming the element) a document with an empty element or a code
+    // outside its standard's list, then saves
     // the document (UTF-8), files it as a client document and, when asked, queues it in
     // the outbox, with the information messages of Out. True when every step succeeded; false
     // when the save dialog was cancelled (nothing said) or a step failed (the user was told;

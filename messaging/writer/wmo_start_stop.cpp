@@ -3,6 +3,7 @@
 
 #include "core/enum.h"
 #include "core/mess.h"
+#include "messaging/code_lists.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/messages.h"
@@ -39,17 +40,6 @@ struct ProductRecord {
 
 bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
 
-// RedenBeeindiging of release 3.2: each standard has its own list.
-bool InRedenBeeindigingList(bool Volwassen, const QString& Code) {
-    static const QStringList wmo{QStringLiteral("02"), QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("21"),
-                                 QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("31"), QStringLiteral("36"),
-                                 QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("39")};
-    static const QStringList jw{QStringLiteral("02"), QStringLiteral("20"), QStringLiteral("31"), QStringLiteral("32"),
-                                QStringLiteral("33"), QStringLiteral("34"), QStringLiteral("35"), QStringLiteral("36"),
-                                QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("39")};
-    return (Volwassen ? wmo : jw).contains(Code);
-}
-
 QDate DateOr(const db::Dataset& Q, const char* name, const QDate& fallback) {
     if (const db::Field* f = Q.FindField(QLatin1String(name)); f && Filled(f->AsDate())) return f->AsDate();
     return fallback;
@@ -65,6 +55,7 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
         Message(text + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
         complete = false;
     };
+    const bool volwassen = QInd.FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
     const QString nr = Str(QInd, "ToewijzingNummer");
     const QString cat = Str(QInd, "ProdCat");
     const QString code = Str(QInd, "ProdCode");
@@ -77,6 +68,10 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
         fail(QStringLiteral("Productcategorie is niet gevuld!"));
     else if (Earlier.isEmpty() && cat.size() > wmobericht::kMaxProductCategorie)
         fail(QStringLiteral("Productcategorie \"%1\" van client %2 is langer dan 2 tekens!").arg(cat, ClientName));
+    else if (const QString written = wmobericht::FormatProductCategorie(cat);
+             Earlier.isEmpty() && !codelijst::InLijst(volwassen, u"Product/Categorie", written))
+        // Both records carry the allocation's one category: checked once, with the new record.
+        fail(codelijst::Fout(volwassen, QStringLiteral("Productcategorie"), written, QStringLiteral(" van client ") + ClientName));
     // A budget allocation is complete without a product code.
     if (code.isEmpty() && QInd.FieldByName(QStringLiteral("Budget")).AsFloat() == 0)
         fail(QStringLiteral("Productcode is niet gevuld!"));
@@ -88,11 +83,9 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
     if (r.Reden) {
         if (r.Reden->isEmpty())
             fail(QStringLiteral("De reden van stoppen is niet gevuld!"));
-        else if (const bool volwassen = QInd.FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
-                 !InRedenBeeindigingList(volwassen, *r.Reden))
-            fail(QStringLiteral("RedenBeeindiging \"%1\"%2 komt niet voor in de codelijst van %3!")
-                     .arg(*r.Reden, Earlier.isEmpty() ? QString() : QStringLiteral(" van het vorige ") + Earlier,
-                          volwassen ? QStringLiteral("iWMO") : QStringLiteral("iJW")));
+        else if (!codelijst::InLijst(volwassen, u"RedenBeeindiging", *r.Reden))
+            fail(codelijst::Fout(volwassen, QStringLiteral("RedenBeeindiging"), *r.Reden,
+                                 Earlier.isEmpty() ? QString() : QStringLiteral(" van het vorige ") + Earlier));
         if (!Filled(r.Einddatum)) fail(QStringLiteral("De einddatum") + missing);
     }
     return complete;
@@ -112,7 +105,7 @@ void WriteProduct(TWMODocument& Doc, xml::Node Parent, const QString& Element, c
     const xml::Node p = Doc.Msg(Parent, Element);
     Doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(QInd, "ToewijzingNummer"));
     const xml::Node product = Doc.Msg(p, QStringLiteral("Product"));
-    Doc.Base(product, QStringLiteral("Categorie"), Str(QInd, "ProdCat"));
+    Doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(QInd, "ProdCat")));
     if (const QString code = Str(QInd, "ProdCode"); !code.isEmpty()) Doc.Base(product, QStringLiteral("Code"), code);
     // Optional, and left out rather than sent as the empty date.
     if (const QDate ingang = Date(QInd, "BeginDate"); Filled(ingang))

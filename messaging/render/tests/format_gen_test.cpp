@@ -324,6 +324,28 @@ TEST_F(FormatGenTest, OtherCodesAndReleasesAreShownAsTheirXml) {
     }
 }
 
+// A line's return codes, up to the ten the schema allows, each with the standard's text, in
+// iWMO and iJW alike.
+TEST_F(FormatGenTest, ADeclarationAnswerShowsEachReturnCodeWithTheStandardsText) {
+    const QString codes = "<m:RetourCode>0611</m:RetourCode><m:RetourCode>9339</m:RetourCode><m:RetourCode>9307</m:RetourCode>";
+    for (const char* code : {">485<", ">491<"}) {
+        SCOPED_TRACE(code);
+        const QString path = File("render/wmo325.xml", "r.xml", {{"<m:RetourCode>0001</m:RetourCode>", codes}, {">485<", code}});
+        QString text;
+        {
+            ui::ModalDriver none;
+            text = Gen().ReadinFile(path);
+        }
+        EXPECT_TRUE(text.contains("Prestatie retourcode: 0611; Het ingediende tarief komt niet overeen met het contractuele tarief\n"
+                                  "Prestatie retourcode: 9339; ProductCategorie in de prestatie is niet gelijk aan "
+                                  "ProductCategorie in het ToegewezenProduct.\n"
+                                  "Prestatie retourcode: 9307; Begindatum prestatie ligt niet tussen de ingangsdatum en "
+                                  "einddatum toewijzing\n"))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("Onbekend"));
+    }
+}
+
 TEST_F(FormatGenTest, ANoticeUnderTheRootIsAddedAndShownInASecondPreview) {
     const QString melding =
         "<m:Melding><m:Code>M01</m:Code><m:Omschrijving>Bericht onvolledig</m:Omschrijving>"

@@ -227,7 +227,7 @@ TEST_F(Wmo323Test, ADeclarationThatCannotBeBuiltSaysWhyAndLeavesNothing) {
         {"a product code over five characters", "update wmoreg set ProdCode = '03C011' where Ident = 3",
          {"Productcode \"03C011\" is langer dan 5 tekens, van client: Berg, AB"}},
         {"a unit outside the standard's list", "update wmoreg set TijdsEenheidCode = '02' where Ident = 1",
-         {"Eenheid \"02\" komt niet voor in de codelijst van de standaard, van client: Muller, JP"}},
+         {"Eenheid \"02\" komt niet voor in de codelijst van iWMO, van client: Muller, JP"}},
         {"a line over two months", "update wmoreg set EndDate = '2025-04-02' where Ident = 4",
          {QString::fromUtf8("De periode van de prestatie valt niet binnen één kalendermaand, van client: Muller, JP")}},
         {"a declaration period that is not one month", "update wmo set TotDatum = '2025-03-30' where Ident = 123",
