@@ -1,11 +1,20 @@
 // TFSelectWerkgever: the modal picker of an active employer.
 #pragma once
 
-#include "trajectories/select_active.h"
+#include "platform/ui/form.h"
 
-// "Selecteer werkgever": the active employers by name. Only "Selecteer" chooses; a double click
-// is left to the employer editor, so it never picks by accident.
-class TFSelectWerkgever : public TFSelectActive {
+class QPushButton;
+class TFrWerkgevers;
+namespace db {
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+
+// "Selecteer werkgever": the employers list with its menu, without caption or help button. Only
+// "Selecteer" chooses; a double click opens the employer editor.
+class TFSelectWerkgever : public ui::Form {
     Q_OBJECT
 public:
     explicit TFSelectWerkgever(QWidget* parent = nullptr);
@@ -14,7 +23,14 @@ public:
     // The chosen employer's Ident; 0 when cancelled or the list is empty.
     int Select();
 
-    db::Query* QWerkg;  // the list (Q)
+    TFrWerkgevers* FrWerkgevers1;
+    db::Query* QWerkg;     // the frame's list
+    ui::DBGrid* DBGrid1;   // the frame's grid
+    QPushButton* BOK;
+    QPushButton* BNOK;
+
+private:
+    bool cleaned_ = false;
 };
 
 extern TFSelectWerkgever* FSelectWerkgever;
