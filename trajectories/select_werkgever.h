@@ -1,20 +1,13 @@
 // TFSelectWerkgever: the modal picker of an active employer.
 #pragma once
 
-#include "platform/ui/form.h"
+#include "trajectories/select_relatie.h"
 
-class QPushButton;
 class TFrWerkgevers;
-namespace db {
-class Query;
-}
-namespace ui {
-class DBGrid;
-}
 
-// "Selecteer werkgever": the employers list with its menu, without caption or help button. Only
-// "Selecteer" chooses; a double click opens the employer editor.
-class TFSelectWerkgever : public ui::Form {
+// "Selecteer werkgever": the employers list with its menu. Only "Selecteer" chooses; a double
+// click opens the employer editor.
+class TFSelectWerkgever : public TFSelectRelatie {
     Q_OBJECT
 public:
     explicit TFSelectWerkgever(QWidget* parent = nullptr);
@@ -24,13 +17,7 @@ public:
     int Select();
 
     TFrWerkgevers* FrWerkgevers1;
-    db::Query* QWerkg;     // the frame's list
-    ui::DBGrid* DBGrid1;   // the frame's grid
-    QPushButton* BOK;
-    QPushButton* BNOK;
-
-private:
-    bool cleaned_ = false;
+    db::Query* QWerkg;  // the frame's list
 };
 
 extern TFSelectWerkgever* FSelectWerkgever;

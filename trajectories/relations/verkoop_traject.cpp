@@ -297,7 +297,8 @@ void TFrVerkoopTrajecten::OnActivate(bool active) {
 void TFrVerkoopTrajecten::OpenLists(int Rel, int Traject) {
     if (!FData) return;
     QTraject->SetMasterSource(nullptr, QString());
-    // Table and kind come from the code, never from input.
+    // Table and kind come from the code, never from input. The trajectories are a detail of the
+    // relations: read again for each relation that becomes current (its Wg_Id).
     FData->SetSQL(*QRel,
                   QStringLiteral("select r.*, (select min(t.Ident) from wgtraject t where t.Wg_Id=r.Ident and "
                                  "t.TrajectType=%2) trIdent from %1 r where r.Active=true and exists (select 1 from "
@@ -306,9 +307,9 @@ void TFrVerkoopTrajecten::OpenLists(int Rel, int Traject) {
                       .arg(kind_.trType));
     FData->SetSQL(*QTraject,
                   QStringLiteral("select t.*, if(t.Opdracht<>0, 'Ja', '---') OpdrachtStr, if(t.Project<>0, 'Ja', '---') "
-                                 "ProjectStr from wgtraject t where t.TrajectType=:Type "
+                                 "ProjectStr from wgtraject t where t.TrajectType=:Type and t.Wg_Id=:Wg_Id "
                                  "order by t.Opdracht, t.Project, t.Datum desc, t.Ident desc"),
-                  {{F("Type"), kind_.trType}});
+                  {{F("Type"), kind_.trType}, {F("Wg_Id"), HasRel() ? QRel->FieldByName(F("Ident")).AsInteger() : 0}});
     QTraject->SetMasterSource(QRel, F("Ident"), F("Wg_Id"));
     GotoTraject(Rel, Traject);
 }

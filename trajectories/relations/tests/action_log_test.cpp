@@ -271,14 +271,20 @@ TEST_F(ActionLogTest, EndingACommissionerTrajectoryReturnsItsLinesAndActions) {
 }
 
 TEST_F(ActionLogTest, TheTrajectoryFrameListsOnlyRelationsOfItsKindAndAddsForTheSelectedOne) {
-    CustomerExec("insert into werkgevers (Ident, Naam, Active) values (62, 'Alleen als opdrachtgever', 1)");
+    CustomerExec("insert into werkgevers (Ident, Naam, Active) values (62, 'Alleen als opdrachtgever', 1), "
+                 "(63, 'Zagerij', 1)");
     Traject(62, 1, "Sleutel van een opdrachtgever");
     const int own = Traject(61, 0, "Eigen traject");
+    const int other = Traject(63, 0, "Van de zagerij");
     TFrWgTraject frame;
     frame.Init();
     frame.Activate(true);
-    EXPECT_EQ(Column(*frame.QRel, "Naam"), QStringList{"Bakkerij Korenaar"});
+    EXPECT_EQ(Column(*frame.QRel, "Naam"), (QStringList{"Bakkerij Korenaar", "Zagerij"}));
+    // Each employer shows its own trajectories only.
     EXPECT_EQ(Column(*frame.QTraject, "Ident"), QStringList{QString::number(own)});
+    ASSERT_TRUE(frame.QRel->Locate("Naam", "Zagerij"));
+    EXPECT_EQ(Column(*frame.QTraject, "Ident"), QStringList{QString::number(other)});
+    ASSERT_TRUE(frame.QRel->Locate("Naam", "Bakkerij Korenaar"));
     // Adding for the selected employer: one trajectory, no employer picker.
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditVerkoopTraject>([](TFEditVerkoopTraject& e) {
