@@ -10,6 +10,7 @@
 #include "core/data_module.h"
 #include "core/edit_opdr.h"
 #include "core/fr_search.h"
+#include "core/mess.h"
 #include "documents/export_email.h"
 #include "documents/frame/fr_documenten.h"
 #include "documents/mail/email.h"
@@ -198,6 +199,7 @@ void TFrRelaties::ExportClick() {
         Ensure(FExportEmail).ExportEmail(*Q, kind_.exportTitle, QString(), QString(), F("Naam"), F("eMail"), false);
     } catch (const std::exception& e) {
         relations::LogError("TFrRelaties.ExportClick", e);
+        if (FMess) FMess->Message(QStringLiteral("Het exporteren van de e-mailadressen is mislukt."), 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/edit_common.h"
 #include "core/edit_memo.h"
 #include "core/fr_search.h"
+#include "core/mess.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "documents/records/signature_rep.h"
@@ -33,6 +34,9 @@
 #include <stdexcept>
 
 TFLogboek_Act* FLogboek_Act = nullptr;
+
+const QString TFrLogboek_Act::kNotMoved =
+    QStringLiteral("De logboek items zijn niet overgezet; er is niets gewijzigd.");
 
 using relations::Ensure;
 using relations::F;
@@ -362,7 +366,7 @@ void TFrLogboek_Act::ToTrajectClick() {
     } else {
         ids << QLog->FieldByName(F("Ident")).AsInteger();
     }
-    LinesToTraject(ids, tr);
+    if (!LinesToTraject(ids, tr) && FMess) FMess->Message(kNotMoved, 1);
     OpenLines();
     DBGrid1->clearSelection();
 }

@@ -63,6 +63,8 @@ public:
     void PrullenbakClick();
     void StoreDroppedFiles(const QStringList& Files);
 
+    // The message when selected lines could not be moved.
+    static const QString kNotMoved;
     // The statements of the two lists.
     static QString LinesSql();
     static QString DocsSql();

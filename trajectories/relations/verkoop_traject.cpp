@@ -345,6 +345,7 @@ void TFrVerkoopTrajecten::AddExistingClick() {
                         QStringLiteral("insert into wgtraject (Wg_Id, TrajectType, Datum) values (:Wg, :Type, :Datum)"),
                         {{F("Wg"), rel}, {F("Type"), kind_.trType}, {F("Datum"), QDate::currentDate()}})) {
         FrSearch2->ReStart(F("Ident"));
+        if (FMess) FMess->Message(QStringLiteral("Het verkooptraject is niet toegevoegd."), 1);
         return;
     }
     const int id = static_cast<int>(insert.LastInsertId());

@@ -150,6 +150,24 @@ TEST_F(ActionLogTest, ThreeSelectedLinesMoveWithTheirDocumentsIntoASalesTrajecto
     QList<int> lines;
     for (int i = 0; i < 4; ++i) lines << Line(0, 61, QString("2025-03-%1").arg(10 + i), "0.5", QString("Bezoek %1").arg(i));
     for (int i = 0; i < 3; ++i) Document(lines[i], 6, 11, 61, false, QString("d%1.pdf").arg(i));
+    // A refusal at the third line: nothing moved, the user is told.
+    Refuse("t_fail_actlog", "update", "actlog", QString("old.Ident=%1").arg(lines[2]));
+    const QString before = State();
+    {
+        TFrLogboek_Act frame;
+        frame.Init(0, 6, 1, 11, true, true);
+        frame.show();
+        frame.Start(61);
+        for (int row : {1, 2, 3}) drive::ClickCell(frame.DBGrid1, row, 0, row == 1 ? Qt::NoModifier : Qt::ControlModifier);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFSelVerkoopTraject>([](TFSelVerkoopTraject& p) { drive::Click(p.BOK); });
+        messages->Expect(TFrLogboek_Act::kNotMoved, ui::mrOk);
+        frame.ToTrajectClick();
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(frame.QLog->RecordCount(), 4);
+    }
+    CustomerExec("drop trigger t_fail_actlog");
+
     TFrLogboek_Act frame;
     frame.Init(0, 6, 1, 11, true, true);
     frame.resize(800, 500);
