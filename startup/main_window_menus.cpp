@@ -32,6 +32,7 @@
 #include "tasks/act_week_rooster.h"
 #include "tasks/activities.h"
 #include "tasks/taken_profiel.h"
+#include "trajectories/relations/acties.h"
 
 #include <QAction>
 #include <QCursor>
@@ -244,6 +245,7 @@ QHash<QString, MenuItemAction> DefaultActions() {
                                 {}}},
         {"Activiteitenweekroostergesorteerdopclint1", {[](TFMain&) { TFActWeekRoosterRep().Print(false); }, {}}},
         {"Activiteitenweekroostergesorteerdopdienst1", {[](TFMain&) { TFActWeekRoosterRep().Print(true); }, {}}},
+        {"Persoonlijkeacties1", {[](TFMain&) { StartPersonalActions(); }, {}}},
         {"Functiesbeheren1", StartWindow(FFuncties)},
         {"Teamsbeheren1", StartWindow(FTeams)},
         {"Bibliotheekrechteninstellen1", StartWindow(FBibInstel)},

@@ -17,6 +17,7 @@
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
+#include "trajectories/relations/relation_pages.h"
 
 #include "platform/ui/tab_pager.h"
 
@@ -172,6 +173,10 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         return section;
                     },
                     {}, {}, {}, {}};
+        case MainTab::Werkgevers:
+            return {[](TFMain&) -> ui::Frame* { return new TFrWgPage; }, {}, {}, {}, {}};
+        case MainTab::Opdrachtgevers:
+            return {[](TFMain&) -> ui::Frame* { return new TFrOpdrPage; }, {}, {}, {}, {}};
         default:
             return {};
     }
@@ -188,6 +193,18 @@ NavTargets DefaultNavTargets() {
     };
     nav.GoToDecl = [](ui::Frame& f, int WMOId, int RegId, bool Hist) {
         if (auto* section = qobject_cast<TFrWMODeclaraties*>(&f)) section->GoToDecl(WMOId, RegId, Hist);
+    };
+    nav.GotoWg = [](ui::Frame& f, int WgId) {
+        if (auto* page = qobject_cast<TFrWgPage*>(&f)) page->GotoWg(WgId);
+    };
+    nav.GotoWgTraject = [](ui::Frame& f, int WgId, int TrajectId) {
+        if (auto* page = qobject_cast<TFrWgPage*>(&f)) page->GotoWgTraject(WgId, TrajectId);
+    };
+    nav.GotoOpdr = [](ui::Frame& f, int OpdrId) {
+        if (auto* page = qobject_cast<TFrOpdrPage*>(&f)) page->GotoOpdr(OpdrId);
+    };
+    nav.GotoOpdrTraject = [](ui::Frame& f, int OpdrId, int TrajectId) {
+        if (auto* page = qobject_cast<TFrOpdrPage*>(&f)) page->GotoOpdrTraject(OpdrId, TrajectId);
     };
     nav.DienstenLog = [](ui::Frame& f, int ClientId, int RegId, int Product) {
         if (auto* tab = qobject_cast<TFrDiensten*>(&f)) tab->NavToLog(ClientId, RegId, Product);

@@ -1,10 +1,13 @@
 // TFSelectOpdrachtgever: the modal picker of an active commissioner.
 #pragma once
 
-#include "trajectories/select_active.h"
+#include "trajectories/select_relatie.h"
 
-// "Selecteer opdrachtgever": the active commissioners by name; "Selecteer" chooses the current row.
-class TFSelectOpdrachtgever : public TFSelectActive {
+class TFrOpdrachtgevers;
+
+// "Selecteer opdrachtgever": the commissioners list by debtor number in its selection mode (no
+// menu, a double click changes nothing); "Selecteer" chooses the current row.
+class TFSelectOpdrachtgever : public TFSelectRelatie {
     Q_OBJECT
 public:
     explicit TFSelectOpdrachtgever(QWidget* parent = nullptr);
@@ -13,7 +16,8 @@ public:
     // The chosen commissioner's Ident; 0 when cancelled or the list is empty.
     int Select();
 
-    db::Query* QOpdr;  // the list (Q)
+    TFrOpdrachtgevers* FrOpdrachtgevers1;
+    db::Query* QOpdr;  // the frame's list
 };
 
 extern TFSelectOpdrachtgever* FSelectOpdrachtgever;

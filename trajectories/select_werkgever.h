@@ -1,11 +1,13 @@
 // TFSelectWerkgever: the modal picker of an active employer.
 #pragma once
 
-#include "trajectories/select_active.h"
+#include "trajectories/select_relatie.h"
 
-// "Selecteer werkgever": the active employers by name. Only "Selecteer" chooses; a double click
-// is left to the employer editor, so it never picks by accident.
-class TFSelectWerkgever : public TFSelectActive {
+class TFrWerkgevers;
+
+// "Selecteer werkgever": the employers list with its menu. Only "Selecteer" chooses; a double
+// click opens the employer editor.
+class TFSelectWerkgever : public TFSelectRelatie {
     Q_OBJECT
 public:
     explicit TFSelectWerkgever(QWidget* parent = nullptr);
@@ -14,7 +16,8 @@ public:
     // The chosen employer's Ident; 0 when cancelled or the list is empty.
     int Select();
 
-    db::Query* QWerkg;  // the list (Q)
+    TFrWerkgevers* FrWerkgevers1;
+    db::Query* QWerkg;  // the frame's list
 };
 
 extern TFSelectWerkgever* FSelectWerkgever;

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/db/datasource.h"
+#include "platform/ui/messages.h"
 
 #include <QFontMetrics>
 #include <QDropEvent>
@@ -314,6 +315,9 @@ void DBGrid::SetFileDrop(bool on) {
     viewport()->setAcceptDrops(on);
 }
 
+const QString DBGrid::kNoLocalFiles =
+    QStringLiteral("Alleen bestanden van deze computer kunnen hier worden neergezet.");
+
 namespace {
 
 // Copy, unless the source offers only a link (some file managers).
@@ -346,7 +350,12 @@ void DBGrid::dropEvent(QDropEvent* event) {
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) files << url.toLocalFile();
-    if (!files.isEmpty()) emit filesDropped(files);
+    if (files.isEmpty()) {
+        // Web addresses and the like are no files to store: the user hears why nothing happened.
+        ShowMessage(MessageKind::Warning, kNoLocalFiles, QStringLiteral("orvat"), {mrOk}, mrOk);
+        return;
+    }
+    emit filesDropped(files);
 }
 
 }  // namespace ui

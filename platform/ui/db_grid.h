@@ -72,7 +72,9 @@ public:
 
     // Files dragged from the desktop: with SetFileDrop the grid takes drops of local files and
     // emits filesDropped with their paths (anything else dropped is refused).
+    // A drop with no local file among its addresses takes nothing and tells the user kNoLocalFiles.
     void SetFileDrop(bool on);
+    static const QString kNoLocalFiles;
     bool FileDrop() const { return fileDrop_; }
 
 signals:

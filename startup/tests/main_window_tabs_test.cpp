@@ -385,8 +385,9 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The hours calendar, task, declarations, employee and library frames are in the code base.
-    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabDossiertaken", "TabWMODecl", "TabMedewerkers",
+    // The hours calendar, task, relation, declarations, employee and library frames are in the code base.
+    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabDossiertaken",
+                                          "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabMedewerkers",
                                           "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
@@ -394,6 +395,8 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
         EXPECT_FALSE(FMain->MenuItem(hidden)->isVisible()) << hidden;
     // The personal hours window is made on first use.
     EXPECT_TRUE(FMain->MenuItem("Urenregistratie1")->isVisible());
+    // The personal actions window is made on first use.
+    EXPECT_TRUE(FMain->MenuItem("Persoonlijkeacties1")->isVisible());
     EXPECT_TRUE(FMain->MenuItem("Wachtwoordwijzigen2")->isVisible());
     EXPECT_TRUE(FMain->MenuItem("StartExtraInstance1")->isVisible());
     EXPECT_FALSE(FMain->MenuItem("WMOJWinstellingen1")->isVisible());  // a submenu with nothing in it

@@ -1,6 +1,9 @@
 // Tests of the employer picker.
 #include "trajectories/select_werkgever.h"
 
+#include "trajectories/relations/edit_werkg.h"
+#include "platform/ui/db_edit.h"
+
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -26,6 +29,7 @@ protected:
     }
     void TearDown() override {
         picker.reset();
+        delete FEditWerkg;
         CoreDbTest::TearDown();
     }
     std::unique_ptr<TFSelectWerkgever> picker;
@@ -49,13 +53,17 @@ TEST_F(SelectWerkgeverTest, OffersActiveEmployersByNameAndReturnsTheChosenOne) {
             for (int r = 0; r < p.QWerkg->VisibleRowCount(); ++r)
                 names << p.QWerkg->CellValue(r, p.QWerkg->FieldIndex("Naam")).toString();
             EXPECT_EQ(names, (QStringList{"Aarts", "Meijer", "Zwart"}));
-            // A double click is the editor's, never a choice.
+            // A double click opens the employer's editor (the next form), never a choice.
             drive::DoubleClickCell(p.DBGrid1, 0, 0);
             EXPECT_TRUE(p.isVisible());
             if (!c.row.isEmpty()) {
                 ASSERT_TRUE(p.QWerkg->Locate("Naam", c.row));
             }
             drive::Click(c.accept ? p.BOK : p.BNOK);
+        });
+        driver.ExpectForm<TFEditWerkg>([](TFEditWerkg& e) {
+            EXPECT_EQ(e.ENaam->text(), "Aarts");
+            drive::Click(e.BNOK);
         });
         EXPECT_EQ(picker->Select(), c.result);
         EXPECT_FALSE(picker->QWerkg->Active());

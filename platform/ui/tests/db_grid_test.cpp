@@ -5,6 +5,7 @@
 #include "platform/ui/db_check_box.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
 #include "platform/ui/tests/ui_test_util.h"
 
 #include <QApplication>
@@ -411,6 +412,7 @@ TEST_F(DBGridTest, FileDropsGiveTheLocalFiles) {
         bool accepted;
         Qt::DropAction action;
         QStringList files;
+        bool told = false;  // the user hears that nothing was taken
     } cases[] = {
         {"two local files", true, {QUrl::fromLocalFile("/tmp/a.pdf"), QUrl::fromLocalFile("/tmp/b.xml")}, {},
          Qt::CopyAction | Qt::MoveAction, true, Qt::CopyAction, {"/tmp/a.pdf", "/tmp/b.xml"}},
@@ -418,6 +420,9 @@ TEST_F(DBGridTest, FileDropsGiveTheLocalFiles) {
          {}, Qt::CopyAction, true, Qt::CopyAction, {"/tmp/d.pdf"}},
         {"a file manager offering only a link", true, {QUrl::fromLocalFile("/tmp/e.pdf")}, {}, Qt::LinkAction, true,
          Qt::LinkAction, {"/tmp/e.pdf"}},
+        {"only web addresses: nothing is taken and the user is told", true,
+         {QUrl("https://example.org/g.pdf"), QUrl("ftp://example.org/h.pdf")}, {}, Qt::CopyAction, true,
+         Qt::CopyAction, {}, true},
         {"plain text is refused", true, {}, "tekst", Qt::CopyAction, false, Qt::CopyAction, {}},
         {"a grid without file drops takes nothing", false, {QUrl::fromLocalFile("/tmp/f.pdf")}, {}, Qt::CopyAction, false,
          Qt::CopyAction, {}},
@@ -436,9 +441,12 @@ TEST_F(DBGridTest, FileDropsGiveTheLocalFiles) {
         QApplication::sendEvent(grid.viewport(), &enter);
         EXPECT_EQ(enter.isAccepted(), c.accepted);
         if (c.accepted) EXPECT_EQ(enter.dropAction(), c.action);
+        ui::ScriptedMessages messages;
+        if (c.told) messages.Expect(ui::MessageKind::Warning, ui::DBGrid::kNoLocalFiles, ui::mrOk);
         QDropEvent drop(QPointF(at), c.offered, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &drop);
         EXPECT_EQ(dropped, c.files);
+        EXPECT_EQ(messages.Pending(), 0);
     }
 }
 

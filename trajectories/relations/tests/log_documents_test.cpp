@@ -1,0 +1,121 @@
+// Tests of an action-log line's documents on MariaDB and the loopback sshd: files dropped on the
+// documents grid are stored for the current line, and deleting the line removes their files from
+// the file server with their rows.
+#include "trajectories/relations/tests/relations_fixture.h"
+
+#include "core/com_proc.h"
+#include "core/settings.h"
+#include "core/sftp_unit.h"
+#include "documents/records/edit_doc.h"
+#include "platform/db/field.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
+#include "platform/ui/tab_pager.h"
+#include "tests/support/test_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace relationstest;
+using testsupport::Env;
+using testsupport::MakeServerFolder;
+
+class LogDocumentsTest : public RelationsTest {
+protected:
+    void SetUp() override {
+        RelationsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_TRUE(keys_.isValid() && local_.isValid() && work_.isValid());
+        scratch_ = QString("la-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
+            ASSERT_NO_FATAL_FAILURE(MakeServerFolder(scratch_ + dir));
+        FSettings->FirstInit(Host());
+        FSFtpUnit = new TFSFtpUnit;
+        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
+                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                        testsupport::TestEnv::Get().SftpHostKey()};
+        FSFtpUnit->ServerSource = [server] { return server; };
+        FSFtpUnit->KeyFolderOverride = keys_.path();
+        FSFtpUnit->ReconnectPauseMs = 0;
+        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
+        TFCvsComProc::CopyRetryPauseMs = 0;
+        // The right to change files on the file server.
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, "select 40 as Rechten_Id");
+        CustomerExec("insert into werkgevers (Ident, Naam, Active) values (61, 'Bakkerij Korenaar', 1);"
+                     "insert into actlog (Ident, LogType, Source_Id, Medw_Id, Datum, Omschrijving, Uren) values "
+                     "(701, 0, 61, 7, '2025-03-30', 'Werkplekbezoek', 1.333333), "
+                     "(702, 0, 61, 7, '2025-03-29', 'Telefoon', 0.5)");
+    }
+    void TearDown() override {
+        delete FEditDoc;
+        FEditDoc = nullptr;
+        delete FCvsComProc;
+        FCvsComProc = nullptr;
+        TFCvsComProc::CopyRetryPauseMs = 3000;
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        delete FSFtpUnit;
+        FSFtpUnit = nullptr;
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        RelationsTest::TearDown();
+    }
+    QStringList ServerFiles() const {
+        return QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents").entryList(QDir::Files, QDir::Name);
+    }
+    QString LocalFile(const QString& name) {
+        const QString path = local_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("inhoud van " + name.toUtf8());
+        return path;
+    }
+
+    QTemporaryDir keys_, local_, work_;
+    QString scratch_;
+};
+
+TEST_F(LogDocumentsTest, DroppedFilesBelongToTheLineAndGoWithItsDeletion) {
+    TFrLogboek_Act frame;
+    frame.Init(0, 6, 1, 11, true, true);
+    frame.Start(61);
+    ASSERT_TRUE(frame.QLog->Locate("Ident", 701));
+    EXPECT_TRUE(frame.DBGridDoc->FileDrop());
+    frame.StoreDroppedFiles({LocalFile("verslag.pdf"), LocalFile("foto.jpg")});
+    EXPECT_EQ(frame.QLog->FieldByName("Ident").AsInteger(), 701);
+    EXPECT_EQ(frame.QLog->FieldByName("DocStr").AsString(), "Ja");
+    EXPECT_EQ(frame.PageControl1->Badge(frame.TabDocumenten), 2);
+    EXPECT_EQ(Count("documenten", "MasterType=15 and MasterId=701 and Client_Id=61 and Source=6 and Detail=11"), 2);
+    const QStringList stored = ServerFiles();
+    ASSERT_EQ(stored.size(), 2);
+    for (const QString& f : stored) EXPECT_TRUE(f.startsWith("Alg_61_Doc_15_701_")) << f.toStdString();
+
+    // The other line keeps nothing of them.
+    ASSERT_TRUE(frame.QLog->Locate("Ident", 702));
+    EXPECT_EQ(frame.PageControl1->Badge(frame.TabDocumenten), 0);
+
+    // "Nee" keeps all; "Ja" removes the line, its rows and its files.
+    ASSERT_TRUE(frame.QLog->Locate("Ident", 701));
+    const QString question = "Item(s) van \"" + QLocale::system().toString(QDate(2025, 3, 30), QLocale::ShortFormat) +
+                             "\" verwijderen (incl. eventuele documenten) ?";
+    messages->Expect(question, ui::mrNo);
+    frame.DeleteClick();
+    EXPECT_EQ(Count("actlog", "Ident=701"), 1);
+    EXPECT_EQ(ServerFiles().size(), 2);
+    messages->Expect(question, ui::mrYes);
+    frame.DeleteClick();
+    EXPECT_EQ(Count("actlog", "Ident=701"), 0);
+    EXPECT_EQ(Count("documenten", "MasterId=701"), 0);
+    EXPECT_TRUE(ServerFiles().isEmpty());
+    EXPECT_EQ(Column(*frame.QLog, "Ident"), QStringList{"702"});
+}
+
+}  // namespace
