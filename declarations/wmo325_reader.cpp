@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "declarations/wmo_gen_decl.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -7,7 +7,7 @@
 #include "core/com_proc.h"
 #include "core/data_module.h"
 #include "core/notes.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 
 #include <algorithm>

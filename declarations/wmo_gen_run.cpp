@@ -10,7 +10,7 @@
 #include "core/progress.h"
 #include "core/sel_period.h"
 #include "core/select_regio.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/form.h"

@@ -13,7 +13,7 @@
 #include "hours/log_form.h"
 #include "hours/log_records.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/tab/edit_bb_ind.h"
 #include "indications/tab/ind_common.h"
 #include "platform/db/field.h"

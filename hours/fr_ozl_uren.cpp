@@ -24,7 +24,7 @@
 #include "hours/ozl_uren_budget.h"
 #include "hours/ozl_uren_rep.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/tab/edit_bb_ind.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"

@@ -3,7 +3,7 @@
 
 #include "core/data_module.h"
 #include "core/obj_traject.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 
 namespace logsource {

@@ -8,7 +8,7 @@
 #include "clients/dossier_parts/fr_timeline.h"
 #include "core/com_proc.h"
 #include "indications/contract/fr_con_indicatie.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "indications/registration/fr_uitzorg.h"
 #include "indications/tab/fr_wmo_indicatie.h"

@@ -9,7 +9,7 @@
 #include "core/enum.h"
 #include "core/mess.h"
 #include "indications/edit_start_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/start_stop_zorg.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/dataset.h"

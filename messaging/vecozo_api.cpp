@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "messaging/vecozo_cert.h"
 #include "messaging/vecozo_xml.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/net/https_client.h"
 
 #include <QBuffer>

@@ -86,7 +86,8 @@
 #include "indications/contract/edit_con_ind.h"
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
-#include "indications/obj_wmo.h"
+#include "indications/registrations.h"
+#include "messaging/obj_wmo.h"
 #include "declarations/frame/edit_wmo.h"
 #include "declarations/registrations.h"
 #include "declarations/wmo325_reader.h"
@@ -500,6 +501,8 @@ void ConnectHooks() {
     RegisterDocumentProviders();
     // The declarations' reports on the indications' page and their answers among the messages.
     RegisterDeclarationHooks();
+    // The indications' recording of received allocations for the message readers.
+    RegisterIndicationHooks();
     // What escapes a dialog's handler is logged and shown; the dialog stays open.
     ui::Form::SetHandlerErrorLog([](const QString& line) {
         if (FData) FData->SysLog(1, line);

@@ -5,7 +5,7 @@
 #include "core/data_module.h"
 #include "core/fr_items.h"
 #include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/card_scroll_area.h"

@@ -9,7 +9,7 @@
 #include "core/user.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

@@ -9,7 +9,7 @@
 #include "core/user.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -8,7 +8,7 @@
 #include "core/edit_common.h"
 #include "core/edit_memo.h"
 #include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/db_date_edit.h"

@@ -19,7 +19,7 @@
 #include "core/user.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "messaging/vecozo_api.h"
 #include "platform/db/currency.h"

@@ -5,7 +5,7 @@
 #include "core/mess.h"
 #include "core/select_regio.h"
 #include "core/settings.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"

@@ -7,7 +7,7 @@
 #include "core/mess.h"
 #include "core/select_regio.h"
 #include "core/settings.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"

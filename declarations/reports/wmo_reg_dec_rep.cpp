@@ -5,7 +5,7 @@
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/settings.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

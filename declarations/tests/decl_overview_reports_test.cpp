@@ -15,7 +15,7 @@
 #include "core/sel_period.h"
 #include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

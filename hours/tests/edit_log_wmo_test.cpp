@@ -9,7 +9,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_grid.h"

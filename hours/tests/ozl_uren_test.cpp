@@ -13,7 +13,7 @@
 #include "documents/records/edit_doc.h"
 #include "hours/log_records.h"
 #include "hours/tests/log_editor_fixture.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/registration/tests/registration_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"

@@ -11,7 +11,7 @@
 #include "core/mess.h"
 #include "core/notes.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"

@@ -10,7 +10,7 @@
 #include "core/help.h"
 #include "core/mess.h"
 #include "core/notes.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/registration/uitzorg_rep.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

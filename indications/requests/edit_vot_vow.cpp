@@ -6,7 +6,7 @@
 #include "core/data_module.h"
 #include "core/enum.h"
 #include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/writer/wmo315_317.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -8,7 +8,7 @@
 #include "core/edit_hist.h"
 #include "core/enum.h"
 #include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/requests/verzoek_util.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -7,7 +7,7 @@
 #include "core/enum.h"
 #include "core/fr_edit_time.h"
 #include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"

@@ -13,7 +13,7 @@
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/requests/fr_verzoek.h"
 #include "indications/start_stop_zorg.h"
 #include "indications/tab/edit_bb_ind.h"

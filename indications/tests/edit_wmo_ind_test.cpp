@@ -9,7 +9,7 @@
 #include "core/notes.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/user.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

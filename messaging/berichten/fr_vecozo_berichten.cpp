@@ -9,7 +9,7 @@
 #include "core/mess.h"
 #include "core/navigation.h"
 #include "core/settings.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/berichten/edit_bericht.h"
 #include "messaging/readers/read_mess.h"
 #include "messaging/readers/wmo_file.h"

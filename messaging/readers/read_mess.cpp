@@ -6,7 +6,7 @@
 #include "core/mess.h"
 #include "core/settings.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/readers/wmo_file.h"

@@ -4,7 +4,7 @@
 #include "core/data_module.h"
 #include "core/enum.h"
 #include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

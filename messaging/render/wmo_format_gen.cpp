@@ -4,7 +4,7 @@
 #include "core/com_proc.h"
 #include "core/enum.h"
 #include "core/info_print.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/readers/wmo_file.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"

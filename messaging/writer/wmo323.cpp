@@ -5,7 +5,7 @@
 #include "core/data_module.h"
 #include "core/mess.h"
 #include "core/progress.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"

@@ -9,7 +9,7 @@
 #include "core/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "declarations/registrations.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

@@ -11,7 +11,7 @@
 #include "documents/library/form_gen.h"
 #include "documents/library/tests/library_fixture.h"
 #include "indications/document_providers.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/render/document_viewer.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

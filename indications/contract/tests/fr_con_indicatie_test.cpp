@@ -12,7 +12,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "documents/library/form_gen.h"
 #include "indications/contract/edit_con_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/tests/ind_page_fixture.h"
 #include "platform/db/field.h"

@@ -9,7 +9,7 @@
 #include "core/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "tests/support/test_files.h"
 

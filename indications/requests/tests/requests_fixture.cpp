@@ -7,7 +7,7 @@
 #include "core/notes.h"
 #include "core/sftp_unit.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/requests/edit_vot_vow.h"
 #include "indications/requests/wmo_vot_vow.h"
 #include "messaging/writer/wmo_bericht_gen.h"

@@ -9,7 +9,7 @@
 #include "core/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

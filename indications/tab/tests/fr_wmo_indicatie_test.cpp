@@ -13,7 +13,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "indications/edit_stop_ind.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/requests/fr_verzoek.h"
 #include "indications/tab/edit_her_ind.h"
 #include "indications/tab/edit_ind_verhoging.h"

@@ -8,7 +8,7 @@
 #include "core/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/query.h"
 #include "tests/support/test_files.h"

@@ -1,5 +1,5 @@
 // TFObj_WMO: the object itself; its rules are split over obj_wmo_*.cpp by group.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 #include "core/data_module.h"
 #include "platform/db/query.h"

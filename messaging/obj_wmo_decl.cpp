@@ -1,5 +1,5 @@
 // TFObj_WMO: what has been declared, and the invoice that belongs to a declaration.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 #include "core/com_proc.h"
 #include "core/data_module.h"

@@ -1,5 +1,5 @@
 // TFObj_WMO: message documents, iWMO dates and amounts, journal lines, code texts and goal status.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 #include "core/data_module.h"
 #include "core/enum.h"

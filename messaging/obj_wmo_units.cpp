@@ -1,5 +1,5 @@
 // TFObj_WMO: units, frequencies, volumes, week counts and the check of an allocation.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 #include "core/bg_procs.h"
 #include "core/com_proc.h"

@@ -1,5 +1,5 @@
 // TFObj_WMO: look-ups of indications, support-product tariffs, budgets and registered hours.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 #include "core/bg_procs.h"
 #include "core/com_proc.h"
