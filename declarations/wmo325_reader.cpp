@@ -1,11 +1,11 @@
 // TFWMOBericht_ReadDeclRetour: the declaration answer 325.
 #include "declarations/wmo325_reader.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/progress.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/progress.h"
+#include "core/data/settings.h"
 #include "declarations/wmo_gen_decl.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"

@@ -6,7 +6,7 @@
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier/fr_verantw.h"
 #include "clients/dossier_parts/fr_timeline.h"
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "indications/contract/fr_con_indicatie.h"
 #include "messaging/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"

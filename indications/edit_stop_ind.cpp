@@ -2,12 +2,12 @@
 // message (307).
 #include "indications/edit_stop_ind.h"
 
-#include "core/bg_procs.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_hist.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/procs/bg_procs.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "indications/edit_start_ind.h"
 #include "messaging/obj_wmo.h"
 #include "indications/start_stop_zorg.h"

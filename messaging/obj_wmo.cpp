@@ -1,7 +1,7 @@
 // TFObj_WMO: the object itself; its rules are split over obj_wmo_*.cpp by group.
 #include "messaging/obj_wmo.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 
 TFObj_WMO* FObj_WMO = nullptr;

@@ -1,10 +1,10 @@
 // TFObj_WMO: what has been declared, and the invoice that belongs to a declaration.
 #include "messaging/obj_wmo.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "invoicing/edit_factuur.h"
 #include "platform/db/currency.h"
 #include "platform/db/field.h"

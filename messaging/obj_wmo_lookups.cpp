@@ -1,11 +1,11 @@
 // TFObj_WMO: look-ups of indications, support-product tariffs, budgets and registered hours.
 #include "messaging/obj_wmo.h"
 
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/notes.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/ui/notes.h"
 #include "platform/db/query.h"
 
 namespace {

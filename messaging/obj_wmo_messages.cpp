@@ -1,10 +1,10 @@
 // TFObj_WMO: message documents, iWMO dates and amounts, journal lines, code texts and goal status.
 #include "messaging/obj_wmo.h"
 
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/mess.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 

@@ -1,11 +1,11 @@
 // TFObj_WMO: units, frequencies, volumes, week counts and the check of an allocation.
 #include "messaging/obj_wmo.h"
 
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/enum.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/enum.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 

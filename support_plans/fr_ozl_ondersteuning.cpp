@@ -2,9 +2,9 @@
 #include "support_plans/fr_ozl_ondersteuning.h"
 
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/data_module.h"
-#include "core/fr_items.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_items.h"
+#include "core/data/mess.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,12 +1,12 @@
 // TFOZLPlanRep: layout, data, signatures and storing shared by the printed OZL plans.
 #include "support_plans/ozl_plan_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/icons.h"
-#include "core/mess.h"
-#include "core/settings.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/icons.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
+#include "core/data/user.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "messaging/obj_wmo.h"

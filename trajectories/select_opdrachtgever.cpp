@@ -1,7 +1,7 @@
 // TFSelectOpdrachtgever: the modal picker of an active commissioner.
 #include "trajectories/select_opdrachtgever.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 

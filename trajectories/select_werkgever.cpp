@@ -1,7 +1,7 @@
 // TFSelectWerkgever: the modal picker of an active employer.
 #include "trajectories/select_werkgever.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 

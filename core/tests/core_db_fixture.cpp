@@ -2,8 +2,8 @@
 #include "core/tests/core_db_fixture.h"
 
 #include "clients/dossier_parts/edit_eval.h"
-#include "core/get_text.h"
-#include "core/user_login.h"
+#include "core/data/get_text.h"
+#include "core/data/user_login.h"
 #include "documents/core_hooks.h"
 #include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"

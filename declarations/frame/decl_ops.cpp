@@ -4,9 +4,9 @@
 #include "declarations/gen_decl_sql.h"
 #include "declarations/wmo_gen_decl.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/user.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"

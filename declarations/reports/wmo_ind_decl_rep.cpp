@@ -1,12 +1,12 @@
 // TFWMOIndDeclRep: the declaration lines of an indication on the report engine.
 #include "declarations/reports/wmo_ind_decl_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/mess.h"
-#include "core/select_regio.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
+#include "core/procs/select_regio.h"
+#include "core/data/settings.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -3,9 +3,9 @@
 // goal and agreement links, the default goal "Overige", and the confidential rules.
 #include "hours/edit_log_wmo.h"
 
-#include "core/com_proc.h"
-#include "core/edit_memo.h"
-#include "core/fr_edit_time.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"

@@ -2,12 +2,12 @@
 // journal texts, and the deletion of a request that undoes it.
 #include "indications/requests/wmo_vot_vow.h"
 
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_hist.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "messaging/obj_wmo.h"
 #include "indications/requests/verzoek_util.h"
 #include "platform/db/field.h"

@@ -1,12 +1,12 @@
 // TFEditBBInd: the OZL bandwidth indication view and what it writes back on "Accepteren".
 #include "indications/tab/edit_bb_ind.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/enum.h"
-#include "core/fr_edit_time.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_edit_time.h"
+#include "core/data/mess.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -3,8 +3,8 @@
 // version check on namespaced documents.
 #include "messaging/obj_wmo.h"
 
-#include "core/com_proc.h"
-#include "core/notes.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/notes.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
 #include "platform/xml/xml.h"

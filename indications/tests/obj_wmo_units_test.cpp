@@ -2,7 +2,7 @@
 // check with its messages, iWMO dates and amounts, journal lines and code texts.
 #include "messaging/obj_wmo.h"
 
-#include "core/enum.h"
+#include "core/data/enum.h"
 #include "platform/ui/scripted_messages.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // TFWMOBericht_ReadAntw: reading a received answer message (319) into the allocations.
 #include "messaging/readers/read_antw.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_hist.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"
 #include "messaging/readers/allocation_hooks.h"

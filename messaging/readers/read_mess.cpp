@@ -1,10 +1,10 @@
 // TFWMOBericht_ReadMess: importing message files picked by the user, one reader per kind.
 #include "messaging/readers/read_mess.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"
 #include "messaging/readers/read_antw.h"

@@ -5,8 +5,8 @@
 #include "declarations/reports/wmo_ind_decl_rep.h"
 #include "declarations/reports/wmo_reg_dec_rep.h"
 
-#include "core/com_proc.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "declarations/registrations.h"
 #include "messaging/obj_wmo.h"

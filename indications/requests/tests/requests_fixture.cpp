@@ -1,11 +1,11 @@
 // Fixture of the request tests.
 #include "indications/requests/tests/requests_fixture.h"
 
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
-#include "core/enum.h"
-#include "core/notes.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/enum.h"
+#include "core/ui/notes.h"
+#include "core/data/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"
 #include "indications/requests/edit_vot_vow.h"

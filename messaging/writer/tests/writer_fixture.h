@@ -3,9 +3,9 @@
 // what a message left behind (outbox rows, document rows, server files).
 #pragma once
 
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/obj_wmo.h"
