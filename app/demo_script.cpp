@@ -2,7 +2,7 @@
 #include "demo_script.h"
 
 #include "clients/dossier/client_dossier.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/screenshot.h"
 #include "platform/ui/tab_pager.h"

@@ -2,8 +2,8 @@
 // service, the running projects and the alert marker) and filtering it by kind, service and
 // phase, for 10,000 clients with 50,000 alerts and 30,000 indications in a scratch database.
 #include "clients/lists/client_list_sql.h"
-#include "core/obj_clients.h"
-#include "core/user.h"
+#include "core/data/obj_clients.h"
+#include "core/data/user.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 // Benchmark of one month's declaration run for all parties (GenereerAll): 40 commissioners, 800
 // indications (a quarter youth) and 15,000 registrations in March, in a scratch database. Reports
 // the statements the run sends (the session's "Questions" counter) beside the time.
-#include "core/data_module.h"
-#include "core/install_settings.h"
+#include "core/data/data_module.h"
+#include "core/data/install_settings.h"
 #include "declarations/wmo_gen_decl.h"
 
 #include "platform/db/connection.h"

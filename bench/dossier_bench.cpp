@@ -8,7 +8,7 @@
 #include "clients/dossier/client_dossier.h"
 #include "clients/dossier/tests/dossier_fixture.h"
 
-#include "core/user.h"
+#include "core/data/user.h"
 
 #include <QHash>
 #include <QToolButton>

@@ -6,7 +6,7 @@
 #include "hours/fr_medw_uren.h"
 
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/ui/planner.h"
 
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // trajectory of one year with 50 tasks, 10 of them weekly repeat heads (each iteration starts from
 // the 50 tasks without copies, so it measures the date pass, the generation of the copies with
 // their numbering and the second pass); and entering the dossier-task tab with 100,000 tasks.
-#include "core/data_module.h"
-#include "core/install_settings.h"
-#include "core/rights.h"
-#include "core/select_regio.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/install_settings.h"
+#include "core/data/rights.h"
+#include "core/procs/select_regio.h"
+#include "core/data/user.h"
 #include "tasks/fr_taken.h"
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/taken_def.h"

@@ -7,7 +7,7 @@
 #include "tasks/week_reg_dd.h"
 
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"

@@ -1,7 +1,7 @@
 // The client row, its services, network, alerts and evaluations, as an owner of client data.
 #include "clients/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 #include "clients/dossier_parts/edit_eval.h"
 
 void RegisterClientsClientData() {

@@ -2,7 +2,7 @@
 // indication row's transaction a refused statement must roll the whole row back.
 #pragma once
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 
 #include <stdexcept>

@@ -4,10 +4,10 @@
 #include "declarations/wmo_gen_decl.h"
 #include "declarations/wmo_gen_run_p.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/notes.h"
-#include "indications/obj_wmo.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/notes.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "declarations/gen_decl_sql.h"
 
-#include "core/data_module.h"
-#include "indications/obj_wmo.h"
+#include "core/data/data_module.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

@@ -1,7 +1,7 @@
 // The client's documents and client-portal rows, as an owner of client data.
 #include "documents/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 #include "documents/records/edit_doc.h"
 
 void RegisterDocumentsClientData() {

@@ -1,7 +1,7 @@
 // Fills the hooks through which core reaches the documents subsystem.
 #include "documents/core_hooks.h"
 
-#include "core/document_hooks.h"
+#include "core/procs/document_hooks.h"
 #include "documents/export_email.h"
 #include "documents/mail/email.h"
 #include "documents/office/word_procs.h"

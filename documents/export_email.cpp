@@ -1,7 +1,7 @@
 // TFExportEmail: exports the names and e-mail addresses of a list to a new XLSX workbook.
 #include "documents/export_email.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 
 #include "platform/db/dataset.h"
 #include "platform/ui/file_dialog.h"

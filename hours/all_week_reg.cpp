@@ -1,9 +1,9 @@
 // TFAllWeekReg: the client set the activity week grid opens on.
 #include "hours/all_week_reg.h"
 
-#include "core/data_module.h"
-#include "core/obj_clients.h"
-#include "core/select_regio.h"
+#include "core/data/data_module.h"
+#include "core/data/obj_clients.h"
+#include "core/procs/select_regio.h"
 #include "platform/db/query.h"
 
 #include <QStringList>

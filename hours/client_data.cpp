@@ -1,7 +1,7 @@
 // The client's logbooks and reports, as an owner of client data.
 #include "hours/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterHoursClientData() {
     const QStringList tables{QStringLiteral("logboek"),      QStringLiteral("weeklogboek"),

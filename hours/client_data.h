@@ -1,5 +1,5 @@
 // The client's logbooks and reports, as an owner of client data.
 #pragma once
 
-// Registers this subsystem as an owner of client data (see core/client_data_owners.h).
+// Registers this subsystem as an owner of client data (see core/data/client_data_owners.h).
 void RegisterHoursClientData();

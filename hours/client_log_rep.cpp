@@ -1,10 +1,10 @@
 // TFClientLogRep: the logboek hours report on the report engine.
 #include "hours/client_log_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "hours/logboek_budget.h"

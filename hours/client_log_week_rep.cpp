@@ -1,11 +1,11 @@
 // TFClientLogWeekRep: the week-range hours report on the report engine.
 #include "hours/client_log_week_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/obj_traject.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/obj_traject.h"
+#include "core/data/settings.h"
 #include "hours/report_file.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

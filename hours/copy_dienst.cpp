@@ -1,12 +1,12 @@
 // TFCopyDienst: moving registrations, documents and group activities between a client's services.
 #include "hours/copy_dienst.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/obj_clients.h"
-#include "core/sel_dates.h"
-#include "core/sel_dienst.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/obj_clients.h"
+#include "core/ui/sel_dates.h"
+#include "core/ui/sel_dienst.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

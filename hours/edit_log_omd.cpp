@@ -1,7 +1,7 @@
 // TFEditLogOMD: the journal-entry editor of the WMO/JW-OMD service (product 6, weeklogboek).
 #include "hours/edit_log_omd.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "platform/ui/db_date_edit.h"
 
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 // Alg. traject (products 1, 2, 4 and 7).
 #include "hours/edit_logging.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/rights.h"
-#include "core/settings.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
+#include "core/data/settings.h"
+#include "core/data/user.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/check_list_groups.h"

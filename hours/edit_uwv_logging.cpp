@@ -1,11 +1,11 @@
 // TFEditUWVLogging: the journal-entry editor of the UWV services (products 3 and 5, logboek).
 #include "hours/edit_uwv_logging.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/obj_traject.h"
-#include "core/rights.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/obj_traject.h"
+#include "core/data/rights.h"
+#include "core/data/user.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/check_list_groups.h"

@@ -4,7 +4,7 @@
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/list_items.h"
-#include "core/rights.h"
+#include "core/data/rights.h"
 #include "hours/all_week_reg.h"
 #include "hours/copy_dienst.h"
 #include "hours/multi_client_log.h"

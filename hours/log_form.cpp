@@ -1,7 +1,7 @@
 // The fields every journal-entry editor shows on its left panel, built once for all of them.
 #include "hours/log_form.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"

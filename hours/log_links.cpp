@@ -1,7 +1,7 @@
 // TFLogLinks: the result agreements and goals a journal entry was worked on, as a check list.
 #include "hours/log_links.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/check_list_groups.h"

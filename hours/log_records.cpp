@@ -1,12 +1,12 @@
 // TFLogRecords: the rules of journal-entry rows that every journal-entry editor shares.
 #include "hours/log_records.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
-#include "core/rights.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
+#include "core/data/user.h"
 #include "platform/db/transaction.h"
 
 #include <cmath>

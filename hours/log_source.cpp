@@ -1,9 +1,9 @@
 // The indication or trajectory a new journal row counts for.
 #include "hours/log_source.h"
 
-#include "core/data_module.h"
-#include "core/obj_traject.h"
-#include "indications/obj_wmo.h"
+#include "core/data/data_module.h"
+#include "core/procs/obj_traject.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 
 namespace logsource {

@@ -1,7 +1,7 @@
 // The weekly budget of a logboek trajectory.
 #include "hours/logboek_budget.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "hours/log_records.h"
 
 #include <QRegularExpression>

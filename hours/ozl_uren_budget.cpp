@@ -1,7 +1,7 @@
 // The weekly budget use of an OZL/OMD indication.
 #include "hours/ozl_uren_budget.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "hours/log_records.h"
 #include "platform/ui/format.h"
 

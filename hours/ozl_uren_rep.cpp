@@ -3,10 +3,10 @@
 
 #include "hours/report_file.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "platform/db/field.h"

@@ -1,9 +1,9 @@
 // Filing a printed hours report as a PDF client document.
 #include "hours/report_file.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "platform/report/document.h"

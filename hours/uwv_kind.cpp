@@ -1,7 +1,7 @@
 // The kinds and statuses of a UWV re-integration trajectory.
 #include "hours/uwv_kind.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

@@ -2,11 +2,11 @@
 // sickness or overtime category; TFSelectIntWerk: the internal-work category picker.
 #include "hr/edit_int_uren_reg.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/fr_edit_time.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/fr_edit_time.h"
+#include "core/data/mess.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,9 +1,9 @@
 // TFEditMedwHandtekening: the stored signature of an employee.
 #include "hr/edit_medw_handtekening.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/records/edit_sign.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"

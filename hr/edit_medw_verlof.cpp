@@ -1,8 +1,8 @@
 // TFEditMedwVerlof: the leave categories of an employee's year, in select mode.
 #include "hr/edit_medw_verlof.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -1,10 +1,10 @@
 // TFrMedewerkers: the employee list and the employee page.
 #include "hr/fr_medewerkers.h"
 
-#include "core/data_module.h"
-#include "core/rights.h"
-#include "core/select_regio.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/rights.h"
+#include "core/procs/select_regio.h"
+#include "core/data/user.h"
 #include "hr/fr_medw.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,7 +1,7 @@
 // TFrMedw and TFrMedwFunctie: the employee page and its function data.
 #include "hr/fr_medw.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "hr/edit_medw_handtekening.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,10 +1,10 @@
 // TFrTeams and TFEditTeam: the active teams with their incident manager and handler.
 #include "hr/fr_teams.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/fr_search.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/fr_search.h"
+#include "core/data/mess.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"

@@ -1,8 +1,8 @@
 // The client's indications, their history and the requests about them, as an owner of client data.
 #include "indications/client_data.h"
 
-#include "core/client_data_owners.h"
-#include "core/data_module.h"
+#include "core/data/client_data_owners.h"
+#include "core/data/data_module.h"
 
 void RegisterIndicationsClientData() {
     clientdata::Register({

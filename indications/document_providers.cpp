@@ -3,7 +3,7 @@
 
 #include "documents/forms/form_tag_values.h"
 #include "documents/frame/select_email_to.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 namespace {
 

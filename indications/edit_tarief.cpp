@@ -1,10 +1,10 @@
 // TFEditTarief: the editor of one dated tariff row.
 #include "indications/edit_tarief.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "platform/db/currency.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/db_date_edit.h"

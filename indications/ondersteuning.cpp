@@ -1,11 +1,11 @@
 // TFWMO_Product: the support products with the dated tariffs of the selected one.
 #include "indications/ondersteuning.h"
 
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/fr_search.h"
-#include "core/help.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
+#include "core/data/user.h"
 #include "indications/edit_tarief.h"
 #include "indications/ondersteuning_edit.h"
 #include "platform/db/query.h"

@@ -1,10 +1,10 @@
 // TFEditOnderst: the editor of one support product.
 #include "indications/ondersteuning_edit.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/db_edit.h"
 

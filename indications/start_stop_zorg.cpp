@@ -1,7 +1,7 @@
 // Start and stop of care: entry points and the copy of an allocation's state.
 #include "indications/start_stop_zorg.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "indications/edit_start_ind.h"
 #include "indications/edit_stop_ind.h"
 #include "platform/db/dataset.h"

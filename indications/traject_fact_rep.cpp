@@ -1,10 +1,10 @@
 // TFTrajectFactRep: the invoice overview of a trajectory on the report engine.
 #include "indications/traject_fact_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/settings.h"
 #include "invoicing/edit_factuur.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

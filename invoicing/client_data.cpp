@@ -1,7 +1,7 @@
 // Invoices, kept with the bookkeeping when a client is deleted.
 #include "invoicing/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterInvoicingClientData() {
     clientdata::Register({QStringLiteral("invoicing"),

@@ -1,8 +1,8 @@
 // TFEditFactuur: invoice rows and lines made for other subsystems.
 #include "invoicing/edit_factuur.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,7 +1,7 @@
 // Messages exchanged, kept with the bookkeeping when a client is deleted.
 #include "messaging/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterMessagingClientData() {
     clientdata::Register({QStringLiteral("messaging"),

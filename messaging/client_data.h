@@ -1,5 +1,5 @@
 // Messages exchanged, kept with the bookkeeping when a client is deleted.
 #pragma once
 
-// Registers this subsystem as an owner of client data (see core/client_data_owners.h).
+// Registers this subsystem as an owner of client data (see core/data/client_data_owners.h).
 void RegisterMessagingClientData();

@@ -1,14 +1,14 @@
 // TFVecozoAPI: SOAP 1.2 calls of the VECOZO pull and push services and payload downloads.
 #include "messaging/vecozo_api.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/install_settings.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/install_settings.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "messaging/vecozo_cert.h"
 #include "messaging/vecozo_xml.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/net/https_client.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "messaging/vecozo_berichten.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "messaging/berichten/fr_vecozo_berichten.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The client's incidents, as an owner of client data.
 #include "notifications/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 #include "notifications/edit_incident.h"
 
 void RegisterNotificationsClientData() {

@@ -1,7 +1,7 @@
 // TFEditIncident: the incident editor and service.
 #include "notifications/edit_incident.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 
 TFEditIncident* FEditIncident = nullptr;

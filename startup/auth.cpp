@@ -1,8 +1,8 @@
 #include "startup/auth.h"
 
-#include "core/mess.h"
-#include "core/user.h"
-#include "core/user_login.h"
+#include "core/data/mess.h"
+#include "core/data/user.h"
+#include "core/data/user_login.h"
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/qr_image.h"
 #include "platform/crypto/totp.h"

@@ -1,9 +1,9 @@
 #include "startup/check_token.h"
 
-#include "core/mess.h"
-#include "core/settings.h"
-#include "core/user.h"
-#include "core/user_login.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
+#include "core/data/user.h"
+#include "core/data/user_login.h"
 #include "platform/crypto/totp.h"
 #include "startup/auth.h"
 #include "startup/totp.h"

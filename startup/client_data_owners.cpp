@@ -2,7 +2,7 @@
 #include "startup/client_data_owners.h"
 
 #include "clients/client_data.h"
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 #include "declarations/client_data.h"
 #include "documents/client_data.h"
 #include "hours/client_data.h"

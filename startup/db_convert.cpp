@@ -1,8 +1,8 @@
 // TFDBConvert: the conversion steps of the customer database and the window shown while one runs.
 #include "startup/db_convert.h"
 
-#include "core/data_module.h"
-#include "core/user_login.h"
+#include "core/data/data_module.h"
+#include "core/data/user_login.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 

@@ -1,10 +1,10 @@
 // TFDefinitions and TFAlgSoortDef: the short definition lists and the general trajectory types.
 #include "startup/definitions.h"
 
-#include "core/data_module.h"
-#include "core/edit_def.h"
-#include "core/icons.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_def.h"
+#include "core/data/icons.h"
+#include "core/data/mess.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/db_grid.h"

@@ -1,13 +1,13 @@
 // TFEditLogin: an employee's login name, password, role and region access group.
 #include "startup/edit_login.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/help.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
 #include "startup/new_pw.h"
 
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/db_edit.h"

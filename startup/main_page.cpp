@@ -2,7 +2,7 @@
 #include "startup/main_page.h"
 
 #include "clients/lists/fr_clienten.h"
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "startup/prikbord.h"
 
 #include <QHBoxLayout>

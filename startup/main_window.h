@@ -4,7 +4,7 @@
 // the rest.
 #pragma once
 
-#include "core/install_settings.h"
+#include "core/data/install_settings.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/tab_pager.h"
 

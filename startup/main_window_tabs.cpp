@@ -1,11 +1,11 @@
 // TFMain: the tabs, their frames and the navigation to clients, declarations and the rest.
 #include "startup/main_window.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/rights.h"
-#include "core/toegang.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
+#include "core/data/toegang.h"
+#include "core/data/user.h"
 #include "clients/dossier/client_dossier.h"
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_diensten.h"

@@ -1,9 +1,9 @@
 #include "startup/new_pw.h"
 
-#include "core/data_module.h"
-#include "core/help.h"
-#include "core/mess.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "startup/onderhoud.h"
 
-#include "core/console.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/ui/console.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/mail/email.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"

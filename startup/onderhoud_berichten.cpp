@@ -2,7 +2,7 @@
 // envelope and its "_WMOJW" payload file) fed to the processing of the message window.
 #include "startup/onderhoud.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_berichten.h"
 #include "platform/ui/file_dialog.h"

@@ -1,7 +1,7 @@
 // The maintenance panel's repairs: each asks first and writes in one transaction.
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "startup/onderhoud.h"

@@ -1,9 +1,9 @@
 // TFPortaalInstel: which parts of the client portal the organisation's clients may use.
 #include "startup/portaal_instel.h"
 
-#include "core/help.h"
-#include "core/settings.h"
-#include "core/settings_dialog.h"
+#include "core/ui/help.h"
+#include "core/data/settings.h"
+#include "core/ui/settings_dialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

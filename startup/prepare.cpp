@@ -1,12 +1,12 @@
 // TFPrepare: start-up housekeeping of the program folder.
 #include "startup/prepare.h"
 
-#include "core/com_proc.h"
-#include "core/console.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/install_settings.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/console.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/install_settings.h"
+#include "core/data/sftp_unit.h"
 #include "platform/crypto/manifest.h"
 #include "platform/sys/replace_files.h"
 #include "startup/update.h"

@@ -1,7 +1,7 @@
 // TFrPrikbord: the bulletin board of the start page.
 #include "startup/prikbord.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 
 #include <QEvent>

@@ -1,14 +1,14 @@
 // The roles and rights window, its two frames and the role editor.
 #include "startup/rechten.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_post.h"
-#include "core/enum.h"
-#include "core/fr_search.h"
-#include "core/help.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_post.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
 
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

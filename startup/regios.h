@@ -73,7 +73,7 @@ public:
     // user sees the list without the changing menu items.
     bool Start();
 
-    // The region access checks (see core/toegang.h); the main window shows the refusal.
+    // The region access checks (see core/data/toegang.h); the main window shows the refusal.
     bool ToegangTot(int RegioId) const;
     bool ToegangTotClient(int ClientId) const;
     bool ToegangTotMedewerker(int MedwId) const;

@@ -1,11 +1,11 @@
 // The settings of one service each on the settings row.
 #include "startup/service_settings.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/mess.h"
-#include "core/settings.h"
-#include "core/settings_dialog.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
+#include "core/ui/settings_dialog.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"

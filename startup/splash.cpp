@@ -1,8 +1,8 @@
 // TFSplash: the progress window of program start: logo, progress bar and the privacy notice.
 #include "startup/splash.h"
 
-#include "core/data_module.h"
-#include "core/icons.h"
+#include "core/data/data_module.h"
+#include "core/data/icons.h"
 
 #include <QApplication>
 #include <QDebug>

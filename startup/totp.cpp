@@ -1,7 +1,7 @@
 #include "startup/totp.h"
 
-#include "core/data_module.h"
-#include "core/install_settings.h"
+#include "core/data/data_module.h"
+#include "core/data/install_settings.h"
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/hash.h"
 #include "platform/crypto/totp.h"

@@ -1,11 +1,11 @@
 // TFUpdate: the update check, the download and checks of a new version, and the hand-over.
 #include "startup/update.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/icons.h"
-#include "core/mess.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/icons.h"
+#include "core/data/mess.h"
+#include "core/data/sftp_unit.h"
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/manifest.h"
 #include "platform/db/query.h"

@@ -1,9 +1,9 @@
 #include "startup/version_info.h"
 
-#include "core/edit_memo.h"
-#include "core/help.h"
-#include "core/meta_data.h"
-#include "core/user.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/help.h"
+#include "core/data/meta_data.h"
+#include "core/data/user.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -1,7 +1,7 @@
 // The client's plans, goals and appointments, as an owner of client data.
 #include "support_plans/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterSupportPlansClientData() {
     const QStringList tables{QStringLiteral("afspraken"),  QStringLiteral("persoonlijkplan"),

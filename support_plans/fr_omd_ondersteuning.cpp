@@ -2,9 +2,9 @@
 #include "support_plans/fr_omd_ondersteuning.h"
 
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/dataset_model.h"

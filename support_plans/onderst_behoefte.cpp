@@ -1,10 +1,10 @@
 // TFOnderstBehoefte and TFEditOB: the OZL support-need catalogue and a plan's choices.
 #include "support_plans/onderst_behoefte.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/fr_items.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/fr_items.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -1,10 +1,10 @@
 // TFOZL_PP_Basis_Rep: the OZL plan and evaluation reports.
 #include "support_plans/ozl_pp_basis_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

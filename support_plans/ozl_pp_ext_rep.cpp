@@ -1,10 +1,10 @@
 // TFOZL_PP_Ext_Rep: the extended OZL plan with its cover page.
 #include "support_plans/ozl_pp_ext_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/icons.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/icons.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

@@ -1,9 +1,9 @@
 // The editors of single plan rows and the goal evaluation card.
 #include "support_plans/plan_editors.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

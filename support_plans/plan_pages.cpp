@@ -1,10 +1,10 @@
 // TPlanPages: the planning and documents pages of the support-plan frames.
 #include "support_plans/plan_pages.h"
 
-#include "core/fr_search.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/ui/fr_search.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/frame/select_email_to.h"
 #include "documents/library/form_gen.h"
 #include "documents/mail/email.h"

@@ -1,7 +1,7 @@
 // TFPlanRecords: writes on the support-plan rows that several editors share.
 #include "support_plans/plan_records.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 

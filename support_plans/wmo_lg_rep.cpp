@@ -1,9 +1,9 @@
 // TFWMOLeefgebiedRep and TFWMOOndersteuningRep: the situation sketch and the support-need overview.
 #include "support_plans/wmo_lg_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"

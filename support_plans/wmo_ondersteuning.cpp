@@ -1,12 +1,12 @@
 // TFrWMOOndersteuning: the WMO-style support plan of the OZL and contract dossiers.
 #include "support_plans/wmo_ondersteuning.h"
 
-#include "core/data_module.h"
-#include "core/edit_memo.h"
-#include "core/fr_items.h"
-#include "core/mess.h"
-#include "core/sel_dates.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_items.h"
+#include "core/data/mess.h"
+#include "core/ui/sel_dates.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"

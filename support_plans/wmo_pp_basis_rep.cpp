@@ -1,10 +1,10 @@
 // TFWMO_PP_Basis_Rep: the WMO-style plan and evaluation reports.
 #include "support_plans/wmo_pp_basis_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

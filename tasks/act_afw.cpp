@@ -1,10 +1,10 @@
 // TFEditActAfw: planning of group activities and absences, single and as weekly series.
 #include "tasks/act_afw.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/mess.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/db_edit.h"

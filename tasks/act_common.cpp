@@ -1,7 +1,7 @@
 // What the group-activity windows share.
 #include "tasks/act_common.h"
 
-#include "core/help.h"
+#include "core/ui/help.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // TFActDossiers: the participants of the group activities on one day.
 #include "tasks/act_dossiers.h"
 
-#include "core/data_module.h"
-#include "core/fr_search.h"
-#include "core/help.h"
-#include "core/select_regio.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
+#include "core/procs/select_regio.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

@@ -1,10 +1,10 @@
 // TFrWeekPlanning and TFActPlanning: the client week planner of group activities and absences.
 #include "tasks/act_planning.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/help.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
 #include "platform/db/query.h"
 #include "platform/ui/planner.h"
 #include "tasks/act_afw.h"

@@ -1,7 +1,7 @@
 // The client's tasks and planned series, as an owner of client data.
 #include "tasks/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterTasksClientData() {
     const QStringList tables{QStringLiteral("dossier_taken"), QStringLiteral("actafw"), QStringLiteral("planserie")};

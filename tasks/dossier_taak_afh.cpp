@@ -1,10 +1,10 @@
 // TFEditDossierTaakAfh and TFShowDossierTaak: the completion dialog and the read-only task view.
 #include "tasks/dossier_taak_afh.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/user.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,11 +1,11 @@
 // TFDossierTaakDialog and the editor entry points of TFEditDossierTaak.
 #include "tasks/dossier_taak_dialog.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/mess.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/mess.h"
+#include "core/procs/select_regio.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

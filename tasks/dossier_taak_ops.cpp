@@ -3,8 +3,8 @@
 // are renumbered in the same transaction that wrote them, so no negative number stays behind.
 #include "tasks/edit_dossier_taak.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

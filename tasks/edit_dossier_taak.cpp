@@ -1,7 +1,7 @@
 // TFEditDossierTaak: the windowless task operations.
 #include "tasks/edit_dossier_taak.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

@@ -1,7 +1,7 @@
 // TFTakenDef: the trajectory record, the task date pass and repeat generation.
 #include "tasks/taken_def.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,11 +1,11 @@
 // TFTakenManager and the window-side steps of TFTakenDef (Start and the repeat rebuilds).
 #include "tasks/taken_manager.h"
 
-#include "core/data_module.h"
-#include "core/fr_search.h"
-#include "core/mess.h"
-#include "core/rights.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
+#include "core/data/user.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

@@ -1,10 +1,10 @@
 // TFTakenProfiel: task profiles and the picker of their tasks.
 #include "tasks/taken_profiel.h"
 
-#include "core/data_module.h"
-#include "core/edit_nr_text.h"
-#include "core/fr_search.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_nr_text.h"
+#include "core/ui/fr_search.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,11 +1,11 @@
 // TFTakenRep and TFTakenLayout: the dossier-task reports and their chooser.
 #include "tasks/taken_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/sel_dates.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/ui/sel_dates.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/columns.h"

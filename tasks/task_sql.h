@@ -2,7 +2,7 @@
 // that may be absent (a profile task has no group fields), and naming a control.
 #pragma once
 
-#include "core/select_regio.h"
+#include "core/procs/select_regio.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 

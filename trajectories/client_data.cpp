@@ -1,7 +1,7 @@
 // The client's commissioner history and activity log, as an owner of client data.
 #include "trajectories/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterTrajectoriesClientData() {
     clientdata::Register({

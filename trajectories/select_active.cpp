@@ -1,7 +1,7 @@
 // TFSelectActive: the modal picker of one active row of a table, by name.
 #include "trajectories/select_active.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -1,7 +1,7 @@
 // TFSelectProject: the modal picker of one current project of a region.
 #include "trajectories/select_project.h"
 
-#include "core/select_regio.h"
+#include "core/procs/select_regio.h"
 #include "platform/ui/db_grid.h"
 
 TFSelectProject* FSelectProject = nullptr;

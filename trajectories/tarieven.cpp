@@ -1,7 +1,7 @@
 // TFTarieven: the tariff look-up of the service products.
 #include "trajectories/tarieven.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

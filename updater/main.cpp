@@ -1,5 +1,5 @@
 // main() of orvat_update: the updater program.
-#include "core/install_settings.h"
+#include "core/data/install_settings.h"
 #include "platform/sys/process.h"
 #include "platform/ui/messages.h"
 #include "updater/main_update.h"

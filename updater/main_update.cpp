@@ -1,8 +1,8 @@
 // TFMainUpdate: the update window and the update mode.
 #include "updater/main_update.h"
 
-#include "core/com_proc.h"
-#include "core/install_settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/install_settings.h"
 #include "platform/sys/process.h"
 #include "platform/sys/program_processes.h"
 #include "platform/ui/messages.h"

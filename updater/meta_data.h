@@ -2,8 +2,8 @@
 // account database's settings row, and nothing else.
 #pragma once
 
-#include "core/install_settings.h"
-#include "core/meta_connection.h"
+#include "core/data/install_settings.h"
+#include "core/data/meta_connection.h"
 #include "platform/db/connection.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // TFSetUp: the reinstall of the program's set from the file server.
 #include "updater/setup.h"
 
-#include "core/com_proc.h"
-#include "core/install_settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/install_settings.h"
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/manifest.h"
 #include "platform/net/sftp.h"

@@ -1,7 +1,7 @@
 // The client's UWV trajectories, results and assessments, as an owner of client data.
 #include "uwv/client_data.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 void RegisterUwvClientData() {
     const QStringList tables{QStringLiteral("uwvtraject"), QStringLiteral("uwvjobtraject"), QStringLiteral("uwv_res"),

@@ -1,11 +1,11 @@
 // TFrUWVAnswers: the shared part of the UWV plan and end report answer pages.
 #include "uwv/fr_uwv_answers.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"

@@ -1,11 +1,11 @@
 // TFUWVJob_Log: the jobcoach-portal import log.
 #include "uwv/fr_uwv_job_importlog.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/help.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,7 +1,7 @@
 // TFrUWVPlanReports: the UWV re-integration plan answers.
 #include "uwv/fr_uwv_plan.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "uwv/uwv_report_gen.h"

@@ -1,12 +1,12 @@
 // TFrUWVTrajecten: the list of a client's UWV re-integration trajectories.
 #include "uwv/fr_uwv_trajecten.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_post.h"
-#include "core/help.h"
-#include "core/rights.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_post.h"
+#include "core/ui/help.h"
+#include "core/data/rights.h"
+#include "core/data/user.h"
 #include "uwv/uwv_traject_parts.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -3,7 +3,7 @@
 
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/list_items.h"
-#include "core/rights.h"
+#include "core/data/rights.h"
 #include "uwv/fr_uwv_job_importlog.h"
 #include "uwv/uwv_beoordeling_rep.h"
 #include "uwv/uwv_definities.h"

@@ -1,12 +1,12 @@
 // TFEditUWVJob_Beoordeling: the employee's and the employer's assessment of a jobcoach.
 #include "uwv/uwv_beoordeling.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
-#include "core/help.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
+#include "core/ui/help.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

@@ -1,12 +1,12 @@
 // TFEditUWVJob_Rapport: the assessment statistics of a period and their editing.
 #include "uwv/uwv_beoordeling_rap.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
-#include "core/sel_dates.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
+#include "core/ui/sel_dates.h"
+#include "core/procs/select_regio.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

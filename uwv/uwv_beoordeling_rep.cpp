@@ -1,10 +1,10 @@
 // TFUWVJobBeoordeling and TFUWVJobBeoordelingRep: the assessment statistics reports.
 #include "uwv/uwv_beoordeling_rep.h"
 
-#include "core/data_module.h"
-#include "core/help.h"
-#include "core/icons.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
+#include "core/data/icons.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"

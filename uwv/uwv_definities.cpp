@@ -2,8 +2,8 @@
 #include "uwv/uwv_definities.h"
 #include "hours/uwv_kind.h"
 
-#include "core/data_module.h"
-#include "core/edit_def.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_def.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 

@@ -1,10 +1,10 @@
 // The invoices of a UWV jobcoaching trajectory.
 #include "uwv/uwv_job_fact.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/obj_traject.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/procs/obj_traject.h"
+#include "core/data/settings.h"
 #include "invoicing/edit_factuur.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,12 +1,12 @@
 // TFUWVReportGen: the UWV re-integration plan and end report from the kind's Word template.
 #include "uwv/uwv_report_gen.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/progress.h"
-#include "core/settings.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/progress.h"
+#include "core/data/settings.h"
+#include "core/data/user.h"
 #include "documents/office/word_procs.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"

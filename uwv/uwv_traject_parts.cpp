@@ -1,9 +1,9 @@
 // The shared parts of the UWV trajectory pages.
 #include "uwv/uwv_traject_parts.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
 #include "documents/library/form_gen.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/field.h"

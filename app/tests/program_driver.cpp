@@ -1,8 +1,8 @@
 // The program driver and the scratch installation of the whole-program tests.
 #include "app/tests/program_driver.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "core/tests/core_db_fixture.h"
 #include "startup/edit_login.h"
 

@@ -4,7 +4,7 @@
 // the window "Persoonlijke urenregistraties".
 #include "app/tests/whole_program_fixture.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "hours/fr_medw_uren.h"
 #include "hr/edit_int_uren_reg.h"
 #include "platform/ui/planner.h"

@@ -7,7 +7,7 @@
 
 #include "clients/dossier/fr_verantw.h"
 #include "clients/lists/fr_all_clients.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "documents/portal/client_portaal_rep.h"
 #include "platform/report/fonts.h"
 #include "platform/report/page_model.h"
@@ -203,7 +203,7 @@ struct DemoData {
         Clear();
         for (const QString& f : files) coretest::Databases::Get().customer->Exec(QString::fromUtf8(testsupport::ReadAll(f)));
         const QString schema = QString::fromUtf8(
-            testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/core/schema.sql"));
+            testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/core/data/schema.sql"));
         const qsizetype from = schema.indexOf(QStringLiteral("INSERT IGNORE INTO rechten"));
         ASSERT_GE(from, 0) << "the schema delivers no rights";
         coretest::Databases::Get().customer->Exec(

@@ -6,7 +6,7 @@
 
 #include "clients/dossier/fr_con_dienst.h"
 #include "clients/dossier/fr_uwv_dienst.h"
-#include "core/sel_dates.h"
+#include "core/ui/sel_dates.h"
 #include "hours/fr_logboek.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"

@@ -4,7 +4,7 @@
 // the answer the user gave, and a logout after another login closed the row ends it as the
 // session rules say.
 #include "app/tests/whole_program_fixture.h"
-#include "core/user_login.h"
+#include "core/data/user_login.h"
 
 namespace {
 

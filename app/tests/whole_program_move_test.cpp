@@ -5,8 +5,8 @@
 
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/fr_diensten.h"
-#include "core/sel_dates.h"
-#include "core/sel_dienst.h"
+#include "core/ui/sel_dates.h"
+#include "core/ui/sel_dienst.h"
 
 #include "platform/ui/tab_pager.h"
 

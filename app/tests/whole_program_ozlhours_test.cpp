@@ -3,7 +3,7 @@
 // as a PDF client document on the file server.
 #include "app/tests/whole_program_fixture.h"
 
-#include "core/sel_dates.h"
+#include "core/ui/sel_dates.h"
 #include "hours/fr_ozl_uren.h"
 
 #include "platform/db/memtable.h"

@@ -3,7 +3,7 @@
 // the log; then the employer's sales trajectories tab lists the bakery's trajectory.
 #include "app/tests/whole_program_fixture.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "trajectories/edit_logging_act.h"
 #include "trajectories/relations/fr_relaties.h"
 #include "trajectories/relations/logboek_act.h"

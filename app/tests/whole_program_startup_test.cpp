@@ -3,8 +3,8 @@
 // that fails meanwhile is told in Dutch and ends the program with nothing written. The database
 // is reached through a link the test holds until the login has been typed in.
 #include "app/tests/whole_program_fixture.h"
-#include "core/data_module_connect.h"
-#include "core/user_login.h"
+#include "core/data/data_module_connect.h"
+#include "core/data/user_login.h"
 
 #include "tests/support/loopback_ports.h"
 

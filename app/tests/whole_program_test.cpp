@@ -6,7 +6,7 @@
 // a real command line, and the logout. Each subsystem adds its main path as a test of its own
 // on the fixture of whole_program_fixture.h.
 #include "app/tests/whole_program_fixture.h"
-#include "core/user_login.h"
+#include "core/data/user_login.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "support_plans/wmo_ondersteuning.h"
 
-#include "core/sel_dates.h"
+#include "core/ui/sel_dates.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"

@@ -3,7 +3,7 @@
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier/fr_verantw.h"
 #include "clients/dossier/fr_werkgever.h"
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "documents/frame/fr_documenten.h"
 
 void RegisterClientDossierPages() {

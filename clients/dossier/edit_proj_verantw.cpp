@@ -2,7 +2,7 @@
 #include "clients/dossier/edit_proj_verantw.h"
 
 #include "clients/dossier/fr_verantw.h"
-#include "core/help.h"
+#include "core/ui/help.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal_result.h"
 

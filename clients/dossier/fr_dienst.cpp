@@ -1,9 +1,9 @@
 // The service dossier frames of the OZL and OMD services.
 #include "clients/dossier/fr_dienst.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
 

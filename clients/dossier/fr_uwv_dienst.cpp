@@ -1,7 +1,7 @@
 // TFrUWVDienst: the UWV re-integration service dossier.
 #include "clients/dossier/fr_uwv_dienst.h"
 
-#include "core/obj_traject.h"
+#include "core/procs/obj_traject.h"
 #include "platform/ui/tab_pager.h"
 
 TFrUWVDienst::TFrUWVDienst(QWidget* parent) : TFrDienst(3, QStringLiteral("TFrUWVDienst"), parent) {

@@ -1,7 +1,7 @@
 // TFrUWVJobDienst: the UWV jobcoaching service dossier.
 #include "clients/dossier/fr_uwv_job_dienst.h"
 
-#include "core/obj_traject.h"
+#include "core/procs/obj_traject.h"
 #include "platform/ui/tab_pager.h"
 
 TFrUWVJobDienst::TFrUWVJobDienst(QWidget* parent) : TFrDienst(5, QStringLiteral("TFrUWVJobDienst"), parent) {

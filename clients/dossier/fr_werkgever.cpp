@@ -1,8 +1,8 @@
 // TFrWerkgever: the client's employer and employment conditions, on the client's own row.
 #include "clients/dossier/fr_werkgever.h"
 
-#include "core/data_module.h"
-#include "core/help.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

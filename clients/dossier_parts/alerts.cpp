@@ -1,9 +1,9 @@
 // TFrAlerts and TFAlerts: the open and done alerts of a client or a project.
 #include "clients/dossier_parts/alerts.h"
 
-#include "core/data_module.h"
-#include "core/fr_search.h"
-#include "core/help.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -3,9 +3,9 @@
 #include "clients/dossier_parts/dossier_card.h"
 
 #include "clients/dossier_parts/fr_timeline.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/help.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

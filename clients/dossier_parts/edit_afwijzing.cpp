@@ -1,8 +1,8 @@
 // TFEditAfwijzing: the refusal date, reason and explanation of a trajectory or indication row.
 #include "clients/dossier_parts/edit_afwijzing.h"
 
-#include "core/edit_common.h"
-#include "core/enum.h"
+#include "core/ui/edit_common.h"
+#include "core/data/enum.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/db_date_edit.h"

@@ -1,7 +1,7 @@
 // TFEditDatum: asks for one date under a caption of the caller's choice.
 #include "clients/dossier_parts/edit_datum.h"
 
-#include "core/edit_common.h"
+#include "core/ui/edit_common.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 // TFEditEval: the planned evaluations of a client and the evaluation dialog.
 #include "clients/dossier_parts/edit_eval.h"
 
-#include "core/bg_procs.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_hist.h"
+#include "core/procs/bg_procs.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_hist.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

@@ -1,8 +1,8 @@
 // TFEditPP: the personal plan rows of a client in a service, and the plan dialog.
 #include "clients/dossier_parts/edit_pp.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"

@@ -2,11 +2,11 @@
 // used against its budget, the days passed of its period and where its dossier tasks fall.
 #include "clients/dossier_parts/fr_timeline.h"
 
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/obj_traject.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/procs/obj_traject.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -2,7 +2,7 @@
 // first one may be showing.
 #pragma once
 
-#include "core/get_text.h"
+#include "core/data/get_text.h"
 
 // Edit and EditCourier as TFGetText: the edited line when accepted, "" when cancelled.
 class TFGetText2 : public TFGetText {

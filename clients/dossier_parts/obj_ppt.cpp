@@ -1,7 +1,7 @@
 // TFObj_PPT: a project's week budgets at the project level and per participating client.
 #include "clients/dossier_parts/obj_ppt.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

@@ -1,7 +1,7 @@
 // TFShowHist: the history lines of one client or one employee, newest first.
 #pragma once
 
-#include "core/bg_procs.h"
+#include "core/procs/bg_procs.h"
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"

@@ -3,11 +3,11 @@
 
 #include "clients/lists/client_list_sql.h"
 #include "clients/record/edit_client.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/rights.h"
-#include "core/select_regio.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/rights.h"
+#include "core/procs/select_regio.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 #include "clients/lists/select_client.h"
 
 #include "clients/lists/client_list_sql.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/fr_search.h"
-#include "core/obj_clients.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
+#include "core/data/obj_clients.h"
+#include "core/procs/select_regio.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -1,5 +1,5 @@
 // Tests of TFBGProcs: code maps, names, history lines, WMO hours and the general trajectory status.
-#include "core/bg_procs.h"
+#include "core/procs/bg_procs.h"
 #include "core/tests/core_db_fixture.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 // Tests of the dossier-access decision, the status filter, hour sums and the relinking of hours.
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,7 +1,7 @@
 // Tests of the document operations against the loopback sshd: dossier documents and templates
 // stored, fetched, replaced and removed; local names that stay in the working folder; pictures.
-#include "core/com_proc.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/memtable.h"
 #include "platform/office/docx_document.h"

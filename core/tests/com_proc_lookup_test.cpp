@@ -1,7 +1,7 @@
 // Tests of the look-ups by key, the service-row queries, invoice deletion and the product-code maps.
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
-#include "core/select_regio.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,6 +1,6 @@
 // Tests of TFCvsComProc's version, identity, window and grid utilities.
-#include "core/app_info.h"
-#include "core/com_proc.h"
+#include "core/data/app_info.h"
+#include "core/procs/com_proc.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
 #include "platform/report/page_model.h"

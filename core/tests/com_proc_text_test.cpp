@@ -1,5 +1,5 @@
 // Tests of the common procedures for text, money, hours, weeks, periods, files and packing.
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 
 #include "platform/db/connection.h"
 #include "tests/support/test_env.h"

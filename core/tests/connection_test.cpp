@@ -1,6 +1,6 @@
 // Tests of the connection sequence: central account registry, customer database, administrator's pick, read-only login.
-#include "core/app_info.h"
-#include "core/get_text.h"
+#include "core/data/app_info.h"
+#include "core/data/get_text.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/sys/online.h"
 #include "platform/ui/modal_driver.h"

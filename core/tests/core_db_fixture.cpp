@@ -2,13 +2,14 @@
 #include "core/tests/core_db_fixture.h"
 
 #include "clients/dossier_parts/edit_eval.h"
-#include "core/get_text.h"
-#include "core/user_login.h"
+#include "core/data/get_text.h"
+#include "core/data/user_login.h"
 #include "documents/core_hooks.h"
 #include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_sync.h"
-#include "indications/obj_wmo.h"
+#include "indications/registrations.h"
+#include "messaging/obj_wmo.h"
 #include "notifications/edit_incident.h"
 #include "startup/client_data_owners.h"
 
@@ -213,10 +214,11 @@ void CoreDbTest::Start(const TFInstallSettings& install) {
     CustomerExec("delete from syslog");
     FData = new TFData(loaded);
     FMetaData = new TFMetaData(loaded);
-    // The client delete asks the subsystems' owners of client data, and core reaches the
-    // documents through their hooks, as in the program.
+    // The client delete asks the subsystems' owners of client data, core reaches the documents
+    // and the message readers reach the indications through their hooks, as in the program.
     RegisterClientDataOwners();
     RegisterDocumentsHooks();
+    RegisterIndicationHooks();
 }
 
 QString CoreDbTest::InstallPath(const QString& name) const { return QDir(dir_->path()).filePath(name); }

@@ -1,12 +1,12 @@
 // Fixture of the data-module tests: scratch databases with their logins, a working folder per test, the single instances.
 #pragma once
 
-#include "core/data_module.h"
-#include "core/install_settings.h"
-#include "core/mess.h"
-#include "core/meta_data.h"
-#include "core/settings.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/install_settings.h"
+#include "core/data/mess.h"
+#include "core/data/meta_data.h"
+#include "core/data/settings.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tests/ui_test_util.h"

@@ -1,7 +1,7 @@
 // Tests of DeleteClient: everything of the client goes in one transaction, nothing of others, files after the commit.
 #include "core/tests/core_db_fixture.h"
 
-#include "core/client_data_owners.h"
+#include "core/data/client_data_owners.h"
 
 #include <QMap>
 #include <QPair>

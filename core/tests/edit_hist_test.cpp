@@ -1,6 +1,6 @@
 // Tests of TFEditHist: writing history lines and editing a line of a history list.
-#include "core/edit_hist.h"
-#include "core/edit_memo.h"
+#include "core/ui/edit_hist.h"
+#include "core/ui/edit_memo.h"
 #include "core/tests/core_db_fixture.h"
 
 #include "platform/db/field.h"

@@ -1,8 +1,8 @@
 // Tests of the commissioner editor, the contact-person editor and the contact-person list, on a
 // scratch customer database, driven through the modal test driver.
-#include "core/edit_cp.h"
-#include "core/edit_opdr.h"
-#include "core/fr_search.h"
+#include "core/ui/edit_cp.h"
+#include "core/ui/edit_opdr.h"
+#include "core/ui/fr_search.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
 #include "documents/export_email.h"

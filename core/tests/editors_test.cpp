@@ -1,13 +1,13 @@
 // Tests of the generic record and text editors: insert, edit, delete and cancel through the modal
 // test driver, over a memory table and over a real MariaDB table.
-#include "core/edit_datum_gereed.h"
-#include "core/edit_def.h"
-#include "core/edit_long_text.h"
-#include "core/edit_memo.h"
-#include "core/edit_nr_text.h"
-#include "core/edit_text.h"
-#include "core/get_text.h"
-#include "core/mess.h"
+#include "core/ui/edit_datum_gereed.h"
+#include "core/ui/edit_def.h"
+#include "core/ui/edit_long_text.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/edit_nr_text.h"
+#include "core/ui/edit_text.h"
+#include "core/data/get_text.h"
+#include "core/data/mess.h"
 #include "core/tests/root_connection.h"
 
 #include "platform/db/memtable.h"

@@ -1,6 +1,6 @@
 // Tests of the code tables and TFEnum: conversions, fallbacks with "found", elt() lists (also
 // evaluated by MariaDB), text arrays and padding helpers.
-#include "core/enum.h"
+#include "core/data/enum.h"
 
 #include "platform/db/connection.h"
 #include "tests/support/test_env.h"

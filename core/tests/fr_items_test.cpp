@@ -1,5 +1,5 @@
 // Tests of the item selection tree: the tree shapes, ticks written to the link table, cancel, read-only views.
-#include "core/fr_items.h"
+#include "core/ui/fr_items.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/modal_driver.h"

@@ -1,7 +1,7 @@
 // Tests of the help viewer (wiki addresses opened in the desktop's browser) and of the search and
 // filter bar on a real dataset of the scratch database.
-#include "core/fr_search.h"
-#include "core/help.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/sys/url.h"
 #include "platform/ui/modal_driver.h"

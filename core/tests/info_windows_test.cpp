@@ -1,9 +1,9 @@
 // Tests of the information print and viewer, the progress and wait windows and the console.
-#include "core/console.h"
-#include "core/info.h"
-#include "core/info_print.h"
-#include "core/progress.h"
-#include "core/wait_message.h"
+#include "core/ui/console.h"
+#include "core/ui/info.h"
+#include "core/ui/info_print.h"
+#include "core/procs/progress.h"
+#include "core/ui/wait_message.h"
 
 #include "platform/report/exports.h"
 #include "platform/report/preview.h"

@@ -1,8 +1,8 @@
 // Tests of the installation settings file: where it is found, how values are read, the defaults.
-#include "core/install_settings.h"
+#include "core/data/install_settings.h"
 
-#include "core/data_module.h"
-#include "core/meta_data.h"
+#include "core/data/data_module.h"
+#include "core/data/meta_data.h"
 
 #include <QFile>
 #include <QTemporaryDir>

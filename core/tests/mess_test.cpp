@@ -1,6 +1,6 @@
 // Tests of the message box: kinds, captions, buttons, results, focus and the size of the text area.
-#include "core/icons.h"
-#include "core/mess.h"
+#include "core/data/icons.h"
+#include "core/data/mess.h"
 #include "core/tests/root_connection.h"
 
 #include "platform/ui/modal_driver.h"

@@ -1,5 +1,5 @@
 // Tests of the notification store: recipients, note texts, fresh settings, team notes and alerts.
-#include "core/notes.h"
+#include "core/ui/notes.h"
 #include "core/tests/core_db_fixture.h"
 
 #include "platform/db/field.h"

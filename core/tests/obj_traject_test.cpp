@@ -1,5 +1,5 @@
 // Tests of the trajectory look-ups: week budgets, service statuses, last commissioner and the UWV kind codes.
-#include "core/obj_traject.h"
+#include "core/procs/obj_traject.h"
 
 #include "core/tests/core_db_fixture.h"
 

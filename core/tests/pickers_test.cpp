@@ -1,9 +1,9 @@
 // Tests of the date, week, month and period pickers and of the time editor, driven offscreen as
 // a user would: lists chosen, calendar dates picked, dialogs accepted, cancelled and closed.
-#include "core/fr_edit_time.h"
-#include "core/sel_dates.h"
-#include "core/sel_period.h"
-#include "core/sel_week.h"
+#include "core/ui/fr_edit_time.h"
+#include "core/ui/sel_dates.h"
+#include "core/ui/sel_period.h"
+#include "core/ui/sel_week.h"
 
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tests/ui_test_util.h"

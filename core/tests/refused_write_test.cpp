@@ -1,8 +1,8 @@
 // Writes of the read-only login: the server refuses them and the connection swallows the error
 // (no box, no exception from the statement), yet nothing built on them reports a save: the
 // editors, the settings setters, the recent clients and the two-factor fields of the user row.
-#include "core/edit_common.h"
-#include "core/edit_text.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_text.h"
 #include "core/tests/core_db_fixture.h"
 
 #include "platform/ui/db_edit.h"

@@ -1,9 +1,9 @@
 // Tests of the accessible regions, the region filter, the region picker, the region repairs and
 // the region access checks.
-#include "core/progress.h"
-#include "core/select_regio.h"
+#include "core/procs/progress.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/region_fixture.h"
-#include "core/toegang.h"
+#include "core/data/toegang.h"
 #include "platform/ui/modal_driver.h"
 
 #include <QComboBox>

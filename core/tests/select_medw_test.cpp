@@ -1,7 +1,7 @@
 // Tests of the employee, team and role pickers on a scratch database: which employees each list
 // shows by region, team and role, what a pick returns, and that a cancelled pick changes nothing.
-#include "core/select_medw.h"
-#include "core/select_regio.h"
+#include "core/ui/select_medw.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 
 #include "platform/db/query.h"

@@ -1,5 +1,5 @@
 // Tests of TFSessie: the session row's life cycle, one live run per user, remote quit and expiry.
-#include "core/session.h"
+#include "core/data/session.h"
 #include "core/tests/core_db_fixture.h"
 
 #include <QDateTime>

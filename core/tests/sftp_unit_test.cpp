@@ -1,6 +1,6 @@
 // Tests of the file store TFSFtpUnit against the loopback sshd: transfers, rights, refused names,
 // host keys, and the local unique names.
-#include "core/sftp_unit.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/net/sftp.h"
 #include "tests/support/extra_sshd.h"

@@ -1,7 +1,7 @@
 // Tests of TFUser: the login dialog, rights, read-only work, password age and recent clients.
-#include "core/session.h"
+#include "core/data/session.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user_login.h"
+#include "core/data/user_login.h"
 #include "platform/crypto/password.h"
 #include "platform/ui/modal_driver.h"
 #include "tests/support/stored_passwords.h"

@@ -1,7 +1,7 @@
 // Tests of the client visibility filters: every condition is run in a real query (row filters as
 // the dataset filter of the fetched rows, SQL fragments in the WHERE clause) and the visible
 // client ids are compared.
-#include "core/obj_clients.h"
+#include "core/data/obj_clients.h"
 #include "core/tests/region_fixture.h"
 #include "platform/db/query.h"
 

@@ -3,10 +3,10 @@
 
 #include "declarations/wmo325_reader.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "messaging/berichten/vecozo_ontvangst.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/vecozo_xml.h"

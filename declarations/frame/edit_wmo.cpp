@@ -3,12 +3,12 @@
 
 #include "declarations/frame/decl_ops.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/db_date_edit.h"

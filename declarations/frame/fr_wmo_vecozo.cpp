@@ -4,7 +4,7 @@
 #include "declarations/frame/fr_wmo.h"
 #include "declarations/wmo325_reader.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "messaging/writer/wmo323.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

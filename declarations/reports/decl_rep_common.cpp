@@ -1,11 +1,11 @@
 // The shared parts of the declaration overview reports.
 #include "declarations/reports/decl_rep_common.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/select_regio.h"
-#include "core/settings.h"
-#include "indications/obj_wmo.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/select_regio.h"
+#include "core/data/settings.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"

@@ -1,11 +1,11 @@
 // The declaration, budget and not-declared-time list reports.
 #include "declarations/reports/wmo_decl_list_reps.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
 #include "declarations/reports/decl_rep_common.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"

@@ -1,9 +1,9 @@
 // The yearly and per-declaration reports of the processed declarations.
 #include "declarations/reports/wmo_jaar_reps.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
 #include "declarations/reports/decl_rep_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

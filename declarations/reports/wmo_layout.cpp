@@ -2,8 +2,8 @@
 #include "declarations/reports/wmo_layout.h"
 
 #include "clients/lists/select_client.h"
-#include "core/sel_dates.h"
-#include "core/sel_period.h"
+#include "core/ui/sel_dates.h"
+#include "core/ui/sel_period.h"
 #include "declarations/reports/wmo_decl_list_reps.h"
 #include "declarations/reports/wmo_jaar_reps.h"
 #include "declarations/reports/wmo_omzet_rep.h"

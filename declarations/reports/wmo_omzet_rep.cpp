@@ -1,9 +1,9 @@
 // TFWMOOmzetRep: turnover and prognosis of the processed declarations.
 #include "declarations/reports/wmo_omzet_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "declarations/reports/decl_rep_common.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"

@@ -1,10 +1,10 @@
 // The product-code turnover and the undeclared-hours reports.
 #include "declarations/reports/wmo_prodcode_reps.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
 #include "declarations/reports/decl_rep_common.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

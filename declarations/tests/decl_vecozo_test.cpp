@@ -6,7 +6,7 @@
 #include "declarations/frame/decl_vecozo.h"
 #include "declarations/tests/decl_fixture.h"
 
-#include "core/settings.h"
+#include "core/data/settings.h"
 #include "messaging/tests/vecozo_peer.h"
 #include "messaging/vecozo_api.h"
 #include "messaging/writer/wmo323.h"

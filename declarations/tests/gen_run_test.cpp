@@ -4,8 +4,8 @@
 #include "declarations/frame/decl_ops.h"
 #include "declarations/tests/decl_fixture.h"
 
-#include "core/notes.h"
-#include "core/sel_period.h"
+#include "core/ui/notes.h"
+#include "core/ui/sel_period.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"

@@ -1,12 +1,12 @@
 // TFFormTags: the marker editor beside a template of the forms library; markers go to the clipboard for pasting.
 #include "documents/forms/form_tags.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/fr_search.h"
-#include "core/help.h"
-#include "core/icons.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
+#include "core/data/icons.h"
 #include "documents/forms/form_tag_values.h"
 #include "documents/forms/sel_sub_tags.h"
 

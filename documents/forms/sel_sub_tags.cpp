@@ -1,10 +1,10 @@
 // TFSelSubTags: the sub-marker picker: the columns of a repeating region or table row, chosen in order.
 #include "documents/forms/sel_sub_tags.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/fr_search.h"
-#include "core/icons.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
+#include "core/data/icons.h"
 
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

@@ -1,9 +1,9 @@
 // TFSelTraject: the trajectory picker.
 #include "documents/frame/sel_traject.h"
 
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/fr_search.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 

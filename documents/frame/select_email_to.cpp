@@ -1,10 +1,10 @@
 // TFSelectEmailTo: the recipients of a client's documents.
 #include "documents/frame/select_email_to.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/obj_traject.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/obj_traject.h"
 #include "documents/keyed_providers.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 // TFBibRep: the printed overview of one library's documents, by section and subject.
 #include "documents/library/bib_rep.h"
 
-#include "core/data_module.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "platform/db/query.h"
 #include "platform/report/band.h"
 #include "platform/report/items.h"

@@ -1,7 +1,7 @@
 // Safe local names for exported documents.
 #include "documents/library/export_path.h"
 
-#include "core/sftp_unit.h"
+#include "core/data/sftp_unit.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // TFFormGen: picking, filling and storing a fill-in form.
 #include "documents/library/form_gen.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/progress.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/progress.h"
 #include "documents/library/select_form.h"
 #include "documents/office/word_procs.h"
 #include "documents/records/edit_doc.h"

@@ -1,7 +1,7 @@
 // TFSelectForm: the form template picker.
 #include "documents/library/select_form.h"
 
-#include "core/help.h"
+#include "core/ui/help.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "platform/ui/db_grid.h"
 

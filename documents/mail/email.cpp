@@ -1,10 +1,10 @@
 // TFEmail: account choice, handing mails to the pool, sending, reporting back.
 #include "documents/mail/email.h"
 
-#include "core/data_module.h"
-#include "core/install_settings.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/data/install_settings.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "platform/net/smtp.h"
 #include "platform/ui/mail_compose.h"
 #include "platform/ui/messages.h"

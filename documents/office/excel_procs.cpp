@@ -1,9 +1,9 @@
 // TFExcelProcs: spreadsheet workbooks built cell by cell and written as XLSX files.
 #include "documents/office/excel_procs.h"
 
-#include "core/com_proc.h"
-#include "core/mess.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/mess.h"
+#include "core/data/sftp_unit.h"
 #include "platform/db/dataset.h"
 #include "platform/office/xlsx_workbook.h"
 #include "platform/sys/documents.h"

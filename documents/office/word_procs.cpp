@@ -1,8 +1,8 @@
 // TFWordProcs: the Word document service on the DOCX engine.
 #include "documents/office/word_procs.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "platform/office/docx_document.h"
 #include "platform/sys/documents.h"
 

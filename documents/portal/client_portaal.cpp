@@ -1,11 +1,11 @@
 // TFClientPortaal: the staff window of a client's portal and the portal's shared operations.
 #include "documents/portal/client_portaal.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_hist.h"
-#include "core/help.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_hist.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
 #include "documents/portal/cp_account.h"
 #include "documents/portal/edit_cp_account.h"
 #include "documents/portal/edit_cp_login.h"

@@ -1,9 +1,9 @@
 // TFClientPortaalRep: the report of all portal accounts.
 #include "documents/portal/client_portaal_rep.h"
 
-#include "core/data_module.h"
-#include "core/select_regio.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/procs/select_regio.h"
+#include "core/data/settings.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 

@@ -1,10 +1,10 @@
 // TFCPAccount: the window of all portal accounts.
 #include "documents/portal/cp_account.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/fr_search.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
+#include "core/procs/select_regio.h"
 #include "documents/portal/client_portaal_rep.h"
 #include "documents/portal/edit_cp_account.h"
 #include "documents/portal/edit_cp_login.h"

@@ -1,9 +1,9 @@
 // TFEditCpAccount: an other person's portal account: editing, creating, deleting.
 #include "documents/portal/edit_cp_account.h"
 
-#include "core/data_module.h"
-#include "core/help.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
+#include "core/data/mess.h"
 #include "documents/portal/edit_cp_login.h"
 #include "documents/portal/portaal_work.h"
 #include "platform/db/query.h"

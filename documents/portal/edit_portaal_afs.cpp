@@ -1,9 +1,9 @@
 // TFEditPortaalAfs: a client's portal appointment: editing, creating, removing.
 #include "documents/portal/edit_portaal_afs.h"
 
-#include "core/data_module.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
 #include "documents/portal/portaal_work.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/db_edit.h"

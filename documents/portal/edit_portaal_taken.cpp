@@ -1,9 +1,9 @@
 // TFEditPortaalTaken: a client's portal task: editing, creating, removing.
 #include "documents/portal/edit_portaal_taken.h"
 
-#include "core/data_module.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
 #include "documents/portal/portaal_work.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/db_date_edit.h"

@@ -1,7 +1,7 @@
 // TFrPortaalAfs: the appointments of a client's portal.
 #include "documents/portal/fr_portaal_afs.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "documents/portal/edit_portaal_afs.h"
 #include "documents/portal/portaal_work.h"
 #include "documents/portal/select_portaal.h"

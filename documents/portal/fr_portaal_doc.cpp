@@ -1,8 +1,8 @@
 // TFrPortaalDoc: the account's shared documents.
 #include "documents/portal/fr_portaal_doc.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
 #include "documents/portal/portaal_work.h"
 #include "documents/portal/select_portaal.h"
 #include "documents/records/edit_doc.h"

@@ -1,7 +1,7 @@
 // TFrPortaalTaken: the tasks of a client's portal.
 #include "documents/portal/fr_portaal_taken.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "documents/portal/edit_portaal_taken.h"
 #include "documents/portal/portaal_work.h"
 #include "documents/portal/select_portaal.h"

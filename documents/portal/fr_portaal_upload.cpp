@@ -1,9 +1,9 @@
 // TFrPortaalUpload: the account's uploads.
 #include "documents/portal/fr_portaal_upload.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/portal/portaal_work.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 // TFrPortaalList: the shared grid, search bar, menu and account filter of the portal lists.
 #include "documents/portal/portaal_list.h"
 
-#include "core/data_module.h"
-#include "core/fr_search.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 

@@ -1,9 +1,9 @@
 // Portal changes in one transaction, files after the commit.
 #include "documents/portal/portaal_work.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/sftp_unit.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,9 +1,9 @@
 // The share pickers of the client portal.
 #include "documents/portal/select_portaal.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/fr_search.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 

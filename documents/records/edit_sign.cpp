@@ -1,7 +1,7 @@
 // TFEditSign: the signature window: shows a stored signature or lets the user sign on the pad.
 #include "documents/records/edit_sign.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "platform/ui/signature_pad.h"
 
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 // copies opened for editing whenever their file changes.
 #include "documents/records/edit_sync.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/session.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/session.h"
+#include "core/data/sftp_unit.h"
 #include "platform/db/query.h"
 
 #include <QCoreApplication>

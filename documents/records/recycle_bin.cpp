@@ -1,8 +1,8 @@
 #include "documents/records/recycle_bin.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"

@@ -1,7 +1,7 @@
 // TFSignatureRep: the one-page sheet that prints a stored document signature as an attachment.
 #include "documents/records/signature_rep.h"
 
-#include "core/settings.h"
+#include "core/data/settings.h"
 #include "platform/report/band.h"
 #include "platform/report/items.h"
 #include "platform/report/standard_bands.h"

@@ -1,8 +1,8 @@
 // Tests of the library rights: per employee (set and read back), per section (copy, paste,
 // replace, purge) and the settings window's tabs.
-#include "core/edit_text.h"
-#include "core/select_medw.h"
-#include "core/select_regio.h"
+#include "core/ui/edit_text.h"
+#include "core/ui/select_medw.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/bib_rechten.h"
 #include "platform/db/query.h"

@@ -1,6 +1,6 @@
 // The e-mail address export read back by an independent reader (openpyxl): what a spreadsheet
 // program finds in the file.
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "documents/export_email.h"
 #include "documents/office/excel_procs.h"
 #include "platform/db/memtable.h"

@@ -1,6 +1,6 @@
 // Tests of the e-mail address export: the workbook is read back from the XLSX file written.
-#include "core/com_proc.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/mess.h"
 #include "documents/export_email.h"
 #include "documents/office/excel_procs.h"
 

@@ -2,10 +2,10 @@
 // region and client-filter conditions, and the grid opening on the set.
 #include "hours/all_week_reg.h"
 
-#include "core/obj_clients.h"
-#include "core/select_regio.h"
+#include "core/data/obj_clients.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal_driver.h"

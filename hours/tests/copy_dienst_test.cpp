@@ -4,10 +4,10 @@
 // questions and refusals of the round.
 #include "hours/copy_dienst.h"
 
-#include "core/com_proc.h"
-#include "core/obj_clients.h"
-#include "core/sel_dates.h"
-#include "core/sel_dienst.h"
+#include "core/procs/com_proc.h"
+#include "core/data/obj_clients.h"
+#include "core/ui/sel_dates.h"
+#include "core/ui/sel_dienst.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/log_records.h"
 #include "hours/tests/log_editor_fixture.h"

@@ -4,13 +4,13 @@
 // the confidential report, the relinked indication of a moved entry).
 #include "hours/edit_log_omd.h"
 
-#include "core/com_proc.h"
-#include "core/edit_memo.h"
-#include "core/fr_edit_time.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"

@@ -3,13 +3,13 @@
 // goal and agreement links, the default goal "Overige", and the confidential rules.
 #include "hours/edit_log_wmo.h"
 
-#include "core/com_proc.h"
-#include "core/edit_memo.h"
-#include "core/fr_edit_time.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "platform/ui/check_list_groups.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_grid.h"

@@ -5,9 +5,9 @@
 #include "hours/edit_logging.h"
 #include "hours/edit_uwv_logging.h"
 
-#include "core/com_proc.h"
-#include "core/edit_memo.h"
-#include "core/fr_edit_time.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/tests/log_editor_fixture.h"
 #include "hours/log_records.h"

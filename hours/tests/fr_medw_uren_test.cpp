@@ -4,7 +4,7 @@
 // week's hours report.
 #include "hours/fr_medw_uren.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/edit_log_omd.h"
 #include "hours/edit_log_wmo.h"

@@ -3,9 +3,9 @@
 #include "hours/client_log_week_rep.h"
 #include "indications/traject_fact_rep.h"
 
-#include "core/com_proc.h"
-#include "core/obj_traject.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/obj_traject.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
 #include "hours/log_records.h"

@@ -2,10 +2,10 @@
 // editors' long-lived instances removed after each test.
 #pragma once
 
-#include "core/data_module.h"
-#include "core/fr_edit_time.h"
+#include "core/data/data_module.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/ui/check_list_groups.h"
 #include "platform/ui/modal_driver.h"
 

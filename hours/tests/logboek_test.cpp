@@ -5,9 +5,9 @@
 #include "hours/logboek_budget.h"
 
 #include "clients/dossier_parts/obj_ppt.h"
-#include "core/com_proc.h"
-#include "core/fr_search.h"
-#include "core/sel_week.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/sel_week.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
 #include "hours/edit_logging.h"

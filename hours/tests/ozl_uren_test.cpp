@@ -5,15 +5,15 @@
 #include "hours/ozl_uren_budget.h"
 #include "hours/ozl_uren_rep.h"
 
-#include "core/com_proc.h"
-#include "core/edit_memo.h"
-#include "core/enum.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/enum.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
 #include "hours/log_records.h"
 #include "hours/tests/log_editor_fixture.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/registration/tests/registration_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -31,7 +31,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
-#include "core/fr_search.h"
+#include "core/ui/fr_search.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>

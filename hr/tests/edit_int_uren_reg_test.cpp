@@ -3,7 +3,7 @@
 // signed overtime hours, the bound on the date, and the vitality budget.
 #include "hr/edit_int_uren_reg.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -3,7 +3,7 @@
 #include "hr/fr_medewerkers.h"
 
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 // TFWMO_OB: the support-needs catalogue with its three levels.
 #include "indications/catalog/wmo_ob.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_def.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_def.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
+#include "core/data/user.h"
 #include "indications/ondersteuning.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

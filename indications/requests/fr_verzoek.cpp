@@ -1,12 +1,12 @@
 // TFrVerzoek: the list of a client's requests with the actions that open the request window.
 #include "indications/requests/fr_verzoek.h"
 
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/fr_search.h"
-#include "core/mess.h"
-#include "core/rights.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_search.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
+#include "core/data/user.h"
 #include "indications/requests/wmo_vot_vow.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

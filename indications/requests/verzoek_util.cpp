@@ -1,8 +1,8 @@
 // Shared steps of the request window: rows, counts, references.
 #include "indications/requests/verzoek_util.h"
 
-#include "core/data_module.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "messaging/writer/wmo315_317.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,9 +1,9 @@
 // TFEditHerInd: requests or withdraws a re-indication on a client's service row.
 #include "indications/tab/edit_her_ind.h"
 
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
 #include "indications/tab/ind_common.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"

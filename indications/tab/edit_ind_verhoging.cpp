@@ -1,9 +1,9 @@
 // TFEditIndVerhoging and TFEditIndVerlaging: a requested raise or lower of a client's indication.
 #include "indications/tab/edit_ind_verhoging.h"
 
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/mess.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/mess.h"
 #include "indications/tab/ind_common.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"

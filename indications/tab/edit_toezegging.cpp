@@ -1,11 +1,11 @@
 // TFEditOZLToezegging: the commitment of an indication; TFEditJeugdhulp: the youth-help details.
 #include "indications/tab/edit_toezegging.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/enum.h"
-#include "core/fr_edit_time.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_edit_time.h"
+#include "core/data/mess.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

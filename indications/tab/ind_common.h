@@ -1,7 +1,7 @@
 // Small shared steps of the indications pages (OZL/OMD and contract) and their dialogs.
 #pragma once
 
-#include "core/enum.h"
+#include "core/data/enum.h"
 
 #include <QColor>
 #include <QDate>

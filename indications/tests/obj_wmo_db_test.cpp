@@ -1,10 +1,10 @@
 // Tests of the WMO look-ups on a small MariaDB fixture: indications, the eight-week rule,
 // tariffs, budgets, hours, return codes, end-of-care reasons and goal status, and the message
 // version check on namespaced documents.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
-#include "core/com_proc.h"
-#include "core/notes.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/notes.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
 #include "platform/xml/xml.h"

@@ -1,8 +1,8 @@
 // Tests of the WMO rules that need no database: units, volumes, week counts, the allocation
 // check with its messages, iWMO dates and amounts, journal lines and code texts.
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
-#include "core/enum.h"
+#include "core/data/enum.h"
 #include "platform/ui/scripted_messages.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // TFEditBericht: the details of one outbox or inbox row.
 #include "messaging/berichten/edit_bericht.h"
 
-#include "core/edit_memo.h"
+#include "core/ui/edit_memo.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 // TFrVecozoBerichten: "Bericht inlezen in orvat" on the received allocations (301) of the inbox.
 #include "messaging/berichten/fr_vecozo_berichten.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -1,8 +1,8 @@
 // Ontvangst: the all-or-nothing store of one received VECOZO message.
 #include "messaging/berichten/vecozo_ontvangst.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/vecozo_api.h"
 #include "platform/db/field.h"

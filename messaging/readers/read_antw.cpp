@@ -1,14 +1,14 @@
 // TFWMOBericht_ReadAntw: reading a received answer message (319) into the allocations.
 #include "messaging/readers/read_antw.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_hist.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
-#include "indications/start_stop_zorg.h"
+#include "messaging/obj_wmo.h"
+#include "messaging/readers/allocation_hooks.h"
 #include "messaging/readers/wmo_file.h"
 #include "messaging/writer/retour_302_320.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -205,7 +205,7 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
                     .SetAsString(entry + q.FieldByName(QStringLiteral("twJournaal")).AsString());
                 q.Post();
                 // The other rows of the allocation follow, as with start and stop of care.
-                if (!startstop::CopyToAllocation(q, kShared))
+                if (!allochooks::CopyToAllocation || !allochooks::CopyToAllocation(q, kShared))
                     throw std::runtime_error("de andere regels van de toewijzing zijn niet bijgewerkt");
                 if (!nr.trimmed().isEmpty()) shared.insert(key);
                 kindVot = false;

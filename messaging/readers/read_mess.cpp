@@ -1,12 +1,12 @@
 // TFWMOBericht_ReadMess: importing message files picked by the user, one reader per kind.
 #include "messaging/readers/read_mess.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/readers/read_antw.h"
 #include "messaging/readers/read_toewijzing.h"
 #include "messaging/readers/wmo_file.h"

@@ -2,14 +2,14 @@
 #include "messaging/readers/read_toewijzing.h"
 
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/mess.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
+#include "core/procs/select_regio.h"
 #include "documents/records/edit_doc.h"
-#include "indications/allocations/insert_toewijzing.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
+#include "messaging/readers/allocation_hooks.h"
 #include "messaging/readers/wmo_file.h"
 #include "messaging/writer/retour_302_320.h"
 #include "messaging/writer/wmo_bericht_gen.h"
@@ -253,7 +253,8 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                     FData->SetSQL(QIndHist,
                                   QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget <> 0"),
                                   {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                    recorded = TFToewijzingen::InsertGenToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
+                    recorded = allochooks::InsertGenToewijzing &&
+                               allochooks::InsertGenToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
                 }
             } else {
                 db::Query q(&FData->DBConnection);
@@ -267,7 +268,8 @@ int TFWMOBericht_ReadToewijzing::DoRead(const QByteArray& Xml, int* VerzoekId) {
                     FData->SetSQL(QIndHist,
                                   QStringLiteral("select * from indhistory where Client_Id = :C and Deleted = 0 and Budget = 0"),
                                   {{QStringLiteral("C"), WMO_Mess.ClientId}});
-                    recorded = TFToewijzingen::InsertToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
+                    recorded = allochooks::InsertToewijzing &&
+                               allochooks::InsertToewijzing(QIndHist, WMO_Mess, Product, &unchanged);
                 }
             }
         } catch (const std::exception& e) {

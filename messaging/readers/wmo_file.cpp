@@ -1,10 +1,10 @@
 #include "messaging/readers/wmo_file.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/mess.h"
-#include "indications/obj_wmo.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
+#include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

@@ -1,10 +1,10 @@
 // TFInfo: the XML viewer of message files, with a print preview of the text as it stands.
 #include "messaging/readers/xml_view.h"
 
-#include "core/data_module.h"
-#include "core/info.h"
-#include "core/info_print.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/ui/info.h"
+#include "core/ui/info_print.h"
+#include "core/data/mess.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/xml/xml.h"
 

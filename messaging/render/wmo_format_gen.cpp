@@ -1,10 +1,10 @@
 // TFWMOBericht_FormatGen: readable rendering of iWMO/iJW messages.
 #include "messaging/render/wmo_format_gen.h"
 
-#include "core/com_proc.h"
-#include "core/enum.h"
-#include "core/info_print.h"
-#include "indications/obj_wmo.h"
+#include "core/procs/com_proc.h"
+#include "core/data/enum.h"
+#include "core/ui/info_print.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/readers/wmo_file.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/messages.h"

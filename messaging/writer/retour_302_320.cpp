@@ -1,10 +1,10 @@
 // TFWMORetourBericht: the 302 and 320 retour messages on the shared writer.
 #include "messaging/writer/retour_302_320.h"
 
-#include "core/bg_procs.h"
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
-#include "core/mess.h"
+#include "core/procs/bg_procs.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/mess.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // TFWMOVerzoekBericht: the 315 and 317 request messages of one request row and its lines.
 #include "messaging/writer/wmo315_317.h"
 
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "messaging/code_lists.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/currency.h"

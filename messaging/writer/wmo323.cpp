@@ -1,11 +1,11 @@
 // TFWMODecl323: the declaration message 323.
 #include "messaging/writer/wmo323.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/progress.h"
-#include "indications/obj_wmo.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/procs/progress.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/code_lists.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/dataset.h"

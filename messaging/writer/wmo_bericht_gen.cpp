@@ -2,11 +2,11 @@
 // identity, value formats, the client block and the output (file, document, outbox).
 #include "messaging/writer/wmo_bericht_gen.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/enum.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "documents/records/edit_doc.h"
 #include "messaging/code_lists.h"
 #include "messaging/vecozo_berichten.h"

@@ -1,8 +1,8 @@
 // TFWMOBericht_GenBericht: the start (305) and stop (307) of care messages of one allocation.
 #include "messaging/writer/wmo_bericht_gen.h"
 
-#include "core/enum.h"
-#include "core/mess.h"
+#include "core/data/enum.h"
+#include "core/data/mess.h"
 #include "messaging/code_lists.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"

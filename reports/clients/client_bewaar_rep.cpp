@@ -1,7 +1,7 @@
 // TFClientBewaarRep: "Cliënt gegevens bewaartermijn".
 #include "reports/clients/client_bewaar_rep.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "platform/db/query.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // TFClientLayout: the general-overviews chooser.
 #include "reports/clients/client_layout.h"
 
-#include "core/rights.h"
-#include "core/sel_dates.h"
-#include "core/user.h"
+#include "core/data/rights.h"
+#include "core/ui/sel_dates.h"
+#include "core/data/user.h"
 #include "reports/clients/client_adres_rep.h"
 #include "reports/clients/client_bewaar_rep.h"
 #include "reports/clients/client_reg_no_traject_rep.h"

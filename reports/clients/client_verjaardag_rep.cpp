@@ -1,7 +1,7 @@
 // TFClientVerjaardagRep: "Verjaardaglijst".
 #include "reports/clients/client_verjaardag_rep.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
 #include "reports/clients/client_lists_sql.h"

@@ -4,7 +4,7 @@
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_dienst_clienten.h"
 #include "clients/lists/list_items.h"
-#include "core/rights.h"
+#include "core/data/rights.h"
 #include "reports/clients/client_layout.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // TFRepForm: the report form family's shared bands, clauses and print sequence.
 #include "reports/clients/rep_form.h"
 
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/obj_clients.h"
-#include "core/select_regio.h"
-#include "core/settings.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/obj_clients.h"
+#include "core/procs/select_regio.h"
+#include "core/data/settings.h"
 #include "platform/db/query.h"
 #include "platform/report/standard_bands.h"
 

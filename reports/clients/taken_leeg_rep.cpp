@@ -1,7 +1,7 @@
 // TFTakenLeegRep: "<dienst> trajecten zonder dossiertaken".
 #include "reports/clients/taken_leeg_rep.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "platform/db/query.h"
 
 using namespace repform;

@@ -1,10 +1,10 @@
 // TFMedwUrenWeekRegRep: an employee's hours registrations per week and day.
 #include "reports/employees/medw_uren_week_reg_rep.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/composite_report.h"

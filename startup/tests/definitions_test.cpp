@@ -1,5 +1,5 @@
 // Tests of the definition lists (hard and soft deletion, new rows) and the general trajectory types.
-#include "core/edit_def.h"
+#include "core/ui/edit_def.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"

@@ -1,6 +1,6 @@
 // Tests of the job functions window and the teams window, driven as a user would.
-#include "core/com_proc.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "hr/fr_teams.h"
 #include "platform/db/query.h"

@@ -2,7 +2,7 @@
 // user would on the scratch customer database, with the repair of responsibilities.
 #include "startup/groep.h"
 
-#include "core/select_regio.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 // Tests of the start page: the client cards, the bulletin board and its maintenance window,
 // driven offscreen on the scratch database.
 #include "clients/lists/fr_clienten.h"
-#include "core/edit_memo.h"
-#include "core/select_regio.h"
+#include "core/ui/edit_memo.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"

@@ -3,8 +3,8 @@
 // and the user menu's authenticator reset.
 #include "startup/main_window.h"
 
-#include "core/rights.h"
-#include "core/session.h"
+#include "core/data/rights.h"
+#include "core/data/session.h"
 #include "startup/main_page.h"
 #include "startup/prikbord.h"
 #include "startup/prikbord_def.h"

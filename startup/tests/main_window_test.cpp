@@ -2,10 +2,10 @@
 // connection watch and the logout.
 #include "startup/main_window.h"
 
-#include "core/app_info.h"
-#include "core/data_module_connect.h"
-#include "core/session.h"
-#include "core/user_login.h"
+#include "core/data/app_info.h"
+#include "core/data/data_module_connect.h"
+#include "core/data/session.h"
+#include "core/data/user_login.h"
 #include "startup/splash.h"
 
 #include "platform/sys/input_watcher.h"

@@ -2,9 +2,9 @@
 #include "startup/meldingen_instel.h"
 #include "startup/signaal_instel.h"
 
-#include "core/notes.h"
-#include "core/rights.h"
-#include "core/select_regio.h"
+#include "core/ui/notes.h"
+#include "core/data/rights.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"

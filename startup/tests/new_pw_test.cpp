@@ -3,7 +3,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/crypto/password.h"
 // The scratch-database fixture is built only into the core tests; this binary compiles it once here.
-#include "core/help.h"
+#include "core/ui/help.h"
 #include "platform/sys/url.h"
 #include "startup/new_pw.h"
 

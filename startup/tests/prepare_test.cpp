@@ -2,8 +2,8 @@
 // loopback test file server.
 #include "startup/prepare.h"
 
-#include "core/com_proc.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/crypto/manifest.h"
 #include "platform/crypto/signature.h"

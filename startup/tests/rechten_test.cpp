@@ -1,6 +1,6 @@
 // Tests of the roles and rights window: marks saved and reloaded, a failing save, deleting,
 // copying and adding roles, the order of the rights list.
-#include "core/enum.h"
+#include "core/data/enum.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -42,7 +42,7 @@ const QString kCopied = QStringLiteral("De rechten en meldingen van rol \"Team;l
 
 // The rights rows as the database is delivered with them (other tests of this binary replace them).
 QString DeliveredRights() {
-    QFile f(testsupport::TestEnv::Get().SourceDir() + QStringLiteral("/core/schema.sql"));
+    QFile f(testsupport::TestEnv::Get().SourceDir() + QStringLiteral("/core/data/schema.sql"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(f.readAll());
     const int start = text.indexOf(QStringLiteral("INSERT IGNORE INTO rechten"));

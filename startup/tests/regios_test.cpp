@@ -2,7 +2,7 @@
 // scratch customer database, the window driven as a user would.
 #include "startup/regios.h"
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
 #include "platform/db/query.h"

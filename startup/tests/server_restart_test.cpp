@@ -4,7 +4,7 @@
 // lock work on a new link, each write done once.
 #include "startup/main_window.h"
 
-#include "core/session.h"
+#include "core/data/session.h"
 #include "startup/splash.h"
 
 #include "platform/sys/online.h"

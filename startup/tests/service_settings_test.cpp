@@ -2,7 +2,7 @@
 #include "startup/portaal_instel.h"
 #include "startup/service_settings.h"
 
-#include "core/settings_dialog.h"
+#include "core/ui/settings_dialog.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/tests/root_connection.h"
 #include "platform/ui/db_date_edit.h"

@@ -1,6 +1,6 @@
 // Tests of the two-factor login: codes, enrolment through the QR code, the trusted workstation.
 #include "core/tests/core_db_fixture.h"
-#include "core/user_login.h"
+#include "core/data/user_login.h"
 #include "platform/crypto/base32.h"
 #include "platform/crypto/totp.h"
 #include "platform/ui/modal_driver.h"

@@ -3,8 +3,8 @@
 // version), a missing or unsigned updater, and the version marker of program files.
 #include "startup/update.h"
 
-#include "core/com_proc.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/crypto/manifest.h"
 #include "platform/crypto/signature.h"

@@ -1,5 +1,5 @@
 // Tests of the version-message viewer with its unread marker, and of the licence notices.
-#include "core/edit_memo.h"
+#include "core/ui/edit_memo.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

@@ -4,10 +4,10 @@
 // evaluation stored as PDF documents of the client.
 #include "indications/registration/tests/registration_fixture.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/sftp_unit.h"
+#include "core/data/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -4,10 +4,10 @@
 // storing the printed plan as a client document (and what happens when that fails).
 #include "indications/registration/tests/registration_fixture.h"
 
-#include "core/fr_search.h"
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/sftp_unit.h"
+#include "core/ui/fr_search.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/report/composite_report.h"

@@ -5,7 +5,7 @@
 #include "support_plans/fr_ozl_ondersteuning.h"
 
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/fr_items.h"
+#include "core/ui/fr_items.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/ui/card_scroll_area.h"

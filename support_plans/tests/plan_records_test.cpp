@@ -4,7 +4,7 @@
 
 #include "clients/dossier_parts/edit_pp.h"
 #include "core/tests/core_db_fixture.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 
 #include <gtest/gtest.h>
 

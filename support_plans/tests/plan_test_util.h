@@ -2,7 +2,7 @@
 // the user does.
 #pragma once
 
-#include "core/fr_items.h"
+#include "core/ui/fr_items.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/modal_driver.h"

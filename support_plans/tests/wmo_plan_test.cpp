@@ -5,12 +5,12 @@
 // support-need overview.
 #include "indications/registration/tests/registration_fixture.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_memo.h"
-#include "core/fr_items.h"
-#include "core/sel_dates.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_items.h"
+#include "core/ui/sel_dates.h"
+#include "core/data/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

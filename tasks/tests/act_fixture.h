@@ -2,7 +2,7 @@
 // which the user sees one, and an empty planning.
 #pragma once
 
-#include "core/select_regio.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "tasks/act_afw.h"
 

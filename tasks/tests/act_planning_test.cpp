@@ -2,7 +2,7 @@
 // edits and deletions in one transaction, and the absence, overbooking and double-booking checks.
 #include "tasks/act_afw.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "tasks/tests/act_fixture.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_lookup_combo_box.h"

@@ -3,7 +3,7 @@
 #include "tasks/act_dossiers.h"
 #include "tasks/act_week_rooster.h"
 
-#include "core/settings.h"
+#include "core/data/settings.h"
 #include "platform/db/memtable.h"
 #include "platform/report/composite_report.h"
 #include "platform/report/page_model.h"

@@ -8,8 +8,8 @@
 #include "tasks/taken_manager.h"
 #include "tasks/taken_profiel.h"
 
-#include "core/edit_nr_text.h"
-#include "core/select_regio.h"
+#include "core/ui/edit_nr_text.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/db_grid.h"

@@ -5,7 +5,7 @@
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/taken_def.h"
 
-#include "core/settings.h"
+#include "core/data/settings.h"
 #include "core/tests/core_db_fixture.h"
 
 #include <gtest/gtest.h>

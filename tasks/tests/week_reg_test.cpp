@@ -4,7 +4,7 @@
 // all-services mode.
 #include "tasks/week_reg_dd.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "tasks/tests/act_fixture.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

@@ -3,11 +3,11 @@
 
 #include "trajectories/relations/relations_common.h"
 
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_memo.h"
-#include "core/edit_post.h"
-#include "core/user.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/edit_post.h"
+#include "core/data/user.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,11 +1,11 @@
 // TFEditWerkg: the editor of one employer (werkgevers).
 #include "trajectories/relations/edit_werkg.h"
 
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/edit_common.h"
-#include "core/edit_post.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_post.h"
+#include "core/data/user.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"

@@ -1,8 +1,8 @@
 // Small helpers the relation lists, logs, actions and sales trajectories share.
 #include "trajectories/relations/relations_common.h"
 
-#include "core/data_module.h"
-#include "core/help.h"
+#include "core/data/data_module.h"
+#include "core/ui/help.h"
 #include "platform/ui/db_grid.h"
 
 #include <QMenu>

@@ -3,11 +3,11 @@
 // and deletion.
 #include "trajectories/edit_logging_act.h"
 
-#include "core/edit_memo.h"
-#include "core/fr_edit_time.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "hours/tests/log_editor_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"

@@ -6,7 +6,7 @@
 // stays: it asks for no further update). An older updater on the file server is neither fetched
 // nor run, the reinstall puts the whole set of a release in place and refuses an older one, and
 // the start after an install stopped during its clean-up empties the update folder.
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "platform/sys/program_processes.h"
 #include "tests/support/test_env.h"
 #include "updater/install.h"

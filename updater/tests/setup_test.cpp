@@ -1,7 +1,7 @@
 // Tests of the reinstall against the real MariaDB (a central database with one syspar row and a
 // SELECT-only login that needs its client certificate) and the real sshd holding a signed setup
 // copy, with the scripted message box.
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "updater/install.h"
 #include "updater/meta_data.h"
 #include "updater/setup.h"

@@ -2,7 +2,7 @@
 // folder's), the update installed and the program restarted with its arguments; a refused
 // update says so and starts the version in place; interruptions by a step callback and by
 // killing a real updater leave a program that starts, and the next run a whole set.
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "updater/install.h"
 #include "updater/main_update.h"
 

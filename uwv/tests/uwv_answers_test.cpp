@@ -7,8 +7,8 @@
 #include "uwv/fr_uwv_trajecten.h"
 #include "uwv/uwv_report_gen.h"
 
-#include "core/edit_hist.h"
-#include "core/progress.h"
+#include "core/ui/edit_hist.h"
+#include "core/procs/progress.h"
 #include "documents/library/tests/library_fixture.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"

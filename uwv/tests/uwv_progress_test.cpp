@@ -4,8 +4,8 @@
 // a refused upload told to the user, and the page's answers by type.
 #include "uwv/fr_uwv_rapport.h"
 
-#include "core/settings.h"
-#include "core/user.h"
+#include "core/data/settings.h"
+#include "core/data/user.h"
 #include "documents/library/tests/library_fixture.h"
 #include "documents/records/edit_sign.h"
 #include "platform/db/field.h"

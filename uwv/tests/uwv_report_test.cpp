@@ -4,8 +4,8 @@
 // document, and the failures (no template row, a .doc template, too few fields, a refused upload).
 #include "uwv/uwv_report_gen.h"
 
-#include "core/progress.h"
-#include "core/settings.h"
+#include "core/procs/progress.h"
+#include "core/data/settings.h"
 #include "documents/library/tests/library_fixture.h"
 #include "documents/office/word_procs.h"
 #include "documents/records/edit_doc.h"

@@ -17,8 +17,8 @@
 #include "uwv/fr_uwv_trajecten.h"
 #include "uwv/fr_uwv_workflow.h"
 
-#include "core/com_proc.h"
-#include "core/user.h"
+#include "core/procs/com_proc.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"

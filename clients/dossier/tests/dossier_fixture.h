@@ -2,8 +2,8 @@
 // region 1 and five employees of that region.
 #pragma once
 
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
 #include "core/tests/core_db_fixture.h"
 #include "startup/dossier_registrations.h"
 

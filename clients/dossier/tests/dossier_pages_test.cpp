@@ -5,7 +5,7 @@
 #include "clients/dossier/fr_dienst.h"
 #include "clients/dossier/tests/dossier_fixture.h"
 
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/ui/tab_pager.h"
 
 #include <QLabel>

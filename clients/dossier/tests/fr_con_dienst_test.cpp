@@ -7,7 +7,7 @@
 #include "clients/dossier/tests/dossier_fixture.h"
 #include "clients/lists/dienst_lijst.h"
 
-#include "core/user.h"
+#include "core/data/user.h"
 #include "indications/contract/fr_con_indicatie.h"
 #include "indications/registration/fr_uitzorg.h"
 #include "platform/db/query.h"

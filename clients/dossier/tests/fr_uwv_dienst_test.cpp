@@ -4,7 +4,7 @@
 #include "clients/dossier/fr_uwv_job_dienst.h"
 #include "clients/dossier/tests/dossier_fixture.h"
 
-#include "core/user.h"
+#include "core/data/user.h"
 #include "hours/fr_logboek.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"

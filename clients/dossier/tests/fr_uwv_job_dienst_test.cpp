@@ -5,7 +5,7 @@
 #include "clients/dossier/tests/dossier_fixture.h"
 #include "clients/lists/dienst_lijst.h"
 
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "platform/ui/tab_pager.h"
 #include "uwv/fr_uwv_job_trajecten.h"

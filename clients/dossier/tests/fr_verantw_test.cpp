@@ -4,7 +4,7 @@
 #include "clients/dossier/fr_verantw.h"
 #include "clients/dossier/tests/dossier_fixture.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/db_memo.h"

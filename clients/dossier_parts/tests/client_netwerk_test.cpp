@@ -2,8 +2,8 @@
 #include "clients/dossier_parts/client_netwerk.h"
 #include "clients/dossier_parts/tests/dossier_parts_fixture.h"
 
-#include "core/com_proc.h"
-#include "core/edit_memo.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"

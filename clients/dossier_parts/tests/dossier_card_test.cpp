@@ -4,7 +4,7 @@
 #include "clients/dossier_parts/fr_timeline.h"
 #include "clients/dossier_parts/tests/dossier_parts_fixture.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"

@@ -1,7 +1,7 @@
 // Fixture of the plan-row and small-dialog tests: a connected data module on emptied plan tables.
 #pragma once
 
-#include "core/edit_hist.h"
+#include "core/ui/edit_hist.h"
 #include "core/tests/core_db_fixture.h"
 #include "startup/dossier_registrations.h"
 

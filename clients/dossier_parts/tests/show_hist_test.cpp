@@ -2,7 +2,7 @@
 #include "clients/dossier_parts/show_hist.h"
 #include "clients/dossier_parts/tests/dossier_parts_fixture.h"
 
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"

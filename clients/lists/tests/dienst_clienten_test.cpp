@@ -8,7 +8,7 @@
 #include "clients/lists/fr_diensten.h"
 #include "clients/lists/list_items.h"
 #include "clients/lists/tests/lists_fixture.h"
-#include "core/settings.h"
+#include "core/data/settings.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

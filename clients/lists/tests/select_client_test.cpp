@@ -2,7 +2,7 @@
 // ticks of the multi-selections (kept through a search filter, pre-ticked, cancelled, empty).
 #include "clients/lists/tests/lists_fixture.h"
 
-#include "core/fr_search.h"
+#include "core/ui/fr_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"

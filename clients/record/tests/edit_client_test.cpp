@@ -3,8 +3,8 @@
 #include "clients/record/edit_client.h"
 
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/com_proc.h"
-#include "core/select_regio.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "support_plans/dossier_pages.h"
 

@@ -2,7 +2,7 @@
 // ordinary line and the credit line that credits it, on MariaDB and the sshd.
 #pragma once
 
-#include "core/select_regio.h"
+#include "core/procs/select_regio.h"
 #include "declarations/tests/decl_fixture.h"
 
 namespace declframetest {

@@ -8,8 +8,8 @@
 #include "declarations/frame/tests/decl_frame_fixture.h"
 #include "declarations/wmo_gen_decl.h"
 
-#include "core/com_proc.h"
-#include "core/edit_common.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_common.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "platform/db/query.h"

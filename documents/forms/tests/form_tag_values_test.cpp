@@ -3,8 +3,8 @@
 // completion of the form context.
 #include "documents/forms/form_tag_values.h"
 
-#include "core/com_proc.h"
-#include "core/obj_traject.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/obj_traject.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/office/word_procs.h"
 #include "indications/document_providers.h"

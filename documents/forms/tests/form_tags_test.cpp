@@ -2,8 +2,8 @@
 // lands on the clipboard for a plain marker, regions, a repeating row and several markers.
 #include "documents/forms/form_tags.h"
 
-#include "core/com_proc.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/forms/sel_sub_tags.h"
 #include "platform/db/memtable.h"

@@ -2,16 +2,16 @@
 // with a client who has an OZL and an OMD dossier and documents of every kind the list decides on.
 #pragma once
 
-#include "core/obj_clients.h"
-#include "core/obj_traject.h"
-#include "core/sel_dienst.h"
+#include "core/data/obj_clients.h"
+#include "core/procs/obj_traject.h"
+#include "core/ui/sel_dienst.h"
 #include "documents/frame/fr_documenten.h"
 #include "documents/frame/sel_traject.h"
 #include "documents/frame/select_email_to.h"
 #include "documents/library/form_gen.h"
 #include "documents/library/tests/library_fixture.h"
 #include "indications/document_providers.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/render/document_viewer.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"

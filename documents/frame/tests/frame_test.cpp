@@ -1,8 +1,8 @@
 // Tests of the documents frame on MariaDB and the loopback sshd: which documents a list shows,
 // the category boxes and the recycle bin, moving to another service, the export with hostile
 // names, the trajectory reference, and the frame driven end to end.
-#include "core/info_print.h"
-#include "core/mess.h"
+#include "core/ui/info_print.h"
+#include "core/data/mess.h"
 #include "documents/frame/tests/frame_fixture.h"
 #include "documents/records/recycle_bin.h"
 #include "messaging/render/wmo_format_gen.h"

@@ -1,7 +1,7 @@
 // Tests of the template picker and the form fill-in on MariaDB and the loopback sshd; filled
 // documents are read back with python-docx.
-#include "core/mess.h"
-#include "core/rights.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
 #include "documents/library/form_gen.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "documents/library/select_form.h"

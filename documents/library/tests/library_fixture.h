@@ -2,9 +2,9 @@
 // logged-in employee with chosen rights, and the libraries with their sections and subjects.
 #pragma once
 
-#include "core/com_proc.h"
-#include "core/edit_text.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_text.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/mail/email.h"
 #include "documents/records/edit_doc.h"

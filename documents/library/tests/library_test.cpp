@@ -1,8 +1,8 @@
 // Tests of the library frame on MariaDB and the loopback sshd: the rights matrix, subjects and
 // documents, the recycle bin, exports with hostile names, dragging, and the overview report.
-#include "core/edit_text.h"
-#include "core/mess.h"
-#include "core/rights.h"
+#include "core/ui/edit_text.h"
+#include "core/data/mess.h"
+#include "core/data/rights.h"
 #include "documents/library/bib_rep.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "documents/library/tests/library_fixture.h"

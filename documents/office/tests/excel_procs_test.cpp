@@ -1,5 +1,5 @@
 // Tests of TFExcelProcs: the workbook it saves is read back with openpyxl.
-#include "core/com_proc.h"
+#include "core/procs/com_proc.h"
 #include "documents/office/excel_procs.h"
 #include "platform/db/memtable.h"
 #include "platform/office/tests/xlsx_openpyxl.h"

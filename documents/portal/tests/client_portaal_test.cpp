@@ -1,6 +1,6 @@
 // Tests of the client-portal data model against MariaDB and the loopback sshd: a client with its
 // own account and two other persons' accounts, one of which also serves a second client.
-#include "core/sftp_unit.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/portal/edit_cp_account.h"

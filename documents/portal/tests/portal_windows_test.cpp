@@ -1,10 +1,10 @@
 // Tests of the client portal's windows against MariaDB, the loopback sshd and the SMTP server:
 // the portal window with its lists and badges, the share pickers, the login editor with its
 // invitations, the accounts window and the accounts report, all driven offscreen.
-#include "core/com_proc.h"
-#include "core/fr_search.h"
-#include "core/select_regio.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/fr_search.h"
+#include "core/procs/select_regio.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/mail/email.h"
 #include "documents/portal/client_portaal.h"

@@ -2,10 +2,10 @@
 // editor accepted or cancelled, failed uploads), server names, editing, the recycle bin and the
 // deletes for good, signing, the portal upload into the dossier and the settings' B.E.M. form.
 #include "clients/record/edit_client.h"
-#include "core/com_proc.h"
-#include "core/edit_common.h"
-#include "core/settings_dialog.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/settings_dialog.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/portal/client_portaal.h"
 #include "documents/records/edit_doc.h"

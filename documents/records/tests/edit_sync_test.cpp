@@ -1,12 +1,12 @@
 // Tests of the edit-copy sync against the loopback sshd: working copies opened for editing are
 // uploaded when their file time changes, failed uploads are retried and kept at logout, and
 // every program instance has a working folder of its own.
-#include "core/com_proc.h"
-#include "core/data_module.h"
-#include "core/settings.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/data_module.h"
+#include "core/data/settings.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "documents/records/edit_sync.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal_result.h"

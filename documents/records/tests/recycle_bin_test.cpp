@@ -1,8 +1,8 @@
 // Tests of the recycle bin against MariaDB and the loopback sshd: the bin's statement for each
 // shape of caller, what it lists, putting documents back (without their portal shares), deleting
 // them for good with their working copies, and the statements it refuses.
-#include "core/com_proc.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sync.h"

@@ -1,8 +1,8 @@
 // Tests of signing: the pad under synthetic mouse and pen strokes, the signature window's pages
 // and answers, and the printed signature sheet.
-#include "core/com_proc.h"
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/procs/com_proc.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "documents/records/edit_sign.h"
 #include "documents/records/signature_rep.h"
 #include "platform/db/memtable.h"

@@ -3,8 +3,8 @@
 // the text editor, and soft deletes that leave the rows below untouched.
 #include "indications/catalog/wmo_ob.h"
 
-#include "core/edit_def.h"
-#include "core/edit_memo.h"
+#include "core/ui/edit_def.h"
+#include "core/ui/edit_memo.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -3,10 +3,10 @@
 // contract indications tab keeps it (ZinPGB = 1, latest end first).
 #pragma once
 
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 #include "tasks/edit_dossier_taak.h"
 #include "tasks/taken_def.h"

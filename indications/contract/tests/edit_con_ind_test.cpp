@@ -3,7 +3,7 @@
 // the contract row, the hours re-linked by period, deletion.
 #include "indications/contract/edit_con_ind.h"
 
-#include "core/fr_edit_time.h"
+#include "core/ui/fr_edit_time.h"
 #include "indications/contract/tests/con_fixture.h"
 #include "platform/db/field.h"
 #include "platform/ui/db_date_edit.h"

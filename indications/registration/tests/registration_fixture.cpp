@@ -1,15 +1,15 @@
 // Fixture of the registration and end-of-care tests.
 #include "indications/registration/tests/registration_fixture.h"
 
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
-#include "core/edit_memo.h"
-#include "core/enum.h"
-#include "core/notes.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
+#include "core/ui/edit_memo.h"
+#include "core/data/enum.h"
+#include "core/ui/notes.h"
+#include "core/data/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/registration/fr_aanmelden.h"
 #include "tests/support/test_files.h"
 

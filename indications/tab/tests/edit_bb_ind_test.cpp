@@ -4,12 +4,12 @@
 // it for a bandwidth indication.
 #include "indications/tab/edit_bb_ind.h"
 
-#include "core/com_proc.h"
-#include "core/enum.h"
-#include "core/fr_edit_time.h"
+#include "core/procs/com_proc.h"
+#include "core/data/enum.h"
+#include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
 #include "indications/edit_wmo_ind.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -2,9 +2,9 @@
 // routing of the pages' notifications, and freeing the single instances a test made.
 #pragma once
 
-#include "core/data_module.h"
+#include "core/data/data_module.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "platform/db/query.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "messaging/vecozo_berichten.h"
 
 #include "core/tests/core_db_fixture.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/tests/vecozo_peer.h"
 #include "tests/support/test_env.h"
 

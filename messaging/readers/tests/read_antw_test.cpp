@@ -4,7 +4,7 @@
 // status, and the retour 320 against the structure of the standard.
 #include "messaging/readers/read_antw.h"
 
-#include "core/mess.h"
+#include "core/data/mess.h"
 #include "messaging/writer/tests/wmo_structure.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/ui/modal_result.h"

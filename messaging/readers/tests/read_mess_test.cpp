@@ -3,8 +3,8 @@
 // copy named after the cleaned identity, and one bad file never stopping the files after it.
 #include "messaging/readers/read_mess.h"
 
-#include "core/mess.h"
-#include "core/settings.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "declarations/registrations.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/readers/read_toewijzing.h"

@@ -4,8 +4,8 @@
 
 #include "clients/dossier_parts/edit_eval.h"
 #include "clients/dossier_parts/edit_pp.h"
-#include "core/notes.h"
-#include "core/select_regio.h"
+#include "core/ui/notes.h"
+#include "core/procs/select_regio.h"
 #include "indications/edit_wmo_ind.h"
 #include "messaging/readers/read_toewijzing.h"
 

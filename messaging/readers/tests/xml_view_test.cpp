@@ -2,8 +2,8 @@
 // report engine, and what a cancelled choice or a file that is not XML leaves (no window).
 #include "messaging/readers/xml_view.h"
 
-#include "core/info_print.h"
-#include "core/mess.h"
+#include "core/ui/info_print.h"
+#include "core/data/mess.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "platform/ui/modal_driver.h"

@@ -5,8 +5,8 @@
 // failures a user can meet.
 #include "messaging/render/wmo_format_gen.h"
 
-#include "core/enum.h"
-#include "core/info_print.h"
+#include "core/data/enum.h"
+#include "core/ui/info_print.h"
 #include "messaging/berichten/fr_vecozo_berichten.h"
 #include "messaging/writer/tests/writer_fixture.h"
 #include "platform/report/page_model.h"

@@ -3,12 +3,12 @@
 // what a message left behind (outbox rows, document rows, server files).
 #pragma once
 
-#include "core/com_proc.h"
-#include "core/edit_hist.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_hist.h"
+#include "core/data/sftp_unit.h"
 #include "core/tests/core_db_fixture.h"
 #include "documents/records/edit_doc.h"
-#include "indications/obj_wmo.h"
+#include "messaging/obj_wmo.h"
 #include "messaging/writer/wmo_bericht_gen.h"
 #include "platform/db/query.h"
 #include "tests/support/test_files.h"

@@ -3,9 +3,9 @@
 // the file server with their rows.
 #include "trajectories/relations/tests/relations_fixture.h"
 
-#include "core/com_proc.h"
-#include "core/settings.h"
-#include "core/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/data/settings.h"
+#include "core/data/sftp_unit.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/field.h"
 #include "platform/ui/db_grid.h"

@@ -13,10 +13,10 @@
 #include "trajectories/select_project.h"
 #include "trajectories/select_werkgever.h"
 
-#include "core/data_module.h"
-#include "core/edit_opdr.h"
+#include "core/data/data_module.h"
+#include "core/ui/edit_opdr.h"
 #include "core/tests/core_db_fixture.h"
-#include "core/user.h"
+#include "core/data/user.h"
 #include "documents/mail/email.h"
 #include "platform/db/query.h"
 

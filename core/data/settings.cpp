@@ -1,0 +1,314 @@
+// TFSettings: the settings row of the customer database and its accessors.
+#include "core/data/settings.h"
+
+#include "core/data/data_module.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+TFSettings* FSettings = nullptr;
+
+TFSettings::TFSettings(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFSettings"));
+    setWindowTitle(QStringLiteral("Instellingen"));
+    QSysPar = new db::Query(this);
+    QSysPar->SetSQL(QStringLiteral("Select * from syspar"));
+    QSysPar->SetUpdateTable(QStringLiteral("syspar"));
+    QSysPar->SetKeyFields(QStringLiteral("Ident"));
+    Query = new db::Query(this);
+    Query2 = new db::Query(this);
+    QMw = new db::Query(this);
+    QTarief = new db::Query(this);
+    QTarief->SetReadOnly(true);
+}
+
+void TFSettings::Bind() {
+    if (!FData) return;
+    QSysPar->Close();
+    QSysPar->SetConnection(&FData->DBConnection);
+    Query->SetConnection(&FData->DBConnection);
+    Query2->SetConnection(&FData->DBConnection);
+    QMw->SetConnection(&FData->DBConnection);
+    QTarief->Close();
+    QTarief->SetConnection(&FData->DBConnection);
+}
+
+void TFSettings::FirstInit(const QString& Host) {
+    Host_IP = Host;
+    SysPar.LogLevel = 1;
+    firstInitDone_ = true;
+    Bind();
+    OpenRow();
+}
+
+void TFSettings::Init() {
+    Bind();
+    OpenRow();
+    try {
+        SysPar.LogLevel = Int(QStringLiteral("SysLogLevel"), Load::AsIs);
+        SysPar.LoginTimeOut = Int(QStringLiteral("LogInTimeOut"), Load::AsIs);
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFSettings.Init>: ") + QString::fromStdString(e.what()));
+    }
+    if (FData) FData->LogFileToDB();
+}
+
+void TFSettings::OpenRow() {
+    try {
+        if (!QSysPar->Active()) QSysPar->Open();
+    } catch (...) {
+        // The read that follows raises the error to the caller.
+    }
+}
+
+void TFSettings::ReloadRow() {
+    try {
+        QSysPar->Close();
+        QSysPar->Open();
+    } catch (...) {
+        // As OpenRow.
+    }
+}
+
+db::Field& TFSettings::Column(const QString& name, Load load) {
+    if (load == Load::Open) OpenRow();
+    if (load == Load::Reload) ReloadRow();
+    if (!QSysPar->Active()) throw db::DbError(QStringLiteral("The settings row is not open"));
+    if (QSysPar->IsEmpty()) throw db::DbError(QStringLiteral("The settings row is missing"));
+    return QSysPar->FieldByName(name);
+}
+
+QString TFSettings::Text(const QString& name, Load load) { return Column(name, load).AsString(); }
+int TFSettings::Int(const QString& name, Load load) { return Column(name, load).AsInteger(); }
+bool TFSettings::Bool(const QString& name, Load load) { return Column(name, load).AsInteger() != 0; }
+double TFSettings::Float(const QString& name, Load load) { return Column(name, load).AsFloat(); }
+
+db::Currency TFSettings::Money(const QString& name, Load load) {
+    const db::Field& f = Column(name, load);
+    return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString());
+}
+
+QDate TFSettings::Date(const QString& name, Load load) {
+    const db::Field& f = Column(name, load);
+    return f.IsNull() ? QDate() : f.AsDate();
+}
+
+QDateTime TFSettings::DateTime(const QString& name, Load load) {
+    const db::Field& f = Column(name, load);
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+void TFSettings::Store(const QString& name, const QVariant& value, Load load) {
+    db::Field& f = Column(name, load);
+    QSysPar->Edit();
+    try {
+        f.SetValue(value);
+        QSysPar->Post();
+    } catch (...) {
+        // The row shows what is stored, never the refused value, and a later setter does not
+        // carry this one along.
+        if (QSysPar->InEditMode()) QSysPar->Cancel();
+        throw;
+    }
+}
+
+QDate TFSettings::NotesCheckDate() {
+    try {
+        return Column(QStringLiteral("CheckNoteDate"), Load::Reload).AsDate();
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFSettings.CheckNoteDate>: ") + QString::fromStdString(e.what()));
+        return QDate::currentDate();
+    }
+}
+
+// --- counters ---
+
+QString TFSettings::FormatFactNum(int Year, int Num, int YearDigits, const QString& Sep, int Digits) {
+    return QString::number(Year).right(YearDigits) + Sep + QStringLiteral("%1").arg(Num, Digits, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+void Check(bool ok, const QString& what) {
+    if (!ok) throw db::DbError(what);
+}
+
+// Sort key of a freed invoice number: year, then the numeric part. The year is the leading run
+// of digits ("24-007", "2024.0007"); without a separator the first yearDigits characters.
+// Two-digit years count as 20xx so that "99" never sorts before "2024" the wrong way round.
+struct PoolKey {
+    int year = 0;
+    qint64 number = 0;
+    QString text;
+    bool operator<(const PoolKey& o) const { return std::tie(year, number, text) < std::tie(o.year, o.number, o.text); }
+};
+
+PoolKey MakePoolKey(const QString& text, int yearDigits) {
+    PoolKey k;
+    k.text = text;
+    const QString t = text.trimmed();
+    int lead = 0;
+    while (lead < t.size() && t[lead].isDigit()) ++lead;
+    int tail = t.size();
+    while (tail > 0 && t[tail - 1].isDigit()) --tail;
+    QString yearText, numberText;
+    if (lead == t.size()) {
+        const int n = (yearDigits == 2 || yearDigits == 4) ? yearDigits : 2;
+        yearText = t.left(n);
+        numberText = t.mid(n);
+    } else {
+        yearText = t.left(lead);
+        numberText = t.mid(tail);
+    }
+    k.year = yearText.toInt();
+    if (yearText.size() <= 2) k.year += 2000;
+    k.number = numberText.toLongLong();
+    return k;
+}
+
+}  // namespace
+
+QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
+    // A query of its own: callers may be walking the data module's general query.
+    db::Query own(&data.DBConnection);
+    db::Query& q = own;
+    const int failsAtStart = data.FailCount();
+    data.SetSQL(q, QStringLiteral("Select FactJaar, FactSep, FactDigits from syspar"));
+    Check(data.FailCount() == failsAtStart, QStringLiteral("The settings row cannot be read"));
+    if (q.IsEmpty()) throw db::DbError(QStringLiteral("The settings row is missing"));
+    const int yearDigits = q.FieldByName(QStringLiteral("FactJaar")).AsInteger();
+    const QString sep = q.FieldByName(QStringLiteral("FactSep")).AsString();
+    const int digits = q.FieldByName(QStringLiteral("FactDigits")).AsInteger();
+
+    // Freed numbers first, lowest year and number first. Another workstation may take the same
+    // row between the read and the delete: only the one whose delete removed it may use it.
+    const int failsBefore = data.FailCount();
+    data.SetSQL(q, QStringLiteral("Select FactNum from factnum_pool"));
+    Check(data.FailCount() == failsBefore, QStringLiteral("The invoice number pool cannot be read"));
+    std::vector<PoolKey> pool;
+    for (q.First(); !q.Eof(); q.Next())
+        pool.push_back(MakePoolKey(q.FieldByName(QStringLiteral("FactNum")).AsString(), yearDigits));
+    std::sort(pool.begin(), pool.end());
+    for (const PoolKey& k : pool) {
+        Check(data.WriteQuery(QStringLiteral("Delete from factnum_pool where FactNum=:FactNum limit 1"),
+                              {{QStringLiteral("FactNum"), k.text}}),
+              QStringLiteral("The invoice number pool cannot be written"));
+        if (data.UpdQuery->RowsAffected() == 1) return k.text;
+    }
+
+    // The yearly counter, moved in one statement under the row lock; LAST_INSERT_ID(expr) hands
+    // the new value back on this connection only. The assignments run left to right, so FactNum
+    // still compares against the old FactNumYear.
+    const int year = today.year();
+    Check(data.WriteQuery(QStringLiteral("Update syspar set FactNum=LAST_INSERT_ID(if(FactNumYear=:Year, "
+                                         "ifnull(FactNum, 0) + 1, 1)), FactNumYear=:Year"),
+                          {{QStringLiteral("Year"), year}}),
+          QStringLiteral("The invoice counter cannot be written"));
+    if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
+    const int num = data.GetLastIdent();
+    if (num <= 0) throw db::DbError(QStringLiteral("The invoice counter cannot be read"));
+    return FormatFactNum(year, num, yearDigits, sep, digits);
+}
+
+int TFSettings::TakeMessId(TFData& data) {
+    Check(data.WriteQuery(QStringLiteral("Update syspar set MessId=LAST_INSERT_ID(ifnull(MessId, 0) + 1)")),
+          QStringLiteral("The message counter cannot be written"));
+    if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
+    const int id = data.GetLastIdent();
+    if (id <= 0) throw db::DbError(QStringLiteral("The message counter cannot be read"));
+    return id;
+}
+
+QString TFSettings::GetNewFactNum() {
+    if (!FData) throw db::DbError(QStringLiteral("No data module"));
+    const QString num = TakeFactNum(*FData);
+    ReloadRow();
+    return num;
+}
+
+int TFSettings::GetMessId() {
+    if (!FData) throw db::DbError(QStringLiteral("No data module"));
+    const int id = TakeMessId(*FData);
+    ReloadRow();
+    return id;
+}
+
+int TFSettings::GetOpdrId(int ClientId, int Product, const QDate& Datum) {
+    if (!FData) return 0;
+    try {
+        Query->SetConnection(&FData->DBConnection);
+        const QString base = QStringLiteral(
+            "Select Opdr_Id from indhistory where Deleted=0 and Client_Id=:Client and ZinPGB=:Product");
+        const db::Params values{{QStringLiteral("Client"), ClientId},
+                                     {QStringLiteral("Product"), Product},
+                                     {QStringLiteral("Datum"), Datum}};
+        // The indication running on the date, else the one that ended last.
+        if (FData->SetSQL(*Query, base + QStringLiteral(" and EndDate>=:Datum and BeginDate<=:Datum"), values) &&
+            !Query->IsEmpty())
+            return Query->FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+        if (FData->SetSQL(*Query, base + QStringLiteral(" order by EndDate desc"),
+                          {{QStringLiteral("Client"), ClientId}, {QStringLiteral("Product"), Product}}) &&
+            !Query->IsEmpty())
+            return Query->FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFSettings.GetOpdrId>: ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+bool TFSettings::LocateTarief(int o_Ident, int bb_Ident) {
+    if (!FData) return false;
+    try {
+        if (!QTarief->Active()) {
+            // Without the WMO tables there is nothing to find, and no statement to fail at every call.
+            for (const char* table : {"ondersteuning", "bbtarief", "bandbreedtes"})
+                if (!FData->HasTable(QLatin1String(table))) return false;
+            QTarief->SetConnection(&FData->DBConnection);
+            // The products and bandwidths of the WMO service; until they are in the database
+            // every look-up finds nothing.
+            if (!FData->SetSQL(*QTarief,
+                               QStringLiteral("Select o.Ident o_Ident, t.bb_Ident, t.BB_Tarief, o.UurTarief, "
+                                              "o.ehUurTarief, b.bb_Minuren from ondersteuning o "
+                                              "left join bbtarief t on t.o_Ident=o.Ident "
+                                              "left join bandbreedtes b on b.Ident=t.bb_Ident where o.Deleted=0")))
+                return false;
+        }
+        if (o_Ident < 0) return QTarief->Locate(QStringLiteral("bb_Ident"), bb_Ident);
+        return QTarief->Locate(QStringLiteral("o_Ident;bb_Ident"), QVariantList{o_Ident, bb_Ident});
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+double TFSettings::GetTariefBB(int o_Ident, int bb_Ident) {
+    if (!LocateTarief(o_Ident, bb_Ident)) return 0;
+    return QTarief->FieldByName(QStringLiteral("BB_Tarief")).AsFloat();
+}
+
+double TFSettings::GetBBUrenBudget(int o_Ident, int bb_Ident) {
+    if (!LocateTarief(o_Ident, bb_Ident)) return 0;
+    const double rate = QTarief->FieldByName(QStringLiteral("ehUurTarief")).AsFloat();
+    return rate == 0 ? 0 : QTarief->FieldByName(QStringLiteral("BB_Tarief")).AsFloat() / rate;
+}
+
+int TFSettings::GetUrenBB(int bb_Ident) { return LocateTarief(-1, bb_Ident) ? 1 : 0; }
+
+void TFSettings::GetbbBudget(int o_Ident, int bb_Ident, double IndUren, double& MinUren, double& Uren,
+                             double& UurTarief) {
+    Q_UNUSED(IndUren);
+    MinUren = 0;
+    Uren = 0;
+    UurTarief = 0;
+    if (!LocateTarief(o_Ident, bb_Ident)) return;
+    const double rate = QTarief->FieldByName(QStringLiteral("UurTarief")).AsFloat();
+    Uren = rate == 0 ? 0 : QTarief->FieldByName(QStringLiteral("BB_Tarief")).AsFloat() / rate;
+    if (Uren != 0) {
+        MinUren = QTarief->FieldByName(QStringLiteral("bb_Minuren")).AsFloat();
+        UurTarief = rate;
+    }
+}

@@ -1,0 +1,73 @@
+// The steps the generic record editors share: the insert-edit-or-remove round, the deletion question.
+#pragma once
+
+#include "core/data/mess.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+
+namespace editdlg {
+
+// Appends a row, lets fill set its key fields, posts it (so the row exists in the store with its
+// key), then runs edit; when edit was not accepted the new row is deleted again. The row is
+// found again by bookmark, so an edit that moved the cursor cannot make it delete another row.
+// A new row the database refuses is reported (Save) and not kept: false.
+bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, const std::function<bool()>& edit);
+
+// Puts the current row in edit with the dialog's source attached and runs show (the modal
+// dialog, true when accepted; its accept check stores the row). Accepted: what is left is
+// posted and the list read again on the same row by "Ident". Otherwise the edit is undone.
+// False at once on an empty or closed list.
+bool EditRow(db::DataSource& source, db::Dataset& Q, const std::function<bool()>& show);
+
+// Posts an edit in progress. When the database refuses the write (also when the connection
+// swallowed the error, as for a read-only user) the user hears that nothing was saved, the
+// edit is undone so the dataset shows what is stored, and the result is false.
+bool Save(db::Dataset& Q);
+// Deletes the current row; a refused deletion is reported as with Save and gives false.
+bool Remove(db::Dataset& Q);
+
+// The texts of a refused write.
+inline const QString kNotSaved = QStringLiteral("De wijzigingen zijn niet opgeslagen.");
+inline const QString kNotDeleted = QStringLiteral("Het verwijderen is niet gelukt.");
+
+// A full stop typed into a number field is the decimal comma of the Dutch number format: for
+// an event filter, true when the key was replaced (the filter then returns true).
+bool TypedDecimalComma(QObject* watched, QEvent* event);
+
+// The Yes/No question before a deletion; true only for "Ja".
+inline bool AskDelete(const QString& question) { return FMess->Message(question, 3, 1) == 6; }
+
+// Detaches a dialog's data source from the caller's dataset when the call ends, also when a post
+// or cancel throws.
+class Attach {
+public:
+    Attach(db::DataSource& source, db::Dataset& dataset) : source_(source) { source_.SetDataSet(&dataset); }
+    ~Attach() { source_.SetDataSet(nullptr); }
+    Attach(const Attach&) = delete;
+    Attach& operator=(const Attach&) = delete;
+
+private:
+    db::DataSource& source_;
+};
+
+// The row of "Accepteren" (BOK) and "Annuleren" (BNOK), right-aligned.
+inline QHBoxLayout* ButtonRow(QWidget* parent, QPushButton** ok, QPushButton** cancel) {
+    *ok = new QPushButton(QStringLiteral("Accepteren"), parent);
+    (*ok)->setObjectName(QStringLiteral("BOK"));
+    *cancel = new QPushButton(QStringLiteral("Annuleren"), parent);
+    (*cancel)->setObjectName(QStringLiteral("BNOK"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(*ok);
+    row->addWidget(*cancel);
+    return row;
+}
+
+}  // namespace editdlg
