@@ -132,6 +132,10 @@ void SeedTab() {
     FData->WriteQuery(QStringLiteral("insert into groep_regios (Groep_Id, Regio_Id) values (1, 0), (1, 1), (1, 2)"));
     FData->WriteQuery(QStringLiteral("insert into rol_rechten (Rol_Id, Rechten_Id) values (1, %1)").arg(Recht::Dossiertaken));
     FData->WriteQuery(QStringLiteral("set max_recursive_iterations = 200000"));
+    // The tasks' 500 clients, in the user's two regions: a task shows only with its client's region.
+    FData->WriteQuery(QStringLiteral("insert into clienten (Ident, AchterNaam, Regio_Id, Active) with recursive n(i) as (select 2"
+                                     " union all select i + 1 from n where i < 500) select i, concat('Client', i), 1 + i % 2, 1"
+                                     " from n"));
     FData->WriteQuery(QStringLiteral("insert into teams (Ident, Naam, Regio_Id, Active) with recursive n(i) as (select 1 union all"
                                      " select i + 1 from n where i < 12) select i, concat('Team ', i), 1 + i % 2, 1 from n"));
     FData->WriteQuery(QStringLiteral("insert into medewerkers (Ident, Naam, Roepnaam, Team_Id, Rol_Id, Groep_Id) with recursive"
@@ -274,6 +278,19 @@ void BM_PerEmployeeNarrow100k(benchmark::State& state) {
         }
         hand.push_back(yardstick::CpuSeconds() - c0);
     }
+    // As the page narrowed before: the services as a filter text, the employee in the row test.
+    list.SetFilter(QStringLiteral("(Product=0) Or (Product=6) Or (Product=1) Or (Product=2) Or (Product=7) Or (Product=3) Or "
+                                  "(Product=5) Or (Product=4)"));
+    list.SetFiltered(true);
+    const db::Field* medwField = list.FindField(QStringLiteral("Medw_Id"));
+    std::vector<double> text;
+    for (int round = 0; round < 3; ++round) {
+        const double c0 = yardstick::CpuSeconds();
+        for (const int e : employees)
+            list.SetOnFilterRecord([medwField, e](db::Dataset&) { return medwField->AsInteger() == e; });
+        text.push_back(yardstick::CpuSeconds() - c0);
+    }
+    state.counters["filter_text_cpu_ms"] = yardstick::Median(text) * 1e3;
     state.counters["employees"] = double(employees.size());
     state.counters["rows_loaded"] = double(employee.size());
     state.counters["rows_shown"] = double(shown);

@@ -636,32 +636,32 @@ protected:
 };
 
 TEST_F(GenBatchTest, TheBatchWritesWhatRowByRowWrites) {
-    QString written[2];
+    // Each way: a run, and a second run over what the first left open.
+    QString written[2][2];
+    QStringList said[2][2];
     qint64 statements[2] = {0, 0};
-    QStringList said[2];
     for (const bool batched : {false, true}) {
         SCOPED_TRACE(batched ? "batched" : "row by row");
         Seed();
-        messages->Clear();
         Gen().Batched = batched;
-        const qint64 before = db::Sent().statements;
-        Gen().RunAll(1, 2025, 3, 4);
-        statements[batched] = db::Sent().statements - before;
+        for (int run = 0; run < 2; ++run) {
+            messages->Clear();
+            const qint64 before = db::Sent().statements;
+            Gen().RunAll(1, 2025, 3, 4);
+            if (run == 0) statements[batched] = db::Sent().statements - before;
+            written[batched][run] = Written();
+            said[batched][run] = messages->Texts();
+        }
         Gen().Batched = true;
-        written[batched] = Written();
-        said[batched] = messages->Texts();
     }
-    EXPECT_EQ(written[1], written[0]);
-    EXPECT_EQ(said[1], said[0]);
-    // Something was declared, by both ways, and the batch took fewer statements for it.
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(written[1][run], written[0][run]) << "run " << run;
+        EXPECT_EQ(said[1][run], said[0][run]) << "run " << run;
+    }
+    // Something was declared, and the batch took fewer statements for it.
     EXPECT_GT(Count("wmoreg"), 10);
     EXPECT_GT(Count("weeklogboek", "Gedeclareerd = 1"), 10);
     EXPECT_LT(statements[1], statements[0]);
-    // A second batched run finds nothing open.
-    messages->Clear();
-    const QString once = Written();
-    EXPECT_FALSE(Gen().RunAll(1, 2025, 3, 4));
-    EXPECT_EQ(Written(), once);
 }
 
 TEST_F(GenBatchTest, AFailureInTheBatchLeavesTheRowsBeforeItOrNothing) {
