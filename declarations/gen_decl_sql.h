@@ -36,14 +36,19 @@ inline bool Read(db::Query& Q, const QString& Sql, const db::Params& params) {
     return rows;
 }
 
-// Runs a write of several rows; raises when the database refused it. The rows it affected;
-// Q then knows the first key an insert made.
-inline qint64 WriteRows(db::Query& Q, const QString& Sql, const db::Params& params) {
-    if (!Q.Connection()) Q.SetConnection(&Conn());
-    const int failsBefore = FData->FailCount();
-    if (!FData->ExecSQL(Q, Sql, params) || FData->FailCount() != failsBefore)
-        throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
-    return Q.RowsAffected();
+// Runs a write of many rows on the connection itself (its values found by a hash, not walked as
+// a dataset's parameter list would for every name); logs and raises when the database refused it.
+inline db::Result WriteRows(const QString& Sql, const db::Params& params) {
+    QString why;
+    try {
+        db::Result r = Conn().Execute(Sql, params);
+        if (!r.failed) return r;
+        why = r.error;
+    } catch (const std::exception& e) {
+        why = QString::fromUtf8(e.what());
+    }
+    FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.WriteBatch>: ") + why);
+    throw std::runtime_error("De declaratie kon niet bijgewerkt worden.");
 }
 
 // The columns of a declaration line, as the runs write them.

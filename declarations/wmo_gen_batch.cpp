@@ -167,7 +167,6 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         std::vector<int> wmoOf;
         for (const GenBatch::Line* l : lines) wmoOf.push_back(GetDeclHeader(l->opdr));
         std::vector<int> ids;
-        db::Query q(&gendecl::Conn());
         for (size_t from = 0; from < lines.size();) {
             const size_t n = r.ConsecutiveIds ? std::min(lines.size() - from, size_t(kLinesPerInsert)) : 1;
             db::Params params;
@@ -177,10 +176,11 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                 params.push_back({QStringLiteral("W") + suffix, wmoOf[j]});
                 tuples << gendecl::LineTuple(suffix, lines[j]->values, params);
             }
-            const qint64 affected = WriteRows(
-                q, QStringLiteral("insert into wmoreg (") + gendecl::LineColumns() + QStringLiteral(") values ") + tuples.join(u','),
+            const db::Result inserted = WriteRows(
+                QStringLiteral("insert into wmoreg (") + gendecl::LineColumns() + QStringLiteral(") values ") + tuples.join(u','),
                 params);
-            const qint64 first = q.LastInsertId();
+            const qint64 affected = inserted.affectedRows;
+            const qint64 first = inserted.insertId;
             if (affected != qint64(n) || first <= 0) throw std::runtime_error("De declaratieregel kon niet aangemaakt worden.");
             for (size_t j = 0; j < n; ++j) ids.push_back(int(first + qint64(j) * r.AutoIncStep));
             if (AfterLineHook) {
@@ -227,8 +227,7 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                 toDeclare += when + u't' + s;
                 in << QStringLiteral(":i") + s;
             }
-            WriteRows(q,
-                      QStringLiteral("update weeklogboek set Ind_Id=case Ident") + ind +
+            WriteRows(QStringLiteral("update weeklogboek set Ind_Id=case Ident") + ind +
                           QStringLiteral(" end, Gedeclareerd=case Ident") + ged + QStringLiteral(" end, Decl_Id=case Ident") +
                           decl + QStringLiteral(" end, Declared=case Ident") + declared +
                           QStringLiteral(" end, ToDeclare=case Ident") + toDeclare + QStringLiteral(" end where Ident in (") +
