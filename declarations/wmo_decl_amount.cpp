@@ -86,6 +86,21 @@ Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDate
     return s;
 }
 
+// The fields of an indication row that a time product is declared by, with its stretch.
+struct TimeFields {
+    int indId, clientId, opdr, product, eh, freq, o;
+    double volume;
+    bool reis, indirect;
+    QDate indBegin, indEnd;
+    QDateTime B, E;
+};
+TimeFields TimeFieldsOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
+    const Stretch s = StretchOf(Q, MonthStart, MonthEnd);
+    return {Int(Q, "IndIdent"), Int(Q, "clIdent"), Int(Q, "Opdr_Id"), Int(Q, "product"), Int(Q, "Eh"), Int(Q, "Frequentie"),
+            Int(Q, "O_Ident"), Dbl(Q, "Volume"), Int(Q, "ReisTijdDeclareren") != 0, Int(Q, "IndirecteTijdDecl") != 0,
+            s.indBegin, s.indEnd, s.B, s.E};
+}
+
 // Calendar days of the stretch, both ends included: never a local-time duration, which is an
 // hour short in March and long in October.
 double Days(const QDateTime& B, const QDateTime& E) {
@@ -166,16 +181,8 @@ double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate,
 void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     Run& r = *run_;
     if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return;
-    const int indId = Int(Q, "IndIdent");
-    const int clientId = Int(Q, "clIdent");
-    const int opdr = Int(Q, "Opdr_Id");
-    const int product = Int(Q, "product");
-    const int eh = Int(Q, "Eh");
-    const int freq = Int(Q, "Frequentie");
-    const double volume = Dbl(Q, "Volume");
-    const bool reis = Int(Q, "ReisTijdDeclareren") != 0;
-    const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
-    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
+    const auto [indId, clientId, opdr, product, eh, freq, o, volume, reis, indirect, indBegin, indEnd, B, E] =
+        TimeFieldsOf(Q, r.MonthStart, r.MonthEnd);
 
     // The stretch in its tariff periods: what falls in each (its registered hours, or its days'
     // share of the volume) is declared at the tariff in force then, a line per period.
@@ -329,8 +336,8 @@ bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
     Run& r = *run_;
     GenBatch& b = *r.Batch;
     if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return true;
-    const int indId = Int(Q, "IndIdent");
-    const int freq = Int(Q, "Frequentie");
+    const auto [indId, clientId, opdr, product, eh, freq, o, volume, reis, indirect, indBegin, indEnd, B, E] =
+        TimeFieldsOf(Q, r.MonthStart, r.MonthEnd);
     if (freq == 6 || Int(Q, "Decl_Ind") != 0) return false;
     ReadBudgets();
     if (r.Budgets.value(Str(Q, "ToewijzingNummer")) > db::Currency()) return false;
@@ -338,15 +345,6 @@ bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
     // What an indication declared earlier in the batch is not in the quantities read.
     if (b.planned.contains(indId)) return false;
     ReadTariffs();
-    const int clientId = Int(Q, "clIdent");
-    const int opdr = Int(Q, "Opdr_Id");
-    const int product = Int(Q, "product");
-    const int eh = Int(Q, "Eh");
-    const int o = Int(Q, "O_Ident");
-    const double volume = Dbl(Q, "Volume");
-    const bool reis = Int(Q, "ReisTijdDeclareren") != 0;
-    const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
-    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
 
     const QVector<int> mine = b.byClient.value(clientId);
     std::vector<GenHours> before;

@@ -24,9 +24,11 @@ class Query;
 // std::runtime_error); the runs catch, log and show them.
 //
 // A run holds a database-wide advisory lock, so a second workstation cannot declare the same
-// hours at the same time. Every indication row is one transaction: its line, the marks of its
-// hours, split copies, the indication's flags and a header made for it are written together or
-// not at all.
+// hours at the same time. An indication row's line, the marks of its hours, split copies, the
+// indication's flags and a header made for it are written together or not at all: the rows of
+// one indication query are read together and written as a batch in one transaction; a row the
+// batch cannot declare exactly is one transaction of its own, after what the batch planned
+// before it. A batch that fails writes nothing, except the rows before a row that failed itself.
 class TFWMO_GenDecl : public QObject {
     Q_OBJECT
 public:
