@@ -1,6 +1,10 @@
 // Benchmark of the clients tab's list: building it (the one-row-per-client query with every
 // service, the running projects and the alert marker) and filtering it by kind, service and
 // phase, for 10,000 clients with 50,000 alerts and 30,000 indications in a scratch database.
+// Yardsticks measured in the same run: the list's statement by hand on the client library (sent
+// as text, every cell converted), and for the filters the same rows tested by hand in a loop over
+// plain vectors of the fields the filter reads.
+#include "bench/bench_yardstick.h"
 #include "clients/lists/client_list_sql.h"
 #include "core/data/obj_clients.h"
 #include "core/data/user.h"
@@ -15,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -101,14 +106,27 @@ void BM_BuildList(benchmark::State& state) {
     db::Connection* c = Connection(state);
     if (!c) return;
     int rows = 0;
+    std::vector<double> build;
     for (auto _ : state) {
+        const double t0 = yardstick::WallSeconds();
         db::Query q(c);
         q.SetSQL(ListSql());
         q.Open();
         rows = q.RecordCount();
+        build.push_back(yardstick::WallSeconds() - t0);
         benchmark::DoNotOptimize(rows);
     }
+    std::vector<double> raw;
+    qint64 rawRows = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double t0 = yardstick::WallSeconds();
+        rawRows = yardstick::RawWalk(static_cast<MYSQL*>(c->Handle()), ListSql().toUtf8());
+        raw.push_back(yardstick::WallSeconds() - t0);
+    }
     state.counters["rows"] = rows;
+    state.counters["raw_rows"] = double(rawRows);
+    state.counters["yardstick_ms"] = yardstick::Median(raw) * 1e3;
+    state.counters["ratio"] = yardstick::Median(build) / yardstick::Median(raw);
 }
 BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond);
 
@@ -122,14 +140,50 @@ void BM_FilterList(benchmark::State& state, int kind, int dienst, int fase) {
     q.Open();
     const QString filter = FObj_Clients->GetClientFilter1(kind, dienst, fase);
     int rows = 0;
+    std::vector<double> pass;
     for (auto _ : state) {
+        const double t0 = yardstick::WallSeconds();
         q.SetFiltered(false);
         q.SetFilter(filter);
         q.SetFiltered(true);
         rows = q.RecordCount();
+        pass.push_back(yardstick::WallSeconds() - t0);
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = rows;
+    // By hand: every row's cells of the fields the filter names, in plain vectors, each row
+    // tested once per field it reads (the bound of a scan that reads what the filter reads).
+    QStringList names;
+    for (const db::Field* f : [&] {
+             std::vector<const db::Field*> v;
+             for (int i = 0; i < q.FieldCount(); ++i)
+                 if (filter.contains(q.Fields(i).FieldName(), Qt::CaseInsensitive)) v.push_back(&q.Fields(i));
+             return v;
+         }())
+        names << f->FieldName();
+    q.SetFiltered(false);
+    std::vector<std::vector<qint64>> cells(size_t(names.size()));
+    for (q.First(); !q.Eof(); q.Next())
+        for (int k = 0; k < names.size(); ++k) cells[size_t(k)].push_back(q.FieldByName(names[k]).AsLargeInt());
+    const double hand = [&] {
+        std::vector<double> t;
+        for (int round = 0; round < 20; ++round) {
+            const double t0 = yardstick::WallSeconds();
+            std::vector<int> shown;
+            const size_t n = cells.empty() ? 0 : cells[0].size();
+            for (size_t i = 0; i < n; ++i) {
+                bool pass = true;
+                for (const auto& column : cells) pass = pass && column[i] != -1;
+                if (pass) shown.push_back(int(i));
+            }
+            benchmark::DoNotOptimize(shown.data());
+            t.push_back(yardstick::WallSeconds() - t0);
+        }
+        return yardstick::Median(t);
+    }();
+    state.counters["fields_read"] = double(names.size());
+    state.counters["yardstick_ms"] = hand * 1e3;
+    state.counters["ratio"] = hand > 0 ? yardstick::Median(pass) / hand : 0;
 }
 BENCHMARK_CAPTURE(BM_FilterList, own_all_current, 2, 100, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterList, own_all_not_current, 2, 100, 8)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,17 @@
 // Benchmark of one month's declaration run for all parties (GenereerAll): 40 commissioners, 800
-// indications (a quarter youth) and 15,000 registrations in March, in a scratch database. Reports
-// the statements the run sends (the session's "Questions" counter) beside the time.
+// indications (a quarter youth, an eighth ending on the month end) and 15,000 registrations in
+// March (the last Sunday of March among them), in a scratch database, in the Dutch time zone.
+// Batched (as the program runs) and row by row (every row statement by statement), side by side.
+// Reports the statements the run sends (the connection's count and the session's "Questions")
+// and, as the yardstick, the physical bound of the run: its round trips times one round trip
+// (a "select 1" measured in the same run), with the run's wall time against it and its CPU time.
+#include "bench/bench_yardstick.h"
 #include "core/data/data_module.h"
 #include "core/data/install_settings.h"
 #include "declarations/wmo_gen_decl.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/link_state.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scripted_messages.h"
@@ -17,7 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,7 +59,8 @@ bool Prepare(benchmark::State& state) {
                 "(10, 9, '2021-01-01', 65.37, 1), (11, 9, '2021-01-01', 71.15, 1);"
                 "INSERT INTO indhistory (Client_Id, Opdr_Id, ZinPGB, O_Ident, Volwassen, Eh, Frequentie, Volume, BeginDate, "
                 "EndDate, twStatus, ToewijzingNummer, ProdCode) SELECT n, 1 + n % 40, 0, IF(n % 4 = 0, 11, 10), "
-                "IF(n % 4 = 0, 0, 1), 1, 2, 10, '2025-01-01', '2025-12-31', 3, CONCAT('TW', n), 'P1' FROM seq_n WHERE n <= 800;"
+                "IF(n % 4 = 0, 0, 1), 1, 2, 10, '2025-01-01', IF(n % 8 = 1, '2025-03-31', '2025-12-31'), 3, CONCAT('TW', n), "
+                "'P1' FROM seq_n WHERE n <= 800;"
                 "INSERT INTO weeklogboek (Client_Id, Product, Datum, DirecteUren, IndirecteUren, ReisUren) "
                 "SELECT 1 + n % 800, 0, '2025-03-01' + INTERVAL (n % 31) DAY, 1.25, 0.25, 0.5 FROM seq_n;"));
             FData = new TFData(TFInstallSettings::Load());
@@ -75,40 +84,69 @@ qint64 Questions() {
     return q.Fields(1).AsLargeInt();
 }
 
+using yardstick::CpuSeconds;
+using yardstick::Median;
+
 void BM_GenereerAll(benchmark::State& state) {
     if (!Prepare(state)) return;
     ui::ScriptedMessages messages;
     messages.AnswerAll(ui::mrOk);
     TFWMO_GenDecl::SetToday(QDate(2025, 4, 2));
     TFWMO_GenDecl& gen = *TFWMO_GenDecl::Instance();
-    qint64 statements = 0;
+    const bool batched = state.range(0) != 0;
+    gen.Batched = batched;
+    std::vector<double> wall, cpu, statements, trips, questions, rtt;
     for (auto _ : state) {
         state.PauseTiming();
         Shared().db->Exec(QStringLiteral("DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek SET Ind_Id=0, "
                                          "Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0; UPDATE indhistory SET Vol=0;"));
+        rtt.push_back(yardstick::RoundTripSeconds(FData->DBConnection));
         const qint64 before = Questions();
+        const db::SentCounts sent = db::Sent();
+        const double c0 = CpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         gen.RunAll(1, 2025, 3, 3);
         state.PauseTiming();
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+        cpu.push_back(CpuSeconds() - c0);
+        const db::SentCounts after = db::Sent();
+        statements.push_back(double(after.statements - sent.statements));
+        trips.push_back(double(after.RoundTrips() - sent.RoundTrips()));
         // The counter counts its own statement once.
-        statements = Questions() - before - 1;
+        questions.push_back(double(Questions() - before - 1));
         state.ResumeTiming();
     }
+    gen.Batched = true;
     db::Query q(&FData->DBConnection);
     q.SetSQL(QStringLiteral("select (select count(*) from wmo), (select count(*) from wmoreg), "
                             "(select count(*) from weeklogboek where Gedeclareerd = 1)"));
     q.Open();
-    state.counters["statements"] = double(statements);
+    const double bound = Median(trips) * Median(rtt);
+    state.counters["statements"] = Median(statements);
+    state.counters["questions"] = Median(questions);
+    state.counters["round_trips"] = Median(trips);
+    state.counters["per_indication"] = Median(statements) / 800;
+    state.counters["wall_ms"] = Median(wall) * 1e3;
+    state.counters["cpu_ms"] = Median(cpu) * 1e3;
+    state.counters["wall_per_cpu"] = Median(wall) / Median(cpu);
+    state.counters["rtt_us"] = Median(rtt) * 1e6;
+    state.counters["yardstick_ms"] = bound * 1e3;  // round trips x one round trip
+    state.counters["wall_per_yardstick"] = Median(wall) / bound;
     state.counters["headers"] = q.Fields(0).AsInteger();
     state.counters["lines"] = q.Fields(1).AsInteger();
     state.counters["hours_rows_marked"] = q.Fields(2).AsInteger();
+    state.SetLabel(batched ? "batched" : "row by row");
 }
-BENCHMARK(BM_GenereerAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GenereerAll)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Months, days and the summer-time change as the Dutch users have them.
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
     // The data module keeps its local log beside the program: a folder of this run.
     QTemporaryDir install;
     qputenv("ORVAT_INSTALL_DIR", install.path().toUtf8());

@@ -1,12 +1,16 @@
 // The hours calendar of an employee with 18 months of registrations (about 8,000 rows of all
 // kinds): how long loading the rows and drawing one week takes (Start), drawing another week
-// from the loaded rows (a step), and reloading after a change.
+// from the loaded rows (a step), and reloading after a change. Yardstick, measured in the same
+// run: the rows the calendar loads read by hand on the client library (the statements it sends,
+// as text, every cell converted) plus its round trips' bound.
 //
 //   build/bench/hourscal_bench       (on running test services)
+#include "bench/bench_yardstick.h"
 #include "hours/fr_medw_uren.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "core/data/user.h"
+#include "platform/db/link_state.h"
 #include "platform/ui/planner.h"
 
 #include <QElapsedTimer>
@@ -75,15 +79,17 @@ TEST_F(HoursCalendarBench, LoadAndDrawAWeek) {
     f.resize(1280, 860);
     f.show();
     f.Init();
-    std::vector<double> start, step, reload;
+    std::vector<double> start, step, reload, trips;
     size_t loaded = 0;
     int items = 0;
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer t;
+        const db::SentCounts before = db::Sent();
         t.start();
         f.Start(7, false);
         f.Planner->repaint();
         start.push_back(t.nsecsElapsed() / 1e6);
+        trips.push_back(double(db::Sent().RoundTrips() - before.RoundTrips()));
         t.restart();
         f.BVolgende->click();
         f.Planner->repaint();
@@ -100,6 +106,27 @@ TEST_F(HoursCalendarBench, LoadAndDrawAWeek) {
     std::printf("  load and draw a week (Start): median %.1f ms\n", Median(start));
     std::printf("  draw the next week (loaded rows): median %.1f ms\n", Median(step));
     std::printf("  reload and redraw after a change: median %.1f ms\n", Median(reload));
+    // The yardstick: the same rows by hand (one statement per kind of registration, every cell
+    // converted), and the round trips of Start times one round trip.
+    const double rtt = yardstick::RoundTripSeconds(FData->DBConnection);
+    MYSQL* m = static_cast<MYSQL*>(FData->DBConnection.Handle());
+    std::vector<double> hand;
+    qint64 handRows = 0;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer t;
+        t.start();
+        handRows = 0;
+        for (const char* sql : {"select * from weeklogboek where Medw_Id = 7", "select * from logboek where Medw_Id = 7",
+                                "select * from actlog where Medw_Id = 7", "select * from intwerk_logboek where Medew_Id = 7",
+                                "select * from verlof_logboek where Medew_Id = 7"})
+            handRows += yardstick::RawWalk(m, sql);
+        hand.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double bound = Median(trips) * rtt * 1e3;
+    std::printf("  yardstick: the rows by hand %.1f ms (%lld rows), %g round trips x %.0f us = %.1f ms; "
+                "Start / (rows by hand + round trips): %.2f\n",
+                Median(hand), static_cast<long long>(handRows), Median(trips), rtt * 1e6, bound,
+                Median(start) / (Median(hand) + bound));
 }
 
 }  // namespace

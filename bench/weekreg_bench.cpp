@@ -2,12 +2,15 @@
 // occurrences, a tenth of them covered by an absence) and half of them with an indication: how
 // long loading the week takes, registering the whole week ("Reg. Week": 1,000 journal rows, each
 // with its occurrence's link, one transaction per cell), and loading the registered week again.
+// Yardstick, measured in the same run: each step's round trips times one round trip.
 //
 //   build/bench/weekreg_bench       (on running test services)
+#include "bench/bench_yardstick.h"
 #include "tasks/week_reg_dd.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "core/data/user.h"
+#include "platform/db/link_state.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modal_result.h"
@@ -65,7 +68,7 @@ double Median(std::vector<double> v) {
 }
 
 TEST_F(WeekRegBench, LoadAndRegisterAWeekOf200Clients) {
-    std::vector<double> load, reg, reload;
+    std::vector<double> load, reg, reload, loadTrips, regTrips, reloadTrips;
     size_t rows = 0;
     int written = 0;
     for (int round = 0; round < 5; ++round) {
@@ -78,16 +81,26 @@ TEST_F(WeekRegBench, LoadAndRegisterAWeekOf200Clients) {
         grid.resize(1100, 700);
         ui::ModalDriver driver;
         QElapsedTimer t;
+        db::SentCounts sent = db::Sent();
+        const auto trips = [&] {
+            const db::SentCounts now = db::Sent();
+            const double n = double(now.RoundTrips() - sent.RoundTrips());
+            sent = now;
+            return n;
+        };
         t.start();
         driver.ExpectForm<TFWeekRegDD>([&](TFWeekRegDD& g) {
             load.push_back(t.nsecsElapsed() / 1e6);
+            loadTrips.push_back(trips());
             rows = g.TPlanItems.size();
             t.restart();
             g.RegisterDays(-1);  // registers, then loads the week again
             reg.push_back(t.nsecsElapsed() / 1e6);
+            regTrips.push_back(trips());
             t.restart();
             g.LoadWeek(kMonday);
             reload.push_back(t.nsecsElapsed() / 1e6);
+            reloadTrips.push_back(trips());
             g.SetModalResult(ui::mrCancel);
         });
         grid.Registreer(set, "", true, false);
@@ -98,6 +111,14 @@ TEST_F(WeekRegBench, LoadAndRegisterAWeekOf200Clients) {
     std::printf("  load the planned week: median %.1f ms\n", Median(load));
     std::printf("  Reg. Week (write every cell, then reload): median %.1f ms\n", Median(reg));
     std::printf("  load the registered week: median %.1f ms\n", Median(reload));
+    const double rtt = yardstick::RoundTripSeconds(FData->DBConnection) * 1e3;
+    const auto line = [rtt](const char* what, const std::vector<double>& time, const std::vector<double>& trips) {
+        std::printf("  yardstick, %s: %g round trips x %.3f ms = %.1f ms; ratio %.2f\n", what, Median(trips), rtt,
+                    Median(trips) * rtt, Median(time) / (Median(trips) * rtt));
+    };
+    line("load", load, loadTrips);
+    line("Reg. Week", reg, regTrips);
+    line("reload", reload, reloadTrips);
 }
 
 }  // namespace

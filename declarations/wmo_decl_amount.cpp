@@ -86,6 +86,21 @@ Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDate
     return s;
 }
 
+// The fields of an indication row that a time product is declared by, with its stretch.
+struct TimeFields {
+    int indId, clientId, opdr, product, eh, freq, o;
+    double volume;
+    bool reis, indirect;
+    QDate indBegin, indEnd;
+    QDateTime B, E;
+};
+TimeFields TimeFieldsOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
+    const Stretch s = StretchOf(Q, MonthStart, MonthEnd);
+    return {Int(Q, "IndIdent"), Int(Q, "clIdent"), Int(Q, "Opdr_Id"), Int(Q, "product"), Int(Q, "Eh"), Int(Q, "Frequentie"),
+            Int(Q, "O_Ident"), Dbl(Q, "Volume"), Int(Q, "ReisTijdDeclareren") != 0, Int(Q, "IndirecteTijdDecl") != 0,
+            s.indBegin, s.indEnd, s.B, s.E};
+}
+
 // Calendar days of the stretch, both ends included: never a local-time duration, which is an
 // hour short in March and long in October.
 double Days(const QDateTime& B, const QDateTime& E) {
@@ -166,16 +181,8 @@ double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate,
 void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     Run& r = *run_;
     if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return;
-    const int indId = Int(Q, "IndIdent");
-    const int clientId = Int(Q, "clIdent");
-    const int opdr = Int(Q, "Opdr_Id");
-    const int product = Int(Q, "product");
-    const int eh = Int(Q, "Eh");
-    const int freq = Int(Q, "Frequentie");
-    const double volume = Dbl(Q, "Volume");
-    const bool reis = Int(Q, "ReisTijdDeclareren") != 0;
-    const bool indirect = Int(Q, "IndirecteTijdDecl") != 0;
-    const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
+    const auto [indId, clientId, opdr, product, eh, freq, o, volume, reis, indirect, indBegin, indEnd, B, E] =
+        TimeFieldsOf(Q, r.MonthStart, r.MonthEnd);
 
     // The stretch in its tariff periods: what falls in each (its registered hours, or its days'
     // share of the volume) is declared at the tariff in force then, a line per period.
@@ -306,18 +313,190 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     declare(q, remark);
 }
 
+// --- Time products in a batch -------------------------------------------------------------------
+
+namespace {
+
+// The tariff in force on Datum for support product O, as TFObj_WMO::GetTarief reads it.
+const GenTariff* TariffOn(const std::vector<GenTariff>& tariffs, const QDate& Datum, int O) {
+    const GenTariff* best = nullptr;
+    for (const GenTariff& t : tariffs)
+        if (t.source == O && t.start <= Datum &&
+            (!best || t.start > best->start || (t.start == best->start && t.ident > best->ident)))
+            best = &t;
+    return best;
+}
+
+}  // namespace
+
+// The same steps as DeclareTimeProduct with CalcInzet, Declared and SetDeclared on the batch's
+// rows instead of statements; a row that would cap with a remark, split a registration or meet
+// a budget is left to DeclareTimeProduct.
+bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
+    Run& r = *run_;
+    GenBatch& b = *r.Batch;
+    if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return true;
+    const auto [indId, clientId, opdr, product, eh, freq, o, volume, reis, indirect, indBegin, indEnd, B, E] =
+        TimeFieldsOf(Q, r.MonthStart, r.MonthEnd);
+    if (freq == 6 || Int(Q, "Decl_Ind") != 0) return false;
+    ReadBudgets();
+    if (r.Budgets.value(Str(Q, "ToewijzingNummer")) > db::Currency()) return false;
+    LoadBatch();
+    // What an indication declared earlier in the batch is not in the quantities read.
+    if (b.planned.contains(indId)) return false;
+    ReadTariffs();
+
+    const QVector<int> mine = b.byClient.value(clientId);
+    std::vector<GenHours> before;
+    before.reserve(size_t(mine.size()));
+    for (int i : mine) before.push_back(b.hours[size_t(i)]);
+    const size_t linesBefore = b.lines.size();
+    const auto giveUp = [&] {
+        for (int k = 0; k < mine.size(); ++k) b.hours[size_t(mine[k])] = before[size_t(k)];
+        b.lines.resize(linesBefore);
+        return false;
+    };
+
+    // The open hours of a stretch (CalcInzet), tying the untied rows it counts.
+    const auto inzet = [&](const QDateTime& pB, const QDateTime& pE) {
+        qint64 sum = 0;
+        for (int i : mine) {
+            GenHours& h = b.hours[size_t(i)];
+            if (h.product != product || h.datum < pB.date() || h.datum > pE.date()) continue;
+            const qint64 u = h.Uren(indirect, reis);
+            if (u < 0 || (h.indId != 0 && h.indId != indId)) continue;
+            sum += h.gedeclareerd == 0 ? u : h.gedeclareerd == 1 ? h.toDeclare - h.declared : 0;
+            if (h.indId == 0 && (h.gedeclareerd == 0 || (h.gedeclareerd == 1 && h.toDeclare != h.declared)))
+                h.indId = indId;
+        }
+        return TFObj_WMO::HoursToEh(eh, double(sum) / 1e6);
+    };
+
+    struct Part {
+        QDateTime B, E;
+        db::Currency tarief;
+        int tarEh = 0;
+        double q = 0;
+    };
+    std::vector<Part> parts;
+    QList<QDate> starts{B.date()};
+    {
+        QList<QDate> later;
+        for (const GenTariff& t : r.Tariffs)
+            if (t.source == o && t.start > B.date() && t.start <= E.date() && !later.contains(t.start)) later << t.start;
+        std::sort(later.begin(), later.end());
+        starts << later;
+    }
+    for (int i = 0; i < starts.size(); ++i) {
+        Part p{i == 0 ? B : QDateTime(starts[i], QTime(0, 0)),
+               i + 1 < starts.size() ? QDateTime(starts[i + 1].addDays(-1), QTime(0, 0)) : E, {}, 0, 0};
+        if (const GenTariff* t = TariffOn(r.Tariffs, starts[i], o)) {
+            p.tarief = t->tarief;
+            p.tarEh = t->eenheid;
+        }
+        p.q = inzet(p.B, p.E);
+        parts.push_back(p);
+    }
+
+    double q = 0;
+    for (const Part& p : parts) q += p.q;
+    bool ok = true;
+    if (q > 0) {
+        double limit = volume;
+        if (freq == 1) {
+            limit = volume * Days(B, E);
+        } else if (freq == 2) {
+            limit = volume * TFObj_WMO::NrOfWeeks(B.date(), E.date());
+            // TFObj_WMO::Declared on the quantities read.
+            double total = 0;
+            qint64 minutes = 0;
+            for (const auto& [lineEh, aantal] : b.declared.value({indId, opdr})) {
+                const double a = double(aantal) / 1e4;
+                if (TFObj_WMO::IsTijdInd(lineEh) && TFObj_WMO::IsTijdInd(eh))
+                    minutes += std::llround(TFObj_WMO::EhToHours(lineEh, a) * 60);
+                else
+                    total += TFObj_WMO::ConvertEh(lineEh, eh, a);
+            }
+            const double declared = minutes != 0 ? total + TFObj_WMO::HoursToEh(eh, double(minutes) / 60) : total;
+            const double whole = volume * TFObj_WMO::NrOfWeeks(indBegin, indEnd);
+            if (declared + limit > whole) limit = whole - declared;
+        }
+        // Over the limit a remark goes into the header.
+        if (Minutes(eh, limit) < Minutes(eh, q)) return giveUp();
+        const bool lineError = !LineError(Q).isEmpty();
+        double left = q;
+        for (const Part& p : parts) {
+            const double share = std::min(left, p.q);
+            if (!(share > 0)) continue;
+            left -= share;
+            const double capped = DeclaredQuantity(eh, share);
+            if (!(capped > 0)) continue;
+            const int line = int(b.lines.size());
+            b.lines.push_back({int(b.rows.size()), r.HeaderKey(opdr), opdr,
+                               LineValues(Q, eh, p.tarEh, capped, p.tarief, p.B, p.E)});
+            // SetDeclared: a line with an error marks nothing and releases what it counted.
+            const double toDeclare = lineError ? -1 : TFObj_WMO::EhToHours(eh, capped);
+            std::vector<std::pair<int, double>> candidates;
+            for (int i : mine) {
+                const GenHours& h = b.hours[size_t(i)];
+                if (h.product == product && h.datum >= p.B.date() && h.datum <= p.E.date() && h.Open() &&
+                    h.gedeclareerd != 2 && h.indId == indId)
+                    candidates.push_back({i, double(h.Uren(indirect, reis)) / 1e6});
+            }
+            double sum = 0;
+            for (const auto& [i, uren] : candidates) {
+                GenHours& h = b.hours[size_t(i)];
+                if (lineError && uren == 0) continue;
+                if ((toDeclare < sum + gendecl::kTolerance || lineError) && uren != 0) {
+                    h.toDeclare = h.Uren(indirect, reis);
+                    h.gedeclareerd = 0;
+                    h.declId = 0;
+                    h.line = -1;
+                    h.declared = 0;
+                    continue;
+                }
+                if (toDeclare + gendecl::kTolerance > uren + sum || uren == 0) {
+                    h.toDeclare = h.declared = h.Uren(indirect, reis);
+                    h.gedeclareerd = 1;
+                    h.declId = 0;
+                    h.line = line;
+                    sum += uren;
+                    continue;
+                }
+                ok = false;  // a registration to split
+                break;
+            }
+            if (!ok) return giveUp();
+        }
+    }
+    std::vector<std::pair<int, GenHours>> changes;
+    for (int k = 0; k < mine.size(); ++k) {
+        const GenHours& now = b.hours[size_t(mine[k])];
+        if (now.SameMarks(before[size_t(k)])) continue;
+        if (!b.initial.contains(mine[k])) b.initial.insert(mine[k], before[size_t(k)]);
+        changes.push_back({mine[k], now});
+    }
+    b.rows.push_back(std::move(changes));
+    b.planned.insert(indId);
+    return true;
+}
+
+void TFWMO_GenDecl::ReadBudgets() {
+    Run& r = *run_;
+    if (r.BudgetsRead) return;
+    db::Query qb(&gendecl::Conn());
+    Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
+    for (qb.First(); !qb.Eof(); qb.Next()) {
+        const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
+        if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, Money(qb.FieldByName(QStringLiteral("Budget"))));
+    }
+    r.BudgetsRead = true;
+}
+
 double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int TariefEh, const QDateTime& B,
                                   const QDateTime& E, double Aantal) {
     Run& r = *run_;
-    if (!r.BudgetsRead) {
-        db::Query qb(&gendecl::Conn());
-        Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
-        for (qb.First(); !qb.Eof(); qb.Next()) {
-            const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
-            if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, Money(qb.FieldByName(QStringLiteral("Budget"))));
-        }
-        r.BudgetsRead = true;
-    }
+    ReadBudgets();
     const QString nr = Str(Q, "ToewijzingNummer");
     const db::Currency budget = r.Budgets.value(nr);
     if (!(budget > db::Currency())) return Aantal;
@@ -423,6 +602,47 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
 
 // --- The line -----------------------------------------------------------------------------------
 
+QVariantList TFWMO_GenDecl::LineValues(const db::Dataset& Q, int IndEh, int TariefEh, double Aantal, db::Currency Tarief,
+                                       const QDateTime& B, const QDateTime& E) const {
+    // Hours are declared in minutes.
+    const int lineEh = IndEh == 1 ? 0 : IndEh;
+    const double quantity = IndEh == 1 ? Aantal * 60 : Aantal;
+    // Time units in whole numbers, halves to even (the default rounding mode).
+    const db::Currency prodAantal =
+        db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
+    const QString errorMsg = LineError(Q);
+    const db::Field& geb = F(Q, "Gebdatum");
+    return {Int(Q, "clIdent"),
+            Str(Q, "Bsn"),
+            geb.IsNull() ? QVariant(QDateTime(QDate(2000, 1, 1), QTime(0, 0))) : QVariant(geb.AsDateTime()),
+            Str(Q, "Geslacht"),
+            Str(Q, "GebNaam"),
+            Str(Q, "Voorvoegsel"),
+            Str(Q, "Achternaam"),
+            Str(Q, "AchternaamTV"),
+            Str(Q, "Voorletters"),
+            Str(Q, "Postcode"),
+            Str(Q, "HuisNr"),
+            Str(Q, "HuisNrToev"),
+            Int(Q, "Overleden") == 1 ? 1 : 0,
+            Str(Q, "ToewijzingNummer"),
+            Str(Q, "ProdCat"),
+            Int(Q, "O_Ident"),
+            Int(Q, "BB_Ident"),
+            Str(Q, "ProdCode"),
+            Int(Q, "Frequentie"),
+            Int(Q, "IndIdent"),
+            B,
+            E,
+            lineEh,
+            UnitCode(lineEh),
+            prodAantal.ToString(),
+            LineRate(Tarief, TariefEh, lineEh).ToString(),
+            LineAmount(Tarief, TariefEh, lineEh, prodAantal).ToString(),
+            errorMsg.isEmpty() ? 0 : 1,
+            errorMsg};
+}
+
 int TFWMO_GenDecl::InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, int TariefEh, double Aantal,
                                   db::Currency Tarief, const QDateTime& B, const QDateTime& E, const QString& Remark) {
     Run& r = *run_;
@@ -435,54 +655,10 @@ int TFWMO_GenDecl::InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, i
                {QStringLiteral("Id"), wmoId}});
         r.Opm = true;
     }
-    // Hours are declared in minutes.
-    const int lineEh = IndEh == 1 ? 0 : IndEh;
-    const double quantity = IndEh == 1 ? Aantal * 60 : Aantal;
-    // Time units in whole numbers, halves to even (the default rounding mode).
-    const db::Currency prodAantal =
-        db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
-    const QString achternaam = Str(Q, "Achternaam");
-    const QString errorMsg = LineError(Q);
-    const int error = errorMsg.isEmpty() ? 0 : 1;
-    const db::Field& geb = F(Q, "Gebdatum");
-    Write(QStringLiteral(
-              "insert into wmoreg (WMO_Id, Client_Id, BSN, GebDatum, Geslacht, GebNaam, Voorvoegsel, AchterNaam, "
-              "AchterNaamTV, Voorletters, NaamPartner, VoorvoegselPartner, PostCode, Huisnr, HuisnrToev, Overleden, "
-              "ToewijzingNummer, ProdCat, O_Ident, BB_Ident, ProdCode, Frequentie, Ind_Id, BeginDate, EndDate, Eenheid, "
-              "TijdsEenheidCode, ProdAantal, Tarief, FactuurBedrag, IndBTW, BTWPerc, BTWBedrag, RefNrCredit, Error, ErrorMsg) "
-              "values (:WMO, :Client, :BSN, :Geb, :Geslacht, :GebNaam, :Vv, :AchterNaam, :TV, :Vl, '', '', :PC, :Nr, "
-              ":Toev, :Overleden, :TwNr, :ProdCat, :O, :BB, :ProdCode, :Freq, :Ind, :B, :E, :Eh, :Code, :Aantal, :Tarief, "
-              ":Bedrag, 0, 0, 0, '', :Error, :Msg)"),
-          {{QStringLiteral("WMO"), wmoId},
-           {QStringLiteral("Client"), Int(Q, "clIdent")},
-           {QStringLiteral("BSN"), Str(Q, "Bsn")},
-           {QStringLiteral("Geb"), geb.IsNull() ? QVariant(QDateTime(QDate(2000, 1, 1), QTime(0, 0))) : QVariant(geb.AsDateTime())},
-           {QStringLiteral("Geslacht"), Str(Q, "Geslacht")},
-           {QStringLiteral("GebNaam"), Str(Q, "GebNaam")},
-           {QStringLiteral("Vv"), Str(Q, "Voorvoegsel")},
-           {QStringLiteral("AchterNaam"), achternaam},
-           {QStringLiteral("TV"), Str(Q, "AchternaamTV")},
-           {QStringLiteral("Vl"), Str(Q, "Voorletters")},
-           {QStringLiteral("PC"), Str(Q, "Postcode")},
-           {QStringLiteral("Nr"), Str(Q, "HuisNr")},
-           {QStringLiteral("Toev"), Str(Q, "HuisNrToev")},
-           {QStringLiteral("Overleden"), Int(Q, "Overleden") == 1 ? 1 : 0},
-           {QStringLiteral("TwNr"), Str(Q, "ToewijzingNummer")},
-           {QStringLiteral("ProdCat"), Str(Q, "ProdCat")},
-           {QStringLiteral("O"), Int(Q, "O_Ident")},
-           {QStringLiteral("BB"), Int(Q, "BB_Ident")},
-           {QStringLiteral("ProdCode"), Str(Q, "ProdCode")},
-           {QStringLiteral("Freq"), Int(Q, "Frequentie")},
-           {QStringLiteral("Ind"), Int(Q, "IndIdent")},
-           {QStringLiteral("B"), B},
-           {QStringLiteral("E"), E},
-           {QStringLiteral("Eh"), lineEh},
-           {QStringLiteral("Code"), UnitCode(lineEh)},
-           {QStringLiteral("Aantal"), prodAantal.ToString()},
-           {QStringLiteral("Tarief"), LineRate(Tarief, TariefEh, lineEh).ToString()},
-           {QStringLiteral("Bedrag"), LineAmount(Tarief, TariefEh, lineEh, prodAantal).ToString()},
-           {QStringLiteral("Error"), error},
-           {QStringLiteral("Msg"), errorMsg}});
+    db::Params params{{QStringLiteral("W"), wmoId}};
+    Write(QStringLiteral("insert into wmoreg (") + gendecl::LineColumns() + QStringLiteral(") values ") +
+              gendecl::LineTuple(QString(), LineValues(Q, IndEh, TariefEh, Aantal, Tarief, B, E), params),
+          params);
     const int id = FData->GetLastIdent();
     if (id <= 0) throw std::runtime_error("De declaratieregel kon niet aangemaakt worden.");
     if (AfterLineHook) AfterLineHook(id);

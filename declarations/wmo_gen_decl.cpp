@@ -17,10 +17,8 @@ TFWMO_GenDecl* FWMO_GenDecl = nullptr;
 
 namespace {
 
-// One minute: less than this left over is not worth a registration of its own.
-constexpr double kTolerance = 1.0 / 60.0;
-
 using gendecl::Conn;
+using gendecl::kTolerance;
 using gendecl::Write;
 
 }  // namespace

@@ -24,9 +24,11 @@ class Query;
 // std::runtime_error); the runs catch, log and show them.
 //
 // A run holds a database-wide advisory lock, so a second workstation cannot declare the same
-// hours at the same time. Every indication row is one transaction: its line, the marks of its
-// hours, split copies, the indication's flags and a header made for it are written together or
-// not at all.
+// hours at the same time. An indication row's line, the marks of its hours, split copies, the
+// indication's flags and a header made for it are written together or not at all: the rows of
+// one indication query are read together and written as a batch in one transaction; a row the
+// batch cannot declare exactly is one transaction of its own, after what the batch planned
+// before it. A batch that fails writes nothing, except the rows before a row that failed itself.
 class TFWMO_GenDecl : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +82,8 @@ public:
     // Test hook: called with the new line's id right after a line is written, inside its
     // transaction; a throw there stands for any failure of the rest of the row.
     std::function<void(int)> AfterLineHook;
+    // Test hook: false declares every row statement by statement, as the batch must match.
+    bool Batched = true;
 
     // --- Marking hours declared ----------------------------------------------------------------
     // For an indication in a time unit: marks the open registrations of the client, product and
@@ -131,6 +135,19 @@ private:
     int InsertDeclLine(const db::Dataset& Q, int OpdrId, int IndEh, int TariefEh, double Aantal, db::Currency Tarief,
                        const QDateTime& B, const QDateTime& E, const QString& Remark);
     void Notify(int ClientId, const QString& Text);
+
+    // The batch of the rows of one indication query (wmo_gen_batch.cpp): a time product that
+    // the batch declares exactly is planned (true), else nothing is planned (false).
+    bool PlanTimeProduct(const db::Dataset& Q);
+    void LoadBatch();
+    void ReadBudgets();
+    void ReadTariffs();
+    // Writes what the first Rows planned rows declared (all: -1) in one transaction and forgets
+    // the plan; a failure writes nothing of it, except the rows before a row that failed itself.
+    void WriteBatch(int Rows = -1);
+    // The values of a line's columns after WMO_Id, in the order of LineColumns().
+    QVariantList LineValues(const db::Dataset& Q, int IndEh, int TariefEh, double Aantal, db::Currency Tarief,
+                            const QDateTime& B, const QDateTime& E) const;
     void Refresh(db::Dataset& QWMO, db::Dataset& QReg);
 
     Run* run_ = nullptr;

@@ -531,10 +531,27 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
     db::Query& q = run_->QInd;
     if (!Read(q, parts.join(QStringLiteral(" Union ")) + QStringLiteral(" order by Achternaam, clIdent, IndIdent"), params))
         return;
+    // The rows are declared as a batch: read together, written together.
+    GenBatch batch;
+    QSet<int> clients;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int client = q.FieldByName(QStringLiteral("clIdent")).AsInteger();
+        if (!clients.contains(client)) {
+            clients.insert(client);
+            batch.clients << client;
+        }
+        batch.inds << q.FieldByName(QStringLiteral("IndIdent")).AsInteger();
+    }
+    run_->Batch = Batched ? &batch : nullptr;
+    struct Unset {
+        Run* run;
+        ~Unset() { run->Batch = nullptr; }
+    } unset{run_};
     for (q.First(); !q.Eof(); q.Next()) {
         DeclareRow(q);
         if (FProgress) FProgress->Step();
     }
+    WriteBatch();
 }
 
 void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {
@@ -543,6 +560,23 @@ void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {
                 QStringLiteral(" is niet gevuld. Declaratie voor deze Client wordt niet aangemaakt!"),
             1);
         return;
+    }
+    if (GenBatch* batch = run_->Batch) {
+        try {
+            if (TFObj_WMO::IsTijdInd(Q.FieldByName(QStringLiteral("Eh")).AsInteger()) && PlanTimeProduct(Q)) return;
+        } catch (...) {
+            // What the rows before planned is theirs, as when each row wrote its own.
+            try {
+                WriteBatch();
+            } catch (...) {
+                // The first failure is the one to report.
+            }
+            throw;
+        }
+        // The rows planned so far are written before this one goes statement by statement;
+        // what it writes is read again by the rows after it.
+        WriteBatch();
+        batch->loaded = false;
     }
     // The row is one transaction; a failure takes its header back too, so the run forgets it.
     const bool opm = run_->Opm;

@@ -5,9 +5,63 @@
 #include "platform/db/currency.h"
 #include "platform/db/query.h"
 
+#include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+// A registration of the run's month as the batched declaration sees it; hours in millionths of
+// an hour, the scale of the columns, so that sums and comparisons are exact.
+struct GenHours {
+    int id = 0, client = 0, product = 0, indId = 0, gedeclareerd = 0, declId = 0;
+    int line = -1;  // the planned line that declares it; -1: none, declId holds
+    QDate datum;
+    qint64 direct = 0, indirect = 0, reis = 0, declared = 0, toDeclare = 0;
+    bool Open() const { return declId == 0 && line < 0; }
+    bool SameMarks(const GenHours& o) const {
+        return indId == o.indId && gedeclareerd == o.gedeclareerd && declId == o.declId && line == o.line &&
+               declared == o.declared && toDeclare == o.toDeclare;
+    }
+    qint64 Uren(bool IndTijdDecl, bool ReisTijdDecl) const {
+        return direct + (IndTijdDecl ? indirect : 0) + (ReisTijdDecl ? reis : 0);
+    }
+};
+
+// One tariff of product_tarief (Product 9), as the look-ups of the indications read it.
+struct GenTariff {
+    int ident = 0, source = 0, eenheid = 0, declDag = 0;
+    QDate start;
+    db::Currency tarief, stuks;
+};
+
+// The rows of one indication query declared together: what they read in a few set-based
+// queries, and what they write, kept until written in one transaction. A row that the batch
+// cannot declare exactly (caps with remarks, splits, whole-duration and period products) writes
+// what is planned first and goes statement by statement.
+struct GenBatch {
+    QList<int> clients;  // of the indication query
+    QList<int> inds;
+    bool loaded = false;
+    std::vector<GenHours> hours;
+    QHash<int, QVector<int>> byClient;  // indexes into hours, by date and ident
+    // Declared quantities of an indication at a party by line unit, in ten-thousandths.
+    QHash<QPair<int, int>, QList<QPair<int, qint64>>> declared;
+    QSet<int> planned;  // indications planned since the last load
+    struct Line {
+        int row = 0;
+        QString key;  // the header's
+        int opdr = 0;
+        QVariantList values;  // the columns after WMO_Id
+    };
+    std::vector<Line> lines;
+    // Per planned row, the registrations it changed and their state afterwards.
+    std::vector<std::vector<std::pair<int, GenHours>>> rows;
+    QHash<int, GenHours> initial;  // their state before the first planned change
+};
 
 struct TFWMO_GenDecl::Run {
     int RegioId = 0;
@@ -29,6 +83,12 @@ struct TFWMO_GenDecl::Run {
     QHash<QString, db::Currency> Budgets;
     db::Query QInd;   // the indication query
     db::Query QWork;  // look-ups of one row
+    // Read once per run for the batches.
+    bool TariffsRead = false;
+    std::vector<GenTariff> Tariffs;
+    int AutoIncStep = 0;   // 0 until read
+    bool ConsecutiveIds = false;  // a multi-row insert gets consecutive keys
+    GenBatch* Batch = nullptr;  // of the indication query being declared
 
     QString HeaderKey(int OpdrId) const {
         return QStringLiteral("%1|%2|%3|%4").arg(OpdrId).arg(Year).arg(Month).arg(IsJeugd ? 0 : 1);

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const QColor kGrey(128, 128, 128);
@@ -465,11 +467,25 @@ void TFrTaken::Narrow(Page page) {
 }
 
 void TFrTaken::SetNarrowing(Page page) {
-    // The field is looked up once per narrowing, not once per row: the page walks every row of a
-    // list of all open tasks for each employee chosen.
-    db::Field* field = Lists[page]->FindField(page == Medw ? QStringLiteral("Medw_Id") : QStringLiteral("Team_Id"));
+    // One row test for the employee or team and the services checked, its fields looked up once
+    // per narrowing: the page tests every row of a list of all open tasks for each employee
+    // chosen, and a filter text would be evaluated field by field, name by name, for each.
+    db::Query* q = Lists[page];
+    const db::Field* field = q->FindField(page == Medw ? QStringLiteral("Medw_Id") : QStringLiteral("Team_Id"));
+    const db::Field* product = q->FindField(QStringLiteral("Product"));
     const int id = page == Medw ? narrowMedw_ : narrowTeam_;
-    Lists[page]->SetOnFilterRecord([field, id](db::Dataset&) { return field && field->AsInteger() == id; });
+    std::vector<char> services;
+    for (int i = 0; i < ServiceBoxes.size(); ++i) {
+        const int p = ServiceOrder()[i];
+        if (!ServiceBoxes[i]->isChecked() || p < 0) continue;
+        if (size_t(p) >= services.size()) services.resize(size_t(p) + 1, 0);
+        services[size_t(p)] = 1;
+    }
+    q->SetOnFilterRecord([field, product, id, services = std::move(services)](db::Dataset&) {
+        if (!field || !product || field->AsInteger() != id || product->IsNull()) return false;
+        const int p = product->AsInteger();
+        return p >= 0 && size_t(p) < services.size() && services[size_t(p)] != 0;
+    });
 }
 
 void TFrTaken::ApplyServiceFilter() {
@@ -483,7 +499,11 @@ void TFrTaken::ApplyServiceFilter() {
         q->Close();
         return;
     }
-    q->SetFilter(terms.join(QStringLiteral(" Or ")));
+    // The narrowed pages test the services in their row test.
+    const bool narrowed = q == Lists[Medw] || q == Lists[Teams];
+    const Page page = q == Lists[Medw] ? Medw : Teams;
+    if (narrowed && q->Active()) SetNarrowing(page);
+    q->SetFilter(narrowed ? QString() : terms.join(QStringLiteral(" Or ")));
     q->SetFiltered(true);
     if (!q->Active()) {
         for (int i = 0; i < PageCount; ++i) {

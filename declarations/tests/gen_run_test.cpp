@@ -7,6 +7,7 @@
 #include "core/ui/notes.h"
 #include "core/ui/sel_period.h"
 #include "platform/db/connection.h"
+#include "platform/db/link_state.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal_driver.h"
@@ -553,6 +554,172 @@ TEST_F(GenRunTest, UndoingACreditRestoresTheCreditedLine) {
     const int rejected = CustomerValue("select Ident from wmoreg where Crediet = 2 and Error = 1").toInt();
     EXPECT_TRUE(TFWMODeclOps::SetLineError(rejected, 0));
     EXPECT_EQ(CustomerValue(QString("select Crediet from wmoreg where Ident = %1").arg(line)), "1");
+}
+
+// Ten clients over two parties, adults and a youth, two months: time products the batch declares
+// (per week, per day, in minutes, OMD, a line with an error, two indications sharing untied
+// hours) between rows it leaves to the statement-by-statement path (day parts that split an
+// hour, a limit with its remark, pieces, a whole-duration bundle), a tariff change on the 20th,
+// travel hours that count, hours on the last Sunday of March and on month ends, 7:20 hours, a
+// blocked and a foreign-tied registration. The batch writes what row by row writes.
+class GenBatchTest : public GenRunTest {
+protected:
+    void Seed() const {
+        CustomerExec("drop trigger if exists weeklogboek_fails;"
+                     "delete from wmoreg; delete from wmo; delete from weeklogboek; delete from indhistory; delete from notes;"
+                     "delete from zin where Client_Id > 2; delete from omd where Client_Id > 2; delete from clienten where Ident > 2;"
+                     "delete from product_tarief where StartDatum = '2025-03-20';"
+                     "update ondersteuning set ReisTijdDeclareren = 1 where Ident = 10;"
+                     "insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag) values "
+                     "(10, 9, '2025-03-20', 75, 1, 12.5);"
+                     "insert into clienten (Ident, AchterNaam, Voorletters, BSN, GebDatum, Active, pZin, pOMD, Regio_Id) values "
+                     "(5, 'Aalders', 'A.', '100000005', '1970-01-31', 1, 1, 1, 1), (6, 'Bos', 'B.', '100000006', '1971-02-28', 1, 1, 1, 1),"
+                     "(7, 'Claes', 'C.', '100000007', '1972-03-31', 1, 1, 1, 1), (8, 'Dekker', 'D.', '100000008', '2010-04-30', 1, 1, 1, 1),"
+                     "(9, 'Eris', 'E.', '', '1974-05-31', 1, 1, 1, 1), (10, 'Faber', 'F.', '100000010', '1975-06-30', 1, 1, 1, 1),"
+                     "(11, 'Gerrits', 'G.', '100000011', '1976-07-31', 1, 1, 1, 1), (12, 'Haan', 'H.', '100000012', '1977-08-31', 1, 1, 1, 1);"
+                     "insert into zin (Client_Id) values (5), (6), (7), (8), (9), (10), (11), (12);"
+                     "insert into omd (Client_Id) values (10);");
+        Ind(100, 1, 3, 0, 10, 1, 2, 10);                       // per week
+        Ind(101, 1, 3, 0, 10, 1, 1, 1);                        // per day, the same hours as 100
+        Ind(102, 5, 3, 0, 10, 2, 2, 5);                        // day parts: splits
+        Ind(103, 6, 3, 0, 10, 1, 4, 3);                        // 3 hours a month: a limit
+        Ind(104, 7, 4, 0, 10, 0, 2, 600);                      // minutes
+        Ind(105, 8, 3, 0, 11, 1, 2, 10);                       // a youth
+        Ind(106, 9, 3, 0, 10, 1, 2, 10);                       // no BSN: a line with an error
+        Ind(107, 10, 4, 6, 10, 1, 2, 10, {}, {}, "2025-03-01", "2025-03-31");  // OMD up to a month end
+        Ind(108, 11, 3, 0, 10, 82, 4, 3);                      // pieces
+        Ind(109, 12, 3, 0, 10, 1, 6, 0, "Aantal", "4");        // a bundle of 4 hours
+        Ind(110, 2, 3, 0, 10, 1, 2, 1, {}, {}, "2025-03-01", "2025-04-30");  // an hour a week, two months
+        QStringList rows;
+        const auto reg = [&](int client, int product, const char* date, const char* direct, const char* reis = "0",
+                             int ged = 0, int ind = 0) {
+            rows << QString("(%1, %2, '%3', %4, 0.25, %5, %6, %7)").arg(client).arg(product).arg(date, direct, reis).arg(ged).arg(ind);
+        };
+        for (int client : {1, 5, 6, 7, 8, 9, 11, 12}) {
+            reg(client, 0, "2025-03-03", "2.5", "0.5");
+            reg(client, 0, "2025-03-19", "7.333333");
+            reg(client, 0, "2025-03-30", "1.25", "0.25");
+            reg(client, 0, "2025-03-31", "0.75");
+            reg(client, 0, "2025-04-30", "3");
+        }
+        reg(10, 6, "2025-03-10", "4");
+        reg(10, 6, "2025-03-31", "1.5", "1");
+        reg(1, 0, "2025-03-12", "5", "0", 2);      // blocked
+        reg(1, 0, "2025-03-13", "6", "0", 0, 999);  // tied to another indication
+        reg(2, 0, "2025-03-27", "4");
+        reg(2, 0, "2025-04-03", "6");
+        CustomerExec("insert into weeklogboek (Client_Id, Product, Datum, DirecteUren, IndirecteUren, ReisUren, Gedeclareerd, "
+                     "Ind_Id) values " + rows.join(','));
+    }
+    // Everything the run writes, with keys as positions so that two runs compare.
+    static QString Written() {
+        const auto pos = [](const QString& col) {
+            return QString("if(%1 = 0, 0, (select count(*) from wmoreg p where p.Ident <= %1))").arg(col);
+        };
+        return CustomerValue("select group_concat(concat_ws('|', Opdr_Id, Volwassen, Year, Period, coalesce(length(Opmerking), 0), "
+                             "(select count(*) from wmoreg r where r.WMO_Id = w.Ident)) order by Ident separator ';') from wmo w") +
+               "\n" +
+               CustomerValue("select group_concat(concat_ws('|', (select concat(Opdr_Id, '/', Period, '/', Volwassen) from wmo w "
+                             "where w.Ident = r.WMO_Id), Client_Id, Ind_Id, BSN, AchterNaam, BeginDate, EndDate, Eenheid, "
+                             "TijdsEenheidCode, ProdAantal + 0e0, Tarief + 0e0, FactuurBedrag + 0e0, Error, ErrorMsg, Frequentie, "
+                             "ToewijzingNummer) order by Ident separator ';') from wmoreg r") +
+               "\n" +
+               CustomerValue("select group_concat(concat_ws('|', Client_Id, Product, Datum, Ind_Id, Gedeclareerd, Declared + 0e0, "
+                             "ToDeclare + 0e0, DirecteUren + 0e0, IndirecteUren + 0e0, ReisUren + 0e0, coalesce(Beschrijving, ''), " +
+                             pos("Decl_Id") + ") order by Ident separator ';') from weeklogboek") +
+               "\n" +
+               CustomerValue("select group_concat(concat_ws('|', Ident, Vol, " + pos("StartDecl_Id") + ", " + pos("EindDecl_Id") +
+                             ") order by Ident separator ';') from indhistory") +
+               "\n" +
+               CustomerValue("select group_concat(concat_ws('|', ClientId, Beschrijving) order by Ident separator ';') from notes");
+    }
+};
+
+TEST_F(GenBatchTest, TheBatchWritesWhatRowByRowWrites) {
+    // Each way: a run, and a second run over what the first left open.
+    QString written[2][2];
+    QStringList said[2][2];
+    qint64 statements[2] = {0, 0};
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "row by row");
+        Seed();
+        Gen().Batched = batched;
+        for (int run = 0; run < 2; ++run) {
+            messages->Clear();
+            const qint64 before = db::Sent().statements;
+            Gen().RunAll(1, 2025, 3, 4);
+            if (run == 0) statements[batched] = db::Sent().statements - before;
+            written[batched][run] = Written();
+            said[batched][run] = messages->Texts();
+        }
+        Gen().Batched = true;
+    }
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(written[1][run], written[0][run]) << "run " << run;
+        EXPECT_EQ(said[1][run], said[0][run]) << "run " << run;
+    }
+    // Something was declared, and the batch took fewer statements for it.
+    EXPECT_GT(Count("wmoreg"), 10);
+    EXPECT_GT(Count("weeklogboek", "Gedeclareerd = 1"), 10);
+    EXPECT_LT(statements[1], statements[0]);
+}
+
+TEST_F(GenBatchTest, AFailureInTheBatchLeavesTheRowsBeforeItOrNothing) {
+    const auto seed = [this] {
+        Seed();
+        // Only rows the batch declares: per week at party 3.
+        CustomerExec("delete from indhistory; delete from notes");
+        Ind(100, 1, 3, 0, 10, 1, 2, 10);
+        Ind(105, 8, 3, 0, 11, 1, 2, 10);
+        Ind(111, 5, 3, 0, 10, 1, 2, 10);
+        Ind(112, 6, 3, 0, 10, 1, 2, 10);
+        Ind(113, 7, 3, 0, 10, 1, 2, 10);
+        messages->Clear();
+    };
+    const auto marks = [](const char* clients) {
+        return CustomerValue(QString("select group_concat(concat_ws('|', Ident, Ind_Id, Gedeclareerd, Decl_Id, ToDeclare + 0e0) "
+                                     "order by Ident) from weeklogboek where Client_Id in (%1)").arg(clients));
+    };
+    // The third line of the adults fails (Aalders, Bos, Claes, Müller): Aalders and Bos stay,
+    // Claes rolls back whole, and the run stops there.
+    seed();
+    const QString untouched = marks("7, 1");
+    auto calls = std::make_shared<int>(0);
+    Gen().AfterLineHook = [calls](int) {
+        if (++*calls == 5) throw std::runtime_error("verbinding verbroken");  // lines 1 and 2 are Aalders' tariff periods
+    };
+    Gen().Jeugd = false;
+    EXPECT_FALSE(Gen().RunOpdr(1, 3, 2025, 3, 3));
+    Gen().Jeugd = true;
+    Gen().AfterLineHook = nullptr;
+    EXPECT_EQ(CustomerValue("select group_concat(distinct Client_Id order by Client_Id) from wmoreg"), "5,6");
+    EXPECT_EQ(Count("wmo"), 1);
+    EXPECT_EQ(Count("wmoreg", "WMO_Id not in (select Ident from wmo)"), 0);
+    EXPECT_EQ(Count("weeklogboek", "Client_Id in (5, 6) and Gedeclareerd = 1 and Decl_Id in (select Ident from wmoreg)"), 8);
+    EXPECT_EQ(marks("7, 1"), untouched);
+    ASSERT_FALSE(messages->Texts().isEmpty());
+    EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken: verbinding verbroken"));
+
+    // A statement of the batch refused: nothing of it is written, no header left behind, and the
+    // next run declares it all.
+    seed();
+    const QString all = marks("1, 5, 6, 7");
+    Gen().Jeugd = false;
+    CustomerExec("create trigger weeklogboek_fails before update on weeklogboek for each row "
+                 "begin if new.Client_Id = 6 and new.Gedeclareerd = 1 then "
+                 "signal sqlstate '45000' set message_text = 'geweigerd'; end if; end");
+    EXPECT_FALSE(Gen().RunOpdr(1, 3, 2025, 3, 3));
+    CustomerExec("drop trigger weeklogboek_fails");
+    EXPECT_EQ(Count("wmoreg"), 0);
+    EXPECT_EQ(Count("wmo"), 0);
+    EXPECT_EQ(marks("1, 5, 6, 7"), all);
+    ASSERT_FALSE(messages->Texts().isEmpty());
+    EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken"));
+    messages->Clear();
+    EXPECT_FALSE(Gen().RunOpdr(1, 3, 2025, 3, 3));
+    Gen().Jeugd = true;
+    EXPECT_EQ(CustomerValue("select group_concat(distinct Client_Id order by Client_Id) from wmoreg"), "1,5,6,7");
+    EXPECT_EQ(Count("wmoreg", "WMO_Id not in (select Ident from wmo)"), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -925,6 +926,20 @@ bool StatementReadsLinkState(QStringView s) {
 
 namespace {
 
+// What the process has sent, for benchmarks (see Sent()).
+std::atomic<qint64>& SentStatements() {
+    static std::atomic<qint64> n{0};
+    return n;
+}
+std::atomic<qint64>& SentPrepares() {
+    static std::atomic<qint64> n{0};
+    return n;
+}
+void CountSent(qint64 statements, qint64 prepares) {
+    if (statements) SentStatements().fetch_add(statements, std::memory_order_relaxed);
+    if (prepares) SentPrepares().fetch_add(prepares, std::memory_order_relaxed);
+}
+
 // A statement of the text that changes the default database: a prepared statement keeps the
 // database it was prepared in, so the link's prepared ones are closed.
 bool SwitchesDatabase(const QByteArray& sql) {
@@ -1121,6 +1136,7 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
     sent = true;
     if (into) into->Clear();
     if (SwitchesDatabase(sql)) CloseStatements();
+    CountSent(1, 0);
     if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
     Result r;
     // Rows are decoded while the server is still sending them; all of them are in the Result
@@ -1213,6 +1229,7 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
     if (!st.st) {
         st.st = mysql_stmt_init(m);
         if (!st.st) throw ErrorOf(m);
+        CountSent(0, 1);
         if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
             throw ErrorOf(st.st);
         if (mysql_stmt_param_count(st.st) != count)
@@ -1221,6 +1238,7 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
     }
     if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
     sent = true;
+    CountSent(1, 0);
     if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
 
     Result r;
@@ -1444,6 +1462,8 @@ void Forget(const Connection* c) {
 
 }  // namespace
 
+SentCounts Sent() { return {SentStatements().load(), SentPrepares().load()}; }
+
 qint64 LastInsertId(const Connection& connection) {
     std::lock_guard lock(InsertIdMutex());
     const auto it = InsertIds().find(&connection);
@@ -1509,6 +1529,7 @@ void Connection::StartTransaction() {
     try {
         if (inTransaction_) throw DbError(QStringLiteral("A transaction is already active"));
         WithLink(true, [&] {
+            CountSent(1, 0);
             if (mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
         });
         inTransaction_ = true;
@@ -1545,6 +1566,7 @@ void Connection::Commit() {
             throw DbError(QStringLiteral("The connection was lost inside the transaction; nothing was committed"),
                           CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
         }
+        CountSent(2, 0);  // the commit and autocommit on again
         if (mysql_commit(d->m) != 0) {
             const DbError e = ErrorOf(d->m);
             if (e.IsConnectionLost()) {
@@ -1577,6 +1599,7 @@ void Connection::RollbackWhole() {
     failed_ = false;
     // With the link gone the server has dropped the work already: that is the rollback.
     if (!d->m) return;
+    CountSent(2, 0);
     if (mysql_rollback(d->m) != 0 || mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
 }
 

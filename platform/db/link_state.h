@@ -22,4 +22,15 @@ qint64 LastInsertId(const Connection& connection);
 // LastInsertId is 0 and must not be used.
 bool InsertIdUnknown(const Connection& connection);
 
+// What the process has sent on all its connections since it started, for benchmarks and tests
+// that count: statements (each a round trip: plain and prepared runs, and the autocommit
+// switches, commits and rollbacks of transactions) and preparations of new statement texts (a
+// round trip each as well).
+struct SentCounts {
+    qint64 statements = 0;
+    qint64 prepares = 0;
+    qint64 RoundTrips() const { return statements + prepares; }
+};
+SentCounts Sent();
+
 }  // namespace db

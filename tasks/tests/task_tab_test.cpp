@@ -479,6 +479,36 @@ TEST_F(TaskTabTest, PerEmployeeAndPerTeamPagesNarrowTheirListInMemory) {
     EXPECT_EQ(Col(8, "Medw_Id"), "0");
 }
 
+// The per-employee page shows the chosen employee's tasks of the services checked: both hold as
+// the other changes.
+TEST_F(TaskTabTest, ThePerEmployeePageNarrowsToTheEmployeeAndTheServicesChecked) {
+    Task(22, "Medw_Id = 11, Product = 6", 2);
+    SetRights({Recht::Dossiertaken});
+    TFrTaken& f = Enter();
+    f.SelectPage(TFrTaken::Medw);
+    const auto idents = [&f] {
+        QStringList out;
+        db::Query* q = f.Lists[TFrTaken::Medw];
+        if (!q->Active()) return out;
+        for (q->First(); !q->Eof(); q->Next()) out << q->FieldByName("Ident").AsString();
+        return out;
+    };
+    ASSERT_TRUE(f.QMedw->Locate("Ident", 11));
+    EXPECT_EQ(idents(), (QStringList{"9", "7", "22"}));
+    f.BSelectNone->click();
+    EXPECT_TRUE(idents().isEmpty());
+    // OMD (6) comes second in the boxes.
+    f.ServiceBoxes[1]->click();
+    EXPECT_EQ(idents(), QStringList{"22"});
+    ASSERT_TRUE(f.QMedw->Locate("Ident", 12));
+    EXPECT_TRUE(idents().isEmpty());
+    f.BSelectAll->click();
+    EXPECT_EQ(idents(), QStringList{"10"});
+    ASSERT_TRUE(f.QMedw->Locate("Ident", 11));
+    EXPECT_EQ(idents(), (QStringList{"9", "7", "22"}));
+    EXPECT_EQ(f.Grids[TFrTaken::Medw]->model()->rowCount(), 3);
+}
+
 TEST_F(TaskTabTest, NavigationGoesToTheDossierOrTheProject) {
     TFrTaken& f = Enter();
     ASSERT_TRUE(Locate(TFrTaken::Own, 21));

@@ -848,6 +848,32 @@ TEST_F(ConnectionDb, TransactionsCommitOrLeaveNoRow) {
     EXPECT_EQ(count(), 2);
 }
 
+// The count of what was sent matches the server's own count of statements ("Questions"), and a
+// new statement text is prepared once: the round trips a benchmark divides by.
+TEST_F(ConnectionDb, SentCountsEveryStatementAndEachPreparation) {
+    C().Execute("CREATE TABLE ct_sent (v INT) ENGINE=InnoDB");
+    const auto questions = [&] {
+        return C().Execute("SHOW SESSION STATUS LIKE 'Questions'").rows[0][1].toLongLong();
+    };
+    const qint64 q0 = questions();
+    const db::SentCounts s0 = db::Sent();
+    C().Execute("INSERT INTO ct_sent VALUES (1)");                 // text
+    C().Execute("INSERT INTO ct_sent VALUES (:v)", {{"v", 2}});    // prepared, then run
+    C().Execute("INSERT INTO ct_sent VALUES (:v)", {{"v", 3}});    // run again
+    C().StartTransaction();                                        // autocommit off
+    C().Execute("INSERT INTO ct_sent VALUES (:v)", {{"v", 4}});
+    C().Commit();                                                  // commit, autocommit on
+    C().StartTransaction();
+    C().Rollback();                                                // rollback, autocommit on
+    const db::SentCounts s1 = db::Sent();
+    const qint64 q1 = questions();
+    EXPECT_EQ(s1.prepares - s0.prepares, 1);
+    EXPECT_EQ(s1.statements - s0.statements, 10);
+    // The server counts the statement that reads the counter as well.
+    EXPECT_EQ(q1 - q0 - 1, s1.statements - s0.statements);
+    EXPECT_EQ(s1.RoundTrips() - s0.RoundTrips(), 11);
+}
+
 TEST_F(ConnectionDb, OneConnectionPerThread) {
     std::vector<std::thread> threads;
     std::atomic<int> ok{0};

@@ -1,0 +1,265 @@
+// TFWMO_GenDecl: the batch of one indication query: its registrations and declared quantities
+// read in a few set-based queries, and its headers, lines and marks written together.
+#include "declarations/gen_decl_sql.h"
+#include "declarations/wmo_gen_decl.h"
+#include "declarations/wmo_gen_run_p.h"
+
+#include "core/data/data_module.h"
+#include "platform/db/field.h"
+#include "platform/db/transaction.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using gendecl::Read;
+using gendecl::WriteRows;
+
+namespace {
+
+// Values bound to one statement stay well under the server's 65,535 markers.
+constexpr int kClientsPerRead = 2000;
+constexpr int kLinesPerInsert = 100;
+constexpr int kMarksPerUpdate = 400;
+
+db::Currency Money(const db::Field& f) { return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString()); }
+
+// Millionths as the decimal text the columns take.
+QString Micro(qint64 v) {
+    const bool negative = v < 0;
+    const quint64 a = negative ? 0 - quint64(v) : quint64(v);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(a / 1000000) + u'.' +
+           QStringLiteral("%1").arg(a % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+// ":P0,:P1,..." for Ids, bound into params.
+QString InList(const QString& prefix, const QList<int>& ids, qsizetype from, qsizetype to, db::Params& params) {
+    QStringList binds;
+    for (qsizetype i = from; i < to; ++i) {
+        const QString name = prefix + QString::number(i - from);
+        binds << u':' + name;
+        params.push_back({name, ids[i]});
+    }
+    return binds.join(u',');
+}
+
+}  // namespace
+
+void TFWMO_GenDecl::ReadTariffs() {
+    Run& r = *run_;
+    if (r.TariffsRead) return;
+    r.Tariffs.clear();
+    if (FData->HasTable(QStringLiteral("product_tarief"))) {
+        db::Query q(&gendecl::Conn());
+        Read(q,
+             QStringLiteral("select Ident, Source_Id, StartDatum, Tarief, StuksBedrag, Eenheid, MaandDeclDag from product_tarief "
+                            "where Product=9 and StartDatum is not null"),
+             {});
+        for (q.First(); !q.Eof(); q.Next())
+            r.Tariffs.push_back({q.FieldByName(QStringLiteral("Ident")).AsInteger(),
+                                 q.FieldByName(QStringLiteral("Source_Id")).AsInteger(),
+                                 q.FieldByName(QStringLiteral("Eenheid")).AsInteger(),
+                                 q.FieldByName(QStringLiteral("MaandDeclDag")).AsInteger(),
+                                 q.FieldByName(QStringLiteral("StartDatum")).AsDate(),
+                                 Money(q.FieldByName(QStringLiteral("Tarief"))),
+                                 Money(q.FieldByName(QStringLiteral("StuksBedrag")))});
+    }
+    r.TariffsRead = true;
+}
+
+void TFWMO_GenDecl::LoadBatch() {
+    Run& r = *run_;
+    GenBatch& b = *r.Batch;
+    if (b.loaded) return;
+    if (r.AutoIncStep == 0) {
+        // Keys of one multi-row insert follow each other unless InnoDB interleaves them.
+        db::Query q(&gendecl::Conn());
+        Read(q, QStringLiteral("select @@auto_increment_increment as Step, @@innodb_autoinc_lock_mode as Mode"), {});
+        r.AutoIncStep = std::max(1, q.FieldByName(QStringLiteral("Step")).AsInteger());
+        r.ConsecutiveIds = q.FieldByName(QStringLiteral("Mode")).AsInteger() != 2;
+    }
+    b.hours.clear();
+    b.byClient.clear();
+    b.declared.clear();
+    b.planned.clear();
+    db::Query q(&gendecl::Conn());
+    for (qsizetype from = 0; from < b.clients.size(); from += kClientsPerRead) {
+        db::Params params{{QStringLiteral("B"), r.MonthStart.date()}, {QStringLiteral("E"), r.MonthEnd.date()}};
+        const QString in = InList(QStringLiteral("C"), b.clients, from,
+                                  std::min(b.clients.size(), from + kClientsPerRead), params);
+        Read(q,
+             QStringLiteral("select Ident, Client_Id, Product, Ind_Id, Datum, Gedeclareerd, Decl_Id, "
+                            "cast(DirecteUren * 1000000 as signed) as D, cast(IndirecteUren * 1000000 as signed) as I, "
+                            "cast(ReisUren * 1000000 as signed) as R, cast(Declared * 1000000 as signed) as X, "
+                            "cast(ToDeclare * 1000000 as signed) as T from weeklogboek where Datum>=:B and Datum<=:E "
+                            "and Client_Id in (") +
+                 in + QStringLiteral(") order by Client_Id, Datum, Ident"),
+             params);
+        const int fId = q.FieldIndex(QStringLiteral("Ident")), fClient = q.FieldIndex(QStringLiteral("Client_Id")),
+                  fProduct = q.FieldIndex(QStringLiteral("Product")), fInd = q.FieldIndex(QStringLiteral("Ind_Id")),
+                  fDatum = q.FieldIndex(QStringLiteral("Datum")), fGed = q.FieldIndex(QStringLiteral("Gedeclareerd")),
+                  fDecl = q.FieldIndex(QStringLiteral("Decl_Id"));
+        for (q.First(); !q.Eof(); q.Next()) {
+            GenHours h;
+            h.id = q.Fields(fId).AsInteger();
+            h.client = q.Fields(fClient).AsInteger();
+            h.product = q.Fields(fProduct).AsInteger();
+            h.indId = q.Fields(fInd).AsInteger();
+            h.datum = q.Fields(fDatum).AsDate();
+            h.gedeclareerd = q.Fields(fGed).AsInteger();
+            h.declId = q.Fields(fDecl).AsInteger();
+            h.direct = q.FieldByName(QStringLiteral("D")).AsLargeInt();
+            h.indirect = q.FieldByName(QStringLiteral("I")).AsLargeInt();
+            h.reis = q.FieldByName(QStringLiteral("R")).AsLargeInt();
+            h.declared = q.FieldByName(QStringLiteral("X")).AsLargeInt();
+            h.toDeclare = q.FieldByName(QStringLiteral("T")).AsLargeInt();
+            b.byClient[h.client].push_back(int(b.hours.size()));
+            b.hours.push_back(h);
+        }
+    }
+    for (qsizetype from = 0; from < b.inds.size(); from += kClientsPerRead) {
+        db::Params params;
+        const QString in = InList(QStringLiteral("I"), b.inds, from, std::min(b.inds.size(), from + kClientsPerRead), params);
+        // As TFObj_WMO::Declared, in ten-thousandths (the scale of ProdAantal).
+        Read(q,
+             QStringLiteral("select r.Ind_Id, w.Opdr_Id, r.Eenheid, cast(sum(case when r.FactuurBedrag < 0 then -r.ProdAantal "
+                            "else r.ProdAantal end) * 10000 as signed) as A from wmoreg r join wmo w on w.Ident = r.WMO_Id "
+                            "where r.Error=0 and r.Ind_Id in (") +
+                 in + QStringLiteral(") group by r.Ind_Id, w.Opdr_Id, r.Eenheid order by r.Ind_Id, w.Opdr_Id, r.Eenheid"),
+             params);
+        for (q.First(); !q.Eof(); q.Next())
+            b.declared[{q.FieldByName(QStringLiteral("Ind_Id")).AsInteger(), q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger()}]
+                << qMakePair(q.FieldByName(QStringLiteral("Eenheid")).AsInteger(), q.FieldByName(QStringLiteral("A")).AsLargeInt());
+    }
+    b.loaded = true;
+}
+
+void TFWMO_GenDecl::WriteBatch(int Rows) {
+    Run& r = *run_;
+    if (!r.Batch) return;
+    GenBatch& b = *r.Batch;
+    const int rows = Rows < 0 ? int(b.rows.size()) : std::min(Rows, int(b.rows.size()));
+    std::vector<const GenBatch::Line*> lines;
+    for (const GenBatch::Line& l : b.lines)
+        if (l.row < rows) lines.push_back(&l);
+    // The marks as the first rows leave them.
+    QHash<int, GenHours> marks;
+    for (int row = 0; row < rows; ++row)
+        for (const auto& [i, state] : b.rows[size_t(row)]) marks.insert(i, state);
+    const auto forget = [&] {
+        if (Rows >= 0) return;
+        b.lines.clear();
+        b.rows.clear();
+        b.initial.clear();
+    };
+    if (lines.empty() && marks.isEmpty()) {
+        forget();
+        return;
+    }
+
+    const QHash<QString, int> headers = r.Headers;
+    const int wmoId = r.WMOId;
+    const bool found = r.DeclaratieFound;
+    int failedRow = -1;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        const int failsBefore = FData->FailCount();
+        // The headers in the order the lines first need them, then the lines in their order.
+        std::vector<int> wmoOf;
+        for (const GenBatch::Line* l : lines) wmoOf.push_back(GetDeclHeader(l->opdr));
+        std::vector<int> ids;
+        for (size_t from = 0; from < lines.size();) {
+            const size_t n = r.ConsecutiveIds ? std::min(lines.size() - from, size_t(kLinesPerInsert)) : 1;
+            db::Params params;
+            QStringList tuples;
+            for (size_t j = from; j < from + n; ++j) {
+                const QString suffix = QString::number(j - from);
+                params.push_back({QStringLiteral("W") + suffix, wmoOf[j]});
+                tuples << gendecl::LineTuple(suffix, lines[j]->values, params);
+            }
+            const db::Result inserted = WriteRows(
+                QStringLiteral("insert into wmoreg (") + gendecl::LineColumns() + QStringLiteral(") values ") + tuples.join(u','),
+                params);
+            const qint64 affected = inserted.affectedRows;
+            const qint64 first = inserted.insertId;
+            if (affected != qint64(n) || first <= 0) throw std::runtime_error("De declaratieregel kon niet aangemaakt worden.");
+            for (size_t j = 0; j < n; ++j) ids.push_back(int(first + qint64(j) * r.AutoIncStep));
+            if (AfterLineHook) {
+                for (size_t j = from; j < from + n; ++j) {
+                    try {
+                        AfterLineHook(ids[j]);
+                    } catch (...) {
+                        failedRow = lines[j]->row;
+                        throw;
+                    }
+                }
+            }
+            from += n;
+        }
+        // Line indexes to their keys.
+        QHash<int, int> idOfLine;
+        for (size_t j = 0; j < lines.size(); ++j) idOfLine.insert(int(lines[j] - b.lines.data()), ids[j]);
+
+        QList<int> changed;
+        for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+            const auto before = b.initial.constFind(it.key());
+            if (before == b.initial.cend() || !before->SameMarks(it.value())) changed << it.key();
+        }
+        std::sort(changed.begin(), changed.end());
+        for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
+            const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
+            db::Params params;
+            QString ind, ged, decl, declared, toDeclare;
+            QStringList in;
+            for (qsizetype k = from; k < to; ++k) {
+                const GenHours& h = marks[changed[k]];
+                const QString s = QString::number(k - from);
+                params.push_back({QStringLiteral("i") + s, h.id});
+                params.push_back({QStringLiteral("n") + s, h.indId});
+                params.push_back({QStringLiteral("g") + s, h.gedeclareerd});
+                params.push_back({QStringLiteral("d") + s, h.line >= 0 ? idOfLine.value(h.line) : h.declId});
+                params.push_back({QStringLiteral("x") + s, Micro(h.declared)});
+                params.push_back({QStringLiteral("t") + s, Micro(h.toDeclare)});
+                const QString when = QStringLiteral(" when :i") + s + QStringLiteral(" then :");
+                ind += when + u'n' + s;
+                ged += when + u'g' + s;
+                decl += when + u'd' + s;
+                declared += when + u'x' + s;
+                toDeclare += when + u't' + s;
+                in << QStringLiteral(":i") + s;
+            }
+            WriteRows(QStringLiteral("update weeklogboek set Ind_Id=case Ident") + ind +
+                          QStringLiteral(" end, Gedeclareerd=case Ident") + ged + QStringLiteral(" end, Decl_Id=case Ident") +
+                          decl + QStringLiteral(" end, Declared=case Ident") + declared +
+                          QStringLiteral(" end, ToDeclare=case Ident") + toDeclare + QStringLiteral(" end where Ident in (") +
+                          in.join(u',') + u')',
+                      params);
+        }
+        if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
+        transaction.Commit();
+        if (!wmoOf.empty()) r.WMOId = wmoOf.back();
+        // The registrations now name their lines by key, as a reload would read them.
+        if (Rows < 0)
+            for (GenHours& h : b.hours)
+                if (h.line >= 0) {
+                    h.declId = idOfLine.value(h.line);
+                    h.line = -1;
+                }
+    } catch (...) {
+        r.Headers = headers;
+        r.WMOId = wmoId;
+        r.DeclaratieFound = found;
+        r.NewKeys.clear();
+        // The rows before the one that failed are kept, as when each row was its own transaction.
+        if (failedRow > 0) {
+            try {
+                WriteBatch(failedRow);
+            } catch (...) {
+                // Nothing of the batch is written then; the first failure is the one to report.
+            }
+        }
+        forget();
+        throw;
+    }
+    r.NewKeys.clear();
+    forget();
+}
