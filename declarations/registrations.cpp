@@ -4,6 +4,7 @@
 #include "declarations/reports/wmo_ind_decl_rep.h"
 #include "declarations/reports/wmo_reg_dec_rep.h"
 #include "declarations/wmo325_reader.h"
+#include "hours/care_hooks.h"
 #include "indications/tab/fr_wmo_indicatie.h"
 #include "messaging/readers/read_mess.h"
 
@@ -16,6 +17,8 @@ void RegisterDeclarationHooks() {
         TFWMORegDecRep rep;
         rep.Print(QInd);
     };
+    hourshooks::PrintDeclOverview = TFrWMOIndicatie::PrintDeclOverview;
+    hourshooks::PrintRegDeclOverview = TFrWMOIndicatie::PrintRegDeclOverview;
     TFWMOBericht_ReadMess::ReadDeclAnswer = [](const xml::Node& Root, const QString& FileName, const QString& Text) {
         TFWMOBericht_ReadDeclRetour::Instance()->ReadInXML(Root, FileName, Text);
     };

@@ -1,5 +1,6 @@
 // What the declarations lend the subsystems below them: the declaration reports of the
-// indications' page and the reader of declaration answers among the received messages.
+// indications' page and of the OZL hours page, and the reader of declaration answers among the
+// received messages.
 #pragma once
 
 // Once at start (again without harm).

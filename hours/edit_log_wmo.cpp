@@ -10,12 +10,10 @@
 #include "core/data/rights.h"
 #include "core/data/settings.h"
 #include "core/data/user.h"
+#include "hours/care_hooks.h"
 #include "hours/log_form.h"
 #include "hours/log_records.h"
-#include "indications/edit_wmo_ind.h"
 #include "messaging/obj_wmo.h"
-#include "indications/tab/edit_bb_ind.h"
-#include "indications/tab/ind_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/check_list_groups.h"
@@ -23,7 +21,6 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_lookup_combo_box.h"
-#include "support_plans/plan_records.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -155,9 +152,9 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
         if (status == QStringLiteral("Aangemaakt") || status == QStringLiteral("Verzoek") ||
             status == QStringLiteral("Verzoek(o)"))
             style.foreground = QColor(0x80, 0x80, 0x80);
-        else
-            style.foreground = indtab::PeriodColour(DBGridDoc->Value(r, F("BeginDate")).toDate(),
-                                                    DBGridDoc->Value(r, F("EndDate")).toDate());
+        else if (hourshooks::PeriodColour)
+            style.foreground = hourshooks::PeriodColour(DBGridDoc->Value(r, F("BeginDate")).toDate(),
+                                                        DBGridDoc->Value(r, F("EndDate")).toDate());
         if (r == DBGridDoc->Row()) style.background = QColor(0x71, 0xBB, 0xF2);
     });
     grid->addWidget(DBGridDoc, row++, 0, 1, 2);
@@ -501,13 +498,7 @@ void TFEditLogWMO::RaportageClick() {
 
 void TFEditLogWMO::DblClickIndicatie() {
     if (!QInd->Active() || QInd->IsEmpty()) return;
-    if (QInd->FieldByName(F("UrenBB")).AsInteger() == 1) {
-        if (!FEditBBInd) FEditBBInd = new TFEditBBInd;
-        FEditBBInd->ShowInd(*QInd);
-        return;
-    }
-    if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
-    FEditWMOInd->ShowInd(*QInd);
+    if (hourshooks::ShowIndication) hourshooks::ShowIndication(*QInd);
 }
 
 // --- saving --------------------------------------------------------------------------------------

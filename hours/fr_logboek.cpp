@@ -2,8 +2,8 @@
 #include "hours/fr_logboek.h"
 
 #include "core/ui/sel_week.h"
+#include "hours/care_hooks.h"
 #include "hours/client_log_week_rep.h"
-#include "indications/traject_fact_rep.h"
 
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/procs/com_proc.h"
@@ -157,7 +157,10 @@ TFrLogboek::TFrLogboek(QWidget* parent) : TFrWMOLogging(parent) {
     connect(GridInd, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (GridInd->contextMenuPolicy() == Qt::CustomContextMenu) PopupInd->popup(GridInd->viewport()->mapToGlobal(p));
     });
-    connect(PopupInd, &QMenu::aboutToShow, this, [this] { ActFactOverzicht->setEnabled(HasTraject()); });
+    connect(PopupInd, &QMenu::aboutToShow, this, [this] {
+        ActFactOverzicht->setVisible(static_cast<bool>(hourshooks::PrintTrajectFact));
+        ActFactOverzicht->setEnabled(HasTraject());
+    });
 }
 
 void TFrLogboek::Init(int DocSource, int DocDetail, int DocArea) {
@@ -457,8 +460,7 @@ void TFrLogboek::WeekOverzicht() {
 
 void TFrLogboek::FactOverzicht() {
     if (!HasTraject()) return;
-    TFTrajectFactRep rep;
-    rep.Print(Product, QInd->FieldByName(kIdent).AsInteger());
+    if (hourshooks::PrintTrajectFact) hourshooks::PrintTrajectFact(Product, QInd->FieldByName(kIdent).AsInteger());
 }
 
 void TFrLogboek::FilesDropped(const QStringList& Files) {

@@ -11,21 +11,18 @@
 #include "core/data/rights.h"
 #include "core/ui/sel_dates.h"
 #include "core/data/user.h"
-#include "declarations/reports/wmo_ind_decl_rep.h"
-#include "declarations/reports/wmo_reg_dec_rep.h"
 #include "documents/frame/select_email_to.h"
 #include "documents/mail/email.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "documents/records/signature_rep.h"
+#include "hours/care_hooks.h"
 #include "hours/edit_log_omd.h"
 #include "hours/edit_log_wmo.h"
 #include "hours/log_records.h"
 #include "hours/ozl_uren_budget.h"
 #include "hours/ozl_uren_rep.h"
-#include "indications/edit_wmo_ind.h"
 #include "messaging/obj_wmo.h"
-#include "indications/tab/edit_bb_ind.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -395,13 +392,11 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     PopupInd->setObjectName(QStringLiteral("PopupInd"));
     ActDeclOverzicht = item(PopupInd, "Declaratie overzicht", "ActDeclOverzicht", "DeclOverzicht", [this] {
         if (!Rows(QInd)) return;
-        TFWMOIndDeclRep rep;
-        rep.Print(QInd->FieldByName(kIdent).AsInteger());
+        if (hourshooks::PrintDeclOverview) hourshooks::PrintDeclOverview(QInd->FieldByName(kIdent).AsInteger());
     });
     ActRegDeclOverzicht = item(PopupInd, "Registratie - Declaratie overzicht", "ActRegDeclOverzicht", "RegDeclOverzicht", [this] {
         if (!Rows(QInd)) return;
-        TFWMORegDecRep rep;
-        rep.Print(*QInd);
+        if (hourshooks::PrintRegDeclOverview) hourshooks::PrintRegDeclOverview(*QInd);
     });
     connect(PopupInd, &QMenu::aboutToShow, this, [this] {
         ActRegDeclOverzicht->setEnabled(Rows(QInd) && TFObj_WMO::IsTijdInd(QInd->FieldByName(QStringLiteral("Eh")).AsInteger()));
@@ -412,11 +407,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     });
     connect(GridInd, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
         Guard("ShowInd", [this] {
-            if (!Rows(QInd)) return;
-            if (QInd->FieldByName(QStringLiteral("UrenBB")).AsInteger() == 1)
-                Obj(FEditBBInd).ShowInd(*QInd);
-            else
-                Obj(FEditWMOInd).ShowInd(*QInd);
+            if (Rows(QInd) && hourshooks::ShowIndication) hourshooks::ShowIndication(*QInd);
         });
     });
 
@@ -494,8 +485,8 @@ void TFrWMOLogging::Init(int Prod, int DocSource, int DocDetail) {
     const bool r22 = FUser && FUser->IsBevoegd(Recht::TabWMODeclaraties);
     PToDeclare->setVisible(r15);
     for (QAction* a : {ActNavSep, ActNavigeer, ActBlokkeren}) a->setVisible(r22);
-    ActDeclOverzicht->setVisible(r22);
-    ActRegDeclOverzicht->setVisible(r22);
+    ActDeclOverzicht->setVisible(r22 && hourshooks::PrintDeclOverview);
+    ActRegDeclOverzicht->setVisible(r22 && hourshooks::PrintRegDeclOverview);
     if (!r22) GridInd->setContextMenuPolicy(Qt::NoContextMenu);
     DefaultCat = FData ? FData->SetDocArea(0) : 0;
     BudgetHeight = std::max(PBudget->sizeHint().height(), 260);

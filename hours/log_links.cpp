@@ -2,10 +2,10 @@
 #include "hours/log_links.h"
 
 #include "core/data/data_module.h"
+#include "hours/care_hooks.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/check_list_groups.h"
-#include "support_plans/plan_records.h"
 
 namespace {
 QString F(const char* name) { return QString::fromLatin1(name); }
@@ -44,7 +44,7 @@ void TFLogLinks::Fill(ui::GroupCheckList& List, db::Query& QAfs, db::Query& QDoe
     params.append({F("Datum"), Datum});
     bool found = FData->SetSQL(QDoel, goals, params);
     // A client with nothing to work on gets the goal "Overige" under life area 12.
-    if (!found && TFPlanRecords::AddOverige(ClientId, Product) != 0) found = FData->SetSQL(QDoel, goals, params);
+    if (!found && hourshooks::AddOverigeGoal && hourshooks::AddOverigeGoal(ClientId, Product) != 0) found = FData->SetSQL(QDoel, goals, params);
     if (!found) return;
     int area = -1;
     for (QDoel.First(); !QDoel.Eof(); QDoel.Next()) {

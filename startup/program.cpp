@@ -87,6 +87,7 @@
 #include "indications/edit_wmo_ind.h"
 #include "indications/edit_tarief.h"
 #include "indications/registrations.h"
+#include "support_plans/registrations.h"
 #include "messaging/obj_wmo.h"
 #include "declarations/frame/edit_wmo.h"
 #include "declarations/registrations.h"
@@ -501,8 +502,10 @@ void ConnectHooks() {
     RegisterDocumentProviders();
     // The declarations' reports on the indications' page and their answers among the messages.
     RegisterDeclarationHooks();
-    // The indications' recording of received allocations for the message readers.
+    // The indications' recording of received allocations for the message readers, and what
+    // the hours pages show of the indications and the support plans.
     RegisterIndicationHooks();
+    RegisterSupportPlanHooks();
     // What escapes a dialog's handler is logged and shown; the dialog stays open.
     ui::Form::SetHandlerErrorLog([](const QString& line) {
         if (FData) FData->SysLog(1, line);

@@ -12,6 +12,7 @@
 #include "messaging/obj_wmo.h"
 #include "notifications/edit_incident.h"
 #include "startup/client_data_owners.h"
+#include "support_plans/registrations.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,11 +215,13 @@ void CoreDbTest::Start(const TFInstallSettings& install) {
     CustomerExec("delete from syslog");
     FData = new TFData(loaded);
     FMetaData = new TFMetaData(loaded);
-    // The client delete asks the subsystems' owners of client data, core reaches the documents
-    // and the message readers reach the indications through their hooks, as in the program.
+    // The client delete asks the subsystems' owners of client data; core reaches the documents,
+    // the message readers the indications and the hours pages the indications and the support
+    // plans through their hooks, as in the program.
     RegisterClientDataOwners();
     RegisterDocumentsHooks();
     RegisterIndicationHooks();
+    RegisterSupportPlanHooks();
 }
 
 QString CoreDbTest::InstallPath(const QString& name) const { return QDir(dir_->path()).filePath(name); }
