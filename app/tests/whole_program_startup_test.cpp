@@ -122,7 +122,12 @@ protected:
 
         UseTemporaryPassword();
         d.Step("the login shows while the connection is made",
-               [] { return FUser && userlogin::ShownWhileConnecting() && FUser->isVisible(); },
+               // The link's accept comes from the connecting thread, which may be later than the
+               // window under load: wait for both rather than look at it once.
+               [this] {
+                   return FUser && userlogin::ShownWhileConnecting() && FUser->isVisible() &&
+                          link_->Accepted() > 0;
+               },
                [this, &d, pass] {
                    connecting_ = dataconnect::Pending() && !FMain->IsStarted() && link_->Accepted() > 0;
                    ProgramDriver::Type(*FUser, "EUser", "JanV");

@@ -47,7 +47,7 @@ QLabel* Label(QWidget* parent, const QString& name, const QString& caption, QWid
 }
 
 // After a post: read the rows again and make the row with this key current.
-void ReadAgain(db::Dataset& Q, const QVariant& id) {
+void ReadAgain(db::Dataset& Q, const QVariant id) {  // a copy: Refresh frees the row a field value lives in
     Q.Refresh();
     if (!id.isNull()) Q.Locate(kIdent, id);
 }
