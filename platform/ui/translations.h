@@ -1,4 +1,6 @@
 // Qt's own texts in Dutch: the standard buttons, the file and print dialogs.
+//
+// InstallDutchTranslations is loaded by main().
 #pragma once
 
 namespace ui {
