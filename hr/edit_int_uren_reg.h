@@ -5,7 +5,8 @@
 // medew_intwerk, intwerk_logboek; hours DECIMAL). The editor works on a caller's dataset: the
 // vitality categories 3 and 9 may not take more than the year's released hours (the row's own
 // stored hours left out of the sum); a date beyond the end of next year is refused with a warning.
-// With the internal-work picker TFSelectIntWerk; hr_tests drive them.
+// The hours calendar reaches both; the leave card and the internal-work frame come later.
+// hr_tests drive them.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,8 +1,8 @@
 // TFrConDienst: the dossier of one client in the contract service (product 1).
 //
 // The contract member follows the OZL/OMD protocol with the pages responsible employees,
-// registration, "Trajecten" (TFrConIndicatie, started and stopped through StartOwnPage/
-// StopOwnPage), end of care, hours (TFrLogboek), documents and employer, and writes no main
+// registration, "Trajecten" (TFrConIndicatie, the frame indications/ registers for the page), end
+// of care, documents, employer, support plan and hours (TFrLogboek), and writes no main
 // commissioner at Stop. The client dossier hosts it for product 1, and so does the services tab's
 // contract list.
 #pragma once
