@@ -24,8 +24,7 @@
 // Every step times out after a minute, naming the window that is open; a "^" goes on in the window
 // it went back to even when none is active (as under Xvfb without a window manager after a message
 // box closes). A window is pictured once it has been on screen 0.3 s and nothing of the program was
-// laid out or painted for 0.25 s, at most after 1 s (2 s for the main window). main() makes Dutch
-// the system locale Qt's file dialog formats with, before the application object.
+// laid out or painted for 0.25 s, at most after 1 s (2 s for the main window).
 #pragma once
 
 #include <QList>
