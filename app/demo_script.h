@@ -20,6 +20,11 @@
 //                               the window it opens is pictured and closed,
 //   MainRow:Grid:Field:Value    as Row, for a row that opens its page in the main window,
 //   Select:Grid:Field:Value     a click on that row: it becomes the current row, nothing opens.
+//
+// Every step times out after a minute, naming the window that is open; a "^" goes on in the window
+// it went back to even when none is active (as under Xvfb without a window manager after a message
+// box closes). A window is pictured once it has been on screen 0.3 s and nothing of the program was
+// laid out or painted for 0.25 s, at most after 1 s (2 s for the main window).
 #pragma once
 
 #include <QList>

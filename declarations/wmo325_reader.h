@@ -1,6 +1,11 @@
 // TFWMOBericht_ReadDeclRetour: applies a declaration answer (iWMO/iJW 325) to the declaration
 // it answers: rejected lines with their reason and their hours given back, the declaration's
 // status, its invoice of the awarded lines, and the answer filed with the declaration.
+//
+// Finds its declaration through wmo.BerichtId, the stored identity of the 323. An answer is applied
+// only when its sender is the municipality of the declaration's commissioner (else result 0,
+// nothing changed). Reached from the declarations tab's fetch and through the manual import of
+// message files (messaging/readers/read_mess.h).
 #pragma once
 
 #include "platform/db/currency.h"

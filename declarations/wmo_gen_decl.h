@@ -2,6 +2,23 @@
 // and adults/youth with a line per indication and declared stretch; the declared hours of the
 // weekly registrations (and the first and last part of a whole-duration product) are tied to the
 // line that declares them, and that tie is undone again on a credit or a removed line.
+//
+// The six runs (GenereerAll, GenereerOpdr, GenereerClient, GenereerRegel, GenereerAfkeur,
+// GenereerCrediet) ask region, party or clients and the period ("Genereer WMO declaratie",
+// CheckPeriod against a settable Today()), then hand over to RunAll/RunOpdr/RunClients/RunRegel/
+// RunAfkeur/RunCrediet (wmo_gen_run.cpp), which tests and the benchmark (bench/decl_bench.cpp) call
+// directly. The lock is GET_LOCK('orvat.declaratie.<database>'); a second workstation gets
+// LockedText(). The indication query is built from fixed parts with every value bound. Headers are
+// kept per party, month and kind for the whole run (a party that comes back in a client list
+// continues its header). An indication row's step (DeclareRow: line, header made for it, remark,
+// marks, split copies, Vol, StartDecl_Id/EindDecl_Id) that fails, also through a refused look-up
+// seen by the data module's fail count, rolls back; the run forgets the header, logs and shows it.
+//
+// Amounts (wmo_decl_amount.cpp): LineAmount keeps tariff x quantity x unit factor exact and rounds
+// once to cents, ties to even; Tarief is that rate rounded. Marking (wmo_gen_decl.cpp): hours of
+// weeklogboek marked declared by a line (released and whole rows in one statement each), the
+// crossing registration split (only counted kinds move), line 0 marks nothing, the first/last part
+// of a whole-duration product.
 #pragma once
 
 #include "platform/db/currency.h"

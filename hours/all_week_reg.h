@@ -1,6 +1,9 @@
 // TFAllWeekReg: the client set of the group-activity week grid: one client, or the active
 // clients of one service or of all services that the user may see in the selected region under
 // a client filter; one row per client and service (per client and project for projects).
+//
+// One part per service, region and client bound; for the calendar and the service lists
+// ("Groepsactiviteiten-registratie voor alle ...-clienten").
 #pragma once
 
 #include <QObject>

@@ -2,6 +2,10 @@
 // project's general hours), optionally with the texts, the total and, for contract clients, the
 // weekly budget of the contract indications; the version without texts can be signed by the
 // client and the result filed as a PDF client document.
+//
+// From the tab's two "Urenregistratie overzicht" items: a period's entries with the contract
+// budget, signed in OnPreviewStart and filed like the OZL report; a report without client is not
+// offered for filing.
 #pragma once
 
 #include <QDate>

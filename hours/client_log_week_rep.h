@@ -1,5 +1,10 @@
 // TFClientLogWeekRep: one client's logboek registrations of one service over a range of ISO
 // weeks, one block per week with the week's subject, activities or descriptions and hours.
+//
+// One block per ISO week, the UWV trajectory of the week itself. TFTrajectFactRep
+// (indications/traject_fact_rep.h: the invoices of a trajectory, indication or project with their
+// total) is the logbook's other report; reportfile::StoreClientPdf (report_file.h) files a report
+// as a PDF client document.
 #pragma once
 
 #include <QDate>

@@ -1,5 +1,12 @@
 // TFCopyDienst: moves one client's hour registrations of a period, with their documents and the
 // group-activity bookings and planning series of that period, from one service to another.
+//
+// The service lists' "Urenregistraties en groepsactiviteiten verplaatsen"; made on first use, the
+// period kept for the next call. One transaction with the source rows locked: hours converted
+// between weeklogboek and logboek, Tijd, Onderwerp and Belangrijk carried, documents re-pointed to
+// the target's master type, detail and default category, actafw.Log_Id pointed at the new row;
+// declared, invoiced or blocked rows and portal rows stay, with the bookings registered on them,
+// and the final message counts them.
 #pragma once
 
 #include <QDate>

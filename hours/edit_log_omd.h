@@ -1,4 +1,7 @@
 // TFEditLogOMD: the journal-entry editor of the WMO/JW-OMD service (product 6, weeklogboek).
+//
+// Its differences are set in the constructor: no travel time, the OMD agreements only, no tick
+// rule, 4:00 and 0:15 for a box just ticked, its own closed-period question.
 #pragma once
 
 #include "hours/edit_log_wmo.h"

@@ -1,4 +1,13 @@
 // TFEditLogWMO: the journal-entry editor of the WMO/JW-OZL service (product 0, weeklogboek).
+//
+// Insert, InsertDateTime, Edit, UpdateDateTime, Delete. A new entry is a row before the dialog
+// opens and is removed on every way out that does not save it; changes in a declared period go
+// through the closed-period rules and right 15, also for moves (the stored and the new date both
+// count); an undeclared entry moved out of its indication's period is linked to the indication
+// valid at its new date, or 0; "Rapportage wijzigen" writes only Beschrijving, and without right 13
+// another employee's confidential report can be neither opened nor changed. The goals and
+// agreements are listed in ui::GroupCheckList; the left panel's date, time, subject, employee and
+// flags are logform (log_form.h), the list and its links TFLogLinks (log_links.h).
 #pragma once
 
 #include "hours/log_links.h"

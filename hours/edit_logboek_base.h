@@ -1,4 +1,12 @@
 // TFEditLogboekBase: what the journal-entry editors of the logboek services share.
+//
+// One hours figure, declared checks before the dialog, UpdateDateTime/Delete (a declared entry
+// moved within its day is not stored; Delete refuses Gedeclareerd 1 only). TFEditLogging (products
+// 1, 2, 4, 7: indications, general trajectories up to 84 days after their end, the entry's project;
+// contract goals and agreements or job-coaching goals) and TFEditUWVLogging (products 3 and 5: the
+// UWV trajectories at the date, the selected trajectory's main activities and activities;
+// job-coaching portal entries refused) fill in its hooks. The hours calendar and TFrLogboek reach
+// them; hours_tests drive them through the modal test driver.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -2,6 +2,15 @@
 // UWV jobcoaching, general trajectory): the client's registrations of the product with their
 // texts and documents, and for the trajectory chosen the weekly budget use, the gauges and the
 // timeline, on the OZL/OMD hours tab's controls. TFLogboek shows one for a project's own hours.
+//
+// The "Urenregistratie" tab of the logboek services, a subclass of the OZL tab's controls with
+// hooks: its table, document master type 14 and area, list query, trajectory list per product, week
+// table, gauges, editors TFEditLogging/TFEditUWVLogging, portal rows of product 5 read-only. The
+// contract, UWV and UWV jobcoaching dossiers host it (TFrDienst::AddLogboekTab, the UWV members
+// open on it), and TFLogboek shows one modally for a project's own hours. Its weekly budget and
+// table span are logboek_budget.h (logboek::, the four-week periods shared with
+// ozluren::ClosePeriod). Its "Week urenregistratie overzicht" and the trajectory grid's "Facturen
+// overzicht" print TFClientLogWeekRep and TFTrajectFactRep.
 #pragma once
 
 #include "hours/fr_ozl_uren.h"

@@ -2,6 +2,22 @@
 // work week or day at a time on the planner, from half a year back to a year ahead. The calendar
 // writes nothing itself: each insert, change, move, stretch and delete goes through the editor of
 // the registration's kind, and the calendar reloads when that editor stored something.
+//
+// The main window's "Urenregistratie agenda" tab (started for the logged-in employee) and the
+// window "Persoonlijke urenregistraties" (the user menu's "Urenregistratie agenda"; made on first
+// use, shown without blocking). One union query (RegSql) loads the nine kinds from the Monday of
+// today minus six months to the Monday of today plus twelve, kept in memory ordered by date; a
+// period is drawn from them on ui::Planner, items tagged by kind (service code, or 100..105 for the
+// relations, internal work and leave) and key. A refused drop is drawn back where it is stored; a
+// stretch stores whole minutes; leave stored negative stays negative. Navigation goes through the
+// host's NavTo... (NavThrough). The insert menu's "Urenregistratie voor meerdere cliënten" and
+// "Groepsactiviteiten-registratie per dienst" pick a service (TFSelDienst) and open
+// TFMultiClientLog and the week grid. Today/SetToday fix the date for tests. Pickers it uses:
+// TFSelVerkoopTraject and TFSelectProject (trajectories/, on wgtraject of
+// trajectories/wgtraject.sql) and the leave picker TFEditMedwVerlof::SelectVerlof
+// (hr/edit_medw_verlof.h, which fills in the year's budget rows). bench/hourscal_bench times
+// loading 18 months (about 8,000 rows) and drawing a week. HR users open another employee's
+// calendar read-only from the employee list (TFrMedewerkers::HoursCalendar).
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,6 +1,14 @@
 // TFrWMOLogging: the hours tab of the OZL and OMD dossiers: the client's weekly registrations
 // with their declaration state and documents, and for the chosen indication the weekly budget
 // use, two gauges and the timeline.
+//
+// Page "Urenregistratie" of TFrDienst in the OZL and OMD dossiers; reaches
+// TFEditLogWMO/TFEditLogOMD (made on first use). The client's weeklogboek rows (another employee's
+// confidential text is blanked in the list query itself without right 13, so neither the memo nor
+// the search bar can show it), the hours still to declare (right 15), blocking and allowing a
+// registration (right 22; written only over the state the list showed), the registration's
+// documents, and for the current indication the week table, the bundle and average gauges
+// (ui::ArcGauge) and the timeline; the arithmetic is ozl_uren_budget.h (ozluren::).
 #pragma once
 
 #include "hours/ozl_uren_budget.h"

@@ -1,4 +1,12 @@
 // TFLogRecords: the rules of journal-entry rows that every journal-entry editor shares.
+//
+// The journal-entry tables (weeklogboek, logboek and the link tables) hold hours as DECIMAL(12,6)
+// decimal hours, with indexes for the client, employee, indication and declaration-line look-ups.
+// Here: the ISO week and week-year of an entry, the hour spreading of a moved or resized entry, the
+// closed-period decision, deleting an entry with its goal links in one transaction, the right-13
+// rule of a confidential report, the report written on its own (WriteReport) and the round of a new
+// entry (InsertThenEdit: the row before the dialog, removed on every way out that does not store
+// it, also when the dialog throws).
 #pragma once
 
 #include <QDate>

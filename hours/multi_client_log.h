@@ -1,6 +1,11 @@
 // TFMultiClientLog: one contact with a group of clients registered in one go: one journal entry
 // per chosen client, the hours divided over them or given in full to each, and every document
 // stored for every client's entry.
+//
+// Also in each service list's menu but job coaching's. One journal row per chosen client (hours
+// divided to whole minutes, halves to even, or given to each; Ind_Id/Source_Id through
+// logsource::SourceAt, log_source.h) in one transaction, then every document stored for every row;
+// a refused row leaves none and is told.
 #pragma once
 
 #include "platform/ui/form.h"

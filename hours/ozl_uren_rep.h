@@ -1,6 +1,9 @@
 // TFWMOLogRep: one client's OZL/OMD registrations over a period, with travel, direct and
 // indirect hours, what was declared, optionally the texts, the totals against the hours budget
 // of the indications, and for the version without texts the client's signature.
+//
+// Asks for the client's signature in OnPreviewStart and files the PDF (named from the client's name
+// inside the working folder) as a client document; a failed export or upload is told and logged.
 #pragma once
 
 #include <QDate>

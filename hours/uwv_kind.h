@@ -3,6 +3,9 @@
 // list both UWV trajectory pages share.
 // It lives below the tasks and the UWV pages because the journal and the task definitions show
 // the kinds too.
+//
+// Also the status texts, and Guarded, the UWV pages' handler wrapper that logs what a handler
+// throws.
 #pragma once
 
 #include "platform/db/connection.h"

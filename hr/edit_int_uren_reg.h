@@ -1,5 +1,12 @@
 // TFEditIntUrenReg: one hours registration of an employee on internal work or on a leave,
 // sickness or overtime category; TFSelectIntWerk: the internal-work category picker.
+//
+// The leave and internal-work tables (enum_verlof, medew_verlof, verlof_logboek, enum_intwerkcat,
+// medew_intwerk, intwerk_logboek; hours DECIMAL). The editor works on a caller's dataset: the
+// vitality categories 3 and 9 may not take more than the year's released hours (the row's own
+// stored hours left out of the sum); a date beyond the end of next year is refused with a warning.
+// The hours calendar reaches both; the leave card and the internal-work frame come later.
+// hr_tests drive them.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,8 @@
 // TFEditMedwHandtekening: an employee's stored signature (medewerkersign): drawn on the pad,
 // loaded from a picture file, or removed.
+//
+// Sign on the pad with the employee's name locked, load a picture file, or remove; an untouched pad
+// removes.
 #pragma once
 
 #include "platform/ui/form.h"

@@ -2,6 +2,10 @@
 // user may see, and one employee at a time on the employee page (HR users, right 8). Of the list
 // only the current employees are here; the archive, the menus and the other employee tabs come
 // with the rest of the subsystem.
+//
+// Sorted by team; a double click opens, with right 8, the employee page. For HR users the menu has
+// "Medewerker urenregistratie": the row's hours calendar read-only through HoursCalendar, which the
+// main window sets.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,6 +1,9 @@
 // The employee page TFrMedw and its function-data frame TFrMedwFunctie. Of the function data only
 // "Overige gegevens" with the employee's stored signature is here; the page's other tabs and
 // groups come with the rest of the employee record.
+//
+// For now only the tab "Functie" (TFrMedwFunctie, only "Overige gegevens"), whose Start makes a
+// missing medewerkersign row; its "Digitale handtekening" opens TFEditMedwHandtekening.
 #pragma once
 
 #include "platform/db/datasource.h"

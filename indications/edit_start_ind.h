@@ -1,4 +1,10 @@
 // TFEditStartInd: the start of care on one allocation, with its start message (305).
+//
+// The start and stop dialogs ask their status question about the allocation row as it is stored,
+// claim the start, or store the stop reason and set the stop (TFEditStopInd::ClaimStop), in one
+// transaction with the row locked and still as seen (StillAsSeen); they ask again when another
+// workstation changed it meanwhile, and prepend their journal entry to the stored journal. A
+// claimed stop of which no message came is put back as it was seen.
 #pragma once
 
 #include "platform/ui/form.h"

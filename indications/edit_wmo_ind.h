@@ -1,4 +1,10 @@
 // TFEditWMOInd: the editor of one OZL or OMD indication row (indhistory) with its allocation state.
+//
+// Its dossier-task calls (indtasks) go to the task engine: a deleted or cancelled indication's
+// tasks go in its transaction, changed dates recompute the trajectory; "Dossiertaken" opens the
+// task manager on the indication's service. A status chosen by hand (ClaimStatus) is written on the
+// row still as the dialog showed it, else refused with a message, the other edits kept. The user's
+// check of one product recorded on indhistory (TFToewijzingen) runs here too.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,10 @@
 // Start and stop of care on an allocation: the entry points the program calls and the copy of an
 // allocation's state to the other rows of the same allocation.
+//
+// StartZorg/StopZorg open TFEditStartInd and TFEditStopInd from the indications page. The state of
+// an allocation is copied only to rows of the same client, commissioner and service with the same,
+// non-empty allocation number; each step's writes (the row, that copy, the history line) go in one
+// transaction, and a message without sender AGB code or municipality code is not written.
 #pragma once
 
 #include <QString>

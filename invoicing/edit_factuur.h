@@ -1,4 +1,11 @@
 // TFEditFactuur: the invoice service the other subsystems call to make an invoice and its lines.
+//
+// MakeFactuur, FillFactReg, DelFact, ReturnFactNum, UnmarkLog, GetBedragEx. Its writes throw
+// FactuurError and never open a transaction of their own: the caller holds the one that also writes
+// its own row (the number taken from the pool inside it, so a refused write hands no number out).
+// DelFact leaves hours and links alone; ReturnFactNum puts the base (a leading "C" skipped, up to
+// the first "/") into factnum_pool; UnmarkLog releases the logboek rows of products 1, 2, 4, 5 and
+// 7.
 #pragma once
 
 #include <QObject>

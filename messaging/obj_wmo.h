@@ -1,5 +1,13 @@
 // TFObj_WMO: the WMO and youth-care rules every subsystem asks (units, volumes, weeks,
 // indications, tariffs, budgets, message headers, journal lines and code texts).
+//
+// Split: obj_wmo_units.cpp (units, volumes, week counts and the allocation check),
+// obj_wmo_lookups.cpp (indications, tariffs, budgets and hours), obj_wmo_messages.cpp (message
+// documents, iWMO dates and amounts, journal lines, code texts and goal status) and
+// obj_wmo_decl.cpp (what was declared and the declaration's invoice; replacing an invoice is one
+// transaction). Tables indhistory, wmo_code (the iWMO/iJW 3.2 return codes), bandbreedtes and
+// bbtarief. Amounts are db::Currency; an iWMO date that is not a strict "yyyy-MM-dd" gives no date,
+// so a reader can refuse the message.
 #pragma once
 
 #include "platform/db/currency.h"

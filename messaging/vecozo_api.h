@@ -1,5 +1,11 @@
 // TFVecozoAPI: the client of the VECOZO message service: lists, downloads, confirms and
 // submits messages with the provider's system certificate and decodes status messages.
+//
+// List, download, confirm and submit; the provider's certificate is chosen from the certificates
+// folder and checked once per run; payloads are packed and read as UTF-8 in memory. Indienen tells
+// taken, refused (nothing taken: a SOAP fault, no connection) or not known (time-out, an HTTP error
+// after the request went out, another conversation id in the answer). DecodeXmlText decodes
+// received text as its XML declaration says; it is stored with a UTF-8 declaration.
 #pragma once
 
 #include <QByteArray>

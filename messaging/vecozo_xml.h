@@ -1,5 +1,8 @@
 // VecozoXml: the small XML layer of the VECOZO client over libxml2: safe parsing from bytes,
 // nodes by local name, text escaping and indented layout for the log.
+//
+// Parsed without DTD, entities or network; a document with a document type (DOCTYPE) is refused,
+// and the caller tells the user which file.
 #pragma once
 
 #include <QByteArray>

@@ -1,4 +1,7 @@
 // TFDBConvert: brings the customer database up to the conversion level this program expects.
+//
+// DDL as "if not exists", the read-only login's two-factor column grant when the database's login
+// may grant it, then data and version in one transaction.
 #pragma once
 
 #include "platform/ui/form.h"

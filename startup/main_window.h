@@ -2,6 +2,21 @@
 // the connection watch, the window caption, logout and shutdown; the tabs with their frames, the
 // title-bar menus shown by the user's rights, and the navigation to clients, declarations and
 // the rest.
+//
+// The start-up chain: the login dialog shows while the database connections are made
+// (dataconnect::Begin/Finish, userlogin::ShowWhileConnecting); the login is checked once the
+// connection is up and the file checks, conversion, settings, session and update check have run; a
+// connection that fails is told and ends the program with nothing written; without an account file
+// yet, whose prompt needs the user, the sequence runs before the login. The idle lock exempts the
+// password prompt, the session window and the message box from its covers before they come.
+//
+// Tabs and menu items come from a registry (main_window_tabs.cpp, main_window_menus.cpp): an entry
+// without a frame or window is not shown, so a subsystem that lands adds one entry. Each tab's page
+// is its own scroll area around the frame's host, so the tab row stays in view. A tab entry's
+// mayLeave is asked before the tab is left (ui::TabPager::SetLeaveGuard and GoToTab): the start
+// page and the clients tab close a shown dossier there, and a dossier member that cannot store its
+// change keeps the user on the tab. The main window fills core/ui/navigation.h and the dossier's
+// GroupPlanning hook.
 #pragma once
 
 #include "core/data/install_settings.h"

@@ -1,4 +1,7 @@
 // TFOnderhoud: the developers' maintenance panel: data repairs, test actions and listings.
+//
+// onderhoud*.cpp: data repairs that ask first and write in one transaction, test actions and
+// listings on its console; the main window never shows its button.
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,5 +1,14 @@
 // The program block: names the application, creates the single instances in their fixed order
 // under the load-phase splash, then runs the message loop.
+//
+// An entry marked Deferred (&Make<T, FT>, which keeps an instance a caller made already) is not
+// made in the load phase but one per turn of the event loop from the first paint of the login
+// dialog on, and whatever is left at once when the login is accepted (MakeDeferred, which connects
+// the hooks again): the windows only the running program's menus, tabs and buttons open, never what
+// the start-up chain or the login dialog use. LoadForms and ConnectHooks call the subsystems'
+// registrations (dossier_registrations.h, client_data_owners.h, document_providers.h) once at
+// start. The single instances are global pointers (FData, FUser, ...); tests create the ones they
+// need.
 #pragma once
 
 #include <QString>

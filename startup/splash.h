@@ -1,4 +1,6 @@
 // TFSplash: the progress window of program start: logo, progress bar and the privacy notice.
+//
+// Its logo is drawn at its first showing, once for both splashes of a run; it needs no style sheet.
 #pragma once
 
 #include <QWidget>

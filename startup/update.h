@@ -1,4 +1,10 @@
 // TFUpdate: the update check at start-up and the hand-over to the updater program.
+//
+// The version marker in the program file, the version's signed manifest and its file set checked
+// against the installation's public key ("[Update] PublicKey"), the updater checked against the
+// manifest housekeeping keeps beside it, hand-over to orvat_update, exit code 1. The program writes
+// "update/.requested-version" before the hand-over and notes the version the customer database asks
+// for in "update/.database-version" at each start.
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,6 +1,14 @@
 // TFrOMDOndersteuning: the "Ondersteuning" tab of the OMD dossier: the client's OMD plan beside its
 // newest evaluation: help from others, diagnoses, result agreements, the expected day parts and
 // the day-care answers, with the planning and documents pages of the plan frames.
+//
+// The "Ondersteuning" tab of TFrOMDDienst (Init(6, 0, 7), started and stopped through its own page;
+// a refused Stop keeps the dossier on the tab): the plan header omd_pp (with Locatie, edited on its
+// "Ondersteuning" page) and the newest evaluation of product 6 on the pages "Datum / Planning",
+// "Hulpverlening", "Diagnose", "Resultaten" (agreements by their text, 100 characters, no progress
+// bar), "Ondersteuning" (day parts, day-care answers, the indication line with the hours as hours
+// and minutes) and "Documenten" (detail 7, mail addresses of service 6). Tests:
+// support_plans/tests/omd_plan_test.cpp, app/tests/whole_program_omdplan_test.cpp.
 #pragma once
 
 #include "platform/db/datasource.h"

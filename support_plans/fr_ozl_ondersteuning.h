@@ -1,5 +1,21 @@
 // TFrOZLOndersteuning: the "Ondersteuning" tab of the OZL and contract dossiers: a client's support
 // plan beside its newest evaluation, subject by subject.
+//
+// Added by TFrDienst::AddOndersteuningTab/CreateOndersteuningFrame after "Trajecten"; with the
+// setting OZLOndersteuning2 on, the same page holds TFrWMOOndersteuning instead. Pages "Datum /
+// Planning" (the two dates and the child-check reminder only), "Hulpverlening", "Diagnose",
+// "Medicatie", "Situatie", "Resultaten", "Leefgebieden" and "Ondersteuning" (hidden for product 1).
+// Start makes a missing plan through TFEditPP::Insert and an evaluation row when there is none, and
+// empties the life-area list, so it is rebuilt from the shown client's main goals when the page is
+// entered (counts leave out goals whose status is exactly "Vervallen"). The "Nog onbekend" ticks
+// store the empty date; unticked, the picker's date. Save posts the evaluation, the plan header,
+// the goal cards, the goal, main goal and agreement; Stop runs it and, when the database refuses a
+// row, logs it, tells the user, keeps the data open and returns false, so the dossier stays on the
+// tab with the text on screen. The goal cards (TFrDoelEvalCard, one per goal of the shown life area
+// whose lapse date is today or later) live in a ui::CardScrollArea; the goals list is in a
+// ui::CollapsiblePanel ("Doelen beheren"); the agreement's progress is a ui::TrackBar stored when
+// it loses the focus. Tests: support_plans/tests/ozl_plan_test.cpp (offscreen on MariaDB with a
+// fixed today), app/tests/whole_program_plan_test.cpp.
 #pragma once
 
 #include "platform/db/datasource.h"

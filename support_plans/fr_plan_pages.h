@@ -2,6 +2,11 @@
 // plan header and newest evaluation, the dates of drawing up with the child-check line, the
 // diagnoses, the result agreements with their progress and the indication line; the planning and
 // document pages are the shared TPlanPages.
+//
+// Holds the plan header and newest evaluation (made when missing), the dates of drawing up with the
+// child check, the diagnoses with their "Nog onbekend" dates, the agreements list with its editors
+// and progress bar, the indication line and the refused save at Stop; its planning and document
+// pages are the shared TPlanPages.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,8 @@
 // TFOMD_PP_Rep: the OMD support plan printed in five modes: the plan, the full and the short
 // evaluation, the evaluation of the result agreements and the agreements.
+//
+// Five modes on TFOZLPlanRep (Open, Compose, Present); files are named with the plan's date or the
+// newest evaluation's.
 #pragma once
 
 #include "support_plans/ozl_plan_rep.h"

@@ -1,5 +1,9 @@
 // TFOnderstBehoefte: the OZL support-need catalogue (two lists with levels A to C) and a plan's
 // choices from it; TFEditOB: the editor of one catalogue entry.
+//
+// The entry editor TFEditOB (soft delete; the window opens on an empty list too) and a plan's
+// choices through the item selection tree (SetOBPP, SelectOBPP, ShowOBPP, GetOBPP); reached from
+// "Wijzig Ondersteuningsbehoefte 1/2" of the OZL client list (right 16).
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,6 +1,19 @@
 // TFOZLPlanRep: what the printed OZL plans share: the page layout, the data of one client's plan,
 // the signature questions at the start of the preview, the signature block and storing the
 // printed plan as a PDF document of the client.
+//
+// The printed plans ozl_pp_basis_rep.h (TFOZL_PP_Basis_Rep, six modes) and ozl_pp_ext_rep.h
+// (TFOZL_PP_Ext_Rep, the extended plan after a cover page) build on it: the report is laid out per
+// print as the chain of the plan's title band, one band per section that prints; every print is a
+// composite (cover and plan for the extended one) whose header counts "Pagina x" / "van y" over all
+// of it. The evaluation printed is the newest by Datum, then Ident. The signature questions run in
+// the document's OnPreviewStart hook, so preview and stored PDF carry the same signatures; an
+// employee's stored signature (medewerkersign) prints only when the user chose to sign for the
+// organisation. A PDF that cannot be written, or an upload the file server refuses, is shown and
+// logged; no document row remains. Open, Compose and Present are the flow from the build to the
+// stored PDF that the OMD and WMO-style plans share. Test:
+// support_plans/tests/ozl_plan_rep_test.cpp (storing on the sshd read back with pdftotext, the
+// frame's lists, recycle bin and a mailed plan through the SMTP server).
 #pragma once
 
 #include <QDate>

@@ -1,5 +1,8 @@
 // The editors of single plan rows: a goal (TFEditDoel), a result agreement (TFEditResAf), and the
 // card that edits the evaluation of one goal (TFrDoelEvalCard).
+//
+// TFEditDoel: a new goal runs from today to the open end. TFEditResAf deletes through
+// TFPlanRecords::DeleteAfspraak.
 #pragma once
 
 #include "platform/db/datasource.h"

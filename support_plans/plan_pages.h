@@ -1,6 +1,20 @@
 // TPlanPages: the two pages that tie a support plan to the dossier, shared by the plan frames:
 // the plan and evaluation tasks with the report choosers ("Datum / Planning"), and the plan and
 // evaluation documents with their actions ("Documenten").
+//
+// Set up per frame by fr_ozl_planning.cpp and the OMD and WMO-style frames. The plan and evaluation
+// tasks (dossier_taken Cat 1 and 2, latest first, handled through TFEditDossierTaakAfh, managed
+// through TFTakenDef::Start) with the report choosers "Ondersteuningsplan overzichten" and
+// "Evaluatie overzichten" ("Weergeven", "Zonder handtekening") on "Datum / Planning"; the page
+// "Documenten": the plan (category 4) and evaluation (13) documents of the frame's source and
+// detail, Deleted=0 as the list's filter so the recycle bin takes the list's own statement, with
+// open, delete to the bin, form fill-in, document data, mail (download, TFSelectEmailTo, the
+// compose window of TFEmail), signing, signature sheet and the bin; a click on a list's column
+// title opens that list's own search bar (FrSearchDocs). Both pages hold the plan panel above the
+// evaluation panel, each with a "Vergroten / verkleinen" corner button acting on the upper panel
+// (PlanningSize, DocSize: shrink to 25 px and back, grow to the page less 60 px and back); every
+// frame's Start gives both panels an even share again (ResetPanels). Test:
+// platform/ui/tests/plan_panels_test.cpp.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,4 +1,15 @@
 // TFPlanRecords: writes on the support-plan rows that several editors share.
+//
+// The support-plan tables (plan headers persoonlijkplan and omd_pp, main goals per life area,
+// goals, result agreements, evaluations, support-need selections) have the defaults the frames rely
+// on (Deleted, Source_Id, DoelStatus read 0 on a new row, unknown dates 2000-01-01) and unique keys
+// for one plan header per client and service and one main goal per client, service and life area
+// (added only to a database without duplicates; TFEditPP::Insert takes another workstation's row as
+// made). Here: the default goal "Overige" (under the first main goal of life area 12, running to
+// the open end 2100-01-01 so it is offered) and deleting a result agreement with its journal links
+// in one transaction. Today is the date the plan screens work with (SetToday fixes it in tests);
+// the goal status texts are computed against it through TFObj_WMO::GetEvalDoelStatusStr with the
+// date bound as a parameter, not the server's CurDate().
 #pragma once
 
 #include <QDate>

@@ -1,4 +1,8 @@
 // Small pieces the support-plan screens share: memos that open the text editor on a double-click.
+//
+// The pieces the plan frames build from: pages, help and diagnosis panels, the agreement list and
+// its menu, its progress bar, opening the plan header and the newest evaluation, saving it, the
+// indication line.
 #pragma once
 
 #include "platform/db/connection.h"

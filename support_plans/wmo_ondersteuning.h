@@ -2,6 +2,17 @@
 // OZLOndersteuning2 is on: diagnoses, a situation sketch of dated reports per theme, the result
 // agreements with their situation and progress, the three-level support needs, the indication and
 // the evaluation, with the planning and document pages of every plan tab.
+//
+// Pages "Datum / Planning", "Diagnose", "Situatieschets" (the themes of leefgebieden, a deleted one
+// while it holds reports, with dated lg_item reports; a double-click on either list or the report
+// text opens that report's text), "Resultaten" ("Huidige situatie?"), "Ondersteuning" (the
+// three-level wmo_ob tree, choices in wmo_pp_ob with the service code through
+// TFOnderstBehoefte::SelectOB; hidden for the contract service) and "Documenten"; pages without
+// their catalogue rows are hidden. Prints: TFWMO_PP_Basis_Rep (wmo_pp_basis_rep.h, four modes, a
+// cover page that counts only in the page total, report::PageNumbering::WithinPart, while the
+// extended OZL plan numbers on from its cover) and wmo_lg_rep.h (TFWMOLeefgebiedRep, the situation
+// sketch of a period with both ends included; TFWMOOndersteuningRep, the chosen support needs).
+// Tests: support_plans/tests/wmo_plan_test.cpp, app/tests/whole_program_wmoplan_test.cpp.
 #pragma once
 
 #include "support_plans/fr_plan_pages.h"

@@ -1,6 +1,13 @@
 // TFEditActAfw: the planning of a client service's group activities and absences: single
 // occurrences and weekly series in actafw and planserie, with the absence, overbooking and
 // double-booking checks.
+//
+// Every series save, dissolution and deletion is one transaction (a refused statement rolls all
+// back and is told in Dutch); a series without a weekday is refused in the dialog; regeneration
+// after a date skips the days where a registered occurrence stays; the pickers go back on the
+// occurrence when "Herhalen" is unticked while editing its series. The checks are IsAfwezig,
+// IsOverboekt and IsDubbel; SerieDates is the pattern arithmetic. An occurrence planned from a cell
+// ends four hours later but at most at 23:59 (DayEnd, drawn as the end of the day).
 #pragma once
 
 #include "platform/db/datasource.h"

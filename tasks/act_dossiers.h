@@ -1,5 +1,8 @@
 // TFActDossiers ("Groepsactiviteit deelnemers"): the clients booked on one day for one group
 // activity (or all, or none), with their absences; from a row to the dossier or the planning.
+//
+// Non-modal; navigation through the hooks NavToDossier/NavToProject the main window sets. Lists
+// only clients of the user's regions (TFObj_Regio::GetSQL).
 #pragma once
 
 #include "platform/db/datasource.h"

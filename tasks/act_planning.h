@@ -1,6 +1,10 @@
 // TFrWeekPlanning and TFActPlanning: one client service's planned group activities and absences,
 // a week at a time on the planner, from one year back to one year ahead. Every change goes
 // through TFEditActAfw; the frame only reads.
+//
+// TFrWeekPlanning in the modal TFActPlanning shows the work week on ui::Planner (items tagged by
+// the row's Ident, coloured by PlannerItem::Color), plans from the cell and item menus and stores
+// drags and stretches through Update.
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,5 +1,8 @@
 // TFSelectAct and TFActWeekRoosterRep: the "Activiteiten-weekrooster", the printed schedule of the
 // group activities over a range of weeks, per activity one line per client from Monday to Friday.
+//
+// TFSelectAct with TFActWeekRoosterRep: one composite part per week with bookings, a new page per
+// activity; only clients of the user's regions.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,9 @@
 // TFActiviteiten and TFEditActiviteit: the catalogue of group activities in which clients are
 // booked, with the weekday names the planning and the weekly schedule use.
+//
+// Table activiteiten, soft deletion; an empty MaxAantal is unlimited. The group-activity windows
+// are single instances made on first use (Activiteiten(), EditActAfw(), ActPlanning(),
+// ActDossiers(), SelectAct()); the general menu's four items reach them.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,13 @@
 // TFEditDossierTaak: the task editor's operations that run without its dialog: date arithmetic,
 // repeat copies, renumbering of arrived rows and deleting a trajectory's tasks.
+//
+// The arithmetic and operations of the engine: CalcTaakDatum, CalcDays, CopyRepeat, RenumberTaken,
+// DelAllTraject; the operations on stored rows by key (dossier_taak_ops.cpp: ApplyKoppeling,
+// UpdateKoppels, CopyTaken, CopyTakenToProfiel, AddProfielTaken, MoveTaken, CopyProfiel,
+// DeleteTaak). Every operation that adds or moves rows renumbers them (RenumberTaken or
+// RenumberProfiel, one algorithm over either table) inside the transaction that wrote them, so a
+// refused statement rolls the whole step back and no negated number stays behind; deleting a head
+// with its group and a profile with its tasks are one transaction each.
 #pragma once
 
 #include <QDate>

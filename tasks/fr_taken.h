@@ -2,6 +2,20 @@
 // 59, every employee's and every team's tasks of the selected region; completing, planning and
 // (re)assigning tasks, viewing them, going to the client's dossier or the project, the task
 // reports, and the count of the tab's badge.
+//
+// Registered in startup/main_window_tabs.cpp with TodoTaken as the tab's badge. Four pages (own
+// tasks, the own team's, and with right 59 per employee and per team of the selected region), each
+// with its red badge of due tasks, a history switch, the service filter of the left panel and its
+// menu. The per-employee and per-team lists load once per page entry (every open task with an
+// employee, every team task) and are narrowed in memory to the employee or team chosen on the left.
+// Team 0 is no team: its list, count and report stay empty.
+//
+// Every write is a single conditional update that holds only while the row is as the list showed it
+// (the employee a task had, the planned mark), so a task another workstation took meanwhile stays
+// its own and the user is told; completing reloads the trajectory's tasks first and refuses a task
+// that changed meanwhile. Indexes on dossier_taken by employee, by team and by due state serve the
+// lists and counts; bench/tasks_bench measures entering the tab and the per-employee page with
+// 100,000 tasks.
 #pragma once
 
 #include "platform/db/datasource.h"

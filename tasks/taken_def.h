@@ -1,5 +1,19 @@
 // TFTakenDef: the dossier-task engine of the task manager, run without its window by the screens
 // that change a trajectory's dates or responsible employees.
+//
+// UpdateTraject/UpdateAll keep the trajectory record of products 0, 6 and 1 with the OZL/OMD pseudo
+// trajectory: the date pass, the assignee by responsible-employee number, repeat groups filled to
+// the end or cut back, copies and their renumbering in one transaction. The date pass finds a row
+// again by its Ident, never by position; a repeat head with a step below 1 or an unknown unit is
+// passed over with a system-log line (written outside the group's transaction, which holds log
+// lines back). Tables dossier_taken, taken_profiel, taken_profielreg; the services' registration
+// date amDatum on zin, omd and pgb.
+//
+// Product 3 (UWV re-integration) has its record from uwvtraject with the client's uwv row: without
+// a decision the period is the registration plus 3 and plus 12 months, with one the decision's
+// start and end; product 5 (UWV jobcoaching) likewise from uwvjobtraject with the uwvjob row, its
+// list ordered by the latest start. bench/tasks_bench measures UpdateTraject on a year-long UWV
+// trajectory with 50 tasks, 10 of them weekly heads.
 #pragma once
 
 #include <QDate>

@@ -1,6 +1,16 @@
 // TFTakenManager: the "Dossiertaken" window of TFTakenDef::Start: the client's trajectories of one
 // service above, the selected trajectory's tasks below, with the management or completion menu
 // and dragging of tasks onto another trajectory.
+//
+// Started by TFTakenDef::Start, with the window-side steps UseTraject, Recalc, RebuildRepeats,
+// RebuildAllRepeats and ShiftRepeats. The trajectory list is a memory table; the task list's status
+// marks and colours are computed in SQL (task_sql.h, shared by the task lists) and in TaskStyle.
+// The editor dialog is TFDossierTaakDialog (TFEditDossierTaak::Insert/Edit/
+// InsertProfielTaak/EditProfielTaak: controls loaded from the row, the storing rules on acceptance
+// and then the activation rule); completion and the read-only view are TFEditDossierTaakAfh and
+// TFShowDossierTaak; the profile window and picker TFTakenProfiel. The "Dossiertaken" buttons of
+// the client dossier, the service list's dossier bar and the indication and contract editors open
+// it; its "Overzichten dossiertaken" starts the task reports of the trajectory.
 #pragma once
 
 #include "platform/db/datasource.h"

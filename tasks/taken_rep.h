@@ -1,6 +1,12 @@
 // TFTakenRep: the printed lists of dossier tasks per employee, per team and per trajectory (open,
 // overdue or all, optionally for a period of due dates); TFTakenLayout: the chooser
 // "Dossiertaken overzichten" every caller starts them through.
+//
+// One query text by kind and filter; the bands' columns hidden, moved and widened per kind through
+// report::ColumnLayout. The own-team report of an employee without a team asks with NoTeam and
+// finds nothing; the all-employees and all-teams variants are menu items of the right-59 pages
+// only; the report of the OZL/OMD pseudo trajectory 0 is limited to the client of the calling
+// window.
 #pragma once
 
 #include "platform/report/report.h"

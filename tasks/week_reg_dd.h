@@ -1,5 +1,12 @@
 // TFWeekRegDD: the week grid that turns the planned group-activity attendance of a client set
 // into journal hours, one column per weekday, and TFEditActReg, the dialog of one cell.
+//
+// WeekRegDD() turns a client set's planned week into journal rows (Type 1, SubType 0 hours, 1 a
+// 12-hour report, 2 zero; columns added by tasks/schema.sql): each cell's journal write and its
+// occurrence's Log_Id commit together, an occurrence another workstation registered meanwhile is
+// not written twice, only rows with Gedeclareerd 0 are rewritten or deleted, and in the
+// all-services mode the "Dienst:" list starts on the cell's own service. bench/weekreg_bench times
+// a week of 200 clients.
 #pragma once
 
 #include "platform/ui/form.h"

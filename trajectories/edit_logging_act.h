@@ -1,5 +1,8 @@
 // TFEditLogging_Act: the editor of one action-log line (actlog) of an employer, commissioner,
 // sales trajectory, employee or client, also the relation registrations of the hours calendar.
+//
+// Its time, report and DECIMAL hours are added by trajectories/actlog.sql. With the calendar's
+// UpdateDateTime, DelReg, the deletion with documents and the moves to another log.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,7 @@
 // TFTarieven: the dated tariffs of a service product (product_tarief); here the look-up of the
 // tariff that holds on a date.
+//
+// GetTarief takes the row with the latest start on or before the date.
 #pragma once
 
 #include <QDateTime>

@@ -1,5 +1,16 @@
 // The update mode's work: check the update folder against its signed manifest, replace the
 // program folder's files as a whole, and start the program.
+//
+// The update mode verifies the update folder against its signed manifest, ends this folder's
+// program, replaces the set and restarts. It refuses a set whose manifest version is older than the
+// program file in place unless the program asked for exactly that version ("update/.requested-
+// version", removed after the run), with a Dutch notice and a line in the local log. The updater
+// links only the platform library and builds into itself the installation settings, the
+// central-account-database connection with the file-server settings (meta_connection) and the
+// reader of a program file's version marker (com_proc_version). Its tests (updater_tests) include
+// the whole-program update run with the built orvat: the release laid out by scripts/sign-update
+// release (docs/release.md), the housekeeping fetching the updater from common/, the set of two
+// files installed.
 #pragma once
 
 #include "platform/sys/replace_files.h"

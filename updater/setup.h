@@ -1,5 +1,10 @@
 // TFSetUp: the reinstall: downloads the setup set of the program (the program file and the files
 // of its release) from the file server and puts it in place beside the updater as a whole.
+//
+// Without arguments: the release's whole set from the file server's setup/, verified by its signed
+// manifest and put in place as a whole, refused when older than the installed program unless the
+// customer database asked for exactly that version (update/.database-version). It connects with the
+// installation's "[SFTP] HostKey" pin, as the program's file store does.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,14 @@
 // TFrUWVAnswers: what the plan and end report answer pages of a UWV trajectory share: their own
 // query on the trajectory row held in edit, a scroll box of questions shown by kind and answer,
 // the large-text editor on double-click and the copying of the trajectory's items.
+//
+// The plan and end-report pages each open the trajectory row in their own query when their tab is
+// entered and post it when the tab is left or the host stops (before the host's own post); since a
+// post writes only the changed columns neither page nor the host undoes another's answers. Each
+// question stands in a row shown by kind and answer; choices and flags are plain controls written
+// back only at leaving and at print. The schema adds the answer columns (R_, E_ with the end
+// report's hours, goals, placement, outcome, advice and client's opinion, VR_), KTOOms, KTODatum,
+// the empty-date defaults of the decision and registration dates and the catalogues' Deleted.
 #pragma once
 
 #include "platform/db/datasource.h"

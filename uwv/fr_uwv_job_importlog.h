@@ -1,5 +1,8 @@
 // TFUWVJob_Log: "UWV jobportaal logging", the runs of the jobcoach-portal import (which runs
 // outside the program): read them, correct a run's report and delete runs.
+//
+// From the UWV jobcoaching list's menu with right 32: the portal import's runs (uwvjob_importlog)
+// as plain text; the report can be corrected and runs deleted.
 #pragma once
 
 #include "platform/db/datasource.h"

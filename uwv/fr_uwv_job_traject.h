@@ -2,6 +2,13 @@
 // contact person, kind, the workflow column (start, application, award, decision, strip card,
 // end, refusal) with the three invoices, and the trajectory's documents; and the making and
 // deleting of trajectories for the trajectory list.
+//
+// Commissioner, kind, the workflow column (start, application, award, decision, strip card, end,
+// refusal), documents. Leaving the page stores the controls (the definitive decision date when its
+// picker changed, else the provisional one), derives the status, posts, sets the service status,
+// recomputes the tasks when the dates changed and relinks the hand-entered hours (Type 0). Deleting
+// refuses a trajectory with an invoice number or named by an invoice in the invoice list, and
+// otherwise detaches the hours and removes assessments, tasks and the row in one transaction.
 #pragma once
 
 #include "platform/db/datasource.h"

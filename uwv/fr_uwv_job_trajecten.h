@@ -1,6 +1,11 @@
 // TFrUWVJobTrajecten: the "Trajecten" tab of the UWV jobcoaching dossier: the client's
 // jobcoaching trajectories, from which one is added by kind, opened on the hosted trajectory page
 // or deleted.
+//
+// The "Trajecten" tab of TFrUWVJobDienst (clients/dossier/fr_uwv_job_dienst.h, the member of
+// product 5 in the client dossier and the UWV jobcoaching list; leaving it writes
+// uwvjob.Main_Opdr_Id). "Facturen overzicht" (right 32) prints TFTrajectFactRep; "Beoordeling door
+// werkgever/werknemer" opens TFEditUWVJob_Beoordeling.
 #pragma once
 
 #include "platform/db/datasource.h"

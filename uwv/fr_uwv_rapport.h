@@ -1,6 +1,13 @@
 // TFrUWVRapport: the "Rapportage" tab of a UWV trajectory: the progress report's answers by report
 // type, the report tasks of the trajectory with their completion, and the printed report
 // (TFUWVVoortgangsRep), signed, previewed and filed as a PDF client document.
+//
+// On TFrUWVAnswers: the progress report's VR_ answers by type (plain texts) and the trajectory's
+// report tasks (dossier_taken category 2), completed there or managed in the task manager.
+// TFUWVVoortgangsRep prints the report by type, signs it (the stored signature only for the
+// responsible employee as the logged-in user), previews it and files it as a PDF (category 97),
+// offered also when a report task is completed just now; a failed export or upload is logged and
+// told.
 #pragma once
 
 #include "uwv/fr_uwv_answers.h"

@@ -1,6 +1,19 @@
 // TFrUWVTraject: the page of one UWV re-integration trajectory (commissioner, contact person,
 // kind, documents, main activities and activities), and the making, re-kinding and deleting of
 // trajectories for the trajectory list.
+//
+// The page shows commissioner and contact person (phone and e-mail only while the contact is active
+// for the commissioner), kind, documents (master type 3, area 8, detail 3), and the standard and
+// specific main activities and activities. Insert writes the row, the five default product codes
+// (TFObj_UWV), the links to the kind's non-deleted standard items and the history line in one
+// transaction. Delete detaches the trajectory's hours, deletes its tasks, writes the history line
+// and the row in one transaction, and refuses a trajectory carrying any of its five invoice numbers
+// or named by an invoice in the invoice list (checked again, under a row lock, inside the
+// transaction), because stored invoices find their product code through it; for the same reason a
+// kind change, which rewrites the product codes, is refused while the trajectory has an invoice.
+//
+// Its tabs "Re-integratieplan" (not for kind 6), "Eindrapportage" and "Rapportage" host
+// TFrUWVPlanReports, TFrUWVEindReports and TFrUWVRapport.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,10 @@
 // TFrUWVTrajecten: the "Trajecten" tab of the UWV re-integration dossier: the client's
 // trajectories, from which one is added by kind, opened on the hosted trajectory page, or deleted.
+//
+// The "Trajecten" tab of the UWV dossier (clients/dossier/fr_uwv_dienst.h, the member of product 3
+// in the client dossier and the services tab): the list coloured by decision period, the add menu
+// by kind, the page on a second page with "Terug"; "Facturen overzicht" (right 29) prints
+// TFTrajectFactRep for the selected trajectory.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -2,6 +2,27 @@
 // dates and choices, the document offers, the two deadlines, the end result and the refusal,
 // the five UWV invoices and the average hourly rate; leaving the page stores the steps and
 // commits the trajectory (status, hours, service status, dossier tasks).
+//
+// The "Workflow" panel left of the page's tabs: a band per step (check box, then the dates,
+// data-aware numbers and "Nee"/"Ja" choices of UwvChoice), folded and shown by tick and kind; the
+// document offers through the page's SaveDoc, the two deadlines, "Gereed"/"Afgewezen" and the
+// follow-up through the page's NewTraject. It holds its row by Ident: when the host's dataset has
+// moved to another row (a follow-up) it locates its own again, or reads it on a query of its own,
+// so the steps on screen are never stored into another trajectory. LoadSteps loads the date
+// controls and StoreSteps writes them when the page is left (not the invoice flags); the row posts
+// only changed columns, so the answers other pages post meanwhile stay.
+//
+// CommitTrajectory derives the status, posts, sets the client's UWV service status, relinks the
+// hours of product 3 (CheckLogboek, after the post so the trajectory valid on a date sees the new
+// period) and recomputes the dossier tasks only when the intake or the decision start or end
+// changed. The five invoices (start, end, adjustment, late success, bonus) go to the settings' UWV
+// commissioner; each is made or removed in one transaction that locks the trajectory row, checks
+// that its flag or number is still what the page showed (a second workstation gets a message and
+// the row read again), takes the number, writes the invoice and its line (the amount without VAT)
+// or deletes it, and writes the trajectory's flag and number; the notification follows the commit.
+// Another invoice of a kind still in the invoice list (taken off the trajectory, not credited) is
+// made only after a warning that asks to go on. The panel shows the average hourly rate over the
+// invoiced amounts and the logged hours.
 #pragma once
 
 #include "platform/db/datasource.h"

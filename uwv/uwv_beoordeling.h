@@ -1,6 +1,10 @@
 // TFEditUWVJob_Beoordeling: "UWV jobcoach beoordelingen", the assessment of one jobcoaching
 // trajectory: the employee's questionnaire (TFrUWVJob_wnBoordeling) and the employer's
 // (TFrUWVJob_wgBoordeling), one row of uwvjob_beoordeling per trajectory.
+//
+// The employee's and employer's questionnaires on the trajectory's uwvjob_beoordeling row (made
+// once with the decision period); choices are copied in and out as positions, -1 when none is
+// chosen, and the visible tab is saved however the dialog closes.
 #pragma once
 
 #include "platform/db/datasource.h"

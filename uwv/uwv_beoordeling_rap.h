@@ -1,6 +1,9 @@
 // TFEditUWVJob_Rapport: a statistics report over the jobcoaching assessments of a period, kept as
 // one row of uwvjob_beoordeling_rep: generated (Insert), its name, date, conclusion and actions
 // edited (Edit) and deleted (Delete), all on the report list's dataset.
+//
+// The counts of the signed questionnaires whose EndDate lies in the period and region, kept in
+// uwvjob_beoordeling_rep and never recomputed.
 #pragma once
 
 #include "platform/db/datasource.h"

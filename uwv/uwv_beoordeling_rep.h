@@ -1,5 +1,9 @@
 // TFUWVJobBeoordeling: "UWV jobcoaching beoordelingen", the list of generated assessment
 // statistics reports; TFUWVJobBeoordelingRep: the printed report of one of them.
+//
+// Opened by the UWV jobcoaching list's "Beoordelingsrapporten". Generate, edit and delete are
+// TFEditUWVJob_Rapport; the print TFUWVJobBeoordelingRep gives shares per answer, grade histograms,
+// CR-separated lists and explanations, the page header on every page of the CSV export.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,8 @@
 // TFUWVDefinities: "UWV-Definities", the standard activities (uwv_activiteit) of the UWV
 // re-integration trajectories, one list per trajectory kind.
+//
+// "UWV-Definities", from the UWV list's menu "Standaard UWV activiteiten": uwv_activiteit per kind;
+// its "Assessment" button selects kind 4.
 #pragma once
 
 #include "platform/db/datasource.h"

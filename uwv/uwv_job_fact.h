@@ -1,6 +1,14 @@
 // The three invoices of a UWV jobcoaching trajectory (first period, end, strip card): the lines
 // priced from the jobcoach-portal registrations, the making and the removal, each in one
 // transaction with the registrations' marks and the trajectory's invoice columns. No window.
+//
+// Each of the three invoices is made or removed in one transaction with its lines, fact_log links,
+// the registrations' marks and the trajectory's flag, amount and number. The first-period and end
+// invoices charge the portal registrations (Type not 0) of their period still on no invoice, one
+// line per tariff, at most the invoice's hours, with a warning for the rest; the strip card's line
+// is priced at the tariff of the day its amount uses. The amount stored and told is the invoice's
+// own total (TFEditFactuur::GetBedragEx over its lines, in the currency type); another invoice of a
+// kind still in the invoice list asks first.
 #pragma once
 
 #include "platform/db/currency.h"

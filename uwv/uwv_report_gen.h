@@ -1,6 +1,18 @@
 // TFUWVReportGen: the re-integration plan and the end report of a UWV trajectory, filled from the
 // trajectory's answers into the kind's Word template by form-field number, signed, shown and
 // filed as a client document of the trajectory.
+//
+// Reached through UWVReportGen(). Fills the kind's template (templates rows 9 to 17, fetched by
+// DownLoadTemp into the session's working folder) by form-field number through
+// TFWordProcs::SetField/SetImgField; uwv::PlanFields/EndFields give the numbered values of a row,
+// uwv::SignLayout the three signature layouts. The stored signature (medewerkersign) is placed only
+// when the responsible employee (uwv.Verantw1_Id) is the logged-in user; the client signs on the
+// signature pad after the document is saved and opened again in-process. The filled copy is shown
+// once, at the end, through the document allow-list opener, and filed on "Ja" by TFEditDoc::Ins
+// (master type 3, category 92 plan, 94 end report). A .doc template is refused with its own message
+// and its working copy removed; a field number the template lacks ends the run with the generation
+// error, nothing filed. The trajectory list's "Re-integratieplan genereren" (disabled on kind 6)
+// and "Eindraport genereren" call the same generator.
 #pragma once
 
 #include <QList>

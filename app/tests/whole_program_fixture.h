@@ -2,6 +2,25 @@
 // database holding one administrator (JanV, two-factor login), a second employee, two regions
 // and a mail account; FirstStart plays the first login up to the started main window. Each
 // subsystem's main path is a test of its own on this fixture.
+//
+// The program block runs as orvat does, with every window real and the message box the program's
+// own, in a scratch installation (ScratchInstallation: orvat.ini, certificates, no account.dat).
+// ProgramDriver plays steps from outside the windows while the block runs: each step waits for a
+// window (or a condition) and then types and clicks with QTest; a step that waits too long fails
+// the script and ends the block, and so does a modal window still waiting for an answer a step's
+// time-out after the last step (it is named in the failure, instead of the watchdog ending a hung
+// run). The extra instance runs in a second process of the same binary with the command line the
+// user menu built. The fixture logs in with a password that stays valid, its value made once per
+// binary (StoredPassword); the tests that start from the temporary password an administrator gives
+// (FirstStartWithPasswordChange, UseTemporaryPassword) run the login data window once per binary
+// for it and then write the value it stored.
+//
+// whole_program_layout_test.cpp loads the demo data and, at the default window size, walks the main
+// window's tabs and every page of an OZL dossier as the client's first responsible sees it
+// (answering the end-of-care page's warning about open choices when it is left, as a user does),
+// comparing each label's, button's, grid title's and usual grid value's and date or short editor
+// value's text width (QFontMetrics) with its room; it checks that the tab row fits or scrolls, that
+// no page widens the window, and that no two text runs of the portal overview's pages overlap.
 #pragma once
 
 #include "app/tests/program_driver.h"

@@ -1,5 +1,10 @@
 // TFrClientDossier: one client's dossier with a page per service, each hosting that service's
 // dossier frame, under a header with the client's name and the shown service's first responsible.
+//
+// Opens on the service with the latest live period; clicks during a member's start are queued, not
+// run inside it. Its "Groepsactiviteiten planning" button, and the same button of the service
+// lists, call GroupPlanning, which the main window sets to the week planner TFActPlanning (a
+// subsystem above the dossier).
 #pragma once
 
 #include <QDate>

@@ -1,4 +1,10 @@
 // TFrConDienst: the dossier of one client in the contract service (product 1).
+//
+// The contract member follows the OZL/OMD protocol with the pages responsible employees,
+// registration, "Trajecten" (TFrConIndicatie, the frame indications/ registers for the page), end
+// of care, documents, employer, support plan and hours (TFrLogboek), and writes no main
+// commissioner at Stop. The client dossier hosts it for product 1, and so does the services tab's
+// contract list.
 #pragma once
 
 #include "clients/dossier/fr_dienst.h"

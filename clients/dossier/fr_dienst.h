@@ -1,5 +1,12 @@
 // The service dossier frames: one client's dossier of one service as a column of picture tabs,
 // each hosting a sub-frame, plus the confidentiality page for users who may not see the client.
+//
+// The OZL and OMD members share one protocol: sub-frames made at the first Start; the access test
+// or the confidentiality page; the last client recorded only after access; the main commissioner
+// written at the Stop that leaves it, not again. Start takes the client row the dossier has open
+// instead of reading it again; a member whose Stop refuses keeps the frame on that tab and the
+// dossier open. The pages other subsystems register are added here (AddLogboekTab,
+// AddOndersteuningTab).
 #pragma once
 
 #include "clients/dossier/dossier_pages.h"

@@ -1,5 +1,9 @@
 // TFrVerantw: the responsible employees of a client's service, a project participation or a
 // project, with the division of the week hours and the holiday substitutes.
+//
+// Deployment hours and holiday substitutes. The row is stored at Stop; a refused post is told and
+// the values kept, the history written only after the post. The region's employee list is read once
+// per opening and shared by all ten employee boxes.
 #pragma once
 
 #include "platform/ui/frame.h"

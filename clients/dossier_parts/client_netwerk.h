@@ -1,5 +1,7 @@
 // TFClientNetwerk: a client's biographic sketch, personal and professional relations, and the
 // social network card; the relation editors TFEditPersRel and TFEditProfRel.
+//
+// The network card (TFClientNetwerkRep) is printed on the report engine.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,6 +1,13 @@
 // TFrAllClients: the clients tab: every client the user may see with the state of each service,
 // filtered by kind, service and phase, where clients are added, edited, moved, archived, restored
 // and deleted and services added and removed; the client dossier opens on its second page.
+//
+// One row per client with every service's state, built by one statement in client_list_sql that the
+// pick list and the benchmark share; the visibility filters of TFObj_Clients are applied over its
+// rows; the client dossier opens on a second page. Removing a client's last project asks first and
+// then deletes the participation, its hours and the flag in one transaction; an alert of a project
+// never marks a client. The client frames read the region filter of the program block and show no
+// client without it.
 #pragma once
 
 #include "platform/db/datasource.h"

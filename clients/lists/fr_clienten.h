@@ -1,5 +1,7 @@
 // TFrClienten: the client cards of the start page: the clients the user opened last, or the
 // result of a name search; TFrClientCard: one card.
+//
+// Recent clients or a name search; cards are reused and the surplus freed.
 #pragma once
 
 #include "platform/ui/frame.h"

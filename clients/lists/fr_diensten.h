@@ -1,5 +1,8 @@
 // TFrDiensten: the services tab: one page per service, each with that service's client list;
 // it creates, switches and activates the lists (the projects page joins with its subsystem).
+//
+// One service list frame TFrDienstClienten for all seven services, driven by the per-service
+// description TDienstLijst (dienst_lijst.h), whose statement wraps the all-clients query.
 #pragma once
 
 #include "platform/ui/frame.h"

@@ -1,5 +1,7 @@
 // TFSelectClient: the modal client pick list: one client, or several ticked, out of the active
 // clients, narrowed by service, region and what the user may see.
+//
+// Ticks are kept per client beside the query, so a search filter never loses one.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,12 @@
 // TFEditClient: the client record's five-tab editor, and the creation, deletion and service
 // membership of clients.
+//
+// Five tabs, one set of name columns read by every name look-up, the BSN through BSNCheck, change
+// dates per tab. A client is created in a region and service; cancelling the creation removes in
+// one transaction everything it made (through TFData::DeleteClient, documents and their files
+// included). Accepting needs a surname; a BSN that fails its checks or a postcode that is not four
+// digits and two letters is asked about before the row is stored. Reached from the start page's
+// client cards.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,14 @@
 // TFData: the data module: the customer-database connection, the SQL helpers and the system log.
+//
+// Connections, statements with bound values, the system log, and the table list read once at
+// start-up so lists and look-ups of tables not there yet send nothing (HasTable). GetLastIdent
+// returns the last insert id of the statement itself (db::LastInsertId).
+//
+// DeleteClient asks the registered owners of client data (client_data_owners.h) and runs their
+// steps in one transaction, server files after the commit (what stays is logged). It covers every
+// table with a client column except the rows the owners keep (invoices, the declaration lines,
+// messages and declaration documents: the bookkeeping); core/tests/delete_client_test.cpp walks
+// information_schema for them.
 #pragma once
 
 #include "core/data/install_settings.h"

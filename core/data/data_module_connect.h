@@ -1,5 +1,8 @@
 // The start-up's connection sequence (TFData::DataConnect) on a worker thread, so the login can
 // show while the TLS connections are made.
+//
+// dataconnect::Begin/Finish run TFData::DataConnect on a worker while the login dialog shows and
+// show its messages on the main thread afterwards.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,8 @@
 // TFInstallSettings: the installation settings file "orvat.ini" beside the program.
+//
+// orvat.ini lives in the installation folder (Folder()): the certificates, account.dat, the local
+// log and the host keys are resolved against it, never the working folder. docs/settings.md lists
+// the settings. The updater builds this file into itself.
 #pragma once
 
 #include <QHash>

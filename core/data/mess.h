@@ -1,4 +1,8 @@
 // TFMess: the one modal message box of the system.
+//
+// Installed as the message backend. It runs its own loops, so a message asked while another is open
+// waits for that one's answer, or, asked from a window above the open one, is shown on top and the
+// open one shows again after it; each gets its own answer.
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,6 +1,8 @@
 // The connection to the central account database and the file-server settings of its settings
 // row. Shared by the program and the updater; the updater builds this file (with the
 // installation settings) into itself, so it needs only the platform library besides.
+//
+// Shared by TFMetaData and the updater, which builds this file into itself.
 #pragma once
 
 #include "core/data/install_settings.h"

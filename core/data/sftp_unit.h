@@ -1,5 +1,8 @@
 // TFSFtpUnit: the one client of the account's SFTP file server (documents, templates, library,
 // program updates).
+//
+// Host keys per host in the installation folder, or only the key that "[SFTP] HostKey" names;
+// remote paths only under the account's folder.
 #pragma once
 
 #include <QObject>

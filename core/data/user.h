@@ -1,4 +1,9 @@
 // TFUser: the logged-in employee, the login dialog and the rights of the employee's role.
+//
+// Only the typed name's row is read. Passwords are stored as PBKDF2-HMAC-SHA256 with a salt per
+// password (StorePassword); the former salted SHA-256 is checked once and rewritten. An unknown
+// name gets the answer of a wrong password, "Gebruiker of wachtwoord is niet correct.", after a
+// check against a fixed dummy value of the same cost.
 #pragma once
 
 #include "platform/ui/form.h"

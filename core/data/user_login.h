@@ -1,5 +1,11 @@
 // What the login tells and stores beyond the employee's row: one answer for an unknown name and
 // a wrong password, and the two-factor columns the read-only login may write.
+//
+// The read-only "_RO" login holds a column grant on medewerkers for Token2FA and Step2FA only
+// (ReadOnlyWriteGrant), so its two-factor secret and last accepted step are stored; the two-factor
+// check refuses the login when they cannot be. ShowWhileConnecting shows the login dialog modal but
+// not waiting; a name and password accepted meanwhile are checked by TFUser::LogIn, keeping what
+// was typed, once the connection is up.
 #pragma once
 
 #include <QString>

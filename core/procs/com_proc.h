@@ -1,4 +1,7 @@
 // TFCvsComProc: the common-procedures service, reached from every subsystem as FCvsComProc.
+//
+// The common procedures, split over com_proc_*.cpp by group (access, documents, look-ups, system,
+// text, version; the updater builds com_proc_version.cpp into itself).
 #pragma once
 
 #include "platform/db/currency.h"

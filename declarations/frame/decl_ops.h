@@ -1,6 +1,13 @@
 // TFWMODeclOps: what the declarations tab changes in the database: approving and rejecting
 // lines by hand, deleting lines and declarations with the marks of their hours, region and
 // history moves.
+//
+// Each write is one transaction. Approving or rejecting by hand acts only when Error changes (line,
+// marks and Alert together, the line locked for update); a credit line whose RefNrCredit names no
+// line changes no hours and is logged; deleting a line undoes its hours and deletes it; deleting a
+// declaration takes its invoice, its listed document rows, every line with its hours and Vol 0 on
+// the indication, and the header, and removes the server files only after the commit; region and
+// history moves write the whole selection at once.
 #pragma once
 
 #include "platform/db/currency.h"

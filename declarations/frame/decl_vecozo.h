@@ -1,6 +1,20 @@
 // TFWMODeclVecozo: the declarations' exchange with VECOZO: submitting a declaration as a 323,
 // fetching the status messages (323) and the municipalities' answers (325) and applying them to
 // the declaration, the manual status, and the declaration's readable log.
+//
+// Reached from fr_wmo_vecozo.cpp. Sending claims new conversation and trace ids on the row
+// (Traceer_Id empty, status 0) and stores the 323 before the call; while the call runs the row's
+// Verzenden column ("being sent", server time) holds it, so a second workstation sends nothing and
+// is told to set the status back to "Aangemaakt" by hand if that is wrong. Refused clears the ids;
+// not known keeps them, and a retry sends the stored message under the same ids (no new message or
+// document); a status that cannot be stored after VECOZO took it is told and logged as sent.
+//
+// "Declaratie berichten ophalen" lists 323 status messages before 325 answers per enabled family;
+// each message is stored with its trace id in vecozo_verwerkt in one transaction
+// (messaging/berichten/vecozo_ontvangst.h, shared with the message window) before its receipt is
+// confirmed; a failed download of a status message is not confirmed; the summary counts applied and
+// confirmed messages and names failed and unapplied ones, and Vecozo_Decl moves only after a
+// complete fetch.
 #pragma once
 
 #include "platform/db/query.h"

@@ -1,6 +1,16 @@
 // TFrWMODeclaraties: the declarations tab of the main window, a pager with the current
 // declarations and the history, each page one TFrWMO.
 // TFrWMO: one declaration list with its lines, documents and remark, and every action on them.
+//
+// TFrWMODeclaraties is registered in startup/main_window_tabs.cpp and is the GoToDecl navigation
+// target; the history page shows a chosen year. A frame lists the headers (region filter, status
+// colours, total of the error-free lines) and, as details of the current header, its lines, its
+// documents (area 9, dropped files stored through TFEditDoc::InsertDocs) and its remark
+// (spell-checked, stored when the declaration changes or the box is left), with counters and
+// badges. The header viewer TFEditWMO and the line editor TFEditDeclReg (edit_wmo.h) are single
+// instances of the program block. "WMO/JW declaratie overzichten" opens the report chooser. While a
+// send or fetch runs the frame refuses its other actions and pumps no user input. The log on
+// wmo.Log is CR-only, newest entry first.
 #pragma once
 
 #include "platform/db/datasource.h"

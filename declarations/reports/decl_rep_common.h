@@ -1,6 +1,8 @@
 // What the declaration overview reports share: formats, the region condition and text, the page
 // header with its column captions, the standard footer and the print step that logs and tells a
 // failure.
+//
+// Also the total lines. Groups end by looking at the next row (report::Report::PeekRow).
 #pragma once
 
 #include "platform/db/connection.h"

@@ -1,5 +1,10 @@
 // TFWMOIndDeclRep: the declaration lines of one indication with their amounts and the status of
 // their declarations ("Declaratie overzicht van indicatie").
+//
+// Lines, amounts, declaration status, region filter; with the composite TFWMORegDecRep
+// (registrations and declarations per period against the indication's bundle) printed from the
+// indications page and the declarations tab. A refused statement is logged and told ("Het overzicht
+// kon niet gemaakt worden.").
 #pragma once
 
 #include <QString>

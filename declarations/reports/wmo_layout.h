@@ -1,5 +1,11 @@
 // TFWMOLayout: the chooser "WMO/JW declaratie  overzichten" of the thirteen declaration reports
 // with the period pickers each needs.
+//
+// One instance of the run that keeps the last choices. The reports: the selected declaration, the
+// monthly budget and the not-declarable time (wmo_decl_list_reps.h); turnover with its prognosis
+// (TFWMOOmzetRep); the yearly and per-declaration reports (wmo_jaar_reps.h); turnover per product
+// code (one copy per month, each selecting its own month when it starts; hours through EhToHours,
+// pieces and euros none) and the hours not yet declared with their value (wmo_prodcode_reps.h).
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,6 +1,9 @@
 // TFWMOOmzetRep: the turnover of the processed declarations of adults or of youth over a range of
 // months (or four-week periods) per period, commissioner and product code, followed in the same
 // preview by the prognosis per period and per year.
+//
+// A composite of the turnover walk and a db::MemTable of commissioner and product-code sums; the
+// periods of the average are counted over the years.
 #pragma once
 
 #include "platform/db/currency.h"

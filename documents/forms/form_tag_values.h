@@ -1,4 +1,12 @@
 // TFFormTagValues: the markers of a fill-in form and their values (context, look-ups, formatting, pictures, list rows).
+//
+// TTagInfo and its completion take the indication of the form's own service; the look-up per
+// category and function, formatting by type, pictures, list rows of regions and table rows, the
+// count of markers left empty. Table and Field of formtags are checked before use: the table and
+// key columns against the database's catalogue (quoted in its own spelling), Field as an expression
+// over that table's columns (never a password, PIN or token column), literals, operators and
+// function calls only; a refused marker is logged and filled with the empty value. Marker values of
+// the care subsystems come from providers they register (documents/keyed_providers.h).
 #pragma once
 
 #include "documents/office/word_procs.h"

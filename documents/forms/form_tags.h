@@ -1,4 +1,8 @@
 // TFFormTags: the marker editor beside a template of the forms library; markers go to the clipboard for pasting.
+//
+// Reached with FormTags()->Select(DocId). Opens the template with the desktop's program through the
+// edit-copy sync and hands markers over on the clipboard (a repeating row as a one-row HTML table
+// with a plain-text alternative); TFSelSubTags picks the columns of a list marker.
 #pragma once
 
 #include "platform/db/datasource.h"

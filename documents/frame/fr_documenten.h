@@ -1,6 +1,13 @@
 // TFrDocumenten: the documents page of one owner (a client in a service, an employee, a
 // commissioner or an employer): the documents by category and every document action in one
 // menu. TFDocumenten: the modal window that hosts it for a commissioner or an employer.
+//
+// The documents tab of the OZL, OMD and contract members (other dossiers embed it), and the window
+// TFDocumenten for commissioners and employers. The owner's documents by category boxes (no box
+// ticked closes the list, and the recycle bin with it); every action goes through TFEditDoc; moves
+// to another service only into an existing dossier; exports through docexport::TargetPath
+// (documents/library/export_path.h, shared with the library: safe base name, containment, unique
+// names). The recipient choice is TFSelectEmailTo, the trajectory picker TFSelTraject.
 #pragma once
 
 #include "platform/db/datasource.h"

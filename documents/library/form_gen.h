@@ -1,5 +1,8 @@
 // TFFormGen: the form generator: a template picked from the forms library, its markers filled in
 // (tables, then headers, footers and body) and the result stored as a new document of its owner.
+//
+// Tables first, then header, footer and body markers on the DOCX engine; sub-markers parsed by
+// bracket pairs; a .doc template or a failed fill-in stores nothing.
 #pragma once
 
 #include "documents/forms/form_tag_values.h"

@@ -1,5 +1,11 @@
 // TFrBibliotheek: one document library: its sections as tabs, the subjects of the current
 // section and their documents, with every action the user's library right and section level allow.
+//
+// Sections as tabs, subjects and documents under the library right and the section levels of
+// bib_recht; drops refused in a read-only frame; exports under a safe base name kept inside the
+// chosen folder; a subject's documents deleted for good through the document service. Its overview
+// report is TFBibRep, the template picker TFSelectForm. The main window's four library tabs host
+// the frame.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,11 @@
 // TFEmail: the e-mail service. Mails go out over SMTP on a small pool of background threads;
 // mails that the user finishes first open in the program's compose window.
+//
+// The company account or the installation's fallback account ("[Mail]" in orvat.ini, with the mail
+// servers' CA file). Each mail is copied whole when handed over (attachments read then) and sent on
+// a small thread pool; the outcome comes as Finished on the main thread (an error dialog or, for
+// the background run, the log only). Mails the user finishes go through the compose window;
+// "mailto:" opens the desktop's mail program.
 #pragma once
 
 #include <QObject>

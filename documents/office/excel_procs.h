@@ -1,4 +1,8 @@
 // TFExcelProcs: spreadsheet workbooks built cell by cell and written as XLSX files.
+//
+// Over office::XlsxWorkbook; a text cell never becomes a formula. An unsaved workbook is shown by
+// writing it to the working folder and opening it with the desktop's program. TFExportEmail
+// (documents/export_email.h) builds the e-mail address exports through it.
 #pragma once
 
 #include <QObject>

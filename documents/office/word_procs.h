@@ -1,6 +1,12 @@
 // TFWordProcs: the Word document service. Works on one local .docx at a time through the DOCX
 // engine (office::Document) instead of driving a word processor; "showing Word" opens the saved
 // file with the desktop's program.
+//
+// One current local .docx on the DOCX engine; failures are logged "<TFWordProcs.op>: " and never
+// shown. "Showing Word" saves and opens the file with the desktop's program; OpenDocRO protects the
+// local copy inside and on disk, and TFCvsComProc::OpenFtpDocRO opens Word documents through it.
+// The tests read every result with python3-docx (Debian's /usr/bin/python3) as an independent
+// reader.
 #pragma once
 
 #include <QDate>

@@ -1,4 +1,10 @@
 // TFClientPortaal: the staff window of one client's portal and the portal's shared operations.
+//
+// Accounts with badges and four lists on TFrPortaalList that filter the account selected in the
+// window; the share pickers TFSelectPortaal* keep ticks by Ident, so a search filter cannot move
+// them; the accounts window TFCPAccount with its editor TFEditCpAccount; the report
+// TFClientPortaalRep. Reached from the portal settings, the general menu and the client dossier's
+// portal button.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,11 @@
 // TFEditCpLogin: the login data of a portal account: login address, active flag, one-time
 // password, activation period, the two invitation mails and the reset of the authenticator.
+//
+// No list or dialog ever reads the password hash or the authenticator secret; empty password fields
+// keep the stored one. An invitation stores the login data first and reports success only when both
+// mails went out, tells the employee when they have not finished in time, and sends the one-time
+// password to the client alone, without the copy to the employee that the first mail has. The web
+// application's address is "[Web] PortaalUrl" of orvat.ini.
 #pragma once
 
 #include "platform/ui/form.h"

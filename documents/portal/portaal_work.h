@@ -1,5 +1,8 @@
 // Changes of the client-portal tables that must happen whole, and the removals every portal list
 // shares.
+//
+// Ending a portal or an account is one transaction, files after the commit; passwords are hashed
+// locally as the server's sha2() would.
 #pragma once
 
 #include "platform/db/connection.h"

@@ -1,5 +1,13 @@
 // TFEditDoc: the document editor and the single service through which documents are added,
 // edited, signed, put in the recycle bin and deleted.
+//
+// One documenten row and one file in the account's documents folder per document, the file named
+// after the row's key. The key of a new document is taken first (an insert rolled back), its file
+// uploaded under the name made from it and the row written only then, so a failed upload or a lost
+// link leaves neither and no transaction waits on the upload. A cancelled editor deletes the row
+// before the file; a row is deleted for good only once its file is gone, a file already missing
+// counting as gone. The client deletion hands its files to the data module, which deletes them
+// after the commit and logs what stays.
 #pragma once
 
 #include "platform/db/datasource.h"

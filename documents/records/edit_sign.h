@@ -1,4 +1,7 @@
 // TFEditSign: the signature window: shows a stored signature or lets the user sign on the pad.
+//
+// On the signature pad of platform/ui (SignaturePad: mouse and pen, PNG); the signature sheet is
+// TFSignatureRep.
 #pragma once
 
 #include "platform/ui/form.h"

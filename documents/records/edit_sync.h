@@ -1,5 +1,21 @@
 // TFSFTPSync: the local working folder of this program instance and the upload of working
 // copies opened for editing whenever their file changes.
+//
+// The working folder of one program instance ("Documents/Docs_" + session + "_" + process id under
+// the user's data folder) and the upload of working copies opened for editing (DownloadDocRW
+// registers them). The file time advances only after a successful upload; failed versions are
+// retried quietly on later passes; at logout the folder goes except the copies whose content never
+// reached the server, which the user is shown. A copy must be missing on two passes before its
+// entry goes (editors that save by rename), and the folder is watched so such a save is uploaded at
+// once.
+//
+// "sync.json" lists the copies with the writing process id and the SHA-256 of the server version
+// each is based on. init looks at the folders of earlier runs whose process is gone and uploads
+// their changed copies (unlisted writable files move to "Documents/Bewaard"), then removes the
+// folder. Before every upload the server file is fetched quietly and compared with that hash; a
+// file changed by another workstation is kept, and this copy becomes a new document of the same
+// dossier named "... (gelijktijdige wijziging ...)". A final document delete commits the row (and
+// its shares) first and removes the server file after; a file that stays is logged.
 #pragma once
 
 #include <QDateTime>

@@ -1,4 +1,7 @@
 // TFPrullenbak: the recycle bin of one document list, opened with that list's own query.
+//
+// Lists the deleted rows of its caller's own list; a caller statement that does not say which rows
+// are its own is refused.
 #pragma once
 
 #include "platform/db/dataset.h"

@@ -1,5 +1,7 @@
 // TFToewijzingen: recording a received allocated product on the client's indications, with the
 // user's check in the indication editor.
+//
+// A cancelled check removes a new row and puts a changed one back as it was.
 #pragma once
 
 #include "messaging/readers/wmo_mess.h"

@@ -1,5 +1,7 @@
 // TFWMO_OB: the window "Ondersteuningsbehoeften beheren": the three-level catalogue of support
 // needs (care products, their characteristics and sub-characteristics).
+//
+// Tables wmo_ob, wmo_ob_kenmerk, wmo_ob_subkenmerk, soft deletes; from the settings menu.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,18 @@
 // TFEditConInd: the editor of one contract indication (an indhistory row with ZinPGB = 1): a
 // trajectory with its period, contract type, commissioner, weekly hours and invoicing.
+//
+// "Contract indicatie": period, contract type, commissioner (a cancelled picker keeps it, the
+// eraser button clears it), weekly hours, and invoicing by an hour or half-day tariff or by a
+// monthly or one-off amount. A first trajectory starts today for twelve weeks at the contract
+// tariff of that day; otherwise "add" and "copy" follow on the latest or the current row for twelve
+// weeks. A tariff shown per half-day is stored per hour; amounts stay exact (db::Currency, the
+// stored decimals copied as they are, never through a double). A changed tariff or amount goes into
+// the client's history, and the youth-help flag reaches the contract row (only while the trajectory
+// runs), once the row is stored; then the dossier tasks are recomputed, and after every edit,
+// cancelled or not, the hours of the period are linked to the trajectory that covers them. A
+// cancelled dialog removes an added row by its key together with its dossier tasks in one
+// transaction; deletion asks first, then unlinks the hours, removes the tasks, writes the history
+// line and deletes the row in one transaction. "Dossiertaken" opens the task manager.
 #pragma once
 
 #include "platform/db/currency.h"

@@ -1,5 +1,14 @@
 // TFrConIndicatie: the "Trajecten" page of the contract dossier: the client's status in the
 // contract service, the re-indication, and the client's contract trajectories with their menu.
+//
+// Statuses Intake, In aanvraag, Afgewezen, Actief: each change by hand writes a notification and a
+// history line, "Afgewezen" asks for its reason, and the status reaches the client's pgb row at
+// Stop and before a re-indication; "Inactief" is set only by the system, its click answered with a
+// message and the reason editor. The re-indication (TFEditHerInd) is given the latest trajectory
+// end; a new indication cancels an announced end of care. The trajectories are indhistory rows with
+// ZinPGB 1, latest end first, coloured by their period, with the menu add, copy, change, delete,
+// and a form filled in and stored for the trajectory. Without right 24 the status buttons are
+// disabled and there is no menu: a double-click only shows the trajectory.
 #pragma once
 
 #include "indications/tab/ind_common.h"

@@ -1,4 +1,6 @@
 // TFrAanmelden: the registration page of a service dossier (OZL, OMD, job coaching, contract).
+//
+// Beside it the end-of-care page TFrUitzorg and its signed report TFClientUitzorgRep.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,4 +1,7 @@
 // TFEditVOT_VOW: the modal editor of one product line (verzoektw) of a request.
+//
+// Whole volumes except euros; a copied allocation keeps the product and budget it does not show;
+// refuses what the 315/317 writers refuse.
 #pragma once
 
 #include "platform/db/datasource.h"

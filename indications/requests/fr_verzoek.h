@@ -1,4 +1,6 @@
 // TFrVerzoek: the requests sub-frame: one client's allocation and change requests.
+//
+// Init(Product), Start(ClientId, OpdrId), Stop: the indications page's requests sub-page.
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,5 +1,10 @@
 // TFWMO_VOT_VOW: the window of one allocation request (VOT) or change request (VOW) with its
 // product lines, and the application of a submitted request to the client's allocations.
+//
+// Tables verzoek and verzoektw. Applying a submitted request to indhistory and the deletion that
+// undoes it (wmo_vot_vow_apply.cpp) are one transaction each; the undo removes only allocations
+// never allocated (states 1, 2 and 8) and returns marked ones (5 and 6) to the state their dates
+// give. The 315 and 317 are written by TFWMOVerzoekBericht (messaging/writer/wmo315_317.h).
 #pragma once
 
 #include "platform/db/datasource.h"

@@ -1,4 +1,8 @@
 // TFEditBBInd: the read-only view of one OZL indication kept in hours or in a bandwidth.
+//
+// "Accepteren" writes the support product's name, the bandwidth's name ("---" for hours) and, when
+// the stored one is of another type of support (ondersteuning.Type against bandbreedtes.Type), the
+// first bandwidth of the product's type.
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,5 +1,10 @@
 // TFrWMOIndicatie: the indications page of the OZL and OMD dossiers: the client's status in the
 // service, the indication status with its requests, the indications, requests and documents.
+//
+// Statuses, re-indication, raise and lower, the indications list with start and stop of care and
+// the indication editor, the requests sub-page (TFrVerzoek) and the indication documents; the
+// dossier members host it (clients/dossier/fr_dienst.h). A bandwidth indication (UrenBB 1) opens in
+// the read-only view TFEditBBInd.
 #pragma once
 
 #include "indications/tab/ind_common.h"

@@ -1,6 +1,16 @@
 // Ontvangst: what one received VECOZO message causes, stored all or nothing together with the
 // message's trace id, so a second delivery (its confirmation lost) is recognised and only
 // confirmed. Shared by the message window and the declarations tab.
+//
+// Ontvangst writes what a received message causes (the outbox or inbox row, the allocation or
+// request it undoes or answers, the filed retour, the answer reader's changes) in one transaction
+// with the message's trace id in vecozo_verwerkt; the receipt is confirmed only after the commit. A
+// store that fails (a refused statement, a lost link) rolls everything back, tells the user which
+// message it was and leaves it at VECOZO: the fetch does not count it, says how many were left and
+// keeps the previous fetch time. A message whose trace id is in vecozo_verwerkt (its confirmation
+// was lost) is only confirmed: no second document, log entry or 320. A failed store also removes
+// from the file server the files uploaded for the document rows it rolls back (the newest
+// documenten key is noted first and what rows above it held is removed).
 #pragma once
 
 #include "platform/db/query.h"

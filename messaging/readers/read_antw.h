@@ -2,6 +2,22 @@
 // allocation (VOT) or change (VOW): moves the allocation rows that carry the request's reference
 // to the state the answer gives, notes the answer in their journal and the client's history,
 // files the message as a client document, sets the request's status and gives the retour 320.
+//
+// The 319 of either standard. The whole answer is read and checked first (version 3.2, code, the
+// Dagtekening as a strict date; an answer without one is dated 2000-01-01); an answer addressed to
+// another AGB code than the provider's (when that is set) is refused. It takes the allocation rows
+// whose request reference (twVerzoekRef or twWijzigenRef) equals the answer's ReferentieAanbieder
+// exactly (semicolons removed; an empty reference answers nothing): rows of a requested allocation
+// (states 1, 2) go to 2 (under investigation) or 8 (rejected, with the rejection date), rows of a
+// change request (5, 6) to 6 or back to the state their dates give, the other rows of that
+// allocation following as with start and stop of care; each gets the answer in its journal, all in
+// one transaction, so a failed statement changes nothing. When no row was in a request state the
+// user is told that no VOT or VOW is open. Otherwise the message is filed as a client document
+// ("Toewijzingsbericht_Antwoord_" + the reference made safe with FileNamePart), the answer goes
+// into the client's history and the request (verzoek, found through its line's or its own
+// reference) gets status 5 or 4. Fetched (Read_AntwoordBericht) it hands back the 320 for
+// submission; imported by hand (Read_Antwoord) it asks whether the 320 is wanted and saves it where
+// the user picks.
 #pragma once
 
 #include <QByteArray>

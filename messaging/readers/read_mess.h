@@ -1,6 +1,18 @@
 // TFWMOBericht_ReadMess: the manual import of iWMO/iJW message files: every chosen file is
 // checked for its party and handed to the reader of its kind; retour messages are filed as
 // documents of the client they concern.
+//
+// "Berichtbestand(en) inlezen" in the "Handmatige acties" of both lists of the message window reads
+// the chosen files in order; a file that cannot be read, or whose import fails, is reported by name
+// and the next is still read. Each is parsed without DTD, entities or network, must name the
+// provider's AGB code as receiver (allocations, answers, declaration answers, 302 and 320 retours)
+// or as sender (306, 308, 316, 318 retours), and goes by its code to the allocation reader, the
+// answer reader or the 325 reader TFWMOBericht_ReadDeclRetour. A 306, 308, 316 or 318 retour is
+// filed as a document of the client its identity names (through the allocation row for 306 and 308,
+// the client itself for 316 and 318, only when it exists), its local copy named after the cleaned
+// identity inside the session's document folder, and its readable text is shown (ReadinFile). 302
+// and 320 retours are copied but not read in; the provider's own requests (315, 317) and unknown
+// codes are refused as unreadable.
 #pragma once
 
 #include <QObject>

@@ -2,6 +2,15 @@
 // checks the whole message first, finds commissioner and client (registering a new client when
 // the user agrees), has every allocated product recorded, files the message as a client
 // document and gives the retour message 302.
+//
+// The whole message is read and checked first (version, code, every date and number, every unit and
+// frequency code against the standard's lists), so a faulty message changes nothing; then the
+// commissioner (municipality code by its number), the client (found by its BSN as a number, so a
+// stored 8-digit BSN is the municipality's 9-digit one, TFCvsComProc::BSNKeySql; added to the
+// service; or registered after the question and region pick, offered only for a BSN that passes the
+// eleven test) and every product in turn. The message is filed as a client document under a file
+// name made safe with FileNamePart. The message window's "Bericht inlezen in orvat" reads a 301 row
+// and submits its 302 (messaging/vecozo_berichten.h).
 #pragma once
 
 #include "messaging/readers/wmo_mess.h"

@@ -1,5 +1,7 @@
 // TWMOMess: one allocated product of a received allocation message (301), with the message's
 // header and client data, as the reader hands it to the indication rules and the retour writer.
+//
+// Amounts are db::Currency from the message's cents.
 #pragma once
 
 #include "platform/db/currency.h"

@@ -1,4 +1,8 @@
 // TFInfo: shows a message file picked by the user as the XML it holds, and prints it.
+//
+// "XML-bestand vertonen" in the message window's manual actions: a picked file read-only under
+// "Bestand: " + its name, in the encoding its declaration names, only once it has parsed as
+// well-formed XML the safe way; printed through the report engine (TFInfoPrint).
 #pragma once
 
 #include "platform/ui/form.h"

@@ -1,5 +1,17 @@
 // TFWMOBericht_FormatGen: turns one iWMO/iJW 3.2 message file into a readable text, with the
 // code lists written out, and shows it in a print preview or gives it back to the caller.
+//
+// The code lists are written out for 301, 305, 307, 315, 317, 318, 319, 323 and 325 in full, the
+// retours 306, 308, 316 and 320 as their header and retour codes; shown in the report engine's
+// print preview under the message's title (TFInfoPrint). Another code or release is shown as its
+// XML, and a "Melding" notice under the root follows in a second preview. Commissioners are found
+// by municipality code and clients by BSN with or without leading zeros. The file is read once
+// under the XML size cap and parsed without DTD, entities or network; a file that is not XML is
+// reported and nothing is shown. Reached from "Berichtbestand vertonen" in both lists of the
+// message window, and from "Document als WMO/JW-bericht lezen" in the document menus of the
+// indications page and of the documents frame, for XML documents only (ShowDocument: a read-only
+// copy of the stored document in the session folder, then the preview; the documents reach it
+// through the viewer messaging registers, document_viewer.h).
 #pragma once
 
 #include <QObject>

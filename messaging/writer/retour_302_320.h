@@ -1,6 +1,10 @@
 // TFWMORetourBericht: the retour messages 302 (to a received allocation 301) and 320 (to a
 // received answer 319), accepting the received message whole: its header repeated, the retour
 // identity, date and versions added, no body.
+//
+// Repeat the received header with its XSD versions (a received version not of three numbers is
+// replaced by the writer's own) and add the retour identity, date and versions; a missing header
+// value or a municipality or AGB code not of 4 and 8 digits stops the message.
 #pragma once
 
 #include "messaging/readers/wmo_mess.h"

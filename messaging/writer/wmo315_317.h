@@ -1,4 +1,10 @@
 // TFWMOVerzoekBericht: the allocation request (315, VOT) and the change request (317, VOW).
+//
+// Every line is checked first: a 315 needs a line; Omvang only for a product code; a budget and a
+// weekly volume need an end date; a referrer of kinds 02 to 05 a name (the line editor refuses the
+// same). Also refused: an end date before the begin date, parts of a day, whole days or euros asked
+// per day, a 317 reason other than the standard's two and a BSN failing the eleven test. Line
+// references come from the atomic message counter.
 #pragma once
 
 #include "platform/db/currency.h"

@@ -1,5 +1,9 @@
 // TFWMODecl323: the iWMO/iJW declaration message 323 of one declaration (wmo with its lines
 // wmoreg), written for sending or into a folder the user picks, and filed with the declaration.
+//
+// One Client per BSN; the identity is stored on the declaration (wmo.BerichtId). Refuses a
+// declaration period that is not one calendar month and a line whose period leaves its month. A 323
+// file written for a declaration already submitted to VECOZO keeps the stored identity and message.
 #pragma once
 
 #include <QObject>

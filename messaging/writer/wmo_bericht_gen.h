@@ -1,6 +1,29 @@
 // TFWMOBericht_GenBericht: the writer of the outgoing iWMO/iJW 3.2 messages, with what every
 // message shares: variant and codes, namespaces, header, identity, value formats, the client
 // block, file names, filing as a client document and the hand-over to the outbox.
+//
+// The common header every writer builds on: TWMOVariant for prefixes and codes, the wmobericht::
+// value rules, TWMODocument with the root, both namespaces of "http://www.istandaarden.nl/" and the
+// header block, NewIdentity from the settings' atomic message counter, OpenClient and
+// WriteClientBlock, and Output: UTF-8 file, client document, outbox row, in that order, the
+// document removed again when queueing fails. Names go out in printable ASCII with base letters,
+// the municipality code as 4 digits, and every file-name part from the database is made safe with
+// FileNamePart. Coded values are checked against the code lists (messaging/code_lists.h) before a
+// message is queued.
+//
+// Rules of every writer: identities within 12 characters (the counter with "_" and the suffix while
+// that fits, else the counter alone; a message is looked up by its stored identity, never by
+// splitting it); AGB codes of 8 and municipality codes of 4 digits; no empty elements (Output
+// refuses a document with one, naming it; optional values are left out, a missing required value
+// stops the writer before a number is drawn). ToewijzingNummer is the standard's integer of 1 to 9
+// digits: 305, 307, 317 and 323 refuse any other stored value before a number is drawn (never
+// rewriting it), as they refuse texts longer than the standard holds (surname, prefix, product code
+// and category, references); initials are cut to six.
+//
+// The start and stop messages (305, 307) are in wmo_start_stop.cpp: a correction's removal record
+// repeats the record as it was sent (twGestart; the stop's twStopBegin, twStopReden, twStopEinde,
+// stored by the stop dialog) and is never the same key as the new record. Golden files of both
+// variants are in tests/data/; tests/wmo_structure.h holds the schemas' structure of every message.
 #pragma once
 
 #include "platform/db/currency.h"

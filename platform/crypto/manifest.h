@@ -1,5 +1,7 @@
 // Signed manifests: the list of files of a release (name, size, SHA-256) and its version, with a
 // detached signature, so a whole file set is checked before any of it is used.
+//
+// The manifest holds the version, then name, size and SHA-256 per file.
 #pragma once
 
 #include <QList>

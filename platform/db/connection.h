@@ -1,4 +1,17 @@
 // Connection: one MariaDB connection over TLS, described by name=value parameters.
+//
+// TLS with CA, client certificate and key and server verification; a process-wide registry of named
+// connection definitions. A reconnect re-sends only statements that change nothing, so a write lost
+// with its link is reported and never done twice, and a read of what an earlier statement left on
+// the link (LAST_INSERT_ID(), ROW_COUNT(), user variables) is never moved to a new link. The last
+// insert id is kept from each statement's own result (db::LastInsertId in link_state.h, which
+// TFData::GetLastIdent returns; unknown after a write lost with its link). Errors the error hook
+// swallows still fail a dataset's post or delete.
+//
+// Execute(sql, params, store) decodes straight into a dataset's RowStore. Prepared statements are
+// kept by their text (at most 64, the least recently used closed first); one that failed is closed
+// instead of kept, a USE closes them all (they keep the database they were prepared in), and a lost
+// or closed link frees them with it.
 #pragma once
 
 #include <QByteArray>

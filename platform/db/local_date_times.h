@@ -5,6 +5,9 @@
 // QDateTime would be invalid and show empty, so it becomes a QDateTime at the fixed offset in
 // force just before the gap, whose date() and time() are the wall clock. WallClock gives the
 // wall clock back for writing, so such a value reads, shows and writes back unchanged.
+//
+// Shared by the row store and the connection's decoder: the UTC offset last seen for the same local
+// hour, checked against the wanted wall-clock time, instead of a mktime() per read.
 #pragma once
 
 #include <QDate>

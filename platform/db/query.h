@@ -1,4 +1,10 @@
 // Query: a dataset over one SQL statement on a Connection, with named parameters and live editing.
+//
+// The datasets (Query, MemTable) have fields, navigation, local filter and sort, bookmarks, events
+// and live editing; DataSource binds data-aware controls. A Query decodes straight into its
+// RowStore: typed reads (AsString, AsFloat, ...) read the cell, Value()/CellValue() materialise a
+// QVariant into a small per-column cache, the browsed row's cell is found inline, and FieldByName
+// remembers the strings it was asked with (four per set, checked against the field's name).
 #pragma once
 
 #include "platform/db/connection.h"

@@ -1,6 +1,13 @@
 // RowStore: the rows of a dataset as one flat block of typed cells, their texts in one block of
 // bytes (Latin-1 when every character fits, else UTF-16); values of other kinds kept aside as
 // QVariant.
+//
+// Internal to the datasets. Cells are 16 bytes: integers, doubles, decimals as mantissa and scale,
+// dates, times, DATETIME as wall-clock day and milliseconds. Text is Latin-1 as the server's ASCII
+// bytes arrive, UTF-16 where a character does not fit, read as a QString or compared in place as
+// QString compares. A block past 256 KiB is a mapping of its own that grows by mremap without
+// copying; freed ones (up to 64 MiB) are kept for the next result, and db::InitProcess keeps blocks
+// under 32 MiB on the heap. A DATETIME cell becomes a local QDateTime through LocalDateTimes.
 #pragma once
 
 #include "platform/db/connection.h"

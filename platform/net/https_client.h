@@ -1,5 +1,7 @@
 // HTTPS client over libcurl for SOAP 1.2 services and downloads that demand a TLS client
 // certificate: server verification always on, time-outs, one reused handle, replies capped.
+//
+// The client certificate comes from a PEM or PKCS#12 file.
 #pragma once
 
 #include <QByteArray>

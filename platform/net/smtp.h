@@ -1,6 +1,9 @@
 // SMTP client over libcurl: a MIME message builder (plain text, optional HTML alternative,
 // attachments, RFC 2047/2231 encoded non-ASCII texts) and a sender that insists on TLS with a
 // verified server certificate.
+//
+// CR/LF and control characters are refused in headers, address lists parsed; STARTTLS or implicit
+// TLS always, TLS 1.2 or newer, server certificate and host name verified.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,11 @@
 // office::Document: a .docx file opened for editing: markers, legacy form fields, pictures,
 // tables, repeated regions and read-only protection, saved so that word processors open it.
+//
+// Markers split over runs, proofing marks, bookmarks and revision marks are replaced on an exact
+// match (values escaped, control characters dropped, blanks kept, breaks as breaks); legacy form
+// fields are filled by number; PNG/JPEG pictures are embedded (media part, relationship, content
+// type); tables edited; a region repeated over paragraphs in place. A save goes to a temporary file
+// moved over the target.
 #pragma once
 
 #include "platform/office/docx_package.h"

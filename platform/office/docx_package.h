@@ -1,4 +1,9 @@
 // DOCX packages: the ZIP container held in memory and the safe XML parse of its parts.
+//
+// Parts are parsed without DTD, entities or network, with size caps per part and per package. The
+// file is read once and a part unpacked only when it is read (a part that fails its checksum is
+// refused then); parts nobody wrote go into the saved file as their stored, compressed bytes in
+// their own compression, so a picture is never unpacked or packed again.
 #pragma once
 
 #include <QByteArray>

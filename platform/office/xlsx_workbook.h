@@ -1,5 +1,9 @@
 // An XLSX workbook built in memory and written with libxlsxwriter: sheets, text and number
 // cells, fonts, alignment, borders, column widths and hidden columns.
+//
+// Also inserted rows. Widths are fitted from the texts written (the library has no autofit); number
+// formats typed under a locale are turned into the file's notation. Tests read the files back with
+// openpyxl (platform/office/tests/xlsx_openpyxl.h).
 #pragma once
 
 #include <QString>

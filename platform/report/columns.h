@@ -1,6 +1,9 @@
 // ColumnLayout: the columns of a report form, each made of items in several bands (its head in
 // the page header, its values in the detail and child bands), hidden, moved and widened together
 // before a print, for the variants one form prints.
+//
+// Reset puts the layout back as built. LayoutUnits turns the form designer's pixels into
+// millimetres.
 #pragma once
 
 #include "platform/report/report.h"

@@ -1,5 +1,17 @@
 // Report: bands over a dataset (title, headers, groups, detail, children, summary, footers),
 // walked once per generation into a page model.
+//
+// Items are bound to a dataset; one walk computes the page model, and the preview, the printer, PDF
+// and the XLSX/CSV/HTML/RTF exports all render from it. TextDump() gives each page's text for
+// tests. A document's OnPreviewStart runs when a preview starts, before its page model is computed
+// (questions whose answers change what prints). Page numbers run over the whole document or, with
+// PageNumbering::WithinPart, within each part while the page count stays the document's (a cover
+// counted in the total only); SetCsvPageHeaderEveryPage keeps the page header on every page of the
+// CSV export; groups end by looking at the next row (PeekRow).
+//
+// Calibri is drawn with Carlito (metric-compatible, fonts-crosextra-carlito), Arial with Liberation
+// Sans. Report fonts are laid out glyph by glyph (no kerning, no ligatures) and measured at 7200
+// dpi, the resolution the PDF is written at, so a line keeps the sum of the font's advance widths.
 #pragma once
 
 #include "platform/report/band.h"

@@ -1,4 +1,6 @@
 // Online state of the workstation: whether any network connection beside loopback is up.
+//
+// Tests can override the state.
 #pragma once
 
 #include <optional>

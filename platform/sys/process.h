@@ -1,4 +1,6 @@
 // Starting programs detached, and the folder of the running program.
+//
+// Programs start from argument lists, never through a shell.
 #pragma once
 
 #include <QString>

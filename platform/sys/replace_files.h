@@ -1,5 +1,10 @@
 // Replacing a set of files in one folder as a whole: every file is there in its old or its new
 // form at any moment, and a journal lets a later run finish or undo an interrupted replacement.
+//
+// Staged copies, one rename each, the old files kept as backup links until all are in place. The
+// step hook reports every step, also "kept <name>" between a backup link and its rename. The
+// recovery (run by the updater and by the program's housekeeping at start) removes a backup that is
+// still a link of the file in place instead of renaming it onto itself.
 #pragma once
 
 #include <QList>

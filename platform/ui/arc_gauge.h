@@ -1,5 +1,7 @@
 // ArcGauge: a half-circle scale over a range, its arc in coloured segments, a needle at the
 // position and a text at the end of the scale.
+//
+// The position is held within the range.
 #pragma once
 
 #include <QColor>

@@ -1,4 +1,6 @@
 // CardScrollArea: a vertical scroll area holding a column of cards that callers reuse by position.
+//
+// Cards are reused by position.
 #pragma once
 
 #include <QScrollArea>

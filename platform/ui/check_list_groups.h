@@ -1,4 +1,7 @@
 // GroupCheckList: a list of check boxes under group headers.
+//
+// Headers centred or left-aligned, never tickable; a click anywhere on an item row, or Space,
+// toggles it.
 #pragma once
 
 #include <QListWidget>

@@ -1,5 +1,8 @@
 // CollapsiblePanel: a panel that shows only its header button until expanded, and collapses
 // again on its close button or on a mouse press anywhere outside it.
+//
+// Collapsed to its button; expanded, any mouse press in its window not at least 5 pixels inside it
+// collapses it.
 #pragma once
 
 #include <QFrame>

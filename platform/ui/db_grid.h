@@ -1,4 +1,10 @@
 // DBGrid: a table view over a DataSource: columns by field, colours, mark column, search hooks.
+//
+// The model reads the dataset in place. A column is widened where its title would not fit and, when
+// its rows are read, to the values of the first rows up to a bound; an empty title stays empty;
+// FitColumns makes the grid as wide as its columns. Rows dragged onto another grid of the same
+// window that accepts the source grid by name arrive as rowsDropped on the target; a Shift+Ctrl
+// release extends a multi-selection to a range.
 #pragma once
 
 #include "platform/ui/dataset_model.h"

@@ -1,4 +1,7 @@
 // Form: the base of the system's dialogs: single instance, tool window, centred, modal result.
+//
+// Enter moves the focus; accepting goes through the Accept pattern. In tests ShowModal hands the
+// form to the ModalDriver's handler and returns synchronously.
 #pragma once
 
 #include "platform/ui/modal_result.h"

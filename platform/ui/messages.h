@@ -1,4 +1,9 @@
 // Message box backend: every message to the user goes through the installed backend.
+//
+// QtMessageBackend by default, ScriptedMessages (scripted_messages.h) in tests; core's TFMess is
+// installed as the backend when the program block makes it. Technical texts go to the error log
+// (SetErrorLog: the data module sends them to the system log); data-aware controls show the user a
+// short Dutch text instead.
 #pragma once
 
 #include "platform/ui/modal_result.h"

@@ -1,6 +1,21 @@
 // Planner: a day-column time grid (week, work week or day) with items that the user selects, moves
 // and stretches with the mouse. Items are painted and hit-tested from the item list; there is no
 // child widget per item, so a week with hundreds of items stays smooth.
+//
+// One column per day from a start date, a title row, the "Tijd" corner with the caller's day
+// captions, an hours side bar with a current-time marker (SetCurrentTime fixes the clock for
+// tests), rows of 1, 5, 10, 15 or 30 minutes and ScrollToRow. A PlannerItem has tag and number,
+// day, start and end in minutes clipped to 0..1440, caption, text, hint, colours, red font and
+// selectable; overlapping items of a day share it in lanes, laid out lazily after a change.
+//
+// A press on an item selects it and arms a move or, within 4 pixels of an edge, a resize; the drag
+// goes by whole rows of the zoom (ItemDragging lets the caller set the live caption), scrolls the
+// grid when held at its edge, and on release the item lies at its new place when ItemDropped is
+// sent, where the caller may call RejectDrop (a slot that reloads the items is not undone). Signals
+// also tell cell selection (day and minute of the first cell), the item under the mouse, context
+// menus of an empty cell and of an item, double-clicks, and Ctrl with "+"/"-" of the main keyboard
+// on release (ZoomKey: what it does is the caller's). Read-only mode refuses selection and
+// dragging; the menu, double-click and zoom signals still come.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -1,4 +1,7 @@
 // Timeline: an hours bar, a days bar and the task markers under the days bar, drawn in one pass.
+//
+// Bars and task markers are drawn in one paint pass. Fixed at its preferred width unless
+// SetShrinkable (as on the hours tab), where it narrows with its room and places its markers again.
 #pragma once
 
 #include <QColor>

@@ -1,4 +1,6 @@
 // TrackBar: a horizontal slider from 0 to 100 that tells when the user leaves it.
+//
+// A 0 to 100 track bar that reports its position when the focus leaves.
 #pragma once
 
 #include <QSlider>

@@ -1,4 +1,7 @@
 // Qt's own texts in Dutch: the standard buttons, the file and print dialogs.
+//
+// main() (app/main.cpp) calls UseDutchSystemLocale before the application object, so Qt's file
+// dialog formats dates and sizes in Dutch, and InstallDutchTranslations after it.
 #pragma once
 
 namespace ui {

@@ -1,5 +1,11 @@
 // Thin layer over libxml2: parsing untrusted message bytes safely, walking elements by local
 // name, and writing namespaced documents with two-space indentation in UTF-8.
+//
+// Document::Parse reads under a size cap without DTD loading, entity substitution or network
+// (entity references stay unexpanded; Node::Text gives only literal text and CDATA) and refuses a
+// document with a document type (DOCTYPE), as every XML parser of the program does; Node::Child and
+// GetNode find elements by local name in any namespace; Writer builds a document in two prefixed
+// namespaces.
 #pragma once
 
 #include <QByteArray>

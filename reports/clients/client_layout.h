@@ -1,5 +1,12 @@
 // TFClientLayout: the "Algemene overzichten" chooser of the all-clients tab and the service
 // lists: the general client lists and the control lists over all services.
+//
+// ClientLayout(), made on first use; item and period kept, the retention item with right 11. In the
+// clients tab's menu and every service list's menu (list_items.h, registered from startup/). The
+// reports: TFClientAdresRep, TFClientVerjaardagRep (month x 100 + day of both period ends, ordered
+// so), TFClientBewaarRep (the youth line under the youth rows of a listed client), TFTakenLeegRep
+// (a task counts for the trajectory of its own service) and TFClientRegNoTrajectRep (each
+// registration in whole minutes, two equal ones both counted).
 #pragma once
 
 #include "platform/ui/form.h"

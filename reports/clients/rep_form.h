@@ -1,6 +1,15 @@
 // TFRepForm: what every report form shares: the report with its shaded page header (title,
 // period, column captions) and page footer, the main query on the data module's connection, the
 // client-filter and region clauses, the branches per service, and the guarded print sequence.
+//
+// The main query goes through TFData::SetSQL on the main connection with bound values; totals are
+// reset in BeforePrint at every generation; an empty result is previewed with its header; the guard
+// logs "<Class.Print>: " and tells "Het overzicht kon niet worden gemaakt."; a service without a
+// branch shows nothing and is no failure. ClientFilter/ClientFilter2 write the client filter's bare
+// team and region columns against the query's aliases (a join with factuur or ppt stays
+// unambiguous) and read the archive kind as kind 3; JoinBranches runs one SELECT per service, each
+// with its own filter, joined by "union all". The queries are valid under ONLY_FULL_GROUP_BY; the
+// tests run their session so.
 #pragma once
 
 #include "platform/db/connection.h"

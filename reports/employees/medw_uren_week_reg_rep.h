@@ -1,6 +1,9 @@
 // TFMedwUrenWeekRegRep: one employee's hours registrations as a week grid, one page set per week:
 // a line per client, project, relation, internal-work or leave category with the hours of each
 // day, the line's week total, and the day and week totals.
+//
+// One page set per week with registrations (a composite of copies), a line per run of rows of one
+// line text, overtime worked shown in brackets and not counted.
 #pragma once
 
 #include <QDate>

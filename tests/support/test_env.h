@@ -1,4 +1,11 @@
 // Test environment: the addresses and credentials of the loopback test services, and scratch databases.
+//
+// TestEnv reads DIR/services.env that scripts/test-services writes. ScratchDatabase creates a
+// uniquely named database from the schema files (schema-order.txt) for one test binary and drops it
+// at the end (kind "empty" for a test that makes its own tables); MakeScratchDatabases makes
+// several side by side, as the core fixture (core/tests/core_db_fixture.h) does with its three.
+// ORVAT_REQUIRE_SERVICE fails (CI=true) or skips when a service is not up. test_main.cpp gives
+// every binary a QApplication (offscreen).
 #pragma once
 
 #include <QString>

@@ -7,6 +7,16 @@
 // schema (elementFormDefault qualified too) declares the local elements of its CDT_ types, so the
 // children of BerichtIdentificatie, XsdVersie, Geboortedatum, Naam, Product, Omvang, Adres and the
 // like are in the base schema's namespace, their parents in the message's.
+//
+// Every message of both standards (301 to 325, the youth 319 with its Woonplaatsbeginsel) as
+// tables, with the value rules one message shows (lengths, 9-digit allocation numbers and BSNs,
+// header direction and the versions of retours and the 325, the 323's keys, credit references,
+// periods and total). Elements are in the message schema's namespace, the local elements of the
+// base schema's CDT_ types (Identificatie, Datum, Achternaam, Categorie, Volume, Huisnummer, ...)
+// in the base schema's. wmo_structure_test checks every XML file of the source tree in an
+// istandaarden namespace against the table of the message its root's namespace names (the readers',
+// renderer's and writers' test messages and the demo's allocation), so a reader is never proven on
+// a message no municipality sends.
 #pragma once
 
 #include "messaging/writer/wmo_bericht_gen.h"
