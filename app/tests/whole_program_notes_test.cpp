@@ -20,6 +20,9 @@ TEST_F(WholeProgramTest, TheDailyRunWritesANoteAndTheNotesTabMarksThreeDone) {
     // Piet is on approved leave this week; Jan is his preset substitute for client 601.
     coretest::Databases::Get().customer->Exec(
         "delete from clienten; delete from zin; delete from notes; delete from vakantie; delete from clienthistory;"
+        // The notes tab and the notes of every employee.
+        "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
+        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
         "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = now() - interval 1 hour;"
         "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
         "insert into zin (Client_Id, Verantw1_Id, vvPreset, vvAfspraak) values (601, 6, 5, 'Zie het plan');"
@@ -47,16 +50,16 @@ TEST_F(WholeProgramTest, TheDailyRunWritesANoteAndTheNotesTabMarksThreeDone) {
                if (f->QOwnNotes->Locate("Cat", 134) &&
                    !f->QOwnNotes->FieldByName("Beschrijving").AsString().startsWith("Vervanging: Je bent vervanger van Piet Bakker"))
                    d.Fail("the substitute's note reads " + f->QOwnNotes->FieldByName("Beschrijving").AsString());
-               // The first three rows, as a Ctrl-click would select them.
-               ui::DBGrid* grid = f->NotesGrid;
+               OpenGridMenu(f->NotesGrid, f->NotesMenu);
+           });
+    d.Step("the notes menu shows", [] { return NotesFrame()->NotesMenu->isVisible(); },
+           [&] {
+               // The first three rows, as Ctrl-clicks would select them.
+               ui::DBGrid* grid = NotesFrame()->NotesGrid;
                grid->clearSelection();
                for (int r = 0; r < 3; ++r)
                    grid->selectionModel()->select(grid->model()->index(r, 0),
                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-               OpenGridMenu(grid, f->NotesMenu);
-           });
-    d.Step("the notes menu shows", [] { return NotesFrame()->NotesMenu->isVisible(); },
-           [&] {
                if (!ClickItem(NotesFrame()->NotesMenu, NotesFrame()->ActGedaan)) d.Fail("\"Al gedaan\" not offered");
            });
     d.Step("three notes are done and the tab counts one", [] { return FMain->PageControl1->Badge(NotesTab()) == 1; },

@@ -88,7 +88,7 @@ void TNotesThread::CheckVervanging(const QString& Table, int Product) {
     };
     struct Row {
         int ident, client;
-        Slot slots[5];
+        Slot cells[5];
     };
     QVector<Row> rows;
     for (qWork1_->First(); !qWork1_->Eof(); qWork1_->Next()) {
@@ -97,7 +97,7 @@ void TNotesThread::CheckVervanging(const QString& Table, int Product) {
         r.ident = qWork1_->FieldByName(QStringLiteral("Ident")).AsInteger();
         r.client = qWork1_->FieldByName(QStringLiteral("Client_Id")).AsInteger();
         for (int n = 1; n <= 5; ++n) {
-            Slot& s = r.slots[n - 1];
+            Slot& s = r.cells[n - 1];
             s.resp = qWork1_->FieldByName(QStringLiteral("Verantw%1_Id").arg(n)).AsInteger();
             s.subst = qWork1_->FieldByName(SlotCol("Vervanger", n)).AsInteger();
             s.preset = qWork1_->FieldByName(SlotCol("vvPreset", n)).AsInteger();
@@ -114,12 +114,12 @@ void TNotesThread::CheckVervanging(const QString& Table, int Product) {
     for (const Row& r : rows) {
         if (Stopping()) return;
         for (int n = 1; n <= 5; ++n) {
-            const Slot& s = r.slots[n - 1];
+            const Slot& s = r.cells[n - 1];
             if (s.preset != 0 && s.subst != s.preset && s.edate.isValid() && s.edate > kEmptyDate && s.edate >= today_)
                 SetVervanger(r.ident, r.client, n, s.resp, s.preset, Product, s.bdate, s.edate, s.afspraak);
         }
         for (int n = 1; n <= 5; ++n) {
-            const Slot& s = r.slots[n - 1];
+            const Slot& s = r.cells[n - 1];
             // A slot without a current leave has no end date: its substitution ends too.
             if (s.subst != 0 && (!s.edate.isValid() || today_ >= s.edate.addDays(7)))
                 EndVervanger(r.ident, r.client, n, s.resp, s.subst, Product);

@@ -202,8 +202,10 @@ TEST_F(MeldingenTest, ADeletedNoteIsGoneAtOnceAndExpiresInFourteenDays) {
     messages->Expect(TFrMeldingen::DeleteQuestion, ui::mrYes);
     f.Verwijderen();
     EXPECT_EQ(Count("notes", "Ident = 4 and Deleted = 1 and VervalDatum = curdate() + interval 14 day"), 1);
-    EXPECT_FALSE(Idents(*f.QOwnNotes).contains(4));
+    // The cursor stays on the same row number.
     EXPECT_EQ(f.QOwnNotes->RecNo(), row);
+    EXPECT_EQ(f.QOwnNotes->FieldByName("Ident").AsInteger(), 5);
+    EXPECT_FALSE(Idents(*f.QOwnNotes).contains(4));
     EXPECT_EQ(f.NewNotes(Anna), 3);
 }
 
