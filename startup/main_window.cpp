@@ -70,6 +70,20 @@ QToolButton* TitleButton(QWidget* parent, const QString& name, const QString& hi
 
 }  // namespace
 
+namespace mainwin {
+
+std::function<void()>& AfterLogin() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& AtLogout() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace mainwin
+
 TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(parent), install_(install) {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("orvat Cliëntvolgsysteem"));
@@ -325,6 +339,7 @@ void TFMain::StartUp() {
                 ConnectTimer->start();
                 StartUpTimer->start();
                 Started = true;
+                if (const auto& afterLogin = mainwin::AfterLogin()) afterLogin();
             }
         }
     } catch (const std::exception& e) {
@@ -469,6 +484,8 @@ void TFMain::SetWindowsMin(bool Min) {
 
 void TFMain::Logout() {
     if (Started) DeactivatePage();
+    // A background run of this login finishes the row it is on before the session ends.
+    if (const auto& atLogout = mainwin::AtLogout()) atLogout();
     Started = false;
     PageControl1->hide();
     SelectQuietly(MainTab::Main);

@@ -120,6 +120,10 @@ NavTargets& Nav();
 std::function<bool(int library)>& LibrarySectionRight();
 // Run at SetRights for users with the management right (the dashboard's preparation).
 std::function<void()>& ManagementInit();
+// Run once the start-up chain has logged the user in, and at logout before the user's session
+// ends (the daily background run starts and is waited for there). Not touched by Reset.
+std::function<void()>& AfterLogin();
+std::function<void()>& AtLogout();
 void Reset();
 }  // namespace mainwin
 

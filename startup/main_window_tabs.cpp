@@ -14,6 +14,7 @@
 #include "documents/library/fr_bibliotheek.h"
 #include "hours/fr_medw_uren.h"
 #include "hr/fr_medewerkers.h"
+#include "notifications/daily/fr_meldingen.h"
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
@@ -141,6 +142,16 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         return frame;
                     },
                     {}, {}, [](ui::Frame& f) { return static_cast<TFrTaken&>(f).TodoTaken(FUser ? FUser->Ident() : 0); }, {}};
+        case MainTab::Meldingen:
+            return {[](TFMain& m) -> ui::Frame* {
+                        auto* frame = new TFrMeldingen;
+                        TFMain* main = &m;
+                        frame->Init([main] { main->UpdateNotesBadge(); },
+                                    [main](int ClientId) { main->NavToClient(ClientId); });
+                        return frame;
+                    },
+                    {}, {}, [](ui::Frame& f) { return static_cast<TFrMeldingen&>(f).NewNotes(FUser ? FUser->Ident() : 0); },
+                    {}};
         case MainTab::UrenReg:
             // The logged-in employee's hours calendar, not read-only.
             return {[](TFMain& m) -> ui::Frame* {

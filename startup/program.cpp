@@ -114,6 +114,7 @@
 #include "messaging/readers/xml_view.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "notifications/edit_incident.h"
+#include "notifications/daily/notes_check.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
 #include "startup/db_convert.h"
@@ -297,6 +298,8 @@ const std::vector<SingleInstance>& SingleInstances() {
         // The generator first: the store hands its work to it.
         {"TFNotesGen", 9, [](const TFInstallSettings&) { FNotesGen = new TFNotesGen; }, &Free<TFNotesGen, FNotesGen>},
         {"TFNotes", 9, [](const TFInstallSettings&) { FNotes = new TFNotes; }, &Free<TFNotes, FNotes>},
+        {"TFNotesCheck", 9, [](const TFInstallSettings&) { FNotesCheck = new TFNotesCheck; },
+         &Free<TFNotesCheck, FNotesCheck>},
         {"TFEnum", 10, [](const TFInstallSettings&) { FEnum = new TFEnum; }, &Free<TFEnum, FEnum>},
         {"TFObj_Clients", 10, [](const TFInstallSettings&) { FObj_Clients = new TFObj_Clients; }, &Free<TFObj_Clients, FObj_Clients>},
         {"TFEditRol", 11, &Make<TFEditRol, FEditRol>, &Free<TFEditRol, FEditRol>, Deferred},
@@ -556,6 +559,17 @@ void ConnectHooks() {
     };
     nav::ToLog = [](int ClientId, int RegId, int Product) {
         if (FMain) FMain->NavToLog(ClientId, RegId, Product);
+    };
+    // The daily background run: started after login, waited for at logout.
+    mainwin::AfterLogin() = [] {
+        if (FNotesCheck) FNotesCheck->Check();
+    };
+    if (FNotesCheck)
+        FNotesCheck->OnFinished = [] {
+            if (FMain) FMain->UpdateNotesBadge();
+        };
+    mainwin::AtLogout() = [] {
+        if (FNotesCheck) FNotesCheck->WaitOnTerminate();
     };
     if (FMain) FMain->SetArguments(Arguments());
 }

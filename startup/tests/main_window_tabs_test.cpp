@@ -385,8 +385,9 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The hours calendar, task, relation, declarations, employee and library frames are in the code base.
-    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabDossiertaken",
+    // The hours calendar, notes, task, relation, declarations, employee and library frames are in the code base.
+    EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabMeldingen",
+                                          "TabDossiertaken",
                                           "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabMedewerkers",
                                           "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
     // Windows whose single instance is not made here are left out as well.

@@ -57,7 +57,7 @@ protected:
 // list's order.
 const QStringList kOrder = {
     "TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
-    "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFEnum", "TFObj_Clients", "TFHelp",
+    "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFNotesCheck", "TFEnum", "TFObj_Clients", "TFHelp",
     "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
     "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",

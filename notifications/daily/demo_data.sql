@@ -1,0 +1,8 @@
+-- Demo data: notes of the demo login on the notes tab, of several groups and states.
+INSERT IGNORE INTO notes (Ident, Groep, Type, Cat, OwnerId, ClientId, SourceId, Datum, Beschrijving, State, Deleted) VALUES
+  (9101, 0, 0, 1, 1, 1, 0, CURDATE(), 'De indicatie van Marieke Visser loopt over 30 dagen af.', 0, 0),
+  (9102, 0, 1, 1, 1, 1, 0, CURDATE() - INTERVAL 2 DAY, 'Het ondersteuningsplan van Marieke Visser is ondertekend.', 2, 0),
+  (9103, 6, 0, 2, 1, 2, 0, CURDATE() - INTERVAL 1 DAY, 'Evaluatie van het OMD-plan van Tom van den Berg plannen.', 1, 0),
+  (9104, 3, 0, 3, 1, 5, 0, CURDATE() - INTERVAL 3 DAY, 'De voortgangsrapportage van Ilse Kok moet deze week naar het UWV.', 0, 0),
+  (9105, 10, 1, 4, 1, 0, 0, CURDATE(), 'Verjaardag: Piet Bakker is vandaag jarig.', 0, 0),
+  (9106, 17, 0, 5, 1, 0, 0, CURDATE() - INTERVAL 5 DAY, 'Het verlof van week 53 is goedgekeurd.', 2, 0);

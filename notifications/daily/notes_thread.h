@@ -1,0 +1,109 @@
+// TNotesThread: the worker of the daily background run: its own connection and queries, the claim
+// of the day, the run order and the tools every step shares.
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+class Query;
+}
+
+// What the run takes from the main thread, copied once when the run is made: afterwards the
+// worker touches nothing of the main thread.
+struct TNotesRunSetup {
+    db::ConnectionParams params;  // the main connection's, password included (memory only)
+    QString connectionName;       // "NoteConnect" + counter
+    int logLevel = 0;             // the settings' system-log level (1: log)
+    int userId = 0;               // the logged-in employee, for the log rows
+};
+
+class TNotesThread : public QThread {
+    Q_OBJECT
+public:
+    explicit TNotesThread(TNotesRunSetup setup, QObject* parent = nullptr);
+    ~TNotesThread() override;
+
+    // How a run ended.
+    enum class Outcome {
+        NotStarted,  // still running or never run
+        NotDue,      // the claim changed no row: done today, or another run holds it
+        Completed,   // every step ran and the day was stamped
+        Stopped,     // asked to terminate; the day is not stamped
+        Failed,      // a step without its own guard failed; the day is not stamped
+    };
+    Outcome Result() const { return outcome_; }
+    // The day the run claimed (the server's date at the claim); invalid before it.
+    QDate Today() const { return today_; }
+
+    // Called on the worker once its connection is open, before the claim, and after each step
+    // with the step's name (tests set the session's clock and stop a run there).
+    std::function<void(db::Connection&)> OnConnected;
+    std::function<void(const QString& step)> AfterStep;
+    // The worker's connection while the run lasts (for the hooks above).
+    db::Connection* WorkerConnection() const { return conn_.get(); }
+
+    // How often the claim is renewed while the run lasts; well below the 5 minutes after which
+    // another workstation may take the day over.
+    static constexpr qint64 kClaimRefreshMs = 60 * 1000;
+
+protected:
+    void run() override;
+
+private:
+    // --- the run ---
+    bool Claim();
+    void RunChecks();
+    void Step(const QString& name, void (TNotesThread::*step)());
+    // The terminate request, tested by every row loop; renews the claim when it is due.
+    bool Stopping();
+    void KeepClaim(bool force = false);
+    void SetCheckNoteDate();
+
+    // --- steps (housekeeping.cpp) ---
+    void CheckVervangers();
+    void CheckVervanging(const QString& Table, int Product);
+    void SetVervanger(int Ident, int ClientId, int Slot, int Verantw, int Vervanger, int Product,
+                      const QDate& BDate, const QDate& EDate, const QString& Afspraak);
+    void EndVervanger(int Ident, int ClientId, int Slot, int Verantw, int Vervanger, int Product);
+    void CleanUp();
+    void CleanNotes();
+    void CleanSessies();
+    void CleanSysLog();
+    void CleanFactLog();
+    void UpdateMainOpdrId();
+    void SetMainOpdrId(const QString& Table);
+    void CleanAlerts();
+
+    // --- tools ---
+    // Runs a write on the update query; throws on failure (the calling step decides).
+    qint64 WriteQuery(const QString& Sql, const db::Params& params = {});
+    // Opens a look-up; a failure is logged (category 1 the message, 4 the statement) and gives
+    // an empty, closed query.
+    bool SetSQL(db::Query& Q, const QString& Sql, const db::Params& params = {});
+    // A system-log row through this run's own connection, at the level read when it was made.
+    void Log(int Cat, const QString& Mess);
+    QString GetMedwName(int MedwId);
+    QString GetClName(int ClientId);
+    void OpenBaseQueries();
+
+    TNotesRunSetup setup_;
+    Outcome outcome_ = Outcome::NotStarted;
+    QDate today_;
+    QElapsedTimer sinceClaim_;
+
+    // Made and freed on the worker.
+    std::unique_ptr<db::Connection> conn_;
+    std::unique_ptr<db::Query> qUpdate_;  // every write, the notes store's inserts and the history
+    std::unique_ptr<db::Query> qWork1_;   // the step's main list
+    std::unique_ptr<db::Query> qWork2_;   // look-ups
+    std::unique_ptr<db::Query> qLog_;     // the run's own log rows
+    std::unique_ptr<db::Query> qMedw_;    // the active employees with their long names
+};
