@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QThread>
 #include <QTreeWidget>
 #include <QUuid>
