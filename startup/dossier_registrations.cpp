@@ -8,6 +8,7 @@
 #include "hours/dossier_pages.h"
 #include "hours/list_items.h"
 #include "indications/dossier_pages.h"
+#include "indications/traject_fact_rep.h"
 #include "reports/clients/list_items.h"
 #include "startup/definitions.h"
 #include "startup/splash.h"
@@ -15,6 +16,7 @@
 #include "support_plans/list_items.h"
 #include "tasks/dossier_items.h"
 #include "trajectories/dossier_items.h"
+#include "trajectories/general/registration.h"
 #include "uwv/dossier_pages.h"
 #include "uwv/list_items.h"
 
@@ -78,6 +80,7 @@ void RegisterDossierContributions() {
     RegisterHoursDossierPages();
     RegisterUwvDossierPages();
     RegisterTrajectoryDossierItems();
+    RegisterGeneralTrajectoryDossier([](int Product, int TrajectId) { TFTrajectFactRep().Print(Product, TrajectId); });
     RegisterHoursListItems();
     RegisterDefinitionListItems();
     RegisterUwvListItems();

@@ -119,6 +119,33 @@ QVector<TFTakenDef::Traject> UwvRows(int product, const QString& where, const db
     return rows;
 }
 
+// The general trajectories (product 7) with the client's service row: registration, begin and end
+// as the trajectory holds them.
+QVector<TFTakenDef::Traject> AlgRows(const QString& where, const db::Params& params) {
+    QVector<TFTakenDef::Traject> rows;
+    if (!FData) return rows;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q,
+                       QStringLiteral("select t.Ident, t.Client_Id, t.amDatum, t.BeginDate, t.EndDate, t.Omschrijving, ") +
+                           kVerantw +
+                           QStringLiteral(" from algtraject t left join alg s on s.Client_Id = t.Client_Id where ") + where +
+                           QStringLiteral(" order by t.EndDate desc, t.Ident desc"),
+                       params))
+        return rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TFTakenDef::Traject t;
+        t.Ident = q.FieldByName(QStringLiteral("Ident")).AsInteger();
+        t.Client_Id = q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
+        t.IntakeDate = DateOf(q.FieldByName(QStringLiteral("amDatum")));
+        t.BeginDate = DateOf(q.FieldByName(QStringLiteral("BeginDate")));
+        t.EndDate = DateOf(q.FieldByName(QStringLiteral("EndDate")));
+        ReadVerantw(q, t);
+        t.Oms = q.FieldByName(QStringLiteral("Omschrijving")).AsString();
+        rows.push_back(t);
+    }
+    return rows;
+}
+
 }  // namespace
 
 // A group written by other means with no step or an unknown unit would never end.
@@ -159,6 +186,12 @@ bool TFTakenDef::OpenTrajectList() {
         TrajectId = Trajects.first().Ident;
         return true;
     }
+    if (Product == 7) {
+        Trajects = AlgRows(QStringLiteral("t.Client_Id = :C"), {{kC, ClientId}});
+        if (Trajects.isEmpty()) return false;
+        TrajectId = Trajects.first().Ident;
+        return true;
+    }
     if (Product != 0 && Product != 6 && Product != 1) return false;
     Traject pseudo;
     if (ServiceRow(pseudo)) Trajects.push_back(pseudo);
@@ -181,6 +214,8 @@ bool TFTakenDef::OpenTraject(int Id) {
         if (ServiceRow(pseudo)) Trajects.push_back(pseudo);
     } else if (Product == 3 || Product == 5) {
         Trajects = UwvRows(Product, QStringLiteral("t.Ident = :T and t.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
+    } else if (Product == 7) {
+        Trajects = AlgRows(QStringLiteral("t.Ident = :T and t.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
     } else {
         Trajects = IndicationRows(Product, QStringLiteral("h.Ident = :T and h.Client_Id = :C"), {{kT, Id}, {kC, ClientId}});
     }

@@ -26,7 +26,8 @@ class TFTakenDef : public QObject {
     Q_OBJECT
 public:
     // One trajectory as the tasks see it (indications of products 0, 6, 1; UWV re-integration
-    // trajectories of product 3); Ident 0 with Sort 1 is the pseudo trajectory of OZL/OMD.
+    // trajectories of product 3, general trajectories of product 7); Ident 0 with Sort 1 is the pseudo
+    // trajectory of OZL/OMD.
     struct Traject {
         int Ident = 0;
         QDate IntakeDate, BeginDate, EndDate;

@@ -114,6 +114,8 @@ TFrClientDossier::TFrClientDossier(QWidget* parent) : QWidget(parent) {
         if (d.product == 1) member = new TFrConDienst(page);
         if (d.product == 3) member = new TFrUWVDienst(page);
         if (d.product == 5) member = new TFrUWVJobDienst(page);
+        if (!member)
+            if (const DossierMemberFactory* made = FindDossierMember(d.product)) member = (*made)(page);
         members_[size_t(i)] = member;
         if (!member) continue;
         pl->addWidget(member);

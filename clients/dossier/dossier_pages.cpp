@@ -1,6 +1,7 @@
 // The registry of the service dossiers' page frames.
 #include "clients/dossier/dossier_pages.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -20,7 +21,19 @@ DossierLastOpdr& LastOpdr() {
     return lastOpdr;
 }
 
+std::map<int, DossierMemberFactory>& Members() {
+    static std::map<int, DossierMemberFactory> members;
+    return members;
+}
+
 }  // namespace
+
+void RegisterDossierMember(int Product, DossierMemberFactory create) { Members()[Product] = std::move(create); }
+
+const DossierMemberFactory* FindDossierMember(int Product) {
+    const auto it = Members().find(Product);
+    return it != Members().end() && it->second ? &it->second : nullptr;
+}
 
 void RegisterDossierPage(DossierPage page) {
     for (DossierPage& p : Pages()) {

@@ -64,6 +64,13 @@ struct DossierButton {
 void RegisterDossierButton(DossierButton button);
 const std::vector<DossierButton>& DossierButtons();
 
+// The dossier frame of a service whose subsystem lies above the dossier, made in parent by the
+// client dossier and by the service's client list. Again for the same service: replaces it.
+using DossierMemberFactory = std::function<TFrDienst*(QWidget* parent)>;
+void RegisterDossierMember(int Product, DossierMemberFactory create);
+// The service's registered frame maker; nullptr when none.
+const DossierMemberFactory* FindDossierMember(int Product);
+
 // A frame of the page, in the page's layout (for the factories).
 template <class Frame>
 Frame* AddDossierFrame(QWidget* page) {

@@ -108,6 +108,11 @@ QList<TDienstLijst> Make() {
               "Signaleringen Traject-Client: ", "Cliënt is verwijderd uit de dienst 'Algemeen traject'.");
     l.last().MainOpdr = true;
     l.last().ExtraColumn = Extra::TrajectOms;
+    // Its frame lives in the trajectories subsystem, which registers it at start.
+    l.last().Member = [](QWidget* parent) -> TFrDienst* {
+        const DossierMemberFactory* made = FindDossierMember(7);
+        return made ? (*made)(parent) : nullptr;
+    };
 
     l << item(3, "FrUWV", "uwv", "pUWV", "UWV", " UWV Re-integratie cliënten", "UWV Re-integratie",
               "Zelt:_UWV_re-integratie", "Signaleringen UWV-Client: ",

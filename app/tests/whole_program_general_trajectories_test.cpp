@@ -1,0 +1,87 @@
+// The whole program, general trajectories: a recent client's card opens the general-trajectory
+// dossier on its hours; on "Trajecten" a trajectory is added from the list's menu, its type,
+// description and amount are filled in and kept when going back to the list, and it is deleted
+// again after the question.
+#include "app/tests/whole_program_fixture.h"
+
+#include "trajectories/general/fr_alg_dienst.h"
+#include "trajectories/general/fr_alg_traject.h"
+#include "trajectories/general/fr_alg_traject_geg.h"
+#include "trajectories/general/fr_alg_trajecten.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+using namespace wholeprogram;
+
+TFrAlgDienst* AlgDossier() { return Dossier() ? qobject_cast<TFrAlgDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(7))) : nullptr; }
+TFrAlgTrajecten* List() { return AlgDossier() ? AlgDossier()->FrAlgTrajecten1 : nullptr; }
+
+TEST_F(WholeProgramTest, AGeneralTrajectoryIsAddedEditedAndDeletedOnTheDossierPage) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from alg; delete from algtraject; delete from zin;"
+        " delete from omd; delete from indhistory; delete from alg_soort;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pAlg, Active) values (611, 'Sanne', 'Vos', 1, 1, 1);"
+        "insert into alg (Client_Id, Verantw1_Id, Status) values (611, 5, 3);"
+        "insert into alg_soort (Ident, Nr, Oms) values (1, '1', 'Schuldhulpverlening'), (2, '2', 'Dagbesteding');"
+        "insert into algtraject (Client_Id, Soort_Id, BeginDate, EndDate, Status) values"
+        " (611, 1, curdate() - interval 1 month, curdate() + interval 5 month, 3);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 611, 7, now());");
+    ProgramDriver d;
+    FirstStart(d);
+    ChooseTheOnlyCard(d);
+    d.Step("the general-trajectory dossier opens on its hours",
+           [] { return MainPage()->DossierPageShown() && AlgDossier() && AlgDossier()->Started; },
+           [&d] {
+               if (AlgDossier()->ActivePage() != AlgDossier()->TabLogging) d.Fail("the dossier did not open on its hours");
+               AlgDossier()->SelectTab(AlgDossier()->TabTrajecten());
+           });
+    d.Step("the trajectories are listed",
+           [] { return List() && List()->isVisible() && List()->QTrajecten->Active(); },
+           [&d] {
+               if (List()->QTrajecten->RecordCount() != 1) d.Fail("the client's trajectory is not listed");
+               OpenGridMenu(List()->TrajectGrid, List()->PopupMenu);
+           });
+    d.Step("the list menu shows", [] { return List()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(List()->PopupMenu, List()->TrajectToevoegen)) d.Fail("\"Traject  toevoegen\" not offered");
+    });
+    d.Step("the new trajectory is open on its data",
+           [] {
+               return List()->pcTrajecten->currentWidget() == List()->TabTraject && List()->FrAlgTraject1->Started &&
+                      List()->FrAlgTraject1->FrAlgTrajectGeg1->Started;
+           },
+           [] {
+               TFrAlgTrajectGeg* geg = List()->FrAlgTraject1->FrAlgTrajectGeg1;
+               geg->cbSoort->setCurrentIndex(geg->cbSoort->findData(2));
+               ProgramDriver::Type(*geg, "EOmschrijving", "Werkervaring op de zorgboerderij");
+               geg->RTotaal->setChecked(true);
+               ProgramDriver::Type(*geg, "ETotaal", "1833,33");
+               ProgramDriver::Click(*List()->FrAlgTraject1, "BTerug");
+           });
+    d.Step("back on the list with the trajectory stored",
+           [] { return List()->pcTrajecten->currentWidget() == List()->TabTrajecten && List()->QTrajecten->RecordCount() == 2; },
+           [&d] {
+               if (Count("algtraject", "Client_Id = 611 and Soort_Id = 2 and Omschrijving = 'Werkervaring op de "
+                                       "zorgboerderij' and Tarief = 1833.33 and Status = 3") != 1)
+                   d.Fail("the edited trajectory was not stored");
+               List()->QTrajecten->Locate("Omschrijving", "Werkervaring op de zorgboerderij");
+               OpenGridMenu(List()->TrajectGrid, List()->PopupMenu);
+           });
+    d.Step("the list menu shows again", [] { return List()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(List()->PopupMenu, List()->TrajectVerwijderen)) d.Fail("\"Traject verwijderen\" not offered");
+    });
+    d.OnMessage("Traject verwijderen?", "BYes");
+    LeaveTheDossierAndStop(d, "the trajectory is deleted",
+                           [] { return List()->QTrajecten->RecordCount() == 1 && Count("algtraject", "Client_Id = 611") == 1; });
+    RunScript(d);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 611 and Omschrijving like 'Traject (Ref.nr.: %) toegevoegd.'"), 1);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 611 and Omschrijving like 'Traject (Ref.nr.: %) verwijderd.'"), 1);
+    EXPECT_EQ(Count("alg", "Client_Id = 611 and Status = 3"), 1);
+}
+
+}  // namespace

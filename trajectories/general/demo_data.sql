@@ -1,0 +1,25 @@
+-- Demo data of the general trajectories (scripts/demo; the tests load it too): Samira El Amrani
+-- (client 3) has a running trajectory with an amount, an hour budget and chosen results, a
+-- trajectory that starts next month, a rejected one over the current period and the two of the
+-- definition demo; Gemeente Assen (902) is her main commissioner, with a contact person.
+INSERT IGNORE INTO opdr_cp (Ident, Opdr_Id, Nr, Naam, eMail, Tel, Deleted) VALUES
+  (951, 902, 1, 'Karin Mulder', 'k.mulder@assen.example', '0592-366911', 0);
+UPDATE alg SET Main_Opdr_Id = 902 WHERE Client_Id = 3 AND Main_Opdr_Id = 0;
+UPDATE algtraject SET OrderNr = 'ASN-2025-114', TrajectType = 0, Tarief = 2450.00 WHERE Ident = 1 AND OrderNr = '';
+UPDATE algtraject SET OrderNr = 'ASN-2024-087', TrajectType = 1, Tarief = 68.50 WHERE Ident = 2 AND OrderNr = '';
+INSERT IGNORE INTO algtraject (Ident, Client_Id, Omschrijving, Soort_Id, BeginDate, EndDate, Deleted, Status,
+  WeekBudget, Opdr_Id, CP_Id, Wg_Id, amDatum, OrderNr, TrajectType, Tarief, UrenPerWeek) VALUES
+  (951, 3, 'Begeleiding naar een vaste dagstructuur', 2, CURDATE() - INTERVAL 2 MONTH,
+   CURDATE() + INTERVAL 4 MONTH, 0, 3, 2.333333, 902, 951, 4, CURDATE() - INTERVAL 10 WEEK, 'ASN-2026-031', 1, 72.35, 1),
+  (952, 3, 'Vervolg schuldhulpverlening', 1, CURDATE() + INTERVAL 1 MONTH, CURDATE() + INTERVAL 7 MONTH, 0, 0,
+   1.5, 902, 0, 0, CURDATE(), '', 0, 1833.33, 0),
+  (953, 3, 'Budgetcursus in de groep', 1, CURDATE() - INTERVAL 1 MONTH, CURDATE() + INTERVAL 2 MONTH, 0, 2,
+   0, 902, 0, 0, CURDATE() - INTERVAL 6 WEEK, '', 0, 0, 0);
+UPDATE algtraject SET AfgewDate = CURDATE() - INTERVAL 3 WEEK, AfgewezenIndex = 1,
+  AfgewReden = 'Cliënt volgt de cursus bij de gemeente.' WHERE Ident = 953 AND AfgewDate IS NULL;
+INSERT IGNORE INTO alg_res (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUES
+  (951, 3, 951, 3, 'Vaste dagstructuur'), (952, 3, 951, 0, 'Drie dagdelen per week op de zorgboerderij');
+INSERT IGNORE INTO alg_act (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUES
+  (951, 3, 951, 3, 'Kennismaking op de locatie'), (952, 3, 951, 0, 'Wekelijks evaluatiegesprek met de begeleider');
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
+  (953, 3, 1, 7, 951, CURDATE() - INTERVAL 7 DAY, '10:00', 1.333333, 'Begeleiding', 'Dagritme en vervoer besproken.');
