@@ -4,6 +4,7 @@
 // (mysql_store_result); its sums must equal those of the dataset walk. Ratios are printed from
 // the medians (run with --benchmark_repetitions=N), and the peak memory of one walk is measured
 // in a process of its own for each side.
+#include "bench/bench_yardstick.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
@@ -314,6 +315,69 @@ void BM_ConnectionExecute(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// A list of all rows narrowed to one key after another (a side list of 60 people moved through),
+// with a row test of eight "services" all checked: through the key's index, and as a row test
+// alone that tests every row. Yardstick: the same picking by hand from plain vectors of the rows.
+const char* const kNarrowSelect = "select Ident, Naam, Aantal % 60 as Medw, Groep % 8 as Product from bench_rows";
+
+void NarrowBenchmark(benchmark::State& state, bool keyed) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    db::Query q(c);
+    q.SetSQL(kNarrowSelect);
+    q.Open();
+    const db::Field* medw = q.FindField(QStringLiteral("Medw"));
+    const db::Field* product = q.FindField(QStringLiteral("Product"));
+    const std::vector<char> services(8, 1);
+    const auto serviceOk = [product, services] {
+        const qint64 p = product->AsLargeInt();
+        return !product->IsNull() && p >= 0 && p < qint64(services.size()) && services[size_t(p)] != 0;
+    };
+    q.SetFiltered(true);
+    if (keyed) q.SetOnFilterRecord([serviceOk](db::Dataset&) { return serviceOk(); });
+    std::vector<double> cpu;
+    qint64 shown = 0;
+    for (auto _ : state) {
+        const double c0 = yardstick::CpuSeconds();
+        shown = 0;
+        for (int k = 0; k < 60; ++k) {
+            if (keyed) q.SetFilterKey(QStringLiteral("Medw"), k);
+            else q.SetOnFilterRecord([medw, serviceOk, k](db::Dataset&) { return medw->AsLargeInt() == k && serviceOk(); });
+            shown += q.RecordCount();
+        }
+        cpu.push_back(yardstick::CpuSeconds() - c0);
+    }
+    // By hand: the rows' key and service in vectors, each key's rows picked in a loop.
+    q.SetFiltered(false);
+    std::vector<qint64> key, svc;
+    for (q.First(); !q.Eof(); q.Next()) {
+        key.push_back(medw->AsLargeInt());
+        svc.push_back(product->AsLargeInt());
+    }
+    std::vector<double> hand;
+    qint64 picked = 0;
+    for (int round = 0; round < 5; ++round) {
+        const double c0 = yardstick::CpuSeconds();
+        picked = 0;
+        for (int k = 0; k < 60; ++k) {
+            std::vector<int> rows;
+            for (size_t i = 0; i < key.size(); ++i)
+                if (key[i] == k && svc[i] >= 0 && svc[i] < 8 && services[size_t(svc[i])]) rows.push_back(int(i));
+            picked += qint64(rows.size());
+            benchmark::DoNotOptimize(rows.data());
+        }
+        hand.push_back(yardstick::CpuSeconds() - c0);
+    }
+    if (shown != picked) state.SkipWithError("the narrowed rows differ from those picked by hand");
+    state.counters["rows_shown"] = double(shown);
+    state.counters["cpu_ms"] = yardstick::Median(cpu) * 1e3;
+    state.counters["yardstick_ms"] = yardstick::Median(hand) * 1e3;
+    state.counters["ratio"] = yardstick::Median(cpu) / yardstick::Median(hand);
+}
+
+void BM_NarrowByKey60(benchmark::State& state) { NarrowBenchmark(state, true); }
+void BM_NarrowByRowTest60(benchmark::State& state) { NarrowBenchmark(state, false); }
+
 BENCHMARK(BM_DatasetOpenWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawStreamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBuffered)->Unit(benchmark::kMillisecond);
@@ -321,6 +385,8 @@ BENCHMARK(BM_DatasetOpenWalkByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkOnlyByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkOnlyByField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectionExecute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NarrowByKey60)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NarrowByRowTest60)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // --- peak memory: one walk in a process of its own -------------------------------------------
 

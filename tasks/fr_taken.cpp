@@ -462,16 +462,21 @@ void TFrTaken::Narrow(Page page) {
     narrow = id;
     db::Query* q = Lists[page];
     if (!q->Active()) return;
-    SetNarrowing(page);
+    // The services stay as they are: only the key moves, and the list's index of the employee
+    // or team gives the rows to test.
+    if (q->FindField(NarrowField(page))) q->SetFilterKey(NarrowField(page), id);
+    else SetNarrowing(page);
     Grids[page]->clearSelection();
 }
 
+QString TFrTaken::NarrowField(Page page) { return page == Medw ? QStringLiteral("Medw_Id") : QStringLiteral("Team_Id"); }
+
 void TFrTaken::SetNarrowing(Page page) {
-    // One row test for the employee or team and the services checked, its fields looked up once
-    // per narrowing: the page tests every row of a list of all open tasks for each employee
-    // chosen, and a filter text would be evaluated field by field, name by name, for each.
+    // The employee or team as the list's filter key, the services checked in one row test with
+    // its field looked up once: the page narrows a list of all open tasks for each employee
+    // chosen, and a filter text would be evaluated field by field, name by name, for each row.
     db::Query* q = Lists[page];
-    const db::Field* field = q->FindField(page == Medw ? QStringLiteral("Medw_Id") : QStringLiteral("Team_Id"));
+    const bool keyed = q->FindField(NarrowField(page)) != nullptr;
     const db::Field* product = q->FindField(QStringLiteral("Product"));
     const int id = page == Medw ? narrowMedw_ : narrowTeam_;
     std::vector<char> services;
@@ -481,8 +486,10 @@ void TFrTaken::SetNarrowing(Page page) {
         if (size_t(p) >= services.size()) services.resize(size_t(p) + 1, 0);
         services[size_t(p)] = 1;
     }
-    q->SetOnFilterRecord([field, product, id, services = std::move(services)](db::Dataset&) {
-        if (!field || !product || field->AsInteger() != id || product->IsNull()) return false;
+    // The key first: the row test then runs over the new key's rows only.
+    if (keyed) q->SetFilterKey(NarrowField(page), id);
+    q->SetOnFilterRecord([keyed, product, services = std::move(services)](db::Dataset&) {
+        if (!keyed || !product || product->IsNull()) return false;
         const int p = product->AsInteger();
         return p >= 0 && size_t(p) < services.size() && services[size_t(p)] != 0;
     });

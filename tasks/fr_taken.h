@@ -163,6 +163,7 @@ private:
     void CloseLists();
     void Narrow(Page page);
     void SetNarrowing(Page page);
+    static QString NarrowField(Page page);  // the list field the side list narrows by
     bool HasRow(Page page) const;
     int Int(Page page, const char* field) const;
     // The selected rows' keys and the employee each had in the list (the current row when at

@@ -272,6 +272,46 @@ Field& Dataset::FieldByName(const QString& name) const {
     return *fields_[static_cast<size_t>(i)];
 }
 
+// Whether the C string is the field's name, in any case.
+bool Dataset::NamesField(const char* text, int index) const {
+    const QString& known = fields_[static_cast<size_t>(index)]->name_;
+    const QChar* k = known.constData();
+    const qsizetype n = known.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0 || c >= 0x80 || k[i].unicode() != c) break;
+    }
+    if (i == n && text[n] == 0) return true;
+    return QAnyStringView::compare(known, QUtf8StringView(text), Qt::CaseInsensitive) == 0;
+}
+
+Field& Dataset::FieldByName(const char* name) const {
+    TextSlot* ways = &textCache_[TextSet(name)];
+    for (int w = 0; w < kNameWays; ++w) {
+        const TextSlot slot = ways[w];
+        if (slot.text != name || slot.index >= FieldCount() || !NamesField(name, slot.index)) continue;
+        if (w > 0) {
+            for (int k = w; k > 0; --k) ways[k] = ways[k - 1];
+            ways[0] = slot;
+        }
+        return *fields_[static_cast<size_t>(slot.index)];
+    }
+    const QString text = QString::fromUtf8(name);
+    int index = -1;
+    auto it = fieldIndex_.constFind(text);
+    if (it != fieldIndex_.cend()) {
+        index = *it;
+    } else {
+        auto lower = fieldIndexLower_.constFind(text.toLower());
+        if (lower != fieldIndexLower_.cend()) index = *lower;
+    }
+    if (index < 0) FailUnknownField(text);
+    for (int k = kNameWays - 1; k > 0; --k) ways[k] = ways[k - 1];
+    ways[0] = TextSlot{name, index};
+    return *fields_[static_cast<size_t>(index)];
+}
+
 // Out of line: the message's temporaries would otherwise cost every look-up a larger frame.
 void Dataset::FailUnknownField(const QString& name) const { Fail(QStringLiteral("Field '%1' not found").arg(name)); }
 
@@ -351,6 +391,7 @@ QVector<FieldType> Dataset::FieldTypes(int from) const {
 
 void Dataset::ShapeStore() {
     if (store_->Width() == FieldCount()) return;
+    DropKeyIndex();
     if (store_->RowCount() == 0 || store_->Width() > FieldCount()) store_->Reset(FieldTypes());
     else store_->Widen(FieldTypes(store_->Width()));
 }
@@ -369,6 +410,7 @@ void Dataset::LoadRows(QVector<QVector<QVariant>>&& rows) {
         r = {};
     }
     store.Squeeze();
+    DropKeyIndex();
     *store_ = std::move(store);
     ids_.resize(static_cast<size_t>(store_->RowCount()));
     for (quint64& id : ids_) id = nextId_++;
@@ -376,6 +418,7 @@ void Dataset::LoadRows(QVector<QVector<QVariant>>&& rows) {
 
 void Dataset::LoadStore(RowStore&& store) {
     DropRows();
+    DropKeyIndex();
     *store_ = std::move(store);
     const int total = FieldCount();
     if (store_->Width() != dataFieldCount_ && store_->RowCount() > 0)
@@ -393,6 +436,7 @@ void Dataset::LoadStore(RowStore&& store) {
 }
 
 void Dataset::DropRows() {
+    DropKeyIndex();
     store_->Reset(FieldTypes());
     std::vector<quint64>().swap(ids_);
     std::vector<int>().swap(view_);
@@ -724,6 +768,17 @@ bool Dataset::Accepts(int natural) {
         }
     }
     if (filtered_) {
+        if (key_.field >= 0) {
+            const StoreCell& c = key_.field < store_->Width() ? store_->Cell(natural, key_.field) : kNullCell;
+            if (key_.none || c.tag == StoreCell::Null) return false;
+            if (c.tag == StoreCell::Int && key_.isInt) {
+                if (c.v != key_.whole) return false;
+            } else {
+                const QVariant cell = store_->ValueOf(c);
+                if (cell.isNull() || CompareValues(fields_[static_cast<size_t>(key_.field)]->DataType(), cell, key_.value) != 0)
+                    return false;
+            }
+        }
         if (filterExpr_) {
             const auto getter = [this, natural](const QString& name, bool* found) -> QVariant {
                 const int i = FieldIndex(name);
@@ -741,17 +796,84 @@ bool Dataset::Accepts(int natural) {
     return true;
 }
 
+bool Dataset::RowTestOn() const {
+    return (master_ && MasterFiltersLocally() && !detailFieldNames_.isEmpty()) ||
+           (filtered_ && (filterExpr_ || onFilterRecord_ || key_.field >= 0));
+}
+
+void Dataset::ResolveFilterKey() {
+    key_ = ResolvedKey();
+    if (!KeyFilterOn()) return;
+    const int f = FieldIndex(filterKeyField_);
+    if (f < 0) Fail(QStringLiteral("Filter key field '%1' not found").arg(filterKeyField_));
+    const Field& field = *fields_[static_cast<size_t>(f)];
+    key_.field = f;
+    try {
+        key_.value = CoerceValue(field.DataType(), filterKeyValue_, field.Decimals());
+    } catch (const DbError&) {
+        key_.none = true;  // a value this field cannot hold
+        return;
+    }
+    key_.none = key_.value.isNull();
+    key_.isInt = (field.DataType() == FieldType::Integer || field.DataType() == FieldType::LargeInt) &&
+                 key_.value.typeId() == QMetaType::LongLong;
+    if (key_.isInt) key_.whole = *static_cast<const qlonglong*>(key_.value.constData());
+}
+
+std::optional<std::span<const int>> Dataset::KeyIndexRows() {
+    if (key_.field < 0 || key_.field >= store_->Width()) return std::nullopt;
+    if (key_.none) return std::span<const int>();
+    if (!key_.isInt) return std::nullopt;
+    KeyIndex& ix = keyIndex_;
+    if (ix.field != key_.field) {
+        // One pass over the rows, then the pairs in order of value and row.
+        ix.field = key_.field;
+        ix.usable = true;
+        std::vector<std::pair<qint64, int>> pairs;
+        pairs.reserve(static_cast<size_t>(store_->RowCount()));
+        for (int i = 0; i < store_->RowCount() && ix.usable; ++i) {
+            const StoreCell& c = store_->Cell(i, ix.field);
+            if (c.tag == StoreCell::Int) pairs.emplace_back(c.v, i);
+            else if (c.tag != StoreCell::Null) ix.usable = false;  // kept aside: compared as a value
+        }
+        ix.values.clear();
+        ix.starts.clear();
+        ix.rows.clear();
+        if (ix.usable) {
+            std::sort(pairs.begin(), pairs.end());
+            ix.rows.reserve(pairs.size());
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                if (i == 0 || pairs[i].first != pairs[i - 1].first) {
+                    ix.values.push_back(pairs[i].first);
+                    ix.starts.push_back(static_cast<int>(i));
+                }
+                ix.rows.push_back(pairs[i].second);
+            }
+            ix.starts.push_back(static_cast<int>(pairs.size()));
+        }
+    }
+    if (!ix.usable) return std::nullopt;
+    const auto it = std::lower_bound(ix.values.begin(), ix.values.end(), key_.whole);
+    if (it == ix.values.end() || *it != key_.whole) return std::span<const int>();
+    const size_t k = static_cast<size_t>(it - ix.values.begin());
+    return std::span<const int>(ix.rows.data() + ix.starts[k], static_cast<size_t>(ix.starts[k + 1] - ix.starts[k]));
+}
+
 void Dataset::RebuildView(CursorRule rule) {
     const quint64 keepId = rule == CursorRule::KeepOrFirst && cur_ >= 0 && static_cast<size_t>(cur_) < view_.size()
                                ? ids_[static_cast<size_t>(view_[static_cast<size_t>(cur_)])]
                                : 0;
-    const bool test = (master_ && MasterFiltersLocally() && !detailFieldNames_.isEmpty()) ||
-                      (filtered_ && (filterExpr_ || onFilterRecord_));
+    ResolveFilterKey();
     std::vector<int> v;
     try {
-        if (!test) {
+        if (!RowTestOn()) {
             v.resize(static_cast<size_t>(store_->RowCount()));
             std::iota(v.begin(), v.end(), 0);
+        } else if (const std::optional<std::span<const int>> rows = KeyIndexRows()) {
+            // Only the rows that hold the key can pass.
+            v.reserve(rows->size());
+            for (const int i : *rows)
+                if (Accepts(i)) v.push_back(i);
         } else {
             v.reserve(static_cast<size_t>(store_->RowCount()));
             for (int i = 0; i < store_->RowCount(); ++i)
@@ -785,10 +907,9 @@ void Dataset::Reposition() {
     if (cur_ < 0) return;
     const int p = cur_;
     const int idx = view_[static_cast<size_t>(p)];
-    const bool test = (master_ && MasterFiltersLocally() && !detailFieldNames_.isEmpty()) ||
-                      (filtered_ && (filterExpr_ || onFilterRecord_));
+    ResolveFilterKey();
     bool accepted = true;
-    if (test) {
+    if (RowTestOn()) {
         try {
             accepted = Accepts(idx);
         } catch (const FilterError&) {
@@ -882,6 +1003,17 @@ void Dataset::SetFilterOptions(bool caseInsensitive) {
         CheckBrowseMode();
         ResetView(CursorRule::First);
     }
+}
+
+void Dataset::SetFilterKey(const QString& fieldName, const QVariant& value) {
+    const QString name = fieldName.trimmed();
+    if (Active() && !name.isEmpty() && FieldIndex(name) < 0)
+        Fail(QStringLiteral("Filter key field '%1' not found").arg(name));
+    const bool apply = Active() && filtered_;
+    if (apply) CheckBrowseMode();
+    filterKeyField_ = name;
+    filterKeyValue_ = name.isEmpty() ? QVariant() : value;
+    if (apply) ResetView(CursorRule::First);
 }
 
 void Dataset::SetOnFilterRecord(FilterPredicate predicate) {
@@ -996,6 +1128,7 @@ void Dataset::BeginInsert(bool append) {
     for (int& v : view_)
         if (v >= natural) ++v;
     store_->InsertRow(natural, {});
+    DropKeyIndex();
     ids_.insert(ids_.begin() + natural, nextId_++);
     view_.insert(view_.begin() + row, natural);
     cur_ = row;
@@ -1045,6 +1178,7 @@ void Dataset::RemoveRecordAt(int viewRow) {
     const int idx = view_[static_cast<size_t>(viewRow)];
     view_.erase(view_.begin() + viewRow);
     store_->RemoveRow(idx);
+    DropKeyIndex();
     ids_.erase(ids_.begin() + idx);
     for (int& v : view_)
         if (v > idx) --v;
@@ -1064,6 +1198,7 @@ void Dataset::Post() {
     else ApplyInsert(values);
     RunCalc(values);
     store_->SetRow(natural, values);
+    DropKeyIndex();
     buf_.clear();
     modified_ = false;
     state_ = DatasetState::Browse;

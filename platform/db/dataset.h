@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace db {
@@ -76,6 +77,8 @@ public:
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int index) const;
     Field& FieldByName(const QString& name) const;  // case-insensitive; throws DbError when unknown
+    // The same for a name written out as a literal (UTF-8), without making a QString of it.
+    Field& FieldByName(const char* name) const;
     Field* FindField(const QString& name) const;    // nullptr when unknown
     int FieldIndex(const QString& name) const;      // -1 when unknown
     QStringList FieldNames() const;
@@ -123,6 +126,13 @@ public:
     void SetFilterOptions(bool caseInsensitive);
     // Row test applied with the filter while Filtered is on; reads fields as the current row.
     void SetOnFilterRecord(FilterPredicate predicate);
+    // While Filtered is on, only the rows whose field holds value (NULL holds none), together
+    // with the filter text and OnFilterRecord; an empty name drops it. An integer field is read
+    // through an index of its values kept with the rows, so that a change of value (a list
+    // narrowed to one employee after another) tests only the rows that hold the new one.
+    void SetFilterKey(const QString& fieldName, const QVariant& value);
+    QString FilterKeyField() const { return filterKeyField_; }
+    QVariant FilterKeyValue() const { return filterKeyValue_; }
 
     // --- master-detail ---
     // The detail follows the master's current row: a Query's parameters named like the detail
@@ -245,6 +255,13 @@ private:
     std::vector<SortKey> ParseSort(const QString& text) const;
     QVector<int> FieldIndexes(const QString& names) const;
     bool Accepts(int natural);
+    bool KeyFilterOn() const { return filtered_ && !filterKeyField_.isEmpty(); }
+    bool RowTestOn() const;
+    void ResolveFilterKey();  // the key's field and value, as Accepts and the index read them
+    // The natural rows whose key field holds the key, in natural order; nothing when the index
+    // cannot answer (a field that is not an integer, a cell that is not kept as one).
+    std::optional<std::span<const int>> KeyIndexRows();
+    void DropKeyIndex() { keyIndex_.field = -1; }
     void RebuildView(CursorRule rule);
     void ResetView(CursorRule rule);  // RebuildView plus the signals
     bool SortLess(int a, int b) const;
@@ -294,6 +311,16 @@ private:
         return static_cast<size_t>((reinterpret_cast<quintptr>(data) * 0x9E3779B97F4A7C15ULL) >> 59) * kNameWays;
     }
     inline int RememberedFieldIndex(const QString& name) const;
+    // The same for names passed as C strings, remembered by their address.
+    struct TextSlot {
+        const char* text = nullptr;
+        int index = -1;
+    };
+    mutable std::array<TextSlot, 16 * kNameWays> textCache_{};  // 16 sets
+    static size_t TextSet(const char* text) {
+        return static_cast<size_t>((reinterpret_cast<quintptr>(text) * 0x9E3779B97F4A7C15ULL) >> 60) * kNameWays;
+    }
+    bool NamesField(const char* text, int index) const;
     int LookUpFieldIndex(const QString& name) const;  // and remembers it
     [[noreturn]] void FailUnknownField(const QString& name) const;
 
@@ -304,6 +331,25 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = false;
     FilterPredicate onFilterRecord_;
+    QString filterKeyField_;
+    QVariant filterKeyValue_;
+    // The key as resolved for the rows at hand.
+    struct ResolvedKey {
+        int field = -1;
+        bool none = false;   // no row can hold it (NULL, or a value the field cannot hold)
+        bool isInt = false;  // compared as a whole number with integer cells
+        qint64 whole = 0;
+        QVariant value;      // coerced to the field's type
+    } key_;
+    // The rows by the value of one integer field: the values sorted, each with its natural rows
+    // in order. Dropped whenever rows come, go or change; built again when next needed.
+    struct KeyIndex {
+        int field = -1;  // -1: not built
+        bool usable = false;
+        std::vector<qint64> values;   // distinct, ascending
+        std::vector<int> starts;      // values.size() + 1 offsets into rows
+        std::vector<int> rows;
+    } keyIndex_;
 
     Dataset* master_ = nullptr;
     QStringList masterFieldNames_;

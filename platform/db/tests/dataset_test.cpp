@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,47 @@ TEST(DatasetFields, FieldByNameFollowsTheTextNotTheString) {
     for (int i = 0; i < 4; ++i) buffer[i] = QLatin1Char("Naam"[i]);
     EXPECT_EQ(t.FieldIndex(buffer), 1);
     EXPECT_EQ(t.FindField(QStringLiteral("Code")), nullptr);
+}
+
+TEST(DatasetFields, FieldByNameOfACStringFollowsItsText) {
+    MemTable t;
+    const QStringList names{"Naam", "Naa", "Code", QString::fromUtf8("Één"), "Ident"};
+    for (const QString& n : names) t.AddField(n, FieldType::String);
+    t.CreateDataSet();
+    // One buffer, its text rewritten between look-ups at the same address.
+    char buffer[16] = {};
+    struct Case {
+        const char* text;
+        int field;  // -1: unknown
+    };
+    const std::vector<Case> cases = {
+        {"Naam", 0}, {"Naa", 1}, {"NAAM", 0}, {"naa", 1}, {"Naamx", -1}, {"Code", 2},
+        {"\xc3\x89\xc3\xa9n", 3}, {"\xc3\xa9\xc3\xa9N", 3}, {"Na", -1}, {"", -1}, {"ident", 4}, {"Naam", 0},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            std::snprintf(buffer, sizeof buffer, "%s", c.text);
+            for (int again = 0; again < 2; ++again) {
+                if (c.field < 0) {
+                    EXPECT_THROW(t.FieldByName(static_cast<const char*>(buffer)), DbError);
+                } else {
+                    EXPECT_EQ(&t.FieldByName(static_cast<const char*>(buffer)), &t.Fields(c.field));
+                    EXPECT_EQ(&t.FieldByName(c.text), &t.Fields(c.field));
+                }
+            }
+        }
+    }
+    // Fields defined anew: a literal asked with before names another field or none.
+    t.Close();
+    t.ClearFieldDefs();
+    t.AddField("Code", FieldType::Integer);
+    t.AddField("Naam", FieldType::String);
+    t.CreateDataSet();
+    EXPECT_EQ(&t.FieldByName("Naam"), &t.Fields(1));
+    EXPECT_EQ(&t.FieldByName("Code"), &t.Fields(0));
+    EXPECT_THROW(t.FieldByName("Naa"), DbError);
+    EXPECT_THROW(t.FieldByName("Ident"), DbError);
 }
 
 // --- field values -----------------------------------------------------------------------------
@@ -498,6 +541,181 @@ TEST(DatasetFilter, PostedRowThatNoLongerMatchesLeavesTheView) {
     t->Post();
     EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4, 5}));
     EXPECT_EQ(CurrentIdent(*t), 4);  // the row that took its place
+}
+
+TEST(DatasetFilterKey, NarrowsTogetherWithTheFilterTextAndTheRowTest) {
+    auto t = People();
+    struct Case {
+        const char* field;
+        QVariant key;
+        const char* filter;
+        bool oddOnly;  // OnFilterRecord: odd Idents
+        std::vector<int> rows;
+    };
+    const std::vector<Case> cases = {
+        {"Groep", 1, "", false, {1, 4}},
+        {"groep", 2, "", false, {2, 5}},  // the name in any case
+        {"Groep", QStringLiteral("2"), "", false, {2, 5}},
+        {"Groep", 2, "Active=1", false, {5}},
+        {"Groep", 1, "Naam like 'J%'", false, {1}},
+        {"Groep", 1, "", true, {1}},
+        {"Groep", 2, "Active=1", true, {5}},
+        {"Groep", 9, "", false, {}},
+        {"Groep", QVariant(), "", false, {}},  // NULL holds no row
+        {"Groep", QStringLiteral("twee"), "", false, {}},  // nor does a value the field cannot hold
+        {"Naam", QStringLiteral("jansen"), "", false, {4}},
+        {"Naam", QStringLiteral("Jansen"), "Groep=1", false, {1}},
+        {"Active", true, "Groep=2", false, {5}},
+        {"Datum", QDate(2024, 1, 5), "", false, {1, 3}},
+        {"Bedrag", QStringLiteral("7.25"), "", false, {2}},
+        {"", 1, "Groep=1", false, {1, 4}},  // no key: the filter alone
+    };
+    t->SetFiltered(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + Str(c.key.toString()) + " / " + c.filter);
+        t->SetFilter(c.filter);
+        if (c.oddOnly) t->SetOnFilterRecord([](Dataset& ds) { return ds.FieldByName("Ident").AsInteger() % 2 == 1; });
+        else t->SetOnFilterRecord({});
+        t->SetFilterKey(c.field, c.key);
+        EXPECT_EQ(Idents(*t), c.rows);
+        EXPECT_EQ(t->RecNo(), c.rows.empty() ? 0 : 1);
+    }
+    // Only while Filtered, as the filter text.
+    t->SetFilter("");
+    t->SetFilterKey("Groep", 1);
+    t->SetFiltered(false);
+    EXPECT_EQ(t->RecordCount(), 5);
+    t->SetFiltered(true);
+    EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4}));
+    // An unknown field is refused and the key stays.
+    EXPECT_THROW(t->SetFilterKey("Onbekend", 1), DbError);
+    EXPECT_EQ(Str(t->FilterKeyField()), "Groep");
+    EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4}));
+    // Set on a closed table, it holds from the next open on.
+    t->Close();
+    t->SetFilterKey("Groep", 3);
+    t->Open();
+    t->EmptyDataSet();
+    t->AppendRecord({7, "Smit", 3, true, 0, QDate(2024, 12, 31), "33.33"});
+    t->AppendRecord({8, "Mol", 1, true, 0, QDate(2024, 12, 31), "33.33"});
+    EXPECT_EQ(Idents(*t), (std::vector<int>{7}));
+}
+
+// Rows in groups 1..4, one in seven without a group; names that sort otherwise than the Idents.
+std::unique_ptr<MemTable> Grouped() {
+    auto t = std::make_unique<MemTable>();
+    t->AddField("Ident", FieldType::Integer);
+    t->AddField("Groep", FieldType::Integer);
+    t->AddField("Naam", FieldType::String, 20);
+    t->AddField("Active", FieldType::Boolean);
+    t->CreateDataSet();
+    for (int i = 1; i <= 60; ++i)
+        t->AppendRecord({i, i % 7 == 0 ? QVariant() : QVariant(1 + (i * 5) % 4), QStringLiteral("N%1").arg((i * 37) % 61), i % 3 != 0});
+    return t;
+}
+
+// The view under the key against the same rows picked by a filter text, for every group and
+// with and without more conditions; the key and filter are put back afterwards.
+void ExpectKeyAgreesWithFilterText(MemTable& t) {
+    const QVariant key = t.FilterKeyValue();
+    const QString filter = t.Filter();
+    for (const int group : {1, 2, 3, 4, 9}) {
+        for (const char* more : {"", " and Active=1", " and Naam like 'N1%'"}) {
+            SCOPED_TRACE("Groep " + std::to_string(group) + more);
+            t.SetFilterKey({}, {});
+            t.SetFilter(QStringLiteral("Groep=%1").arg(group) + QString::fromLatin1(more));
+            const std::vector<int> expected = Idents(t);
+            t.SetFilter(QString::fromLatin1(more).remove(0, 5));
+            t.SetFilterKey("Groep", group);
+            EXPECT_EQ(Idents(t), expected);
+        }
+    }
+    t.SetFilter(filter);
+    t.SetFilterKey("Groep", key);
+}
+
+TEST(DatasetFilterKey, FollowsInsertsEditsOfTheKeyDeletesAndAReload) {
+    struct Step {
+        const char* what;
+        std::function<void(MemTable&)> run;
+    };
+    const auto toIdent = [](MemTable& t, int ident) {
+        t.SetFilterKey({}, {});
+        ASSERT_TRUE(t.Locate("Ident", ident));
+    };
+    const std::vector<Step> steps = {
+        {"as loaded", [](MemTable&) {}},
+        {"an insert before row 10 (every later row moves up one)",
+         [&](MemTable& t) {
+             toIdent(t, 10);
+             t.Insert();
+             t.FieldByName("Ident").SetAsInteger(100);
+             t.FieldByName("Groep").SetAsInteger(3);
+             t.FieldByName("Naam").SetAsString("N100");
+             t.FieldByName("Active").SetAsBoolean(true);
+             t.Post();
+         }},
+        {"an insert at the end, in the narrowed view", [](MemTable& t) {
+             t.SetFilterKey("Groep", 2);
+             t.AppendRecord({101, 2, "N101", true});
+         }},
+        {"an insert cancelled", [&](MemTable& t) {
+             toIdent(t, 3);
+             t.Insert();
+             t.FieldByName("Ident").SetAsInteger(102);
+             t.FieldByName("Groep").SetAsInteger(1);
+             t.Cancel();
+         }},
+        {"a key edited in the narrowed view", [](MemTable& t) {
+             t.SetFilterKey("Groep", 1);
+             ASSERT_FALSE(t.IsEmpty());
+             const int first = t.FieldByName("Ident").AsInteger();
+             t.Edit();
+             t.FieldByName("Groep").SetAsInteger(4);
+             t.Post();  // it leaves the view
+             EXPECT_FALSE(t.Locate("Ident", first));
+         }},
+        {"a key cleared", [&](MemTable& t) {
+             toIdent(t, 11);
+             t.Edit();
+             t.FieldByName("Groep").Clear();
+             t.Post();
+         }},
+        {"a key given to a row without one", [&](MemTable& t) {
+             toIdent(t, 14);
+             t.Edit();
+             t.FieldByName("Groep").SetAsInteger(2);
+             t.Post();
+         }},
+        {"another field edited", [&](MemTable& t) {
+             toIdent(t, 5);
+             t.Edit();
+             t.FieldByName("Active").SetAsBoolean(false);
+             t.Post();
+         }},
+        {"a delete in the narrowed view", [](MemTable& t) {
+             t.SetFilterKey("Groep", 2);
+             ASSERT_TRUE(t.Locate("Ident", 101));
+             t.Delete();
+         }},
+        {"a delete of the first row", [&](MemTable& t) {
+             toIdent(t, 1);
+             t.Delete();
+         }},
+        {"sorted by name, descending", [](MemTable& t) { t.SetIndexFieldNames("Naam:D"); }},
+        {"emptied and filled anew", [](MemTable& t) {
+             t.EmptyDataSet();
+             for (int i = 1; i <= 30; ++i) t.AppendRecord({i, 1 + i % 3, QStringLiteral("M%1").arg(i), i % 2 == 0});
+         }},
+    };
+    auto t = Grouped();
+    t->SetFiltered(true);
+    t->SetFilterKey("Groep", 2);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run(*t);
+        ExpectKeyAgreesWithFilterText(*t);
+    }
 }
 
 // --- editing ----------------------------------------------------------------------------------

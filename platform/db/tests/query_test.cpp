@@ -371,6 +371,38 @@ TEST_F(QueryTest, RefreshStaysOnTheKeyElseOnTheRowNumber) {
     EXPECT_EQ(q->RecNo(), 0);
 }
 
+TEST_F(QueryTest, FilterKeyHoldsAcrossRefreshAndTheServersChanges) {
+    auto q = Open("select Ident, Naam, Groep_Id from dq_klant order by Naam");
+    q->SetFilterKey("Groep_Id", 2);
+    q->SetFilter("Naam <> 'Visser'");
+    q->SetFiltered(true);
+    const auto idents = [&] {
+        std::vector<int> out;
+        for (q->First(); !q->Eof(); q->Next()) out.push_back(q->FieldByName("Ident").AsInteger());
+        return out;
+    };
+    EXPECT_EQ(idents(), (std::vector<int>{3}));
+    db().Exec("UPDATE dq_klant SET Groep_Id = 2 WHERE Ident = 1;"
+              "INSERT INTO dq_klant (Ident, Naam, Groep_Id) VALUES (10, 'Aarts', 2), (11, 'Zwart', NULL);"
+              "DELETE FROM dq_klant WHERE Ident = 3");
+    q->Refresh();
+    EXPECT_EQ(idents(), (std::vector<int>{10, 1}));
+    q->SetFilterKey("Groep_Id", 1);
+    EXPECT_EQ(idents(), (std::vector<int>{2}));
+    // A row edited through the query out of the key leaves the view, and the server has it.
+    ASSERT_TRUE(q->Locate("Ident", 2));
+    q->Edit();
+    q->FieldByName("Groep_Id").SetAsInteger(2);
+    q->Post();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_EQ(Scalar("select Groep_Id from dq_klant where Ident = 2").toInt(), 2);
+    q->SetFilterKey("Groep_Id", 2);
+    EXPECT_EQ(idents(), (std::vector<int>{10, 1, 2}));
+    q->Close();
+    q->Open();
+    EXPECT_EQ(idents(), (std::vector<int>{10, 1, 2}));
+}
+
 TEST_F(QueryTest, DetailQueryReopensWithTheMastersKey) {
     auto master = Open("select * from dq_groep order by Ident");
     Query detail(conn.get());
