@@ -208,6 +208,7 @@ bool TFEditFactuur::Insert(db::Dataset& Q, int Product) {
     auto O = [&opdr](const char* name) { return opdr.FieldByName(QLatin1String(name)).AsString(); };
     int id = 0;
     try {
+        // The settings row is read first: a failure there makes nothing.
         FactuurHead head;
         head.RegioId = regioId;
         head.OpdrId = opdrId;
@@ -222,6 +223,10 @@ bool TFEditFactuur::Insert(db::Dataset& Q, int Product) {
         id = Create(head, {}).Ident;
     } catch (const FactuurError& e) {
         FMess->Message(kNotSaved + u' ' + e.Message(), 1);
+        return false;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFEditFactuur.Insert>: ") + QString::fromUtf8(e.what()));
+        FMess->Message(kNotSaved, 1);
         return false;
     }
     Q.Refresh();
@@ -243,9 +248,10 @@ void TFEditFactuur::Sign(db::Dataset& QFact) {
     const bool signedBefore = QFact.FieldByName(QStringLiteral("Signed")).AsInteger() != 0;
     if (signedBefore && FMess->Message(kSignAgain, 3, 1) != 6) return;
     QString name = QFact.FieldByName(QStringLiteral("SignedBy")).AsString();
-    if (name.isEmpty() && FCvsComProc) {
-        const int client = FCvsComProc->GetFactClientId(QFact.FieldByName(kIdent).AsInteger());
-        if (client > 0) name = FCvsComProc->GetClientName(client);
+    if (name.isEmpty()) {
+        TFCvsComProc proc;
+        const int client = proc.GetFactClientId(QFact.FieldByName(kIdent).AsInteger());
+        if (client > 0) name = proc.GetClientName(client);
     }
     TFEditFactuurDlg& d = Dialog();
     TFCvsComProc::SetQToImage(QFact, QStringLiteral("Sign"), d.Image1);

@@ -79,6 +79,8 @@ protected:
             "insert into fact_log (Fact_Id, Log_Id) values (501, 300);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
+        FSettings->FirstInit(Host());
+        FSettings->Init();
         list = std::make_unique<db::Query>(&FData->DBConnection);
         list->SetUpdateTable("factuur");
         ASSERT_TRUE(FData->SetSQL(*list, "select * from factuur order by Ident"));
