@@ -352,6 +352,7 @@ TEST_F(MedwHandtekeningTest, AStoredBlobThatIsNoPictureShowsAsNoneAndIsLogged) {
         {"no picture, cancelled", garbage, false, "<TFCvsComProc.SetQToImage>: the picture cannot be read"},
         {"no picture, accepted", garbage, true, "<TFCvsComProc.SetQToImage>: the picture cannot be read"},
     };
+    FSettings->FirstInit(Host());  // the system log's level
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CustomerExec("delete from medewerkersign; delete from syslog");
