@@ -358,12 +358,10 @@ void TFEditFactuur::MarkLog(int FactId, int Product) { Mark(Db(nullptr), FactId,
 
 // --- amounts ---------------------------------------------------------------------------------
 
-db::Currency TFEditFactuur::Quantity(int Minutes) {
-    return db::Currency::FromInt(Minutes).Div(60, 2, db::RoundingMode::HalfAwayFromZero);
-}
+db::Currency TFEditFactuur::Quantity(int Minutes) { return db::Currency::FromInt(Minutes).Div(60); }
 
 db::Currency TFEditFactuur::LineAmount(db::Currency Aantal, db::Currency Prijs) {
-    return Aantal.RoundTo(2).Mul(Prijs.RoundTo(2), 2);
+    return Aantal.Mul(Prijs.RoundTo(2), 2);
 }
 
 db::Currency TFEditFactuur::VatOn(db::Currency BedragEx, db::Currency Perc) {

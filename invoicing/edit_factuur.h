@@ -150,10 +150,10 @@ public:
     void MarkLog(int FactId, int Product);
 
     // --- amounts ---
-    // The hours of minutes as a quantity in cents (7:20 is 7.33).
+    // The hours of minutes as a quantity (7:20 is 7.3333), so a line is priced by its minutes.
     static db::Currency Quantity(int Minutes);
-    // A line: the quantity and the price each in cents (halves to even), their product in
-    // cents. The invoice excl. VAT is the sum of its lines; VAT is computed once on that sum.
+    // A line: the quantity times the price in cents, in cents (halves to even). The invoice
+    // excl. VAT is the sum of its lines; VAT is computed once on that sum.
     static db::Currency LineAmount(db::Currency Aantal, db::Currency Prijs);
     // The VAT on an amount excl. VAT, in cents, halves away from zero as the e-invoice rules
     // recompute it.

@@ -104,7 +104,7 @@ TEST_F(FactuurServiceTest, AnHourlyInvoiceTotalsToTheCentMarksAndLinksItsHoursAn
 
     const MadeFactuur made = TFEditFactuur::Instance()->Create(Head(), HourLines());
     EXPECT_EQ(made.FactNum, YY() + "-0007/1020");
-    // 7,33 x 33,33 = 244,31 and 3,17 x 33,33 = 105,66; VAT once on the sum.
+    // 7:20 x 33,33 = 244,42 and 3:10 x 33,33 = 105,55; VAT once on the sum.
     EXPECT_EQ(made.BedragEx, C("349.97"));
     EXPECT_EQ(made.BedragIn, C("423.46"));
     EXPECT_EQ(CustomerValue(QString("select concat_ws('|', FactNum, Product, Traject_Id, Client_Id, Opdr_Id, Regio_Id, "
@@ -114,7 +114,7 @@ TEST_F(FactuurServiceTest, AnHourlyInvoiceTotalsToTheCentMarksAndLinksItsHoursAn
     EXPECT_EQ(CustomerValue(QString("select group_concat(concat_ws('|', VlgNr, Omschrijving, cast(Aantal as double), cast(Prijs as double)) "
                                     "order by VlgNr separator ' / ') from factreg where Fact_Id = %1")
                                 .arg(made.Ident)),
-              "1|Datum 30-03-2025|7.33|33.33 / 2|Datum 31-03-2025|3.17|33.33");
+              "1|Datum 30-03-2025|7.3333|33.33 / 2|Datum 31-03-2025|3.1667|33.33");
     EXPECT_EQ(CustomerValue(QString("select group_concat(Log_Id order by Log_Id) from fact_log where Fact_Id = %1").arg(made.Ident)),
               "101,102");
     EXPECT_EQ(Marked(), "101,102,103") << "only the period's open hours of the trajectory";
@@ -144,10 +144,10 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
     };
     const Case cases[] = {
         {"prices in cents, halves to even", {{"2", "10.125"}, {"1", "0.375"}}, "21", "20.62", "24.95"},
-        {"a quantity in cents", {{"1.005", "10.00"}}, "21", "10.00", "12.10"},
+        {"a quantity as it stands", {{"1.005", "10.00"}}, "21", "10.05", "12.16"},
         {"VAT of a half cent rounds away from zero", {{"1", "20.50"}}, "21", "20.50", "24.81"},
         {"a credit", {{"1", "-1000.00"}}, "21", "-1000.00", "-1210.00"},
-        {"7:20 and 3:10 at 33,33", {{"7.33", "33.33"}, {"3.17", "33.33"}}, "21", "349.97", "423.46"},
+        {"7:20 and 3:10 at 33,33", {{"7.3333", "33.33"}, {"3.1667", "33.33"}}, "21", "349.97", "423.46"},
         {"no VAT", {{"3", "33.33"}}, "0", "99.99", "99.99"},
         {"no lines", {}, "21", "0", "0"},
     };
@@ -173,7 +173,7 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
         int minutes;
         const char* quantity;
     };
-    for (const Minutes& m : {Minutes{440, "7.33"}, {190, "3.17"}, {30, "0.50"}, {50, "0.83"}, {1, "0.02"}, {0, "0"}})
+    for (const Minutes& m : {Minutes{440, "7.3333"}, {190, "3.1667"}, {30, "0.5"}, {50, "0.8333"}, {1, "0.0167"}, {0, "0"}})
         EXPECT_EQ(TFEditFactuur::Quantity(m.minutes), C(m.quantity)) << m.minutes;
 }
 
