@@ -25,7 +25,11 @@ QByteArray StoredSignature() {
 }
 
 TEST_F(WholeProgramTest, AnEmployeesSignatureLoadedFromABitmapIsStoredAsPngAndCanBeRemoved) {
-    coretest::Databases::Get().customer->Exec("delete from medewerkersign;");
+    // The employees of the user's regions are listed: Jan Vries's team is in region 1.
+    coretest::Databases::Get().customer->Exec(
+        "delete from teams; delete from medewerkersign;"
+        "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
+        "update medewerkers set Team_Id = 31;");
     QTemporaryDir dir;
     const QString bmp = dir.filePath("handtekening.bmp");
     {
@@ -39,7 +43,11 @@ TEST_F(WholeProgramTest, AnEmployeesSignatureLoadedFromABitmapIsStoredAsPngAndCa
     FirstStart(d);
     OpenMainTab(d, "TabMedewerkers", "the employees tab");
     auto openEmployee = [&d](const char* what) {
-        d.Step(what, [] { return Employees() && Employees()->QMedw->Active() && Employees()->DBGrid1->isVisible(); },
+        d.Step(what,
+               [] {
+                   return Employees() && Employees()->QMedw->Active() && Employees()->DBGrid1->isVisible() &&
+                          Employees()->QMedw->Locate("Ident", 5);
+               },
                [&d] {
                    ui::DBGrid* grid = Employees()->DBGrid1;
                    int row = -1;
