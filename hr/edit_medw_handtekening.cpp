@@ -77,7 +77,14 @@ TFEditMedwHandtekening::TFEditMedwHandtekening(QWidget* parent) : ui::Form(paren
 bool TFEditMedwHandtekening::Edit(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     Accept = false;
+    const QByteArray stored = Q.FieldByName(QStringLiteral("HandTekening")).AsBytes();
+    if (!stored.isEmpty() && stored.size() < TFCvsComProc::MinPictureBytes && FData)
+        FData->SysLog(1, QStringLiteral("<TFEditMedwHandtekening.Edit>: the stored signature of employee ") +
+                             Q.FieldByName(QStringLiteral("Medw_Id")).AsString() + QStringLiteral(" has only ") +
+                             QString::number(stored.size()) + QStringLiteral(" bytes; shown as none"));
     TFCvsComProc::SetQToImage(Q, QStringLiteral("HandTekening"), Image1);
+    // Whatever was read is written back as PNG.
+    Image1->setProperty("orvatPictureFormat", QVariant());
     Q.Edit();
     TFCvsComProc proc;
     clName = proc.GetMedwName(Q.FieldByName(QStringLiteral("Medw_Id")).AsInteger());
@@ -117,15 +124,18 @@ void TFEditMedwHandtekening::UitBestand() {
     if (path.isEmpty()) return;
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QByteArray format = reader.format().toUpper();
+    // By content, so a picture with the wrong extension is still read.
+    reader.setDecideFormatFromContent(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
+        if (FData)
+            FData->SysLog(1, QStringLiteral("<TFEditMedwHandtekening.UitBestand>: ") + path + QStringLiteral(": ") +
+                                 reader.errorString());
         FMess->Message(kUnreadable, 1);
         return;
     }
+    // PNG, JPEG, BMP or GIF in, always PNG in the blob.
     TFEditSign::SetPicture(Image1, picture);
-    // A JPEG stays a JPEG in the blob; everything else is stored as PNG.
-    if (format == "JPEG" || format == "JPG") Image1->setProperty("orvatPictureFormat", QByteArray("JPEG"));
 }
 
 void TFEditMedwHandtekening::Verwijderen() {

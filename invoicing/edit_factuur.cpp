@@ -1,21 +1,183 @@
-// TFEditFactuur: invoice rows and lines made for other subsystems.
+// TFEditFactuur: invoice rows and lines made, totalled and deleted for other subsystems.
 #include "invoicing/edit_factuur.h"
 
-#include "core/procs/com_proc.h"
+#include "invoicing/edit_factuur_dlg.h"
+
 #include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QDate>
 
 TFEditFactuur* FEditFactuur = nullptr;
 
+namespace {
+
+TFData& Db(TFData* data) {
+    if (data) return *data;
+    if (!FData) throw FactuurError("Geen verbinding met de database.");
+    return *FData;
+}
+
+// One statement that must succeed; the data module has logged a refusal already.
+void Write(TFData& data, const QString& sql, const db::Params& params, const char* what) {
+    const int failsBefore = data.FailCount();
+    if (!data.WriteQuery(sql, params) || data.FailCount() != failsBefore) throw FactuurError(what);
+}
+
+// Log lines held back while a transaction was open are written once the outermost one ended.
+void Flush(TFData& data) {
+    if (!data.DBConnection.InTransaction()) data.FlushDeferredLog();
+}
+
+// A read that must succeed; no row is no failure (SetSQL is false then too).
+void Read(TFData& data, db::Query& q, const QString& sql, const db::Params& params, const char* what) {
+    const int failsBefore = data.FailCount();
+    data.SetSQL(q, sql, params);
+    if (data.FailCount() != failsBefore || !q.Active()) throw FactuurError(what);
+}
+
+// A money column as an exact amount: never through a double.
+db::Currency Money(const db::Field& f) {
+    if (f.IsNull()) return {};
+    qint64 mantissa = 0;
+    int scale = 0;
+    if (db::DecimalParts(f, &mantissa, &scale)) {
+        if (scale <= db::Currency::Decimals) {
+            qint64 factor = 1;
+            for (int i = scale; i < db::Currency::Decimals; ++i) factor *= 10;
+            return db::Currency::FromRaw(mantissa * factor);
+        }
+        qint64 divisor = 1;
+        for (int i = db::Currency::Decimals; i < scale; ++i) divisor *= 10;
+        return db::Currency::FromRaw(mantissa).Div(divisor);
+    }
+    const QVariant v = f.Value();
+    if (v.typeId() == QMetaType::Double) return db::Currency::FromDouble(v.toDouble());
+    return db::Currency::TryFromString(v.toString()).value_or(db::Currency());
+}
+
+QString Sql(db::Currency c) { return c.ToString(db::Currency::Decimals); }
+
+bool MarksHours(int Product) {
+    switch (Product) {
+        case 1: case 2: case 4: case 5: case 7: return true;
+        default: return false;
+    }
+}
+
+int InsertHead(TFData& data, int FactType, int RegioId, int OpdrId, int ClientId, int Product, int TrajectId,
+               const QString& FactNum, const QString& OrderNr, const QString& Oms, const QString& MFact,
+               const QString& MNote, const QString& Naam, const QString& Contact, const QString& ContactEmail,
+               const QString& Adres, const QString& Postcode, const QString& Woonplaats, db::Currency BTW,
+               const QDate& VanDate, const QDate& TotDate) {
+    const QDate today = QDate::currentDate();
+    Write(data,
+          QStringLiteral("insert into factuur (Regio_Id, Opdr_Id, FactType, Client_Id, FactNum, OrderNr, Product, "
+                         "Traject_Id, `BTW%`, FactDate, DateVan, DateTot, Omschrijving, MFact, MNote, Naam, Contact, "
+                         "ContactEmail, Adres, Postcode, Woonplaats) values (:Regio, :Opdr, :Type, :Client, :Num, "
+                         ":Order, :Product, :Traject, :BTW, :Today, :Van, :Tot, :Oms, :MFact, :MNote, :Naam, "
+                         ":Contact, :Email, :Adres, :Postcode, :Woonplaats)"),
+          {{QStringLiteral("Regio"), RegioId},
+           {QStringLiteral("Opdr"), OpdrId},
+           {QStringLiteral("Type"), FactType},
+           {QStringLiteral("Client"), ClientId},
+           {QStringLiteral("Num"), FactNum},
+           {QStringLiteral("Order"), OrderNr},
+           {QStringLiteral("Product"), Product},
+           {QStringLiteral("Traject"), TrajectId},
+           {QStringLiteral("BTW"), Sql(BTW)},
+           {QStringLiteral("Today"), today},
+           {QStringLiteral("Van"), VanDate.isValid() ? VanDate : today},
+           {QStringLiteral("Tot"), TotDate.isValid() ? TotDate : today},
+           {QStringLiteral("Oms"), Oms},
+           {QStringLiteral("MFact"), MFact},
+           {QStringLiteral("MNote"), MNote},
+           {QStringLiteral("Naam"), Naam},
+           {QStringLiteral("Contact"), Contact},
+           {QStringLiteral("Email"), ContactEmail},
+           {QStringLiteral("Adres"), Adres},
+           {QStringLiteral("Postcode"), Postcode},
+           {QStringLiteral("Woonplaats"), Woonplaats}},
+          "De factuur kon niet opgeslagen worden.");
+    const int id = data.GetLastIdent();
+    if (id <= 0) throw FactuurError("De factuur kon niet opgeslagen worden.");
+    return id;
+}
+
+void InsertLine(TFData& data, int VlgNr, int FactId, const QString& Oms, const QVariant& Aantal, const QVariant& Prijs) {
+    Write(data,
+          QStringLiteral("insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) "
+                         "values (:Fact, :Nr, :Aantal, :Prijs, :Oms)"),
+          {{QStringLiteral("Fact"), FactId},
+           {QStringLiteral("Nr"), VlgNr},
+           {QStringLiteral("Aantal"), Aantal},
+           {QStringLiteral("Prijs"), Prijs},
+           {QStringLiteral("Oms"), Oms}},
+          "De factuurregel kon niet opgeslagen worden.");
+}
+
+void PutInPool(TFData& data, const QString& FactNum) {
+    const QString base = TFEditFactuur::FactNumBase(FactNum);
+    if (base.isEmpty()) return;
+    Write(data,
+          QStringLiteral("insert into factnum_pool (FactNum) values (:Num) on duplicate key update FactNum = values(FactNum)"),
+          {{QStringLiteral("Num"), base}}, "Het factuurnummer kon niet teruggezet worden.");
+}
+
+void Unmark(TFData& data, int FactId, int Product, const QString& FactNum) {
+    const db::Params id{{QStringLiteral("Id"), FactId}};
+    if (Product == 0 || Product == 6) {
+        Write(data, QStringLiteral("update wmo set Fact_Id = 0, FactNum = '' where Fact_Id = :Id"), id,
+              "De declaratie kon niet vrijgegeven worden.");
+        return;
+    }
+    if (!MarksHours(Product)) return;  // UWV re-integration and hand-made invoices mark nothing
+    Write(data,
+          QStringLiteral("update logboek set Gedeclareerd = 0, NotDeclared = 0 where Ident in "
+                         "(select Log_Id from fact_log where Fact_Id = :Id)"),
+          id, "De uren konden niet vrijgegeven worden.");
+    if (Product == 7 && !FactNum.isEmpty() && data.HasTable(QStringLiteral("alg_factplan")))
+        Write(data, QStringLiteral("update alg_factplan set FactNum = '' where FactNum = :Num"),
+              {{QStringLiteral("Num"), FactNum}}, "De factuurplanning kon niet vrijgegeven worden.");
+}
+
+void Mark(TFData& data, int FactId, int Product) {
+    if (!MarksHours(Product)) return;
+    Write(data,
+          QStringLiteral("update logboek set Gedeclareerd = 1 where Ident in "
+                         "(select Log_Id from fact_log where Fact_Id = :Id)"),
+          {{QStringLiteral("Id"), FactId}}, "De uren konden niet als gefactureerd gemarkeerd worden.");
+}
+
+}  // namespace
+
 TFEditFactuur::TFEditFactuur(QObject* parent) : QObject(parent) {}
+
+TFEditFactuur::~TFEditFactuur() {
+    delete dialog_;
+    if (FEditFactuur == this) FEditFactuur = nullptr;
+}
 
 TFEditFactuur* TFEditFactuur::Instance() {
     if (!FEditFactuur) FEditFactuur = new TFEditFactuur;
     return FEditFactuur;
+}
+
+// --- records ---------------------------------------------------------------------------------
+
+int TFEditFactuur::MakePerFactuur(int FactType, int RegioId, int OpdrId, int ClientId, int Product, int TrajectId,
+                                  const QString& FactNum, const QString& OrderNr, const QString& Oms,
+                                  const QString& MFact, const QString& MNote, const QString& Naam,
+                                  const QString& Contact, const QString& ContactEmail, const QString& Adres,
+                                  const QString& Postcode, const QString& Woonplaats, db::Currency BTW,
+                                  const QDate& VanDate, const QDate& TotDate) {
+    return InsertHead(Db(nullptr), FactType, RegioId, OpdrId, ClientId, Product, TrajectId, FactNum, OrderNr, Oms,
+                      MFact, MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, BTW, VanDate, TotDate);
 }
 
 int TFEditFactuur::MakeFactuur(int FactType, int RegioId, int OpdrId, int ClientId, int Product, int TrajectId,
@@ -23,74 +185,159 @@ int TFEditFactuur::MakeFactuur(int FactType, int RegioId, int OpdrId, int Client
                                const QString& MFact, const QString& MNote, const QString& Naam,
                                const QString& Contact, const QString& ContactEmail, const QString& Adres,
                                const QString& Postcode, const QString& Woonplaats, double BTW) {
-    if (!FData) throw FactuurError("no database");
     const QDate today = QDate::currentDate();
-    const int failsBefore = FData->FailCount();
-    const bool ok = FData->WriteQuery(
-        QStringLiteral("insert into factuur (Regio_Id, Opdr_Id, FactType, Client_Id, FactNum, OrderNr, Product, "
-                       "Traject_Id, `BTW%`, FactDate, DateVan, DateTot, Omschrijving, MFact, MNote, Naam, Contact, "
-                       "ContactEmail, Adres, Postcode, Woonplaats) values (:Regio, :Opdr, :Type, :Client, :Num, "
-                       ":Order, :Product, :Traject, :BTW, :Today, :Today, :Today, :Oms, :MFact, :MNote, :Naam, "
-                       ":Contact, :Email, :Adres, :Postcode, :Woonplaats)"),
-        {{QStringLiteral("Regio"), RegioId},
-         {QStringLiteral("Opdr"), OpdrId},
-         {QStringLiteral("Type"), FactType},
-         {QStringLiteral("Client"), ClientId},
-         {QStringLiteral("Num"), FactNum},
-         {QStringLiteral("Order"), OrderNr},
-         {QStringLiteral("Product"), Product},
-         {QStringLiteral("Traject"), TrajectId},
-         {QStringLiteral("BTW"), BTW},
-         {QStringLiteral("Today"), today},
-         {QStringLiteral("Oms"), Oms},
-         {QStringLiteral("MFact"), MFact},
-         {QStringLiteral("MNote"), MNote},
-         {QStringLiteral("Naam"), Naam},
-         {QStringLiteral("Contact"), Contact},
-         {QStringLiteral("Email"), ContactEmail},
-         {QStringLiteral("Adres"), Adres},
-         {QStringLiteral("Postcode"), Postcode},
-         {QStringLiteral("Woonplaats"), Woonplaats}});
-    if (!ok || FData->FailCount() != failsBefore) throw FactuurError("De factuur kon niet opgeslagen worden.");
-    const int id = FData->GetLastIdent();
-    if (id <= 0) throw FactuurError("De factuur kon niet opgeslagen worden.");
-    return id;
+    return MakePerFactuur(FactType, RegioId, OpdrId, ClientId, Product, TrajectId, FactNum, OrderNr, Oms, MFact,
+                          MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats,
+                          db::Currency::FromDouble(BTW), today, today);
+}
+
+void TFEditFactuur::FillFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag) {
+    InsertLine(Db(nullptr), VlgNr, FactId, Oms, Sql(Aantal), Sql(Bedrag));
 }
 
 void TFEditFactuur::FillFactReg(int VlgNr, int FactId, const QString& Oms, double Aantal, double Bedrag) {
-    if (!FData) throw FactuurError("no database");
-    const int failsBefore = FData->FailCount();
-    const bool ok = FData->WriteQuery(
-        QStringLiteral("insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) "
-                       "values (:Fact, :Nr, :Aantal, :Prijs, :Oms)"),
-        {{QStringLiteral("Fact"), FactId},
-         {QStringLiteral("Nr"), VlgNr},
-         {QStringLiteral("Aantal"), Aantal},
-         {QStringLiteral("Prijs"), Bedrag},
-         {QStringLiteral("Oms"), Oms}});
-    if (!ok || FData->FailCount() != failsBefore) throw FactuurError("De factuurregel kon niet opgeslagen worden.");
+    InsertLine(Db(nullptr), VlgNr, FactId, Oms, Aantal, Bedrag);
 }
 
-namespace {
-
-void Write(const QString& sql, const db::Params& params, const char* what) {
-    const int failsBefore = FData->FailCount();
-    if (!FData->WriteQuery(sql, params) || FData->FailCount() != failsBefore) throw FactuurError(what);
+MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<FactuurLine>& Lines,
+                                  const std::function<void(TFData&, const MadeFactuur&)>& InTransaction,
+                                  TFData* Data) {
+    TFData& data = Db(Data);
+    MadeFactuur made;
+    try {
+        db::Transaction transaction(data.DBConnection);
+        // Drawn inside the transaction: a rollback puts a pooled number back and the counter
+        // where it was, and the counter's row lock holds another workstation until the commit.
+        const QString base = TFSettings::TakeFactNum(data);
+        made.FactNum = Head.Suffix.isEmpty() ? base : base + u'/' + Head.Suffix;
+        made.Ident = InsertHead(data, Head.FactType, Head.RegioId, Head.OpdrId, Head.ClientId, Head.Product,
+                                Head.TrajectId, made.FactNum, Head.OrderNr, Head.Oms, Head.MFact, Head.MNote, Head.Naam,
+                                Head.Contact, Head.ContactEmail, Head.Adres, Head.Postcode, Head.Woonplaats, Head.BTW,
+                                Head.VanDate, Head.TotDate);
+        int vlgNr = 0;
+        for (const FactuurLine& l : Lines) {
+            InsertLine(data, ++vlgNr, made.Ident, l.Oms, Sql(l.Aantal), Sql(l.Prijs));
+            made.BedragEx += LineAmount(l.Aantal, l.Prijs);
+            if (l.LogId <= 0) continue;
+            // Only a registration still open is taken: one that another workstation invoiced in
+            // between stops the whole invoice instead of being charged twice.
+            Write(data, QStringLiteral("update logboek set Gedeclareerd = 1 where Ident = :L and Gedeclareerd = 0"),
+                  {{QStringLiteral("L"), l.LogId}}, "De uren konden niet als gefactureerd gemarkeerd worden.");
+            if (data.UpdQuery->RowsAffected() != 1) throw FactuurError(kAlreadyInvoiced.toStdString());
+            Write(data, QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values (:F, :L)"),
+                  {{QStringLiteral("F"), made.Ident}, {QStringLiteral("L"), l.LogId}},
+                  "De uren konden niet aan de factuur gekoppeld worden.");
+        }
+        made.BedragIn = made.BedragEx.IsZero() ? db::Currency() : made.BedragEx + VatOn(made.BedragEx, Head.BTW);
+        if (InTransaction) InTransaction(data, made);
+        transaction.Commit();
+    } catch (const FactuurError& e) {
+        data.SysLog(1, QStringLiteral("<TFEditFactuur.Create>: ") + e.Message());
+        Flush(data);
+        throw;
+    } catch (const std::exception& e) {
+        data.SysLog(1, QStringLiteral("<TFEditFactuur.Create>: ") + QString::fromUtf8(e.what()));
+        Flush(data);
+        throw FactuurError("De factuur kon niet opgeslagen worden.");
+    }
+    Flush(data);
+    return made;
 }
 
-}  // namespace
+std::vector<OpenHours> TFEditFactuur::FindOpenHours(int Product, int SourceId, const QDate& Van, const QDate& Tot,
+                                                    TFData* Data) {
+    TFData& data = Db(Data);
+    db::Query q(&data.DBConnection);
+    Read(data, q,
+         QStringLiteral("select Ident, Datum, Uren from logboek where Gedeclareerd = 0 and Product = :P and "
+                        "Source_Id = :S and Datum >= :V and Datum <= :T order by Datum, Ident"),
+         {{QStringLiteral("P"), Product}, {QStringLiteral("S"), SourceId}, {QStringLiteral("V"), Van},
+          {QStringLiteral("T"), Tot}},
+         "De uren konden niet gelezen worden.");
+    std::vector<OpenHours> hours;
+    for (q.First(); !q.Eof(); q.Next()) {
+        // Hours are kept as decimal hours; an entry is whole minutes.
+        const db::Currency uren = Money(q.FieldByName(QStringLiteral("Uren")));
+        const int minutes = static_cast<int>(uren.Mul(db::Currency::FromInt(60), 0, db::RoundingMode::HalfAwayFromZero)
+                                                 .Raw() / db::Currency::Scale);
+        hours.push_back({q.FieldByName(QStringLiteral("Ident")).AsInteger(), q.FieldByName(QStringLiteral("Datum")).AsDate(),
+                         minutes});
+    }
+    return hours;
+}
+
+FactuurLine TFEditFactuur::HoursLine(const OpenHours& Hours, db::Currency Tarief) {
+    return {QStringLiteral("Datum ") + Hours.Datum.toString(QStringLiteral("dd-MM-yyyy")), Quantity(Hours.Minutes),
+            Tarief, Hours.LogId};
+}
+
+// --- deleting --------------------------------------------------------------------------------
+
+void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
+    TFData& data = Db(Data);
+    try {
+        db::Transaction transaction(data.DBConnection);
+        db::Query q(&data.DBConnection);
+        // The row locked: a second workstation deleting the same invoice waits and then finds it gone.
+        Read(data, q, QStringLiteral("select FactNum, Product, Debit_Id from factuur where Ident = :Id for update"),
+             {{QStringLiteral("Id"), FactId}}, "De factuur kon niet gelezen worden.");
+        if (q.IsEmpty()) throw FactuurError("De factuur bestaat niet meer.");
+        const QString num = q.FieldByName(QStringLiteral("FactNum")).AsString();
+        const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
+        const int debitId = q.FieldByName(QStringLiteral("Debit_Id")).AsInteger();
+        const db::Params id{{QStringLiteral("Id"), FactId}};
+        Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
+              "De factuurregels konden niet verwijderd worden.");
+        if (debitId != 0) {
+            Mark(data, debitId, product);
+        } else {
+            Unmark(data, FactId, product, num);
+            // The links of a deleted invoice point nowhere; released hours are free for the next one.
+            Write(data, QStringLiteral("delete from fact_log where Fact_Id = :Id"), id,
+                  "De koppeling met de uren kon niet verwijderd worden.");
+        }
+        PutInPool(data, num);
+        Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
+        transaction.Commit();
+    } catch (const FactuurError& e) {
+        data.SysLog(1, QStringLiteral("<TFEditFactuur.RemoveFactuur>: ") + e.Message());
+        Flush(data);
+        throw;
+    } catch (const std::exception& e) {
+        data.SysLog(1, QStringLiteral("<TFEditFactuur.RemoveFactuur>: ") + QString::fromUtf8(e.what()));
+        Flush(data);
+        throw FactuurError(kNotDeleted.toStdString());
+    }
+    Flush(data);
+}
+
+bool TFEditFactuur::Delete(db::Dataset& Q, db::Dataset& QReg) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    const QString num = Q.FieldByName(QStringLiteral("FactNum")).AsString();
+    if (FMess->Message(QStringLiteral("Factuur \"") + num +
+                           QStringLiteral("\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?"),
+                       3, 1) != 6)
+        return false;
+    try {
+        RemoveFactuur(Q.FieldByName(QStringLiteral("Ident")).AsInteger());
+    } catch (const FactuurError& e) {
+        FMess->Message(kNotDeleted + u' ' + e.Message(), 1);
+        return false;
+    }
+    if (QReg.Active()) QReg.Refresh();
+    Q.Refresh();
+    return true;
+}
 
 void TFEditFactuur::DelFact(int FactId) {
-    if (!FData) throw FactuurError("no database");
+    TFData& data = Db(nullptr);
     const db::Params id{{QStringLiteral("Id"), FactId}};
-    Write(QStringLiteral("delete from factreg where Fact_Id = :Id"), id, "De factuurregels konden niet verwijderd worden.");
-    db::Query q(&FData->DBConnection);
-    const int failsBefore = FData->FailCount();
-    if (!FData->SetSQL(q, QStringLiteral("select FactNum from factuur where Ident = :Id"), id) ||
-        FData->FailCount() != failsBefore)
-        throw FactuurError("De factuur kon niet gelezen worden.");
-    if (!q.IsEmpty()) ReturnFactNum(q.FieldByName(QStringLiteral("FactNum")).AsString());
-    Write(QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
+    Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
+          "De factuurregels konden niet verwijderd worden.");
+    db::Query q(&data.DBConnection);
+    Read(data, q, QStringLiteral("select FactNum from factuur where Ident = :Id"), id, "De factuur kon niet gelezen worden.");
+    if (!q.IsEmpty()) PutInPool(data, q.FieldByName(QStringLiteral("FactNum")).AsString());
+    Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
 }
 
 QString TFEditFactuur::FactNumBase(const QString& FactNum) {
@@ -98,40 +345,50 @@ QString TFEditFactuur::FactNumBase(const QString& FactNum) {
     if (base.startsWith(u'C')) base.remove(0, 1);
     const int slash = base.indexOf(u'/');
     if (slash >= 0) base.truncate(slash);
-    return base;
+    return base.trimmed();
 }
 
-void TFEditFactuur::ReturnFactNum(const QString& FactNum) {
-    if (!FData) throw FactuurError("no database");
-    const QString base = FactNumBase(FactNum);
-    if (base.isEmpty()) return;
-    Write(QStringLiteral("insert into factnum_pool (FactNum) values (:Num)"), {{QStringLiteral("Num"), base}},
-          "Het factuurnummer kon niet teruggezet worden.");
-}
+void TFEditFactuur::ReturnFactNum(const QString& FactNum) { PutInPool(Db(nullptr), FactNum); }
 
 void TFEditFactuur::UnmarkLog(int FactId, int Product, const QString& FactNum) {
-    Q_UNUSED(FactNum);
-    if (!FData) throw FactuurError("no database");
-    switch (Product) {
-    case 1: case 2: case 4: case 5: case 7:
-        Write(QStringLiteral("update logboek set Gedeclareerd = 0, NotDeclared = 0 where Ident in "
-                             "(select Log_Id from fact_log where Fact_Id = :Id)"),
-              {{QStringLiteral("Id"), FactId}}, "De uren konden niet vrijgegeven worden.");
-        break;
-    default:
-        break;  // the declarations release their own lines; UWV and hand-made invoices mark nothing
-    }
+    Unmark(Db(nullptr), FactId, Product, FactNum);
 }
 
-double TFEditFactuur::GetBedragEx(db::Dataset& QFactReg) {
-    if (!QFactReg.Active()) return 0;
+void TFEditFactuur::MarkLog(int FactId, int Product) { Mark(Db(nullptr), FactId, Product); }
+
+// --- amounts ---------------------------------------------------------------------------------
+
+db::Currency TFEditFactuur::Quantity(int Minutes) { return db::Currency::FromInt(Minutes).Div(60); }
+
+db::Currency TFEditFactuur::LineAmount(db::Currency Aantal, db::Currency Prijs) {
+    return Aantal.Mul(Prijs.RoundTo(2), 2);
+}
+
+db::Currency TFEditFactuur::VatOn(db::Currency BedragEx, db::Currency Perc) {
+    return BedragEx.MulDiv(Perc, db::Currency::FromInt(100), 2, db::RoundingMode::HalfAwayFromZero);
+}
+
+db::Currency TFEditFactuur::BedragEx(db::Dataset& QFactReg) {
+    if (!QFactReg.Active()) return {};
     const int recNo = QFactReg.RecNo();
     QFactReg.DisableControls();
-    double sum = 0;
+    db::Currency sum;
     for (QFactReg.First(); !QFactReg.Eof(); QFactReg.Next())
-        sum += TFCvsComProc::RoundDec(QFactReg.FieldByName(QStringLiteral("Prijs")).AsFloat(), 2) *
-               QFactReg.FieldByName(QStringLiteral("Aantal")).AsFloat();
+        sum += LineAmount(Money(QFactReg.FieldByName(QStringLiteral("Aantal"))),
+                          Money(QFactReg.FieldByName(QStringLiteral("Prijs"))));
     QFactReg.SetRecNo(recNo);
     QFactReg.EnableControls();
-    return TFCvsComProc::RoundDec(sum, 2);
+    return sum;
+}
+
+double TFEditFactuur::GetBedragEx(db::Dataset& QFactReg) { return BedragEx(QFactReg).ToDouble(); }
+
+db::Currency TFEditFactuur::FactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg) {
+    const db::Currency ex = BedragEx(QFactReg);
+    if (ex.IsZero() || !QFact.Active() || QFact.IsEmpty()) return ex;
+    return ex + VatOn(ex, Money(QFact.FieldByName(QStringLiteral("BTW%"))));
+}
+
+double TFEditFactuur::GetFactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg) {
+    return FactBedragIn(QFact, QFactReg).ToDouble();
 }

@@ -1,59 +1,180 @@
-// TFEditFactuur: the invoice service the other subsystems call to make an invoice and its lines.
-//
-// MakeFactuur, FillFactReg, DelFact, ReturnFactNum, UnmarkLog, GetBedragEx. Its writes throw
-// FactuurError and never open a transaction of their own: the caller holds the one that also writes
-// its own row (the number taken from the pool inside it, so a refused write hands no number out).
-// DelFact leaves hours and links alone; ReturnFactNum puts the base (a leading "C" skipped, up to
-// the first "/") into factnum_pool; UnmarkLog releases the logboek rows of products 1, 2, 4, 5 and
-// 7.
+// TFEditFactuur: the invoice service the other subsystems call to make, total and delete an
+// invoice with its lines and the hours it invoices.
 #pragma once
 
+#include "platform/db/currency.h"
+
+#include <QDate>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
+class TFData;
+class TFEditFactuurDlg;
 namespace db {
 class Dataset;
 }
 
 // Raised when the database refuses an invoice row or line; the caller decides what to undo.
+// The text is Dutch and may be shown to the user as it stands.
 class FactuurError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// The head of an invoice as its creator fills it; the number is drawn when the invoice is made.
+struct FactuurHead {
+    int FactType = 0;  // 0 commissioner, 1 client with a personal budget, 2 employer
+    int RegioId = 0;
+    int OpdrId = 0;
+    int ClientId = 0;
+    int Product = 0;
+    int TrajectId = 0;
+    // Goes after the base number and "/" (the commissioner's debtor number, ...); empty: the
+    // base number alone.
+    QString Suffix;
+    QString OrderNr, Oms, MFact, MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats;
+    db::Currency BTW;  // percentage
+    QDate VanDate, TotDate;  // not set: today
+};
+
+// One invoice line; a line that invoices an hours registration names it, and the registration
+// is marked invoiced and linked with the invoice.
+struct FactuurLine {
+    QString Oms;
+    db::Currency Aantal;
+    db::Currency Prijs;
+    int LogId = 0;
+};
+
+// An hours registration not invoiced yet.
+struct OpenHours {
+    int LogId = 0;
+    QDate Datum;
+    int Minutes = 0;
+};
+
+struct MadeFactuur {
+    int Ident = 0;
+    QString FactNum;
+    db::Currency BedragEx, BedragIn;
 };
 
 // One instance, FEditFactuur, for the whole run; code that may run without the program block
-// uses Instance(), which makes it on first use. Works on the data module's main connection.
+// uses Instance(), which makes it on first use. Works on the data module's main connection
+// unless a data module is named (another workstation in the tests).
 class TFEditFactuur : public QObject {
     Q_OBJECT
 public:
     explicit TFEditFactuur(QObject* parent = nullptr);
+    ~TFEditFactuur() override;
 
     static TFEditFactuur* Instance();
 
-    // Appends a factuur row dated today for the period today and returns its Ident. Throws
-    // FactuurError when the row cannot be written.
+    // --- the dialog "Factuur" ---
+    // A new invoice by hand: the region (the filter's, or asked when it shows all), the
+    // commissioner (SelectOpdrachtgever), a row with a new number, the settings' VAT and
+    // footnote and the commissioner's address, then Edit. Cancelled there, the row is deleted and
+    // its number goes back to the pool. False when region or commissioner was not chosen or the
+    // row could not be made (told).
+    bool Insert(db::Dataset& Q, int Product);
+    // The dialog on the invoice current in Q; accepted, the row is stored and Q read again on
+    // it. False on an empty Q, when cancelled, and when the row was refused (told).
+    bool Edit(db::Dataset& Q);
+    // Signs the invoice current in QFact on the signature pad, or removes its signature.
+    void Sign(db::Dataset& QFact);
+    // The commissioner picker of the trajectory services, set by whoever offers Insert: true
+    // with the chosen commissioner's Ident.
+    std::function<bool(int& OpdrId)> SelectOpdrachtgever;
+    TFEditFactuurDlg& Dialog();
+
+    // --- records ---
+    // Appends a factuur row dated today for the period VanDate..TotDate and returns its Ident.
+    // The caller has drawn and composed the number. Throws FactuurError.
+    int MakePerFactuur(int FactType, int RegioId, int OpdrId, int ClientId, int Product, int TrajectId,
+                       const QString& FactNum, const QString& OrderNr, const QString& Oms, const QString& MFact,
+                       const QString& MNote, const QString& Naam, const QString& Contact, const QString& ContactEmail,
+                       const QString& Adres, const QString& Postcode, const QString& Woonplaats, db::Currency BTW,
+                       const QDate& VanDate, const QDate& TotDate);
+    // MakePerFactuur for the period today.
     int MakeFactuur(int FactType, int RegioId, int OpdrId, int ClientId, int Product, int TrajectId,
                     const QString& FactNum, const QString& OrderNr, const QString& Oms, const QString& MFact,
                     const QString& MNote, const QString& Naam, const QString& Contact, const QString& ContactEmail,
                     const QString& Adres, const QString& Postcode, const QString& Woonplaats, double BTW);
-    // Appends one invoice line. Throws FactuurError when the line cannot be written.
+    // Appends one invoice line. Throws FactuurError.
+    void FillFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag);
     void FillFactReg(int VlgNr, int FactId, const QString& Oms, double Aantal, double Bedrag);
+
+    // Makes a whole invoice in one transaction: the number (base from the settings, "/" and the
+    // suffix), the row, the lines numbered from 1, and for each line naming an hours registration
+    // its mark and its link. InTransaction runs last inside the same transaction (the creator's
+    // own writes, such as the number on a plan row). A registration invoiced meanwhile, or any
+    // refused write, leaves nothing: no number used, no row, no line, no mark. Returns once
+    // committed, so the caller tells the user after the commit. Throws FactuurError.
+    MadeFactuur Create(const FactuurHead& Head, const std::vector<FactuurLine>& Lines,
+                       const std::function<void(TFData&, const MadeFactuur&)>& InTransaction = {},
+                       TFData* Data = nullptr);
+    // The registrations of a product and source (trajectory) dated Van..Tot that are not
+    // invoiced yet, by date. Throws FactuurError when they cannot be read.
+    static std::vector<OpenHours> FindOpenHours(int Product, int SourceId, const QDate& Van, const QDate& Tot,
+                                                TFData* Data = nullptr);
+    // The line of one registration: "Datum dd-mm-yyyy", its hours as the quantity, the rate.
+    static FactuurLine HoursLine(const OpenHours& Hours, db::Currency Tarief);
+
+    // --- deleting ---
+    // Deletes an invoice as a whole in one transaction: its lines; a credit invoice marks the
+    // credited invoice's hours again, any other releases what it marked (UnmarkLog) and drops
+    // its links; its base number goes back to the pool; its row. Nothing changes when any step
+    // is refused. Throws FactuurError.
+    void RemoveFactuur(int FactId, TFData* Data = nullptr);
+    // Asks and deletes the invoice current in Q (RemoveFactuur); QReg, the caller's query of
+    // its lines, and Q are read again. True when deleted; a refusal is told.
+    bool Delete(db::Dataset& Q, db::Dataset& QReg);
     // Deletes the invoice's lines and row and returns its number to the pool, without asking
     // and leaving hours and links alone. The caller holds the transaction. Throws FactuurError.
     void DelFact(int FactId);
     // Puts the base of an invoice number ("C" skipped, up to the first "/") into factnum_pool;
-    // an empty base is not put. Throws FactuurError.
+    // an empty base is not put, one already there stays once. Throws FactuurError.
     void ReturnFactNum(const QString& FactNum);
     // The base ReturnFactNum would put into the pool.
     static QString FactNumBase(const QString& FactNum);
-    // Releases the hours the invoice marked (products 1, 2, 4, 5 and 7: Gedeclareerd and
-    // NotDeclared 0 on the logboek rows linked through fact_log). Throws FactuurError.
+    // Releases what the invoice marked: products 0 and 6 the declarations invoiced on it;
+    // 1, 2, 4, 5 and 7 the hours linked through fact_log (Gedeclareerd and NotDeclared 0);
+    // 7 also the number on its plan rows. Throws FactuurError.
     void UnmarkLog(int FactId, int Product, const QString& FactNum);
-    // The amount without VAT of the lines in QFactReg: Prijs rounded to cents times Aantal,
-    // summed and rounded to cents; 0 when the dataset is closed. The position is kept.
+    // Marks the hours linked to the invoice as invoiced again (products 1, 2, 4, 5 and 7).
+    void MarkLog(int FactId, int Product);
+
+    // --- amounts ---
+    // The hours of minutes as a quantity (7:20 is 7.3333), so a line is priced by its minutes.
+    static db::Currency Quantity(int Minutes);
+    // A line: the quantity times the price in cents, in cents (halves to even). The invoice
+    // excl. VAT is the sum of its lines; VAT is computed once on that sum.
+    static db::Currency LineAmount(db::Currency Aantal, db::Currency Prijs);
+    // The VAT on an amount excl. VAT, in cents, halves away from zero as the e-invoice rules
+    // recompute it.
+    static db::Currency VatOn(db::Currency BedragEx, db::Currency Perc);
+    // The amount without VAT of the lines in QFactReg; 0 when the dataset is closed. The
+    // position is kept.
+    static db::Currency BedragEx(db::Dataset& QFactReg);
     static double GetBedragEx(db::Dataset& QFactReg);
+    // The amount with VAT of the invoice current in QFact with its lines in QFactReg; 0
+    // without lines.
+    static db::Currency FactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg);
+    static double GetFactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg);
+
+    static inline const QString kAlreadyInvoiced =
+        QStringLiteral("Uren van deze factuur zijn intussen al gefactureerd; er is geen factuur gemaakt.");
+    static inline const QString kNotDeleted = QStringLiteral("De factuur is niet verwijderd.");
+    static inline const QString kNotSaved = QStringLiteral("De factuur is niet opgeslagen.");
+    static inline const QString kSignAgain = QStringLiteral("Deze factuur is al ondertekend. Nogmaals ondertekenen?");
+
+private:
+    TFEditFactuurDlg* dialog_ = nullptr;
 };
 
 extern TFEditFactuur* FEditFactuur;

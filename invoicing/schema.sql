@@ -74,3 +74,20 @@ ALTER TABLE factreg
   ADD COLUMN IF NOT EXISTS Aantal       DOUBLE NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS Prijs        DOUBLE NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS Omschrijving VARCHAR(255) NOT NULL DEFAULT '';
+
+-- Amounts and quantities are exact: four decimals hold every amount the program computes.
+ALTER TABLE factreg
+  MODIFY COLUMN Aantal DECIMAL(15,6) NOT NULL DEFAULT 0,
+  MODIFY COLUMN Prijs  DECIMAL(15,4) NOT NULL DEFAULT 0;
+ALTER TABLE factreg
+  ADD KEY IF NOT EXISTS ix_factreg_fact_nr (Fact_Id, vlgNr);
+ALTER TABLE factuur
+  MODIFY COLUMN BetBedrag DECIMAL(15,4) NOT NULL DEFAULT 0;
+
+-- An hours registration is linked to an invoice once.
+ALTER TABLE fact_log DROP COLUMN IF EXISTS Ident, DROP KEY IF EXISTS ix_fact_log_fact;
+ALTER TABLE fact_log ADD PRIMARY KEY IF NOT EXISTS (Fact_Id, Log_Id);
+
+-- A freed base number is in the pool once; the pool editor edits rows by their number.
+ALTER TABLE factnum_pool DROP COLUMN IF EXISTS Ident, DROP KEY IF EXISTS ix_factnum_pool_num;
+ALTER TABLE factnum_pool ADD PRIMARY KEY IF NOT EXISTS (FactNum);

@@ -133,7 +133,7 @@ TEST_F(DeclInvoiceTest, AnInvoiceIsMadeOfTheErrorFreeLinesWithAnAmount) {
                             "`BTW%` = 0, FactDate = curdate(), DateVan = curdate(), DateTot = curdate()) from factuur"),
               "25-0007/123|0|2|3|0|0|123|1|Volwassenen declaratie over periode 3-2025 voor Amsterdam|Betaling binnen 30 dagen|"
               "Amsterdam|J. de Wit|fact@amsterdam.test|Amstel 1|1011 PN|Amsterdam|1|1|1|1");
-    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', VlgNr, Aantal, Prijs, Omschrijving)) from factreg"),
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', VlgNr, Aantal + 0e0, Prijs + 0e0, Omschrijving)) from factreg"),
               QString::fromUtf8("1|1|100.46|Declaratie Cliënt: Muller, JP"));
     EXPECT_EQ(Count("factnum_pool"), 0);
 }

@@ -477,7 +477,7 @@ TEST_F(DeclVecozoTest, AnAnswerWhoseInvoiceIsRefusedStaysAtVecozoAndAppliesWhole
     EXPECT_EQ(Confirmed(), QStringList{"t325"});
     EXPECT_EQ(CustomerValue("select Error from wmoreg where Ident = 32"), "1");
     EXPECT_EQ(Count("factuur"), 1);
-    EXPECT_EQ(CustomerValue("select sum(Prijs) + 0 from factreg"), "200");
+    EXPECT_EQ(CustomerValue("select sum(Prijs) + 0e0 from factreg"), "200");
     EXPECT_EQ(LogOf(7).count("Traceer id.: t325"), 1);
     EXPECT_TRUE(Texts(ui::MessageKind::Error).filter("nogmaals opnieuw inlezen").isEmpty());
 }

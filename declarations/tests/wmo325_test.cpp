@@ -98,7 +98,7 @@ protected:
         return CustomerValue(QString("select Oms from wmo_code where RetourCode = '%1'").arg(code));
     }
     static QString Invoice() {
-        return CustomerValue("select concat(w.FactNum <> '', '|', (select sum(Prijs) from factreg where Fact_Id = w.Fact_Id) + 0) "
+        return CustomerValue("select concat(w.FactNum <> '', '|', (select sum(Prijs) from factreg where Fact_Id = w.Fact_Id) + 0e0) "
                              "from wmo w where w.Ident = 7");
     }
 };

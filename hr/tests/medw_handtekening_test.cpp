@@ -12,6 +12,7 @@
 #include "platform/ui/signature_pad.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -52,6 +54,56 @@ QByteArray Picture(const char* format, QColor ink) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// A GIF of the picture, which Qt reads but does not write: two colours, every pixel its own code
+// with a clear code often enough that the codes stay nine bits wide.
+QByteArray Gif(const QImage& image) {
+    QByteArray out("GIF89a");
+    auto word = [&out](int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    word(image.width());
+    word(image.height());
+    out.append(char(0xF7)).append(char(0)).append(char(0));  // a table of 256 colours
+    for (int i = 0; i < 256; ++i) {
+        const int v = i == 1 ? 0 : 255;
+        out.append(char(v)).append(char(v)).append(char(v));
+    }
+    out.append(',');
+    word(0);
+    word(0);
+    word(image.width());
+    word(image.height());
+    out.append(char(0)).append(char(8));
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    auto code = [&](int c) {
+        bits |= quint32(c) << count;
+        count += 9;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int run = 0;
+    code(256);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (++run == 250) {
+                code(256);
+                run = 1;
+            }
+            code(image.pixelColor(x, y).lightness() < 128 ? 1 : 0);
+        }
+    code(257);
+    if (count > 0) data.append(char(bits & 0xFF));
+    for (int i = 0; i < data.size(); i += 255) {
+        const QByteArray block = data.mid(i, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append(char(0)).append(';');
+    return out;
 }
 
 class MedwHandtekeningTest : public coretest::CoreDbTest {
@@ -147,16 +199,23 @@ TEST_F(MedwHandtekeningTest, SigningOnThePadStoresTheDrawingUnderTheEmployeesLoc
 TEST_F(MedwHandtekeningTest, EachWayThroughTheDialogStoresWhatTheUserChose) {
     QTemporaryDir dir;
     const QString jpeg = dir.filePath("handtekening.jpg");
+    const QString bmp = dir.filePath("handtekening.bmp");
+    const QString gif = dir.filePath("handtekening.gif");
+    // A PNG under another name is read by its content.
+    const QString misnamed = dir.filePath("handtekening.jpeg");
     const QString broken = dir.filePath("kapot.png");
     {
-        QFile f(jpeg);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Picture("JPEG", Qt::darkBlue));
-        QFile b(broken);
-        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
-        b.write("geen afbeelding");
+        QImage ink;
+        ink.loadFromData(Picture("PNG", Qt::darkBlue));
+        for (const auto& [path, bytes] : {std::pair{jpeg, Picture("JPEG", Qt::darkBlue)}, std::pair{bmp, Picture("BMP", Qt::darkBlue)},
+                                          std::pair{gif, Gif(ink)}, std::pair{misnamed, Picture("PNG", Qt::darkBlue)},
+                                          std::pair{broken, QByteArray("geen afbeelding")}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
     }
-    enum class Left { Unchanged, Empty, Jpeg };
+    enum class Left { Unchanged, Empty, Png };
     struct Case {
         const char* what;
         std::function<void(TFEditMedwHandtekening&)> act;
@@ -181,13 +240,34 @@ TEST_F(MedwHandtekeningTest, EachWayThroughTheDialogStoresWhatTheUserChose) {
              drive::Click(s.BNOK);
          },
          true, Left::Unchanged, TFEditSign::kNoSignature},
-        {"a file and accepted",
+        {"a JPEG file and accepted",
          [jpeg](auto& f) {
              f.ChooseFile = [jpeg] { return jpeg; };
              drive::Click(f.BFile);
              drive::Click(f.BOK);
          },
-         {}, true, Left::Jpeg, {}},
+         {}, true, Left::Png, {}},
+        {"a BMP file and accepted",
+         [bmp](auto& f) {
+             f.ChooseFile = [bmp] { return bmp; };
+             drive::Click(f.BFile);
+             drive::Click(f.BOK);
+         },
+         {}, true, Left::Png, {}},
+        {"a GIF file and accepted",
+         [gif](auto& f) {
+             f.ChooseFile = [gif] { return gif; };
+             drive::Click(f.BFile);
+             drive::Click(f.BOK);
+         },
+         {}, true, Left::Png, {}},
+        {"a PNG under a JPEG name and accepted",
+         [misnamed](auto& f) {
+             f.ChooseFile = [misnamed] { return misnamed; };
+             drive::Click(f.BFile);
+             drive::Click(f.BOK);
+         },
+         {}, true, Left::Png, {}},
         {"a file and cancelled",
          [jpeg](auto& f) {
              f.ChooseFile = [jpeg] { return jpeg; };
@@ -231,12 +311,59 @@ TEST_F(MedwHandtekeningTest, EachWayThroughTheDialogStoresWhatTheUserChose) {
                 ASSERT_TRUE(image.loadFromData(stored));
                 EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), seedImage.convertToFormat(QImage::Format_RGB32));
                 break;
-            case Left::Jpeg:
+            case Left::Png:
+                // Whatever the file's format, the blob is a PNG of the picture.
                 ASSERT_TRUE(image.loadFromData(stored));
-                EXPECT_EQ(static_cast<unsigned char>(stored[0]), 0xFF);
+                EXPECT_EQ(stored.mid(1, 3), "PNG");
                 EXPECT_EQ(image.size(), QSize(300, 100));
+                EXPECT_LT(image.pixelColor(150, 51).lightness(), 128);
+                EXPECT_GT(image.pixelColor(150, 90).lightness(), 128);
                 break;
         }
+        delete FEditMedwHandtekening;
+        FEditMedwHandtekening = nullptr;
+    }
+}
+
+// A stored blob of 500 bytes or less, or one that is no picture, shows as no signature and is
+// logged; accepted it is emptied, cancelled it stays.
+TEST_F(MedwHandtekeningTest, AStoredBlobThatIsNoPictureShowsAsNoneAndIsLogged) {
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    QByteArray tiny;
+    QBuffer buffer(&tiny);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    ASSERT_LE(tiny.size(), 500);
+    const QByteArray garbage = QByteArray(600, 'x');
+    struct Case {
+        const char* what;
+        QByteArray stored;
+        bool accept;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"a small picture, accepted", tiny, true,
+         "<TFEditMedwHandtekening.Edit>: the stored signature of employee 7 has only " + QString::number(tiny.size()) +
+             " bytes; shown as none"},
+        {"a small picture, cancelled", tiny, false,
+         "<TFEditMedwHandtekening.Edit>: the stored signature of employee 7 has only " + QString::number(tiny.size()) +
+             " bytes; shown as none"},
+        {"no picture, cancelled", garbage, false, "<TFCvsComProc.SetQToImage>: the picture cannot be read"},
+        {"no picture, accepted", garbage, true, "<TFCvsComProc.SetQToImage>: the picture cannot be read"},
+    };
+    FSettings->FirstInit(Host());  // the system log's level
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from medewerkersign; delete from syslog");
+        Seed(c.stored);
+        EXPECT_EQ(RunDialog([&c](TFEditMedwHandtekening& f) {
+                      EXPECT_TRUE(f.Image1->property("orvatPicturePlaceholder").toBool());
+                      drive::Click(c.accept ? f.BOK : f.BNOK);
+                  }),
+                  c.accept);
+        EXPECT_EQ(Stored(), c.accept ? QByteArray() : c.stored);
+        EXPECT_TRUE(LogRows().contains("1|" + c.logged)) << LogRows().join("\n").toStdString();
         delete FEditMedwHandtekening;
         FEditMedwHandtekening = nullptr;
     }

@@ -514,7 +514,7 @@ TEST_F(UwvInvoiceTest, TheStartInvoiceIsMadeAndRemovedWithTheTrajectory) {
     EXPECT_EQ(CustomerValue("select MFact from factuur"),
               "Vervaldatum: " + Today(30).toString("dd-MM-yyyy") +
                   "\rKlant: Jansen, de, P.\r\rInkoopordernummer: ORD-9\rProductcode UWV: 601\rProductomschrijving: Start, opstellen plan");
-    EXPECT_EQ(CustomerValue("select concat_ws('|', VlgNr, Aantal, Prijs, Omschrijving) from factreg"),
+    EXPECT_EQ(CustomerValue("select concat_ws('|', VlgNr, Aantal + 0e0, Prijs + 0e0, Omschrijving) from factreg"),
               "1|1|1000|Start traject: Naar werk\rStartdatum: 01-03-2025\rAantal maanden: 6");
     EXPECT_EQ(Notes(), "19:Facturering: De startfactuur is aangemaakt voor UWV re-integratie van Client: Jansen, de, P.");
 
@@ -628,7 +628,7 @@ TEST_F(UwvInvoiceTest, TheEndInvoiceFollowsItsStateTheResultAndTheKind) {
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Row("EindFact, EindFactNr"), QString(c.wantRow).replace("N", n));
         EXPECT_EQ(wf->rgEindFact->Value(), Row("EindFact").toInt());
-        EXPECT_EQ(CustomerValue("select concat_ws('|', Prijs, fr.Omschrijving) from factreg fr join factuur f on"
+        EXPECT_EQ(CustomerValue("select concat_ws('|', Prijs + 0e0, fr.Omschrijving) from factreg fr join factuur f on"
                                 " f.Ident = fr.Fact_Id where f.FactNum = '" + Nr(7) + "'"),
                   c.wantLine);
         if (c.eindFact == 1) EXPECT_EQ(Count("factuur", "Ident = 900"), 0);
@@ -690,7 +690,7 @@ TEST_F(UwvInvoiceTest, TheOtherInvoicesCarryTheirTextsAndNotify) {
         messages->Expect(c.question, ui::mrYes);
         Click(group, 1);
         EXPECT_EQ(Row(c.flagNr), "1|" + Nr(7));
-        EXPECT_EQ(CustomerValue("select concat_ws('|', f.OrderNr, Prijs, fr.Omschrijving) from factuur f join"
+        EXPECT_EQ(CustomerValue("select concat_ws('|', f.OrderNr, Prijs + 0e0, fr.Omschrijving) from factuur f join"
                                 " factreg fr on fr.Fact_Id = f.Ident"),
                   c.wantInvoice);
         EXPECT_TRUE(CustomerValue("select MFact from factuur").endsWith(QString("Productomschrijving: ") + c.productOms));

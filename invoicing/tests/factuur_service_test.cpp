@@ -1,0 +1,413 @@
+// Tests of the invoice service on MariaDB: an invoice made in one go with its number, lines,
+// marks and links, its amounts to the cent, what a refused write leaves (nothing), what a
+// deletion gives back (hours, declarations, plan rows, the number), and two workstations at once.
+#include "invoicing/edit_factuur.h"
+
+#include "core/tests/core_db_fixture.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/scripted_messages.h"
+#include "tests/support/test_env.h"
+
+#include <QDate>
+#include <QSet>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+
+db::Currency C(const char* text) { return db::Currency::FromString(QString::fromLatin1(text)); }
+QString YY() { return QString::number(QDate::currentDate().year()).right(2); }
+
+const QDate kVan(2025, 3, 1), kTot(2025, 3, 31);
+
+class FactuurServiceTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        CustomerExec(
+            "drop trigger if exists fact_refuses; delete from factuur; delete from factreg; delete from fact_log;"
+            "delete from factnum_pool; delete from logboek; delete from wmo;"
+            // The plan rows of general trajectories, as far as the invoice service reads them.
+            "create table if not exists alg_factplan (Ident INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"
+            " Traject_Id INT NOT NULL DEFAULT 0, FactNum VARCHAR(30) NOT NULL DEFAULT ''); delete from alg_factplan;"
+            "update syspar set FactJaar=2, FactSep='-', FactDigits=4, FactNum=6, FactNumYear=" +
+            QString::number(QDate::currentDate().year()) +
+            ";"
+            "insert into logboek (Ident, Client_Id, Product, Source_Id, Datum, Uren, Gedeclareerd, NotDeclared) values"
+            " (101, 1, 7, 70, '2025-03-30', 7.333333, 0, 0),"  // the last Sunday of March, 7:20
+            " (102, 1, 7, 70, '2025-03-31', 3.166667, 0, 0.5),"  // the month's end, 3:10
+            " (103, 1, 7, 70, '2025-03-15', 2, 1, 0),"         // invoiced already
+            " (104, 1, 7, 70, '2025-04-01', 1, 0, 0),"         // after the period
+            " (105, 1, 7, 71, '2025-03-20', 1, 0, 0),"         // another trajectory
+            " (106, 1, 5, 70, '2025-03-20', 1, 0, 0);");       // another service
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+    }
+    void TearDown() override {
+        CustomerExec("drop trigger if exists fact_refuses");
+        delete FEditFactuur;
+        FEditFactuur = nullptr;
+        CoreDbTest::TearDown();
+    }
+
+    static FactuurHead Head(int Product = 7, int TrajectId = 70) {
+        FactuurHead h;
+        h.RegioId = 2;
+        h.OpdrId = 3;
+        h.ClientId = 1;
+        h.Product = Product;
+        h.TrajectId = TrajectId;
+        h.Suffix = QStringLiteral("1020");
+        h.Oms = QStringLiteral("Cliënt: Jansen, J. (Traject: Coaching)");
+        h.Naam = QStringLiteral("Gemeente Aa");
+        h.BTW = C("21");
+        h.VanDate = kVan;
+        h.TotDate = kTot;
+        return h;
+    }
+    // The open hours of the period at 33,33 an hour, one line each.
+    static std::vector<FactuurLine> HourLines(int Product = 7, int SourceId = 70) {
+        std::vector<FactuurLine> lines;
+        for (const OpenHours& h : TFEditFactuur::FindOpenHours(Product, SourceId, kVan, kTot))
+            lines.push_back(TFEditFactuur::HoursLine(h, C("33.33")));
+        return lines;
+    }
+    static QString Marked() {
+        return CustomerValue("select group_concat(Ident order by Ident) from logboek where Gedeclareerd = 1");
+    }
+    static QString Pool() { return CustomerValue("select group_concat(FactNum order by FactNum) from factnum_pool"); }
+    static QString Counter() { return CustomerValue("select FactNum from syspar"); }
+    void Refuse(const QString& when) const {
+        CustomerExec("CREATE TRIGGER fact_refuses " + when +
+                     " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+    }
+};
+
+TEST_F(FactuurServiceTest, AnHourlyInvoiceTotalsToTheCentMarksAndLinksItsHoursAndASecondRunFindsNothing) {
+    const std::vector<OpenHours> open = TFEditFactuur::FindOpenHours(7, 70, kVan, kTot);
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].LogId, 101);
+    EXPECT_EQ(open[0].Minutes, 440);
+    EXPECT_EQ(open[1].LogId, 102);
+    EXPECT_EQ(open[1].Minutes, 190);
+
+    const MadeFactuur made = TFEditFactuur::Instance()->Create(Head(), HourLines());
+    EXPECT_EQ(made.FactNum, YY() + "-0007/1020");
+    // 7:20 x 33,33 = 244,42 and 3:10 x 33,33 = 105,55; VAT once on the sum.
+    EXPECT_EQ(made.BedragEx, C("349.97"));
+    EXPECT_EQ(made.BedragIn, C("423.46"));
+    EXPECT_EQ(CustomerValue(QString("select concat_ws('|', FactNum, Product, Traject_Id, Client_Id, Opdr_Id, Regio_Id, "
+                                    "`BTW%`, DateVan, DateTot, FactDate = curdate()) from factuur where Ident = %1")
+                                .arg(made.Ident)),
+              YY() + "-0007/1020|7|70|1|3|2|21.0000|2025-03-01|2025-03-31|1");
+    EXPECT_EQ(CustomerValue(QString("select group_concat(concat_ws('|', VlgNr, Omschrijving, cast(Aantal as double), cast(Prijs as double)) "
+                                    "order by VlgNr separator ' / ') from factreg where Fact_Id = %1")
+                                .arg(made.Ident)),
+              "1|Datum 30-03-2025|7.3333|33.33 / 2|Datum 31-03-2025|3.1667|33.33");
+    EXPECT_EQ(CustomerValue(QString("select group_concat(Log_Id order by Log_Id) from fact_log where Fact_Id = %1").arg(made.Ident)),
+              "101,102");
+    EXPECT_EQ(Marked(), "101,102,103") << "only the period's open hours of the trajectory";
+
+    // The stored invoice totals as the service did.
+    db::Query head(&FData->DBConnection), lines(&FData->DBConnection);
+    ASSERT_TRUE(FData->SetSQL(head, "select * from factuur where Ident = :I", {{"I", made.Ident}}));
+    ASSERT_TRUE(FData->SetSQL(lines, "select * from factreg where Fact_Id = :I order by VlgNr", {{"I", made.Ident}}));
+    EXPECT_EQ(TFEditFactuur::BedragEx(lines), C("349.97"));
+    EXPECT_EQ(TFEditFactuur::FactBedragIn(head, lines), C("423.46"));
+
+    EXPECT_TRUE(TFEditFactuur::FindOpenHours(7, 70, kVan, kTot).empty()) << "a second run finds nothing";
+}
+
+// The amount of an invoice from its stored lines: each line in cents, VAT once on the sum.
+TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
+    struct Line {
+        const char* aantal;
+        const char* prijs;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        const char* btw;
+        const char* ex;
+        const char* in;
+    };
+    const Case cases[] = {
+        {"prices in cents, halves to even", {{"2", "10.125"}, {"1", "0.375"}}, "21", "20.62", "24.95"},
+        {"a quantity as it stands", {{"1.005", "10.00"}}, "21", "10.05", "12.16"},
+        {"VAT of a half cent rounds away from zero", {{"1", "20.50"}}, "21", "20.50", "24.81"},
+        {"a credit", {{"1", "-1000.00"}}, "21", "-1000.00", "-1210.00"},
+        {"7:20 and 3:10 at 33,33", {{"7.3333", "33.33"}, {"3.1667", "33.33"}}, "21", "349.97", "423.46"},
+        {"no VAT", {{"3", "33.33"}}, "0", "99.99", "99.99"},
+        {"no lines", {}, "21", "0", "0"},
+    };
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int id = f.MakePerFactuur(0, 1, 3, 1, 99, 0, "X-1", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, C(c.btw), kVan, kTot);
+        int nr = 0;
+        for (const Line& l : c.lines) f.FillFactReg(++nr, id, "regel", C(l.aantal), C(l.prijs));
+        db::Query head(&FData->DBConnection), lines(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(head, "select * from factuur where Ident = :I", {{"I", id}}));
+        FData->SetSQL(lines, "select * from factreg where Fact_Id = :I order by VlgNr", {{"I", id}});
+        ASSERT_TRUE(lines.Active());
+        lines.Last();
+        EXPECT_EQ(TFEditFactuur::BedragEx(lines), C(c.ex));
+        EXPECT_EQ(TFEditFactuur::FactBedragIn(head, lines), C(c.in));
+        EXPECT_EQ(lines.RecNo(), int(c.lines.size())) << "the position is kept";
+    }
+    db::Query closed;
+    EXPECT_EQ(TFEditFactuur::BedragEx(closed), db::Currency());
+
+    struct Minutes {
+        int minutes;
+        const char* quantity;
+    };
+    for (const Minutes& m : {Minutes{440, "7.3333"}, {190, "3.1667"}, {30, "0.5"}, {50, "0.8333"}, {1, "0.0167"}, {0, "0"}})
+        EXPECT_EQ(TFEditFactuur::Quantity(m.minutes), C(m.quantity)) << m.minutes;
+}
+
+// Any refused step, or hours another workstation invoiced in between, leaves nothing: no row,
+// no line, no mark, no link, and the number stays in the pool.
+TEST_F(FactuurServiceTest, AFailureAnywhereLeavesNothing) {
+    struct Case {
+        const char* what;
+        QString trigger;
+        std::function<void()> meanwhile;
+        std::function<void(TFData&, const MadeFactuur&)> own;
+        QString error;
+        QString marked;
+    };
+    const Case cases[] = {
+        {"a line refused", "BEFORE INSERT ON factreg", {}, {}, "De factuurregel kon niet opgeslagen worden.", "103"},
+        {"a mark refused", "BEFORE UPDATE ON logboek", {}, {}, "De uren konden niet als gefactureerd gemarkeerd worden.", "103"},
+        {"a link refused", "BEFORE INSERT ON fact_log", {}, {}, "De uren konden niet aan de factuur gekoppeld worden.", "103"},
+        {"the row refused", "BEFORE INSERT ON factuur", {}, {}, "De factuur kon niet opgeslagen worden.", "103"},
+        {"the creator's own write refused", {}, {},
+         [](TFData&, const MadeFactuur&) { throw FactuurError("Het plan kon niet bijgewerkt worden."); },
+         "Het plan kon niet bijgewerkt worden.", "103"},
+        {"hours invoiced meanwhile", {}, [] { coretest::Databases::Get().customer->Exec("update logboek set Gedeclareerd = 1 where Ident = 102"); },
+         {}, TFEditFactuur::kAlreadyInvoiced, "102,103"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("drop trigger if exists fact_refuses; update logboek set Gedeclareerd = 0 where Ident <> 103;"
+                     "insert ignore into factnum_pool (FactNum) values ('24-0003')");
+        const std::vector<FactuurLine> lines = HourLines();
+        ASSERT_EQ(lines.size(), 2u);
+        if (!c.trigger.isEmpty()) Refuse(c.trigger);
+        if (c.meanwhile) c.meanwhile();
+        try {
+            TFEditFactuur::Instance()->Create(Head(), lines, c.own);
+            ADD_FAILURE() << "made";
+        } catch (const FactuurError& e) {
+            EXPECT_EQ(e.Message(), c.error);
+        }
+        CustomerExec("drop trigger if exists fact_refuses");
+        EXPECT_EQ(Count("factuur"), 0);
+        EXPECT_EQ(Count("factreg"), 0);
+        EXPECT_EQ(Count("fact_log"), 0);
+        EXPECT_EQ(Marked(), c.marked);
+        EXPECT_EQ(Pool(), "24-0003");
+        EXPECT_EQ(Counter(), "6");
+    }
+    // The number is still there for the next invoice.
+    EXPECT_EQ(TFEditFactuur::Instance()->Create(Head(), HourLines()).FactNum, "24-0003/1020");
+    EXPECT_EQ(Pool(), "");
+}
+
+// Deleting an invoice gives back what it took, by service: the hours (and a general
+// trajectory's plan row), a declaration's link, or for a credit the credited invoice's marks;
+// its base number goes back to the pool. Lines and the row go.
+TEST_F(FactuurServiceTest, DeletingGivesBackWhatTheInvoiceTookAndItsNumber) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    struct Case {
+        const char* what;
+        std::function<int()> make;
+        QString marked, wmo, plan, pool, notDeclared;
+    };
+    const Case cases[] = {
+        {"general trajectory hours",
+         [&] {
+             const MadeFactuur m = f.Create(Head(), HourLines());
+             CustomerExec("insert into alg_factplan (Traject_Id, FactNum) values (70, '" + m.FactNum + "')");
+             return m.Ident;
+         },
+         "103", "", "", YY() + "-0007", "0"},
+        {"a declaration",
+         [&] {
+             const int id = f.MakePerFactuur(0, 1, 3, 0, 0, 900, YY() + "-0007/900", {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                             C("0"), kVan, kTot);
+             f.FillFactReg(1, id, "Declaratie Cliënt: Jansen", C("1"), C("412.50"));
+             CustomerExec(QString("insert into wmo (Ident, Fact_Id, FactNum) values (900, %1, '%2-0007/900')").arg(id).arg(YY()));
+             CustomerExec("update logboek set Gedeclareerd = 1 where Ident = 101");
+             return id;
+         },
+         "101,103", "0|", "", YY() + "-0007", "0.5"},
+        {"a UWV re-integration invoice marks nothing",
+         [&] {
+             const MadeFactuur m = f.Create(Head(3, 50), {{"Traject", C("1"), C("1500.00"), 0}});
+             CustomerExec(QString("insert into fact_log (Fact_Id, Log_Id) values (%1, 101);"
+                                  "update logboek set Gedeclareerd = 1 where Ident = 101").arg(m.Ident));
+             return m.Ident;
+         },
+         "101,103", "", "", YY() + "-0007", "0.5"},
+        {"the credit of a job-coaching invoice",
+         [&] {
+             std::vector<FactuurLine> lines = HourLines(5, 70);
+             const MadeFactuur debit = f.Create(Head(5, 70), lines);
+             // Making the credit released the credited invoice's hours.
+             f.UnmarkLog(debit.Ident, 5, debit.FactNum);
+             FactuurHead credit = Head(5, 70);
+             credit.Suffix.clear();
+             const MadeFactuur c = f.Create(credit, {{"Credit bedrag factuur: " + debit.FactNum, C("1"), -debit.BedragEx, 0}},
+                                            [&](TFData& data, const MadeFactuur& made) {
+                                                data.WriteQuery("update factuur set Debit_Id = :D, FactNum = concat('C', FactNum) where Ident = :I",
+                                                                {{"D", debit.Ident}, {"I", made.Ident}});
+                                            });
+             EXPECT_EQ(Marked(), "103");
+             return c.Ident;
+         },
+         "103,106", "", "", YY() + "-0008", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log; delete from factnum_pool;"
+                     "delete from wmo; delete from alg_factplan; update logboek set Gedeclareerd = (Ident = 103), NotDeclared = (Ident = 102) * 0.5;"
+                     "update syspar set FactNum = 6");
+        const int id = c.make();
+        const int linesBefore = Count("factreg");
+        ASSERT_GT(linesBefore, 0);
+        f.RemoveFactuur(id);
+        EXPECT_EQ(Count("factuur", QString("Ident = %1").arg(id)), 0);
+        EXPECT_EQ(Count("factreg", QString("Fact_Id = %1").arg(id)), 0);
+        EXPECT_EQ(Count("fact_log", QString("Fact_Id = %1").arg(id)), 0);
+        EXPECT_EQ(Marked(), c.marked);
+        EXPECT_EQ(CustomerValue("select concat(Fact_Id, '|', FactNum) from wmo"), c.wmo);
+        EXPECT_EQ(CustomerValue("select FactNum from alg_factplan"), c.plan);
+        EXPECT_EQ(Pool(), c.pool);
+        EXPECT_EQ(CustomerValue("select cast(NotDeclared as double) from logboek where Ident = 102"), c.notDeclared);
+    }
+}
+
+// The deletion the user confirms: "Nee" changes nothing; a refused step keeps invoice, lines,
+// marks and links as they were and says so; "Ja" deletes. Numbers go back lowest first.
+TEST_F(FactuurServiceTest, TheConfirmedDeletionAndThePoolOrder) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    const MadeFactuur made = f.Create(Head(), HourLines());
+    const int credit = f.MakePerFactuur(0, 1, 3, 1, 7, 70, "C" + YY() + "-0009", {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                        C("21"), kVan, kTot);
+    db::Query q(&FData->DBConnection), reg(&FData->DBConnection);
+    ASSERT_TRUE(FData->SetSQL(q, "select * from factuur order by Ident"));
+    ASSERT_TRUE(FData->SetSQL(reg, "select * from factreg where Fact_Id = :I", {{"I", made.Ident}}));
+    const QString question = "Factuur \"" + made.FactNum +
+                             "\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?";
+
+    messages->Expect(question, ui::mrNo);
+    EXPECT_FALSE(f.Delete(q, reg));
+
+    Refuse("BEFORE DELETE ON factuur");
+    messages->Expect(question, ui::mrYes);
+    messages->Expect(TFEditFactuur::kNotDeleted + " De factuur kon niet verwijderd worden.", ui::mrOk);
+    EXPECT_FALSE(f.Delete(q, reg));
+    CustomerExec("drop trigger if exists fact_refuses");
+    EXPECT_EQ(Count("factuur"), 2);
+    EXPECT_EQ(Count("factreg"), 2);
+    EXPECT_EQ(Count("fact_log"), 2);
+    EXPECT_EQ(Marked(), "101,102,103");
+    EXPECT_EQ(Pool(), "");
+
+    messages->Expect(question, ui::mrYes);
+    EXPECT_TRUE(f.Delete(q, reg));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(q.RecordCount(), 1) << "the list is read again";
+    EXPECT_TRUE(reg.IsEmpty());
+    EXPECT_EQ(Marked(), "103");
+    f.RemoveFactuur(credit);
+    EXPECT_EQ(Pool(), YY() + "-0007," + YY() + "-0009");
+    EXPECT_EQ(f.Create(Head(), HourLines()).FactNum, YY() + "-0007/1020");
+    EXPECT_EQ(Pool(), YY() + "-0009");
+
+    // Without a base nothing goes into the pool; a base already there stays once.
+    for (const QString& num : QStringList{"", "C", "/D1020", " C /1", YY()}) f.ReturnFactNum(num);
+    f.ReturnFactNum("C" + YY() + "-0009");
+    EXPECT_EQ(Pool(), YY() + "," + YY() + "-0009");
+    try {
+        f.RemoveFactuur(credit);
+        ADD_FAILURE() << "deleted twice";
+    } catch (const FactuurError& e) {
+        EXPECT_EQ(e.Message(), "De factuur bestaat niet meer.");
+    }
+}
+
+// Two workstations making invoices at once never share a number, and a registration both want
+// is invoiced once: the second invoice is not made at all.
+TEST_F(FactuurServiceTest, TwoWorkstationsNeverShareANumberOrAnHour) {
+    QStringList regs;
+    for (int i = 1; i <= 20; ++i) regs << QString("(%1, 1, 7, %2, '2025-03-10', 1.5)").arg(200 + i).arg(80 + i % 2);
+    CustomerExec("insert into factnum_pool (FactNum) values ('24-0002'), ('24-0005');"
+                 "insert into logboek (Ident, Client_Id, Product, Source_Id, Datum, Uren) values " + regs.join(","));
+    TFEditFactuur::Instance();
+    std::unique_ptr<TFData> stations[2];
+    for (auto& s : stations) {
+        s = std::make_unique<TFData>(TFInstallSettings::Load());
+        ASSERT_TRUE(s->DataConnect(Host()));
+    }
+    QStringList numbers[2];
+    bool failed[2] = {false, false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                // Each station its own trajectory's hours, one invoice per registration.
+                for (const OpenHours& h : TFEditFactuur::FindOpenHours(7, 80 + t, kVan, kTot, stations[t].get()))
+                    numbers[t] << TFEditFactuur::Instance()
+                                      ->Create(Head(7, 80 + t), {TFEditFactuur::HoursLine(h, C("33.33"))}, {}, stations[t].get())
+                                      .FactNum;
+            } catch (...) {
+                failed[t] = true;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_FALSE(failed[0] || failed[1]);
+    const QStringList all = numbers[0] + numbers[1];
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size());
+    EXPECT_EQ(all.size(), 20);
+    EXPECT_EQ(Count("factuur"), 20);
+    EXPECT_EQ(Count("fact_log"), 20);
+    EXPECT_TRUE(all.contains("24-0002/1020") && all.contains("24-0005/1020"));
+    EXPECT_EQ(Pool(), "");
+
+    // Both stations found the same open registration; the one that commits first invoices it.
+    const std::vector<OpenHours> first = TFEditFactuur::FindOpenHours(7, 70, kVan, kTot, stations[0].get());
+    const std::vector<OpenHours> second = TFEditFactuur::FindOpenHours(7, 70, kVan, kTot, stations[1].get());
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    const QString counter = Counter();
+    TFEditFactuur::Instance()->Create(Head(), {TFEditFactuur::HoursLine(first[0], C("33.33"))}, {}, stations[0].get());
+    try {
+        TFEditFactuur::Instance()->Create(Head(), {TFEditFactuur::HoursLine(second[1], C("33.33")),
+                                                   TFEditFactuur::HoursLine(second[0], C("33.33"))},
+                                          {}, stations[1].get());
+        ADD_FAILURE() << "invoiced twice";
+    } catch (const FactuurError& e) {
+        EXPECT_EQ(e.Message(), TFEditFactuur::kAlreadyInvoiced);
+    }
+    EXPECT_EQ(Count("fact_log", "Log_Id in (101, 102)"), 1);
+    EXPECT_EQ(Count("factuur"), 21);
+    EXPECT_EQ(Counter().toInt(), counter.toInt() + 1) << "the refused invoice used no number";
+    EXPECT_EQ(Count("logboek", "Ident = 102 and Gedeclareerd = 0"), 1);
+}
+
+}  // namespace
