@@ -58,11 +58,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace wholeprogram {
@@ -100,29 +98,22 @@ inline QString Token() {
 
 // Ends the process when a run hangs: a program that never returns from its block cannot fail
 // a test any other way.
-// Woken at once when the run ends, so a run does not wait out the watchdog's next look.
 class Watchdog {
 public:
     explicit Watchdog(int seconds) : thread_([this, seconds] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+        for (int i = 0; i < seconds * 10 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done_) {
             std::fprintf(stderr, "the program did not end within %d s\n", seconds);
             std::_Exit(3);
         }
     }) {}
     ~Watchdog() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        ended_.notify_one();
+        done_ = true;
         thread_.join();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool done_ = false;
+    std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
