@@ -4,29 +4,59 @@
 #
 # A test binary links the test support library (env file of the test services, scratch
 # databases) and either the platform library alone or the whole application library.
-# Seconds each long binary took in a full run (2 cores); ctest starts the higher ones first. The
-# binaries that share the VECOZO peer (app 51 s, messaging_berichten 30, declarations 19,
-# messaging 15, platform_net 4) run one after another, so they count as the longest.
-set(ORVAT_TEST_COST_app_tests 400)
-set(ORVAT_TEST_COST_messaging_berichten_tests 390)
-set(ORVAT_TEST_COST_declarations_tests 385)
-set(ORVAT_TEST_COST_messaging_tests 380)
-set(ORVAT_TEST_COST_platform_net_tests 370)
-set(ORVAT_TEST_COST_demo_check 52)
-set(ORVAT_TEST_COST_updater_tests 46)
-set(ORVAT_TEST_COST_startup_tests 39)
-set(ORVAT_TEST_COST_core_tests 30)
-set(ORVAT_TEST_COST_uwv_tests 19)
-set(ORVAT_TEST_COST_hours_tests 18)
-set(ORVAT_TEST_COST_messaging_readers_tests 18)
-set(ORVAT_TEST_COST_documents_records_tests 17)
-set(ORVAT_TEST_COST_support_plans_tests 15)
-set(ORVAT_TEST_COST_documents_library_tests 11)
-set(ORVAT_TEST_COST_tasks_tests 11)
-set(ORVAT_TEST_COST_clients_lists_tests 10)
-set(ORVAT_TEST_COST_clients_dossier_tests 8)
-set(ORVAT_TEST_COST_indications_requests_tests 7)
-set(ORVAT_TEST_COST_messaging_writer_tests 7)
+# Seconds each long binary took in a full run on 2 cores (`taskset -c 0,1`, two at a time, on a
+# machine at load average 25), divided among its shards; ctest starts the higher ones first.
+# demo_check was not in that run: its figure is the ratio to app_tests of earlier runs.
+set(ORVAT_TEST_COST_updater_tests 247)
+set(ORVAT_TEST_COST_demo_check 165)
+set(ORVAT_TEST_COST_messaging_berichten_tests 118)
+set(ORVAT_TEST_COST_declarations_tests 104)
+set(ORVAT_TEST_COST_startup_tests 101)
+set(ORVAT_TEST_COST_platform_db_tests 84)
+set(ORVAT_TEST_COST_documents_records_tests 83)
+set(ORVAT_TEST_COST_core_tests 74)
+set(ORVAT_TEST_COST_uwv_tests 73)
+set(ORVAT_TEST_COST_messaging_readers_tests 70)
+set(ORVAT_TEST_COST_documents_office_tests 65)
+set(ORVAT_TEST_COST_messaging_writer_tests 62)
+set(ORVAT_TEST_COST_app_tests 59)
+set(ORVAT_TEST_COST_hours_tests 59)
+set(ORVAT_TEST_COST_support_plans_tests 54)
+set(ORVAT_TEST_COST_messaging_tests 49)
+set(ORVAT_TEST_COST_clients_dossier_tests 48)
+set(ORVAT_TEST_COST_documents_library_tests 46)
+set(ORVAT_TEST_COST_platform_office_tests 45)
+set(ORVAT_TEST_COST_tasks_tests 43)
+set(ORVAT_TEST_COST_clients_lists_tests 40)
+set(ORVAT_TEST_COST_declarations_frame_tests 37)
+set(ORVAT_TEST_COST_indications_tab_tests 36)
+set(ORVAT_TEST_COST_indications_tests 36)
+set(ORVAT_TEST_COST_indications_registration_tests 36)
+set(ORVAT_TEST_COST_documents_portal_tests 35)
+set(ORVAT_TEST_COST_reports_clients_tests 35)
+set(ORVAT_TEST_COST_clients_record_tests 33)
+set(ORVAT_TEST_COST_documents_frame_tests 33)
+set(ORVAT_TEST_COST_documents_tests 33)
+set(ORVAT_TEST_COST_documents_forms_tests 29)
+set(ORVAT_TEST_COST_clients_dossier_parts_tests 29)
+set(ORVAT_TEST_COST_indications_requests_tests 29)
+set(ORVAT_TEST_COST_trajectories_relations_tests 26)
+set(ORVAT_TEST_COST_indications_contract_tests 25)
+set(ORVAT_TEST_COST_platform_ui_tests 24)
+set(ORVAT_TEST_COST_messaging_render_tests 23)
+set(ORVAT_TEST_COST_indications_catalog_tests 21)
+set(ORVAT_TEST_COST_trajectories_tests 21)
+set(ORVAT_TEST_COST_hr_tests 20)
+set(ORVAT_TEST_COST_documents_mail_tests 20)
+set(ORVAT_TEST_COST_declarations_reports_tests 18)
+set(ORVAT_TEST_COST_platform_report_tests 15)
+set(ORVAT_TEST_COST_platform_net_tests 15)
+
+# GoogleTest shards of the binaries too long for one entry (their cases are independent).
+set(ORVAT_TEST_SHARDS_app_tests 4)
+set(ORVAT_TEST_SHARDS_updater_tests 2)
+set(ORVAT_TEST_SHARDS_startup_tests 2)
+set(ORVAT_TEST_SHARDS_core_tests 2)
 
 function(orvat_add_test name)
   cmake_parse_arguments(ARG "PLATFORM_ONLY" "" "SOURCES" ${ARGN})
@@ -38,21 +68,36 @@ function(orvat_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE orvat_testsupport GTest::gtest GTest::gmock orvat_warnings)
   target_precompile_headers(${name} REUSE_FROM orvat_platform)
-  # One CTest entry per binary: a binary sets up its scratch databases once for all its cases.
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    TIMEOUT 900)
-  # Longest binaries first, so a short one does not leave a long one running last alone; the
-  # ones that share the VECOZO peer run one after another, so they count as the longest.
-  if(DEFINED ORVAT_TEST_COST_${name})
-    set_tests_properties(${name} PROPERTIES COST ${ORVAT_TEST_COST_${name}})
+  # One CTest entry per binary, or, for a long binary whose cases are independent, one per
+  # GoogleTest shard: each shard is a process of its own with its own scratch databases and
+  # VECOZO peer, so the shards run side by side.
+  set(_entries ${name})
+  set(_shards 1)
+  if(DEFINED ORVAT_TEST_SHARDS_${name})
+    set(_shards ${ORVAT_TEST_SHARDS_${name}})
+    set(_entries)
+    math(EXPR _last "${_shards} - 1")
+    foreach(_i RANGE ${_last})
+      list(APPEND _entries ${name}_shard${_i})
+    endforeach()
   endif()
-  # These read and reset the state of the one VECOZO test peer: never two at the same time.
-  if(name MATCHES "^(platform_net|messaging|messaging_berichten|declarations|app)_tests$")
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vecozo_peer)
-  endif()
+  set(_index 0)
+  foreach(_entry IN LISTS _entries)
+    add_test(NAME ${_entry} COMMAND ${name} --gtest_color=no)
+    set(_env "QT_QPA_PLATFORM=offscreen;ORVAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if(_shards GREATER 1)
+      list(APPEND _env "GTEST_TOTAL_SHARDS=${_shards}" "GTEST_SHARD_INDEX=${_index}")
+    endif()
+    set_tests_properties(${_entry} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      ENVIRONMENT "${_env}"
+      TIMEOUT 900)
+    # Longest first, so a short one does not leave a long one running last alone.
+    if(DEFINED ORVAT_TEST_COST_${name})
+      set_tests_properties(${_entry} PROPERTIES COST ${ORVAT_TEST_COST_${name}})
+    endif()
+    math(EXPR _index "${_index} + 1")
+  endforeach()
 endfunction()
 
 # A source folder: its *.cpp/*.h go into orvat_lib (or, with PLATFORM, orvat_platform) and its

@@ -29,6 +29,7 @@ import argparse
 import base64
 import io
 import json
+import os
 import ssl
 import sys
 import threading
@@ -571,6 +572,9 @@ def main():
     p.add_argument("--key", required=True)
     p.add_argument("--ca", required=True, help="CA of the accepted client certificates")
     p.add_argument("--refused-prefix", default="")
+    p.add_argument("--owned", action="store_true",
+                   help="port 0 picks free ports; prints \"ready PORT CONTROL\" on stdout once listening and "
+                        "ends when stdin closes (the test binary that started it ended)")
     ARGS = p.parse_args()
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_2
@@ -580,8 +584,20 @@ def main():
     server = TlsServer(("127.0.0.1", ARGS.port), ctx)
     control = ThreadingHTTPServer(("127.0.0.1", ARGS.control_port), ControlHandler)
     control.daemon_threads = True
+    # The payload URLs name the port really bound (port 0 asks the system for a free one).
+    ARGS.port = server.server_address[1]
+    ARGS.control_port = control.server_address[1]
     threading.Thread(target=control.serve_forever, daemon=True).start()
     sys.stderr.write("vecozo-peer: listening on %d (control %d)\n" % (ARGS.port, ARGS.control_port))
+    if ARGS.owned:
+        def owner_gone():
+            # EOF on stdin: the owner closed its end or ended, also by a crash.
+            while sys.stdin.buffer.read(4096):
+                pass
+            os._exit(0)
+        threading.Thread(target=owner_gone, daemon=True).start()
+        sys.stdout.write("ready %d %d\n" % (ARGS.port, ARGS.control_port))
+        sys.stdout.flush()
     server.serve_forever()
 
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -175,6 +176,18 @@ void ProgramDriver::Tick() {
         QCoreApplication::exit(99);
         return;
     }
+    // Inside a running action the program may pump events at the action's own level (a
+    // processEvents while it switches a tab, say): the program is busy there, not waiting for
+    // the user, and a step taken then would act in the middle of the action, before it ended
+    // (a card chosen while the start page is still being started, whose start then hides the
+    // dossier the card opened). Only a loop the action entered (a modal dialog, a wait) is one
+    // to act in; the time-out still counts.
+    if (!actingLevels_.empty() && QThread::currentThread()->loopLevel() <= actingLevels_.back()) {
+        if (next_ < steps_.size() && QDateTime::currentMSecsSinceEpoch() - waitingSince_ > timeoutMs_)
+            Abort(QStringLiteral("timed out waiting for step %1 while the action before it still ran: ").arg(next_ + 1) +
+                  steps_[next_].what + QStringLiteral(" (windows: ") + VisibleWindows().join(", ") + QLatin1Char(')'));
+        return;
+    }
     if (next_ >= steps_.size()) {
         // After the last step nothing answers a window: one that waits as long as a step may is
         // named and closed, so the run fails instead of hanging until the watchdog ends it.
@@ -209,11 +222,13 @@ void ProgramDriver::Tick() {
     Action act = step.act;
     const QString what = step.what;
     QTimer::singleShot(0, this, [this, act, what] {
+        actingLevels_.push_back(QThread::currentThread()->loopLevel());
         try {
             if (act) act();
         } catch (const std::exception& e) {
             Abort(what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
+        actingLevels_.pop_back();
     });
 }
 

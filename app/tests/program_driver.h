@@ -50,7 +50,8 @@ void SetLoginAsAdministrator(const ScratchInstallation& install, int employee, c
 // Steps played one after another while the program runs. A poll timer looks every few
 // milliseconds, in whatever event loop runs (the modal dialogs' too), whether the next step's
 // condition holds, and then runs its action from a timer of its own, so an action that opens a
-// modal dialog does not stop the driver. A step that waits longer than its time-out fails the
+// modal dialog does not stop the driver. While an action runs, only a loop it entered counts:
+// events the program pumps at the action's own level are the program's, mid-action. A step that waits longer than its time-out fails the
 // script; the driver then closes every modal window and ends the message loops, so the program
 // block returns.
 class ProgramDriver : public QObject {
@@ -104,6 +105,7 @@ private:
     bool aborted_ = false;
     qint64 waitingSince_ = 0;
     qint64 modalSince_ = 0;  // when the window left open after the last step appeared
+    std::vector<int> actingLevels_;  // event-loop level of each action running, innermost last
     int timeoutMs_;
     QTimer* poll_;
     QStringList failures_;

@@ -125,6 +125,9 @@ TEST_F(WholeProgramTest, FromTheAccountPromptToTheLogout) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(kChildArgs, (QStringList{"orvat"} + arguments).join('\n'));
             env.insert(kChildFolder, install->Folder());
+            // The child runs its one test whichever shard of this binary started it.
+            for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+                env.remove(QString::fromLatin1(shard));
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(),

@@ -6,19 +6,29 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTextStream>
 
 #include <mysql.h>
 
+#include <cstdio>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace testsupport {
 
@@ -87,6 +97,99 @@ private:
     MYSQL* m_ = nullptr;
 };
 
+// The VECOZO peer of this binary alone: scripts/vecozo-peer.py with the certificates of the
+// test services, on ports the system picks, so binaries that script the peer's state run side
+// by side. It ends with the binary: its stdin is a pipe only this process holds open.
+class OwnVecozoPeer {
+public:
+    static OwnVecozoPeer& Get(const QHash<QString, QString>& values, const QString& sourceDir) {
+        static OwnVecozoPeer peer;
+        static std::once_flag once;
+        std::call_once(once, [&] { peer.Start(values, sourceDir); });
+        return peer;
+    }
+    ~OwnVecozoPeer() {
+        if (pid_ <= 0) return;
+        ::close(ownerPipe_);
+        // Gone by itself once it sees the pipe close; killed when it does not go soon.
+        for (int i = 0; i < 40; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            ::usleep(25000);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    int port = 0, control = 0;
+
+private:
+    void Start(const QHash<QString, QString>& values, const QString& sourceDir) {
+        const QString ca = values.value(QStringLiteral("ORVAT_VECOZO_CA"));
+        if (ca.isEmpty()) return;  // the test services have no VECOZO peer
+        const QString dir = QFileInfo(ca).absolutePath();
+        const QString cert = values.value(QStringLiteral("ORVAT_VECOZO_SERVER_CERT"), dir + "/server-cert.pem");
+        const QString key = values.value(QStringLiteral("ORVAT_VECOZO_SERVER_KEY"), dir + "/server-key.pem");
+        const QString host = values.value(QStringLiteral("ORVAT_VECOZO_HOST"), QStringLiteral("vecozo.test"));
+        QList<QByteArray> args{"/usr/bin/python3", (sourceDir + "/scripts/vecozo-peer.py").toLocal8Bit(),
+                               "--owned", "--port", "0", "--control-port", "0", "--host", host.toUtf8(),
+                               "--cert", cert.toLocal8Bit(), "--key", key.toLocal8Bit(), "--ca", ca.toLocal8Bit()};
+        const QString refused = values.value(QStringLiteral("ORVAT_VECOZO_REFUSED_PREFIX"));
+        if (!refused.isEmpty()) args << "--refused-prefix" << refused.toUtf8();
+        std::vector<char*> argv;
+        for (QByteArray& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        // Close-on-exec, so no other child of this binary keeps the peer alive.
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return Refuse("no pipe");
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return Refuse("no pipe");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        pid_t pid = 0;
+        const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        if (rc != 0) {
+            ::close(in[1]);
+            ::close(out[0]);
+            return Refuse("cannot start /usr/bin/python3");
+        }
+        pid_ = pid;
+        ownerPipe_ = in[1];
+        // "ready PORT CONTROL" once both ports listen; a loaded machine may take a few seconds.
+        QByteArray line;
+        for (int waited = 0; !line.contains('\n') && waited < 60000; waited += 100) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[128];
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, n);
+        }
+        ::close(out[0]);
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 3 && words[0] == "ready") {
+            port = words[1].toInt();
+            control = words[2].toInt();
+        }
+        if (port <= 0 || control <= 0) {
+            port = control = 0;
+            Refuse("the peer did not report its ports");
+        }
+    }
+    void Refuse(const char* why) { std::fprintf(stderr, "test support: no VECOZO peer of this binary: %s\n", why); }
+
+    pid_t pid_ = 0;
+    int ownerPipe_ = -1;
+};
+
 QString ReadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
@@ -119,7 +222,15 @@ const TestEnv& TestEnv::Get() {
     return env;
 }
 
-QString TestEnv::Value(const QString& key) const { return values_.value(key); }
+QString TestEnv::Value(const QString& key) const {
+    // The peer's ports are those of the binary's own peer, started on the first ask.
+    if (key == QLatin1String("ORVAT_VECOZO_PORT") || key == QLatin1String("ORVAT_VECOZO_CONTROL_PORT")) {
+        const OwnVecozoPeer& peer = OwnVecozoPeer::Get(values_, sourceDir_);
+        const int port = key == QLatin1String("ORVAT_VECOZO_PORT") ? peer.port : peer.control;
+        return port > 0 ? QString::number(port) : QString();
+    }
+    return values_.value(key);
+}
 
 QString TestEnv::SourceDir() const { return sourceDir_; }
 

@@ -24,7 +24,9 @@
 namespace testsupport {
 
 // Values of the env file written by scripts/test-services (ORVAT_TEST_ENV, or
-// var/test/services.env under the source folder).
+// var/test/services.env under the source folder). ORVAT_VECOZO_PORT and ORVAT_VECOZO_CONTROL_PORT
+// are not the shared peer's: the first ask starts a VECOZO peer of this binary alone (the same
+// script and certificates), so binaries that reset and script it run at the same time.
 class TestEnv {
 public:
     static const TestEnv& Get();
