@@ -22,17 +22,17 @@ TFObj_WMO& Wmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
-TFCvsComProc& ComProc() {
+TFCvsComProc& WmoDeclAmountComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
 
-const db::Field& F(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
-int Int(const db::Dataset& Q, const char* name) { return F(Q, name).AsInteger(); }
-double Dbl(const db::Dataset& Q, const char* name) { return F(Q, name).AsFloat(); }
-QString Str(const db::Dataset& Q, const char* name) { return F(Q, name).AsString(); }
-QDate Date(const db::Dataset& Q, const char* name) { return F(Q, name).AsDate(); }
-db::Currency Money(const db::Field& f) {
+const db::Field& WmoDeclAmountF(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+int Int(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsInteger(); }
+double Dbl(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsFloat(); }
+QString Str(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsString(); }
+QDate WmoDeclAmountDate(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsDate(); }
+db::Currency WmoDeclAmountMoney(const db::Field& f) {
     return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString());
 }
 
@@ -80,7 +80,7 @@ struct Stretch {
     QDateTime B, E;
 };
 Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
-    Stretch s{Date(Q, "BeginDate"), Date(Q, "EndDate"), {}, {}};
+    Stretch s{WmoDeclAmountDate(Q, "BeginDate"), WmoDeclAmountDate(Q, "EndDate"), {}, {}};
     s.B = std::max(QDateTime(s.indBegin, QTime(0, 0)), MonthStart);
     s.E = std::min(QDateTime(s.indEnd, QTime(0, 0)), MonthEnd);
     return s;
@@ -107,7 +107,7 @@ double Days(const QDateTime& B, const QDateTime& E) {
     return E.date() < B.date() ? 0 : double(B.date().daysTo(E.date()) + 1);
 }
 
-QString Dmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString WmoDeclAmountDmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // Why the line of the indication row cannot be declared; empty when it can.
 QString LineError(const db::Dataset& Q) {
@@ -236,9 +236,9 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     }
     if (!(q > 0)) return;
     const double t = TFObj_WMO::HoursToEh(eh, 1.0 / 60.0);
-    const QString name = ComProc().GetClientName(clientId);
+    const QString name = WmoDeclAmountComProc().GetClientName(clientId);
     const QString nr = Str(Q, "ToewijzingNummer");
-    const QString period = QStringLiteral(" (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) + u')';
+    const QString period = QStringLiteral(" (over periode ") + WmoDeclAmountDmy(B) + QStringLiteral(" t/m ") + WmoDeclAmountDmy(E) + u')';
     const db::Params indParam{{QStringLiteral("Id"), indId}};
     // A line with an error is no claim: it holds no hours, they stay open to be declared again.
     const bool lineError = !LineError(Q).isEmpty();
@@ -488,7 +488,7 @@ void TFWMO_GenDecl::ReadBudgets() {
     Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
     for (qb.First(); !qb.Eof(); qb.Next()) {
         const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
-        if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, Money(qb.FieldByName(QStringLiteral("Budget"))));
+        if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, WmoDeclAmountMoney(qb.FieldByName(QStringLiteral("Budget"))));
     }
     r.BudgetsRead = true;
 }
@@ -507,7 +507,7 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
     db::Query qs(&gendecl::Conn());
     Read(qs, QStringLiteral("select coalesce(sum(FactuurBedrag), 0) as S from wmoreg where Error=0 and ToewijzingNummer=:Nr"),
          {{QStringLiteral("Nr"), nr}});
-    const db::Currency spent = Money(qs.FieldByName(QStringLiteral("S")));
+    const db::Currency spent = WmoDeclAmountMoney(qs.FieldByName(QStringLiteral("S")));
     // In whole minutes and cents: exactly the budget is not over it.
     const qint64 minutes = Minutes(eh, Aantal);
     if (!(spent + rate.MulDiv(minutes, 60, 2) > budget)) return Aantal;
@@ -516,10 +516,10 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
     while (newMinutes > 0 && rate.MulDiv(newMinutes, 60, 2) > left) --newMinutes;
     const double cut = double(minutes - newMinutes) / 60;
     Notify(Int(Q, "clIdent"),
-           QStringLiteral("WMO/JW declaratie: Client ") + ComProc().GetClientName(Int(Q, "clIdent")) +
+           QStringLiteral("WMO/JW declaratie: Client ") + WmoDeclAmountComProc().GetClientName(Int(Q, "clIdent")) +
                QStringLiteral(": Van de generieke Toewijzing ") + nr + QStringLiteral(" is ") +
                QString::number(cut, 'f', 1).replace(u'.', u',') + QStringLiteral(" uren (") + TFCvsComProc::HrsToStr(cut) +
-               QStringLiteral(") niet gedeclareerd (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) +
+               QStringLiteral(") niet gedeclareerd (over periode ") + WmoDeclAmountDmy(B) + QStringLiteral(" t/m ") + WmoDeclAmountDmy(E) +
                QStringLiteral(") omdat het budget op is."));
     Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), {{QStringLiteral("Id"), Int(Q, "IndIdent")}});
     return TFObj_WMO::HoursToEh(eh, double(newMinutes) / 60);
@@ -539,7 +539,7 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
 
     db::Currency per;
     if (eh == 83) {
-        per = Money(F(Q, "Volume"));
+        per = WmoDeclAmountMoney(WmoDeclAmountF(Q, "Volume"));
     } else {
         db::Currency tarief;
         int tarEh = 0;
@@ -611,7 +611,7 @@ QVariantList TFWMO_GenDecl::LineValues(const db::Dataset& Q, int IndEh, int Tari
     const db::Currency prodAantal =
         db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
     const QString errorMsg = LineError(Q);
-    const db::Field& geb = F(Q, "Gebdatum");
+    const db::Field& geb = WmoDeclAmountF(Q, "Gebdatum");
     return {Int(Q, "clIdent"),
             Str(Q, "Bsn"),
             geb.IsNull() ? QVariant(QDateTime(QDate(2000, 1, 1), QTime(0, 0))) : QVariant(geb.AsDateTime()),

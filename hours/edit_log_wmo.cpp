@@ -40,7 +40,7 @@ const QString kClosedAskInsert = QStringLiteral(
     "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Wil je toch doorgaan?");
 const QString kClosedNoInsert =
     QStringLiteral("Deze periode is al afgesloten, Je kunt geen registratie meer toevoegen in deze periode.");
-const QString kDeclaredViewOnly = QStringLiteral(
+const QString kEditLogWmoDeclaredViewOnly = QStringLiteral(
     "Deze registratie is al gedeclareerd. Je kunt geen wijzigingen meer doorvoeren. Wil je toch doorgaan (alleen "
     "bekijken)?");
 const QString kClosedSaveInsert = QStringLiteral(
@@ -54,19 +54,19 @@ const QString kClosedNoChange = QStringLiteral(
     "Deze periode is al afgesloten, Je kunt geen wijzigingen in de registratie maken voor deze periode. Deze "
     "wijziging wordt niet doorgevoerd.");
 
-bool Ask(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
-void Error(const QString& text) { FMess->Message(text, 1); }
+bool EditLogWmoAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
+void EditLogWmoError(const QString& text) { FMess->Message(text, 1); }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& EditLogWmoWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
-TFCvsComProc& ComProc() {
+TFCvsComProc& EditLogWmoComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
-bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
-int UserId() { return FUser ? FUser->Ident() : 0; }
+bool EditLogWmoRight(int recht) { return FUser && FUser->IsBevoegd(recht); }
+int EditLogWmoUserId() { return FUser ? FUser->Ident() : 0; }
 
 QString F(const char* name) { return QString::fromLatin1(name); }
 
@@ -214,7 +214,7 @@ int TFEditLogWMO::SelectedInd() const {
 }
 
 bool TFEditLogWMO::Closed(const QDate& A, const QDate& B) {
-    return Wmo().PeriodIsDeclared(A, clId) || (B.isValid() && B != A && Wmo().PeriodIsDeclared(B, clId));
+    return EditLogWmoWmo().PeriodIsDeclared(A, clId) || (B.isValid() && B != A && EditLogWmoWmo().PeriodIsDeclared(B, clId));
 }
 
 void TFEditLogWMO::Discard() {
@@ -248,7 +248,7 @@ int TFEditLogWMO::InsertDateTime(int ClientId, int Prod, const QDate& Datum, con
                         {{F("Client"), ClientId},
                          {F("Datum"), Datum},
                          {F("Tijd"), Tijd_},
-                         {F("Medw"), UserId()},
+                         {F("Medw"), EditLogWmoUserId()},
                          {F("Product"), Prod},
                          {F("Jaar"), week.Jaar},
                          {F("Week"), week.Week}}))
@@ -302,17 +302,17 @@ bool TFEditLogWMO::Delete(int Id) {
     const QDate datum = q.FieldByName(F("Datum")).AsDate();
     const int client = q.FieldByName(F("Client_Id")).AsInteger();
     const int product = q.FieldByName(F("Product")).AsInteger();
-    if (Wmo().PeriodIsDeclared(datum, client)) {
-        if (!Right(Recht::JournaalWijzigen)) {
-            Error(QStringLiteral("Deze periode is al afgesloten, Je kunt de registratie niet meer verwijderen."));
+    if (EditLogWmoWmo().PeriodIsDeclared(datum, client)) {
+        if (!EditLogWmoRight(Recht::JournaalWijzigen)) {
+            EditLogWmoError(QStringLiteral("Deze periode is al afgesloten, Je kunt de registratie niet meer verwijderen."));
             return false;
         }
         if (q.FieldByName(F("Gedeclareerd")).AsInteger() == 1) {
-            Error(QStringLiteral("Deze registratie is al gedeclareerd, Je kunt de registratie niet meer verwijderen."));
+            EditLogWmoError(QStringLiteral("Deze registratie is al gedeclareerd, Je kunt de registratie niet meer verwijderen."));
             return false;
         }
     }
-    if (!Ask(QStringLiteral("Registratie van \"") + QLocale::system().toString(datum, QLocale::ShortFormat) +
+    if (!EditLogWmoAsk(QStringLiteral("Registratie van \"") + QLocale::system().toString(datum, QLocale::ShortFormat) +
              QStringLiteral("\" Verwijderen?")))
         return false;
     if (!TFLogRecords::DeleteWeekLog(Id, product)) {
@@ -340,7 +340,7 @@ bool TFEditLogWMO::Load(int Id) {
     storedMedw_ = QLog->FieldByName(F("Medw_Id")).AsInteger();
     storedDate_ = QLog->FieldByName(F("Datum")).AsDate();
     storedConfidential_ = QLog->FieldByName(F("Vertrouwelijk")).AsInteger() != 0;
-    TFCvsComProc::GetUsersInRegio(*QMw, ComProc().GetClientRegio(clId));
+    TFCvsComProc::GetUsersInRegio(*QMw, EditLogWmoComProc().GetClientRegio(clId));
     FillList();
     Tijd->setTime(QLog->FieldByName(F("Tijd")).AsTime());
     QLog->Edit();
@@ -351,7 +351,7 @@ bool TFEditLogWMO::Open(int ClientId) {
     if (ClientId > 0 && clId == 0) clId = ClientId;
     Accept = false;
     Started = false;
-    LUMedw->setEnabled(Right(Recht::JournaalWijzigen));
+    LUMedw->setEnabled(EditLogWmoRight(Recht::JournaalWijzigen));
     if (!OpenCheck()) {
         Discard();
         return false;
@@ -406,26 +406,26 @@ bool TFEditLogWMO::OpenCheck() {
         SetHints();
     }
 
-    if (Mode == mUpdate || !Wmo().PeriodIsDeclared(datum, clId)) {
+    if (Mode == mUpdate || !EditLogWmoWmo().PeriodIsDeclared(datum, clId)) {
         Change = true;
         return true;
     }
     if (Mode == mInsert) {
-        if (Right(Recht::JournaalWijzigen)) {
-            if (!Ask(kClosedAskInsert)) return false;
+        if (EditLogWmoRight(Recht::JournaalWijzigen)) {
+            if (!EditLogWmoAsk(kClosedAskInsert)) return false;
             Change = true;
             return true;
         }
-        Error(kClosedNoInsert);
+        EditLogWmoError(kClosedNoInsert);
         return false;
     }
-    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 1) return Ask(kDeclaredViewOnly);
+    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 1) return EditLogWmoAsk(kEditLogWmoDeclaredViewOnly);
     Change = true;
     return true;
 }
 
 void TFEditLogWMO::LoadIndicaties(const QDate& Datum) {
-    if (!Datum.isValid() || !Wmo().GetIndicatie(*QInd, clId, Prod_, Datum)) {
+    if (!Datum.isValid() || !EditLogWmoWmo().GetIndicatie(*QInd, clId, Prod_, Datum)) {
         if (QInd->Active()) QInd->Close();
     }
     SetHints();
@@ -476,12 +476,12 @@ bool TFEditLogWMO::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFEditLogWMO::CanAccept() {
     if (Goals_ && ListView->ItemCount() > 0 && ListView->CheckedCount() == 0) {
-        Error(QStringLiteral("Minimaal 1 resultaat of doel moet aangevinkt zijn."));
+        EditLogWmoError(QStringLiteral("Minimaal 1 resultaat of doel moet aangevinkt zijn."));
         return false;
     }
     const double sum = eReisTijd->GetTime() + eDirectetijd->GetTime() + eIndirectetijd->GetTime();
     if (TFLogRecords::Minutes(sum) == 0 &&
-        !Ask(QStringLiteral("De registratie uren zijn 0. De registratie toch accepteren?")))
+        !EditLogWmoAsk(QStringLiteral("De registratie uren zijn 0. De registratie toch accepteren?")))
         return false;
     return true;
 }
@@ -508,11 +508,11 @@ bool TFEditLogWMO::SaveStep() {
     const QDate edited = EditDate();
     bool go = true;
     if (Mode == mInsert) {
-        if (Wmo().PeriodIsDeclared(edited, clId)) {
-            if (Right(Recht::JournaalWijzigen)) {
-                go = Ask(ClosedSaveInsert_);
+        if (EditLogWmoWmo().PeriodIsDeclared(edited, clId)) {
+            if (EditLogWmoRight(Recht::JournaalWijzigen)) {
+                go = EditLogWmoAsk(ClosedSaveInsert_);
             } else {
-                Error(kClosedNoSaveInsert);
+                EditLogWmoError(kClosedNoSaveInsert);
                 go = false;
             }
         }
@@ -524,12 +524,12 @@ bool TFEditLogWMO::SaveStep() {
                                    TFLogRecords::SameMinutes(eIndirectetijd->GetTime(), InDirUren) &&
                                    (!stored.isValid() || stored == edited) &&
                                    QLog->FieldByName(F("Ind_Id")).AsInteger() == SelectedInd();
-            switch (TFLogRecords::ChangeInClosedPeriod(unchanged, Right(Recht::JournaalWijzigen),
+            switch (TFLogRecords::ChangeInClosedPeriod(unchanged, EditLogWmoRight(Recht::JournaalWijzigen),
                                                        QLog->FieldByName(F("Gedeclareerd")).AsInteger())) {
             case TFLogRecords::TClosed::Go: break;
-            case TFLogRecords::TClosed::Ask: go = Ask(kClosedAskChange); break;
+            case TFLogRecords::TClosed::Ask: go = EditLogWmoAsk(kClosedAskChange); break;
             case TFLogRecords::TClosed::Refuse:
-                Error(kClosedNoChange);
+                EditLogWmoError(kClosedNoChange);
                 go = false;
                 break;
             }
@@ -563,7 +563,7 @@ bool TFEditLogWMO::SaveStep() {
                 if (!TFObj_WMO::IsToegewezen(QInd->FieldByName(F("twStatus")).AsInteger()))
                     FMess->Message(QStringLiteral("De geselecteerde indicatie is niet toegewezen!"), 0);
             } else {
-                Error(QStringLiteral("Uren registratie valt buiten de periode van de indicatie!"));
+                EditLogWmoError(QStringLiteral("Uren registratie valt buiten de periode van de indicatie!"));
             }
         }
         QLog->FieldByName(F("Ind_Id")).SetAsInteger(indId);

@@ -73,7 +73,7 @@ void TFEditFactuur::FillFactReg(int VlgNr, int FactId, const QString& Oms, doubl
 
 namespace {
 
-void Write(const QString& sql, const db::Params& params, const char* what) {
+void EditFactuurWrite(const QString& sql, const db::Params& params, const char* what) {
     const int failsBefore = FData->FailCount();
     if (!FData->WriteQuery(sql, params) || FData->FailCount() != failsBefore) throw FactuurError(what);
 }
@@ -83,14 +83,14 @@ void Write(const QString& sql, const db::Params& params, const char* what) {
 void TFEditFactuur::DelFact(int FactId) {
     if (!FData) throw FactuurError("no database");
     const db::Params id{{QStringLiteral("Id"), FactId}};
-    Write(QStringLiteral("delete from factreg where Fact_Id = :Id"), id, "De factuurregels konden niet verwijderd worden.");
+    EditFactuurWrite(QStringLiteral("delete from factreg where Fact_Id = :Id"), id, "De factuurregels konden niet verwijderd worden.");
     db::Query q(&FData->DBConnection);
     const int failsBefore = FData->FailCount();
     if (!FData->SetSQL(q, QStringLiteral("select FactNum from factuur where Ident = :Id"), id) ||
         FData->FailCount() != failsBefore)
         throw FactuurError("De factuur kon niet gelezen worden.");
     if (!q.IsEmpty()) ReturnFactNum(q.FieldByName(QStringLiteral("FactNum")).AsString());
-    Write(QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
+    EditFactuurWrite(QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
 }
 
 QString TFEditFactuur::FactNumBase(const QString& FactNum) {
@@ -105,7 +105,7 @@ void TFEditFactuur::ReturnFactNum(const QString& FactNum) {
     if (!FData) throw FactuurError("no database");
     const QString base = FactNumBase(FactNum);
     if (base.isEmpty()) return;
-    Write(QStringLiteral("insert into factnum_pool (FactNum) values (:Num)"), {{QStringLiteral("Num"), base}},
+    EditFactuurWrite(QStringLiteral("insert into factnum_pool (FactNum) values (:Num)"), {{QStringLiteral("Num"), base}},
           "Het factuurnummer kon niet teruggezet worden.");
 }
 
@@ -114,7 +114,7 @@ void TFEditFactuur::UnmarkLog(int FactId, int Product, const QString& FactNum) {
     if (!FData) throw FactuurError("no database");
     switch (Product) {
     case 1: case 2: case 4: case 5: case 7:
-        Write(QStringLiteral("update logboek set Gedeclareerd = 0, NotDeclared = 0 where Ident in "
+        EditFactuurWrite(QStringLiteral("update logboek set Gedeclareerd = 0, NotDeclared = 0 where Ident in "
                              "(select Log_Id from fact_log where Fact_Id = :Id)"),
               {{QStringLiteral("Id"), FactId}}, "De uren konden niet vrijgegeven worden.");
         break;

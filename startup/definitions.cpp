@@ -28,10 +28,10 @@ TFEditDef* DefEditor(QWidget*) {
     return FEditDef;
 }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString DefinitionsWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + What(e));
+    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + DefinitionsWhat(e));
 }
 
 // The grid's context menu at the clicked point.

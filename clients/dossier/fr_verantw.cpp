@@ -50,7 +50,7 @@ const char* const kJeugdWerk[] = {
     "Inzet geregistreerd professional, tevens is een gespecialiseerd behandelaar betrokken",
 };
 
-const QString kInfo = QStringLiteral(
+const QString kFrVerantwInfo = QStringLiteral(
     "De vervanger krijgt 2 weken voor de vervanging t/m 1 week na de vervanging toegang tot het cliëntdossier. "
     "De vervangingen worden elke nacht bijgewerkt.");
 
@@ -698,7 +698,7 @@ void TFrVerantw::sbClearVVClick(int i) {
 void TFrVerantw::RadioClick(int) { ShowAfspraak(); }
 
 void TFrVerantw::BInfoClick() {
-    ui::ShowMessage(ui::MessageKind::Information, kInfo, QString(), {ui::mrOk});
+    ui::ShowMessage(ui::MessageKind::Information, kFrVerantwInfo, QString(), {ui::mrOk});
 }
 
 void TFrVerantw::BHelpClick() {

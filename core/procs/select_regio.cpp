@@ -26,7 +26,7 @@ TFSelectRegio* FSelectRegio = nullptr;
 
 namespace {
 
-const QString kFalse = QStringLiteral("false");
+const QString kSelectRegioFalse = QStringLiteral("false");
 
 // A column name, optionally qualified by a table alias: nothing else goes into the SQL text.
 bool IsColumnName(const QString& field) {
@@ -185,7 +185,7 @@ private:
     Slot slots_[6];
 };
 
-QString Lookup(db::Query& q, const QString& sql, int id) {
+QString SelectRegioLookup(db::Query& q, const QString& sql, int id) {
     if (id <= 0) return {};
     Must(Opened(q, sql, {{QStringLiteral("Id"), id}}), "look-up");
     const QString value = q.Eof() ? QString() : q.Fields(0).AsString();
@@ -204,7 +204,7 @@ QString MedwName(db::Query&, int id) {
 }
 
 QString RegioName(db::Query& q, int id) {
-    return Lookup(q, QStringLiteral("select Regio from regios where Ident = :Id"), id);
+    return SelectRegioLookup(q, QStringLiteral("select Regio from regios where Ident = :Id"), id);
 }
 
 void Report(const char* method, const QString& detail, const QString& message) {
@@ -318,11 +318,11 @@ bool TFObj_Regio::GetSelectedRegio(int& RegioId) {
 }
 
 QString TFObj_Regio::GetSQL(const QString& Field) const {
-    if (!IsColumnName(Field)) return kFalse;
+    if (!IsColumnName(Field)) return kSelectRegioFalse;
     QStringList parts;
     for (const TRegio& r : regios_)
         if (r.Regio_Id != 0) parts << Field + QLatin1Char('=') + QString::number(r.Regio_Id);
-    if (parts.isEmpty()) return kFalse;
+    if (parts.isEmpty()) return kSelectRegioFalse;
     return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 

@@ -37,9 +37,9 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kFrAanmeldenCR = QStringLiteral("\r");
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString FrAanmeldenDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 bool IsEmptyDate(const QDate& d) { return !d.isValid() || d == db::NoDate(); }
 
 template <class T>
@@ -451,7 +451,7 @@ QString TFrAanmelden::RegistrationRemark() const {
     auto text = [this](const char* f) { return QProd->FieldByName(QLatin1String(f)).AsString(); };
     auto date = [this](const char* f) { return QProd->FieldByName(QLatin1String(f)).AsDate(); };
     QStringList lines;
-    lines << QStringLiteral("Aanmelddatum: ") + Dmy(date("amDatum")) + QLatin1Char('.');
+    lines << QStringLiteral("Aanmelddatum: ") + FrAanmeldenDmy(date("amDatum")) + QLatin1Char('.');
     const std::pair<const char*, const char*> parts[] = {{"Instantie: ", "amInstantie"},
                                                          {"Contactpersoon: ", "amContactPers"},
                                                          {"Functie: ", "amFunctie"},
@@ -468,16 +468,16 @@ QString TFrAanmelden::RegistrationRemark() const {
         lines << QStringLiteral("Meldingproces");
         if (QProd->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() > 0)
             lines << QStringLiteral("Opdrachtgever: ") + cbOpdr->DisplayText();
-        if (!IsEmptyDate(date("QirDate"))) lines << QStringLiteral("Datum eeste contact: ") + Dmy(date("QirDate"));
+        if (!IsEmptyDate(date("QirDate"))) lines << QStringLiteral("Datum eeste contact: ") + FrAanmeldenDmy(date("QirDate"));
         if (!text("AanmeldCP").isEmpty()) lines << QStringLiteral("Naam contactpersoon: ") + text("AanmeldCP");
         if (!text("WijzeMelding").isEmpty()) lines << QStringLiteral("Wijze van melding: ") + text("WijzeMelding");
         if (!IsEmptyDate(date("WMODate")))
-            lines << QStringLiteral("Datum gesprek WMO-consulent: ") + Dmy(date("WMODate")) + QStringLiteral(", Tijd: ") +
+            lines << QStringLiteral("Datum gesprek WMO-consulent: ") + FrAanmeldenDmy(date("WMODate")) + QStringLiteral(", Tijd: ") +
                          QProd->FieldByName(QStringLiteral("WMOTijd")).AsTime().toString(QStringLiteral("hh:mm"));
         if (!text("WMOPlaats").isEmpty()) lines << QStringLiteral("Plaats gesprek WMO-consulent: ") + text("WMOPlaats");
         if (!text("WMOConsulent").isEmpty()) lines << QStringLiteral("Naam WMO-consulent: ") + text("WMOConsulent");
     }
-    return lines.join(kCR);
+    return lines.join(kFrAanmeldenCR);
 }
 
 void TFrAanmelden::BSaveClick() {

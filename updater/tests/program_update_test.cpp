@@ -35,7 +35,7 @@ namespace {
 
 using testsupport::TestEnv;
 
-QString Env(const char* key) { return TestEnv::Get().Value(key); }
+QString ProgramUpdateTestEnv(const char* key) { return TestEnv::Get().Value(key); }
 
 QByteArray Read(const QString& path) {
     QFile f(path);
@@ -115,12 +115,12 @@ protected:
         customer.CreateUser(custUser, custPw, "ALL");
         customer.CreateUser(custUser + "_RO", custPw, "SELECT");
         scratch_ = QString("e2e-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        account_ = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/";
+        account_ = ProgramUpdateTestEnv("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/";
         meta.Exec(QString("INSERT INTO accounts (AccountRef, DBNaam, DBUser, DBPassword, Admin) VALUES ('acme', %1, %2, %3, 0);"
                           "INSERT INTO syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) VALUES (%4, %5, %6, %7, %8)")
-                      .arg(Quoted(customer.Name()), Quoted(custUser), Quoted(custPw), Quoted(Env("ORVAT_SFTP_HOST")),
-                           Env("ORVAT_SFTP_PORT"), Quoted(scratch_ + "/"), Quoted(Env("ORVAT_SFTP_USER")),
-                           Quoted(Env("ORVAT_SFTP_PASSWORD"))));
+                      .arg(Quoted(customer.Name()), Quoted(custUser), Quoted(custPw), Quoted(ProgramUpdateTestEnv("ORVAT_SFTP_HOST")),
+                           ProgramUpdateTestEnv("ORVAT_SFTP_PORT"), Quoted(scratch_ + "/"), Quoted(ProgramUpdateTestEnv("ORVAT_SFTP_USER")),
+                           Quoted(ProgramUpdateTestEnv("ORVAT_SFTP_PASSWORD"))));
         customer.Exec("alter table syspar add column if not exists MajorNr INT NULL, add column if not exists MinorNr "
                       "INT NULL, add column if not exists ReleaseNr INT NULL");
 
@@ -207,16 +207,16 @@ protected:
         QDir(install_).removeRecursively();
         ASSERT_NO_FATAL_FAILURE(Write(install_ + "orvat", program));
         QFile::setPermissions(install_ + "orvat", QFile::permissions(ORVAT_PROGRAM_BINARY));
-        ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CA"), install_ + "certificates/ca-cert-orvat.pem"));
-        ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_CERT"), install_ + "certificates/client-cert-orvat.pem"));
-        ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_KEY"), install_ + "certificates/client-key-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(Copy(ProgramUpdateTestEnv("ORVAT_DB_CA"), install_ + "certificates/ca-cert-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(Copy(ProgramUpdateTestEnv("ORVAT_DB_CLIENT_CERT"), install_ + "certificates/client-cert-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(Copy(ProgramUpdateTestEnv("ORVAT_DB_CLIENT_KEY"), install_ + "certificates/client-key-orvat.pem"));
         ASSERT_NO_FATAL_FAILURE(Write(install_ + "certificates/account.dat", "acme\n\n"));
         ASSERT_NO_FATAL_FAILURE(Write(install_ + "orvat.ini",
                                       QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\nMetaUser=%4\n[Security]\n"
                                               "MetaPassword=%5\nPasswordSalt=e2e-salt-0123456789-0123456789-0123\n"
                                               "[Updater]\nMetaUser=%4\nMetaPassword=%5\n[Update]\nPublicKey=%6\n"
                                               "[SFTP]\nHostKey=%7\n")
-                                          .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), made_[0]->Name(), metaUser_,
+                                          .arg(ProgramUpdateTestEnv("ORVAT_DB_HOST"), ProgramUpdateTestEnv("ORVAT_DB_PORT"), made_[0]->Name(), metaUser_,
                                                metaPw_, keyLine_, TestEnv::Get().SftpHostKey())
                                           .toUtf8()));
     }
