@@ -14,6 +14,7 @@ are compiled alone and are left out. Names are read with universal-ctags."""
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -89,6 +90,8 @@ def file_locals(root, files):
         return out
     cmd = ["ctags", "-o", "-", "--language-force=C++", "--fields=+KZsnFe", "--output-format=json",
            "-L", "-"]
+    if shutil.which("ctags") is None:
+        raise RuntimeError("ctags is missing: install universal-ctags (scripts/install-deps)")
     res = subprocess.run(cmd, input="\n".join(files), cwd=root, capture_output=True, text=True)
     if res.returncode != 0:
         raise RuntimeError("ctags failed: " + res.stderr.strip())
