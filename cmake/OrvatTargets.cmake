@@ -95,6 +95,11 @@ function(orvat_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVAT_UNITY_BATCH_SIZE})
+  # GCC takes the .cpp files a batch includes for headers and warns on each anonymous-namespace
+  # type they use; that warning is only meant for real headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   set_property(GLOBAL APPEND PROPERTY ORVAT_UNITY_TARGETS ${target})
 endfunction()
 

@@ -736,7 +736,7 @@ void TFrBibRechtMedw::ApplyRecht(int recht) {
     else
         secties = {QSecties->FieldByName(QStringLiteral("Sectie_Id")).AsInteger()};
     // Only the active sections of the list: a row of another section is never touched.
-    InTransaction("TFrBibRechtMedw.ApplyRecht", [&] {
+    BibRechtenInTransaction("TFrBibRechtMedw.ApplyRecht", [&] {
         for (int s : secties)
             if (!FData->WriteQuery(
                     QStringLiteral("Insert into bib_recht (Sectie_Id, Medw_Id, Recht) select s.Ident, :M, :R from "

@@ -62,7 +62,7 @@ T& Obj(T*& global) {
 
 bool Rows(const db::Query* q) { return q && q->Active() && !q->IsEmpty(); }
 
-QLabel* Box(QWidget* parent, const char* name) {
+QLabel* FrOzlUrenBox(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setFrameShape(QFrame::StyledPanel);
@@ -171,7 +171,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     tl->setContentsMargins(0, 0, 0, 0);
     LToDeclare = new QLabel(QStringLiteral("uren nog te declareren vanaf "), PToDeclare);
     LToDeclare->setObjectName(QStringLiteral("LToDeclare"));
-    EToDeclare = Box(PToDeclare, "EToDeclare");
+    EToDeclare = FrOzlUrenBox(PToDeclare, "EToDeclare");
     EToDeclare->setToolTip(QStringLiteral("Nog niet gedeclareerd vanaf de geselecteerde registratie"));
     tl->addWidget(LToDeclare);
     tl->addWidget(EToDeclare);
@@ -280,9 +280,9 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     bgl->addWidget(GridBudget, 1);
     auto* tot = new QHBoxLayout;
     tot->addWidget(new QLabel(QStringLiteral("Totaal:"), bgrid));
-    ETotBudget = Box(bgrid, "ETotBudget");
-    ETotInzet = Box(bgrid, "ETotInzet");
-    ETotDelta = Box(bgrid, "ETotDelta");
+    ETotBudget = FrOzlUrenBox(bgrid, "ETotBudget");
+    ETotInzet = FrOzlUrenBox(bgrid, "ETotInzet");
+    ETotDelta = FrOzlUrenBox(bgrid, "ETotDelta");
     tot->addWidget(ETotBudget);
     tot->addWidget(ETotInzet);
     tot->addWidget(ETotDelta);
@@ -308,12 +308,12 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     LEenheid->setObjectName(QStringLiteral("LEenheid"));
     LEenheidWeek = new QLabel(PGauges);
     LEenheidWeek->setObjectName(QStringLiteral("LEenheidWeek"));
-    EBudget = Box(PGauges, "EBudget");
-    EInzet = Box(PGauges, "EInzet");
-    EVerschil = Box(PGauges, "EVerschil");
-    EGemBudget = Box(PGauges, "EGemBudget");
-    EGemInzet = Box(PGauges, "EGemInzet");
-    EGemVerschil = Box(PGauges, "EGemVerschil");
+    EBudget = FrOzlUrenBox(PGauges, "EBudget");
+    EInzet = FrOzlUrenBox(PGauges, "EInzet");
+    EVerschil = FrOzlUrenBox(PGauges, "EVerschil");
+    EGemBudget = FrOzlUrenBox(PGauges, "EGemBudget");
+    EGemInzet = FrOzlUrenBox(PGauges, "EGemInzet");
+    EGemVerschil = FrOzlUrenBox(PGauges, "EGemVerschil");
     gl->addWidget(LBundel, 0, 0, 1, 2);
     gl->addWidget(LEenheid, 0, 2);
     gl->addWidget(GaugeBundel, 1, 0, 3, 1);

@@ -172,7 +172,7 @@ bool TFEditStartInd::ClaimStart(const TSeen& Seen, const QDate& Start) {
         db::Transaction transaction(FData->DBConnection);
         if (!StillAsSeen(Seen)) return false;
         // A correction removes the start sent before, which twGestart holds until the new one is sent.
-        Must(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twGestart = :S where Ident = :I"),
+        EditStartIndMust(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twGestart = :S where Ident = :I"),
                                {{QStringLiteral("S"), Correctie ? Seen.Gestart : Start},
                                 {QStringLiteral("I"), Seen.Ident}}),
              "start of the allocation");

@@ -260,7 +260,7 @@ void TFEditStopInd::StoreReasonRows(db::Dataset& Q, int Index) {
         Q.FieldByName(QStringLiteral("EindDeclPerc")).SetAsFloat(0);
     PostChecked(Q, "stop reason");
     // The other rows of the allocation get the state from before this stop.
-    Must(startstop::CopyToAllocation(Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"),
+    EditStopIndMust(startstop::CopyToAllocation(Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"),
                                          QStringLiteral("twGestopt"), QStringLiteral("twTijdGestopt"),
                                          QStringLiteral("twStopIndex")}),
          "rows of the allocation");

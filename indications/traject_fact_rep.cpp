@@ -24,13 +24,13 @@ const Font kTrajectFactRepTitle{QStringLiteral("Arial"), 14, true};
 QString TrajectFactRepNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
 QString TrajectFactRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
-struct Column {
+struct TrajectFactRepColumn {
     const char* caption;
     const char* item;
     double left, width;
     bool right;
 };
-const Column kTrajectFactRepCols[] = {
+const TrajectFactRepColumn kTrajectFactRepCols[] = {
     {"Datum", "QRDatum", 0, 20, false},          {"Factuurnr.", "QRFactNum", 22, 28, false},
     {"Periode", "QRPeriode", 52, 50, false},     {"Bedrag (excl.)", "QRBedrag", 104, 26, true},
     {"Ten name van", "QRNaam", 134, 56, false},
@@ -58,7 +58,7 @@ TFTrajectFactRep::TFTrajectFactRep()
     header.AddLabel({22, 10, 168, 5}, QString(), QStringLiteral("QRNaamKop"));
     header.AddLabel({0, 16, 20, 5}, QStringLiteral("Traject:"), QStringLiteral("QRLTraject")).SetFont(kTrajectFactRepBold);
     header.AddLabel({22, 16, 168, 5}, QString(), QStringLiteral("QRTraject"));
-    for (const Column& c : kTrajectFactRepCols) {
+    for (const TrajectFactRepColumn& c : kTrajectFactRepCols) {
         Label& l = header.AddLabel({c.left, 23, c.width, 5}, QString::fromUtf8(c.caption),
                                    QStringLiteral("QRH") + QLatin1String(c.item).mid(2));
         l.SetFont(kTrajectFactRepBold);
@@ -67,7 +67,7 @@ TFTrajectFactRep::TFTrajectFactRep()
     header.AddHorizontalLine(0, 29, 190);
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("BandDetail"));
-    for (const Column& c : kTrajectFactRepCols) {
+    for (const TrajectFactRepColumn& c : kTrajectFactRepCols) {
         Label& l = detail.AddLabel({c.left, 0, c.width, 5}, QString(), QLatin1String(c.item));
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }

@@ -184,7 +184,7 @@ bool TFEditGroep::Run(db::Dataset& Q, int GroepId) {
         BuildRegios(groepId_);
     } catch (const std::exception& e) {
         // Without the group's present regions the ticks would be guesses: no editing.
-        LogError("TFEditGroep.Edit", e);
+        GroepLogError("TFEditGroep.Edit", e);
         TRegios->EmptyDataSet();
         if (Q.InEditMode()) Q.Cancel();
         FMess->Message(SaveFailed, 1);

@@ -64,7 +64,7 @@ using planui::SetCaption;
 using planui::SetIndex;
 using planui::Split;
 
-bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
+bool FrOzlOndersteuningPostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
     return planui::PostPending(Q, QStringLiteral("TFrOZLOndersteuning"), what, withInsert);
 }
 
@@ -470,12 +470,12 @@ bool TFrOZLOndersteuning::Save() {
             QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
             planui::StoreAnswers(Hulp_, Diag_, *QPP);
             QPP->FieldByName(QStringLiteral("Med")).SetValue(Index(rgMed) == 0 ? 1 : 0);
-            ok = PostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
+            ok = FrOzlOndersteuningPostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
         }
         if (pcOnderst->CurrentPage() == TabLeefgebieden) ok = SaveCards() && ok;
-        ok = PostPending(*QDoel, QStringLiteral("doel"), false) && ok;
-        ok = PostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
-        ok = PostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
+        ok = FrOzlOndersteuningPostPending(*QDoel, QStringLiteral("doel"), false) && ok;
+        ok = FrOzlOndersteuningPostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
+        ok = FrOzlOndersteuningPostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
     } catch (const std::exception& e) {
         FrOzlOndersteuningLog(QStringLiteral("Save"), FrOzlOndersteuningWhat(e));
         ok = false;
@@ -629,7 +629,7 @@ void TFrOZLOndersteuning::RefreshDoelen() {
 void TFrOZLOndersteuning::DoelToevoegen() {
     if (!QHD->Active() || QHD->IsEmpty()) return;
     SaveCards();
-    PostPending(*QHD, QStringLiteral("hoofddoelen"));
+    FrOzlOndersteuningPostPending(*QHD, QStringLiteral("hoofddoelen"));
     if (!FEditDoel) FEditDoel = new TFEditDoel;
     const int hd = QHD->FieldByName(kFrOzlOndersteuningIdent).AsInteger();
     if (FEditDoel->Insert(*QDoel, QHD->FieldByName(QStringLiteral("Client_Id")).AsInteger(), hd, Product)) RefreshDoelen();

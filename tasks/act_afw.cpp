@@ -373,7 +373,7 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
             ActAfwF(Q, "EndTime").SetAsTime(end);
             if (editSerie_ && serieId_ != 0) {
                 // Dissolved: the edited occurrence stays alone, the rest of the series goes.
-                F(Q, "Serie_Id").SetAsInteger(0);
+                ActAfwF(Q, "Serie_Id").SetAsInteger(0);
                 Q.Post();
                 Exec(QStringLiteral("delete from actafw where Serie_Id = :S and Ident <> :I"),
                      {{QStringLiteral("S"), serieId_}, {QStringLiteral("I"), rowId}});
@@ -428,7 +428,7 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
                                   {{QStringLiteral("S"), serieId_}, {QStringLiteral("D"), rowDate_}}))
                     for (kept.First(); !kept.Eof(); kept.Next()) skip.insert(ActAfwF(kept, "Datum").AsDate());
                 // The occurrence keeps its date and times; what was edited in its row is stored.
-                F(Q, "Datum").SetAsDate(rowDate_);
+                ActAfwF(Q, "Datum").SetAsDate(rowDate_);
                 ActAfwF(Q, "BeginTime").SetAsTime(rowBegin_);
                 ActAfwF(Q, "EndTime").SetAsTime(rowEnd_);
                 if (Q.InEditMode()) Q.Post();

@@ -41,7 +41,7 @@ const Font kActWeekRoosterBold{QStringLiteral("Arial"), 9, true};
 const Font kActWeekRoosterTitle{QStringLiteral("Arial"), 14, true};
 constexpr double kNaamWidth = 67;
 constexpr double kDayWidth = 42;
-constexpr double kLine = 4.5;
+constexpr double kActWeekRoosterLine = 4.5;
 const QColor kCellShade(233, 242, 252);
 const char* const kPrefix[5] = {"Ma", "Di", "Wo", "Do", "Vrij"};
 
@@ -235,11 +235,11 @@ TFActWeekRoosterRep::TFActWeekRoosterRep()
     Band& group = r.AddGroupHeader(QStringLiteral("Act_Id"), 0, QStringLiteral("ActGroup"));
     group.SetForceNewPage(true);
 
-    Band& detail = r.AddBand(BandType::Detail, kLine + 1, QStringLiteral("Detail"));
-    detail.AddLabel({0, 0.5, kNaamWidth, kLine}, QString(), QStringLiteral("Naam"));
+    Band& detail = r.AddBand(BandType::Detail, kActWeekRoosterLine + 1, QStringLiteral("Detail"));
+    detail.AddLabel({0, 0.5, kNaamWidth, kActWeekRoosterLine}, QString(), QStringLiteral("Naam"));
     for (int i = 0; i < 5; ++i) {
-        detail.AddBox({DayLeft(i), 0, kDayWidth, kLine + 1}, Qt::white, QStringLiteral("Box") + QLatin1String(kPrefix[i]));
-        detail.AddLabel({DayLeft(i) + 1, 0.5, kDayWidth - 2, kLine}, QString(), QStringLiteral("Cel") + QLatin1String(kPrefix[i]));
+        detail.AddBox({DayLeft(i), 0, kDayWidth, kActWeekRoosterLine + 1}, Qt::white, QStringLiteral("Box") + QLatin1String(kPrefix[i]));
+        detail.AddLabel({DayLeft(i) + 1, 0.5, kDayWidth - 2, kActWeekRoosterLine}, QString(), QStringLiteral("Cel") + QLatin1String(kPrefix[i]));
     }
     detail.BeforePrint = [this](Band& band, bool& print) {
         Report& rep = band.Owner();
@@ -277,29 +277,29 @@ TFActWeekRoosterRep::TFActWeekRoosterRep()
         }
         int lines = 1;
         for (const QStringList& c : cells) lines = std::max<int>(lines, int(c.size()));
-        band.SetHeight(lines * kLine + 1);
+        band.SetHeight(lines * kActWeekRoosterLine + 1);
         band.ItemAs<Label>(QStringLiteral("Naam")).SetCaption(row.AsString(QStringLiteral("Naam")));
         for (int i = 0; i < 5; ++i) {
             const QString p = QLatin1String(kPrefix[i]);
             Label& cel = band.ItemAs<Label>(QStringLiteral("Cel") + p);
             cel.SetCaption(cells[i].join(QLatin1Char('\n')));
-            cel.SetHeight(lines * kLine);
+            cel.SetHeight(lines * kActWeekRoosterLine);
             Shape& box = band.ItemAs<Shape>(QStringLiteral("Box") + p);
             box.SetBrushColor(shaded[i] ? kCellShade : QColor(Qt::white));
-            box.SetHeight(lines * kLine + 1);
+            box.SetHeight(lines * kActWeekRoosterLine + 1);
         }
     };
 
-    Band& totals = r.AddGroupFooter(group, 3 * kLine + 3, QStringLiteral("Totals"));
+    Band& totals = r.AddGroupFooter(group, 3 * kActWeekRoosterLine + 3, QStringLiteral("Totals"));
     const char* const captions[3] = {"Aantal plaatsen geboekt", "In de ochtend geboekt", "In de middag geboekt"};
     static const char* const names[3] = {"Geboekt", "Ochtend", "Middag"};
     totals.AddHorizontalLine(0, 0.5, DayLeft(4) + kDayWidth);
     for (int t = 0; t < 3; ++t) {
-        totals.AddLabel({0, 1.5 + t * kLine, kNaamWidth, kLine}, QString::fromLatin1(captions[t]),
+        totals.AddLabel({0, 1.5 + t * kActWeekRoosterLine, kNaamWidth, kActWeekRoosterLine}, QString::fromLatin1(captions[t]),
                         QStringLiteral("L") + QLatin1String(names[t]))
             .SetFont(kActWeekRoosterBold);
         for (int i = 0; i < 5; ++i)
-            totals.AddLabel({DayLeft(i) + 1, 1.5 + t * kLine, 20, kLine}, QString(),
+            totals.AddLabel({DayLeft(i) + 1, 1.5 + t * kActWeekRoosterLine, 20, kActWeekRoosterLine}, QString(),
                             QLatin1String(names[t]) + QLatin1String(kPrefix[i]));
     }
     totals.BeforePrint = [this](Band& band, bool&) {

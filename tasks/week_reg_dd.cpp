@@ -848,7 +848,7 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
             p << qMakePair(QStringLiteral("L"), QVariant(c.LogId)) << MayRewriteParams();
             qint64 affected = 0;
             // Only while still undeclared: another workstation may have declared it meanwhile.
-            Exec(QStringLiteral("update %1 set Client_Id=:C, Onderwerp='Activiteit', Datum=:D, Jaar=:J, Week=:W, Medw_Id=:M, "
+            WeekRegDdExec(QStringLiteral("update %1 set Client_Id=:C, Onderwerp='Activiteit', Datum=:D, Jaar=:J, Week=:W, Medw_Id=:M, "
                                 "Product=:P, Type=1, SubType=:S, Act_Id=:A, Beschrijving=:B, Tijd=:T, %2=:U")
                          .arg(QLatin1String(table), hours) +
                      (setSource ? QStringLiteral(", ") + link + QStringLiteral("=:I") : QString()) +

@@ -36,7 +36,7 @@ const Font kPlain{QStringLiteral("Calibri"), 9};
 const Font kUwvBeoordelingRepBold{QStringLiteral("Calibri"), 9, true};
 const Font kUwvBeoordelingRepHead{QStringLiteral("Calibri"), 12, true};
 constexpr double kUwvBeoordelingRepWidth = 180;
-constexpr double kCaption = 28;  // the "Antwoord:" column
+constexpr double kUwvBeoordelingRepCaption = 28;  // the "Antwoord:" column
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
@@ -79,21 +79,21 @@ public:
         Band& b = Next(average.isEmpty() ? 24 : 30);
         b.SetAllowSplit(false);
         b.AddLabel({0, 1, kUwvBeoordelingRepWidth, 5}, question, b.Name() + QStringLiteral("Q")).SetFont(kUwvBeoordelingRepBold);
-        const double w = (kUwvBeoordelingRepWidth - kCaption) / captions.size();
+        const double w = (kUwvBeoordelingRepWidth - kUwvBeoordelingRepCaption) / captions.size();
         const char* const rows[] = {"Antwoord:", "Aantal:", "Percentage:"};
         for (int line = 0; line < 3; ++line)
-            b.AddLabel({0, 7.0 + 5 * line, kCaption, 5}, S(rows[line]), b.Name() + QStringLiteral("R%1").arg(line));
+            b.AddLabel({0, 7.0 + 5 * line, kUwvBeoordelingRepCaption, 5}, S(rows[line]), b.Name() + QStringLiteral("R%1").arg(line));
         const int total = employee ? wn_ : wg_;
         for (int i = 0; i < captions.size(); ++i) {
             const int c = Int(counters[i]);
-            const double x = kCaption + i * w;
+            const double x = kUwvBeoordelingRepCaption + i * w;
             b.AddLabel({x, 7, w - 1, 5}, captions[i], b.Name() + QStringLiteral("A%1").arg(i)).SetFont(kUwvBeoordelingRepBold);
             b.AddLabel({x, 12, w - 1, 5}, QString::number(c), b.Name() + QStringLiteral("N%1").arg(i));
             b.AddLabel({x, 17, w - 1, 5}, TFUWVJobBeoordelingRep::Percentage(c, total), b.Name() + QStringLiteral("P%1").arg(i));
         }
         if (!average.isEmpty()) {
-            b.AddLabel({0, 23, kCaption, 5}, S("Gemiddelde:"), b.Name() + QStringLiteral("GemL")).SetFont(kUwvBeoordelingRepBold);
-            b.AddLabel({kCaption, 23, 30, 5}, uwv::Grade1(Num(average)), b.Name() + QStringLiteral("Gem"));
+            b.AddLabel({0, 23, kUwvBeoordelingRepCaption, 5}, S("Gemiddelde:"), b.Name() + QStringLiteral("GemL")).SetFont(kUwvBeoordelingRepBold);
+            b.AddLabel({kUwvBeoordelingRepCaption, 23, 30, 5}, uwv::Grade1(Num(average)), b.Name() + QStringLiteral("Gem"));
         }
         return b;
     }

@@ -405,7 +405,7 @@ void TFrAllClients::RefreshList() {
         QClients->Open();
     } catch (const std::exception& e) {
         // The list stays empty; the data module's error hook has told the user.
-        Log(QStringLiteral("RefreshList"), FrAllClientsWhat(e));
+        FrAllClientsLog(QStringLiteral("RefreshList"), FrAllClientsWhat(e));
         return;
     }
     UpdateCount();

@@ -515,7 +515,7 @@ void TFrDienstClienten::BuildList() {
         QClients->Open();
     } catch (const std::exception& e) {
         // The list stays empty; the data module's error hook has told the user.
-        Log(QStringLiteral("BuildList"), FrDienstClientenWhat(e));
+        FrDienstClientenLog(QStringLiteral("BuildList"), FrDienstClientenWhat(e));
         return;
     }
     SelectClient(keep);

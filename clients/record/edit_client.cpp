@@ -99,7 +99,7 @@ QComboBox* EditClientCombo(QWidget* parent, const QString& name, const QStringLi
     return c;
 }
 
-QRadioButton* Radio(QWidget* parent, const QString& name, const QString& text) {
+QRadioButton* EditClientRadio(QWidget* parent, const QString& name, const QString& text) {
     auto* r = new QRadioButton(text, parent);
     r->setObjectName(name);
     return r;
@@ -110,8 +110,8 @@ QWidget* JaNee(QWidget* parent, const QString& name, QRadioButton** ja, QRadioBu
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
-    *ja = Radio(box, QStringLiteral("RB") + name + QStringLiteral("Ja"), QStringLiteral("Ja"));
-    *nee = Radio(box, QStringLiteral("RB") + name + QStringLiteral("Nee"), QStringLiteral("Nee"));
+    *ja = EditClientRadio(box, QStringLiteral("RB") + name + QStringLiteral("Ja"), QStringLiteral("Ja"));
+    *nee = EditClientRadio(box, QStringLiteral("RB") + name + QStringLiteral("Nee"), QStringLiteral("Nee"));
     auto* group = new QButtonGroup(box);
     group->addButton(*ja);
     group->addButton(*nee);
@@ -726,7 +726,7 @@ bool TFEditClient::CanAccept() {
         return true;
     } catch (const std::exception& e) {
         // The row keeps its edit buffer: the dialog stays open with everything typed in it.
-        Log(QStringLiteral("Edit"), EditClientWhat(e));
+        EditClientLog(QStringLiteral("Edit"), EditClientWhat(e));
         FMess->Message(editdlg::kNotSaved, 1);
         return false;
     }

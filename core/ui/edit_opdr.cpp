@@ -39,7 +39,7 @@ ui::DBEdit* FieldEdit(QWidget* parent, db::DataSource* ds, const QString& name, 
     return e;
 }
 
-QLabel* Label(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy) {
+QLabel* EditOpdrLabel(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setBuddy(buddy);
@@ -61,30 +61,30 @@ TFEditOpdr::TFEditOpdr(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Opdrachtgever"));
     ENaam = FieldEdit(this, &DS, QStringLiteral("ENaam"), QStringLiteral("Naam"));
     ENaam->setMinimumWidth(320);
-    LNaam = Label(this, QStringLiteral("LNaam"), QStringLiteral("Naam:"), ENaam);
+    LNaam = EditOpdrLabel(this, QStringLiteral("LNaam"), QStringLiteral("Naam:"), ENaam);
     EContact = FieldEdit(this, &DS, QStringLiteral("EContact"), QStringLiteral("Contact"));
-    LContact = Label(this, QStringLiteral("LContact"), QStringLiteral("Bedrijfs contactpersoon:"), EContact);
+    LContact = EditOpdrLabel(this, QStringLiteral("LContact"), QStringLiteral("Bedrijfs contactpersoon:"), EContact);
     EAdres = FieldEdit(this, &DS, QStringLiteral("EAdres"), QStringLiteral("Adres"));
-    LAdres = Label(this, QStringLiteral("LAdres"), QStringLiteral("Adres:"), EAdres);
+    LAdres = EditOpdrLabel(this, QStringLiteral("LAdres"), QStringLiteral("Adres:"), EAdres);
     EPostCode = FieldEdit(this, &DS, QStringLiteral("EPostCode"), QStringLiteral("PostCode"));
     EPostCode->setMaximumWidth(80);
     EWoonplaats = FieldEdit(this, &DS, QStringLiteral("EWoonplaats"), QStringLiteral("Woonplaats"));
-    LPCWoonplaats = Label(this, QStringLiteral("LPCWoonplaats"), QStringLiteral("PC / Woonplaats:"), EPostCode);
+    LPCWoonplaats = EditOpdrLabel(this, QStringLiteral("LPCWoonplaats"), QStringLiteral("PC / Woonplaats:"), EPostCode);
     EeMail = FieldEdit(this, &DS, QStringLiteral("EeMail"), QStringLiteral("eMail"));
-    LeMail = Label(this, QStringLiteral("LeMail"), QStringLiteral("eMail:"), EeMail);
+    LeMail = EditOpdrLabel(this, QStringLiteral("LeMail"), QStringLiteral("eMail:"), EeMail);
     ETel = FieldEdit(this, &DS, QStringLiteral("ETel"), QStringLiteral("Tel"));
-    LTel = Label(this, QStringLiteral("LTel"), QStringLiteral("Telefoon:"), ETel);
+    LTel = EditOpdrLabel(this, QStringLiteral("LTel"), QStringLiteral("Telefoon:"), ETel);
     EGemCode = FieldEdit(this, &DS, QStringLiteral("EGemCode"), QStringLiteral("GemCode"));
-    LGemCode = Label(this, QStringLiteral("LGemCode"), QStringLiteral("Gemeentecode:"), EGemCode);
+    LGemCode = EditOpdrLabel(this, QStringLiteral("LGemCode"), QStringLiteral("Gemeentecode:"), EGemCode);
     EeMailFact = FieldEdit(this, &DS, QStringLiteral("EeMailFact"), QStringLiteral("eMailFact"));
-    LeMailFact = Label(this, QStringLiteral("LeMailFact"), QStringLiteral("eMail voor facturering:"), EeMailFact);
+    LeMailFact = EditOpdrLabel(this, QStringLiteral("LeMailFact"), QStringLiteral("eMail voor facturering:"), EeMailFact);
     EVAT = FieldEdit(this, &DS, QStringLiteral("EVAT"), QStringLiteral("VAT"));
-    LVAT = Label(this, QStringLiteral("LVAT"), QStringLiteral("VAT:"), EVAT);
+    LVAT = EditOpdrLabel(this, QStringLiteral("LVAT"), QStringLiteral("VAT:"), EVAT);
     EOIN = FieldEdit(this, &DS, QStringLiteral("EOIN"), QStringLiteral("OIN"));
-    LOIN = Label(this, QStringLiteral("LOIN"), QStringLiteral("Org. Id Nummer (OIN of KvK):"), EOIN);
+    LOIN = EditOpdrLabel(this, QStringLiteral("LOIN"), QStringLiteral("Org. Id Nummer (OIN of KvK):"), EOIN);
     EDebNr = FieldEdit(this, &DS, QStringLiteral("EDebNr"), kDebNr);
     EDebNr->setMaximumWidth(100);
-    LDebNr = Label(this, QStringLiteral("LDebNr"), QStringLiteral("Debiteurnummer:"), EDebNr);
+    LDebNr = EditOpdrLabel(this, QStringLiteral("LDebNr"), QStringLiteral("Debiteurnummer:"), EDebNr);
 
     auto* grid = new QGridLayout;
     int row = 0;

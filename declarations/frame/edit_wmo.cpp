@@ -39,7 +39,7 @@ QString Stamp(const QDateTime& t, const QString& empty) {
     return t.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
 }
 
-TFEditMemo& Memo() {
+TFEditMemo& EditWmoMemo() {
     if (!FEditMemo) FEditMemo = new TFEditMemo;
     return *FEditMemo;
 }
@@ -107,9 +107,9 @@ TFEditWMO::TFEditWMO(QWidget* parent) : ui::Form(parent) {
     resize(560, 420);
 
     connect(BSluiten, &QPushButton::clicked, this, &QWidget::close);
-    connect(BBericht, &QPushButton::clicked, this, [this] { Memo().ShowField(payload_, naam_); });
+    connect(BBericht, &QPushButton::clicked, this, [this] { EditWmoMemo().ShowField(payload_, naam_); });
     connect(BRetour, &QPushButton::clicked, this,
-            [this] { Memo().ShowField(retour_, QStringLiteral("Retour_") + naam_); });
+            [this] { EditWmoMemo().ShowField(retour_, QStringLiteral("Retour_") + naam_); });
 }
 
 bool TFEditWMO::Edit(db::Dataset& Q) {
@@ -243,7 +243,7 @@ bool TFEditDeclReg::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) ShowCredit();
     }
     if (watched == MErrorMsg->viewport() && event->type() == QEvent::MouseButtonDblClick && PFields->isEnabled()) {
-        Memo().EditDSField(&DS, QStringLiteral("ErrorMsg"), QStringLiteral("Melding"));
+        EditWmoMemo().EditDSField(&DS, QStringLiteral("ErrorMsg"), QStringLiteral("Melding"));
         return true;
     }
     return ui::Form::eventFilter(watched, event);

@@ -82,7 +82,7 @@ QString FrWmoMoney(double v) { return QLocale(QLocale::Dutch).toString(v, 'f', 2
 const QStringList kStatusCaptions = {QStringLiteral("Aangemaakt"), QStringLiteral("Ingediend"), QStringLiteral("Gereed"),
                                      QStringLiteral("Afgekeurd"), QStringLiteral("Fout")};
 
-QAction* Item(QMenu* menu, const char* name, const QString& caption) {
+QAction* FrWmoItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     return a;
@@ -320,27 +320,27 @@ TFrWMO::~TFrWMO() = default;
 void TFrWMO::BuildMenus() {
     PopupWMO = new QMenu(this);
     PopupWMO->setObjectName(QStringLiteral("PopupWMO"));
-    ActGenClient = Item(PopupWMO, "ActGenClient", QStringLiteral("WMO/JW Declaratie voor cliënt(en) genereren"));
-    ActGenOpdr = Item(PopupWMO, "ActGenOpdr", QStringLiteral("WMO/JW Declaratie voor een opdrachtgever genereren"));
-    ActGenAll = Item(PopupWMO, "ActGenAll", QStringLiteral("WMO/JW Declaratie voor alle opdrachtgevers genereren"));
+    ActGenClient = FrWmoItem(PopupWMO, "ActGenClient", QStringLiteral("WMO/JW Declaratie voor cliënt(en) genereren"));
+    ActGenOpdr = FrWmoItem(PopupWMO, "ActGenOpdr", QStringLiteral("WMO/JW Declaratie voor een opdrachtgever genereren"));
+    ActGenAll = FrWmoItem(PopupWMO, "ActGenAll", QStringLiteral("WMO/JW Declaratie voor alle opdrachtgevers genereren"));
     PopupWMO->addSeparator();
-    ActDelete = Item(PopupWMO, "ActDelete", QStringLiteral("Declaratie verwijderen"));
-    ActRegio = Item(PopupWMO, "ActRegio", QStringLiteral("Declaratie naar andere regio overzetten"));
-    ActVersturen = Item(PopupWMO, "ActVersturen", QStringLiteral("Declaratie(s) versturen naar Vecozo"));
-    ActGegevens = Item(PopupWMO, "ActGegevens", QStringLiteral("Declaratie gegevens"));
+    ActDelete = FrWmoItem(PopupWMO, "ActDelete", QStringLiteral("Declaratie verwijderen"));
+    ActRegio = FrWmoItem(PopupWMO, "ActRegio", QStringLiteral("Declaratie naar andere regio overzetten"));
+    ActVersturen = FrWmoItem(PopupWMO, "ActVersturen", QStringLiteral("Declaratie(s) versturen naar Vecozo"));
+    ActGegevens = FrWmoItem(PopupWMO, "ActGegevens", QStringLiteral("Declaratie gegevens"));
     MenuHandmatig = new QMenu(QStringLiteral("Handmatige acties"), PopupWMO);
     MenuHandmatig->setObjectName(QStringLiteral("MenuHandmatig"));
     ActHandmatig = PopupWMO->addMenu(MenuHandmatig);
     ActHandmatig->setObjectName(QStringLiteral("ActHandmatig"));
-    ActBerichtAanmaken = Item(MenuHandmatig, "ActBerichtAanmaken", QStringLiteral("Declaratie berichtbestand(en) aanmaken"));
-    ActRetourInlezen = Item(MenuHandmatig, "ActRetourInlezen", QStringLiteral("Declaratie-retour berichtbestand(en) inlezen..."));
-    ActBerichtVertonen = Item(MenuHandmatig, "ActBerichtVertonen", QStringLiteral("Berichtbestand vertonen"));
+    ActBerichtAanmaken = FrWmoItem(MenuHandmatig, "ActBerichtAanmaken", QStringLiteral("Declaratie berichtbestand(en) aanmaken"));
+    ActRetourInlezen = FrWmoItem(MenuHandmatig, "ActRetourInlezen", QStringLiteral("Declaratie-retour berichtbestand(en) inlezen..."));
+    ActBerichtVertonen = FrWmoItem(MenuHandmatig, "ActBerichtVertonen", QStringLiteral("Berichtbestand vertonen"));
     MenuHandmatig->addSeparator();
     StatusGroup = new QActionGroup(this);
     // ActStatus is indexed by the status value; the menu lists "Fout" before "Afgekeurd".
     for (int i = 0; i < kStatusCaptions.size(); ++i) ActStatus << nullptr;
     for (int i : {0, 1, 2, 4, 3}) {
-        QAction* a = Item(MenuHandmatig, "ActStatus", kStatusCaptions[i]);
+        QAction* a = FrWmoItem(MenuHandmatig, "ActStatus", kStatusCaptions[i]);
         a->setObjectName(QStringLiteral("ActStatus%1").arg(i));
         a->setCheckable(true);
         StatusGroup->addAction(a);
@@ -350,42 +350,42 @@ void TFrWMO::BuildMenus() {
         });
     }
     MenuHandmatig->addSeparator();
-    ActMakeFact = Item(MenuHandmatig, "ActMakeFact", QStringLiteral("Factuur aanmaken voor declaratie(s)"));
-    ActDelFact = Item(MenuHandmatig, "ActDelFact", QStringLiteral("Factuur verwijderen van declaraties(s)"));
+    ActMakeFact = FrWmoItem(MenuHandmatig, "ActMakeFact", QStringLiteral("Factuur aanmaken voor declaratie(s)"));
+    ActDelFact = FrWmoItem(MenuHandmatig, "ActDelFact", QStringLiteral("Factuur verwijderen van declaraties(s)"));
     MenuHandmatig->addSeparator();
-    ActNaarHistorie = Item(MenuHandmatig, "ActNaarHistorie", QStringLiteral("Declaratie(s) naar historie zetten"));
-    ActUitHistorie = Item(PopupWMO, "ActUitHistorie", QStringLiteral("Declaratie(s) vanuit historie terug zetten"));
+    ActNaarHistorie = FrWmoItem(MenuHandmatig, "ActNaarHistorie", QStringLiteral("Declaratie(s) naar historie zetten"));
+    ActUitHistorie = FrWmoItem(PopupWMO, "ActUitHistorie", QStringLiteral("Declaratie(s) vanuit historie terug zetten"));
     PopupWMO->addSeparator();
-    ActOverzichten = Item(PopupWMO, "ActOverzichten", QStringLiteral("WMO/JW declaratie overzichten"));
+    ActOverzichten = FrWmoItem(PopupWMO, "ActOverzichten", QStringLiteral("WMO/JW declaratie overzichten"));
 
     PopupReg = new QMenu(this);
     PopupReg->setObjectName(QStringLiteral("PopupReg"));
-    ActRegToevoegen = Item(PopupReg, "ActRegToevoegen", QStringLiteral("Cliënt declaratie toevoegen"));
-    ActRegWijzigen = Item(PopupReg, "ActRegWijzigen", QStringLiteral("Cliënt declaratie wijzigen"));
-    ActRegVerwijderen = Item(PopupReg, "ActRegVerwijderen", QStringLiteral("Cliënt declaratie verwijderen"));
-    ActAfkeur = Item(PopupReg, "ActAfkeur", QStringLiteral("Genereer de afgekeurde regels opnieuw"));
+    ActRegToevoegen = FrWmoItem(PopupReg, "ActRegToevoegen", QStringLiteral("Cliënt declaratie toevoegen"));
+    ActRegWijzigen = FrWmoItem(PopupReg, "ActRegWijzigen", QStringLiteral("Cliënt declaratie wijzigen"));
+    ActRegVerwijderen = FrWmoItem(PopupReg, "ActRegVerwijderen", QStringLiteral("Cliënt declaratie verwijderen"));
+    ActAfkeur = FrWmoItem(PopupReg, "ActAfkeur", QStringLiteral("Genereer de afgekeurde regels opnieuw"));
     PopupReg->addSeparator();
     auto* errorGroup = new QActionGroup(this);
-    ActGoed = Item(PopupReg, "ActGoed", QStringLiteral("\" \" = Goedgekeurd"));
-    ActFout = Item(PopupReg, "ActFout", QStringLiteral("\"X\"=Afgekeurd"));
+    ActGoed = FrWmoItem(PopupReg, "ActGoed", QStringLiteral("\" \" = Goedgekeurd"));
+    ActFout = FrWmoItem(PopupReg, "ActFout", QStringLiteral("\"X\"=Afgekeurd"));
     for (QAction* a : {ActGoed, ActFout}) {
         a->setCheckable(true);
         errorGroup->addAction(a);
     }
-    ActCredit = Item(PopupReg, "ActCredit", QStringLiteral("Creditdeclaratie maken"));
+    ActCredit = FrWmoItem(PopupReg, "ActCredit", QStringLiteral("Creditdeclaratie maken"));
     PopupReg->addSeparator();
-    ActRegDeclRep = Item(PopupReg, "ActRegDeclRep", QStringLiteral("Registratie-Declaratie overzicht"));
-    ActNavigeer = Item(PopupReg, "ActNavigeer", QStringLiteral("Navigeer naar cliëntdossier"));
+    ActRegDeclRep = FrWmoItem(PopupReg, "ActRegDeclRep", QStringLiteral("Registratie-Declaratie overzicht"));
+    ActNavigeer = FrWmoItem(PopupReg, "ActNavigeer", QStringLiteral("Navigeer naar cliëntdossier"));
 
     PopupDocs = new QMenu(this);
     PopupDocs->setObjectName(QStringLiteral("PopupDocs"));
-    ActDocToevoegen = Item(PopupDocs, "ActDocToevoegen", QStringLiteral("Document toevoegen"));
-    ActDocGegevens = Item(PopupDocs, "ActDocGegevens", QStringLiteral("Document gegevens wijzigen"));
-    ActDocVerwijderen = Item(PopupDocs, "ActDocVerwijderen", QStringLiteral("Document verwijderen"));
-    ActDocOpenen = Item(PopupDocs, "ActDocOpenen", QStringLiteral("Document openen / wijzigen"));
-    ActDocBericht = Item(PopupDocs, "ActDocBericht", QStringLiteral("Document als WMO/JW-bericht lezen"));
+    ActDocToevoegen = FrWmoItem(PopupDocs, "ActDocToevoegen", QStringLiteral("Document toevoegen"));
+    ActDocGegevens = FrWmoItem(PopupDocs, "ActDocGegevens", QStringLiteral("Document gegevens wijzigen"));
+    ActDocVerwijderen = FrWmoItem(PopupDocs, "ActDocVerwijderen", QStringLiteral("Document verwijderen"));
+    ActDocOpenen = FrWmoItem(PopupDocs, "ActDocOpenen", QStringLiteral("Document openen / wijzigen"));
+    ActDocBericht = FrWmoItem(PopupDocs, "ActDocBericht", QStringLiteral("Document als WMO/JW-bericht lezen"));
     PopupDocs->addSeparator();
-    ActPrullenbak = Item(PopupDocs, "ActPrullenbak", QStringLiteral("Prulllenbak"));
+    ActPrullenbak = FrWmoItem(PopupDocs, "ActPrullenbak", QStringLiteral("Prulllenbak"));
 
     // While a send or fetch pumps events, no other action starts.
     const auto on = [this](QAction* a, void (TFrWMO::*slot)()) {

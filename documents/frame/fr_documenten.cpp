@@ -503,7 +503,7 @@ void TFrDocumenten::MailClick() {
     TFCvsComProc& com = FrDocumentenObj(FCvsComProc);
     if ((Detail >= 0 && Detail <= 3) || (Detail >= 5 && Detail <= 8))
         // A cancelled choice still opens the mail, without a recipient.
-        Obj(FSelectEmailTo).Select(TFCvsComProc::DetailDocToProd(Detail), SourceId, MasterId, to);
+        FrDocumentenObj(FSelectEmailTo).Select(TFCvsComProc::DetailDocToProd(Detail), SourceId, MasterId, to);
     else if (Detail == 10)
         to = com.GetOpdrEMail(SourceId);
     else if (Detail == 11)

@@ -278,7 +278,7 @@ int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
     if (stored == false) return FailStore(docName, bestand, QStringLiteral("the row of %1 was not written").arg(bestand));
     if (!stored) {
         // Cannot tell: the file stays, so a row that did get written never points at nothing.
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 may not be stored, its file is kept on the "
+        EditDocLog(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 may not be stored, its file is kept on the "
                               "server: %2")
                    .arg(ident)
                    .arg(bestand));
@@ -307,7 +307,7 @@ int TFEditDoc::ReopenStored(const StoreArgs& a, qint64 ident, const QString& bes
     QDocs->SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=:Ident"), EditDocId(ident))) {
         // Stored, both row and file; only the editor cannot be shown.
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored, the editor could not open it").arg(ident));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored, the editor could not open it").arg(ident));
         return int(ident);
     }
     const bool form = a.Form && TFCvsComProc::IsWordDoc(docName);

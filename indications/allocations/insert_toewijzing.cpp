@@ -28,7 +28,7 @@ namespace {
 
 const QString kInsertToewijzingCR = QStringLiteral("\r");
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString InsertToewijzingDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 QString InsertToewijzingNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.##"), v); }
 QString InsertToewijzingMoney(db::Currency v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v.ToDouble()); }
 
@@ -122,11 +122,11 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     if (found) {
         auto line = [&](const QString& text) { changes += kInsertToewijzingCR + text; };
         if (InsertToewijzingF(Q, "BeginDate").AsDate() != M.BeginDate)
-            line(QStringLiteral("Begindatum is gewijzigd van ") + Dmy(InsertToewijzingF(Q, "BeginDate").AsDate()) + QStringLiteral(" naar ") +
-                 Dmy(M.BeginDate) + u'.');
+            line(QStringLiteral("Begindatum is gewijzigd van ") + InsertToewijzingDmy(InsertToewijzingF(Q, "BeginDate").AsDate()) + QStringLiteral(" naar ") +
+                 InsertToewijzingDmy(M.BeginDate) + u'.');
         if (InsertToewijzingF(Q, "EndDate").AsDate() != M.EindDate)
-            line(QStringLiteral("Einddatum is gewijzigd van ") + Dmy(InsertToewijzingF(Q, "EndDate").AsDate()) + QStringLiteral(" naar ") +
-                 Dmy(M.EindDate) + u'.');
+            line(QStringLiteral("Einddatum is gewijzigd van ") + InsertToewijzingDmy(InsertToewijzingF(Q, "EndDate").AsDate()) + QStringLiteral(" naar ") +
+                 InsertToewijzingDmy(M.EindDate) + u'.');
         if (!Gen) {
             if (InsertToewijzingF(Q, "ProdCode").AsString() != M.ProdCode)
                 line(QStringLiteral("ProductCode is gewijzigd van ") + InsertToewijzingF(Q, "ProdCode").AsString() + QStringLiteral(" naar ") +
@@ -166,7 +166,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                                   QDateTime(today, QTime()),
                                   QStringLiteral("Stopbericht: De ") + TFCvsComProc::ProductToStr(Product) +
                                       QStringLiteral("-toewijzing ") + InsertToewijzingF(Q, "ToewijzingNummer").AsString() +
-                                      QStringLiteral(" van client ") + clientName + QStringLiteral(" loopt ") + Dmy(M.EindDate) +
+                                      QStringLiteral(" van client ") + clientName + QStringLiteral(" loopt ") + InsertToewijzingDmy(M.EindDate) +
                                       QStringLiteral(" af (over ") + QString::number(today.daysTo(M.EindDate)) +
                                       QStringLiteral(" dag(en)). Stop-zorg-bericht genereren en opsturen."));
         }
@@ -191,8 +191,8 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
         add(TFObj_WMO::JournaalDate(QStringLiteral("Nieuwe toewijzing"), today));
         add(QStringLiteral("Bericht: ") + M.BerichtId);
         add(QStringLiteral("Toewijzing: ") + M.ToeWijzingsNr);
-        add(QStringLiteral("Begindatum: ") + Dmy(M.BeginDate));
-        if (M.EindDate != db::NoDate()) add(QStringLiteral("Einddatum: ") + Dmy(M.EindDate));
+        add(QStringLiteral("Begindatum: ") + InsertToewijzingDmy(M.BeginDate));
+        if (M.EindDate != db::NoDate()) add(QStringLiteral("Einddatum: ") + InsertToewijzingDmy(M.EindDate));
         if (M.Budget.Raw() != 0) {
             add(QStringLiteral("Budget: ") + InsertToewijzingMoney(M.Budget));
         } else {
@@ -221,7 +221,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     add(TFObj_WMO::JournaalEndLine());
 
     // Step 4: the row.
-    F(Q, "BeginDate").SetAsDate(M.BeginDate);
+    InsertToewijzingF(Q, "BeginDate").SetAsDate(M.BeginDate);
     InsertToewijzingF(Q, "EndDate").SetAsDate(M.EindDate);
     InsertToewijzingF(Q, "Client_Id").SetAsInteger(M.ClientId);
     InsertToewijzingF(Q, "ZinPGB").SetAsInteger(Product);

@@ -556,7 +556,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                                                                           : QString();
         if (family.isEmpty()) {
             // Only the writers' subtypes are submitted; anything else would be misrouted.
-            LogError("TFrVecozoBerichten.VerzendBericht", QStringLiteral("onbekend berichttype: ") + subtype);
+            FrVecozoBerichtenLogError("TFrVecozoBerichten.VerzendBericht", QStringLiteral("onbekend berichttype: ") + subtype);
             FrVecozoBerichtenError(notSent);
             return false;
         }
@@ -618,7 +618,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                                               "coalesce(Log, '')) where Ident = :I and Status = 0"),
                                {{QStringLiteral("D"), now}, {QStringLiteral("E"), entry}, {QStringLiteral("I"), key}})) {
             // VECOZO has it and the ids are stored, so its answers still find the row.
-            LogError("TFrVecozoBerichten.VerzendBericht",
+            FrVecozoBerichtenLogError("TFrVecozoBerichten.VerzendBericht",
                      QStringLiteral("ref.nr. %1 ingediend met conversatie id %2, maar niet opgeslagen").arg(ident, conv));
             FrVecozoBerichtenError(QStringLiteral("Het bericht met ref.nr.: ") + ident +
                   QStringLiteral(" is verzonden naar Vecozo, maar de status kon niet worden opgeslagen. Zet de status "

@@ -23,6 +23,8 @@ DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)", re.M)
 UNDEF = re.compile(r"^[ \t]*#[ \t]*undef[ \t]+([A-Za-z_]\w*)", re.M)
 MACRO_CALL = re.compile(r"^[A-Z][A-Z0-9_]*$")
 TYPE_KINDS = {"class", "struct", "union", "enum", "typedef"}
+NAME_KINDS = TYPE_KINDS | {"function", "prototype", "variable", "externvar"}
+USING = re.compile(r"^using[ \t]+namespace[ \t]+([\w:]+)[ \t]*;", re.M)
 
 
 def read_skips(root):
@@ -83,19 +85,28 @@ def has_internal_linkage(tag):
     return typ.startswith("const ") and "*" not in typ and "&" not in typ
 
 
+def run_ctags(root, files, kinds):
+    """The tags universal-ctags reads from FILES (relative to ROOT), as dicts."""
+    if not files:
+        return []
+    if shutil.which("ctags") is None:
+        raise RuntimeError("ctags is missing: install universal-ctags (scripts/install-deps)")
+    cmd = ["ctags", "-o", "-", "--language-force=C++", "--fields=+KZsnFe", "--output-format=json",
+           "-L", "-"]
+    if kinds:
+        cmd.insert(1, "--kinds-C++=" + kinds)
+    res = subprocess.run(cmd, input="\n".join(files), cwd=root, capture_output=True, text=True)
+    if res.returncode != 0:
+        raise RuntimeError("ctags failed: " + res.stderr.strip())
+    return [json.loads(l) for l in res.stdout.splitlines() if l.startswith("{")]
+
+
 def file_locals(root, files):
     """{file: [(namespace, name, line)]} of the file-local names in each file."""
     out = {f: [] for f in files}
     if not files:
         return out
-    cmd = ["ctags", "-o", "-", "--language-force=C++", "--fields=+KZsnFe", "--output-format=json",
-           "-L", "-"]
-    if shutil.which("ctags") is None:
-        raise RuntimeError("ctags is missing: install universal-ctags (scripts/install-deps)")
-    res = subprocess.run(cmd, input="\n".join(files), cwd=root, capture_output=True, text=True)
-    if res.returncode != 0:
-        raise RuntimeError("ctags failed: " + res.stderr.strip())
-    tags = [json.loads(l) for l in res.stdout.splitlines() if l.startswith("{")]
+    tags = run_ctags(root, files, "")
     enums = {}
     for t in tags:
         if t.get("kind") == "enum":
@@ -126,6 +137,28 @@ def file_locals(root, files):
     return out
 
 
+def header_names(root):
+    """{namespace: {name}} of the names the tree's headers declare in a named namespace."""
+    headers = []
+    for base, dirs, names in os.walk(root):
+        dirs[:] = [d for d in dirs if not d.startswith(".") and d != "var"
+                   and not os.path.isfile(os.path.join(base, d, "CMakeCache.txt"))]
+        headers += [os.path.relpath(os.path.join(base, n), root) for n in names if n.endswith(".h")]
+    out = {}
+    for t in run_ctags(root, sorted(headers), "+px"):
+        kind, scope = t.get("kind"), t.get("scope", "")
+        if t.get("scopeKind") == "namespace" and "__anon" not in scope and kind in NAME_KINDS:
+            out.setdefault(scope, set()).add(t["name"])
+    return out
+
+
+def using_directives(root, path):
+    """[(namespace, line)] of the using-directives at file scope that stay in force after the file."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    return [(m.group(1).lstrip(":"), text.count("\n", 0, m.start()) + 1) for m in USING.finditer(text)]
+
+
 def leaked_macros(root, path):
     """[(macro, line)] defined in a file and not undefined after their last definition."""
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
@@ -143,6 +176,8 @@ def check(root, targets):
     skips = read_skips(root)
     files = sorted({s for srcs in targets.values() for s in srcs if s not in skips})
     locals_ = file_locals(root, files)
+    usings = {f: using_directives(root, f) for f in files}
+    declared_names = header_names(root) if any(usings.values()) else {}
     faults = []
     for f in files:
         for name, line in leaked_macros(root, f):
@@ -163,6 +198,41 @@ def check(root, targets):
             places = ", ".join(f"{src}:{line}" for src, line in where)
             faults.append(f"{target}: file-local name {shown} is defined in {len(owners)} files "
                           f"({places}); rename it in all but one (e.g. prefix the file's stem)")
+        # A using-directive at file scope stays in force for the files after it in its batch: a
+        # file-local name there that the namespace also declares becomes ambiguous.
+        met = {}
+        for src in targets[target]:
+            if src in skips:
+                continue
+            for used, uline in usings.get(src, []):
+                declared = declared_names.get(used, set())
+                for (ns, name), where in seen.items():
+                    if ns or name not in declared:
+                        continue
+                    for other, line in where:
+                        if other != src:
+                            met.setdefault((other, line, name, used), []).append(f"{src}:{uline}")
+        # Two namespaces that file-scope using-directives pull in and that declare the same name:
+        # in a batch holding both directives, every unqualified use of that name is ambiguous.
+        pulled = {}
+        for src in targets[target]:
+            if src not in skips:
+                for used, uline in usings.get(src, []):
+                    pulled.setdefault(used, []).append(f"{src}:{uline}")
+        spaces = sorted(pulled)
+        for i, first in enumerate(spaces):
+            for second in spaces[i + 1:]:
+                common = declared_names.get(first, set()) & declared_names.get(second, set())
+                if common:
+                    faults.append(f"{target}: 'using namespace {first};' ({pulled[first][0]}) and "
+                                  f"'using namespace {second};' ({pulled[second][0]}) both bring in "
+                                  f"{', '.join(sorted(common))}; qualify the uses in one of them or "
+                                  "keep its files apart in cmake/unity-skip.txt")
+        for (other, line, name, used), by in sorted(met.items()):
+            more = f" and {len(by) - 1} more file(s)" if len(by) > 1 else ""
+            faults.append(f"{target}: file-local name {name} of {other}:{line} meets {used}::{name}, "
+                          f"which {by[0]}{more} bring in with 'using namespace {used};'; rename it "
+                          "(e.g. prefix the file's stem)")
     return faults
 
 
@@ -208,6 +278,16 @@ CASES = [
     ("a macro undefined before it is defined again", {"lib": ["a.cpp", "d.cpp"]},
      {"d.cpp": "#define ROW 1\n#undef ROW\n#define ROW 2\n"},
      "d.cpp:3: macro ROW is not #undef'd"),
+    ("a file-local name that a using-directive of another file makes ambiguous",
+     {"lib": ["a.cpp", "d.cpp"]},
+     {"rep.h": "namespace report {\nstruct Row { int y; };\nint Page(int);\n}\n",
+      "d.cpp": "#include \"rep.h\"\nusing namespace report;\nint x() { return Page(1); }\n"},
+     "lib: file-local name Row of a.cpp:8 meets report::Row, which d.cpp:2 bring in"),
+    ("two using-directives that bring in the same name", {"lib": ["d.cpp", "e.cpp"]},
+     {"rep.h": "namespace report {\nstruct Memo { int y; };\n}\nnamespace planui {\nint Memo(int);\n}\n",
+      "d.cpp": "#include \"rep.h\"\nusing namespace report;\n",
+      "e.cpp": "#include \"rep.h\"\nusing namespace planui;\n"},
+     "lib: 'using namespace planui;' (e.cpp:2) and 'using namespace report;' (d.cpp:2) both bring in Memo"),
     ("the same name in the same file of two targets", {"lib": ["a.cpp"], "t": ["a.cpp", "d.cpp"]},
      {"d.cpp": "static const int kAlpha = 9;\n"},
      "t: file-local name kAlpha is defined in 2 files"),
