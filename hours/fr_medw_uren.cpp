@@ -58,7 +58,7 @@ QTime FrMedwUrenTimeOf(int minutes) {
 qint64 FrMedwUrenKey(int Ident, int Product) { return (qint64(Ident) << 12) | qint64(Product & 0xFFF); }
 
 template <class T>
-T& Ensure(T*& instance) {
+T& FrMedwUrenEnsure(T*& instance) {
     if (!instance) instance = new T;
     return *instance;
 }
@@ -550,12 +550,12 @@ QTime TFrMedwUrenReg::InsertTime() const {
 }
 
 void TFrMedwUrenReg::EnsureEditors() {
-    Ensure(FEditLogWMO);
-    Ensure(FEditLogOMD);
-    Ensure(FEditLogging);
-    Ensure(FEditUWVLogging);
+    FrMedwUrenEnsure(FEditLogWMO);
+    FrMedwUrenEnsure(FEditLogOMD);
+    FrMedwUrenEnsure(FEditLogging);
+    FrMedwUrenEnsure(FEditUWVLogging);
     if (Activities.Prepare) Activities.Prepare();
-    Ensure(FEditIntUrenReg);
+    FrMedwUrenEnsure(FEditIntUrenReg);
 }
 
 bool TFrMedwUrenReg::ReadRow(db::Query& q, const QString& table, int Ident) {
@@ -570,7 +570,7 @@ bool TFrMedwUrenReg::ReadRow(db::Query& q, const QString& table, int Ident) {
 bool TFrMedwUrenReg::PickService(int& product, int& clFilter) {
     int project = 0;
     product = 0;
-    if (!Ensure(FSelDienst).Select2(product, project, 0, false, QStringLiteral("Selecteer dienst"))) return false;
+    if (!FrMedwUrenEnsure(FSelDienst).Select2(product, project, 0, false, QStringLiteral("Selecteer dienst"))) return false;
     clFilter = FUser && FUser->IsBevoegd(TFObj_Clients::AllRight(product)) ? 3 : 2;
     return true;
 }
@@ -593,7 +593,7 @@ void TFrMedwUrenReg::InsertClient() {
     const QDate datum = InsertDate();
     const QTime tijd = InsertTime();
     const int clFilter = FUser->IsBevoegd(Recht::AlleClientenlijst) ? 3 : 2;
-    const int clientId = Ensure(FSelectClient).SelectAllClientsFilt(clFilter, 7);
+    const int clientId = FrMedwUrenEnsure(FSelectClient).SelectAllClientsFilt(clFilter, 7);
     if (clientId == 0) return;
     db::Query q(&FData->DBConnection);
     if (!FData->SetSQL(q, QStringLiteral("Select pZin, pOMD, pPGB, pAlg, pUWV, pUWVJob, pPPT from clienten where Ident=:Id"),
@@ -612,7 +612,7 @@ void TFrMedwUrenReg::InsertClient() {
     int product = services.first();
     int project = 0;
     if (services.size() > 1 || services.contains(4)) {
-        if (!Ensure(FSelDienst).SelectFilter(product, project, clientId, services, QStringLiteral("Selecteer dienst")))
+        if (!FrMedwUrenEnsure(FSelDienst).SelectFilter(product, project, clientId, services, QStringLiteral("Selecteer dienst")))
             return;
     }
     EnsureEditors();
@@ -642,7 +642,7 @@ void TFrMedwUrenReg::InsertIntWerk() {
     if (!FData) return;
     const QDate datum = InsertDate();
     const QTime tijd = InsertTime();
-    const int cat = Ensure(FSelectIntWerk).Select(MwId);
+    const int cat = FrMedwUrenEnsure(FSelectIntWerk).Select(MwId);
     if (cat == 0) return;
     db::Query q(&FData->DBConnection);
     q.SetUpdateTable(QStringLiteral("intwerk_logboek"));

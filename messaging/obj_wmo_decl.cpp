@@ -36,7 +36,7 @@ TFCvsComProc& ObjWmoDeclComProc() {
 }
 
 // Raises when a write was refused, so the transaction around it rolls back.
-void Write(const QString& Sql, const db::Params& params) {
+void ObjWmoDeclWrite(const QString& Sql, const db::Params& params) {
     const int failsBefore = FData->FailCount();
     if (!FData->WriteQuery(Sql, params) || FData->FailCount() != failsBefore)
         throw FactuurError("De declaratie kon niet bijgewerkt worden.");
@@ -154,7 +154,7 @@ db::Currency TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
         if (!oldNum.isEmpty() && !ObjWmoDeclComProc().DelFactuur(oldNum) && InvoiceExists(*Query2, oldNum))
             throw FactuurError("De oude factuur kon niet verwijderd worden.");
         // Nothing left to invoice: the declaration no longer points to the deleted invoice.
-        Write(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
+        ObjWmoDeclWrite(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
         total = GenereerFact(QWMO, QReg);
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -188,9 +188,9 @@ db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
                 0, ObjWmoDeclInt(QWMO, "Regio_Id"), ObjWmoDeclInt(QWMO, "Opdr_Id"), 0, 0, wmoId, factNum, QString(), oms, QString(),
                 FSettings->FactVoet(), Text(QWMO, "Naam"), Text(QWMO, "Contact"), Text(QWMO, "Email"),
                 Text(QWMO, "Adres"), Text(QWMO, "Postcode"), Text(QWMO, "Woonplaats"), 0);
-            Write(QStringLiteral("update wmo set Fact_Id=:Fact, FactNum=:Num where Ident=:Id"),
+            ObjWmoDeclWrite(QStringLiteral("update wmo set Fact_Id=:Fact, FactNum=:Num where Ident=:Id"),
                   {{QStringLiteral("Fact"), factId}, {QStringLiteral("Num"), factNum}, {QStringLiteral("Id"), wmoId}});
-            Write(QStringLiteral("update factuur set Verstuurd=1 where Ident=:Fact"), {{QStringLiteral("Fact"), factId}});
+            ObjWmoDeclWrite(QStringLiteral("update factuur set Verstuurd=1 where Ident=:Fact"), {{QStringLiteral("Fact"), factId}});
         }
         // In cents: the invoice's total is the sum of its rounded lines.
         const db::Currency prijs = bedrag.RoundTo(2);
@@ -210,7 +210,7 @@ void TFObj_WMO::DelFactuur(db::Query& QWMO) {
     try {
         db::Transaction transaction(FData->DBConnection);
         ObjWmoDeclComProc().DelFactuur(num);
-        Write(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
+        ObjWmoDeclWrite(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
         transaction.Commit();
     } catch (const std::exception& e) {
         FData->FlushDeferredLog();

@@ -32,18 +32,18 @@ namespace {
 using report::LayoutUnits;
 
 // The columns of the task line, in layout units: left and width.
-struct Col {
+struct TakenRepCol {
     double left;
     double width;
 };
-constexpr Col kStatus{0, 80};
-constexpr Col kTakenRepDatum{85, 65};
-constexpr Col kDienst{155, 60};
-constexpr Col kTakenRepClient{220, 140};
-constexpr Col kTaak{365, 450};
-constexpr Col kWie{825, 220};
+constexpr TakenRepCol kStatus{0, 80};
+constexpr TakenRepCol kTakenRepDatum{85, 65};
+constexpr TakenRepCol kDienst{155, 60};
+constexpr TakenRepCol kTakenRepClient{220, 140};
+constexpr TakenRepCol kTaak{365, 450};
+constexpr TakenRepCol kWie{825, 220};
 
-QRectF At(const Col& c, double top, double height) { return {LayoutUnits(c.left), top, LayoutUnits(c.width), height}; }
+QRectF At(const TakenRepCol& c, double top, double height) { return {LayoutUnits(c.left), top, LayoutUnits(c.width), height}; }
 
 const QColor kTakenRepGrey(128, 128, 128);
 const QColor kDone(13, 77, 80);
@@ -74,7 +74,7 @@ TFTakenRep::TFTakenRep() : report_(std::make_unique<report::Report>()), Q(new db
     const struct {
         const char* name;
         const char* caption;
-        Col col;
+        TakenRepCol col;
     } heads[] = {{"QRLStatus", "Status", kStatus}, {"QRLDatum", "Datum", kTakenRepDatum},         {"QRLDienst", "Dienst", kDienst},
                  {"QRLClient", "Cliënt", kTakenRepClient}, {"QRLTaak", "Dossiertaak", kTaak}, {"QRLWie", "Toegekend aan", kWie}};
     for (const auto& h : heads)

@@ -60,7 +60,7 @@ constexpr int kFrUwvJobTrajectNoteGroup = 5;
 QDate FrUwvJobTrajectEmpty() { return db::NoDate(); }
 QString FrUwvJobTrajectMoney(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
 bool FrUwvJobTrajectAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool FrUwvJobTrajectHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 void FrUwvJobTrajectMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
@@ -327,17 +327,17 @@ void TFrUWVJobTraject::Init(ReturnProcT ReturnProc, bool Terug) {
 // --- the row -----------------------------------------------------------------------------------
 
 int TFrUWVJobTraject::Int(const char* field) const {
-    return HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
+    return FrUwvJobTrajectHasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
 }
 
 void TFrUWVJobTraject::SetInt(const char* field, int value) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
 }
 
 QDate TFrUWVJobTraject::RowDate(const char* field) const {
-    if (!HasRows(QTraject)) return FrUwvJobTrajectEmpty();
+    if (!FrUwvJobTrajectHasRows(QTraject)) return FrUwvJobTrajectEmpty();
     const QDate d = QTraject->FieldByName(QLatin1String(field)).AsDate();
     return d.isValid() ? d : FrUwvJobTrajectEmpty();
 }
@@ -348,13 +348,13 @@ bool TFrUWVJobTraject::OpenTraject(int Ident) {
     if (!FData || Ident <= 0) return false;
     FData->SetSQL(*QTraject, QStringLiteral("select * from uwvjobtraject where Ident = :I and Client_Id = :C"),
                   {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
-    if (!HasRows(QTraject)) return false;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return false;
     TrajectId = Ident;
     return true;
 }
 
 bool TFrUWVJobTraject::PostNow() {
-    if (!HasRows(QTraject)) return false;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return false;
     try {
         if (QTraject->InEditMode()) QTraject->Post();
     } catch (const std::exception& e) {
@@ -370,7 +370,7 @@ void TFrUWVJobTraject::ReloadRow() {
     if (!QTraject->Active()) return;
     if (QTraject->InEditMode()) QTraject->Cancel();
     FData->RefreshLocate(*QTraject, kFrUwvJobTrajectIdent);
-    if (HasRows(QTraject)) QTraject->Edit();
+    if (FrUwvJobTrajectHasRows(QTraject)) QTraject->Edit();
 }
 
 // --- opening and finishing ----------------------------------------------------------------------
@@ -395,7 +395,7 @@ void TFrUWVJobTraject::Start(int ClientId_, int TrajectId_) {
             const int made = Insert(*QTraject, ClientId, 0);
             if (made) OpenTraject(made);
         }
-        if (!HasRows(QTraject)) {
+        if (!FrUwvJobTrajectHasRows(QTraject)) {
             if (returnProc_) returnProc_();
             return;
         }
@@ -419,7 +419,7 @@ void TFrUWVJobTraject::Start(int ClientId_, int TrajectId_) {
 
 void TFrUWVJobTraject::FillControls() {
     InitStatus = true;
-    const QDate kcheck = HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
+    const QDate kcheck = FrUwvJobTrajectHasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
     LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
@@ -450,7 +450,7 @@ void TFrUWVJobTraject::ShowInvoices() {
     for (const auto& [group, amount, f] : groups) {
         const uwvjob::FactDef& def = uwvjob::Def(f);
         group->SetValue(Int(def.flag) != 0 ? 1 : 0);
-        amount->setText(HasRows(QTraject) ? FrUwvJobTrajectMoney(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
+        amount->setText(FrUwvJobTrajectHasRows(QTraject) ? FrUwvJobTrajectMoney(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
     }
 }
 
@@ -459,7 +459,7 @@ QDate TFrUWVJobTraject::DecisionDate(const QDate& Definitive, const QDate& Provi
 }
 
 void TFrUWVJobTraject::StoreControls() {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     auto F = [this](const char* c) -> db::Field& { return QTraject->FieldByName(QLatin1String(c)); };
     F("Traject").SetAsInteger(Kind());
@@ -504,7 +504,7 @@ int TFrUWVJobTraject::DeriveStatus(StatusInput& in, const QDate& Today) {
 bool TFrUWVJobTraject::Stop() {
     PWorkflow->hide();
     hide();
-    if (!Started || !HasRows(QTraject)) {
+    if (!Started || !FrUwvJobTrajectHasRows(QTraject)) {
         Started = false;
         return true;
     }
@@ -526,7 +526,7 @@ bool TFrUWVJobTraject::Finish() {
         QCP->Close();
         QOpdr->Close();
     };
-    if (!HasRows(QTraject)) {
+    if (!FrUwvJobTrajectHasRows(QTraject)) {
         close();
         return true;
     }
@@ -569,7 +569,7 @@ bool TFrUWVJobTraject::Finish() {
 // --- steps ---------------------------------------------------------------------------------------
 
 void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     const bool on = box->isChecked();
     const bool plaatsing = Kind() == 0;
     if (box == cbToekenning) {
@@ -603,12 +603,12 @@ void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
 }
 
 void TFrUWVJobTraject::OfferDoc(int Category, const QString& Title) {
-    if (!HasRows(QTraject) || !FrUwvJobTrajectAsk(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
+    if (!FrUwvJobTrajectHasRows(QTraject) || !FrUwvJobTrajectAsk(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
     uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Category);
 }
 
 void TFrUWVJobTraject::AfgewezenClicked() {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     if (cbAfgewezen->isChecked()) cbBeeindigd->setChecked(false);
     ShowPanels();
     if (!QTraject->InEditMode()) QTraject->Edit();
@@ -617,7 +617,7 @@ void TFrUWVJobTraject::AfgewezenClicked() {
 }
 
 void TFrUWVJobTraject::BeeindigdClicked() {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     cbAfgewezen->setChecked(false);
     if (cbBeeindigd->isChecked() && FrUwvJobTrajectAsk(QStringLiteral("Wil je een vervolgtraject aanmaken ?"))) NewFollowUp();
 }
@@ -645,7 +645,7 @@ void TFrUWVJobTraject::Notify(int Category, int Source, const QString& Text) {
 }
 
 void TFrUWVJobTraject::BKTOClick() {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     if (!FEditKTO) FEditKTO = new TFEditKTO;
     FEditKTO->Edit(*QTraject);
 }
@@ -653,7 +653,7 @@ void TFrUWVJobTraject::BKTOClick() {
 // --- invoices ------------------------------------------------------------------------------------
 
 void TFrUWVJobTraject::InvoiceClicked(Fact f) {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     if (Int(uwvjob::Def(f).flag) == 0)
         GenerateInvoice(f);
     else
@@ -741,7 +741,7 @@ void TFrUWVJobTraject::RemoveInvoice(Fact f) {
 
 int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_, const std::function<void()>& Records) {
     if (!FData) return 0;
-    const bool rows = HasRows(&Q);
+    const bool rows = FrUwvJobTrajectHasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
     const int cp = rows ? Q.FieldByName(QStringLiteral("CP_Id")).AsInteger() : 0;
     int id = 0;
@@ -777,7 +777,7 @@ QString TFrUWVJobTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVJobTraject::Delete(db::Dataset& Q) {
-    if (!FData || !HasRows(&Q)) return false;
+    if (!FData || !FrUwvJobTrajectHasRows(&Q)) return false;
     const int id = Q.FieldByName(kFrUwvJobTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     try {
@@ -833,7 +833,7 @@ void TFrUWVJobTraject::FillCP() { uwv::FillCPBox(cbCP, *QCP, Int("Opdr_Id"), Int
 void TFrUWVJobTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
 
 void TFrUWVJobTraject::OpdrChanged(int OpdrId) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     const bool changed = OpdrId != Int("Opdr_Id");
     SetInt("Opdr_Id", OpdrId);
     if (changed && Started) SetInt("CP_Id", 0);
@@ -855,7 +855,7 @@ void TFrUWVJobTraject::BClearOpdrClick() {
 }
 
 void TFrUWVJobTraject::BSearchCPClick() {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
     const int id = FOpdr_CP->Select(Int("Opdr_Id"));
     if (id != 0) SetInt("CP_Id", id);
@@ -882,7 +882,7 @@ void TFrUWVJobTraject::BTerugClick() {
 void TFrUWVJobTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVJobTraject::DocToevoegenClick() {
-    if (HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, 0);
+    if (FrUwvJobTrajectHasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, 0);
 }
 
 void TFrUWVJobTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kFrUwvJobTrajectDocs); }
@@ -894,7 +894,7 @@ void TFrUWVJobTraject::DocVerwijderenClick() {
 void TFrUWVJobTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVJobTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Files);
+    if (Started && FrUwvJobTrajectHasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Files);
 }
 
 bool TFrUWVJobTraject::eventFilter(QObject* watched, QEvent* event) {

@@ -32,7 +32,7 @@ QString InsertToewijzingDmy(const QDate& d) { return d.toString(QStringLiteral("
 QString InsertToewijzingNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.##"), v); }
 QString InsertToewijzingMoney(db::Currency v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v.ToDouble()); }
 
-TFEnum& Enums() {
+TFEnum& InsertToewijzingEnums() {
     if (!FEnum) FEnum = new TFEnum;
     return *FEnum;
 }
@@ -99,8 +99,8 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                                : QStringLiteral("<TFEditWMOInd.InsertToewijzing>: ");
     const QDate today = QDate::currentDate();
     bool ehKnown = false, freqKnown = false;
-    const int eh = Enums().CodeToEnum(Enum_Eenheid, M.Eenheid, &ehKnown);
-    const int freq = Enums().CodeToEnum(Enum_Frequentie, M.Frequentie, &freqKnown);
+    const int eh = InsertToewijzingEnums().CodeToEnum(Enum_Eenheid, M.Eenheid, &ehKnown);
+    const int freq = InsertToewijzingEnums().CodeToEnum(Enum_Frequentie, M.Frequentie, &freqKnown);
     // An unknown code is never stored as the list's first one.
     if ((!M.Eenheid.isEmpty() && !ehKnown) || (!M.Frequentie.isEmpty() && !freqKnown)) {
         FData->SysLog(1, prefix + QStringLiteral("onbekende eenheid of frequentie: ") + M.Eenheid +
@@ -136,12 +136,12 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                 line(QStringLiteral("Volume is gewijzigd van ") + InsertToewijzingNum(InsertToewijzingF(Q, "Volume").AsFloat()) + QStringLiteral(" naar ") +
                      InsertToewijzingNum(M.Volume) + u'.');
             if (InsertToewijzingF(Q, "Eh").AsInteger() != eh)
-                line(QStringLiteral("Eenheid is gewijzigd van ") + Enums().EnumToStr(Enum_Eenheid, InsertToewijzingF(Q, "Eh").AsInteger()) +
-                     QStringLiteral(" naar ") + Enums().CodeToStr(Enum_Eenheid, M.Eenheid) + u'.');
+                line(QStringLiteral("Eenheid is gewijzigd van ") + InsertToewijzingEnums().EnumToStr(Enum_Eenheid, InsertToewijzingF(Q, "Eh").AsInteger()) +
+                     QStringLiteral(" naar ") + InsertToewijzingEnums().CodeToStr(Enum_Eenheid, M.Eenheid) + u'.');
             if (InsertToewijzingF(Q, "Frequentie").AsInteger() != freq)
                 line(QStringLiteral("Frequentie is gewijzigd van ") +
-                     Enums().EnumToStr(Enum_Frequentie, InsertToewijzingF(Q, "Frequentie").AsInteger()) + QStringLiteral(" naar ") +
-                     Enums().CodeToStr(Enum_Frequentie, M.Frequentie) + u'.');
+                     InsertToewijzingEnums().EnumToStr(Enum_Frequentie, InsertToewijzingF(Q, "Frequentie").AsInteger()) + QStringLiteral(" naar ") +
+                     InsertToewijzingEnums().CodeToStr(Enum_Frequentie, M.Frequentie) + u'.');
         }
         if (RowBudget(Q) != M.Budget)
             line(QStringLiteral("Budget is gewijzigd van '") + InsertToewijzingMoney(RowBudget(Q)) + QStringLiteral("' naar '") + InsertToewijzingMoney(M.Budget) +
@@ -153,7 +153,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
             return true;
         }
         changes = QStringLiteral("Reden van wijziging: ") +
-                  (M.WijzigReden.isEmpty() ? QStringLiteral("---") : Enums().CodeToStr(Enum_RedenWijziging, M.WijzigReden)) +
+                  (M.WijzigReden.isEmpty() ? QStringLiteral("---") : InsertToewijzingEnums().CodeToStr(Enum_RedenWijziging, M.WijzigReden)) +
                   changes;
         if (InsertToewijzingAsk(QStringLiteral("Er zijn wijziging van een bestaande toewijzing met nummer ") + M.ToeWijzingsNr + kInsertToewijzingCR + changes +
                     kInsertToewijzingCR + QStringLiteral("Wil je de wijzigen doorvoeren?"),
@@ -206,10 +206,10 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
             }
             add(QStringLiteral("Productcode: ") + M.ProdCode + QStringLiteral("; ") + oms);
             add(QStringLiteral("Productcategorie: ") +
-                Enums().CodeToStr(adult ? Enum_ProdCatWMO : Enum_ProdCatJW, M.ProdCat));
+                InsertToewijzingEnums().CodeToStr(adult ? Enum_ProdCatWMO : Enum_ProdCatJW, M.ProdCat));
             add(QStringLiteral("Volume: ") + QString::number(static_cast<qint64>(M.Volume)));
-            add(QStringLiteral("Eenheid: ") + Enums().CodeToStr(Enum_Eenheid, M.Eenheid));
-            add(QStringLiteral("Frequentie: ") + Enums().CodeToStr(Enum_Frequentie, M.Frequentie));
+            add(QStringLiteral("Eenheid: ") + InsertToewijzingEnums().CodeToStr(Enum_Eenheid, M.Eenheid));
+            add(QStringLiteral("Frequentie: ") + InsertToewijzingEnums().CodeToStr(Enum_Frequentie, M.Frequentie));
         }
     } else {
         add(TFObj_WMO::JournaalDate(QStringLiteral("Gewijzigde toewijzing"), today));
@@ -256,7 +256,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     // No reason (a new allocation), or one outside the list, is stored as none: the list's first
     // entry would say the client died.
     bool knownReden = false;
-    const int reden = Enums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden, &knownReden);
+    const int reden = InsertToewijzingEnums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden, &knownReden);
     InsertToewijzingF(Q, "WijzigReden").SetAsInteger(knownReden ? reden : 0);
     InsertToewijzingF(Q, "twToegewezen").SetAsDate(M.ToewijzingsDate);
     InsertToewijzingF(Q, "twJournaal").SetAsString(journal + InsertToewijzingF(Q, "twJournaal").AsString());

@@ -65,7 +65,7 @@ QString TrajectLine(int ident, const char* what) {
 }
 
 // A money column as an exact amount: never through a double, so cents survive every step.
-db::Currency Money(const db::Field& f) {
+db::Currency EditConIndMoney(const db::Field& f) {
     if (f.IsNull()) return {};
     qint64 mantissa = 0;
     int scale = 0;
@@ -284,7 +284,7 @@ db::Currency TFEditConInd::ContractTarief(const QDate& Datum) {
                        {{QStringLiteral("P"), kContract}, {QStringLiteral("D"), Datum}}) ||
         q.IsEmpty())
         return {};
-    return Money(q.FieldByName(QStringLiteral("Tarief")));
+    return EditConIndMoney(q.FieldByName(QStringLiteral("Tarief")));
 }
 
 // --- entry points --------------------------------------------------------------------------------
@@ -494,8 +494,8 @@ void TFEditConInd::LoadFields() {
     cbJeugd->setChecked(EditConIndF(Q, "Volwassen").AsInteger() == 0);
     const int eh = EditConIndF(Q, "Eh").AsInteger();
     (eh == 2 ? rbDagdelen : rbUren)->setChecked(true);
-    Tarief = Money(EditConIndF(Q, "UurTarief"));
-    Budget = Money(EditConIndF(Q, "Budget"));
+    Tarief = EditConIndMoney(EditConIndF(Q, "UurTarief"));
+    Budget = EditConIndMoney(EditConIndF(Q, "Budget"));
     perDagdeel_ = false;
     const int indType = EditConIndF(Q, "IndType").AsInteger();
     if (indType != 0) {
@@ -531,8 +531,8 @@ void TFEditConInd::StoreFields() {
         EditConIndF(Q, "Eh").SetAsInteger(1);
         EditConIndF(Q, "Volume").SetAsFloat(uren);
         EditConIndF(Q, "IndType").SetAsInteger(eenmalig ? 2 : 1);
-        if (perDagdeel_) SetMoney(EditConIndF(Q, "UurTarief"), Money(EditConIndF(Q, "UurTarief")).Div(kHoursPerDagdeel));
-        const db::Currency budget = Money(EditConIndF(Q, "Budget"));
+        if (perDagdeel_) SetMoney(EditConIndF(Q, "UurTarief"), EditConIndMoney(EditConIndF(Q, "UurTarief")).Div(kHoursPerDagdeel));
+        const db::Currency budget = EditConIndMoney(EditConIndF(Q, "Budget"));
         if (budget != Budget)
             line = QStringLiteral("Het Contract-") + (eenmalig ? QStringLiteral("eenmalig") : QStringLiteral("maand")) +
                    QStringLiteral("-bedrag is aangepast van ") + Amount(Budget) + QStringLiteral(" naar ") + Amount(budget) +
@@ -541,11 +541,11 @@ void TFEditConInd::StoreFields() {
         EditConIndF(Q, "IndType").SetAsInteger(0);
         if (dagdelen) {
             EditConIndF(Q, "Volume").SetAsFloat(uren / double(kHoursPerDagdeel));
-            SetMoney(EditConIndF(Q, "UurTarief"), Money(EditConIndF(Q, "UurTarief")).Div(kHoursPerDagdeel));
+            SetMoney(EditConIndF(Q, "UurTarief"), EditConIndMoney(EditConIndF(Q, "UurTarief")).Div(kHoursPerDagdeel));
         } else {
             EditConIndF(Q, "Volume").SetAsFloat(uren);
         }
-        const db::Currency tarief = Money(EditConIndF(Q, "UurTarief"));
+        const db::Currency tarief = EditConIndMoney(EditConIndF(Q, "UurTarief"));
         if (tarief != Tarief)
             line = QStringLiteral("Het Contract-tarief is aangepast van ") + Amount(Tarief) + QStringLiteral(" naar ") +
                    Amount(tarief) + QStringLiteral(" door ") + UserName() + QStringLiteral(".");

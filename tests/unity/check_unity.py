@@ -24,6 +24,7 @@ UNDEF = re.compile(r"^[ \t]*#[ \t]*undef[ \t]+([A-Za-z_]\w*)", re.M)
 MACRO_CALL = re.compile(r"^[A-Z][A-Z0-9_]*$")
 TYPE_KINDS = {"class", "struct", "union", "enum", "typedef"}
 NAME_KINDS = TYPE_KINDS | {"function", "prototype", "variable", "externvar"}
+USING_DECL = re.compile(r"^using[ \t]+(?!namespace\b)((?:[\w]+::)+)(\w+)[ \t]*;", re.M)
 USING = re.compile(r"^using[ \t]+namespace[ \t]+([\w:]+)[ \t]*;", re.M)
 
 
@@ -159,6 +160,14 @@ def using_directives(root, path):
     return [(m.group(1).lstrip(":"), text.count("\n", 0, m.start()) + 1) for m in USING.finditer(text)]
 
 
+def using_declarations(root, path):
+    """[(namespace, name, line)] of the using-declarations at file scope (using ns::Name;)."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    return [(m.group(1)[:-2].lstrip(":"), m.group(2), text.count("\n", 0, m.start()) + 1)
+            for m in USING_DECL.finditer(text)]
+
+
 def leaked_macros(root, path):
     """[(macro, line)] defined in a file and not undefined after their last definition."""
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
@@ -177,7 +186,8 @@ def check(root, targets):
     files = sorted({s for srcs in targets.values() for s in srcs if s not in skips})
     locals_ = file_locals(root, files)
     usings = {f: using_directives(root, f) for f in files}
-    declared_names = header_names(root) if any(usings.values()) else {}
+    decls = {f: using_declarations(root, f) for f in files}
+    declared_names = header_names(root) if any(usings.values()) or any(decls.values()) else {}
     faults = []
     for f in files:
         for name, line in leaked_macros(root, f):
@@ -228,6 +238,30 @@ def check(root, targets):
                                   f"'using namespace {second};' ({pulled[second][0]}) both bring in "
                                   f"{', '.join(sorted(common))}; qualify the uses in one of them or "
                                   "keep its files apart in cmake/unity-skip.txt")
+        # A using-declaration at file scope puts its name into the global namespace of the batch.
+        brought = {}
+        for src in targets[target]:
+            if src not in skips:
+                for ns, name, uline in decls.get(src, []):
+                    brought.setdefault(name, {}).setdefault(ns, f"{src}:{uline}")
+        for name, by_ns in sorted(brought.items()):
+            entities = sorted(by_ns)
+            if len(entities) > 1:
+                faults.append(f"{target}: using-declarations bring in {name} from " +
+                              " and ".join(f"{ns} ({by_ns[ns]})" for ns in entities) +
+                              "; qualify the uses in one file or rename")
+            for (ns, local), where in sorted(seen.items()):
+                if ns == "" and local == name:
+                    for other, line in where:
+                        faults.append(f"{target}: file-local name {name} of {other}:{line} meets "
+                                      f"{entities[0]}::{name}, which {by_ns[entities[0]]} brings in "
+                                      f"with a using-declaration; rename it (e.g. prefix the file's stem)")
+            for used in sorted(pulled):
+                if used not in by_ns and name in declared_names.get(used, set()):
+                    faults.append(f"{target}: the using-declaration of {entities[0]}::{name} "
+                                  f"({by_ns[entities[0]]}) meets {used}::{name}, which "
+                                  f"'using namespace {used};' ({pulled[used][0]}) brings in; qualify "
+                                  "the uses in one of them or keep its files apart in cmake/unity-skip.txt")
         for (other, line, name, used), by in sorted(met.items()):
             more = f" and {len(by) - 1} more file(s)" if len(by) > 1 else ""
             faults.append(f"{target}: file-local name {name} of {other}:{line} meets {used}::{name}, "
@@ -288,6 +322,18 @@ CASES = [
       "d.cpp": "#include \"rep.h\"\nusing namespace report;\n",
       "e.cpp": "#include \"rep.h\"\nusing namespace planui;\n"},
      "lib: 'using namespace planui;' (e.cpp:2) and 'using namespace report;' (d.cpp:2) both bring in Memo"),
+    ("a using-declaration beside another file's local name", {"lib": ["a.cpp", "d.cpp"]},
+     {"rep.h": "namespace report {\nstruct Row { int y; };\n}\n",
+      "d.cpp": "#include \"rep.h\"\nusing report::Row;\n"},
+     "lib: file-local name Row of a.cpp:8 meets report::Row, which d.cpp:2 brings in"),
+    ("a using-declaration beside a using-directive that declares the name", {"lib": ["d.cpp", "e.cpp"]},
+     {"rep.h": "namespace report {\nstruct Memo { int y; };\n}\nnamespace planui {\nint Memo(int);\n}\n",
+      "d.cpp": "#include \"rep.h\"\nusing namespace report;\n",
+      "e.cpp": "#include \"rep.h\"\nusing planui::Memo;\n"},
+     "lib: the using-declaration of planui::Memo (e.cpp:2) meets report::Memo"),
+    ("two using-declarations of one name", {"lib": ["d.cpp", "e.cpp"]},
+     {"d.cpp": "using relations::F;\n", "e.cpp": "using wmofile::F;\n"},
+     "lib: using-declarations bring in F from relations (d.cpp:1) and wmofile (e.cpp:1)"),
     ("the same name in the same file of two targets", {"lib": ["a.cpp"], "t": ["a.cpp", "d.cpp"]},
      {"d.cpp": "static const int kAlpha = 9;\n"},
      "t: file-local name kAlpha is defined in 2 files"),
