@@ -68,6 +68,7 @@ function(orvat_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE orvat_testsupport GTest::gtest GTest::gmock orvat_warnings)
   target_precompile_headers(${name} REUSE_FROM orvat_platform)
+  orvat_unity(${name})
   # One CTest entry per binary, or, for a long binary whose cases are independent, one per
   # GoogleTest shard: each shard is a process of its own with its own scratch databases and
   # VECOZO peer, so the shards run side by side.
@@ -125,4 +126,51 @@ function(orvat_folder)
       orvat_add_test(${_name}_tests SOURCES ${_tests} ${ARG_EXTRA_TEST_SOURCES} ${_only})
     endif()
   endif()
+endfunction()
+
+# The unity build: a target's .cpp files compile in batches, each batch one translation unit, so
+# the headers (Qt's above all) are parsed once per batch instead of once per file. A file-local
+# name must therefore be unique in its target and a .cpp file #undefs its own macros; the
+# unity_names test holds the tree to that. The few files that must compile alone are listed in
+# cmake/unity-skip.txt.
+set(ORVAT_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
+
+function(orvat_unity target)
+  if(NOT ORVAT_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVAT_UNITY_BATCH_SIZE})
+  # GCC takes the .cpp files a batch includes for headers and warns on each anonymous-namespace
+  # type they use; that warning is only meant for real headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ORVAT_UNITY_TARGETS ${target})
+endfunction()
+
+# Keeps the files of cmake/unity-skip.txt out of the batches of every unity target, and writes
+# each unity target's sources to <build>/unity-targets/<target>.txt for the unity_names test.
+# Called once, after every target is declared.
+function(orvat_apply_unity_skips)
+  get_property(_targets GLOBAL PROPERTY ORVAT_UNITY_TARGETS)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity-skip.txt _lines)
+  set(_skips "")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "#.*" "" _line "${_line}")
+    string(STRIP "${_line}" _line)
+    if(_line)
+      if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${_line})
+        message(FATAL_ERROR "cmake/unity-skip.txt names ${_line}, which does not exist")
+      endif()
+      list(APPEND _skips ${CMAKE_SOURCE_DIR}/${_line})
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/unity-targets)
+  foreach(_t IN LISTS _targets)
+    if(_skips)
+      set_source_files_properties(${_skips} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/unity-targets/${_t}.txt
+         CONTENT "$<TARGET_PROPERTY:${_t},SOURCE_DIR>\n$<JOIN:$<TARGET_PROPERTY:${_t},SOURCES>,\n>\n")
+  endforeach()
 endfunction()

@@ -26,12 +26,12 @@ TFWMOBericht_ReadDeclRetour* FWMOBericht_ReadDeclRetour = nullptr;
 
 namespace {
 
-int Message(const QString& text, int dlgType) {
+int Wmo325ReaderMessage(const QString& text, int dlgType) {
     if (FMess) return FMess->Message(text, dlgType);
     return ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
 }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& Wmo325ReaderWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
@@ -44,7 +44,7 @@ QString TextOf(const xml::Node& Root, std::initializer_list<const char*> path) {
 }
 
 // A total in whole cents with its "DebetCredit" as euros; Current when the total is missing.
-db::Currency Amount(const xml::Node& Parent, db::Currency Current) {
+db::Currency Wmo325ReaderAmount(const xml::Node& Parent, db::Currency Current) {
     if (Parent.IsNull()) return Current;
     const xml::Node bedrag = Parent.Child(QStringLiteral("TotaalBedrag"));
     if (bedrag.IsNull()) return Current;
@@ -122,12 +122,12 @@ int TFWMOBericht_ReadDeclRetour::ReadIn() {
                 doc = xml::Document::Parse(data);
             } catch (const std::exception& e) {
                 if (FData) FData->SysLog(1, QStringLiteral("<TFWMOBericht_ReadDeclRetour.ReadIn>: ") + QString::fromUtf8(e.what()));
-                Message(QStringLiteral("Het bestand \"%1\" is geen leesbaar bericht.").arg(QDir::toNativeSeparators(file)), 1);
+                Wmo325ReaderMessage(QStringLiteral("Het bestand \"%1\" is geen leesbaar bericht.").arg(QDir::toNativeSeparators(file)), 1);
                 continue;
             }
             Step();
             if (!IsAnswerCode(TFObj_WMO::GetBerichtCode(doc.Root()))) {
-                Message(QStringLiteral("Dit bericht is geen declaratie retourbericht!"), 1);
+                Wmo325ReaderMessage(QStringLiteral("Dit bericht is geen declaratie retourbericht!"), 1);
                 continue;
             }
             // Each answer reports only its own declaration's lines.
@@ -199,7 +199,7 @@ bool TFWMOBericht_ReadDeclRetour::FromItsMunicipality(const xml::Node& Root) {
     const QString gemCode = QWMO->FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
     if (!gemCode.isEmpty() && afzender == wmobericht::FormatGemCode(gemCode)) return true;
     WrongSender = true;
-    Message(QStringLiteral("Het declaratie-retourbericht (") + source_ + QStringLiteral(") komt van gemeente ") + afzender +
+    Wmo325ReaderMessage(QStringLiteral("Het declaratie-retourbericht (") + source_ + QStringLiteral(") komt van gemeente ") + afzender +
                 QStringLiteral(", maar declaratie ") + WMO_Mess.WMOId + QStringLiteral(" is ingediend bij gemeente ") +
                 wmobericht::FormatGemCode(gemCode) + QStringLiteral(". Het bericht is niet verwerkt."),
             1);
@@ -233,7 +233,7 @@ int TFWMOBericht_ReadDeclRetour::Apply(const xml::Node& Root, const QString& Tex
     }
     FData->FlushDeferredLog();
     if (own)
-        Message(QStringLiteral("Het declaratie-retourbericht (") + Source +
+        Wmo325ReaderMessage(QStringLiteral("Het declaratie-retourbericht (") + Source +
                     QStringLiteral(") kon niet verwerkt worden. Er is niets gewijzigd; lees het bericht opnieuw in "
                                    "als de oorzaak verholpen is."),
                 1);
@@ -247,11 +247,11 @@ bool TFWMOBericht_ReadDeclRetour::Failing() const {
 
 int TFWMOBericht_ReadDeclRetour::ApplyAnswer(const xml::Node& Root, const QString& Text, const QString& Source) {
     int result = 5;
-    if (!Wmo().CheckBerichtVersie(Root, 3, 2)) return result;
+    if (!Wmo325ReaderWmo().CheckBerichtVersie(Root, 3, 2)) return result;
     const QString agb = TFWMOBericht_GenBericht::AGBCode();
     const QString ontvanger = TextOf(Root, {"Header", "Ontvanger"});
     if (ontvanger.isEmpty() || ontvanger != agb) {
-        Message((FSettings ? FSettings->BdrNaam() : QString()) + QStringLiteral(" (") + agb +
+        Wmo325ReaderMessage((FSettings ? FSettings->BdrNaam() : QString()) + QStringLiteral(" (") + agb +
                     QStringLiteral(") is niet de juiste ontvanger voor dit bericht (") + Source + QStringLiteral(")."),
                 1);
         return result;
@@ -267,7 +267,7 @@ int TFWMOBericht_ReadDeclRetour::ApplyAnswer(const xml::Node& Root, const QStrin
         }
         return result;
     }
-    const QString codeStr = Wmo().GetRetourcodeStr(BerichtRetourCode);
+    const QString codeStr = Wmo325ReaderWmo().GetRetourcodeStr(BerichtRetourCode);
     const bool done = RejectAll(Root, codeStr);
     if (WrongSender) return 0;
     AfkeurStr = QStringLiteral("Het declaratie-retour bericht bevat de volgende foutcode: ") + codeStr +
@@ -280,14 +280,14 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
     Step();
     const xml::Node antwoord = Root.Child(QStringLiteral("DeclaratieAntwoord"));
     if (!antwoord.IsNull()) {
-        WMO_Mess.IngediendBedrag = Amount(antwoord.Child(QStringLiteral("TotaalIngediendBedrag")), WMO_Mess.IngediendBedrag);
-        WMO_Mess.ToegekendBedrag = Amount(antwoord.Child(QStringLiteral("TotaalToegekendBedrag")), WMO_Mess.ToegekendBedrag);
+        WMO_Mess.IngediendBedrag = Wmo325ReaderAmount(antwoord.Child(QStringLiteral("TotaalIngediendBedrag")), WMO_Mess.IngediendBedrag);
+        WMO_Mess.ToegekendBedrag = Wmo325ReaderAmount(antwoord.Child(QStringLiteral("TotaalToegekendBedrag")), WMO_Mess.ToegekendBedrag);
     }
     WMO_Mess.BerichtId = TextOf(Root, {"Header", "BerichtIdentificatie", "Identificatie"});
     const QString identity = TextOf(Root, {"Header", "DeclaratieIdentificatie", "Identificatie"});
     if (!OpenDeclaration(Root)) {
         WMO_Mess.WMOId = identity.isEmpty() ? QStringLiteral("0") : identity;
-        Message(QStringLiteral("Fout opgetreden bij het inlezen van declaratie retourbericht ") + WMO_Mess.WMOId +
+        Wmo325ReaderMessage(QStringLiteral("Fout opgetreden bij het inlezen van declaratie retourbericht ") + WMO_Mess.WMOId +
                     QStringLiteral(". Deze declaratie is niet aanwezig in orvat. "),
                 1);
         return 5;
@@ -296,7 +296,7 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
     WMO_Mess.WMOId = QString::number(wmoId);
     if (!FromItsMunicipality(Root)) return 0;
     if (QWMO->FieldByName(QStringLiteral("Status")).AsInteger() != 1) {
-        Message(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
+        Wmo325ReaderMessage(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
                     QStringLiteral(" moet \"Ingediend\" om het retourbericht te kunnen verwerken."),
                 2);
         return 0;
@@ -329,7 +329,7 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
     }
     // The invoice is made of the lines as they are now.
     OpenLines();
-    FactBedrag = Wmo().MakeNewFact(*QWMO, *QReg);
+    FactBedrag = Wmo325ReaderWmo().MakeNewFact(*QWMO, *QReg);
     int result = 1;
     if ((Cents(FactBedrag) - Cents(WMO_Mess.ToegekendBedrag)).Abs() > db::Currency::FromInt(1))
         result = 3;
@@ -374,8 +374,8 @@ void TFWMOBericht_ReadDeclRetour::GiveHoursBack() {
             if (credited <= 0) return;
             const int oIdent = f("O_Ident").AsInteger();
             gen.SetDeclared(f("BeginDate").AsDateTime(), f("EndDate").AsDateTime(), f("Client_Id").AsInteger(),
-                            Wmo().GetProduct(oIdent), f("Ind_Id").AsInteger(), credited, Wmo().ReisTijdInDecl(oIdent),
-                            Wmo().IndTijdInDecl(oIdent),
+                            Wmo325ReaderWmo().GetProduct(oIdent), f("Ind_Id").AsInteger(), credited, Wmo325ReaderWmo().ReisTijdInDecl(oIdent),
+                            Wmo325ReaderWmo().IndTijdInDecl(oIdent),
                             TFObj_WMO::EhToHours(f("Eenheid").AsInteger(), f("ProdAantal").AsFloat()));
             TFWMO_GenDecl::SetCredited(credited, f("WMO_Id").AsInteger(), false);
         } else {
@@ -418,7 +418,7 @@ void TFWMOBericht_ReadDeclRetour::FileAnswer(const QString& Text) {
                                        QStringLiteral(".xml"));
     TFCvsComProc::MakeFile(path, Text);
     if (!QFile::exists(path)) {
-        Message(QStringLiteral("Het retourbericht kon niet opgeslagen worden bij declaratie ") + QString::number(wmoId) + u'.', 1);
+        Wmo325ReaderMessage(QStringLiteral("Het retourbericht kon niet opgeslagen worden bij declaratie ") + QString::number(wmoId) + u'.', 1);
         return;
     }
     if (!FEditDoc) FEditDoc = new TFEditDoc;
@@ -451,5 +451,5 @@ QString TFWMOBericht_ReadDeclRetour::ReportText(int Result) const {
 void TFWMOBericht_ReadDeclRetour::ShowReport(int Result) {
     const QString text = ReportText(Result);
     if (text.isEmpty()) return;
-    Message(text, Result == 1 ? 2 : Result == 4 ? 1 : 0);
+    Wmo325ReaderMessage(text, Result == 1 ? 2 : Result == 4 ? 1 : 0);
 }

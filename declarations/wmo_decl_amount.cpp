@@ -18,21 +18,21 @@ using gendecl::Write;
 
 namespace {
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& WmoDeclAmountWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
-TFCvsComProc& ComProc() {
+TFCvsComProc& WmoDeclAmountComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
 
-const db::Field& F(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
-int Int(const db::Dataset& Q, const char* name) { return F(Q, name).AsInteger(); }
-double Dbl(const db::Dataset& Q, const char* name) { return F(Q, name).AsFloat(); }
-QString Str(const db::Dataset& Q, const char* name) { return F(Q, name).AsString(); }
-QDate Date(const db::Dataset& Q, const char* name) { return F(Q, name).AsDate(); }
-db::Currency Money(const db::Field& f) {
+const db::Field& WmoDeclAmountF(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+int WmoDeclAmountInt(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsInteger(); }
+double Dbl(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsFloat(); }
+QString Str(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsString(); }
+QDate WmoDeclAmountDate(const db::Dataset& Q, const char* name) { return WmoDeclAmountF(Q, name).AsDate(); }
+db::Currency WmoDeclAmountMoney(const db::Field& f) {
     return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString());
 }
 
@@ -80,7 +80,7 @@ struct Stretch {
     QDateTime B, E;
 };
 Stretch StretchOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
-    Stretch s{Date(Q, "BeginDate"), Date(Q, "EndDate"), {}, {}};
+    Stretch s{WmoDeclAmountDate(Q, "BeginDate"), WmoDeclAmountDate(Q, "EndDate"), {}, {}};
     s.B = std::max(QDateTime(s.indBegin, QTime(0, 0)), MonthStart);
     s.E = std::min(QDateTime(s.indEnd, QTime(0, 0)), MonthEnd);
     return s;
@@ -96,8 +96,8 @@ struct TimeFields {
 };
 TimeFields TimeFieldsOf(const db::Dataset& Q, const QDateTime& MonthStart, const QDateTime& MonthEnd) {
     const Stretch s = StretchOf(Q, MonthStart, MonthEnd);
-    return {Int(Q, "IndIdent"), Int(Q, "clIdent"), Int(Q, "Opdr_Id"), Int(Q, "product"), Int(Q, "Eh"), Int(Q, "Frequentie"),
-            Int(Q, "O_Ident"), Dbl(Q, "Volume"), Int(Q, "ReisTijdDeclareren") != 0, Int(Q, "IndirecteTijdDecl") != 0,
+    return {WmoDeclAmountInt(Q, "IndIdent"), WmoDeclAmountInt(Q, "clIdent"), WmoDeclAmountInt(Q, "Opdr_Id"), WmoDeclAmountInt(Q, "product"), WmoDeclAmountInt(Q, "Eh"), WmoDeclAmountInt(Q, "Frequentie"),
+            WmoDeclAmountInt(Q, "O_Ident"), Dbl(Q, "Volume"), WmoDeclAmountInt(Q, "ReisTijdDeclareren") != 0, WmoDeclAmountInt(Q, "IndirecteTijdDecl") != 0,
             s.indBegin, s.indEnd, s.B, s.E};
 }
 
@@ -107,7 +107,7 @@ double Days(const QDateTime& B, const QDateTime& E) {
     return E.date() < B.date() ? 0 : double(B.date().daysTo(E.date()) + 1);
 }
 
-QString Dmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString WmoDeclAmountDmy(const QDateTime& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // Why the line of the indication row cannot be declared; empty when it can.
 QString LineError(const db::Dataset& Q) {
@@ -155,12 +155,12 @@ db::Currency TFWMO_GenDecl::LineRate(db::Currency Tarief, int TariefEh, int Line
 // --- The open registered hours ------------------------------------------------------------------
 
 double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate, const QDateTime& EDate, int Eenheid) {
-    const QString uren = Uren(Int(QRep, "IndirecteTijdDecl") != 0, Int(QRep, "ReisTijdDeclareren") != 0);
-    const db::Params params{{QStringLiteral("Client"), Int(QRep, "clIdent")},
-                            {QStringLiteral("Product"), Int(QRep, "product")},
+    const QString uren = Uren(WmoDeclAmountInt(QRep, "IndirecteTijdDecl") != 0, WmoDeclAmountInt(QRep, "ReisTijdDeclareren") != 0);
+    const db::Params params{{QStringLiteral("Client"), WmoDeclAmountInt(QRep, "clIdent")},
+                            {QStringLiteral("Product"), WmoDeclAmountInt(QRep, "product")},
                             {QStringLiteral("B"), BDate.date()},
                             {QStringLiteral("E"), EDate.date()},
-                            {QStringLiteral("Ind"), Int(QRep, "IndIdent")}};
+                            {QStringLiteral("Ind"), WmoDeclAmountInt(QRep, "IndIdent")}};
     const QString where = QStringLiteral(" where Client_Id=:Client and Product=:Product and Datum>=:B and Datum<=:E and ");
     db::Query q(&gendecl::Conn());
     Read(q,
@@ -180,7 +180,7 @@ double TFWMO_GenDecl::CalcInzet(const db::Dataset& QRep, const QDateTime& BDate,
 
 void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     Run& r = *run_;
-    if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return;
+    if ((WmoDeclAmountInt(Q, "Volwassen") == 0) != r.IsJeugd) return;
     const auto [indId, clientId, opdr, product, eh, freq, o, volume, reis, indirect, indBegin, indEnd, B, E] =
         TimeFieldsOf(Q, r.MonthStart, r.MonthEnd);
 
@@ -193,26 +193,26 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
         double q = 0;
     };
     std::vector<Part> parts;
-    const bool byVolume = Int(Q, "Decl_Ind") != 0;
+    const bool byVolume = WmoDeclAmountInt(Q, "Decl_Ind") != 0;
     QList<QDate> starts{B.date()};
     db::Query qt(&gendecl::Conn());
     Read(qt,
          QStringLiteral("select distinct StartDatum from product_tarief where Product=9 and Source_Id=:O and "
                         "StartDatum>:B and StartDatum<=:E order by StartDatum"),
-         {{QStringLiteral("O"), Int(Q, "O_Ident")}, {QStringLiteral("B"), B.date()}, {QStringLiteral("E"), E.date()}});
+         {{QStringLiteral("O"), WmoDeclAmountInt(Q, "O_Ident")}, {QStringLiteral("B"), B.date()}, {QStringLiteral("E"), E.date()}});
     for (qt.First(); !qt.Eof(); qt.Next()) starts << qt.FieldByName(QStringLiteral("StartDatum")).AsDate();
     for (int i = 0; i < starts.size(); ++i) {
         Part p{i == 0 ? B : QDateTime(starts[i], QTime(0, 0)),
                i + 1 < starts.size() ? QDateTime(starts[i + 1].addDays(-1), QTime(0, 0)) : E, {}, 0, 0};
         db::Currency stuks;
-        Wmo().GetTarief(starts[i], Int(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
+        WmoDeclAmountWmo().GetTarief(starts[i], WmoDeclAmountInt(Q, "O_Ident"), p.tarief, stuks, p.tarEh);
         if (!byVolume) p.q = CalcInzet(Q, p.B, p.E, eh);
         parts.push_back(p);
     }
 
     double q = 0;
     if (byVolume) {
-        if (!Wmo().DeclExist(indId, r.MonthStart.date().month(), r.MonthStart.date().year())) {
+        if (!WmoDeclAmountWmo().DeclExist(indId, r.MonthStart.date().month(), r.MonthStart.date().year())) {
             switch (freq) {
                 case 1: q = volume * Days(B, E); break;
                 case 2: q = volume * Days(B, E) / 7; break;
@@ -236,9 +236,9 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
     }
     if (!(q > 0)) return;
     const double t = TFObj_WMO::HoursToEh(eh, 1.0 / 60.0);
-    const QString name = ComProc().GetClientName(clientId);
+    const QString name = WmoDeclAmountComProc().GetClientName(clientId);
     const QString nr = Str(Q, "ToewijzingNummer");
-    const QString period = QStringLiteral(" (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) + u')';
+    const QString period = QStringLiteral(" (over periode ") + WmoDeclAmountDmy(B) + QStringLiteral(" t/m ") + WmoDeclAmountDmy(E) + u')';
     const db::Params indParam{{QStringLiteral("Id"), indId}};
     // A line with an error is no claim: it holds no hours, they stay open to be declared again.
     const bool lineError = !LineError(Q).isEmpty();
@@ -263,16 +263,16 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
 
     if (freq == 6) {
         const double aantal = Dbl(Q, "Aantal");
-        const double declared = Wmo().Declared(indId, opdr, eh);
+        const double declared = WmoDeclAmountWmo().Declared(indId, opdr, eh);
         const double excess = declared + q - aantal;
         double a = q;
         QString remark;
         if (excess > t) {
             a = aantal - declared;
-            if (Int(Q, "Vol") == 0) {
+            if (WmoDeclAmountInt(Q, "Vol") == 0) {
                 db::Query qb(&gendecl::Conn());
                 const double used = TFObj_WMO::HoursToEh(
-                    eh, Wmo().GetUsedBundel(qb, clientId, indId, opdr, product, Int(Q, "O_Ident"), indBegin, indEnd));
+                    eh, WmoDeclAmountWmo().GetUsedBundel(qb, clientId, indId, opdr, product, WmoDeclAmountInt(Q, "O_Ident"), indBegin, indEnd));
                 if (used > aantal + t) {
                     remark = QStringLiteral("WMO/JW declaratie: Client ") + name + QStringLiteral(": Van de bundel van Toewijzing ") +
                              nr + QStringLiteral(" is ") + QString::number(excess, 'f', 0) + u' ' + UnitText(eh) +
@@ -297,7 +297,7 @@ void TFWMO_GenDecl::DeclareTimeProduct(const db::Dataset& Q) {
         limit = volume * Days(B, E);
     } else if (freq == 2) {
         limit = volume * TFObj_WMO::NrOfWeeks(B.date(), E.date());
-        const double declared = Wmo().Declared(indId, opdr, eh);
+        const double declared = WmoDeclAmountWmo().Declared(indId, opdr, eh);
         const double total = volume * TFObj_WMO::NrOfWeeks(indBegin, indEnd);
         if (declared + limit > total) limit = total - declared;
     }
@@ -335,10 +335,10 @@ const GenTariff* TariffOn(const std::vector<GenTariff>& tariffs, const QDate& Da
 bool TFWMO_GenDecl::PlanTimeProduct(const db::Dataset& Q) {
     Run& r = *run_;
     GenBatch& b = *r.Batch;
-    if ((Int(Q, "Volwassen") == 0) != r.IsJeugd) return true;
+    if ((WmoDeclAmountInt(Q, "Volwassen") == 0) != r.IsJeugd) return true;
     const auto [indId, clientId, opdr, product, eh, freq, o, volume, reis, indirect, indBegin, indEnd, B, E] =
         TimeFieldsOf(Q, r.MonthStart, r.MonthEnd);
-    if (freq == 6 || Int(Q, "Decl_Ind") != 0) return false;
+    if (freq == 6 || WmoDeclAmountInt(Q, "Decl_Ind") != 0) return false;
     ReadBudgets();
     if (r.Budgets.value(Str(Q, "ToewijzingNummer")) > db::Currency()) return false;
     LoadBatch();
@@ -488,7 +488,7 @@ void TFWMO_GenDecl::ReadBudgets() {
     Read(qb, QStringLiteral("select ToewijzingNummer, Budget from indhistory where Deleted=0 and Budget<>0 order by Ident"), {});
     for (qb.First(); !qb.Eof(); qb.Next()) {
         const QString nr = qb.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
-        if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, Money(qb.FieldByName(QStringLiteral("Budget"))));
+        if (!r.Budgets.contains(nr)) r.Budgets.insert(nr, WmoDeclAmountMoney(qb.FieldByName(QStringLiteral("Budget"))));
     }
     r.BudgetsRead = true;
 }
@@ -500,14 +500,14 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
     const QString nr = Str(Q, "ToewijzingNummer");
     const db::Currency budget = r.Budgets.value(nr);
     if (!(budget > db::Currency())) return Aantal;
-    const int eh = Int(Q, "Eh");
+    const int eh = WmoDeclAmountInt(Q, "Eh");
     const db::Currency rate = TFObj_WMO::EhToHoursTarief(TariefEh, Tarief);
     // A free product spends nothing: there is nothing to cut, and no rate to divide by.
     if (!(rate > db::Currency())) return Aantal;
     db::Query qs(&gendecl::Conn());
     Read(qs, QStringLiteral("select coalesce(sum(FactuurBedrag), 0) as S from wmoreg where Error=0 and ToewijzingNummer=:Nr"),
          {{QStringLiteral("Nr"), nr}});
-    const db::Currency spent = Money(qs.FieldByName(QStringLiteral("S")));
+    const db::Currency spent = WmoDeclAmountMoney(qs.FieldByName(QStringLiteral("S")));
     // In whole minutes and cents: exactly the budget is not over it.
     const qint64 minutes = Minutes(eh, Aantal);
     if (!(spent + rate.MulDiv(minutes, 60, 2) > budget)) return Aantal;
@@ -515,13 +515,13 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
     qint64 newMinutes = left.Raw() * 60 / rate.Raw();
     while (newMinutes > 0 && rate.MulDiv(newMinutes, 60, 2) > left) --newMinutes;
     const double cut = double(minutes - newMinutes) / 60;
-    Notify(Int(Q, "clIdent"),
-           QStringLiteral("WMO/JW declaratie: Client ") + ComProc().GetClientName(Int(Q, "clIdent")) +
+    Notify(WmoDeclAmountInt(Q, "clIdent"),
+           QStringLiteral("WMO/JW declaratie: Client ") + WmoDeclAmountComProc().GetClientName(WmoDeclAmountInt(Q, "clIdent")) +
                QStringLiteral(": Van de generieke Toewijzing ") + nr + QStringLiteral(" is ") +
                QString::number(cut, 'f', 1).replace(u'.', u',') + QStringLiteral(" uren (") + TFCvsComProc::HrsToStr(cut) +
-               QStringLiteral(") niet gedeclareerd (over periode ") + Dmy(B) + QStringLiteral(" t/m ") + Dmy(E) +
+               QStringLiteral(") niet gedeclareerd (over periode ") + WmoDeclAmountDmy(B) + QStringLiteral(" t/m ") + WmoDeclAmountDmy(E) +
                QStringLiteral(") omdat het budget op is."));
-    Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), {{QStringLiteral("Id"), Int(Q, "IndIdent")}});
+    Write(QStringLiteral("Update indhistory Set Vol=1 where Ident=:Id"), {{QStringLiteral("Id"), WmoDeclAmountInt(Q, "IndIdent")}});
     return TFObj_WMO::HoursToEh(eh, double(newMinutes) / 60);
 }
 
@@ -529,21 +529,21 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
 
 void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
     Run& r = *run_;
-    const int indId = Int(Q, "IndIdent");
-    const int opdr = Int(Q, "Opdr_Id");
-    const int eh = Int(Q, "Eh");
-    const int freq = Int(Q, "Frequentie");
+    const int indId = WmoDeclAmountInt(Q, "IndIdent");
+    const int opdr = WmoDeclAmountInt(Q, "Opdr_Id");
+    const int eh = WmoDeclAmountInt(Q, "Eh");
+    const int freq = WmoDeclAmountInt(Q, "Frequentie");
     const double volume = Dbl(Q, "Volume");
     const auto [indBegin, indEnd, B, E] = StretchOf(Q, r.MonthStart, r.MonthEnd);
     if (E.date() < indBegin || B.date() > indEnd) return;
 
     db::Currency per;
     if (eh == 83) {
-        per = Money(F(Q, "Volume"));
+        per = WmoDeclAmountMoney(WmoDeclAmountF(Q, "Volume"));
     } else {
         db::Currency tarief;
         int tarEh = 0;
-        Wmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), Int(Q, "O_Ident"), tarief, per, tarEh);
+        WmoDeclAmountWmo().GetTarief(TFCvsComProc::MidDate(B, E).date(), WmoDeclAmountInt(Q, "O_Ident"), tarief, per, tarEh);
     }
     const QDate ms = r.MonthStart.date();
     const auto sameMonth = [&](const QDate& d) { return d.year() == ms.year() && d.month() == ms.month(); };
@@ -551,12 +551,12 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
     if (freq == 6) {
         const double startPerc = Dbl(Q, "StartDeclPerc");
         const double eindPerc = Dbl(Q, "EindDeclPerc");
-        if (sameMonth(indBegin) && Int(Q, "StartDecl_Id") == 0 && startPerc != 0) {
+        if (sameMonth(indBegin) && WmoDeclAmountInt(Q, "StartDecl_Id") == 0 && startPerc != 0) {
             const int line = InsertDeclLine(Q, opdr, eh, eh, startPerc / 100, per, B, E, {});
             Write(QStringLiteral("Update indhistory Set StartDecl_Id=:Line where Ident=:Id"),
                   {{QStringLiteral("Line"), line}, {QStringLiteral("Id"), indId}});
         }
-        if (sameMonth(indEnd) && Int(Q, "EindDecl_Id") == 0 && eindPerc != 0) {
+        if (sameMonth(indEnd) && WmoDeclAmountInt(Q, "EindDecl_Id") == 0 && eindPerc != 0) {
             double s = eindPerc / 100;
             if (startPerc + eindPerc != 100) {
                 if (eh == 83) {
@@ -578,13 +578,13 @@ void TFWMO_GenDecl::DeclarePeriodProduct(const db::Dataset& Q) {
         return;
     }
 
-    if (Wmo().DeclExist(indId, ms.month(), ms.year())) return;
+    if (WmoDeclAmountWmo().DeclExist(indId, ms.month(), ms.year())) return;
     const int weeks = TFObj_WMO::NrOfZondagen(B.date(), E.date()) +
                       (E.date() == indEnd && E.date().dayOfWeek() != Qt::Sunday ? 1 : 0);
     bool monthAllowed = true;
     if (freq == 4) {
         int dag = 0;
-        Wmo().GetDeclDag(TFCvsComProc::MidDate(r.MonthStart, r.MonthEnd).date(), Int(Q, "O_Ident"), dag);
+        WmoDeclAmountWmo().GetDeclDag(TFCvsComProc::MidDate(r.MonthStart, r.MonthEnd).date(), WmoDeclAmountInt(Q, "O_Ident"), dag);
         if (dag != 0)
             monthAllowed = (indBegin < ms || indBegin.day() <= dag) &&
                            (indEnd >= r.MonthEnd.date() || indEnd.day() >= dag + 1);
@@ -611,8 +611,8 @@ QVariantList TFWMO_GenDecl::LineValues(const db::Dataset& Q, int IndEh, int Tari
     const db::Currency prodAantal =
         db::Currency::FromDouble(TFObj_WMO::IsTijdInd(IndEh) ? std::nearbyint(quantity) : quantity);
     const QString errorMsg = LineError(Q);
-    const db::Field& geb = F(Q, "Gebdatum");
-    return {Int(Q, "clIdent"),
+    const db::Field& geb = WmoDeclAmountF(Q, "Gebdatum");
+    return {WmoDeclAmountInt(Q, "clIdent"),
             Str(Q, "Bsn"),
             geb.IsNull() ? QVariant(QDateTime(QDate(2000, 1, 1), QTime(0, 0))) : QVariant(geb.AsDateTime()),
             Str(Q, "Geslacht"),
@@ -624,14 +624,14 @@ QVariantList TFWMO_GenDecl::LineValues(const db::Dataset& Q, int IndEh, int Tari
             Str(Q, "Postcode"),
             Str(Q, "HuisNr"),
             Str(Q, "HuisNrToev"),
-            Int(Q, "Overleden") == 1 ? 1 : 0,
+            WmoDeclAmountInt(Q, "Overleden") == 1 ? 1 : 0,
             Str(Q, "ToewijzingNummer"),
             Str(Q, "ProdCat"),
-            Int(Q, "O_Ident"),
-            Int(Q, "BB_Ident"),
+            WmoDeclAmountInt(Q, "O_Ident"),
+            WmoDeclAmountInt(Q, "BB_Ident"),
             Str(Q, "ProdCode"),
-            Int(Q, "Frequentie"),
-            Int(Q, "IndIdent"),
+            WmoDeclAmountInt(Q, "Frequentie"),
+            WmoDeclAmountInt(Q, "IndIdent"),
             B,
             E,
             lineEh,

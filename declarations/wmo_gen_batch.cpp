@@ -21,7 +21,7 @@ constexpr int kClientsPerRead = 2000;
 constexpr int kLinesPerInsert = 100;
 constexpr int kMarksPerUpdate = 400;
 
-db::Currency Money(const db::Field& f) { return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString()); }
+db::Currency WmoGenBatchMoney(const db::Field& f) { return f.IsNull() ? db::Currency() : db::Currency::FromString(f.AsString()); }
 
 // Millionths as the decimal text the columns take.
 QString Micro(qint64 v) {
@@ -60,8 +60,8 @@ void TFWMO_GenDecl::ReadTariffs() {
                                  q.FieldByName(QStringLiteral("Eenheid")).AsInteger(),
                                  q.FieldByName(QStringLiteral("MaandDeclDag")).AsInteger(),
                                  q.FieldByName(QStringLiteral("StartDatum")).AsDate(),
-                                 Money(q.FieldByName(QStringLiteral("Tarief"))),
-                                 Money(q.FieldByName(QStringLiteral("StuksBedrag")))});
+                                 WmoGenBatchMoney(q.FieldByName(QStringLiteral("Tarief"))),
+                                 WmoGenBatchMoney(q.FieldByName(QStringLiteral("StuksBedrag")))});
     }
     r.TariffsRead = true;
 }

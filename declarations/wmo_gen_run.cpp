@@ -35,10 +35,10 @@ QDate TFWMO_GenDecl::today_;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString WmoGenRunWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // DlgType as TFMess: 0 warning, 1 error, 2 information.
-void Say(const QString& text, int dlgType) {
+void WmoGenRunSay(const QString& text, int dlgType) {
     if (FMess)
         FMess->Message(text, dlgType);
     else
@@ -89,7 +89,7 @@ protected:
     bool CanAccept() override {
         const QString error = check ? check() : QString();
         if (error.isEmpty()) return true;
-        Say(error, 1);
+        WmoGenRunSay(error, 1);
         return false;
     }
 };
@@ -290,11 +290,11 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
         locked = Read(qLock, QStringLiteral("select GET_LOCK(") + kLockName + QStringLiteral(", 0) as L"), {}) &&
                  qLock.FieldByName(QStringLiteral("L")).AsInteger() == 1;
     } catch (const std::exception& e) {
-        FData->SysLog(1, Where + QStringLiteral(": ") + What(e));
+        FData->SysLog(1, Where + QStringLiteral(": ") + WmoGenRunWhat(e));
     }
     if (!locked) {
         running_ = false;
-        Say(LockedText(), 0);
+        WmoGenRunSay(LockedText(), 0);
         return false;
     }
     Run run;
@@ -309,7 +309,7 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
         Work();
     } catch (const std::exception& e) {
         failed = true;
-        failure = What(e);
+        failure = WmoGenRunWhat(e);
     }
     FProgress->Stop();
     run_ = nullptr;
@@ -323,13 +323,13 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     FData->FlushDeferredLog();
     if (failed) {
         FData->SysLog(1, Where + QStringLiteral(": ") + failure);
-        Say(QStringLiteral("Het genereren van de declaratie is afgebroken: ") + failure +
+        WmoGenRunSay(QStringLiteral("Het genereren van de declaratie is afgebroken: ") + failure +
                 QStringLiteral("\rWat al gedeclareerd was blijft bewaard; de laatste cliënt is niet gedeclareerd."),
             1);
         return false;
     }
-    if (SayNothingFound && !run.DeclaratieFound) Say(QStringLiteral("Geen geldige declaraties gevonden."), 2);
-    if (run.Opm) Say(QStringLiteral("Er is een Opmerking gegenereerd bij deze declaratie (zie tabblad Opmerkingen)."), 0);
+    if (SayNothingFound && !run.DeclaratieFound) WmoGenRunSay(QStringLiteral("Geen geldige declaraties gevonden."), 2);
+    if (run.Opm) WmoGenRunSay(QStringLiteral("Er is een Opmerking gegenereerd bij deze declaratie (zie tabblad Opmerkingen)."), 0);
     return run.Opm;
 }
 
@@ -413,7 +413,7 @@ bool TFWMO_GenDecl::RunRegel(int WMOId, int ClientId) {
                        // Only a declaration not yet sent takes more lines: a sent one is the
                        // commissioner's, and an added line would never be claimed or answered.
                        if (run_->QWork.FieldByName(QStringLiteral("Status")).AsInteger() != 0) {
-                           Say(NotAddedText(), 1);
+                           WmoGenRunSay(NotAddedText(), 1);
                            run_->DeclaratieFound = true;  // told already
                            return;
                        }
@@ -476,9 +476,9 @@ void TFWMO_GenDecl::ClientList(const QList<int>& Clients) {
             GenerateOpdr(opdr, client);
         } catch (const std::exception& e) {
             FData->FlushDeferredLog();
-            FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.GenerateOpdr>: ") + What(e));
-            Say(QStringLiteral("De declaratie van cliënt ") + QString::number(client) +
-                    QStringLiteral(" is niet aangemaakt: ") + What(e),
+            FData->SysLog(1, QStringLiteral("<TFWMO_GenDecl.GenerateOpdr>: ") + WmoGenRunWhat(e));
+            WmoGenRunSay(QStringLiteral("De declaratie van cliënt ") + QString::number(client) +
+                    QStringLiteral(" is niet aangemaakt: ") + WmoGenRunWhat(e),
                 1);
         }
     }
@@ -556,7 +556,7 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
 
 void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {
     if (Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString().trimmed().isEmpty()) {
-        Say(QStringLiteral("Toerwijzingnummer van Client ") + Q.FieldByName(QStringLiteral("Achternaam")).AsString() +
+        WmoGenRunSay(QStringLiteral("Toerwijzingnummer van Client ") + Q.FieldByName(QStringLiteral("Achternaam")).AsString() +
                 QStringLiteral(" is niet gevuld. Declaratie voor deze Client wordt niet aangemaakt!"),
             1);
         return;
@@ -637,11 +637,11 @@ int TFWMO_GenDecl::RunCrediet(int WMOId, int RegId) {
                     throw std::runtime_error("De declaratieregel is niet gevonden.");
                 const int crediet = q.FieldByName(QStringLiteral("Crediet")).AsInteger();
                 if (crediet == 1) {
-                    Say(QStringLiteral("Deze declaratieregel is al gecrediteerd; er is geen creditdeclaratie aangemaakt."), 0);
+                    WmoGenRunSay(QStringLiteral("Deze declaratieregel is al gecrediteerd; er is geen creditdeclaratie aangemaakt."), 0);
                     return;
                 }
                 if (crediet == 2) {
-                    Say(QStringLiteral("Dit is een creditregel; een creditregel kan niet gecrediteerd worden."), 0);
+                    WmoGenRunSay(QStringLiteral("Dit is een creditregel; een creditregel kan niet gecrediteerd worden."), 0);
                     return;
                 }
                 db::Transaction transaction(FData->DBConnection);
@@ -678,7 +678,7 @@ int TFWMO_GenDecl::RunCrediet(int WMOId, int RegId) {
             },
             false);
     if (newId != 0)
-        Say(QStringLiteral("Creditdeclaratie ") + QString::number(newId) + QStringLiteral(" is aangemaakt voor €") + amount +
+        WmoGenRunSay(QStringLiteral("Creditdeclaratie ") + QString::number(newId) + QStringLiteral(" is aangemaakt voor €") + amount +
                 u'.',
             2);
     return newId;

@@ -30,17 +30,17 @@ TFBibInstel* FBibInstel = nullptr;
 
 namespace {
 
-const QString kHelpTopic = QStringLiteral("Algemene_functies/Bibliotheekrechten_instellen");
+const QString kBibRechtenHelpTopic = QStringLiteral("Algemene_functies/Bibliotheekrechten_instellen");
 
 const char* const kPicker[] = {"Geen", "Lezen", "Lezen, Opslaan", "Lezen, Opslaan, Beheer"};
 
-QString LongName(const QString& alias) {
+QString BibRechtenLongName(const QString& alias) {
     return QStringLiteral("trim(replace(concat_ws(' ', coalesce(%1.Roepnaam, ''), coalesce(%1.NaamTV, ''), "
                           "coalesce(%1.Naam, '')), '  ', ' '))")
         .arg(alias);
 }
 
-void LogError(const char* where, const std::exception& e) {
+void BibRechtenLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
@@ -51,7 +51,7 @@ QString RegioFilter(const QString& field) {
 }
 
 // Runs the writes as one transaction: all of them or none. True when committed.
-bool InTransaction(const char* where, const std::function<bool()>& writes) {
+bool BibRechtenInTransaction(const char* where, const std::function<bool()>& writes) {
     if (!FData) return false;
     const int fails = FData->FailCount();
     try {
@@ -61,7 +61,7 @@ bool InTransaction(const char* where, const std::function<bool()>& writes) {
             return true;
         }
     } catch (const std::exception& e) {
-        LogError(where, e);
+        BibRechtenLogError(where, e);
     }
     return false;
 }
@@ -72,7 +72,7 @@ TFSetBibRecht* LevelPicker(QWidget*) {
     return FSetBibRecht;
 }
 
-void HookMenu(ui::DBGrid* grid, QMenu* menu) {
+void BibRechtenHookMenu(ui::DBGrid* grid, QMenu* menu) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
                      [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
@@ -85,12 +85,12 @@ QList<int> ToInts(const QVariantList& values) {
     return out;
 }
 
-QHBoxLayout* HostButtons(ui::Form* form, QPushButton** help, QPushButton** close) {
+QHBoxLayout* BibRechtenHostButtons(ui::Form* form, QPushButton** help, QPushButton** close) {
     *help = new QPushButton(QStringLiteral("Help"), form);
     (*help)->setObjectName(QStringLiteral("BHelp"));
     (*help)->setToolTip(QStringLiteral("Help informatie"));
     QObject::connect(*help, &QPushButton::clicked, form, [] {
-        if (FHelp) FHelp->ShowHelp(kHelpTopic);
+        if (FHelp) FHelp->ShowHelp(kBibRechtenHelpTopic);
     });
     *close = new QPushButton(QStringLiteral("Sluiten"), form);
     (*close)->setObjectName(QStringLiteral("BSluiten"));
@@ -186,7 +186,7 @@ TFrBibRechtSectie::TFrBibRechtSectie(QWidget* parent) : ui::Frame(parent) {
     ActVervangen =
         PopupSectie->addAction(QStringLiteral("Rechten vervangen"), this, &TFrBibRechtSectie::RechtenVervangenClick);
     connect(PopupSectie, &QMenu::aboutToShow, this, &TFrBibRechtSectie::UpdateSectieMenu);
-    HookMenu(GridSectie, PopupSectie);
+    BibRechtenHookMenu(GridSectie, PopupSectie);
     connect(GridSectie, &ui::DBGrid::rowDoubleClicked, this, [this](int) { SectieEditClick(); });
 
     PopupRechten = new QMenu(this);
@@ -208,7 +208,7 @@ TFrBibRechtSectie::TFrBibRechtSectie(QWidget* parent) : ui::Frame(parent) {
                             &TFrBibRechtSectie::DelRolClick);
     PopupRechten->addAction(QStringLiteral("Medewerkers-rechten  van alle medewerkers verwijderen"), this,
                             &TFrBibRechtSectie::DelAllClick);
-    HookMenu(GridRechten, PopupRechten);
+    BibRechtenHookMenu(GridRechten, PopupRechten);
     connect(GridRechten, &ui::DBGrid::rowDoubleClicked, this, [this](int) { WijzigenClick(); });
 
     connect(QBib, &db::Dataset::rowChanged, this, [this](int) {
@@ -291,7 +291,7 @@ void TFrBibRechtSectie::LoadRechten() {
                                  "from bib_recht br join medewerkers m on m.Ident = br.Medw_Id "
                                  "left join teams t on t.Ident = m.Team_Id left join rol r on r.Ident = m.Rol_Id "
                                  "where br.Sectie_Id = :Sectie")
-                          .arg(LongName(QStringLiteral("m")), bibrecht::ListTextSql(QStringLiteral("br.Recht"))) +
+                          .arg(BibRechtenLongName(QStringLiteral("m")), bibrecht::ListTextSql(QStringLiteral("br.Recht"))) +
                       RegioFilter(QStringLiteral("t.Regio_Id")) +
                       QStringLiteral(" order by t.Naam, m.Naam, m.Ident"),
                   {{QStringLiteral("Sectie"), CurrentSectie()}});
@@ -326,7 +326,7 @@ void TFrBibRechtSectie::SectieInsertClick() {
             QSectie->Locate(QStringLiteral("Ident"), sectie);
         }
     } catch (const std::exception& e) {
-        LogError("TFrBibRechtSectie.SectieInsertClick", e);
+        BibRechtenLogError("TFrBibRechtSectie.SectieInsertClick", e);
     }
     DBInit = false;
     LoadRechten();
@@ -338,7 +338,7 @@ void TFrBibRechtSectie::SectieEditClick() {
     try {
         FEditText->Edit(*QSectie, QStringLiteral("SectieNaam"), QStringLiteral("Sectie"));
     } catch (const std::exception& e) {
-        LogError("TFrBibRechtSectie.SectieEditClick", e);
+        BibRechtenLogError("TFrBibRechtSectie.SectieEditClick", e);
     }
 }
 
@@ -359,7 +359,7 @@ bool TFrBibRechtSectie::SectieDeleteClick() {
     }
     if (FMess->Message(naam + QStringLiteral(" verwijderen?"), 3, 1) != 6) return false;
     const db::Params p{{QStringLiteral("S"), sectie}};
-    const bool done = InTransaction("TFrBibRechtSectie.SectieDeleteClick", [&] {
+    const bool done = BibRechtenInTransaction("TFrBibRechtSectie.SectieDeleteClick", [&] {
         return FData->WriteQuery(QStringLiteral("Delete from bib_recht where Sectie_Id = :S"), p) &&
                FData->WriteQuery(QStringLiteral("Delete from bib_sectie where Ident = :S"), p);
     });
@@ -391,7 +391,7 @@ void TFrBibRechtSectie::RechtenPlakkenClick() {
                          FData->Query->FieldByName(QStringLiteral("Recht")).AsInteger()});
     }
     FData->Query->Close();
-    InTransaction("TFrBibRechtSectie.RechtenPlakkenClick", [&] {
+    BibRechtenInTransaction("TFrBibRechtSectie.RechtenPlakkenClick", [&] {
         for (const auto& [medw, recht] : rows)
             if (!FData->WriteQuery(QStringLiteral("Insert into bib_recht (Sectie_Id, Medw_Id, Recht) values (:S, :M, :R) "
                                                   "on duplicate key update Recht = greatest(Recht, :R2)"),
@@ -413,7 +413,7 @@ void TFrBibRechtSectie::RechtenVervangenClick() {
             3, 1) != 6)
         return;
     if (CopySectieId <= 0 || sectie <= 0 || sectie == CopySectieId) return;
-    InTransaction("TFrBibRechtSectie.RechtenVervangenClick", [&] {
+    BibRechtenInTransaction("TFrBibRechtSectie.RechtenVervangenClick", [&] {
         return FData->WriteQuery(QStringLiteral("Delete from bib_recht where Sectie_Id = :S"),
                                  {{QStringLiteral("S"), sectie}}) &&
                FData->WriteQuery(QStringLiteral("Insert into bib_recht (Sectie_Id, Medw_Id, Recht) select :S, Medw_Id, "
@@ -439,7 +439,7 @@ void TFrBibRechtSectie::Apply(const QList<int>& medws, int recht, Mode mode) {
         case Mode::Raise: sql += QStringLiteral("on duplicate key update Recht = greatest(Recht, :R2)"); break;
         case Mode::Set: sql += QStringLiteral("on duplicate key update Recht = :R2"); break;
     }
-    InTransaction("TFrBibRechtSectie.Apply", [&] {
+    BibRechtenInTransaction("TFrBibRechtSectie.Apply", [&] {
         for (int m : medws)
         {
             db::Params p{{QStringLiteral("S"), sectie}, {QStringLiteral("M"), m}, {QStringLiteral("R"), recht}};
@@ -455,7 +455,7 @@ void TFrBibRechtSectie::Apply(const QList<int>& medws, int recht, Mode mode) {
 void TFrBibRechtSectie::DeleteMedws(const QList<int>& medws) {
     const int sectie = CurrentSectie();
     if (!FData || sectie <= 0 || medws.isEmpty()) return;
-    InTransaction("TFrBibRechtSectie.DeleteMedws", [&] {
+    BibRechtenInTransaction("TFrBibRechtSectie.DeleteMedws", [&] {
         for (int m : medws)
             if (!FData->WriteQuery(QStringLiteral("Delete from bib_recht where Sectie_Id = :S and Medw_Id = :M"),
                                    {{QStringLiteral("S"), sectie}, {QStringLiteral("M"), m}}))
@@ -561,7 +561,7 @@ TFEditBibRecht::TFEditBibRecht(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Bibliotheek rechten"));
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(HostButtons(this, &BHelp, &BSluiten));
+    layout->addLayout(BibRechtenHostButtons(this, &BHelp, &BSluiten));
     SetEnterNavigation(false);
 }
 
@@ -635,10 +635,10 @@ TFrBibRechtMedw::TFrBibRechtMedw(QWidget* parent) : ui::Frame(parent) {
     ActSortNaam = PopupMedw->addAction(QStringLiteral("Sorteer op achteraam"), this, [this] { SetSortNaam(true); });
     for (QAction* a : {ActSortTeam, ActSortNaam}) a->setCheckable(true);
     ActSortTeam->setChecked(true);
-    HookMenu(GridMedw, PopupMedw);
+    BibRechtenHookMenu(GridMedw, PopupMedw);
     PopupSecties = new QMenu(this);
     PopupSecties->addAction(QStringLiteral("Rechten wijzigen"), this, &TFrBibRechtMedw::RechtenWijzigenClick);
-    HookMenu(GridSecties, PopupSecties);
+    BibRechtenHookMenu(GridSecties, PopupSecties);
 
     connect(QMedw, &db::Dataset::rowChanged, this, [this](int) {
         if (!DBInit) LoadSecties();
@@ -666,7 +666,7 @@ void TFrBibRechtMedw::OnInit() {
 
 void TFrBibRechtMedw::OpenMedw() {
     if (!FData) return;
-    const QString name = LongName(QStringLiteral("m"));
+    const QString name = BibRechtenLongName(QStringLiteral("m"));
     FData->SetSQL(*QMedw,
                   QStringLiteral("Select m.Ident, %1 as LongName, t.Naam as Team, f.IntFunctie as Functie, "
                                  "r.Naam as Rolnaam from medewerkers m "
@@ -736,7 +736,7 @@ void TFrBibRechtMedw::ApplyRecht(int recht) {
     else
         secties = {QSecties->FieldByName(QStringLiteral("Sectie_Id")).AsInteger()};
     // Only the active sections of the list: a row of another section is never touched.
-    InTransaction("TFrBibRechtMedw.ApplyRecht", [&] {
+    BibRechtenInTransaction("TFrBibRechtMedw.ApplyRecht", [&] {
         for (int s : secties)
             if (!FData->WriteQuery(
                     QStringLiteral("Insert into bib_recht (Sectie_Id, Medw_Id, Recht) select s.Ident, :M, :R from "
@@ -775,7 +775,7 @@ TFBibInstel::TFBibInstel(QWidget* parent) : ui::Form(parent) {
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Tabs, 1);
-    layout->addLayout(HostButtons(this, &BHelp, &BSluiten));
+    layout->addLayout(BibRechtenHostButtons(this, &BHelp, &BSluiten));
     SetEnterNavigation(false);
 }
 

@@ -19,15 +19,15 @@ const int TFAllWeekReg::Order[8] = {0, 6, 1, 2, 7, 3, 5, 4};
 
 namespace {
 
-struct Part {
+struct AllWeekRegPart {
     int product;
     const char* table;
     const char* flag;
 };
-const Part kParts[] = {{0, "zin", "pZin"},  {6, "omd", "pOMD"}, {1, "pgb", "pPGB"},       {2, "job", "pJob"},
+const AllWeekRegPart kParts[] = {{0, "zin", "pZin"},  {6, "omd", "pOMD"}, {1, "pgb", "pPGB"},       {2, "job", "pJob"},
                        {7, "alg", "pAlg"},  {3, "uwv", "pUWV"}, {5, "uwvjob", "pUWVJob"}};
 
-const QString kColumns = QStringLiteral(
+const QString kAllWeekRegColumns = QStringLiteral(
     " Product, %1 ProjectId, cl.Ident clIdent, cl.Achternaam, zp.Verantw1_Id, zp.Verantw2_Id, zp.Verantw3_Id, "
     "zp.Verantw4_Id, zp.Verantw5_Id, replace(concat_ws(', ', cl.AchterNaam, cl.AchterNaamTV, cl.Roepnaam), ', ,', ',') "
     "clName from clienten cl");
@@ -57,17 +57,17 @@ bool TFAllWeekReg::Build(int ClientId, int filter, int Product, QString& SubTitl
         if (Product != 100 && product != Product) continue;
         QString sql = QStringLiteral("Select ") + QString::number(product);
         if (product == 4) {
-            sql += kColumns.arg(QStringLiteral("zp.trIdent")) +
+            sql += kAllWeekRegColumns.arg(QStringLiteral("zp.trIdent")) +
                    QStringLiteral(" left join (select tr.Ident relIdent, tr.Traject_Id, tr.Client_Id, tr.Actief, "
                                   "ppt.Ident trIdent, tr.Verantw1_Id, tr.Verantw2_Id, tr.Verantw3_Id, tr.Verantw4_Id, "
                                   "tr.Verantw5_Id, tr.Team1_Id, tr.Team2_Id, tr.Team3_Id, ppt.Begindatum, ppt.EindDatum "
                                   "from traject_deeln tr, ppt where tr.Traject_Id=ppt.Ident) zp on zp.Client_Id=cl.Ident"
                                   " where (cl.active=1) and zp.trIdent>0 and (cl.pPPT<>0)");
         } else {
-            const Part* part = nullptr;
-            for (const Part& p : kParts)
+            const AllWeekRegPart* part = nullptr;
+            for (const AllWeekRegPart& p : kParts)
                 if (p.product == product) part = &p;
-            sql += kColumns.arg(0) + QStringLiteral(" left join ") + QLatin1String(part->table) +
+            sql += kAllWeekRegColumns.arg(0) + QStringLiteral(" left join ") + QLatin1String(part->table) +
                    QStringLiteral(" zp on zp.Client_Id=cl.Ident where (cl.active=1) and (cl.") +
                    QLatin1String(part->flag) + QStringLiteral("<>0)");
         }

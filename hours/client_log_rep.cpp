@@ -24,12 +24,12 @@ using namespace report;
 
 namespace {
 
-const Font kPlain{QStringLiteral("Arial"), 9};
+const Font kClientLogRepPlain{QStringLiteral("Arial"), 9};
 const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 14, true};
+const Font kClientLogRepTitle{QStringLiteral("Arial"), 14, true};
 
-QString Num(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString ClientLogRepNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString ClientLogRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
 
 bool HasService(int Prod) { return Prod == 1 || Prod == 2; }
@@ -46,12 +46,12 @@ TFClientLogRep::TFClientLogRep()
     QAct = qAct_.get();
     Report& r = *report_;
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kClientLogRepPlain);
     r.SetDataSet(QRep);
     r.SetPrintIfEmpty(true);
 
     Band& header = r.AddBand(BandType::PageHeader, 30, QStringLiteral("PageHeaderBand1"));
-    header.AddLabel({0, 0, 150, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    header.AddLabel({0, 0, 150, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kClientLogRepTitle);
     header.AddLabel({0, 10, 20, 5}, QStringLiteral("Periode:"), QStringLiteral("QRLPeriode")).SetFont(kBold);
     header.AddLabel({21, 10, 150, 5}, QString(), QStringLiteral("QRPeriode"));
     header.AddLabel({0, 16, 190, 5}, QString(), QStringLiteral("QRClient"));
@@ -76,11 +76,11 @@ TFClientLogRep::TFClientLogRep()
         const int g = row.AsInteger(QStringLiteral("Gedeclareerd"));
         set("QRG", g == 1 ? QStringLiteral("v") : g == 2 ? QStringLiteral("x") : QString());
         set("QRMedw", row.AsString(QStringLiteral("longname")));
-        set("QRDatum", Dmy(row.Value(QStringLiteral("Datum")).toDate()));
+        set("QRDatum", ClientLogRepDmy(row.Value(QStringLiteral("Datum")).toDate()));
         band.ItemAs<Memo>(QStringLiteral("QROnderwerp"))
             .SetText(Subject(row.AsString(QStringLiteral("Onderwerp")), row.AsInteger(QStringLiteral("Ident"))));
         const double uren = row.AsFloat(QStringLiteral("Uren"));
-        set("QRUren", Num(uren));
+        set("QRUren", ClientLogRepNum(uren));
         SubUren += uren;
     };
     Band& text = r.AddChild(detail, 5, QStringLiteral("ChildText"));
@@ -111,7 +111,7 @@ TFClientLogRep::TFClientLogRep()
         band.ItemAs<Label>(QStringLiteral("QRLTotaal"))
             .SetCaption(ClientId != 0 ? QStringLiteral("Client ") + clName + QStringLiteral(" totaal aantal uren inzet:")
                                       : QStringLiteral("Totaal aantal uren inzet:"));
-        band.ItemAs<Label>(QStringLiteral("QRTotaal")).SetCaption(Num(SubUren));
+        band.ItemAs<Label>(QStringLiteral("QRTotaal")).SetCaption(ClientLogRepNum(SubUren));
     };
     Band& budget = r.AddChild(total, 12, QStringLiteral("ChildBudget"));
     budget.AddLabel({76, 0, 95, 5}, QStringLiteral("Uren budget:"), QStringLiteral("QRLBudget")).SetFont(kBold);
@@ -121,8 +121,8 @@ TFClientLogRep::TFClientLogRep()
     budget.BeforePrint = [this](Band& band, bool& print) {
         print = Prod == 1;
         const double b = BudgetUren();
-        band.ItemAs<Label>(QStringLiteral("QRBudget")).SetCaption(Num(b));
-        band.ItemAs<Label>(QStringLiteral("QRVerschil")).SetCaption(Num(SubUren - b));
+        band.ItemAs<Label>(QStringLiteral("QRBudget")).SetCaption(ClientLogRepNum(b));
+        band.ItemAs<Label>(QStringLiteral("QRVerschil")).SetCaption(ClientLogRepNum(SubUren - b));
     };
     Band& sign = r.AddChild(budget, 40, QStringLiteral("ChildSign"));
     sign.AddLabel({0, 2, 100, 5}, QStringLiteral("Tekenen voor gezien en akkoord"), QStringLiteral("QRLSign")).SetFont(kBold);
@@ -131,7 +131,7 @@ TFClientLogRep::TFClientLogRep()
     sign.AddLabel({0, 33, 100, 5}, QString(), QStringLiteral("QRSignedBy"));
     sign.BeforePrint = [this](Band& band, bool& print) {
         print = Signed;
-        band.ItemAs<Label>(QStringLiteral("QRSignDate")).SetCaption(QStringLiteral("Datum: ") + Dmy(QDate::currentDate()));
+        band.ItemAs<Label>(QStringLiteral("QRSignDate")).SetCaption(QStringLiteral("Datum: ") + ClientLogRepDmy(QDate::currentDate()));
         band.ItemAs<Picture>(QStringLiteral("QRSignImage")).SetImage(Sign);
         band.ItemAs<Label>(QStringLiteral("QRSignedBy")).SetCaption(SignedBy);
     };
@@ -243,7 +243,7 @@ bool TFClientLogRep::Build(int Client, int Source, int Product, const QDate& Van
     r.SetTitle(title);
     auto set = [&](const char* name, const QString& text) { r.ItemAs<Label>(QLatin1String(name)).SetCaption(text); };
     set("QRTitle", title);
-    set("QRPeriode", QStringLiteral("van ") + Dmy(VanDate) + QStringLiteral(" t/m ") + Dmy(TotDate));
+    set("QRPeriode", QStringLiteral("van ") + ClientLogRepDmy(VanDate) + QStringLiteral(" t/m ") + ClientLogRepDmy(TotDate));
     set("QRHOnderwerp", Product == 3 ? QStringLiteral("Onderwerp / Hoofdactiviteiten") : QStringLiteral("Onderwerp"));
     const bool rows = !QRep->IsEmpty();
     auto f = [&](const char* name) { return rows && client ? QRep->FieldByName(QLatin1String(name)).AsString() : QString(); };

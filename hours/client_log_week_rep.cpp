@@ -19,13 +19,13 @@ using namespace report;
 
 namespace {
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 14, true};
+const Font kClientLogWeekRepPlain{QStringLiteral("Arial"), 9};
+const Font kClientLogWeekRepBold{QStringLiteral("Arial"), 9, true};
+const Font kClientLogWeekRepTitle{QStringLiteral("Arial"), 14, true};
 const QString kVertrouwelijk = QStringLiteral("--- Deze informatie is vertrouwelijk ---");
 
-QString Num(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString ClientLogWeekRepNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString ClientLogWeekRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 QString WeekYear(int week, int year) { return QString::number(week) + QLatin1Char('-') + QString::number(year); }
 
 }  // namespace
@@ -35,21 +35,21 @@ TFClientLogWeekRep::TFClientLogWeekRep()
     QLog = qLog_.get();
     Report& r = *report_;
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kClientLogWeekRepPlain);
     r.SetDataSet(QLog);
     r.SetPrintIfEmpty(true);
 
     Band& header = r.AddBand(BandType::PageHeader, 30, QStringLiteral("PageHeaderBand1"));
-    header.AddLabel({0, 0, 140, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    header.AddLabel({0, 0, 140, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kClientLogWeekRepTitle);
     header.AddSysData({150, 1, 40, 5}, SysDataKind::PageOfPages, QStringLiteral("Pagina "), QStringLiteral("QRPagina"))
         .SetAlignment(Qt::AlignRight);
-    header.AddLabel({0, 10, 20, 5}, QStringLiteral("Periode:"), QStringLiteral("QRLPeriode")).SetFont(kBold);
+    header.AddLabel({0, 10, 20, 5}, QStringLiteral("Periode:"), QStringLiteral("QRLPeriode")).SetFont(kClientLogWeekRepBold);
     header.AddLabel({21, 10, 150, 5}, QString(), QStringLiteral("QRPeriode"));
     header.AddLabel({0, 16, 190, 5}, QString(), QStringLiteral("QRClient"));
-    header.AddLabel({0, 23, 20, 5}, QStringLiteral("Datum"), QStringLiteral("QRHDatum")).SetFont(kBold);
-    header.AddLabel({22, 23, 120, 5}, QString(), QStringLiteral("QRHOnderwerp")).SetFont(kBold);
+    header.AddLabel({0, 23, 20, 5}, QStringLiteral("Datum"), QStringLiteral("QRHDatum")).SetFont(kClientLogWeekRepBold);
+    header.AddLabel({22, 23, 120, 5}, QString(), QStringLiteral("QRHOnderwerp")).SetFont(kClientLogWeekRepBold);
     Label& uren = header.AddLabel({170, 23, 20, 5}, QStringLiteral("Uren"), QStringLiteral("QRHUren"));
-    uren.SetFont(kBold);
+    uren.SetFont(kClientLogWeekRepBold);
     uren.SetAlignment(Qt::AlignRight);
     header.AddHorizontalLine(0, 29, 190);
 
@@ -62,8 +62,8 @@ TFClientLogWeekRep::TFClientLogWeekRep()
         ReadRow(lines);
         const RowRef row = band.Owner().CurrentRow();
         const RowRef next = band.Owner().PeekRow(1);
-        band.ItemAs<Label>(QStringLiteral("QRDatum")).SetCaption(Dmy(row.Value(QStringLiteral("Datum")).toDate()));
-        band.ItemAs<Label>(QStringLiteral("QRUren")).SetCaption(Num(subUren_));
+        band.ItemAs<Label>(QStringLiteral("QRDatum")).SetCaption(ClientLogWeekRepDmy(row.Value(QStringLiteral("Datum")).toDate()));
+        band.ItemAs<Label>(QStringLiteral("QRUren")).SetCaption(ClientLogWeekRepNum(subUren_));
         // One block per week: the week's last registration prints it.
         const bool sameWeek = next.Valid() && next.AsInteger(QStringLiteral("Week")) == row.AsInteger(QStringLiteral("Week")) &&
                               next.AsInteger(QStringLiteral("Jaar")) == row.AsInteger(QStringLiteral("Jaar"));
@@ -90,11 +90,11 @@ TFClientLogWeekRep::TFClientLogWeekRep()
 
     Band& summary = r.AddBand(BandType::Summary, 8, QStringLiteral("SummaryBand1"));
     summary.AddHorizontalLine(120, 0.5, 70);
-    summary.AddLabel({22, 2, 100, 5}, QStringLiteral("Totaal aantal uren inzet:"), QStringLiteral("QRLTotaal")).SetFont(kBold);
+    summary.AddLabel({22, 2, 100, 5}, QStringLiteral("Totaal aantal uren inzet:"), QStringLiteral("QRLTotaal")).SetFont(kClientLogWeekRepBold);
     summary.AddLabel({170, 2, 20, 5}, QString(), QStringLiteral("QRTotaal")).SetAlignment(Qt::AlignRight);
     summary.BeforePrint = [this](Band& band, bool& print) {
         print = product_ == 3;
-        band.ItemAs<Label>(QStringLiteral("QRTotaal")).SetCaption(Num(totUren_));
+        band.ItemAs<Label>(QStringLiteral("QRTotaal")).SetCaption(ClientLogWeekRepNum(totUren_));
     };
 
     Band& footer = r.AddBand(BandType::PageFooter, 8, QStringLiteral("PageFooterBand1"));

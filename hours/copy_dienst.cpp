@@ -22,11 +22,11 @@ TFCopyDienst* FCopyDienst = nullptr;
 
 namespace {
 
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString CopyDienstDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 QString P(const char* name) { return QString::fromLatin1(name); }
 
 // The values of the lists that the statement names (":C" is not ":Cat").
-db::Params Named(const QString& sql, std::initializer_list<const db::Params*> lists) {
+db::Params CopyDienstNamed(const QString& sql, std::initializer_list<const db::Params*> lists) {
     db::Params p;
     for (const db::Params* list : lists)
         for (const auto& a : *list)
@@ -94,7 +94,7 @@ void TFCopyDienst::Run() {
     const QString from = TFCvsComProc::ProductToStr(FromDienst), target = TFCvsComProc::ProductToStr(ToDienst);
     const QString question = QStringLiteral("De Urenregistraties en groepsactiviteiten van cliënt \"") +
                              FCvsComProc->GetClientName(ClientId) + QStringLiteral("\" over een periode van ") +
-                             Dmy(VanDate) + QStringLiteral(" t/m ") + Dmy(TotDate) +
+                             CopyDienstDmy(VanDate) + QStringLiteral(" t/m ") + CopyDienstDmy(TotDate) +
                              QStringLiteral(" verplaatsen van dienst ") + from + QStringLiteral(" naar ") + target +
                              QStringLiteral("?");
     if (FMess->Message(question, 0, 1) != 6) return;
@@ -154,7 +154,7 @@ TFCopyDienst::TResult TFCopyDienst::Move() {
                          {P("Detail"), DocDetail}, {P("Cat"), DocCat}};
     // Runs a statement with the values it names; a refusal ends the move.
     auto write = [&all](const QString& sql, const db::Params& extra = {}) {
-        if (!FData->WriteQuery(sql, Named(sql, {&all, &extra}))) throw std::runtime_error("statement refused");
+        if (!FData->WriteQuery(sql, CopyDienstNamed(sql, {&all, &extra}))) throw std::runtime_error("statement refused");
     };
     // An occurrence of the source service, by its Product and, for a project, Project_Id.
     const QString ofSource = FromDienst == 4 ? P("Product = 4 and Project_Id = :FromProject") : P("Product = :From");
@@ -169,7 +169,7 @@ TFCopyDienst::TResult TFCopyDienst::Move() {
         if (FromDienst == 4) sql += P(" and Source_Id = :FromProject");
         sql += P(" order by Datum, Ident for update");
         const int fails = FData->FailCount();
-        FData->SetSQL(*QFrom, sql, Named(sql, {&all}));
+        FData->SetSQL(*QFrom, sql, CopyDienstNamed(sql, {&all}));
         if (FData->FailCount() != fails || !QFrom->Active()) throw std::runtime_error("registrations not read");
         QStringList kept;
         QList<int> ids;

@@ -40,7 +40,7 @@ const QString kClosedAskInsert = QStringLiteral(
     "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Wil je toch doorgaan?");
 const QString kClosedNoInsert =
     QStringLiteral("Deze periode is al afgesloten, Je kunt geen registratie meer toevoegen in deze periode.");
-const QString kDeclaredViewOnly = QStringLiteral(
+const QString kEditLogWmoDeclaredViewOnly = QStringLiteral(
     "Deze registratie is al gedeclareerd. Je kunt geen wijzigingen meer doorvoeren. Wil je toch doorgaan (alleen "
     "bekijken)?");
 const QString kClosedSaveInsert = QStringLiteral(
@@ -54,21 +54,21 @@ const QString kClosedNoChange = QStringLiteral(
     "Deze periode is al afgesloten, Je kunt geen wijzigingen in de registratie maken voor deze periode. Deze "
     "wijziging wordt niet doorgevoerd.");
 
-bool Ask(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
-void Error(const QString& text) { FMess->Message(text, 1); }
+bool EditLogWmoAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
+void EditLogWmoError(const QString& text) { FMess->Message(text, 1); }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& EditLogWmoWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
-TFCvsComProc& ComProc() {
+TFCvsComProc& EditLogWmoComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
-bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
-int UserId() { return FUser ? FUser->Ident() : 0; }
+bool EditLogWmoRight(int recht) { return FUser && FUser->IsBevoegd(recht); }
+int EditLogWmoUserId() { return FUser ? FUser->Ident() : 0; }
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString EditLogWmoF(const char* name) { return QString::fromLatin1(name); }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     auto* grid = new QGridLayout(Pleft);
     int row = 0;
     const logform::TEntryFields fields =
-        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, F("eDatum"), F("EBegin"));
+        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, EditLogWmoF("eDatum"), EditLogWmoF("EBegin"));
     eDatum = fields.Datum;
     Tijd = fields.Tijd;
     EBegin = fields.Onderwerp;
@@ -111,16 +111,16 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
         grid->addWidget(*edit, row, 1);
         ++row;
     };
-    hours(&cbReistijd, &eReisTijd, QStringLiteral("Reistijd: "), F("cbReistijd"), F("eReisTijd"));
-    hours(&cbDirectetijd, &eDirectetijd, QStringLiteral("Directe tijd: "), F("cbDirectetijd"), F("eDirectetijd"));
-    hours(&cbIndirectetijd, &eIndirectetijd, QStringLiteral("Indirecte tijd: "), F("cbIndirectetijd"),
-          F("eIndirectetijd"));
+    hours(&cbReistijd, &eReisTijd, QStringLiteral("Reistijd: "), EditLogWmoF("cbReistijd"), EditLogWmoF("eReisTijd"));
+    hours(&cbDirectetijd, &eDirectetijd, QStringLiteral("Directe tijd: "), EditLogWmoF("cbDirectetijd"), EditLogWmoF("eDirectetijd"));
+    hours(&cbIndirectetijd, &eIndirectetijd, QStringLiteral("Indirecte tijd: "), EditLogWmoF("cbIndirectetijd"),
+          EditLogWmoF("eIndirectetijd"));
 
-    cbNoShow = logform::AddFlag(Pleft, grid, row, QStringLiteral("No show van de client"), F("cbNoShow"));
+    cbNoShow = logform::AddFlag(Pleft, grid, row, QStringLiteral("No show van de client"), EditLogWmoF("cbNoShow"));
     cbVertrouwelijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is vertrouwelijk"),
-                                       F("cbVertrouwelijk"), &BInfo, F("BInfo"));
-    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"),
-                                    &BInfo2, F("BInfo2"));
+                                       EditLogWmoF("cbVertrouwelijk"), &BInfo, EditLogWmoF("BInfo"));
+    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), EditLogWmoF("cbBelangrijk"),
+                                    &BInfo2, EditLogWmoF("BInfo2"));
 
     const auto notice = [&](const QString& text, const QString& name) {
         auto* l = new QLabel(text, Pleft);
@@ -131,30 +131,30 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
         return l;
     };
     LReistijdMelding =
-        notice(QStringLiteral("(Reistijd kan bij deze indicatie niet gedeclareerd worden!)"), F("LReistijdMelding"));
+        notice(QStringLiteral("(Reistijd kan bij deze indicatie niet gedeclareerd worden!)"), EditLogWmoF("LReistijdMelding"));
     LIndTijdMelding =
-        notice(QStringLiteral("(Indirecte tijd kan bij deze indicatie niet gedeclareerd worden!)"), F("LIndTijdMelding"));
+        notice(QStringLiteral("(Indirecte tijd kan bij deze indicatie niet gedeclareerd worden!)"), EditLogWmoF("LIndTijdMelding"));
 
     grid->addWidget(new QLabel(QStringLiteral("Indicatie:"), Pleft), row++, 0, 1, 2);
     DBGridDoc = new ui::DBGrid(Pleft);
     DBGridDoc->setObjectName(QStringLiteral("DBGridDoc"));
     DBGridDoc->SetDataSource(&DSInd);
-    DBGridDoc->AddColumn(F("Ident"), QStringLiteral("Ind.nr."), 50);
-    DBGridDoc->AddColumn(F("twStr"), QStringLiteral("Status"), 80);
-    DBGridDoc->AddColumn(F("ToewijzingNummer"), QStringLiteral("Toewijzing"), 80);
-    DBGridDoc->AddColumn(F("BeginDate"), QStringLiteral("Begindatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
-    DBGridDoc->AddColumn(F("EndDate"), QStringLiteral("Enddatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
-    DBGridDoc->AddColumn(F("ProdCode"), QStringLiteral("Prod.code"), 60);
-    DBGridDoc->AddColumn(F("Ondersteuning"), QStringLiteral("Ondersteuning"), 160);
+    DBGridDoc->AddColumn(EditLogWmoF("Ident"), QStringLiteral("Ind.nr."), 50);
+    DBGridDoc->AddColumn(EditLogWmoF("twStr"), QStringLiteral("Status"), 80);
+    DBGridDoc->AddColumn(EditLogWmoF("ToewijzingNummer"), QStringLiteral("Toewijzing"), 80);
+    DBGridDoc->AddColumn(EditLogWmoF("BeginDate"), QStringLiteral("Begindatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(EditLogWmoF("EndDate"), QStringLiteral("Enddatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(EditLogWmoF("ProdCode"), QStringLiteral("Prod.code"), 60);
+    DBGridDoc->AddColumn(EditLogWmoF("Ondersteuning"), QStringLiteral("Ondersteuning"), 160);
     DBGridDoc->setMinimumHeight(90);
     DBGridDoc->SetRowStyle([this](int r, ui::CellStyle& style) {
-        const QString status = DBGridDoc->Value(r, F("twStr")).toString();
+        const QString status = DBGridDoc->Value(r, EditLogWmoF("twStr")).toString();
         if (status == QStringLiteral("Aangemaakt") || status == QStringLiteral("Verzoek") ||
             status == QStringLiteral("Verzoek(o)"))
             style.foreground = QColor(0x80, 0x80, 0x80);
         else if (hourshooks::PeriodColour)
-            style.foreground = hourshooks::PeriodColour(DBGridDoc->Value(r, F("BeginDate")).toDate(),
-                                                        DBGridDoc->Value(r, F("EndDate")).toDate());
+            style.foreground = hourshooks::PeriodColour(DBGridDoc->Value(r, EditLogWmoF("BeginDate")).toDate(),
+                                                        DBGridDoc->Value(r, EditLogWmoF("EndDate")).toDate());
         if (r == DBGridDoc->Row()) style.background = QColor(0x71, 0xBB, 0xF2);
     });
     grid->addWidget(DBGridDoc, row++, 0, 1, 2);
@@ -186,14 +186,14 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
     SetWantsReturn(ListView);
     SetWantsReturn(DBGridDoc);
 
-    connect(BRaportage, &QPushButton::clicked, this, [this] { RunGuarded(F("BRaportageClick"), [this] { RaportageClick(); }); });
+    connect(BRaportage, &QPushButton::clicked, this, [this] { RunGuarded(EditLogWmoF("BRaportageClick"), [this] { RaportageClick(); }); });
     connect(BInfo, &QToolButton::clicked, this, [this] { FMess->Message(InfoText_, 2); });
     connect(BInfo2, &QToolButton::clicked, this, [] { logform::ShowImportantInfo(); });
     connect(DBGridDoc, &ui::DBGrid::rowDoubleClicked, this,
-            [this](int) { RunGuarded(F("DBGridDocDblClick"), [this] { DblClickIndicatie(); }); });
+            [this](int) { RunGuarded(EditLogWmoF("DBGridDocDblClick"), [this] { DblClickIndicatie(); }); });
     // The date: every change reloads the indications of the new date while the dialog is shown.
     connect(QLog, &db::Dataset::fieldChanged, this, [this](int field) {
-        if (!Started || field != QLog->FieldByName(F("Datum")).Index()) return;
+        if (!Started || field != QLog->FieldByName(EditLogWmoF("Datum")).Index()) return;
         LoadIndicaties(EditDate());
     });
     connect(QInd, &db::Dataset::rowChanged, this, [this](int) {
@@ -205,16 +205,16 @@ TFEditLogWMO::TFEditLogWMO(QWidget* parent) : ui::Form(parent) {
 
 QDate TFEditLogWMO::EditDate() const {
     if (!QLog->Active() || QLog->IsEmpty()) return {};
-    return QLog->FieldByName(F("Datum")).AsDate();
+    return QLog->FieldByName(EditLogWmoF("Datum")).AsDate();
 }
 
 int TFEditLogWMO::SelectedInd() const {
     if (!QInd->Active() || QInd->IsEmpty()) return 0;
-    return QInd->FieldByName(F("Ident")).AsInteger();
+    return QInd->FieldByName(EditLogWmoF("Ident")).AsInteger();
 }
 
 bool TFEditLogWMO::Closed(const QDate& A, const QDate& B) {
-    return Wmo().PeriodIsDeclared(A, clId) || (B.isValid() && B != A && Wmo().PeriodIsDeclared(B, clId));
+    return EditLogWmoWmo().PeriodIsDeclared(A, clId) || (B.isValid() && B != A && EditLogWmoWmo().PeriodIsDeclared(B, clId));
 }
 
 void TFEditLogWMO::Discard() {
@@ -245,13 +245,13 @@ int TFEditLogWMO::InsertDateTime(int ClientId, int Prod, const QDate& Datum, con
     if (!FData->ExecSQL(q,
                         QStringLiteral("insert into weeklogboek (Client_Id, Datum, Tijd, Medw_Id, Product, Jaar, Week) "
                                        "values (:Client, :Datum, :Tijd, :Medw, :Product, :Jaar, :Week)"),
-                        {{F("Client"), ClientId},
-                         {F("Datum"), Datum},
-                         {F("Tijd"), Tijd_},
-                         {F("Medw"), UserId()},
-                         {F("Product"), Prod},
-                         {F("Jaar"), week.Jaar},
-                         {F("Week"), week.Week}}))
+                        {{EditLogWmoF("Client"), ClientId},
+                         {EditLogWmoF("Datum"), Datum},
+                         {EditLogWmoF("Tijd"), Tijd_},
+                         {EditLogWmoF("Medw"), EditLogWmoUserId()},
+                         {EditLogWmoF("Product"), Prod},
+                         {EditLogWmoF("Jaar"), week.Jaar},
+                         {EditLogWmoF("Week"), week.Week}}))
         return 0;
     return TFLogRecords::InsertThenEdit(
         [&q] { return static_cast<int>(q.LastInsertId()); },
@@ -279,8 +279,8 @@ bool TFEditLogWMO::UpdateDateTime(int Id, const QDate& Datum, const QTime& Tijd_
     if (!Load(Id)) return false;
     OpenCheck();
     if (!QLog->InEditMode()) QLog->Edit();
-    QLog->FieldByName(F("Datum")).SetAsDate(Datum);
-    QLog->FieldByName(F("Tijd")).SetAsTime(Tijd_);
+    QLog->FieldByName(EditLogWmoF("Datum")).SetAsDate(Datum);
+    QLog->FieldByName(EditLogWmoF("Tijd")).SetAsTime(Tijd_);
     Tijd->setTime(Tijd_);
     TFLogRecords::THours h{Travel_ ? eReisTijd->GetTime() : 0, eDirectetijd->GetTime(), eIndirectetijd->GetTime()};
     h = TFLogRecords::SpreadHours(h, Uren);
@@ -298,21 +298,21 @@ bool TFEditLogWMO::UpdateDateTime(int Id, const QDate& Datum, const QTime& Tijd_
 bool TFEditLogWMO::Delete(int Id) {
     if (!FData) return false;
     db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select * from weeklogboek where Ident=:Id"), {{F("Id"), Id}})) return false;
-    const QDate datum = q.FieldByName(F("Datum")).AsDate();
-    const int client = q.FieldByName(F("Client_Id")).AsInteger();
-    const int product = q.FieldByName(F("Product")).AsInteger();
-    if (Wmo().PeriodIsDeclared(datum, client)) {
-        if (!Right(Recht::JournaalWijzigen)) {
-            Error(QStringLiteral("Deze periode is al afgesloten, Je kunt de registratie niet meer verwijderen."));
+    if (!FData->SetSQL(q, QStringLiteral("select * from weeklogboek where Ident=:Id"), {{EditLogWmoF("Id"), Id}})) return false;
+    const QDate datum = q.FieldByName(EditLogWmoF("Datum")).AsDate();
+    const int client = q.FieldByName(EditLogWmoF("Client_Id")).AsInteger();
+    const int product = q.FieldByName(EditLogWmoF("Product")).AsInteger();
+    if (EditLogWmoWmo().PeriodIsDeclared(datum, client)) {
+        if (!EditLogWmoRight(Recht::JournaalWijzigen)) {
+            EditLogWmoError(QStringLiteral("Deze periode is al afgesloten, Je kunt de registratie niet meer verwijderen."));
             return false;
         }
-        if (q.FieldByName(F("Gedeclareerd")).AsInteger() == 1) {
-            Error(QStringLiteral("Deze registratie is al gedeclareerd, Je kunt de registratie niet meer verwijderen."));
+        if (q.FieldByName(EditLogWmoF("Gedeclareerd")).AsInteger() == 1) {
+            EditLogWmoError(QStringLiteral("Deze registratie is al gedeclareerd, Je kunt de registratie niet meer verwijderen."));
             return false;
         }
     }
-    if (!Ask(QStringLiteral("Registratie van \"") + QLocale::system().toString(datum, QLocale::ShortFormat) +
+    if (!EditLogWmoAsk(QStringLiteral("Registratie van \"") + QLocale::system().toString(datum, QLocale::ShortFormat) +
              QStringLiteral("\" Verwijderen?")))
         return false;
     if (!TFLogRecords::DeleteWeekLog(Id, product)) {
@@ -331,18 +331,18 @@ bool TFEditLogWMO::Load(int Id) {
     ListView->Clear();
     QLog->SetConnection(&FData->DBConnection);
     for (db::Query* q : {QMw, QInd, QOnderst, QAfs, QDoel}) q->SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(*QLog, QStringLiteral("select * from weeklogboek where Ident=:Id"), {{F("Id"), Id}})) {
+    if (!FData->SetSQL(*QLog, QStringLiteral("select * from weeklogboek where Ident=:Id"), {{EditLogWmoF("Id"), Id}})) {
         QLog->Close();
         return false;
     }
-    clId = QLog->FieldByName(F("Client_Id")).AsInteger();
-    LogId = QLog->FieldByName(F("Ident")).AsInteger();
-    storedMedw_ = QLog->FieldByName(F("Medw_Id")).AsInteger();
-    storedDate_ = QLog->FieldByName(F("Datum")).AsDate();
-    storedConfidential_ = QLog->FieldByName(F("Vertrouwelijk")).AsInteger() != 0;
-    TFCvsComProc::GetUsersInRegio(*QMw, ComProc().GetClientRegio(clId));
+    clId = QLog->FieldByName(EditLogWmoF("Client_Id")).AsInteger();
+    LogId = QLog->FieldByName(EditLogWmoF("Ident")).AsInteger();
+    storedMedw_ = QLog->FieldByName(EditLogWmoF("Medw_Id")).AsInteger();
+    storedDate_ = QLog->FieldByName(EditLogWmoF("Datum")).AsDate();
+    storedConfidential_ = QLog->FieldByName(EditLogWmoF("Vertrouwelijk")).AsInteger() != 0;
+    TFCvsComProc::GetUsersInRegio(*QMw, EditLogWmoComProc().GetClientRegio(clId));
     FillList();
-    Tijd->setTime(QLog->FieldByName(F("Tijd")).AsTime());
+    Tijd->setTime(QLog->FieldByName(EditLogWmoF("Tijd")).AsTime());
     QLog->Edit();
     return true;
 }
@@ -351,7 +351,7 @@ bool TFEditLogWMO::Open(int ClientId) {
     if (ClientId > 0 && clId == 0) clId = ClientId;
     Accept = false;
     Started = false;
-    LUMedw->setEnabled(Right(Recht::JournaalWijzigen));
+    LUMedw->setEnabled(EditLogWmoRight(Recht::JournaalWijzigen));
     if (!OpenCheck()) {
         Discard();
         return false;
@@ -378,15 +378,15 @@ bool TFEditLogWMO::Open(int ClientId) {
 bool TFEditLogWMO::OpenCheck() {
     Change = false;
     for (TFrEditTime* e : {eReisTijd, eDirectetijd, eIndirectetijd}) e->SetSign(true);
-    const double reis = Travel_ ? QLog->FieldByName(F("ReisUren")).AsFloat() : 0.0;
-    const double dir = QLog->FieldByName(F("DirecteUren")).AsFloat();
-    const double indir = QLog->FieldByName(F("IndirecteUren")).AsFloat();
+    const double reis = Travel_ ? QLog->FieldByName(EditLogWmoF("ReisUren")).AsFloat() : 0.0;
+    const double dir = QLog->FieldByName(EditLogWmoF("DirecteUren")).AsFloat();
+    const double indir = QLog->FieldByName(EditLogWmoF("IndirecteUren")).AsFloat();
     cbReistijd->setChecked(reis != 0);
     cbDirectetijd->setChecked(dir != 0);
     cbIndirectetijd->setChecked(indir != 0);
-    cbNoShow->setChecked(QLog->FieldByName(F("NoShowAct")).AsInteger() != 0);
+    cbNoShow->setChecked(QLog->FieldByName(EditLogWmoF("NoShowAct")).AsInteger() != 0);
     cbVertrouwelijk->setChecked(storedConfidential_);
-    cbBelangrijk->setChecked(QLog->FieldByName(F("Belangrijk")).AsInteger() != 0);
+    cbBelangrijk->setChecked(QLog->FieldByName(EditLogWmoF("Belangrijk")).AsInteger() != 0);
     const bool showFlag = MaySeeReport();
     cbVertrouwelijk->setVisible(showFlag);
     BInfo->setVisible(showFlag);
@@ -399,33 +399,33 @@ bool TFEditLogWMO::OpenCheck() {
 
     const QDate datum = EditDate();
     LoadIndicaties(datum);
-    const int indId = QLog->FieldByName(F("Ind_Id")).AsInteger();
+    const int indId = QLog->FieldByName(EditLogWmoF("Ind_Id")).AsInteger();
     if (indId != 0 && QInd->Active() && !QInd->IsEmpty()) {
         const int here = SelectedInd();
-        if (!QInd->Locate(F("Ident"), indId)) QInd->Locate(F("Ident"), here);
+        if (!QInd->Locate(EditLogWmoF("Ident"), indId)) QInd->Locate(EditLogWmoF("Ident"), here);
         SetHints();
     }
 
-    if (Mode == mUpdate || !Wmo().PeriodIsDeclared(datum, clId)) {
+    if (Mode == mUpdate || !EditLogWmoWmo().PeriodIsDeclared(datum, clId)) {
         Change = true;
         return true;
     }
     if (Mode == mInsert) {
-        if (Right(Recht::JournaalWijzigen)) {
-            if (!Ask(kClosedAskInsert)) return false;
+        if (EditLogWmoRight(Recht::JournaalWijzigen)) {
+            if (!EditLogWmoAsk(kClosedAskInsert)) return false;
             Change = true;
             return true;
         }
-        Error(kClosedNoInsert);
+        EditLogWmoError(kClosedNoInsert);
         return false;
     }
-    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 1) return Ask(kDeclaredViewOnly);
+    if (QLog->FieldByName(EditLogWmoF("Gedeclareerd")).AsInteger() == 1) return EditLogWmoAsk(kEditLogWmoDeclaredViewOnly);
     Change = true;
     return true;
 }
 
 void TFEditLogWMO::LoadIndicaties(const QDate& Datum) {
-    if (!Datum.isValid() || !Wmo().GetIndicatie(*QInd, clId, Prod_, Datum)) {
+    if (!Datum.isValid() || !EditLogWmoWmo().GetIndicatie(*QInd, clId, Prod_, Datum)) {
         if (QInd->Active()) QInd->Close();
     }
     SetHints();
@@ -435,9 +435,9 @@ void TFEditLogWMO::SetHints() {
     bool reis = false, indirect = false;
     if (QInd->Active() && !QInd->IsEmpty() &&
         FData->SetSQL(*QOnderst, QStringLiteral("select * from ondersteuning where Ident=:Id"),
-                      {{F("Id"), QInd->FieldByName(F("O_Ident")).AsInteger()}})) {
-        reis = Travel_ && QOnderst->FieldByName(F("ReisTijdDeclareren")).AsInteger() == 0;
-        indirect = QOnderst->FieldByName(F("IndirecteTijdDecl")).AsInteger() == 0;
+                      {{EditLogWmoF("Id"), QInd->FieldByName(EditLogWmoF("O_Ident")).AsInteger()}})) {
+        reis = Travel_ && QOnderst->FieldByName(EditLogWmoF("ReisTijdDeclareren")).AsInteger() == 0;
+        indirect = QOnderst->FieldByName(EditLogWmoF("IndirecteTijdDecl")).AsInteger() == 0;
     }
     LReistijdMelding->setVisible(reis);
     LIndTijdMelding->setVisible(indirect);
@@ -476,12 +476,12 @@ bool TFEditLogWMO::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFEditLogWMO::CanAccept() {
     if (Goals_ && ListView->ItemCount() > 0 && ListView->CheckedCount() == 0) {
-        Error(QStringLiteral("Minimaal 1 resultaat of doel moet aangevinkt zijn."));
+        EditLogWmoError(QStringLiteral("Minimaal 1 resultaat of doel moet aangevinkt zijn."));
         return false;
     }
     const double sum = eReisTijd->GetTime() + eDirectetijd->GetTime() + eIndirectetijd->GetTime();
     if (TFLogRecords::Minutes(sum) == 0 &&
-        !Ask(QStringLiteral("De registratie uren zijn 0. De registratie toch accepteren?")))
+        !EditLogWmoAsk(QStringLiteral("De registratie uren zijn 0. De registratie toch accepteren?")))
         return false;
     return true;
 }
@@ -490,10 +490,10 @@ void TFEditLogWMO::RaportageClick() {
     // Only the report text is written here: the other fields of the entry are stored by the
     // save step, under its checks, or not at all.
     if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
-    QString text = QLog->FieldByName(F("Beschrijving")).AsString();
+    QString text = QLog->FieldByName(EditLogWmoF("Beschrijving")).AsString();
     if (!TFLogRecords::WriteReport(QStringLiteral("weeklogboek"), LogId, text)) return;
     if (!QLog->InEditMode()) QLog->Edit();
-    QLog->FieldByName(F("Beschrijving")).SetAsString(text);
+    QLog->FieldByName(EditLogWmoF("Beschrijving")).SetAsString(text);
 }
 
 void TFEditLogWMO::DblClickIndicatie() {
@@ -508,11 +508,11 @@ bool TFEditLogWMO::SaveStep() {
     const QDate edited = EditDate();
     bool go = true;
     if (Mode == mInsert) {
-        if (Wmo().PeriodIsDeclared(edited, clId)) {
-            if (Right(Recht::JournaalWijzigen)) {
-                go = Ask(ClosedSaveInsert_);
+        if (EditLogWmoWmo().PeriodIsDeclared(edited, clId)) {
+            if (EditLogWmoRight(Recht::JournaalWijzigen)) {
+                go = EditLogWmoAsk(ClosedSaveInsert_);
             } else {
-                Error(kClosedNoSaveInsert);
+                EditLogWmoError(kClosedNoSaveInsert);
                 go = false;
             }
         }
@@ -523,13 +523,13 @@ bool TFEditLogWMO::SaveStep() {
                                    TFLogRecords::SameMinutes(eDirectetijd->GetTime(), DirUren) &&
                                    TFLogRecords::SameMinutes(eIndirectetijd->GetTime(), InDirUren) &&
                                    (!stored.isValid() || stored == edited) &&
-                                   QLog->FieldByName(F("Ind_Id")).AsInteger() == SelectedInd();
-            switch (TFLogRecords::ChangeInClosedPeriod(unchanged, Right(Recht::JournaalWijzigen),
-                                                       QLog->FieldByName(F("Gedeclareerd")).AsInteger())) {
+                                   QLog->FieldByName(EditLogWmoF("Ind_Id")).AsInteger() == SelectedInd();
+            switch (TFLogRecords::ChangeInClosedPeriod(unchanged, EditLogWmoRight(Recht::JournaalWijzigen),
+                                                       QLog->FieldByName(EditLogWmoF("Gedeclareerd")).AsInteger())) {
             case TFLogRecords::TClosed::Go: break;
-            case TFLogRecords::TClosed::Ask: go = Ask(kClosedAskChange); break;
+            case TFLogRecords::TClosed::Ask: go = EditLogWmoAsk(kClosedAskChange); break;
             case TFLogRecords::TClosed::Refuse:
-                Error(kClosedNoChange);
+                EditLogWmoError(kClosedNoChange);
                 go = false;
                 break;
             }
@@ -541,38 +541,38 @@ bool TFEditLogWMO::SaveStep() {
     if (!QLog->InEditMode()) QLog->Edit();
     if (Mode == mInsert || Mode == mEdit) {
         SaveLinks();
-        QLog->FieldByName(F("Vertrouwelijk")).SetAsInteger(cbVertrouwelijk->isChecked() ? 1 : 0);
-        QLog->FieldByName(F("Belangrijk")).SetAsInteger(cbBelangrijk->isChecked() ? 1 : 0);
-        QLog->FieldByName(F("Tijd")).SetAsTime(Tijd->time());
+        QLog->FieldByName(EditLogWmoF("Vertrouwelijk")).SetAsInteger(cbVertrouwelijk->isChecked() ? 1 : 0);
+        QLog->FieldByName(EditLogWmoF("Belangrijk")).SetAsInteger(cbBelangrijk->isChecked() ? 1 : 0);
+        QLog->FieldByName(EditLogWmoF("Tijd")).SetAsTime(Tijd->time());
     }
     const TFLogRecords::TWeek week = TFLogRecords::WeekOf(edited);
-    QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
-    QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
-    if (Travel_) QLog->FieldByName(F("ReisUren")).SetAsFloat(eReisTijd->GetTime());
-    QLog->FieldByName(F("DirecteUren")).SetAsFloat(eDirectetijd->GetTime());
-    QLog->FieldByName(F("IndirecteUren")).SetAsFloat(eIndirectetijd->GetTime());
+    QLog->FieldByName(EditLogWmoF("Jaar")).SetAsInteger(week.Jaar);
+    QLog->FieldByName(EditLogWmoF("Week")).SetAsInteger(week.Week);
+    if (Travel_) QLog->FieldByName(EditLogWmoF("ReisUren")).SetAsFloat(eReisTijd->GetTime());
+    QLog->FieldByName(EditLogWmoF("DirecteUren")).SetAsFloat(eDirectetijd->GetTime());
+    QLog->FieldByName(EditLogWmoF("IndirecteUren")).SetAsFloat(eIndirectetijd->GetTime());
 
     if (Mode == mInsert || Mode == mEdit) {
-        QLog->FieldByName(F("NoShowAct")).SetAsInteger(cbNoShow->isChecked() ? 1 : 0);
+        QLog->FieldByName(EditLogWmoF("NoShowAct")).SetAsInteger(cbNoShow->isChecked() ? 1 : 0);
         int indId = 0;
         if (QInd->Active() && !QInd->IsEmpty()) {
-            const QDate begin = QInd->FieldByName(F("BeginDate")).AsDate();
-            const QDate end = QInd->FieldByName(F("EndDate")).AsDate();
+            const QDate begin = QInd->FieldByName(EditLogWmoF("BeginDate")).AsDate();
+            const QDate end = QInd->FieldByName(EditLogWmoF("EndDate")).AsDate();
             if (edited >= begin && edited <= end) {
                 indId = SelectedInd();
-                if (!TFObj_WMO::IsToegewezen(QInd->FieldByName(F("twStatus")).AsInteger()))
+                if (!TFObj_WMO::IsToegewezen(QInd->FieldByName(EditLogWmoF("twStatus")).AsInteger()))
                     FMess->Message(QStringLiteral("De geselecteerde indicatie is niet toegewezen!"), 0);
             } else {
-                Error(QStringLiteral("Uren registratie valt buiten de periode van de indicatie!"));
+                EditLogWmoError(QStringLiteral("Uren registratie valt buiten de periode van de indicatie!"));
             }
         }
-        QLog->FieldByName(F("Ind_Id")).SetAsInteger(indId);
-    } else if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 0) {
+        QLog->FieldByName(EditLogWmoF("Ind_Id")).SetAsInteger(indId);
+    } else if (QLog->FieldByName(EditLogWmoF("Gedeclareerd")).AsInteger() == 0) {
         // A moved entry that is not declared counts against the indication valid at its new date,
         // as the relinking after a changed indication does; else its hours would never be declared.
         if (storedDate_ != edited) {
             db::Query q(&FData->DBConnection);
-            QLog->FieldByName(F("Ind_Id")).SetAsInteger(TFCvsComProc::GetValidIndicatie(q, clId, Prod_, edited));
+            QLog->FieldByName(EditLogWmoF("Ind_Id")).SetAsInteger(TFCvsComProc::GetValidIndicatie(q, clId, Prod_, edited));
         }
     }
     return true;
@@ -583,7 +583,7 @@ void TFEditLogWMO::SaveLinks() {
     const QString summary = TState.Save(*ListView, clId, LogId, Goals_ && !wmoStyle);
     // The report of another employee's confidential entry is not this user's to change.
     if (wmoStyle && !summary.isEmpty() && MaySeeReport()) {
-        db::Field& text = QLog->FieldByName(F("Beschrijving"));
+        db::Field& text = QLog->FieldByName(EditLogWmoF("Beschrijving"));
         text.SetAsString(TFLogLinks::WithSummary(summary, text.AsString()));
     }
 }

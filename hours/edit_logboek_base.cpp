@@ -30,11 +30,11 @@
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
-bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
-int UserId() { return FUser ? FUser->Ident() : 0; }
+QString EditLogboekBaseF(const char* name) { return QString::fromLatin1(name); }
+bool EditLogboekBaseRight(int recht) { return FUser && FUser->IsBevoegd(recht); }
+int EditLogboekBaseUserId() { return FUser ? FUser->Ident() : 0; }
 
-TFCvsComProc& ComProc() {
+TFCvsComProc& EditLogboekBaseComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
@@ -58,7 +58,7 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
     auto* grid = new QGridLayout(Pleft);
     int row = 0;
     const logform::TEntryFields fields =
-        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, F("eBegin"), F("DBEdit1"));
+        logform::AddEntryFields(Pleft, grid, row, &DSLog, &DSMw, EditLogboekBaseF("eBegin"), EditLogboekBaseF("DBEdit1"));
     eBegin = fields.Datum;
     Tijd = fields.Tijd;
     EOnderwerp = fields.Onderwerp;
@@ -68,9 +68,9 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
     logform::AddRow(Pleft, grid, row, QStringLiteral("Uren:"), eUren);
 
     cbVertrouwelijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is vertrouwelijk"),
-                                       F("cbVertrouwelijk"), &BInfo, F("BInfo"));
-    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), F("cbBelangrijk"),
-                                    &BInfo2, F("BInfo2"));
+                                       EditLogboekBaseF("cbVertrouwelijk"), &BInfo, EditLogboekBaseF("BInfo"));
+    cbBelangrijk = logform::AddFlag(Pleft, grid, row, QStringLiteral("Registratie is belangrijk"), EditLogboekBaseF("cbBelangrijk"),
+                                    &BInfo2, EditLogboekBaseF("BInfo2"));
 
     LInd = new QLabel(Pleft);
     LInd->setObjectName(QStringLiteral("LInd"));
@@ -78,10 +78,10 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
     DBGridDoc = new ui::DBGrid(Pleft);
     DBGridDoc->setObjectName(QStringLiteral("DBGridDoc"));
     DBGridDoc->SetDataSource(&DSInd);
-    DBGridDoc->AddColumn(F("ident"), QStringLiteral("Ref.nr."), 50);
-    DBGridDoc->AddColumn(F("Oms"), QStringLiteral("Omschrijving"), 160);
-    DBGridDoc->AddColumn(F("BeginDate"), QStringLiteral("Begindatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
-    DBGridDoc->AddColumn(F("EndDate"), QStringLiteral("Einddatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(EditLogboekBaseF("ident"), QStringLiteral("Ref.nr."), 50);
+    DBGridDoc->AddColumn(EditLogboekBaseF("Oms"), QStringLiteral("Omschrijving"), 160);
+    DBGridDoc->AddColumn(EditLogboekBaseF("BeginDate"), QStringLiteral("Begindatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
+    DBGridDoc->AddColumn(EditLogboekBaseF("EndDate"), QStringLiteral("Einddatum"), 75, {}, QStringLiteral("dd-mm-yyyy"));
     DBGridDoc->setMinimumHeight(90);
     grid->addWidget(DBGridDoc, row++, 0, 1, 2);
 
@@ -113,7 +113,7 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
     SetWantsReturn(DBGridDoc);
 
     connect(BRaportage, &QPushButton::clicked, this,
-            [this] { RunGuarded(F("BRaportageClick"), [this] { RaportageClick(); }); });
+            [this] { RunGuarded(EditLogboekBaseF("BRaportageClick"), [this] { RaportageClick(); }); });
     connect(BInfo, &QToolButton::clicked, this, [] {
         FMess->Message(QStringLiteral("Een vertrouwelijke registratie wordt rood weergegeven en rapportage kan alleen "
                                       "door de schrijver worden ingezien."),
@@ -122,7 +122,7 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
     connect(BInfo2, &QToolButton::clicked, this, [] { logform::ShowImportantInfo(); });
     // The date: a change reloads the grid of the new date, except while an entry is loaded.
     connect(QLog, &db::Dataset::fieldChanged, this, [this](int field) {
-        if (Loading || !IsShowingModal() || field != QLog->FieldByName(F("Datum")).Index()) return;
+        if (Loading || !IsShowingModal() || field != QLog->FieldByName(EditLogboekBaseF("Datum")).Index()) return;
         LoadGrid(EditDate());
     });
 }
@@ -131,12 +131,12 @@ TFEditLogboekBase::TFEditLogboekBase(const QString& name, QWidget* parent) : ui:
 
 QDate TFEditLogboekBase::EditDate() const {
     if (!QLog->Active() || QLog->IsEmpty()) return {};
-    return QLog->FieldByName(F("Datum")).AsDate();
+    return QLog->FieldByName(EditLogboekBaseF("Datum")).AsDate();
 }
 
 int TFEditLogboekBase::SelectedSource() const {
     if (!QInd->Active() || QInd->IsEmpty()) return 0;
-    return QInd->FieldByName(F("ident")).AsInteger();
+    return QInd->FieldByName(EditLogboekBaseF("ident")).AsInteger();
 }
 
 void TFEditLogboekBase::SetWidth(int Width) { resize(Width, height()); }
@@ -152,14 +152,14 @@ bool TFEditLogboekBase::MaySeeReport() const {
 bool TFEditLogboekBase::LoadRow(int Id) {
     Discard();
     for (db::Query* q : findChildren<db::Query*>(Qt::FindDirectChildrenOnly)) q->SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(*QLog, QStringLiteral("select * from logboek where Ident=:Id"), {{F("Id"), Id}})) {
+    if (!FData->SetSQL(*QLog, QStringLiteral("select * from logboek where Ident=:Id"), {{EditLogboekBaseF("Id"), Id}})) {
         QLog->Close();
         return false;
     }
-    ClId = QLog->FieldByName(F("Client_Id")).AsInteger();
-    LogId = QLog->FieldByName(F("Ident")).AsInteger();
-    storedMedw_ = QLog->FieldByName(F("Medw_Id")).AsInteger();
-    storedConfidential_ = QLog->FieldByName(F("Vertrouwelijk")).AsInteger() != 0;
+    ClId = QLog->FieldByName(EditLogboekBaseF("Client_Id")).AsInteger();
+    LogId = QLog->FieldByName(EditLogboekBaseF("Ident")).AsInteger();
+    storedMedw_ = QLog->FieldByName(EditLogboekBaseF("Medw_Id")).AsInteger();
+    storedConfidential_ = QLog->FieldByName(EditLogboekBaseF("Vertrouwelijk")).AsInteger() != 0;
     return true;
 }
 
@@ -181,14 +181,14 @@ int TFEditLogboekBase::InsertDateTime(int ClientId, int Prod, int Value, const Q
                                     NewRowColumn() +
                                     QStringLiteral(", Jaar, Week) values (:Client, :Datum, :Tijd, :Medw, :Product, "
                                                    ":Value, :Jaar, :Week)"),
-                                {{F("Client"), ClientId},
-                                 {F("Datum"), Datum},
-                                 {F("Tijd"), Tijd_},
-                                 {F("Medw"), UserId()},
-                                 {F("Product"), Prod},
-                                 {F("Value"), Value},
-                                 {F("Jaar"), week.Jaar},
-                                 {F("Week"), week.Week}}))
+                                {{EditLogboekBaseF("Client"), ClientId},
+                                 {EditLogboekBaseF("Datum"), Datum},
+                                 {EditLogboekBaseF("Tijd"), Tijd_},
+                                 {EditLogboekBaseF("Medw"), EditLogboekBaseUserId()},
+                                 {EditLogboekBaseF("Product"), Prod},
+                                 {EditLogboekBaseF("Value"), Value},
+                                 {EditLogboekBaseF("Jaar"), week.Jaar},
+                                 {EditLogboekBaseF("Week"), week.Week}}))
                 return 0;
             return static_cast<int>(q.LastInsertId());
         },
@@ -209,7 +209,7 @@ bool TFEditLogboekBase::EditEntry(int Id) {
         return false;
     }
     try {
-        TFCvsComProc::GetUsersInRegio(*QMw, ComProc().GetClientRegio(ClId));
+        TFCvsComProc::GetUsersInRegio(*QMw, EditLogboekBaseComProc().GetClientRegio(ClId));
         LoadGrid(EditDate());
         AfterLoad();
         QLog->Edit();
@@ -222,20 +222,20 @@ bool TFEditLogboekBase::EditEntry(int Id) {
         Discard();
         return false;
     }
-    setWindowTitle(TFCvsComProc::ProductToStr(QLog->FieldByName(F("Product")).AsInteger()) +
+    setWindowTitle(TFCvsComProc::ProductToStr(QLog->FieldByName(EditLogboekBaseF("Product")).AsInteger()) +
                    QStringLiteral(" urenregistratie"));
     eUren->SetSign(true);
-    eUren->SetTime(QLog->FieldByName(F("Uren")).AsFloat());
-    Tijd->setTime(QLog->FieldByName(F("Tijd")).AsTime());
+    eUren->SetTime(QLog->FieldByName(EditLogboekBaseF("Uren")).AsFloat());
+    Tijd->setTime(QLog->FieldByName(EditLogboekBaseF("Tijd")).AsTime());
     cbVertrouwelijk->setChecked(storedConfidential_);
-    cbBelangrijk->setChecked(QLog->FieldByName(F("Belangrijk")).AsInteger() != 0);
+    cbBelangrijk->setChecked(QLog->FieldByName(EditLogboekBaseF("Belangrijk")).AsInteger() != 0);
     const bool see = MaySeeReport();
     cbVertrouwelijk->setVisible(see);
     BInfo->setVisible(see);
     BRaportage->setEnabled(see);
-    const int source = QLog->FieldByName(F("Source_Id")).AsInteger();
-    if (source != 0 && QInd->Active() && !QInd->IsEmpty()) QInd->Locate(F("ident"), source);
-    LUMedw->setEnabled(Right(Recht::JournaalWijzigen));
+    const int source = QLog->FieldByName(EditLogboekBaseF("Source_Id")).AsInteger();
+    if (source != 0 && QInd->Active() && !QInd->IsEmpty()) QInd->Locate(EditLogboekBaseF("ident"), source);
+    LUMedw->setEnabled(EditLogboekBaseRight(Recht::JournaalWijzigen));
     SetFirstControl(Pleft->isEnabled() ? static_cast<QWidget*>(eBegin) : static_cast<QWidget*>(List));
 
     ShowModal();
@@ -246,13 +246,13 @@ bool TFEditLogboekBase::EditEntry(int Id) {
     if (!QLog->InEditMode()) QLog->Edit();
     SaveLinks();
     const TFLogRecords::TWeek week = TFLogRecords::WeekOf(EditDate());
-    QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
-    QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
-    QLog->FieldByName(F("Tijd")).SetAsTime(Tijd->time());
-    QLog->FieldByName(F("Uren")).SetAsFloat(eUren->GetTime());
-    QLog->FieldByName(F("Vertrouwelijk")).SetAsInteger(cbVertrouwelijk->isChecked() ? 1 : 0);
-    QLog->FieldByName(F("Belangrijk")).SetAsInteger(cbBelangrijk->isChecked() ? 1 : 0);
-    QLog->FieldByName(F("Source_Id")).SetAsInteger(SelectedSource());
+    QLog->FieldByName(EditLogboekBaseF("Jaar")).SetAsInteger(week.Jaar);
+    QLog->FieldByName(EditLogboekBaseF("Week")).SetAsInteger(week.Week);
+    QLog->FieldByName(EditLogboekBaseF("Tijd")).SetAsTime(Tijd->time());
+    QLog->FieldByName(EditLogboekBaseF("Uren")).SetAsFloat(eUren->GetTime());
+    QLog->FieldByName(EditLogboekBaseF("Vertrouwelijk")).SetAsInteger(cbVertrouwelijk->isChecked() ? 1 : 0);
+    QLog->FieldByName(EditLogboekBaseF("Belangrijk")).SetAsInteger(cbBelangrijk->isChecked() ? 1 : 0);
+    QLog->FieldByName(EditLogboekBaseF("Source_Id")).SetAsInteger(SelectedSource());
     return editdlg::Save(*QLog);
 }
 
@@ -263,12 +263,12 @@ bool TFEditLogboekBase::UpdateDateTime(int Id, const QDate& Datum, const QTime& 
     Loading = false;
     if (!found) return false;
     if (Refused(false)) return false;
-    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() != 0) {
+    if (QLog->FieldByName(EditLogboekBaseF("Gedeclareerd")).AsInteger() != 0) {
         // Moving within its day changes nothing that was declared: not stored, no question.
-        if (TFLogRecords::SameMinutes(Uren, QLog->FieldByName(F("Uren")).AsFloat()) &&
-            Datum == QLog->FieldByName(F("Datum")).AsDate())
+        if (TFLogRecords::SameMinutes(Uren, QLog->FieldByName(EditLogboekBaseF("Uren")).AsFloat()) &&
+            Datum == QLog->FieldByName(EditLogboekBaseF("Datum")).AsDate())
             return false;
-        if (Right(Recht::JournaalWijzigen)) {
+        if (EditLogboekBaseRight(Recht::JournaalWijzigen)) {
             if (FMess->Message(DeclaredMoveQuestion(), 3, 1) != 6) return false;
         } else {
             FMess->Message(kDeclaredNoMove, 3);
@@ -278,11 +278,11 @@ bool TFEditLogboekBase::UpdateDateTime(int Id, const QDate& Datum, const QTime& 
     Loading = true;
     QLog->Edit();
     const TFLogRecords::TWeek week = TFLogRecords::WeekOf(Datum);
-    QLog->FieldByName(F("Datum")).SetAsDate(Datum);
-    QLog->FieldByName(F("Jaar")).SetAsInteger(week.Jaar);
-    QLog->FieldByName(F("Week")).SetAsInteger(week.Week);
-    QLog->FieldByName(F("Tijd")).SetAsTime(Tijd_);
-    QLog->FieldByName(F("Uren")).SetAsFloat(Uren);
+    QLog->FieldByName(EditLogboekBaseF("Datum")).SetAsDate(Datum);
+    QLog->FieldByName(EditLogboekBaseF("Jaar")).SetAsInteger(week.Jaar);
+    QLog->FieldByName(EditLogboekBaseF("Week")).SetAsInteger(week.Week);
+    QLog->FieldByName(EditLogboekBaseF("Tijd")).SetAsTime(Tijd_);
+    QLog->FieldByName(EditLogboekBaseF("Uren")).SetAsFloat(Uren);
     Loading = false;
     return editdlg::Save(*QLog);
 }
@@ -294,12 +294,12 @@ bool TFEditLogboekBase::Delete(int Id) {
     Loading = false;
     if (!found) return false;
     if (Refused(true)) return false;
-    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 1) {
+    if (QLog->FieldByName(EditLogboekBaseF("Gedeclareerd")).AsInteger() == 1) {
         FMess->Message(kDeclaredNoDelete, 0);
         return false;
     }
-    const QDate datum = QLog->FieldByName(F("Datum")).AsDate();
-    const int product = QLog->FieldByName(F("Product")).AsInteger();
+    const QDate datum = QLog->FieldByName(EditLogboekBaseF("Datum")).AsDate();
+    const int product = QLog->FieldByName(EditLogboekBaseF("Product")).AsInteger();
     if (!editdlg::AskDelete(QStringLiteral("Rapportage van \"") +
                             QLocale::system().toString(datum, QLocale::ShortFormat) + QStringLiteral("\" Verwijderen?")))
         return false;
@@ -324,8 +324,8 @@ bool TFEditLogboekBase::CanAccept() {
 void TFEditLogboekBase::RaportageClick() {
     // Only the report text is written here; the rest of the entry waits for Accepteren.
     if (!MaySeeReport() || !QLog->Active() || QLog->IsEmpty()) return;
-    QString text = QLog->FieldByName(F("Beschrijving")).AsString();
+    QString text = QLog->FieldByName(EditLogboekBaseF("Beschrijving")).AsString();
     if (!TFLogRecords::WriteReport(QStringLiteral("logboek"), LogId, text)) return;
     if (!QLog->InEditMode()) QLog->Edit();
-    QLog->FieldByName(F("Beschrijving")).SetAsString(text);
+    QLog->FieldByName(EditLogboekBaseF("Beschrijving")).SetAsString(text);
 }

@@ -17,7 +17,7 @@ TFEditLogging* FEditLogging = nullptr;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString EditLoggingF(const char* name) { return QString::fromLatin1(name); }
 
 const QString kDeclaredAsk = QStringLiteral(
     "Uren zijn al gedeclareerd. Als u doorgaat moet u mogelijkerwijs gegenereerde facturen herstellen. Wil je toch "
@@ -36,7 +36,7 @@ TFEditLogging::TFEditLogging(QWidget* parent) : TFEditLogboekBase(QStringLiteral
 }
 
 int TFEditLogging::Product() const {
-    return QLog->Active() && !QLog->IsEmpty() ? QLog->FieldByName(F("Product")).AsInteger() : -1;
+    return QLog->Active() && !QLog->IsEmpty() ? QLog->FieldByName(EditLoggingF("Product")).AsInteger() : -1;
 }
 
 bool TFEditLogging::Edit(int Id, int ClientId) {
@@ -46,7 +46,7 @@ bool TFEditLogging::Edit(int Id, int ClientId) {
 
 void TFEditLogging::LoadGrid(const QDate& D) {
     const int product = Product();
-    const db::Params params{{F("Client"), ClId}, {F("D"), D}};
+    const db::Params params{{EditLoggingF("Client"), ClId}, {EditLoggingF("D"), D}};
     bool loaded = false;
     switch (product) {
     case 1:
@@ -56,7 +56,7 @@ void TFEditLogging::LoadGrid(const QDate& D) {
                                QStringLiteral("select Ident ident, Ondersteuning Oms, BeginDate, EndDate from indhistory "
                                               "where Client_Id=:Client and ZinPGB=:Zin and Deleted=0 and BeginDate<=:D "
                                               "and EndDate>=:D order by EndDate desc"),
-                               {{F("Client"), ClId}, {F("Zin"), product}, {F("D"), D}});
+                               {{EditLoggingF("Client"), ClId}, {EditLoggingF("Zin"), product}, {EditLoggingF("D"), D}});
         break;
     case 7:
         LInd->setText(QStringLiteral("Trajecten"));
@@ -73,7 +73,7 @@ void TFEditLogging::LoadGrid(const QDate& D) {
         loaded = FData->SetSQL(*QInd,
                                QStringLiteral("select Ident ident, Naam Oms, BeginDatum BeginDate, EindDatum EndDate "
                                               "from ppt where Ident=:Source"),
-                               {{F("Source"), QLog->FieldByName(F("Source_Id")).AsInteger()}});
+                               {{EditLoggingF("Source"), QLog->FieldByName(EditLoggingF("Source_Id")).AsInteger()}});
         break;
     default: break;
     }
@@ -99,22 +99,22 @@ void TFEditLogging::FillJobGoals() {
                                       "coalesce(l.Ident, 0) LinkId from job_rep_doel r left join job_doel j on "
                                       "j.Ident=r.Source_Id left join job_log_doel l on l.doel_Id=r.Ident and "
                                       "l.log_Id=:Log where r.Client_Id=:Client order by j.Nr, r.Ident"),
-                       {{F("Client"), ClId}, {F("Log"), LogId}}))
+                       {{EditLoggingF("Client"), ClId}, {EditLoggingF("Log"), LogId}}))
         return;
     for (QDoel->First(); !QDoel->Eof(); QDoel->Next()) {
         TJobRow r;
-        r.Ident = QDoel->FieldByName(F("LinkId")).AsInteger();
-        r.Item_Id = QDoel->FieldByName(F("Ident")).AsInteger();
+        r.Ident = QDoel->FieldByName(EditLoggingF("LinkId")).AsInteger();
+        r.Item_Id = QDoel->FieldByName(EditLoggingF("Ident")).AsInteger();
         r.Checked = r.Ident != 0;
-        r.Extra = QDoel->FieldByName(F("Source_Id")).AsInteger() == 0;
-        List->AddItem(r.Extra ? QDoel->FieldByName(F("Item")).AsString() : QDoel->FieldByName(F("Oms")).AsString(),
+        r.Extra = QDoel->FieldByName(EditLoggingF("Source_Id")).AsInteger() == 0;
+        List->AddItem(r.Extra ? QDoel->FieldByName(EditLoggingF("Item")).AsString() : QDoel->FieldByName(EditLoggingF("Oms")).AsString(),
                       r.Checked);
         JobState.append(r);
     }
 }
 
 bool TFEditLogging::MayOpen() {
-    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 0) return true;
+    if (QLog->FieldByName(EditLoggingF("Gedeclareerd")).AsInteger() == 0) return true;
     if (FUser && FUser->IsBevoegd(Recht::JournaalWijzigen)) return FMess->Message(kDeclaredAsk, 3, 1) == 6;
     Pleft->setEnabled(false);
     return FMess->Message(kDeclaredViewOnly, 3, 1) == 6;
@@ -139,7 +139,7 @@ void TFEditLogging::SaveLinks() {
     if (product == 1) {
         const QString summary = TState.Save(*List, ClId, LogId, true);
         if (FSettings && FSettings->OZLOndersteuning2() && !summary.isEmpty() && MaySeeReport()) {
-            db::Field& text = QLog->FieldByName(F("Beschrijving"));
+            db::Field& text = QLog->FieldByName(EditLoggingF("Beschrijving"));
             text.SetAsString(TFLogLinks::WithSummary(summary, text.AsString()));
         }
     }
@@ -150,8 +150,8 @@ void TFEditLogging::SaveLinks() {
         if (now && !r.Checked)
             FData->WriteQuery(QStringLiteral("insert into job_log_doel (log_Id, doel_Id, Client_Id, ExtraDoel) values "
                                              "(:Log, :Doel, :Client, :Extra)"),
-                              {{F("Log"), LogId}, {F("Doel"), r.Item_Id}, {F("Client"), ClId}, {F("Extra"), r.Extra ? 1 : 0}});
+                              {{EditLoggingF("Log"), LogId}, {EditLoggingF("Doel"), r.Item_Id}, {EditLoggingF("Client"), ClId}, {EditLoggingF("Extra"), r.Extra ? 1 : 0}});
         else if (!now && r.Checked)
-            FData->WriteQuery(QStringLiteral("delete from job_log_doel where Ident=:Id"), {{F("Id"), r.Ident}});
+            FData->WriteQuery(QStringLiteral("delete from job_log_doel where Ident=:Id"), {{EditLoggingF("Id"), r.Ident}});
     }
 }

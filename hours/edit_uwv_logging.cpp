@@ -18,7 +18,7 @@ TFEditUWVLogging* FEditUWVLogging = nullptr;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString EditUwvLoggingF(const char* name) { return QString::fromLatin1(name); }
 
 const QString kPortalNoChange = QStringLiteral(
     "Deze urenregistratie komt uit het Jobcoachingportaal. Wijzigen moet je in het Jobcoachingportaal doen.");
@@ -64,11 +64,11 @@ TFEditUWVLogging::TFEditUWVLogging(QWidget* parent) : TFEditLogboekBase(QStringL
 }
 
 int TFEditUWVLogging::Product() const {
-    return QLog->Active() && !QLog->IsEmpty() ? QLog->FieldByName(F("Product")).AsInteger() : -1;
+    return QLog->Active() && !QLog->IsEmpty() ? QLog->FieldByName(EditUwvLoggingF("Product")).AsInteger() : -1;
 }
 
 bool TFEditUWVLogging::Portal() const {
-    return Product() == 5 && QLog->FieldByName(F("Type")).AsInteger() != 0;
+    return Product() == 5 && QLog->FieldByName(EditUwvLoggingF("Type")).AsInteger() != 0;
 }
 
 bool TFEditUWVLogging::Edit(int Id, int Traject) {
@@ -77,7 +77,7 @@ bool TFEditUWVLogging::Edit(int Id, int Traject) {
 }
 
 void TFEditUWVLogging::LoadGrid(const QDate& D) {
-    const db::Params params{{F("Client"), ClId}, {F("D"), D}};
+    const db::Params params{{EditUwvLoggingF("Client"), ClId}, {EditUwvLoggingF("D"), D}};
     bool loaded = false;
     if (Product() == 3)
         loaded = FData->SetSQL(
@@ -116,20 +116,20 @@ void TFEditUWVLogging::FillList() {
     TState.clear();
     List->Clear();
     if (!QInd->Active() || QInd->IsEmpty()) return;
-    const int kind = QInd->FieldByName(F("Traject")).AsInteger();
-    const db::Params params{{F("Traject"), SelectedSource()}, {F("Kind"), kind}, {F("Log"), LogId}};
+    const int kind = QInd->FieldByName(EditUwvLoggingF("Traject")).AsInteger();
+    const db::Params params{{EditUwvLoggingF("Traject"), SelectedSource()}, {EditUwvLoggingF("Kind"), kind}, {EditUwvLoggingF("Log"), LogId}};
     const QString name = TFObj_UWV::TrajectToStr(kind);
     const auto group = [&](db::Query& q, const TItems& t, int act, const QString& caption) {
         List->AddGroup(name + caption, Qt::AlignLeft);
         if (!FData->SetSQL(q, ItemsSql(t), params)) return;
         for (q.First(); !q.Eof(); q.Next()) {
             TStateRow r;
-            r.Ident = q.FieldByName(F("LinkId")).AsInteger();
-            r.ResActId = q.FieldByName(F("Ident")).AsInteger();
-            r.TrajectId = q.FieldByName(F("Traject_Id")).AsInteger();
+            r.Ident = q.FieldByName(EditUwvLoggingF("LinkId")).AsInteger();
+            r.ResActId = q.FieldByName(EditUwvLoggingF("Ident")).AsInteger();
+            r.TrajectId = q.FieldByName(EditUwvLoggingF("Traject_Id")).AsInteger();
             r.Checked = r.Ident != 0;
             r.Act = act;
-            List->AddItem(q.FieldByName(F("Text")).AsString(), r.Checked);
+            List->AddItem(q.FieldByName(EditUwvLoggingF("Text")).AsString(), r.Checked);
             r.nr = int(TState.size()) + 1;
             TState.append(r);
         }
@@ -146,7 +146,7 @@ bool TFEditUWVLogging::Refused(bool Deleting) {
 
 bool TFEditUWVLogging::MayOpen() {
     if (Refused(false)) return false;
-    if (QLog->FieldByName(F("Gedeclareerd")).AsInteger() == 0) return true;
+    if (QLog->FieldByName(EditUwvLoggingF("Gedeclareerd")).AsInteger() == 0) return true;
     if (FUser && FUser->IsBevoegd(Recht::JournaalWijzigen))
         return FMess->Message(QStringLiteral("Uren zijn al gedeclareerd. Als je doorgaat moet je mogelijkerwijs "
                                              "gegenereerde facturen herstellen. Wil je toch doorgaan met wijzigen?"),
@@ -172,10 +172,10 @@ void TFEditUWVLogging::SaveLinks() {
                                                    "values (:Log, :Item, :Client, :Traject)")
                                   : QStringLiteral("insert into uwv_log_res (Log_Id, Res_Id, Client_Id, Traject_Id) "
                                                    "values (:Log, :Item, :Client, :Traject)"),
-                              {{F("Log"), LogId}, {F("Item"), r.ResActId}, {F("Client"), ClId}, {F("Traject"), r.TrajectId}});
+                              {{EditUwvLoggingF("Log"), LogId}, {EditUwvLoggingF("Item"), r.ResActId}, {EditUwvLoggingF("Client"), ClId}, {EditUwvLoggingF("Traject"), r.TrajectId}});
         else if (!now && r.Checked)
             FData->WriteQuery(act ? QStringLiteral("delete from uwv_log_act where Ident=:Id")
                                   : QStringLiteral("delete from uwv_log_res where Ident=:Id"),
-                              {{F("Id"), r.Ident}});
+                              {{EditUwvLoggingF("Id"), r.Ident}});
     }
 }

@@ -39,16 +39,16 @@ TFLogboek* FLogboek = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrLogboekIdent = QStringLiteral("Ident");
 
 template <class T>
-T& Obj(T*& global) {
+T& FrLogboekObj(T*& global) {
     if (!global) global = new T;
     return *global;
 }
 
 
-bool Rows(const db::Query* q) { return q && q->Active() && !q->IsEmpty(); }
+bool FrLogboekRows(const db::Query* q) { return q && q->Active() && !q->IsEmpty(); }
 
 // The trajectory list of a product, newest first, with the names the tab reads.
 QString TrajectSql(int Product) {
@@ -121,7 +121,7 @@ TFrLogboek::TFrLogboek(QWidget* parent) : TFrWMOLogging(parent) {
     GridLog->AddColumn(QStringLiteral("NotDecl"), QStringLiteral("Niet gedecl."), 60, Qt::AlignRight);
 
     GridInd->ClearColumns();
-    GridInd->AddColumn(kIdent, QStringLiteral("Ref.nr."), 50);
+    GridInd->AddColumn(kFrLogboekIdent, QStringLiteral("Ref.nr."), 50);
     GridInd->AddColumn(QStringLiteral("Oms"), QStringLiteral("Omschrijving"), 180);
     GridInd->AddColumn(QStringLiteral("BeginDate"), QStringLiteral("Begindatum"), 70, {}, QStringLiteral("dd-mm-yy"));
     GridInd->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 70, {}, QStringLiteral("dd-mm-yy"));
@@ -132,7 +132,7 @@ TFrLogboek::TFrLogboek(QWidget* parent) : TFrWMOLogging(parent) {
             case 1: s.foreground = ui::WinColor(ui::clGreen); break;
             default: s.foreground = ui::WinColor(8803085); break;
         }
-        if (Rows(QInd) && row == QInd->CurrentRow()) s.background = ui::WinColor(15907697);
+        if (FrLogboekRows(QInd) && row == QInd->CurrentRow()) s.background = ui::WinColor(15907697);
     });
     // The indication window of the OZL tab does not apply to these trajectories.
     disconnect(GridInd, &ui::DBGrid::rowDoubleClicked, this, nullptr);
@@ -185,7 +185,7 @@ void TFrLogboek::Start(int Client, int Prod, int Source) {
     TFrWMOLogging::Start(Client);
 }
 
-bool TFrLogboek::HasTraject() const { return Rows(QInd); }
+bool TFrLogboek::HasTraject() const { return FrLogboekRows(QInd); }
 bool TFrLogboek::UwvEditor() const { return (Product == 3 || Product == 5) && HasTraject(); }
 
 void TFrLogboek::OpenTrajecten() {
@@ -209,7 +209,7 @@ bool TFrLogboek::OpenClient(int Id) {
                                                "where d.Client_Id=:C"),
                                 {{QStringLiteral("C"), ClientId}})
                 : TFCvsComProc::SetClientToProdQ(*QProd, Product, ClientId);
-        if (!found || !Rows(QProd)) return false;
+        if (!found || !FrLogboekRows(QProd)) return false;
     }
     OpenLog(*QLog, ClientId, false);
     FData->SetSQL(*QDocAvail,
@@ -266,7 +266,7 @@ double TFrLogboek::GetWeekBudget() {
     if (!HasTraject()) return 0;
     double project = 0;
     if (Product == 4)
-        project = ClientId != 0 ? Obj(FObj_PPT).GetWeekBudgetPerClient(SourceId) : Obj(FObj_PPT).GetProjectWeekbudget(SourceId);
+        project = ClientId != 0 ? FrLogboekObj(FObj_PPT).GetWeekBudgetPerClient(SourceId) : FrLogboekObj(FObj_PPT).GetProjectWeekbudget(SourceId);
     return logboek::WeekBudget(Product, true, QInd->FieldByName(QStringLiteral("Uren")).AsFloat(),
                                QInd->FieldByName(QStringLiteral("BeginDate")).AsDate(),
                                QInd->FieldByName(QStringLiteral("EndDate")).AsDate(), project);
@@ -279,7 +279,7 @@ void TFrLogboek::CalcBudgetInzet() {
     }
     const int keep = LogId();
     QLog->DisableControls();
-    const int traject = QInd->FieldByName(kIdent).AsInteger();
+    const int traject = QInd->FieldByName(kFrLogboekIdent).AsInteger();
     const QDate B = QInd->FieldByName(QStringLiteral("BeginDate")).AsDate();
     QDate E = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
     // The newest registration of this trajectory, else the newest of the list; read from the
@@ -329,7 +329,7 @@ void TFrLogboek::CalcBudgetInzet() {
     if (Product == 3) TotBudget = QInd->FieldByName(QStringLiteral("Uren")).AsFloat();
     TBudgetInzet->First();
     ShowTotals(false);
-    if (keep) QLog->Locate(kIdent, keep);
+    if (keep) QLog->Locate(kFrLogboekIdent, keep);
     QLog->EnableControls();
     ShowBundel(TotInzet);
 }
@@ -342,7 +342,7 @@ void TFrLogboek::ShowBundel(double) {
     const QDate B = QInd->FieldByName(QStringLiteral("BeginDate")).AsDate();
     const QDate E = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
     const double Wb = GetWeekBudget();
-    const int traject = QInd->FieldByName(kIdent).AsInteger();
+    const int traject = QInd->FieldByName(kFrLogboekIdent).AsInteger();
     const double used = TFCvsComProc::GetLogboekUren(ClientId, Product, traject, true, true);
     const double T = Product == 3 || Product == 5 ? QInd->FieldByName(QStringLiteral("Uren")).AsFloat() : B.daysTo(E) / 7.0 * Wb;
     LBundel->setText(QStringLiteral("tot ") + ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), E));
@@ -356,7 +356,7 @@ int TFrLogboek::RegistrationCount() {
                       QStringLiteral("select count(*) as N from logboek where Client_Id=:C and Product=:P and Source_Id=:T"),
                       {{QStringLiteral("C"), ClientId},
                        {QStringLiteral("P"), Product},
-                       {QStringLiteral("T"), QInd->FieldByName(kIdent).AsInteger()}}))
+                       {QStringLiteral("T"), QInd->FieldByName(kFrLogboekIdent).AsInteger()}}))
         count = QCount->FieldByName(QStringLiteral("N")).AsInteger();
     QCount->Close();
     return count;
@@ -391,16 +391,16 @@ void TFrLogboek::RegistratieToevoegen() {
     int id = 0;
     try {
         if (UwvEditor()) {
-            id = Obj(FEditUWVLogging).Insert(QInd->FieldByName(QStringLiteral("Client_Id")).AsInteger(), Product,
+            id = FrLogboekObj(FEditUWVLogging).Insert(QInd->FieldByName(QStringLiteral("Client_Id")).AsInteger(), Product,
                                              QInd->FieldByName(QStringLiteral("Traject")).AsInteger());
         } else {
             FrSearch1->Stop();
-            id = Obj(FEditLogging).Insert(ClientId, Product, SourceId);
+            id = FrLogboekObj(FEditLogging).Insert(ClientId, Product, SourceId);
             if (Product == 4 && id) {
                 ReReadLog(id);
                 if (LogId() == id) CheckPeriode(QLog->FieldByName(QStringLiteral("Datum")).AsDate());
             }
-            FrSearch1->ReStart(kIdent);
+            FrSearch1->ReStart(kFrLogboekIdent);
         }
     } catch (...) {
         Started = true;
@@ -426,8 +426,8 @@ void TFrLogboek::RegistratieWijzigen() {
     }
     QLog->CheckBrowseMode();
     const int id = LogId();
-    const bool saved = UwvEditor() ? Obj(FEditUWVLogging).Edit(id, QInd->FieldByName(QStringLiteral("Traject")).AsInteger())
-                                   : Obj(FEditLogging).Edit(id, ClientId);
+    const bool saved = UwvEditor() ? FrLogboekObj(FEditUWVLogging).Edit(id, QInd->FieldByName(QStringLiteral("Traject")).AsInteger())
+                                   : FrLogboekObj(FEditLogging).Edit(id, ClientId);
     if (saved) AfterChange(id);
     if (Product == 4 && HasLog() && LogId() == id) CheckPeriode(QLog->FieldByName(QStringLiteral("Datum")).AsDate());
 }
@@ -438,13 +438,13 @@ void TFrLogboek::RegistratieVerwijderen() {
         FMess->Message(QStringLiteral("De registratie is geimporteerd van uit het Jobcoach portaal en kan niet verwijderd worden"), 2);
         return;
     }
-    if (Obj(FEditLogging).Delete(LogId())) AfterChange(0);
+    if (FrLogboekObj(FEditLogging).Delete(LogId())) AfterChange(0);
     MRapportage->setEnabled(HasLog());
 }
 
 void TFrLogboek::UrenOverzicht(bool LogText) {
     QDate van = VanDate.date(), tot = TotDate.date();
-    if (!Obj(FSelDates).GetDate(van, tot)) return;
+    if (!FrLogboekObj(FSelDates).GetDate(van, tot)) return;
     VanDate = QDateTime(van, QTime(0, 0));
     TotDate = QDateTime(tot, QTime(23, 59, 59));
     TFClientLogRep rep;
@@ -453,23 +453,23 @@ void TFrLogboek::UrenOverzicht(bool LogText) {
 
 void TFrLogboek::WeekOverzicht() {
     int vw = 0, vj = 0, tw = 0, tj = 0;
-    if (!Obj(FSelWeekPeriod).GetPeriod(vw, vj, tw, tj)) return;
+    if (!FrLogboekObj(FSelWeekPeriod).GetPeriod(vw, vj, tw, tj)) return;
     TFClientLogWeekRep rep;
     rep.Print(ClientId, SourceId, Product, vw, vj, tw, tj);
 }
 
 void TFrLogboek::FactOverzicht() {
     if (!HasTraject()) return;
-    if (hourshooks::PrintTrajectFact) hourshooks::PrintTrajectFact(Product, QInd->FieldByName(kIdent).AsInteger());
+    if (hourshooks::PrintTrajectFact) hourshooks::PrintTrajectFact(Product, QInd->FieldByName(kFrLogboekIdent).AsInteger());
 }
 
 void TFrLogboek::FilesDropped(const QStringList& Files) {
     if (!HasLog() || ReadOnly || Files.isEmpty()) return;
     if (Product == 4)
-        Obj(FEditDoc).InsertProjectDocs(*QDoc, ClientId, LogId(), DocMasterType, DefaultCat, Area, Source, Detail, SourceId,
+        FrLogboekObj(FEditDoc).InsertProjectDocs(*QDoc, ClientId, LogId(), DocMasterType, DefaultCat, Area, Source, Detail, SourceId,
                                         QStringLiteral("Cl"), Files, false, false);
     else
-        Obj(FEditDoc).InsertDocs(*QDoc, ClientId, LogId(), DocMasterType, DefaultCat, Area, Source, Detail,
+        FrLogboekObj(FEditDoc).InsertDocs(*QDoc, ClientId, LogId(), DocMasterType, DefaultCat, Area, Source, Detail,
                                  QStringLiteral("Cl"), Files, false, false);
     ReReadLog(LogId());
 }

@@ -47,23 +47,23 @@ TFMedwUrenReg& MedwUrenReg() {
 
 namespace {
 
-QDate today_;
+QDate fr_medw_uren_today_;
 
-QDate Monday(const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }
-int Minutes(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 60000 : 0; }
-QTime TimeOf(int minutes) {
+QDate FrMedwUrenMonday(const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }
+int FrMedwUrenMinutes(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 60000 : 0; }
+QTime FrMedwUrenTimeOf(int minutes) {
     minutes = std::clamp(minutes, 0, ui::kMinutesPerDay - 1);
     return QTime(minutes / 60, minutes % 60);
 }
-qint64 Key(int Ident, int Product) { return (qint64(Ident) << 12) | qint64(Product & 0xFFF); }
+qint64 FrMedwUrenKey(int Ident, int Product) { return (qint64(Ident) << 12) | qint64(Product & 0xFFF); }
 
 template <class T>
-T& Ensure(T*& instance) {
+T& FrMedwUrenEnsure(T*& instance) {
     if (!instance) instance = new T;
     return *instance;
 }
 
-const char* const kDays[7] = {"Ma", "Di", "Wo", "Do", "Vrij", "Za", "Zo"};
+const char* const kFrMedwUrenDays[7] = {"Ma", "Di", "Wo", "Do", "Vrij", "Za", "Zo"};
 
 // The client's name as the lists show it: an empty middle part leaves one comma.
 const QString kClName = QStringLiteral(
@@ -76,10 +76,10 @@ const QList<int>& TFrMedwUrenReg::Units() {
     return units;
 }
 
-QDate TFrMedwUrenReg::Today() { return today_.isValid() ? today_ : QDate::currentDate(); }
-void TFrMedwUrenReg::SetToday(const QDate& date) { today_ = date; }
-QDate TFrMedwUrenReg::RangeStart(const QDate& today) { return Monday(today.addMonths(-6)); }
-QDate TFrMedwUrenReg::RangeEnd(const QDate& today) { return Monday(today.addMonths(12)); }
+QDate TFrMedwUrenReg::Today() { return fr_medw_uren_today_.isValid() ? fr_medw_uren_today_ : QDate::currentDate(); }
+void TFrMedwUrenReg::SetToday(const QDate& date) { fr_medw_uren_today_ = date; }
+QDate TFrMedwUrenReg::RangeStart(const QDate& today) { return FrMedwUrenMonday(today.addMonths(-6)); }
+QDate TFrMedwUrenReg::RangeEnd(const QDate& today) { return FrMedwUrenMonday(today.addMonths(12)); }
 
 QString TFrMedwUrenReg::RegSql(int MwId, const QDate& Van, const QDate& Tot) {
     // The employee and the dates are typed values of the code, never text of the user.
@@ -146,7 +146,7 @@ ui::PlannerItem TFrMedwUrenReg::MakeItem(const Reg& reg, int day, bool readOnly)
     item.Tag = reg.Product;
     item.Number = reg.Ident;
     item.Day = day;
-    item.Start = Minutes(reg.Tijd);
+    item.Start = FrMedwUrenMinutes(reg.Tijd);
     item.End = item.Start + int(std::lround(std::fabs(reg.uren) * 60.0));
     const QColor c = KindColor(reg.Product);
     item.BorderColor = item.CaptionColor = item.TrackColor = item.SelectedTrackColor = c;
@@ -342,7 +342,7 @@ void TFrMedwUrenReg::OnInit() {
     ZoomIndex = 4;
     Planner->SetUnit(Units()[ZoomIndex]);
     Planner->ScrollToRow(14);
-    BDate = Monday(today);
+    BDate = FrMedwUrenMonday(today);
     BDateOffSet = 0;
 }
 
@@ -395,7 +395,7 @@ void TFrMedwUrenReg::LoadRegs() {
         r.uren = uren.AsFloat();
         r.clName = clName.AsString();
         r.Source_Id = source.AsInteger();
-        byKey_.insert(Key(r.Ident, r.Product), int(regs_.size()));
+        byKey_.insert(FrMedwUrenKey(r.Ident, r.Product), int(regs_.size()));
         regs_.push_back(std::move(r));
     }
 }
@@ -408,7 +408,7 @@ void TFrMedwUrenReg::LoadWeeks() {
 
 void TFrMedwUrenReg::GoToDate(const QDate& date) {
     if (TWeek.isEmpty()) return;
-    const int index = TWeek.indexOf(Monday(date));
+    const int index = TWeek.indexOf(FrMedwUrenMonday(date));
     if (index >= 0) {
         WeekIndex = index;
     } else if (date < VanDatum) {
@@ -434,7 +434,7 @@ void TFrMedwUrenReg::ShowPeriod() {
     const int days = Planner->DayCount();
     for (int i = 0; i < days; ++i) {
         const QDate d = BDate.addDays(i);
-        Planner->SetDayCaption(i, QString::fromLatin1(kDays[d.dayOfWeek() - 1]) + QLatin1Char(' ') +
+        Planner->SetDayCaption(i, QString::fromLatin1(kFrMedwUrenDays[d.dayOfWeek() - 1]) + QLatin1Char(' ') +
                                       d.toString(QStringLiteral("dd-MM-yyyy")));
     }
     QList<ui::PlannerItem> items;
@@ -507,7 +507,7 @@ void TFrMedwUrenReg::Reload() {
 void TFrMedwUrenReg::Refresh() { Reload(); }
 
 const TFrMedwUrenReg::Reg* TFrMedwUrenReg::FindReg(int Ident, int Product) const {
-    const auto it = byKey_.constFind(Key(Ident, Product));
+    const auto it = byKey_.constFind(FrMedwUrenKey(Ident, Product));
     return it == byKey_.constEnd() ? nullptr : &regs_[size_t(*it)];
 }
 
@@ -546,16 +546,16 @@ QDate TFrMedwUrenReg::InsertDate() const {
 QTime TFrMedwUrenReg::InsertTime() const {
     int minute = Planner->HasCellSelection() ? Planner->SelectionStart() : selMinute_;
     if (minute < 0) minute = 8 * 60;
-    return TimeOf(minute);
+    return FrMedwUrenTimeOf(minute);
 }
 
 void TFrMedwUrenReg::EnsureEditors() {
-    Ensure(FEditLogWMO);
-    Ensure(FEditLogOMD);
-    Ensure(FEditLogging);
-    Ensure(FEditUWVLogging);
+    FrMedwUrenEnsure(FEditLogWMO);
+    FrMedwUrenEnsure(FEditLogOMD);
+    FrMedwUrenEnsure(FEditLogging);
+    FrMedwUrenEnsure(FEditUWVLogging);
     if (Activities.Prepare) Activities.Prepare();
-    Ensure(FEditIntUrenReg);
+    FrMedwUrenEnsure(FEditIntUrenReg);
 }
 
 bool TFrMedwUrenReg::ReadRow(db::Query& q, const QString& table, int Ident) {
@@ -570,7 +570,7 @@ bool TFrMedwUrenReg::ReadRow(db::Query& q, const QString& table, int Ident) {
 bool TFrMedwUrenReg::PickService(int& product, int& clFilter) {
     int project = 0;
     product = 0;
-    if (!Ensure(FSelDienst).Select2(product, project, 0, false, QStringLiteral("Selecteer dienst"))) return false;
+    if (!FrMedwUrenEnsure(FSelDienst).Select2(product, project, 0, false, QStringLiteral("Selecteer dienst"))) return false;
     clFilter = FUser && FUser->IsBevoegd(TFObj_Clients::AllRight(product)) ? 3 : 2;
     return true;
 }
@@ -593,7 +593,7 @@ void TFrMedwUrenReg::InsertClient() {
     const QDate datum = InsertDate();
     const QTime tijd = InsertTime();
     const int clFilter = FUser->IsBevoegd(Recht::AlleClientenlijst) ? 3 : 2;
-    const int clientId = Ensure(FSelectClient).SelectAllClientsFilt(clFilter, 7);
+    const int clientId = FrMedwUrenEnsure(FSelectClient).SelectAllClientsFilt(clFilter, 7);
     if (clientId == 0) return;
     db::Query q(&FData->DBConnection);
     if (!FData->SetSQL(q, QStringLiteral("Select pZin, pOMD, pPGB, pAlg, pUWV, pUWVJob, pPPT from clienten where Ident=:Id"),
@@ -612,7 +612,7 @@ void TFrMedwUrenReg::InsertClient() {
     int product = services.first();
     int project = 0;
     if (services.size() > 1 || services.contains(4)) {
-        if (!Ensure(FSelDienst).SelectFilter(product, project, clientId, services, QStringLiteral("Selecteer dienst")))
+        if (!FrMedwUrenEnsure(FSelDienst).SelectFilter(product, project, clientId, services, QStringLiteral("Selecteer dienst")))
             return;
     }
     EnsureEditors();
@@ -642,7 +642,7 @@ void TFrMedwUrenReg::InsertIntWerk() {
     if (!FData) return;
     const QDate datum = InsertDate();
     const QTime tijd = InsertTime();
-    const int cat = Ensure(FSelectIntWerk).Select(MwId);
+    const int cat = FrMedwUrenEnsure(FSelectIntWerk).Select(MwId);
     if (cat == 0) return;
     db::Query q(&FData->DBConnection);
     q.SetUpdateTable(QStringLiteral("intwerk_logboek"));
@@ -839,7 +839,7 @@ void TFrMedwUrenReg::Dropped(int index, int day, int start, int end, ui::Planner
     if (found) {
         const Reg reg = *found;
         const QDate datum = BDate.addDays(day);
-        const QTime tijd = TimeOf(start);
+        const QTime tijd = FrMedwUrenTimeOf(start);
         // A stretch gives whole minutes; a move keeps the stored hours, sign included.
         double uren = kind == ui::PlannerDrag::Move ? reg.uren : TFCvsComProc::RoundMin((end - start) / 60.0);
         EnsureEditors();

@@ -51,7 +51,7 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrOzlUrenIdent = QStringLiteral("Ident");
 QDate gToday;
 
 template <class T>
@@ -62,7 +62,7 @@ T& Obj(T*& global) {
 
 bool Rows(const db::Query* q) { return q && q->Active() && !q->IsEmpty(); }
 
-QLabel* Box(QWidget* parent, const char* name) {
+QLabel* FrOzlUrenBox(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setFrameShape(QFrame::StyledPanel);
@@ -72,9 +72,9 @@ QLabel* Box(QWidget* parent, const char* name) {
     return l;
 }
 
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString FrOzlUrenDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
-void SetBackground(QLabel* l, int winColor) {
+void FrOzlUrenSetBackground(QLabel* l, int winColor) {
     QPalette p = l->palette();
     p.setColor(QPalette::Window, ui::WinColor(winColor));
     l->setPalette(p);
@@ -161,7 +161,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
         if (column == 0 && GridLog->Value(row, QStringLiteral("Belangrijk")).toInt() == 1)
             s.background = ui::WinColor(1362923);
         if (GridLog->Column(column).fieldName == QStringLiteral("DocStr") && Rows(QDocAvail) &&
-            !QDocAvail->Lookup(QStringLiteral("MasterId"), GridLog->Value(row, kIdent), kIdent).isNull())
+            !QDocAvail->Lookup(QStringLiteral("MasterId"), GridLog->Value(row, kFrOzlUrenIdent), kFrOzlUrenIdent).isNull())
             s.background = QApplication::palette().color(QPalette::Highlight);
     });
     ll->addWidget(GridLog, 1);
@@ -171,7 +171,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     tl->setContentsMargins(0, 0, 0, 0);
     LToDeclare = new QLabel(QStringLiteral("uren nog te declareren vanaf "), PToDeclare);
     LToDeclare->setObjectName(QStringLiteral("LToDeclare"));
-    EToDeclare = Box(PToDeclare, "EToDeclare");
+    EToDeclare = FrOzlUrenBox(PToDeclare, "EToDeclare");
     EToDeclare->setToolTip(QStringLiteral("Nog niet gedeclareerd vanaf de geselecteerde registratie"));
     tl->addWidget(LToDeclare);
     tl->addWidget(EToDeclare);
@@ -238,7 +238,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     GridInd = new ui::DBGrid(PBudget);
     GridInd->setObjectName(QStringLiteral("GridInd"));
     GridInd->SetDataSource(&DSInd);
-    GridInd->AddColumn(kIdent, QStringLiteral("Ind.nr."), 50);
+    GridInd->AddColumn(kFrOzlUrenIdent, QStringLiteral("Ind.nr."), 50);
     GridInd->AddColumn(QStringLiteral("twStr"), QStringLiteral("Status"), 90);
     GridInd->AddColumn(QStringLiteral("ToewijzingNummer"), QStringLiteral("Toewijzing"), 90);
     GridInd->AddColumn(QStringLiteral("BeginDate"), QStringLiteral("Begindatum"), 70, {}, QStringLiteral("dd-mm-yy"));
@@ -280,9 +280,9 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     bgl->addWidget(GridBudget, 1);
     auto* tot = new QHBoxLayout;
     tot->addWidget(new QLabel(QStringLiteral("Totaal:"), bgrid));
-    ETotBudget = Box(bgrid, "ETotBudget");
-    ETotInzet = Box(bgrid, "ETotInzet");
-    ETotDelta = Box(bgrid, "ETotDelta");
+    ETotBudget = FrOzlUrenBox(bgrid, "ETotBudget");
+    ETotInzet = FrOzlUrenBox(bgrid, "ETotInzet");
+    ETotDelta = FrOzlUrenBox(bgrid, "ETotDelta");
     tot->addWidget(ETotBudget);
     tot->addWidget(ETotInzet);
     tot->addWidget(ETotDelta);
@@ -308,12 +308,12 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     LEenheid->setObjectName(QStringLiteral("LEenheid"));
     LEenheidWeek = new QLabel(PGauges);
     LEenheidWeek->setObjectName(QStringLiteral("LEenheidWeek"));
-    EBudget = Box(PGauges, "EBudget");
-    EInzet = Box(PGauges, "EInzet");
-    EVerschil = Box(PGauges, "EVerschil");
-    EGemBudget = Box(PGauges, "EGemBudget");
-    EGemInzet = Box(PGauges, "EGemInzet");
-    EGemVerschil = Box(PGauges, "EGemVerschil");
+    EBudget = FrOzlUrenBox(PGauges, "EBudget");
+    EInzet = FrOzlUrenBox(PGauges, "EInzet");
+    EVerschil = FrOzlUrenBox(PGauges, "EVerschil");
+    EGemBudget = FrOzlUrenBox(PGauges, "EGemBudget");
+    EGemInzet = FrOzlUrenBox(PGauges, "EGemInzet");
+    EGemVerschil = FrOzlUrenBox(PGauges, "EGemVerschil");
     gl->addWidget(LBundel, 0, 0, 1, 2);
     gl->addWidget(LEenheid, 0, 2);
     gl->addWidget(GaugeBundel, 1, 0, 3, 1);
@@ -392,7 +392,7 @@ TFrWMOLogging::TFrWMOLogging(QWidget* parent) : QWidget(parent) {
     PopupInd->setObjectName(QStringLiteral("PopupInd"));
     ActDeclOverzicht = item(PopupInd, "Declaratie overzicht", "ActDeclOverzicht", "DeclOverzicht", [this] {
         if (!Rows(QInd)) return;
-        if (hourshooks::PrintDeclOverview) hourshooks::PrintDeclOverview(QInd->FieldByName(kIdent).AsInteger());
+        if (hourshooks::PrintDeclOverview) hourshooks::PrintDeclOverview(QInd->FieldByName(kFrOzlUrenIdent).AsInteger());
     });
     ActRegDeclOverzicht = item(PopupInd, "Registratie - Declaratie overzicht", "ActRegDeclOverzicht", "RegDeclOverzicht", [this] {
         if (!Rows(QInd)) return;
@@ -534,7 +534,7 @@ void TFrWMOLogging::GotoLogReg(int Id, int DeclId) {
 }
 
 bool TFrWMOLogging::HasLog() const { return Rows(QLog); }
-int TFrWMOLogging::LogId() const { return HasLog() ? QLog->FieldByName(kIdent).AsInteger() : 0; }
+int TFrWMOLogging::LogId() const { return HasLog() ? QLog->FieldByName(kFrOzlUrenIdent).AsInteger() : 0; }
 bool TFrWMOLogging::PartDays() const { return Rows(QInd) && QInd->FieldByName(QStringLiteral("Eh")).AsInteger() == 2; }
 
 bool TFrWMOLogging::OpenClient(int Id) {
@@ -609,12 +609,12 @@ void TFrWMOLogging::ReReadLog(int LocateId) {
     const bool was = Started;
     Started = false;
     OpenLog(*QLog, ClientId, false);
-    if (LocateId) QLog->Locate(kIdent, LocateId);
+    if (LocateId) QLog->Locate(kFrOzlUrenIdent, LocateId);
     FData->SetSQL(*QDocAvail,
                   QStringLiteral("select Ident, MasterId from documenten where Client_Id=:C and MasterType=:T and Deleted=0"),
                   {{QStringLiteral("C"), ClientId}, {QStringLiteral("T"), DocMasterType}});
     Started = was;
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrOzlUrenIdent);
     ShowLogText();
     RefreshDocs();
 }
@@ -674,12 +674,12 @@ void TFrWMOLogging::CalcToDeclare() {
     }
     const int id = LogId();
     LToDeclare->setText(QStringLiteral("uren nog te declareren vanaf ") +
-                        Dmy(QLog->FieldByName(QStringLiteral("Datum")).AsDate()));
+                        FrOzlUrenDmy(QLog->FieldByName(QStringLiteral("Datum")).AsDate()));
     OpenLog(*QLog2, ClientId, true);
     // The current registration and every newer one, in list order.
     for (QLog2->First(); !QLog2->Eof(); QLog2->Next()) {
         if (QLog2->FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() == 0) ToDeclare += DeclHours(*QLog2);
-        if (QLog2->FieldByName(kIdent).AsInteger() == id) break;
+        if (QLog2->FieldByName(kFrOzlUrenIdent).AsInteger() == id) break;
     }
     QLog2->Close();
     EToDeclare->setText(TFCvsComProc::HrsToStr(ToDeclare));
@@ -701,7 +701,7 @@ void TFrWMOLogging::CalcBudgetInzet() {
     const int keep = LogId();
     QLog->DisableControls();
     TotBudget = TotInzet = 0;
-    const int ind = QInd->FieldByName(kIdent).AsInteger();
+    const int ind = QInd->FieldByName(kFrOzlUrenIdent).AsInteger();
     const int oIdent = QInd->FieldByName(QStringLiteral("O_Ident")).AsInteger();
     const QDate B = QInd->FieldByName(QStringLiteral("BeginDate")).AsDate();
     const QDate E = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
@@ -744,7 +744,7 @@ void TFrWMOLogging::CalcBudgetInzet() {
     FillBudgetTable(ozluren::BudgetWeeks(B, E, P, W, rows, travel, indirect));
     TBudgetInzet->First();
     ShowTotals(PartDays());
-    if (keep) QLog->Locate(kIdent, keep);
+    if (keep) QLog->Locate(kFrOzlUrenIdent, keep);
     QLog->EnableControls();
     ShowBundel(TotInzet);
 }
@@ -786,8 +786,8 @@ void TFrWMOLogging::ShowBundel(double Used) {
     }
     const QDate B = QInd->FieldByName(QStringLiteral("BeginDate")).AsDate();
     const QDate E = QInd->FieldByName(QStringLiteral("EndDate")).AsDate();
-    LBundel->setText(QStringLiteral("tot ") + Dmy(E));
-    double T = Obj(FObj_WMO).UrenVolume(QInd->FieldByName(kIdent).AsInteger());
+    LBundel->setText(QStringLiteral("tot ") + FrOzlUrenDmy(E));
+    double T = Obj(FObj_WMO).UrenVolume(QInd->FieldByName(kFrOzlUrenIdent).AsInteger());
     const bool pd = PartDays();
     if (pd) {
         T /= 4;
@@ -806,7 +806,7 @@ void TFrWMOLogging::ShowGauges(double T, double Used, const QDate& B, const QDat
     EBudget->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(T), pd));
     EInzet->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(Used), pd));
     EVerschil->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(T - Used), pd));
-    if (VerschilColour) SetBackground(EVerschil, b.Over ? 5592575 : 16576996);
+    if (VerschilColour) FrOzlUrenSetBackground(EVerschil, b.Over ? 5592575 : 16576996);
     EGemBudget->setText(ozluren::UnitText(b.Bw, pd));
     EGemInzet->setText(ozluren::UnitText(b.Uw, pd));
     EGemVerschil->setText(ozluren::UnitText(TFCvsComProc::RoundEuro(b.Uw - b.Bw), pd));
@@ -826,9 +826,9 @@ void TFrWMOLogging::ShowTimeLine(const QDate& BeginDate, const QDate& EndDate, d
     ui::TimelineBar days;
     days.Position = ui::Timeline::BarPosition(double(d.Ed), double(d.D), &over);
     days.Fill = ui::WinColor(over ? 5592575 : 15573565);
-    days.Left = Dmy(BeginDate);
+    days.Left = FrOzlUrenDmy(BeginDate);
     days.Centre = QStringLiteral("Verstreken dagen: ") + ui::FormatFloat(QStringLiteral("#,##0"), double(d.Ed));
-    days.Right = Dmy(EndDate);
+    days.Right = FrOzlUrenDmy(EndDate);
     TimeLine->SetDaysBar(days);
     LRegistraties->setText(QStringLiteral("Registraties: ") + QString::number(RegistrationCount()));
     LUrenFig->setText(QStringLiteral("Uren: Totaal aantal %1, Verbruikt %2, Resterend %3")
@@ -844,7 +844,7 @@ int TFrWMOLogging::RegistrationCount() {
     int count = 0;
     if (Rows(QInd) && FData &&
         FData->SetSQL(*QCount, QStringLiteral("select count(*) as N from weeklogboek where Ind_Id=:I"),
-                      {{QStringLiteral("I"), QInd->FieldByName(kIdent).AsInteger()}}))
+                      {{QStringLiteral("I"), QInd->FieldByName(kFrOzlUrenIdent).AsInteger()}}))
         count = QCount->FieldByName(QStringLiteral("N")).AsInteger();
     QCount->Close();
     return count;
@@ -868,7 +868,7 @@ void TFrWMOLogging::RegistratieToevoegen() {
         id = Product == 6 ? Obj(FEditLogOMD).Insert(ClientId, 6) : Obj(FEditLogWMO).Insert(ClientId, 0);
     } catch (...) {
         Started = true;
-        FrSearch1->ReStart(kIdent);
+        FrSearch1->ReStart(kFrOzlUrenIdent);
         throw;
     }
     if (id) {
@@ -880,7 +880,7 @@ void TFrWMOLogging::RegistratieToevoegen() {
     } else {
         Started = true;
     }
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrOzlUrenIdent);
     MRapportage->setEnabled(HasLog());
 }
 

@@ -8,14 +8,14 @@
 #include "platform/ui/check_list_groups.h"
 
 namespace {
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString LogLinksF(const char* name) { return QString::fromLatin1(name); }
 }  // namespace
 
 void TFLogLinks::Fill(ui::GroupCheckList& List, db::Query& QAfs, db::Query& QDoel, int ClientId, int LogId,
                       int Product, const QDate& Datum, bool Goals) {
     List.Clear();
     Rows.clear();
-    const db::Params entry{{F("Client"), ClientId}, {F("Log"), LogId}, {F("Product"), Product}};
+    const db::Params entry{{LogLinksF("Client"), ClientId}, {LogLinksF("Log"), LogId}, {LogLinksF("Product"), Product}};
     if (FData->SetSQL(QAfs,
                       QStringLiteral("select a.Ident, a.Item, (select count(*) from lg_afs l where l.afs_Id=a.Ident and "
                                      "l.log_Id=:Log) Linked from afspraken a where a.Client_Id=:Client and "
@@ -24,9 +24,9 @@ void TFLogLinks::Fill(ui::GroupCheckList& List, db::Query& QAfs, db::Query& QDoe
         List.AddGroup(QStringLiteral("Resultaatafspraken"), Qt::AlignHCenter);
         for (QAfs.First(); !QAfs.Eof(); QAfs.Next()) {
             TRow r;
-            r.Item_Id = QAfs.FieldByName(F("Ident")).AsInteger();
-            r.Checked = QAfs.FieldByName(F("Linked")).AsInteger() > 0;
-            r.Text = QAfs.FieldByName(F("Item")).AsString();
+            r.Item_Id = QAfs.FieldByName(LogLinksF("Ident")).AsInteger();
+            r.Checked = QAfs.FieldByName(LogLinksF("Linked")).AsInteger() > 0;
+            r.Text = QAfs.FieldByName(LogLinksF("Item")).AsString();
             r.Product = Product;
             List.AddItem(r.Text, r.Checked);
             r.nr = int(Rows.size()) + 1;
@@ -41,26 +41,26 @@ void TFLogLinks::Fill(ui::GroupCheckList& List, db::Query& QAfs, db::Query& QDoe
         "h.Ident=d.HD_Id and h.Product=:Product and d.Product=h.Product join enum_leefgebieden e on e.Ident=h.Lg_Id "
         "where d.Client_Id=:Client and d.VervalDate>:Datum order by e.Nr, d.Nr, d.Doel");
     db::Params params = entry;
-    params.append({F("Datum"), Datum});
+    params.append({LogLinksF("Datum"), Datum});
     bool found = FData->SetSQL(QDoel, goals, params);
     // A client with nothing to work on gets the goal "Overige" under life area 12.
     if (!found && hourshooks::AddOverigeGoal && hourshooks::AddOverigeGoal(ClientId, Product) != 0) found = FData->SetSQL(QDoel, goals, params);
     if (!found) return;
     int area = -1;
     for (QDoel.First(); !QDoel.Eof(); QDoel.Next()) {
-        const int lg = QDoel.FieldByName(F("Lg_Id")).AsInteger();
+        const int lg = QDoel.FieldByName(LogLinksF("Lg_Id")).AsInteger();
         if (lg != area) {
-            List.AddGroup(QStringLiteral("Doelen: ") + QDoel.FieldByName(F("Naam")).AsString(), Qt::AlignHCenter);
+            List.AddGroup(QStringLiteral("Doelen: ") + QDoel.FieldByName(LogLinksF("Naam")).AsString(), Qt::AlignHCenter);
             area = lg;
         }
         TRow r;
         r.Doel = true;
-        r.Item_Id = QDoel.FieldByName(F("Ident")).AsInteger();
-        r.HdId = QDoel.FieldByName(F("HD_Id")).AsInteger();
+        r.Item_Id = QDoel.FieldByName(LogLinksF("Ident")).AsInteger();
+        r.HdId = QDoel.FieldByName(LogLinksF("HD_Id")).AsInteger();
         r.LgId = lg;
-        r.Product = QDoel.FieldByName(F("Product")).AsInteger();
-        r.Checked = QDoel.FieldByName(F("Linked")).AsInteger() > 0;
-        r.Text = QDoel.FieldByName(F("Doel")).AsString();
+        r.Product = QDoel.FieldByName(LogLinksF("Product")).AsInteger();
+        r.Checked = QDoel.FieldByName(LogLinksF("Linked")).AsInteger() > 0;
+        r.Text = QDoel.FieldByName(LogLinksF("Doel")).AsString();
         List.AddItem(r.Text, r.Checked);
         r.nr = int(Rows.size()) + 1;
         Rows.append(r);
@@ -78,22 +78,22 @@ QString TFLogLinks::Save(const ui::GroupCheckList& List, int ClientId, int LogId
             if (now)
                 FData->WriteQuery(QStringLiteral("insert into lg_doel (log_Id, dl_Id, hd_Id, lg_Id, Client_Id, Product) "
                                                  "values (:Log, :Dl, :Hd, :Lg, :Client, :Product)"),
-                                  {{F("Log"), LogId},
-                                   {F("Dl"), r.Item_Id},
-                                   {F("Hd"), r.HdId},
-                                   {F("Lg"), r.LgId},
-                                   {F("Client"), ClientId},
-                                   {F("Product"), r.Product}});
+                                  {{LogLinksF("Log"), LogId},
+                                   {LogLinksF("Dl"), r.Item_Id},
+                                   {LogLinksF("Hd"), r.HdId},
+                                   {LogLinksF("Lg"), r.LgId},
+                                   {LogLinksF("Client"), ClientId},
+                                   {LogLinksF("Product"), r.Product}});
             else
                 FData->WriteQuery(QStringLiteral("delete from lg_doel where log_Id=:Log and dl_Id=:Dl and Product=:Product"),
-                                  {{F("Log"), LogId}, {F("Dl"), r.Item_Id}, {F("Product"), r.Product}});
+                                  {{LogLinksF("Log"), LogId}, {LogLinksF("Dl"), r.Item_Id}, {LogLinksF("Product"), r.Product}});
         } else if (now) {
             FData->WriteQuery(QStringLiteral("insert into lg_afs (log_Id, afs_Id, Client_Id) values (:Log, :Afs, :Client)"),
-                              {{F("Log"), LogId}, {F("Afs"), r.Item_Id}, {F("Client"), ClientId}});
+                              {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}, {LogLinksF("Client"), ClientId}});
             summary += QStringLiteral("- ") + r.Text + QStringLiteral("\r\r");
         } else {
             FData->WriteQuery(QStringLiteral("delete from lg_afs where log_Id=:Log and afs_Id=:Afs"),
-                              {{F("Log"), LogId}, {F("Afs"), r.Item_Id}});
+                              {{LogLinksF("Log"), LogId}, {LogLinksF("Afs"), r.Item_Id}});
         }
     }
     return summary;

@@ -42,7 +42,7 @@ TFMultiClientLog& MultiClientLog() {
 
 namespace {
 
-qint64 Exec(const QString& sql, const db::Params& params) {
+qint64 MultiClientLogExec(const QString& sql, const db::Params& params) {
     db::Query q(&FData->DBConnection);
     if (!FData->ExecSQL(q, sql, params)) throw db::DbError(QStringLiteral("refused: ") + sql.left(40));
     return q.LastInsertId();
@@ -293,12 +293,12 @@ bool TFMultiClientLog::Write(const TEntry& e, const QList<int>& Clients, const Q
             qint64 id = 0;
             if (week) {
                 p << qMakePair(QStringLiteral("I"), QVariant(indirect)) << qMakePair(QStringLiteral("R"), QVariant(reis));
-                id = Exec(QStringLiteral("insert into weeklogboek (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, "
+                id = MultiClientLogExec(QStringLiteral("insert into weeklogboek (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, "
                                          "Beschrijving, Tijd, DirecteUren, IndirecteUren, ReisUren, Ind_Id) values (:C, :O, "
                                          ":D, :J, :W, :M, :P, :B, :T, :U, :I, :R, :S)"),
                           p);
             } else {
-                id = Exec(QStringLiteral("insert into logboek (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, "
+                id = MultiClientLogExec(QStringLiteral("insert into logboek (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, "
                                          "Beschrijving, Tijd, Uren, Source_Id) values (:C, :O, :D, :J, :W, :M, :P, :B, :T, "
                                          ":U, :S)"),
                           p);

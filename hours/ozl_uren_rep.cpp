@@ -24,18 +24,18 @@ using namespace report;
 
 namespace {
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 14, true};
+const Font kOzlUrenRepPlain{QStringLiteral("Arial"), 9};
+const Font kOzlUrenRepBold{QStringLiteral("Arial"), 9, true};
+const Font kOzlUrenRepTitle{QStringLiteral("Arial"), 14, true};
 const QString kNum = QStringLiteral("#,##0.00");
 
-struct Column {
+struct OzlUrenRepColumn {
     const char* head1;
     const char* head2;
     double left, width;
     bool right;
 };
-const Column kCols[] = {
+const OzlUrenRepColumn kCols[] = {
     {"Datum", "", 0, 20, false},        {"Medewerker", "", 21, 35, false}, {"Onderwerp", "", 57, 55, false},
     {"Reis-", "uren", 113, 15, true},   {"Dir.", "uren", 129, 15, true},   {"Indir.", "uren", 145, 15, true},
     {"Uren", "", 161, 14, true},        {"Gedecl.", "uren", 176, 14, true},
@@ -43,8 +43,8 @@ const Column kCols[] = {
 const char* const kDetail[] = {"QRDatum", "QRMedw", "QROnderwerp", "QRReis", "QRDir", "QRIndir", "QRUren", "QRDecl"};
 const char* const kTotals[] = {"QRTotReis", "QRTotDir", "QRTotIndir", "QRTotUren", "QRTotDecl"};
 
-QString Num(double v) { return ui::FormatFloat(kNum, v); }
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString OzlUrenRepNum(double v) { return ui::FormatFloat(kNum, v); }
+QString OzlUrenRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
 }  // namespace
 
@@ -54,25 +54,25 @@ TFWMOLogRep::TFWMOLogRep()
     QInd = qInd_.get();
     Report& r = *report_;
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kOzlUrenRepPlain);
     r.SetDataSet(QLog);
     r.SetPrintIfEmpty(true);
 
     Band& header = r.AddBand(BandType::PageHeader, 34, QStringLiteral("PageHeaderBand1"));
-    header.AddLabel({0, 0, 120, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    header.AddLabel({0, 0, 120, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kOzlUrenRepTitle);
     header.AddSysData({150, 1, 40, 5}, SysDataKind::PageOfPages, QStringLiteral("Pagina "), QStringLiteral("QRPagina"))
         .SetAlignment(Qt::AlignRight);
-    header.AddLabel({0, 10, 20, 5}, QStringLiteral("Periode:"), QStringLiteral("QRLPeriode")).SetFont(kBold);
+    header.AddLabel({0, 10, 20, 5}, QStringLiteral("Periode:"), QStringLiteral("QRLPeriode")).SetFont(kOzlUrenRepBold);
     header.AddLabel({21, 10, 150, 5}, QString(), QStringLiteral("QRPeriode"));
     header.AddLabel({0, 16, 190, 5}, QString(), QStringLiteral("QRClient"));
     for (int i = 0; i < int(std::size(kCols)); ++i) {
-        const Column& c = kCols[i];
+        const OzlUrenRepColumn& c = kCols[i];
         Label& a = header.AddLabel({c.left, 23, c.width, 5}, QString::fromUtf8(c.head1), QStringLiteral("QRH%1a").arg(i));
-        a.SetFont(kBold);
+        a.SetFont(kOzlUrenRepBold);
         if (c.right) a.SetAlignment(Qt::AlignRight);
         if (*c.head2) {
             Label& b = header.AddLabel({c.left, 27, c.width, 5}, QString::fromUtf8(c.head2), QStringLiteral("QRH%1b").arg(i));
-            b.SetFont(kBold);
+            b.SetFont(kOzlUrenRepBold);
             if (c.right) b.SetAlignment(Qt::AlignRight);
         }
     }
@@ -86,17 +86,17 @@ TFWMOLogRep::TFWMOLogRep()
     detail.BeforePrint = [this](Band& band, bool&) {
         const RowRef row = band.Owner().CurrentRow();
         auto set = [&](const char* name, const QString& text) { band.ItemAs<Label>(QLatin1String(name)).SetCaption(text); };
-        set("QRDatum", Dmy(row.Value(QStringLiteral("Datum")).toDate()));
+        set("QRDatum", OzlUrenRepDmy(row.Value(QStringLiteral("Datum")).toDate()));
         set("QRMedw", row.AsString(QStringLiteral("longname")));
         set("QROnderwerp", row.AsString(QStringLiteral("Onderwerp")));
         const double reis = row.AsFloat(QStringLiteral("ReisUren"));
         const double dir = row.AsFloat(QStringLiteral("DirecteUren"));
         const double indir = row.AsFloat(QStringLiteral("IndirecteUren"));
         const double uren = row.AsFloat(QStringLiteral("Uren"));
-        set("QRReis", Num(reis));
-        set("QRDir", Num(dir));
-        set("QRIndir", Num(indir));
-        set("QRUren", Num(uren));
+        set("QRReis", OzlUrenRepNum(reis));
+        set("QRDir", OzlUrenRepNum(dir));
+        set("QRIndir", OzlUrenRepNum(indir));
+        set("QRUren", OzlUrenRepNum(uren));
         reis_ += reis;
         dir_ += dir;
         indir_ += indir;
@@ -104,12 +104,12 @@ TFWMOLogRep::TFWMOLogRep()
         Label& decl = band.ItemAs<Label>(QStringLiteral("QRDecl"));
         if (row.AsInteger(QStringLiteral("Gedeclareerd")) == 1) {
             const double d = row.AsFloat(QStringLiteral("Declared"));
-            decl.SetCaption(Num(d));
-            decl.SetFont(std::abs(d - row.AsFloat(QStringLiteral("ToDeclare"))) > 0.01 ? kBold : kPlain);
+            decl.SetCaption(OzlUrenRepNum(d));
+            decl.SetFont(std::abs(d - row.AsFloat(QStringLiteral("ToDeclare"))) > 0.01 ? kOzlUrenRepBold : kOzlUrenRepPlain);
             decl_ += d;
         } else {
             decl.SetCaption(QStringLiteral("---"));
-            decl.SetFont(kPlain);
+            decl.SetFont(kOzlUrenRepPlain);
         }
     };
     Band& text = r.AddChild(detail, 6, QStringLiteral("ChildText"));
@@ -126,34 +126,34 @@ TFWMOLogRep::TFWMOLogRep()
 
     Band& summary = r.AddBand(BandType::Summary, 8, QStringLiteral("SummaryBand1"));
     summary.AddHorizontalLine(113, 0.5, 77);
-    summary.AddLabel({57, 2, 55, 5}, QStringLiteral("Totaal aantal uren inzet:"), QStringLiteral("QRLTotaal")).SetFont(kBold);
+    summary.AddLabel({57, 2, 55, 5}, QStringLiteral("Totaal aantal uren inzet:"), QStringLiteral("QRLTotaal")).SetFont(kOzlUrenRepBold);
     for (int i = 0; i < 5; ++i) {
-        const Column& c = kCols[i + 3];
+        const OzlUrenRepColumn& c = kCols[i + 3];
         summary.AddLabel({c.left, 2, c.width, 5}, QString(), QLatin1String(kTotals[i])).SetAlignment(Qt::AlignRight);
     }
     summary.BeforePrint = [this](Band& band, bool&) {
         const double values[] = {reis_, dir_, indir_, uren_, decl_};
-        for (int i = 0; i < 5; ++i) band.ItemAs<Label>(QLatin1String(kTotals[i])).SetCaption(Num(values[i]));
+        for (int i = 0; i < 5; ++i) band.ItemAs<Label>(QLatin1String(kTotals[i])).SetCaption(OzlUrenRepNum(values[i]));
     };
     Band& budget = r.AddChild(summary, 12, QStringLiteral("ChildBudget"));
-    budget.AddLabel({57, 0, 55, 5}, QStringLiteral("Uren budget:"), QStringLiteral("QRLBudget")).SetFont(kBold);
+    budget.AddLabel({57, 0, 55, 5}, QStringLiteral("Uren budget:"), QStringLiteral("QRLBudget")).SetFont(kOzlUrenRepBold);
     budget.AddLabel({161, 0, 14, 5}, QString(), QStringLiteral("QRBudget")).SetAlignment(Qt::AlignRight);
-    budget.AddLabel({57, 6, 100, 5}, QStringLiteral("Uren verschil (inzet-budget):"), QStringLiteral("QRLVerschil")).SetFont(kBold);
+    budget.AddLabel({57, 6, 100, 5}, QStringLiteral("Uren verschil (inzet-budget):"), QStringLiteral("QRLVerschil")).SetFont(kOzlUrenRepBold);
     budget.AddLabel({161, 6, 14, 5}, QString(), QStringLiteral("QRVerschil")).SetAlignment(Qt::AlignRight);
     budget.BeforePrint = [this](Band& band, bool&) {
         const double b = BudgetUren();
-        band.ItemAs<Label>(QStringLiteral("QRBudget")).SetCaption(Num(b));
-        band.ItemAs<Label>(QStringLiteral("QRVerschil")).SetCaption(Num(uren_ - b));
+        band.ItemAs<Label>(QStringLiteral("QRBudget")).SetCaption(OzlUrenRepNum(b));
+        band.ItemAs<Label>(QStringLiteral("QRVerschil")).SetCaption(OzlUrenRepNum(uren_ - b));
     };
     Band& sign = r.AddChild(budget, 40, QStringLiteral("ChildSign"));
-    sign.AddLabel({0, 2, 100, 5}, QStringLiteral("Tekenen voor gezien en akkoord"), QStringLiteral("QRLSign")).SetFont(kBold);
+    sign.AddLabel({0, 2, 100, 5}, QStringLiteral("Tekenen voor gezien en akkoord"), QStringLiteral("QRLSign")).SetFont(kOzlUrenRepBold);
     sign.AddLabel({0, 8, 100, 5}, QString(), QStringLiteral("QRSignedBy"));
     sign.AddLabel({0, 14, 100, 5}, QString(), QStringLiteral("QRSignDate"));
     sign.AddPicture({0, 20, 60, 18}, QImage(), QStringLiteral("QRSignImage")).SetStretch(true);
     sign.BeforePrint = [this](Band& band, bool& print) {
         print = Signed;
         band.ItemAs<Label>(QStringLiteral("QRSignedBy")).SetCaption(SignedBy);
-        band.ItemAs<Label>(QStringLiteral("QRSignDate")).SetCaption(QStringLiteral("Datum: ") + Dmy(QDate::currentDate()));
+        band.ItemAs<Label>(QStringLiteral("QRSignDate")).SetCaption(QStringLiteral("Datum: ") + OzlUrenRepDmy(QDate::currentDate()));
         band.ItemAs<Picture>(QStringLiteral("QRSignImage")).SetImage(Sign);
     };
 
@@ -226,7 +226,7 @@ bool TFWMOLogRep::Build(int ClientId, int Product, const QDate& VanDate, const Q
     r.SetTitle(title);
     auto set = [&](const char* name, const QString& text) { r.ItemAs<Label>(QLatin1String(name)).SetCaption(text); };
     set("QRTitle", title);
-    set("QRPeriode", QStringLiteral("van ") + Dmy(VanDate) + QStringLiteral(" t/m ") + Dmy(TotDate));
+    set("QRPeriode", QStringLiteral("van ") + OzlUrenRepDmy(VanDate) + QStringLiteral(" t/m ") + OzlUrenRepDmy(TotDate));
     const bool rows = !QLog->IsEmpty();
     auto f = [&](const char* name) { return rows ? QLog->FieldByName(QLatin1String(name)).AsString() : QString(); };
     clName = f("clName");

@@ -26,7 +26,7 @@ TFSelectIntWerk* FSelectIntWerk = nullptr;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString EditIntUrenRegF(const char* name) { return QString::fromLatin1(name); }
 
 // Next year down to ten years back, next year first.
 void FillYears(QComboBox* box) {
@@ -55,7 +55,7 @@ TFEditIntUrenReg::TFEditIntUrenReg(QWidget* parent) : ui::Form(parent) {
     EBeschrijving = new ui::DBEdit(this);
     EBeschrijving->setObjectName(QStringLiteral("EBeschrijving"));
     EBeschrijving->SetDataSource(&DS);
-    EBeschrijving->SetDataField(F("Beschrijving"));
+    EBeschrijving->SetDataField(EditIntUrenRegF("Beschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Datum:"), EDatum);
     form->addRow(QStringLiteral("Tijd:"), Tijd);
@@ -89,9 +89,9 @@ bool TFEditIntUrenReg::InsertDateTime(db::Dataset& Q, int MedwId, int CatId, con
     return editdlg::InsertRow(
         Q,
         [&](db::Dataset& q) {
-            q.FieldByName(F("Datum")).SetAsDate(Datum);
-            q.FieldByName(F("Tijd")).SetAsTime(Tijd_);
-            q.FieldByName(F("Medew_Id")).SetAsInteger(MedwId);
+            q.FieldByName(EditIntUrenRegF("Datum")).SetAsDate(Datum);
+            q.FieldByName(EditIntUrenRegF("Tijd")).SetAsTime(Tijd_);
+            q.FieldByName(EditIntUrenRegF("Medew_Id")).SetAsInteger(MedwId);
             q.FieldByName(CatField).SetAsInteger(CatId);
         },
         [&] { return Edit(Q, CatField, Sign); });
@@ -102,8 +102,8 @@ bool TFEditIntUrenReg::Edit(db::Dataset& Q, const QString& CatField, bool Sign) 
     Verlof = CatField.compare(QStringLiteral("VerlofCat_Id"), Qt::CaseInsensitive) == 0;
     Accept = false;
     if (!Q.Active() || Q.IsEmpty()) return false;
-    BeginUren = Q.FieldByName(F("Uren")).AsFloat();
-    const QVariant id = Q.FieldByName(F("Ident")).Value();
+    BeginUren = Q.FieldByName(EditIntUrenRegF("Uren")).AsFloat();
+    const QVariant id = Q.FieldByName(EditIntUrenRegF("Ident")).Value();
     bool stored = false;
     Q_ = &Q;
     {
@@ -111,8 +111,8 @@ bool TFEditIntUrenReg::Edit(db::Dataset& Q, const QString& CatField, bool Sign) 
         eUren->SetSign(Sign);
         Q.Edit();
         eUren->SetTime(BeginUren);
-        EDatum->setDate(Q.FieldByName(F("Datum")).AsDate());
-        Tijd->setTime(Q.FieldByName(F("Tijd")).AsTime());
+        EDatum->setDate(Q.FieldByName(EditIntUrenRegF("Datum")).AsDate());
+        Tijd->setTime(Q.FieldByName(EditIntUrenRegF("Tijd")).AsTime());
         try {
             ShowModal();
         } catch (...) {
@@ -123,13 +123,13 @@ bool TFEditIntUrenReg::Edit(db::Dataset& Q, const QString& CatField, bool Sign) 
         if (Accept) {
             if (!Q.InEditMode()) Q.Edit();
             // A date beyond the bound is told and left as it was; the hours are still stored.
-            if (DateAllowed(EDatum->date())) Q.FieldByName(F("Datum")).SetAsDate(EDatum->date());
-            Q.FieldByName(F("Tijd")).SetAsTime(Tijd->time());
-            Q.FieldByName(F("Uren")).SetAsFloat(eUren->GetTime());
+            if (DateAllowed(EDatum->date())) Q.FieldByName(EditIntUrenRegF("Datum")).SetAsDate(EDatum->date());
+            Q.FieldByName(EditIntUrenRegF("Tijd")).SetAsTime(Tijd->time());
+            Q.FieldByName(EditIntUrenRegF("Uren")).SetAsFloat(eUren->GetTime());
             stored = editdlg::Save(Q);
             if (stored) {
                 TFData::ReFresh(Q);
-                Q.Locate(F("Ident"), id);
+                Q.Locate(EditIntUrenRegF("Ident"), id);
             }
         } else if (Q.InEditMode()) {
             Q.Cancel();
@@ -143,26 +143,26 @@ bool TFEditIntUrenReg::CanAccept() {
     if (!Verlof || !Q_ || !FData) return true;
     const int cat = Q_->FieldByName(CatIdField).AsInteger();
     if (!IsVitality(cat)) return true;
-    const int medw = Q_->FieldByName(F("Medew_Id")).AsInteger();
+    const int medw = Q_->FieldByName(EditIntUrenRegF("Medew_Id")).AsInteger();
     const int jaar = EDatum->date().year();
-    const db::Params key{{F("Medw"), medw}, {F("Cat"), cat}, {F("Jaar"), jaar}};
+    const db::Params key{{EditIntUrenRegF("Medw"), medw}, {EditIntUrenRegF("Cat"), cat}, {EditIntUrenRegF("Jaar"), jaar}};
     db::Query q(&FData->DBConnection);
     double budget = 0;
     if (FData->SetSQL(q,
                       QStringLiteral("select coalesce(Uren, 0) Uren from medew_verlof where Medew_Id=:Medw and "
                                      "VerlofCat_Id=:Cat and Jaar=:Jaar"),
                       key))
-        budget = q.FieldByName(F("Uren")).AsFloat();
+        budget = q.FieldByName(EditIntUrenRegF("Uren")).AsFloat();
     // The other registrations of the year: the row itself counts with the hours in the editor,
     // also when its new date moves it into another year.
     db::Params others = key;
-    others.append({F("Id"), Q_->FieldByName(F("Ident")).AsInteger()});
+    others.append({EditIntUrenRegF("Id"), Q_->FieldByName(EditIntUrenRegF("Ident")).AsInteger()});
     double registered = 0;
     if (FData->SetSQL(q,
                       QStringLiteral("select coalesce(sum(Uren), 0) Uren from verlof_logboek where Medew_Id=:Medw and "
                                      "VerlofCat_Id=:Cat and year(Datum)=:Jaar and Ident<>:Id"),
                       others))
-        registered = q.FieldByName(F("Uren")).AsFloat();
+        registered = q.FieldByName(EditIntUrenRegF("Uren")).AsFloat();
     const double total = registered + eUren->GetTime();
     if (TFCvsComProc::RoundMin(total) > TFCvsComProc::RoundMin(budget)) {
         FMess->Message(
@@ -176,9 +176,9 @@ bool TFEditIntUrenReg::UpdateDateTime(db::Dataset& Q, const QDate& Datum, const 
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!DateAllowed(Datum)) return false;
     Q.Edit();
-    Q.FieldByName(F("Datum")).SetAsDate(Datum);
-    Q.FieldByName(F("Tijd")).SetAsTime(Tijd_);
-    Q.FieldByName(F("Uren")).SetAsFloat(Uren);
+    Q.FieldByName(EditIntUrenRegF("Datum")).SetAsDate(Datum);
+    Q.FieldByName(EditIntUrenRegF("Tijd")).SetAsTime(Tijd_);
+    Q.FieldByName(EditIntUrenRegF("Uren")).SetAsFloat(Uren);
     return editdlg::Save(Q);
 }
 
@@ -204,7 +204,7 @@ TFSelectIntWerk::TFSelectIntWerk(QWidget* parent) : ui::Form(parent) {
     Grid = new ui::DBGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetDataSource(&DSCat);
-    Grid->AddColumn(F("Cat"), QStringLiteral("Categorie"), 250);
+    Grid->AddColumn(EditIntUrenRegF("Cat"), QStringLiteral("Categorie"), 250);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Geselecteerd jaar:"), CBJaar);
     auto* layout = new QVBoxLayout(this);
@@ -227,10 +227,10 @@ void TFSelectIntWerk::LoadList() {
     QCat->SetConnection(&FData->DBConnection);
     // Deleted categories stay: registrations made on them before must still be possible to pick.
     QString sql = QStringLiteral("select c.Ident, c.Cat from enum_intwerkcat c where c.Jaar=:Jaar");
-    db::Params params{{F("Jaar"), Jaar()}};
+    db::Params params{{EditIntUrenRegF("Jaar"), Jaar()}};
     if (MwId != 0) {
         sql += QStringLiteral(" and exists (select 1 from medew_intwerk m where m.IntwerkCat_Id=c.Ident and m.Medew_Id=:Mw)");
-        params.append({F("Mw"), MwId});
+        params.append({EditIntUrenRegF("Mw"), MwId});
     }
     sql += QStringLiteral(" order by c.Cat, c.Ident");
     if (!FData->SetSQL(*QCat, sql, params) && !QCat->Active()) QCat->Close();
@@ -241,7 +241,7 @@ int TFSelectIntWerk::Select(int Mw) {
     Accept = false;
     LoadList();
     ShowModal();
-    const int id = Accept && QCat->Active() && !QCat->IsEmpty() ? QCat->FieldByName(F("Ident")).AsInteger() : 0;
+    const int id = Accept && QCat->Active() && !QCat->IsEmpty() ? QCat->FieldByName(EditIntUrenRegF("Ident")).AsInteger() : 0;
     QCat->Close();
     return id;
 }

@@ -25,7 +25,7 @@ TFEditMedwHandtekening& EditMedwHandtekening() {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* EditMedwHandtekeningButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
@@ -44,11 +44,11 @@ TFEditMedwHandtekening::TFEditMedwHandtekening(QWidget* parent) : ui::Form(paren
     Image1->setFixedSize(450, 150);
     Image1->setScaledContents(true);
     Image1->setFrameShape(QFrame::Box);
-    BSign = Button(this, "BSign", QStringLiteral("Ondertekenen"));
-    BFile = Button(this, "BFile", QStringLiteral("Uit bestand"));
-    BDelete = Button(this, "BDelete", QStringLiteral("Verwijderen"));
-    BOK = Button(this, "BOK", QStringLiteral("Accepteren"));
-    BNOK = Button(this, "BNOK", QStringLiteral("Annuleren"));
+    BSign = EditMedwHandtekeningButton(this, "BSign", QStringLiteral("Ondertekenen"));
+    BFile = EditMedwHandtekeningButton(this, "BFile", QStringLiteral("Uit bestand"));
+    BDelete = EditMedwHandtekeningButton(this, "BDelete", QStringLiteral("Verwijderen"));
+    BOK = EditMedwHandtekeningButton(this, "BOK", QStringLiteral("Accepteren"));
+    BNOK = EditMedwHandtekeningButton(this, "BNOK", QStringLiteral("Annuleren"));
     auto* tools = new QHBoxLayout;
     tools->addWidget(BSign);
     tools->addWidget(BFile);

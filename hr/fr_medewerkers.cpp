@@ -21,7 +21,7 @@
 #include <exception>
 
 namespace {
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrMedewerkersIdent = QStringLiteral("Ident");
 }
 
 QString TFrMedewerkers::ListSql() {
@@ -66,7 +66,7 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->AddColumn(QStringLiteral("Functienaam"), QStringLiteral("Functie"), 150);
     DBGrid1->AddColumn(QStringLiteral("RolNaam"), QStringLiteral("Rolnaam"), 110);
     DBGrid1->AddColumn(QStringLiteral("Gebruiker"), QStringLiteral("Login naam"), 100);
-    DBGrid1->AddColumn(kIdent, QStringLiteral("Medew.Nr."), 70);
+    DBGrid1->AddColumn(kFrMedewerkersIdent, QStringLiteral("Medew.Nr."), 70);
     list->addWidget(DBGrid1, 1);
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this](int) { OpenMedw(); });
     MenuHR = new QMenu(this);
@@ -117,10 +117,10 @@ void TFrMedewerkers::OnInit() {
 
 void TFrMedewerkers::LoadList(int LocateId) {
     if (!FData) return;
-    const int keep = LocateId ? LocateId : (QMedw->Active() && !QMedw->IsEmpty() ? QMedw->FieldByName(kIdent).AsInteger() : 0);
+    const int keep = LocateId ? LocateId : (QMedw->Active() && !QMedw->IsEmpty() ? QMedw->FieldByName(kFrMedewerkersIdent).AsInteger() : 0);
     try {
         FData->SetSQL(*QMedw, ListSql());
-        if (keep) QMedw->Locate(kIdent, keep);
+        if (keep) QMedw->Locate(kFrMedewerkersIdent, keep);
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFrMedewerkers.LoadList>: ") + QString::fromUtf8(e.what()));
     }
@@ -143,7 +143,7 @@ void TFrMedewerkers::OnActivate(bool active) {
 void TFrMedewerkers::ShowUrenReg() {
     if (!QMedw->Active() || QMedw->IsEmpty() || !HoursCalendar) return;
     if (!FUser || !FUser->IsBevoegd(Recht::Organisatiebeheer)) return;
-    HoursCalendar(QMedw->FieldByName(kIdent).AsInteger());
+    HoursCalendar(QMedw->FieldByName(kFrMedewerkersIdent).AsInteger());
 }
 
 void TFrMedewerkers::OpenMedw() {
@@ -153,7 +153,7 @@ void TFrMedewerkers::OpenMedw() {
     Started_ = false;
     pcMedewerkers->setCurrentWidget(TabMedw);
     pcMedwTabs->SetCurrentPage(TabMedwGegevens);
-    FrMedw1->Start(QMedw->FieldByName(kIdent).AsInteger());
+    FrMedw1->Start(QMedw->FieldByName(kFrMedewerkersIdent).AsInteger());
     Started_ = true;
 }
 

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrMedwIdent = QStringLiteral("Ident");
 
-void Log(const QString& where, const std::exception& e) {
+void FrMedwLog(const QString& where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(where) + QString::fromUtf8(e.what()));
 }
 
@@ -32,7 +32,7 @@ TFrMedwFunctie::TFrMedwFunctie(QWidget* parent) : ui::Frame(parent) {
     QSign = new db::Query(this);
     QSign->setObjectName(QStringLiteral("QSign"));
     QSign->SetUpdateTable(QStringLiteral("medewerkersign"));
-    QSign->SetKeyFields(kIdent);
+    QSign->SetKeyFields(kFrMedwIdent);
     DSSign.SetDataSet(QSign);
     LCaption = new QLabel(QStringLiteral(" Functie-gegevens"), this);
     QFont bold = LCaption->font();
@@ -90,12 +90,12 @@ bool TFrMedwFunctie::Start(int Id) {
             } catch (const std::exception& e) {
                 // Another workstation made the row first (one per employee): use that one.
                 QSign->Cancel();
-                Log(QStringLiteral("TFrMedwFunctie.Start; medewerkersign"), e);
+                FrMedwLog(QStringLiteral("TFrMedwFunctie.Start; medewerkersign"), e);
             }
             FData->SetSQL(*QSign, sql, {{QStringLiteral("Id"), Id}});
         }
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFrMedwFunctie.Start"), e);
+        FrMedwLog(QStringLiteral("TFrMedwFunctie.Start"), e);
         return false;
     }
     show();
@@ -113,7 +113,7 @@ void TFrMedwFunctie::DigitaleHandtekening() {
     try {
         EditMedwHandtekening().Edit(*QSign);
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFrMedwFunctie.DigitaleHandtekening"), e);
+        FrMedwLog(QStringLiteral("TFrMedwFunctie.DigitaleHandtekening"), e);
     }
 }
 

@@ -24,7 +24,7 @@ QString LongName(const QString& alias) {
         .arg(alias);
 }
 
-const QString kListSql = QStringLiteral(
+const QString kFrTeamsListSql = QStringLiteral(
                              "Select t.*, r.Regio, %1 as MMNaam, %2 as MANaam from teams t "
                              "left join regios r on r.Ident = t.Regio_Id "
                              "left join medewerkers mm on mm.Ident = t.MICManager "
@@ -32,7 +32,7 @@ const QString kListSql = QStringLiteral(
                              "where t.Active = 1 order by r.Regio, t.Naam")
                              .arg(LongName(QStringLiteral("mm")), LongName(QStringLiteral("ma")));
 
-void LogError(const char* where, const std::exception& e) {
+void FrTeamsLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
@@ -211,7 +211,7 @@ void TFrTeams::OnInit() {
 void TFrTeams::OnActivate(bool active) {
     if (!FData) return;
     if (active) {
-        FData->SetSQL(*QTeams, kListSql);
+        FData->SetSQL(*QTeams, kFrTeamsListSql);
         return;
     }
     FrSearch1->Stop();
@@ -225,7 +225,7 @@ void TFrTeams::InsertClick() {
     try {
         Editor()->Insert(*QTeams);
     } catch (const std::exception& e) {
-        LogError("TFrTeams.InsertClick", e);
+        FrTeamsLogError("TFrTeams.InsertClick", e);
     }
     FrSearch1->ReStart(QStringLiteral("Ident"));
 }
@@ -235,7 +235,7 @@ void TFrTeams::EditClick() {
     try {
         Editor()->Edit(*QTeams);
     } catch (const std::exception& e) {
-        LogError("TFrTeams.EditClick", e);
+        FrTeamsLogError("TFrTeams.EditClick", e);
     }
 }
 
@@ -244,6 +244,6 @@ void TFrTeams::DeleteClick() {
     try {
         Editor()->Delete(*QTeams);
     } catch (const std::exception& e) {
-        LogError("TFrTeams.DeleteClick", e);
+        FrTeamsLogError("TFrTeams.DeleteClick", e);
     }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& DocumentProvidersWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
@@ -20,14 +20,14 @@ constexpr int kUitzorgReden = 28;
 }  // namespace
 
 void RegisterIndicationDocumentProviders() {
-    TFFormTagValues::RegisterTagText(kDoelStatus, [](int Key, const TTagInfo&) { return Wmo().GetDoelStatus(Key); });
+    TFFormTagValues::RegisterTagText(kDoelStatus, [](int Key, const TTagInfo&) { return DocumentProvidersWmo().GetDoelStatus(Key); });
     TFFormTagValues::RegisterTagText(kEvalDoelStatus,
-                                     [](int Key, const TTagInfo&) { return Wmo().GetEvalDoelStatus(Key); });
+                                     [](int Key, const TTagInfo&) { return DocumentProvidersWmo().GetEvalDoelStatus(Key); });
     TFFormTagValues::RegisterTagText(kUitzorgReden, [](int Key, const TTagInfo& Info) {
-        return Wmo().GetUitzorgReden(Info.SourceId, Info.Product, Key);
+        return DocumentProvidersWmo().GetUitzorgReden(Info.SourceId, Info.Product, Key);
     });
     for (const int product : {0, 1, 6})
         TFSelectEmailTo::RegisterOpdrLookup(product, [](int ClientId, int Product) {
-            return Wmo().GetLastOpdr(ClientId, Product);
+            return DocumentProvidersWmo().GetLastOpdr(ClientId, Product);
         });
 }

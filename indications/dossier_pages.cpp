@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kContract = 1;
+constexpr int kDossierPagesContract = 1;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void RegisterIndicationDossierPages() {
                                  },
                                  [frame] { return frame->Stop(); }, {}};
                          }});
-    RegisterDossierPage({kContract, DossierTab::Indicatie, 0, [](TFrDienst& host, QWidget* page) {
+    RegisterDossierPage({kDossierPagesContract, DossierTab::Indicatie, 0, [](TFrDienst& host, QWidget* page) {
                              auto* frame = AddDossierFrame<TFrConIndicatie>(page);
                              if (auto* con = qobject_cast<TFrConDienst*>(&host)) con->FrConIndicatie1 = frame;
                              frame->Init();

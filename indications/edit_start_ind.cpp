@@ -25,9 +25,9 @@ TFEditStartInd* FEditStartInd = nullptr;
 
 namespace {
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString EditStartIndDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-QDateEdit* DateEdit(QWidget* parent, const char* name, bool editable) {
+QDateEdit* EditStartIndDateEdit(QWidget* parent, const char* name, bool editable) {
     auto* e = new QDateEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -37,7 +37,7 @@ QDateEdit* DateEdit(QWidget* parent, const char* name, bool editable) {
     return e;
 }
 
-void Must(bool ok, const char* what) {
+void EditStartIndMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
@@ -48,9 +48,9 @@ TFEditStartInd::TFEditStartInd(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Startbericht"));
     LclName = new QLabel(this);
     LclName->setObjectName(QStringLiteral("LclName"));
-    EStartDate = DateEdit(this, "EStartDate", true);
-    EBeginDate = DateEdit(this, "EBeginDate", false);
-    EEndDate = DateEdit(this, "EEndDate", false);
+    EStartDate = EditStartIndDateEdit(this, "EStartDate", true);
+    EBeginDate = EditStartIndDateEdit(this, "EBeginDate", false);
+    EEndDate = EditStartIndDateEdit(this, "EEndDate", false);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Startdatum:"), this), 0, 0);
     grid->addWidget(EStartDate, 0, 1);
@@ -172,7 +172,7 @@ bool TFEditStartInd::ClaimStart(const TSeen& Seen, const QDate& Start) {
         db::Transaction transaction(FData->DBConnection);
         if (!StillAsSeen(Seen)) return false;
         // A correction removes the start sent before, which twGestart holds until the new one is sent.
-        Must(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twGestart = :S where Ident = :I"),
+        EditStartIndMust(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = 4, twGestart = :S where Ident = :I"),
                                {{QStringLiteral("S"), Correctie ? Seen.Gestart : Start},
                                 {QStringLiteral("I"), Seen.Ident}}),
              "start of the allocation");
@@ -205,7 +205,7 @@ QString TFEditStartInd::StartJournaal(const QString& BerichtId, const db::Datase
                                  QDate::currentDate()),
          QStringLiteral("Bericht: ") + BerichtId,
          QStringLiteral("Toewijzing: ") + Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString(),
-         (Correctie ? QStringLiteral("Startdatum gecorrigeerd naar ") : QStringLiteral("Startdatum: ")) + Dmy(Start),
+         (Correctie ? QStringLiteral("Startdatum gecorrigeerd naar ") : QStringLiteral("Startdatum: ")) + EditStartIndDmy(Start),
          TFObj_WMO::JournaalEndLine()});
 }
 
@@ -227,12 +227,12 @@ void TFEditStartInd::SaveStart(db::Dataset& Q, const QString& BerichtId, const Q
         Q.FieldByName(QStringLiteral("twGestart")).SetAsDate(Start);
         const int fails = FData->FailCount();
         Q.Post();
-        Must(FData->FailCount() == fails, "allocation row");
-        Must(startstop::CopyToAllocation(
+        EditStartIndMust(FData->FailCount() == fails, "allocation row");
+        EditStartIndMust(startstop::CopyToAllocation(
                  Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"), QStringLiteral("twGestopt"),
                      QStringLiteral("twTijdGestopt"), QStringLiteral("twGestart")}),
              "rows of the allocation");
-        Must(FEditHist->InsertItem(client, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
+        EditStartIndMust(FEditHist->InsertItem(client, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
                                    QStringLiteral("Start-zorg-bericht voor toewijzing '") + nr +
                                        QStringLiteral("' is aangemaakt."),
                                    product, journaal),

@@ -29,9 +29,9 @@ TFEditStopInd* FEditStopInd = nullptr;
 
 namespace {
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString EditStopIndDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-QDateEdit* DateEdit(QWidget* parent, const char* name) {
+QDateEdit* EditStopIndDateEdit(QWidget* parent, const char* name) {
     auto* e = new QDateEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -39,7 +39,7 @@ QDateEdit* DateEdit(QWidget* parent, const char* name) {
     return e;
 }
 
-void Must(bool ok, const char* what) {
+void EditStopIndMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
@@ -67,7 +67,7 @@ bool Together(db::Dataset& Q, const char* where, const std::function<void()>& wo
 void PostChecked(db::Dataset& Q, const char* what) {
     const int fails = FData->FailCount();
     Q.Post();
-    Must(FData->FailCount() == fails, what);
+    EditStopIndMust(FData->FailCount() == fails, what);
 }
 
 }  // namespace
@@ -77,11 +77,11 @@ TFEditStopInd::TFEditStopInd(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Reden van afwijzing"));
     LclName = new QLabel(this);
     LclName->setObjectName(QStringLiteral("LclName"));
-    EStopDate = DateEdit(this, "EStopDate");
+    EStopDate = EditStopIndDateEdit(this, "EStopDate");
     cbReden = new QComboBox(this);
     cbReden->setObjectName(QStringLiteral("cbReden"));
     cbReden->setMaxVisibleItems(15);
-    EStartDate = DateEdit(this, "EStartDate");
+    EStartDate = EditStopIndDateEdit(this, "EStartDate");
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Stopdatum:"), this), 0, 0);
     grid->addWidget(EStopDate, 0, 1);
@@ -204,7 +204,7 @@ bool TFEditStopInd::CanAccept() {
     if (!tijdelijk && status == 9 && stop < tijdGestopt &&
         FMess->Message(QStringLiteral("Het definitief stop-bericht kan pas verzonden worden op of na de tijdelijke "
                                       "Stopdatum (") +
-                           Dmy(tijdGestopt) + QStringLiteral(")! Wil je toch een stopbericht genereren?"),
+                           EditStopIndDmy(tijdGestopt) + QStringLiteral(")! Wil je toch een stopbericht genereren?"),
                        1, 1) != 6)
         return false;
     return true;
@@ -222,7 +222,7 @@ TFEditStopInd::Claim TFEditStopInd::ClaimStop(db::Dataset& Q, const TFEditStartI
         if (BeforeStopWrite) BeforeStopWrite();
         StoreReasonRows(Q, Index);
         const bool tijdelijk = IsTijdelijk(volwassen_, Index);
-        Must(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = :N, %1 = :D where Ident = :I and "
+        EditStopIndMust(FData->WriteQuery(QStringLiteral("update indhistory set twStatus = :N, %1 = :D where Ident = :I and "
                                               "twStatus = :S")
                                    .arg(tijdelijk ? QStringLiteral("twTijdGestopt") : QStringLiteral("twGestopt")),
                                {{QStringLiteral("N"), tijdelijk ? 9 : 7},
@@ -260,7 +260,7 @@ void TFEditStopInd::StoreReasonRows(db::Dataset& Q, int Index) {
         Q.FieldByName(QStringLiteral("EindDeclPerc")).SetAsFloat(0);
     PostChecked(Q, "stop reason");
     // The other rows of the allocation get the state from before this stop.
-    Must(startstop::CopyToAllocation(Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"),
+    EditStopIndMust(startstop::CopyToAllocation(Q, {QStringLiteral("twStatus"), QStringLiteral("twJournaal"),
                                          QStringLiteral("twGestopt"), QStringLiteral("twTijdGestopt"),
                                          QStringLiteral("twStopIndex")}),
          "rows of the allocation");
@@ -277,15 +277,15 @@ void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDa
                                       "de indicatie aanpassen aan de stopdatum?"),
                        3, 1) == 6) {
         moveEnd = true;
-        aanpassing = QStringLiteral("Einddatum van de indicatie aangepast aan de stopdatum (van ") + Dmy(end) +
-                     QStringLiteral(" naar ") + Dmy(Stop) + QStringLiteral(").");
+        aanpassing = QStringLiteral("Einddatum van de indicatie aangepast aan de stopdatum (van ") + EditStopIndDmy(end) +
+                     QStringLiteral(" naar ") + EditStopIndDmy(Stop) + QStringLiteral(").");
     }
     const QString nr = Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
     const QString journaal = startstop::JournaalLines(
         {TFObj_WMO::JournaalDate(tijdelijk ? QStringLiteral("Tijdelijke stop zorg") : QStringLiteral("Stop zorg"),
                                  QDate::currentDate()),
          QStringLiteral("Bericht: ") + BerichtId, QStringLiteral("Toewijzing: ") + nr,
-         QStringLiteral("Stopdatum: ") + Dmy(Stop),
+         QStringLiteral("Stopdatum: ") + EditStopIndDmy(Stop),
          QStringLiteral("Stop-reden: ") + TFEnum().GetActStr(Reasons(volwassen_), Index), aanpassing,
          TFObj_WMO::JournaalEndLine()});
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
@@ -308,7 +308,7 @@ void TFEditStopInd::SaveStop(db::Dataset& Q, const QString& BerichtId, const QDa
         Q.FieldByName(QStringLiteral("twStopEinde")).SetAsDate(Stop);
         Q.FieldByName(QStringLiteral("twStopReden")).SetAsString(TFEnum().GetActCode(Reasons(volwassen_), Index));
         PostChecked(Q, "allocation row");
-        Must(FEditHist->InsertItem(client, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
+        EditStopIndMust(FEditHist->InsertItem(client, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)),
                                    QStringLiteral("Stop-zorg-bericht voor toewijzing '") + nr +
                                        QStringLiteral("' is aangemaakt."),
                                    product, journaal),

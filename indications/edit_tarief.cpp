@@ -33,12 +33,12 @@ const QString TFEditTarief::InfoMaandText = QStringLiteral(
 
 namespace {
 
-const TFEnum& Enums() {
+const TFEnum& EditTariefEnums() {
     static const TFEnum e;
     return FEnum ? *FEnum : e;
 }
 
-db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+db::Field& EditTariefF(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
 
 constexpr int kUren = 1;
 constexpr int kStuks = 82;
@@ -80,7 +80,7 @@ TFEditTarief::TFEditTarief(QWidget* parent) : ui::Form(parent) {
     LEenheid->setObjectName(QStringLiteral("LEenheid"));
     cbEenheid = new QComboBox(this);
     cbEenheid->setObjectName(QStringLiteral("cbEenheid"));
-    Enums().FillActEnum(LstEenheid, cbEenheid);
+    EditTariefEnums().FillActEnum(LstEenheid, cbEenheid);
     LStuksBedrag = new QLabel(QStringLiteral("Stuksbedrag:"), this);
     LStuksBedrag->setObjectName(QStringLiteral("LStuksBedrag"));
     EStuksBedrag = edit("EStuksBedrag", "StuksBedrag");
@@ -131,7 +131,7 @@ TFEditTarief::TFEditTarief(QWidget* parent) : ui::Form(parent) {
 int TFEditTarief::ChosenEenheid() const {
     // A stored unit without an entry of its own (week, 84) stays until another one is chosen.
     if (keepEenheid_) return loadedEenheid_;
-    return Enums().IndexToEnum(LstEenheid, cbEenheid->currentIndex());
+    return EditTariefEnums().IndexToEnum(LstEenheid, cbEenheid->currentIndex());
 }
 
 bool TFEditTarief::Insert(db::Dataset& Q, int Product) {
@@ -140,21 +140,21 @@ bool TFEditTarief::Insert(db::Dataset& Q, int Product) {
     return editdlg::InsertRow(
         Q,
         [Product](db::Dataset& q) {
-            F(q, "StartDatum").SetAsDate(QDate::currentDate());
-            F(q, "Product").SetAsInteger(Product);
-            if (HourlyOnly(Product)) F(q, "Eenheid").SetAsInteger(kUren);
+            EditTariefF(q, "StartDatum").SetAsDate(QDate::currentDate());
+            EditTariefF(q, "Product").SetAsInteger(Product);
+            if (HourlyOnly(Product)) EditTariefF(q, "Eenheid").SetAsInteger(kUren);
         },
         [&] { return Edit(Q); });
 }
 
 void TFEditTarief::Load(db::Dataset& Q) {
-    product_ = F(Q, "Product").AsInteger();
-    const int eenheid = HourlyOnly(product_) ? kUren : F(Q, "Eenheid").AsInteger();
+    product_ = EditTariefF(Q, "Product").AsInteger();
+    const int eenheid = HourlyOnly(product_) ? kUren : EditTariefF(Q, "Eenheid").AsInteger();
     bool found = false;
-    cbEenheid->setCurrentIndex(Enums().EnumToActIndex(LstEenheid, eenheid, &found));
+    cbEenheid->setCurrentIndex(EditTariefEnums().EnumToActIndex(LstEenheid, eenheid, &found));
     loadedEenheid_ = eenheid;
     keepEenheid_ = !found;
-    const int dag = F(Q, "MaandDeclDag").AsInteger();
+    const int dag = EditTariefF(Q, "MaandDeclDag").AsInteger();
     EDag->setValue(dag);
     cbAltijd->setChecked(dag == 0);
     UpdateVisibility();
@@ -191,7 +191,7 @@ bool TFEditTarief::CanAccept() {
     db::Dataset* q = DS.DataSet();
     if (!q) return true;
     for (const char* name : {"Tarief", "StuksBedrag"}) {
-        const db::Field& f = F(*q, name);
+        const db::Field& f = EditTariefF(*q, name);
         if (f.IsNull()) continue;
         const auto amount = db::Currency::TryFromString(f.Value().toString());
         if (amount && amount->Sign() < 0) {
@@ -214,8 +214,8 @@ bool TFEditTarief::Edit(db::Dataset& Q) {
         if (Q.InEditMode()) Q.Cancel();
         return false;
     }
-    F(Q, "Eenheid").SetAsInteger(HourlyOnly(product_) ? kUren : ChosenEenheid());
-    F(Q, "MaandDeclDag").SetAsInteger(cbAltijd->isChecked() ? 0 : EDag->value());
+    EditTariefF(Q, "Eenheid").SetAsInteger(HourlyOnly(product_) ? kUren : ChosenEenheid());
+    EditTariefF(Q, "MaandDeclDag").SetAsInteger(cbAltijd->isChecked() ? 0 : EDag->value());
     if (Q.InEditMode() && !editdlg::Save(Q)) return false;
     TFData::ReFresh(Q);
     return true;

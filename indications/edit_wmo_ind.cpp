@@ -51,34 +51,34 @@ bool TaskManagerAvailable() { return true; }
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kCR = QStringLiteral("\r");
+const QString kEditWmoIndIdent = QStringLiteral("Ident");
+const QString kEditWmoIndCR = QStringLiteral("\r");
 // The window colour of read-only fields and made declarations.
 const QString kWhite = QStringLiteral("background-color: white;");
-const QString kWindow = QStringLiteral("background-color: #e4f0fc;");  // 16576996 as BGR
+const QString kEditWmoIndWindow = QStringLiteral("background-color: #e4f0fc;");  // 16576996 as BGR
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString EditWmoIndDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-void Must(bool ok, const char* what) {
+void EditWmoIndMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
-void LogError(const char* where, const std::exception& e) {
+void EditWmoIndLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& EditWmoIndWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
 
-TFEditHist& Hist() {
+TFEditHist& EditWmoIndHist() {
     if (!FEditHist) FEditHist = new TFEditHist;
     return *FEditHist;
 }
 
-bool History(int ClientId, int Cat, const QString& text, const QString& remark = {}) {
-    return Hist().InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, Cat, remark);
+bool EditWmoIndHistory(int ClientId, int Cat, const QString& text, const QString& remark = {}) {
+    return EditWmoIndHist().InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, Cat, remark);
 }
 
 void FirstEval(int ClientId, int Product) {
@@ -92,16 +92,16 @@ QString EnumText(EnumTable table, int value) {
     return QString();
 }
 
-void FillCombo(QComboBox* cb, EnumTable table, bool byCode) {
+void EditWmoIndFillCombo(QComboBox* cb, EnumTable table, bool byCode) {
     cb->clear();
     for (const TEnum& e : table)
         if (e.Active) cb->addItem(e.Text.toString(), byCode ? QVariant(e.Code.toString()) : QVariant(e.Enum));
 }
 
-void SetBackground(QWidget* w, bool editable) { w->setStyleSheet(editable ? kWhite : kWindow); }
+void SetBackground(QWidget* w, bool editable) { w->setStyleSheet(editable ? kWhite : kEditWmoIndWindow); }
 
 // The columns a follow-on copy takes over from its source.
-const char* const kCopyFields[] = {"Client_Id", "ZinPGB",  "O_Ident",   "BB_Ident",   "Volwassen", "Bandbreedte", "ProdCode",
+const char* const kEditWmoIndCopyFields[] = {"Client_Id", "ZinPGB",  "O_Ident",   "BB_Ident",   "Volwassen", "Bandbreedte", "ProdCode",
                                    "ProdCat",   "Opdr_Id", "MinUren",   "BudgetUren", "UurTarief", "KlantNrZK",   "KlantNrSVB",
                                    "Zorg",      "DebNr",   "Aantal",    "Eh",         "Volume",    "Frequentie"};
 const char* const kBudgetCopyFields[] = {"BeginDate",    "EndDate",   "ToewijzingNummer", "twStatus",
@@ -157,7 +157,7 @@ TFEditWMOInd::TFEditWMOInd(QWidget* parent) : ui::Form(parent) {
     cbOpdr->SetDataSource(&DS);
     cbOpdr->SetDataField(QStringLiteral("Opdr_Id"));
     cbOpdr->SetListSource(&DSOpdr);
-    cbOpdr->SetKeyField(kIdent);
+    cbOpdr->SetKeyField(kEditWmoIndIdent);
     cbOpdr->SetListField(QStringLiteral("Naam"));
     BSelectOpdr1 = named(new QPushButton(QStringLiteral("..."), PUpper), "BSelectOpdr1");
     BSelectOpdr1->setAutoDefault(false);
@@ -203,7 +203,7 @@ TFEditWMOInd::TFEditWMOInd(QWidget* parent) : ui::Form(parent) {
     cbOnderst1->SetDataSource(&DS);
     cbOnderst1->SetDataField(QStringLiteral("O_Ident"));
     cbOnderst1->SetListSource(&DSOnderst);
-    cbOnderst1->SetKeyField(kIdent);
+    cbOnderst1->SetKeyField(kEditWmoIndIdent);
     cbOnderst1->SetListField(QStringLiteral("Beschrijving"));
     eProdCode = named(new ui::DBEdit(PSpecifiek), "eProdCode");
     eProdCode->SetDataSource(&DS);
@@ -356,15 +356,15 @@ TFEditWMOInd::~TFEditWMOInd() {
 // --- entry points --------------------------------------------------------------------------------
 
 bool TFEditWMOInd::CopyInd(db::Query& Q) {
-    const int ident = Q.FieldByName(kIdent).AsInteger();
+    const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
     QSrc->SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(*QSrc, QStringLiteral("select * from indhistory where Ident = :Ident and Deleted = 0"),
-                       {{kIdent, ident}}) ||
+                       {{kEditWmoIndIdent, ident}}) ||
         QSrc->IsEmpty())
         return false;
     const bool budget = QSrc->FieldByName(QStringLiteral("Budget")).AsFloat() != 0;
     Q.Append();
-    for (const char* f : kCopyFields) {
+    for (const char* f : kEditWmoIndCopyFields) {
         const QString name = QString::fromLatin1(f);
         Q.FieldByName(name).SetValue(QSrc->FieldByName(name).Value());
     }
@@ -406,7 +406,7 @@ bool TFEditWMOInd::Insert(db::Query& Q, int Client_Id, int Product) {
                 FData->SetSQL(*FData->QOpdr, FData->QOpdr->SQL());
                 if (FData->QOpdr->Active() && !FData->QOpdr->IsEmpty()) {
                     FData->QOpdr->First();
-                    opdr = FData->QOpdr->FieldByName(kIdent).AsInteger();
+                    opdr = FData->QOpdr->FieldByName(kEditWmoIndIdent).AsInteger();
                 }
             }
             Q.FieldByName(QStringLiteral("Opdr_Id")).SetAsInteger(opdr);
@@ -414,24 +414,24 @@ bool TFEditWMOInd::Insert(db::Query& Q, int Client_Id, int Product) {
             Q.FieldByName(QStringLiteral("Bandbreedte")).SetAsString(QStringLiteral("---"));
         }
         db::Field& journal = Q.FieldByName(QStringLiteral("twJournaal"));
-        journal.SetAsString(kCR + TFObj_WMO::JournaalDate(QStringLiteral("Handmatig aangemaakte indicatie"), today) + kCR +
+        journal.SetAsString(kEditWmoIndCR + TFObj_WMO::JournaalDate(QStringLiteral("Handmatig aangemaakte indicatie"), today) + kEditWmoIndCR +
                             TFObj_WMO::JournaalEndLine() + journal.AsString());
     } catch (const std::exception& e) {
-        LogError("TFEditWMOInd.Insert", e);
+        EditWmoIndLogError("TFEditWMOInd.Insert", e);
         if (Q.InEditMode()) Q.Cancel();
         return false;
     }
     if (!editdlg::Save(Q)) return false;
-    FData->RefreshDB(Q, kIdent);
+    FData->RefreshDB(Q, kEditWmoIndIdent);
 
     if (Edit(Q, true)) {
-        const int ident = Q.FieldByName(kIdent).AsInteger();
+        const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
         const QString nr = Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
-        History(Client_Id, Product,
+        EditWmoIndHistory(Client_Id, Product,
                 TFCvsComProc::ProductToStr(Product) + QStringLiteral(" indicatie met referentie/toewijzingnummer ") +
                     QString::number(ident) + QStringLiteral("/") + nr + QStringLiteral(" is handmatig aangemaakt."));
         FirstEval(Client_Id, Product);
-        Wmo().CheckMeldBeginInd(Q.FieldByName(QStringLiteral("BeginDate")).AsDate(), ident, Client_Id,
+        EditWmoIndWmo().CheckMeldBeginInd(Q.FieldByName(QStringLiteral("BeginDate")).AsDate(), ident, Client_Id,
                                 Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(), nr);
         return true;
     }
@@ -439,12 +439,12 @@ bool TFEditWMOInd::Insert(db::Query& Q, int Client_Id, int Product) {
     // The tasks and the row go together, or neither does.
     try {
         db::Transaction transaction(FData->DBConnection);
-        indtasks::DelAllTraject(Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(), Q.FieldByName(kIdent).AsInteger(),
+        indtasks::DelAllTraject(Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(), Q.FieldByName(kEditWmoIndIdent).AsInteger(),
                                 Q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
         Q.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditWMOInd.Insert", e);
+        EditWmoIndLogError("TFEditWMOInd.Insert", e);
         FData->FlushDeferredLog();
         TFData::ReFresh(Q);
         FMess->Message(editdlg::kNotDeleted, 1);
@@ -459,7 +459,7 @@ bool TFEditWMOInd::Edit(db::Query& Q, bool Actual_) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     QInd->SetConnection(&FData->DBConnection);
     FData->SetSQL(*QInd, QStringLiteral("select * from indhistory where Ident = :Ident and Deleted = 0"),
-                  {{kIdent, Q.FieldByName(kIdent).AsInteger()}});
+                  {{kEditWmoIndIdent, Q.FieldByName(kEditWmoIndIdent).AsInteger()}});
     Accept = RunDialog(Q, Actual_);
     if (!Accept) return false;
     if (!stored_) return false;
@@ -468,7 +468,7 @@ bool TFEditWMOInd::Edit(db::Query& Q, bool Actual_) {
     if (QInd->Active() && !QInd->IsEmpty()) {
         auto line = [&](const char* what, const QString& o, const QString& n) {
             if (o != n)
-                changes += kCR + QString::fromUtf8(what) + QStringLiteral(" is gewijzigd van ") + o + QStringLiteral(" naar ") +
+                changes += kEditWmoIndCR + QString::fromUtf8(what) + QStringLiteral(" is gewijzigd van ") + o + QStringLiteral(" naar ") +
                            n + QStringLiteral(".");
         };
         auto oldF = [&](const char* f) -> db::Field& { return QInd->FieldByName(QString::fromLatin1(f)); };
@@ -477,8 +477,8 @@ bool TFEditWMOInd::Edit(db::Query& Q, bool Actual_) {
         if (statusWritten_)
             line("Status", EnumText(Enum_twStatus, oldF("twStatus").AsInteger()),
                  EnumText(Enum_twStatus, newF("twStatus").AsInteger()));
-        line("Begindatum", Dmy(oldF("BeginDate").AsDate()), Dmy(newF("BeginDate").AsDate()));
-        line("Einddatum", Dmy(oldF("EndDate").AsDate()), Dmy(newF("EndDate").AsDate()));
+        line("Begindatum", EditWmoIndDmy(oldF("BeginDate").AsDate()), EditWmoIndDmy(newF("BeginDate").AsDate()));
+        line("Einddatum", EditWmoIndDmy(oldF("EndDate").AsDate()), EditWmoIndDmy(newF("EndDate").AsDate()));
         line("Toewijzingnr", oldF("ToewijzingNummer").AsString(), newF("ToewijzingNummer").AsString());
         line("ProductCode", oldF("ProdCode").AsString(), newF("ProdCode").AsString());
         line("Volume", ui::FormatFloat(QStringLiteral("#,##0.##"), oldF("Volume").AsFloat()),
@@ -495,14 +495,14 @@ bool TFEditWMOInd::Edit(db::Query& Q, bool Actual_) {
     // The entry is written also when nothing changed: it records who accepted the row.
     Q.Edit();
     db::Field& journal = Q.FieldByName(QStringLiteral("twJournaal"));
-    journal.SetAsString(kCR + TFObj_WMO::JournaalDate(QStringLiteral("Handmatige wijziging doorgevoerd"), QDate::currentDate()) +
-                        changes + kCR + TFObj_WMO::JournaalEndLine() + journal.AsString());
+    journal.SetAsString(kEditWmoIndCR + TFObj_WMO::JournaalDate(QStringLiteral("Handmatige wijziging doorgevoerd"), QDate::currentDate()) +
+                        changes + kEditWmoIndCR + TFObj_WMO::JournaalEndLine() + journal.AsString());
     if (!editdlg::Save(Q)) return false;
 
     const int product = Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const int ident = Q.FieldByName(kIdent).AsInteger();
-    History(client, product,
+    const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
+    EditWmoIndHistory(client, product,
             TFCvsComProc::ProductToStr(product) + QStringLiteral(" indicatie met referentie/toewijzing ") +
                 QString::number(ident) + QStringLiteral("/") + Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString() +
                 QStringLiteral(" is handmatig gewijzigd."),
@@ -516,26 +516,26 @@ bool TFEditWMOInd::Delete(db::Query& Q) {
     if (!editdlg::AskDelete(QStringLiteral("Indicatie verwijderen?"))) return false;
     const int product = Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const int ident = Q.FieldByName(kIdent).AsInteger();
+    const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
     const QString nr = Q.FieldByName(QStringLiteral("ToewijzingNummer")).AsString();
     try {
         db::Transaction transaction(FData->DBConnection);
         indtasks::DelAllTraject(product, ident, client);
-        Must(History(client, product,
+        EditWmoIndMust(EditWmoIndHistory(client, product,
                      TFCvsComProc::ProductToStr(product) + QStringLiteral(" indicatie met referentie/toewijzing ") +
                          QString::number(ident) + QStringLiteral("/") + nr + QStringLiteral(" is verwijderd.")),
              "history line");
-        Must(FData->WriteQuery(QStringLiteral("update weeklogboek set Ind_Id = 0 where Product = :P and Ind_Id = :I"),
+        EditWmoIndMust(FData->WriteQuery(QStringLiteral("update weeklogboek set Ind_Id = 0 where Product = :P and Ind_Id = :I"),
                                {{QStringLiteral("P"), product}, {QStringLiteral("I"), ident}}),
              "weekly hours unlinked");
         Q.Edit();
         Q.FieldByName(QStringLiteral("Deleted")).SetAsInteger(1);
         const int fails = FData->FailCount();
         Q.Post();
-        Must(FData->FailCount() == fails, "deletion mark");
+        EditWmoIndMust(FData->FailCount() == fails, "deletion mark");
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditWMOInd.Delete", e);
+        EditWmoIndLogError("TFEditWMOInd.Delete", e);
         if (Q.InEditMode()) Q.Cancel();
         FData->FlushDeferredLog();
         TFData::ReFresh(Q);
@@ -598,11 +598,11 @@ void TFEditWMOInd::OpenData(db::Query& Q) {
 
 void TFEditWMOInd::FillLists() {
     if (!fillLists_) return;
-    FillCombo(cbStatus, Enum_twStatus, false);
-    FillCombo(cbVProdCat, Enum_ProdCatWMO, true);
-    FillCombo(cbjProdCat, Enum_ProdCatJW, true);
-    FillCombo(cbEenheid, Enum_Eenheid, false);
-    FillCombo(cbFrequentie, Enum_Frequentie, false);
+    EditWmoIndFillCombo(cbStatus, Enum_twStatus, false);
+    EditWmoIndFillCombo(cbVProdCat, Enum_ProdCatWMO, true);
+    EditWmoIndFillCombo(cbjProdCat, Enum_ProdCatJW, true);
+    EditWmoIndFillCombo(cbEenheid, Enum_Eenheid, false);
+    EditWmoIndFillCombo(cbFrequentie, Enum_Frequentie, false);
     fillLists_ = false;
 }
 
@@ -655,8 +655,8 @@ void TFEditWMOInd::StoreFields() {
         return;
     }
     Q.Edit();
-    const int ident = Q.FieldByName(kIdent).AsInteger();
-    if (!budget) Q.FieldByName(QStringLiteral("BudgetUren")).SetAsFloat(Wmo().UrenVolume(ident) / GetWeeks());
+    const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
+    if (!budget) Q.FieldByName(QStringLiteral("BudgetUren")).SetAsFloat(EditWmoIndWmo().UrenVolume(ident) / GetWeeks());
     if (Q.FieldByName(QStringLiteral("EndDate")).AsDate() > QDate::currentDate()) {
         const int product = Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
         const QString table = product == 0 ? QStringLiteral("zin") : product == 6 ? QStringLiteral("omd") : QString();
@@ -734,7 +734,7 @@ void TFEditWMOInd::ClaimStatus(db::Query& Q) {
                 sets += QStringLiteral(", ") + change.dates[i].first + QStringLiteral(" = :") + name;
                 params.append({name, change.dates[i].second});
             }
-            Must(FData->WriteQuery(QStringLiteral("update indhistory set ") + sets +
+            EditWmoIndMust(FData->WriteQuery(QStringLiteral("update indhistory set ") + sets +
                                        QStringLiteral(" where Ident = :I and twStatus = :S"),
                                    params),
                  "status of the indication");
@@ -742,7 +742,7 @@ void TFEditWMOInd::ClaimStatus(db::Query& Q) {
             statusWritten_ = true;
         }
     } catch (const std::exception& e) {
-        LogError("TFEditWMOInd.ClaimStatus", e);
+        EditWmoIndLogError("TFEditWMOInd.ClaimStatus", e);
         FMess->Message(editdlg::kNotSaved, 1);
         stored_ = false;
         return;
@@ -751,18 +751,18 @@ void TFEditWMOInd::ClaimStatus(db::Query& Q) {
         FMess->Message(QStringLiteral("De status van deze indicatie is intussen op een andere werkplek gewijzigd. De "
                                       "gekozen status is niet opgeslagen; bekijk de indicatie opnieuw."),
                        1);
-    const int ident = Q.FieldByName(kIdent).AsInteger();
+    const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
     TFData::ReFresh(Q);
-    Q.Locate(kIdent, ident);
+    Q.Locate(kEditWmoIndIdent, ident);
 }
 
 void TFEditWMOInd::FinishEdit(db::Query& Q) {
     if (!Q.IsEmpty()) {
-        const int ident = Q.FieldByName(kIdent).AsInteger();
+        const int ident = Q.FieldByName(kEditWmoIndIdent).AsInteger();
         if (Q.InEditMode()) {
             if (editdlg::Save(Q)) {
                 TFData::ReFresh(Q);
-                Q.Locate(kIdent, ident);
+                Q.Locate(kEditWmoIndIdent, ident);
             } else {
                 stored_ = false;
             }
@@ -780,7 +780,7 @@ void TFEditWMOInd::FinishEdit(db::Query& Q) {
 
 bool TFEditWMOInd::CanAccept() {
     if (!CommitEdits()) return false;
-    return Wmo().IsValidToewijzing(ChosenEh(), ChosenFreq(), EBeginDate->Date(), EEndDate->Date());
+    return EditWmoIndWmo().IsValidToewijzing(ChosenEh(), ChosenFreq(), EBeginDate->Date(), EEndDate->Date());
 }
 
 // --- panels and overview -------------------------------------------------------------------------
@@ -845,7 +845,7 @@ void TFEditWMOInd::ShowProdCat() {
     int adult = row_->FieldByName(QStringLiteral("Volwassen")).AsInteger();
     const int o = row_->FieldByName(QStringLiteral("O_Ident")).AsInteger();
     if (QOnderst->Active()) {
-        const QVariant v = QOnderst->Lookup(kIdent, o, QStringLiteral("Volwassen"));
+        const QVariant v = QOnderst->Lookup(kEditWmoIndIdent, o, QStringLiteral("Volwassen"));
         if (v.isValid() && !v.isNull()) adult = v.toInt();
     }
     cbVProdCat->setVisible(adult != 0);
@@ -864,7 +864,7 @@ void TFEditWMOInd::TariefOf(double& Tarief, double& Stuks, int& Eh) {
     db::Currency tarief, stuks;
     Eh = 0;
     const QDate mid = TFCvsComProc::MidDate(EBeginDate->Date(), EEndDate->Date()).date();
-    Wmo().GetTarief(mid, row_ ? row_->FieldByName(QStringLiteral("O_Ident")).AsInteger() : 0, tarief, stuks, Eh);
+    EditWmoIndWmo().GetTarief(mid, row_ ? row_->FieldByName(QStringLiteral("O_Ident")).AsInteger() : 0, tarief, stuks, Eh);
     Tarief = tarief.ToDouble();
     Stuks = stuks.ToDouble();
 }
@@ -930,7 +930,7 @@ void TFEditWMOInd::AdvGlowButton1Click() {
 void TFEditWMOInd::cbOnderst1CloseUp() {
     if (!row_) return;
     const QVariant key = cbOnderst1->KeyValue();
-    if (key.isValid() && QOnderst->Locate(kIdent, key)) {
+    if (key.isValid() && QOnderst->Locate(kEditWmoIndIdent, key)) {
         if (!row_->InEditMode()) row_->Edit();
         row_->FieldByName(QStringLiteral("ProdCode")).SetAsString(QOnderst->FieldByName(QStringLiteral("Uren_ProdCode")).AsString());
         row_->FieldByName(QStringLiteral("Volwassen")).SetAsInteger(QOnderst->FieldByName(QStringLiteral("Volwassen")).AsInteger());

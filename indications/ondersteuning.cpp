@@ -19,9 +19,9 @@ TFWMO_Product* FWMO_Product = nullptr;
 
 namespace {
 
-const QString kHelpTopic = QStringLiteral("Algemene_functies/Tarieven_instellen");
+const QString kOndersteuningHelpTopic = QStringLiteral("Algemene_functies/Tarieven_instellen");
 
-const TFEnum& Enums() {
+const TFEnum& OndersteuningEnums() {
     static const TFEnum e;
     return FEnum ? *FEnum : e;
 }
@@ -36,7 +36,7 @@ QString OnderstSql() {
                "elt(o.ReisTijdDeclareren + 1, 'Nee', 'Ja') as ReisStr, "
                "elt(o.IndirecteTijdDecl + 1, 'Nee', 'Ja') as IndirectStr "
                "from ondersteuning o where o.Deleted = 0 order by o.Product, o.Beschrijving")
-        .arg(Enums().GetEltStr(LstNiveau));
+        .arg(OndersteuningEnums().GetEltStr(LstNiveau));
 }
 
 // Master-detail: :Source_Id takes the selected product's Ident.
@@ -45,7 +45,7 @@ QString TariefSql() {
                "Select t.*, elt(t.Eenheid + 1, %1) as EenheidStr, "
                "case when t.Eenheid = 82 then format(t.StuksBedrag, 2, 'nl_NL') else '---' end as BedragStr "
                "from product_tarief t where t.Product = %2 and t.Source_Id = :Source_Id order by t.StartDatum desc")
-        .arg(Enums().GetEltStr(LstEenheid))
+        .arg(OndersteuningEnums().GetEltStr(LstEenheid))
         .arg(TFWMO_Product::TariefProduct);
 }
 
@@ -154,7 +154,7 @@ TFWMO_Product::TFWMO_Product(QWidget* parent) : ui::Form(parent) {
     BHelp->setObjectName(QStringLiteral("BHelp"));
     BHelp->setToolTip(QStringLiteral("Help informatie"));
     connect(BHelp, &QPushButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(kHelpTopic);
+        if (FHelp) FHelp->ShowHelp(kOndersteuningHelpTopic);
     });
     BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
     BSluiten->setObjectName(QStringLiteral("BSluiten"));

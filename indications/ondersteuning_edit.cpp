@@ -16,12 +16,12 @@ TFEditOnderst* FEditOnderst = nullptr;
 
 namespace {
 
-const TFEnum& Enums() {
+const TFEnum& OndersteuningEditEnums() {
     static const TFEnum e;
     return FEnum ? *FEnum : e;
 }
 
-db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+db::Field& OndersteuningEditF(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
 
 // A list shows the stored value's entry; a value without one (an old unit or frequency) is
 // marked, so that storing keeps it unless the user picks an entry.
@@ -29,13 +29,13 @@ const char* const kKeep = "keepStoredValue";
 
 void ShowEnum(QComboBox* list, EnumTable table, int value) {
     bool found = false;
-    list->setCurrentIndex(Enums().EnumToActIndex(table, value, &found));
+    list->setCurrentIndex(OndersteuningEditEnums().EnumToActIndex(table, value, &found));
     list->setProperty(kKeep, !found);
 }
 
 void StoreEnum(db::Field& field, QComboBox* list, EnumTable table) {
     if (list->property(kKeep).toBool()) return;
-    field.SetAsInteger(Enums().IndexToEnum(table, list->currentIndex()));
+    field.SetAsInteger(OndersteuningEditEnums().IndexToEnum(table, list->currentIndex()));
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ TFEditOnderst::TFEditOnderst(QWidget* parent) : ui::Form(parent) {
     auto combo = [this](const char* name, EnumTable table) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
-        Enums().FillActEnum(table, c);
+        OndersteuningEditEnums().FillActEnum(table, c);
         return c;
     };
     auto check = [this](const char* name, const char* caption) {
@@ -141,23 +141,23 @@ bool TFEditOnderst::Insert(db::Dataset& Q) {
     Accept = false;
     if (!Q.Active()) return false;
     return editdlg::InsertRow(
-        Q, [](db::Dataset& q) { F(q, "IndType").SetAsInteger(1); }, [&] { return Edit(Q); });
+        Q, [](db::Dataset& q) { OndersteuningEditF(q, "IndType").SetAsInteger(1); }, [&] { return Edit(Q); });
 }
 
 void TFEditOnderst::Load(db::Dataset& Q) {
-    const TFEnum& e = Enums();
-    ShowEnum(cbNiveau, LstNiveau, F(Q, "Niveau").AsInteger());
-    ShowEnum(cbEenheid, LstEenheid, F(Q, "Eenheid").AsInteger());
-    ShowEnum(cbFrequentie, LstFrequentie, F(Q, "Frequentie").AsInteger());
-    const QString cat = F(Q, "ProdCat").AsString();
-    const bool adult = F(Q, "Volwassen").AsInteger() != 0;
+    const TFEnum& e = OndersteuningEditEnums();
+    ShowEnum(cbNiveau, LstNiveau, OndersteuningEditF(Q, "Niveau").AsInteger());
+    ShowEnum(cbEenheid, LstEenheid, OndersteuningEditF(Q, "Eenheid").AsInteger());
+    ShowEnum(cbFrequentie, LstFrequentie, OndersteuningEditF(Q, "Frequentie").AsInteger());
+    const QString cat = OndersteuningEditF(Q, "ProdCat").AsString();
+    const bool adult = OndersteuningEditF(Q, "Volwassen").AsInteger() != 0;
     cbProdCatWMO->setCurrentIndex(adult ? e.CodeToActIndex(LstProductCatWMO, cat) : 0);
     cbProdCatJW->setCurrentIndex(adult ? 0 : e.CodeToActIndex(LstProductCatJW, cat));
-    cbActive->setChecked(F(Q, "Active").AsInteger() != 0);
-    cbReisTijd->setChecked(F(Q, "ReisTijdDeclareren").AsInteger() != 0);
-    cbIndirect->setChecked(F(Q, "IndirecteTijdDecl").AsInteger() != 0);
-    cbStandaard->setChecked(F(Q, "Standaard").AsInteger() != 0);
-    cbDienst->setCurrentIndex(F(Q, "Product").AsInteger() != 0 ? 1 : 0);
+    cbActive->setChecked(OndersteuningEditF(Q, "Active").AsInteger() != 0);
+    cbReisTijd->setChecked(OndersteuningEditF(Q, "ReisTijdDeclareren").AsInteger() != 0);
+    cbIndirect->setChecked(OndersteuningEditF(Q, "IndirecteTijdDecl").AsInteger() != 0);
+    cbStandaard->setChecked(OndersteuningEditF(Q, "Standaard").AsInteger() != 0);
+    cbDienst->setCurrentIndex(OndersteuningEditF(Q, "Product").AsInteger() != 0 ? 1 : 0);
     cbLeeftijd->setCurrentIndex(adult ? 1 : 0);
     UpdateVisibility();
 }
@@ -170,25 +170,25 @@ void TFEditOnderst::UpdateVisibility() {
 }
 
 void TFEditOnderst::Store(db::Dataset& Q) {
-    const TFEnum& e = Enums();
-    F(Q, "Active").SetAsInteger(cbActive->isChecked() ? 1 : 0);
-    F(Q, "ReisTijdDeclareren").SetAsInteger(cbReisTijd->isChecked() ? 1 : 0);
-    F(Q, "IndirecteTijdDecl").SetAsInteger(cbIndirect->isChecked() ? 1 : 0);
-    F(Q, "Standaard").SetAsInteger(cbStandaard->isChecked() ? 1 : 0);
-    F(Q, "Product").SetAsInteger(cbDienst->currentIndex() == 1 ? 6 : 0);
+    const TFEnum& e = OndersteuningEditEnums();
+    OndersteuningEditF(Q, "Active").SetAsInteger(cbActive->isChecked() ? 1 : 0);
+    OndersteuningEditF(Q, "ReisTijdDeclareren").SetAsInteger(cbReisTijd->isChecked() ? 1 : 0);
+    OndersteuningEditF(Q, "IndirecteTijdDecl").SetAsInteger(cbIndirect->isChecked() ? 1 : 0);
+    OndersteuningEditF(Q, "Standaard").SetAsInteger(cbStandaard->isChecked() ? 1 : 0);
+    OndersteuningEditF(Q, "Product").SetAsInteger(cbDienst->currentIndex() == 1 ? 6 : 0);
     // The defaults are stored from their lists also while their group is hidden.
-    StoreEnum(F(Q, "Niveau"), cbNiveau, LstNiveau);
-    StoreEnum(F(Q, "Frequentie"), cbFrequentie, LstFrequentie);
-    StoreEnum(F(Q, "Eenheid"), cbEenheid, LstEenheid);
+    StoreEnum(OndersteuningEditF(Q, "Niveau"), cbNiveau, LstNiveau);
+    StoreEnum(OndersteuningEditF(Q, "Frequentie"), cbFrequentie, LstFrequentie);
+    StoreEnum(OndersteuningEditF(Q, "Eenheid"), cbEenheid, LstEenheid);
     const int adult = cbLeeftijd->currentIndex() == 1 ? 1 : 0;
-    F(Q, "Volwassen").SetAsInteger(adult);
-    F(Q, "ProdCat").SetAsString(adult ? e.GetActCode(LstProductCatWMO, cbProdCatWMO->currentIndex())
+    OndersteuningEditF(Q, "Volwassen").SetAsInteger(adult);
+    OndersteuningEditF(Q, "ProdCat").SetAsString(adult ? e.GetActCode(LstProductCatWMO, cbProdCatWMO->currentIndex())
                                       : e.GetActCode(LstProductCatJW, cbProdCatJW->currentIndex()));
 }
 
 bool TFEditOnderst::CanAccept() {
     db::Dataset* q = DS.DataSet();
-    if (q && F(*q, "Beschrijving").AsString().trimmed().isEmpty()) {
+    if (q && OndersteuningEditF(*q, "Beschrijving").AsString().trimmed().isEmpty()) {
         FMess->Message(NameRequired, 0);
         EBeschrijving->setFocus();
         return false;
@@ -215,11 +215,11 @@ bool TFEditOnderst::Edit(db::Dataset& Q) {
 
 bool TFEditOnderst::Delete(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
-    if (!editdlg::AskDelete(DeleteQuestion(F(Q, "Beschrijving").AsString()))) return false;
+    if (!editdlg::AskDelete(DeleteQuestion(OndersteuningEditF(Q, "Beschrijving").AsString()))) return false;
     // The row stays: indications and declarations still name the product.
     Q.Edit();
-    F(Q, "Deleted").SetAsInteger(1);
-    F(Q, "Active").SetAsInteger(0);
+    OndersteuningEditF(Q, "Deleted").SetAsInteger(1);
+    OndersteuningEditF(Q, "Active").SetAsInteger(0);
     if (!editdlg::Save(Q)) return false;
     TFData::ReFresh(Q);
     return true;

@@ -17,20 +17,20 @@ using namespace report;
 
 namespace {
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 14, true};
+const Font kTrajectFactRepPlain{QStringLiteral("Arial"), 9};
+const Font kTrajectFactRepBold{QStringLiteral("Arial"), 9, true};
+const Font kTrajectFactRepTitle{QStringLiteral("Arial"), 14, true};
 
-QString Num(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString TrajectFactRepNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString TrajectFactRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
-struct Column {
+struct TrajectFactRepColumn {
     const char* caption;
     const char* item;
     double left, width;
     bool right;
 };
-const Column kCols[] = {
+const TrajectFactRepColumn kTrajectFactRepCols[] = {
     {"Datum", "QRDatum", 0, 20, false},          {"Factuurnr.", "QRFactNum", 22, 28, false},
     {"Periode", "QRPeriode", 52, 50, false},     {"Bedrag (excl.)", "QRBedrag", 104, 26, true},
     {"Ten name van", "QRNaam", 134, 56, false},
@@ -48,26 +48,26 @@ TFTrajectFactRep::TFTrajectFactRep()
     QTraject = qTraject_.get();
     Report& r = *report_;
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kTrajectFactRepPlain);
     r.SetDataSet(QFactuur);
     r.SetPrintIfEmpty(false);
 
     Band& header = r.AddBand(BandType::PageHeader, 30, QStringLiteral("QRBand1"));
-    header.AddLabel({0, 0, 190, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
-    header.AddLabel({0, 10, 20, 5}, QString(), QStringLiteral("QRLNaam")).SetFont(kBold);
+    header.AddLabel({0, 0, 190, 8}, QString(), QStringLiteral("QRTitle")).SetFont(kTrajectFactRepTitle);
+    header.AddLabel({0, 10, 20, 5}, QString(), QStringLiteral("QRLNaam")).SetFont(kTrajectFactRepBold);
     header.AddLabel({22, 10, 168, 5}, QString(), QStringLiteral("QRNaamKop"));
-    header.AddLabel({0, 16, 20, 5}, QStringLiteral("Traject:"), QStringLiteral("QRLTraject")).SetFont(kBold);
+    header.AddLabel({0, 16, 20, 5}, QStringLiteral("Traject:"), QStringLiteral("QRLTraject")).SetFont(kTrajectFactRepBold);
     header.AddLabel({22, 16, 168, 5}, QString(), QStringLiteral("QRTraject"));
-    for (const Column& c : kCols) {
+    for (const TrajectFactRepColumn& c : kTrajectFactRepCols) {
         Label& l = header.AddLabel({c.left, 23, c.width, 5}, QString::fromUtf8(c.caption),
                                    QStringLiteral("QRH") + QLatin1String(c.item).mid(2));
-        l.SetFont(kBold);
+        l.SetFont(kTrajectFactRepBold);
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
     header.AddHorizontalLine(0, 29, 190);
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("BandDetail"));
-    for (const Column& c : kCols) {
+    for (const TrajectFactRepColumn& c : kTrajectFactRepCols) {
         Label& l = detail.AddLabel({c.left, 0, c.width, 5}, QString(), QLatin1String(c.item));
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
@@ -79,19 +79,19 @@ TFTrajectFactRep::TFTrajectFactRep()
                       {{QStringLiteral("F"), row.AsInteger(QStringLiteral("Ident"))}});
         const double bedrag = TFEditFactuur::GetBedragEx(*QFactReg);
         TotBedrag += bedrag;
-        set("QRDatum", Dmy(row.Value(QStringLiteral("FactDate")).toDate()));
+        set("QRDatum", TrajectFactRepDmy(row.Value(QStringLiteral("FactDate")).toDate()));
         set("QRFactNum", row.AsString(QStringLiteral("FactNum")));
-        set("QRPeriode", QStringLiteral("van ") + Dmy(row.Value(QStringLiteral("DateVan")).toDate()) + QStringLiteral(" t/m ") +
-                             Dmy(row.Value(QStringLiteral("DateTot")).toDate()));
-        set("QRBedrag", Num(bedrag));
+        set("QRPeriode", QStringLiteral("van ") + TrajectFactRepDmy(row.Value(QStringLiteral("DateVan")).toDate()) + QStringLiteral(" t/m ") +
+                             TrajectFactRepDmy(row.Value(QStringLiteral("DateTot")).toDate()));
+        set("QRBedrag", TrajectFactRepNum(bedrag));
         set("QRNaam", row.AsString(QStringLiteral("Naam")));
     };
 
     Band& summary = r.AddBand(BandType::Summary, 8, QStringLiteral("QRBand2"));
     summary.AddHorizontalLine(104, 0.5, 26);
-    summary.AddLabel({52, 2, 50, 5}, QStringLiteral("Totaal bedrag:"), QStringLiteral("QRLTotaal")).SetFont(kBold);
+    summary.AddLabel({52, 2, 50, 5}, QStringLiteral("Totaal bedrag:"), QStringLiteral("QRLTotaal")).SetFont(kTrajectFactRepBold);
     summary.AddLabel({104, 2, 26, 5}, QString(), QStringLiteral("QRTotaal")).SetAlignment(Qt::AlignRight);
-    summary.BeforePrint = [this](Band& band, bool&) { band.ItemAs<Label>(QStringLiteral("QRTotaal")).SetCaption(Num(TotBedrag)); };
+    summary.BeforePrint = [this](Band& band, bool&) { band.ItemAs<Label>(QStringLiteral("QRTotaal")).SetCaption(TrajectFactRepNum(TotBedrag)); };
 
     Band& footer = r.AddBand(BandType::PageFooter, 8, QStringLiteral("PageFooterBand1"));
     footer.AddLabel({0, 1, 120, 5}, QString(), QStringLiteral("QRFooter"));
@@ -124,7 +124,7 @@ bool TFTrajectFactRep::FillHeader() {
         return FData->SetSQL(*QTraject, QString::fromLatin1(sql), id) && !QTraject->IsEmpty();
     };
     auto s = [this](const char* field) { return QTraject->FieldByName(QLatin1String(field)).AsString(); };
-    auto d = [this](const char* field) { return Dmy(QTraject->FieldByName(QLatin1String(field)).AsDate()); };
+    auto d = [this](const char* field) { return TrajectFactRepDmy(QTraject->FieldByName(QLatin1String(field)).AsDate()); };
     const QString ref = QStringLiteral("Ref.nr.: ") + QString::number(TrajectId) + QStringLiteral("; ");
     auto client = [this] {
         if (!FCvsComProc) FCvsComProc = new TFCvsComProc;

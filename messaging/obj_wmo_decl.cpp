@@ -20,23 +20,23 @@ QString Text(const db::Dataset& Q, const char* name) {
     const db::Field* f = Q.FindField(QLatin1String(name));
     return f ? f->AsString().trimmed() : QString();
 }
-int Int(const db::Dataset& Q, const char* name) {
+int ObjWmoDeclInt(const db::Dataset& Q, const char* name) {
     const db::Field* f = Q.FindField(QLatin1String(name));
     return f ? f->AsInteger() : 0;
 }
 
-bool Confirm(const QString& text) {
+bool ObjWmoDeclConfirm(const QString& text) {
     if (FMess) return FMess->Message(text, 3, 1) == 6;
     return ui::ShowMessage(TFMess::KindOf(3), text, TFMess::CaptionOf(3), {ui::mrYes, ui::mrNo}, ui::mrNo) == ui::mrYes;
 }
 
-TFCvsComProc& ComProc() {
+TFCvsComProc& ObjWmoDeclComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
 
 // Raises when a write was refused, so the transaction around it rolls back.
-void Write(const QString& Sql, const db::Params& params) {
+void ObjWmoDeclWrite(const QString& Sql, const db::Params& params) {
     const int failsBefore = FData->FailCount();
     if (!FData->WriteQuery(Sql, params) || FData->FailCount() != failsBefore)
         throw FactuurError("De declaratie kon niet bijgewerkt worden.");
@@ -128,10 +128,10 @@ void TFObj_WMO::SetWMOHistorie(db::Query& QWMO, bool Flag) {
 
 db::Currency TFObj_WMO::MakeFactuur(db::Query& QWMO, db::Query& QReg) {
     if (!QWMO.Active() || QWMO.IsEmpty()) return {};
-    const int wmoId = Int(QWMO, "Ident");
+    const int wmoId = ObjWmoDeclInt(QWMO, "Ident");
     Bind();
     if (!StoredFactNum(*Query2, wmoId).isEmpty() &&
-        !Confirm(QStringLiteral("Er is al een factuur gegenereerd voor declaratie ") + QString::number(wmoId) +
+        !ObjWmoDeclConfirm(QStringLiteral("Er is al een factuur gegenereerd voor declaratie ") + QString::number(wmoId) +
                  QStringLiteral(". Deze factuur verwijderen en een nieuwe aanmaken ?")))
         return {};
     return ReplaceFact(QWMO, QReg);
@@ -145,16 +145,16 @@ db::Currency TFObj_WMO::MakeNewFact(db::Query& QWMO, db::Query& QReg) {
 db::Currency TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
     Bind();
     if (!FData) return {};
-    const int wmoId = Int(QWMO, "Ident");
+    const int wmoId = ObjWmoDeclInt(QWMO, "Ident");
     db::Currency total;
     try {
         db::Transaction transaction(FData->DBConnection);
         const QString oldNum = StoredFactNum(*Query2, wmoId);
         // A number whose invoice is gone already is no failure.
-        if (!oldNum.isEmpty() && !ComProc().DelFactuur(oldNum) && InvoiceExists(*Query2, oldNum))
+        if (!oldNum.isEmpty() && !ObjWmoDeclComProc().DelFactuur(oldNum) && InvoiceExists(*Query2, oldNum))
             throw FactuurError("De oude factuur kon niet verwijderd worden.");
         // Nothing left to invoice: the declaration no longer points to the deleted invoice.
-        Write(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
+        ObjWmoDeclWrite(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
         total = GenereerFact(QWMO, QReg);
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -167,8 +167,8 @@ db::Currency TFObj_WMO::ReplaceFact(db::Query& QWMO, db::Query& QReg) {
 }
 
 db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
-    const int wmoId = Int(QWMO, "Ident");
-    const QString label = Int(QWMO, "Volwassen") == 0 ? QStringLiteral("Jeugd") : QStringLiteral("Volwassenen");
+    const int wmoId = ObjWmoDeclInt(QWMO, "Ident");
+    const QString label = ObjWmoDeclInt(QWMO, "Volwassen") == 0 ? QStringLiteral("Jeugd") : QStringLiteral("Volwassenen");
     db::Currency total;
     int factId = 0;
     int vlgNr = 0;
@@ -185,12 +185,12 @@ db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
             const QString oms = label + QStringLiteral(" declaratie over periode ") + Text(QWMO, "Period") + u'-' +
                                 Text(QWMO, "Year") + QStringLiteral(" voor ") + Text(QWMO, "Naam");
             factId = TFEditFactuur::Instance()->MakeFactuur(
-                0, Int(QWMO, "Regio_Id"), Int(QWMO, "Opdr_Id"), 0, 0, wmoId, factNum, QString(), oms, QString(),
+                0, ObjWmoDeclInt(QWMO, "Regio_Id"), ObjWmoDeclInt(QWMO, "Opdr_Id"), 0, 0, wmoId, factNum, QString(), oms, QString(),
                 FSettings->FactVoet(), Text(QWMO, "Naam"), Text(QWMO, "Contact"), Text(QWMO, "Email"),
                 Text(QWMO, "Adres"), Text(QWMO, "Postcode"), Text(QWMO, "Woonplaats"), 0);
-            Write(QStringLiteral("update wmo set Fact_Id=:Fact, FactNum=:Num where Ident=:Id"),
+            ObjWmoDeclWrite(QStringLiteral("update wmo set Fact_Id=:Fact, FactNum=:Num where Ident=:Id"),
                   {{QStringLiteral("Fact"), factId}, {QStringLiteral("Num"), factNum}, {QStringLiteral("Id"), wmoId}});
-            Write(QStringLiteral("update factuur set Verstuurd=1 where Ident=:Fact"), {{QStringLiteral("Fact"), factId}});
+            ObjWmoDeclWrite(QStringLiteral("update factuur set Verstuurd=1 where Ident=:Fact"), {{QStringLiteral("Fact"), factId}});
         }
         // In cents: the invoice's total is the sum of its rounded lines.
         const db::Currency prijs = bedrag.RoundTo(2);
@@ -203,14 +203,14 @@ db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
 
 void TFObj_WMO::DelFactuur(db::Query& QWMO) {
     if (!FData || !QWMO.Active() || QWMO.IsEmpty()) return;
-    const int wmoId = Int(QWMO, "Ident");
+    const int wmoId = ObjWmoDeclInt(QWMO, "Ident");
     Bind();
     const QString num = StoredFactNum(*Query2, wmoId);
     if (num.isEmpty()) return;
     try {
         db::Transaction transaction(FData->DBConnection);
-        ComProc().DelFactuur(num);
-        Write(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
+        ObjWmoDeclComProc().DelFactuur(num);
+        ObjWmoDeclWrite(QStringLiteral("update wmo set FactNum='', Fact_Id=0 where Ident=:Id"), {{QStringLiteral("Id"), wmoId}});
         transaction.Commit();
     } catch (const std::exception& e) {
         FData->FlushDeferredLog();

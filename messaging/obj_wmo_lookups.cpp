@@ -27,7 +27,7 @@ bool HasTables(std::initializer_list<const char*> tables) {
     return true;
 }
 
-db::Currency Money(const db::Field& f) {
+db::Currency ObjWmoLookupsMoney(const db::Field& f) {
     if (f.IsNull()) return db::Currency();
     return db::Currency::TryFromString(f.AsString()).value_or(db::Currency());
 }
@@ -177,8 +177,8 @@ void TFObj_WMO::GetTarief(const QDate& Datum, int O_Ident, db::Currency& Tarief,
                                       "order by StartDatum desc, Ident desc limit 1"),
                        {{QStringLiteral("Source"), O_Ident}, {kDatum, Datum}}))
         return;
-    Tarief = Money(Query->FieldByName(QStringLiteral("Tarief")));
-    StuksBedrag = Money(Query->FieldByName(QStringLiteral("StuksBedrag")));
+    Tarief = ObjWmoLookupsMoney(Query->FieldByName(QStringLiteral("Tarief")));
+    StuksBedrag = ObjWmoLookupsMoney(Query->FieldByName(QStringLiteral("StuksBedrag")));
     Eenheid = Query->FieldByName(QStringLiteral("Eenheid")).AsInteger();
 }
 
@@ -196,8 +196,8 @@ void TFObj_WMO::GetTarief(const QDate& Datum, const QString& ProdCode, db::Curre
                                       "order by t.StartDatum desc, t.Ident desc limit 1"),
                        {{QStringLiteral("Code"), ProdCode}, {kDatum, Datum}}))
         return;
-    Tarief = Money(Query->FieldByName(QStringLiteral("Tarief")));
-    StuksBedrag = Money(Query->FieldByName(QStringLiteral("StuksBedrag")));
+    Tarief = ObjWmoLookupsMoney(Query->FieldByName(QStringLiteral("Tarief")));
+    StuksBedrag = ObjWmoLookupsMoney(Query->FieldByName(QStringLiteral("StuksBedrag")));
     Eenheid = Query->FieldByName(QStringLiteral("Eenheid")).AsInteger();
 }
 
@@ -276,7 +276,7 @@ db::Currency TFObj_WMO::GetGemUurtarief(int Product, bool Jeugd, const QDate& Da
                 continue;
             const int eh = Query2->FieldByName(QStringLiteral("Eenheid")).AsInteger();
             const double volume = Query->FieldByName(QStringLiteral("Volume")).AsFloat();
-            const db::Currency tarief = Money(Query2->FieldByName(QStringLiteral("Tarief")));
+            const db::Currency tarief = ObjWmoLookupsMoney(Query2->FieldByName(QStringLiteral("Tarief")));
             sum += tarief.Mul(db::Currency::FromDouble(volume));
             hours += EhToHours(eh, volume);
         }

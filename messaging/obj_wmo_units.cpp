@@ -20,7 +20,7 @@ constexpr double kDaysPerYear = 365.25;
 // indication. Never a local-time duration, which is an hour short in March and long in October.
 double CalendarDays(const QDate& A, const QDate& B) { return std::abs(double(A.daysTo(B))) + 1; }
 
-void ShowError(const QString& text) {
+void ObjWmoUnitsShowError(const QString& text) {
     if (FMess)
         FMess->Message(text, 1);
     else
@@ -135,17 +135,17 @@ bool TFObj_WMO::IsToegewezen(int Status) {
 bool TFObj_WMO::IsValidToewijzing(int Eenheid, int Frequentie, const QDate& BeginDate, const QDate& EndDate) {
     bool result = true;
     if ((Frequentie == 2 || Frequentie == 6) && EndDate == NoDate()) {
-        ShowError(QStringLiteral("De einddatum is verplicht bij de frequenties Per week en Per looptijd!"));
+        ObjWmoUnitsShowError(QStringLiteral("De einddatum is verplicht bij de frequenties Per week en Per looptijd!"));
         result = false;
     }
     const bool restrictedUnit = Eenheid == 2 || Eenheid == 3 || Eenheid == 82 || Eenheid == 83 || Eenheid == 84;
     if (restrictedUnit && Frequentie != 2 && Frequentie != 4 && Frequentie != 6) {
-        ShowError(QStringLiteral("De eenheid: Dagdeel, Etmaal, Euros en Stuks mag alleen gebruikt worden bij een "
+        ObjWmoUnitsShowError(QStringLiteral("De eenheid: Dagdeel, Etmaal, Euros en Stuks mag alleen gebruikt worden bij een "
                                  "frequentie Per week, Per maand of Per looptijd!"));
         result = false;
     }
     if (BeginDate > EndDate) {
-        ShowError(QStringLiteral("Einddatum moet groter of gelijk zijn aan de begindatum!"));
+        ObjWmoUnitsShowError(QStringLiteral("Einddatum moet groter of gelijk zijn aan de begindatum!"));
         result = false;
     }
     return result;

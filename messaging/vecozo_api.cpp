@@ -27,7 +27,7 @@ struct SoapFaultError : std::runtime_error {
 };
 
 
-const QString kCR = QStringLiteral("\r");
+const QString kVecozoApiCR = QStringLiteral("\r");
 const QString kCheckAdvice = QStringLiteral(
     "Controleer of het systeemcertificaat goed is geinstalleerd en de juiste IP adressen doorgegeven zijn op de "
     "website van Vecozo.");
@@ -71,7 +71,7 @@ QDateTime ParseDateTime(const QString& text) {
     return t.isValid() ? t.toLocalTime() : QDateTime();
 }
 
-QString What(const std::exception& e) {
+QString VecozoApiWhat(const std::exception& e) {
     if (const auto* h = dynamic_cast<const net::HttpsError*>(&e)) return h->Message();
     return QString::fromUtf8(e.what());
 }
@@ -312,7 +312,7 @@ net::HttpsClient& TFVecozoAPI::Client() {
 
 void TFVecozoAPI::LogXml(const QString& handler, const QString& label, const QByteArray& xml) {
     if (!FSettings || FSettings->VecozoLogLevel() != 1) return;
-    SysLog(4, QStringLiteral("<TFVecozoAPI.") + handler + u'>' + kCR + label + kCR +
+    SysLog(4, QStringLiteral("<TFVecozoAPI.") + handler + u'>' + kVecozoApiCR + label + kVecozoApiCR +
                   QString::fromUtf8(vecozo::IndentXml(xml)));
 }
 
@@ -366,7 +366,7 @@ bool TFVecozoAPI::CheckCert() {
             throw;
         }
     } catch (const std::exception& e) {
-        SysLog(2, QStringLiteral("<TFVecozoAPI.CheckCert>: ") + What(e));
+        SysLog(2, QStringLiteral("<TFVecozoAPI.CheckCert>: ") + VecozoApiWhat(e));
     }
     if (expiry.isValid() && reached) {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -423,8 +423,8 @@ bool TFVecozoAPI::LijstOphalen(QList<TBericht>& BerichtLijst, const QString& Ber
         }
         return true;
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("LijstOphalen"), What(e),
-             QStringLiteral("Er is een fout opgetreden bij het ophalen van de berichtenlijst: ") + What(e) + kCR +
+        Fail(QStringLiteral("LijstOphalen"), VecozoApiWhat(e),
+             QStringLiteral("Er is een fout opgetreden bij het ophalen van de berichtenlijst: ") + VecozoApiWhat(e) + kVecozoApiCR +
                  kCheckAdvice);
         return false;
     }
@@ -442,8 +442,8 @@ bool TFVecozoAPI::DownloadBytes(const QString& URL, QByteArray& Bytes) {
         return true;
     } catch (const std::exception& e) {
         Bytes.clear();
-        Fail(QStringLiteral("DownloadBericht"), What(e),
-             QStringLiteral("Er is een fout opgetreden bij het downloaden van een bericht: ") + What(e));
+        Fail(QStringLiteral("DownloadBericht"), VecozoApiWhat(e),
+             QStringLiteral("Er is een fout opgetreden bij het downloaden van een bericht: ") + VecozoApiWhat(e));
         return false;
     }
 }
@@ -493,8 +493,8 @@ bool TFVecozoAPI::BevestigOntvangst(const QString& TraceerId) {
              "HTTPRIO_PullBeforeExecute", "HTTPRIO_PullAfterExecute");
         return true;
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("BevestigOntvangst"), What(e),
-             QStringLiteral("Er is een fout opgetreden bij de ontvangstbevestiging van een bericht: ") + What(e));
+        Fail(QStringLiteral("BevestigOntvangst"), VecozoApiWhat(e),
+             QStringLiteral("Er is een fout opgetreden bij de ontvangstbevestiging van een bericht: ") + VecozoApiWhat(e));
         return false;
     }
 }
@@ -536,15 +536,15 @@ TFVecozoAPI::TIndienUitkomst TFVecozoAPI::Indienen(const QString& ConvId, const 
                     QStringLiteral("beantwoord met een ander conversatie-ID (%1)")
                         .arg(answered.isEmpty() ? QStringLiteral("leeg") : answered));
     } catch (const SoapFaultError& e) {
-        return fail(TIndienUitkomst::NietVerzonden, What(e));
+        return fail(TIndienUitkomst::NietVerzonden, VecozoApiWhat(e));
     } catch (const net::HttpsError& e) {
         // Refused before the request went out, or lost on the way (then VECOZO may have it).
         const bool before = e.GetKind() == net::HttpsError::Kind::Connect ||
                             e.GetKind() == net::HttpsError::Kind::Tls ||
                             e.GetKind() == net::HttpsError::Kind::Certificate;
-        return fail(before ? TIndienUitkomst::NietVerzonden : TIndienUitkomst::Onbekend, What(e));
+        return fail(before ? TIndienUitkomst::NietVerzonden : TIndienUitkomst::Onbekend, VecozoApiWhat(e));
     } catch (const std::exception& e) {
-        return fail(sent ? TIndienUitkomst::Onbekend : TIndienUitkomst::NietVerzonden, What(e));
+        return fail(sent ? TIndienUitkomst::Onbekend : TIndienUitkomst::NietVerzonden, VecozoApiWhat(e));
     }
 }
 
@@ -564,7 +564,7 @@ bool TFVecozoAPI::Indienenbericht(const QString& ConvId, const QString& TraceerI
         case TIndienUitkomst::NietVerzonden:
             break;
     }
-    Show(QStringLiteral("Er is een fout opgetreden bij het indienen van het bericht: ") + why + kCR + kCheckAdvice, 1);
+    Show(QStringLiteral("Er is een fout opgetreden bij het indienen van het bericht: ") + why + kVecozoApiCR + kCheckAdvice, 1);
     return false;
 }
 

@@ -13,7 +13,7 @@ TFDBConvert* FDBConvert = nullptr;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString DbConvertWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // A database made before the read-only login stored its two-factor data lacks the grant that lets
 // it; it is given when this database's login may pass that right on, otherwise it is made where
@@ -48,7 +48,7 @@ void AddReadOnlyGrant(db::Query& Query1, db::Query& Query2) {
         Query1.Close();
     } catch (const std::exception& e) {
         Query1.Close();
-        FData->SysLog(1, QStringLiteral("<TFDBConvert.AddReadOnlyGrant>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.AddReadOnlyGrant>: ") + DbConvertWhat(e));
     }
 }
 
@@ -110,7 +110,7 @@ int TFDBConvert::GetDBVersion() {
         Query2->Close();
         return level;
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.GetDBVersion>: ") + DbConvertWhat(e));
         return -1;
     }
 }
@@ -127,7 +127,7 @@ bool TFDBConvert::RunStep(const Step& step) {
     } catch (const std::exception& e) {
         // The transaction has rolled back by now, so this line is not lost with it.
         Query1->Close();
-        FData->SysLog(1, QStringLiteral("<TFDBConvert.") + QLatin1String(step.name) + QStringLiteral(">: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFDBConvert.") + QLatin1String(step.name) + QStringLiteral(">: ") + DbConvertWhat(e));
         return false;
     }
 }
@@ -166,7 +166,7 @@ void TFDBConvert::AddMissingColumns() {
             Query1->Close();
         } catch (const std::exception& e) {
             Query1->Close();
-            FData->SysLog(1, QStringLiteral("<TFDBConvert.AddMissingColumns>: ") + What(e));
+            FData->SysLog(1, QStringLiteral("<TFDBConvert.AddMissingColumns>: ") + DbConvertWhat(e));
         }
     }
 }

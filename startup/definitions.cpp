@@ -28,10 +28,10 @@ TFEditDef* DefEditor(QWidget*) {
     return FEditDef;
 }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString DefinitionsWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void LogError(const char* where, const std::exception& e) {
-    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + What(e));
+void DefinitionsLogError(const char* where, const std::exception& e) {
+    if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + DefinitionsWhat(e));
 }
 
 // The grid's context menu at the clicked point.
@@ -143,7 +143,7 @@ void TFDefinitions::InsertClick() {
         else
             DefEditor(this)->InsertItem(*QDef, newValue_, newField_);
     } catch (const std::exception& e) {
-        LogError("TFDefinitions.InsertClick", e);
+        DefinitionsLogError("TFDefinitions.InsertClick", e);
     }
 }
 
@@ -152,7 +152,7 @@ void TFDefinitions::EditClick() {
     try {
         DefEditor(this)->Edit(*QDef);
     } catch (const std::exception& e) {
-        LogError("TFDefinitions.EditClick", e);
+        DefinitionsLogError("TFDefinitions.EditClick", e);
     }
 }
 
@@ -164,7 +164,7 @@ void TFDefinitions::DeleteClick() {
         else
             DefEditor(this)->SetDelete(*QDef);
     } catch (const std::exception& e) {
-        LogError("TFDefinitions.DeleteClick", e);
+        DefinitionsLogError("TFDefinitions.DeleteClick", e);
     }
 }
 
@@ -264,7 +264,7 @@ void TFAlgSoortDef::Define() {
         try {
             q->CheckBrowseMode();
         } catch (const std::exception& e) {
-            LogError("TFAlgSoortDef.Define", e);
+            DefinitionsLogError("TFAlgSoortDef.Define", e);
             q->Cancel();
         }
         q->Close();
@@ -276,7 +276,7 @@ void TFAlgSoortDef::SoortInsertClick() {
     try {
         if (DefEditor(this)->Insert(*QSoort)) TFData::ReFresh(*QSoort);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.SoortInsertClick", e);
+        DefinitionsLogError("TFAlgSoortDef.SoortInsertClick", e);
     }
 }
 
@@ -285,7 +285,7 @@ void TFAlgSoortDef::SoortEditClick() {
     try {
         if (DefEditor(this)->Edit(*QSoort)) TFData::ReFresh(*QSoort);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.SoortEditClick", e);
+        DefinitionsLogError("TFAlgSoortDef.SoortEditClick", e);
     }
 }
 
@@ -313,7 +313,7 @@ bool TFAlgSoortDef::SoortDeleteClick() {
             return false;
         }
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.SoortDeleteClick", e);
+        DefinitionsLogError("TFAlgSoortDef.SoortDeleteClick", e);
         FMess->Message(DeleteFailed, 1);
         return false;
     }
@@ -333,7 +333,7 @@ bool TFAlgSoortDef::SoortDeleteClick() {
             FData->FailCount() == fails)
             t.Commit();
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.SoortDeleteClick", e);
+        DefinitionsLogError("TFAlgSoortDef.SoortDeleteClick", e);
     }
     const bool deleted = FData->FailCount() == fails;
     for (db::Query* q : {QResult, QAct, QSoort}) TFData::ReFresh(*q);
@@ -368,7 +368,7 @@ int TFAlgSoortDef::SoortCopyClick() {
                 t.Commit();
         }
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.SoortCopyClick", e);
+        DefinitionsLogError("TFAlgSoortDef.SoortCopyClick", e);
     }
     if (FData->FailCount() != fails) newId = 0;
     QResult->EnableControls();
@@ -383,7 +383,7 @@ void TFAlgSoortDef::ResultInsertClick() {
         if (DefEditor(this)->InsertTraject(*QResult, QSoort->FieldByName(QStringLiteral("Ident")).Value()))
             TFData::ReFresh(*QResult);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.ResultInsertClick", e);
+        DefinitionsLogError("TFAlgSoortDef.ResultInsertClick", e);
     }
 }
 
@@ -392,7 +392,7 @@ void TFAlgSoortDef::ResultEditClick() {
     try {
         if (DefEditor(this)->Edit(*QResult)) TFData::ReFresh(*QResult);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.ResultEditClick", e);
+        DefinitionsLogError("TFAlgSoortDef.ResultEditClick", e);
     }
 }
 
@@ -401,7 +401,7 @@ void TFAlgSoortDef::ResultDeleteClick() {
     try {
         DefEditor(this)->Delete(*QResult);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.ResultDeleteClick", e);
+        DefinitionsLogError("TFAlgSoortDef.ResultDeleteClick", e);
     }
 }
 
@@ -411,7 +411,7 @@ void TFAlgSoortDef::ActInsertClick() {
         if (DefEditor(this)->InsertTraject(*QAct, QSoort->FieldByName(QStringLiteral("Ident")).Value()))
             TFData::ReFresh(*QAct);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.ActInsertClick", e);
+        DefinitionsLogError("TFAlgSoortDef.ActInsertClick", e);
     }
 }
 
@@ -420,7 +420,7 @@ void TFAlgSoortDef::ActEditClick() {
     try {
         if (DefEditor(this)->Edit(*QAct)) TFData::ReFresh(*QAct);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.ActEditClick", e);
+        DefinitionsLogError("TFAlgSoortDef.ActEditClick", e);
     }
 }
 
@@ -429,6 +429,6 @@ void TFAlgSoortDef::ActDeleteClick() {
     try {
         DefEditor(this)->Delete(*QAct);
     } catch (const std::exception& e) {
-        LogError("TFAlgSoortDef.ActDeleteClick", e);
+        DefinitionsLogError("TFAlgSoortDef.ActDeleteClick", e);
     }
 }

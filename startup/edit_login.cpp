@@ -48,7 +48,7 @@ QString NoBlanks(QString text) {
     return text;
 }
 
-QLineEdit* PasswordEdit(QWidget* parent, const char* name) {
+QLineEdit* EditLoginPasswordEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setEchoMode(QLineEdit::Password);
@@ -88,8 +88,8 @@ TFEditLogin::TFEditLogin(QWidget* parent) : ui::Form(parent) {
     EBegin->SetDataField(QStringLiteral("Gebruiker"));
     EBegin->setMaxLength(MaxLoginName);
     LBlockNote = new QLabel(QStringLiteral("Login naam leeg betekent inloggen is geblokkeerd."), box);
-    EPw1 = PasswordEdit(box, "EPw1");
-    EEnd = PasswordEdit(box, "EEnd");
+    EPw1 = EditLoginPasswordEdit(box, "EPw1");
+    EEnd = EditLoginPasswordEdit(box, "EEnd");
     cbRol = new ui::DBLookupComboBox(box);
     cbRol->setObjectName(QStringLiteral("cbRol"));
     cbRol->SetDataSource(&DS);

@@ -31,10 +31,10 @@ namespace {
 
 const QString kHelpTopic = QStringLiteral("Zelt:_Basis#Algemene_functies");
 
-const QString kListSql = QStringLiteral(
+const QString kFunctiesListSql = QStringLiteral(
     "Select f.*, case when f.Doc_Id = 0 then 'Nee' else 'Ja' end as Profiel from enum_functies f order by f.Nr");
 
-void LogError(const char* where, const std::exception& e) {
+void FunctiesLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
@@ -180,7 +180,7 @@ void TFrFuncties::OnInit() {
 void TFrFuncties::OnActivate(bool active) {
     if (!FData) return;
     if (active) {
-        FData->SetSQL(*QFuncties, kListSql);
+        FData->SetSQL(*QFuncties, kFunctiesListSql);
         return;
     }
     FrSearch1->Stop();
@@ -201,7 +201,7 @@ void TFrFuncties::InsertClick() {
     try {
         Editor()->Insert(*QFuncties);
     } catch (const std::exception& e) {
-        LogError("TFrFuncties.InsertClick", e);
+        FunctiesLogError("TFrFuncties.InsertClick", e);
     }
     FrSearch1->ReStart(QStringLiteral("Ident"));
     TFData::ReFresh(*QFuncties);
@@ -212,7 +212,7 @@ void TFrFuncties::EditClick() {
     try {
         Editor()->Edit(*QFuncties);
     } catch (const std::exception& e) {
-        LogError("TFrFuncties.EditClick", e);
+        FunctiesLogError("TFrFuncties.EditClick", e);
     }
     TFData::ReFresh(*QFuncties);
 }
@@ -234,7 +234,7 @@ bool TFrFuncties::DeleteClick() {
     try {
         return Editor()->Delete(*QFuncties);
     } catch (const std::exception& e) {
-        LogError("TFrFuncties.DeleteClick", e);
+        FunctiesLogError("TFrFuncties.DeleteClick", e);
         return false;
     }
 }
@@ -288,7 +288,7 @@ bool TFrFuncties::ProfielAddClick() {
             }
         }
     } catch (const std::exception& e) {
-        LogError("TFrFuncties.ProfielAddClick", e);
+        FunctiesLogError("TFrFuncties.ProfielAddClick", e);
         stored = false;
     }
     if (stored) {

@@ -29,7 +29,7 @@ TFEditGroep* FEditGroep = nullptr;
 namespace {
 
 const QString kJa = QStringLiteral("Ja");
-const QString kIdent = QStringLiteral("Ident");
+const QString kGroepIdent = QStringLiteral("Ident");
 
 const QString kGroepSql = QStringLiteral("Select Ident, Nr, Groep from groep order by Nr, Groep");
 // The regions of the selected group (the parameter follows QGroep's Ident).
@@ -40,11 +40,11 @@ const QString kGroepRegiosSql = QStringLiteral(
     "where gr.Groep_Id = :Groep_Id "
     "order by case when gr.Regio_Id = 0 then -1 else coalesce(r.Nr, 0) end, Regio");
 
-void LogError(const char* where, const std::exception& e) {
+void GroepLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
-void Must(bool ok, const char* what) {
+void GroepMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
@@ -137,23 +137,23 @@ void TFEditGroep::BuildRegios(int GroepId) {
     if (GroepId > 0) {
         FData->SetSQL(q, QStringLiteral("Select Ident, Regio_Id from groep_regios where Groep_Id = :G order by Ident"),
                       {{QStringLiteral("G"), GroepId}});
-        Must(FData->FailCount() == failures, "regions of the group");
+        GroepMust(FData->FailCount() == failures, "regions of the group");
         for (q.First(); !q.Eof(); q.Next()) {
             const int regio = q.FieldByName(QStringLiteral("Regio_Id")).AsInteger();
-            if (!selIds.contains(regio)) selIds.insert(regio, q.FieldByName(kIdent).AsInteger());
+            if (!selIds.contains(regio)) selIds.insert(regio, q.FieldByName(kGroepIdent).AsInteger());
         }
         q.Close();
     }
     failures = FData->FailCount();
     FData->SetSQL(q, QStringLiteral("Select Ident, Nr, Regio from regios order by Nr, Ident"));
-    Must(FData->FailCount() == failures, "regions");
+    GroepMust(FData->FailCount() == failures, "regions");
     auto add = [&](int regio, int nr, const QString& name) {
         const int selId = selIds.value(regio, 0);
         TRegios->AppendRecord({regio, selId > 0 ? kJa : QString(), name, nr, selId});
     };
     add(0, -1, AlleRegios);
     for (q.First(); !q.Eof(); q.Next())
-        add(q.FieldByName(kIdent).AsInteger(), q.FieldByName(QStringLiteral("Nr")).AsInteger(),
+        add(q.FieldByName(kGroepIdent).AsInteger(), q.FieldByName(QStringLiteral("Nr")).AsInteger(),
             q.FieldByName(QStringLiteral("Regio")).AsString());
     q.Close();
     TRegios->First();
@@ -173,7 +173,7 @@ bool TFEditGroep::Edit(db::Dataset& Q) {
     Accept = false;
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
-    const int id = Q.FieldByName(kIdent).AsInteger();
+    const int id = Q.FieldByName(kGroepIdent).AsInteger();
     Q.Edit();
     return Run(Q, id);
 }
@@ -184,7 +184,7 @@ bool TFEditGroep::Run(db::Dataset& Q, int GroepId) {
         BuildRegios(groepId_);
     } catch (const std::exception& e) {
         // Without the group's present regions the ticks would be guesses: no editing.
-        LogError("TFEditGroep.Edit", e);
+        GroepLogError("TFEditGroep.Edit", e);
         TRegios->EmptyDataSet();
         if (Q.InEditMode()) Q.Cancel();
         FMess->Message(SaveFailed, 1);
@@ -196,7 +196,7 @@ bool TFEditGroep::Run(db::Dataset& Q, int GroepId) {
         if (Accept) {
             // Saved by the accept button; the list is read again and the group found by its key.
             TFData::ReFresh(Q);
-            Q.Locate(kIdent, groepId_);
+            Q.Locate(kGroepIdent, groepId_);
         } else if (Q.InEditMode()) {
             Q.Cancel();
         }
@@ -246,24 +246,24 @@ bool TFEditGroep::Save(const QVector<Change>& changes) {
             Q->Post();
             posted = true;
         }
-        if (inserting) groepId_ = Q->FieldByName(kIdent).AsInteger();
-        Must(groepId_ > 0, "the group's key");
+        if (inserting) groepId_ = Q->FieldByName(kGroepIdent).AsInteger();
+        GroepMust(groepId_ > 0, "the group's key");
         for (const Change& c : changes) {
             const db::Params p{{QStringLiteral("G"), groepId_}, {QStringLiteral("R"), c.regioId}};
             if (c.add) {
-                Must(FData->WriteQuery(QStringLiteral("insert into groep_regios (Groep_Id, Regio_Id) values (:G, :R)"), p),
+                GroepMust(FData->WriteQuery(QStringLiteral("insert into groep_regios (Groep_Id, Regio_Id) values (:G, :R)"), p),
                      "region added");
                 continue;
             }
             // The repair reads the group's row for the region, so it runs before the row goes.
-            if (c.regioId > 0) Must(FObj_Regio && FObj_Regio->DelRegioFromGroep(groepId_, c.regioId), "repair");
-            Must(FData->WriteQuery(QStringLiteral("delete from groep_regios where Groep_Id = :G and Regio_Id = :R"), p),
+            if (c.regioId > 0) GroepMust(FObj_Regio && FObj_Regio->DelRegioFromGroep(groepId_, c.regioId), "repair");
+            GroepMust(FData->WriteQuery(QStringLiteral("delete from groep_regios where Groep_Id = :G and Regio_Id = :R"), p),
                  "region taken out");
         }
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
-        LogError("TFEditGroep.Save", e);
+        GroepLogError("TFEditGroep.Save", e);
         if (posted) {
             // The list holds the posted values, the store the old ones: read it again and put
             // the typed values back into the edit, so the user can try again or cancel.
@@ -273,7 +273,7 @@ bool TFEditGroep::Save(const QVector<Change>& changes) {
                 if (inserting) {
                     groepId_ = 0;
                     Q->Append();
-                } else if (Q->Locate(kIdent, groepId_)) {
+                } else if (Q->Locate(kGroepIdent, groepId_)) {
                     Q->Edit();
                 } else {
                     restored = false;
@@ -283,7 +283,7 @@ bool TFEditGroep::Save(const QVector<Change>& changes) {
                     Q->FieldByName(QStringLiteral("Groep")).SetValue(groep);
                 }
             } catch (const std::exception& again) {
-                LogError("TFEditGroep.Save", again);
+                GroepLogError("TFEditGroep.Save", again);
             }
         }
         FMess->Message(SaveFailed, 1);
@@ -294,7 +294,7 @@ bool TFEditGroep::Save(const QVector<Change>& changes) {
 bool TFEditGroep::Delete(db::Dataset& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
-    const int id = Q.FieldByName(kIdent).AsInteger();
+    const int id = Q.FieldByName(kGroepIdent).AsInteger();
     const QString name = Q.FieldByName(QStringLiteral("Groep")).AsString();
     auto inUse = [&](bool lock) {
         db::Query q(&FData->DBConnection);
@@ -303,7 +303,7 @@ bool TFEditGroep::Delete(db::Dataset& Q) {
                                          QStringLiteral("Select 1 from medewerkers where Groep_Id = :G limit 1") +
                                              (lock ? QStringLiteral(" lock in share mode") : QString()),
                                          {{QStringLiteral("G"), id}});
-        Must(FData->FailCount() == failures, "employees of the group");
+        GroepMust(FData->FailCount() == failures, "employees of the group");
         return found;
     };
     try {
@@ -312,7 +312,7 @@ bool TFEditGroep::Delete(db::Dataset& Q) {
             return false;
         }
     } catch (const std::exception& e) {
-        LogError("TFEditGroep.Delete", e);
+        GroepLogError("TFEditGroep.Delete", e);
         FMess->Message(DeleteFailed, 1);
         return false;
     }
@@ -325,14 +325,14 @@ bool TFEditGroep::Delete(db::Dataset& Q) {
             FMess->Message(InUseText, 1);
             return false;
         }
-        Must(FData->WriteQuery(QStringLiteral("delete from groep_regios where Groep_Id = :G"),
+        GroepMust(FData->WriteQuery(QStringLiteral("delete from groep_regios where Groep_Id = :G"),
                                {{QStringLiteral("G"), id}}),
              "regions of the group");
-        Must(Q.Locate(kIdent, id), "the group in the list");
+        GroepMust(Q.Locate(kGroepIdent, id), "the group in the list");
         Q.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditGroep.Delete", e);
+        GroepLogError("TFEditGroep.Delete", e);
         TFData::ReFresh(Q);
         FMess->Message(DeleteFailed, 1);
         return false;
@@ -347,9 +347,9 @@ TFrGroep::TFrGroep(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("TFrGroep"));
     QGroep = new db::Query(this);
     QGroep->SetUpdateTable(QStringLiteral("groep"));
-    QGroep->SetKeyFields(kIdent);
+    QGroep->SetKeyFields(kGroepIdent);
     QRegios = new db::Query(this);
-    QRegios->SetMasterSource(QGroep, kIdent, QStringLiteral("Groep_Id"));
+    QRegios->SetMasterSource(QGroep, kGroepIdent, QStringLiteral("Groep_Id"));
     DSGroep.SetDataSet(QGroep);
     DSRegios.SetDataSet(QRegios);
 
@@ -414,7 +414,7 @@ void TFrGroep::OnActivate(bool active) {
         try {
             if (QGroep->Active()) QGroep->CheckBrowseMode();
         } catch (const std::exception& e) {
-            LogError("TFrGroep.Activate", e);
+            GroepLogError("TFrGroep.Activate", e);
             QGroep->Cancel();
         }
         FrSearch1->Stop();
@@ -437,10 +437,10 @@ void TFrGroep::InsertClick() {
     try {
         Editor()->Insert(*QGroep);
     } catch (const std::exception& e) {
-        LogError("TFrGroep.InsertClick", e);
+        GroepLogError("TFrGroep.InsertClick", e);
         TFData::ReFresh(*QGroep);
     }
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kGroepIdent);
     ReloadRegios();
 }
 
@@ -449,7 +449,7 @@ void TFrGroep::EditClick() {
     try {
         Editor()->Edit(*QGroep);
     } catch (const std::exception& e) {
-        LogError("TFrGroep.EditClick", e);
+        GroepLogError("TFrGroep.EditClick", e);
         if (QGroep->InEditMode()) QGroep->Cancel();
     }
     ReloadRegios();

@@ -57,7 +57,7 @@ TFMain* FMain = nullptr;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString MainWindowWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QToolButton* TitleButton(QWidget* parent, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
@@ -344,8 +344,8 @@ void TFMain::StartUp() {
         }
     } catch (const std::exception& e) {
         if (FUser && userlogin::ShownWhileConnecting()) userlogin::EndWhileConnecting(*FUser);
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUp>: ") + What(e));
-        ui::ShowMessage(ui::MessageKind::Error, What(e), QApplication::applicationDisplayName(), {ui::mrOk},
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUp>: ") + MainWindowWhat(e));
+        ui::ShowMessage(ui::MessageKind::Error, MainWindowWhat(e), QApplication::applicationDisplayName(), {ui::mrOk},
                         ui::mrOk);
         Terminate();
     }
@@ -357,7 +357,7 @@ void TFMain::ShowVersionInfo() {
     try {
         FVersionInfo->Start([this](bool unread) { TFVersionInfo::ApplyUnread(unread, LInfoBadge); });
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.ShowVersionInfo>: ") + What(e));
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.ShowVersionInfo>: ") + MainWindowWhat(e));
     }
 }
 
@@ -393,7 +393,7 @@ void TFMain::StartUpTimerTimer() {
         LInfoBadge->setText(FUser && FUser->NewMess() ? QStringLiteral("!") : QString());
         if (FPrepare) FPrepare->SetMess();
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUpTimerTimer>: ") + What(e));
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.StartUpTimerTimer>: ") + MainWindowWhat(e));
     }
 }
 
@@ -403,7 +403,7 @@ void TFMain::IdleTimerTimer() {
         const int timeOut = FSettings ? FSettings->LoginTimeOut() : 0;
         if (sys::IdleSeconds() > timeOut * 60 && !IdleState) Lock();
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.IdleTimerTimer>: ") + What(e));
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.IdleTimerTimer>: ") + MainWindowWhat(e));
     }
     // A refused password has stopped the program: no more checks.
     if (!terminated_) IdleTimer->start();
@@ -426,7 +426,7 @@ void TFMain::Lock() {
     try {
         ok = FUser && FUser->ReLogIn();
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Lock>: ") + What(e));
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Lock>: ") + MainWindowWhat(e));
     }
     if (!ok) {
         // The covers stay: a locked window never opens without an accepted password.
@@ -499,12 +499,12 @@ void TFMain::Logout() {
         try {
             if (FSFTPSync) FSFTPSync->Stop();
         } catch (const std::exception& e) {
-            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + What(e));
+            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + MainWindowWhat(e));
         }
         try {
             if (FUser) FUser->LogOut();
         } catch (const std::exception& e) {
-            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + What(e));
+            if (FData) FData->SysLog(1, QStringLiteral("<TFMain.Logout>: ") + MainWindowWhat(e));
         }
     }
     FreeTabFrames();

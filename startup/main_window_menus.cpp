@@ -57,11 +57,11 @@ struct MenuEntry {
     std::function<bool()> allowed;
 };
 
-bool Right(int right) { return FUser && FUser->IsBevoegd(right); }
+bool MainWindowMenusRight(int right) { return FUser && FUser->IsBevoegd(right); }
 bool Portal() { return FMetaData && FMetaData->ClientPortaal(); }
 
-std::function<bool()> R(int right) {
-    return [right] { return Right(right); };
+std::function<bool()> MainWindowMenusR(int right) {
+    return [right] { return MainWindowMenusRight(right); };
 }
 
 // Separators whose visibility follows the items around them are set in SetMenuRights.
@@ -97,8 +97,8 @@ const std::vector<MenuEntry>& Entries() {
         {Management, Kind::Item, "Prikbordwijzigen1", "Prikbord wijzigen", nullptr, {}},
         {Management, Kind::Item, "Dashbord1", "Management dashbord", nullptr, {}},
 
-        {Algemeen, Kind::Item, "WMOJWberichtenbeheren1", "WMO/JW berichten beheren", nullptr, R(Recht::WMOBerichten)},
-        {Algemeen, Kind::Separator, "SepBerichten", "", nullptr, R(Recht::WMOBerichten)},
+        {Algemeen, Kind::Item, "WMOJWberichtenbeheren1", "WMO/JW berichten beheren", nullptr, MainWindowMenusR(Recht::WMOBerichten)},
+        {Algemeen, Kind::Separator, "SepBerichten", "", nullptr, MainWindowMenusR(Recht::WMOBerichten)},
         {Algemeen, Kind::Item, "GrActiviteiten", "Groepsactiviteiten definieren", nullptr, {}},
         {Algemeen, Kind::Item, "GroepActDeelnemers", "Groepsactiviteit deelnemers", nullptr, {}},
         {Algemeen, Kind::Item, "Activiteitenweekroostergesorteerdopclint1",
@@ -106,31 +106,31 @@ const std::vector<MenuEntry>& Entries() {
         {Algemeen, Kind::Item, "Activiteitenweekroostergesorteerdopdienst1",
          "Activiteiten weekrooster (gesorteerd op dienst)", nullptr, {}},
         {Algemeen, Kind::Separator, "SepFuncties", "", nullptr, {}},
-        {Algemeen, Kind::Item, "RegiosBeheren1", "Regio's beheren", nullptr, R(Recht::Organisatiebeheer)},
-        {Algemeen, Kind::Item, "Teamsbeheren1", "Teams beheren", nullptr, R(Recht::Organisatiebeheer)},
-        {Algemeen, Kind::Item, "Functiesbeheren1", "Functies beheren", nullptr, R(Recht::Organisatiebeheer)},
+        {Algemeen, Kind::Item, "RegiosBeheren1", "Regio's beheren", nullptr, MainWindowMenusR(Recht::Organisatiebeheer)},
+        {Algemeen, Kind::Item, "Teamsbeheren1", "Teams beheren", nullptr, MainWindowMenusR(Recht::Organisatiebeheer)},
+        {Algemeen, Kind::Item, "Functiesbeheren1", "Functies beheren", nullptr, MainWindowMenusR(Recht::Organisatiebeheer)},
         {Algemeen, Kind::Item, "Clintportaalbeheren1", "Cliëntportaal beheren", nullptr,
-         [] { return Portal() && Right(Recht::Organisatiebeheer); }},
+         [] { return Portal() && MainWindowMenusRight(Recht::Organisatiebeheer); }},
 
         {Setting, Kind::Item, "Rechteninstellingen1", "Rechten/Rol instellingen", nullptr,
-         R(Recht::Rechteninstellingen)},
+         MainWindowMenusR(Recht::Rechteninstellingen)},
         {Setting, Kind::Item, "Meldingeninstellingen1", "Meldingen/Rol instellingen", nullptr,
-         R(Recht::Meldingeninstellingen)},
+         MainWindowMenusR(Recht::Meldingeninstellingen)},
         {Setting, Kind::Item, "Regiotoegangsgroepenbeheren1", "Toegang tot regio's beheren", nullptr,
-         R(Recht::Rechteninstellingen)},
+         MainWindowMenusR(Recht::Rechteninstellingen)},
         {Setting, Kind::Item, "Bibliotheekrechteninstellen1", "Bibliotheekrechten instellen", nullptr,
-         R(Recht::Bibliotheekrechten)},
+         MainWindowMenusR(Recht::Bibliotheekrechten)},
         {Setting, Kind::Item, "Clientportaalinstellingen1", "Cliëntportaal instellingen", nullptr,
-         [] { return Portal() && Right(Recht::Programmainstellingen); }},
+         [] { return Portal() && MainWindowMenusRight(Recht::Programmainstellingen); }},
         {Setting, Kind::Separator, "SepRechten", "", nullptr, {}},
         {Setting, Kind::Item, "VoorgedefinierdeTaken1", "Profielen voor dossiertaken definiëren", nullptr,
-         R(Recht::VoorgedefinieerdeTaken)},
+         MainWindowMenusR(Recht::VoorgedefinieerdeTaken)},
         {Setting, Kind::Submenu, "Clintrelatiesbeheren1", "Cliëntrelaties types beheren", nullptr,
-         R(Recht::Programmainstellingen)},
+         MainWindowMenusR(Recht::Programmainstellingen)},
         {Setting, Kind::Item, "Persoonlijkerelatietypes1", "Persoonlijke relatie types", "Clintrelatiesbeheren1", {}},
         {Setting, Kind::Item, "Professionelerelatietypes1", "Professionele relatie types", "Clintrelatiesbeheren1",
          {}},
-        {Setting, Kind::Submenu, "WMOJWinstellingen1", "WMO/JW instellingen", nullptr, R(Recht::WMOInstellingen)},
+        {Setting, Kind::Submenu, "WMOJWinstellingen1", "WMO/JW instellingen", nullptr, MainWindowMenusR(Recht::WMOInstellingen)},
         {Setting, Kind::Item, "WMOTarievenWijzigen1", "WMO/JW ondersteuning en tarieven wijzigen", "WMOJWinstellingen1",
          {}},
         {Setting, Kind::Item, "SituatieSchetsbeheren1", "Situatieschets-thema's beheren", "WMOJWinstellingen1",
@@ -138,17 +138,17 @@ const std::vector<MenuEntry>& Entries() {
         {Setting, Kind::Item, "OBbeheren1", "Ondersteuningsbehoeften beheren", "WMOJWinstellingen1",
          [] { return FSettings && FSettings->OZLOndersteuning2(); }},
         {Setting, Kind::Item, "Contracttarievenwijzigen1", "Zorgcontract tarieven wijzigen", nullptr,
-         R(Recht::WMOInstellingen)},
+         MainWindowMenusR(Recht::WMOInstellingen)},
         {Setting, Kind::Item, "UWVJobtarievenwijzigen1", "UWVJob tarieven wijzigen", nullptr,
-         R(Recht::WMOInstellingen)},
+         MainWindowMenusR(Recht::WMOInstellingen)},
         {Setting, Kind::Separator, "SepTarieven", "", nullptr, {}},
         {Setting, Kind::Item, "Signaleringinstellingen1", "Signalering instellingen", nullptr,
-         R(Recht::Signaleringinstellingen)},
+         MainWindowMenusR(Recht::Signaleringinstellingen)},
         {Setting, Kind::Item, "Programmainstellingen1", "Programma instellingen", nullptr,
-         R(Recht::Programmainstellingen)},
+         MainWindowMenusR(Recht::Programmainstellingen)},
         // The settings that only the service dialogs hold (evaluation period, dossier checkers).
         {Setting, Kind::Submenu, "Dienstinstellingen1", "Dienst instellingen", nullptr,
-         R(Recht::Programmainstellingen)},
+         MainWindowMenusR(Recht::Programmainstellingen)},
         {Setting, Kind::Item, "WMOJWDienstinstellingen1", "WMO/JW instellingen", "Dienstinstellingen1", {}},
         {Setting, Kind::Item, "AlgTrajectinstellingen1", "Algemeen traject instellingen", "Dienstinstellingen1", {}},
         {Setting, Kind::Item, "UWVReintinstellingen1", "UWV re-integratie instellingen", "Dienstinstellingen1", {}},
@@ -435,7 +435,7 @@ void TFMain::SetMenuRights() {
     };
     // Without the management right the general menu's last group goes; its separator stays
     // while the portal settings show.
-    if (!Right(Recht::Organisatiebeheer))
+    if (!MainWindowMenusRight(Recht::Organisatiebeheer))
         MenuItem(QStringLiteral("SepFuncties"))->setVisible(shown({"Clientportaalinstellingen1"}));
     MenuItem(QStringLiteral("SepTarieven"))
         ->setVisible(shown({"VoorgedefinierdeTaken1", "WMOJWinstellingen1", "Contracttarievenwijzigen1",
@@ -448,8 +448,8 @@ void TFMain::SetMenuRights() {
                             "Programmainstellingen1", "Signaleringinstellingen1"}));
 
     // A button shows only with something in its menu.
-    BManagement->setVisible(Right(Recht::Management) && HasVisibleItem(ManagementMenu));
-    if (Right(Recht::Management))
+    BManagement->setVisible(MainWindowMenusRight(Recht::Management) && HasVisibleItem(ManagementMenu));
+    if (MainWindowMenusRight(Recht::Management))
         if (const auto& init = mainwin::ManagementInit()) init();
     BInstelling->setVisible(HasVisibleItem(SettingMenu));
     BHelp->setVisible(HasVisibleItem(HelpMenu));

@@ -81,7 +81,7 @@ bool Allowed(int right) { return right == 0 || (FUser && FUser->IsBevoegd(right)
 
 bool DbReachable() { return FData && FData->IsConnected(); }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString MainWindowTabsWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // A navigation target's frame operation bound to its arguments; empty when the target has none.
 template <class Target, class... Args>
@@ -368,8 +368,8 @@ void TFMain::EnterPage(MainTab tab, bool checked) {
         else
             frame->Activate(true);
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.ActivatePage>: ") + What(e));
-        FMess->Message(What(e), 1);
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.ActivatePage>: ") + MainWindowTabsWhat(e));
+        FMess->Message(MainWindowTabsWhat(e), 1);
     }
 }
 
@@ -386,8 +386,8 @@ void TFMain::LeavePage(MainTab tab) {
             frame->Activate(false);
         if (kind.badge) UpdateBadge(tab);
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.DeactivatePage>: ") + What(e));
-        FMess->Message(What(e), 1);
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.DeactivatePage>: ") + MainWindowTabsWhat(e));
+        FMess->Message(MainWindowTabsWhat(e), 1);
     }
 }
 
@@ -424,7 +424,7 @@ void TFMain::UpdateBadge(MainTab tab) {
     try {
         PageControl1->SetBadge(tabs_[int(tab)], kind.badge(*frame));
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.UpdateBadge>: ") + What(e));
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.UpdateBadge>: ") + MainWindowTabsWhat(e));
     }
 }
 
@@ -452,7 +452,7 @@ bool TFMain::MayLeave(MainTab tab) {
     try {
         return kind.mayLeave(*frame);
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.MayLeave>: ") + What(e));
+        if (FData) FData->SysLog(1, QStringLiteral("<TFMain.MayLeave>: ") + MainWindowTabsWhat(e));
         return false;
     }
 }

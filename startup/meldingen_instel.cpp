@@ -35,14 +35,14 @@ TFMeldingenInstel* FMeldingenInstel = nullptr;
 namespace {
 
 // A statement of a save failed (FData logged it): the transaction must roll back.
-struct StepFailed {};
+struct MeldingenInstelStepFailed {};
 
 const QString kSel = QStringLiteral("Sel");
-const QString kIdent = QStringLiteral("Ident");
+const QString kMeldingenInstelIdent = QStringLiteral("Ident");
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString MeldingenInstelWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-bool Confirm(const QString& question) { return FMess && FMess->Message(question, 3, 1) == 6; }
+bool MeldingenInstelConfirm(const QString& question) { return FMess && FMess->Message(question, 3, 1) == 6; }
 
 void ReportSaveFailed() {
     if (FMess) FMess->Message(meldsel::SaveFailed, 1);
@@ -54,7 +54,7 @@ bool meldsel::RunSave(const QString& where, const std::function<void(db::Query& 
     if (!FData) return false;
     const int before = FData->FailCount();
     const std::function<void()> must = [before] {
-        if (FData->FailCount() != before) throw StepFailed{};
+        if (FData->FailCount() != before) throw MeldingenInstelStepFailed{};
     };
     try {
         db::Transaction transaction(FData->DBConnection);
@@ -62,10 +62,10 @@ bool meldsel::RunSave(const QString& where, const std::function<void(db::Query& 
         work(q, must);
         transaction.Commit();
         return true;
-    } catch (const StepFailed&) {
+    } catch (const MeldingenInstelStepFailed&) {
         // The failing statement is logged by the data module.
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<%1>: ").arg(where) + What(e));
+        FData->SysLog(1, QStringLiteral("<%1>: ").arg(where) + MeldingenInstelWhat(e));
     }
     return false;
 }
@@ -81,7 +81,7 @@ void SetSel(db::Dataset& d, const QString& sel) {
 
 QList<QPair<int, QString>> IdentsAndChoices(db::Dataset& d) {
     QList<QPair<int, QString>> list;
-    meldsel::ForAllRows(d, [&] { list.append({d.FieldByName(kIdent).AsInteger(), d.FieldByName(kSel).AsString()}); });
+    meldsel::ForAllRows(d, [&] { list.append({d.FieldByName(kMeldingenInstelIdent).AsInteger(), d.FieldByName(kSel).AsString()}); });
     return list;
 }
 
@@ -181,7 +181,7 @@ void meldsel::ForAllRows(db::Dataset& D, const std::function<void()>& Fn) {
 TFrMeldArea::TFrMeldArea(int Area, const QString& Name, QWidget* parent) : ui::Frame(parent), area_(Area) {
     setObjectName(Name);
     MemList = new db::MemTable(this);
-    MemList->AddField(kIdent, db::FieldType::Integer);
+    MemList->AddField(kMeldingenInstelIdent, db::FieldType::Integer);
     MemList->AddField(kSel, db::FieldType::String, 10);
     MemList->AddField(QStringLiteral("GroepStr"), db::FieldType::String, 100);
     MemList->AddField(QStringLiteral("Oms"), db::FieldType::String, 255);
@@ -240,7 +240,7 @@ void TFrMeldArea::AddSetAll(const char* Name, const QString& Caption, const QStr
     a->setObjectName(QString::fromLatin1(Name));
     connect(a, &QAction::triggered, this, [this, Sel, Question] {
         if (!MemList->Active() || MemList->IsEmpty()) return;
-        if (!Question.isEmpty() && !Confirm(Question)) return;
+        if (!Question.isEmpty() && !MeldingenInstelConfirm(Question)) return;
         SetAll(Sel);
     });
 }
@@ -280,22 +280,22 @@ QString TFrMeldArea::CurrentSel() const {
 
 int TFrMeldArea::CurrentCategory() const {
     if (!MemList->Active() || MemList->IsEmpty()) return 0;
-    return MemList->FieldByName(kIdent).AsInteger();
+    return MemList->FieldByName(kMeldingenInstelIdent).AsInteger();
 }
 
 QString TFrMeldArea::Choice(int MeldingId) const {
     if (!MemList->Active()) return {};
-    return MemList->Lookup(kIdent, MeldingId, kSel).toString();
+    return MemList->Lookup(kMeldingenInstelIdent, MeldingId, kSel).toString();
 }
 
 bool TFrMeldArea::GotoCategory(int MeldingId) {
-    return MemList->Active() && MemList->Locate(kIdent, MeldingId);
+    return MemList->Active() && MemList->Locate(kMeldingenInstelIdent, MeldingId);
 }
 
 QList<int> TFrMeldArea::Categories() const {
     QList<int> list;
     if (!MemList->Active()) return list;
-    const int field = MemList->FieldIndex(kIdent);
+    const int field = MemList->FieldIndex(kMeldingenInstelIdent);
     for (int r = 0; r < MemList->VisibleRowCount(); ++r) list.append(MemList->CellValue(r, field).toInt());
     return list;
 }
@@ -337,7 +337,7 @@ bool TFrMeldArea::BuildList() {
     FData->SetSQL(q, sql, {{QStringLiteral("Area"), area_}});
     if (FData->FailCount() != before) return false;
     for (q.First(); !q.Eof(); q.Next())
-        MemList->AppendRecord({q.FieldByName(kIdent).AsInteger(), meldsel::None,
+        MemList->AppendRecord({q.FieldByName(kMeldingenInstelIdent).AsInteger(), meldsel::None,
                                q.FieldByName(QStringLiteral("GroepStr")).AsString(),
                                q.FieldByName(QStringLiteral("Oms")).AsString(),
                                q.FieldByName(QStringLiteral("Nr")).AsInteger(),
@@ -370,7 +370,7 @@ void TFrMeldArea::Load() {
                          q.FieldByName(QStringLiteral("Recht")).AsInteger());
     }
     meldsel::ForAllRows(*MemList, [&] {
-        const int id = MemList->FieldByName(kIdent).AsInteger();
+        const int id = MemList->FieldByName(kMeldingenInstelIdent).AsInteger();
         SetSel(*MemList, meldsel::SelOf(area_, recht.value(id, -1)));
     });
 }
@@ -379,7 +379,7 @@ void TFrMeldArea::Save() {
     if (!changed_) return;
     changed_ = false;
     if (rolId_ <= 0 || !FData) return;
-    if (!Confirm(meldsel::SaveQuestion)) return;
+    if (!MeldingenInstelConfirm(meldsel::SaveQuestion)) return;
     if (!WriteChoices()) ReportSaveFailed();
 }
 
@@ -403,7 +403,7 @@ bool TFrMeldArea::WriteChoices() {
         QHash<int, Stored> stored;
         for (q.First(); !q.Eof(); q.Next())
             stored.insert(q.FieldByName(QStringLiteral("Melding_Id")).AsInteger(),
-                          {q.FieldByName(kIdent).AsInteger(), q.FieldByName(QStringLiteral("Recht")).AsInteger()});
+                          {q.FieldByName(kMeldingenInstelIdent).AsInteger(), q.FieldByName(QStringLiteral("Recht")).AsInteger()});
         q.Close();
         for (const auto& [melding, sel] : choices) {
             const int recht = meldsel::RechtOf(sel);
@@ -411,10 +411,10 @@ bool TFrMeldArea::WriteChoices() {
             if (it != stored.constEnd()) {
                 if (recht < 0)
                     FData->ExecSQL(q, QStringLiteral("delete from rol_meldingen where Ident = :Ident"),
-                                   {{kIdent, it->ident}});
+                                   {{kMeldingenInstelIdent, it->ident}});
                 else if (area_ != naAlgemeen && it->recht != recht)
                     FData->ExecSQL(q, QStringLiteral("update rol_meldingen set Recht = :Recht where Ident = :Ident"),
-                                   {{QStringLiteral("Recht"), recht}, {kIdent, it->ident}});
+                                   {{QStringLiteral("Recht"), recht}, {kMeldingenInstelIdent, it->ident}});
             } else if (recht >= 0) {
                 FData->ExecSQL(q,
                                QStringLiteral("insert into rol_meldingen (Rol_Id, Melding_Id, Recht) "
@@ -464,7 +464,7 @@ TFrMeldMedw::TFrMeldMedw(QWidget* parent) : TFrMeldArea(naMedewerker, QStringLit
               QStringLiteral("Alle meldingen op \"Geselecteerde Teams\" zetten?"));
 
     MemTeams = new db::MemTable(this);
-    MemTeams->AddField(kIdent, db::FieldType::Integer);
+    MemTeams->AddField(kMeldingenInstelIdent, db::FieldType::Integer);
     MemTeams->AddField(kSel, db::FieldType::String, 10);
     MemTeams->AddField(QStringLiteral("Naam"), db::FieldType::String, 100);
     DSTeams = new db::DataSource(MemTeams, this);
@@ -489,12 +489,12 @@ TFrMeldMedw::TFrMeldMedw(QWidget* parent) : TFrMeldArea(naMedewerker, QStringLit
     QAction* all = PMTeams->addAction(QStringLiteral("Selecteer alles"));
     all->setObjectName(QStringLiteral("miTeamsAll"));
     connect(all, &QAction::triggered, this, [this] {
-        if (Confirm(QStringLiteral("Alle teams selecteren?"))) SetAllTeams(meldsel::Ja);
+        if (MeldingenInstelConfirm(QStringLiteral("Alle teams selecteren?"))) SetAllTeams(meldsel::Ja);
     });
     QAction* none = PMTeams->addAction(QStringLiteral("Selecteer niets"));
     none->setObjectName(QStringLiteral("miTeamsNone"));
     connect(none, &QAction::triggered, this, [this] {
-        if (Confirm(QStringLiteral("Alle teams selecties verwijderen?"))) SetAllTeams(meldsel::None);
+        if (MeldingenInstelConfirm(QStringLiteral("Alle teams selecties verwijderen?"))) SetAllTeams(meldsel::None);
     });
 
     auto* teams = new QVBoxLayout(PTeams);
@@ -512,7 +512,7 @@ void TFrMeldMedw::OnInit() {
 
 QString TFrMeldMedw::TeamChoice(int TeamId) const {
     if (!MemTeams->Active()) return {};
-    return MemTeams->Lookup(kIdent, TeamId, kSel).toString();
+    return MemTeams->Lookup(kMeldingenInstelIdent, TeamId, kSel).toString();
 }
 
 bool TFrMeldMedw::BuildTeams() {
@@ -531,7 +531,7 @@ bool TFrMeldMedw::BuildTeams() {
                          QStringLiteral(" order by tm.Naam, tm.Ident"));
     if (FData->FailCount() != before) return false;
     for (q.First(); !q.Eof(); q.Next())
-        MemTeams->AppendRecord({q.FieldByName(kIdent).AsInteger(), meldsel::None,
+        MemTeams->AppendRecord({q.FieldByName(kMeldingenInstelIdent).AsInteger(), meldsel::None,
                                 q.FieldByName(QStringLiteral("Naam")).AsString()});
     MemTeams->First();
     return true;
@@ -554,7 +554,7 @@ void TFrMeldMedw::LoadTeams(int MeldingId) {
         for (q.First(); !q.Eof(); q.Next()) chosen.insert(q.FieldByName(QStringLiteral("Team_Id")).AsInteger());
     }
     meldsel::ForAllRows(*MemTeams, [&] {
-        SetSel(*MemTeams, chosen.contains(MemTeams->FieldByName(kIdent).AsInteger()) ? meldsel::Ja : meldsel::None);
+        SetSel(*MemTeams, chosen.contains(MemTeams->FieldByName(kMeldingenInstelIdent).AsInteger()) ? meldsel::Ja : meldsel::None);
     });
 }
 
@@ -578,7 +578,7 @@ bool TFrMeldMedw::WriteTeams() {
         must();
         QHash<int, int> stored;
         for (q.First(); !q.Eof(); q.Next())
-            stored.insert(q.FieldByName(QStringLiteral("Team_Id")).AsInteger(), q.FieldByName(kIdent).AsInteger());
+            stored.insert(q.FieldByName(QStringLiteral("Team_Id")).AsInteger(), q.FieldByName(kMeldingenInstelIdent).AsInteger());
         q.Close();
         // Teams outside the list (other regions) are not touched.
         for (const auto& [team, sel] : choices) {
@@ -591,7 +591,7 @@ bool TFrMeldMedw::WriteTeams() {
                                 {QStringLiteral("Team"), team}});
             } else if (!chosen && stored.contains(team)) {
                 FData->ExecSQL(q, QStringLiteral("delete from rol_team where Ident = :Ident"),
-                               {{kIdent, stored.value(team)}});
+                               {{kMeldingenInstelIdent, stored.value(team)}});
             }
             must();
         }
@@ -720,7 +720,7 @@ TFrMeldArea* TFrMeldingSetting::CurrentFrame() const { return FrameAt(tab_); }
 
 int TFrMeldingSetting::CurrentRol() const {
     if (!QRol->Active() || QRol->IsEmpty()) return 0;
-    return QRol->FieldByName(kIdent).AsInteger();
+    return QRol->FieldByName(kMeldingenInstelIdent).AsInteger();
 }
 
 void TFrMeldingSetting::OnInit() {
@@ -776,7 +776,7 @@ void TFrMeldingSetting::RunRolAction(RolAction action) {
         // The new row must not be hidden by the search bar's filter.
         FrSearchRol->Stop();
         changed = hook(action, *QRol);
-        FrSearchRol->ReStart(kIdent);
+        FrSearchRol->ReStart(kMeldingenInstelIdent);
     } else {
         if (QRol->IsEmpty() && action != RolCopy) return;
         changed = hook(action, *QRol);

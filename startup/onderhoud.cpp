@@ -37,7 +37,7 @@ QDateEdit* MakeDate(QWidget* parent, const QString& name, const QDate& date) {
     return e;
 }
 
-QString Num(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString OnderhoudNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
 
 }  // namespace
 
@@ -223,8 +223,8 @@ TFOnderhoud::WeekCounts TFOnderhoud::CountWeeks(const QDate& V, const QDate& T) 
 
 void TFOnderhoud::AantalWekenDecl() {
     const WeekCounts w = CountWeeks(VanDate->date(), Totdate->date());
-    Display(QStringLiteral("Weekspan: ") + Num(w.Weekspan));
-    Display(QStringLiteral("WeeksBetween: ") + Num(w.WeeksBetween));
-    Display(QStringLiteral("NrOfWeeks: ") + Num(w.NrOfWeeks));
-    Display(QStringLiteral("NrOfZondag: ") + Num(w.NrOfZondag));
+    Display(QStringLiteral("Weekspan: ") + OnderhoudNum(w.Weekspan));
+    Display(QStringLiteral("WeeksBetween: ") + OnderhoudNum(w.WeeksBetween));
+    Display(QStringLiteral("NrOfWeeks: ") + OnderhoudNum(w.NrOfWeeks));
+    Display(QStringLiteral("NrOfZondag: ") + OnderhoudNum(w.NrOfZondag));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString TextAt(const xml::Node& root, const QStringList& path, bool* present = nullptr) {
+QString OnderhoudBerichtenTextAt(const xml::Node& root, const QStringList& path, bool* present = nullptr) {
     const xml::Node n = xml::GetNode(root, path);
     if (present) *present = !n.IsNull();
     return n.Text().trimmed();
@@ -40,7 +40,7 @@ void TFOnderhoud::BUitFileClick() {
         }
         const xml::Node root = doc.IsNull() ? xml::Node() : doc.Root();
         bool present = false;
-        const QString subtype = TextAt(root, {"Header", "RouteringHeader", "Berichtsubtype"}, &present);
+        const QString subtype = OnderhoudBerichtenTextAt(root, {"Header", "RouteringHeader", "Berichtsubtype"}, &present);
         if (!present) {
             Display(QStringLiteral("*** Fout: Bericht uit file \"") + file +
                     QStringLiteral("\" niet ingelezen, BerichtSubtype error"));
@@ -49,12 +49,12 @@ void TFOnderhoud::BUitFileClick() {
         TBericht b;
         b.Datum = QDateTime::currentDateTime();
         b.BerichtType = subtype;
-        b.Actie = TextAt(root, {"Header", "RouteringHeader", "Actie"});
-        b.Code = TextAt(root, {"Header", "RouteringHeader", "Afzender", "Code"});
+        b.Actie = OnderhoudBerichtenTextAt(root, {"Header", "RouteringHeader", "Actie"});
+        b.Code = OnderhoudBerichtenTextAt(root, {"Header", "RouteringHeader", "Afzender", "Code"});
         // The client gives the ids in lower case; the outbox keeps them so.
-        b.ConvId = TextAt(root, {"Header", "ConversatieHeader", "ConversatieId"}).toLower();
-        b.TraceerId = TextAt(root, {"Header", "ConversatieHeader", "TraceerId"}).toLower();
-        b.AntwId = TextAt(root, {"Header", "ConversatieHeader", "AlsAntwoordOp"}).toLower();
+        b.ConvId = OnderhoudBerichtenTextAt(root, {"Header", "ConversatieHeader", "ConversatieId"}).toLower();
+        b.TraceerId = OnderhoudBerichtenTextAt(root, {"Header", "ConversatieHeader", "TraceerId"}).toLower();
+        b.AntwId = OnderhoudBerichtenTextAt(root, {"Header", "ConversatieHeader", "AlsAntwoordOp"}).toLower();
 
         const QFileInfo info(file);
         const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();

@@ -12,10 +12,10 @@ constexpr int kConfirmation = 3;
 constexpr int kYesNo = 1;
 constexpr int kYes = 6;
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString OnderhoudRepairsWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // A statement that the data module logged as failed ends the repair.
-struct StepFailed {};
+struct OnderhoudRepairsStepFailed {};
 
 }  // namespace
 
@@ -38,10 +38,10 @@ bool TFOnderhoud::InTransaction(const QString& method, const std::function<bool(
         if (!work()) return false;  // rolled back by the destructor
         transaction.Commit();
         return true;
-    } catch (const StepFailed&) {
+    } catch (const OnderhoudRepairsStepFailed&) {
         return false;  // logged by the data module
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFOnderhoud.%1>: ").arg(method) + What(e));
+        FData->SysLog(1, QStringLiteral("<TFOnderhoud.%1>: ").arg(method) + OnderhoudRepairsWhat(e));
         return false;
     }
 }
@@ -72,7 +72,7 @@ bool TFOnderhoud::CopyFromLogboek(int ClientId) {
                  {QStringLiteral("Week"), value("Week")},
                  {QStringLiteral("Beschrijving"), value("Beschrijving")},
                  {QStringLiteral("Uren"), value("Uren")}});
-            if (FData->FailCount() != failsBefore) throw StepFailed{};
+            if (FData->FailCount() != failsBefore) throw OnderhoudRepairsStepFailed{};
             ++copied;
         }
         return true;

@@ -21,7 +21,7 @@ QComboBox* Choices(QWidget* parent, const QString& name, const QStringList& item
 }
 
 // A stored level outside the list shows no choice; it is then kept as it was.
-void Select(QComboBox* c, int level) { c->setCurrentIndex(level >= 0 && level < c->count() ? level : -1); }
+void PortaalInstelSelect(QComboBox* c, int level) { c->setCurrentIndex(level >= 0 && level < c->count() ? level : -1); }
 
 }  // namespace
 
@@ -73,9 +73,9 @@ void TFPortaalInstel::Edit() {
     if (!FSettings) return;
     // The account management window comes with the client portal.
     BBeheer->setVisible(bool(TSettingsServices::EditCPAccounts));
-    Select(CBDoc, FSettings->Get_cp_Doc());
-    Select(CBAfspraken, FSettings->Get_cp_Afspraken());
-    Select(CBTaken, FSettings->Get_cp_Taken());
+    PortaalInstelSelect(CBDoc, FSettings->Get_cp_Doc());
+    PortaalInstelSelect(CBAfspraken, FSettings->Get_cp_Afspraken());
+    PortaalInstelSelect(CBTaken, FSettings->Get_cp_Taken());
     ShowModal();
     if (CBDoc->currentIndex() >= 0) FSettings->Set_cp_Doc(CBDoc->currentIndex());
     if (CBAfspraken->currentIndex() >= 0) FSettings->Set_cp_Afspraken(CBAfspraken->currentIndex());

@@ -36,7 +36,7 @@ bool RenameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool PathTaken(const QString& path) {
+bool PreparePathTaken(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
@@ -204,7 +204,7 @@ void TFPrepare::FetchUpdater(const QString& folder) {
 // private folder first, so the key is never readable by others, not even while it arrives.
 void TFPrepare::FetchCertificates(const QString& folder) {
     const QString target = folder + CertificateFolder();
-    if (PathTaken(target + QStringLiteral("client-key-orvat.pem"))) return;
+    if (PreparePathTaken(target + QStringLiteral("client-key-orvat.pem"))) return;
     std::unique_ptr<QTemporaryDir> incoming;
     int fetched = 0;
     for (const QString& name : CertificateNames()) {

@@ -30,14 +30,14 @@ namespace {
 
 // Every announcement with whether it is current today and the creator's name (first name,
 // name prefix and last name, single blanks).
-const QString kListSql = QStringLiteral(
+const QString kPrikbordDefListSql = QStringLiteral(
     "Select p.Ident, p.Datum, p.EindDatum, p.Onderwerp, p.Tekst, p.Medw_Id, "
     "case when p.Datum <= CURDATE() and p.EindDatum >= CURDATE() then 'Ja' else '' end as strStatus, "
     "trim(replace(concat_ws(' ', coalesce(m.Roepnaam, ''), coalesce(m.NaamTV, ''), coalesce(m.Naam, '')), "
     "'  ', ' ')) as longname "
     "from prikbord p left join medewerkers m on m.Ident = p.Medw_Id order by p.Datum desc, p.Ident desc");
 
-const QString kHelpPage = QStringLiteral("Zelt:_Basis/Management_menu#Prikbord_wijzigen");
+const QString kPrikbordDefHelpPage = QStringLiteral("Zelt:_Basis/Management_menu#Prikbord_wijzigen");
 
 }  // namespace
 
@@ -225,7 +225,7 @@ bool TFPrikbordDef::Edit() {
     ActDelete->setEnabled(canWrite);
     FData->MenuStylerBlue->Apply(PopupMenu);
     if (QPrikbord->Connection() != &FData->DBConnection) QPrikbord->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*QPrikbord, kListSql);
+    FData->SetSQL(*QPrikbord, kPrikbordDefListSql);
     ShowModal();
     try {
         if (QPrikbord->Active()) QPrikbord->CheckBrowseMode();
@@ -283,5 +283,5 @@ void TFPrikbordDef::DeleteClick() {
 }
 
 void TFPrikbordDef::HelpClick() {
-    if (FHelp) FHelp->ShowHelp(kHelpPage);
+    if (FHelp) FHelp->ShowHelp(kPrikbordDefHelpPage);
 }

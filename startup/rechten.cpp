@@ -40,9 +40,9 @@ const QString kMarkHint =
 // A step of a multi-statement write failed: the data module has logged it.
 struct StepFailed {};
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString RechtenWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& where, const QString& text) {
+void RechtenLog(const QString& where, const QString& text) {
     if (FData) FData->SysLog(1, QStringLiteral("<") + where + QStringLiteral(">: ") + text);
 }
 
@@ -50,7 +50,7 @@ void Bind(db::Query* q) {
     if (FData && q->Connection() != &FData->DBConnection) q->SetConnection(&FData->DBConnection);
 }
 
-QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString RechtenQuoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 }  // namespace
 
@@ -98,7 +98,7 @@ bool TFEditRol::Insert(db::Dataset& Q) {
     try {
         return editdlg::InsertRow(Q, nullptr, [&] { return Edit(Q); });
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFEditRol.Insert"), What(e));
+        RechtenLog(QStringLiteral("TFEditRol.Insert"), RechtenWhat(e));
         if (Q.InEditMode()) Q.Cancel();
         return false;
     }
@@ -123,7 +123,7 @@ bool TFEditRol::Edit(db::Dataset& Q) {
             Q.Cancel();
         }
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFEditRol.Edit"), What(e));
+        RechtenLog(QStringLiteral("TFEditRol.Edit"), RechtenWhat(e));
         if (Q.InEditMode()) Q.Cancel();
         return false;
     }
@@ -136,7 +136,7 @@ bool TFEditRol::Delete(db::Dataset& Q) {
     const int rol = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
     const QString naam = Q.FieldByName(QStringLiteral("Naam")).AsString();
     const db::Params params{{QStringLiteral("Rol"), rol}};
-    const QString inUse = QStringLiteral("Rol ") + Quoted(naam) +
+    const QString inUse = QStringLiteral("Rol ") + RechtenQuoted(naam) +
                           QStringLiteral(" kan niet verwijderd worden omdat deze nog in gebruik is!");
     // Any employee, also an inactive one: his row would otherwise point at a role that is gone,
     // and he would get whatever role later takes the number.
@@ -145,7 +145,7 @@ bool TFEditRol::Delete(db::Dataset& Q) {
         FMess->Message(inUse, 1);
         return false;
     }
-    if (!editdlg::AskDelete(QStringLiteral("Rol ") + Quoted(naam) + QStringLiteral(" verwijderen?"))) return false;
+    if (!editdlg::AskDelete(QStringLiteral("Rol ") + RechtenQuoted(naam) + QStringLiteral(" verwijderen?"))) return false;
     const int failsBefore = FData->FailCount();
     auto check = [&] {
         if (FData->FailCount() != failsBefore) throw StepFailed{};
@@ -172,13 +172,13 @@ bool TFEditRol::Delete(db::Dataset& Q) {
     } catch (const StepFailed&) {
         return false;
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFEditRol.Delete"), What(e));
+        RechtenLog(QStringLiteral("TFEditRol.Delete"), RechtenWhat(e));
         return false;
     }
     try {
         Q.Refresh();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFEditRol.Delete"), What(e));
+        RechtenLog(QStringLiteral("TFEditRol.Delete"), RechtenWhat(e));
     }
     return true;
 }
@@ -219,10 +219,10 @@ int TFEditRol::CopyRolId(db::Dataset& Q) {
     } catch (const StepFailed&) {
         return 0;
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFEditRol.CopyRol"), What(e));
+        RechtenLog(QStringLiteral("TFEditRol.CopyRol"), RechtenWhat(e));
         return 0;
     }
-    FMess->Message(QStringLiteral("De rechten en meldingen van rol ") + Quoted(naam) +
+    FMess->Message(QStringLiteral("De rechten en meldingen van rol ") + RechtenQuoted(naam) +
                        QStringLiteral(" zijn succesvol gekopieerd."),
                    3, 0);
     return target;
@@ -345,7 +345,7 @@ void TFrRechtInstel::FillRechten() {
         Rechten->SetIndexFieldNames(QStringLiteral("Sort;Nr"));
         Rechten->First();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFrRechtInstel.FillRechten"), What(e));
+        RechtenLog(QStringLiteral("TFrRechtInstel.FillRechten"), RechtenWhat(e));
     }
     Rechten->EnableControls();
 }
@@ -374,7 +374,7 @@ void TFrRechtInstel::LoadRolRecht(int Rol) {
             if (Rechten->BookmarkValid(at)) Rechten->GotoBookmark(at);
             else Rechten->First();
         } catch (const std::exception& e) {
-            Log(QStringLiteral("TFrRechtInstel.LoadRolRecht"), What(e));
+            RechtenLog(QStringLiteral("TFrRechtInstel.LoadRolRecht"), RechtenWhat(e));
         }
         Rechten->EnableControls();
     }
@@ -442,7 +442,7 @@ bool TFrRechtInstel::SaveRolRecht(int Rol) {
         saved = true;
     } catch (const StepFailed&) {
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFrRechtInstel.SaveRolRecht"), What(e));
+        RechtenLog(QStringLiteral("TFrRechtInstel.SaveRolRecht"), RechtenWhat(e));
     }
     if (!saved) {
         FMess->Message(kSaveFailed, 1);
@@ -574,7 +574,7 @@ void TFrRechten::CopyRol() {
         QRol->Refresh();
         QRol->Locate(QStringLiteral("Ident"), copy);
     } catch (const std::exception& e) {
-        Log(QStringLiteral("TFrRechten.CopyRol"), What(e));
+        RechtenLog(QStringLiteral("TFrRechten.CopyRol"), RechtenWhat(e));
     }
     RolChanged();
 }

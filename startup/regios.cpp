@@ -27,9 +27,9 @@ TFEditRegios* FEditRegios = nullptr;
 
 namespace {
 
-const QString kListSql = QStringLiteral("Select Ident, Nr, Regio from regios order by Nr, Ident");
+const QString kRegiosListSql = QStringLiteral("Select Ident, Nr, Regio from regios order by Nr, Ident");
 
-void LogError(const char* where, const std::exception& e) {
+void RegiosLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
@@ -128,7 +128,7 @@ bool TFEditRegios::Delete(db::Dataset& Q) {
             return false;
         }
     } catch (const std::exception& e) {
-        LogError("TFEditRegios.Delete", e);
+        RegiosLogError("TFEditRegios.Delete", e);
         FMess->Message(DeleteFailed, 1);
         return false;
     }
@@ -144,7 +144,7 @@ bool TFEditRegios::Delete(db::Dataset& Q) {
         Q.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditRegios.Delete", e);
+        RegiosLogError("TFEditRegios.Delete", e);
         TFData::ReFresh(Q);
         FMess->Message(DeleteFailed, 1);
         return false;
@@ -212,12 +212,12 @@ bool TFRegios::Start() {
     ActEdit->setEnabled(canWrite);
     ActDelete->setEnabled(canWrite);
     if (QRegios->Connection() != &FData->DBConnection) QRegios->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*QRegios, kListSql);
+    FData->SetSQL(*QRegios, kRegiosListSql);
     ShowModal();
     try {
         if (QRegios->Active()) QRegios->CheckBrowseMode();
     } catch (const std::exception& e) {
-        LogError("TFRegios.Start", e);
+        RegiosLogError("TFRegios.Start", e);
         QRegios->Cancel();
     }
     QRegios->Close();
@@ -236,7 +236,7 @@ void TFRegios::InsertClick() {
     try {
         Editor()->Insert(*QRegios);
     } catch (const std::exception& e) {
-        LogError("TFRegios.InsertClick", e);
+        RegiosLogError("TFRegios.InsertClick", e);
         TFData::ReFresh(*QRegios);
     }
 }
@@ -246,7 +246,7 @@ void TFRegios::EditClick() {
     try {
         Editor()->Edit(*QRegios);
     } catch (const std::exception& e) {
-        LogError("TFRegios.EditClick", e);
+        RegiosLogError("TFRegios.EditClick", e);
         if (QRegios->InEditMode()) QRegios->Cancel();
     }
 }

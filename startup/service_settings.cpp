@@ -23,7 +23,7 @@ TFUWVJobSettings* FUWVJobSettings = nullptr;
 
 namespace {
 
-QCheckBox* Check(QWidget* parent, const QString& name, const QString& text) {
+QCheckBox* ServiceSettingsCheck(QWidget* parent, const QString& name, const QString& text) {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
     return c;
@@ -168,7 +168,7 @@ TFWMOSettings::TFWMOSettings(QWidget* parent) : TFServiceSettings(parent) {
     form->addRow(QStringLiteral("CBS Correspondentienummer:"), ECBSCorrNr);
     EAGBCode = AddEdit(this, QStringLiteral("EAGBCode"), QStringLiteral("AGBCode"));
     form->addRow(QStringLiteral("AGB-code:"), EAGBCode);
-    CBOZLOnderstLevel = Check(this, QStringLiteral("CBOZLOnderstLevel"),
+    CBOZLOnderstLevel = ServiceSettingsCheck(this, QStringLiteral("CBOZLOnderstLevel"),
                               QStringLiteral("Van OZL-ondersteuningsbehoeften alleen het niveau weergeven:"));
     form->addRow(CBOZLOnderstLevel);
     Finish(form);
@@ -202,7 +202,7 @@ TFAlgSettings::TFAlgSettings(QWidget* parent) : TFServiceSettings(parent) {
     setWindowTitle(QStringLiteral("Algemeen traject Instellingen"));
     resize(605, 144);
     auto* form = new QFormLayout;
-    CBAlgNoPrint = Check(this, QStringLiteral("CBAlgNoPrint"),
+    CBAlgNoPrint = ServiceSettingsCheck(this, QStringLiteral("CBAlgNoPrint"),
                          QStringLiteral("Print knoppen verbergen (voor het printen van het plan en de evaluatie)"));
     form->addRow(CBAlgNoPrint);
     Finish(form);
@@ -243,7 +243,7 @@ TFUWVJobSettings::TFUWVJobSettings(QWidget* parent) : TFServiceSettings(parent) 
     setWindowTitle(QStringLiteral("UWV jobcoaching Instellingen"));
     resize(657, 214);
     auto* form = new QFormLayout;
-    CBUWVJobImport = Check(this, QStringLiteral("CBUWVJobImport"),
+    CBUWVJobImport = ServiceSettingsCheck(this, QStringLiteral("CBUWVJobImport"),
                            QStringLiteral("Importeer gegevens van het UWV Jobcoachportaal"));
     form->addRow(CBUWVJobImport);
     EUWVJobUser = AddEdit(this, QStringLiteral("EUWVJobUser"), QStringLiteral("UWVJobUser"));

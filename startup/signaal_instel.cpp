@@ -25,13 +25,13 @@ TFSignaalInstel* FSignaalInstel = nullptr;
 
 namespace {
 
-const QString kSel = QStringLiteral("Sel");
-const QString kIdent = QStringLiteral("Ident");
+const QString kSignaalInstelSel = QStringLiteral("Sel");
+const QString kSignaalInstelIdent = QStringLiteral("Ident");
 
-void SetSel(db::Dataset& d, const QString& sel) {
-    if (d.FieldByName(kSel).AsString() == sel) return;
+void SignaalInstelSetSel(db::Dataset& d, const QString& sel) {
+    if (d.FieldByName(kSignaalInstelSel).AsString() == sel) return;
     d.Edit();
-    d.FieldByName(kSel).SetAsString(sel);
+    d.FieldByName(kSignaalInstelSel).SetAsString(sel);
     d.Post();
 }
 
@@ -40,8 +40,8 @@ void SetSel(db::Dataset& d, const QString& sel) {
 TFrSignalering::TFrSignalering(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("TFrSignalering"));
     MemList = new db::MemTable(this);
-    MemList->AddField(kIdent, db::FieldType::Integer);
-    MemList->AddField(kSel, db::FieldType::String, 10);
+    MemList->AddField(kSignaalInstelIdent, db::FieldType::Integer);
+    MemList->AddField(kSignaalInstelSel, db::FieldType::String, 10);
     MemList->AddField(QStringLiteral("NoteGroep"), db::FieldType::Integer);
     MemList->AddField(QStringLiteral("Nr"), db::FieldType::Integer);
     MemList->AddField(QStringLiteral("GroepStr"), db::FieldType::String, 100);
@@ -53,16 +53,16 @@ TFrSignalering::TFrSignalering(QWidget* parent) : ui::Frame(parent) {
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(DSList);
-    DBGrid1->AddColumn(kSel, QStringLiteral("Signalering"), 70, Qt::AlignCenter);
+    DBGrid1->AddColumn(kSignaalInstelSel, QStringLiteral("Signalering"), 70, Qt::AlignCenter);
     DBGrid1->AddColumn(QStringLiteral("GroepStr"), QStringLiteral("Groep"), 120);
     DBGrid1->AddColumn(QStringLiteral("Oms"), QStringLiteral("Beschrijving"), 320);
     DBGrid1->setToolTip(
         QStringLiteral("klik met de linker muistoets in de selectie kolom om rechten te (de)selecteren."));
     FrSearch1->AttachGrid(DBGrid1);
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid() || index.column() != DBGrid1->ColumnOfField(kSel)) return;
+        if (!index.isValid() || index.column() != DBGrid1->ColumnOfField(kSignaalInstelSel)) return;
         if (!MemList->Active() || MemList->IsEmpty()) return;
-        SetSel(*MemList, MemList->FieldByName(kSel).AsString() == meldsel::Ja ? meldsel::None : meldsel::Ja);
+        SignaalInstelSetSel(*MemList, MemList->FieldByName(kSignaalInstelSel).AsString() == meldsel::Ja ? meldsel::None : meldsel::Ja);
         changed_ = true;
     });
 
@@ -99,13 +99,13 @@ void TFrSignalering::OnActivate(bool active) {
 
 QString TFrSignalering::Choice(int MeldingId) const {
     if (!MemList->Active()) return {};
-    return MemList->Lookup(kIdent, MeldingId, kSel).toString();
+    return MemList->Lookup(kSignaalInstelIdent, MeldingId, kSignaalInstelSel).toString();
 }
 
 QList<int> TFrSignalering::Categories() const {
     QList<int> list;
     if (!MemList->Active()) return list;
-    const int field = MemList->FieldIndex(kIdent);
+    const int field = MemList->FieldIndex(kSignaalInstelIdent);
     for (int r = 0; r < MemList->VisibleRowCount(); ++r) list.append(MemList->CellValue(r, field).toInt());
     return list;
 }
@@ -126,7 +126,7 @@ bool TFrSignalering::Fill() {
     FData->SetSQL(q, sql);
     if (FData->FailCount() != before) return false;
     for (q.First(); !q.Eof(); q.Next())
-        MemList->AppendRecord({q.FieldByName(kIdent).AsInteger(),
+        MemList->AppendRecord({q.FieldByName(kSignaalInstelIdent).AsInteger(),
                                q.FieldByName(QStringLiteral("Alarm")).AsInteger() == 1 ? meldsel::Ja : meldsel::None,
                                q.FieldByName(QStringLiteral("NoteGroep")).AsInteger(),
                                q.FieldByName(QStringLiteral("Nr")).AsInteger(),
@@ -139,7 +139,7 @@ bool TFrSignalering::Fill() {
 
 void TFrSignalering::SetAll(const QString& Sel) {
     if (!MemList->Active() || MemList->IsEmpty()) return;
-    meldsel::ForAllRows(*MemList, [&] { SetSel(*MemList, Sel); });
+    meldsel::ForAllRows(*MemList, [&] { SignaalInstelSetSel(*MemList, Sel); });
     changed_ = true;
 }
 
@@ -153,14 +153,14 @@ void TFrSignalering::Save() {
 bool TFrSignalering::Write() {
     QList<QPair<int, int>> flags;
     meldsel::ForAllRows(*MemList, [&] {
-        flags.append({MemList->FieldByName(kIdent).AsInteger(),
-                      MemList->FieldByName(kSel).AsString() == meldsel::Ja ? 1 : 0});
+        flags.append({MemList->FieldByName(kSignaalInstelIdent).AsInteger(),
+                      MemList->FieldByName(kSignaalInstelSel).AsString() == meldsel::Ja ? 1 : 0});
     });
     return meldsel::RunSave(QStringLiteral("TFrSignalering.Save"), [&](db::Query& q, const std::function<void()>& must) {
         for (const auto& [ident, alarm] : flags) {
             // A row whose flag another workstation set to another value meanwhile keeps it.
             FData->ExecSQL(q, QStringLiteral("update meldingen set Alarm = :Alarm where Ident = :Ident and Alarm in (0, 1)"),
-                           {{QStringLiteral("Alarm"), alarm}, {kIdent, ident}});
+                           {{QStringLiteral("Alarm"), alarm}, {kSignaalInstelIdent, ident}});
             must();
         }
     });

@@ -26,13 +26,13 @@ TFUpdate* FUpdate = nullptr;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString UpdateWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& method, const QString& text) {
+void UpdateLog(const QString& method, const QString& text) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFUpdate.") + method + QStringLiteral(">: ") + text);
 }
 
-int Message(const QString& text, int dlgType) {
+int UpdateMessage(const QString& text, int dlgType) {
     if (FMess) return FMess->Message(text, dlgType);
     return ui::ShowMessage(dlgType == 1 ? ui::MessageKind::Error : ui::MessageKind::Warning, text,
                            QCoreApplication::applicationName(), {ui::mrOk}, ui::mrOk);
@@ -235,7 +235,7 @@ void TFUpdate::NoteAskedVersion() {
     QDir().mkpath(UpdateFolder());
     QSaveFile f(note);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        Log(QStringLiteral("Check"), QStringLiteral("cannot write ") + note + QStringLiteral(": ") + f.errorString());
+        UpdateLog(QStringLiteral("Check"), QStringLiteral("cannot write ") + note + QStringLiteral(": ") + f.errorString());
 }
 
 void TFUpdate::Timer1Timer() {
@@ -244,7 +244,7 @@ void TFUpdate::Timer1Timer() {
         DownloadNewVersion();
     } catch (const std::exception& e) {
         UpdateFlag = false;
-        Log(QStringLiteral("Timer1Timer"), What(e));
+        UpdateLog(QStringLiteral("Timer1Timer"), UpdateWhat(e));
     }
     // Closed in every case, so the modal window never stays open without a way out.
     if (isVisible()) SetModalResult(ui::mrOk);
@@ -260,7 +260,7 @@ void TFUpdate::DownloadNewVersion() {
     QFile::remove(UpdateFolder() + ManifestSignatureName());
     const QString got = store ? store->DownloadFile(ServerProgramPath(), local, true) : QString();
     if (got.isEmpty()) {
-        Message(NoNewVersionText(), 0);
+        UpdateMessage(NoNewVersionText(), 0);
         return;
     }
     QStringList fetched{got, UpdateFolder() + ManifestName(), UpdateFolder() + ManifestSignatureName()};
@@ -281,8 +281,8 @@ void TFUpdate::DownloadNewVersion() {
     if (!problem.isEmpty()) {
         // A refused set must not stay where the updater installs from.
         for (const QString& f : fetched) QFile::remove(f);
-        Log(QStringLiteral("DownloadNewVersion"), problem);
-        Message(WrongVersionText(v[0], v[1], v[2], cause), 0);
+        UpdateLog(QStringLiteral("DownloadNewVersion"), problem);
+        UpdateMessage(WrongVersionText(v[0], v[1], v[2], cause), 0);
         return;
     }
     // The program file must stay a program: a download arrives without the execute bit.
@@ -310,7 +310,7 @@ QString TFUpdate::FetchVerifiedSet(QStringList& fetched, QString& cause) {
         m = crypto::ReadSignedManifest(manifestFile, signatureFile, key);
     } catch (const std::exception& e) {
         cause = QStringLiteral("De handtekening van de nieuwe versie past niet bij de sleutel van deze installatie.");
-        return What(e);
+        return UpdateWhat(e);
     }
     const QStringList numbers = m.version.split(QLatin1Char('.'));
     if (numbers.size() < 3 || numbers[0].toInt() != MajorNr || numbers[1].toInt() != MinorNr ||
@@ -340,7 +340,7 @@ QString TFUpdate::FetchVerifiedSet(QStringList& fetched, QString& cause) {
             crypto::CheckFile(e, file);
         } catch (const std::exception& error) {
             cause = QStringLiteral("Het bestand %1 wijkt af van de ondertekende inhoudsopgave.").arg(e.name);
-            return What(error);
+            return UpdateWhat(error);
         }
     }
     return {};
@@ -362,7 +362,7 @@ QString TFUpdate::UpdaterProblem(QString* version) const {
         crypto::CheckFile(*entry, ProgramFolder + UpdaterFileName());
         return {};
     } catch (const std::exception& e) {
-        return UpdaterFileName() + QStringLiteral(": ") + What(e);
+        return UpdaterFileName() + QStringLiteral(": ") + UpdateWhat(e);
     }
 }
 
@@ -374,21 +374,21 @@ bool TFUpdate::ReplaceProg(const QString& ProgName, const QString& UpdateDir) {
         // Without an updater that can run, ending the program would only repeat at every start:
         // the program goes on with the version it has.
         if (!QFileInfo(updater).isFile()) {
-            Log(QStringLiteral("ReplaceProg"), UpdaterFileName() + QStringLiteral(" is missing; the program goes on"));
-            Message(UpdaterMissingText(), 1);
+            UpdateLog(QStringLiteral("ReplaceProg"), UpdaterFileName() + QStringLiteral(" is missing; the program goes on"));
+            UpdateMessage(UpdaterMissingText(), 1);
             return false;
         }
         QString updaterVersion;
         const QString problem = UpdaterProblem(&updaterVersion);
         if (!problem.isEmpty()) {
-            Log(QStringLiteral("ReplaceProg"), problem + QStringLiteral("; the program goes on"));
-            Message(UpdaterUnsignedText(), 1);
+            UpdateLog(QStringLiteral("ReplaceProg"), problem + QStringLiteral("; the program goes on"));
+            UpdateMessage(UpdaterUnsignedText(), 1);
             return false;
         }
         const QString older = OlderUpdaterProblem(updaterVersion, OwnVersion, {MajorNr, MinorNr, ReleaseNr});
         if (!older.isEmpty()) {
-            Log(QStringLiteral("ReplaceProg"), older + QStringLiteral("; the program goes on"));
-            Message(UpdaterOlderText(updaterVersion, Dotted(OwnVersion)), 1);
+            UpdateLog(QStringLiteral("ReplaceProg"), older + QStringLiteral("; the program goes on"));
+            UpdateMessage(UpdaterOlderText(updaterVersion, Dotted(OwnVersion)), 1);
             return false;
         }
         // The version asked for goes with the set: the updater installs an older version than
@@ -397,18 +397,18 @@ bool TFUpdate::ReplaceProg(const QString& ProgName, const QString& UpdateDir) {
         QFile requestFile(request);
         if (!requestFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             requestFile.write(QStringLiteral("%1.%2.%3\n").arg(MajorNr).arg(MinorNr).arg(ReleaseNr).toLatin1()) < 0)
-            Log(QStringLiteral("ReplaceProg"), QStringLiteral("cannot write ") + request + QStringLiteral(": ") +
+            UpdateLog(QStringLiteral("ReplaceProg"), QStringLiteral("cannot write ") + request + QStringLiteral(": ") +
                                                    requestFile.errorString());
         requestFile.close();
         QString error;
         if (!StartProcess || !StartProcess(command, ProgramFolder, &error)) {
             QFile::remove(request);
-            Log(QStringLiteral("ReplaceProg"), error.isEmpty() ? CommandLine(command) : error);
+            UpdateLog(QStringLiteral("ReplaceProg"), error.isEmpty() ? CommandLine(command) : error);
             return false;
         }
         return true;
     } catch (const std::exception& e) {
-        Log(QStringLiteral("ReplaceProg"), What(e));
+        UpdateLog(QStringLiteral("ReplaceProg"), UpdateWhat(e));
         return false;
     }
 }
@@ -419,6 +419,6 @@ void TFUpdate::DownLoadFile(const QString& FileName, const QString& FTPDir, cons
         if (!store) throw std::runtime_error("no file store");
         if (store->FileOnServer(FTPDir + FileName)) store->DownloadFile(FTPDir + FileName, LocalDir + FileName, true);
     } catch (const std::exception& e) {
-        Log(QStringLiteral("DownLoadFile"), What(e));
+        UpdateLog(QStringLiteral("DownLoadFile"), UpdateWhat(e));
     }
 }

@@ -30,10 +30,10 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kClient = QStringLiteral("Client");
+const QString kFrOmdOndersteuningIdent = QStringLiteral("Ident");
+const QString kFrOmdOndersteuningClient = QStringLiteral("Client");
 const QString kLogClass = QStringLiteral("TFrOMDOndersteuning");
-const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
+const QString kFrOmdOndersteuningNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
                                          "scherm. Probeer het opnieuw.");
 
 using planui::Box;
@@ -43,11 +43,11 @@ using planui::NewPage;
 using planui::SetCaption;
 using planui::Split;
 
-bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
+bool FrOmdOndersteuningPostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
     return planui::PostPending(Q, kLogClass, what, withInsert);
 }
 
-bool HasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
+bool FrOmdOndersteuningHasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -213,18 +213,18 @@ void TFrOMDOndersteuning::Genereren(int List) {
 void TFrOMDOndersteuning::OpenDB() {
     if (!FData) return;
     TFCvsComProc::SetClientToProdQ(*QZP, Product, ClientId);
-    FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"), {{kClient, ClientId}});
+    FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"), {{kFrOmdOndersteuningClient, ClientId}});
     Pages->RefreshPlanning();
     planui::OpenPlanHeader(*QPP, QStringLiteral("select * from omd_pp where Client_Id=:Client order by Ident"),
-                           {{kClient, ClientId}}, ClientId, 6);
+                           {{kFrOmdOndersteuningClient, ClientId}}, ClientId, 6);
     // The newest evaluation is the one edited; a client without one gets it now.
     planui::OpenEval(*QEval, ClientId, Product);
-    const db::Params cp{{kClient, ClientId}, {QStringLiteral("Product"), Product}};
+    const db::Params cp{{kFrOmdOndersteuningClient, ClientId}, {QStringLiteral("Product"), Product}};
     FData->SetSQL(*QAfs,
                   QStringLiteral("select a.*, left(a.Item, 100) as Afspraak from afspraken a where a.Client_Id=:Client "
                                  "and a.Product=:Product and a.Source_Id=0 order by a.Item, a.Ident"),
                   cp);
-    if (HasRow(QAfs)) QAfs->Edit();
+    if (FrOmdOndersteuningHasRow(QAfs)) QAfs->Edit();
     Pages->RefreshDocs(0);
     Pages->RefreshDocs(1);
     ShowAfspraak();
@@ -233,9 +233,9 @@ void TFrOMDOndersteuning::OpenDB() {
 void TFrOMDOndersteuning::GetFields() {
     EPlanDatum->setDate(TFPlanRecords::Today());
     EEvalDatum->setDate(TFPlanRecords::Today());
-    const QDate k = HasRow(QClient) ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate() : QDate();
+    const QDate k = FrOmdOndersteuningHasRow(QClient) ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate() : QDate();
     LKindcheck->setText(planui::KindcheckText(k, QStringLiteral(")!")));
-    if (!HasRow(QPP)) return;
+    if (!FrOmdOndersteuningHasRow(QPP)) return;
     planui::SetIndex(Diag.rgDiagnose, QPP->FieldByName(QStringLiteral("NoDiagnose")).AsInteger());
     planui::SetIndex(Diag.rgDiagTekst, QPP->FieldByName(QStringLiteral("DiagTekst")).AsInteger());
     planui::SetIndex(Hulp.rgHulp, QPP->FieldByName(QStringLiteral("NoHulp")).AsInteger());
@@ -260,13 +260,13 @@ void TFrOMDOndersteuning::Start(int Id) {
 void TFrOMDOndersteuning::SetVisibility() {
     Hulp.pcHulp->setVisible(planui::Index(Hulp.rgHulp) == 0);
     Diag.pcDiagnose->setVisible(planui::Index(Diag.rgDiagnose) == 0);
-    const bool afs = HasRow(QAfs);
+    const bool afs = FrOmdOndersteuningHasRow(QAfs);
     PAfsMemos->setVisible(afs);
     PAfsEval->setVisible(afs);
 }
 
 void TFrOMDOndersteuning::ShowAfspraak() {
-    if (HasRow(QAfs)) {
+    if (FrOmdOndersteuningHasRow(QAfs)) {
         const QString afspraak = QAfs->FieldByName(QStringLiteral("Afspraak")).AsString();
         SetCaption(PAfsPlan, QStringLiteral(" Ondersteuningsplan - Resultaatgebied: ") + afspraak);
         SetCaption(PAfsEval, QStringLiteral(" Evaluatie - Resultaatgebied: ") + afspraak);
@@ -281,13 +281,13 @@ bool TFrOMDOndersteuning::Save() {
     try {
         planui::CommitEdits(this);
         ok = planui::SaveEval(*QEval, EEvalDatum->date(), kLogClass) && ok;
-        if (HasRow(QPP)) {
+        if (FrOmdOndersteuningHasRow(QPP)) {
             if (!QPP->InEditMode()) QPP->Edit();
             QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
             planui::StoreAnswers(Hulp, Diag, *QPP);
-            ok = PostPending(*QPP, QStringLiteral("omd_pp")) && ok;
+            ok = FrOmdOndersteuningPostPending(*QPP, QStringLiteral("omd_pp")) && ok;
         }
-        ok = PostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
+        ok = FrOmdOndersteuningPostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFrOMDOndersteuning.Save>: ") + QString::fromUtf8(e.what()));
         ok = false;
@@ -304,7 +304,7 @@ bool TFrOMDOndersteuning::Stop() {
     Starting = true;
     if (!Save()) {
         // The edits stay on the screen for another try.
-        if (FMess) FMess->Message(kNotSaved, 1);
+        if (FMess) FMess->Message(kFrOmdOndersteuningNotSaved, 1);
         Starting = false;
         return false;
     }
@@ -317,7 +317,7 @@ bool TFrOMDOndersteuning::Stop() {
 // --- result agreements --------------------------------------------------------------------------
 
 void TFrOMDOndersteuning::RefreshAfs() {
-    if (HasRow(QAfs) && !QAfs->InEditMode()) QAfs->Edit();
+    if (FrOmdOndersteuningHasRow(QAfs) && !QAfs->InEditMode()) QAfs->Edit();
     ShowAfspraak();
     SetVisibility();
 }

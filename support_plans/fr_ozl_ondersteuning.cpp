@@ -42,15 +42,15 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kClient = QStringLiteral("Client");
-const QString kProduct = QStringLiteral("Product");
-const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
+const QString kFrOzlOndersteuningIdent = QStringLiteral("Ident");
+const QString kFrOzlOndersteuningClient = QStringLiteral("Client");
+const QString kFrOzlOndersteuningProduct = QStringLiteral("Product");
+const QString kFrOzlOndersteuningNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
                                          "scherm. Probeer het opnieuw.");
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString FrOzlOndersteuningWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& where, const QString& text) {
+void FrOzlOndersteuningLog(const QString& where, const QString& text) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFrOZLOndersteuning.") + where + QStringLiteral(">: ") + text);
 }
 
@@ -64,7 +64,7 @@ using planui::SetCaption;
 using planui::SetIndex;
 using planui::Split;
 
-bool PostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
+bool FrOzlOndersteuningPostPending(db::Dataset& Q, const QString& what, bool withInsert = true) {
     return planui::PostPending(Q, QStringLiteral("TFrOZLOndersteuning"), what, withInsert);
 }
 
@@ -77,7 +77,7 @@ TFrOZLOndersteuning::TFrOZLOndersteuning(QWidget* parent) : QWidget(parent) {
     QClient = query("QClient", nullptr);
     QHD = query("QHD", "hoofddoelen");
     QDoel = query("QDoel", "doel");
-    QDoel->SetMasterSource(QHD, kIdent, QStringLiteral("HD_Id"));
+    QDoel->SetMasterSource(QHD, kFrOzlOndersteuningIdent, QStringLiteral("HD_Id"));
     QEval = query("QEval", "eval");
     QAfs = query("QAfs", "afspraken");
     QWork = query("QWork", nullptr);
@@ -364,9 +364,9 @@ bool TFrOZLOndersteuning::OpenDB() {
     if (!FData) return false;
     try {
         if (QDoel->Active()) QDoel->Close();
-        const db::Params cp{{kClient, ClientId}, {kProduct, Product}};
+        const db::Params cp{{kFrOzlOndersteuningClient, ClientId}, {kFrOzlOndersteuningProduct, Product}};
         FData->SetSQL(*QClient, QStringLiteral("select Ident, k_Datum from clienten where Ident=:Client"),
-                      {{kClient, ClientId}});
+                      {{kFrOzlOndersteuningClient, ClientId}});
         planui::OpenPlanHeader(*QPP, QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product"),
                                cp, ClientId, Product);
         FData->SetSQL(*QHD,
@@ -376,8 +376,8 @@ bool TFrOZLOndersteuning::OpenDB() {
                       cp);
         if (QHD->Active() && !QHD->IsEmpty())
             FData->SetSQL(*QDoel, DoelSql(),
-                          {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product},
-                           {QStringLiteral("HD_Id"), QHD->FieldByName(kIdent).AsInteger()}});
+                          {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kFrOzlOndersteuningClient, ClientId}, {kFrOzlOndersteuningProduct, Product},
+                           {QStringLiteral("HD_Id"), QHD->FieldByName(kFrOzlOndersteuningIdent).AsInteger()}});
         planui::OpenEval(*QEval, ClientId, Product);
         FData->SetSQL(*QAfs,
                       QStringLiteral("select a.*, left(a.Item, 300) as Afspraak from afspraken a where a.Client_Id=:Client "
@@ -386,7 +386,7 @@ bool TFrOZLOndersteuning::OpenDB() {
         if (QAfs->Active() && !QAfs->IsEmpty()) QAfs->Edit();
         return QPP->Active() && !QPP->IsEmpty();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("OpenDB"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("OpenDB"), FrOzlOndersteuningWhat(e));
         return false;
     }
 }
@@ -406,7 +406,7 @@ void TFrOZLOndersteuning::GetFields() {
         planui::ShowDiagnoseDates(Diag_, *QPP);
         ShowAfspraak();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("GetFields"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("GetFields"), FrOzlOndersteuningWhat(e));
     }
 }
 
@@ -426,7 +426,7 @@ void TFrOZLOndersteuning::Start(int Id) {
         pcOnderst->SetCurrentPage(TabDatum);
         static_cast<QTabWidget*>(pcHulp)->setCurrentIndex(0);
         static_cast<QTabWidget*>(pcDiagnose)->setCurrentIndex(0);
-        const int plan = QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(kIdent).AsInteger() : 0;
+        const int plan = QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(kFrOzlOndersteuningIdent).AsInteger() : 0;
         if (!FOnderstBehoefte) FOnderstBehoefte = new TFOnderstBehoefte;
         if (Product != 1) {
             FOnderstBehoefte->SetOBPP(1, plan, OZL1Tree1);
@@ -440,7 +440,7 @@ void TFrOZLOndersteuning::Start(int Id) {
         Pages->ResetPanels();
         pcOnderst->show();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Start"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("Start"), FrOzlOndersteuningWhat(e));
     }
     Starting = false;
 }
@@ -470,14 +470,14 @@ bool TFrOZLOndersteuning::Save() {
             QPP->FieldByName(QStringLiteral("Datum")).SetValue(EPlanDatum->date());
             planui::StoreAnswers(Hulp_, Diag_, *QPP);
             QPP->FieldByName(QStringLiteral("Med")).SetValue(Index(rgMed) == 0 ? 1 : 0);
-            ok = PostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
+            ok = FrOzlOndersteuningPostPending(*QPP, QStringLiteral("persoonlijkplan")) && ok;
         }
         if (pcOnderst->CurrentPage() == TabLeefgebieden) ok = SaveCards() && ok;
-        ok = PostPending(*QDoel, QStringLiteral("doel"), false) && ok;
-        ok = PostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
-        ok = PostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
+        ok = FrOzlOndersteuningPostPending(*QDoel, QStringLiteral("doel"), false) && ok;
+        ok = FrOzlOndersteuningPostPending(*QHD, QStringLiteral("hoofddoelen")) && ok;
+        ok = FrOzlOndersteuningPostPending(*QAfs, QStringLiteral("afspraken"), false) && ok;
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Save"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("Save"), FrOzlOndersteuningWhat(e));
         ok = false;
     }
     return ok;
@@ -489,13 +489,13 @@ void TFrOZLOndersteuning::CloseAll() {
     try {
         if (QDoel->Active() && !QDoel->IsEmpty()) QDoel->Close();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Stop; close QDoel"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("Stop; close QDoel"), FrOzlOndersteuningWhat(e));
     }
     QDoel->Close();
     try {
         if (QHD->Active() && !QHD->IsEmpty()) QHD->Close();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Stop; close QHD"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("Stop; close QHD"), FrOzlOndersteuningWhat(e));
     }
     QHD->Close();
 }
@@ -507,7 +507,7 @@ bool TFrOZLOndersteuning::Stop() {
     bool saved = Save();
     if (!onCards && !Cards().isEmpty()) saved = SaveCards() && saved;
     if (!saved) {
-        if (FMess) FMess->Message(kNotSaved, 1);
+        if (FMess) FMess->Message(kFrOzlOndersteuningNotSaved, 1);
         Starting = false;
         return false;
     }
@@ -515,7 +515,7 @@ bool TFrOZLOndersteuning::Stop() {
     try {
         CloseAll();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Stop"), What(e));
+        FrOzlOndersteuningLog(QStringLiteral("Stop"), FrOzlOndersteuningWhat(e));
         return false;
     }
     Starting = false;
@@ -533,16 +533,16 @@ void TFrOZLOndersteuning::FillLeefgebieden() {
                           QStringLiteral(" from doel dl cross join (select cast(:Today as date) as LastEvalDate) t "
                                          "where dl.Client_Id=:Client and dl.Product=:Product) x "
                                          "where StatusStr <> 'Vervallen' group by HD_Id"),
-                      {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kClient, ClientId}, {kProduct, Product}}))
+                      {{QStringLiteral("Today"), TFPlanRecords::Today()}, {kFrOzlOndersteuningClient, ClientId}, {kFrOzlOndersteuningProduct, Product}}))
         for (QWork->First(); !QWork->Eof(); QWork->Next())
             counts.insert(QWork->Fields(0).AsInteger(), QWork->Fields(1).AsInteger());
     QWork->Close();
     const bool first = lbLeefgebied->count() == 0;
-    const int keep = QHD->IsEmpty() ? 0 : QHD->FieldByName(kIdent).AsInteger();
+    const int keep = QHD->IsEmpty() ? 0 : QHD->FieldByName(kFrOzlOndersteuningIdent).AsInteger();
     const bool wasStarting = Starting;
     Starting = true;
     for (QHD->First(); !QHD->Eof(); QHD->Next()) {
-        const QString text = QStringLiteral("[ %1 ] - ").arg(counts.value(QHD->FieldByName(kIdent).AsInteger())) +
+        const QString text = QStringLiteral("[ %1 ] - ").arg(counts.value(QHD->FieldByName(kFrOzlOndersteuningIdent).AsInteger())) +
                              QHD->FieldByName(QStringLiteral("Naam")).AsString();
         const int lg = QHD->FieldByName(QStringLiteral("lgIdent")).AsInteger();
         if (first) {
@@ -552,7 +552,7 @@ void TFrOZLOndersteuning::FillLeefgebieden() {
             lbLeefgebied->item(row)->setText(text);
         }
     }
-    if (keep) QHD->Locate(kIdent, keep);
+    if (keep) QHD->Locate(kFrOzlOndersteuningIdent, keep);
     if (lbLeefgebied->currentRow() < 0 && lbLeefgebied->count() > 0) lbLeefgebied->setCurrentRow(0);
     Starting = wasStarting;
     ShowLeefgebied();
@@ -576,11 +576,11 @@ void TFrOZLOndersteuning::ShowLeefgebied() {
 }
 
 int TFrOZLOndersteuning::CurrentDoel() const {
-    return QDoel->Active() && !QDoel->IsEmpty() ? QDoel->FieldByName(kIdent).AsInteger() : 0;
+    return QDoel->Active() && !QDoel->IsEmpty() ? QDoel->FieldByName(kFrOzlOndersteuningIdent).AsInteger() : 0;
 }
 
 void TFrOZLOndersteuning::LocateDoel(int Id) {
-    if (Id && QDoel->Active()) QDoel->Locate(kIdent, Id);
+    if (Id && QDoel->Active()) QDoel->Locate(kFrOzlOndersteuningIdent, Id);
 }
 
 QList<TFrDoelEvalCard*> TFrOZLOndersteuning::Cards() const {
@@ -602,7 +602,7 @@ void TFrOZLOndersteuning::RebuildCards() {
                 c->setObjectName(QStringLiteral("PEditCard%1").arg(n));
                 return c;
             }));
-            card->FillCard(QDoel->FieldByName(kIdent).AsInteger(),
+            card->FillCard(QDoel->FieldByName(kFrOzlOndersteuningIdent).AsInteger(),
                            QStringLiteral("Evaluatie doel: ") + QDoel->FieldByName(QStringLiteral("Doel")).AsString());
             ++n;
         }
@@ -629,9 +629,9 @@ void TFrOZLOndersteuning::RefreshDoelen() {
 void TFrOZLOndersteuning::DoelToevoegen() {
     if (!QHD->Active() || QHD->IsEmpty()) return;
     SaveCards();
-    PostPending(*QHD, QStringLiteral("hoofddoelen"));
+    FrOzlOndersteuningPostPending(*QHD, QStringLiteral("hoofddoelen"));
     if (!FEditDoel) FEditDoel = new TFEditDoel;
-    const int hd = QHD->FieldByName(kIdent).AsInteger();
+    const int hd = QHD->FieldByName(kFrOzlOndersteuningIdent).AsInteger();
     if (FEditDoel->Insert(*QDoel, QHD->FieldByName(QStringLiteral("Client_Id")).AsInteger(), hd, Product)) RefreshDoelen();
     if (QHD->Active() && !QHD->IsEmpty() && !QHD->InEditMode()) QHD->Edit();
 }
@@ -680,12 +680,12 @@ void TFrOZLOndersteuning::AfspraakVerwijderen() {
 void TFrOZLOndersteuning::SelectOZL(int Num) {
     if (!QPP->Active() || QPP->IsEmpty()) return;
     if (!FOnderstBehoefte) FOnderstBehoefte = new TFOnderstBehoefte;
-    FOnderstBehoefte->SelectOBPP(Num, ClientId, QPP->FieldByName(kIdent).AsInteger(), Num == 1 ? OZL1Tree1 : OZL2Tree1);
+    FOnderstBehoefte->SelectOBPP(Num, ClientId, QPP->FieldByName(kFrOzlOndersteuningIdent).AsInteger(), Num == 1 ? OZL1Tree1 : OZL2Tree1);
 }
 
 void TFrOZLOndersteuning::ShowOZL(int Num) {
     if (!QPP->Active() || QPP->IsEmpty()) return;
     if (!FOnderstBehoefte) FOnderstBehoefte = new TFOnderstBehoefte;
-    FOnderstBehoefte->ShowOBPP(Num, QPP->FieldByName(kIdent).AsInteger(),
+    FOnderstBehoefte->ShowOBPP(Num, QPP->FieldByName(kFrOzlOndersteuningIdent).AsInteger(),
                                QStringLiteral("Geselecteerde Ondersteuning zelfstandigleven %1").arg(Num));
 }

@@ -48,13 +48,13 @@ using namespace planui;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kClient = QStringLiteral("Client");
-const QString kProduct = QStringLiteral("Product");
+const QString kFrPlanPagesIdent = QStringLiteral("Ident");
+const QString kFrPlanPagesClient = QStringLiteral("Client");
+const QString kFrPlanPagesProduct = QStringLiteral("Product");
 const QString kNotSaved = QStringLiteral("Het ondersteuningsplan kon niet worden opgeslagen; de wijzigingen staan nog op het "
                                          "scherm. Probeer het opnieuw.");
 
-QAction* Item(QMenu* menu, const QString& text, const QString& name) {
+QAction* FrPlanPagesItem(QMenu* menu, const QString& text, const QString& name) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
@@ -165,9 +165,9 @@ void TFrPlanPages::BuildResultaten(QWidget* Page, const std::vector<std::pair<QS
     LVoortgang = Progress_.LVoortgang;
     LVoortgangTitel = Progress_.LVoortgangTitel;
     PopupAfs = new QMenu(this);
-    AfsToevoegen1 = Item(PopupAfs, QStringLiteral("Resultaat afspraak toevoegen"), QStringLiteral("AfsToevoegen1"));
-    AfsWijzigen1 = Item(PopupAfs, QStringLiteral("Resultaat afspraak wijzigen"), QStringLiteral("AfsWijzigen1"));
-    AfsVerwijderen1 = Item(PopupAfs, QStringLiteral("Resultaat afspraak verwijderen"), QStringLiteral("AfsVerwijderen1"));
+    AfsToevoegen1 = FrPlanPagesItem(PopupAfs, QStringLiteral("Resultaat afspraak toevoegen"), QStringLiteral("AfsToevoegen1"));
+    AfsWijzigen1 = FrPlanPagesItem(PopupAfs, QStringLiteral("Resultaat afspraak wijzigen"), QStringLiteral("AfsWijzigen1"));
+    AfsVerwijderen1 = FrPlanPagesItem(PopupAfs, QStringLiteral("Resultaat afspraak verwijderen"), QStringLiteral("AfsVerwijderen1"));
     connect(AfsToevoegen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsToevoegen"), [this] { AfspraakToevoegen(); }); });
     connect(AfsWijzigen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("AfsWijzigen"), [this] { AfspraakWijzigen(); }); });
     connect(AfsVerwijderen1, &QAction::triggered, this,
@@ -203,8 +203,8 @@ void TFrPlanPages::BuildSupportEval(QWidget* eval) {
 }
 
 bool TFrPlanPages::OpenPlan() {
-    const db::Params cp{{kClient, ClientId}, {kProduct, Product}};
-    FData->SetSQL(*QClient, QStringLiteral("select * from clienten where Ident=:Client"), {{kClient, ClientId}});
+    const db::Params cp{{kFrPlanPagesClient, ClientId}, {kFrPlanPagesProduct, Product}};
+    FData->SetSQL(*QClient, QStringLiteral("select * from clienten where Ident=:Client"), {{kFrPlanPagesClient, ClientId}});
     const QString ppSql = QStringLiteral("select * from persoonlijkplan where Client_Id=:Client and Product=:Product");
     const int fails = FData->FailCount();
     if (!FData->SetSQL(*QPP, ppSql, cp) && FData->FailCount() == fails) {
@@ -290,7 +290,7 @@ void TFrPlanPages::ShowIndicatie() {
                       QStringLiteral("select ProdCode, Ondersteuning, BudgetUren from indhistory where Client_Id=:Client "
                                      "and Deleted=0 and ZinPGB=:Product and Budget=0 and twStatus<>8 "
                                      "order by EndDate desc, Ident desc limit 1"),
-                      {{kClient, ClientId}, {kProduct, Product}}))
+                      {{kFrPlanPagesClient, ClientId}, {kFrPlanPagesProduct, Product}}))
         LIndicatie->setText(QStringLiteral("Indicatie gegevens,   Productcode: ") +
                             QWork->FieldByName(QStringLiteral("ProdCode")).AsString() +
                             QStringLiteral(",   Ondersteuning: ") +
@@ -311,7 +311,7 @@ void TFrPlanPages::AfspraakToevoegen() {
     if (!PostPending(*QAfs, QStringLiteral("afspraken"), false)) return;
     if (!FEditResAf) FEditResAf = new TFEditResAf;
     FEditResAf->Insert(*QAfs, ClientId, Product);
-    if (QAfs->Active() && !QAfs->IsEmpty()) FData->RefreshLocate(*QAfs, kIdent);
+    if (QAfs->Active() && !QAfs->IsEmpty()) FData->RefreshLocate(*QAfs, kFrPlanPagesIdent);
     RefreshAfs();
 }
 
@@ -320,7 +320,7 @@ void TFrPlanPages::AfspraakWijzigen() {
     PostPending(*QAfs, QStringLiteral("afspraken"), false);
     if (!FEditResAf) FEditResAf = new TFEditResAf;
     FEditResAf->Edit(*QAfs);
-    FData->RefreshLocate(*QAfs, kIdent);
+    FData->RefreshLocate(*QAfs, kFrPlanPagesIdent);
     RefreshAfs();
 }
 
@@ -347,7 +347,7 @@ void TFrPlanPages::BuildPlanning(const QStringList& PlanItems, const QStringList
     s.PlanBinWhenOpen = true;
     s.DocCaptions[0] = DocCaption[0];
     s.DocCaptions[1] = DocCaption[1];
-    s.Show = [this](int List, int Item, bool NoSign) { Print(List, Item, NoSign); };
+    s.Show = [this](int List, int FrPlanPagesItem, bool NoSign) { Print(List, FrPlanPagesItem, NoSign); };
     Pages = new TPlanPages(this, std::move(s));
     TabDocumenten = Pages->TabDocumenten;
 }

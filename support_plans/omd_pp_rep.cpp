@@ -17,7 +17,7 @@ using namespace report;
 
 namespace {
 
-QString TitleOf(TFOMD_PP_Rep::TMode m) {
+QString OmdPpRepTitleOf(TFOMD_PP_Rep::TMode m) {
     using M = TFOMD_PP_Rep::TMode;
     switch (m) {
         case M::PP: return QStringLiteral("Ondersteuningsplan");
@@ -78,7 +78,7 @@ bool TFOMD_PP_Rep::Build(TMode Mode, int C, int P, bool N) {
         default: RepDate = QEval->FieldByName(QStringLiteral("Datum")).AsDate(); break;
     }
     NextEval = NextEvalText();
-    Compose(TitleOf(Mode) + QStringLiteral(": ") + clName, [this] { Layout(); });
+    Compose(OmdPpRepTitleOf(Mode) + QStringLiteral(": ") + clName, [this] { Layout(); });
     return true;
 }
 

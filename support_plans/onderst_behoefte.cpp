@@ -26,7 +26,7 @@ TFEditOB* FEditOB = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kOnderstBehoefteIdent = QStringLiteral("Ident");
 
 // "Niveau A" .. "Niveau C"; empty for level 0 (shown "[-]" in the trees).
 const QString kGroepAbc = QStringLiteral(
@@ -55,7 +55,7 @@ TFOnderstBehoefte::TFOnderstBehoefte(QWidget* parent) : ui::Form(parent) {
     QOB = new db::Query(this);
     QOB->setObjectName(QStringLiteral("QOB"));
     QOB->SetUpdateTable(QStringLiteral("enum_ob"));
-    QOB->SetKeyFields(kIdent);
+    QOB->SetKeyFields(kOnderstBehoefteIdent);
     QPP = new db::Query(this);
     QPP->setObjectName(QStringLiteral("QPP"));
     DSOB.SetDataSet(QOB);
@@ -312,7 +312,7 @@ bool TFEditOB::Edit(db::Query& Q) {
         [&] {
             Q.FieldByName(QStringLiteral("Niveau")).SetValue(cbNiveau->currentIndex());
             if (!editdlg::Save(Q)) return false;
-            if (FData) FData->RefreshLocate(Q, kIdent);
+            if (FData) FData->RefreshLocate(Q, kOnderstBehoefteIdent);
             return true;
         });
 }

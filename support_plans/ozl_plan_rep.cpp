@@ -25,13 +25,13 @@ using namespace report;
 
 namespace {
 
-const Font kPlain{QStringLiteral("Calibri"), 11};
-const Font kBold{QStringLiteral("Calibri"), 11, true};
+const Font kOzlPlanRepPlain{QStringLiteral("Calibri"), 11};
+const Font kOzlPlanRepBold{QStringLiteral("Calibri"), 11, true};
 const QColor kHeadingBar(0xE4, 0xF1, 0xFC);
 const QColor kHeaderBar(0xE9, 0xF7, 0xF4);
 constexpr double kWidth = 190;  // A4 less two margins of 10 mm
 
-QImage LabelImage(QLabel* label) {
+QImage OzlPlanRepLabelImage(QLabel* label) {
     if (!label) return {};
     const QPixmap pix = label->pixmap();
     return pix.isNull() ? QImage() : pix.toImage();
@@ -205,7 +205,7 @@ void TFOZLPlanRep::NewPlan(const QString& Title) {
     Report& r = *plan_;
     r.SetOrientation(QPageLayout::Portrait);
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kOzlPlanRepPlain);
     r.SetTitle(Title);
     document_->SetTitle(Title);
 
@@ -279,24 +279,24 @@ void TFOZLPlanRep::ProgressBar(int perc) {
 void TFOZLPlanRep::Heading(const QString& Text) {
     Band& b = Next(7);
     b.AddBox({0, 0.5, kWidth, 6}, kHeadingBar);
-    b.AddLabel({1, 1, kWidth - 2, 5}, Text).SetFont(kBold);
+    b.AddLabel({1, 1, kWidth - 2, 5}, Text).SetFont(kOzlPlanRepBold);
 }
 
 void TFOZLPlanRep::TextSection(const QString& HeadingText, const QString& Text, bool WithBlank) {
     Band& b = Next(13);
     b.SetAllowSplit(true);
     b.AddBox({0, 0.5, kWidth, 6}, kHeadingBar);
-    b.AddLabel({1, 1, kWidth - 2, 5}, HeadingText).SetFont(kBold);
+    b.AddLabel({1, 1, kWidth - 2, 5}, HeadingText).SetFont(kOzlPlanRepBold);
     Memo& m = b.AddMemo({0, 7.5, kWidth, 5}, QString(Text).replace(QLatin1Char('\r'), QString()));
-    m.SetFont(kPlain);
+    m.SetFont(kOzlPlanRepPlain);
     if (WithBlank) Blank();
 }
 
 void TFOZLPlanRep::Line(const QString& Label, const QString& Value) {
     Band& b = Next(6);
     b.SetAllowSplit(true);
-    b.AddLabel({0, 0.5, 62, 5}, Label).SetFont(kBold);
-    b.AddMemo({64, 0.5, kWidth - 64, 5}, Value).SetFont(kPlain);
+    b.AddLabel({0, 0.5, 62, 5}, Label).SetFont(kOzlPlanRepBold);
+    b.AddMemo({64, 0.5, kWidth - 64, 5}, Value).SetFont(kOzlPlanRepPlain);
 }
 
 void TFOZLPlanRep::Blank() { Next(4); }
@@ -334,7 +334,7 @@ void TFOZLPlanRep::DiagnoseSections(const QString& NoDiagnoseHeading, const QStr
             Heading(NumberedHeading.arg(i));
         } else {
             if (i == 1) Heading(MainHeading);
-            Next(6).AddLabel({0, 0.5, kWidth, 5}, NumberedHeading.arg(i)).SetFont(kBold);
+            Next(6).AddLabel({0, 0.5, kWidth, 5}, NumberedHeading.arg(i)).SetFont(kOzlPlanRepBold);
         }
         if (Filled(onderzoeker)) {
             const QDate d = QPP->FieldByName(QStringLiteral("OnderzoekDate") + n).AsDate();
@@ -352,7 +352,7 @@ void TFOZLPlanRep::SignatureSections() {
     sign.SetAllowSplit(false);
     sign.BeforePrint = [this](Band&, bool& print) { print = !NoSign; };
     sign.AddBox({0, 0.5, kWidth, 6}, kHeadingBar);
-    sign.AddLabel({1, 1, kWidth - 2, 5}, QStringLiteral("Tekenen voor gezien en akkoord")).SetFont(kBold);
+    sign.AddLabel({1, 1, kWidth - 2, 5}, QStringLiteral("Tekenen voor gezien en akkoord")).SetFont(kOzlPlanRepBold);
     sign.AddPicture({0, 9, 60, 22}, {}, QStringLiteral("QRMwSign")).SetStretch(true);
     sign.AddLabel({0, 32, 90, 5}, QString(), QStringLiteral("QRMwNaam"));
     sign.AddMemo({0, 38, 90, 5}, QString(), QStringLiteral("QRMwFunctie"));
@@ -397,7 +397,7 @@ TFOZLPlanRep::Employee TFOZLPlanRep::ReadEmployee(int MedwId, const QString& Suf
     if (FData->SetSQL(qs, QStringLiteral("select HandTekening from medewerkersign where Medw_Id = :M"),
                       {{QStringLiteral("M"), MedwId}})) {
         e.HasRow = true;
-        if (TFCvsComProc::SetQToImage(qs, QStringLiteral("HandTekening"), &image)) e.Sign = LabelImage(&image);
+        if (TFCvsComProc::SetQToImage(qs, QStringLiteral("HandTekening"), &image)) e.Sign = OzlPlanRepLabelImage(&image);
     }
     return e;
 }
@@ -449,7 +449,7 @@ void TFOZLPlanRep::AskSignatures() {
         bool empty = true;
         const bool accepted = FEditSign->GetSign(&image, empty, SignedBy, false);
         Signed = accepted && !empty;
-        if (Signed) ClientSign = LabelImage(&image);
+        if (Signed) ClientSign = OzlPlanRepLabelImage(&image);
     }
 }
 

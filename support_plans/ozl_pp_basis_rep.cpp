@@ -18,7 +18,7 @@ using namespace report;
 
 namespace {
 
-QString TitleOf(TFOZL_PP_Basis_Rep::TMode m) {
+QString OzlPpBasisRepTitleOf(TFOZL_PP_Basis_Rep::TMode m) {
     using M = TFOZL_PP_Basis_Rep::TMode;
     switch (m) {
         case M::PPKort: return QStringLiteral("Ondersteuningsplan (basis) ");
@@ -68,7 +68,7 @@ bool TFOZL_PP_Basis_Rep::Build(TMode Mode, int C, int P, bool N) {
     }
     NextEval = NextEvalText();
     Maatsch = true;
-    Compose(TitleOf(Mode) + clName, [this] { Layout(); });
+    Compose(OzlPpBasisRepTitleOf(Mode) + clName, [this] { Layout(); });
     return true;
 }
 

@@ -20,9 +20,9 @@ using namespace report;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Ondersteuningsplan (uitgebreid)");
+const QString kOzlPpExtRepTitle = QStringLiteral("Ondersteuningsplan (uitgebreid)");
 
-QString JaNee(int flag) { return flag != 0 ? QStringLiteral("Ja") : QStringLiteral("Nee"); }
+QString OzlPpExtRepJaNee(int flag) { return flag != 0 ? QStringLiteral("Ja") : QStringLiteral("Nee"); }
 
 QString Join(const QStringList& parts) {
     QStringList kept;
@@ -71,8 +71,8 @@ bool TFOZL_PP_Ext_Rep::Build(int C, int P, bool N) {
     RepDate = QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(QStringLiteral("Datum")).AsDate() : QDate();
 
     // The cover: no page header or footer.
-    NewCover(kTitle);
-    NewPlan(kTitle + QStringLiteral(" ") + clName);
+    NewCover(kOzlPpExtRepTitle);
+    NewPlan(kOzlPpExtRepTitle + QStringLiteral(" ") + clName);
     // The plan starts on a page of its own after the cover.
     last_->SetForceNewPage(true);
     document_->Clear();
@@ -115,8 +115,8 @@ void TFOZL_PP_Ext_Rep::Layout() {
     Line(QStringLiteral("Huisarts:"), C("HuisArts"));
     Line(QStringLiteral("Zorgverzekeraar:"), C("ZorgVerz"));
     Line(QStringLiteral("Premie achterstand:"), C("PremieAchterstand"));
-    Line(QStringLiteral("Rijbewijs:"), JaNee(CI("Rijbewijs")));
-    Line(QStringLiteral("Auto:"), JaNee(CI("Auto")));
+    Line(QStringLiteral("Rijbewijs:"), OzlPpExtRepJaNee(CI("Rijbewijs")));
+    Line(QStringLiteral("Auto:"), OzlPpExtRepJaNee(CI("Auto")));
     Line(QStringLiteral("Vervoersmogelijkheden:"), C("AnderVervoer"));
     Blank();
     if (C("SoortInkomen") != QStringLiteral("---")) Line(QStringLiteral("Soort inkomen 1:"), C("SoortInkomen"));

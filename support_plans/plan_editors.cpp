@@ -23,7 +23,7 @@ TFEditResAf* FEditResAf = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kPlanEditorsIdent = QStringLiteral("Ident");
 
 // Puts the row back as it is stored and says why.
 bool Posted(db::Query& Q) { return !Q.InEditMode() || editdlg::Save(Q); }
@@ -98,7 +98,7 @@ bool TFEditDoel::Edit(db::Query& Q) {
         [&] {
             Q.FieldByName(QStringLiteral("DoelStatus")).SetValue(cbStatus->currentIndex());
             if (!Posted(Q)) return false;
-            if (FData) FData->RefreshLocate(Q, kIdent);
+            if (FData) FData->RefreshLocate(Q, kPlanEditorsIdent);
             return true;
         });
 }
@@ -147,7 +147,7 @@ bool TFEditResAf::Delete(db::Query& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(QStringLiteral("Resultaat afspraak verwijderen ?"))) return false;
     if (Q.InEditMode()) Q.Cancel();
-    if (!TFPlanRecords::DeleteAfspraak(Q.FieldByName(kIdent).AsInteger())) {
+    if (!TFPlanRecords::DeleteAfspraak(Q.FieldByName(kPlanEditorsIdent).AsInteger())) {
         FMess->Message(editdlg::kNotDeleted, 1);
         return false;
     }
@@ -162,7 +162,7 @@ TFrDoelEvalCard::TFrDoelEvalCard(QWidget* parent) : QFrame(parent) {
     QDoel = new db::Query(this);
     QDoel->setObjectName(QStringLiteral("QDoel"));
     QDoel->SetUpdateTable(QStringLiteral("doel"));
-    QDoel->SetKeyFields(kIdent);
+    QDoel->SetKeyFields(kPlanEditorsIdent);
     DS.SetDataSet(QDoel);
     PTitel = new QWidget(this);
     PTitel->setObjectName(QStringLiteral("PTitel"));
@@ -183,7 +183,7 @@ TFrDoelEvalCard::TFrDoelEvalCard(QWidget* parent) : QFrame(parent) {
 void TFrDoelEvalCard::FillCard(int Id, const QString& Title) {
     if (!FData) return;
     if (QDoel->Connection() != &FData->DBConnection) QDoel->SetConnection(&FData->DBConnection);
-    FData->SetSQL(*QDoel, QStringLiteral("select Ident, Evaluatie from doel where Ident=:Ident"), {{kIdent, Id}});
+    FData->SetSQL(*QDoel, QStringLiteral("select Ident, Evaluatie from doel where Ident=:Ident"), {{kPlanEditorsIdent, Id}});
     Ident = Id;
     LTitel->setText(Title);
     PTitel->setFixedHeight(LTitel->sizeHint().height() + 5);

@@ -40,11 +40,11 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kPlanPagesIdent = QStringLiteral("Ident");
 constexpr int kDocCat[2] = {4, 13};
 
 template <class T>
-T& Obj(T*& global) {
+T& PlanPagesObj(T*& global) {
     if (!global) global = new T;
     return *global;
 }
@@ -54,7 +54,7 @@ using planui::Box;
 // Before the stretch that closes the panel.
 void Insert(QWidget* panel, QWidget* w, int stretch = 0) { Box(panel)->insertWidget(Box(panel)->count() - 1, w, stretch); }
 
-ui::DBGrid* Grid(QWidget* parent, const char* name, db::DataSource* ds) {
+ui::DBGrid* PlanPagesGrid(QWidget* parent, const char* name, db::DataSource* ds) {
     auto* g = new ui::DBGrid(parent);
     g->setObjectName(QLatin1String(name));
     g->SetDataSource(ds);
@@ -63,13 +63,13 @@ ui::DBGrid* Grid(QWidget* parent, const char* name, db::DataSource* ds) {
     return g;
 }
 
-QAction* Item(QMenu* menu, const QString& text, const QString& name) {
+QAction* PlanPagesItem(QMenu* menu, const QString& text, const QString& name) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
 }
 
-bool HasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
+bool PlanPagesHasRow(db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 // Below the smallest height of the upper panel the lower panel keeps its caption and button.
 constexpr int kLowerCaption = 35;
@@ -184,7 +184,7 @@ TPlanPages::TPlanPages(QObject* owner, Setup setup) : QObject(owner), s_(std::mo
         QDocs[i] = new db::Query(this);
         QDocs[i]->setObjectName(QStringLiteral("Q%1Docs").arg(QLatin1String(names[i])));
         QDocs[i]->SetUpdateTable(QStringLiteral("documenten"));
-        QDocs[i]->SetKeyFields(kIdent);
+        QDocs[i]->SetKeyFields(kPlanPagesIdent);
         DSDocs[i].SetDataSet(QDocs[i]);
     }
     BuildPlanning();
@@ -200,7 +200,7 @@ void TPlanPages::BuildPlanning() {
         auto* caption = new QLabel(i == 0 ? QStringLiteral("Ondersteuningsplan planning:") : QStringLiteral("Evaluatie planning:"),
                                    panel);
         Insert(panel, caption);
-        GridTaken[i] = Grid(panel, i == 0 ? "GridPlanTaken" : "GridEvalTaken", &DSTaken[i]);
+        GridTaken[i] = PlanPagesGrid(panel, i == 0 ? "GridPlanTaken" : "GridEvalTaken", &DSTaken[i]);
         GridTaken[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 100, {}, QStringLiteral("dd-mm-yyyy"));
         GridTaken[i]->AddColumn(QStringLiteral("GereedStr"), QStringLiteral("Gereed"), 60);
         // A few rows high, beside its report chooser.
@@ -213,14 +213,14 @@ void TPlanPages::BuildPlanning() {
         lineLayout->addWidget(GridTaken[i], 1);
         Insert(panel, line);
         PopupTaken[i] = new QMenu(GridTaken[i]);
-        QAction* afh = Item(PopupTaken[i], QStringLiteral("Dossiertaak afhandelen"), QStringLiteral("TaakAfhandelen%1").arg(i));
-        QAction* beheer = Item(PopupTaken[i], i == 0 ? s_.PlanTasksItem : QStringLiteral("Dossiertaken beheren"),
+        QAction* afh = PlanPagesItem(PopupTaken[i], QStringLiteral("Dossiertaak afhandelen"), QStringLiteral("TaakAfhandelen%1").arg(i));
+        QAction* beheer = PlanPagesItem(PopupTaken[i], i == 0 ? s_.PlanTasksItem : QStringLiteral("Dossiertaken beheren"),
                                QStringLiteral("TakenBeheren%1").arg(i));
         connect(afh, &QAction::triggered, this, [this, i] { Guard(QStringLiteral("TaakAfhandelen"), [this, i] { TaakAfhandelen(i); }); });
         connect(beheer, &QAction::triggered, this, [this] { Guard(QStringLiteral("TakenBeheren"), [this] { TakenBeheren(); }); });
         connect(PopupTaken[i], &QMenu::aboutToShow, this, [this, i, afh] {
             Guard(QStringLiteral("PopupTaken"), [this] { RefreshPlanning(); });
-            afh->setEnabled(HasRow(QTaken[i]));
+            afh->setEnabled(PlanPagesHasRow(QTaken[i]));
         });
         ui::DBGrid* g = GridTaken[i];
         QMenu* m = PopupTaken[i];
@@ -269,7 +269,7 @@ void TPlanPages::BuildDocuments() {
     for (int i = 0; i < 2; ++i) {
         auto* box = boxes[i] = new QGroupBox(s_.DocCaptions[i], TabDocumenten);
         auto* v = new QVBoxLayout(box);
-        GridDocs[i] = Grid(box, i == 0 ? "GridPlanDocs" : "GridEvalDocs", &DSDocs[i]);
+        GridDocs[i] = PlanPagesGrid(box, i == 0 ? "GridPlanDocs" : "GridEvalDocs", &DSDocs[i]);
         GridDocs[i]->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
         GridDocs[i]->AddColumn(QStringLiteral("LongName"), QStringLiteral("Toegevoegd door"), 160);
         GridDocs[i]->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 140);
@@ -288,29 +288,29 @@ void TPlanPages::BuildDocuments() {
         auto on = [this](QAction* a, const QString& where, std::function<void()> run) {
             connect(a, &QAction::triggered, this, [this, where, run] { Guard(where, run); });
         };
-        for (const Generate& g : s_.Generates[i]) on(Item(m, g.Text, g.Name), g.Where, g.Run);
+        for (const Generate& g : s_.Generates[i]) on(PlanPagesItem(m, g.Text, g.Name), g.Where, g.Run);
         const QString what = i == 0 ? QStringLiteral("Ondersteuningsplan") : QStringLiteral("Evaluatie");
-        QAction* open = Item(m, what + QStringLiteral(" openen / wijzigen"), QStringLiteral("DocOpenen") + n);
+        QAction* open = PlanPagesItem(m, what + QStringLiteral(" openen / wijzigen"), QStringLiteral("DocOpenen") + n);
         on(open, QStringLiteral("DocOpenen"), [this, i] { DocOpenen(i); });
-        QAction* del = Item(m, what + QStringLiteral(" verwijderen"), QStringLiteral("DocVerwijderen") + n);
+        QAction* del = PlanPagesItem(m, what + QStringLiteral(" verwijderen"), QStringLiteral("DocVerwijderen") + n);
         on(del, QStringLiteral("DocVerwijderen"), [this, i] { DocVerwijderen(i); });
         m->addSeparator();
-        on(Item(m, QStringLiteral("Formulier invullen en opslaan"), QStringLiteral("Formulier") + n),
+        on(PlanPagesItem(m, QStringLiteral("Formulier invullen en opslaan"), QStringLiteral("Formulier") + n),
            QStringLiteral("Formulier"), [this, i] { FormulierInvullen(i); });
         m->addSeparator();
-        QAction* data = Item(m, i == 0 ? s_.PlanDataItem : QStringLiteral("Document gegevens wijzigen"), QStringLiteral("DocGegevens") + n);
+        QAction* data = PlanPagesItem(m, i == 0 ? s_.PlanDataItem : QStringLiteral("Document gegevens wijzigen"), QStringLiteral("DocGegevens") + n);
         on(data, QStringLiteral("DocGegevens"), [this, i] { DocGegevens(i); });
-        QAction* mail = Item(m, QStringLiteral("Document verzenden per eMail"), QStringLiteral("DocMailen") + n);
+        QAction* mail = PlanPagesItem(m, QStringLiteral("Document verzenden per eMail"), QStringLiteral("DocMailen") + n);
         on(mail, QStringLiteral("DocMailen"), [this, i] { DocMailen(i); });
-        QAction* sign = Item(m, QStringLiteral("Handtekening (digitale bijlage)"), QStringLiteral("DocOndertekenen") + n);
+        QAction* sign = PlanPagesItem(m, QStringLiteral("Handtekening (digitale bijlage)"), QStringLiteral("DocOndertekenen") + n);
         on(sign, QStringLiteral("DocOndertekenen"), [this, i] { DocOndertekenen(i); });
-        QAction* print = Item(m, QStringLiteral("Handtekening als bijlage printen"), QStringLiteral("HandtekeningPrinten") + n);
+        QAction* print = PlanPagesItem(m, QStringLiteral("Handtekening als bijlage printen"), QStringLiteral("HandtekeningPrinten") + n);
         on(print, QStringLiteral("HandtekeningPrinten"), [this, i] { HandtekeningPrinten(i); });
         m->addSeparator();
-        QAction* bin = Item(m, QStringLiteral("Prullenbak"), QStringLiteral("Prullenbak") + n);
+        QAction* bin = PlanPagesItem(m, QStringLiteral("Prullenbak"), QStringLiteral("Prullenbak") + n);
         on(bin, QStringLiteral("Prullenbak1Click"), [this, i] { Prullenbak(i); });
         connect(m, &QMenu::aboutToShow, this, [this, i, open, del, data, mail, sign, print, bin] {
-            const bool row = HasRow(QDocs[i]);
+            const bool row = PlanPagesHasRow(QDocs[i]);
             for (QAction* a : {open, del, data, mail, sign, print}) a->setEnabled(row);
             // The OZL plan documents' bin opens whenever the list is open, the others with a document.
             bin->setEnabled(i == 0 && s_.PlanBinWhenOpen ? QDocs[i]->Active() : row);
@@ -333,21 +333,21 @@ void TPlanPages::Close() {
 void TPlanPages::RefreshPlanning() {
     if (!FData) return;
     for (int i = 0; i < 2; ++i) {
-        const int keep = HasRow(QTaken[i]) ? QTaken[i]->FieldByName(kIdent).AsInteger() : 0;
+        const int keep = PlanPagesHasRow(QTaken[i]) ? QTaken[i]->FieldByName(kPlanPagesIdent).AsInteger() : 0;
         QTaken[i]->SetConnection(&FData->DBConnection);
         FData->SetSQL(*QTaken[i],
                       QStringLiteral("select dt.*, if(dt.Gereed=0, 'Nee', 'Ja') as GereedStr from dossier_taken dt where "
                                      "dt.Client_Id=:Client and dt.Product=:Product and dt.Active<>0 and dt.Cat=:Cat "
                                      "order by dt.Datum desc, dt.Ident desc"),
                       {{QStringLiteral("Client"), s_.ClientId()}, {QStringLiteral("Product"), s_.Product}, {QStringLiteral("Cat"), i + 1}});
-        if (keep) QTaken[i]->Locate(kIdent, keep);
+        if (keep) QTaken[i]->Locate(kPlanPagesIdent, keep);
     }
 }
 
 void TPlanPages::RefreshDocs(int List, int LocateId) {
     if (!FData) return;
     db::Query& q = *QDocs[List];
-    const int keep = LocateId ? LocateId : (HasRow(&q) ? q.FieldByName(kIdent).AsInteger() : 0);
+    const int keep = LocateId ? LocateId : (PlanPagesHasRow(&q) ? q.FieldByName(kPlanPagesIdent).AsInteger() : 0);
     q.SetConnection(&FData->DBConnection);
     q.SetFilter(QStringLiteral("Deleted=0"));
     q.SetFiltered(true);
@@ -356,11 +356,11 @@ void TPlanPages::RefreshDocs(int List, int LocateId) {
                    {QStringLiteral("Client"), s_.ClientId()},
                    {QStringLiteral("Source"), s_.Source},
                    {QStringLiteral("Detail"), s_.Detail}});
-    if (keep) q.Locate(kIdent, keep);
+    if (keep) q.Locate(kPlanPagesIdent, keep);
 }
 
 void TPlanPages::TaakAfhandelen(int List) {
-    if (!HasRow(QTaken[List])) return;
+    if (!PlanPagesHasRow(QTaken[List])) return;
     EditDossierTaakAfh().AfHandelen(*QTaken[List]);
     RefreshPlanning();
 }
@@ -379,19 +379,19 @@ void TPlanPages::Weergeven(int List) {
 
 void TPlanPages::DocOpenen(int List) {
     db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
+    if (!PlanPagesHasRow(q)) return;
     TFCvsComProc::OpenFtpDocRW(q->FieldByName(QStringLiteral("Bestand")).AsString(),
                                q->FieldByName(QStringLiteral("DocName")).AsString());
 }
 
 void TPlanPages::DocVerwijderen(int List) {
     db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
+    if (!PlanPagesHasRow(q)) return;
     if (FMess->Message(QStringLiteral("Document \"") + q->FieldByName(QStringLiteral("DocName")).AsString() +
                            QStringLiteral("\" verwijderen?"),
                        3, 1) != 6)
         return;
-    Obj(FEditDoc).Del(*q);
+    PlanPagesObj(FEditDoc).Del(*q);
     RefreshDocs(List);
 }
 
@@ -405,7 +405,7 @@ void TPlanPages::FormulierInvullen(int List) {
     info.Product = Product;
     info.SourceId = ClientId;
     db::Query zp(&FData->DBConnection);
-    if (TFCvsComProc::SetClientToProdQ(zp, Product, ClientId)) info.DossierId = zp.FieldByName(kIdent).AsInteger();
+    if (TFCvsComProc::SetClientToProdQ(zp, Product, ClientId)) info.DossierId = zp.FieldByName(kPlanPagesIdent).AsInteger();
     if (List == 1 && s_.EvalFormArea0) FData->SetDocArea(0);
     const int id = FormGen().FillinSaveForm(info, 0, 0, kDocCat[List], 0, 0, TFCvsComProc::ProdToDetailDoc(Product),
                                             QStringLiteral("Cl"), false);
@@ -413,14 +413,14 @@ void TPlanPages::FormulierInvullen(int List) {
 }
 
 void TPlanPages::DocGegevens(int List) {
-    if (!HasRow(QDocs[List])) return;
-    Obj(FEditDoc).Edit(*QDocs[List], 0, false, false);
+    if (!PlanPagesHasRow(QDocs[List])) return;
+    PlanPagesObj(FEditDoc).Edit(*QDocs[List], 0, false, false);
     RefreshDocs(List);
 }
 
 void TPlanPages::DocMailen(int List) {
     db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
+    if (!PlanPagesHasRow(q)) return;
     const QString local = TFCvsComProc::DownloadDocRO(q->FieldByName(QStringLiteral("Bestand")).AsString(),
                                                       q->FieldByName(QStringLiteral("DocName")).AsString());
     if (local.isEmpty()) {
@@ -428,21 +428,21 @@ void TPlanPages::DocMailen(int List) {
         return;
     }
     QString to;
-    if (Obj(FSelectEmailTo).Select(s_.MailProduct, s_.ClientId(), 0, to) && !to.isEmpty())
-        Obj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), {local});
+    if (PlanPagesObj(FSelectEmailTo).Select(s_.MailProduct, s_.ClientId(), 0, to) && !to.isEmpty())
+        PlanPagesObj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), {local});
 }
 
 void TPlanPages::DocOndertekenen(int List) {
-    if (HasRow(QDocs[List])) Obj(FEditDoc).DigitalSign(*QDocs[List]);
+    if (PlanPagesHasRow(QDocs[List])) PlanPagesObj(FEditDoc).DigitalSign(*QDocs[List]);
     RefreshDocs(List);
 }
 
 void TPlanPages::HandtekeningPrinten(int List) {
     db::Query* q = QDocs[List];
-    if (!HasRow(q)) return;
+    if (!PlanPagesHasRow(q)) return;
     QLabel picture;
     TFCvsComProc::SetQToImage(*q, QStringLiteral("Sign"), &picture);
-    Obj(FSignatureRep).Print(q->FieldByName(QStringLiteral("SignedBy")).AsString(),
+    PlanPagesObj(FSignatureRep).Print(q->FieldByName(QStringLiteral("SignedBy")).AsString(),
                              q->FieldByName(QStringLiteral("DocName")).AsString(),
                              q->FieldByName(QStringLiteral("Datum")).AsDate(),
                              q->FieldByName(QStringLiteral("SignDate")).AsDate(), &picture);
@@ -451,6 +451,6 @@ void TPlanPages::HandtekeningPrinten(int List) {
 void TPlanPages::Prullenbak(int List) {
     db::Query* q = QDocs[List];
     if (!q->Active() || (!(List == 0 && s_.PlanBinWhenOpen) && q->IsEmpty())) return;
-    Obj(FPrullenbak).Edit(*q);
+    PlanPagesObj(FPrullenbak).Edit(*q);
     RefreshDocs(List);
 }

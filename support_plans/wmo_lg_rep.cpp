@@ -15,10 +15,10 @@ using namespace report;
 
 namespace {
 
-const Font kPlain{QStringLiteral("Calibri"), 10};
-const Font kBold{QStringLiteral("Calibri"), 10, true};
+const Font kWmoLgRepPlain{QStringLiteral("Calibri"), 10};
+const Font kWmoLgRepBold{QStringLiteral("Calibri"), 10, true};
 
-QString Dmy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
+QString WmoLgRepDmy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 
 }  // namespace
 
@@ -27,13 +27,13 @@ TWMOListRep::TWMOListRep(const QString& Title)
     Report& r = *report_;
     r.SetOrientation(QPageLayout::Portrait);
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kWmoLgRepPlain);
     r.SetDataSet(rows_.get());
     r.SetPrintIfEmpty(true);
     r.SetTitle(Title);
     header_ = &r.AddBand(BandType::PageHeader, 22, QStringLiteral("PageHeaderBand1"));
     header_->AddLabel({0, 0, 120, 8}, Title, QStringLiteral("QRTitle")).SetFont({QStringLiteral("Calibri"), 14, true});
-    header_->AddLabel({0, 9, 20, 5}, QStringLiteral("Cliënt:")).SetFont(kBold);
+    header_->AddLabel({0, 9, 20, 5}, QStringLiteral("Cliënt:")).SetFont(kWmoLgRepBold);
     header_->AddLabel({22, 9, 150, 5}, QString(), QStringLiteral("QRClient"));
     Band& footer = r.AddBand(BandType::PageFooter, 8, QStringLiteral("PageFooterBand1"));
     footer.AddLabel({0, 1, 100, 5}, QString(), QStringLiteral("QRFooter"));
@@ -61,14 +61,14 @@ void TWMOListRep::Show(const QString& Where) {
 // --- situation sketch ---------------------------------------------------------------------------
 
 TFWMOLeefgebiedRep::TFWMOLeefgebiedRep() : TWMOListRep(QStringLiteral("Situatieschets")) {
-    header_->AddLabel({0, 15, 20, 5}, QStringLiteral("Periode:")).SetFont(kBold);
+    header_->AddLabel({0, 15, 20, 5}, QStringLiteral("Periode:")).SetFont(kWmoLgRepBold);
     header_->AddLabel({22, 15, 150, 5}, QString(), QStringLiteral("QRPeriode"));
     Report& r = *report_;
     Band& detail = r.AddBand(BandType::Detail, 0, QStringLiteral("DetailBand1"));
     // "Thema:" before the first report of each theme.
     Band& theme = r.AddChild(detail, 7, QStringLiteral("ChildThema"));
-    theme.AddLabel({0, 1, 20, 5}, QStringLiteral("Thema:")).SetFont(kBold);
-    theme.AddField({22, 1, 160, 5}, QStringLiteral("Oms")).SetFont(kBold);
+    theme.AddLabel({0, 1, 20, 5}, QStringLiteral("Thema:")).SetFont(kWmoLgRepBold);
+    theme.AddField({22, 1, 160, 5}, QStringLiteral("Oms")).SetFont(kWmoLgRepBold);
     theme.BeforePrint = [this](Band&, bool& print) {
         const int lg = report_->CurrentRow().AsInteger(QStringLiteral("Lg_Id"));
         print = first_ || lg != lastLg_;
@@ -103,7 +103,7 @@ bool TFWMOLeefgebiedRep::Build(int LGId, int ClientId, int Product, const QDate&
                   p);
     SetClient(ClientId);
     report_->ItemAs<Label>(QStringLiteral("QRPeriode"))
-        .SetCaption(QStringLiteral("van ") + Dmy(VanDate) + QStringLiteral(" t/m ") + Dmy(TotDate));
+        .SetCaption(QStringLiteral("van ") + WmoLgRepDmy(VanDate) + QStringLiteral(" t/m ") + WmoLgRepDmy(TotDate));
     return rows_->Active();
 }
 
@@ -129,8 +129,8 @@ TFWMOOndersteuningRep::TFWMOOndersteuningRep() : TWMOListRep(QStringLiteral("Ond
     Report& r = *report_;
     Band& detail = r.AddBand(BandType::Detail, 0, QStringLiteral("DetailBand1"));
     Band& item = r.AddChild(detail, 7, QStringLiteral("ChildItem"));
-    item.AddLabel({0, 1, 30, 5}, QStringLiteral("Zorg product: ")).SetFont(kBold);
-    item.AddField({30, 1, 160, 5}, QStringLiteral("Item")).SetFont(kBold);
+    item.AddLabel({0, 1, 30, 5}, QStringLiteral("Zorg product: ")).SetFont(kWmoLgRepBold);
+    item.AddField({30, 1, 160, 5}, QStringLiteral("Item")).SetFont(kWmoLgRepBold);
     item.BeforePrint = [this](Band&, bool& print) {
         const int ob = report_->CurrentRow().AsInteger(QStringLiteral("OB_Id"));
         print = first_ || ob != lastOb_;

@@ -38,11 +38,11 @@ using namespace planui;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kClient = QStringLiteral("Client");
-const QString kProduct = QStringLiteral("Product");
+const QString kWmoOndersteuningIdent = QStringLiteral("Ident");
+const QString kWmoOndersteuningClient = QStringLiteral("Client");
+const QString kWmoOndersteuningProduct = QStringLiteral("Product");
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString WmoOndersteuningWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Runs an action on a double-click of a widget's viewport, also when the widget is read-only.
 class OnDoubleClick : public QObject {
@@ -62,7 +62,7 @@ private:
     std::function<void()> run_;
 };
 
-QAction* Item(QMenu* menu, const QString& text, const char* name) {
+QAction* WmoOndersteuningItem(QMenu* menu, const QString& text, const char* name) {
     QAction* a = menu->addAction(text);
     a->setObjectName(QLatin1String(name));
     return a;
@@ -77,7 +77,7 @@ TFrWMOOndersteuning::TFrWMOOndersteuning(QWidget* parent) : TFrPlanPages(QString
     QItems = new db::Query(this);
     QItems->setObjectName(QStringLiteral("QItems"));
     QItems->SetUpdateTable(QStringLiteral("lg_item"));
-    QItems->SetKeyFields(kIdent);
+    QItems->SetKeyFields(kWmoOndersteuningIdent);
     DSThemas.SetDataSet(QThemas);
     DSItems.SetDataSet(QItems);
     DocCaption[0] = QStringLiteral(" Ondersteuningsplan - Documenten");
@@ -130,12 +130,12 @@ TFrWMOOndersteuning::TFrWMOOndersteuning(QWidget* parent) : TFrPlanPages(QString
         l->addWidget(panel);
 
         PopupLG = new QMenu(this);
-        Toevoegen1 = Item(PopupLG, QStringLiteral("Rapportage-datum toevoegen"), "Toevoegen1");
-        Wijzig1 = Item(PopupLG, QStringLiteral("Rapportage-datum wijzigen"), "Wijzig1");
-        Verwijder1 = Item(PopupLG, QStringLiteral("Rapportage-datum verwijderen"), "Verwijder1");
+        Toevoegen1 = WmoOndersteuningItem(PopupLG, QStringLiteral("Rapportage-datum toevoegen"), "Toevoegen1");
+        Wijzig1 = WmoOndersteuningItem(PopupLG, QStringLiteral("Rapportage-datum wijzigen"), "Wijzig1");
+        Verwijder1 = WmoOndersteuningItem(PopupLG, QStringLiteral("Rapportage-datum verwijderen"), "Verwijder1");
         PopupLG->addSeparator();
-        OverzichtThema1 = Item(PopupLG, QStringLiteral("Overzicht geselecteerd thema's"), "OverzichtThema1");
-        OverzichtAlle1 = Item(PopupLG, QStringLiteral("Overzicht alle thema's"), "OverzichtAlle1");
+        OverzichtThema1 = WmoOndersteuningItem(PopupLG, QStringLiteral("Overzicht geselecteerd thema's"), "OverzichtThema1");
+        OverzichtAlle1 = WmoOndersteuningItem(PopupLG, QStringLiteral("Overzicht alle thema's"), "OverzichtAlle1");
         connect(Toevoegen1, &QAction::triggered, this, [this] { Guard(QStringLiteral("Toevoegen1Click"), [this] { RapportageToevoegen(); }); });
         connect(Wijzig1, &QAction::triggered, this, [this] { Guard(QStringLiteral("Wijzig1Click"), [this] { RapportageWijzigen(); }); });
         connect(Verwijder1, &QAction::triggered, this, [this] { Guard(QStringLiteral("Verwijder1Click"), [this] { RapportageVerwijderen(); }); });
@@ -175,7 +175,7 @@ TFrWMOOndersteuning::TFrWMOOndersteuning(QWidget* parent) : TFrPlanPages(QString
             if (!QAfs->Active() || QAfs->IsEmpty()) return;
             if (!FEditMemo) FEditMemo = new TFEditMemo;
             FEditMemo->EditDSField(&DSAfs, QStringLiteral("Item"), QString());
-            FData->RefreshLocate(*QAfs, kIdent);
+            FData->RefreshLocate(*QAfs, kWmoOndersteuningIdent);
             RefreshAfs();
         });
     });
@@ -201,11 +201,11 @@ TFrWMOOndersteuning::TFrWMOOndersteuning(QWidget* parent) : TFrPlanPages(QString
         BuildSupportEval(eval);
 
         PopupOB = new QMenu(this);
-        QAction* select = Item(PopupOB, QStringLiteral("Selecteer ondersteuning"), "SelecteerOB");
-        QAction* expand = Item(PopupOB, QStringLiteral("Alles uitvouwen"), "AllesUitvouwen");
-        QAction* collapse = Item(PopupOB, QStringLiteral("Alles invouwen"), "AllesInvouwen");
+        QAction* select = WmoOndersteuningItem(PopupOB, QStringLiteral("Selecteer ondersteuning"), "SelecteerOB");
+        QAction* expand = WmoOndersteuningItem(PopupOB, QStringLiteral("Alles uitvouwen"), "AllesUitvouwen");
+        QAction* collapse = WmoOndersteuningItem(PopupOB, QStringLiteral("Alles invouwen"), "AllesInvouwen");
         PopupOB->addSeparator();
-        QAction* overview = Item(PopupOB, QStringLiteral("Overzicht ondersteuning"), "OverzichtOB");
+        QAction* overview = WmoOndersteuningItem(PopupOB, QStringLiteral("Overzicht ondersteuning"), "OverzichtOB");
         connect(select, &QAction::triggered, this, [this] { Guard(QStringLiteral("SelecteerOBClick"), [this] { SelecteerOB(); }); });
         connect(expand, &QAction::triggered, this, [this] { OBTree1->Collapse(false); });
         connect(collapse, &QAction::triggered, this, [this] { OBTree1->Collapse(true); });
@@ -275,10 +275,10 @@ void TFrWMOOndersteuning::CreateEval(int Client, int P) {
 }
 
 int TFrWMOOndersteuning::CurrentThema() const {
-    return QThemas->Active() && !QThemas->IsEmpty() ? QThemas->FieldByName(kIdent).AsInteger() : 0;
+    return QThemas->Active() && !QThemas->IsEmpty() ? QThemas->FieldByName(kWmoOndersteuningIdent).AsInteger() : 0;
 }
 
-int TFrWMOOndersteuning::PlanId() const { return QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(kIdent).AsInteger() : 0; }
+int TFrWMOOndersteuning::PlanId() const { return QPP->Active() && !QPP->IsEmpty() ? QPP->FieldByName(kWmoOndersteuningIdent).AsInteger() : 0; }
 
 void TFrWMOOndersteuning::OpenThemas(int LocateId) {
     const int keep = LocateId ? LocateId : CurrentThema();
@@ -289,19 +289,19 @@ void TFrWMOOndersteuning::OpenThemas(int LocateId) {
                                  "from leefgebieden l left join lg_item i on i.Lg_Id=l.Ident and i.Client_Id=:Client "
                                  "and i.Product=:Product group by l.Ident, l.Nr, l.Oms, l.Deleted "
                                  "having l.Deleted=0 or count(i.Ident)>0 order by cast(l.Nr as unsigned), l.Nr, l.Ident"),
-                  {{kClient, ClientId}, {kProduct, Product}});
-    if (keep) QThemas->Locate(kIdent, keep);
+                  {{kWmoOndersteuningClient, ClientId}, {kWmoOndersteuningProduct, Product}});
+    if (keep) QThemas->Locate(kWmoOndersteuningIdent, keep);
     Starting = was;
     OpenItems();
 }
 
 void TFrWMOOndersteuning::OpenItems(int LocateId) {
-    const int keep = LocateId ? LocateId : (QItems->Active() && !QItems->IsEmpty() ? QItems->FieldByName(kIdent).AsInteger() : 0);
+    const int keep = LocateId ? LocateId : (QItems->Active() && !QItems->IsEmpty() ? QItems->FieldByName(kWmoOndersteuningIdent).AsInteger() : 0);
     FData->SetSQL(*QItems,
                   QStringLiteral("select * from lg_item where Client_Id=:Client and Product=:Product and Lg_Id=:Lg "
                                  "order by Datum desc, Ident desc"),
-                  {{kClient, ClientId}, {kProduct, Product}, {QStringLiteral("Lg"), CurrentThema()}});
-    if (keep) QItems->Locate(kIdent, keep);
+                  {{kWmoOndersteuningClient, ClientId}, {kWmoOndersteuningProduct, Product}, {QStringLiteral("Lg"), CurrentThema()}});
+    if (keep) QItems->Locate(kWmoOndersteuningIdent, keep);
     ShowBeschrijving();
 }
 
@@ -318,7 +318,7 @@ bool TFrWMOOndersteuning::OpenDB() {
         OpenThemas();
         return plan;
     } catch (const std::exception& e) {
-        Log(QStringLiteral("OpenDB"), What(e));
+        Log(QStringLiteral("OpenDB"), WmoOndersteuningWhat(e));
         return false;
     }
 }
@@ -344,7 +344,7 @@ void TFrWMOOndersteuning::Start(int Id) {
         Pages->ResetPanels();
         pcOnderst->show();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Start"), What(e));
+        Log(QStringLiteral("Start"), WmoOndersteuningWhat(e));
     }
     Starting = false;
 }
@@ -362,7 +362,7 @@ bool TFrWMOOndersteuning::Save() {
         if (QItems->Active()) ok = PostPending(*QItems, QStringLiteral("lg_item"), false) && ok;
         return ok;
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Save"), What(e));
+        Log(QStringLiteral("Save"), WmoOndersteuningWhat(e));
         return false;
     }
 }
@@ -384,7 +384,7 @@ bool TFrWMOOndersteuning::Stop() {
     try {
         CloseAll();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Stop"), What(e));
+        Log(QStringLiteral("Stop"), WmoOndersteuningWhat(e));
     }
     Starting = false;
     return true;
@@ -410,7 +410,7 @@ void TFrWMOOndersteuning::RapportageToevoegen() {
     if (!FSelDate) FSelDate = new TFSelDate;
     if (!FSelDate->GetDate(date)) return;
     if (!FData->WriteQuery(QStringLiteral("insert into lg_item (Lg_Id, Client_Id, Product, Datum) values (:Lg, :Client, :Product, :Datum)"),
-                           {{QStringLiteral("Lg"), thema}, {kClient, ClientId}, {kProduct, Product}, {QStringLiteral("Datum"), date}})) {
+                           {{QStringLiteral("Lg"), thema}, {kWmoOndersteuningClient, ClientId}, {kWmoOndersteuningProduct, Product}, {QStringLiteral("Datum"), date}})) {
         FMess->Message(QStringLiteral("De rapportage-datum kon niet worden opgeslagen."), 1);
         return;
     }
@@ -424,7 +424,7 @@ void TFrWMOOndersteuning::RapportageWijzigen() {
     if (!FSelDate) FSelDate = new TFSelDate;
     if (!FSelDate->GetDate(date)) return;
     if (!PostPending(*QItems, QStringLiteral("lg_item"), false)) return;
-    const int id = QItems->FieldByName(kIdent).AsInteger();
+    const int id = QItems->FieldByName(kWmoOndersteuningIdent).AsInteger();
     if (!FData->WriteQuery(QStringLiteral("update lg_item set Datum=:Datum where Ident=:Id"),
                            {{QStringLiteral("Datum"), date}, {QStringLiteral("Id"), id}})) {
         FMess->Message(QStringLiteral("De rapportage-datum kon niet worden opgeslagen."), 1);
@@ -438,7 +438,7 @@ void TFrWMOOndersteuning::RapportageVerwijderen() {
     if (FMess->Message(QStringLiteral("Rapportage verwijderen?"), 3, 1) != 6) return;
     if (QItems->InEditMode()) QItems->Cancel();
     if (!FData->WriteQuery(QStringLiteral("delete from lg_item where Ident=:Id"),
-                           {{QStringLiteral("Id"), QItems->FieldByName(kIdent).AsInteger()}})) {
+                           {{QStringLiteral("Id"), QItems->FieldByName(kWmoOndersteuningIdent).AsInteger()}})) {
         FMess->Message(QStringLiteral("De rapportage kon niet worden verwijderd."), 1);
         return;
     }
@@ -447,7 +447,7 @@ void TFrWMOOndersteuning::RapportageVerwijderen() {
 
 void TFrWMOOndersteuning::RapportageTekst() {
     if (!QItems->Active() || QItems->IsEmpty()) return;
-    const int id = QItems->FieldByName(kIdent).AsInteger();
+    const int id = QItems->FieldByName(kWmoOndersteuningIdent).AsInteger();
     if (!FEditMemo) FEditMemo = new TFEditMemo;
     FEditMemo->EditDSField(&DSItems, QStringLiteral("Beschrijving"), QString());
     OpenItems(id);

@@ -34,9 +34,9 @@ namespace {
 
 const char* const kDayFields[5] = {"MaO", "DiO", "WoO", "DoO", "VrijO"};
 
-QString DateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString ActAfwDateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-void LogError(const char* where, const std::exception& e) {
+void ActAfwLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
@@ -47,7 +47,7 @@ qint64 Exec(const QString& sql, const db::Params& params) {
     return q.LastInsertId();
 }
 
-db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+db::Field& ActAfwF(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
 
 // The journal row an occurrence is registered on (0 for none) and its date, as stored now.
 struct StoredOcc {
@@ -110,7 +110,7 @@ TFEditActAfw::TFEditActAfw(QWidget* parent) : ui::Form(parent) {
     BClearAct->setText(QStringLiteral("X"));
     BClearAct->setToolTip(QStringLiteral("Activiteit verwijderen."));
     connect(BClearAct, &QToolButton::clicked, this, [this] {
-        if (db::Dataset* q = DS.DataSet(); q && q->InEditMode()) F(*q, "Act_Id").SetAsInteger(0);
+        if (db::Dataset* q = DS.DataSet(); q && q->InEditMode()) ActAfwF(*q, "Act_Id").SetAsInteger(0);
     });
     auto* al = new QHBoxLayout(PAct);
     al->setContentsMargins(0, 0, 0, 0);
@@ -194,14 +194,14 @@ QTime TFEditActAfw::DefaultEnd(const QTime& Start) {
     return end >= DayEnd.msecsSinceStartOfDay() / 60000 ? DayEnd : QTime(end / 60, end % 60);
 }
 
-QList<QDate> TFEditActAfw::SerieDates(const QDate& F, const QDate& L, int PerWeken, const bool Days[5],
+QList<QDate> TFEditActAfw::SerieDates(const QDate& ActAfwF, const QDate& L, int PerWeken, const bool Days[5],
                                       const QSet<QDate>& Skip) {
     QList<QDate> dates;
-    if (!F.isValid() || !L.isValid() || PerWeken < 1) return dates;
-    for (QDate w = F.addDays(1 - F.dayOfWeek()); w <= L; w = w.addDays(7 * PerWeken))
+    if (!ActAfwF.isValid() || !L.isValid() || PerWeken < 1) return dates;
+    for (QDate w = ActAfwF.addDays(1 - ActAfwF.dayOfWeek()); w <= L; w = w.addDays(7 * PerWeken))
         for (int i = 0; i < 5; ++i) {
             const QDate d = w.addDays(i);
-            if (Days[i] && d >= F && d <= L && !Skip.contains(d)) dates << d;
+            if (Days[i] && d >= ActAfwF && d <= L && !Skip.contains(d)) dates << d;
         }
     return dates;
 }
@@ -218,19 +218,19 @@ bool TFEditActAfw::InsertRow(db::Dataset& Q, bool aanwezig, int ActId, int Clien
     if (!Q.Active()) return false;
     Q.CheckBrowseMode();
     Q.Append();
-    F(Q, "Client_Id").SetAsInteger(ClientId);
-    F(Q, "Product").SetAsInteger(Product);
-    F(Q, "Project_Id").SetAsInteger(Product == 4 ? ProjectId : 0);
-    F(Q, "Datum").SetAsDate(Datum);
-    F(Q, "BeginTime").SetAsTime(BeginTime);
-    F(Q, "EndTime").SetAsTime(EndTime);
-    F(Q, "Aanwezig").SetAsInteger(aanwezig ? 1 : 0);
-    F(Q, "Act_Id").SetAsInteger(ActId);
-    F(Q, "Reden").SetAsString(QString());
-    F(Q, "Serie_Id").SetAsInteger(0);
-    F(Q, "Log_Id").SetAsInteger(0);
+    ActAfwF(Q, "Client_Id").SetAsInteger(ClientId);
+    ActAfwF(Q, "Product").SetAsInteger(Product);
+    ActAfwF(Q, "Project_Id").SetAsInteger(Product == 4 ? ProjectId : 0);
+    ActAfwF(Q, "Datum").SetAsDate(Datum);
+    ActAfwF(Q, "BeginTime").SetAsTime(BeginTime);
+    ActAfwF(Q, "EndTime").SetAsTime(EndTime);
+    ActAfwF(Q, "Aanwezig").SetAsInteger(aanwezig ? 1 : 0);
+    ActAfwF(Q, "Act_Id").SetAsInteger(ActId);
+    ActAfwF(Q, "Reden").SetAsString(QString());
+    ActAfwF(Q, "Serie_Id").SetAsInteger(0);
+    ActAfwF(Q, "Log_Id").SetAsInteger(0);
     if (!editdlg::Save(Q)) return false;
-    const QVariant id = F(Q, "Ident").Value();
+    const QVariant id = ActAfwF(Q, "Ident").Value();
     const bool accepted = Edit(Q, false);
     if (!accepted) {
         if (Q.InEditMode()) Q.Cancel();
@@ -243,7 +243,7 @@ bool TFEditActAfw::InsertRow(db::Dataset& Q, bool aanwezig, int ActId, int Clien
 bool TFEditActAfw::Insert(db::Dataset& Q, int ClientId, int Product, int ProjectId, const QDate& Datum,
                           const QTime& BeginTime, const QTime& EndTime) {
     OpenAct();
-    const int actId = QAct->Active() && !QAct->IsEmpty() ? F(*QAct, "Ident").AsInteger() : 0;
+    const int actId = QAct->Active() && !QAct->IsEmpty() ? ActAfwF(*QAct, "Ident").AsInteger() : 0;
     return InsertRow(Q, true, actId, ClientId, Product, ProjectId, Datum, BeginTime, EndTime);
 }
 
@@ -285,11 +285,11 @@ bool TFEditActAfw::Edit(db::Dataset& Q, bool Serie) {
     Q.CheckBrowseMode();
     editdlg::Attach attach(DS, Q);
     editSerie_ = Serie;
-    serieId_ = F(Q, "Serie_Id").AsInteger();
-    rowDate_ = F(Q, "Datum").AsDate();
-    rowBegin_ = F(Q, "BeginTime").AsTime();
-    rowEnd_ = F(Q, "EndTime").AsTime();
-    Aanwezig = F(Q, "Aanwezig").AsInteger() == 1;
+    serieId_ = ActAfwF(Q, "Serie_Id").AsInteger();
+    rowDate_ = ActAfwF(Q, "Datum").AsDate();
+    rowBegin_ = ActAfwF(Q, "BeginTime").AsTime();
+    rowEnd_ = ActAfwF(Q, "EndTime").AsTime();
+    Aanwezig = ActAfwF(Q, "Aanwezig").AsInteger() == 1;
     if (QSerie->Connection() != &FData->DBConnection) QSerie->SetConnection(&FData->DBConnection);
     FData->SetSQL(*QSerie, QStringLiteral("Select * from planserie where Ident = :S"), {{QStringLiteral("S"), serieId_}});
     OpenAct();
@@ -310,12 +310,12 @@ bool TFEditActAfw::Edit(db::Dataset& Q, bool Serie) {
         CBHerhalen->setChecked(serieId_ != 0);
         if (serieId_ != 0 && QSerie->Active() && !QSerie->IsEmpty()) {
             PSerie->setVisible(true);
-            EDatum->setDate(F(*QSerie, "VanDatum").AsDate());
-            ETotDatum->setDate(F(*QSerie, "TotDatum").AsDate());
-            EBeginTime->setTime(F(*QSerie, "BeginTime").AsTime());
-            EEndTime->setTime(F(*QSerie, "EndTime").AsTime());
-            for (int i = 0; i < 5; ++i) CBDag[i]->setChecked(F(*QSerie, kDayFields[i]).AsInteger() != 0);
-            SEPerWeken->setValue(F(*QSerie, "PerWeken").AsInteger());
+            EDatum->setDate(ActAfwF(*QSerie, "VanDatum").AsDate());
+            ETotDatum->setDate(ActAfwF(*QSerie, "TotDatum").AsDate());
+            EBeginTime->setTime(ActAfwF(*QSerie, "BeginTime").AsTime());
+            EEndTime->setTime(ActAfwF(*QSerie, "EndTime").AsTime());
+            for (int i = 0; i < 5; ++i) CBDag[i]->setChecked(ActAfwF(*QSerie, kDayFields[i]).AsInteger() != 0);
+            SEPerWeken->setValue(ActAfwF(*QSerie, "PerWeken").AsInteger());
         }
     }
     if (!Aanwezig) EReden->setFocus();
@@ -342,7 +342,7 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
     for (int i = 0; i < 5; ++i) days[i] = CBDag[i]->isChecked();
     // The question comes before the transaction, so no lock waits on the user.
     if (existing &&
-        FMess->Message(QStringLiteral("Serie aanpassen na datum ") + DateText(rowDate_) +
+        FMess->Message(QStringLiteral("Serie aanpassen na datum ") + ActAfwDateText(rowDate_) +
                            QStringLiteral(" (m.u.v. de al geregistreerd exemplaren)?"),
                        3, 1) != 6) {
         if (!Q.InEditMode()) return true;
@@ -350,15 +350,15 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
     }
     SerieRow s;
     s.Ident = serieId_;
-    s.ClientId = F(Q, "Client_Id").AsInteger();
-    s.Product = F(Q, "Product").AsInteger();
-    s.ProjectId = F(Q, "Project_Id").AsInteger();
-    s.Aanwezig = F(Q, "Aanwezig").AsInteger();
-    s.ActId = F(Q, "Act_Id").AsInteger();
-    s.Reden = F(Q, "Reden").AsString();
+    s.ClientId = ActAfwF(Q, "Client_Id").AsInteger();
+    s.Product = ActAfwF(Q, "Product").AsInteger();
+    s.ProjectId = ActAfwF(Q, "Project_Id").AsInteger();
+    s.Aanwezig = ActAfwF(Q, "Aanwezig").AsInteger();
+    s.ActId = ActAfwF(Q, "Act_Id").AsInteger();
+    s.Reden = ActAfwF(Q, "Reden").AsString();
     s.Begin = begin;
     s.End = end;
-    const int rowId = F(Q, "Ident").AsInteger();
+    const int rowId = ActAfwF(Q, "Ident").AsInteger();
     QList<QDate> generated;
     bool reread = false;
     try {
@@ -368,12 +368,12 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
         }
         db::Transaction transaction(FData->DBConnection);
         if (!herhalen) {
-            F(Q, "Datum").SetAsDate(datum);
-            F(Q, "BeginTime").SetAsTime(begin);
-            F(Q, "EndTime").SetAsTime(end);
+            ActAfwF(Q, "Datum").SetAsDate(datum);
+            ActAfwF(Q, "BeginTime").SetAsTime(begin);
+            ActAfwF(Q, "EndTime").SetAsTime(end);
             if (editSerie_ && serieId_ != 0) {
                 // Dissolved: the edited occurrence stays alone, the rest of the series goes.
-                F(Q, "Serie_Id").SetAsInteger(0);
+                ActAfwF(Q, "Serie_Id").SetAsInteger(0);
                 Q.Post();
                 Exec(QStringLiteral("delete from actafw where Serie_Id = :S and Ident <> :I"),
                      {{QStringLiteral("S"), serieId_}, {QStringLiteral("I"), rowId}});
@@ -426,11 +426,11 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
                 db::Query kept(&FData->DBConnection);
                 if (FData->SetSQL(kept, QStringLiteral("Select Datum from actafw where Serie_Id = :S and Datum > :D"),
                                   {{QStringLiteral("S"), serieId_}, {QStringLiteral("D"), rowDate_}}))
-                    for (kept.First(); !kept.Eof(); kept.Next()) skip.insert(F(kept, "Datum").AsDate());
+                    for (kept.First(); !kept.Eof(); kept.Next()) skip.insert(ActAfwF(kept, "Datum").AsDate());
                 // The occurrence keeps its date and times; what was edited in its row is stored.
-                F(Q, "Datum").SetAsDate(rowDate_);
-                F(Q, "BeginTime").SetAsTime(rowBegin_);
-                F(Q, "EndTime").SetAsTime(rowEnd_);
+                ActAfwF(Q, "Datum").SetAsDate(rowDate_);
+                ActAfwF(Q, "BeginTime").SetAsTime(rowBegin_);
+                ActAfwF(Q, "EndTime").SetAsTime(rowEnd_);
                 if (Q.InEditMode()) Q.Post();
                 first = rowDate_.addDays(1);
             }
@@ -447,7 +447,7 @@ bool TFEditActAfw::Save(db::Dataset& Q) {
         }
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditActAfw.Save", e);
+        ActAfwLogError("TFEditActAfw.Save", e);
         if (Q.InEditMode()) Q.Cancel();
         TFData::ReFresh(Q);
         FMess->Message(SaveFailed, 1);
@@ -480,29 +480,29 @@ void TFEditActAfw::Update(db::Dataset& Q, const QDate& Datum, const QTime& Begin
     if (!Q.Active() || Q.IsEmpty()) return;
     Q.CheckBrowseMode();
     try {
-        if (RefusedMove(F(Q, "Ident").AsInteger(), Datum)) return;
+        if (RefusedMove(ActAfwF(Q, "Ident").AsInteger(), Datum)) return;
     } catch (const std::exception& e) {
-        LogError("TFEditActAfw.Update", e);
+        ActAfwLogError("TFEditActAfw.Update", e);
         FMess->Message(SaveFailed, 1);
         return;
     }
     Q.Edit();
-    F(Q, "Datum").SetAsDate(Datum);
-    F(Q, "BeginTime").SetAsTime(BeginTime);
-    F(Q, "EndTime").SetAsTime(EndTime);
+    ActAfwF(Q, "Datum").SetAsDate(Datum);
+    ActAfwF(Q, "BeginTime").SetAsTime(BeginTime);
+    ActAfwF(Q, "EndTime").SetAsTime(EndTime);
     if (!editdlg::Save(Q)) return;
-    if (F(Q, "Aanwezig").AsInteger() != 1) return;
+    if (ActAfwF(Q, "Aanwezig").AsInteger() != 1) return;
     Msg.clear();
     DblMsg.clear();
-    CheckBooking(F(Q, "Act_Id").AsInteger(), F(Q, "Client_Id").AsInteger(), Datum, BeginTime, EndTime);
+    CheckBooking(ActAfwF(Q, "Act_Id").AsInteger(), ActAfwF(Q, "Client_Id").AsInteger(), Datum, BeginTime, EndTime);
     ShowWarnings();
 }
 
 bool TFEditActAfw::Delete(db::Dataset& Q, bool Serie) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
-    const int serieId = F(Q, "Serie_Id").AsInteger();
-    const int rowId = F(Q, "Ident").AsInteger();
+    const int serieId = ActAfwF(Q, "Serie_Id").AsInteger();
+    const int rowId = ActAfwF(Q, "Ident").AsInteger();
     if (Serie && serieId == 0) return false;
     if (!editdlg::AskDelete(Serie ? SerieDeleteQuestion : ExemplaarDeleteQuestion)) return false;
     try {
@@ -520,7 +520,7 @@ bool TFEditActAfw::Delete(db::Dataset& Q, bool Serie) {
         }
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditActAfw.Delete", e);
+        ActAfwLogError("TFEditActAfw.Delete", e);
         TFData::ReFresh(Q);
         FMess->Message(DeleteFailed, 1);
         return false;
@@ -533,10 +533,10 @@ bool TFEditActAfw::IsAfwezig(db::Dataset& QAfw, const QDate& Datum, const QTime&
                              int ClientId, int Product, int ProjectId) {
     if (!QAfw.Active() || QAfw.IsEmpty()) return false;
     for (QAfw.First(); !QAfw.Eof(); QAfw.Next()) {
-        if (F(QAfw, "Datum").AsDate() != Datum || F(QAfw, "Client_Id").AsInteger() != ClientId) continue;
-        const int act = F(QAfw, "Act_Id").AsInteger();
-        if (F(QAfw, "BeginTime").AsTime() < ETime && F(QAfw, "EndTime").AsTime() > BTime &&
-            F(QAfw, "Product").AsInteger() == Product && F(QAfw, "Project_Id").AsInteger() == ProjectId &&
+        if (ActAfwF(QAfw, "Datum").AsDate() != Datum || ActAfwF(QAfw, "Client_Id").AsInteger() != ClientId) continue;
+        const int act = ActAfwF(QAfw, "Act_Id").AsInteger();
+        if (ActAfwF(QAfw, "BeginTime").AsTime() < ETime && ActAfwF(QAfw, "EndTime").AsTime() > BTime &&
+            ActAfwF(QAfw, "Product").AsInteger() == Product && ActAfwF(QAfw, "Project_Id").AsInteger() == ProjectId &&
             (act == 0 || act == ActId))
             return true;
     }
@@ -555,8 +555,8 @@ bool TFEditActAfw::IsOverboekt(int ActId, const QDate& Datum, const QTime& Begin
                         {QStringLiteral("E"), EndTime}}))
         return false;
     // No number of places (NULL) is no limit.
-    if (F(q, "Free").IsNull() || F(q, "Free").AsInteger() >= 0) return false;
-    Msg += QChar(13) + QStringLiteral("   - ") + DateText(Datum) + QLatin1Char(' ') + F(q, "Oms").AsString();
+    if (ActAfwF(q, "Free").IsNull() || ActAfwF(q, "Free").AsInteger() >= 0) return false;
+    Msg += QChar(13) + QStringLiteral("   - ") + ActAfwDateText(Datum) + QLatin1Char(' ') + ActAfwF(q, "Oms").AsString();
     return true;
 }
 
@@ -572,8 +572,8 @@ bool TFEditActAfw::IsDubbel(int ClientId, const QDate& Datum, const QTime& Begin
         return false;
     if (q.RecordCount() <= 1) return false;
     QStringList products;
-    for (q.First(); !q.Eof(); q.Next()) products << TFCvsComProc::ProductToStr(F(q, "Product").AsInteger());
-    Msg += QChar(13) + QStringLiteral("   - ") + DateText(Datum) + QStringLiteral(" (") + products.join(QStringLiteral(", ")) +
+    for (q.First(); !q.Eof(); q.Next()) products << TFCvsComProc::ProductToStr(ActAfwF(q, "Product").AsInteger());
+    Msg += QChar(13) + QStringLiteral("   - ") + ActAfwDateText(Datum) + QStringLiteral(" (") + products.join(QStringLiteral(", ")) +
            QStringLiteral(").");
     return true;
 }

@@ -27,7 +27,7 @@ TFActPlanning& ActPlanning() {
 namespace {
 
 QDate Monday(const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }
-int Minutes(const QTime& t) { return t.msecsSinceStartOfDay() / 60000; }
+int ActPlanningMinutes(const QTime& t) { return t.msecsSinceStartOfDay() / 60000; }
 // The planner's midnight that ends the day is stored as the day's last minute.
 QTime TimeOf(int minutes) {
     return minutes >= ui::kMinutesPerDay ? TFEditActAfw::DayEnd : QTime(minutes / 60, minutes % 60);
@@ -211,8 +211,8 @@ void TFrWeekPlanning::ShowWeek() {
         ui::PlannerItem item;
         item.Tag = f("Ident").AsInteger();
         item.Day = day;
-        item.Start = Minutes(f("BeginTime").AsTime());
-        item.End = Minutes(f("EndTime").AsTime());
+        item.Start = ActPlanningMinutes(f("BeginTime").AsTime());
+        item.End = ActPlanningMinutes(f("EndTime").AsTime());
         // The day's last minute is drawn to the end of the day.
         if (f("EndTime").AsTime() == TFEditActAfw::DayEnd) item.End = ui::kMinutesPerDay;
         const bool serie = f("Serie_Id").AsInteger() != 0;

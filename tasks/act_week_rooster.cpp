@@ -36,16 +36,16 @@ namespace {
 
 using namespace report;
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 14, true};
+const Font kActWeekRoosterPlain{QStringLiteral("Arial"), 9};
+const Font kActWeekRoosterBold{QStringLiteral("Arial"), 9, true};
+const Font kActWeekRoosterTitle{QStringLiteral("Arial"), 14, true};
 constexpr double kNaamWidth = 67;
 constexpr double kDayWidth = 42;
-constexpr double kLine = 4.5;
+constexpr double kActWeekRoosterLine = 4.5;
 const QColor kCellShade(233, 242, 252);
 const char* const kPrefix[5] = {"Ma", "Di", "Wo", "Do", "Vrij"};
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString ActWeekRoosterDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 double DayLeft(int i) { return kNaamWidth + 2 + i * (kDayWidth + 1); }
 
 // Whether the client still takes part in the booking's service.
@@ -209,17 +209,17 @@ TFActWeekRoosterRep::TFActWeekRoosterRep()
     Report& r = *report_;
     r.SetOrientation(QPageLayout::Landscape);
     r.SetMargins(10, 10, 10, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kActWeekRoosterPlain);
     r.SetDataSet(TWeek);
 
     Band& header = r.AddBand(BandType::PageHeader, 31, QStringLiteral("PageHeader"));
-    header.AddLabel({0, 0, 180, 8}, QStringLiteral("Activiteiten-weekrooster"), QStringLiteral("LTitle")).SetFont(kTitle);
+    header.AddLabel({0, 0, 180, 8}, QStringLiteral("Activiteiten-weekrooster"), QStringLiteral("LTitle")).SetFont(kActWeekRoosterTitle);
     header.AddLabel({0, 9, 200, 5}, QString(), QStringLiteral("LPeriode"));
     header.AddPicture({235, 0, 40, 14}, QImage(), QStringLiteral("Logo"));
-    header.AddLabel({0, 16, 200, 5}, QString(), QStringLiteral("LAct")).SetFont(kBold);
-    header.AddLabel({0, 24, kNaamWidth, 5}, QStringLiteral("Naam"), QStringLiteral("HNaam")).SetFont(kBold);
+    header.AddLabel({0, 16, 200, 5}, QString(), QStringLiteral("LAct")).SetFont(kActWeekRoosterBold);
+    header.AddLabel({0, 24, kNaamWidth, 5}, QStringLiteral("Naam"), QStringLiteral("HNaam")).SetFont(kActWeekRoosterBold);
     for (int i = 0; i < 5; ++i)
-        header.AddLabel({DayLeft(i), 24, kDayWidth, 5}, QString(), QStringLiteral("H") + QLatin1String(kPrefix[i])).SetFont(kBold);
+        header.AddLabel({DayLeft(i), 24, kDayWidth, 5}, QString(), QStringLiteral("H") + QLatin1String(kPrefix[i])).SetFont(kActWeekRoosterBold);
     header.AddHorizontalLine(0, 30, DayLeft(4) + kDayWidth);
     header.BeforePrint = [this](Band& band, bool&) {
         const RowRef row = band.Owner().CurrentRow();
@@ -228,18 +228,18 @@ TFActWeekRoosterRep::TFActWeekRoosterRep()
                         QStringLiteral(" (max. plaatsen ") + row.AsString(QStringLiteral("MaxAantal")) + QStringLiteral(")"));
         for (int i = 0; i < 5; ++i)
             band.ItemAs<Label>(QStringLiteral("H") + QLatin1String(kPrefix[i]))
-                .SetCaption(QLatin1String(kPrefix[i]) + QLatin1Char(' ') + Dmy(VanDate.addDays(i)));
+                .SetCaption(QLatin1String(kPrefix[i]) + QLatin1Char(' ') + ActWeekRoosterDmy(VanDate.addDays(i)));
     };
 
     // Each activity on pages of its own.
     Band& group = r.AddGroupHeader(QStringLiteral("Act_Id"), 0, QStringLiteral("ActGroup"));
     group.SetForceNewPage(true);
 
-    Band& detail = r.AddBand(BandType::Detail, kLine + 1, QStringLiteral("Detail"));
-    detail.AddLabel({0, 0.5, kNaamWidth, kLine}, QString(), QStringLiteral("Naam"));
+    Band& detail = r.AddBand(BandType::Detail, kActWeekRoosterLine + 1, QStringLiteral("Detail"));
+    detail.AddLabel({0, 0.5, kNaamWidth, kActWeekRoosterLine}, QString(), QStringLiteral("Naam"));
     for (int i = 0; i < 5; ++i) {
-        detail.AddBox({DayLeft(i), 0, kDayWidth, kLine + 1}, Qt::white, QStringLiteral("Box") + QLatin1String(kPrefix[i]));
-        detail.AddLabel({DayLeft(i) + 1, 0.5, kDayWidth - 2, kLine}, QString(), QStringLiteral("Cel") + QLatin1String(kPrefix[i]));
+        detail.AddBox({DayLeft(i), 0, kDayWidth, kActWeekRoosterLine + 1}, Qt::white, QStringLiteral("Box") + QLatin1String(kPrefix[i]));
+        detail.AddLabel({DayLeft(i) + 1, 0.5, kDayWidth - 2, kActWeekRoosterLine}, QString(), QStringLiteral("Cel") + QLatin1String(kPrefix[i]));
     }
     detail.BeforePrint = [this](Band& band, bool& print) {
         Report& rep = band.Owner();
@@ -277,29 +277,29 @@ TFActWeekRoosterRep::TFActWeekRoosterRep()
         }
         int lines = 1;
         for (const QStringList& c : cells) lines = std::max<int>(lines, int(c.size()));
-        band.SetHeight(lines * kLine + 1);
+        band.SetHeight(lines * kActWeekRoosterLine + 1);
         band.ItemAs<Label>(QStringLiteral("Naam")).SetCaption(row.AsString(QStringLiteral("Naam")));
         for (int i = 0; i < 5; ++i) {
             const QString p = QLatin1String(kPrefix[i]);
             Label& cel = band.ItemAs<Label>(QStringLiteral("Cel") + p);
             cel.SetCaption(cells[i].join(QLatin1Char('\n')));
-            cel.SetHeight(lines * kLine);
+            cel.SetHeight(lines * kActWeekRoosterLine);
             Shape& box = band.ItemAs<Shape>(QStringLiteral("Box") + p);
             box.SetBrushColor(shaded[i] ? kCellShade : QColor(Qt::white));
-            box.SetHeight(lines * kLine + 1);
+            box.SetHeight(lines * kActWeekRoosterLine + 1);
         }
     };
 
-    Band& totals = r.AddGroupFooter(group, 3 * kLine + 3, QStringLiteral("Totals"));
+    Band& totals = r.AddGroupFooter(group, 3 * kActWeekRoosterLine + 3, QStringLiteral("Totals"));
     const char* const captions[3] = {"Aantal plaatsen geboekt", "In de ochtend geboekt", "In de middag geboekt"};
     static const char* const names[3] = {"Geboekt", "Ochtend", "Middag"};
     totals.AddHorizontalLine(0, 0.5, DayLeft(4) + kDayWidth);
     for (int t = 0; t < 3; ++t) {
-        totals.AddLabel({0, 1.5 + t * kLine, kNaamWidth, kLine}, QString::fromLatin1(captions[t]),
+        totals.AddLabel({0, 1.5 + t * kActWeekRoosterLine, kNaamWidth, kActWeekRoosterLine}, QString::fromLatin1(captions[t]),
                         QStringLiteral("L") + QLatin1String(names[t]))
-            .SetFont(kBold);
+            .SetFont(kActWeekRoosterBold);
         for (int i = 0; i < 5; ++i)
-            totals.AddLabel({DayLeft(i) + 1, 1.5 + t * kLine, 20, kLine}, QString(),
+            totals.AddLabel({DayLeft(i) + 1, 1.5 + t * kActWeekRoosterLine, 20, kActWeekRoosterLine}, QString(),
                             QLatin1String(names[t]) + QLatin1String(kPrefix[i]));
     }
     totals.BeforePrint = [this](Band& band, bool&) {
@@ -386,8 +386,8 @@ void TFActWeekRoosterRep::BuildWeek(int k) {
     TotDate = QDateTime(VanDate.addDays(6), QTime(23, 59, 59, 999));
     report_->ItemAs<Label>(QStringLiteral("LPeriode"))
         .SetCaption(QStringLiteral("Week: ") + QString::number(VanDate.weekNumber()) + QLatin1Char('-') +
-                    QString::number(VanDate.year()) + QStringLiteral("   (Van ") + Dmy(VanDate) + QStringLiteral(" t/m ") +
-                    Dmy(TotDate.date()) + QLatin1Char(')'));
+                    QString::number(VanDate.year()) + QStringLiteral("   (Van ") + ActWeekRoosterDmy(VanDate) + QStringLiteral(" t/m ") +
+                    ActWeekRoosterDmy(TotDate.date()) + QLatin1Char(')'));
     if (TWeek->Active()) TWeek->Close();
     TWeek->CreateDataSet();
     if (!FData) return;

@@ -29,7 +29,7 @@ namespace {
 const QString kListSql = QStringLiteral("Select Ident, Oms, MaxAantal, Product, Deleted from activiteiten "
                                         "where Deleted = 0 order by Oms, Ident");
 
-void LogError(const char* where, const std::exception& e) {
+void ActivitiesLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
@@ -169,7 +169,7 @@ bool TFActiviteiten::Edit() {
     try {
         if (QAct->Active()) QAct->CheckBrowseMode();
     } catch (const std::exception& e) {
-        LogError("TFActiviteiten.Edit", e);
+        ActivitiesLogError("TFActiviteiten.Edit", e);
         QAct->Cancel();
     }
     FrSearch->Stop();
@@ -183,7 +183,7 @@ void TFActiviteiten::InsertClick() {
     try {
         Editor()->Insert(*QAct);
     } catch (const std::exception& e) {
-        LogError("TFActiviteiten.InsertClick", e);
+        ActivitiesLogError("TFActiviteiten.InsertClick", e);
         TFData::ReFresh(*QAct);
     }
     FrSearch->ReStart(QStringLiteral("Ident"));
@@ -194,7 +194,7 @@ void TFActiviteiten::EditClick() {
     try {
         Editor()->Edit(*QAct);
     } catch (const std::exception& e) {
-        LogError("TFActiviteiten.EditClick", e);
+        ActivitiesLogError("TFActiviteiten.EditClick", e);
         if (QAct->InEditMode()) QAct->Cancel();
     }
 }
@@ -204,7 +204,7 @@ void TFActiviteiten::DeleteClick() {
     try {
         Editor()->Delete(*QAct);
     } catch (const std::exception& e) {
-        LogError("TFActiviteiten.DeleteClick", e);
+        ActivitiesLogError("TFActiviteiten.DeleteClick", e);
         TFData::ReFresh(*QAct);
     }
 }

@@ -35,14 +35,14 @@ namespace {
 using tasksql::Int;
 using tasksql::Named;
 
-QString MedwName(int id) { return id != 0 && FCvsComProc ? FCvsComProc->GetMedwName(id) : QString(); }
+QString DossierTaakAfhMedwName(int id) { return id != 0 && FCvsComProc ? FCvsComProc->GetMedwName(id) : QString(); }
 
-QString Str(const db::Dataset& Q, const char* f) {
+QString DossierTaakAfhStr(const db::Dataset& Q, const char* f) {
     const db::Field* field = Q.FindField(QString::fromLatin1(f));
     return field ? field->AsString() : QString();
 }
 
-QDate Date(const db::Dataset& Q, const char* f) {
+QDate DossierTaakAfhDate(const db::Dataset& Q, const char* f) {
     const db::Field* field = Q.FindField(QString::fromLatin1(f));
     const QDate d = field ? field->AsDate() : QDate();
     return d.isValid() ? d : db::NoDate();
@@ -108,17 +108,17 @@ bool TFEditDossierTaakAfh::AfHandelen(db::Dataset& Q) {
     Q.CheckBrowseMode();
     const bool wasDone = Int(Q, "Gereed") != 0;
     gereedMedw_ = Int(Q, "GereedMedw_Id");
-    EOmschrijving->setText(Str(Q, "Omschrijving"));
-    EBeschrijving->setPlainText(Str(Q, "Beschrijving"));
-    EAfhandeling->setPlainText(Str(Q, "Afhandeling"));
+    EOmschrijving->setText(DossierTaakAfhStr(Q, "Omschrijving"));
+    EBeschrijving->setPlainText(DossierTaakAfhStr(Q, "Beschrijving"));
+    EAfhandeling->setPlainText(DossierTaakAfhStr(Q, "Afhandeling"));
     CGereed->setChecked(wasDone);
-    EGereedDatum->setDate(wasDone ? Date(Q, "GereedDatum") : QDate::currentDate());
+    EGereedDatum->setDate(wasDone ? DossierTaakAfhDate(Q, "GereedDatum") : QDate::currentDate());
     EGereedDatum->setVisible(wasDone);
-    LDatum->setText(Date(Q, "Datum").toString(QStringLiteral("dd-MM-yyyy")));
+    LDatum->setText(DossierTaakAfhDate(Q, "Datum").toString(QStringLiteral("dd-MM-yyyy")));
     const int medw = Int(Q, "Medw_Id");
-    LMedw->setText(MedwName(medw));
+    LMedw->setText(DossierTaakAfhMedwName(medw));
     LMedw->setVisible(medw != 0);
-    LGereedDoor->setText(wasDone ? QStringLiteral("Gereed gemeld door ") + MedwName(gereedMedw_) : QString());
+    LGereedDoor->setText(wasDone ? QStringLiteral("Gereed gemeld door ") + DossierTaakAfhMedwName(gereedMedw_) : QString());
     Started = true;
     ShowModal();
     Started = false;
@@ -139,7 +139,7 @@ bool TFEditDossierTaakAfh::AfHandelen(db::Dataset& Q) {
         Q.FieldByName(QStringLiteral("GereedDatum")).SetValue(EGereedDatum->date());
         Q.FieldByName(QStringLiteral("GereedMedw_Id")).SetAsInteger(gereedMedw_);
     } else {
-        const QDate due = Date(Q, "Datum");
+        const QDate due = DossierTaakAfhDate(Q, "Datum");
         Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(0);
         Q.FieldByName(QStringLiteral("GereedMedw_Id")).SetAsInteger(0);
         Q.FieldByName(QStringLiteral("GereedDatum")).SetValue(due < QDate::currentDate() ? QDate::currentDate() : due);
@@ -195,16 +195,16 @@ void TFShowDossierTaak::Show(db::Dataset& Q) {
     QStringList lines;
     lines << QStringLiteral("Taaknr.: ") + QString::number(Int(Q, "Nr"));
     lines << QStringLiteral("Categorie: ") + at(cats, Int(Q, "Cat"));
-    lines << QStringLiteral("Omschrijving: ") + Str(Q, "Omschrijving");
-    lines << QStringLiteral("Beschrijving: ") + Str(Q, "Beschrijving");
+    lines << QStringLiteral("Omschrijving: ") + DossierTaakAfhStr(Q, "Omschrijving");
+    lines << QStringLiteral("Beschrijving: ") + DossierTaakAfhStr(Q, "Beschrijving");
     QString wie = at(kinds, kind);
     if (kind == 0) wie += QStringLiteral(", ") + at(TFEditDossierTaak::VerantwTexts(), Int(Q, "VerantwNr") - 1);
-    else if (kind == 1) wie += QStringLiteral(", ") + Str(Q, "TeamNaam");
-    else wie += QStringLiteral(", ") + MedwName(Int(Q, "Medw_Id"));
+    else if (kind == 1) wie += QStringLiteral(", ") + DossierTaakAfhStr(Q, "TeamNaam");
+    else wie += QStringLiteral(", ") + DossierTaakAfhMedwName(Int(Q, "Medw_Id"));
     lines << QStringLiteral("Toegekend aan: ") + wie;
     lines << QStringLiteral("Urgent: ") + (Int(Q, "Urgent") ? QStringLiteral("Ja") : QStringLiteral("Nee"));
     QString when = TFEditDossierTaak::RuleText(rel);
-    if (rel == 3) when += QStringLiteral(" ") + ui::DateInText(Date(Q, "Datum"));
+    if (rel == 3) when += QStringLiteral(" ") + ui::DateInText(DossierTaakAfhDate(Q, "Datum"));
     else when += QStringLiteral(" ") + QString::number(Int(Q, "DatumDelta")) + QStringLiteral(" ") + at(units, Int(Q, "Eenheid"));
     if (rel == 2 || rel == 4) when += QStringLiteral(", Taaknr.: ") + QString::number(Int(Q, "Taak_Nr"));
     lines << QStringLiteral("Taak moet gereed zijn: ") + when;
@@ -219,13 +219,13 @@ void TFShowDossierTaak::Show(db::Dataset& Q) {
     if (!altijd)
         lines << QStringLiteral("Alleen actief als taaknr. ") + QString::number(Int(Q, "KoppelTaak")) +
                      QStringLiteral(" gereed is of niet aanwezig is.");
-    lines << QStringLiteral("Taak afhandeling: ") + Str(Q, "Afhandeling");
+    lines << QStringLiteral("Taak afhandeling: ") + DossierTaakAfhStr(Q, "Afhandeling");
     const bool done = Int(Q, "Gereed") != 0;
     lines << QStringLiteral("Gereed: ") + (done ? QStringLiteral("Ja") : QStringLiteral("Nee"));
     LText->setText(lines.join(QLatin1Char('\n')));
     LHoofdtaak->setText(repeat ? HeadLabel(Int(Q, "Ident"), Int(Q, "Repeat_Id")) : QString());
-    LGereedOp->setText(done ? QStringLiteral("Gereed gemeld op: ") + ui::DateInText(Date(Q, "GereedDatum")) +
-                                  QStringLiteral(" door ") + Str(Q, "GereedName")
+    LGereedOp->setText(done ? QStringLiteral("Gereed gemeld op: ") + ui::DateInText(DossierTaakAfhDate(Q, "GereedDatum")) +
+                                  QStringLiteral(" door ") + DossierTaakAfhStr(Q, "GereedName")
                             : QString());
     ShowModal();
 }

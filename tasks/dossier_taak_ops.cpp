@@ -53,7 +53,7 @@ int ReadInt(const QString& sql, const db::Params& params) {
     return q.Fields(0).AsInteger();
 }
 
-QDate DateOf(const db::Field& f) {
+QDate DossierTaakOpsDateOf(const db::Field& f) {
     const QDate d = f.AsDate();
     return d.isValid() ? d : db::NoDate();
 }
@@ -90,8 +90,8 @@ QVector<TFEditDossierTaak::Other> TFEditDossierTaak::OpenOthers(bool All, bool P
         o.Active = q.FieldByName(QStringLiteral("Active")).AsInteger();
         o.KoppelTaak = q.FieldByName(QStringLiteral("KoppelTaak")).AsInteger();
         o.Taak_Nr = q.FieldByName(QStringLiteral("Taak_Nr")).AsInteger();
-        o.Datum = DateOf(q.FieldByName(QStringLiteral("Datum")));
-        o.GereedDatum = DateOf(q.FieldByName(QStringLiteral("GereedDatum")));
+        o.Datum = DossierTaakOpsDateOf(q.FieldByName(QStringLiteral("Datum")));
+        o.GereedDatum = DossierTaakOpsDateOf(q.FieldByName(QStringLiteral("GereedDatum")));
         Others.push_back(o);
     }
     return Others;

@@ -39,8 +39,8 @@
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
-const QColor kSelected(113, 187, 242);
+const QColor kFrTakenGrey(128, 128, 128);
+const QColor kFrTakenSelected(113, 187, 242);
 
 const QString kHelpPage = QStringLiteral("Algemene_functies/Dossiertaken");
 const QString kSelectHint = QStringLiteral("Selecteer een groep met Shift+Ctrl");
@@ -192,7 +192,7 @@ QWidget* TFrTaken::MakeTaskPage(Page page, const QString& caption, QWidget* left
         auto v = [&](const char* f) { return grid->Value(row, QString::fromLatin1(f)); };
         TaskStyle(v("Active").toInt(), v("Gereed").toInt(), v("Datum").toDate(), v("Planned").toInt(),
                   column == grid->ColumnOfField(QStringLiteral("Datum")), QDate::currentDate(), style);
-        if (grid->selectionModel() && grid->selectionModel()->isRowSelected(row)) style.background = kSelected;
+        if (grid->selectionModel() && grid->selectionModel()->isRowSelected(row)) style.background = kFrTakenSelected;
     });
     Searches[page] = new TFrSearch(w);
     Searches[page]->AttachGrid(grid);
@@ -567,7 +567,7 @@ void TFrTaken::TaskStyle(int active, int gereed, const QDate& datum, int planned
                          ui::CellStyle& style) {
     // The colours of the task manager's list, with the tab's own grey for inactive tasks.
     TFTakenManager::TaskStyle(active, gereed, datum, planned, 0, datumColumn, today, style);
-    if (active == 0) style.foreground = kGrey;
+    if (active == 0) style.foreground = kFrTakenGrey;
 }
 
 void TFrTaken::UpdateMenu(Page page) {

@@ -32,7 +32,7 @@ QDate DateOf(const db::Field& f) {
 }
 
 // The service table whose row holds the registration date and the responsible employees.
-QString ServiceTable(int product) {
+QString TakenDefServiceTable(int product) {
     switch (product) {
         case 0: return QStringLiteral("zin");
         case 6: return QStringLiteral("omd");
@@ -50,7 +50,7 @@ void ReadVerantw(db::Query& q, TFTakenDef::Traject& t) {
 // The indication rows of products 0, 6 and 1 with their service row, by the given condition.
 QVector<TFTakenDef::Traject> IndicationRows(int product, const QString& where, const db::Params& params) {
     QVector<TFTakenDef::Traject> rows;
-    const QString service = ServiceTable(product);
+    const QString service = TakenDefServiceTable(product);
     if (service.isEmpty() || !FData) return rows;
     db::Query q(&FData->DBConnection);
     const QString sql = QStringLiteral("select h.Ident, h.Client_Id, h.BeginDate, h.EndDate, h.ToewijzingNummer, h.ProdCode,"
@@ -157,7 +157,7 @@ TFTakenDef::TFTakenDef(QObject* parent) : QObject(parent) {}
 bool TFTakenDef::ServiceRow(Traject& t) {
     if ((Product != 0 && Product != 6) || !FData) return false;
     db::Query q(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("select s.amDatum, ") + kVerantw + QStringLiteral(" from ") + ServiceTable(Product) +
+    if (!FData->SetSQL(q, QStringLiteral("select s.amDatum, ") + kVerantw + QStringLiteral(" from ") + TakenDefServiceTable(Product) +
                               QStringLiteral(" s where s.Client_Id = :C"),
                        {{kC, ClientId}}) ||
         q.IsEmpty())

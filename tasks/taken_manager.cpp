@@ -22,9 +22,9 @@
 
 namespace {
 
-const QColor kRed(255, 81, 81);
-const QColor kGreen(0, 128, 0);
-const QColor kBlue(13, 83, 134);
+const QColor kTakenManagerRed(255, 81, 81);
+const QColor kTakenManagerGreen(0, 128, 0);
+const QColor kTakenManagerBlue(13, 83, 134);
 const QColor kOrange(186, 160, 16);
 const QColor kSelected(113, 187, 242);
 const QColor kPlanned(179, 216, 247);
@@ -232,18 +232,18 @@ TFTakenManager::TFTakenManager(TFTakenDef& def, QWidget* parent) : ui::Form(pare
 }
 
 QColor TFTakenManager::TrajectColor(const QDate& begin, const QDate& end, const QDate& today) {
-    if (end.isValid() && end < today) return kRed;
-    if (begin.isValid() && begin > today) return kBlue;
-    return kGreen;
+    if (end.isValid() && end < today) return kTakenManagerRed;
+    if (begin.isValid() && begin > today) return kTakenManagerBlue;
+    return kTakenManagerGreen;
 }
 
 void TFTakenManager::TaskStyle(int active, int gereed, const QDate& datum, int planned, int, bool datumColumn, const QDate& today,
                                ui::CellStyle& style) {
     if (active == 0) style.foreground = Qt::gray;
-    else if (gereed == 1) style.foreground = kGreen;
-    else if (datum <= today) style.foreground = kRed;
+    else if (gereed == 1) style.foreground = kTakenManagerGreen;
+    else if (datum <= today) style.foreground = kTakenManagerRed;
     else if (datum < today.addDays(7)) style.foreground = kOrange;
-    else style.foreground = kBlue;
+    else style.foreground = kTakenManagerBlue;
     if (datumColumn && active != 0 && gereed == 0 && planned != 0) style.background = kPlanned;
 }
 

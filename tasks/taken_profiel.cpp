@@ -25,7 +25,7 @@ TFTakenProfiel& TakenProfiel() {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dossiertaken profiel");
+const QString kTakenProfielTitle = QStringLiteral("Dossiertaken profiel");
 
 QString TakenSql() {
     return QStringLiteral("select t.*, 'Ja' as Sel,"
@@ -231,14 +231,14 @@ void TFTakenProfiel::SelectAll(bool on) {
 
 void TFTakenProfiel::ProfielToevoegen() {
     if (!FEditNrText) FEditNrText = new TFEditNrText;
-    FEditNrText->Insert(*QProfielen, QStringLiteral("Nr"), QStringLiteral("Oms"), kTitle);
+    FEditNrText->Insert(*QProfielen, QStringLiteral("Nr"), QStringLiteral("Oms"), kTakenProfielTitle);
     FData->RefreshLocate(*QProfielen, QStringLiteral("Ident"));
 }
 
 void TFTakenProfiel::ProfielWijzigen() {
     if (ProfielId() == 0) return;
     if (!FEditNrText) FEditNrText = new TFEditNrText;
-    FEditNrText->Edit(*QProfielen, QStringLiteral("Nr"), QStringLiteral("Oms"), kTitle);
+    FEditNrText->Edit(*QProfielen, QStringLiteral("Nr"), QStringLiteral("Oms"), kTakenProfielTitle);
     FData->RefreshLocate(*QProfielen, QStringLiteral("Ident"));
 }
 
@@ -261,7 +261,7 @@ void TFTakenProfiel::ProfielVerwijderen() {
     try {
         db::Transaction transaction(FData->DBConnection);
         const int fails = FData->FailCount();
-        if (!FEditNrText->Delete(*QProfielen, kTitle)) return;
+        if (!FEditNrText->Delete(*QProfielen, kTakenProfielTitle)) return;
         if (!FData->WriteQuery(QStringLiteral("delete from taken_profielreg where Profiel_Id = :P"), {{QStringLiteral("P"), id}}) ||
             FData->FailCount() != fails) {
             transaction.Rollback();

@@ -32,26 +32,26 @@ namespace {
 using report::LayoutUnits;
 
 // The columns of the task line, in layout units: left and width.
-struct Col {
+struct TakenRepCol {
     double left;
     double width;
 };
-constexpr Col kStatus{0, 80};
-constexpr Col kDatum{85, 65};
-constexpr Col kDienst{155, 60};
-constexpr Col kClient{220, 140};
-constexpr Col kTaak{365, 450};
-constexpr Col kWie{825, 220};
+constexpr TakenRepCol kStatus{0, 80};
+constexpr TakenRepCol kTakenRepDatum{85, 65};
+constexpr TakenRepCol kDienst{155, 60};
+constexpr TakenRepCol kTakenRepClient{220, 140};
+constexpr TakenRepCol kTaak{365, 450};
+constexpr TakenRepCol kWie{825, 220};
 
-QRectF At(const Col& c, double top, double height) { return {LayoutUnits(c.left), top, LayoutUnits(c.width), height}; }
+QRectF At(const TakenRepCol& c, double top, double height) { return {LayoutUnits(c.left), top, LayoutUnits(c.width), height}; }
 
-const QColor kGrey(128, 128, 128);
+const QColor kTakenRepGrey(128, 128, 128);
 const QColor kDone(13, 77, 80);
-const QColor kDue(255, 0, 0);
+const QColor kTakenRepDue(255, 0, 0);
 const QColor kSoon(186, 160, 16);
 const QColor kLater(13, 83, 134);
 
-QString Dmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
+QString TakenRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
 }  // namespace
 
@@ -74,9 +74,9 @@ TFTakenRep::TFTakenRep() : report_(std::make_unique<report::Report>()), Q(new db
     const struct {
         const char* name;
         const char* caption;
-        Col col;
-    } heads[] = {{"QRLStatus", "Status", kStatus}, {"QRLDatum", "Datum", kDatum},         {"QRLDienst", "Dienst", kDienst},
-                 {"QRLClient", "Cliënt", kClient}, {"QRLTaak", "Dossiertaak", kTaak}, {"QRLWie", "Toegekend aan", kWie}};
+        TakenRepCol col;
+    } heads[] = {{"QRLStatus", "Status", kStatus}, {"QRLDatum", "Datum", kTakenRepDatum},         {"QRLDienst", "Dienst", kDienst},
+                 {"QRLClient", "Cliënt", kTakenRepClient}, {"QRLTaak", "Dossiertaak", kTaak}, {"QRLWie", "Toegekend aan", kWie}};
     for (const auto& h : heads)
         header.AddLabel(At(h.col, 9.5, 5), QString::fromUtf8(h.caption), QLatin1String(h.name)).SetFont(head);
 
@@ -94,11 +94,11 @@ TFTakenRep::TFTakenRep() : report_(std::make_unique<report::Report>()), Q(new db
     };
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("DetailBand1"));
-    detail.AddBox(At(kDatum, 0.2, 4.4), Qt::white, QStringLiteral("QRDatumShade"));
+    detail.AddBox(At(kTakenRepDatum, 0.2, 4.4), Qt::white, QStringLiteral("QRDatumShade"));
     detail.AddField(At(kStatus, 0.5, 4.5), QStringLiteral("Status"), {}, QStringLiteral("QRStatus"));
-    detail.AddField(At(kDatum, 0.5, 4.5), QStringLiteral("Datum"), QStringLiteral("dd-mm-yyyy"), QStringLiteral("QRDatum"));
+    detail.AddField(At(kTakenRepDatum, 0.5, 4.5), QStringLiteral("Datum"), QStringLiteral("dd-mm-yyyy"), QStringLiteral("QRDatum"));
     detail.AddLabel(At(kDienst, 0.5, 4.5), QString(), QStringLiteral("QRDienst"));
-    detail.AddLabel(At(kClient, 0.5, 4.5), QString(), QStringLiteral("QRClient"));
+    detail.AddLabel(At(kTakenRepClient, 0.5, 4.5), QString(), QStringLiteral("QRClient"));
     detail.AddMemo(At(kTaak, 0.5, 4.5), QString(), QStringLiteral("QRTaak")).SetDataField(QStringLiteral("Omschrijving"));
     detail.AddLabel(At(kWie, 0.5, 4.5), QString(), QStringLiteral("QRWie"));
     detail.BeforePrint = [this](Band& band, bool&) {
@@ -110,9 +110,9 @@ TFTakenRep::TFTakenRep() : report_(std::make_unique<report::Report>()), Q(new db
         const bool active = i("Active") != 0;
         const bool done = i("Gereed") != 0;
         QColor color = kLater;
-        if (!active) color = kGrey;
+        if (!active) color = kTakenRepGrey;
         else if (done) color = kDone;
-        else if (datum <= today) color = kDue;
+        else if (datum <= today) color = kTakenRepDue;
         else if (datum < today.addDays(7)) color = kSoon;
         band.ItemAs<report::Label>(QStringLiteral("QRDienst")).SetCaption(TFCvsComProc::ProductToStr(i("Product")));
         band.ItemAs<report::Label>(QStringLiteral("QRClient"))
@@ -125,7 +125,7 @@ TFTakenRep::TFTakenRep() : report_(std::make_unique<report::Report>()), Q(new db
     };
 
     Band& gereed = r.AddChild(detail, 5, QStringLiteral("ChildGereed"));
-    gereed.AddField(At(kDatum, 0, 4.5), QStringLiteral("GereedDatum"), QStringLiteral("dd-mm-yyyy"), QStringLiteral("QRGereedDatum"));
+    gereed.AddField(At(kTakenRepDatum, 0, 4.5), QStringLiteral("GereedDatum"), QStringLiteral("dd-mm-yyyy"), QStringLiteral("QRGereedDatum"));
     auto& by = gereed.AddLabel(At({kDienst.left, kTaak.left + kTaak.width - kDienst.left}, 0, 4.5), QString(),
                                QStringLiteral("QRGereedDoor"));
     gereed.BeforePrint = [this, &by](Band&, bool& print) {
@@ -218,7 +218,7 @@ QString TFTakenRep::MakeTitle() {
                                QStringLiteral(" Ref.nr.: ") + QString::number(TrajectId)
                          : QStringLiteral("_dossiertaken van cliënt ") + Q->FieldByName(QStringLiteral("clName")).AsString());
     }
-    if (Periode) title += QStringLiteral(" (van ") + Dmy(VanDate) + QStringLiteral(" t/m ") + Dmy(TotDate) + QStringLiteral(")");
+    if (Periode) title += QStringLiteral(" (van ") + TakenRepDmy(VanDate) + QStringLiteral(" t/m ") + TakenRepDmy(TotDate) + QStringLiteral(")");
     return title;
 }
 
@@ -233,8 +233,8 @@ void TFTakenRep::Layout() {
         columns_->Hide(QStringLiteral("Client"));
         columns_->MoveBy(QStringLiteral("Datum"), LayoutUnits(30));
         columns_->MoveTo(QStringLiteral("GereedDatum"), columns_->Left(QStringLiteral("Datum")));
-        columns_->MoveTo(QStringLiteral("GereedDoor"), columns_->Left(QStringLiteral("Datum")) + LayoutUnits(kDatum.width + 10));
-        columns_->MoveTo(QStringLiteral("Taak"), LayoutUnits(kClient.left));
+        columns_->MoveTo(QStringLiteral("GereedDoor"), columns_->Left(QStringLiteral("Datum")) + LayoutUnits(kTakenRepDatum.width + 10));
+        columns_->MoveTo(QStringLiteral("Taak"), LayoutUnits(kTakenRepClient.left));
         columns_->SetWidth(QStringLiteral("Taak"), LayoutUnits(615));
     }
     // The group line only in the variants of every employee and every team.

@@ -57,14 +57,14 @@ QString Key(int client, int product, const QDate& d) {
            QString::number(d.toJulianDay());
 }
 
-qint64 Exec(const QString& sql, const db::Params& params, qint64* affected = nullptr) {
+qint64 WeekRegDdExec(const QString& sql, const db::Params& params, qint64* affected = nullptr) {
     db::Query q(&FData->DBConnection);
     if (!FData->ExecSQL(q, sql, params)) throw db::DbError(QStringLiteral("refused: ") + sql.left(50));
     if (affected) *affected = q.RowsAffected();
     return q.LastInsertId();
 }
 
-void LogError(const char* where, const std::exception& e) {
+void WeekRegDdLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFWeekRegDD.%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
@@ -88,7 +88,7 @@ bool HiddenNow(const char* table, int logId) {
                                        q.FieldByName(QStringLiteral("Medw_Id")).AsInteger());
 }
 
-const QColor kOdd(0xE4, 0xF1, 0xFC), kEven(0xB3, 0xD8, 0xF7), kFilled(0x71, 0xBB, 0xF2), kSelected(0x11, 0x72, 0xB7);
+const QColor kOdd(0xE4, 0xF1, 0xFC), kEven(0xB3, 0xD8, 0xF7), kFilled(0x71, 0xBB, 0xF2), kWeekRegDdSelected(0x11, 0x72, 0xB7);
 
 }  // namespace
 
@@ -848,7 +848,7 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
             p << qMakePair(QStringLiteral("L"), QVariant(c.LogId)) << MayRewriteParams();
             qint64 affected = 0;
             // Only while still undeclared: another workstation may have declared it meanwhile.
-            Exec(QStringLiteral("update %1 set Client_Id=:C, Onderwerp='Activiteit', Datum=:D, Jaar=:J, Week=:W, Medw_Id=:M, "
+            WeekRegDdExec(QStringLiteral("update %1 set Client_Id=:C, Onderwerp='Activiteit', Datum=:D, Jaar=:J, Week=:W, Medw_Id=:M, "
                                 "Product=:P, Type=1, SubType=:S, Act_Id=:A, Beschrijving=:B, Tijd=:T, %2=:U")
                          .arg(QLatin1String(table), hours) +
                      (setSource ? QStringLiteral(", ") + link + QStringLiteral("=:I") : QString()) +
@@ -859,13 +859,13 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
                 return;
             }
             if (c.Ident > 0)
-                Exec(QStringLiteral("update actafw set Product=:P, Project_Id=:J where Ident=:O and Log_Id=:L"),
+                WeekRegDdExec(QStringLiteral("update actafw set Product=:P, Project_Id=:J where Ident=:O and Log_Id=:L"),
                      db::Params(occ) << qMakePair(QStringLiteral("L"), QVariant(c.LogId)));
         } else {
             if (otherJournal) {
                 const char* old = c.LogWeek ? "weeklogboek" : "logboek";
                 qint64 affected = 0;
-                Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(old)) +
+                WeekRegDdExec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(old)) +
                          kMayRewrite,
                      db::Params{{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}} << MayRewriteParams(),
                      &affected);
@@ -875,7 +875,7 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
                 }
             }
             const qint64 id =
-                Exec(QStringLiteral("insert into %1 (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, Type, SubType, "
+                WeekRegDdExec(QStringLiteral("insert into %1 (Client_Id, Onderwerp, Datum, Jaar, Week, Medw_Id, Product, Type, SubType, "
                                     "Act_Id, Beschrijving, Tijd, %2%3) values (:C, 'Activiteit', :D, :J, :W, :M, :P, 1, :S, :A, "
                                     ":B, :T, :U%4)")
                          .arg(QLatin1String(table), hours, setSource ? QStringLiteral(", ") + link : QString(),
@@ -886,7 +886,7 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
                 // The occurrence points at its registration in the same transaction; one that
                 // another workstation registered meanwhile is not registered twice.
                 qint64 affected = 0;
-                Exec(QStringLiteral("update actafw set Log_Id=:L, Product=:P, Project_Id=:J where Ident=:O and Log_Id in (0, :Old)"),
+                WeekRegDdExec(QStringLiteral("update actafw set Log_Id=:L, Product=:P, Project_Id=:J where Ident=:O and Log_Id in (0, :Old)"),
                      db::Params(occ) << qMakePair(QStringLiteral("L"), QVariant(id))
                                      << qMakePair(QStringLiteral("Old"), QVariant(c.LogId)),
                      &affected);
@@ -901,7 +901,7 @@ void TFWeekRegDD::InsLogboek(TPlanRow& Row, int Day, const QDate& d, double Uren
         transaction.Commit();
     } catch (const std::exception& e) {
         WriteFailed = true;
-        LogError("InsLogboek", e);
+        WeekRegDdLogError("InsLogboek", e);
     }
     FData->FlushDeferredLog();
 }
@@ -928,7 +928,7 @@ void TFWeekRegDD::DelLogBoek(TPlanRow& Row, int Day, const QDate& d) {
     try {
         db::Transaction transaction(FData->DBConnection);
         qint64 affected = 0;
-        Exec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(table)) +
+        WeekRegDdExec(QStringLiteral("delete from %1 where Ident=:L and Client_Id=:C and Gedeclareerd=0").arg(QLatin1String(table)) +
                  kMayRewrite,
              db::Params{{QStringLiteral("L"), c.LogId}, {QStringLiteral("C"), Row.ClientId}} << MayRewriteParams(), &affected);
         if (affected == 0) {
@@ -936,13 +936,13 @@ void TFWeekRegDD::DelLogBoek(TPlanRow& Row, int Day, const QDate& d) {
             return;
         }
         if (c.Ident > 0)
-            Exec(QStringLiteral("update actafw set Log_Id=0 where Ident=:O and Log_Id=:L"),
+            WeekRegDdExec(QStringLiteral("update actafw set Log_Id=0 where Ident=:O and Log_Id=:L"),
                  {{QStringLiteral("O"), c.Ident}, {QStringLiteral("L"), c.LogId}});
         transaction.Commit();
         c.LogId = 0;
     } catch (const std::exception& e) {
         WriteFailed = true;
-        LogError("DelLogBoek", e);
+        WeekRegDdLogError("DelLogBoek", e);
     }
     FData->FlushDeferredLog();
 }

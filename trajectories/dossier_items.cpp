@@ -12,7 +12,7 @@
 namespace {
 
 template <class T>
-T& Ensure(T*& instance) {
+T& DossierItemsEnsure(T*& instance) {
     if (!instance) instance = new T;
     return *instance;
 }
@@ -26,17 +26,17 @@ void RegisterTrajectoryDossierItems() {
     };
     // The employee hours calendar's pickers and its editor of actlog entries.
     TFrMedwUrenReg::Activities = {
-        [] { Ensure(FEditLogging_Act); },
+        [] { DossierItemsEnsure(FEditLogging_Act); },
         [] { return SelectProject().Select(0, 0); },
-        [](bool Employer) { return Employer ? Ensure(FSelectWerkgever).Select() : Ensure(FSelectOpdrachtgever).Select(); },
+        [](bool Employer) { return Employer ? DossierItemsEnsure(FSelectWerkgever).Select() : DossierItemsEnsure(FSelectOpdrachtgever).Select(); },
         [](int Relation, int TrType) { return SelVerkoopTraject().Select(Relation, TrType); },
         [](int LogType, int MwId, int SourceId, const QDate& Datum, const QTime& Tijd) {
-            return Ensure(FEditLogging_Act).InsertDateTime(LogType, MwId, SourceId, Datum, Tijd, true);
+            return DossierItemsEnsure(FEditLogging_Act).InsertDateTime(LogType, MwId, SourceId, Datum, Tijd, true);
         },
-        [](int LogId) { return Ensure(FEditLogging_Act).Edit(LogId, true); },
+        [](int LogId) { return DossierItemsEnsure(FEditLogging_Act).Edit(LogId, true); },
         [](db::Dataset& QLog, const QDate& Datum, const QTime& Tijd, double Uren) {
-            return Ensure(FEditLogging_Act).UpdateDateTime(QLog, Datum, Tijd, Uren);
+            return DossierItemsEnsure(FEditLogging_Act).UpdateDateTime(QLog, Datum, Tijd, Uren);
         },
-        [](db::Dataset& QLog) { return Ensure(FEditLogging_Act).DelReg(QLog); },
+        [](db::Dataset& QLog) { return DossierItemsEnsure(FEditLogging_Act).DelReg(QLog); },
     };
 }

@@ -29,9 +29,9 @@ TFEditLogging_Act* FEditLogging_Act = nullptr;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString EditLoggingActF(const char* name) { return QString::fromLatin1(name); }
 
-QString DateText(const QDate& d) { return QLocale::system().toString(d, QLocale::ShortFormat); }
+QString EditLoggingActDateText(const QDate& d) { return QLocale::system().toString(d, QLocale::ShortFormat); }
 
 }  // namespace
 
@@ -46,21 +46,21 @@ TFEditLogging_Act::TFEditLogging_Act(QWidget* parent) : ui::Form(parent) {
     EDatum = new ui::DBDateEdit(this);
     EDatum->setObjectName(QStringLiteral("EDatum"));
     EDatum->SetDataSource(&DSLine);
-    EDatum->SetDataField(F("Datum"));
+    EDatum->SetDataField(EditLoggingActF("Datum"));
     Tijd = new QTimeEdit(this);
     Tijd->setObjectName(QStringLiteral("Tijd"));
     Tijd->setDisplayFormat(QStringLiteral("HH:mm"));
     EOmschrijving = new ui::DBEdit(this);
     EOmschrijving->setObjectName(QStringLiteral("EOmschrijving"));
     EOmschrijving->SetDataSource(&DSLine);
-    EOmschrijving->SetDataField(F("Omschrijving"));
+    EOmschrijving->SetDataField(EditLoggingActF("Omschrijving"));
     LUMedw = new ui::DBLookupComboBox(this);
     LUMedw->setObjectName(QStringLiteral("LUMedw"));
     LUMedw->SetDataSource(&DSLine);
-    LUMedw->SetDataField(F("Medw_Id"));
+    LUMedw->SetDataField(EditLoggingActF("Medw_Id"));
     LUMedw->SetListSource(&DSMw);
-    LUMedw->SetKeyField(F("Ident"));
-    LUMedw->SetListField(F("longname"));
+    LUMedw->SetKeyField(EditLoggingActF("Ident"));
+    LUMedw->SetListField(EditLoggingActF("longname"));
     PUren = new QWidget(this);
     PUren->setObjectName(QStringLiteral("PUren"));
     auto* uren = new QHBoxLayout(PUren);
@@ -90,13 +90,13 @@ TFEditLogging_Act::TFEditLogging_Act(QWidget* parent) : ui::Form(parent) {
     SetLastControl(BOK);
 
     connect(BRapportage, &QPushButton::clicked, this, [this] {
-        RunGuarded(F("BRapportageClick"), [this] {
+        RunGuarded(EditLoggingActF("BRapportageClick"), [this] {
             if (!QLine->Active() || QLine->IsEmpty()) return;
             if (!FEditMemo) FEditMemo = new TFEditMemo;
-            QString text = QLine->FieldByName(F("Beschrijving")).AsString();
+            QString text = QLine->FieldByName(EditLoggingActF("Beschrijving")).AsString();
             if (!FEditMemo->EditField(text, QString())) return;
             if (!QLine->InEditMode()) QLine->Edit();
-            QLine->FieldByName(F("Beschrijving")).SetAsString(text);
+            QLine->FieldByName(EditLoggingActF("Beschrijving")).SetAsString(text);
         });
     });
 }
@@ -120,16 +120,16 @@ int TFEditLogging_Act::InsertDateTime(int LogType, int MwId, int SourceId, const
             if (!FData->ExecSQL(q,
                                 QStringLiteral("insert into actlog (LogType, Source_Id, Medw_Id, Datum, Tijd) values "
                                                "(:LogType, :Source, :Medw, :Datum, :Tijd)"),
-                                {{F("LogType"), LogType},
-                                 {F("Source"), SourceId},
-                                 {F("Medw"), MwId},
-                                 {F("Datum"), Datum},
-                                 {F("Tijd"), Tijd_}}))
+                                {{EditLoggingActF("LogType"), LogType},
+                                 {EditLoggingActF("Source"), SourceId},
+                                 {EditLoggingActF("Medw"), MwId},
+                                 {EditLoggingActF("Datum"), Datum},
+                                 {EditLoggingActF("Tijd"), Tijd_}}))
                 return 0;
             return static_cast<int>(q.LastInsertId());
         },
         [this, Uren](int id) { return Edit(id, Uren); }, [this] { Discard(); },
-        [](int id) { FData->WriteQuery(QStringLiteral("delete from actlog where Ident=:Id"), {{F("Id"), id}}); });
+        [](int id) { FData->WriteQuery(QStringLiteral("delete from actlog where Ident=:Id"), {{EditLoggingActF("Id"), id}}); });
 }
 
 bool TFEditLogging_Act::Edit(int LogId, bool Uren) {
@@ -138,14 +138,14 @@ bool TFEditLogging_Act::Edit(int LogId, bool Uren) {
     if (!FData) return false;
     QLine->SetConnection(&FData->DBConnection);
     QMw->SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(*QLine, QStringLiteral("select * from actlog where Ident=:Id"), {{F("Id"), LogId}})) {
+    if (!FData->SetSQL(*QLine, QStringLiteral("select * from actlog where Ident=:Id"), {{EditLoggingActF("Id"), LogId}})) {
         QLine->Close();
         return false;
     }
     TFCvsComProc::GetUsersInRegios(*QMw);
     QLine->Edit();
-    eUren->SetTime(QLine->FieldByName(F("Uren")).AsFloat());
-    Tijd->setTime(QLine->FieldByName(F("Tijd")).AsTime());
+    eUren->SetTime(QLine->FieldByName(EditLoggingActF("Uren")).AsFloat());
+    Tijd->setTime(QLine->FieldByName(EditLoggingActF("Tijd")).AsTime());
     LUMedw->setEnabled(FUser && FUser->IsBevoegd(Recht::JournaalWijzigen));
     PUren->setVisible(UrenReg);
     setWindowTitle(UrenReg ? QStringLiteral("Urenregistratie") : QStringLiteral("Activiteit-regstratie"));
@@ -158,8 +158,8 @@ bool TFEditLogging_Act::Edit(int LogId, bool Uren) {
     bool stored = false;
     if (Accept) {
         if (!QLine->InEditMode()) QLine->Edit();
-        QLine->FieldByName(F("Tijd")).SetAsTime(Tijd->time());
-        if (UrenReg) QLine->FieldByName(F("Uren")).SetAsFloat(eUren->GetTime());
+        QLine->FieldByName(EditLoggingActF("Tijd")).SetAsTime(Tijd->time());
+        if (UrenReg) QLine->FieldByName(EditLoggingActF("Uren")).SetAsFloat(eUren->GetTime());
         stored = editdlg::Save(*QLine);
     } else {
         Discard();
@@ -178,15 +178,15 @@ bool TFEditLogging_Act::CanAccept() {
 bool TFEditLogging_Act::UpdateDateTime(db::Dataset& QLog, const QDate& Datum, const QTime& Tijd_, double Uren) {
     if (!QLog.Active() || QLog.IsEmpty()) return false;
     QLog.Edit();
-    QLog.FieldByName(F("Datum")).SetAsDate(Datum);
-    QLog.FieldByName(F("Tijd")).SetAsTime(Tijd_);
-    QLog.FieldByName(F("Uren")).SetAsFloat(Uren);
+    QLog.FieldByName(EditLoggingActF("Datum")).SetAsDate(Datum);
+    QLog.FieldByName(EditLoggingActF("Tijd")).SetAsTime(Tijd_);
+    QLog.FieldByName(EditLoggingActF("Uren")).SetAsFloat(Uren);
     return editdlg::Save(QLog);
 }
 
 bool TFEditLogging_Act::Delete(db::Dataset& QLog, db::Dataset& QDoc) {
     if (!QLog.Active() || QLog.IsEmpty()) return false;
-    if (!editdlg::AskDelete(QStringLiteral("Item(s) van \"") + DateText(QLog.FieldByName(F("Datum")).AsDate()) +
+    if (!editdlg::AskDelete(QStringLiteral("Item(s) van \"") + EditLoggingActDateText(QLog.FieldByName(EditLoggingActF("Datum")).AsDate()) +
                             QStringLiteral("\" verwijderen (incl. eventuele documenten) ?")))
         return false;
     return Del(QLog, QDoc);
@@ -194,7 +194,7 @@ bool TFEditLogging_Act::Delete(db::Dataset& QLog, db::Dataset& QDoc) {
 
 bool TFEditLogging_Act::DelReg(db::Dataset& QLog) {
     if (!QLog.Active() || QLog.IsEmpty()) return false;
-    if (!editdlg::AskDelete(QStringLiteral("Declaratie van \"") + DateText(QLog.FieldByName(F("Datum")).AsDate()) +
+    if (!editdlg::AskDelete(QStringLiteral("Declaratie van \"") + EditLoggingActDateText(QLog.FieldByName(EditLoggingActF("Datum")).AsDate()) +
                             QStringLiteral("\" verwijderen?")))
         return false;
     return editdlg::Remove(QLog);
@@ -216,7 +216,7 @@ bool TFEditLogging_Act::Del(db::Dataset& QLog, db::Dataset& QDoc) {
 bool TFEditLogging_Act::MoveTo(db::Dataset& QLog, int LogType, int SourceId) {
     if (!QLog.Active() || QLog.IsEmpty()) return false;
     QLog.Edit();
-    QLog.FieldByName(F("LogType")).SetAsInteger(LogType);
-    QLog.FieldByName(F("Source_Id")).SetAsInteger(SourceId);
+    QLog.FieldByName(EditLoggingActF("LogType")).SetAsInteger(LogType);
+    QLog.FieldByName(EditLoggingActF("Source_Id")).SetAsInteger(SourceId);
     return editdlg::Save(QLog);
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kHint = QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen.");
+const QString kFrUwvAnswersHint = QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen.");
 
 // Text still being typed reaches the row before the row is read or written.
 void CommitPendingEdits(QWidget* page) {
@@ -149,7 +149,7 @@ QWidget* TFrUWVAnswers::AddMemo(const QString& Column, const QString& Question, 
     memo->setObjectName(QStringLiteral("m") + key);
     memo->SetDataSource(&DSTraject);
     memo->SetDataField(Column);
-    memo->setToolTip(kHint);
+    memo->setToolTip(kFrUwvAnswersHint);
     memo->setMinimumHeight(60);
     memo->setMaximumHeight(90);
     memo->viewport()->installEventFilter(this);

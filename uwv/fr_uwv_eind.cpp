@@ -13,9 +13,9 @@
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString FrUwvEindS(const char* s) { return QString::fromUtf8(s); }
 
-bool Modular(int k) { return k == 2 || k == 3 || k == 5; }
+bool FrUwvEindModular(int k) { return k == 2 || k == 3 || k == 5; }
 
 // The flags of the follow-up advice, in the order of the page.
 const char* const kFlagColumns[] = {"E_vvZelf",        "E_vvUWVNaarwerk", "E_vvNaarwerk", "E_vvScholing", "E_vvNiet",
@@ -37,113 +37,113 @@ const QStringList& TFrUWVEindReports::FlagColumns() {
 
 TFrUWVEindReports::TFrUWVEindReports(QWidget* parent) : TFrUWVAnswers(parent) {
     setObjectName(QStringLiteral("FrUWVEindReports1"));
-    rgEindSituatieWF = AddChoice(QStringLiteral("E_EindSituatieWF"), S("Van welke eindsituatie is er sprake?"),
-                                 {S("Beëindiging re-integratiedienst naar aanleiding van een evaluatiemoment"),
-                                  S("Voortijdige terugmelding"), S("Beëindiging re-integratiedienst")});
-    rgEindSituatie = AddChoice(QStringLiteral("E_EindSituatie"), S("Wat is de eindsituatie?"),
-                               {S("Beëindiging re-integratiedienst"), S("Voortijdige terugmelding")});
-    AddMemo(QStringLiteral("E_EvalMoment"), S("Waarom beindigd u de re-integratiedienst naar aanleiding van het "
+    rgEindSituatieWF = AddChoice(QStringLiteral("E_EindSituatieWF"), FrUwvEindS("Van welke eindsituatie is er sprake?"),
+                                 {FrUwvEindS("Beëindiging re-integratiedienst naar aanleiding van een evaluatiemoment"),
+                                  FrUwvEindS("Voortijdige terugmelding"), FrUwvEindS("Beëindiging re-integratiedienst")});
+    rgEindSituatie = AddChoice(QStringLiteral("E_EindSituatie"), FrUwvEindS("Wat is de eindsituatie?"),
+                               {FrUwvEindS("Beëindiging re-integratiedienst"), FrUwvEindS("Voortijdige terugmelding")});
+    AddMemo(QStringLiteral("E_EvalMoment"), FrUwvEindS("Waarom beindigd u de re-integratiedienst naar aanleiding van het "
                                               "evaluatiemoment?\nIs de klant het hiermee eens??"));
-    AddMemo(QStringLiteral("E_Vervolg"), S("Wat is uw advies voor het vervolg van de dienstverlening?"));
-    rgReden = AddChoice(QStringLiteral("E_RedenVoortijdig"), S("Wat is de reden van de voortijdige terugmelding?"),
-                        {S("Ziekte langer dan 4 weken (cliënt met een Ziektewet-uitkering)"),
-                         S("Ziekte langer dan 13 weken (cliënt met een arbeitdsongeschiktheidsuitkering)"),
-                         S("Verhuizing van de cliënt"), S("Overlijden van de cliënt"),
-                         S("Bezwaar of Beroep tegen het werkplan, Plan van aanpak of re-integratieplan"), S("Anders, namelijk...")});
-    rgReden6 = AddChoice(QStringLiteral("E_RedenVoortijdig6"), S("Wat is de reden van de voortijdige terugmelding?"),
-                         {S("Ziekte langer dan 4 weken waardoor de cliënt niet beschikbaar is voor werk"),
-                          S("Overlijden van de cliënt"), S("Cliënt heeft werk niet behouden"), S("Anders, namelijk...")});
-    AddMemo(QStringLiteral("E_RedenAndersNL"), S("Anders, namelijk:"));
-    AddMemo(QStringLiteral("E_RedenToelichting"), S("Geef een toelichting op de reden van de voortijdige terugmelding."));
-    AddMemo(QStringLiteral("E_RedenBesproken"), S("Een voortijdige terugmelding moet altijd vooraf worden besproken met de "
+    AddMemo(QStringLiteral("E_Vervolg"), FrUwvEindS("Wat is uw advies voor het vervolg van de dienstverlening?"));
+    rgReden = AddChoice(QStringLiteral("E_RedenVoortijdig"), FrUwvEindS("Wat is de reden van de voortijdige terugmelding?"),
+                        {FrUwvEindS("Ziekte langer dan 4 weken (cliënt met een Ziektewet-uitkering)"),
+                         FrUwvEindS("Ziekte langer dan 13 weken (cliënt met een arbeitdsongeschiktheidsuitkering)"),
+                         FrUwvEindS("Verhuizing van de cliënt"), FrUwvEindS("Overlijden van de cliënt"),
+                         FrUwvEindS("Bezwaar of Beroep tegen het werkplan, Plan van aanpak of re-integratieplan"), FrUwvEindS("Anders, namelijk...")});
+    rgReden6 = AddChoice(QStringLiteral("E_RedenVoortijdig6"), FrUwvEindS("Wat is de reden van de voortijdige terugmelding?"),
+                         {FrUwvEindS("Ziekte langer dan 4 weken waardoor de cliënt niet beschikbaar is voor werk"),
+                          FrUwvEindS("Overlijden van de cliënt"), FrUwvEindS("Cliënt heeft werk niet behouden"), FrUwvEindS("Anders, namelijk...")});
+    AddMemo(QStringLiteral("E_RedenAndersNL"), FrUwvEindS("Anders, namelijk:"));
+    AddMemo(QStringLiteral("E_RedenToelichting"), FrUwvEindS("Geef een toelichting op de reden van de voortijdige terugmelding."));
+    AddMemo(QStringLiteral("E_RedenBesproken"), FrUwvEindS("Een voortijdige terugmelding moet altijd vooraf worden besproken met de "
                                                   "klant en met UWV.\nMet wie bij UWV heeft u dit besproken?"));
-    AddResults(QStringLiteral("E_"), S("Hoeveel begeleidingsuren heeft u ingezet per hoofdactiviteit?"),
-               S("Overnemen van hoofdactiviteiten"), &BCopyRes, &BClearRes);
+    AddResults(QStringLiteral("E_"), FrUwvEindS("Hoeveel begeleidingsuren heeft u ingezet per hoofdactiviteit?"),
+               FrUwvEindS("Overnemen van hoofdactiviteiten"), &BCopyRes, &BClearRes);
 
     // The goals of kind 6.
-    AddLabel(QStringLiteral("Goals"), S("Welke begeleidingsdoelen heeft u wel of niet gehaald\nen hoeveel uren heeft u hieraan besteed?"));
+    AddLabel(QStringLiteral("Goals"), FrUwvEindS("Welke begeleidingsdoelen heeft u wel of niet gehaald\nen hoeveel uren heeft u hieraan besteed?"));
     for (int i = 1; i <= 5; ++i) {
-        AddEdit(QStringLiteral("E_Res%1").arg(i), S("Doel %1:").arg(i), QStringLiteral("G_Res%1").arg(i));
-        AddEdit(QStringLiteral("E_ResUren%1").arg(i), S("Uren: "), QStringLiteral("G_ResUren%1").arg(i));
-        rgGehaald << AddChoice(QStringLiteral("E_ResGehaald%1").arg(i), S("Gehaald:"), {S("Ja"), S("Nee")});
-        AddEdit(QStringLiteral("E_ResToelichting%1").arg(i), S("Toelichting:"));
+        AddEdit(QStringLiteral("E_Res%1").arg(i), FrUwvEindS("Doel %1:").arg(i), QStringLiteral("G_Res%1").arg(i));
+        AddEdit(QStringLiteral("E_ResUren%1").arg(i), FrUwvEindS("Uren: "), QStringLiteral("G_ResUren%1").arg(i));
+        rgGehaald << AddChoice(QStringLiteral("E_ResGehaald%1").arg(i), FrUwvEindS("Gehaald:"), {FrUwvEindS("Ja"), FrUwvEindS("Nee")});
+        AddEdit(QStringLiteral("E_ResToelichting%1").arg(i), FrUwvEindS("Toelichting:"));
     }
     Row(QStringLiteral("GoalButtons"),
-        CopyClearButtons(QStringLiteral("Goals"), S("Overnemen van activiteiten"), S("Verwijder alle resultaten en uren."),
+        CopyClearButtons(QStringLiteral("Goals"), FrUwvEindS("Overnemen van activiteiten"), FrUwvEindS("Verwijder alle resultaten en uren."),
                          &BCopyGoals, &BClearGoals),
         QString());
-    rgWerkBehoud = AddChoice(QStringLiteral("E_Plaatsing6"), S("Is het werk behouden? / Is cliënt nog werkzaam als zelfstandige?"),
-                             {S("Ja"), S("Nee, wat is hiervan de reden?")});
-    AddMemo(QStringLiteral("E_PLToelichting"), S("Reden:"), QStringLiteral("E_PLToelichting6"));
-    AddMemo(QStringLiteral("E_PLGegevens"), S("Zijn er begeleidingsdoelen waar verdere ondersteuning voor nodig is?"),
+    rgWerkBehoud = AddChoice(QStringLiteral("E_Plaatsing6"), FrUwvEindS("Is het werk behouden? / Is cliënt nog werkzaam als zelfstandige?"),
+                             {FrUwvEindS("Ja"), FrUwvEindS("Nee, wat is hiervan de reden?")});
+    AddMemo(QStringLiteral("E_PLToelichting"), FrUwvEindS("Reden:"), QStringLiteral("E_PLToelichting6"));
+    AddMemo(QStringLiteral("E_PLGegevens"), FrUwvEindS("Zijn er begeleidingsdoelen waar verdere ondersteuning voor nodig is?"),
             QStringLiteral("E_PLGegevens6"));
-    AddMemo(QStringLiteral("E_PLAdvies"), S("Wat is daarover uw advies?"), QStringLiteral("E_PLAdvies6"));
-    AddMemo(QStringLiteral("E_PLKlant"), S("Wat vindt de cliënt van dit advies?"), QStringLiteral("E_PLKlant6"));
+    AddMemo(QStringLiteral("E_PLAdvies"), FrUwvEindS("Wat is daarover uw advies?"), QStringLiteral("E_PLAdvies6"));
+    AddMemo(QStringLiteral("E_PLKlant"), FrUwvEindS("Wat vindt de cliënt van dit advies?"), QStringLiteral("E_PLKlant6"));
 
     // The placement of kind 0.
-    rgPlaatsing = AddChoice(QStringLiteral("E_Plaatsing"), S("Is er sprake van een plaatsing?"),
-                            {S("Ja"), S("Nee, geef aan waarom een plaatsing niet gelukt is. Wat vindt de cliënt hiervan?")});
+    rgPlaatsing = AddChoice(QStringLiteral("E_Plaatsing"), FrUwvEindS("Is er sprake van een plaatsing?"),
+                            {FrUwvEindS("Ja"), FrUwvEindS("Nee, geef aan waarom een plaatsing niet gelukt is. Wat vindt de cliënt hiervan?")});
     AddMemo(QStringLiteral("E_PLGegevens"),
-            S("Vermeld hier de gegevens van de plaatsing zoals de datum van de werkhervatting,\nsoort en duur van het contract , "
+            FrUwvEindS("Vermeld hier de gegevens van de plaatsing zoals de datum van de werkhervatting,\nsoort en duur van het contract , "
               "aantal uren en naam van de werkgever.\n(Stuur bewijsstukken van de plaatsing mee met deze eindrapportage)"));
-    AddMemo(QStringLiteral("E_PLToelichting"), S("Toelichting:"));
-    AddMemo(QStringLiteral("E_PLAdvies"), S("Als er geen sprake is van plaatsing, wat is dan uw vervolgadvies?"));
-    AddMemo(QStringLiteral("E_PLKlant"), S("Wat vindt de cliënt van dit advies?"));
+    AddMemo(QStringLiteral("E_PLToelichting"), FrUwvEindS("Toelichting:"));
+    AddMemo(QStringLiteral("E_PLAdvies"), FrUwvEindS("Als er geen sprake is van plaatsing, wat is dan uw vervolgadvies?"));
+    AddMemo(QStringLiteral("E_PLKlant"), FrUwvEindS("Wat vindt de cliënt van dit advies?"));
 
     // Werkfit.
-    AddMemo(QStringLiteral("E_Vordering"), S("Welke vorderingen heeft de cliënt gemaakt?"));
-    rgBereiktWF = AddChoice(QStringLiteral("E_BereiktWF"), S("Wat is het bereikte resultaat?"),
-                            {S("De klant is werkfit en kan aan het werk"), S("De klant is niet werkfit")});
-    AddMemo(QStringLiteral("E_WaaromWF"), S("Is de cliënt naar zijn eigen mening werkfit? Waaruit blijkt dat?"));
-    AddMemo(QStringLiteral("E_KlantWF"), S("Geef aan waaruit blijkt dat de cliënt werkfit is, of wat de reden is dat de "
+    AddMemo(QStringLiteral("E_Vordering"), FrUwvEindS("Welke vorderingen heeft de cliënt gemaakt?"));
+    rgBereiktWF = AddChoice(QStringLiteral("E_BereiktWF"), FrUwvEindS("Wat is het bereikte resultaat?"),
+                            {FrUwvEindS("De klant is werkfit en kan aan het werk"), FrUwvEindS("De klant is niet werkfit")});
+    AddMemo(QStringLiteral("E_WaaromWF"), FrUwvEindS("Is de cliënt naar zijn eigen mening werkfit? Waaruit blijkt dat?"));
+    AddMemo(QStringLiteral("E_KlantWF"), FrUwvEindS("Geef aan waaruit blijkt dat de cliënt werkfit is, of wat de reden is dat de "
                                            "cliënt niet werkfit is?"));
     // Modular services.
-    AddMemo(QStringLiteral("E_Vordering"), S("Welke vorderingen heeft de cliënt gemaakt?"), QStringLiteral("E_VorderingMod"));
-    rgBereiktMod = AddChoice(QStringLiteral("E_BereiktMod"), S("Wat is het bereikte resultaat?"),
-                             {S("De re-integratiedienst is succesvol afgerond"), S("De re-integratiedienst is niet succesvol afgerond")});
-    AddMemo(QStringLiteral("E_ResMod"), S("Waaruit blijkt het behaalde resultaat?"));
+    AddMemo(QStringLiteral("E_Vordering"), FrUwvEindS("Welke vorderingen heeft de cliënt gemaakt?"), QStringLiteral("E_VorderingMod"));
+    rgBereiktMod = AddChoice(QStringLiteral("E_BereiktMod"), FrUwvEindS("Wat is het bereikte resultaat?"),
+                             {FrUwvEindS("De re-integratiedienst is succesvol afgerond"), FrUwvEindS("De re-integratiedienst is niet succesvol afgerond")});
+    AddMemo(QStringLiteral("E_ResMod"), FrUwvEindS("Waaruit blijkt het behaalde resultaat?"));
     // Assessment.
-    AddMemo(QStringLiteral("E_PASituatie"), S("Welke activiteiten heeft u ingezet voor de assessment voor de werksituatie?"));
+    AddMemo(QStringLiteral("E_PASituatie"), FrUwvEindS("Welke activiteiten heeft u ingezet voor de assessment voor de werksituatie?"));
     AddMemo(QStringLiteral("E_PAWerkvorm"),
-            S("In welke vormen van werk is de cliënt gestest? In welke werksituatie of werkomstandigheden?"));
-    AddMemo(QStringLiteral("E_PAMogelijk"), S("Welke mogelijkheden ziet u voor de klant om weer aan het werk te gaan?"));
-    AddMemo(QStringLiteral("E_PAWanneer"), S("Per wanneer verwacht u dat dit kan?"));
+            FrUwvEindS("In welke vormen van werk is de cliënt gestest? In welke werksituatie of werkomstandigheden?"));
+    AddMemo(QStringLiteral("E_PAMogelijk"), FrUwvEindS("Welke mogelijkheden ziet u voor de klant om weer aan het werk te gaan?"));
+    AddMemo(QStringLiteral("E_PAWanneer"), FrUwvEindS("Per wanneer verwacht u dat dit kan?"));
     AddMemo(QStringLiteral("E_PAKLMogelijk"),
-            S("Welke mogelijkheden ziet de cliënt voor zichzelf om weer aan het werk te gaan?"));
+            FrUwvEindS("Welke mogelijkheden ziet de cliënt voor zichzelf om weer aan het werk te gaan?"));
     AddMemo(QStringLiteral("E_PAVaardig"),
-            S("Welke activiteiten heeft u ingezet voor het assessment op de algemene persoonlijke vaardigheden?"));
-    AddMemo(QStringLiteral("E_PALeven"), S("Wat is de situatie van de cliënt in zijn dagelijks leven? Zijn er belemmeringen "
+            FrUwvEindS("Welke activiteiten heeft u ingezet voor het assessment op de algemene persoonlijke vaardigheden?"));
+    AddMemo(QStringLiteral("E_PALeven"), FrUwvEindS("Wat is de situatie van de cliënt in zijn dagelijks leven? Zijn er belemmeringen "
                                            "of juist voordelen voor re-integratie?"));
 
     // Follow-up advice.
-    AddLabel(QStringLiteral("Advice"), S("Wat is uw vervolgadvies en welke bemiddeling en/of begeleiding heeft de cliënt nodig?"));
-    const QString flagTexts[] = {S("De cliënt is zelf in staat om werk te zoeken"),
-                                 S("De cliënt kan door UWV naar werk worden begeleid"),
-                                 S("De reintegratie dienst \"Naar werk\" kan worden ingezet"),
-                                 S("De cliënt heeft eerst scholing nodig"),
-                                 S("De cliënt kan niet verder naar werk worden begeleid"),
-                                 S("Overige bemiddeling"),
-                                 S("Overige begeleiding"),
-                                 S("De reintegratiedienst \"Werkfit\"kan worden ingezet"),
-                                 S("Anders, namelijk ...")};
+    AddLabel(QStringLiteral("Advice"), FrUwvEindS("Wat is uw vervolgadvies en welke bemiddeling en/of begeleiding heeft de cliënt nodig?"));
+    const QString flagTexts[] = {FrUwvEindS("De cliënt is zelf in staat om werk te zoeken"),
+                                 FrUwvEindS("De cliënt kan door UWV naar werk worden begeleid"),
+                                 FrUwvEindS("De reintegratie dienst \"Naar werk\" kan worden ingezet"),
+                                 FrUwvEindS("De cliënt heeft eerst scholing nodig"),
+                                 FrUwvEindS("De cliënt kan niet verder naar werk worden begeleid"),
+                                 FrUwvEindS("Overige bemiddeling"),
+                                 FrUwvEindS("Overige begeleiding"),
+                                 FrUwvEindS("De reintegratiedienst \"Werkfit\"kan worden ingezet"),
+                                 FrUwvEindS("Anders, namelijk ...")};
     for (int i = 0; i < FlagColumns().size(); ++i) {
         QCheckBox* box = AddFlag(FlagColumns()[i], flagTexts[i]);
         Flags << box;
         connect(box, &QCheckBox::toggled, this, [this] { Layout(); });
     }
-    AddMemo(QStringLiteral("E_vvAndersNL"), S("Anders, namelijk:"));
-    AddMemo(QStringLiteral("E_vvAdvies"), S("Geef een toelichting op uw advies."));
-    AddMemo(QStringLiteral("E_vvKlant"), S("Wat vind de cliënt van dit advies?"));
+    AddMemo(QStringLiteral("E_vvAndersNL"), FrUwvEindS("Anders, namelijk:"));
+    AddMemo(QStringLiteral("E_vvAdvies"), FrUwvEindS("Geef een toelichting op uw advies."));
+    AddMemo(QStringLiteral("E_vvKlant"), FrUwvEindS("Wat vind de cliënt van dit advies?"));
 
     // The client's opinion.
-    AddMemo(QStringLiteral("E_klOordeel"), S("Hoe heeft de cliënt de door u uitgezette re-integratieactiviteiten ervaren?"));
-    AddMemo(QStringLiteral("E_klBereikt"), S("Wat vindt de cliënt van het bereikte resultaat en het vervolg?"));
+    AddMemo(QStringLiteral("E_klOordeel"), FrUwvEindS("Hoe heeft de cliënt de door u uitgezette re-integratieactiviteiten ervaren?"));
+    AddMemo(QStringLiteral("E_klBereikt"), FrUwvEindS("Wat vindt de cliënt van het bereikte resultaat en het vervolg?"));
     rgKlAkkoord = AddChoice(QStringLiteral("E_klAkkoord"),
-                            S("Is de klant akkoord met het aantal door u ingezette en verantwoorde begeleidingsuren?"),
-                            {S("Ja"), S("Nee, Toelichting")});
-    AddMemo(QStringLiteral("E_klToelichting"), S("Toelichting:"));
+                            FrUwvEindS("Is de klant akkoord met het aantal door u ingezette en verantwoorde begeleidingsuren?"),
+                            {FrUwvEindS("Ja"), FrUwvEindS("Nee, Toelichting")});
+    AddMemo(QStringLiteral("E_klToelichting"), FrUwvEindS("Toelichting:"));
 
-    BPrint = new QPushButton(S("Print re-integratie eindrapport"));
+    BPrint = new QPushButton(FrUwvEindS("Print re-integratie eindrapport"));
     BPrint->setObjectName(QStringLiteral("BPrint"));
     AddButtonRow(BPrint);
     body_->addStretch();
@@ -238,7 +238,7 @@ void TFrUWVEindReports::Layout() {
 
     ShowAll({QStringLiteral("E_Vordering"), QStringLiteral("E_BereiktWF"), QStringLiteral("E_WaaromWF"), QStringLiteral("E_KlantWF")},
             k == 1 && (situation == 1 || situation == 2));
-    ShowAll({QStringLiteral("E_VorderingMod"), QStringLiteral("E_BereiktMod"), QStringLiteral("E_ResMod")}, Modular(k));
+    ShowAll({QStringLiteral("E_VorderingMod"), QStringLiteral("E_BereiktMod"), QStringLiteral("E_ResMod")}, FrUwvEindModular(k));
     ShowAll({QStringLiteral("E_PASituatie"), QStringLiteral("E_PAWerkvorm"), QStringLiteral("E_PAMogelijk"),
              QStringLiteral("E_PAWanneer"), QStringLiteral("E_PAKLMogelijk"), QStringLiteral("E_PAVaardig"),
              QStringLiteral("E_PALeven")},

@@ -53,35 +53,35 @@ namespace {
 
 using uwvjob::Fact;
 
-const QString kIdent = QStringLiteral("Ident");
-constexpr int kHistCat = 5;
-constexpr int kNoteGroup = 5;
+const QString kFrUwvJobTrajectIdent = QStringLiteral("Ident");
+constexpr int kFrUwvJobTrajectHistCat = 5;
+constexpr int kFrUwvJobTrajectNoteGroup = 5;
 
-QDate Empty() { return db::NoDate(); }
-QString Money(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
-bool Ask(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+QDate FrUwvJobTrajectEmpty() { return db::NoDate(); }
+QString FrUwvJobTrajectMoney(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+bool FrUwvJobTrajectAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
+bool FrUwvJobTrajectHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
-void Must(bool ok, const char* what) {
+void FrUwvJobTrajectMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
-bool History(int ClientId, const QString& text) {
+bool FrUwvJobTrajectHistory(int ClientId, const QString& text) {
     if (!FEditHist) FEditHist = new TFEditHist;
-    return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kHistCat, QString());
+    return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kFrUwvJobTrajectHistCat, QString());
 }
 
-QString TrajectLine(int ident, const char* what) {
+QString FrUwvJobTrajectTrajectLine(int ident, const char* what) {
     return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
 }
 
-const QString kNotMade = QStringLiteral("De factuur is niet aangemaakt.");
-const QString kConflict = QStringLiteral(
+const QString kFrUwvJobTrajectNotMade = QStringLiteral("De factuur is niet aangemaakt.");
+const QString kFrUwvJobTrajectConflict = QStringLiteral(
     "De factuur van dit traject is intussen op een andere werkplek gewijzigd. Het traject is opnieuw ingelezen.");
-const QString kNoUwvOpdr = QStringLiteral(
+const QString kFrUwvJobTrajectNoUwvOpdr = QStringLiteral(
     "De UWV-opdrachtgever (waar de factuur naar toe moet gaan) is niet ingesteld bij: Programma instellingen");
 
-const uwv::DocPlace kDocs{TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource,
+const uwv::DocPlace kFrUwvJobTrajectDocs{TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource,
                            TFrUWVJobTraject::kDocDetail};
 
 }  // namespace
@@ -327,19 +327,19 @@ void TFrUWVJobTraject::Init(ReturnProcT ReturnProc, bool Terug) {
 // --- the row -----------------------------------------------------------------------------------
 
 int TFrUWVJobTraject::Int(const char* field) const {
-    return HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
+    return FrUwvJobTrajectHasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
 }
 
 void TFrUWVJobTraject::SetInt(const char* field, int value) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
 }
 
 QDate TFrUWVJobTraject::RowDate(const char* field) const {
-    if (!HasRows(QTraject)) return Empty();
+    if (!FrUwvJobTrajectHasRows(QTraject)) return FrUwvJobTrajectEmpty();
     const QDate d = QTraject->FieldByName(QLatin1String(field)).AsDate();
-    return d.isValid() ? d : Empty();
+    return d.isValid() ? d : FrUwvJobTrajectEmpty();
 }
 
 int TFrUWVJobTraject::Kind() const { return cbTraject->currentData().toInt(); }
@@ -348,13 +348,13 @@ bool TFrUWVJobTraject::OpenTraject(int Ident) {
     if (!FData || Ident <= 0) return false;
     FData->SetSQL(*QTraject, QStringLiteral("select * from uwvjobtraject where Ident = :I and Client_Id = :C"),
                   {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
-    if (!HasRows(QTraject)) return false;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return false;
     TrajectId = Ident;
     return true;
 }
 
 bool TFrUWVJobTraject::PostNow() {
-    if (!HasRows(QTraject)) return false;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return false;
     try {
         if (QTraject->InEditMode()) QTraject->Post();
     } catch (const std::exception& e) {
@@ -369,8 +369,8 @@ bool TFrUWVJobTraject::PostNow() {
 void TFrUWVJobTraject::ReloadRow() {
     if (!QTraject->Active()) return;
     if (QTraject->InEditMode()) QTraject->Cancel();
-    FData->RefreshLocate(*QTraject, kIdent);
-    if (HasRows(QTraject)) QTraject->Edit();
+    FData->RefreshLocate(*QTraject, kFrUwvJobTrajectIdent);
+    if (FrUwvJobTrajectHasRows(QTraject)) QTraject->Edit();
 }
 
 // --- opening and finishing ----------------------------------------------------------------------
@@ -387,15 +387,15 @@ void TFrUWVJobTraject::Start(int ClientId_, int TrajectId_) {
                                             "order by InAanvraagDate desc, BeschikkingStart desc, Ident desc limit 1"),
                           {{QStringLiteral("C"), ClientId}}) &&
             !q.IsEmpty())
-            id = q.FieldByName(kIdent).AsInteger();
+            id = q.FieldByName(kFrUwvJobTrajectIdent).AsInteger();
     }
     if (!OpenTraject(id)) {
         TrajectId = 0;
-        if (Ask(QStringLiteral("Er is voor deze client geen traject aanwezig. Wil je een traject aanmaken? "))) {
+        if (FrUwvJobTrajectAsk(QStringLiteral("Er is voor deze client geen traject aanwezig. Wil je een traject aanmaken? "))) {
             const int made = Insert(*QTraject, ClientId, 0);
             if (made) OpenTraject(made);
         }
-        if (!HasRows(QTraject)) {
+        if (!FrUwvJobTrajectHasRows(QTraject)) {
             if (returnProc_) returnProc_();
             return;
         }
@@ -419,7 +419,7 @@ void TFrUWVJobTraject::Start(int ClientId_, int TrajectId_) {
 
 void TFrUWVJobTraject::FillControls() {
     InitStatus = true;
-    const QDate kcheck = HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
+    const QDate kcheck = FrUwvJobTrajectHasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
     LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
@@ -450,7 +450,7 @@ void TFrUWVJobTraject::ShowInvoices() {
     for (const auto& [group, amount, f] : groups) {
         const uwvjob::FactDef& def = uwvjob::Def(f);
         group->SetValue(Int(def.flag) != 0 ? 1 : 0);
-        amount->setText(HasRows(QTraject) ? Money(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
+        amount->setText(FrUwvJobTrajectHasRows(QTraject) ? FrUwvJobTrajectMoney(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
     }
 }
 
@@ -459,7 +459,7 @@ QDate TFrUWVJobTraject::DecisionDate(const QDate& Definitive, const QDate& Provi
 }
 
 void TFrUWVJobTraject::StoreControls() {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     auto F = [this](const char* c) -> db::Field& { return QTraject->FieldByName(QLatin1String(c)); };
     F("Traject").SetAsInteger(Kind());
@@ -504,7 +504,7 @@ int TFrUWVJobTraject::DeriveStatus(StatusInput& in, const QDate& Today) {
 bool TFrUWVJobTraject::Stop() {
     PWorkflow->hide();
     hide();
-    if (!Started || !HasRows(QTraject)) {
+    if (!Started || !FrUwvJobTrajectHasRows(QTraject)) {
         Started = false;
         return true;
     }
@@ -526,7 +526,7 @@ bool TFrUWVJobTraject::Finish() {
         QCP->Close();
         QOpdr->Close();
     };
-    if (!HasRows(QTraject)) {
+    if (!FrUwvJobTrajectHasRows(QTraject)) {
         close();
         return true;
     }
@@ -569,7 +569,7 @@ bool TFrUWVJobTraject::Finish() {
 // --- steps ---------------------------------------------------------------------------------------
 
 void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     const bool on = box->isChecked();
     const bool plaatsing = Kind() == 0;
     if (box == cbToekenning) {
@@ -603,12 +603,12 @@ void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
 }
 
 void TFrUWVJobTraject::OfferDoc(int Category, const QString& Title) {
-    if (!HasRows(QTraject) || !Ask(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
-    uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, Category);
+    if (!FrUwvJobTrajectHasRows(QTraject) || !FrUwvJobTrajectAsk(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
+    uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Category);
 }
 
 void TFrUWVJobTraject::AfgewezenClicked() {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     if (cbAfgewezen->isChecked()) cbBeeindigd->setChecked(false);
     ShowPanels();
     if (!QTraject->InEditMode()) QTraject->Edit();
@@ -617,9 +617,9 @@ void TFrUWVJobTraject::AfgewezenClicked() {
 }
 
 void TFrUWVJobTraject::BeeindigdClicked() {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     cbAfgewezen->setChecked(false);
-    if (cbBeeindigd->isChecked() && Ask(QStringLiteral("Wil je een vervolgtraject aanmaken ?"))) NewFollowUp();
+    if (cbBeeindigd->isChecked() && FrUwvJobTrajectAsk(QStringLiteral("Wil je een vervolgtraject aanmaken ?"))) NewFollowUp();
 }
 
 void TFrUWVJobTraject::NewFollowUp() {
@@ -641,11 +641,11 @@ void TFrUWVJobTraject::Notify(int Category, int Source, const QString& Text) {
         FNotes = new TFNotes;
         FNotes->Init();
     }
-    FNotes->InsertMelding(kNoteGroup, 0, Category, ClientId, Source, QDateTime(QDate::currentDate(), QTime(0, 0)), Text);
+    FNotes->InsertMelding(kFrUwvJobTrajectNoteGroup, 0, Category, ClientId, Source, QDateTime(QDate::currentDate(), QTime(0, 0)), Text);
 }
 
 void TFrUWVJobTraject::BKTOClick() {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     if (!FEditKTO) FEditKTO = new TFEditKTO;
     FEditKTO->Edit(*QTraject);
 }
@@ -653,7 +653,7 @@ void TFrUWVJobTraject::BKTOClick() {
 // --- invoices ------------------------------------------------------------------------------------
 
 void TFrUWVJobTraject::InvoiceClicked(Fact f) {
-    if (InitStatus || !HasRows(QTraject)) return;
+    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
     if (Int(uwvjob::Def(f).flag) == 0)
         GenerateInvoice(f);
     else
@@ -668,7 +668,7 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
     QString question;
     if (f == Fact::Strip)
         question = QStringLiteral("Een UWV job coaching Strippenkaartfactuur genereren (Bedrag = € ") +
-                   Money(uwvjob::StripAmount(TrajectId)) + QStringLiteral(") ?");
+                   FrUwvJobTrajectMoney(uwvjob::StripAmount(TrajectId)) + QStringLiteral(") ?");
     else
         question = f == Fact::Eerste ? QStringLiteral("De UWV job coaching 1st periodefactuur genereren?")
                                      : QStringLiteral("De UWV job coaching Eindfactuur genereren?");
@@ -677,29 +677,29 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
         kept = uwvjob::KeptInvoice(f, TrajectId);
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.MakeInvoice", e);
-        FMess->Message(kNotMade, 1);
+        FMess->Message(kFrUwvJobTrajectNotMade, 1);
         return;
     }
     if (!kept.isEmpty() && FMess->Message(uwv::KeptInvoiceText(kept), 0, 1) != 6) return;
-    if (!Ask(question)) return;
+    if (!FrUwvJobTrajectAsk(question)) return;
     uwvjob::Result made;
     bool ok = false;
     try {
         made = uwvjob::MakeInvoice({f, TrajectId, clName});
         ok = true;
     } catch (const uwvjob::NoPrincipal&) {
-        FMess->Message(kNoUwvOpdr, 3);
+        FMess->Message(kFrUwvJobTrajectNoUwvOpdr, 3);
     } catch (const uwvjob::Conflict&) {
-        FMess->Message(kConflict, 0);
+        FMess->Message(kFrUwvJobTrajectConflict, 0);
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.MakeInvoice", e);
-        FMess->Message(kNotMade, 1);
+        FMess->Message(kFrUwvJobTrajectNotMade, 1);
     }
     FData->FlushDeferredLog();
     ReloadRow();
     if (!ok) return;
     if (made.Over > 0)
-        FMess->Message(QStringLiteral("Er zijn in deze periode ") + Money(made.Over) +
+        FMess->Message(QStringLiteral("Er zijn in deze periode ") + FrUwvJobTrajectMoney(made.Over) +
                            QStringLiteral(" uren te veel geregistreed. Deze uren mogen niet gefactureerd worden."),
                        0);
     if (f == Fact::Eerste)
@@ -716,10 +716,10 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
 
 void TFrUWVJobTraject::RemoveInvoice(Fact f) {
     const uwvjob::FactDef& def = uwvjob::Def(f);
-    if (!Ask(QString::fromUtf8(def.remove1))) return;
+    if (!FrUwvJobTrajectAsk(QString::fromUtf8(def.remove1))) return;
     const QString number = QTraject->FieldByName(QLatin1String(def.number)).AsString();
     const bool found = uwvjob::FindInvoice(number) != 0;
-    const bool del = found && Ask(QString::fromUtf8(def.remove2) + number + QStringLiteral(") ?"));
+    const bool del = found && FrUwvJobTrajectAsk(QString::fromUtf8(def.remove2) + number + QStringLiteral(") ?"));
     StoreControls();
     if (!PostNow()) return;
     bool done = false;
@@ -727,7 +727,7 @@ void TFrUWVJobTraject::RemoveInvoice(Fact f) {
         uwvjob::RemoveInvoice(f, TrajectId, number, del);
         done = true;
     } catch (const uwvjob::Conflict&) {
-        FMess->Message(kConflict, 0);
+        FMess->Message(kFrUwvJobTrajectConflict, 0);
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.RemoveInvoice", e);
         FMess->Message(QStringLiteral("De factuur is niet verwijderd."), 1);
@@ -741,19 +741,19 @@ void TFrUWVJobTraject::RemoveInvoice(Fact f) {
 
 int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_, const std::function<void()>& Records) {
     if (!FData) return 0;
-    const bool rows = HasRows(&Q);
+    const bool rows = FrUwvJobTrajectHasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
     const int cp = rows ? Q.FieldByName(QStringLiteral("CP_Id")).AsInteger() : 0;
     int id = 0;
     try {
         db::Transaction transaction(FData->DBConnection);
-        Must(FData->WriteQuery(QStringLiteral("insert into uwvjobtraject (Client_Id, Traject, Opdr_Id, CP_Id) values (:C, :K, :O, :P)"),
+        FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("insert into uwvjobtraject (Client_Id, Traject, Opdr_Id, CP_Id) values (:C, :K, :O, :P)"),
                                {{QStringLiteral("C"), Client}, {QStringLiteral("K"), Kind_}, {QStringLiteral("O"), opdr},
                                 {QStringLiteral("P"), cp}}),
              "trajectory row");
         id = FData->GetLastIdent();
-        Must(id > 0, "trajectory key");
-        Must(History(Client, TrajectLine(id, "toegevoegd.")), "history line");
+        FrUwvJobTrajectMust(id > 0, "trajectory key");
+        FrUwvJobTrajectMust(FrUwvJobTrajectHistory(Client, FrUwvJobTrajectTrajectLine(id, "toegevoegd.")), "history line");
         uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -766,7 +766,7 @@ int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_, const std::f
     if (Q.Active()) {
         if (Q.InEditMode()) Q.Cancel();
         TFData::ReFresh(Q);
-        Q.Locate(kIdent, id);
+        Q.Locate(kFrUwvJobTrajectIdent, id);
     }
     return id;
 }
@@ -777,8 +777,8 @@ QString TFrUWVJobTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVJobTraject::Delete(db::Dataset& Q) {
-    if (!FData || !HasRows(&Q)) return false;
-    const int id = Q.FieldByName(kIdent).AsInteger();
+    if (!FData || !FrUwvJobTrajectHasRows(&Q)) return false;
+    const int id = Q.FieldByName(kFrUwvJobTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     try {
         // As stored now: another workstation may have invoiced since the list was read.
@@ -796,15 +796,15 @@ bool TFrUWVJobTraject::Delete(db::Dataset& Q) {
         refused = uwvjob::InvoiceNumberOf(id);  // the row stays locked until the end
         if (refused.isEmpty()) {
             const db::Params p{{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}};
-            Must(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
+            FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
                                                   "and Source_Id = :I"),
                                    p),
                  "hours detached");
-            Must(FData->WriteQuery(QStringLiteral("delete from uwvjob_beoordeling where Ind_Id = :I"), {{QStringLiteral("I"), id}}),
+            FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvjob_beoordeling where Ind_Id = :I"), {{QStringLiteral("I"), id}}),
                  "assessments");
-            Must(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
-            Must(History(client, TrajectLine(id, "verwijderd.")), "history line");
-            Must(FData->WriteQuery(QStringLiteral("delete from uwvjobtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
+            FrUwvJobTrajectMust(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
+            FrUwvJobTrajectMust(FrUwvJobTrajectHistory(client, FrUwvJobTrajectTrajectLine(id, "verwijderd.")), "history line");
+            FrUwvJobTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvjobtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
                  "trajectory row");
             transaction.Commit();
         }
@@ -833,7 +833,7 @@ void TFrUWVJobTraject::FillCP() { uwv::FillCPBox(cbCP, *QCP, Int("Opdr_Id"), Int
 void TFrUWVJobTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
 
 void TFrUWVJobTraject::OpdrChanged(int OpdrId) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     const bool changed = OpdrId != Int("Opdr_Id");
     SetInt("Opdr_Id", OpdrId);
     if (changed && Started) SetInt("CP_Id", 0);
@@ -855,7 +855,7 @@ void TFrUWVJobTraject::BClearOpdrClick() {
 }
 
 void TFrUWVJobTraject::BSearchCPClick() {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvJobTrajectHasRows(QTraject)) return;
     if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
     const int id = FOpdr_CP->Select(Int("Opdr_Id"));
     if (id != 0) SetInt("CP_Id", id);
@@ -882,10 +882,10 @@ void TFrUWVJobTraject::BTerugClick() {
 void TFrUWVJobTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVJobTraject::DocToevoegenClick() {
-    if (HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
+    if (FrUwvJobTrajectHasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, 0);
 }
 
-void TFrUWVJobTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
+void TFrUWVJobTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kFrUwvJobTrajectDocs); }
 
 void TFrUWVJobTraject::DocVerwijderenClick() {
     if (uwv::DeleteDoc(*QDocs)) OpenDocs();
@@ -894,7 +894,7 @@ void TFrUWVJobTraject::DocVerwijderenClick() {
 void TFrUWVJobTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVJobTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
+    if (Started && FrUwvJobTrajectHasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Files);
 }
 
 bool TFrUWVJobTraject::eventFilter(QObject* watched, QEvent* event) {

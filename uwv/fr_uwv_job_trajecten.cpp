@@ -23,10 +23,10 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrUwvJobTrajectenIdent = QStringLiteral("Ident");
 
 
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool FrUwvJobTrajectenHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     const QString date = QStringLiteral("dd-mm-yyyy");
     const QString money = QStringLiteral("#,##0.00");
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    TrajectGrid->AddColumn(kIdent, QStringLiteral("Ref.nr."), 60);
+    TrajectGrid->AddColumn(kFrUwvJobTrajectenIdent, QStringLiteral("Ref.nr."), 60);
     TrajectGrid->AddColumn(QStringLiteral("Aanvraagnummer"), QStringLiteral("Aanvraagnr."), 90);
     TrajectGrid->AddColumn(QStringLiteral("IntakeDate"), QStringLiteral("Trajectstart"), 80, {}, date);
     TrajectGrid->AddColumn(QStringLiteral("BeschikkingStart"), QStringLiteral("Beschikkingstart"), 90, {}, date);
@@ -117,9 +117,9 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Delete", [this] { DeleteTraject(); }));
     connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Form", [this] { FormClick(); }));
     connect(FacturenOverzicht, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Fact", [this] {
-                if (!HasRows(QTrajecten)) return;
+                if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
                 TFTrajectFactRep rep;
-                rep.Print(5, QTrajecten->FieldByName(kIdent).AsInteger());
+                rep.Print(5, QTrajecten->FieldByName(kFrUwvJobTrajectenIdent).AsInteger());
             }));
     connect(Beoordeling, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Beoordeling", [this] { BeoordelingClick(); }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
@@ -153,7 +153,7 @@ void TFrUWVJobTrajecten::Start(int Id) {
     pcTrajecten->setCurrentWidget(TabTrajecten);
     if (FData) {
         TFCvsComProc::SetClientToProdQ(*QUWVJob, TFrUWVJobTraject::Product, ClientId);
-        if (HasRows(QUWVJob)) QUWVJob->Edit();
+        if (FrUwvJobTrajectenHasRows(QUWVJob)) QUWVJob->Edit();
     }
     OpenList();
     show();
@@ -177,21 +177,21 @@ bool TFrUWVJobTrajecten::Stop() {
 
 void TFrUWVJobTrajecten::OpenList(int LocateId) {
     if (!FData) return;
-    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = FrUwvJobTrajectenHasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     FData->SetSQL(*QTrajecten,
                   QStringLiteral("select t.*, elt(t.Traject + 1, 'Plaatsing', 'Contract') strTraject, "
                                  "elt(t.Status + 1, 'Begin', 'Aanvraag', 'Afgewezen', 'Beschikking', 'Beeindigd') strStatus "
                                  "from uwvjobtraject t where t.Client_Id = :C "
                                  "order by t.InAanvraagDate desc, t.BeschikkingStart desc, t.Ident desc"),
                   {{QStringLiteral("C"), client}});
-    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kIdent, LocateId);
+    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kFrUwvJobTrajectenIdent, LocateId);
 }
 
 void TFrUWVJobTrajecten::OpenTraject() {
-    if (!HasRows(QTrajecten)) return;
+    if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
     if (pcTrajecten->currentWidget() == TabTraject && !FrUWVJobTraject1->Stop()) return;
     FrUWVJobTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
-                            QTrajecten->FieldByName(kIdent).AsInteger());
+                            QTrajecten->FieldByName(kFrUwvJobTrajectenIdent).AsInteger());
     pcTrajecten->setCurrentWidget(TabTraject);
 }
 
@@ -204,7 +204,7 @@ void TFrUWVJobTrajecten::BackToList() {
 
 void TFrUWVJobTrajecten::AddTraject(int Kind) {
     if (!QTrajecten->Active()) return;
-    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = FrUwvJobTrajectenHasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     const int id = TFrUWVJobTraject::Insert(*QTrajecten, client, Kind);
     if (!id) return;
     OpenList(id);
@@ -212,21 +212,21 @@ void TFrUWVJobTrajecten::AddTraject(int Kind) {
 }
 
 void TFrUWVJobTrajecten::DeleteTraject() {
-    if (!HasRows(QTrajecten)) return;
+    if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
     TFrUWVJobTraject::Delete(*QTrajecten);
     OpenList();
 }
 
 void TFrUWVJobTrajecten::FormClick() {
-    if (!HasRows(QUWVJob) || !HasRows(QTrajecten)) return;
+    if (!FrUwvJobTrajectenHasRows(QUWVJob) || !FrUwvJobTrajectenHasRows(QTrajecten)) return;
     uwv::FillInTrajectForm(*QUWVJob, *QTrajecten, TFrUWVJobTraject::Product,
                            {TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail});
 }
 
 void TFrUWVJobTrajecten::BeoordelingClick() {
-    if (!HasRows(QTrajecten)) return;
-    const int client = HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
-    EditUWVJob_Beoordeling().Edit(client, QTrajecten->FieldByName(kIdent).AsInteger());
+    if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
+    const int client = FrUwvJobTrajectenHasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    EditUWVJob_Beoordeling().Edit(client, QTrajecten->FieldByName(kFrUwvJobTrajectenIdent).AsInteger());
 }
 
 void TFrUWVJobTrajecten::BHelpClick() {
@@ -234,7 +234,7 @@ void TFrUWVJobTrajecten::BHelpClick() {
 }
 
 void TFrUWVJobTrajecten::MenuPopup() {
-    const bool rows = HasRows(QTrajecten);
+    const bool rows = FrUwvJobTrajectenHasRows(QTrajecten);
     for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, Beoordeling, FacturenOverzicht}) a->setEnabled(rows);
     AddMenu->setEnabled(QTrajecten->Active());
 }

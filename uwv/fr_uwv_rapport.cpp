@@ -44,19 +44,19 @@ namespace {
 
 using namespace report;
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kHint = QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen.");
-const Font kPlain{QStringLiteral("Calibri"), 10};
-const Font kBold{QStringLiteral("Calibri"), 10, true};
+const QString kFrUwvRapportIdent = QStringLiteral("Ident");
+const QString kFrUwvRapportHint = QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen.");
+const Font kFrUwvRapportPlain{QStringLiteral("Calibri"), 10};
+const Font kFrUwvRapportBold{QStringLiteral("Calibri"), 10, true};
 const Font kHead{QStringLiteral("Calibri"), 12, true};
-constexpr double kWidth = 180;
+constexpr double kFrUwvRapportWidth = 180;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString FrUwvRapportS(const char* s) { return QString::fromUtf8(s); }
 bool HasRow(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString FrUwvRapportWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString FrUwvRapportDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-QString Str(const db::Dataset& q, const char* c) {
+QString FrUwvRapportStr(const db::Dataset& q, const char* c) {
     if (!HasRow(&q)) return {};
     const db::Field* f = q.FindField(QLatin1String(c));
     return f && !f->IsNull() ? f->AsString() : QString();
@@ -71,8 +71,8 @@ QImage LabelImage(const QLabel& label) {
 Band& TextBand(Report& r, Band& parent, const QString& name, const QString& heading) {
     Band& b = r.AddChild(parent, 13, name);
     b.SetAllowSplit(true);
-    b.AddLabel({0, 2, kWidth, 5}, heading, name + QStringLiteral("Head")).SetFont(kBold);
-    b.AddMemo({0, 8, kWidth, 5}, QString(), name + QStringLiteral("Memo")).SetFont(kPlain);
+    b.AddLabel({0, 2, kFrUwvRapportWidth, 5}, heading, name + QStringLiteral("Head")).SetFont(kFrUwvRapportBold);
+    b.AddMemo({0, 8, kFrUwvRapportWidth, 5}, QString(), name + QStringLiteral("Memo")).SetFont(kFrUwvRapportPlain);
     return b;
 }
 
@@ -88,13 +88,13 @@ TFrUWVRapport::TFrUWVRapport(QWidget* parent) : TFrUWVAnswers(parent) {
     auto* head = new QWidget;
     auto* hl = new QHBoxLayout(head);
     hl->setContentsMargins(0, 0, 0, 0);
-    hl->addWidget(new QLabel(S("Voortgangsrapport type:"), head));
+    hl->addWidget(new QLabel(FrUwvRapportS("Voortgangsrapport type:"), head));
     rgRapportType = new QComboBox(head);
     rgRapportType->setObjectName(QStringLiteral("rgRapportType"));
-    rgRapportType->addItems({S("Voortgangsrapport"), S("E-mail"), S("Telefonisch"), S("Voortgangsgesprek")});
+    rgRapportType->addItems({FrUwvRapportS("Voortgangsrapport"), FrUwvRapportS("E-mail"), FrUwvRapportS("Telefonisch"), FrUwvRapportS("Voortgangsgesprek")});
     hl->addWidget(rgRapportType);
     hl->addSpacing(20);
-    hl->addWidget(new QLabel(S("Datum:"), head));
+    hl->addWidget(new QLabel(FrUwvRapportS("Datum:"), head));
     ERapportDate = new ui::DBDateEdit(head);
     ERapportDate->setObjectName(QStringLiteral("ERapportDate"));
     ERapportDate->SetDataSource(&DSTraject);
@@ -104,19 +104,19 @@ TFrUWVRapport::TFrUWVRapport(QWidget* parent) : TFrUWVAnswers(parent) {
     Row(QStringLiteral("Head"), head, QString());
 
     auto group = [this](const char* name, const char* title) {
-        auto* g = new QGroupBox(S(title));
+        auto* g = new QGroupBox(FrUwvRapportS(title));
         g->setObjectName(QLatin1String(name));
         new QVBoxLayout(g);
         Row(QLatin1String(name), g, QString());
         return g;
     };
     GRapport = group("GRapport", "Rapport-gegevens");
-    Memo(GRapport, "VR_Verzuim", S("Hoe was het verzuim gedurende het traject (tot nu toe)?"));
-    Memo(GRapport, "VR_Voortgang", S("Re-integratieactiviteiten; Verwachting voortgang:"));
-    Memo(GRapport, "VR_Aanleiding", S("Aanleiding voor het schrijven van de voortgangsrapportage:"));
-    Memo(GRapport, "VR_KlantErvaring", S("Hoe ervaart de klant het traject (tot nu toe)?"));
-    Memo(GRapport, "VR_HuidigeStand", S("Re-integratieactiviteiten; Huidige stand van zaken: "));
-    Memo(GRapport, "VR_Activiteit", S("Re-integratieactiviteiten; Beschrijving activiteiten: "));
+    Memo(GRapport, "VR_Verzuim", FrUwvRapportS("Hoe was het verzuim gedurende het traject (tot nu toe)?"));
+    Memo(GRapport, "VR_Voortgang", FrUwvRapportS("Re-integratieactiviteiten; Verwachting voortgang:"));
+    Memo(GRapport, "VR_Aanleiding", FrUwvRapportS("Aanleiding voor het schrijven van de voortgangsrapportage:"));
+    Memo(GRapport, "VR_KlantErvaring", FrUwvRapportS("Hoe ervaart de klant het traject (tot nu toe)?"));
+    Memo(GRapport, "VR_HuidigeStand", FrUwvRapportS("Re-integratieactiviteiten; Huidige stand van zaken: "));
+    Memo(GRapport, "VR_Activiteit", FrUwvRapportS("Re-integratieactiviteiten; Beschrijving activiteiten: "));
     GEmail = group("GEmail", "e-Mail rapportage");
     Memo(GEmail, "VR_Email", QString());
     GTel = group("GTel", "Telefonische rapportage");
@@ -124,30 +124,30 @@ TFrUWVRapport::TFrUWVRapport(QWidget* parent) : TFrUWVAnswers(parent) {
     GGesprek = group("GGesprek", "Voortgangsgesprek");
     Memo(GGesprek, "VR_Gesprek", QString());
 
-    auto* planning = new QGroupBox(S("Planning"));
+    auto* planning = new QGroupBox(FrUwvRapportS("Planning"));
     planning->setObjectName(QStringLiteral("GPlanning"));
     auto* pl = new QVBoxLayout(planning);
     PlanningGrid = new ui::DBGrid(planning);
     PlanningGrid->setObjectName(QStringLiteral("PlanningGrid"));
     PlanningGrid->SetDataSource(&DSReport);
-    PlanningGrid->AddColumn(QStringLiteral("Datum"), S("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
-    PlanningGrid->AddColumn(QStringLiteral("GereedStr"), S("Gereed"), 60);
+    PlanningGrid->AddColumn(QStringLiteral("Datum"), FrUwvRapportS("Datum"), 90, {}, QStringLiteral("dd-mm-yyyy"));
+    PlanningGrid->AddColumn(QStringLiteral("GereedStr"), FrUwvRapportS("Gereed"), 60);
     PlanningGrid->setMinimumHeight(110);
     PlanningGrid->setMaximumHeight(160);
     PlanningGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     pl->addWidget(PlanningGrid);
     Row(QStringLiteral("Planning"), planning, QString());
 
-    BPrintRapport = new QPushButton(S("Print voortgangsrapport"));
+    BPrintRapport = new QPushButton(FrUwvRapportS("Print voortgangsrapport"));
     BPrintRapport->setObjectName(QStringLiteral("BPrintRapport"));
     AddButtonRow(BPrintRapport);
     body_->addStretch();
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    Dossiertaakafhandelen1 = PopupMenu->addAction(S("Dossiertaak afhandelen"));
+    Dossiertaakafhandelen1 = PopupMenu->addAction(FrUwvRapportS("Dossiertaak afhandelen"));
     Dossiertaakafhandelen1->setObjectName(QStringLiteral("Dossiertaakafhandelen1"));
-    Dossiertakenbeheren1 = PopupMenu->addAction(S("Dossiertaken beheren"));
+    Dossiertakenbeheren1 = PopupMenu->addAction(FrUwvRapportS("Dossiertaken beheren"));
     Dossiertakenbeheren1->setObjectName(QStringLiteral("Dossiertakenbeheren1"));
 
     using uwv::Guarded;
@@ -179,7 +179,7 @@ ui::DBMemo* TFrUWVRapport::Memo(QWidget* Group, const char* Column, const QStrin
     memo->setObjectName(QStringLiteral("m") + QLatin1String(Column));
     memo->SetDataSource(&DSTraject);
     memo->SetDataField(QLatin1String(Column));
-    memo->setToolTip(kHint);
+    memo->setToolTip(kFrUwvRapportHint);
     memo->setMinimumHeight(60);
     memo->setMaximumHeight(Question.isEmpty() ? 260 : 90);
     memo->viewport()->installEventFilter(this);
@@ -227,13 +227,13 @@ void TFrUWVRapport::Updaterep() {
         QReport->Close();
         return;
     }
-    const int keep = HasRow(QReport) ? QReport->FieldByName(kIdent).AsInteger() : 0;
+    const int keep = HasRow(QReport) ? QReport->FieldByName(kFrUwvRapportIdent).AsInteger() : 0;
     FData->SetSQL(*QReport,
                   QStringLiteral("select dt.*, if(dt.Gereed = 0, 'Nee', 'Ja') as GereedStr from dossier_taken dt "
                                  "where dt.Active <> 0 and dt.Client_Id = :C and dt.Product = 3 and dt.Traject_Id = :T "
                                  "and dt.Cat = 2 order by dt.Datum desc, dt.Ident desc"),
                   {{QStringLiteral("C"), Int(QStringLiteral("Client_Id"))}, {QStringLiteral("T"), TrajectId}});
-    if (keep && QReport->Active()) QReport->Locate(kIdent, keep);
+    if (keep && QReport->Active()) QReport->Locate(kFrUwvRapportIdent, keep);
 }
 
 void TFrUWVRapport::ShowGroup(int Type) {
@@ -257,7 +257,7 @@ int TFrUWVRapport::UWVId() const {
                        {{QStringLiteral("C"), QTraject->FieldByName(QStringLiteral("Client_Id")).AsInteger()}}) ||
         q.IsEmpty())
         return 0;
-    return q.FieldByName(kIdent).AsInteger();
+    return q.FieldByName(kFrUwvRapportIdent).AsInteger();
 }
 
 void TFrUWVRapport::File(bool Preview) {
@@ -280,12 +280,12 @@ void TFrUWVRapport::PrintClick() {
 
 void TFrUWVRapport::TaakAfhandelen() {
     if (!HasRow(QTraject) || !HasRow(QReport)) return;
-    const int task = QReport->FieldByName(kIdent).AsInteger();
+    const int task = QReport->FieldByName(kFrUwvRapportIdent).AsInteger();
     const bool was = QReport->FieldByName(QStringLiteral("Gereed")).AsInteger() != 0;
     EditDossierTaakAfh().AfHandelen(*QReport);
     Updaterep();
-    const bool now = HasRow(QReport) && QReport->Locate(kIdent, task) && QReport->FieldByName(QStringLiteral("Gereed")).AsInteger() != 0;
-    if (!was && now && FMess->Message(S("UWV rapportage opslaan in orvat?"), 3, 1) == 6) File(false);
+    const bool now = HasRow(QReport) && QReport->Locate(kFrUwvRapportIdent, task) && QReport->FieldByName(QStringLiteral("Gereed")).AsInteger() != 0;
+    if (!was && now && FMess->Message(FrUwvRapportS("UWV rapportage opslaan in orvat?"), 3, 1) == 6) File(false);
     Updaterep();
 }
 
@@ -326,7 +326,7 @@ TFUWVVoortgangsRep::TFUWVVoortgangsRep()
 TFUWVVoortgangsRep::~TFUWVVoortgangsRep() = default;
 
 QString TFUWVVoortgangsRep::PdfFileName(const QString& ClientNameVl) {
-    return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(ClientNameVl + S(" voortgangsrapport.pdf")));
+    return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(ClientNameVl + FrUwvRapportS(" voortgangsrapport.pdf")));
 }
 
 bool TFUWVVoortgangsRep::Build(int UWVId, int TrajectId_) {
@@ -344,37 +344,37 @@ bool TFUWVVoortgangsRep::Build(int UWVId, int TrajectId_) {
     const int kind = QTraject->FieldByName(QStringLiteral("Traject")).AsInteger();
     const QString kindLabel = TFObj_UWV::TrajectToStr2(kind);
     RepType = QTraject->FieldByName(QStringLiteral("VR_RapportType")).AsInteger();
-    clName = TFCvsComProc::MakeSpaceString(1, Str(*QClient, "RoepNaam"), Str(*QClient, "AchternaamTV"), Str(*QClient, "Achternaam"));
+    clName = TFCvsComProc::MakeSpaceString(1, FrUwvRapportStr(*QClient, "RoepNaam"), FrUwvRapportStr(*QClient, "AchternaamTV"), FrUwvRapportStr(*QClient, "Achternaam"));
 
     report_ = std::make_unique<Report>();
     Report& r = *report_;
     r.SetOrientation(QPageLayout::Portrait);
     r.SetMargins(15, 10, 15, 10);
-    r.SetDefaultFont(kPlain);
-    const QString title = S("UWV voortgangsrapportage: ") + clName;
+    r.SetDefaultFont(kFrUwvRapportPlain);
+    const QString title = FrUwvRapportS("UWV voortgangsrapportage: ") + clName;
     r.SetTitle(title);
 
     Band& header = r.AddBand(BandType::PageHeader, 22, QStringLiteral("PageHeaderBand1"));
     Picture& logo = header.AddPicture({140, 0, 40, 16}, {}, QStringLiteral("QRLogo"));
     header.AddLabel({0, 0, 135, 7}, title, QStringLiteral("QRTitle")).SetFont({QStringLiteral("Calibri"), 14, true});
-    header.AddLabel({0, 9, 90, 5}, S("Datum opgesteld: ") + Dmy(QTraject->FieldByName(QStringLiteral("VR_RapportDate")).AsDate()),
+    header.AddLabel({0, 9, 90, 5}, FrUwvRapportS("Datum opgesteld: ") + FrUwvRapportDmy(QTraject->FieldByName(QStringLiteral("VR_RapportDate")).AsDate()),
                     QStringLiteral("QRDatumOpgesteld"));
-    header.AddLabel({95, 9, 12, 5}, S("Pagina"), QStringLiteral("QRPagina"));
+    header.AddLabel({95, 9, 12, 5}, FrUwvRapportS("Pagina"), QStringLiteral("QRPagina"));
     header.AddSysData({108, 9, 8, 5}, SysDataKind::PageNumber, {}, QStringLiteral("QRPageNr"));
-    header.AddLabel({117, 9, 20, 5}, S("van "), QStringLiteral("QRTotal"));
-    header.AddHorizontalLine(0, 20, kWidth);
+    header.AddLabel({117, 9, 20, 5}, FrUwvRapportS("van "), QStringLiteral("QRTotal"));
+    header.AddHorizontalLine(0, 20, kFrUwvRapportWidth);
 
     Band& footer = r.AddBand(BandType::PageFooter, 8, QStringLiteral("PageFooterBand1"));
     Label& footerText = footer.AddLabel({0, 1, 90, 5}, QString(), QStringLiteral("QRFooter"));
-    footer.AddSysData({95, 1, 30, 5}, SysDataKind::PageNumber, S("Blz.: "), QStringLiteral("QRBlz"));
-    footer.AddSysData({140, 1, 40, 5}, SysDataKind::Date, S("Datum: "), QStringLiteral("QRFooterDatum"));
+    footer.AddSysData({95, 1, 30, 5}, SysDataKind::PageNumber, FrUwvRapportS("Blz.: "), QStringLiteral("QRBlz"));
+    footer.AddSysData({140, 1, 40, 5}, SysDataKind::Date, FrUwvRapportS("Datum: "), QStringLiteral("QRFooterDatum"));
     try {
         QPixmap pix;
         if (FIcons) FIcons->SetTitleLogo(pix);
         logo.SetImage(pix.toImage());
         footerText.SetCaption(FSettings ? FSettings->Footer() : QString());
     } catch (const std::exception& e) {
-        FData->SysLog(1, S("<TFUWVVoortgangsRep.Init>: ") + What(e));
+        FData->SysLog(1, FrUwvRapportS("<TFUWVVoortgangsRep.Init>: ") + FrUwvRapportWhat(e));
     }
 
     // General data.
@@ -392,21 +392,21 @@ bool TFUWVVoortgangsRep::Build(int UWVId, int TrajectId_) {
     {
         db::Query q(&FData->DBConnection);
         if (medw_ > 0 && TFCvsComProc::GetMedw(q, medw_)) {
-            mwName = Str(q, "longname");
+            mwName = FrUwvRapportStr(q, "longname");
             mwFunctie = FUser ? FUser->FunctieToStr(q.FieldByName(QStringLiteral("Functie")).AsInteger()) : QString();
-            mwTel = Str(q, "TelWerk");
-            mwMail = Str(q, "EmailWerk");
+            mwTel = FrUwvRapportStr(q, "TelWerk");
+            mwMail = FrUwvRapportStr(q, "EmailWerk");
         }
     }
     QString company;
     try {
         if (FSettings) company = FSettings->BdrNaam();
     } catch (const std::exception& e) {
-        FData->SysLog(1, S("<TFUWVVoortgangsRep.Init>: ") + What(e));
+        FData->SysLog(1, FrUwvRapportS("<TFUWVVoortgangsRep.Init>: ") + FrUwvRapportWhat(e));
     }
     const std::pair<const char*, QString> general[] = {
         {"Client naam:", clName},
-        {"BSN:", Str(*QClient, "BSN")},
+        {"BSN:", FrUwvRapportStr(*QClient, "BSN")},
         {"UWV contactpersoon:", cpNaam},
         {"Mail adres:", cpMail},
         {"Bedrijfsnaam:", company},
@@ -414,15 +414,15 @@ bool TFUWVVoortgangsRep::Build(int UWVId, int TrajectId_) {
         {"Functie contactpersoon:", mwFunctie},
         {"Tel. contactpersoon:", mwTel},
         {"eMail contactpersoon:", mwMail},
-        {"Ordernummer:", Str(*QTraject, "OrderNr")},
+        {"Ordernummer:", FrUwvRapportStr(*QTraject, "OrderNr")},
         {"Soort traject:", kindLabel},
     };
     const int lines = static_cast<int>(std::size(general));
     Band& title1 = r.AddBand(BandType::Title, 9 + 5.5 * lines, QStringLiteral("TitleBand1"));
-    title1.AddLabel({0, 1, kWidth, 6}, S("Algemene gegevens"), QStringLiteral("QRAlgemeen")).SetFont(kHead);
+    title1.AddLabel({0, 1, kFrUwvRapportWidth, 6}, FrUwvRapportS("Algemene gegevens"), QStringLiteral("QRAlgemeen")).SetFont(kHead);
     for (int i = 0; i < lines; ++i) {
-        title1.AddLabel({0, 8 + 5.5 * i, 50, 5}, S(general[i].first), QStringLiteral("QRGL%1").arg(i)).SetFont(kBold);
-        title1.AddLabel({52, 8 + 5.5 * i, kWidth - 52, 5}, general[i].second, QStringLiteral("QRG%1").arg(i));
+        title1.AddLabel({0, 8 + 5.5 * i, 50, 5}, FrUwvRapportS(general[i].first), QStringLiteral("QRGL%1").arg(i)).SetFont(kFrUwvRapportBold);
+        title1.AddLabel({52, 8 + 5.5 * i, kFrUwvRapportWidth - 52, 5}, general[i].second, QStringLiteral("QRG%1").arg(i));
     }
 
     const bool full = RepType == 0;
@@ -431,8 +431,8 @@ bool TFUWVVoortgangsRep::Build(int UWVId, int TrajectId_) {
                                     "Telefonische voortgangsrapportage", "Voortgangsgesprek"};
     const char* const texts[] = {"VR_Aanleiding", "VR_Email", "VR_Tel", "VR_Gesprek"};
     const int t = RepType >= 0 && RepType < 4 ? RepType : 0;
-    Band& text = TextBand(r, title1, QStringLiteral("ChildText"), S(headings[t]));
-    memo(QStringLiteral("ChildText")).SetText(Str(*QTraject, texts[t]));
+    Band& text = TextBand(r, title1, QStringLiteral("ChildText"), FrUwvRapportS(headings[t]));
+    memo(QStringLiteral("ChildText")).SetText(FrUwvRapportStr(*QTraject, texts[t]));
 
     // The chosen standard items in definition order, then the trajectory's own.
     auto items = [&](const char* catalogue, const char* link) {
@@ -443,36 +443,36 @@ bool TFUWVVoortgangsRep::Build(int UWVId, int TrajectId_) {
                                          "where d.Traject = :K order by d.Nr, d.Oms")
                               .arg(QLatin1String(catalogue), QLatin1String(link)),
                           {{QStringLiteral("T"), TrajectId}, {QStringLiteral("K"), kind}}))
-            for (q.First(); !q.Eof(); q.Next()) out << S("-  ") + q.FieldByName(QStringLiteral("Oms")).AsString();
+            for (q.First(); !q.Eof(); q.Next()) out << FrUwvRapportS("-  ") + q.FieldByName(QStringLiteral("Oms")).AsString();
         if (FData->SetSQL(q, QStringLiteral("select Item from %1 where Traject_Id = :T and Source_Id = 0 order by Item").arg(QLatin1String(link)),
                           {{QStringLiteral("T"), TrajectId}}))
-            for (q.First(); !q.Eof(); q.Next()) out << S("-  ") + q.FieldByName(QStringLiteral("Item")).AsString();
+            for (q.First(); !q.Eof(); q.Next()) out << FrUwvRapportS("-  ") + q.FieldByName(QStringLiteral("Item")).AsString();
         return out;
     };
-    Band& res = TextBand(r, text, QStringLiteral("ChildResults"), S("Re-integratie resultaten, traject \"") + kindLabel + S("\""));
-    Band& act = TextBand(r, res, QStringLiteral("ChildActivities"), S("Re-integratie activiteiten, traject \"") + kindLabel + S("\""));
+    Band& res = TextBand(r, text, QStringLiteral("ChildResults"), FrUwvRapportS("Re-integratie resultaten, traject \"") + kindLabel + FrUwvRapportS("\""));
+    Band& act = TextBand(r, res, QStringLiteral("ChildActivities"), FrUwvRapportS("Re-integratie activiteiten, traject \"") + kindLabel + FrUwvRapportS("\""));
     if (full) {
         memo(QStringLiteral("ChildResults")).SetLines(items("uwv_resultaat", "uwv_res"));
         memo(QStringLiteral("ChildActivities")).SetLines(items("uwv_activiteit", "uwv_act"));
     }
     Band& desc = r.AddChild(act, 9, QStringLiteral("ChildDescription"));
-    desc.AddLabel({0, 2, kWidth, 6}, S("Re-integratieactiviteiten beschrijving"), QStringLiteral("QRBeschrijving")).SetFont(kHead);
-    Band& d1 = TextBand(r, desc, QStringLiteral("ChildActiviteit"), S("Beschrijving activiteiten:"));
-    memo(QStringLiteral("ChildActiviteit")).SetText(Str(*QTraject, "VR_Activiteit"));
-    Band& d2 = TextBand(r, d1, QStringLiteral("ChildHuidigeStand"), S("Huidige stand van zaken:"));
-    memo(QStringLiteral("ChildHuidigeStand")).SetText(Str(*QTraject, "VR_HuidigeStand"));
-    Band& d3 = TextBand(r, d2, QStringLiteral("ChildVoortgang"), S("Verwachting voortgang:"));
-    memo(QStringLiteral("ChildVoortgang")).SetText(Str(*QTraject, "VR_Voortgang"));
-    Band& exp = TextBand(r, d3, QStringLiteral("ChildKlantErvaring"), S("Hoe ervaart de klant het traject (tot nu toe)?"));
-    memo(QStringLiteral("ChildKlantErvaring")).SetText(Str(*QTraject, "VR_KlantErvaring"));
-    Band& abs = TextBand(r, exp, QStringLiteral("ChildVerzuim"), S("Hoe was het verzuim gedurende het traject (tot nu toe)?"));
-    memo(QStringLiteral("ChildVerzuim")).SetText(Str(*QTraject, "VR_Verzuim"));
+    desc.AddLabel({0, 2, kFrUwvRapportWidth, 6}, FrUwvRapportS("Re-integratieactiviteiten beschrijving"), QStringLiteral("QRBeschrijving")).SetFont(kHead);
+    Band& d1 = TextBand(r, desc, QStringLiteral("ChildActiviteit"), FrUwvRapportS("Beschrijving activiteiten:"));
+    memo(QStringLiteral("ChildActiviteit")).SetText(FrUwvRapportStr(*QTraject, "VR_Activiteit"));
+    Band& d2 = TextBand(r, d1, QStringLiteral("ChildHuidigeStand"), FrUwvRapportS("Huidige stand van zaken:"));
+    memo(QStringLiteral("ChildHuidigeStand")).SetText(FrUwvRapportStr(*QTraject, "VR_HuidigeStand"));
+    Band& d3 = TextBand(r, d2, QStringLiteral("ChildVoortgang"), FrUwvRapportS("Verwachting voortgang:"));
+    memo(QStringLiteral("ChildVoortgang")).SetText(FrUwvRapportStr(*QTraject, "VR_Voortgang"));
+    Band& exp = TextBand(r, d3, QStringLiteral("ChildKlantErvaring"), FrUwvRapportS("Hoe ervaart de klant het traject (tot nu toe)?"));
+    memo(QStringLiteral("ChildKlantErvaring")).SetText(FrUwvRapportStr(*QTraject, "VR_KlantErvaring"));
+    Band& abs = TextBand(r, exp, QStringLiteral("ChildVerzuim"), FrUwvRapportS("Hoe was het verzuim gedurende het traject (tot nu toe)?"));
+    memo(QStringLiteral("ChildVerzuim")).SetText(FrUwvRapportStr(*QTraject, "VR_Verzuim"));
     for (Band* b : {&res, &act, &desc, &d1, &d2, &d3, &exp, &abs}) b->SetEnabled(full);
 
     Band& sum = r.AddChild(abs, 50, QStringLiteral("ChildSummary"));
     sum.SetAllowSplit(false);
     sum.SetEnabled(full);
-    sum.AddLabel({0, 4, kWidth, 6}, S("Tekenen voor gezien en akkoord"), QStringLiteral("QRTekenen")).SetFont(kHead);
+    sum.AddLabel({0, 4, kFrUwvRapportWidth, 6}, FrUwvRapportS("Tekenen voor gezien en akkoord"), QStringLiteral("QRTekenen")).SetFont(kHead);
     sum.AddLabel({0, 12, 85, 5}, QString(), QStringLiteral("QRMwNaam"));
     sum.AddLabel({0, 18, 85, 5}, QString(), QStringLiteral("QRMwFunctie"));
     sum.AddPicture({0, 24, 70, 25}, {}, QStringLiteral("QRMwSign"));
@@ -487,12 +487,12 @@ void TFUWVVoortgangsRep::FillSignatures() {
     Report& r = *report_;
     if (!r.FindItem(QStringLiteral("QRMwNaam"))) return;
     auto label = [&r](const char* name) -> Label& { return r.ItemAs<Label>(QLatin1String(name)); };
-    QString naam = S("Naam: ");
+    QString naam = FrUwvRapportS("Naam: ");
     QString functie;
     if (mwSigned && FData) {
         db::Query q(&FData->DBConnection);
         if (medw_ > 0 && TFCvsComProc::GetMedw(q, medw_)) {
-            naam = Str(q, "longname");
+            naam = FrUwvRapportStr(q, "longname");
             functie = FUser ? FUser->FunctieToStr(q.FieldByName(QStringLiteral("Functie")).AsInteger()) : QString();
         }
     }
@@ -500,16 +500,16 @@ void TFUWVVoortgangsRep::FillSignatures() {
     label("QRMwFunctie").SetCaption(functie);
     r.ItemAs<Picture>(QStringLiteral("QRMwSign")).SetImage(mwSigned ? Image1 : QImage());
     label("QRClSignName").SetCaption(Signed ? SignedBy : clName);
-    label("QRClSignDatum").SetCaption(Signed ? S("Datum: ") + Dmy(QDate::currentDate()) : S("Datum:"));
+    label("QRClSignDatum").SetCaption(Signed ? FrUwvRapportS("Datum: ") + FrUwvRapportDmy(QDate::currentDate()) : FrUwvRapportS("Datum:"));
     r.ItemAs<Picture>(QStringLiteral("QRClSign")).SetImage(Signed ? SignImg : QImage());
 }
 
 void TFUWVVoortgangsRep::Count(const char* Where) {
     try {
         TotalPages = report_->Prepare();
-        report_->ItemAs<Label>(QStringLiteral("QRTotal")).SetCaption(S("van ") + QString::number(TotalPages));
+        report_->ItemAs<Label>(QStringLiteral("QRTotal")).SetCaption(FrUwvRapportS("van ") + QString::number(TotalPages));
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFUWVVoortgangsRep.%1>: ").arg(QLatin1String(Where)) + What(e));
+        FData->SysLog(1, QStringLiteral("<TFUWVVoortgangsRep.%1>: ").arg(QLatin1String(Where)) + FrUwvRapportWhat(e));
     }
 }
 
@@ -521,7 +521,7 @@ void TFUWVVoortgangsRep::Ask(bool Print) {
     if (RepType != 0) return;
     QString company;
     if (FSettings) company = FSettings->BdrNaam();
-    mwSigned = FMess->Message(S("Document voorzien van een digitale handtekening namens ") + company + S("?"), 3, 1) == 6;
+    mwSigned = FMess->Message(FrUwvRapportS("Document voorzien van een digitale handtekening namens ") + company + FrUwvRapportS("?"), 3, 1) == 6;
     if (mwSigned) {
         // The stored signature is the responsible employee's own, placed only by that employee.
         const bool self = medw_ > 0 && FUser && FUser->UserData.Ident == medw_;
@@ -529,7 +529,7 @@ void TFUWVVoortgangsRep::Ask(bool Print) {
         QLabel image;
         if (!self) {
             QString who;
-            if (medw_ > 0 && TFCvsComProc::GetMedw(q, medw_)) who = Str(q, "longname");
+            if (medw_ > 0 && TFCvsComProc::GetMedw(q, medw_)) who = FrUwvRapportStr(q, "longname");
             FMess->Message(TFUWVReportGen::NotSignerText(who), 2);
         } else if (FData->HasTable(QStringLiteral("medewerkersign")) &&
                    FData->SetSQL(q, QStringLiteral("select HandTekening from medewerkersign where Medw_Id = :M"),
@@ -538,7 +538,7 @@ void TFUWVVoortgangsRep::Ask(bool Print) {
             Image1 = LabelImage(image);
         }
     }
-    if (FMess->Message(Print ? S("Document digitaal laten ondertekenen door de cliënt?") : S("Document digitaal laten ondertekenen?"), 3,
+    if (FMess->Message(Print ? FrUwvRapportS("Document digitaal laten ondertekenen door de cliënt?") : FrUwvRapportS("Document digitaal laten ondertekenen?"), 3,
                        1) == 6) {
         SignedBy = clName;
         if (!FEditSign) FEditSign = new TFEditSign;
@@ -557,8 +557,8 @@ bool TFUWVVoortgangsRep::File() {
         QDir().mkpath(QFileInfo(FileName).absolutePath());
         TFCvsComProc::SavePDF(*report_, FileName);
     } catch (const std::exception& e) {
-        FData->SysLog(1, S("<TFUWVVoortgangsRep.SavePDF>: ") + What(e));
-        FMess->Message(S("Het voortgangsrapport kon niet als PDF worden gemaakt en is niet in orvat opgeslagen."), 1);
+        FData->SysLog(1, FrUwvRapportS("<TFUWVVoortgangsRep.SavePDF>: ") + FrUwvRapportWhat(e));
+        FMess->Message(FrUwvRapportS("Het voortgangsrapport kon niet als PDF worden gemaakt en is niet in orvat opgeslagen."), 1);
         return false;
     }
     if (!FEditDoc) FEditDoc = new TFEditDoc;
@@ -566,8 +566,8 @@ bool TFUWVVoortgangsRep::File() {
                                  TFrUWVTraject::kDocSource, TFCvsComProc::ProdToDetailDoc(TFrUWVTraject::Product), 0,
                                  QStringLiteral("Cl"), FileName, false, false, true, true);
     if (id == 0) {
-        FData->SysLog(1, S("<TFUWVVoortgangsRep.File>: the report was not filed: ") + FileName);
-        FMess->Message(S("Het voortgangsrapport is niet in orvat opgeslagen. Het document staat in ") + FileName + S("."), 1);
+        FData->SysLog(1, FrUwvRapportS("<TFUWVVoortgangsRep.File>: the report was not filed: ") + FileName);
+        FMess->Message(FrUwvRapportS("Het voortgangsrapport is niet in orvat opgeslagen. Het document staat in ") + FileName + FrUwvRapportS("."), 1);
         return false;
     }
     return true;
@@ -580,24 +580,24 @@ void TFUWVVoortgangsRep::Print(int UWVId, int TrajectId_) {
         Count("StartPrint");
         report_->Preview();
         QApplication::processEvents();
-        if (FMess->Message(S("Het voorgangsrapport opslaan in orvat?"), 3, 1) != 6) return;
+        if (FMess->Message(FrUwvRapportS("Het voorgangsrapport opslaan in orvat?"), 3, 1) != 6) return;
         File();
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(4, S("<TFUWVVoortgangsRep.Print>: ") + What(e));
+        if (FData) FData->SysLog(4, FrUwvRapportS("<TFUWVVoortgangsRep.Print>: ") + FrUwvRapportWhat(e));
     }
 }
 
 void TFUWVVoortgangsRep::Save(int UWVId, int TrajectId_) {
     try {
         if (!Build(UWVId, TrajectId_)) {
-            FMess->Message(S("Het voortgangsrapport kon niet worden gemaakt en is niet in orvat opgeslagen."), 1);
+            FMess->Message(FrUwvRapportS("Het voortgangsrapport kon niet worden gemaakt en is niet in orvat opgeslagen."), 1);
             return;
         }
         Ask(false);
         Count("SavePrint");
         File();
     } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, S("<TFUWVVoortgangsRep.Save>: ") + What(e));
-        FMess->Message(S("Het voortgangsrapport is niet in orvat opgeslagen."), 1);
+        if (FData) FData->SysLog(1, FrUwvRapportS("<TFUWVVoortgangsRep.Save>: ") + FrUwvRapportWhat(e));
+        FMess->Message(FrUwvRapportS("Het voortgangsrapport is niet in orvat opgeslagen."), 1);
     }
 }

@@ -44,29 +44,29 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrUwvTrajectIdent = QStringLiteral("Ident");
 constexpr int kHistCat = 3;
 // The five invoice numbers: a trajectory that carries one is referred to by stored invoices.
 constexpr const char* kFactNrs[] = {"StartFactNr", "EindFactNr", "BijstelFactNr", "TochSuccesFactNr", "BonusFactNr"};
 
-void Must(bool ok, const char* what) {
+void FrUwvTrajectMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
-void LogError(const char* where, const std::exception& e) {
+void FrUwvTrajectLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
-bool History(int ClientId, const QString& text) {
+bool FrUwvTrajectHistory(int ClientId, const QString& text) {
     if (!FEditHist) FEditHist = new TFEditHist;
     return FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kHistCat, QString());
 }
 
-QString TrajectLine(int ident, const char* what) {
+QString FrUwvTrajectTrajectLine(int ident, const char* what) {
     return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
 }
 
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool FrUwvTrajectHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 // The number of an invoice made for the trajectory: one it carries, read under a row lock that
 // holds until the caller's transaction ends, else one kept in the invoice list; "" for none.
@@ -88,7 +88,7 @@ QString InvoiceNumberOf(int id) {
 
 const uwv::DocPlace kDocs{TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail};
 
-QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
+QWidget* FrUwvTrajectPage(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* page = new QWidget(tabs);
     page->setObjectName(QLatin1String(name));
     auto* l = new QVBoxLayout(page);
@@ -155,17 +155,17 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
     // Tabs. The plan, progress-report and end-report answers join when their frames exist.
     pcTraject = new QTabWidget(this);
     pcTraject->setObjectName(QStringLiteral("pcTraject"));
-    TabDocumenten = Page(pcTraject, "TabDocumenten", QStringLiteral("Documenten"));
-    TabHoofdAct = Page(pcTraject, "TabHoofdAct", QStringLiteral("Hoofdactiviteiten"));
-    TabAct = Page(pcTraject, "TabAct", QStringLiteral("Activiteiten"));
-    TabPlan = Page(pcTraject, "TabPlan", QStringLiteral("Re-integratieplan"));
+    TabDocumenten = FrUwvTrajectPage(pcTraject, "TabDocumenten", QStringLiteral("Documenten"));
+    TabHoofdAct = FrUwvTrajectPage(pcTraject, "TabHoofdAct", QStringLiteral("Hoofdactiviteiten"));
+    TabAct = FrUwvTrajectPage(pcTraject, "TabAct", QStringLiteral("Activiteiten"));
+    TabPlan = FrUwvTrajectPage(pcTraject, "TabPlan", QStringLiteral("Re-integratieplan"));
     pcTraject->setTabVisible(pcTraject->indexOf(TabPlan), false);
-    TabEind = Page(pcTraject, "TabEind", QStringLiteral("Eindrapportage"));
+    TabEind = FrUwvTrajectPage(pcTraject, "TabEind", QStringLiteral("Eindrapportage"));
     FrUWVPlanReports1 = new TFrUWVPlanReports(TabPlan);
     TabPlan->layout()->addWidget(FrUWVPlanReports1);
     FrUWVEindReports1 = new TFrUWVEindReports(TabEind);
     TabEind->layout()->addWidget(FrUWVEindReports1);
-    TabRapport = Page(pcTraject, "TabRapport", QStringLiteral("Rapportage"));
+    TabRapport = FrUwvTrajectPage(pcTraject, "TabRapport", QStringLiteral("Rapportage"));
     FrUWVRapport1 = new TFrUWVRapport(TabRapport);
     TabRapport->layout()->addWidget(FrUWVRapport1);
 
@@ -237,7 +237,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
             try {
                 fn();
             } catch (const std::exception& e) {
-                LogError(where, e);
+                FrUwvTrajectLogError(where, e);
             }
         };
     };
@@ -251,7 +251,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
         if (!filling_) OpdrChanged(cbOpdr->itemData(index).toInt());
     });
     connect(cbCP, &QComboBox::activated, this, [this](int index) {
-        if (filling_ || !Started || !HasRows(QTraject)) return;
+        if (filling_ || !Started || !FrUwvTrajectHasRows(QTraject)) return;
         SetInt("CP_Id", cbCP->itemData(index).toInt());
         ShowContact();
     });
@@ -264,9 +264,9 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
             guarded("TFrUWVTraject.DocVerwijderen", [this] { DocVerwijderenClick(); }));
     connect(DocOpen, &QAction::triggered, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
     connect(DocMenu, &QMenu::aboutToShow, this, [this] {
-        const bool rows = HasRows(QDocs);
+        const bool rows = FrUwvTrajectHasRows(QDocs);
         for (QAction* a : {DocGegevens, DocVerwijderen, DocOpen}) a->setEnabled(rows);
-        DocToevoegen->setEnabled(HasRows(QTraject));
+        DocToevoegen->setEnabled(FrUwvTrajectHasRows(QTraject));
     });
     connect(pcTraject, &QTabWidget::currentChanged, this, [this] {
         if (Started && pcTraject->currentWidget() == TabDocumenten) OpenDocs();
@@ -296,11 +296,11 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
 }
 
 int TFrUWVTraject::Int(const char* field) const {
-    return HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
+    return FrUwvTrajectHasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
 }
 
 void TFrUWVTraject::SetInt(const char* field, int value) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvTrajectHasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
 }
@@ -309,7 +309,7 @@ bool TFrUWVTraject::OpenTraject(int Ident) {
     if (!FData) return false;
     FData->SetSQL(*QTraject, QStringLiteral("select * from uwvtraject where Ident = :I and Client_Id = :C"),
                   {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
-    if (!HasRows(QTraject)) return false;
+    if (!FrUwvTrajectHasRows(QTraject)) return false;
     TrajectId = Ident;
     return true;
 }
@@ -325,7 +325,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
         if (FData->SetSQL(q, QStringLiteral("select Ident from uwvtraject where Client_Id = :C "
                                             "order by BeschikkingStart desc, Ident desc limit 1"),
                           {{QStringLiteral("C"), ClientId}}))
-            id = q.FieldByName(kIdent).AsInteger();
+            id = q.FieldByName(kFrUwvTrajectIdent).AsInteger();
     }
     if (!OpenTraject(id)) {
         TrajectId = 0;
@@ -333,7 +333,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
             const int made = Insert(*QTraject, ClientId, 0);
             if (made) OpenTraject(made);
         }
-        if (!HasRows(QTraject)) {
+        if (!FrUwvTrajectHasRows(QTraject)) {
             if (returnProc_) returnProc_();
             return;
         }
@@ -342,7 +342,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
     QTraject->Edit();
     FillOpdr();
     FillCP();
-    const QDate kcheck = HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
+    const QDate kcheck = FrUwvTrajectHasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
     LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
@@ -374,7 +374,7 @@ bool TFrUWVTraject::Stop() {
     };
     // The answers first: each page writes only its own columns, the host row after it.
     if (!StopAnswers()) return refused();
-    if (!HasRows(QTraject)) return true;
+    if (!FrUwvTrajectHasRows(QTraject)) return true;
     Started = false;
     // A row removed at another workstation cannot be stored later: the page lets the user go.
     const auto gone = [this] { return uwv::RowGone(QStringLiteral("uwvtraject"), TrajectId); };
@@ -385,7 +385,7 @@ bool TFrUWVTraject::Stop() {
             QTraject->Post();
             return true;
         } catch (const std::exception& e) {
-            LogError("TFrUWVTraject.Stop", e);
+            FrUwvTrajectLogError("TFrUWVTraject.Stop", e);
             FMess->Message(editdlg::kNotSaved, 1);
             return false;
         }
@@ -427,7 +427,7 @@ void TFrUWVTraject::SwitchAnswers() {
         }
         return;
     }
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvTrajectHasRows(QTraject)) return;
     QWidget* tab = pcTraject->currentWidget();
     if (tab == TabPlan) {
         FrUWVPlanReports1->Start(TrajectId, Traject);
@@ -445,7 +445,7 @@ void TFrUWVTraject::SwitchAnswers() {
 
 void TFrUWVTraject::WriteProductCodes(int Id, int Kind, int TrajectKeer) {
     const bool first = TrajectKeer == 0;
-    Must(FData->WriteQuery(QStringLiteral("update uwvtraject set Traject = :K, UWVProdCode = :S, EindProdCode = :E, "
+    FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("update uwvtraject set Traject = :K, UWVProdCode = :S, EindProdCode = :E, "
                                           "GeenSProdCode = :G, BijstelProdCode = :B, TochSuccesProdCode = :T where Ident = :I"),
                            {{QStringLiteral("K"), Kind},
                             {QStringLiteral("S"), TFObj_UWV::TrajectToStartCode(Kind, first)},
@@ -459,7 +459,7 @@ void TFrUWVTraject::WriteProductCodes(int Id, int Kind, int TrajectKeer) {
 
 int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::function<void()>& Records) {
     if (!FData) return 0;
-    const bool rows = HasRows(&Q);
+    const bool rows = FrUwvTrajectHasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
     const int cp = rows ? Q.FieldByName(QStringLiteral("CP_Id")).AsInteger() : 0;
     int id = 0;
@@ -468,12 +468,12 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::funct
         int keer = 0;
         if (Kind == 6) {
             db::Query q(&FData->DBConnection);
-            Must(FData->SetSQL(q, QStringLiteral("select count(*) N from uwvtraject where Client_Id = :C and Traject = 6"),
+            FrUwvTrajectMust(FData->SetSQL(q, QStringLiteral("select count(*) N from uwvtraject where Client_Id = :C and Traject = 6"),
                                {{QStringLiteral("C"), Client}}),
                  "kind 6 count");
             keer = q.FieldByName(QStringLiteral("N")).AsInteger() > 0 ? 1 : 0;
         }
-        Must(FData->WriteQuery(QStringLiteral("insert into uwvtraject (Client_Id, Traject, TrajectKeer, Opdr_Id, CP_Id) "
+        FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("insert into uwvtraject (Client_Id, Traject, TrajectKeer, Opdr_Id, CP_Id) "
                                               "values (:C, :K, :N, :O, :P)"),
                                {{QStringLiteral("C"), Client},
                                 {QStringLiteral("K"), Kind},
@@ -482,22 +482,22 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::funct
                                 {QStringLiteral("P"), cp}}),
              "trajectory row");
         id = FData->GetLastIdent();
-        Must(id > 0, "trajectory key");
+        FrUwvTrajectMust(id > 0, "trajectory key");
         WriteProductCodes(id, Kind, keer);
         // Every current standard item of the kind starts chosen.
         for (bool hoofd : {true, false}) {
             const ItemTexts& t = Texts(hoofd);
-            Must(FData->WriteQuery(QStringLiteral("insert into %1 (Client_Id, Traject_Id, Source_Id) select :C, :T, Ident "
+            FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("insert into %1 (Client_Id, Traject_Id, Source_Id) select :C, :T, Ident "
                                                   "from %2 where Deleted = 0 and Traject = :K order by Nr, Oms")
                                        .arg(QLatin1String(t.link), QLatin1String(t.catalogue)),
                                    {{QStringLiteral("C"), Client}, {QStringLiteral("T"), id}, {QStringLiteral("K"), Kind}}),
                  "standard items");
         }
-        Must(History(Client, TrajectLine(id, "toegevoegd.")), "history line");
+        FrUwvTrajectMust(FrUwvTrajectHistory(Client, FrUwvTrajectTrajectLine(id, "toegevoegd.")), "history line");
         uwv::WriteRecords(Records);
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFrUWVTraject.Insert", e);
+        FrUwvTrajectLogError("TFrUWVTraject.Insert", e);
         FData->FlushDeferredLog();
         FMess->Message(QStringLiteral("Het traject is niet aangemaakt."), 1);
         return 0;
@@ -505,7 +505,7 @@ int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::funct
     FData->FlushDeferredLog();
     if (Q.Active()) {
         TFData::ReFresh(Q);
-        Q.Locate(kIdent, id);
+        Q.Locate(kFrUwvTrajectIdent, id);
     }
     return id;
 }
@@ -522,8 +522,8 @@ QString TFrUWVTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVTraject::Delete(db::Dataset& Q) {
-    if (!FData || !HasRows(&Q)) return false;
-    const int id = Q.FieldByName(kIdent).AsInteger();
+    if (!FData || !FrUwvTrajectHasRows(&Q)) return false;
+    const int id = Q.FieldByName(kFrUwvTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     // The invoice numbers as stored now: another workstation may have invoiced since the list opened.
     auto invoiced = [id] { return InvoiceNumberOf(id); };
@@ -533,7 +533,7 @@ bool TFrUWVTraject::Delete(db::Dataset& Q) {
             return false;
         }
     } catch (const std::exception& e) {
-        LogError("TFrUWVTraject.Delete", e);
+        FrUwvTrajectLogError("TFrUWVTraject.Delete", e);
     }
     if (!editdlg::AskDelete(QStringLiteral("UWV-traject Verwijderen?"))) return false;
     QString refused;
@@ -541,18 +541,18 @@ bool TFrUWVTraject::Delete(db::Dataset& Q) {
         db::Transaction transaction(FData->DBConnection);
         refused = invoiced();  // the row stays locked until the end
         if (refused.isEmpty()) {
-            Must(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
+            FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
                                                   "and Source_Id = :I"),
                                    {{QStringLiteral("C"), client}, {QStringLiteral("P"), Product}, {QStringLiteral("I"), id}}),
                  "hours detached");
-            Must(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
-            Must(History(client, TrajectLine(id, "verwijderd.")), "history line");
-            Must(FData->WriteQuery(QStringLiteral("delete from uwvtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
+            FrUwvTrajectMust(EditDossierTaak().DelAllTraject(Product, id, client), "dossier tasks");
+            FrUwvTrajectMust(FrUwvTrajectHistory(client, FrUwvTrajectTrajectLine(id, "verwijderd.")), "history line");
+            FrUwvTrajectMust(FData->WriteQuery(QStringLiteral("delete from uwvtraject where Ident = :I"), {{QStringLiteral("I"), id}}),
                  "trajectory row");
             transaction.Commit();
         }
     } catch (const std::exception& e) {
-        LogError("TFrUWVTraject.Delete", e);
+        FrUwvTrajectLogError("TFrUWVTraject.Delete", e);
         FData->FlushDeferredLog();
         TFData::ReFresh(Q);
         FMess->Message(editdlg::kNotDeleted, 1);
@@ -568,7 +568,7 @@ bool TFrUWVTraject::Delete(db::Dataset& Q) {
 }
 
 void TFrUWVTraject::ChangeKind(int Kind) {
-    if (!Started || !HasRows(QTraject) || Kind == Traject || Kind < 0 || Kind >= uwv::kKinds) return;
+    if (!Started || !FrUwvTrajectHasRows(QTraject) || Kind == Traject || Kind < 0 || Kind >= uwv::kKinds) return;
     if (QTraject->InEditMode()) QTraject->Post();
     const int keer = Int("TrajectKeer");
     // The e-invoice and the turnover reports read an invoice's product code through its
@@ -584,7 +584,7 @@ void TFrUWVTraject::ChangeKind(int Kind) {
             written = true;
         }
     } catch (const std::exception& e) {
-        LogError("TFrUWVTraject.ChangeKind", e);
+        FrUwvTrajectLogError("TFrUWVTraject.ChangeKind", e);
     }
     FData->FlushDeferredLog();
     if (!written) {
@@ -625,7 +625,7 @@ void TFrUWVTraject::FillCP() {
 void TFrUWVTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
 
 void TFrUWVTraject::OpdrChanged(int OpdrId) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvTrajectHasRows(QTraject)) return;
     const bool changed = OpdrId != Int("Opdr_Id");
     SetInt("Opdr_Id", OpdrId);
     if (changed && Started) SetInt("CP_Id", 0);
@@ -649,7 +649,7 @@ void TFrUWVTraject::BClearOpdrClick() {
 }
 
 void TFrUWVTraject::BSearchCPClick() {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvTrajectHasRows(QTraject)) return;
     if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
     const int id = FOpdr_CP->Select(Int("Opdr_Id"));
     if (id != 0) SetInt("CP_Id", id);
@@ -668,12 +668,12 @@ void TFrUWVTraject::BHelpClick() {
 }
 
 void TFrUWVTraject::SaveDoc(int Category, const QString& Title) {
-    if (!HasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
+    if (!FrUwvTrajectHasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
     uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, Category);
 }
 
 void TFrUWVTraject::NewTraject() {
-    if (!Started || !HasRows(QTraject)) return;
+    if (!Started || !FrUwvTrajectHasRows(QTraject)) return;
     if (!FNotes) {
         FNotes = new TFNotes;
         FNotes->Init();
@@ -696,7 +696,7 @@ void TFrUWVTraject::BTerugClick() {
 void TFrUWVTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVTraject::DocToevoegenClick() {
-    if (HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
+    if (FrUwvTrajectHasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
 }
 
 void TFrUWVTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
@@ -708,7 +708,7 @@ void TFrUWVTraject::DocVerwijderenClick() {
 void TFrUWVTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
+    if (Started && FrUwvTrajectHasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
 }
 
 bool TFrUWVTraject::eventFilter(QObject* watched, QEvent* event) {
@@ -737,7 +737,7 @@ void TFrUWVTraject::LoadItems(bool Hoofd) {
 }
 
 void TFrUWVTraject::SelectItemsClick(bool Hoofd) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvTrajectHasRows(QTraject)) return;
     if (!FSelectItem) FSelectItem = new TFSelectItem;
     const ItemTexts& t = Texts(Hoofd);
     if (FSelectItem->Select(Hoofd ? *QHoofdAct : *QAct, QString::fromUtf8(t.selectTitle), QLatin1String(t.link),
@@ -747,18 +747,18 @@ void TFrUWVTraject::SelectItemsClick(bool Hoofd) {
 }
 
 void TFrUWVTraject::SpecItemAdd(bool Hoofd) {
-    if (!HasRows(QTraject)) return;
+    if (!FrUwvTrajectHasRows(QTraject)) return;
     if (!FEditText) FEditText = new TFEditText;
     db::Query& spec = Hoofd ? *QSpecHoofdAct : *QSpecAct;
     if (FEditText->InsertItem(spec, TrajectId, ClientId, QStringLiteral("Traject_Id"), QStringLiteral("Item"),
                               QString::fromUtf8(Texts(Hoofd).item), TFrItems::NoProduct))
-        FData->RefreshLocate(spec, kIdent);
+        FData->RefreshLocate(spec, kFrUwvTrajectIdent);
 }
 
 void TFrUWVTraject::SpecItemEdit(bool Hoofd) {
     if (!FEditText) FEditText = new TFEditText;
     db::Query& spec = Hoofd ? *QSpecHoofdAct : *QSpecAct;
-    if (FEditText->Edit(spec, QStringLiteral("Item"), QString::fromUtf8(Texts(Hoofd).item))) FData->RefreshLocate(spec, kIdent);
+    if (FEditText->Edit(spec, QStringLiteral("Item"), QString::fromUtf8(Texts(Hoofd).item))) FData->RefreshLocate(spec, kFrUwvTrajectIdent);
 }
 
 void TFrUWVTraject::SpecItemDelete(bool Hoofd) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrUwvTrajectenIdent = QStringLiteral("Ident");
 
 // The add menu's items in their order, with the kind each adds.
 struct AddItem {
@@ -38,7 +38,7 @@ constexpr AddItem kAddItems[] = {{"Werkfit maken", 1},
                                  {"Praktijkassessment", 4},
                                  {"Begeleiding bij scholing", 5}};
 
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool FrUwvTrajectenHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
     TrajectGrid->SetDataSource(&DSTrajecten);
     const QString date = QStringLiteral("dd-mm-yyyy");
-    TrajectGrid->AddColumn(kIdent, QStringLiteral("Ref.nr."), 60);
+    TrajectGrid->AddColumn(kFrUwvTrajectenIdent, QStringLiteral("Ref.nr."), 60);
     TrajectGrid->AddColumn(QStringLiteral("IntakeDate"), QStringLiteral("Trajectstart"), 80, {}, date);
     TrajectGrid->AddColumn(QStringLiteral("BeschikkingStart"), QStringLiteral("Beschikkingstart"), 90, {}, date);
     TrajectGrid->AddColumn(QStringLiteral("BeschikkingEind"), QStringLiteral("Beschikkingeind"), 90, {}, date);
@@ -131,9 +131,9 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     connect(PlanGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Plan", [this] { GenerateClick(true); }));
     connect(EindGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Eind", [this] { GenerateClick(false); }));
     connect(FacturenOverzicht, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Fact", [this] {
-                if (!HasRows(QTrajecten)) return;
+                if (!FrUwvTrajectenHasRows(QTrajecten)) return;
                 TFTrajectFactRep rep;
-                rep.Print(3, QTrajecten->FieldByName(kIdent).AsInteger());
+                rep.Print(3, QTrajecten->FieldByName(kFrUwvTrajectenIdent).AsInteger());
             }));
     connect(HelpInformatie, &QAction::triggered, this, [this] { BHelpClick(); });
 }
@@ -186,20 +186,20 @@ bool TFrUWVTrajecten::Stop() {
 void TFrUWVTrajecten::OpenList(int LocateId) {
     if (!FData) return;
     // The client of the service row, or the one asked for while the client has no service row.
-    const int client = HasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = FrUwvTrajectenHasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     FData->SetSQL(*QTrajecten,
                   QStringLiteral("select t.*, t.BegeleidingsUren Uren, %1 strTraject, "
                                  "elt(t.Status + 1, 'In aanvraag', 'Opdracht', 'Afgewezen', 'Beschikking', 'Inactief') strStatus "
                                  "from uwvtraject t where t.Client_Id = :C order by t.BeschikkingStart desc, t.Ident desc")
                       .arg(uwv::KindCase(QStringLiteral("t.Traject"))),
                   {{QStringLiteral("C"), client}});
-    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kIdent, LocateId);
+    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kFrUwvTrajectenIdent, LocateId);
 }
 
 void TFrUWVTrajecten::OpenTraject() {
-    if (!HasRows(QTrajecten)) return;
+    if (!FrUwvTrajectenHasRows(QTrajecten)) return;
     FrUWVTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
-                         QTrajecten->FieldByName(kIdent).AsInteger());
+                         QTrajecten->FieldByName(kFrUwvTrajectenIdent).AsInteger());
     pcTrajecten->setCurrentWidget(TabTraject);
 }
 
@@ -212,7 +212,7 @@ void TFrUWVTrajecten::BackToList() {
 
 void TFrUWVTrajecten::AddTraject(int Kind) {
     if (!QTrajecten->Active()) return;
-    const int client = HasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = FrUwvTrajectenHasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     const int id = TFrUWVTraject::Insert(*QTrajecten, client, Kind);
     if (!id) return;
     OpenList(id);
@@ -220,20 +220,20 @@ void TFrUWVTrajecten::AddTraject(int Kind) {
 }
 
 void TFrUWVTrajecten::DeleteTraject() {
-    if (!HasRows(QTrajecten)) return;
+    if (!FrUwvTrajectenHasRows(QTrajecten)) return;
     TFrUWVTraject::Delete(*QTrajecten);
     OpenList();
 }
 
 void TFrUWVTrajecten::FormClick() {
-    if (!HasRows(QUWV) || !HasRows(QTrajecten)) return;
+    if (!FrUwvTrajectenHasRows(QUWV) || !FrUwvTrajectenHasRows(QTrajecten)) return;
     uwv::FillInTrajectForm(*QUWV, *QTrajecten, TFrUWVTraject::Product,
                            {TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail});
 }
 
 void TFrUWVTrajecten::GenerateClick(bool Plan) {
-    if (!HasRows(QTrajecten)) return;
-    const int id = QTrajecten->FieldByName(kIdent).AsInteger();
+    if (!FrUwvTrajectenHasRows(QTrajecten)) return;
+    const int id = QTrajecten->FieldByName(kFrUwvTrajectenIdent).AsInteger();
     const int kind = QTrajecten->FieldByName(QStringLiteral("Traject")).AsInteger();
     if (Plan)
         UWVReportGen()->GenReintPlan(id, kind);
@@ -246,7 +246,7 @@ void TFrUWVTrajecten::BHelpClick() {
 }
 
 void TFrUWVTrajecten::MenuPopup() {
-    const bool rows = HasRows(QTrajecten);
+    const bool rows = FrUwvTrajectenHasRows(QTrajecten);
     for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, EindGenereren, FacturenOverzicht})
         a->setEnabled(rows);
     PlanGenereren->setEnabled(rows && TFrUWVTraject::HasPlanTab(QTrajecten->FieldByName(QStringLiteral("Traject")).AsInteger()));

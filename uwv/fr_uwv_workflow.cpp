@@ -38,16 +38,16 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kCR = QStringLiteral("\r");
+const QString kFrUwvWorkflowIdent = QStringLiteral("Ident");
+const QString kFrUwvWorkflowCR = QStringLiteral("\r");
 constexpr int kNoteGroup = 3;
 
 QDate Empty() { return db::NoDate(); }
 
-bool Ask(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
+bool FrUwvWorkflowAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
 
-QString Money(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString FrUwvWorkflowMoney(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString FrUwvWorkflowDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // Another workstation changed the invoice of this trajectory since the page read it.
 class Conflict : public std::runtime_error {
@@ -490,11 +490,11 @@ void TFrUWVWorkFlow::Init(TIntStrProc SaveDoc, NewTrajectProc NewTraject) {
 db::Dataset* TFrUWVWorkFlow::Row() {
     if (Ident <= 0) return nullptr;
     auto holds = [this](db::Dataset* d) {
-        return d && d->Active() && !d->IsEmpty() && d->FieldByName(kIdent).AsInteger() == Ident;
+        return d && d->Active() && !d->IsEmpty() && d->FieldByName(kFrUwvWorkflowIdent).AsInteger() == Ident;
     };
     if (holds(traject_)) return traject_;
     // The host moved to another row (a follow-up was inserted): back to ours when it can.
-    if (traject_ && traject_->Active() && !traject_->InEditMode() && traject_->Locate(kIdent, Ident)) return traject_;
+    if (traject_ && traject_->Active() && !traject_->InEditMode() && traject_->Locate(kFrUwvWorkflowIdent, Ident)) return traject_;
     if (holds(own_)) return own_;
     if (!FData) return nullptr;
     FData->SetSQL(*own_, QStringLiteral("select * from uwvtraject where Ident = :I"), {{QStringLiteral("I"), Ident}});
@@ -548,7 +548,7 @@ void TFrUWVWorkFlow::Start(db::Dataset* QUWV, db::Dataset* QTraject) {
     traject_ = QTraject;
     own_->Close();
     const bool rows = QTraject && QTraject->Active() && !QTraject->IsEmpty();
-    Ident = rows ? QTraject->FieldByName(kIdent).AsInteger() : 0;
+    Ident = rows ? QTraject->FieldByName(kFrUwvWorkflowIdent).AsInteger() : 0;
     DS.SetDataSet(rows ? QTraject : nullptr);
     setEnabled(rows);
     if (!rows) return;
@@ -627,7 +627,7 @@ void TFrUWVWorkFlow::LoadSteps() {
     for (auto& [box, band] : steps_) band->setVisible(box == cbInTake || box->isChecked());
     if (cbEindRapport->isChecked()) ShowAverageRate();
     const QDate eind = RowDate("BeschikkingEind");
-    LVerlopen->setText(cbBeschikking->isChecked() && eind != Empty() ? Dmy(eind.addDays(84)) : QString());
+    LVerlopen->setText(cbBeschikking->isChecked() && eind != Empty() ? FrUwvWorkflowDmy(eind.addDays(84)) : QString());
     OldIntakeDate = RowDate("IntakeDate");
     OldBeschikkingStart = RowDate("BeschikkingStart");
     OldBeschikkingEnd = eind;
@@ -754,7 +754,7 @@ void TFrUWVWorkFlow::EindRapportClicked() {
         deEindEind->setDate(eind);
         deEindBijstel->setDate(eind);
     }
-    if (!Ask(QStringLiteral("Wil je een vervolgtraject aanmaken ?")) || !newTraject_) return;
+    if (!FrUwvWorkflowAsk(QStringLiteral("Wil je een vervolgtraject aanmaken ?")) || !newTraject_) return;
     // The host reloads its list for the follow-up: what was typed must be saved first; the
     // steps on screen stay this trajectory's and are stored into it when the page is left.
     if (db::Dataset* r = Row(); r && r->InEditMode()) {
@@ -851,7 +851,7 @@ bool TFrUWVWorkFlow::CommitTrajectory() {
 
 TFrUWVWorkFlow::InvoiceTexts TFrUWVWorkFlow::Texts(Invoice inv, int Traject_, bool Succes, int Months) {
     const QString label = TFObj_UWV::TrajectToStr2(Traject_);
-    const QString months = kCR + QStringLiteral("Aantal maanden: ") + QString::number(Months);
+    const QString months = kFrUwvWorkflowCR + QStringLiteral("Aantal maanden: ") + QString::number(Months);
     switch (inv) {
     case Invoice::Start:
         return {QStringLiteral("Start, opstellen plan"), QStringLiteral("Start traject: ") + label, QStringLiteral("startfactuur")};
@@ -889,7 +889,7 @@ int TFrUWVWorkFlow::FindInvoiceId(const QString& FactNum) {
     if (!FData->SetSQL(q, QStringLiteral("select Ident from factuur where FactNum = :N"), {{QStringLiteral("N"), FactNum}}) ||
         q.IsEmpty())
         return 0;
-    return q.FieldByName(kIdent).AsInteger();
+    return q.FieldByName(kFrUwvWorkflowIdent).AsInteger();
 }
 
 QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QString& ProdOms, const QString& Line,
@@ -911,9 +911,9 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
         contact = cp.FieldByName(QStringLiteral("Naam")).AsString();
         email = cp.FieldByName(QStringLiteral("eMail")).AsString();
     }
-    const QString memo = QStringLiteral("Vervaldatum: ") + Dmy(QDate::currentDate().addDays(30)) + kCR + QStringLiteral("Klant: ") +
-                         clName + kCR + kCR + QStringLiteral("Inkoopordernummer: ") + OrderNr + kCR +
-                         QStringLiteral("Productcode UWV: ") + ProdCode + kCR + QStringLiteral("Productomschrijving: ") + ProdOms;
+    const QString memo = QStringLiteral("Vervaldatum: ") + FrUwvWorkflowDmy(QDate::currentDate().addDays(30)) + kFrUwvWorkflowCR + QStringLiteral("Klant: ") +
+                         clName + kFrUwvWorkflowCR + kFrUwvWorkflowCR + QStringLiteral("Inkoopordernummer: ") + OrderNr + kFrUwvWorkflowCR +
+                         QStringLiteral("Productcode UWV: ") + ProdCode + kFrUwvWorkflowCR + QStringLiteral("Productomschrijving: ") + ProdOms;
     const double btw = FSettings->BTW().ToDouble();
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     const int regio = FCvsComProc->GetClientRegio(ClientId);
@@ -934,7 +934,7 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
         if (lock.FieldByName(QStringLiteral("F")).AsInteger() == 1) throw Conflict();
         number = TFSettings::TakeFactNum(*FData) + u'/' + O("DebNr");
         const int factId = TFEditFactuur::Instance()->MakeFactuur(
-            0, regio, opdr.FieldByName(kIdent).AsInteger(), ClientId, Product, Ident, number, OrderNr, Oms, memo,
+            0, regio, opdr.FieldByName(kFrUwvWorkflowIdent).AsInteger(), ClientId, Product, Ident, number, OrderNr, Oms, memo,
             FSettings->FactVoet(), O("Naam"), contact, email, O("Adres"), O("PostCode"), O("Woonplaats"), btw);
         TFEditFactuur::Instance()->FillFactReg(1, factId, Line, 1, TFCvsComProc::RoundDec(Bedrag / (1 + btw / 100), 2));
         const int failsBefore = FData->FailCount();
@@ -953,7 +953,7 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
         number.clear();
     }
     FData->FlushDeferredLog();
-    FData->RefreshLocate(*r, kIdent);
+    FData->RefreshLocate(*r, kFrUwvWorkflowIdent);
     EditRow();
     return number;
 }
@@ -992,7 +992,7 @@ void TFrUWVWorkFlow::GenerateInvoice(Invoice inv, bool succes) {
     const auto [amountCol, codeCol] = AmountAndCode(inv, succes);
     const double amount = RowFloat(amountCol);
     const InvoiceTexts t = Texts(inv, Traject, succes, RowInt("IndicatieTijd"));
-    const QString amountText = QStringLiteral("(Bedrag = € ") + Money(amount) + QStringLiteral(")");
+    const QString amountText = QStringLiteral("(Bedrag = € ") + FrUwvWorkflowMoney(amount) + QStringLiteral(")");
     QString question;
     switch (inv) {
     case Invoice::TochSucces:
@@ -1006,10 +1006,10 @@ void TFrUWVWorkFlow::GenerateInvoice(Invoice inv, bool succes) {
                    QStringLiteral(" ?");
         break;
     }
-    if (!KeptInvoiceAccepted(inv) || !Ask(question)) return;
+    if (!KeptInvoiceAccepted(inv) || !FrUwvWorkflowAsk(question)) return;
     QString line = t.Line;
     if (inv == Invoice::Start || inv == Invoice::Bijstel)
-        line += kCR + QStringLiteral("Startdatum: ") + Dmy(deBeschikkingStart->date()) + kCR + QStringLiteral("Aantal maanden: ") +
+        line += kFrUwvWorkflowCR + QStringLiteral("Startdatum: ") + FrUwvWorkflowDmy(deBeschikkingStart->date()) + kFrUwvWorkflowCR + QStringLiteral("Aantal maanden: ") +
                 QString::number(RowInt("IndicatieTijd"));
     const InvoiceDef& def = Def(inv);
     const QString number = MakeUWVInvoice(inv, QStringLiteral("Re-integratiedienstverlening"), t.Product, line,
@@ -1030,7 +1030,7 @@ bool TFrUWVWorkFlow::RemoveInvoice(Invoice inv, int newFlag) {
     const InvoiceDef& def = Def(inv);
     const QString number = RowText(def.number);
     const int factId = FindInvoiceId(number);
-    const bool del = factId != 0 && Ask(QString::fromUtf8(def.remove2) + number + QStringLiteral(") ?"));
+    const bool del = factId != 0 && FrUwvWorkflowAsk(QString::fromUtf8(def.remove2) + number + QStringLiteral(") ?"));
     PostNow();
     db::Dataset* r = Row();
     if (!r || r->Modified()) return false;
@@ -1060,7 +1060,7 @@ bool TFrUWVWorkFlow::RemoveInvoice(Invoice inv, int newFlag) {
         FMess->Message(kNotRemoved, 1);
     }
     FData->FlushDeferredLog();
-    FData->RefreshLocate(*r, kIdent);
+    FData->RefreshLocate(*r, kFrUwvWorkflowIdent);
     EditRow();
     if (done && del) {
         if (!FNotes) {
@@ -1089,12 +1089,12 @@ void TFrUWVWorkFlow::InvoiceClicked(Invoice inv, int button) {
             } else {
                 GenerateInvoice(inv, inv == Invoice::TochSucces || rgSucces->Value() == 0 || Traject == 6);
             }
-        } else if (Ask(QString::fromUtf8(def.remove1))) {
+        } else if (FrUwvWorkflowAsk(QString::fromUtf8(def.remove1))) {
             RemoveInvoice(inv, inv == Invoice::Eind && button != 0 ? 2 : 0);
         }
     } else if (flag == 0) {
         GenerateInvoice(inv, true);
-    } else if (Ask(QString::fromUtf8(def.remove1))) {
+    } else if (FrUwvWorkflowAsk(QString::fromUtf8(def.remove1))) {
         RemoveInvoice(inv, 0);
     }
     ShowInvoiceChoices();
@@ -1129,5 +1129,5 @@ void TFrUWVWorkFlow::ShowAverageRate() {
             if (Traject == 0 && rgTochSuccesFact->Value() == 1) amount += RowFloat("TochSuccesBedrag");
         }
     }
-    LAverage->setText(Money(amount / hours));
+    LAverage->setText(FrUwvWorkflowMoney(amount / hours));
 }

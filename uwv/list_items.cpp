@@ -14,7 +14,7 @@
 namespace {
 
 template <class T>
-T* Instance(T*& global) {
+T* ListItemsInstance(T*& global) {
     if (!global) global = new T;
     return global;
 }
@@ -29,7 +29,7 @@ void RegisterUwvListItems() {
                                list.StandaardUWVActiviteiten1 =
                                    list.AddMenuItem(list.PopupMenu, "StandaardUWVActiviteiten1",
                                                     QStringLiteral("Standaard UWV activiteiten"),
-                                                    [] { Instance(FUWVDefinities)->Define(); });
+                                                    [] { ListItemsInstance(FUWVDefinities)->Define(); });
                            },
                            [](TFrDienstClienten& list) {
                                if (list.StandaardUWVActiviteiten1)
@@ -42,10 +42,10 @@ void RegisterUwvListItems() {
              if (list.Dienst.Product != 5) return;
              list.PopupMenu->addSeparator();
              list.ImportLog = list.AddMenuItem(list.PopupMenu, "ImportLog", QStringLiteral("Jobcoach-portaal logging"),
-                                               [] { Instance(FUWVJob_Log)->Start(); });
+                                               [] { ListItemsInstance(FUWVJob_Log)->Start(); });
              list.Beoordelingsrapporten =
                  list.AddMenuItem(list.PopupMenu, "Beoordelingsrapporten", QStringLiteral("Beoordelingsrapporten"),
-                                  [] { Instance(FUWVJobBeoordeling)->Start(); });
+                                  [] { ListItemsInstance(FUWVJobBeoordeling)->Start(); });
          },
          [](TFrDienstClienten& list) {
              // The assessment reports are the organisation's, with client names and UWV numbers.

@@ -44,24 +44,24 @@ namespace {
 const QString kHint = QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen.");
 const QString kToelichting = QStringLiteral("Toelichting:");
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString UwvBeoordelingS(const char* s) { return QString::fromUtf8(s); }
 
-bool HasRow(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool UwvBeoordelingHasRow(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
 // --- the shared frame ---------------------------------------------------------------------------
 
 const QStringList& TFrUWVJob_Boordeling::ThreeScale() {
-    static const QStringList l{S("Nee"), S("Niet helemaal"), S("Ja")};
+    static const QStringList l{UwvBeoordelingS("Nee"), UwvBeoordelingS("Niet helemaal"), UwvBeoordelingS("Ja")};
     return l;
 }
 const QStringList& TFrUWVJob_Boordeling::FourScale() {
-    static const QStringList l{S("Onvoldoende"), S("Matig"), S("Voldoende"), S("Goed")};
+    static const QStringList l{UwvBeoordelingS("Onvoldoende"), UwvBeoordelingS("Matig"), UwvBeoordelingS("Voldoende"), UwvBeoordelingS("Goed")};
     return l;
 }
 const QStringList& TFrUWVJob_Boordeling::NoYes() {
-    static const QStringList l{S("Nee"), S("Ja")};
+    static const QStringList l{UwvBeoordelingS("Nee"), UwvBeoordelingS("Ja")};
     return l;
 }
 
@@ -86,14 +86,14 @@ QWidget* TFrUWVJob_Boordeling::Period() {
     auto* row = new QWidget(body_->parentWidget());
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 2, 0, 2);
-    l->addWidget(new QLabel(S("Beoordelingsperiode:"), row));
-    l->addWidget(new QLabel(S("Van:"), row));
+    l->addWidget(new QLabel(UwvBeoordelingS("Beoordelingsperiode:"), row));
+    l->addWidget(new QLabel(UwvBeoordelingS("Van:"), row));
     EBeginDate = new ui::DBDateEdit(row);
     EBeginDate->setObjectName(QStringLiteral("EBeginDate"));
     EBeginDate->SetDataSource(&DSB);
     EBeginDate->SetDataField(QStringLiteral("BeginDate"));
     l->addWidget(EBeginDate);
-    l->addWidget(new QLabel(S("t/m"), row));
+    l->addWidget(new QLabel(UwvBeoordelingS("t/m"), row));
     EEndDate = new ui::DBDateEdit(row);
     EEndDate->setObjectName(QStringLiteral("EEndDate"));
     EEndDate->SetDataSource(&DSB);
@@ -187,7 +187,7 @@ ui::DBDateEdit* TFrUWVJob_Boordeling::AddSignDate(const QString& Column) {
     auto* row = new QWidget(body_->parentWidget());
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 8, 0, 2);
-    l->addWidget(new QLabel(S("Datum van ondertekening"), row));
+    l->addWidget(new QLabel(UwvBeoordelingS("Datum van ondertekening"), row));
     auto* edit = new ui::DBDateEdit(row);
     edit->setObjectName(QStringLiteral("E") + Column);
     edit->SetDataSource(&DSB);
@@ -207,7 +207,7 @@ bool TFrUWVJob_Boordeling::Start(int IndId_) {
     QB->SetConnection(&FData->DBConnection);
     FData->SetSQL(*QB, QStringLiteral("select * from uwvjob_beoordeling where Ind_Id = :I order by Ident limit 1"),
                   {{QStringLiteral("I"), IndId}});
-    const bool row = HasRow(QB);
+    const bool row = UwvBeoordelingHasRow(QB);
     if (row) QB->Edit();
     for (auto it = choices_.begin(); it != choices_.end(); ++it) {
         const db::Field* f = row ? QB->FindField(it.key()) : nullptr;
@@ -228,7 +228,7 @@ void TFrUWVJob_Boordeling::Stop(bool Accept) {
         started_ = false;
         return;
     }
-    if (started_ && HasRow(QB)) {
+    if (started_ && UwvBeoordelingHasRow(QB)) {
         try {
             for (QWidget* w : findChildren<QWidget*>())
                 if (auto* p = dynamic_cast<ui::PendingEdit*>(w)) p->CommitEdit();
@@ -256,7 +256,7 @@ bool TFrUWVJob_Boordeling::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         const QString column = watched->property("column").toString();
         ui::DBMemo* memo = column.isEmpty() ? nullptr : memos_.value(column);
-        if (memo && !memo->isReadOnly() && HasRow(QB)) {
+        if (memo && !memo->isReadOnly() && UwvBeoordelingHasRow(QB)) {
             memo->CommitEdit();
             if (!FEditMemo) FEditMemo = new TFEditMemo;
             FEditMemo->EditDSField(&DSB, column, kToelichting);
@@ -272,18 +272,18 @@ bool TFrUWVJob_Boordeling::eventFilter(QObject* watched, QEvent* event) {
 TFrUWVJob_wnBoordeling::TFrUWVJob_wnBoordeling(QWidget* parent) : TFrUWVJob_Boordeling(parent) {
     setObjectName(QStringLiteral("FrUWVJob_wnBoordeling1"));
     Period();
-    AddChoice(QStringLiteral("wnJcBegeleiding"), S("Bent u tevreden over de begeleiding van de jobcoach?"), ThreeScale());
+    AddChoice(QStringLiteral("wnJcBegeleiding"), UwvBeoordelingS("Bent u tevreden over de begeleiding van de jobcoach?"), ThreeScale());
     AddExplanation(QStringLiteral("wnJcBegeleidingToelichting"));
     AddChoice(QStringLiteral("wnJcBereikbaarheid"),
-              S("Bent u tevreden over de bereikbaarheid van de jobcoach (per telefoon/e-mail/sms/app)?"), ThreeScale());
+              UwvBeoordelingS("Bent u tevreden over de bereikbaarheid van de jobcoach (per telefoon/e-mail/sms/app)?"), ThreeScale());
     AddExplanation(QStringLiteral("wnJcBereikbaarheidToelichting"));
     AddGrade(QStringLiteral("wnJcCijfer"),
-             S("Welk cijfer zou u willen geven voor de begeleiding van de jobcoach, op een schaal van 1 t/m 10?"));
+             UwvBeoordelingS("Welk cijfer zou u willen geven voor de begeleiding van de jobcoach, op een schaal van 1 t/m 10?"));
     AddExplanation(QStringLiteral("wnJcCijferToelichting"));
-    AddChoice(QStringLiteral("wnNaarhetzin"), S("Heeft u het naar uw zin op uw werk?"), ThreeScale());
+    AddChoice(QStringLiteral("wnNaarhetzin"), UwvBeoordelingS("Heeft u het naar uw zin op uw werk?"), ThreeScale());
     AddExplanation(QStringLiteral("wnNaarhetzinToelichting"));
     AddChoice(QStringLiteral("wnGesprek"),
-              S("Wilt u een gesprek met een arbeidsdeskundige van UWV over de begeleiding door de jobcoach?"), NoYes());
+              UwvBeoordelingS("Wilt u een gesprek met een arbeidsdeskundige van UWV over de begeleiding door de jobcoach?"), NoYes());
     EHandtekening = AddSignDate(QStringLiteral("wnHandtekeningDate"));
 }
 
@@ -291,7 +291,7 @@ TFrUWVJob_wgBoordeling::TFrUWVJob_wgBoordeling(QWidget* parent) : TFrUWVJob_Boor
     setObjectName(QStringLiteral("FrUWVJob_wgBoordeling1"));
     QWidget* period = Period();
     auto* pl = static_cast<QHBoxLayout*>(period->layout());
-    pl->insertWidget(pl->count() - 1, new QLabel(S("Werkgever:"), period));
+    pl->insertWidget(pl->count() - 1, new QLabel(UwvBeoordelingS("Werkgever:"), period));
     EWgNaam = new ui::DBEdit(period);
     EWgNaam->setObjectName(QStringLiteral("EWgNaam"));
     EWgNaam->SetDataSource(&DSB);
@@ -301,50 +301,50 @@ TFrUWVJob_wgBoordeling::TFrUWVJob_wgBoordeling(QWidget* parent) : TFrUWVJob_Boor
     sbClearBEM = new QToolButton(period);
     sbClearBEM->setObjectName(QStringLiteral("sbClearBEM"));
     sbClearBEM->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    sbClearBEM->setToolTip(S("Zoek een werkgever"));
+    sbClearBEM->setToolTip(UwvBeoordelingS("Zoek een werkgever"));
     pl->insertWidget(pl->count() - 1, sbClearBEM);
     connect(sbClearBEM, &QToolButton::clicked, this, uwv::Guarded("TFrUWVJob_wgBoordeling.sbClearBEMClick", [this] {
                 sbClearBEMClick();
             }));
 
     AddChoice(QStringLiteral("wgWnZiek"),
-              S("Is de werknemer tijdens de begeleidingsperiode aaneengesloten vier weken of langer ziek geweest?"), NoYes());
-    AddEdit(QStringLiteral("wgWnZiekWeken"), S("Zoja, aantal aaneengesloten niet gewerkte weken:"));
+              UwvBeoordelingS("Is de werknemer tijdens de begeleidingsperiode aaneengesloten vier weken of langer ziek geweest?"), NoYes());
+    AddEdit(QStringLiteral("wgWnZiekWeken"), UwvBeoordelingS("Zoja, aantal aaneengesloten niet gewerkte weken:"));
     AddExplanation(QStringLiteral("wgWnZiekToelichting"));
-    AddChoice(QStringLiteral("wgWnFunct"), S("Functioneert de werknemer naar uw verwachting?"),
-              {S("Nee"), S("Enigszins"), S("Ja"), S("Bovenverwachting")});
+    AddChoice(QStringLiteral("wgWnFunct"), UwvBeoordelingS("Functioneert de werknemer naar uw verwachting?"),
+              {UwvBeoordelingS("Nee"), UwvBeoordelingS("Enigszins"), UwvBeoordelingS("Ja"), UwvBeoordelingS("Bovenverwachting")});
     AddExplanation(QStringLiteral("wgWnFunctToelichting"));
-    AddHeading(S("Wat is uw mening over:"));
+    AddHeading(UwvBeoordelingS("Wat is uw mening over:"));
     const std::pair<const char*, const char*> opinions[] = {
         {"wgJcWnContact", "het aantal keren dat de jobcoach contact heeft gehad met de werknemer?"},
         {"wgJcWgContact", "het aantal keren dat de jobcoach contact heeft gehad met betrokken leidinggevende en collega's?"},
         {"wgJcBereikbaar", "de bereikbaarheid en beschikbaarheid van de jobcoach (per telefoon/e-mail/sms/app)?"},
         {"wgJcBezoek", "het aantal keren dat de jobcoach een bezoek aan uw bedrijf heeft gebracht?"},
         {"wgJcBejegening", "de bejegening door de jobcoach?"}};
-    for (const auto& [column, question] : opinions) AddChoice(QLatin1String(column), S(question), FourScale());
+    for (const auto& [column, question] : opinions) AddChoice(QLatin1String(column), UwvBeoordelingS(question), FourScale());
     AddExplanation(QStringLiteral("wgJcMeningToelichting"));
-    AddHeading(S("Wat vindt u van de aandacht van de jobcoach voor:"));
+    AddHeading(UwvBeoordelingS("Wat vindt u van de aandacht van de jobcoach voor:"));
     const std::pair<const char*, const char*> attention[] = {
         {"wgJcWnPersOntw", "De persoonlijke ontwikkeling van de werknnemer?"},
         {"wgJcWnVaardigheden", "de ontwikkeling van de werknemersvaardigheden?"},
         {"wgJcWerkomgeving", "de werkomgeving?"},
         {"wgJcLoopbaan", "het loopbaanperspectief van de werknemer?"}};
-    for (const auto& [column, question] : attention) AddChoice(QLatin1String(column), S(question), FourScale());
+    for (const auto& [column, question] : attention) AddChoice(QLatin1String(column), UwvBeoordelingS(question), FourScale());
     AddExplanation(QStringLiteral("wgJcAandachtToelichting"));
     AddGrade(QStringLiteral("wgJcCijfer"),
-             S("Welk cijfer zou u willen geven voor de begeleiding door de jobcoach, op een schaal van 1 t/m 10?"));
+             UwvBeoordelingS("Welk cijfer zou u willen geven voor de begeleiding door de jobcoach, op een schaal van 1 t/m 10?"));
     AddExplanation(QStringLiteral("wgJcToelichting"));
     AddChoice(QStringLiteral("wgOnderst"),
-              S("Vindt u dat de persoonlijke ondersteuning in het komend halfjaar moet worden voortgezet?"),
-              {S("Nee"), S("Ja, minder intensief"), S("Ja, even intensief"), S("Ja, intensiever")});
+              UwvBeoordelingS("Vindt u dat de persoonlijke ondersteuning in het komend halfjaar moet worden voortgezet?"),
+              {UwvBeoordelingS("Nee"), UwvBeoordelingS("Ja, minder intensief"), UwvBeoordelingS("Ja, even intensief"), UwvBeoordelingS("Ja, intensiever")});
     AddExplanation(QStringLiteral("wgOnderstToelichting"));
     AddChoice(QStringLiteral("wgGesprek"),
-              S("Wilt u een gesprek met een arbeidsdeskundige van UWV over de begeleiding door de jobcoach?"), NoYes());
+              UwvBeoordelingS("Wilt u een gesprek met een arbeidsdeskundige van UWV over de begeleiding door de jobcoach?"), NoYes());
     EHandtekening = AddSignDate(QStringLiteral("wgHandtekeningDate"));
 }
 
 void TFrUWVJob_wgBoordeling::sbClearBEMClick() {
-    if (!HasRow(QB)) return;
+    if (!UwvBeoordelingHasRow(QB)) return;
     if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
     const int id = FSelectWerkgever->Select();
     if (id == 0) return;
@@ -357,19 +357,19 @@ void TFrUWVJob_wgBoordeling::sbClearBEMClick() {
 
 TFEditUWVJob_Beoordeling::TFEditUWVJob_Beoordeling(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("FEditUWVJob_Beoordeling"));
-    setWindowTitle(S("UWV jobcoach beoordelingen"));
+    setWindowTitle(UwvBeoordelingS("UWV jobcoach beoordelingen"));
     resize(820, 680);
     pcBeoordeling = new QTabWidget(this);
     pcBeoordeling->setObjectName(QStringLiteral("pcBeoordeling"));
     FrUWVJob_wnBoordeling1 = new TFrUWVJob_wnBoordeling(pcBeoordeling);
     FrUWVJob_wgBoordeling1 = new TFrUWVJob_wgBoordeling(pcBeoordeling);
-    pcBeoordeling->addTab(FrUWVJob_wnBoordeling1, S("Werknemers beoordeling"));
-    pcBeoordeling->addTab(FrUWVJob_wgBoordeling1, S("Werkgevers beoordeling"));
-    BOK = new QPushButton(S("Sluiten"), this);
+    pcBeoordeling->addTab(FrUWVJob_wnBoordeling1, UwvBeoordelingS("Werknemers beoordeling"));
+    pcBeoordeling->addTab(FrUWVJob_wgBoordeling1, UwvBeoordelingS("Werkgevers beoordeling"));
+    BOK = new QPushButton(UwvBeoordelingS("Sluiten"), this);
     BOK->setObjectName(QStringLiteral("BOK"));
-    BHelp = new QPushButton(S("Help"), this);
+    BHelp = new QPushButton(UwvBeoordelingS("Help"), this);
     BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setToolTip(S("Help informatie"));
+    BHelp->setToolTip(UwvBeoordelingS("Help informatie"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BHelp);
     buttons->addStretch();

@@ -36,11 +36,11 @@ namespace {
 
 const QChar kCR = QChar(13);
 
-QString Str(const db::Dataset& Row, const char* Column) {
+QString UwvBeoordelingRapStr(const db::Dataset& Row, const char* Column) {
     const db::Field* f = Row.FindField(QLatin1String(Column));
     return f && !f->IsNull() ? f->AsString() : QString();
 }
-double Num(const db::Dataset& Row, const char* Column) {
+double UwvBeoordelingRapNum(const db::Dataset& Row, const char* Column) {
     const db::Field* f = Row.FindField(QLatin1String(Column));
     return f && !f->IsNull() ? f->AsFloat() : 0;
 }
@@ -124,7 +124,7 @@ void AssessmentStats::Answer(const db::Dataset& Row, const AnswerCounters& Quest
 
 void AssessmentStats::Explain(const db::Dataset& Row, const char* Source, const char* Collection) {
     QString& c = texts_[QString::fromLatin1(Collection).toLower()];
-    AppendExplanation(c, Str(Row, Source));
+    AppendExplanation(c, UwvBeoordelingRapStr(Row, Source));
 }
 
 void AssessmentStats::Add(const db::Dataset& Row, const QString& ClientName) {
@@ -136,10 +136,10 @@ void AssessmentStats::Add(const db::Dataset& Row, const QString& ClientName) {
         Explain(Row, "wnJcBegeleidingToelichting", "WN_Begeleiding_Toelichting");
         Answer(Row, wn[1]);
         Explain(Row, "wnJcBereikbaarheidToelichting", "WN_Bereikbaar_Toelichting");
-        Append(QStringLiteral("WNers"), ClientName + QStringLiteral("    (") + Str(Row, "Aanvraagnummer") + QStringLiteral(":   ") +
+        Append(QStringLiteral("WNers"), ClientName + QStringLiteral("    (") + UwvBeoordelingRapStr(Row, "Aanvraagnummer") + QStringLiteral(":   ") +
                                             DateText(Row, "BeschikkingStart") + QStringLiteral("   t/m   ") +
                                             DateText(Row, "BeschikkingEind") + QStringLiteral(")") + kCR);
-        const double grade = Num(Row, "wnJcCijfer");
+        const double grade = UwvBeoordelingRapNum(Row, "wnJcCijfer");
         Append(QStringLiteral("WNCijfers"), Grade1(grade) + kCR);
         if (const int k = GradeBucket(grade)) Inc(QStringLiteral("WN_%1").arg(k));
         wnSum_ += grade;
@@ -159,8 +159,8 @@ void AssessmentStats::Add(const db::Dataset& Row, const QString& ClientName) {
         for (int i = 7; i < 11; ++i) Answer(Row, wg[i]);
         Explain(Row, "wgJcAandachtToelichting", "WGAandacht_Toelichting");
         // An employer without a name still takes its line, so names and grades stay aligned.
-        Append(QStringLiteral("WGers"), Str(Row, "WgNaam") + kCR);
-        const double grade = Num(Row, "wgJcCijfer");
+        Append(QStringLiteral("WGers"), UwvBeoordelingRapStr(Row, "WgNaam") + kCR);
+        const double grade = UwvBeoordelingRapNum(Row, "wgJcCijfer");
         Append(QStringLiteral("WGCijfers"), Grade1(grade) + kCR);
         if (const int k = GradeBucket(grade)) Inc(QStringLiteral("wg_%1").arg(k));
         wgSum_ += grade;

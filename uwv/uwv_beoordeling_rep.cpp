@@ -31,21 +31,21 @@ namespace {
 
 using namespace report;
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kUwvBeoordelingRepIdent = QStringLiteral("Ident");
 const Font kPlain{QStringLiteral("Calibri"), 9};
-const Font kBold{QStringLiteral("Calibri"), 9, true};
-const Font kHead{QStringLiteral("Calibri"), 12, true};
-constexpr double kWidth = 180;
-constexpr double kCaption = 28;  // the "Antwoord:" column
+const Font kUwvBeoordelingRepBold{QStringLiteral("Calibri"), 9, true};
+const Font kUwvBeoordelingRepHead{QStringLiteral("Calibri"), 12, true};
+constexpr double kUwvBeoordelingRepWidth = 180;
+constexpr double kUwvBeoordelingRepCaption = 28;  // the "Antwoord:" column
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool UwvBeoordelingRepHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 // The bands below the detail band, each a child of the one before.
-class Builder {
+class UwvBeoordelingRepBuilder {
 public:
-    Builder(Report& r, const db::Dataset& row, bool toelichting, int wn, int wg, Band& first)
+    UwvBeoordelingRepBuilder(Report& r, const db::Dataset& row, bool toelichting, int wn, int wg, Band& first)
         : r_(r), row_(row), toelichting_(toelichting), wn_(wn), wg_(wg), last_(&first) {}
 
     int Int(const QString& c) const {
@@ -69,7 +69,7 @@ public:
     Band& Heading(const QString& text, bool newPage) {
         Band& b = Next(9);
         b.SetForceNewPage(newPage);
-        b.AddLabel({0, 2, kWidth, 6}, text, b.Name() + QStringLiteral("Head")).SetFont(kHead);
+        b.AddLabel({0, 2, kUwvBeoordelingRepWidth, 6}, text, b.Name() + QStringLiteral("Head")).SetFont(kUwvBeoordelingRepHead);
         return b;
     }
 
@@ -78,22 +78,22 @@ public:
                   const QString& average = {}) {
         Band& b = Next(average.isEmpty() ? 24 : 30);
         b.SetAllowSplit(false);
-        b.AddLabel({0, 1, kWidth, 5}, question, b.Name() + QStringLiteral("Q")).SetFont(kBold);
-        const double w = (kWidth - kCaption) / captions.size();
+        b.AddLabel({0, 1, kUwvBeoordelingRepWidth, 5}, question, b.Name() + QStringLiteral("Q")).SetFont(kUwvBeoordelingRepBold);
+        const double w = (kUwvBeoordelingRepWidth - kUwvBeoordelingRepCaption) / captions.size();
         const char* const rows[] = {"Antwoord:", "Aantal:", "Percentage:"};
         for (int line = 0; line < 3; ++line)
-            b.AddLabel({0, 7.0 + 5 * line, kCaption, 5}, S(rows[line]), b.Name() + QStringLiteral("R%1").arg(line));
+            b.AddLabel({0, 7.0 + 5 * line, kUwvBeoordelingRepCaption, 5}, S(rows[line]), b.Name() + QStringLiteral("R%1").arg(line));
         const int total = employee ? wn_ : wg_;
         for (int i = 0; i < captions.size(); ++i) {
             const int c = Int(counters[i]);
-            const double x = kCaption + i * w;
-            b.AddLabel({x, 7, w - 1, 5}, captions[i], b.Name() + QStringLiteral("A%1").arg(i)).SetFont(kBold);
+            const double x = kUwvBeoordelingRepCaption + i * w;
+            b.AddLabel({x, 7, w - 1, 5}, captions[i], b.Name() + QStringLiteral("A%1").arg(i)).SetFont(kUwvBeoordelingRepBold);
             b.AddLabel({x, 12, w - 1, 5}, QString::number(c), b.Name() + QStringLiteral("N%1").arg(i));
             b.AddLabel({x, 17, w - 1, 5}, TFUWVJobBeoordelingRep::Percentage(c, total), b.Name() + QStringLiteral("P%1").arg(i));
         }
         if (!average.isEmpty()) {
-            b.AddLabel({0, 23, kCaption, 5}, S("Gemiddelde:"), b.Name() + QStringLiteral("GemL")).SetFont(kBold);
-            b.AddLabel({kCaption, 23, 30, 5}, uwv::Grade1(Num(average)), b.Name() + QStringLiteral("Gem"));
+            b.AddLabel({0, 23, kUwvBeoordelingRepCaption, 5}, S("Gemiddelde:"), b.Name() + QStringLiteral("GemL")).SetFont(kUwvBeoordelingRepBold);
+            b.AddLabel({kUwvBeoordelingRepCaption, 23, 30, 5}, uwv::Grade1(Num(average)), b.Name() + QStringLiteral("Gem"));
         }
         return b;
     }
@@ -111,8 +111,8 @@ public:
     Band& Memo(const QString& label, const QString& text) {
         Band& b = Next(12);
         b.SetAllowSplit(true);
-        b.AddLabel({0, 1, kWidth, 5}, label, b.Name() + QStringLiteral("L")).SetFont(kBold);
-        b.AddMemo({0, 6, kWidth, 5}, text, b.Name() + QStringLiteral("M")).SetFont(kPlain);
+        b.AddLabel({0, 1, kUwvBeoordelingRepWidth, 5}, label, b.Name() + QStringLiteral("L")).SetFont(kUwvBeoordelingRepBold);
+        b.AddMemo({0, 6, kUwvBeoordelingRepWidth, 5}, text, b.Name() + QStringLiteral("M")).SetFont(kPlain);
         return b;
     }
 
@@ -124,7 +124,7 @@ public:
     void Details(const QString& names, const QString& grades) {
         Band& b = Next(12);
         b.SetAllowSplit(true);
-        b.AddLabel({0, 1, kWidth, 5}, S("Details:"), b.Name() + QStringLiteral("L")).SetFont(kBold);
+        b.AddLabel({0, 1, kUwvBeoordelingRepWidth, 5}, S("Details:"), b.Name() + QStringLiteral("L")).SetFont(kUwvBeoordelingRepBold);
         b.AddMemo({0, 6, 140, 5}, Text(names), b.Name() + QStringLiteral("Names")).SetFont(kPlain);
         b.AddMemo({142, 6, 38, 5}, Text(grades), b.Name() + QStringLiteral("Grades")).SetFont(kPlain);
     }
@@ -194,14 +194,14 @@ bool TFUWVJobBeoordelingRep::Build(int RapportId_, bool Toelichting_) {
     header.AddLabel({0, 13, 35, 5}, S("Beoordelingsperiode:"), QStringLiteral("QRPeriodeL"));
     header.AddLabel({36, 13, 99, 5}, S("van ") + date("VanDatum") + S(" t/m ") + date("TotDatum"), QStringLiteral("QRPeriode"));
     header.AddLabel({0, 18, 135, 5}, S("Rapport: ") + row.FieldByName(QStringLiteral("Oms")).AsString(), QStringLiteral("QROms"));
-    header.AddHorizontalLine(0, 24.5, kWidth);
+    header.AddHorizontalLine(0, 24.5, kUwvBeoordelingRepWidth);
 
     // The detail band: printed once, for the one row (no dataset).
     Band& detail = r.AddBand(BandType::Detail, 14, QStringLiteral("DetailBand1"));
-    detail.AddLabel({0, 1, kWidth, 6}, S("Werknemers (WN) beoordelingen"), QStringLiteral("QRWN")).SetFont(kHead);
-    detail.AddLabel({0, 8, kWidth, 5}, S("(Gebaseerd op %1 werknemer beoordelingen)").arg(WNAantal), QStringLiteral("QRWNAantal"));
+    detail.AddLabel({0, 1, kUwvBeoordelingRepWidth, 6}, S("Werknemers (WN) beoordelingen"), QStringLiteral("QRWN")).SetFont(kUwvBeoordelingRepHead);
+    detail.AddLabel({0, 8, kUwvBeoordelingRepWidth, 5}, S("(Gebaseerd op %1 werknemer beoordelingen)").arg(WNAantal), QStringLiteral("QRWNAantal"));
 
-    Builder b(r, row, Toelichting, WNAantal, WGAantal, detail);
+    UwvBeoordelingRepBuilder b(r, row, Toelichting, WNAantal, WGAantal, detail);
     const QStringList three{S("Nee"), S("Niet helemaal"), S("Ja")};
     const QStringList nj{S("Nee"), S("Ja")};
     const QStringList four{S("Onvoldoende"), S("Matig"), S("Voldoende"), S("Goed")};
@@ -224,7 +224,7 @@ bool TFUWVJobBeoordelingRep::Build(int RapportId_, bool Toelichting_) {
 
     Band& wg = b.Heading(S("Werkgevers  (WG) beoordelingen"), true);
     wg.SetHeight(15);
-    wg.AddLabel({0, 9, kWidth, 5}, S("(Gebaseerd op %1 werkgever beoordelingen)").arg(WGAantal), QStringLiteral("QRWGAantal"));
+    wg.AddLabel({0, 9, kUwvBeoordelingRepWidth, 5}, S("(Gebaseerd op %1 werkgever beoordelingen)").arg(WGAantal), QStringLiteral("QRWGAantal"));
     b.Answers(S("WG: Is de werknemer tijdens de begeleidingsperiode aaneengesloten vier weken of langer ziek geweest?"), nj,
               Cols(S("WG_Ziek_"), nj), false);
     b.Explanation(S("WG_Ziek_Toelichting"));
@@ -343,7 +343,7 @@ void TFUWVJobBeoordeling::OpenList(int LocateId) {
     if (!FData) return;
     QRep->SetConnection(&FData->DBConnection);
     FData->SetSQL(*QRep, QStringLiteral("select * from uwvjob_beoordeling_rep order by Datum desc, Ident desc"));
-    if (LocateId && QRep->Active()) QRep->Locate(kIdent, LocateId);
+    if (LocateId && QRep->Active()) QRep->Locate(kUwvBeoordelingRepIdent, LocateId);
 }
 
 void TFUWVJobBeoordeling::Start() {
@@ -358,7 +358,7 @@ void TFUWVJobBeoordeling::Start() {
 }
 
 void TFUWVJobBeoordeling::MenuPopup() {
-    const bool rows = HasRows(QRep);
+    const bool rows = UwvBeoordelingRepHasRows(QRep);
     for (QAction* a : {Beoordelingconclusieenactiesaanpassen1, Beoordelingverwijzeren1, Beoordelingoverzicht1, Beoordelingoverzicht2})
         a->setEnabled(rows);
     Beoordelinggenereren1->setEnabled(QRep->Active());
@@ -377,9 +377,9 @@ void TFUWVJobBeoordeling::Beoordelingverwijzeren1Click() {
 }
 
 void TFUWVJobBeoordeling::PrintSelected(bool Toelichting) {
-    if (!HasRows(QRep)) return;
+    if (!UwvBeoordelingRepHasRows(QRep)) return;
     TFUWVJobBeoordelingRep rep;
-    rep.Print(QRep->FieldByName(kIdent).AsInteger(), Toelichting);
+    rep.Print(QRep->FieldByName(kUwvBeoordelingRepIdent).AsInteger(), Toelichting);
 }
 
 void TFUWVJobBeoordeling::Beoordelingoverzicht1Click() { PrintSelected(false); }

@@ -385,7 +385,7 @@ Fills EndFields(const db::Dataset& Row, int Traject, const Header& H, const QSet
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString UwvReportGenWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 QString Today() { return QStringLiteral("Datum: ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")); }
 
 // A Word 97-2003 file (by name or by its compound-file signature) cannot be filled here.
@@ -483,7 +483,7 @@ uwv::Header TFUWVReportGen::ReadHeader() {
         }
     } catch (const std::exception& e) {
         // Without the settings row the company fields stay empty; the rest is still worth filling.
-        FData->SysLog(1, QStringLiteral("<TFUWVReportGen.Header>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFUWVReportGen.Header>: ") + UwvReportGenWhat(e));
     }
     const int medw = QTraject->FieldByName(QStringLiteral("Verantw1_Id")).AsInteger();
     if (medw > 0 && TFCvsComProc::GetMedw(*Query, medw)) {
@@ -567,7 +567,7 @@ void TFUWVReportGen::Generate(bool Plan) {
     try {
         found = OpenRow();
     } catch (const std::exception& e) {
-        FData->SysLog(1, where + What(e));
+        FData->SysLog(1, where + UwvReportGenWhat(e));
     }
     if (!found) return;
     if (Plan && Traject != 4 && !HoursAgreed()) return;
@@ -607,7 +607,7 @@ void TFUWVReportGen::Generate(bool Plan) {
         w.SaveDoc();
         w.ShowAllDoc(true);
     } catch (const std::exception& e) {
-        FData->SysLog(1, where + What(e));
+        FData->SysLog(1, where + UwvReportGenWhat(e));
         StopProgress();
         w.CloseDoc(true);
         FMess->Message(Plan ? QStringLiteral("Er is een fout opgetreden tijdens het genereren van het re-integratieplan!")

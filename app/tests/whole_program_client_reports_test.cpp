@@ -19,9 +19,9 @@ namespace {
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
-TFrAllClients* List() { return FMain ? FMain->findChild<TFrAllClients*>() : nullptr; }
-TFrDiensten* Services() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
-TFrDienstClienten* OzlList() { return Services() ? Services()->List(0) : nullptr; }
+TFrAllClients* WholeProgramClientReportsTestList() { return FMain ? FMain->findChild<TFrAllClients*>() : nullptr; }
+TFrDiensten* WholeProgramClientReportsTestServices() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
+TFrDienstClienten* OzlList() { return WholeProgramClientReportsTestServices() ? WholeProgramClientReportsTestServices()->List(0) : nullptr; }
 
 TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddressList) {
     coretest::Databases::Get().customer->Exec(
@@ -32,12 +32,12 @@ TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddr
     ProgramDriver d;
     FirstStart(d);
     OpenMainTab(d, "TabClienten", "the clients tab");
-    d.Step("the client is listed", [] { return List() && List()->Active() && List()->Count() == 1; },
-           [] { emit List()->DBGrid1->customContextMenuRequested(List()->DBGrid1->viewport()->rect().center()); });
-    d.Step("the list's menu shows", [] { return List()->PopupMenu1->isVisible(); }, [&d] {
-        auto* item = List()->findChild<QAction*>("miOverzichten");
+    d.Step("the client is listed", [] { return WholeProgramClientReportsTestList() && WholeProgramClientReportsTestList()->Active() && WholeProgramClientReportsTestList()->Count() == 1; },
+           [] { emit WholeProgramClientReportsTestList()->DBGrid1->customContextMenuRequested(WholeProgramClientReportsTestList()->DBGrid1->viewport()->rect().center()); });
+    d.Step("the list's menu shows", [] { return WholeProgramClientReportsTestList()->PopupMenu1->isVisible(); }, [&d] {
+        auto* item = WholeProgramClientReportsTestList()->findChild<QAction*>("miOverzichten");
         if (!item || item->text() != "Algemene overzichten") return d.Fail("no \"Algemene overzichten\" item");
-        if (!ClickItem(List()->PopupMenu1, item)) d.Fail("\"Algemene overzichten\" not offered");
+        if (!ClickItem(WholeProgramClientReportsTestList()->PopupMenu1, item)) d.Fail("\"Algemene overzichten\" not offered");
     });
     d.OnWindow("TFClientLayout", [&d](QWidget& w) {
         auto& layout = dynamic_cast<TFClientLayout&>(w);
@@ -53,14 +53,14 @@ TEST_F(WholeProgramTest, TheClientsTabOpensTheGeneralOverviewsAndPreviewsTheAddr
             if (!dump.contains(QString::fromUtf8(s))) d.Fail(QString("the report lacks \"%1\":\n").arg(s) + dump);
         ProgramDriver::Click(w, "BClose");
     });
-    d.Step("back on the list", [] { return !QApplication::activeModalWidget() && List()->isVisible(); },
+    d.Step("back on the list", [] { return !QApplication::activeModalWidget() && WholeProgramClientReportsTestList()->isVisible(); },
            [&d] { ClickMainTab(d, "TabDiensten", "the services tab"); });
-    d.Step("the services tab is shown", [] { return Services() && Services()->isVisible() && OzlList(); }, [&d] {
+    d.Step("the services tab is shown", [] { return WholeProgramClientReportsTestServices() && WholeProgramClientReportsTestServices()->isVisible() && OzlList(); }, [&d] {
         QWidget* page = OzlList()->parentWidget();
-        if (!Services()->PageControl->VisiblePages().contains(page)) return d.Fail("no OZL list");
-        Services()->PageControl->SetCurrentPage(page);
+        if (!WholeProgramClientReportsTestServices()->PageControl->VisiblePages().contains(page)) return d.Fail("no OZL list");
+        WholeProgramClientReportsTestServices()->PageControl->SetCurrentPage(page);
     });
-    d.Step("the OZL list is shown", [] { return Services()->CurrentList() == OzlList(); },
+    d.Step("the OZL list is shown", [] { return WholeProgramClientReportsTestServices()->CurrentList() == OzlList(); },
            [] { emit OzlList()->DBGrid1->customContextMenuRequested(OzlList()->DBGrid1->viewport()->rect().center()); });
     d.Step("the OZL list's menu shows", [] { return OzlList()->PopupMenu->isVisible(); }, [&d] {
         auto* item = OzlList()->findChild<QAction*>("Algemeneoverzichten1");

@@ -15,11 +15,11 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrAllClients* List() { return FMain ? FMain->findChild<TFrAllClients*>() : nullptr; }
+TFrAllClients* WholeProgramClientlistTestList() { return FMain ? FMain->findChild<TFrAllClients*>() : nullptr; }
 
 QList<int> Listed() {
     QList<int> ids;
-    TFrAllClients* list = List();
+    TFrAllClients* list = WholeProgramClientlistTestList();
     if (!list || !list->QClients->Active()) return ids;
     for (int row = 0; row < list->DBGrid1->Model()->rowCount(); ++row)
         ids << list->DBGrid1->Value(row, "clIdent").toInt();
@@ -39,29 +39,29 @@ TEST_F(WholeProgramTest, ClientsTabFiltersAndOpensTheDossierOnTheServiceClicked)
     FirstStart(d);
     OpenMainTab(d, "TabClienten", "the clients tab");
     d.Step("the user's own clients are listed by surname",
-           [] { return List() && List()->Active() && Listed() == QList<int>({702, 701}); },
+           [] { return WholeProgramClientlistTestList() && WholeProgramClientlistTestList()->Active() && Listed() == QList<int>({702, 701}); },
            [] {
                // Only the OZL clients.
-               QComboBox* box = List()->cbDienst;
+               QComboBox* box = WholeProgramClientlistTestList()->cbDienst;
                box->setCurrentIndex(box->findText("WMO/JW-OZL"));
                emit box->activated(box->currentIndex());
            });
     d.Step("the service filter narrows the list",
-           [] { return Listed() == QList<int>({701}) && List()->LAantal->text() == "Aantal Clienten: 1"; },
+           [] { return Listed() == QList<int>({701}) && WholeProgramClientlistTestList()->LAantal->text() == "Aantal Clienten: 1"; },
            [] {
-               ui::DBGrid* grid = List()->DBGrid1;
+               ui::DBGrid* grid = WholeProgramClientlistTestList()->DBGrid1;
                const int column = grid->ColumnOfField("strOMD");
                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, column)).center());
            });
     d.Step("the dossier opens on OMD",
            [] {
-               TFrAllClients* list = List();
+               TFrAllClients* list = WholeProgramClientlistTestList();
                auto* dossier = list->FrClientDossier1;
                return list->DossierShown() && dossier->ActivePage() == 1 && dossier->FrOMD1->Started &&
                       dossier->LClient->text() == "Lotte Smit";
            },
-           [] { ProgramDriver::Click(*List(), "BBack"); });
-    d.Step("back on the list", [] { return !List()->DossierShown() && !List()->FrClientDossier1->FrOMD1->Started; },
+           [] { ProgramDriver::Click(*WholeProgramClientlistTestList(), "BBack"); });
+    d.Step("back on the list", [] { return !WholeProgramClientlistTestList()->DossierShown() && !WholeProgramClientlistTestList()->FrClientDossier1->FrOMD1->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
     EXPECT_EQ(Count("lastclient", "Medw_Id=5 and Client_Id=701 and Product=6"), 1);

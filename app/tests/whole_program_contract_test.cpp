@@ -14,10 +14,10 @@ namespace {
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
-TFrConDienst* Con() {
+TFrConDienst* WholeProgramContractTestCon() {
     return Dossier() ? dynamic_cast<TFrConDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(1))) : nullptr;
 }
-TFrConIndicatie* Page() { return Con() ? Con()->FrConIndicatie1 : nullptr; }
+TFrConIndicatie* WholeProgramContractTestPage() { return WholeProgramContractTestCon() ? WholeProgramContractTestCon()->FrConIndicatie1 : nullptr; }
 
 using WholeProgramContractTest = WholeProgramTest;
 
@@ -36,27 +36,27 @@ TEST_F(WholeProgramContractTest, TheTrajectoriesPageAddsATrajectoryThroughTheEdi
     FirstStart(d);
     ChooseTheOnlyCard(d);
     d.Step("the contract dossier is shown",
-           [] { return MainPage()->DossierPageShown() && Con() && Con()->Started; },
+           [] { return MainPage()->DossierPageShown() && WholeProgramContractTestCon() && WholeProgramContractTestCon()->Started; },
            [&d] {
                if (Dossier()->ActivePage() != TFrClientDossier::ProductPage(1)) d.Fail("the dossier is not on the contract service");
-               Con()->SelectTab(Con()->TabIndicatie);
+               WholeProgramContractTestCon()->SelectTab(WholeProgramContractTestCon()->TabIndicatie);
            });
     d.Step("the trajectories page shows the client's status",
-           [] { return Page() && Page()->Started() && Page()->QInd->Active(); },
+           [] { return WholeProgramContractTestPage() && WholeProgramContractTestPage()->Started() && WholeProgramContractTestPage()->QInd->Active(); },
            [&d] {
-               TFrConIndicatie* page = Page();
+               TFrConIndicatie* page = WholeProgramContractTestPage();
                if (!page->cbActief->isChecked()) d.Fail("the client status is not shown as active");
                if (page->QInd->RecordCount() != 0) d.Fail("the client has no trajectory yet");
                emit page->IndGrid->customContextMenuRequested(page->IndGrid->viewport()->rect().center());
            });
-    d.Step("the trajectory menu shows", [] { return Page()->PopupMenu->isVisible(); }, [&d] {
-        if (!ClickItem(Page()->PopupMenu, Page()->Indicatietoevoegen1)) d.Fail("\"Indicatie toevoegen\" not offered");
+    d.Step("the trajectory menu shows", [] { return WholeProgramContractTestPage()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(WholeProgramContractTestPage()->PopupMenu, WholeProgramContractTestPage()->Indicatietoevoegen1)) d.Fail("\"Indicatie toevoegen\" not offered");
     });
     d.OnWindow("TFEditConInd", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
     d.Step("the new trajectory is listed",
-           [] { return !QApplication::activeModalWidget() && Page()->QInd->Active() && Page()->QInd->RecordCount() == 1; },
+           [] { return !QApplication::activeModalWidget() && WholeProgramContractTestPage()->QInd->Active() && WholeProgramContractTestPage()->QInd->RecordCount() == 1; },
            [&d] {
-               TFrConIndicatie* page = Page();
+               TFrConIndicatie* page = WholeProgramContractTestPage();
                const QString begin = QDate::currentDate().toString("dd-MM-yyyy");
                if (page->IndGrid->CellText(0, page->IndGrid->ColumnOfField("BeginDate")) != begin)
                    d.Fail("the new trajectory does not begin today");

@@ -15,8 +15,8 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrWMODeclaraties* Section() { return FMain ? FMain->findChild<TFrWMODeclaraties*>() : nullptr; }
-TFrWMO* Current() { return Section() ? Section()->FrCurrent : nullptr; }
+TFrWMODeclaraties* WholeProgramDeclarationsTestSection() { return FMain ? FMain->findChild<TFrWMODeclaraties*>() : nullptr; }
+TFrWMO* Current() { return WholeProgramDeclarationsTestSection() ? WholeProgramDeclarationsTestSection()->FrCurrent : nullptr; }
 
 class WholeProgramDeclarationsTest : public WholeProgramTest {
 protected:

@@ -15,8 +15,8 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrWMODeclaraties* Section() { return FMain ? FMain->findChild<TFrWMODeclaraties*>() : nullptr; }
-TFrWMO* Current() { return Section() ? Section()->FrCurrent : nullptr; }
+TFrWMODeclaraties* WholeProgramDeclreportsTestSection() { return FMain ? FMain->findChild<TFrWMODeclaraties*>() : nullptr; }
+TFrWMO* WholeProgramDeclreportsTestCurrent() { return WholeProgramDeclreportsTestSection() ? WholeProgramDeclreportsTestSection()->FrCurrent : nullptr; }
 
 class WholeProgramDeclReportsTest : public WholeProgramTest {
 protected:
@@ -42,12 +42,12 @@ protected:
 void OpenTheChooser(ProgramDriver& d, const QString& what) {
     d.Step(what,
            [] {
-               return !QApplication::activeModalWidget() && Current() && Current()->Active() &&
-                      Current()->QWMO->RecordCount() == 1;
+               return !QApplication::activeModalWidget() && WholeProgramDeclreportsTestCurrent() && WholeProgramDeclreportsTestCurrent()->Active() &&
+                      WholeProgramDeclreportsTestCurrent()->QWMO->RecordCount() == 1;
            },
-           [] { OpenGridMenu(Current()->GridWMO, Current()->PopupWMO); });
-    d.Step("the declarations menu shows", [] { return Current()->PopupWMO->isVisible(); }, [&d] {
-        if (!ClickItem(Current()->PopupWMO, Current()->ActOverzichten)) d.Fail("\"WMO/JW declaratie overzichten\" not offered");
+           [] { OpenGridMenu(WholeProgramDeclreportsTestCurrent()->GridWMO, WholeProgramDeclreportsTestCurrent()->PopupWMO); });
+    d.Step("the declarations menu shows", [] { return WholeProgramDeclreportsTestCurrent()->PopupWMO->isVisible(); }, [&d] {
+        if (!ClickItem(WholeProgramDeclreportsTestCurrent()->PopupWMO, WholeProgramDeclreportsTestCurrent()->ActOverzichten)) d.Fail("\"WMO/JW declaratie overzichten\" not offered");
     });
 }
 

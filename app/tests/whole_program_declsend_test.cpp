@@ -16,7 +16,7 @@ using namespace wholeprogram;
 using vecozotest::Peer;
 
 TFrWMODeclaraties* Section() { return FMain ? FMain->findChild<TFrWMODeclaraties*>() : nullptr; }
-TFrWMO* Current() { return Section() ? Section()->FrCurrent : nullptr; }
+TFrWMO* WholeProgramDeclsendTestCurrent() { return Section() ? Section()->FrCurrent : nullptr; }
 
 class WholeProgramDeclSendTest : public WholeProgramFileServerTest {
 protected:
@@ -49,32 +49,32 @@ TEST_F(WholeProgramDeclSendTest, TheTabSendsADeclarationAndFetchesItsAnswer) {
     OpenDeclarationsTab(d);
     d.Step("the made declaration is listed",
            [] {
-               return Current() && Current()->Active() && Current()->QWMO->RecordCount() == 1 &&
-                      Current()->QWMO->FieldByName("StatusStr").AsString() == "Aangemaakt";
+               return WholeProgramDeclsendTestCurrent() && WholeProgramDeclsendTestCurrent()->Active() && WholeProgramDeclsendTestCurrent()->QWMO->RecordCount() == 1 &&
+                      WholeProgramDeclsendTestCurrent()->QWMO->FieldByName("StatusStr").AsString() == "Aangemaakt";
            },
-           [] { OpenGridMenu(Current()->GridWMO, Current()->PopupWMO); });
-    d.Step("the declarations menu shows", [] { return Current()->PopupWMO->isVisible(); }, [&d] {
-        if (!ClickItem(Current()->PopupWMO, Current()->ActVersturen)) d.Fail("\"Declaratie(s) versturen naar Vecozo\" not offered");
+           [] { OpenGridMenu(WholeProgramDeclsendTestCurrent()->GridWMO, WholeProgramDeclsendTestCurrent()->PopupWMO); });
+    d.Step("the declarations menu shows", [] { return WholeProgramDeclsendTestCurrent()->PopupWMO->isVisible(); }, [&d] {
+        if (!ClickItem(WholeProgramDeclsendTestCurrent()->PopupWMO, WholeProgramDeclsendTestCurrent()->ActVersturen)) d.Fail("\"Declaratie(s) versturen naar Vecozo\" not offered");
     });
     d.Step("the declaration is submitted",
            [] {
-               return !Current()->Busy() && Current()->QWMO->Active() &&
-                      Current()->QWMO->FieldByName("StatusStr").AsString() == "Ingediend";
+               return !WholeProgramDeclsendTestCurrent()->Busy() && WholeProgramDeclsendTestCurrent()->QWMO->Active() &&
+                      WholeProgramDeclsendTestCurrent()->QWMO->FieldByName("StatusStr").AsString() == "Ingediend";
            },
            [&d] {
-               if (!Current()->BFetch->isVisible()) d.Fail("\"Declaratie berichten ophalen\" is not shown");
-               QTest::mouseClick(Current()->BFetch, Qt::LeftButton);
+               if (!WholeProgramDeclsendTestCurrent()->BFetch->isVisible()) d.Fail("\"Declaratie berichten ophalen\" is not shown");
+               QTest::mouseClick(WholeProgramDeclsendTestCurrent()->BFetch, Qt::LeftButton);
            });
     d.OnMessage("Alle (1) Vecozo berichten  zijn opgehaald.");
     d.Step("the answer is applied",
            [] {
-               return !Current()->Busy() && Current()->QWMO->Active() &&
-                      Current()->QWMO->FieldByName("StatusStr").AsString() == "Gereed";
+               return !WholeProgramDeclsendTestCurrent()->Busy() && WholeProgramDeclsendTestCurrent()->QWMO->Active() &&
+                      WholeProgramDeclsendTestCurrent()->QWMO->FieldByName("StatusStr").AsString() == "Gereed";
            },
            [&d] {
-               if (!Current()->LFetch->text().startsWith("Berichten opgehaald: ") ||
-                   Current()->LFetch->text() == "Berichten opgehaald: ")
-                   d.Fail("the fetch label shows no time: " + Current()->LFetch->text());
+               if (!WholeProgramDeclsendTestCurrent()->LFetch->text().startsWith("Berichten opgehaald: ") ||
+                   WholeProgramDeclsendTestCurrent()->LFetch->text() == "Berichten opgehaald: ")
+                   d.Fail("the fetch label shows no time: " + WholeProgramDeclsendTestCurrent()->LFetch->text());
                ProgramDriver::Click(*FMain, "BStop");
            });
     RunScript(d);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrDocumenten* Documents() {
+TFrDocumenten* WholeProgramDocumentsTestDocuments() {
     return Dossier() && Dossier()->FrOZL1 ? Dossier()->FrOZL1->FrDocumenten1 : nullptr;
 }
 
@@ -52,9 +52,9 @@ TEST_F(WholeProgramDocumentsTest, TheDossiersDocumentsTabListsAndStoresADroppedF
     FirstStart(d);
     OpenOzlDossier(d, &TFrDienst::TabDocumenten);
     d.Step("the documents tab lists the client's OZL documents",
-           [] { return Documents() && Documents()->QDocs->Active() && Documents()->QDocs->RecordCount() == 1; },
+           [] { return WholeProgramDocumentsTestDocuments() && WholeProgramDocumentsTestDocuments()->QDocs->Active() && WholeProgramDocumentsTestDocuments()->QDocs->RecordCount() == 1; },
            [&] {
-               TFrDocumenten* docs = Documents();
+               TFrDocumenten* docs = WholeProgramDocumentsTestDocuments();
                if (docs->DBGrid1->Value(0, "DocName").toString() != "Intakeverslag.pdf")
                    d.Fail("listed: " + docs->DBGrid1->Value(0, "DocName").toString());
                QWidget* target = docs->DBGrid1->viewport();
@@ -67,7 +67,7 @@ TEST_F(WholeProgramDocumentsTest, TheDossiersDocumentsTabListsAndStoresADroppedF
                QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
                QCoreApplication::sendEvent(target, &drop);
            });
-    d.Step("the dropped file is listed", [] { return Documents()->QDocs->RecordCount() == 2; },
+    d.Step("the dropped file is listed", [] { return WholeProgramDocumentsTestDocuments()->QDocs->RecordCount() == 2; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
     EXPECT_EQ(Count("documenten", "DocName='Zorgplan.txt' and Client_Id=601 and Source=0 and Detail=0 and Cat=1 and "

@@ -26,10 +26,10 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrDiensten* Tab() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
-TFrDienstClienten* OZL() { return Tab() ? Tab()->List(0) : nullptr; }
+TFrDiensten* WholeProgramGroupregTestTab() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
+TFrDienstClienten* OZL() { return WholeProgramGroupregTestTab() ? WholeProgramGroupregTestTab()->List(0) : nullptr; }
 QAction* Item(const char* name) { return OZL() ? OZL()->PopupMenu->findChild<QAction*>(name) : nullptr; }
-TFrMedwUrenReg* Calendar() {
+TFrMedwUrenReg* WholeProgramGroupregTestCalendar() {
     QWidget* tab = FMain ? FMain->findChild<QWidget*>("TabUrenReg") : nullptr;
     return tab ? tab->findChild<TFrMedwUrenReg*>() : nullptr;
 }
@@ -93,17 +93,17 @@ TEST_F(WholeProgramTest, TheOZLListRegistersSeveralClientsAndTheirPlannedWeek) {
     d.Step("Monday is registered", [] { return Cell(0, 0) == "09:00 Gereg. (03:30)"; },
            [] { ProgramDriver::Click(*FWeekRegDD, "BSluiten"); });
     OpenMainTab(d, "TabUrenReg", "the hours calendar tab");
-    d.Step("the hours calendar shows", [] { return !GridShown() && Calendar() && Calendar()->Started(); },
+    d.Step("the hours calendar shows", [] { return !GridShown() && WholeProgramGroupregTestCalendar() && WholeProgramGroupregTestCalendar()->Started(); },
            [] {
-               ui::Planner& p = *Calendar()->Planner;
+               ui::Planner& p = *WholeProgramGroupregTestCalendar()->Planner;
                const QRect cell = p.CellRect(0, 20);
                QContextMenuEvent e(QContextMenuEvent::Mouse, cell.center(), p.viewport()->mapToGlobal(cell.center()));
                QApplication::sendEvent(p.viewport(), &e);
            });
-    d.Step("the insert menu shows", [] { return Calendar()->MenuInsert->isVisible(); },
+    d.Step("the insert menu shows", [] { return WholeProgramGroupregTestCalendar()->MenuInsert->isVisible(); },
            [&d] {
-               if (!Calendar()->MIMulti->isVisible()) d.Fail("the several-clients item is hidden");
-               if (!ClickItem(Calendar()->MenuInsert, Calendar()->MIGroep)) d.Fail("no group-activity item");
+               if (!WholeProgramGroupregTestCalendar()->MIMulti->isVisible()) d.Fail("the several-clients item is hidden");
+               if (!ClickItem(WholeProgramGroupregTestCalendar()->MenuInsert, WholeProgramGroupregTestCalendar()->MIGroep)) d.Fail("no group-activity item");
            });
     d.OnWindow("TFSelDienst", [](QWidget& w) {
         dynamic_cast<TFSelDienst&>(w).Choose(0);

@@ -23,13 +23,13 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrUWVDienst* Uwv() {
+TFrUWVDienst* WholeProgramLogbookTestUwv() {
     return Dossier() ? dynamic_cast<TFrUWVDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(3))) : nullptr;
 }
 TFrConDienst* Con() {
     return Dossier() ? dynamic_cast<TFrConDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(1))) : nullptr;
 }
-TFrLogboek* UwvHours() { return Uwv() ? Uwv()->FrLogboek1 : nullptr; }
+TFrLogboek* UwvHours() { return WholeProgramLogbookTestUwv() ? WholeProgramLogbookTestUwv()->FrLogboek1 : nullptr; }
 TFrLogboek* ConHours() { return Con() ? Con()->FrLogboek1 : nullptr; }
 
 TEST_F(WholeProgramFileServerTest, TheUwvDossierOpensOnItsHoursAndFilesTheHoursReport) {
@@ -55,7 +55,7 @@ TEST_F(WholeProgramFileServerTest, TheUwvDossierOpensOnItsHoursAndFilesTheHoursR
            [] { return MainPage()->DossierPageShown() && UwvHours() && UwvHours()->Started && UwvHours()->isVisible(); },
            [&d] {
                TFrLogboek& h = *UwvHours();
-               if (Uwv()->ActivePage() != Uwv()->TabLogging) d.Fail("not on the hours tab");
+               if (WholeProgramLogbookTestUwv()->ActivePage() != WholeProgramLogbookTestUwv()->TabLogging) d.Fail("not on the hours tab");
                if (h.QLog->RecordCount() != 2) d.Fail(QString("registrations: %1").arg(h.QLog->RecordCount()));
                if (h.QLog->FieldByName("Onderwerp").AsString() != "Sollicitatie") d.Fail("the newest is not first");
                if (h.MRapportage->toPlainText() != "Brief") d.Fail("report text: " + h.MRapportage->toPlainText());
@@ -89,7 +89,7 @@ TEST_F(WholeProgramFileServerTest, TheUwvDossierOpensOnItsHoursAndFilesTheHoursR
     });
     d.OnMessage("Urenregistratie-rapportage opslaan in orvat?", "BYes");
     d.Step("the report is stored", [] { return Count("documenten", "Client_Id = 603") == 1; },
-           [] { Uwv()->SelectTab(Uwv()->TabVerantw); });
+           [] { WholeProgramLogbookTestUwv()->SelectTab(WholeProgramLogbookTestUwv()->TabVerantw); });
     LeaveTheDossierAndStop(d, "the hours tab is left", [] { return !UwvHours()->Started; });
     RunScript(d);
     const QString name = QString("Kok, Ilse urenregistratie-rapportage (%1 tm %2).pdf")

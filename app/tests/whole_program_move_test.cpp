@@ -16,8 +16,8 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrDiensten* Tab() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
-TFrDienstClienten* OZL() { return Tab() ? Tab()->List(0) : nullptr; }
+TFrDiensten* WholeProgramMoveTestTab() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
+TFrDienstClienten* WholeProgramMoveTestOZL() { return WholeProgramMoveTestTab() ? WholeProgramMoveTestTab()->List(0) : nullptr; }
 
 TEST_F(WholeProgramTest, TheOzlListMovesAClientsRegistrationsToOmd) {
     coretest::Databases::Get().customer->Exec(
@@ -36,17 +36,17 @@ TEST_F(WholeProgramTest, TheOzlListMovesAClientsRegistrationsToOmd) {
     OpenMainTab(d, "TabDiensten", "the services tab");
     d.Step("the OZL page lists the client",
            [] {
-               TFrDienstClienten* list = OZL();
-               return list && Tab()->CurrentList() == list && list->Active() && list->QClients->RecordCount() == 1;
+               TFrDienstClienten* list = WholeProgramMoveTestOZL();
+               return list && WholeProgramMoveTestTab()->CurrentList() == list && list->Active() && list->QClients->RecordCount() == 1;
            },
            [] {
-               ui::DBGrid* grid = OZL()->DBGrid1;
+               ui::DBGrid* grid = WholeProgramMoveTestOZL()->DBGrid1;
                const QRect cell = grid->visualRect(grid->model()->index(0, grid->ColumnOfField("clName")));
                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-               OpenGridMenu(grid, OZL()->PopupMenu);
+               OpenGridMenu(grid, WholeProgramMoveTestOZL()->PopupMenu);
            });
-    d.Step("the list menu shows", [] { return OZL()->PopupMenu->isVisible(); }, [&d] {
-        if (!ClickItem(OZL()->PopupMenu, OZL()->CopyDienst1))
+    d.Step("the list menu shows", [] { return WholeProgramMoveTestOZL()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(WholeProgramMoveTestOZL()->PopupMenu, WholeProgramMoveTestOZL()->CopyDienst1))
             d.Fail("\"Urenregistraties en groepsactiviteiten verplaatsen \" not offered");
     });
     d.OnWindow("TFSelDates", [&d](QWidget& w) {
@@ -63,7 +63,7 @@ TEST_F(WholeProgramTest, TheOzlListMovesAClientsRegistrationsToOmd) {
                 "30-04-2024 verplaatsen van dienst WMO/JW-OZL naar WMO/JW-OMD?",
                 "BYes");
     d.OnMessage("De Urenregistratie en groepsactiviteiten zijn verplaatst van dienst WMO/JW-OZL naar WMO/JW-OMD.");
-    d.Step("back on the list", [] { return !QApplication::activeModalWidget() && !OZL()->DossierShown(); },
+    d.Step("back on the list", [] { return !QApplication::activeModalWidget() && !WholeProgramMoveTestOZL()->DossierShown(); },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
     EXPECT_EQ(Count("weeklogboek", "Product=0"), 1);

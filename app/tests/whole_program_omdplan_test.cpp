@@ -18,7 +18,7 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrOMDOndersteuning* Plan() { return Dossier() && Dossier()->FrOMD1 ? Dossier()->FrOMD1->FrOMDOndersteuning1 : nullptr; }
+TFrOMDOndersteuning* WholeProgramOmdplanTestPlan() { return Dossier() && Dossier()->FrOMD1 ? Dossier()->FrOMD1->FrOMDOndersteuning1 : nullptr; }
 
 TEST_F(WholeProgramFileServerTest, TheOmdPlanIsEditedPrintedSignedAndStoredOnTheOndersteuningTab) {
     coretest::Databases::Get().customer->Exec(
@@ -40,20 +40,20 @@ TEST_F(WholeProgramFileServerTest, TheOmdPlanIsEditedPrintedSignedAndStoredOnThe
            [] { return MainPage()->DossierPageShown() && Dossier() && Dossier()->FrOMD1 && Dossier()->FrOMD1->Started; },
            [] { Dossier()->FrOMD1->SelectTab(Dossier()->FrOMD1->TabOndersteuning); });
     d.Step("the OMD plan shows",
-           [] { return Plan() && Plan()->pcOnderst->isVisible() && Plan()->ClientId == 604; },
+           [] { return WholeProgramOmdplanTestPlan() && WholeProgramOmdplanTestPlan()->pcOnderst->isVisible() && WholeProgramOmdplanTestPlan()->ClientId == 604; },
            [&d] {
-               if (!Plan()->LIndicatie->text().endsWith("Begeleidingsuren: 02:15"))
-                   d.Fail("indication line: " + Plan()->LIndicatie->text());
-               Plan()->pcOnderst->SetCurrentPage(Plan()->TabOndersteuning);
+               if (!WholeProgramOmdplanTestPlan()->LIndicatie->text().endsWith("Begeleidingsuren: 02:15"))
+                   d.Fail("indication line: " + WholeProgramOmdplanTestPlan()->LIndicatie->text());
+               WholeProgramOmdplanTestPlan()->pcOnderst->SetCurrentPage(WholeProgramOmdplanTestPlan()->TabOndersteuning);
            });
-    d.Step("its support page shows", [] { return Plan()->TabOndersteuning->isVisible(); },
+    d.Step("its support page shows", [] { return WholeProgramOmdplanTestPlan()->TabOndersteuning->isVisible(); },
            [] {
-               ProgramDriver::Type(*Plan(), "EVerwachtBudget", "3 dagdelen");
-               ProgramDriver::Type(*Plan(), "ELocatie", "De Werkplaats");
-               Plan()->pcOnderst->SetCurrentPage(Plan()->TabDatum);
+               ProgramDriver::Type(*WholeProgramOmdplanTestPlan(), "EVerwachtBudget", "3 dagdelen");
+               ProgramDriver::Type(*WholeProgramOmdplanTestPlan(), "ELocatie", "De Werkplaats");
+               WholeProgramOmdplanTestPlan()->pcOnderst->SetCurrentPage(WholeProgramOmdplanTestPlan()->TabDatum);
            });
-    d.Step("the planning page shows", [] { return Plan()->TabDatum->isVisible(); },
-           [] { ProgramDriver::Click(*Plan(), "BPlanWeergeven"); });
+    d.Step("the planning page shows", [] { return WholeProgramOmdplanTestPlan()->TabDatum->isVisible(); },
+           [] { ProgramDriver::Click(*WholeProgramOmdplanTestPlan(), "BPlanWeergeven"); });
     d.OnMessage("Document voorzien van een digitale handtekening namens", "BYes");
     d.OnMessage("Document digitaal laten ondertekenen door de cliënt?", "BNo");
     d.OnWindow("FPreview", [&d](QWidget& w) {
@@ -68,10 +68,10 @@ TEST_F(WholeProgramFileServerTest, TheOmdPlanIsEditedPrintedSignedAndStoredOnThe
     });
     d.OnMessage("Het ondersteuningsplan (basis) opslaan in orvat?", "BYes");
     d.Step("the stored plan is in the plan documents",
-           [] { return Plan()->Pages->QDocs[0]->Active() && Plan()->Pages->QDocs[0]->RecordCount() == 1; },
-           [] { Plan()->pcOnderst->SetCurrentPage(Plan()->TabDocumenten); });
+           [] { return WholeProgramOmdplanTestPlan()->Pages->QDocs[0]->Active() && WholeProgramOmdplanTestPlan()->Pages->QDocs[0]->RecordCount() == 1; },
+           [] { WholeProgramOmdplanTestPlan()->pcOnderst->SetCurrentPage(WholeProgramOmdplanTestPlan()->TabDocumenten); });
     d.Do("leave the tab", [] { Dossier()->FrOMD1->SelectTab(Dossier()->FrOMD1->TabVerantw); });
-    LeaveTheDossierAndStop(d, "the plan is closed", [] { return !Plan()->pcOnderst->isVisible(); });
+    LeaveTheDossierAndStop(d, "the plan is closed", [] { return !WholeProgramOmdplanTestPlan()->pcOnderst->isVisible(); });
     RunScript(d);
     EXPECT_EQ(Count("omd_pp", "Client_Id = 604 and VerwachtBudget = '3 dagdelen' and Locatie = 'De Werkplaats' and "
                               "Datum = curdate()"),

@@ -14,9 +14,9 @@ namespace {
 using namespace wholeprogram;
 
 TFrDiensten* Tab() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
-TFrDienstClienten* OZL() { return Tab() ? Tab()->List(0) : nullptr; }
+TFrDienstClienten* WholeProgramServicesTestOZL() { return Tab() ? Tab()->List(0) : nullptr; }
 
-QList<int> Listed(TFrDienstClienten* list) {
+QList<int> WholeProgramServicesTestListed(TFrDienstClienten* list) {
     QList<int> ids;
     if (!list || !list->QClients->Active()) return ids;
     for (int row = 0; row < list->DBGrid1->Model()->rowCount(); ++row) ids << list->DBGrid1->Value(row, "clIdent").toInt();
@@ -39,25 +39,25 @@ TEST_F(WholeProgramTest, ServicesTabListsTheOZLClientsAndOpensTheDossierInPlace)
     OpenMainTab(d, "TabDiensten", "the services tab");
     d.Step("the OZL page lists the current clients",
            [] {
-               TFrDienstClienten* list = OZL();
-               return list && Tab()->CurrentList() == list && list->Active() && Listed(list) == QList<int>({723, 721}) &&
+               TFrDienstClienten* list = WholeProgramServicesTestOZL();
+               return list && Tab()->CurrentList() == list && list->Active() && WholeProgramServicesTestListed(list) == QList<int>({723, 721}) &&
                       list->DBGrid1->Value(1, "strOZL").toString() == "Actief" &&
                       list->LStatus->text() == "Aantal Clienten: 2";
            },
            [] {
-               ui::DBGrid* grid = OZL()->DBGrid1;
+               ui::DBGrid* grid = WholeProgramServicesTestOZL()->DBGrid1;
                const QRect cell = grid->visualRect(grid->model()->index(1, grid->ColumnOfField("clName")));
                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
            });
     d.Step("the client's OZL dossier replaces the list",
            [] {
-               TFrDienstClienten* list = OZL();
+               TFrDienstClienten* list = WholeProgramServicesTestOZL();
                return list->DossierShown() && list->Member && list->Member->Started && list->Member->ClientId == 721 &&
                       list->LClient->text() == "de Wit, Sanne" && !list->PTop->isHidden();
            },
-           [] { ProgramDriver::Click(*OZL(), "BTerug"); });
-    d.Step("back on the list", [] { return !OZL()->DossierShown() && !OZL()->Member->Started; },
+           [] { ProgramDriver::Click(*WholeProgramServicesTestOZL(), "BTerug"); });
+    d.Step("back on the list", [] { return !WholeProgramServicesTestOZL()->DossierShown() && !WholeProgramServicesTestOZL()->Member->Started; },
            [] { ProgramDriver::Click(*FMain, "BStop"); });
     RunScript(d);
     EXPECT_EQ(Count("lastclient", "Medw_Id=5 and Client_Id=721 and Product=0"), 1);

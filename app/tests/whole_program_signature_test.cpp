@@ -29,7 +29,7 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrOZLOndersteuning* Plan() { return Dossier() ? Dossier()->FrOZL1->FrOZLOndersteuning1 : nullptr; }
+TFrOZLOndersteuning* WholeProgramSignatureTestPlan() { return Dossier() ? Dossier()->FrOZL1->FrOZLOndersteuning1 : nullptr; }
 TFrMedewerkers* Employees() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
 
 // A stroke across the pad with the pen down, as the platform sends it; the wave tells two
@@ -127,8 +127,8 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
     d.Step("back on the employee list", [] { return Employees()->DBGrid1->isVisible(); }, {});
     OpenMainTab(d, "TabMain", "the start page");
     OpenOzlDossier(d, &TFrDienst::TabOndersteuning);
-    d.Step("the planning page shows", [] { return Plan() && Plan()->TabDatum->isVisible() && Plan()->ClientId == 605; },
-           [] { ProgramDriver::Click(*Plan(), "BPlanWeergeven"); });
+    d.Step("the planning page shows", [] { return WholeProgramSignatureTestPlan() && WholeProgramSignatureTestPlan()->TabDatum->isVisible() && WholeProgramSignatureTestPlan()->ClientId == 605; },
+           [] { ProgramDriver::Click(*WholeProgramSignatureTestPlan(), "BPlanWeergeven"); });
     d.OnMessage("Document voorzien van een digitale handtekening namens", "BYes");
     d.OnMessage("Document digitaal laten ondertekenen door de cliënt?", "BYes");
     // The client's pad accepted untouched is refused, the window stays for the signature.
@@ -163,7 +163,7 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
     });
     d.OnMessage("Het Ondersteuningsplan (basis) opslaan in orvat?", "BNo");
     d.Do("leave the tab", [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabVerantw); });
-    LeaveTheDossierAndStop(d, "the plan is closed", [] { return !Plan()->pcOnderst->isVisible(); });
+    LeaveTheDossierAndStop(d, "the plan is closed", [] { return !WholeProgramSignatureTestPlan()->pcOnderst->isVisible(); });
     RunScript(d);
     EXPECT_EQ(Count("medewerkersign", "Medw_Id = 5"), 1);
 }

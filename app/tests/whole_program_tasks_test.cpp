@@ -17,7 +17,7 @@ using namespace wholeprogram;
 
 // The task manager when it is the window on top.
 TFTakenManager* Manager() { return dynamic_cast<TFTakenManager*>(ProgramDriver::TopWindow()); }
-QString Current(TFTakenManager* m, const char* field) {
+QString WholeProgramTasksTestCurrent(TFTakenManager* m, const char* field) {
     return m->QTaken->Active() && !m->QTaken->IsEmpty() ? m->QTaken->FieldByName(field).AsString() : QString();
 }
 
@@ -49,7 +49,7 @@ TEST_F(WholeProgramTest, DossierTasksOpenFromTheDossierAndATaskIsAddedAndDone) {
         // The manager is on top again as soon as the editor closes; it acts once its list holds
         // the new task, however long storing and re-reading take.
         .Step("the task manager lists the new task",
-              [] { return Manager() && Manager()->CurrentTask() != 0 && Current(Manager(), "Omschrijving") == "Intakegesprek"; },
+              [] { return Manager() && Manager()->CurrentTask() != 0 && WholeProgramTasksTestCurrent(Manager(), "Omschrijving") == "Intakegesprek"; },
               [] { Manager()->Afhandelen(); })
         .OnWindow("TFEditDossierTaakAfh",
                   [](QWidget& w) {
@@ -57,7 +57,7 @@ TEST_F(WholeProgramTest, DossierTasksOpenFromTheDossierAndATaskIsAddedAndDone) {
                       ProgramDriver::Click(w, "BOK");
                   })
         .Step("the task manager has re-read the task as done",
-              [] { return Manager() && Manager()->CurrentTask() != 0 && Current(Manager(), "Gereed") == "1"; },
+              [] { return Manager() && Manager()->CurrentTask() != 0 && WholeProgramTasksTestCurrent(Manager(), "Gereed") == "1"; },
               [&d] {
                   TFTakenManager* m = Manager();
                   if (m->GridTaken->CellText(0, m->GridTaken->ColumnOfField("Status")) != "[V]") d.Fail("the task is not shown done");

@@ -31,17 +31,17 @@ namespace {
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
-TFrUWVDienst* Uwv() {
+TFrUWVDienst* WholeProgramUwvReportsTestUwv() {
     return Dossier() ? dynamic_cast<TFrUWVDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(3))) : nullptr;
 }
-TFrUWVTrajecten* List() { return Uwv() ? Uwv()->FrUWVTrajecten1 : nullptr; }
-TFrUWVTraject* Page() { return List() ? List()->FrUWVTraject1 : nullptr; }
+TFrUWVTrajecten* WholeProgramUwvReportsTestList() { return WholeProgramUwvReportsTestUwv() ? WholeProgramUwvReportsTestUwv()->FrUWVTrajecten1 : nullptr; }
+TFrUWVTraject* Page() { return WholeProgramUwvReportsTestList() ? WholeProgramUwvReportsTestList()->FrUWVTraject1 : nullptr; }
 TFrUWVRapport* Rapport() { return Page() ? Page()->FrUWVRapport1 : nullptr; }
 
-TFrUWVJobDienst* Job() {
+TFrUWVJobDienst* WholeProgramUwvReportsTestJob() {
     return Dossier() ? dynamic_cast<TFrUWVJobDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(5))) : nullptr;
 }
-TFrUWVJobTrajecten* JobList() { return Job() ? Job()->FrUWVJobTrajecten1 : nullptr; }
+TFrUWVJobTrajecten* JobList() { return WholeProgramUwvReportsTestJob() ? WholeProgramUwvReportsTestJob()->FrUWVJobTrajecten1 : nullptr; }
 
 TFrDiensten* Services() { return FMain ? FMain->findChild<TFrDiensten*>() : nullptr; }
 
@@ -62,10 +62,10 @@ TEST_F(WholeProgramUwvReportsTest, TheReportTabPrintsAndFilesTheProgressReport) 
     ProgramDriver d;
     FirstStart(d);
     ChooseTheOnlyCard(d);
-    d.Step("the UWV dossier is shown", [] { return MainPage()->DossierPageShown() && Uwv() && Uwv()->Started; },
-           [] { Uwv()->SelectTab(Uwv()->TabIndicatie); });
-    d.Step("the trajectory is listed", [] { return List() && List()->isVisible() && List()->QTrajecten->RecordCount() == 1; },
-           [] { emit List()->TrajectGrid->rowDoubleClicked(0); });
+    d.Step("the UWV dossier is shown", [] { return MainPage()->DossierPageShown() && WholeProgramUwvReportsTestUwv() && WholeProgramUwvReportsTestUwv()->Started; },
+           [] { WholeProgramUwvReportsTestUwv()->SelectTab(WholeProgramUwvReportsTestUwv()->TabIndicatie); });
+    d.Step("the trajectory is listed", [] { return WholeProgramUwvReportsTestList() && WholeProgramUwvReportsTestList()->isVisible() && WholeProgramUwvReportsTestList()->QTrajecten->RecordCount() == 1; },
+           [] { emit WholeProgramUwvReportsTestList()->TrajectGrid->rowDoubleClicked(0); });
     d.Step("the trajectory page shows its report tab", [] { return Page() && Page()->Started; }, [&d] {
         if (!Page()->pcTraject->isTabVisible(Page()->pcTraject->indexOf(Page()->TabRapport))) d.Fail("no \"Rapportage\" tab");
         if (Page()->pcTraject->tabText(Page()->pcTraject->indexOf(Page()->TabRapport)) != "Rapportage") d.Fail("wrong caption");
@@ -94,7 +94,7 @@ TEST_F(WholeProgramUwvReportsTest, TheReportTabPrintsAndFilesTheProgressReport) 
     d.OnMessage("Het voorgangsrapport opslaan in orvat?", "BYes");
     d.Step("the report is filed", [] { return !QApplication::activeModalWidget() && Count("documenten", "Cat = 97") == 1; },
            [] { ProgramDriver::Click(*Page(), "BTerug"); });
-    LeaveTheDossierAndStop(d, "back on the list", [] { return List()->pcTrajecten->currentWidget() == List()->TabTrajecten; });
+    LeaveTheDossierAndStop(d, "back on the list", [] { return WholeProgramUwvReportsTestList()->pcTrajecten->currentWidget() == WholeProgramUwvReportsTestList()->TabTrajecten; });
     RunScript(d);
     EXPECT_EQ(coretest::CustomerValue("select concat_ws('|', VR_RapportType, VR_Email) from uwvtraject where Ident = 71"),
               "1|Mail aan UWV verstuurd.");
@@ -121,8 +121,8 @@ TEST_F(WholeProgramUwvReportsTest, TheJobcoachingListOpensTheAssessmentAndTheSta
     ProgramDriver d;
     FirstStart(d);
     ChooseTheOnlyCard(d);
-    d.Step("the UWV jobcoaching dossier is shown", [] { return MainPage()->DossierPageShown() && Job() && Job()->Started; },
-           [] { Job()->SelectTab(Job()->TabIndicatie); });
+    d.Step("the UWV jobcoaching dossier is shown", [] { return MainPage()->DossierPageShown() && WholeProgramUwvReportsTestJob() && WholeProgramUwvReportsTestJob()->Started; },
+           [] { WholeProgramUwvReportsTestJob()->SelectTab(WholeProgramUwvReportsTestJob()->TabIndicatie); });
     d.Step("the trajectory is listed",
            [] { return JobList() && JobList()->isVisible() && JobList()->QTrajecten->RecordCount() == 1; },
            [] { emit JobList()->TrajectGrid->customContextMenuRequested(JobList()->TrajectGrid->viewport()->rect().center()); });

@@ -19,8 +19,8 @@ using programtest::ProgramDriver;
 TFrUWVJobDienst* Job() {
     return Dossier() ? dynamic_cast<TFrUWVJobDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(5))) : nullptr;
 }
-TFrUWVJobTrajecten* List() { return Job() ? Job()->FrUWVJobTrajecten1 : nullptr; }
-TFrUWVJobTraject* Page() { return List() ? List()->FrUWVJobTraject1 : nullptr; }
+TFrUWVJobTrajecten* WholeProgramUwvjobTestList() { return Job() ? Job()->FrUWVJobTrajecten1 : nullptr; }
+TFrUWVJobTraject* WholeProgramUwvjobTestPage() { return WholeProgramUwvjobTestList() ? WholeProgramUwvjobTestList()->FrUWVJobTraject1 : nullptr; }
 
 using WholeProgramUwvJobTest = WholeProgramTest;
 
@@ -52,17 +52,17 @@ TEST_F(WholeProgramUwvJobTest, TheDossierListsATrajectoryWhosePageMakesAndRemove
                Job()->SelectTab(Job()->TabIndicatie);
            });
     d.Step("the trajectory is listed",
-           [] { return List() && List()->isVisible() && List()->QTrajecten->Active() && List()->QTrajecten->RecordCount() == 1; },
+           [] { return WholeProgramUwvjobTestList() && WholeProgramUwvjobTestList()->isVisible() && WholeProgramUwvjobTestList()->QTrajecten->Active() && WholeProgramUwvjobTestList()->QTrajecten->RecordCount() == 1; },
            [&d] {
-               if (List()->TrajectGrid->CellText(0, List()->TrajectGrid->ColumnOfField("strStatus")) != "Beschikking")
+               if (WholeProgramUwvjobTestList()->TrajectGrid->CellText(0, WholeProgramUwvjobTestList()->TrajectGrid->ColumnOfField("strStatus")) != "Beschikking")
                    d.Fail("the trajectory's status is not shown");
-               emit List()->TrajectGrid->rowDoubleClicked(0);
+               emit WholeProgramUwvjobTestList()->TrajectGrid->rowDoubleClicked(0);
            });
     d.Step("the page shows the decision step with its invoices",
-           [] { return Page()->Started && Page()->PBeschikking->isVisible(); },
+           [] { return WholeProgramUwvjobTestPage()->Started && WholeProgramUwvjobTestPage()->PBeschikking->isVisible(); },
            [&d] {
-               if (List()->pcTrajecten->currentWidget() != List()->TabTraject) d.Fail("not on the trajectory page");
-               if (!ProgramDriver::Click(*Page(), "rgFact1_1")) d.Fail("no first-period invoice choice");
+               if (WholeProgramUwvjobTestList()->pcTrajecten->currentWidget() != WholeProgramUwvjobTestList()->TabTraject) d.Fail("not on the trajectory page");
+               if (!ProgramDriver::Click(*WholeProgramUwvjobTestPage(), "rgFact1_1")) d.Fail("no first-period invoice choice");
            });
     d.OnMessage("De UWV job coaching 1st periodefactuur genereren?", "BYes");
     d.OnMessage("Er zijn in deze periode 1,00 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.");
@@ -70,16 +70,16 @@ TEST_F(WholeProgramUwvJobTest, TheDossierListsATrajectoryWhosePageMakesAndRemove
     d.Step("the invoice is made",
            [] { return !QApplication::activeModalWidget() && Count("factuur", "Traject_Id = 80 and Product = 5") == 1; },
            [&d] {
-               if (Page()->rgFact1->Value() != 1) d.Fail("the invoice does not show \"Ja\"");
-               if (Page()->LFact1Bedrag->text() != "300,00") d.Fail("the amount is not shown");
+               if (WholeProgramUwvjobTestPage()->rgFact1->Value() != 1) d.Fail("the invoice does not show \"Ja\"");
+               if (WholeProgramUwvjobTestPage()->LFact1Bedrag->text() != "300,00") d.Fail("the amount is not shown");
                if (Count("logboek", "Gedeclareerd = 1") != 2) d.Fail("the registrations are not marked");
-               if (!ProgramDriver::Click(*Page(), "rgFact1_0")) d.Fail("no \"Nee\" to remove it");
+               if (!ProgramDriver::Click(*WholeProgramUwvjobTestPage(), "rgFact1_0")) d.Fail("no \"Nee\" to remove it");
            });
     d.OnMessage("Wil je de gegenereerde factuur uit dit traject verwijderen ?", "BYes");
     d.OnMessage("De UWV job coaching 1st periodefactuur ook verwijderen uit het facturen overzicht (Factuurnr = ", "BYes");
     d.Step("the invoice is removed", [] { return !QApplication::activeModalWidget() && Count("factuur") == 0; },
-           [] { ProgramDriver::Click(*Page(), "BTerug"); });
-    LeaveTheDossierAndStop(d, "back on the list", [] { return List()->pcTrajecten->currentWidget() == List()->TabTrajecten; });
+           [] { ProgramDriver::Click(*WholeProgramUwvjobTestPage(), "BTerug"); });
+    LeaveTheDossierAndStop(d, "back on the list", [] { return WholeProgramUwvjobTestList()->pcTrajecten->currentWidget() == WholeProgramUwvjobTestList()->TabTrajecten; });
     RunScript(d);
     EXPECT_EQ(Count("logboek", "Gedeclareerd = 0 and NotDeclared = 0"), 2);
     EXPECT_EQ(Count("uwvjobtraject", "Ident = 80 and Factuur1 = 0 and Factuur1Nr = '' and Factuur1Bedrag = 0 and Status = 3"), 1);

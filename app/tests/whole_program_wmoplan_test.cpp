@@ -23,7 +23,7 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrWMOOndersteuning* Plan() { return Dossier() ? Dossier()->FrOZL1->FrWMOOndersteuning1 : nullptr; }
+TFrWMOOndersteuning* WholeProgramWmoplanTestPlan() { return Dossier() ? Dossier()->FrOZL1->FrWMOOndersteuning1 : nullptr; }
 
 TEST_F(WholeProgramTest, TheWmoStylePlanIsShownEditedStoredAndPrinted) {
     coretest::Databases::Get().customer->Exec(
@@ -43,31 +43,31 @@ TEST_F(WholeProgramTest, TheWmoStylePlanIsShownEditedStoredAndPrinted) {
     FirstStart(d);
     OpenOzlDossier(d, &TFrDienst::TabOndersteuning);
     d.Step("the WMO-style plan shows",
-           [] { return Plan() && Plan()->pcOnderst->isVisible() && Plan()->ClientId == 604; },
+           [] { return WholeProgramWmoplanTestPlan() && WholeProgramWmoplanTestPlan()->pcOnderst->isVisible() && WholeProgramWmoplanTestPlan()->ClientId == 604; },
            [&d] {
                if (Dossier()->FrOZL1->FrOZLOndersteuning1) d.Fail("the OZL plan was made too");
-               Plan()->pcOnderst->SetCurrentPage(Plan()->TabSituatie);
+               WholeProgramWmoplanTestPlan()->pcOnderst->SetCurrentPage(WholeProgramWmoplanTestPlan()->TabSituatie);
            });
-    d.Step("the themes are listed", [] { return Plan()->TabSituatie->isVisible() && Plan()->QThemas->RecordCount() == 2; },
-           [] { OpenGridMenu(Plan()->GridThemas, Plan()->PopupLG); });
-    d.Step("the themes menu shows", [] { return Plan()->PopupLG->isVisible(); }, [&d] {
-        if (!ClickItem(Plan()->PopupLG, Plan()->Toevoegen1)) d.Fail("\"Rapportage-datum toevoegen\" not offered");
+    d.Step("the themes are listed", [] { return WholeProgramWmoplanTestPlan()->TabSituatie->isVisible() && WholeProgramWmoplanTestPlan()->QThemas->RecordCount() == 2; },
+           [] { OpenGridMenu(WholeProgramWmoplanTestPlan()->GridThemas, WholeProgramWmoplanTestPlan()->PopupLG); });
+    d.Step("the themes menu shows", [] { return WholeProgramWmoplanTestPlan()->PopupLG->isVisible(); }, [&d] {
+        if (!ClickItem(WholeProgramWmoplanTestPlan()->PopupLG, WholeProgramWmoplanTestPlan()->Toevoegen1)) d.Fail("\"Rapportage-datum toevoegen\" not offered");
     });
     d.OnWindow("TFSelDate", [](QWidget& w) {
         static_cast<TFSelDate&>(w).EBegin->setDate(QDate::currentDate().addDays(-3));
         ProgramDriver::Click(w, "BOK");
     });
-    d.Step("the new report date is listed", [] { return Plan()->QItems->Active() && Plan()->QItems->RecordCount() == 1; },
-           [] { Plan()->pcOnderst->SetCurrentPage(Plan()->TabOndersteuning); });
-    d.Step("the support page shows", [] { return Plan()->TabOndersteuning->isVisible(); },
+    d.Step("the new report date is listed", [] { return WholeProgramWmoplanTestPlan()->QItems->Active() && WholeProgramWmoplanTestPlan()->QItems->RecordCount() == 1; },
+           [] { WholeProgramWmoplanTestPlan()->pcOnderst->SetCurrentPage(WholeProgramWmoplanTestPlan()->TabOndersteuning); });
+    d.Step("the support page shows", [] { return WholeProgramWmoplanTestPlan()->TabOndersteuning->isVisible(); },
            [] {
-               ProgramDriver::Type(*Plan(), "EVerwachtBudget", "6 uur");
-               Plan()->pcOnderst->SetCurrentPage(Plan()->TabDatum);
+               ProgramDriver::Type(*WholeProgramWmoplanTestPlan(), "EVerwachtBudget", "6 uur");
+               WholeProgramWmoplanTestPlan()->pcOnderst->SetCurrentPage(WholeProgramWmoplanTestPlan()->TabDatum);
            });
-    d.Step("the planning page shows", [] { return Plan()->TabDatum->isVisible(); },
+    d.Step("the planning page shows", [] { return WholeProgramWmoplanTestPlan()->TabDatum->isVisible(); },
            [] {
-               Plan()->Pages->cbNoSign[0]->setChecked(true);
-               ProgramDriver::Click(*Plan(), "BPlanWeergeven");
+               WholeProgramWmoplanTestPlan()->Pages->cbNoSign[0]->setChecked(true);
+               ProgramDriver::Click(*WholeProgramWmoplanTestPlan(), "BPlanWeergeven");
            });
     d.OnWindow("FPreview", [&d](QWidget& w) {
         auto* preview = dynamic_cast<report::PreviewForm*>(&w);
@@ -88,7 +88,7 @@ TEST_F(WholeProgramTest, TheWmoStylePlanIsShownEditedStoredAndPrinted) {
     });
     d.OnMessage("Het Ondersteuningsplan opslaan in orvat?", "BNo");
     d.Do("leave the tab", [] { Dossier()->FrOZL1->SelectTab(Dossier()->FrOZL1->TabVerantw); });
-    LeaveTheDossierAndStop(d, "the plan is stored", [] { return !Plan()->pcOnderst->isVisible(); });
+    LeaveTheDossierAndStop(d, "the plan is stored", [] { return !WholeProgramWmoplanTestPlan()->pcOnderst->isVisible(); });
     RunScript(d);
     EXPECT_EQ(Count("persoonlijkplan", "Client_Id = 604 and Product = 0 and VerwachtBudget = '6 uur' and Datum = curdate()"),
               1);

@@ -19,7 +19,7 @@
 
 namespace {
 
-QWidget* Page(QWidget* parent, const char* name) {
+QWidget* FrDienstPage(QWidget* parent, const char* name) {
     auto* page = new QWidget(parent);
     page->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(page);
@@ -41,24 +41,24 @@ TFrDienst::TFrDienst(int Product, const QString& LogName, QWidget* parent)
     pcDienst->setIconSize(QSize(24, 24));
     pcDienst->tabBar()->setMouseTracking(true);
     pcDienst->tabBar()->installEventFilter(this);
-    TabVerantw = Page(pcDienst, "TabVerantw");
+    TabVerantw = FrDienstPage(pcDienst, "TabVerantw");
     pcDienst->AddPage(TabVerantw, QString(), QStringLiteral("Verantwoordelijke"),
                       style()->standardIcon(QStyle::SP_DirHomeIcon));
-    TabAanmelden = Page(pcDienst, "TabAanmelden");
+    TabAanmelden = FrDienstPage(pcDienst, "TabAanmelden");
     pcDienst->AddPage(TabAanmelden, QString(), QStringLiteral("Aanmelding/Intake"),
                       style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    TabIndicatie = Page(pcDienst, "TabIndicatie");
+    TabIndicatie = FrDienstPage(pcDienst, "TabIndicatie");
     pcDienst->AddPage(TabIndicatie, QString(), QStringLiteral("Trajecten"),
                       style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    TabUitzorg = Page(pcDienst, "TabUitzorg");
+    TabUitzorg = FrDienstPage(pcDienst, "TabUitzorg");
     pcDienst->AddPage(TabUitzorg, QString(), QStringLiteral("Uitzorg"),
                       style()->standardIcon(QStyle::SP_DialogCloseButton));
-    TabDocumenten = Page(pcDienst, "TabDocumenten");
+    TabDocumenten = FrDienstPage(pcDienst, "TabDocumenten");
     pcDienst->AddPage(TabDocumenten, QString(), QStringLiteral("Documenten"),
                       style()->standardIcon(QStyle::SP_FileIcon));
 
     // The confidentiality page has no tab: only code selects it.
-    TabVertrouwelijk = Page(PStack, "TabVertrouwelijk");
+    TabVertrouwelijk = FrDienstPage(PStack, "TabVertrouwelijk");
     PVertrouwelijk = new QWidget(TabVertrouwelijk);
     PVertrouwelijk->setObjectName(QStringLiteral("PVertrouwelijk"));
     LVertrouwelijk = new QLabel(QStringLiteral("Deze informatie is vertrouwelijk."), PVertrouwelijk);
@@ -312,7 +312,7 @@ void TFrDienst::AddLogboekTab() {
 }
 
 void TFrDienst::AddLoggingTab() {
-    TabLogging = Page(pcDienst, "TabLogging");
+    TabLogging = FrDienstPage(pcDienst, "TabLogging");
     pcDienst->AddPage(TabLogging, QString(), QStringLiteral("Urenregistratie"),
                       style()->standardIcon(QStyle::SP_FileDialogListView));
 }

@@ -50,11 +50,11 @@ const char* const kJeugdWerk[] = {
     "Inzet geregistreerd professional, tevens is een gespecialiseerd behandelaar betrokken",
 };
 
-const QString kInfo = QStringLiteral(
+const QString kFrVerantwInfo = QStringLiteral(
     "De vervanger krijgt 2 weken voor de vervanging t/m 1 week na de vervanging toegang tot het cliëntdossier. "
     "De vervangingen worden elke nacht bijgewerkt.");
 
-TFCvsComProc& ComProc() {
+TFCvsComProc& FrVerantwComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
@@ -81,9 +81,9 @@ QString TFrVerantw::VerantwRemark(const std::array<int, N>& oldIds, const std::a
     QString remark = QStringLiteral("Wijziging in de verantwoordelijke:");
     for (int i = 0; i < N; ++i) {
         remark += QStringLiteral("\r") + QStringLiteral("Verantwoordelijke %1: ").arg(i + 1);
-        if (oldIds[i] != 0) remark += ComProc().GetMedwName(oldIds[i]);
+        if (oldIds[i] != 0) remark += FrVerantwComProc().GetMedwName(oldIds[i]);
         if (oldIds[i] != newIds[i])
-            remark += newIds[i] != 0 ? QStringLiteral(" => ") + ComProc().GetMedwName(newIds[i]) : QStringLiteral(" => ---");
+            remark += newIds[i] != 0 ? QStringLiteral(" => ") + FrVerantwComProc().GetMedwName(newIds[i]) : QStringLiteral(" => ---");
     }
     return remark;
 }
@@ -475,7 +475,7 @@ void TFrVerantw::Start(int AClientId, int AProjectId, const db::Query* Row) {
         reJeugdOpm->SetDataSource(nullptr);
     }
     const int clientOfRow = HasRow() ? FieldInt(QStringLiteral("Client_Id")) : ClientId;
-    AfterLoad(ComProc().GetClientRegio(clientOfRow != 0 ? clientOfRow : ClientId));
+    AfterLoad(FrVerantwComProc().GetClientRegio(clientOfRow != 0 ? clientOfRow : ClientId));
 }
 
 void TFrVerantw::StartProjVerantw(int AProjectId) {
@@ -698,7 +698,7 @@ void TFrVerantw::sbClearVVClick(int i) {
 void TFrVerantw::RadioClick(int) { ShowAfspraak(); }
 
 void TFrVerantw::BInfoClick() {
-    ui::ShowMessage(ui::MessageKind::Information, kInfo, QString(), {ui::mrOk});
+    ui::ShowMessage(ui::MessageKind::Information, kFrVerantwInfo, QString(), {ui::mrOk});
 }
 
 void TFrVerantw::BHelpClick() {
@@ -744,7 +744,7 @@ void TFrVerantw::DeploymentHistory(QString& Oms, QString& Opm) const {
     Opm = heading + QStringLiteral("\r");
     for (int i = 0; i < N; ++i) {
         const int id = FieldInt(VerantwField(i));
-        const QString name = id != 0 ? ComProc().GetMedwName(id) : VerantwLabel(i);
+        const QString name = id != 0 ? FrVerantwComProc().GetMedwName(id) : VerantwLabel(i);
         Opm += QStringLiteral(" ") + name + QStringLiteral(": van ") + TFCvsComProc::HrsToStr(oldBase * storedLoad_[i] / 100) +
                QStringLiteral(" naar ") + TFCvsComProc::HrsToStr(newBase * Perc[i] / 100) + QStringLiteral(" uur.\r");
     }

@@ -32,11 +32,11 @@ TFEditProfRel* FEditProfRel = nullptr;
 
 namespace {
 
-void LogError(const char* where, const std::exception& e) {
+void ClientNetwerkLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
-void Bind(db::Query* q) {
+void ClientNetwerkBind(db::Query* q) {
     if (FData && q->Connection() != &FData->DBConnection) q->SetConnection(&FData->DBConnection);
 }
 
@@ -69,7 +69,7 @@ ui::DBEdit* TFEditRelBase::Field(const char* name, const char* field) {
 
 void TFEditRelBase::OpenTypes() {
     if (!withType_) return;
-    Bind(QRelType);
+    ClientNetwerkBind(QRelType);
     if (FData)
         FData->SetSQL(*QRelType, QStringLiteral("Select Ident, Oms, Nr from client_rel_type where %1 and Deleted = 0 "
                                                 "order by Nr, Ident")
@@ -308,8 +308,8 @@ bool TFClientNetwerkRep::Build(int ClientId, int Product) {
     (void)Product;
     using namespace report;
     if (!FData) return false;
-    Bind(qrel_.get());
-    Bind(qclient_.get());
+    ClientNetwerkBind(qrel_.get());
+    ClientNetwerkBind(qclient_.get());
     const db::Params client{{QStringLiteral("Client_Id"), ClientId}};
     Report& r = *report_;
     r.SetTitle(QStringLiteral("Sociale omgeving:"));
@@ -345,7 +345,7 @@ void TFClientNetwerkRep::Print(int ClientId, int Product) {
     try {
         if (Build(ClientId, Product)) report_->Preview();
     } catch (const std::exception& e) {
-        LogError("TFClientNetwerkRep.Print", e);
+        ClientNetwerkLogError("TFClientNetwerkRep.Print", e);
     }
     qrel_->Close();
 }
@@ -495,7 +495,7 @@ void TFClientNetwerk::ShowNetwerk(int clientId, int product) {
     Product = product;
     if (first_) {
         first_ = false;
-        for (db::Query* q : {QClient, QPers, QProf}) Bind(q);
+        for (db::Query* q : {QClient, QPers, QProf}) ClientNetwerkBind(q);
     }
     setWindowTitle(QStringLiteral("Sociale omgeving: ") + (FCvsComProc ? FCvsComProc->GetClientName(ClientId) : QString()));
     Pager->setCurrentIndex(0);
@@ -527,7 +527,7 @@ void TFClientNetwerk::InsertClick(bool prof) {
             FEditPersRel->Insert(*q, ClientId);
         }
     } catch (const std::exception& e) {
-        LogError("TFClientNetwerk.InsertClick", e);
+        ClientNetwerkLogError("TFClientNetwerk.InsertClick", e);
     }
     search->ReStart(QStringLiteral("Ident"));
 }
@@ -544,7 +544,7 @@ void TFClientNetwerk::EditClick(bool prof) {
             FEditPersRel->Edit(*q);
         }
     } catch (const std::exception& e) {
-        LogError("TFClientNetwerk.EditClick", e);
+        ClientNetwerkLogError("TFClientNetwerk.EditClick", e);
     }
 }
 
@@ -560,7 +560,7 @@ void TFClientNetwerk::DeleteClick(bool prof) {
             FEditPersRel->Delete(*q);
         }
     } catch (const std::exception& e) {
-        LogError("TFClientNetwerk.DeleteClick", e);
+        ClientNetwerkLogError("TFClientNetwerk.DeleteClick", e);
     }
 }
 

@@ -17,10 +17,10 @@ TFEditEval* FEditEval = nullptr;
 
 namespace {
 
-QString DateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString EditEvalDateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // A history line of the client, dated today, with the service as its category.
-void History(int ClientId, int Product, const QString& text) {
+void EditEvalHistory(int ClientId, int Product, const QString& text) {
     if (!FEditHist) FEditHist = new TFEditHist;
     FEditHist->InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, Product, QString());
 }
@@ -108,7 +108,7 @@ void TFEditEval::SetFirstEval(int ClientId, int Product) {
                               {{QStringLiteral("Client_Id"), ClientId},
                                {QStringLiteral("Product"), Product},
                                {QStringLiteral("Datum"), datum}}))
-            History(ClientId, Product, QStringLiteral("Evaluatie gepland door orvat voor ") + DateText(datum));
+            EditEvalHistory(ClientId, Product, QStringLiteral("Evaluatie gepland door orvat voor ") + EditEvalDateText(datum));
         return;
     }
 
@@ -118,7 +118,7 @@ void TFEditEval::SetFirstEval(int ClientId, int Product) {
     // Every evaluation of the client goes, so each gets its line, under its own service.
     if (!FData->WriteQuery(QStringLiteral("Delete from eval where Client_Id=:Client_Id"), client)) return;
     for (const Planned& p : evals)
-        History(ClientId, p.product, QStringLiteral("Evaluatie planning verwijderd door orvat van ") + DateText(p.datum));
+        EditEvalHistory(ClientId, p.product, QStringLiteral("Evaluatie planning verwijderd door orvat van ") + EditEvalDateText(p.datum));
 }
 
 bool TFEditEval::Insert(db::Query& Q, int ClientId, int Product, const QDate& Datum) {

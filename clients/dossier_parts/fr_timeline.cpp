@@ -55,7 +55,7 @@ QLineEdit* Figure(QWidget* parent, const QString& name) {
     return e;
 }
 
-QString Days(double d) { return ui::FormatFloat(QStringLiteral("#,##0"), d); }
+QString FrTimelineDays(double d) { return ui::FormatFloat(QStringLiteral("#,##0"), d); }
 
 }  // namespace
 
@@ -272,15 +272,15 @@ void TFrTimeline::DrawTraject() {
     days.Fill = QColor(61, 162, 237);
     days.Left = begin.toString(QStringLiteral("dd-MM-yyyy"));
     days.Right = end.toString(QStringLiteral("dd-MM-yyyy"));
-    days.Centre = QStringLiteral("Verstreken dagen: ") + Days(E);
+    days.Centre = QStringLiteral("Verstreken dagen: ") + FrTimelineDays(E);
     Timeline->SetDaysBar(days);
 
     ETotUren->setText(TFCvsComProc::HrsToStr(B));
     EVerbruiktUren->setText(TFCvsComProc::HrsToStr(U));
     ERestUren->setText(TFCvsComProc::HrsToStr(B - U));
-    ETotDagen->setText(Days(D));
-    EVerstrekenDagen->setText(Days(E));
-    ERestDagen->setText(Days(D - E));
+    ETotDagen->setText(FrTimelineDays(D));
+    EVerstrekenDagen->setText(FrTimelineDays(E));
+    ERestDagen->setText(FrTimelineDays(D - E));
 
     // Task markers of this trajectory.
     FreeMarkers();

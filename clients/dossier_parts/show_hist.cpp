@@ -29,7 +29,7 @@ TFEditHist* EditHist() {
     return FEditHist;
 }
 
-void LogError(const char* where, const std::exception& e) {
+void ShowHistLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
@@ -192,7 +192,7 @@ void TFShowHist::InsertClick() {
             editdlg::Save(*QHist);
         }
     } catch (const std::exception& e) {
-        LogError("TFShowHist.InsertClick", e);
+        ShowHistLogError("TFShowHist.InsertClick", e);
     }
     FrSearch1->ReStart(QStringLiteral("Ident"));
     const QVariant id = QHist->IsEmpty() ? QVariant() : QHist->FieldByName(QStringLiteral("Ident")).Value();
@@ -207,7 +207,7 @@ void TFShowHist::EditClick() {
     try {
         EditHist()->Edit(*QHist);
     } catch (const std::exception& e) {
-        LogError("TFShowHist.EditClick", e);
+        ShowHistLogError("TFShowHist.EditClick", e);
     }
     AnnotationMode();
 }
@@ -218,7 +218,7 @@ void TFShowHist::DeleteClick() {
     try {
         EditHist()->Delete(*QHist);
     } catch (const std::exception& e) {
-        LogError("TFShowHist.DeleteClick", e);
+        ShowHistLogError("TFShowHist.DeleteClick", e);
     }
     AnnotationMode();
 }

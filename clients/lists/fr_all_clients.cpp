@@ -40,7 +40,7 @@
 
 namespace {
 
-const QString kClIdent = QStringLiteral("clIdent");
+const QString kFrAllClientsClIdent = QStringLiteral("clIdent");
 
 // The service columns of the grid, left to right, with their products.
 struct ServiceColumn {
@@ -89,7 +89,7 @@ QString KindCaption(int code) {
     }
 }
 
-QString FaseText(int code) {
+QString FrAllClientsFaseText(int code) {
     switch (code) {
     case 7: return QStringLiteral("Actueel (intake + aanvraag + actief)");
     case 8: return QStringLiteral("Niet Actueel");
@@ -98,16 +98,16 @@ QString FaseText(int code) {
     }
 }
 
-bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
+bool FrAllClientsRight(int recht) { return FUser && FUser->IsBevoegd(recht); }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString FrAllClientsWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& method, const QString& message) {
+void FrAllClientsLog(const QString& method, const QString& message) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFrAllClients.%1>: %2").arg(method, message));
 }
 
 template <class T>
-T* Instance(T*& global) {
+T* FrAllClientsInstance(T*& global) {
     if (!global) global = new T;
     return global;
 }
@@ -174,7 +174,7 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->AddColumn(QStringLiteral("Kenmerk"), QStringLiteral("Filter-kenmerk1"), 100);
     DBGrid1->AddColumn(QStringLiteral("Kenmerk2"), QStringLiteral("Filter-kenmerk2"), 100);
     DBGrid1->AddColumn(QStringLiteral("Regio"), QStringLiteral("Regio"), 100);
-    DBGrid1->AddColumn(kClIdent, QStringLiteral("Cliëntnr."), 60, Qt::AlignRight | Qt::AlignVCenter);
+    DBGrid1->AddColumn(kFrAllClientsClIdent, QStringLiteral("Cliëntnr."), 60, Qt::AlignRight | Qt::AlignVCenter);
     DBGrid1->SetCellStyle([this](int row, int column, ui::CellStyle& style) {
         const QString field = DBGrid1->Column(column).fieldName;
         if (field == QLatin1String("AlertStr")) {
@@ -198,7 +198,7 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
             try {
                 (this->*slot)();
             } catch (const std::exception& e) {
-                Log(QStringLiteral("Menu"), What(e));
+                FrAllClientsLog(QStringLiteral("Menu"), FrAllClientsWhat(e));
             }
         });
         return a;
@@ -273,7 +273,7 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
             try {
                 ApplyFilters();
             } catch (const std::exception& e) {
-                Log(QStringLiteral("ApplyFilters"), What(e));
+                FrAllClientsLog(QStringLiteral("ApplyFilters"), FrAllClientsWhat(e));
             }
         });
     connect(cbRegio, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
@@ -303,7 +303,7 @@ TFrAllClients::TFrAllClients(QWidget* parent) : ui::Frame(parent) {
 
 TFrAllClients::~TFrAllClients() { DSClients.SetDataSet(nullptr); }
 
-bool TFrAllClients::Allowed() const { return Right(Recht::Clientlijsten); }
+bool TFrAllClients::Allowed() const { return FrAllClientsRight(Recht::Clientlijsten); }
 
 void TFrAllClients::OnInit() {
     if (FData) QClients->SetConnection(&FData->DBConnection);
@@ -330,7 +330,7 @@ void TFrAllClients::OnInit() {
     for (int k : kinds_) cbClientFilter->addItem(KindText(k), k);
     cbClientFilter->setCurrentIndex(0);
     cbFase->clear();
-    for (int f : Fases()) cbFase->addItem(FaseText(f), f);
+    for (int f : Fases()) cbFase->addItem(FrAllClientsFaseText(f), f);
     cbFase->setCurrentIndex(0);
     // The program block makes the regions; without them the list holds no client.
     if (FObj_Regio) FObj_Regio->Init();
@@ -373,7 +373,7 @@ void TFrAllClients::OnActivate(bool active) {
             if (DossierShown()) FrClientDossier1->Stop();
         }
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Activate"), What(e));
+        FrAllClientsLog(QStringLiteral("Activate"), FrAllClientsWhat(e));
     }
 }
 
@@ -405,7 +405,7 @@ void TFrAllClients::RefreshList() {
         QClients->Open();
     } catch (const std::exception& e) {
         // The list stays empty; the data module's error hook has told the user.
-        Log(QStringLiteral("RefreshList"), What(e));
+        FrAllClientsLog(QStringLiteral("RefreshList"), FrAllClientsWhat(e));
         return;
     }
     UpdateCount();
@@ -450,11 +450,11 @@ int TFrAllClients::Count() const { return QClients->Active() ? QClients->RecordC
 
 int TFrAllClients::SelectedClient() const {
     if (!QClients->Active() || QClients->IsEmpty()) return 0;
-    return QClients->FieldByName(kClIdent).AsInteger();
+    return QClients->FieldByName(kFrAllClientsClIdent).AsInteger();
 }
 
 void TFrAllClients::SelectClient(int ClientId) {
-    if (ClientId > 0 && QClients->Active()) QClients->Locate(kClIdent, ClientId);
+    if (ClientId > 0 && QClients->Active()) QClients->Locate(kFrAllClientsClIdent, ClientId);
 }
 
 void TFrAllClients::ChooseKind(int code) {
@@ -503,12 +503,12 @@ int TFrAllClients::ColumnProduct(int column) const {
 void TFrAllClients::CellClicked(int row, int column) {
     if (row < 0 || column < 0 || column >= DBGrid1->ColumnCount()) return;
     const QString field = DBGrid1->Column(column).fieldName;
-    const int client = DBGrid1->Value(row, kClIdent).toInt();
+    const int client = DBGrid1->Value(row, kFrAllClientsClIdent).toInt();
     if (field == QLatin1String("AlertStr")) {
         if (DBGrid1->Value(row, field).toString().isEmpty()) return;
         const QString name = DBGrid1->Value(row, QStringLiteral("clName")).toString();
         QPointer<TFrAllClients> self(this);
-        Instance(FAlerts)->ShowAlerts(100, client, QStringLiteral("Signaleringen Client: ") + name, [self, client] {
+        FrAllClientsInstance(FAlerts)->ShowAlerts(100, client, QStringLiteral("Signaleringen Client: ") + name, [self, client] {
             if (!self) return;
             self->RefreshList();
             self->SelectClient(client);
@@ -574,7 +574,7 @@ void TFrAllClients::ListMenuShow() {
 }
 
 void TFrAllClients::Hist(int ClientId, const QString& text, int cat) {
-    Instance(FEditHist)->InsertItem(ClientId, HisClient, QDateTime::currentDateTime(), text, cat, QString());
+    FrAllClientsInstance(FEditHist)->InsertItem(ClientId, HisClient, QDateTime::currentDateTime(), text, cat, QString());
 }
 
 // --- the menu actions -----------------------------------------------------------------------------
@@ -583,8 +583,8 @@ void TFrAllClients::AddClient() {
     if (!Allowed()) return;
     FrSearch1->Stop();
     int product = 99, project = 0;
-    if (Instance(FSelDienst)->Select(product, project, 0, QString())) {
-        const int id = Instance(FEditClient)->Insert(product, project);
+    if (FrAllClientsInstance(FSelDienst)->Select(product, project, 0, QString())) {
+        const int id = FrAllClientsInstance(FEditClient)->Insert(product, project);
         if (id > 0) {
             RefreshList();
             ChooseDienst(100);
@@ -592,13 +592,13 @@ void TFrAllClients::AddClient() {
             SelectClient(id);
         }
     }
-    FrSearch1->ReStart(kClIdent);
+    FrSearch1->ReStart(kFrAllClientsClIdent);
 }
 
 void TFrAllClients::EditClient() {
     const int id = SelectedClient();
     if (id <= 0) return;
-    if (Instance(FEditClient)->Edit(id)) {
+    if (FrAllClientsInstance(FEditClient)->Edit(id)) {
         RefreshList();
         SelectClient(id);
     }
@@ -612,7 +612,7 @@ void TFrAllClients::MoveToRegio() {
     int to = from;
     const QString title = QStringLiteral("Wijzig cliënt-regio van ") +
                           QClients->FieldByName(QStringLiteral("Regio")).AsString() + QStringLiteral(" naar ...");
-    if (!Instance(FSelectRegio)->SelectExcept(to, title)) return;
+    if (!FrAllClientsInstance(FSelectRegio)->SelectExcept(to, title)) return;
     if (FObj_Regio->SetClientToRegio(id, from, to)) RefreshList();
 }
 
@@ -620,7 +620,7 @@ void TFrAllClients::SetArchived() {
     if (!Allowed()) return;
     const int id = SelectedClient();
     if (id <= 0 || !FData) return;
-    TFClientPortaal* portaal = Instance(FClientPortaal);
+    TFClientPortaal* portaal = FrAllClientsInstance(FClientPortaal);
     if (portaal->PortaalActive(id)) {
         if (FMess->Message(kPortalQuestion, 3, 1) != 6) return;
         // A portal that stays open keeps the client out of the archive.
@@ -643,7 +643,7 @@ void TFrAllClients::DeleteClient() {
     if (!Allowed()) return;
     const int id = SelectedClient();
     if (id <= 0) return;
-    if (Instance(FEditClient)->Delete(id)) RefreshList();
+    if (FrAllClientsInstance(FEditClient)->Delete(id)) RefreshList();
 }
 
 void TFrAllClients::AddService() {
@@ -651,14 +651,14 @@ void TFrAllClients::AddService() {
     const int id = SelectedClient();
     if (id <= 0) return;
     int product = 99, project = 0;
-    if (!Instance(FSelDienst)->Select(product, project, id, QString())) return;
+    if (!FrAllClientsInstance(FSelDienst)->Select(product, project, id, QString())) return;
     db::Query Q(&FData->DBConnection);
     if (product >= 0 && product <= 7 && product != 4) {
         const QString flag = TFEditClient::ProductFlag(product);
         if (!FData->GetRecord(Q, QStringLiteral("clienten"), id, QStringLiteral("Ident"))) return;
         if (Q.FieldByName(flag).AsInteger() != 0) {
             FMess->Message(kHasService, 1);
-        } else if (Instance(FEditClient)->SetProduct(id, 1, flag)) {
+        } else if (FrAllClientsInstance(FEditClient)->SetProduct(id, 1, flag)) {
             bool made = false;
             switch (product) {
             case 0: made = FData->OZLCheckAdd(id); break;
@@ -674,7 +674,7 @@ void TFrAllClients::AddService() {
                 FData->WriteQuery(QStringLiteral("update %1 set Status=0 where Client_Id=:Id")
                                       .arg(TFCvsComProc::ProdToDBase(product)),
                                   {{QStringLiteral("Id"), id}});
-                if (product == 0 || product == 1 || product == 6) Instance(FEditPP)->Insert(id, product);
+                if (product == 0 || product == 1 || product == 6) FrAllClientsInstance(FEditPP)->Insert(id, product);
             }
         }
     } else if (product == 4) {
@@ -733,7 +733,7 @@ bool TFrAllClients::RemoveProject(int ClientId, int Project) {
         }
         transaction.Commit();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("RemoveService"), What(e));
+        FrAllClientsLog(QStringLiteral("RemoveService"), FrAllClientsWhat(e));
         FMess->Message(QStringLiteral("De cliënt is niet uit het project verwijderd; er is niets gewijzigd."), 1);
         return false;
     }
@@ -751,14 +751,14 @@ void TFrAllClients::RemoveService() {
     const int id = SelectedClient();
     if (id <= 0) return;
     int product = 99, project = 0;
-    if (!Instance(FSelDienst)->SelectAll(product, project, id, QString())) return;
+    if (!FrAllClientsInstance(FSelDienst)->SelectAll(product, project, id, QString())) return;
     if (product >= 0 && product <= 7 && product != 4) {
         const QString flag = TFEditClient::ProductFlag(product);
         db::Query Q(&FData->DBConnection);
         if (!FData->GetRecord(Q, QStringLiteral("clienten"), id, QStringLiteral("Ident"))) return;
         if (Q.FieldByName(flag).AsInteger() == 0) {
             FMess->Message(kNoService, 1);
-        } else if (Instance(FEditClient)->SetProduct(id, 0, flag)) {
+        } else if (FrAllClientsInstance(FEditClient)->SetProduct(id, 0, flag)) {
             Hist(id, RemovedText(product), product);
         }
     } else if (product == 4) {
@@ -770,7 +770,7 @@ void TFrAllClients::RemoveService() {
 
 void TFrAllClients::ClientHistory() {
     const int id = SelectedClient();
-    if (id > 0) Instance(FShowHist)->ClientHist(id);
+    if (id > 0) FrAllClientsInstance(FShowHist)->ClientHist(id);
 }
 
 void TFrAllClients::WeekRegAll() {
@@ -779,12 +779,12 @@ void TFrAllClients::WeekRegAll() {
 
 void TFrAllClients::MailClient() {
     if (!QClients->Active() || QClients->IsEmpty()) return;
-    Instance(FEmail)->OpenMail(QClients->FieldByName(QStringLiteral("email")).AsString());
+    FrAllClientsInstance(FEmail)->OpenMail(QClients->FieldByName(QStringLiteral("email")).AsString());
 }
 
 void TFrAllClients::ExportEmail() {
     if (!QClients->Active()) return;
-    Instance(FExportEmail)->ExportClientEmail(*QClients, QStringLiteral("eMailadressen clienten"), QStringLiteral("RoepNaam"),
+    FrAllClientsInstance(FExportEmail)->ExportClientEmail(*QClients, QStringLiteral("eMailadressen clienten"), QStringLiteral("RoepNaam"),
                                               QStringLiteral("AchterNaamTV"), QStringLiteral("AchterNaam"),
                                               QStringLiteral("eMail"), QStringLiteral("EMailContactPers"),
                                               QStringLiteral("Ouder1EMail"), QStringLiteral("Ouder2EMail"));

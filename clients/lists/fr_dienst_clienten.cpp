@@ -47,11 +47,11 @@ namespace {
 
 const QString kClIdent = QStringLiteral("clIdent");
 
-bool Right(int recht) { return FUser && FUser->IsBevoegd(recht); }
+bool FrDienstClientenRight(int recht) { return FUser && FUser->IsBevoegd(recht); }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString FrDienstClientenWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& method, const QString& message) {
+void FrDienstClientenLog(const QString& method, const QString& message) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFrDienstClienten.%1>: %2").arg(method, message));
 }
 
@@ -308,7 +308,7 @@ TFrDienstClienten::TFrDienstClienten(const dienstlijst::TDienstLijst& D, QWidget
             try {
                 run();
             } catch (const std::exception& e) {
-                Log(QLatin1String(what), What(e));
+                FrDienstClientenLog(QLatin1String(what), FrDienstClientenWhat(e));
             }
         };
     };
@@ -391,17 +391,17 @@ QAction* TFrDienstClienten::AddMenuItem(QMenu* menu, const char* name, const QSt
         try {
             run();
         } catch (const std::exception& e) {
-            Log(QStringLiteral("Menu"), What(e));
+            FrDienstClientenLog(QStringLiteral("Menu"), FrDienstClientenWhat(e));
         }
     });
     return a;
 }
 
-bool TFrDienstClienten::HasRight(int recht) { return Right(recht); }
+bool TFrDienstClienten::HasRight(int recht) { return FrDienstClientenRight(recht); }
 
 QList<int> TFrDienstClienten::ClientCodes() const {
     if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
-    const bool wide = Right(TFObj_Clients::AllRight(Dienst.Product)) || Right(TFObj_Clients::RegioRight(Dienst.Product));
+    const bool wide = FrDienstClientenRight(TFObj_Clients::AllRight(Dienst.Product)) || FrDienstClientenRight(TFObj_Clients::RegioRight(Dienst.Product));
     return wide ? QList<int>{3, 2, 0, 1} : QList<int>{2, 0, 1};
 }
 
@@ -422,7 +422,7 @@ void TFrDienstClienten::OnInit() {
 
     // Adding an existing client names the user first responsible, which opens the client's
     // dossier to the user: it needs the same right as adding a new one.
-    const bool r11 = Right(Recht::Clientlijsten);
+    const bool r11 = FrDienstClientenRight(Recht::Clientlijsten);
     for (QAction* a : {ClientToevoegen, BestaandeClientToevoegen, Verwijderen1}) a->setEnabled(r11);
     for (ListMenuPlace place : {ListMenuPlace::Client, ListMenuPlace::Hours, ListMenuPlace::Service})
         ForEachListMenuItems(place, [this](const ListMenuItems& items) {
@@ -491,7 +491,7 @@ void TFrDienstClienten::OnActivate(bool active) {
         pcMain->setCurrentWidget(TabClients);
         DBGrid1->setFocus();
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Activate"), What(e));
+        FrDienstClientenLog(QStringLiteral("Activate"), FrDienstClientenWhat(e));
     }
 }
 
@@ -515,7 +515,7 @@ void TFrDienstClienten::BuildList() {
         QClients->Open();
     } catch (const std::exception& e) {
         // The list stays empty; the data module's error hook has told the user.
-        Log(QStringLiteral("BuildList"), What(e));
+        FrDienstClientenLog(QStringLiteral("BuildList"), FrDienstClientenWhat(e));
         return;
     }
     SelectClient(keep);
@@ -653,7 +653,7 @@ void TFrDienstClienten::SetSort(int sortType) {
 // --- the commands ---------------------------------------------------------------------------------
 
 void TFrDienstClienten::AddClient() {
-    if (!Right(Recht::Clientlijsten)) return;
+    if (!FrDienstClientenRight(Recht::Clientlijsten)) return;
     FrSearch1->Stop();
     const int id = Instance(FEditClient)->Insert(Dienst.Product, 0);
     if (id > 0) {
@@ -668,7 +668,7 @@ void TFrDienstClienten::AddClient() {
 }
 
 void TFrDienstClienten::AddExistingClient() {
-    if (!Right(Recht::Clientlijsten) || !FData) return;
+    if (!FrDienstClientenRight(Recht::Clientlijsten) || !FData) return;
     FrSearch1->Stop();
     const int id = Instance(FSelectClient)->Select(Dienst.Product);
     if (id > 0) {
@@ -704,7 +704,7 @@ void TFrDienstClienten::MoveToRegio() {
 }
 
 void TFrDienstClienten::RemoveClient() {
-    if (!Right(Recht::Clientlijsten)) return;
+    if (!FrDienstClientenRight(Recht::Clientlijsten)) return;
     const int id = SelectedClient();
     if (id <= 0) return;
     if (!Instance(FEditClient)->SetProduct(id, 0, Dienst.Flag)) return;

@@ -23,11 +23,11 @@ TFSelectClient* FSelectClient = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kSel = QStringLiteral("Sel");
+const QString kSelectClientIdent = QStringLiteral("Ident");
+const QString kSelectClientSel = QStringLiteral("Sel");
 
 // The service client tables of the filtered list (form 2).
-QString ServiceTable(int product) {
+QString SelectClientServiceTable(int product) {
     switch (product) {
     case 0: return QStringLiteral("zin");
     case 1: return QStringLiteral("pgb");
@@ -65,7 +65,7 @@ TFSelectClient::TFSelectClient(QWidget* parent) : ui::Form(parent) {
     SetWantsReturn(DBGrid1);
     FrSearch1->AttachGrid(DBGrid1);
     const Qt::Alignment centre = Qt::AlignCenter;
-    DBGrid1->AddColumn(kSel, QStringLiteral("Selectie"), 45, centre);
+    DBGrid1->AddColumn(kSelectClientSel, QStringLiteral("Selectie"), 45, centre);
     DBGrid1->AddColumn(QStringLiteral("clName"), QStringLiteral("Naam"), 180);
     DBGrid1->AddColumn(QStringLiteral("Woonplaats"), QStringLiteral("Woonplaats"), 150);
     const char* const services[][2] = {{"strZin", "OZL"}, {"strOMD", "OMD"}, {"strCon", "Con"},
@@ -76,8 +76,8 @@ TFSelectClient::TFSelectClient(QWidget* parent) : ui::Form(parent) {
     DBGrid1->AddColumn(QStringLiteral("Kenmerk2"), QStringLiteral("Filter_kenmerk 2"), 100);
     // "Ja" shows only on ticked rows; the others show nothing, also when highlighted.
     DBGrid1->SetCellStyle([this](int row, int column, ui::CellStyle& style) {
-        if (DBGrid1->Column(column).fieldName != kSel) return;
-        if (!TSel.contains(DBGrid1->Value(row, kIdent).toInt())) style.blank = true;
+        if (DBGrid1->Column(column).fieldName != kSelectClientSel) return;
+        if (!TSel.contains(DBGrid1->Value(row, kSelectClientIdent).toInt())) style.blank = true;
     });
 
     PopupMenu1 = new QMenu(this);
@@ -128,7 +128,7 @@ TFSelectClient::TFSelectClient(QWidget* parent) : ui::Form(parent) {
     SetFirstControl(DBGrid1);
 
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (multi_ && index.isValid() && DBGrid1->Column(index.column()).fieldName == kSel) ToggleRow(index.row());
+        if (multi_ && index.isValid() && DBGrid1->Column(index.column()).fieldName == kSelectClientSel) ToggleRow(index.row());
     });
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] {
         if (!multi_ && IsShowingModal()) AcceptClicked();
@@ -163,7 +163,7 @@ QString TFSelectClient::BuildSql(const Call& call, QString& memFilter) const {
                clientlist::YesNoColumnsSql() + QStringLiteral(" from clienten cl ") + where + QLatin1Char(' ') + order;
     }
     if (call.form == ListForm::Service) {
-        const QString table = ServiceTable(call.product);
+        const QString table = SelectClientServiceTable(call.product);
         QString clientFilter;
         if (FObj_Clients) FObj_Clients->GetClientFilter(call.product, call.clFilter, clientFilter);
         QString sql = QStringLiteral("select 'Ja' as Sel, cl.Ident, cl.Woonplaats, cl.Achternaam, cl.pZin, cl.pOMD, "
@@ -191,7 +191,7 @@ void TFSelectClient::Run(const Call& call, const QList<int>* pretick) {
     TSel.clear();
     order_.clear();
     for (int c = 0; c < DBGrid1->ColumnCount(); ++c) DBGrid1->setColumnHidden(c, false);
-    DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(kSel), !multi_);
+    DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(kSelectClientSel), !multi_);
     DBGrid1->setContextMenuPolicy(multi_ ? Qt::CustomContextMenu : Qt::NoContextMenu);
     PSelect->setVisible(multi_);
     if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
@@ -211,7 +211,7 @@ void TFSelectClient::Run(const Call& call, const QList<int>* pretick) {
         QClients->SetFiltered(true);
     }
     for (QClients->First(); !QClients->Eof(); QClients->Next())
-        order_ << QClients->FieldByName(kIdent).AsInteger();
+        order_ << QClients->FieldByName(kSelectClientIdent).AsInteger();
     if (pretick)
         for (int id : *pretick)
             if (order_.contains(id)) TSel.insert(id);
@@ -222,7 +222,7 @@ void TFSelectClient::Run(const Call& call, const QList<int>* pretick) {
 
 int TFSelectClient::CurrentIdent() const {
     if (!Accept || !QClients->Active() || QClients->IsEmpty()) return 0;
-    return QClients->FieldByName(kIdent).AsInteger();
+    return QClients->FieldByName(kSelectClientIdent).AsInteger();
 }
 
 QList<int> TFSelectClient::TickedInOrder() const {
@@ -239,7 +239,7 @@ void TFSelectClient::Finish() {
     QClients->SetFilter(QString());
     TSel.clear();
     order_.clear();
-    DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(kSel), false);
+    DBGrid1->setColumnHidden(DBGrid1->ColumnOfField(kSelectClientSel), false);
 }
 
 void TFSelectClient::SetTick(int ClientId, bool on) {
@@ -252,7 +252,7 @@ void TFSelectClient::SetTick(int ClientId, bool on) {
 }
 
 void TFSelectClient::ToggleRow(int row) {
-    const int id = DBGrid1->Value(row, kIdent).toInt();
+    const int id = DBGrid1->Value(row, kSelectClientIdent).toInt();
     SetTick(id, !TSel.contains(id));
 }
 
@@ -315,7 +315,7 @@ bool TFSelectClient::SelectRegioClients(int Product, int RegioId, QList<int>& Li
 }
 
 bool TFSelectClient::SelectClientsFiltered(int Product, int clFilter, int Fase_Filter, QList<int>& List) {
-    if (ServiceTable(Product).isEmpty()) return false;
+    if (SelectClientServiceTable(Product).isEmpty()) return false;
     FinishOnExit done{[this] { Finish(); }};
     Call call{ListForm::Service, Product, true, -1, clFilter, Fase_Filter, true};
     Run(call, &List);
@@ -325,7 +325,7 @@ bool TFSelectClient::SelectClientsFiltered(int Product, int clFilter, int Fase_F
 }
 
 int TFSelectClient::SelectClientsFilt(int Product, int clFilter, int Fase_Filter) {
-    if (ServiceTable(Product).isEmpty()) return 0;
+    if (SelectClientServiceTable(Product).isEmpty()) return 0;
     FinishOnExit done{[this] { Finish(); }};
     Run({ListForm::Service, Product, true, -1, clFilter, Fase_Filter, false}, nullptr);
     return CurrentIdent();

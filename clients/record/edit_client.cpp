@@ -44,11 +44,11 @@ TFEditClient* FEditClient = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kEditClientIdent = QStringLiteral("Ident");
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString EditClientWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(const QString& where, const QString& text) {
+void EditClientLog(const QString& where, const QString& text) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFEditClient.") + where + QStringLiteral(">: ") + text);
 }
 
@@ -91,7 +91,7 @@ struct ProductInfo {
 const ProductInfo kProducts[] = {{0, "pZin"}, {1, "pPGB"}, {2, "pJob"}, {3, "pUWV"},
                                  {4, "pPPT"}, {5, "pUWVJob"}, {6, "pOMD"}, {7, "pAlg"}};
 
-QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items, bool editable = false) {
+QComboBox* EditClientCombo(QWidget* parent, const QString& name, const QStringList& items, bool editable = false) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->addItems(items);
@@ -99,7 +99,7 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items,
     return c;
 }
 
-QRadioButton* Radio(QWidget* parent, const QString& name, const QString& text) {
+QRadioButton* EditClientRadio(QWidget* parent, const QString& name, const QString& text) {
     auto* r = new QRadioButton(text, parent);
     r->setObjectName(name);
     return r;
@@ -110,8 +110,8 @@ QWidget* JaNee(QWidget* parent, const QString& name, QRadioButton** ja, QRadioBu
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
-    *ja = Radio(box, QStringLiteral("RB") + name + QStringLiteral("Ja"), QStringLiteral("Ja"));
-    *nee = Radio(box, QStringLiteral("RB") + name + QStringLiteral("Nee"), QStringLiteral("Nee"));
+    *ja = EditClientRadio(box, QStringLiteral("RB") + name + QStringLiteral("Ja"), QStringLiteral("Ja"));
+    *nee = EditClientRadio(box, QStringLiteral("RB") + name + QStringLiteral("Nee"), QStringLiteral("Nee"));
     auto* group = new QButtonGroup(box);
     group->addButton(*ja);
     group->addButton(*nee);
@@ -121,7 +121,7 @@ QWidget* JaNee(QWidget* parent, const QString& name, QRadioButton** ja, QRadioBu
     return box;
 }
 
-QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+QWidget* EditClientRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
@@ -247,24 +247,24 @@ void TFEditClient::BuildAlgemeen(QWidget* page) {
     g.Add(QStringLiteral("Aanhef:"), EAanHef);
     EAchterNaamTV = Field(page, QStringLiteral("AchterNaamTV"));
     EVoorletters = Field(page, QStringLiteral("Voorletters"));
-    g.Add(QStringLiteral("Tussenv./Voorletters:"), Row(page, {EAchterNaamTV, EVoorletters}));
+    g.Add(QStringLiteral("Tussenv./Voorletters:"), EditClientRow(page, {EAchterNaamTV, EVoorletters}));
     EVoornamen = Field(page, QStringLiteral("Voornamen"));
     g.Add(QStringLiteral("Voornamen:"), EVoornamen);
     ERoepnaam = Field(page, QStringLiteral("Roepnaam"));
     g.Add(QStringLiteral("Roepnaam:"), ERoepnaam);
-    CBGeslacht = Combo(page, QStringLiteral("CBGeslacht"), kGeslacht);
-    CBBurgelijkestaat = Combo(page, QStringLiteral("CBBurgelijkestaat"), kBurgelijkestaat);
-    g.Add(QStringLiteral("Geslacht / Burgelijke staat:"), Row(page, {CBGeslacht, CBBurgelijkestaat}));
-    CBNaamCode2 = Combo(page, QStringLiteral("CBNaamCode2"), kNaamCode);
+    CBGeslacht = EditClientCombo(page, QStringLiteral("CBGeslacht"), kGeslacht);
+    CBBurgelijkestaat = EditClientCombo(page, QStringLiteral("CBBurgelijkestaat"), kBurgelijkestaat);
+    g.Add(QStringLiteral("Geslacht / Burgelijke staat:"), EditClientRow(page, {CBGeslacht, CBBurgelijkestaat}));
+    CBNaamCode2 = EditClientCombo(page, QStringLiteral("CBNaamCode2"), kNaamCode);
     g.Add(QStringLiteral("Volgorde van de naamgeving:"), CBNaamCode2);
     EStraatnaam = Field(page, QStringLiteral("Straatnaam"));
     g.Add(QStringLiteral("Straatnaam:"), EStraatnaam);
     EHuisNr = Field(page, QStringLiteral("HuisNr"));
     EHuisNrToev = Field(page, QStringLiteral("HuisNrToev"));
-    g.Add(QStringLiteral("Huisnr./ toevoegsel:"), Row(page, {EHuisNr, EHuisNrToev}));
+    g.Add(QStringLiteral("Huisnr./ toevoegsel:"), EditClientRow(page, {EHuisNr, EHuisNrToev}));
     EPostCode = Field(page, QStringLiteral("PostCode"));
     EWoonplaats = Field(page, QStringLiteral("Woonplaats"));
-    g.Add(QStringLiteral("PC / Woonplaats:"), Row(page, {EPostCode, EWoonplaats}));
+    g.Add(QStringLiteral("PC / Woonplaats:"), EditClientRow(page, {EPostCode, EWoonplaats}));
     ETel = Field(page, QStringLiteral("Tel"));
     g.Add(QStringLiteral("Telefoon:"), ETel);
     EBSN = Field(page, QStringLiteral("BSN"));
@@ -276,7 +276,7 @@ void TFEditClient::BuildAlgemeen(QWidget* page) {
     CBBSNCheck = new QCheckBox(page);
     CBBSNCheck->setObjectName(QStringLiteral("CBBSNCheck"));
     EBSNCheckDate = DateField(page, QStringLiteral("BSNCheckDate"));
-    g.Add(QStringLiteral("Gecontroleerd met ID op:"), Row(page, {CBBSNCheck, EBSNCheckDate}));
+    g.Add(QStringLiteral("Gecontroleerd met ID op:"), EditClientRow(page, {CBBSNCheck, EBSNCheckDate}));
     connect(CBBSNCheck, &QCheckBox::toggled, this, [this](bool on) { EBSNCheckDate->setVisible(on); });
     EGebDatum = DateField(page, QStringLiteral("GebDatum"));
     ELeeftijd = new QLineEdit(page);
@@ -285,7 +285,7 @@ void TFEditClient::BuildAlgemeen(QWidget* page) {
     ELeeftijd->setFocusPolicy(Qt::NoFocus);
     ELeeftijd->setMaximumWidth(90);
     auto* lLeeftijd = new QLabel(QStringLiteral("Leeftijd:"));
-    g.Add(QStringLiteral("Geboortedatum:"), Row(page, {EGebDatum, lLeeftijd, ELeeftijd}));
+    g.Add(QStringLiteral("Geboortedatum:"), EditClientRow(page, {EGebDatum, lLeeftijd, ELeeftijd}));
     connect(EGebDatum, &QLineEdit::textChanged, this, [this] { ShowAge(); });
     CBOverleden = new ui::DBCheckBox(page);
     CBOverleden->setObjectName(QStringLiteral("CBOverleden"));
@@ -334,7 +334,7 @@ void TFEditClient::BuildAlgemeen(QWidget* page) {
     mailDocRow->addWidget(BMailDocAdd);
     mailDocRow->addWidget(BMailDocOpen);
     mailDocRow->addWidget(BMailDocDel);
-    g.Add(QString(), Row(page, {CBMailing, PMailDoc}));
+    g.Add(QString(), EditClientRow(page, {CBMailing, PMailDoc}));
     EOuder1 = Field(page, QStringLiteral("Ouder1"));
     g.Add(QStringLiteral("Ouder 1:"), EOuder1);
     EOuder1Tel = Field(page, QStringLiteral("Ouder1Tel"));
@@ -377,9 +377,9 @@ void TFEditClient::BuildFinancieel(QWidget* page) {
     Grid g{new QGridLayout(top)};
     EZorgverz = Field(top, QStringLiteral("Zorgverz"));
     g.Add(QStringLiteral("Zorgverzekeraar:"), EZorgverz);
-    CBSoortInkomen = Combo(top, QStringLiteral("CBSoortInkomen"), {}, true);
+    CBSoortInkomen = EditClientCombo(top, QStringLiteral("CBSoortInkomen"), {}, true);
     g.Add(QStringLiteral("Soort inkomen 1:"), CBSoortInkomen);
-    CBSoortInkomen2 = Combo(top, QStringLiteral("CBSoortInkomen2"), {}, true);
+    CBSoortInkomen2 = EditClientCombo(top, QStringLiteral("CBSoortInkomen2"), {}, true);
     g.Add(QStringLiteral("Soort inkomen 2:"), CBSoortInkomen2);
     EPremieAchterstand = Field(top, QStringLiteral("PremieAchterstand"));
     g.Add(QStringLiteral("Premie achterstand:"), EPremieAchterstand);
@@ -394,9 +394,9 @@ void TFEditClient::BuildFinancieel(QWidget* page) {
     auto* inner = new QWidget(group);
     Grid f{new QGridLayout(inner)};
     f.Add(QStringLiteral("Schulden:"), JaNee(inner, QStringLiteral("Schulden"), &RBSchuldenJa, &RBSchuldenNee));
-    CBStadsBank = Combo(inner, QStringLiteral("CBStadsBank"), {});
+    CBStadsBank = EditClientCombo(inner, QStringLiteral("CBStadsBank"), {});
     f.Add(QStringLiteral("Stadsbank betrokken:"), CBStadsBank);
-    CBBewindvoerder = Combo(inner, QStringLiteral("CBBewindvoerder"), {});
+    CBBewindvoerder = EditClientCombo(inner, QStringLiteral("CBBewindvoerder"), {});
     f.Add(QStringLiteral("Externe bewindvoerder:"), CBBewindvoerder);
     MSchuldenOms = TextField(inner, QStringLiteral("SchuldenOms"));
     f.Add(QString(), MSchuldenOms);
@@ -478,7 +478,7 @@ void TFEditClient::BuildGerechtigheid(QWidget* page) {
                                QStringLiteral("Spoor2:"),
                                QStringLiteral("Bij 80-100%:")};
     for (int i = 0; i < GerLists().size(); ++i) {
-        QComboBox* c = Combo(top, QStringLiteral("CB") + GerLists()[i],
+        QComboBox* c = EditClientCombo(top, QStringLiteral("CB") + GerLists()[i],
                              GerLists()[i] == QStringLiteral("ger_Bij80") ? kGerBij80 : kGerAnswer);
         connect(c, &QComboBox::activated, this, [this] {
             if (!Starting) SetGerChanged();
@@ -492,7 +492,7 @@ void TFEditClient::BuildGerechtigheid(QWidget* page) {
     Eger_Ongeschikt = Field(top, QStringLiteral("ger_Ongeschikt"));
     Eger_RestCap = Field(top, QStringLiteral("ger_RestCap"));
     auto withLabel = [top](QWidget* w, const QString& caption, QWidget* control) {
-        return Row(top, {w, new QLabel(caption), control});
+        return EditClientRow(top, {w, new QLabel(caption), control});
     };
     g.Add(captions[0], CBGer[0]);
     g.Add(captions[1], CBGer[1]);
@@ -581,7 +581,7 @@ QStringList TFEditClient::BSNWarnings(const QString& BSN, int ClientId) {
         return warnings;
     QList<QPair<int, bool>> others;
     for (Q.First(); !Q.Eof(); Q.Next())
-        others.append({Q.FieldByName(kIdent).AsInteger(), Q.FieldByName(QStringLiteral("Active")).AsBoolean()});
+        others.append({Q.FieldByName(kEditClientIdent).AsInteger(), Q.FieldByName(QStringLiteral("Active")).AsBoolean()});
     for (const auto& [id, active] : others) {
         const QString name = FCvsComProc ? FCvsComProc->GetClientName(id) : TFCvsComProc::GetClName(Q, id);
         warnings << (active ? QStringLiteral("BSN nummer van deze client komt al voor in orvat (")
@@ -726,7 +726,7 @@ bool TFEditClient::CanAccept() {
         return true;
     } catch (const std::exception& e) {
         // The row keeps its edit buffer: the dialog stays open with everything typed in it.
-        Log(QStringLiteral("Edit"), What(e));
+        EditClientLog(QStringLiteral("Edit"), EditClientWhat(e));
         FMess->Message(editdlg::kNotSaved, 1);
         return false;
     }
@@ -739,7 +739,7 @@ bool TFEditClient::Edit(int ClientId) {
     for (QScrollArea* area : {SBAlgemeen, SBKinderen}) area->verticalScrollBar()->setValue(0);
     if (!FData) return false;
     if (QClient->Connection() != &FData->DBConnection) QClient->SetConnection(&FData->DBConnection);
-    if (!FData->GetRecord(*QClient, QStringLiteral("clienten"), ClientId, kIdent)) {
+    if (!FData->GetRecord(*QClient, QStringLiteral("clienten"), ClientId, kEditClientIdent)) {
         QClient->Close();
         Starting = false;
         return false;
@@ -764,7 +764,7 @@ bool TFEditClient::Edit(int ClientId) {
         }
     } catch (const std::exception& e) {
         Starting = false;
-        Log(QStringLiteral("Edit"), What(e));
+        EditClientLog(QStringLiteral("Edit"), EditClientWhat(e));
         if (QClient->InEditMode()) QClient->Cancel();
         Accept = false;
     }
@@ -832,7 +832,7 @@ int TFEditClient::InsertInRegio(int RegioId, int Product, int TrajectId) {
 bool TFEditClient::RemoveCreated(int ClientId, int Product, int TrajectId) {
     const bool removed = RemoveCreatedRows(ClientId, Product, TrajectId);
     FData->FlushDeferredLog();
-    if (!removed) Log(QStringLiteral("InsertInRegio"), QStringLiteral("Cliënt %1 is niet verwijderd.").arg(ClientId));
+    if (!removed) EditClientLog(QStringLiteral("InsertInRegio"), QStringLiteral("Cliënt %1 is niet verwijderd.").arg(ClientId));
     return removed;
 }
 
@@ -846,7 +846,7 @@ bool TFEditClient::RemoveCreatedRows(int ClientId, int, int) {
 bool TFEditClient::Delete(int ClientId) {
     if (!FData) return false;
     db::Query Q(&FData->DBConnection);
-    if (!FData->GetRecord(Q, QStringLiteral("clienten"), ClientId, kIdent)) return false;
+    if (!FData->GetRecord(Q, QStringLiteral("clienten"), ClientId, kEditClientIdent)) return false;
     for (const ProductInfo& p : kProducts) {
         if (Q.FieldByName(QLatin1String(p.flag)).AsInteger() != 0) {
             FMess->Message(kStillInService, 0);
@@ -865,11 +865,11 @@ bool TFEditClient::SetProduct(int ClientId, int Value, const QString& Field) {
     if (!FData) return false;
     const QString column = FlagColumn(Field);
     if (column.isEmpty()) {
-        Log(QStringLiteral("SetProduct"), QStringLiteral("geen dienstkolom: ") + Field);
+        EditClientLog(QStringLiteral("SetProduct"), QStringLiteral("geen dienstkolom: ") + Field);
         return false;
     }
     db::Query Q(&FData->DBConnection);
-    if (!FData->GetRecord(Q, QStringLiteral("clienten"), ClientId, kIdent)) return false;
+    if (!FData->GetRecord(Q, QStringLiteral("clienten"), ClientId, kEditClientIdent)) return false;
     if (Value == 0) {
         const QString question = QStringLiteral("Client \"") + TFCvsComProc::MakeClientName(Q) +
                                  QStringLiteral("\" verwijderen van deze dienst ?");

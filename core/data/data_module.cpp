@@ -18,7 +18,7 @@ TFData* FData = nullptr;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString DataModuleWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 const QString kConnectError = QStringLiteral("Er is een fout opgetreden bij de verbinding met de database-server");
 
@@ -136,7 +136,7 @@ bool TFData::DataConnect(const QString& Host) {
         return ConnectDb(Host);
     } catch (const std::exception& e) {
         SysLog(1, QStringLiteral("<TFData.DataConnect>: ") + kConnectError + QStringLiteral(": ") + Host);
-        SysLog(4, QStringLiteral("<TFData.DataConnect>: ") + What(e));
+        SysLog(4, QStringLiteral("<TFData.DataConnect>: ") + DataModuleWhat(e));
         ErrorBox(kConnectError + QStringLiteral(": ") + Host);
         return false;
     }
@@ -177,7 +177,7 @@ void TFData::ConnectAdmin() {
         OpenChecked(DBConnection);
         accountDocFolder_ = QStringLiteral("accounts/") + FMetaData->AccountRef() + QStringLiteral("/documents/");
     } catch (const std::exception& e) {
-        ReportConnectFailure(QStringLiteral("ConnectAdmin"), What(e));
+        ReportConnectFailure(QStringLiteral("ConnectAdmin"), DataModuleWhat(e));
     }
 }
 
@@ -189,7 +189,7 @@ void TFData::ConnectReadOnly() {
         SetConnection(DBConnection, QStringLiteral("ROConnect"));
         OpenChecked(DBConnection);
     } catch (const std::exception& e) {
-        ReportConnectFailure(QStringLiteral("ConnectReadOnly"), What(e));
+        ReportConnectFailure(QStringLiteral("ConnectReadOnly"), DataModuleWhat(e));
     }
 }
 
@@ -207,7 +207,7 @@ void TFData::OpenDb() {
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) tables.insert(q.FieldByName(QStringLiteral("t")).AsString().toLower());
     } catch (const std::exception& e) {
-        SysLog(4, QStringLiteral("<TFData.OpenDb>: ") + What(e));
+        SysLog(4, QStringLiteral("<TFData.OpenDb>: ") + DataModuleWhat(e));
     }
     const std::pair<db::Query*, const char*> shared[] = {
         {QOpdr, "opdrachtgevers"},     {QWerkg, "werkgevers"},           {QWerkg_All, "werkgevers"},
@@ -221,7 +221,7 @@ void TFData::OpenDb() {
             if (!tables.isEmpty() && !tables.contains(QLatin1String(table))) continue;
             q->Open();
         } catch (const std::exception& e) {
-            SysLog(1, QStringLiteral("<TFData.OpenDb>: ") + What(e));
+            SysLog(1, QStringLiteral("<TFData.OpenDb>: ") + DataModuleWhat(e));
         }
     }
 }
@@ -243,7 +243,7 @@ void TFData::GetReConnected() {
         if (!DBConnection.IsOpen()) OpenChecked(DBConnection);
         DBConnection.Ping();
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.GetReConnected>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.GetReConnected>: ") + DataModuleWhat(e));
     }
 }
 
@@ -254,6 +254,6 @@ void TFData::SetHB() {
             QHB->Open();
         }
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.SetHB>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.SetHB>: ") + DataModuleWhat(e));
     }
 }

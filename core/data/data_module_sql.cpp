@@ -11,9 +11,9 @@
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString DataModuleSqlWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-QString Id(const QString& name) { return db::Connection::QuoteIdentifier(name); }
+QString DataModuleSqlId(const QString& name) { return db::Connection::QuoteIdentifier(name); }
 
 // Sets a statement and its values; values of an earlier statement never carry over.
 void Prepare(db::Query& Q, const QString& sql, const db::Params& params) {
@@ -36,7 +36,7 @@ bool TFData::SetSQL(db::Query& Q, const QString& Sql, const db::Params& params) 
         return !Q.IsEmpty();
     } catch (const std::exception& e) {
         ++failCount_;
-        SysLog(1, QStringLiteral("<TFData.SetSQL>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.SetSQL>: ") + DataModuleSqlWhat(e));
         SysLog(4, QStringLiteral("<TFData.SetSQL>: ") + Sql);
         if (IsInternet()) {
             try {
@@ -63,7 +63,7 @@ bool TFData::ExecSQL(db::Query& Q, const QString& Cmd, const db::Params& params)
         return true;
     } catch (const std::exception& e) {
         ++failCount_;
-        SysLog(1, QStringLiteral("<TFData.ExecSQL>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.ExecSQL>: ") + DataModuleSqlWhat(e));
         SysLog(4, QStringLiteral("<TFData.ExecSQL>: ") + Cmd);
         GetReConnected();
         return false;
@@ -111,7 +111,7 @@ bool TFData::RefreshDB(db::Query& Q, const QString& KeyField) {
         Q.Refresh();
         return Q.Locate(KeyField, id);
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.RefreshDB>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.RefreshDB>: ") + DataModuleSqlWhat(e));
         return false;
     }
 }
@@ -122,7 +122,7 @@ bool TFData::RefreshLocate(db::Dataset& Q, const QString& KeyField) {
         Q.Refresh();
         return !key.isNull() && Q.Locate(KeyField, key);
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.RefreshLocate>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.RefreshLocate>: ") + DataModuleSqlWhat(e));
         return false;
     }
 }
@@ -149,7 +149,7 @@ int TFData::SetDocArea(int Area) {
         if (!QENum_DocCat->Locate(QStringLiteral("Default"), 1)) QENum_DocCat->First();
         return QENum_DocCat->FieldByName(QStringLiteral("Ident")).AsInteger();
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.SetDocArea>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.SetDocArea>: ") + DataModuleSqlWhat(e));
         return 0;
     }
 }
@@ -157,13 +157,13 @@ int TFData::SetDocArea(int Area) {
 double TFData::GetTotalOfField(const QString& TableName, const QString& FilterField, const QString& FilterValue,
                                const QString& Field1, const QString& Field2) {
     try {
-        const QString sql = QStringLiteral("Select Sum(") + Id(Field1) + QLatin1Char('*') + Id(Field2) +
-                            QStringLiteral(") Total from ") + Id(TableName) + QStringLiteral(" where ") +
-                            Id(FilterField) + QStringLiteral("=:Value");
+        const QString sql = QStringLiteral("Select Sum(") + DataModuleSqlId(Field1) + QLatin1Char('*') + DataModuleSqlId(Field2) +
+                            QStringLiteral(") Total from ") + DataModuleSqlId(TableName) + QStringLiteral(" where ") +
+                            DataModuleSqlId(FilterField) + QStringLiteral("=:Value");
         if (!SetSQL(*Query, sql, {{QStringLiteral("Value"), FilterValue}})) return 0.0;
         return Query->FieldByName(QStringLiteral("Total")).AsFloat();
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.GetTotalOfField>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.GetTotalOfField>: ") + DataModuleSqlWhat(e));
         return 0.0;
     }
 }
@@ -175,7 +175,7 @@ bool TFData::RolIsBevoegd(int Rol, int Recht) {
                                   QStringLiteral("Rol_Id"))
                     .isNull();
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.RolIsBevoegd>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.RolIsBevoegd>: ") + DataModuleSqlWhat(e));
         return false;
     }
 }
@@ -265,7 +265,7 @@ bool TFData::DeleteClient(int ClId) {
     } catch (const ClientDelete::Failed&) {
         // The failing statement is logged; the transaction is rolled back on leaving the scope.
     } catch (const std::exception& e) {
-        SysLog(1, QStringLiteral("<TFData.DeleteClient>: ") + What(e));
+        SysLog(1, QStringLiteral("<TFData.DeleteClient>: ") + DataModuleSqlWhat(e));
     }
     collectFiles_ = false;
     FlushDeferredLog();

@@ -219,7 +219,7 @@ const QColor kGrey(0xB0, 0xB6, 0xBE);
 QPen Pen(const QColor& c, qreal w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 // A sheet of paper with a folded corner.
-void Page(QPainter& p) {
+void IconsPage(QPainter& p) {
     QPainterPath path;
     path.moveTo(3.5, 1.5);
     path.lineTo(9.5, 1.5);
@@ -236,7 +236,7 @@ void Page(QPainter& p) {
 }
 
 // A round badge in the lower right corner with a plus or a minus.
-void Badge(QPainter& p, const QColor& c, bool plus) {
+void IconsBadge(QPainter& p, const QColor& c, bool plus) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawEllipse(QRectF(8, 8, 8, 8));
@@ -252,7 +252,7 @@ void Pencil(QPainter& p) {
     p.drawPolygon(body);
 }
 
-void Check(QPainter& p, const QRectF& r, const QColor& c, qreal width) {
+void IconsCheck(QPainter& p, const QRectF& r, const QColor& c, qreal width) {
     p.setPen(Pen(c, width));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({QPointF(r.left() + r.width() * 0.1, r.top() + r.height() * 0.55),
@@ -267,7 +267,7 @@ void Cross(QPainter& p, const QRectF& r, const QColor& c, qreal width) {
 }
 
 // A light box with a border, for the "_box" pictures.
-void Box(QPainter& p) {
+void IconsBox(QPainter& p) {
     p.setPen(Pen(kInk));
     p.setBrush(QColor(0xF4, 0xF6, 0xF8));
     p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
@@ -334,9 +334,9 @@ QPixmap TImageList::Draw(int index) {
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     switch (index) {
-    case 0: Page(p); Badge(p, kGreen, true); break;   // page_plus
-    case 1: Page(p); Pencil(p); break;                // page_edit
-    case 2: Page(p); Badge(p, kRed, false); break;    // page_minus
+    case 0: IconsPage(p); IconsBadge(p, kGreen, true); break;   // page_plus
+    case 1: IconsPage(p); Pencil(p); break;                // page_edit
+    case 2: IconsPage(p); IconsBadge(p, kRed, false); break;    // page_minus
     case 3:                                           // key
         p.setPen(Pen(QColor(0x9A, 0x74, 0x10)));
         p.setBrush(kYellow);
@@ -348,7 +348,7 @@ QPixmap TImageList::Draw(int index) {
         p.drawLine(QPointF(11, 11), QPointF(13, 9));
         p.drawLine(QPointF(13, 13), QPointF(15, 11));
         break;
-    case 4: Check(p, QRectF(2, 2, 12, 12), kGreen, 2.4); break;  // check
+    case 4: IconsCheck(p, QRectF(2, 2, 12, 12), kGreen, 2.4); break;  // check
     case 5:                                                      // clipboard
         p.setPen(Pen(QColor(0x7A, 0x55, 0x2A)));
         p.setBrush(QColor(0xC8, 0x96, 0x5A));
@@ -450,12 +450,12 @@ QPixmap TImageList::Draw(int index) {
         p.drawRect(QRectF(2.5, 5.5, 11, 9));
         p.drawRect(QRectF(6, 7.5, 4, 1.5));
         break;
-    case 23: Box(p); Arrow(p, 0, kGreen, QRectF(3, 3, 10, 10)); break;       // arrow_right_box
-    case 24: Box(p); Check(p, QRectF(3.5, 3.5, 9, 9), kGreen, 2); break;     // check_box
-    case 25: Box(p); Turn(p, true, kBlue, QRectF(3, 3, 10, 10)); break;      // turn_right_box
-    case 26: Box(p); Cross(p, QRectF(5, 5, 6, 6), kRed, 2); break;           // cancel_box
+    case 23: IconsBox(p); Arrow(p, 0, kGreen, QRectF(3, 3, 10, 10)); break;       // arrow_right_box
+    case 24: IconsBox(p); IconsCheck(p, QRectF(3.5, 3.5, 9, 9), kGreen, 2); break;     // check_box
+    case 25: IconsBox(p); Turn(p, true, kBlue, QRectF(3, 3, 10, 10)); break;      // turn_right_box
+    case 26: IconsBox(p); Cross(p, QRectF(5, 5, 6, 6), kRed, 2); break;           // cancel_box
     case 27:                                                                  // message_box
-        Box(p);
+        IconsBox(p);
         p.setPen(Pen(kBlue));
         p.setBrush(kBlue.lighter(170));
         p.drawRoundedRect(QRectF(3.5, 3.5, 9, 6), 1.5, 1.5);
@@ -482,7 +482,7 @@ QPixmap TImageList::Draw(int index) {
         break;
     case 31: Cross(p, QRectF(3, 3, 10, 10), kRed, 2.6); break;  // cancel
     case 32: p.drawPixmap(0, 0, TFIcons::DrawMessageIcon(ui::MessageKind::Warning, Size)); break;  // warning
-    case 33: Check(p, QRectF(2, 3, 12, 10), kInk, 2); break;                                         // a check mark
+    case 33: IconsCheck(p, QRectF(2, 3, 12, 10), kInk, 2); break;                                         // a check mark
     case 34: p.drawPixmap(0, 0, TFIcons::DrawProductLogo(QSize(Size, Size))); break;                // the program
     case 35: Arrow(p, 90, kBlue); break;                                                              // arrow_down
     case 36:                                                                                          // paperplane_blue

@@ -33,7 +33,7 @@ constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 8;
 
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent, int x) {
+QPushButton* MessMakeButton(const QString& text, const char* name, QWidget* parent, int x) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, (kButtonPanelHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
@@ -91,12 +91,12 @@ TFMess::TFMess(QWidget* parent) : ui::Form(parent) {
     PButtons->setObjectName(QStringLiteral("PButtons"));
     PYesNo = new QWidget(PButtons);
     PYesNo->setObjectName(QStringLiteral("PYesNo"));
-    BYes = MakeButton(QStringLiteral("Ja"), "BYes", PYesNo, 0);
-    BNo = MakeButton(QStringLiteral("Nee"), "BNo", PYesNo, kButtonWidth + kButtonGap);
+    BYes = MessMakeButton(QStringLiteral("Ja"), "BYes", PYesNo, 0);
+    BNo = MessMakeButton(QStringLiteral("Nee"), "BNo", PYesNo, kButtonWidth + kButtonGap);
     PYesNo->resize(2 * kButtonWidth + kButtonGap, kButtonPanelHeight);
     POk = new QWidget(PButtons);
     POk->setObjectName(QStringLiteral("POk"));
-    BOk = MakeButton(QStringLiteral("Oké"), "BOk", POk, 0);
+    BOk = MessMakeButton(QStringLiteral("Oké"), "BOk", POk, 0);
     POk->resize(kButtonWidth, kButtonPanelHeight);
 
     connect(BYes, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrYes); });
@@ -235,7 +235,7 @@ Frame* OpenFrame(const TFMess* window) {
     return nullptr;
 }
 
-int Answer(int result) {
+int MessAnswer(int result) {
     switch (result) {
     case ui::mrOk:
     case ui::mrYes:
@@ -247,7 +247,7 @@ int Answer(int result) {
 void AnswerFrame(const TFMess* window, int result) {
     Frame* frame = OpenFrame(window);
     if (!frame) return;
-    frame->result = Answer(result);
+    frame->result = MessAnswer(result);
     frame->answered = true;
     for (QEventLoop* loop : frame->waiters) loop->quit();
 }
@@ -263,7 +263,7 @@ int TFMess::Show(ui::MessageKind kind, const QString& text, const QString& capti
         if (ui::ModalDriver::Current()) {
             // Tests drive the window through the driver, one message at a time.
             Prepare(kind, text, caption, yesNo);
-            msgResult = Answer(ShowModal());
+            msgResult = MessAnswer(ShowModal());
             return msgResult;
         }
         Frame frame{kind, text, caption, yesNo};

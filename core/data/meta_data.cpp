@@ -18,7 +18,7 @@ TFMetaData* FMetaData = nullptr;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString MetaDataWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -84,8 +84,8 @@ bool TFMetaData::ConnectMeta(const QString& Host) {
         const QString text =
             QStringLiteral("Er is een fout opgetreden bij de internet-verbinding met de database-server: ") + Host;
         FData->SysLog(1, QStringLiteral("<TFMetaData.ConnectMeta>: ") + text);
-        FData->SysLog(4, QStringLiteral("<TFMetaData.ConnectMeta>: ") + What(e));
-        TFData::ErrorBox(text + QStringLiteral(": ") + What(e));
+        FData->SysLog(4, QStringLiteral("<TFMetaData.ConnectMeta>: ") + MetaDataWhat(e));
+        TFData::ErrorBox(text + QStringLiteral(": ") + MetaDataWhat(e));
         result = false;
     }
     // Offline: the fetched rows stay readable, no later call reaches the central server.
@@ -120,7 +120,7 @@ void TFMetaData::ReadAccount(QString& Account, QString& User) {
         Account = in.atEnd() ? QString() : in.readLine().trimmed();
         User = in.atEnd() ? QString() : in.readLine().trimmed();
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFMetaData.ReadAccount>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFMetaData.ReadAccount>: ") + MetaDataWhat(e));
     }
 }
 
@@ -136,7 +136,7 @@ void TFMetaData::CreateAccountFile(const QString& Account, const QString& User) 
     } catch (const std::exception& e) {
         TFData::ErrorBox(QStringLiteral("U heeft niet de juiste rechten om een account-file aan te maken in de "
                                         "orvat-folder!\nNeem contact op met de systeembeheerder."));
-        FData->SysLog(1, QStringLiteral("<TFMetaData.CreateAccountFile>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFMetaData.CreateAccountFile>: ") + MetaDataWhat(e));
     }
 }
 

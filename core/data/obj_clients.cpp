@@ -123,7 +123,7 @@ QStringList TeamIn(const QStringList& fields, int team) {
 }
 
 // The person conditions of the row filters (substitutes count).
-QString First(const SlotFields& f, int u) { return AnyOf(UserIn({f.verantw[0], f.verv[0]}, u)); }
+QString ObjClientsFirst(const SlotFields& f, int u) { return AnyOf(UserIn({f.verantw[0], f.verv[0]}, u)); }
 QString Second(const SlotFields& f, int u) {
     return AnyOf(UserIn(f.verantw.mid(1), u) + UserIn(f.verv.mid(1), u));
 }
@@ -165,7 +165,7 @@ QString AllFilter(int clientFilter, const Service& s, const QString& prefix, int
     const Me me = CurrentUser();
     const SlotFields f = Prefixed(prefix);
     switch (clientFilter) {
-    case 0: return AndJoin(In(s), First(f, u));
+    case 0: return AndJoin(In(s), ObjClientsFirst(f, u));
     case 1: return AndJoin(In(s), Second(f, u));
     case 2: return AndJoin(In(s), Own(f, u, me.team));
     case 3:
@@ -295,7 +295,7 @@ QString TFObj_Clients::GetClientFilter3(int Product, int ClientFilter, int FaseF
     const SlotFields f = Plain();
     QString person;
     switch (ClientFilter) {
-    case 0: person = First(f, me.ident); break;
+    case 0: person = ObjClientsFirst(f, me.ident); break;
     case 1: person = Second(f, me.ident); break;
     case 2: person = Own(f, me.ident, me.team); break;
     case 3:

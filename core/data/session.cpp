@@ -21,7 +21,7 @@ TFSessie* FSessie = nullptr;
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString SessionWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ bool TFSessie::IsClone() {
         }
         return QClone->Locate(QStringLiteral("Ident"), CloneId);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFSessie.IsClone>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFSessie.IsClone>: ") + SessionWhat(e));
         return false;
     }
 }
@@ -171,7 +171,7 @@ bool TFSessie::StartSessie(int UserId) {
         closed_ = false;
         Timer1->start();
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFSessie.StartSessie>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFSessie.StartSessie>: ") + SessionWhat(e));
     }
     return true;
 }
@@ -185,7 +185,7 @@ void TFSessie::StopSessie() {
         const int quit = QSessie->IsEmpty() ? 0 : QSessie->FieldByName(QStringLiteral("QuitCmd")).AsInteger();
         CloseSessie(quit == 2 ? StopQuitNow : (quit == 1 || quit == 3) ? StopQuitWarned : StopLogout);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFSessie.StopSessie>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFSessie.StopSessie>: ") + SessionWhat(e));
     }
 }
 
@@ -195,7 +195,7 @@ void TFSessie::SetStopStatus(int UserId, int Status) {
         InsertSessie(UserId);
         CloseSessie(Status);
     } catch (const std::exception& e) {
-        FData->SysLog(1, QStringLiteral("<TFSessie.SetStopStatus>: ") + What(e));
+        FData->SysLog(1, QStringLiteral("<TFSessie.SetStopStatus>: ") + SessionWhat(e));
     }
 }
 
@@ -248,7 +248,7 @@ void TFSessie::Timer1Timer() {
                 }
             }
         } catch (const std::exception& e) {
-            if (Counter < Warnings) FData->SysLog(1, QStringLiteral("<TFSessie.Timer1Timer>: ") + What(e));
+            if (Counter < Warnings) FData->SysLog(1, QStringLiteral("<TFSessie.Timer1Timer>: ") + SessionWhat(e));
         }
     }
     if (!stopped) Timer1->start();

@@ -134,7 +134,7 @@ QString TFSettings::FormatFactNum(int Year, int Num, int YearDigits, const QStri
 
 namespace {
 
-void Check(bool ok, const QString& what) {
+void SettingsCheck(bool ok, const QString& what) {
     if (!ok) throw db::DbError(what);
 }
 
@@ -179,7 +179,7 @@ QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
     db::Query& q = own;
     const int failsAtStart = data.FailCount();
     data.SetSQL(q, QStringLiteral("Select FactJaar, FactSep, FactDigits from syspar"));
-    Check(data.FailCount() == failsAtStart, QStringLiteral("The settings row cannot be read"));
+    SettingsCheck(data.FailCount() == failsAtStart, QStringLiteral("The settings row cannot be read"));
     if (q.IsEmpty()) throw db::DbError(QStringLiteral("The settings row is missing"));
     const int yearDigits = q.FieldByName(QStringLiteral("FactJaar")).AsInteger();
     const QString sep = q.FieldByName(QStringLiteral("FactSep")).AsString();
@@ -189,13 +189,13 @@ QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
     // row between the read and the delete: only the one whose delete removed it may use it.
     const int failsBefore = data.FailCount();
     data.SetSQL(q, QStringLiteral("Select FactNum from factnum_pool"));
-    Check(data.FailCount() == failsBefore, QStringLiteral("The invoice number pool cannot be read"));
+    SettingsCheck(data.FailCount() == failsBefore, QStringLiteral("The invoice number pool cannot be read"));
     std::vector<PoolKey> pool;
     for (q.First(); !q.Eof(); q.Next())
         pool.push_back(MakePoolKey(q.FieldByName(QStringLiteral("FactNum")).AsString(), yearDigits));
     std::sort(pool.begin(), pool.end());
     for (const PoolKey& k : pool) {
-        Check(data.WriteQuery(QStringLiteral("Delete from factnum_pool where FactNum=:FactNum limit 1"),
+        SettingsCheck(data.WriteQuery(QStringLiteral("Delete from factnum_pool where FactNum=:FactNum limit 1"),
                               {{QStringLiteral("FactNum"), k.text}}),
               QStringLiteral("The invoice number pool cannot be written"));
         if (data.UpdQuery->RowsAffected() == 1) return k.text;
@@ -205,7 +205,7 @@ QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
     // the new value back on this connection only. The assignments run left to right, so FactNum
     // still compares against the old FactNumYear.
     const int year = today.year();
-    Check(data.WriteQuery(QStringLiteral("Update syspar set FactNum=LAST_INSERT_ID(if(FactNumYear=:Year, "
+    SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set FactNum=LAST_INSERT_ID(if(FactNumYear=:Year, "
                                          "ifnull(FactNum, 0) + 1, 1)), FactNumYear=:Year"),
                           {{QStringLiteral("Year"), year}}),
           QStringLiteral("The invoice counter cannot be written"));
@@ -216,7 +216,7 @@ QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
 }
 
 int TFSettings::TakeMessId(TFData& data) {
-    Check(data.WriteQuery(QStringLiteral("Update syspar set MessId=LAST_INSERT_ID(ifnull(MessId, 0) + 1)")),
+    SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set MessId=LAST_INSERT_ID(ifnull(MessId, 0) + 1)")),
           QStringLiteral("The message counter cannot be written"));
     if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
     const int id = data.GetLastIdent();

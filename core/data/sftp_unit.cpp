@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kChangeRight = 40;
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString SftpUnitWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 bool PathTaken(const QString& path) {
     const QFileInfo info(path);
@@ -141,7 +141,7 @@ bool TFSFtpUnit::Connecting() {
         }
         return SSHClient->IsConnected();
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("Connecting"), What(e));
+        Fail(QStringLiteral("Connecting"), SftpUnitWhat(e));
         return false;
     }
 }
@@ -153,7 +153,7 @@ bool TFSFtpUnit::ReConnecting() {
         Connecting();
         return true;
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("ReConnecting"), What(e));
+        Fail(QStringLiteral("ReConnecting"), SftpUnitWhat(e));
         return false;
     }
 }
@@ -171,7 +171,7 @@ QString TFSFtpUnit::DownloadFile(const QString& FromFile, const QString& ToFile,
     try {
         server = ServerPath(FromFile);
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("DownloadFile"), What(e));
+        Fail(QStringLiteral("DownloadFile"), SftpUnitWhat(e));
         if (FMess) FMess->Message(QStringLiteral("Het bestand is niet gevonden op de server!"), 1);
         return {};
     }
@@ -196,7 +196,7 @@ QString TFSFtpUnit::DownloadFile(const QString& FromFile, const QString& ToFile,
         } catch (const std::exception& e) {
             SuccesFlag = false;
             Fail(QStringLiteral("DownloadFile"),
-                 What(e) + QStringLiteral(", Filename: ") + server + QStringLiteral(" => ") + local);
+                 SftpUnitWhat(e) + QStringLiteral(", Filename: ") + server + QStringLiteral(" => ") + local);
             // A full or read-only local disk is no missing server file: the user must look here.
             const auto* sftp = dynamic_cast<const net::SftpError*>(&e);
             const bool localFault = sftp && sftp->GetKind() == net::SftpError::Kind::Local;
@@ -225,7 +225,7 @@ bool TFSFtpUnit::FetchFile(const QString& FromFile, const QString& ToFile) {
         LastError.clear();
     } catch (const std::exception& e) {
         Fail(QStringLiteral("FetchFile"),
-             What(e) + QStringLiteral(", Filename: ") + FromFile + QStringLiteral(" => ") + ToFile);
+             SftpUnitWhat(e) + QStringLiteral(", Filename: ") + FromFile + QStringLiteral(" => ") + ToFile);
     }
     return SuccesFlag;
 }
@@ -237,7 +237,7 @@ bool TFSFtpUnit::UploadFile(const QString& FromFile, const QString& ToFile) {
     try {
         server = ServerPath(ToFile);
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("UploadFile"), What(e));
+        Fail(QStringLiteral("UploadFile"), SftpUnitWhat(e));
         return false;
     }
     try {
@@ -264,7 +264,7 @@ bool TFSFtpUnit::FileOnServer(const QString& FileName) {
         LastError.clear();
         return found;
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("FileOnServer"), What(e));
+        Fail(QStringLiteral("FileOnServer"), SftpUnitWhat(e));
         return false;
     }
 }
@@ -281,7 +281,7 @@ bool TFSFtpUnit::FileDelete(const QString& FileName) {
         LastError.clear();
     } catch (const std::exception& e) {
         SuccesFlag = false;
-        Fail(QStringLiteral("FileDelete"), What(e));
+        Fail(QStringLiteral("FileDelete"), SftpUnitWhat(e));
     }
     return SuccesFlag;
 }
@@ -334,7 +334,7 @@ qint64 TFSFtpUnit::ReadFileSize(const QString& FileName) {
         LastError.clear();
         return size;
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("ReadFileSize"), What(e));
+        Fail(QStringLiteral("ReadFileSize"), SftpUnitWhat(e));
         return -1;
     }
 }
@@ -355,7 +355,7 @@ void TFSFtpUnit::ReadDir(const QString& DirName, QStringList& List) {
         List += names;
         LastError.clear();
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("ReadDir"), What(e));
+        Fail(QStringLiteral("ReadDir"), SftpUnitWhat(e));
     }
 }
 
@@ -368,7 +368,7 @@ qint64 TFSFtpUnit::GetDirSize(const QString& DirName) {
         LastError.clear();
         return total;
     } catch (const std::exception& e) {
-        Fail(QStringLiteral("GetDirSize"), What(e));
+        Fail(QStringLiteral("GetDirSize"), SftpUnitWhat(e));
         return 0;
     }
 }

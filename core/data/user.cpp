@@ -38,13 +38,13 @@ namespace {
 constexpr int kReLoginColor = 16576996;
 constexpr int kDefaultPWPeriode = 90;
 
-QString Text(const char* s) { return QString::fromUtf8(s); }
+QString UserText(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
 TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFUser"));
-    setWindowTitle(Text("orvat Cliëntvolgsysteem: Aanmelden"));
+    setWindowTitle(UserText("orvat Cliëntvolgsysteem: Aanmelden"));
 
     QUser = new db::Query(this);
     QRolRecht = new db::Query(this);

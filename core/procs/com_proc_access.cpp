@@ -54,14 +54,14 @@ QString TeamSlots() { return QStringLiteral("t.Team1_Id=:Team or t.Team2_Id=:Tea
 // Allocation states that count as allocated: all but created, requested and rejected.
 bool IsToegewezen(int twStatus) { return twStatus != 0 && twStatus != 1 && twStatus != 2 && twStatus != 8; }
 
-struct Line {
+struct ComProcAccessLine {
     qint64 ident;
     QDate datum;
     bool declared;
 };
 
-QVector<Line> ReadLines(db::Query& q, bool week) {
-    QVector<Line> lines;
+QVector<ComProcAccessLine> ReadLines(db::Query& q, bool week) {
+    QVector<ComProcAccessLine> lines;
     for (q.First(); !q.Eof(); q.Next()) {
         bool declared = q.FieldByName(QStringLiteral("Gedeclareerd")).AsInteger() != 0;
         if (week) declared = declared || q.FieldByName(QStringLiteral("Decl_Id")).AsInteger() != 0;
@@ -112,7 +112,7 @@ TFCvsComProc::TRelinkResult Relink(db::Query& q, bool week, int ClientId, int Tr
             .arg(cols, table, link, type),
         {{QStringLiteral("Client"), ClientId}, {QStringLiteral("Product"), Product}, {QStringLiteral("Traj"), TrajId},
          {QStringLiteral("B"), b}, {QStringLiteral("E"), e}});
-    for (const Line& line : ReadLines(q, week)) {
+    for (const ComProcAccessLine& line : ReadLines(q, week)) {
         if (!Outside(line.datum, bt, et)) continue;
         if (line.declared) {
             r.Kept << line.ident;
@@ -133,7 +133,7 @@ TFCvsComProc::TRelinkResult Relink(db::Query& q, bool week, int ClientId, int Tr
             .arg(cols, table, link, type),
         {{QStringLiteral("Client"), ClientId}, {QStringLiteral("Product"), Product}, {QStringLiteral("B"), b},
          {QStringLiteral("E"), e}});
-    for (const Line& line : ReadLines(q, week)) {
+    for (const ComProcAccessLine& line : ReadLines(q, week)) {
         if (line.declared) {
             r.Kept << line.ident;
             continue;
@@ -158,7 +158,7 @@ void LogRelink(const QString& method, int TrajId, const TFCvsComProc::TRelinkRes
                              .arg(r.KeptText()));
 }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString ComProcAccessWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -396,7 +396,7 @@ TFCvsComProc::TRelinkResult TFCvsComProc::Check_WeekLogboek(db::Query& Q, db::Qu
     } catch (const std::exception& e) {
         TRelinkResult r;
         r.Ok = false;
-        r.Error = What(e);
+        r.Error = ComProcAccessWhat(e);
         return r;
     }
 }
@@ -416,7 +416,7 @@ TFCvsComProc::TRelinkResult TFCvsComProc::CheckLogboek(int ClientId, int SourceI
     } catch (const std::exception& e) {
         r = TRelinkResult();
         r.Ok = false;
-        r.Error = What(e);
+        r.Error = ComProcAccessWhat(e);
     }
     LogRelink(QStringLiteral("CheckLogboek"), SourceId, r);
     return r;

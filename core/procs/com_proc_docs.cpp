@@ -36,9 +36,9 @@ const char* const kFormatProperty = "orvatPictureFormat";
 constexpr int MaxLocalNameBytes = 200;
 const char* const kPlaceholderProperty = "orvatPicturePlaceholder";
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString ComProcDocsWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-void Log(int cat, const QString& text) {
+void ComProcDocsLog(int cat, const QString& text) {
     if (FData) FData->SysLog(cat, text);
 }
 
@@ -68,7 +68,7 @@ QString DownloadDoc(const QString& FTPName, const QString& FileName, const QStri
     if (FTPName.isEmpty()) return {};
     const QString name = TFCvsComProc::SafeServerName(FTPName);
     if (name.isEmpty()) {
-        Log(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: refused server name: ") + FTPName);
+        ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: refused server name: ") + FTPName);
         Ask(QStringLiteral("Het document kan niet worden geopend: de bestandsnaam \"%1\" op de server is niet "
                            "toegestaan.")
                 .arg(FTPName),
@@ -78,7 +78,7 @@ QString DownloadDoc(const QString& FTPName, const QString& FileName, const QStri
     if (!FSFtpUnit) return {};
     const QString local = TFCvsComProc::LocalDocPath(name, FileName);
     if (!QDir().mkpath(QFileInfo(local).absolutePath())) {
-        Log(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: cannot create ") + QFileInfo(local).absolutePath());
+        ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.DownloadDoc>: cannot create ") + QFileInfo(local).absolutePath());
         Ask(QStringLiteral("Het bestand \"%1\" kan niet lokaal worden opgeslagen in de map %2.")
                 .arg(QFileInfo(local).fileName(), QDir::toNativeSeparators(QFileInfo(local).absolutePath())),
             0, 0);
@@ -227,7 +227,7 @@ QString TFCvsComProc::DownLoadTemp(int TempId) {
         if (!q.Active()) q.Open();
         if (!q.Locate(QStringLiteral("Ident"), TempId)) return {};
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFCvsComProc.DownLoadTemp>: ") + What(e));
+        ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.DownLoadTemp>: ") + ComProcDocsWhat(e));
         return {};
     }
     const QString docName = q.FieldByName(QStringLiteral("DocName")).AsString();
@@ -267,7 +267,7 @@ QString LocalUploadProblem(const QString& path) {
 bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile, bool Ask) {
     const QString name = SafeServerName(ToFile);
     if (name.isEmpty()) {
-        Log(1, QStringLiteral("<TFCvsComProc.CopyFtpDoc>: refused server name: ") + ToFile);
+        ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.CopyFtpDoc>: refused server name: ") + ToFile);
         return false;
     }
     if (!FSFtpUnit) return false;
@@ -280,7 +280,7 @@ bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile, bo
             silentRetryDone = true;
             Pause(CopyRetryPauseMs);
         } catch (const std::exception& e) {
-            QString text = What(e);
+            QString text = ComProcDocsWhat(e);
             text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
             const auto* sftp = dynamic_cast<const net::SftpError*>(&e);
             const auto kind = sftp ? sftp->GetKind() : net::SftpError::Kind::Remote;
@@ -290,7 +290,7 @@ bool TFCvsComProc::CopyFtpDoc(const QString& FromFile, const QString& ToFile, bo
                      text.contains(QStringLiteral("Unkown host")) ||
                      text.contains(QStringLiteral("Cannot send data to server")))
                 text = QStringLiteral("Er is geen verbinding via het internet met de orvat-server.");
-            Log(1, QStringLiteral("<TFCvsComProc.CopyFtpDoc>: ") + text + QStringLiteral(", Filename: ") + FromFile +
+            ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.CopyFtpDoc>: ") + text + QStringLiteral(", Filename: ") + FromFile +
                        QStringLiteral(" => ") + ToFile);
             if (!Ask ||
                 ::Ask(text + QStringLiteral(" Het bestand is niet opgeslagen! Wil je het nogmaals proberen?"), 1, 1) != 6)
@@ -393,7 +393,7 @@ bool TFCvsComProc::SetQToImage(db::Dataset& Q, const QString& FieldName, QLabel*
         return true;
     } catch (const std::exception& e) {
         ShowPlaceholder(Image);
-        Log(1, QStringLiteral("<TFCvsComProc.SetQToImage>: ") + What(e));
+        ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.SetQToImage>: ") + ComProcDocsWhat(e));
         return false;
     }
 }
@@ -416,7 +416,7 @@ void TFCvsComProc::SetImageToQ(db::Dataset& Q, const QString& FieldName, QLabel*
         field.SetAsBytes(buffer.data());
     } catch (const std::exception& e) {
         ShowPlaceholder(Image);
-        Log(1, QStringLiteral("<TFCvsComProc.SetImageToQ>: ") + What(e));
+        ComProcDocsLog(1, QStringLiteral("<TFCvsComProc.SetImageToQ>: ") + ComProcDocsWhat(e));
     }
 }
 

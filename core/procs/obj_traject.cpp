@@ -12,7 +12,7 @@ TFObj_UWVJob* FObj_UWVJob = nullptr;
 namespace {
 
 const QString kClientId = QStringLiteral("ClientId");
-const QString kDatum = QStringLiteral("Datum");
+const QString kObjTrajectDatum = QStringLiteral("Datum");
 
 // The objects are made before the customer connection opens: bind on every use.
 db::Query& Bound(db::Query* Q) {
@@ -21,7 +21,7 @@ db::Query& Bound(db::Query* Q) {
 }
 
 // The first row's integer field, 0 when there is no row or the statement failed.
-int FirstInt(db::Query& Q, const QString& sql, const db::Params& params, const QString& field, int none = 0) {
+int ObjTrajectFirstInt(db::Query& Q, const QString& sql, const db::Params& params, const QString& field, int none = 0) {
     if (!FData->SetSQL(Q, sql, params)) return none;
     return Q.FieldByName(field).AsInteger();
 }
@@ -49,11 +49,11 @@ bool DecisionRows(db::Query& Q, const QString& table, int ClientId, const QDate&
                          QStringLiteral("select tr.* from ") + table +
                              QStringLiteral(" tr where tr.Client_Id = :ClientId and tr.BeschikkingStart <= :Datum "
                                             "and tr.BeschikkingEind >= :Datum order by tr.BeschikkingEind desc"),
-                         {{kClientId, ClientId}, {kDatum, Datum}});
+                         {{kClientId, ClientId}, {kObjTrajectDatum, Datum}});
 }
 
 int LastByIntake(db::Query& Q, const QString& table, const QString& field, int ClientId) {
-    return FirstInt(Q,
+    return ObjTrajectFirstInt(Q,
                     QStringLiteral("select ") + field + QStringLiteral(" from ") + table +
                         QStringLiteral(" where Client_Id = :ClientId order by IntakeDate desc, Ident desc limit 1"),
                     {{kClientId, ClientId}}, field);
@@ -68,7 +68,7 @@ double DecidedWeekBudget(db::Query& Q, const QString& table, const QString& hour
                            QStringLiteral(" from ") + table +
                            QStringLiteral(" where Client_Id = :ClientId and Beschikking <> 0 and BeschikkingStart "
                                           "<= :Datum and BeschikkingEind >= :Datum"),
-                       {{kClientId, ClientId}, {kDatum, Datum}}))
+                       {{kClientId, ClientId}, {kObjTrajectDatum, Datum}}))
         return 0;
     double sum = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
@@ -98,7 +98,7 @@ TFObj_Alg::TFObj_Alg(QObject* parent) : QObject(parent), Query(new db::Query(thi
 int TFObj_Alg::GetClientStatus(int ClientId) { return TFBGProcs::Alg_GetClStatus(Bound(Query), ClientId); }
 
 int TFObj_Alg::LastField(const QString& field, int ClientId) {
-    return FirstInt(Bound(Query),
+    return ObjTrajectFirstInt(Bound(Query),
                     QStringLiteral("select ") + field +
                         QStringLiteral(" from algtraject where Client_Id = :ClientId order by EndDate desc, Ident "
                                        "desc limit 1"),
@@ -115,7 +115,7 @@ double TFObj_Alg::GetWeekBudget(int ClientId, const QDate& Datum) {
                        QStringLiteral("select coalesce(sum(WeekBudget), 0) Budget from algtraject where Client_Id = "
                                       ":ClientId and Status <> 4 and Status <> 2 and BeginDate <= :Datum and "
                                       "EndDate >= :Datum"),
-                       {{kClientId, ClientId}, {kDatum, Datum}}))
+                       {{kClientId, ClientId}, {kObjTrajectDatum, Datum}}))
         return 0;
     return Q.FieldByName(QStringLiteral("Budget")).AsFloat();
 }
@@ -125,7 +125,7 @@ bool TFObj_Alg::GetAlgTraject(db::Query& Q, int ClientId, const QDate& Datum) {
     return FData->SetSQL(Q,
                          QStringLiteral("select tr.* from algtraject tr where tr.Client_Id = :ClientId and "
                                         "tr.BeginDate <= :Datum and tr.EndDate >= :Datum order by tr.EndDate desc"),
-                         {{kClientId, ClientId}, {kDatum, Datum}});
+                         {{kClientId, ClientId}, {kObjTrajectDatum, Datum}});
 }
 
 // --- UWV re-integration ---------------------------------------------------------------------------
@@ -146,7 +146,7 @@ int TFObj_UWV::GetLastOpdrCp(int ClientId) {
 }
 
 int TFObj_UWV::GetTraject(int TrajectId) {
-    return FirstInt(Bound(Query), QStringLiteral("select Traject from uwvtraject where Ident = :Ident"),
+    return ObjTrajectFirstInt(Bound(Query), QStringLiteral("select Traject from uwvtraject where Ident = :Ident"),
                     {{QStringLiteral("Ident"), TrajectId}}, QStringLiteral("Traject"), -1);
 }
 
@@ -181,33 +181,33 @@ constexpr KindRow kKinds[] = {
     {"Werkbehoud", "Werkbehoud", "", "", "", "634"},
 };
 
-const KindRow* Kind(int Traject) {
+const KindRow* ObjTrajectKind(int Traject) {
     if (Traject < 0 || Traject >= int(std::size(kKinds))) return nullptr;
     return &kKinds[Traject];
 }
 
-QString Text(int Traject, const char* KindRow::*member) {
-    const KindRow* k = Kind(Traject);
+QString ObjTrajectText(int Traject, const char* KindRow::*member) {
+    const KindRow* k = ObjTrajectKind(Traject);
     return k ? QString::fromUtf8(k->*member) : QString();
 }
 
 }  // namespace
 
-QString TFObj_UWV::TrajectToStr(int Traject) { return Text(Traject, &KindRow::label); }
-QString TFObj_UWV::TrajectToStr2(int Traject) { return Text(Traject, &KindRow::label2); }
+QString TFObj_UWV::TrajectToStr(int Traject) { return ObjTrajectText(Traject, &KindRow::label); }
+QString TFObj_UWV::TrajectToStr2(int Traject) { return ObjTrajectText(Traject, &KindRow::label2); }
 
 QString TFObj_UWV::TrajectToStartCode(int Traject, bool First) {
     if (Traject == 6) return First ? QStringLiteral("702") : QStringLiteral("704");
-    return Text(Traject, &KindRow::start);
+    return ObjTrajectText(Traject, &KindRow::start);
 }
 
 QString TFObj_UWV::TrajectToEindCode(int Traject, bool First) {
     if (Traject == 6) return First ? QStringLiteral("703") : QStringLiteral("705");
-    return Text(Traject, &KindRow::eind);
+    return ObjTrajectText(Traject, &KindRow::eind);
 }
 
-QString TFObj_UWV::TrajectToGeenSCode(int Traject) { return Text(Traject, &KindRow::geenS); }
-QString TFObj_UWV::TrajectToBijstelCode(int Traject) { return Text(Traject, &KindRow::bijstel); }
+QString TFObj_UWV::TrajectToGeenSCode(int Traject) { return ObjTrajectText(Traject, &KindRow::geenS); }
+QString TFObj_UWV::TrajectToBijstelCode(int Traject) { return ObjTrajectText(Traject, &KindRow::bijstel); }
 
 // The late-success code does not depend on the kind.
 QString TFObj_UWV::TrajectTochSuccesCode(int) { return QStringLiteral("489"); }

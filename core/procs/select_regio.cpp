@@ -26,7 +26,7 @@ TFSelectRegio* FSelectRegio = nullptr;
 
 namespace {
 
-const QString kFalse = QStringLiteral("false");
+const QString kSelectRegioFalse = QStringLiteral("false");
 
 // A column name, optionally qualified by a table alias: nothing else goes into the SQL text.
 bool IsColumnName(const QString& field) {
@@ -39,7 +39,7 @@ struct RepairFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void Must(bool ok, const char* what) {
+void SelectRegioMust(bool ok, const char* what) {
     if (!ok) throw RepairFailed(what);
 }
 
@@ -85,10 +85,10 @@ public:
         : q_(q), table_(table), ident_(ident), product_(product) {}
 
     void Load() {
-        Must(Opened(q_, QStringLiteral("select * from %1 where Ident = :Ident").arg(table_),
+        SelectRegioMust(Opened(q_, QStringLiteral("select * from %1 where Ident = :Ident").arg(table_),
                            {{QStringLiteral("Ident"), ident_}}),
              "read row");
-        Must(!q_.Eof(), "row gone");
+        SelectRegioMust(!q_.Eof(), "row gone");
         clientId_ = product_ == kProject ? 0 : q_.FieldByName(QStringLiteral("Client_Id")).AsInteger();
         for (int n = 1; n <= 5; ++n) {
             Slot& s = slots_[n];
@@ -119,7 +119,7 @@ public:
             }
         }
         if (nogKoppelen_) sets << QStringLiteral("NogKoppelen = 1");
-        Must(FData->WriteQuery(QStringLiteral("update %1 set %2 where Ident = :Ident").arg(table_, sets.join(", ")), p),
+        SelectRegioMust(FData->WriteQuery(QStringLiteral("update %1 set %2 where Ident = :Ident").arg(table_, sets.join(", ")), p),
              "write row");
     }
 
@@ -127,14 +127,14 @@ public:
 
     // Moves the client's open tasks of employee a to employee b.
     void MoveTasks(int a, int b) {
-        Must(FData->WriteQuery(QStringLiteral("update dossier_taken set Medw_Id = :B, Toegekend = 0, verantwNr = 1, "
+        SelectRegioMust(FData->WriteQuery(QStringLiteral("update dossier_taken set Medw_Id = :B, Toegekend = 0, verantwNr = 1, "
                                               "Team_Id = 0 where Gereed = 0 and Client_Id = :C and Medw_Id = :A"),
                                {{QStringLiteral("A"), a}, {QStringLiteral("B"), b}, {QStringLiteral("C"), clientId_}}),
              "move tasks");
     }
 
     void History(const QString& remark) {
-        Must(FData->WriteQuery(QStringLiteral("insert into clienthistory (Client_Id, Medw_Id, Datum, Omschrijving, "
+        SelectRegioMust(FData->WriteQuery(QStringLiteral("insert into clienthistory (Client_Id, Medw_Id, Datum, Omschrijving, "
                                               "Opmerking, Cat) values (:C, :M, :D, :O, :R, :Cat)"),
                                {{QStringLiteral("C"), clientId_},
                                 {QStringLiteral("M"), FUser ? FUser->Ident() : 0},
@@ -185,9 +185,9 @@ private:
     Slot slots_[6];
 };
 
-QString Lookup(db::Query& q, const QString& sql, int id) {
+QString SelectRegioLookup(db::Query& q, const QString& sql, int id) {
     if (id <= 0) return {};
-    Must(Opened(q, sql, {{QStringLiteral("Id"), id}}), "look-up");
+    SelectRegioMust(Opened(q, sql, {{QStringLiteral("Id"), id}}), "look-up");
     const QString value = q.Eof() ? QString() : q.Fields(0).AsString();
     q.Close();
     return value;
@@ -199,15 +199,15 @@ QString MedwName(db::Query&, int id) {
     const int before = FData->FailCount();
     TFCvsComProc local;
     const QString name = (FCvsComProc ? FCvsComProc : &local)->GetMedwName(id);
-    Must(FData->FailCount() == before, "employee name");
+    SelectRegioMust(FData->FailCount() == before, "employee name");
     return name;
 }
 
 QString RegioName(db::Query& q, int id) {
-    return Lookup(q, QStringLiteral("select Regio from regios where Ident = :Id"), id);
+    return SelectRegioLookup(q, QStringLiteral("select Regio from regios where Ident = :Id"), id);
 }
 
-void Report(const char* method, const QString& detail, const QString& message) {
+void SelectRegioReport(const char* method, const QString& detail, const QString& message) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFObj_Regio.%1>: ").arg(QLatin1String(method)) + detail);
     if (FMess) FMess->Message(message, 1);
 }
@@ -318,11 +318,11 @@ bool TFObj_Regio::GetSelectedRegio(int& RegioId) {
 }
 
 QString TFObj_Regio::GetSQL(const QString& Field) const {
-    if (!IsColumnName(Field)) return kFalse;
+    if (!IsColumnName(Field)) return kSelectRegioFalse;
     QStringList parts;
     for (const TRegio& r : regios_)
         if (r.Regio_Id != 0) parts << Field + QLatin1Char('=') + QString::number(r.Regio_Id);
-    if (parts.isEmpty()) return kFalse;
+    if (parts.isEmpty()) return kSelectRegioFalse;
     return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
@@ -341,7 +341,7 @@ bool TFObj_Regio::SetClientToRegio(int ClientId, int FromRegio, int ToRegio) {
         db::Query names(&FData->DBConnection);
         // The employees whose access group reaches the target region.
         QSet<int> access;
-        Must(Opened(q,
+        SelectRegioMust(Opened(q,
                            QStringLiteral("select mw.Ident as Medw_Id from groep_regios gr "
                                           "join medewerkers mw on mw.Groep_Id = gr.Groep_Id "
                                           "where gr.Regio_Id <> 0 and gr.Regio_Id = :Regio"),
@@ -355,7 +355,7 @@ bool TFObj_Regio::SetClientToRegio(int ClientId, int FromRegio, int ToRegio) {
         db::Transaction transaction(FData->DBConnection);
         for (const ServiceTable& t : kServiceTables) {
             const QString table = QLatin1String(t.table);
-            Must(Opened(q, QStringLiteral("select Ident from %1 where Client_Id = :C").arg(table),
+            SelectRegioMust(Opened(q, QStringLiteral("select Ident from %1 where Client_Id = :C").arg(table),
                                {{QStringLiteral("C"), ClientId}}),
                  "service row");
             QVector<int> rows;
@@ -392,10 +392,10 @@ bool TFObj_Regio::SetClientToRegio(int ClientId, int FromRegio, int ToRegio) {
                 }
             }
         }
-        Must(FData->WriteQuery(QStringLiteral("update clienten set Regio_Id = :R where Ident = :C"),
+        SelectRegioMust(FData->WriteQuery(QStringLiteral("update clienten set Regio_Id = :R where Ident = :C"),
                                {{QStringLiteral("R"), ToRegio}, {QStringLiteral("C"), ClientId}}),
              "client region");
-        Must(FData->WriteQuery(QStringLiteral("insert into clienthistory (Client_Id, Medw_Id, Datum, Omschrijving, "
+        SelectRegioMust(FData->WriteQuery(QStringLiteral("insert into clienthistory (Client_Id, Medw_Id, Datum, Omschrijving, "
                                               "Opmerking, Cat) values (:C, :M, :D, :O, :R, 99)"),
                                {{QStringLiteral("C"), ClientId},
                                 {QStringLiteral("M"), me},
@@ -409,7 +409,7 @@ bool TFObj_Regio::SetClientToRegio(int ClientId, int FromRegio, int ToRegio) {
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
-        Report("SetClientToRegio", QString::fromUtf8(e.what()), MoveFailed);
+        SelectRegioReport("SetClientToRegio", QString::fromUtf8(e.what()), MoveFailed);
         return false;
     }
 }
@@ -433,7 +433,7 @@ void TFObj_Regio::RemoveMedwFromRegio(int MedwId, int RegioId, const QString& Re
                             "where ppt.Regio_Id = :R and (%2)")
                  .arg(kParticipation)
                  .arg(holds);
-    Must(Opened(q, parts.join(QStringLiteral(" union all ")),
+    SelectRegioMust(Opened(q, parts.join(QStringLiteral(" union all ")),
                        {{QStringLiteral("M"), MedwId}, {QStringLiteral("R"), RegioId}}),
          "rows of the region");
     QVector<QPair<int, int>> rows;
@@ -443,7 +443,7 @@ void TFObj_Regio::RemoveMedwFromRegio(int MedwId, int RegioId, const QString& Re
 
     const QString name = MedwName(names, MedwId);
     for (const auto& [product, ident] : rows) {
-        Must(FData->WriteQuery(QStringLiteral("insert into medwhistory (Mw_Id, Medw_Id, Datum, Omschrijving, Opmerking, "
+        SelectRegioMust(FData->WriteQuery(QStringLiteral("insert into medwhistory (Mw_Id, Medw_Id, Datum, Omschrijving, Opmerking, "
                                               "Cat) values (:Mw, :Me, :D, :O, '', :Cat)"),
                                {{QStringLiteral("Mw"), MedwId},
                                 {QStringLiteral("Me"), FUser ? FUser->Ident() : 0},
@@ -495,7 +495,7 @@ bool TFObj_Regio::DelRegioFromGroep(int GroepId, int FromRegio) {
     } progress;
     try {
         db::Query q(&FData->DBConnection);
-        Must(Opened(q,
+        SelectRegioMust(Opened(q,
                            QStringLiteral("select mw.Ident as Medw_Id, r.Regio from groep_regios gr "
                                           "join regios r on r.Ident = gr.Regio_Id "
                                           "join medewerkers mw on mw.Groep_Id = gr.Groep_Id "
@@ -521,7 +521,7 @@ bool TFObj_Regio::DelRegioFromGroep(int GroepId, int FromRegio) {
     } catch (const std::exception& e) {
         if (progress.started && FProgress) FProgress->Stop();
         progress.started = false;
-        Report("DelRegioFromGroep", QString::fromUtf8(e.what()), RemoveFailed);
+        SelectRegioReport("DelRegioFromGroep", QString::fromUtf8(e.what()), RemoveFailed);
         return false;
     }
 }
@@ -531,7 +531,7 @@ bool TFObj_Regio::DelMedwFromGroep(int MedwId, int FromGroep, int ToGroep) {
     try {
         db::Query q(&FData->DBConnection);
         auto regions = [&](int groep) {
-            Must(Opened(q,
+            SelectRegioMust(Opened(q,
                                QStringLiteral("select gr.Regio_Id, r.Regio from groep_regios gr "
                                               "join regios r on r.Ident = gr.Regio_Id "
                                               "where gr.Groep_Id = :G and gr.Regio_Id <> 0 order by r.Nr, r.Ident"),
@@ -553,7 +553,7 @@ bool TFObj_Regio::DelMedwFromGroep(int MedwId, int FromGroep, int ToGroep) {
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
-        Report("DelMedwFromGroep", QString::fromUtf8(e.what()), RemoveFailed);
+        SelectRegioReport("DelMedwFromGroep", QString::fromUtf8(e.what()), RemoveFailed);
         return false;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 using coretest::Count;
 
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
+QDate ComProcAccessTestD(int y, int m, int d) { return QDate(y, m, d); }
 
 // Columns these tests read in tables that other folders own; added when a schema lacks them.
 void EnsureColumns(const std::function<void(const QString&)>& exec) {
@@ -193,8 +193,8 @@ TEST_F(AccessTest, HoursOnATrajectory) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(TFCvsComProc::GetLogboekUren(1, c.product, c.traject, c.reis, c.ind), c.expect)
             << c.product << "/" << c.traject << " reis " << c.reis << " ind " << c.ind;
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetLogUren(1, 3, D(2024, 3, 1), D(2024, 3, 31)), 10.5);
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetLogUren(1, 3, D(2024, 5, 1), D(2024, 5, 31)), 0);
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetLogUren(1, 3, ComProcAccessTestD(2024, 3, 1), ComProcAccessTestD(2024, 3, 31)), 10.5);
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetLogUren(1, 3, ComProcAccessTestD(2024, 5, 1), ComProcAccessTestD(2024, 5, 31)), 0);
 }
 
 TEST_F(AccessTest, BudgetHoursPerWeekForJobOnly) {
@@ -204,9 +204,9 @@ TEST_F(AccessTest, BudgetHoursPerWeekForJobOnly) {
         "(1, 2, '2024-03-10', '2024-03-10', 2, 0), (1, 2, '2024-03-01', '2024-03-31', 99, 1),"
         "(1, 2, '2024-04-01', '2024-04-30', 99, 0), (2, 2, '2024-03-01', '2024-03-15', 99, 0)");
     // Both ends count: 1 to 14 March is two weeks, a one-day indication a seventh of a week.
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, D(2024, 3, 10)), 5 + 2 * 7);
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 1, D(2024, 3, 10)), 10);
-    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, D(2024, 3, 15)), 0);
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, ComProcAccessTestD(2024, 3, 10)), 5 + 2 * 7);
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 1, ComProcAccessTestD(2024, 3, 10)), 10);
+    EXPECT_DOUBLE_EQ(TFCvsComProc::GetJobPGBBudgetUren(1, 2, ComProcAccessTestD(2024, 3, 15)), 0);
 }
 
 TEST_F(AccessTest, TrajectoryValidOnADate) {
@@ -227,11 +227,11 @@ TEST_F(AccessTest, TrajectoryValidOnADate) {
         int expect;  // 0: none
     };
     const QList<Case> cases{
-        {1, 3, D(2024, 9, 1), 31},  {1, 3, D(2024, 9, 2), 0},    {1, 3, D(2024, 2, 29), 0},
-        {2, 3, D(2024, 9, 30), 32}, {2, 3, D(2024, 10, 1), 0},  {1, 5, D(2024, 6, 1), 51},
-        {2, 5, D(2024, 6, 1), 0},   {1, 7, D(2030, 1, 1), 71},  {2, 7, D(2024, 7, 1), 0},
-        {1, 1, D(2024, 7, 1), 12},  {1, 1, D(2024, 3, 1), 11},  {1, 2, D(2024, 7, 1), 13},
-        {1, 4, D(2024, 7, 1), 0},
+        {1, 3, ComProcAccessTestD(2024, 9, 1), 31},  {1, 3, ComProcAccessTestD(2024, 9, 2), 0},    {1, 3, ComProcAccessTestD(2024, 2, 29), 0},
+        {2, 3, ComProcAccessTestD(2024, 9, 30), 32}, {2, 3, ComProcAccessTestD(2024, 10, 1), 0},  {1, 5, ComProcAccessTestD(2024, 6, 1), 51},
+        {2, 5, ComProcAccessTestD(2024, 6, 1), 0},   {1, 7, ComProcAccessTestD(2030, 1, 1), 71},  {2, 7, ComProcAccessTestD(2024, 7, 1), 0},
+        {1, 1, ComProcAccessTestD(2024, 7, 1), 12},  {1, 1, ComProcAccessTestD(2024, 3, 1), 11},  {1, 2, ComProcAccessTestD(2024, 7, 1), 13},
+        {1, 4, ComProcAccessTestD(2024, 7, 1), 0},
     };
     for (const Case& c : cases) {
         db::Query q(&FData->DBConnection);
@@ -259,7 +259,7 @@ TEST_F(AccessTest, RelinkAfterTheEndMovesEarlierKeepsDeclaredHours) {
         "(6, 1, 1, 11, '2023-12-31', 0),"   // before the begin, nothing valid: to 0
         "(7, 2, 1, 0, '2024-11-15', 0),"    // another client
         "(8, 1, 2, 0, '2024-11-15', 0)");   // another product
-    const auto r = TFCvsComProc::CheckLogboek(1, 11, 1, D(2024, 1, 1), D(2024, 11, 30), D(2024, 1, 1), D(2024, 11, 30));
+    const auto r = TFCvsComProc::CheckLogboek(1, 11, 1, ComProcAccessTestD(2024, 1, 1), ComProcAccessTestD(2024, 11, 30), ComProcAccessTestD(2024, 1, 1), ComProcAccessTestD(2024, 11, 30));
     EXPECT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_EQ(r.Moved, 2);
     EXPECT_EQ(r.Linked, 1);
@@ -278,9 +278,9 @@ TEST_F(AccessTest, RelinkRespectsTheWindowTypeAndAnOpenEnd) {
         "(2, 1, 7, 0, '2030-05-01', 0),"   // no end: inside
         "(3, 1, 5, 0, '2024-05-01', 1),"   // imported from the portal: never touched
         "(4, 1, 5, 0, '2024-05-02', 0)");
-    auto r = TFCvsComProc::CheckLogboek(1, 71, 7, D(2024, 3, 1), db::NoDate(), D(2024, 2, 1), db::NoDate());
+    auto r = TFCvsComProc::CheckLogboek(1, 71, 7, ComProcAccessTestD(2024, 3, 1), db::NoDate(), ComProcAccessTestD(2024, 2, 1), db::NoDate());
     EXPECT_TRUE(r.Ok);
-    r = TFCvsComProc::CheckLogboek(1, 51, 5, D(2024, 3, 1), D(2024, 12, 31), D(2024, 3, 1), D(2024, 12, 31));
+    r = TFCvsComProc::CheckLogboek(1, 51, 5, ComProcAccessTestD(2024, 3, 1), ComProcAccessTestD(2024, 12, 31), ComProcAccessTestD(2024, 3, 1), ComProcAccessTestD(2024, 12, 31));
     EXPECT_TRUE(r.Ok);
     EXPECT_EQ(Links("logboek", "Source_Id"), QString("1:71 2:71 3:0 4:51"));
 }
@@ -302,7 +302,7 @@ TEST_F(AccessTest, WeekRegistrationsAfterTheIndicationEndsEarlier) {
         "(6, 1, 0, 0, '2024-11-02', 1, 9),"   // unlinked, declared: stays
         "(7, 1, 0, 21, '2026-01-05', 0, 0),"  // nothing valid: to 0
         "(8, 1, 6, 0, '2024-11-01', 0, 0)");  // other product
-    const auto r = TFCvsComProc::CheckLogInd(1, 21, 0, D(2024, 1, 1), D(2024, 11, 30));
+    const auto r = TFCvsComProc::CheckLogInd(1, 21, 0, ComProcAccessTestD(2024, 1, 1), ComProcAccessTestD(2024, 11, 30));
     EXPECT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_EQ(r.Moved, 2);
     EXPECT_EQ(r.Linked, 1);
@@ -321,13 +321,13 @@ TEST_F(AccessTest, RelinkIsAllOrNothing) {
         "create trigger tr_logboek_fail before update on logboek for each row "
         "set new.Uren = if(new.Ident = 2, (select x from no_such_table), new.Uren)");
     db::Query q(&FData->DBConnection), qt(&FData->DBConnection);
-    EXPECT_THROW(TFCvsComProc::Check_Logboek(q, qt, 1, 11, 1, D(2024, 1, 1), D(2024, 11, 30), D(2024, 1, 1),
-                                             D(2024, 11, 30)),
+    EXPECT_THROW(TFCvsComProc::Check_Logboek(q, qt, 1, 11, 1, ComProcAccessTestD(2024, 1, 1), ComProcAccessTestD(2024, 11, 30), ComProcAccessTestD(2024, 1, 1),
+                                             ComProcAccessTestD(2024, 11, 30)),
                  std::exception);
     EXPECT_EQ(Links("logboek", "Source_Id"), QString("1:11 2:11"));
     EXPECT_FALSE(FData->DBConnection.InTransaction());
 
-    const auto r = TFCvsComProc::CheckLogboek(1, 11, 1, D(2024, 1, 1), D(2024, 11, 30), D(2024, 1, 1), D(2024, 11, 30));
+    const auto r = TFCvsComProc::CheckLogboek(1, 11, 1, ComProcAccessTestD(2024, 1, 1), ComProcAccessTestD(2024, 11, 30), ComProcAccessTestD(2024, 1, 1), ComProcAccessTestD(2024, 11, 30));
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(Links("logboek", "Source_Id"), QString("1:11 2:11"));
     EXPECT_EQ(Count("syslog", "Cat=1 and Mess like '<TFCvsComProc.CheckLogboek>:%'"), 1);

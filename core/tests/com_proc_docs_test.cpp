@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kNotFound = QStringLiteral("Het bestand is niet gevonden op de server!");
+const QString kComProcDocsTestNotFound = QStringLiteral("Het bestand is niet gevonden op de server!");
 
 using testsupport::Env;
 using testsupport::MakeServerFolder;
@@ -144,7 +144,7 @@ TEST_F(DocsTest, StoreFetchReplaceAndRemoveADossierDocument) {
 
     EXPECT_TRUE(TFCvsComProc::DeleteFtpDoc(server));
     EXPECT_FALSE(QFileInfo::exists(Dossier(server)));
-    messages->Expect(ui::MessageKind::Error, kNotFound, ui::mrOk);
+    messages->Expect(ui::MessageKind::Error, kComProcDocsTestNotFound, ui::mrOk);
     EXPECT_EQ(TFCvsComProc::OpenFtpDocRO(server, "Plan.docx"), QString());
     EXPECT_EQ(opened_.size(), 2);  // nothing downloaded, nothing opened
 }
@@ -185,7 +185,7 @@ TEST_F(DocsTest, TemplatesAreFetchedUnderATimeStampedName) {
     EXPECT_EQ(ReadAll(a), QByteArray("template one"));
 
     EXPECT_EQ(TFCvsComProc::DownLoadTemp(99), QString());  // no such row
-    messages->Expect(ui::MessageKind::Error, kNotFound, ui::mrOk);
+    messages->Expect(ui::MessageKind::Error, kComProcDocsTestNotFound, ui::mrOk);
     EXPECT_EQ(TFCvsComProc::DownLoadTemp(10), QString());  // row without its file
     CustomerExec("delete from templates where Ident=9");
     FData->QTemplates->Close();

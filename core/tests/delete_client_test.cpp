@@ -22,8 +22,8 @@ const char* const kClientTables[] = {
     "wmo_pp_ob", "hoofddoelen", "doel", "eval"};
 
 constexpr int A = 801;  // deleted
-constexpr int B = 802;  // a neighbour that must stay whole
-constexpr int C = 803;  // a client with nothing hanging on it
+constexpr int DeleteClientTestB = 802;  // a neighbour that must stay whole
+constexpr int DeleteClientTestC = 803;  // a client with nothing hanging on it
 
 class DeleteClientTest : public CoreDbTest {
 protected:
@@ -43,18 +43,18 @@ protected:
 
     void Populate() {
         QString sql = "DROP TRIGGER IF EXISTS zin_refuses_delete;";
-        for (const char* t : kClientTables) sql += QString("delete from %1 where Client_Id in (%2, %3, %4);").arg(t).arg(A).arg(B).arg(C);
+        for (const char* t : kClientTables) sql += QString("delete from %1 where Client_Id in (%2, %3, %4);").arg(t).arg(A).arg(DeleteClientTestB).arg(DeleteClientTestC);
         for (const char* t : {"documenten", "incident", "incident_log", "inc_verdeling", "cp_rechten", "verzoektw",
                               "actlog", "alerts", "clienten"})
             sql += QString("delete from %1;").arg(t);
         for (const char* t : kClientTables) {
             const QString table = t;
             if (table == "traject_deeln")
-                sql += QString("insert into traject_deeln (Client_Id, Traject_Id) values (%1, 1), (%2, 1);").arg(A).arg(B);
+                sql += QString("insert into traject_deeln (Client_Id, Traject_Id) values (%1, 1), (%2, 1);").arg(A).arg(DeleteClientTestB);
             else if (table == "verzoek")
-                sql += QString("insert into verzoek (Ident, Client_Id) values (71, %1), (72, %1), (73, %2);").arg(A).arg(B);
+                sql += QString("insert into verzoek (Ident, Client_Id) values (71, %1), (72, %1), (73, %2);").arg(A).arg(DeleteClientTestB);
             else
-                sql += QString("insert into %1 (Client_Id) values (%2), (%3);").arg(table).arg(A).arg(B);
+                sql += QString("insert into %1 (Client_Id) values (%2), (%3);").arg(table).arg(A).arg(DeleteClientTestB);
         }
         sql += QString(
                    "insert into clienten (Ident, AchterNaam) values (%1, 'A'), (%2, 'B'), (%3, 'C');"
@@ -72,8 +72,8 @@ protected:
                    "insert into incident_log (Inc_Id) values (61), (62), (63);"
                    "insert into inc_verdeling (Inc_Id, Medw_Id) values (61, 1), (62, 1), (63, 1);")
                    .arg(A)
-                   .arg(B)
-                   .arg(C);
+                   .arg(DeleteClientTestB)
+                   .arg(DeleteClientTestC);
         CustomerExec(sql);
     }
 
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(DeleteClientTest, RemovesEverythingOfTheClientAndNothingElse) {
     ORVAT_REQUIRE_SERVICE("mariadb");
-    const QStringList neighbour = RowsOf(B);
+    const QStringList neighbour = RowsOf(DeleteClientTestB);
 
     EXPECT_TRUE(FData->DeleteClient(A));
     EXPECT_EQ(RowsOf(A), QStringList{"documenten=1"}) << "only the declaration document stays";
@@ -112,7 +112,7 @@ TEST_F(DeleteClientTest, RemovesEverythingOfTheClientAndNothingElse) {
     EXPECT_EQ(Count("cp_rechten", "Item=1 and Item_Id=9001"), 1);
     EXPECT_EQ(Count("actlog", "LogType=1"), 1);
 
-    EXPECT_EQ(RowsOf(B), neighbour);
+    EXPECT_EQ(RowsOf(DeleteClientTestB), neighbour);
     EXPECT_EQ(Count("verzoektw", "vz_Id=73"), 1);
     EXPECT_EQ(Count("cp_rechten", "Item_Id=9004"), 1);
 
@@ -120,7 +120,7 @@ TEST_F(DeleteClientTest, RemovesEverythingOfTheClientAndNothingElse) {
     EXPECT_EQ(rowsLeftAtHook, 0);
 
     // A client with nothing hanging on it goes as well.
-    EXPECT_TRUE(FData->DeleteClient(C));
+    EXPECT_TRUE(FData->DeleteClient(DeleteClientTestC));
     EXPECT_EQ(Count("clienten", "Ident=803"), 0);
     EXPECT_TRUE(LogRows().isEmpty()) << LogRows().join('\n').toStdString();
 }

@@ -100,6 +100,9 @@ protected:
     void TearDown() override {
         items.reset();
         dialog.reset();
+        // The link table has a client column: left behind, it would meet the client-delete walk
+        // of a test that runs later in the same binary.
+        if (!IsSkipped()) CustomerExec("drop table if exists tst_catalogue; drop table if exists tst_link_prod;");
         CoreDbTest::TearDown();
     }
     void OpenItems(const QString& sql, int key, int client = 7) {

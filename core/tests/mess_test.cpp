@@ -314,7 +314,7 @@ TEST_F(MessTest, WithoutIconsTheWindowDrawsItsOwn) {
 
 // --- the organisation's logos -------------------------------------------------------------------
 
-QByteArray Png(const QSize& size, Qt::GlobalColor colour) {
+QByteArray MessTestPng(const QSize& size, Qt::GlobalColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
@@ -332,7 +332,7 @@ TEST(IconsDbTest, LogosComeFromTheRowAndAReloadUsesANewLogoAtOnce) {
                  " FrontPageLogo LONGBLOB, FactuurBG LONGBLOB)");
     auto connection = coretest::RootConnection(scratch.Name());
     connection->Execute("insert into logos (TitleLogo, FrontPageLogo, FactuurBG) values (:t, :f, NULL)",
-                        {{"t", Png(QSize(30, 20), Qt::red)}, {"f", QByteArray("geen plaatje")}});
+                        {{"t", MessTestPng(QSize(30, 20), Qt::red)}, {"f", QByteArray("geen plaatje")}});
 
     TFIcons icons;
     icons.LoadLogos(*connection);
@@ -342,7 +342,7 @@ TEST(IconsDbTest, LogosComeFromTheRowAndAReloadUsesANewLogoAtOnce) {
     EXPECT_EQ(icons.Img_FactuurBG.cacheKey(), icons.GetEmptyImg().cacheKey());
 
     // The logo editor stores a new title logo: the next report that asks gets it.
-    connection->Execute("update logos set TitleLogo=:t", {{"t", Png(QSize(64, 16), Qt::blue)}});
+    connection->Execute("update logos set TitleLogo=:t", {{"t", MessTestPng(QSize(64, 16), Qt::blue)}});
     icons.LoadLogos(*connection);
     QPixmap titleBand;
     icons.SetTitleLogo(titleBand);

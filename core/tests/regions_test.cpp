@@ -382,7 +382,7 @@ TEST_F(RemoveRegionTest, EmployeeChangingGroupLosesOnlyTheRegionsLeftBehind) {
 
 // ---- region access checks ---------------------------------------------------------------------
 
-struct AccessCase {
+struct RegionsTestAccessCase {
     const char* name;
     int user;
     bool (*check)(int);
@@ -397,7 +397,7 @@ TEST_F(RegionsTest, AccessChecksFollowTheTargetsRegion) {
     AddRow("ppt", "Ident=601, Regio_Id=3");
     AddRow("wmo", "Ident=701, Regio_Id=2");
     AddRow("factuur", "Ident=801, Regio_Id=1");
-    const QList<AccessCase> cases{
+    const QList<RegionsTestAccessCase> cases{
         {"client in the group's region", Anna, ToegangTotClient, 501, true},
         {"client in another region", Anna, ToegangTotClient, 502, false},
         {"missing client", Eva, ToegangTotClient, 999, false},

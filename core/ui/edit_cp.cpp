@@ -14,7 +14,7 @@ TFEditCP* FEditCP = nullptr;
 
 namespace {
 
-ui::DBEdit* FieldEdit(QWidget* parent, db::DataSource* ds, const char* name, const char* field, QLabel** label,
+ui::DBEdit* EditCpFieldEdit(QWidget* parent, db::DataSource* ds, const char* name, const char* field, QLabel** label,
                       const QString& caption) {
     auto* e = new ui::DBEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -31,12 +31,12 @@ ui::DBEdit* FieldEdit(QWidget* parent, db::DataSource* ds, const char* name, con
 TFEditCP::TFEditCP(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFEditCP"));
     setWindowTitle(QStringLiteral("Opdrachtgever contactpersoon"));
-    ENr = FieldEdit(this, &DS, "ENr", "Nr", &LNr, QStringLiteral("Volgnr.:"));
+    ENr = EditCpFieldEdit(this, &DS, "ENr", "Nr", &LNr, QStringLiteral("Volgnr.:"));
     ENr->setMaximumWidth(60);
-    ENaam = FieldEdit(this, &DS, "ENaam", "Naam", &LNaam, QStringLiteral("Contactpersoon:"));
+    ENaam = EditCpFieldEdit(this, &DS, "ENaam", "Naam", &LNaam, QStringLiteral("Contactpersoon:"));
     ENaam->setMinimumWidth(300);
-    EeMail = FieldEdit(this, &DS, "EeMail", "eMail", &LeMail, QStringLiteral("eMail:"));
-    ETel = FieldEdit(this, &DS, "ETel", "Tel", &LTel, QStringLiteral("Telefoon:"));
+    EeMail = EditCpFieldEdit(this, &DS, "EeMail", "eMail", &LeMail, QStringLiteral("eMail:"));
+    ETel = EditCpFieldEdit(this, &DS, "ETel", "Tel", &LTel, QStringLiteral("Telefoon:"));
 
     auto* grid = new QGridLayout;
     int row = 0;

@@ -17,7 +17,7 @@ TFEditMemo* FEditMemo = nullptr;
 
 namespace {
 
-void SetBackground(QPlainTextEdit* edit, const QColor& colour) {
+void EditMemoSetBackground(QPlainTextEdit* edit, const QColor& colour) {
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, colour);
     edit->setPalette(p);
@@ -52,7 +52,7 @@ TFEditMemo::TFEditMemo(QWidget* parent) : ui::Form(parent) {
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
     RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit->setTabChangesFocus(true);
-    SetBackground(RichEdit, Qt::white);
+    EditMemoSetBackground(RichEdit, Qt::white);
     RichEdit->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -140,14 +140,14 @@ bool TFEditMemo::EditField(QString& Text, const QString& Titel) {
 void TFEditMemo::ShowField(const QString& Text, const QString& Titel) {
     BOK->hide();
     RichEdit->setReadOnly(true);
-    SetBackground(RichEdit, ui::WinColor(ViewColour));
+    EditMemoSetBackground(RichEdit, ui::WinColor(ViewColour));
     BNOK->setText(QStringLiteral("Sluiten"));
     struct Restore {
         TFEditMemo* f;
         ~Restore() {
             f->BOK->show();
             f->RichEdit->setReadOnly(false);
-            SetBackground(f->RichEdit, Qt::white);
+            EditMemoSetBackground(f->RichEdit, Qt::white);
             f->BNOK->setText(QStringLiteral("Annuleren"));
         }
     } restore{this};

@@ -24,7 +24,7 @@ TFOpdr_CP* FOpdr_CP = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kEditOpdrIdent = QStringLiteral("Ident");
 const QString kDebNr = QStringLiteral("DebNr");
 
 // Two workstations may hand out the same next number at once; the unique key refuses the second
@@ -39,7 +39,7 @@ ui::DBEdit* FieldEdit(QWidget* parent, db::DataSource* ds, const QString& name, 
     return e;
 }
 
-QLabel* Label(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy) {
+QLabel* EditOpdrLabel(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setBuddy(buddy);
@@ -49,7 +49,7 @@ QLabel* Label(QWidget* parent, const QString& name, const QString& caption, QWid
 // After a post: read the rows again and make the row with this key current.
 void ReadAgain(db::Dataset& Q, const QVariant id) {  // a copy: Refresh frees the row a field value lives in
     Q.Refresh();
-    if (!id.isNull()) Q.Locate(kIdent, id);
+    if (!id.isNull()) Q.Locate(kEditOpdrIdent, id);
 }
 
 }  // namespace
@@ -61,30 +61,30 @@ TFEditOpdr::TFEditOpdr(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(QStringLiteral("Opdrachtgever"));
     ENaam = FieldEdit(this, &DS, QStringLiteral("ENaam"), QStringLiteral("Naam"));
     ENaam->setMinimumWidth(320);
-    LNaam = Label(this, QStringLiteral("LNaam"), QStringLiteral("Naam:"), ENaam);
+    LNaam = EditOpdrLabel(this, QStringLiteral("LNaam"), QStringLiteral("Naam:"), ENaam);
     EContact = FieldEdit(this, &DS, QStringLiteral("EContact"), QStringLiteral("Contact"));
-    LContact = Label(this, QStringLiteral("LContact"), QStringLiteral("Bedrijfs contactpersoon:"), EContact);
+    LContact = EditOpdrLabel(this, QStringLiteral("LContact"), QStringLiteral("Bedrijfs contactpersoon:"), EContact);
     EAdres = FieldEdit(this, &DS, QStringLiteral("EAdres"), QStringLiteral("Adres"));
-    LAdres = Label(this, QStringLiteral("LAdres"), QStringLiteral("Adres:"), EAdres);
+    LAdres = EditOpdrLabel(this, QStringLiteral("LAdres"), QStringLiteral("Adres:"), EAdres);
     EPostCode = FieldEdit(this, &DS, QStringLiteral("EPostCode"), QStringLiteral("PostCode"));
     EPostCode->setMaximumWidth(80);
     EWoonplaats = FieldEdit(this, &DS, QStringLiteral("EWoonplaats"), QStringLiteral("Woonplaats"));
-    LPCWoonplaats = Label(this, QStringLiteral("LPCWoonplaats"), QStringLiteral("PC / Woonplaats:"), EPostCode);
+    LPCWoonplaats = EditOpdrLabel(this, QStringLiteral("LPCWoonplaats"), QStringLiteral("PC / Woonplaats:"), EPostCode);
     EeMail = FieldEdit(this, &DS, QStringLiteral("EeMail"), QStringLiteral("eMail"));
-    LeMail = Label(this, QStringLiteral("LeMail"), QStringLiteral("eMail:"), EeMail);
+    LeMail = EditOpdrLabel(this, QStringLiteral("LeMail"), QStringLiteral("eMail:"), EeMail);
     ETel = FieldEdit(this, &DS, QStringLiteral("ETel"), QStringLiteral("Tel"));
-    LTel = Label(this, QStringLiteral("LTel"), QStringLiteral("Telefoon:"), ETel);
+    LTel = EditOpdrLabel(this, QStringLiteral("LTel"), QStringLiteral("Telefoon:"), ETel);
     EGemCode = FieldEdit(this, &DS, QStringLiteral("EGemCode"), QStringLiteral("GemCode"));
-    LGemCode = Label(this, QStringLiteral("LGemCode"), QStringLiteral("Gemeentecode:"), EGemCode);
+    LGemCode = EditOpdrLabel(this, QStringLiteral("LGemCode"), QStringLiteral("Gemeentecode:"), EGemCode);
     EeMailFact = FieldEdit(this, &DS, QStringLiteral("EeMailFact"), QStringLiteral("eMailFact"));
-    LeMailFact = Label(this, QStringLiteral("LeMailFact"), QStringLiteral("eMail voor facturering:"), EeMailFact);
+    LeMailFact = EditOpdrLabel(this, QStringLiteral("LeMailFact"), QStringLiteral("eMail voor facturering:"), EeMailFact);
     EVAT = FieldEdit(this, &DS, QStringLiteral("EVAT"), QStringLiteral("VAT"));
-    LVAT = Label(this, QStringLiteral("LVAT"), QStringLiteral("VAT:"), EVAT);
+    LVAT = EditOpdrLabel(this, QStringLiteral("LVAT"), QStringLiteral("VAT:"), EVAT);
     EOIN = FieldEdit(this, &DS, QStringLiteral("EOIN"), QStringLiteral("OIN"));
-    LOIN = Label(this, QStringLiteral("LOIN"), QStringLiteral("Org. Id Nummer (OIN of KvK):"), EOIN);
+    LOIN = EditOpdrLabel(this, QStringLiteral("LOIN"), QStringLiteral("Org. Id Nummer (OIN of KvK):"), EOIN);
     EDebNr = FieldEdit(this, &DS, QStringLiteral("EDebNr"), kDebNr);
     EDebNr->setMaximumWidth(100);
-    LDebNr = Label(this, QStringLiteral("LDebNr"), QStringLiteral("Debiteurnummer:"), EDebNr);
+    LDebNr = EditOpdrLabel(this, QStringLiteral("LDebNr"), QStringLiteral("Debiteurnummer:"), EDebNr);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -138,7 +138,7 @@ int TFEditOpdr::NextDebNr() {
 bool TFEditOpdr::Insert(db::Dataset& Q) {
     Accept = false;
     // A new row that is not kept leaves the list on the row it was on.
-    const QVariant previous = Q.IsEmpty() ? QVariant() : Q.FieldByName(kIdent).Value();
+    const QVariant previous = Q.IsEmpty() ? QVariant() : Q.FieldByName(kEditOpdrIdent).Value();
     Q.Append();
     int number = NextDebNr();
     for (int attempt = 1;; ++attempt) {
@@ -159,19 +159,19 @@ bool TFEditOpdr::Insert(db::Dataset& Q) {
             throw;
         }
     }
-    const QVariant id = Q.FieldByName(kIdent).Value();
+    const QVariant id = Q.FieldByName(kEditOpdrIdent).Value();
     bool accepted = false;
     try {
         accepted = Edit(Q);
     } catch (...) {
         if (Q.InEditMode()) Q.Cancel();
-        if (Q.Locate(kIdent, id)) Q.Delete();
+        if (Q.Locate(kEditOpdrIdent, id)) Q.Delete();
         throw;
     }
     // Found again by its key, so no other row can be removed; this frees its debtor number.
     if (!accepted) {
-        if (Q.Locate(kIdent, id)) Q.Delete();
-        if (!previous.isNull()) Q.Locate(kIdent, previous);
+        if (Q.Locate(kEditOpdrIdent, id)) Q.Delete();
+        if (!previous.isNull()) Q.Locate(kEditOpdrIdent, previous);
     }
     return accepted;
 }
@@ -186,7 +186,7 @@ bool TFEditOpdr::Edit(db::Dataset& Q) {
     ShowModal();
     target_ = nullptr;
     if (Accept) {
-        ReadAgain(Q, Q.FieldByName(kIdent).Value());
+        ReadAgain(Q, Q.FieldByName(kEditOpdrIdent).Value());
     } else {
         if (Q.InEditMode()) Q.Cancel();
         if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
@@ -220,7 +220,7 @@ bool TFEditOpdr::Delete(db::Dataset& Q) {
     if (Q.IsEmpty()) return false;
     const QString naam = Q.FieldByName(QStringLiteral("Naam")).AsString();
     if (!editdlg::AskDelete(QStringLiteral("Opdrachtgever \"") + naam + QStringLiteral("\" verwijderen?"))) return false;
-    const QVariant id = Q.FieldByName(kIdent).Value();
+    const QVariant id = Q.FieldByName(kEditOpdrIdent).Value();
     Q.Edit();
     Q.FieldByName(QStringLiteral("Active")).SetAsInteger(0);
     Q.Post();
@@ -310,7 +310,7 @@ int TFOpdr_CP::Select(int Id) {
     int chosen = 0;
     // Read before the list closes: only "Selecteer" on a row chooses it.
     const auto conn = connect(BSelect, &QPushButton::clicked, this, [&] {
-        chosen = QCP->Active() && !QCP->IsEmpty() ? QCP->FieldByName(kIdent).AsInteger() : 0;
+        chosen = QCP->Active() && !QCP->IsEmpty() ? QCP->FieldByName(kEditOpdrIdent).AsInteger() : 0;
     });
     try {
         Open(Id, true);
@@ -329,10 +329,10 @@ void TFOpdr_CP::AddCP() {
     try {
         FEditCP->Insert(*QCP, OpdrId);
     } catch (...) {
-        FrSearch1->ReStart(kIdent);
+        FrSearch1->ReStart(kEditOpdrIdent);
         throw;
     }
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kEditOpdrIdent);
 }
 
 void TFOpdr_CP::EditCP() {

@@ -32,12 +32,12 @@ bool Linked(const db::Dataset& Q) {
 }
 
 // Table and column names are pasted into the statements: only plain identifiers pass.
-bool PlainName(const QString& name) {
+bool FrItemsPlainName(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
 }
 
-QString Id(const QString& name) { return db::Connection::QuoteIdentifier(name); }
+QString FrItemsId(const QString& name) { return db::Connection::QuoteIdentifier(name); }
 
 // Draws the selected node as ShowSelection says, instead of the style's highlight.
 class SelectionDelegate : public QStyledItemDelegate {
@@ -193,8 +193,8 @@ void TFrItems::SelectDetailStop(const QString& dBase, const QStringList& Fields,
 void TFrItems::Stop(Shape shape, const QString& dBase, const QStringList& Fields, const QList<int>& Values,
                     int Product) {
     if (!items_ || shape != kept_ || readOnly_) return;
-    bool namesOk = PlainName(dBase) && Fields.size() == Values.size();
-    for (const QString& f : Fields) namesOk = namesOk && PlainName(f);
+    bool namesOk = FrItemsPlainName(dBase) && Fields.size() == Values.size();
+    for (const QString& f : Fields) namesOk = namesOk && FrItemsPlainName(f);
     if (!namesOk) {
         FData->SysLog(1, QStringLiteral("<TFrItems.SelectStop>: ongeldige koppeltabel of sleutelvelden: ") + dBase);
         return;
@@ -204,9 +204,9 @@ void TFrItems::Stop(Shape shape, const QString& dBase, const QStringList& Fields
     db::Params keys;
     for (int i = 0; i < Fields.size(); ++i) {
         const QString param = QStringLiteral("K%1").arg(i);
-        fieldList += Id(Fields[i]) + QStringLiteral(", ");
+        fieldList += FrItemsId(Fields[i]) + QStringLiteral(", ");
         valueList += QLatin1Char(':') + param + QStringLiteral(", ");
-        condition += QStringLiteral(" and (") + Id(Fields[i]) + QStringLiteral(" = :") + param + QLatin1Char(')');
+        condition += QStringLiteral(" and (") + FrItemsId(Fields[i]) + QStringLiteral(" = :") + param + QLatin1Char(')');
         keys.append({param, Values[i]});
     }
     const bool withProduct = Product != NoProduct;
@@ -238,13 +238,13 @@ void TFrItems::Stop(Shape shape, const QString& dBase, const QStringList& Fields
         if (now) {
             // An item that left the query since the build is not linked.
             if (items_->Lookup(QStringLiteral("Ident"), tag, QStringLiteral("Ident")).isNull()) continue;
-            FData->WriteQuery(QStringLiteral("insert into ") + Id(dBase) + QStringLiteral(" (") + fieldList +
+            FData->WriteQuery(QStringLiteral("insert into ") + FrItemsId(dBase) + QStringLiteral(" (") + fieldList +
                                   QStringLiteral("Source_Id") + (withProduct ? QStringLiteral(", Product") : QString()) +
                                   QStringLiteral(") values (") + valueList + QStringLiteral(":Source_Id") +
                                   (withProduct ? QStringLiteral(", :Product") : QString()) + QLatin1Char(')'),
                               params);
         } else {
-            FData->WriteQuery(QStringLiteral("delete from ") + Id(dBase) + QStringLiteral(" where (Source_Id = :Source_Id)") +
+            FData->WriteQuery(QStringLiteral("delete from ") + FrItemsId(dBase) + QStringLiteral(" where (Source_Id = :Source_Id)") +
                                   (withProduct ? QStringLiteral(" and (Product = :Product)") : QString()) + condition,
                               params);
         }

@@ -42,7 +42,7 @@ private:
     db::Dataset& d_;
 };
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString FrSearchWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -250,7 +250,7 @@ void TFrSearch::sbFilterClick() {
         SavedFilter = Q->Filter();
     } catch (const std::exception& e) {
         if (FData) {
-            FData->SysLog(1, QStringLiteral("<TFrSearch.sbFilterClick>: ") + What(e));
+            FData->SysLog(1, QStringLiteral("<TFrSearch.sbFilterClick>: ") + FrSearchWhat(e));
             FData->SysLog(4, QStringLiteral("<TFrSearch.sbFilterClick>: Filter: ") + (Q ? Q->Filter() : QString()));
         }
     }

@@ -14,14 +14,14 @@ TFHelp* FHelp = nullptr;
 
 namespace {
 
-void Log(int cat, const QString& text) {
+void HelpLog(int cat, const QString& text) {
     if (FData) FData->SysLog(cat, text);
 }
 
 // A refused or failed open: logged, and told to the user, who clicked for help and would
 // otherwise see nothing happen.
-void Refused(const QString& method, const QString& error) {
-    Log(1, QStringLiteral("<TFHelp.%1>: ").arg(method) + error);
+void HelpRefused(const QString& method, const QString& error) {
+    HelpLog(1, QStringLiteral("<TFHelp.%1>: ").arg(method) + error);
     if (FMess) FMess->Message(error, 0);
 }
 
@@ -82,7 +82,7 @@ QString TFrHelp::PageAddress(const QString& basicUrl, const QString& title) {
 bool TFrHelp::Open(const QString& address, bool addToHistory) {
     QString error;
     if (!sys::OpenWebAddress(address, &error)) {
-        Refused(QStringLiteral("Open"), error);
+        HelpRefused(QStringLiteral("Open"), error);
         return false;
     }
     if (addToHistory) {
@@ -101,7 +101,7 @@ bool TFrHelp::ShowLink(const QString& Link) { return Open(Link.trimmed(), true);
 bool TFrHelp::ShowWebSite(const QString& WebSite) {
     QString error;
     if (sys::OpenWebAddress(WebSite.trimmed(), &error)) return true;
-    Refused(QStringLiteral("ShowWebSite"), error);
+    HelpRefused(QStringLiteral("ShowWebSite"), error);
     return false;
 }
 
@@ -109,7 +109,7 @@ void TFrHelp::BStartClick() { ShowHelp(QString()); }
 
 void TFrHelp::BPrevClick() {
     if (historyIndex_ <= 0) {
-        Log(1, QStringLiteral("<TFHelp.BVorigeClick>: Er is geen vorige pagina."));
+        HelpLog(1, QStringLiteral("<TFHelp.BVorigeClick>: Er is geen vorige pagina."));
         return;
     }
     if (Open(history_.at(historyIndex_ - 1), false)) --historyIndex_;
@@ -117,7 +117,7 @@ void TFrHelp::BPrevClick() {
 
 void TFrHelp::BNextClick() {
     if (historyIndex_ < 0 || historyIndex_ + 1 >= history_.size()) {
-        Log(1, QStringLiteral("<TFHelp.BVolgendeClick>: Er is geen volgende pagina."));
+        HelpLog(1, QStringLiteral("<TFHelp.BVolgendeClick>: Er is geen volgende pagina."));
         return;
     }
     if (Open(history_.at(historyIndex_ + 1), false)) ++historyIndex_;

@@ -47,7 +47,7 @@ namespace {
 
 using notetext::FitText;
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString NotesWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The data module's SetSQL and ExecSQL log through the main connection and count failures in the
 // module: only the main thread may use them. The daily background run calls the generator from
@@ -57,7 +57,7 @@ bool OnMainThread() {
     return FData && QThread::currentThread() == FData->thread();
 }
 
-void Log(db::Query& Q, int Cat, const QString& Mess) {
+void NotesLog(db::Query& Q, int Cat, const QString& Mess) {
     if (!FData) return;
     if (OnMainThread())
         FData->SysLog(Cat, Mess);
@@ -66,7 +66,7 @@ void Log(db::Query& Q, int Cat, const QString& Mess) {
 }
 
 // Opens a statement; true when it ran (also without rows). A failure is logged and leaves Q closed.
-bool Select(db::Query& Q, const QString& sql, const db::Params& params, const char* where) {
+bool NotesSelect(db::Query& Q, const QString& sql, const db::Params& params, const char* where) {
     if (OnMainThread()) {
         FData->SetSQL(Q, sql, params);
         return Q.Active();
@@ -80,37 +80,37 @@ bool Select(db::Query& Q, const QString& sql, const db::Params& params, const ch
         return true;
     } catch (const std::exception& e) {
         Q.Close();
-        Log(Q, 1, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + What(e));
-        Log(Q, 4, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + sql);
+        NotesLog(Q, 1, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + NotesWhat(e));
+        NotesLog(Q, 4, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + sql);
         return false;
     }
 }
 
 // Runs a write; true when the server took it. A failure is logged, never thrown.
-bool Exec(db::Query& Q, const QString& sql, const db::Params& params, const char* where) {
+bool NotesExec(db::Query& Q, const QString& sql, const db::Params& params, const char* where) {
     if (OnMainThread()) return FData->ExecSQL(Q, sql, params);
     try {
         FData->RunSQL(Q, sql, params);
         return true;
     } catch (const std::exception& e) {
-        Log(Q, 1, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + What(e));
-        Log(Q, 4, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + sql);
+        NotesLog(Q, 1, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + NotesWhat(e));
+        NotesLog(Q, 4, QStringLiteral("<TFNotesGen.%1>: ").arg(QLatin1String(where)) + sql);
         return false;
     }
 }
 
 // A single-row, single-column integer look-up; 0 when there is no row or the look-up failed.
 int LookupInt(db::Query& Q, const QString& sql, int key, const char* where) {
-    if (!Select(Q, sql, {{QStringLiteral("Id"), key}}, where) || Q.IsEmpty()) return 0;
+    if (!NotesSelect(Q, sql, {{QStringLiteral("Id"), key}}, where) || Q.IsEmpty()) return 0;
     return Q.Fields(0).AsInteger();
 }
 
 // Opens a closed recipient dataset with its standard content; false when it stays closed.
 template <typename OpenFn>
-bool Ensure(db::Query& Q, db::Query& QLog, OpenFn open, const char* where) {
+bool NotesEnsure(db::Query& Q, db::Query& QLog, OpenFn open, const char* where) {
     if (Q.Active()) return true;
     if (open() && Q.Active()) return true;
-    Log(QLog, 1, QStringLiteral("<TFNotesGen.%1>: de ontvangerslijst kon niet worden geopend").arg(QLatin1String(where)));
+    NotesLog(QLog, 1, QStringLiteral("<TFNotesGen.%1>: de ontvangerslijst kon niet worden geopend").arg(QLatin1String(where)));
     return false;
 }
 
@@ -126,7 +126,7 @@ struct ServiceCols {
     const char* alias;
     const char* suffix;
 };
-constexpr ServiceCols kServices[] = {
+constexpr ServiceCols kNotesServices[] = {
     {"zin", "zin", "Zin"},       {"omd", "omd", "OMD"}, {"pgb", "pgb", "PGB"},
     {"job", "job", "Job"},       {"alg", "alg", "Alg"}, {"uwv", "uwv", "UWV"},
     {"uwvjob", "uwvjob", "UWVjob"}, {"traject_deeln", "td", "PPT"},
@@ -164,11 +164,11 @@ bool TFNotesGen::OpenRolMeldMedw(db::Query& Q, int ForCat) {
         params.append({QStringLiteral("Cat"), ForCat});
     }
     sql += QStringLiteral(" order by m.NoteCat, mw.Ident");
-    return Select(Q, sql, params, "OpenRolMeldMedw");
+    return NotesSelect(Q, sql, params, "OpenRolMeldMedw");
 }
 
 bool TFNotesGen::OpenMedwRegio(db::Query& Q) {
-    return Select(Q,
+    return NotesSelect(Q,
                   QStringLiteral("select mw.Ident Medw_Id, gr.Regio_Id from medewerkers mw "
                                  "join groep_regios gr on gr.Groep_Id = mw.Groep_Id "
                                  "where mw.Active <> 0 and gr.Regio_Id <> 0 order by mw.Ident, gr.Regio_Id"),
@@ -176,7 +176,7 @@ bool TFNotesGen::OpenMedwRegio(db::Query& Q) {
 }
 
 bool TFNotesGen::OpenRolTeam(db::Query& Q) {
-    return Select(Q,
+    return NotesSelect(Q,
                   QStringLiteral("select rt.Ident, rt.Rol_Id, rt.Melding_Id, rt.Team_Id, coalesce(t.Regio_Id, 0) Regio_Id "
                                  "from rol_team rt left join teams t on t.Ident = rt.Team_Id "
                                  "order by rt.Rol_Id, rt.Melding_Id, rt.Team_Id"),
@@ -186,7 +186,7 @@ bool TFNotesGen::OpenRolTeam(db::Query& Q) {
 bool TFNotesGen::OpenVerantw(db::Query& Q, db::Query& QSchema, int ForClient) {
     // The service tables are completed by their own subsystems: a slot or flag column that a
     // table does not have (yet) reads as 0 rather than making every notification fail.
-    if (!Select(QSchema,
+    if (!NotesSelect(QSchema,
                 QStringLiteral("select lower(TABLE_NAME) T, lower(COLUMN_NAME) C from information_schema.COLUMNS "
                                "where TABLE_SCHEMA = database() and TABLE_NAME in "
                                "('zin','omd','pgb','job','alg','uwv','uwvjob','traject_deeln')"),
@@ -204,7 +204,7 @@ bool TFNotesGen::OpenVerantw(db::Query& Q, db::Query& QSchema, int ForClient) {
     // Column names come from the fixed list above, never from outside input.
     QStringList cols{QStringLiteral("c.Ident clIdent")};
     QString joins;
-    for (const ServiceCols& s : kServices) {
+    for (const ServiceCols& s : kNotesServices) {
         const QString table = QLatin1String(s.table);
         const QString alias = QLatin1String(s.alias);
         const QString suffix = QLatin1String(s.suffix);
@@ -232,7 +232,7 @@ bool TFNotesGen::OpenVerantw(db::Query& Q, db::Query& QSchema, int ForClient) {
     }
     sql += tables.contains(QStringLiteral("traject_deeln")) ? QStringLiteral(" order by c.Ident, td.Ident")
                                                             : QStringLiteral(" order by c.Ident");
-    return Select(Q, sql, params, "OpenVerantw");
+    return NotesSelect(Q, sql, params, "OpenVerantw");
 }
 
 // --- recipients -----------------------------------------------------------------------------------
@@ -255,10 +255,10 @@ int TFNotesGen::Recipients(bool update, db::Query& QNote, db::Query& QRolMeldMed
                            db::Query& QVerantw, db::Query& QRolTeam, db::Query& QUpdate, int NoteGroep, int NoteType,
                            int NoteCat, int ClientId, int Source, const QDateTime& Datum, const QString& Descr) {
     const char* where = update ? "UpdMelding" : "InsMelding";
-    if (!Ensure(QRolMeldMedw, QUpdate, [&] { return OpenRolMeldMedw(QRolMeldMedw); }, where) ||
-        !Ensure(QMedwRegio, QUpdate, [&] { return OpenMedwRegio(QMedwRegio); }, where) ||
-        !Ensure(QVerantw, QUpdate, [&] { return OpenVerantw(QVerantw, QUpdate); }, where) ||
-        !Ensure(QRolTeam, QUpdate, [&] { return OpenRolTeam(QRolTeam); }, where))
+    if (!NotesEnsure(QRolMeldMedw, QUpdate, [&] { return OpenRolMeldMedw(QRolMeldMedw); }, where) ||
+        !NotesEnsure(QMedwRegio, QUpdate, [&] { return OpenMedwRegio(QMedwRegio); }, where) ||
+        !NotesEnsure(QVerantw, QUpdate, [&] { return OpenVerantw(QVerantw, QUpdate); }, where) ||
+        !NotesEnsure(QRolTeam, QUpdate, [&] { return OpenRolTeam(QRolTeam); }, where))
         return 0;
     if (!QRolMeldMedw.Locate(QStringLiteral("NoteCat"), NoteCat)) return 0;
 
@@ -344,7 +344,7 @@ int TFNotesGen::UpdMedwMelding(db::Query& QNote, db::Query& QRolMeldMedw, db::Qu
                                int NoteType, int NoteCat, int ClientId, int Source, int MedwId, const QDateTime& Datum,
                                const QString& Descr) {
     if (MedwId <= 0) return 0;
-    if (!Ensure(QRolMeldMedw, QUpdate, [&] { return OpenRolMeldMedw(QRolMeldMedw); }, "UpdMedwMelding")) return 0;
+    if (!NotesEnsure(QRolMeldMedw, QUpdate, [&] { return OpenRolMeldMedw(QRolMeldMedw); }, "UpdMedwMelding")) return 0;
     if (!QRolMeldMedw.Locate(QStringLiteral("NoteCat;Medw_Id"), QVariantList{NoteCat, MedwId})) return 0;
     int written = 0;
     for (; !QRolMeldMedw.Eof() && FieldInt(QRolMeldMedw, QStringLiteral("NoteCat")) == NoteCat; QRolMeldMedw.Next()) {
@@ -359,7 +359,7 @@ int TFNotesGen::UpdTeamMelding(db::Query& QNote, db::Query& QRolMeldMedw, db::Qu
                                const QString& Descr) {
     // Team 0 means no team; it must not reach every subscriber without one.
     if (TeamId <= 0) return 0;
-    if (!Ensure(QRolMeldMedw, QUpdate, [&] { return OpenRolMeldMedw(QRolMeldMedw); }, "UpdTeamMelding")) return 0;
+    if (!NotesEnsure(QRolMeldMedw, QUpdate, [&] { return OpenRolMeldMedw(QRolMeldMedw); }, "UpdTeamMelding")) return 0;
     if (!QRolMeldMedw.Locate(QStringLiteral("NoteCat"), NoteCat)) return 0;
     int written = 0;
     for (; !QRolMeldMedw.Eof() && FieldInt(QRolMeldMedw, QStringLiteral("NoteCat")) == NoteCat; QRolMeldMedw.Next()) {
@@ -376,7 +376,7 @@ int TFNotesGen::UpdTeamMelding(db::Query& QNote, db::Query& QRolMeldMedw, db::Qu
 bool TFNotesGen::InsNote(db::Query& QUpdate, int NoteGroep, int NoteType, int NoteCat, int Owner, int ClientId,
                          int Source, const QDateTime& Datum, const QString& Descr) {
     if (Owner <= 0) return false;
-    return Exec(QUpdate,
+    return NotesExec(QUpdate,
                 QStringLiteral("insert into notes (Groep, Type, Cat, OwnerId, ClientId, SourceId, Datum, Beschrijving) "
                                "values (:Groep, :Type, :Cat, :OwnerId, :ClientId, :SourceId, :Datum, :Beschrijving)"),
                 {{QStringLiteral("Groep"), NoteGroep},
@@ -395,7 +395,7 @@ bool TFNotesGen::UpdNote(db::Query& QNote, db::Query& QUpdate, int NoteGroep, in
                          int ClientId, int Source, const QDateTime& Datum, const QString& Descr) {
     if (Owner <= 0) return false;
     // A look-up that failed says nothing about the note: adding one could make a second copy.
-    if (!Select(QNote,
+    if (!NotesSelect(QNote,
                 QStringLiteral("select Ident, Deleted, Groep, Beschrijving, Datum from notes "
                                "where Cat = :Cat and OwnerId = :OwnerId and ClientId = :ClientId and SourceId = :SourceId "
                                "order by Ident"),
@@ -408,7 +408,7 @@ bool TFNotesGen::UpdNote(db::Query& QNote, db::Query& QUpdate, int NoteGroep, in
     if (QNote.IsEmpty())
         return InsNote(QUpdate, NoteGroep, NoteType, NoteCat, Owner, ClientId, Source, Datum, Descr);
     // Type, State and Deleted stay: a note the recipient deleted stays deleted.
-    return Exec(QUpdate,
+    return NotesExec(QUpdate,
                 QStringLiteral("update notes set Groep = :Groep, Beschrijving = :Beschrijving, Datum = :Datum "
                                "where Ident = :Ident"),
                 {{QStringLiteral("Groep"), NoteGroep},
@@ -426,7 +426,7 @@ bool TFNotesGen::UpdateAlert(db::Dataset& QAlerts, db::Dataset& QMelding, int Pr
     TFData::ReOpen(QMelding);
     auto* logQuery = dynamic_cast<db::Query*>(&QAlerts);
     auto fail = [&](const QString& mess) {
-        if (logQuery) Log(*logQuery, 1, QStringLiteral("<TFNotesGen.UpdateAlert>: ") + mess);
+        if (logQuery) NotesLog(*logQuery, 1, QStringLiteral("<TFNotesGen.UpdateAlert>: ") + mess);
         return false;
     };
     if (!QAlerts.Active() || !QMelding.Active()) return fail(QStringLiteral("de signaleringen konden niet worden geopend"));
@@ -464,7 +464,7 @@ bool TFNotesGen::UpdateAlert(db::Dataset& QAlerts, db::Dataset& QMelding, int Pr
         return true;
     } catch (const std::exception& e) {
         if (QAlerts.InEditMode()) QAlerts.Cancel();
-        return fail(What(e));
+        return fail(NotesWhat(e));
     }
 }
 

@@ -13,7 +13,7 @@ TFSelDates* FSelDates = nullptr;
 
 namespace {
 
-QDateEdit* DatePicker(QWidget* parent, const char* name) {
+QDateEdit* SelDatesDatePicker(QWidget* parent, const char* name) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
@@ -28,8 +28,8 @@ TFrSelDates::TFrSelDates(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("TFrSelDates"));
     LBegin = new QLabel(QStringLiteral("Van datum:"), this);
     LEnd = new QLabel(QStringLiteral("t/m datum:"), this);
-    EBegin = DatePicker(this, "EBegin");
-    EEnd = DatePicker(this, "EEnd");
+    EBegin = SelDatesDatePicker(this, "EBegin");
+    EEnd = SelDatesDatePicker(this, "EEnd");
     LBegin->setBuddy(EBegin);
     LEnd->setBuddy(EEnd);
     auto* grid = new QGridLayout(this);
@@ -57,7 +57,7 @@ TFSelDate::TFSelDate(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFSelDate"));
     setWindowTitle(QStringLiteral("Selecteer datum"));
     LDatum = new QLabel(QStringLiteral("Datum:"), this);
-    EBegin = DatePicker(this, "EBegin");
+    EBegin = SelDatesDatePicker(this, "EBegin");
     LDatum->setBuddy(EBegin);
     auto* row = new QHBoxLayout;
     row->addWidget(LDatum);

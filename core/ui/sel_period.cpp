@@ -26,7 +26,7 @@ QComboBox* NumberList(QWidget* parent, const char* name, int width) {
     return combo;
 }
 
-QLineEdit* DateText(QWidget* parent, const char* name) {
+QLineEdit* SelPeriodDateText(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(true);
@@ -90,8 +90,8 @@ TFrSelMonth::TFrSelMonth(QWidget* parent) : ui::Frame(parent) {
     for (int m = 1; m <= 12; ++m) cbMonths->addItem(QString::number(m));
     cbYears = NumberList(this, "cbYears", 65);
     cbDate = CalendarDate(this);
-    EVanDate = DateText(this, "EVanDate");
-    ETotDate = DateText(this, "ETotDate");
+    EVanDate = SelPeriodDateText(this, "EVanDate");
+    ETotDate = SelPeriodDateText(this, "ETotDate");
     GBox = FrameRow(this, QStringLiteral("Maand:"), cbMonths, cbYears, cbDate, EVanDate, ETotDate);
 
     connect(cbMonths, qOverload<int>(&QComboBox::activated), this, [this] { cbMonthsChange(); });
@@ -152,8 +152,8 @@ TFrSelPeriod::TFrSelPeriod(QWidget* parent) : ui::Frame(parent) {
     cbPeriods = NumberList(this, "cbPeriods", 45);
     cbYears = NumberList(this, "cbYears", 65);
     cbDate = CalendarDate(this);
-    EVanDate = DateText(this, "EVanDate");
-    ETotDate = DateText(this, "ETotDate");
+    EVanDate = SelPeriodDateText(this, "EVanDate");
+    ETotDate = SelPeriodDateText(this, "ETotDate");
     GBox = FrameRow(this, QStringLiteral("Periode:"), cbPeriods, cbYears, cbDate, EVanDate, ETotDate);
 
     connect(cbPeriods, qOverload<int>(&QComboBox::activated), this, [this] { cbPeriodsChange(); });

@@ -43,7 +43,7 @@ namespace {
 
 int ItemNumber(const QComboBox* combo) { return combo->currentText().toInt(); }
 
-QComboBox* NumberList(QWidget* parent, const char* name, int width) {
+QComboBox* SelWeekNumberList(QWidget* parent, const char* name, int width) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setMaxVisibleItems(15);
@@ -83,8 +83,8 @@ TFrSelWeek::TFrSelWeek(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("TFrSelWeek"));
     LCaption = new QLabel(QStringLiteral("Week:"), this);
     LCaption->setObjectName(QStringLiteral("LCaption"));
-    cbWeeks = NumberList(this, "cbWeeks", 50);
-    cbYears = NumberList(this, "cbYears", 65);
+    cbWeeks = SelWeekNumberList(this, "cbWeeks", 50);
+    cbYears = SelWeekNumberList(this, "cbYears", 65);
     cbDate = new QDateEdit(this);
     cbDate->setObjectName(QStringLiteral("cbDate"));
     cbDate->setCalendarPopup(true);

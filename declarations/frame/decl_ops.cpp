@@ -25,16 +25,16 @@ namespace {
 using gendecl::Read;
 using gendecl::Write;
 
-void Log(const QString& method, const QString& text) {
+void DeclOpsLog(const QString& method, const QString& text) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFWMODeclOps.%1>: %2").arg(method, text));
 }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& DeclOpsWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
 
-TFCvsComProc& ComProc() {
+TFCvsComProc& DeclOpsComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
@@ -79,9 +79,9 @@ auto Checked(F&& f) {
 
 // Marks the open hours of the line's period declared by DeclId.
 void Declare(const Line& l, int DeclId) {
-    const int product = Checked([&] { return Wmo().GetProduct(l.oIdent); });
-    const bool reis = Checked([&] { return Wmo().ReisTijdInDecl(l.oIdent); });
-    const bool ind = Checked([&] { return Wmo().IndTijdInDecl(l.oIdent); });
+    const int product = Checked([&] { return DeclOpsWmo().GetProduct(l.oIdent); });
+    const bool reis = Checked([&] { return DeclOpsWmo().ReisTijdInDecl(l.oIdent); });
+    const bool ind = Checked([&] { return DeclOpsWmo().IndTijdInDecl(l.oIdent); });
     TFWMO_GenDecl::Instance()->SetDeclared(l.begin, l.end, l.clientId, product, l.indId, DeclId, reis, ind,
                                            TFObj_WMO::EhToHours(l.eenheid, l.aantal));
 }
@@ -91,7 +91,7 @@ void Declare(const Line& l, int DeclId) {
 int Credited(const Line& l, const char* method) {
     const int id = TFWMODeclOps::CreditedLine(l.refNrCredit);
     if (id == 0)
-        Log(QLatin1String(method), QStringLiteral("creditregel %1 verwijst niet naar een declaratieregel (\"%2\"); "
+        DeclOpsLog(QLatin1String(method), QStringLiteral("creditregel %1 verwijst niet naar een declaratieregel (\"%2\"); "
                                                   "de uren zijn niet aangepast.")
                                        .arg(l.id)
                                        .arg(l.refNrCredit));
@@ -141,7 +141,7 @@ QString IdList(const QList<int>& ids, db::Params& params) {
 
 // Runs Work in one transaction; false (logged, rolled back) on any failure.
 template <class F>
-bool InTransaction(const char* method, F&& Work) {
+bool DeclOpsInTransaction(const char* method, F&& Work) {
     if (!FData) return false;
     try {
         db::Transaction transaction(FData->DBConnection);
@@ -149,7 +149,7 @@ bool InTransaction(const char* method, F&& Work) {
         transaction.Commit();
     } catch (const std::exception& e) {
         FData->FlushDeferredLog();
-        Log(QLatin1String(method), QString::fromUtf8(e.what()));
+        DeclOpsLog(QLatin1String(method), QString::fromUtf8(e.what()));
         return false;
     }
     FData->FlushDeferredLog();
@@ -175,7 +175,7 @@ bool TFWMODeclOps::SetLineError(int RegId, int Error, bool* Changed) {
     if (Changed) *Changed = false;
     Error = Error ? 1 : 0;
     bool changed = false;
-    const bool ok = InTransaction("SetLineError", [&] {
+    const bool ok = DeclOpsInTransaction("SetLineError", [&] {
         db::Query q;
         // Locked, so a second workstation clicking the same line waits and then sees it changed.
         if (!Read(q, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where Ident=:Id for update"),
@@ -201,7 +201,7 @@ bool TFWMODeclOps::SetLineError(int RegId, int Error, bool* Changed) {
 
 bool TFWMODeclOps::DeleteLine(int RegId, QString* Refusal) {
     bool sent = false;
-    const bool ok = InTransaction("DeleteLine", [&] {
+    const bool ok = DeclOpsInTransaction("DeleteLine", [&] {
         sent = false;
         db::Query q;
         if (!Read(q, QStringLiteral("select ") + kLineColumns + QStringLiteral(" from wmoreg where Ident=:Id for update"),
@@ -228,7 +228,7 @@ db::Currency TFWMODeclOps::LineAmount(int OIdent, const QDate& Begin, int Eenhei
     if (!TariefTyped) {
         db::Currency contract, stuks;
         int contractEh = 0;
-        Wmo().GetTarief(Begin, OIdent, contract, stuks, contractEh);
+        DeclOpsWmo().GetTarief(Begin, OIdent, contract, stuks, contractEh);
         if (!contract.IsZero() && TFWMO_GenDecl::LineRate(contract, contractEh, Eenheid) == Tarief)
             return TFWMO_GenDecl::LineAmount(contract, contractEh, Eenheid, Aantal);
     }
@@ -236,7 +236,7 @@ db::Currency TFWMODeclOps::LineAmount(int OIdent, const QDate& Begin, int Eenhei
 }
 
 bool TFWMODeclOps::SaveLine(db::Dataset& Q, int RegId, bool MatchHours) {
-    return InTransaction("SaveLine", [&] {
+    return DeclOpsInTransaction("SaveLine", [&] {
         if (Q.InEditMode()) Q.Post();
         if (!MatchHours) return;
         db::Query q;
@@ -259,7 +259,7 @@ QString TFWMODeclOps::SentText() {
 bool TFWMODeclOps::DeleteDecl(int WMOId, QString* Refusal) {
     QStringList files;
     bool sent = false;
-    const bool ok = InTransaction("DeleteDecl", [&] {
+    const bool ok = DeclOpsInTransaction("DeleteDecl", [&] {
         files.clear();
         db::Query q;
         // Locked: a send on another workstation waits, or has set the status already.
@@ -271,7 +271,7 @@ bool TFWMODeclOps::DeleteDecl(int WMOId, QString* Refusal) {
         const QString factNum = q.FieldByName(QStringLiteral("FactNum")).AsString().trimmed();
         if (!factNum.isEmpty()) {
             const int failsBefore = FData->FailCount();
-            ComProc().DelFactuur(factNum);
+            DeclOpsComProc().DelFactuur(factNum);
             if (FData->FailCount() != failsBefore) throw std::runtime_error("De factuur kon niet verwijderd worden.");
         }
         // The declaration's listed documents; those in the recycle bin stay.
@@ -310,14 +310,14 @@ bool TFWMODeclOps::DeleteDecl(int WMOId, QString* Refusal) {
     // Only now that the rows are gone for good may their files go.
     for (const QString& file : files)
         if (!TFEditDoc::RemoveServerFile(file))
-            Log(QStringLiteral("DeleteDecl"),
+            DeclOpsLog(QStringLiteral("DeleteDecl"),
                 QStringLiteral("declaratie %1 verwijderd, het bestand blijft op de server: %2").arg(WMOId).arg(file));
     return true;
 }
 
 bool TFWMODeclOps::MoveToRegion(const QList<int>& WMOIds, int RegioId) {
     if (WMOIds.isEmpty()) return true;
-    return InTransaction("MoveToRegion", [&] {
+    return DeclOpsInTransaction("MoveToRegion", [&] {
         db::Params p{{QStringLiteral("R"), RegioId}};
         const QString in = IdList(WMOIds, p);
         Write(QStringLiteral("update wmo set Regio_Id=:R where Ident in (") + in + u')', p);
@@ -326,7 +326,7 @@ bool TFWMODeclOps::MoveToRegion(const QList<int>& WMOIds, int RegioId) {
 
 bool TFWMODeclOps::SetHistory(const QList<int>& WMOIds, bool Flag) {
     if (WMOIds.isEmpty()) return true;
-    return InTransaction("SetHistory", [&] {
+    return DeclOpsInTransaction("SetHistory", [&] {
         db::Params p{{QStringLiteral("H"), Flag ? 1 : 0}};
         const QString in = IdList(WMOIds, p);
         Write(QStringLiteral("update wmo set Historie=:H where Ident in (") + in + u')', p);

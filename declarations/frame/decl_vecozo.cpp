@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
-const QDate kEmptyDate(2000, 1, 1);
+const QString kDeclVecozoCR = QStringLiteral("\r");
+const QString kDeclVecozoDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
+const QDate kDeclVecozoEmptyDate(2000, 1, 1);
 const QString kBekijken = QStringLiteral("Dit bericht kun je op de Vecozo-website bekijken.");
 const QString kUBekijken = QStringLiteral("U kunt dit bericht op de Vecozo-website bekijken.");
 
@@ -40,30 +40,30 @@ int Say(const QString& text, int dlgType, int msgType = 0) {
     return FMess->Message(text, dlgType, msgType);
 }
 
-void Log(int cat, const char* where, const QString& text) {
+void DeclVecozoLog(int cat, const char* where, const QString& text) {
     if (FData) FData->SysLog(cat, QStringLiteral("<TFrWMO.%1>: %2").arg(QLatin1String(where), text));
 }
 
-QString Str(const QDateTime& d) { return d.toString(kDateFormat); }
+QString DeclVecozoStr(const QDateTime& d) { return d.toString(kDeclVecozoDateFormat); }
 
-QString What(const TBericht& b) {
-    return b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId + QStringLiteral(") van ") + Str(b.Datum);
+QString DeclVecozoWhat(const TBericht& b) {
+    return b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId + QStringLiteral(") van ") + DeclVecozoStr(b.Datum);
 }
 
-QString Unexpected(const TBericht& b, const QString& closing) {
-    return QStringLiteral("Het ") + What(b) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie +
-           QStringLiteral("!") + kCR + closing;
+QString DeclVecozoUnexpected(const TBericht& b, const QString& closing) {
+    return QStringLiteral("Het ") + DeclVecozoWhat(b) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie +
+           QStringLiteral("!") + kDeclVecozoCR + closing;
 }
 
-QString DownloadFailed(const TBericht& b) {
-    return QStringLiteral("Er is een fout opgetreden bij het downloaden van het ") + What(b) + QStringLiteral(".") + kCR +
+QString DeclVecozoDownloadFailed(const TBericht& b) {
+    return QStringLiteral("Er is een fout opgetreden bij het downloaden van het ") + DeclVecozoWhat(b) + QStringLiteral(".") + kDeclVecozoCR +
            kBekijken;
 }
 
 using TUitkomst = TFWMODeclVecozo::TUitkomst;
 
 // The receipt confirmed: the message leaves VECOZO's queue. Outcome is what it counts as then.
-TUitkomst Confirm(const TBericht& b, TUitkomst Outcome = TUitkomst::Verwerkt) {
+TUitkomst DeclVecozoConfirm(const TBericht& b, TUitkomst Outcome = TUitkomst::Verwerkt) {
     return Api().BevestigOntvangst(b.TraceerId) ? Outcome : TUitkomst::Mislukt;
 }
 
@@ -73,7 +73,7 @@ TUitkomst AskAgain(const TBericht& b, int WMOId) {
                          (WMOId ? QStringLiteral(" van declaratie: ") + QString::number(WMOId) : QString()) +
                          QStringLiteral(". Wil je dit bericht later nogmaals opnieuw inlezen?");
     // Only a "no" lets the message go; a closed question keeps it.
-    if (Say(text, 1, 1) == 7) return Confirm(b, TUitkomst::Overgeslagen);
+    if (Say(text, 1, 1) == 7) return DeclVecozoConfirm(b, TUitkomst::Overgeslagen);
     return TUitkomst::Overgeslagen;
 }
 
@@ -93,17 +93,17 @@ QString TFWMODeclVecozo::StatusText(int Status) {
     return Status >= 0 && Status < texts.size() ? texts[Status] : QString();
 }
 
-QString TFWMODeclVecozo::Now() { return Str(QDateTime::currentDateTime()); }
+QString TFWMODeclVecozo::Now() { return DeclVecozoStr(QDateTime::currentDateTime()); }
 
 QString TFWMODeclVecozo::SendEntry(const QString& ConvId, const QString& TraceerId) {
-    return QStringLiteral("Datum: ") + Now() + kCR + QStringLiteral("Bericht Status: Ingediend") + kCR +
-           QStringLiteral("Conversatie id.: ") + ConvId + kCR + QStringLiteral("Traceer id.: ") + TraceerId + kCR + kCR;
+    return QStringLiteral("Datum: ") + Now() + kDeclVecozoCR + QStringLiteral("Bericht Status: Ingediend") + kDeclVecozoCR +
+           QStringLiteral("Conversatie id.: ") + ConvId + kDeclVecozoCR + QStringLiteral("Traceer id.: ") + TraceerId + kDeclVecozoCR + kDeclVecozoCR;
 }
 
 QString TFWMODeclVecozo::HeadLines(const TBericht& b) {
-    return QStringLiteral("Datum: ") + Str(b.Datum) + QStringLiteral(" / Opgehaald: ") + Now() + kCR +
-           QStringLiteral("Bericht Status: ") + b.Actie + kCR + QStringLiteral("Conversatie id.: ") + b.ConvId + kCR +
-           QStringLiteral("Traceer id.: ") + b.TraceerId + kCR;
+    return QStringLiteral("Datum: ") + DeclVecozoStr(b.Datum) + QStringLiteral(" / Opgehaald: ") + Now() + kDeclVecozoCR +
+           QStringLiteral("Bericht Status: ") + b.Actie + kDeclVecozoCR + QStringLiteral("Conversatie id.: ") + b.ConvId + kDeclVecozoCR +
+           QStringLiteral("Traceer id.: ") + b.TraceerId + kDeclVecozoCR;
 }
 
 QString TFWMODeclVecozo::Indented(const QString& Text) {
@@ -274,15 +274,15 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
             // Refused for certain, also a message sent again: a later try starts afresh, with
             // new ids and a message of the lines as they are then.
             Unclaim(WMOId, trace);
-            Say(notSent + kCR + QStringLiteral("Oorzaak: ") + why, 0);
+            Say(notSent + kDeclVecozoCR + QStringLiteral("Oorzaak: ") + why, 0);
             return false;
         }
         if (outcome == TFVecozoAPI::TIndienUitkomst::Onbekend) {
             // Not on its way any more: a later try may send the same message again.
             ReleaseSending(WMOId, trace);
-            Log(2, "VerzendDecl", QStringLiteral("declaratie %1, conversatie id %2: %3").arg(ident, conv, why));
+            DeclVecozoLog(2, "VerzendDecl", QStringLiteral("declaratie %1, conversatie id %2: %3").arg(ident, conv, why));
             Say(QStringLiteral("Het is nog niet bekend of Vecozo declaratie ") + ident +
-                    QStringLiteral(" heeft ontvangen (conversatie id.: ") + conv + QStringLiteral(").") + kCR +
+                    QStringLiteral(" heeft ontvangen (conversatie id.: ") + conv + QStringLiteral(").") + kDeclVecozoCR +
                     QStringLiteral("Controleer op de Vecozo-website of het bericht is aangekomen. Verstuur je het "
                                    "opnieuw, dan gaat hetzelfde bericht met dezelfde kenmerken, zodat er geen tweede "
                                    "bericht ontstaat."),
@@ -301,7 +301,7 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
             // VECOZO has it, and the ids and message are stored: its answers still find the
             // declaration, and sending it again repeats the same message under the same ids.
             ReleaseSending(WMOId, trace);
-            Log(1, "VerzendDecl",
+            DeclVecozoLog(1, "VerzendDecl",
                 QStringLiteral("declaratie %1 ingediend met conversatie id %2, maar de status is niet opgeslagen").arg(ident, conv));
             Say(QStringLiteral("Declaratie ") + ident +
                     QStringLiteral(" is verzonden naar Vecozo, maar de status kon niet worden opgeslagen. Zet de status "
@@ -310,7 +310,7 @@ bool TFWMODeclVecozo::VerzendDecl(int WMOId) {
         }
         return true;
     } catch (const std::exception& e) {
-        Log(1, "VerzendDecl", QString::fromUtf8(e.what()));
+        DeclVecozoLog(1, "VerzendDecl", QString::fromUtf8(e.what()));
         try {
             if (!sending.isEmpty()) ReleaseSending(WMOId, sending);
         } catch (const std::exception&) {
@@ -331,7 +331,7 @@ bool TFWMODeclVecozo::Ophalen() {
     LijstMislukt = false;
     Telling = {};
     const QDate vanAf = FSettings->VecozoVanAf();
-    if (!vanAf.isValid() || vanAf == kEmptyDate) {
+    if (!vanAf.isValid() || vanAf == kDeclVecozoEmptyDate) {
         Say(kNietActief, 1);
         return false;
     }
@@ -366,7 +366,7 @@ bool TFWMODeclVecozo::Ophalen() {
         // A fetch that left messages at VECOZO by a failure is not complete.
         if (!LijstMislukt && Telling.Mislukt == 0) FSettings->SetVecozoDecl(QDateTime::currentDateTime());
     } catch (const std::exception& e) {
-        Log(1, "Ophalen", QString::fromUtf8(e.what()));
+        DeclVecozoLog(1, "Ophalen", QString::fromUtf8(e.what()));
     }
     running_ = false;
     return true;
@@ -390,7 +390,7 @@ QString TFWMODeclVecozo::Samenvatting() const {
 TFWMODeclVecozo::TTelling TFWMODeclVecozo::VerwerkBerichtLijst(const QList<TBericht>& Lijst) {
     TTelling t;
     const QDate vanAf = FSettings ? FSettings->VecozoVanAf() : QDate();
-    const QDateTime start(vanAf.isValid() ? vanAf : kEmptyDate, QTime(0, 0));
+    const QDateTime start(vanAf.isValid() ? vanAf : kDeclVecozoEmptyDate, QTime(0, 0));
     try {
         for (const TBericht& b : Lijst) {
             if (Pump)
@@ -416,7 +416,7 @@ TFWMODeclVecozo::TTelling TFWMODeclVecozo::VerwerkBerichtLijst(const QList<TBeri
             }
         }
     } catch (const std::exception& e) {
-        Log(1, "VerzendBericht", QString::fromUtf8(e.what()));
+        DeclVecozoLog(1, "VerzendBericht", QString::fromUtf8(e.what()));
     }
     return t;
 }
@@ -424,11 +424,11 @@ TFWMODeclVecozo::TTelling TFWMODeclVecozo::VerwerkBerichtLijst(const QList<TBeri
 TUitkomst TFWMODeclVecozo::VerwerkBericht323(const TBericht& b, const QString& Payload) {
     try {
         if (b.Actie != QLatin1String("Afkeuren")) {
-            Say(Unexpected(b, kBekijken), 1);
-            return Confirm(b, TUitkomst::Overgeslagen);
+            Say(DeclVecozoUnexpected(b, kBekijken), 1);
+            return DeclVecozoConfirm(b, TUitkomst::Overgeslagen);
         }
         // Stored before and its confirmation lost: only confirmed.
-        if (vecozo::Verwerkt(b)) return Confirm(b);
+        if (vecozo::Verwerkt(b)) return DeclVecozoConfirm(b);
         int wmoId = 0;
         QFind.SetConnection(&FData->DBConnection);
         if (!b.AntwId.isEmpty() &&
@@ -437,18 +437,18 @@ TUitkomst TFWMODeclVecozo::VerwerkBericht323(const TBericht& b, const QString& P
             !QFind.IsEmpty())
             wmoId = QFind.FieldByName(QStringLiteral("Ident")).AsInteger();
         if (!wmoId) {
-            Log(1, "VerwerkBericht323",
+            DeclVecozoLog(1, "VerwerkBericht323",
                 QStringLiteral("Declaratie bericht niet gevonden in orvat met TraceerId: ") + b.AntwId);
-            Say(QStringLiteral("Het ") + What(b) + QStringLiteral(" is niet gevonden in orvat.") + kCR +
+            Say(QStringLiteral("Het ") + DeclVecozoWhat(b) + QStringLiteral(" is niet gevonden in orvat.") + kDeclVecozoCR +
                     QStringLiteral("Dit bericht is afgekeurd en kun je op de Vecozo-website bekijken."),
                 1);
-            return Confirm(b, TUitkomst::Overgeslagen);
+            return DeclVecozoConfirm(b, TUitkomst::Overgeslagen);
         }
         QString entry = HeadLines(b);
         if (!Payload.isEmpty()) {
             entry += vecozo::NoticeLines(Payload);
         } else {
-            entry += QStringLiteral("   - Het downloaden van het bericht is mislukt!") + kCR;
+            entry += QStringLiteral("   - Het downloaden van het bericht is mislukt!") + kDeclVecozoCR;
         }
         vecozo::Ontvangst store(b);
         db::Params params{{QStringLiteral("D"), b.Datum}};
@@ -460,12 +460,12 @@ TUitkomst TFWMODeclVecozo::VerwerkBericht323(const TBericht& b, const QString& P
         // A failed download stays at VECOZO: the next fetch brings its notices.
         if (!store.Commit(!Payload.isEmpty())) return TUitkomst::Mislukt;
         if (Payload.isEmpty()) {
-            Say(DownloadFailed(b), 1);
+            Say(DeclVecozoDownloadFailed(b), 1);
             return TUitkomst::Mislukt;
         }
-        return Confirm(b);
+        return DeclVecozoConfirm(b);
     } catch (const std::exception& e) {
-        Log(1, "VerwerkBericht323", QString::fromUtf8(e.what()));
+        DeclVecozoLog(1, "VerwerkBericht323", QString::fromUtf8(e.what()));
         return TUitkomst::Mislukt;
     }
 }
@@ -473,14 +473,14 @@ TUitkomst TFWMODeclVecozo::VerwerkBericht323(const TBericht& b, const QString& P
 TUitkomst TFWMODeclVecozo::VerwerkBericht325(const TBericht& b, const QString& Payload) {
     try {
         if (b.Actie != QLatin1String("DeclarerenRetour") && b.Actie != QLatin1String("InhoudelijkeFout")) {
-            Say(Unexpected(b, kUBekijken), 1);
+            Say(DeclVecozoUnexpected(b, kUBekijken), 1);
             return AskAgain(b, 0);
         }
         if (Payload.isEmpty()) {
-            Say(DownloadFailed(b), 1);
+            Say(DeclVecozoDownloadFailed(b), 1);
             return AskAgain(b, 0);
         }
-        if (vecozo::Verwerkt(b)) return Confirm(b);
+        if (vecozo::Verwerkt(b)) return DeclVecozoConfirm(b);
         // The reader's changes and this frame's are one store with the message's trace id.
         vecozo::Ontvangst store(b);
         TFWMOBericht_ReadDeclRetour& reader = *TFWMOBericht_ReadDeclRetour::Instance();
@@ -499,14 +499,14 @@ TUitkomst TFWMODeclVecozo::VerwerkBericht325(const TBericht& b, const QString& P
             !QFind.IsEmpty())
             found = QFind.FieldByName(QStringLiteral("Ident")).AsInteger();
         if (!found) {
-            Log(3, "VerwerkBericht325",
+            DeclVecozoLog(3, "VerwerkBericht325",
                 QStringLiteral("Declaratie bericht niet gevonden in orvat met WMOId: %1; TraceerId: %2").arg(wmoId).arg(antw));
             Say(QStringLiteral("Er is geen declaratie-bericht gevonden in orvat bij het ") + b.BerichtType +
-                    QStringLiteral("-retourbericht (") + b.TraceerId + QStringLiteral(") van ") + Str(b.Datum) +
-                    QStringLiteral(".") + kCR + kUBekijken,
+                    QStringLiteral("-retourbericht (") + b.TraceerId + QStringLiteral(") van ") + DeclVecozoStr(b.Datum) +
+                    QStringLiteral(".") + kDeclVecozoCR + kUBekijken,
                 1);
             if (!store.Commit(result != 0)) return TUitkomst::Mislukt;
-            return result != 0 ? Confirm(b, TUitkomst::Overgeslagen) : AskAgain(b, wmoId);
+            return result != 0 ? DeclVecozoConfirm(b, TUitkomst::Overgeslagen) : AskAgain(b, wmoId);
         }
         QString entry = HeadLines(b);
         QString sets = QStringLiteral("RetourDatum = :D, RetourBericht = :R");
@@ -515,7 +515,7 @@ TUitkomst TFWMODeclVecozo::VerwerkBericht325(const TBericht& b, const QString& P
         int alert = 0;
         if (result == 5) {
             status = 4;
-            entry += QStringLiteral("Er is een fout opgetreden bij het inlezen van het declaratie retourbericht.") + kCR;
+            entry += QStringLiteral("Er is een fout opgetreden bij het inlezen van het declaratie retourbericht.") + kDeclVecozoCR;
         } else if (result != 0) {
             if (b.Actie == QLatin1String("InhoudelijkeFout") || result == 4) status = 3;
             if (b.Actie == QLatin1String("DeclarerenRetour") && result != 4) {
@@ -529,12 +529,12 @@ TUitkomst TFWMODeclVecozo::VerwerkBericht325(const TBericht& b, const QString& P
             params.append({QStringLiteral("A"), alert});
         }
         if (!report.isEmpty())
-            entry += QStringLiteral("----------") + kCR + report + kCR + QStringLiteral("----------") + kCR;
+            entry += QStringLiteral("----------") + kDeclVecozoCR + report + kDeclVecozoCR + QStringLiteral("----------") + kDeclVecozoCR;
         store.Log(QStringLiteral("wmo"), found, entry, sets, params);
         if (!store.Commit(result != 0)) return TUitkomst::Mislukt;
-        return result != 0 ? Confirm(b) : AskAgain(b, wmoId ? wmoId : found);
+        return result != 0 ? DeclVecozoConfirm(b) : AskAgain(b, wmoId ? wmoId : found);
     } catch (const std::exception& e) {
-        Log(1, "VerwerkBericht325", QString::fromUtf8(e.what()));
+        DeclVecozoLog(1, "VerwerkBericht325", QString::fromUtf8(e.what()));
         return TUitkomst::Mislukt;
     }
 }
@@ -558,7 +558,7 @@ bool TFWMODeclVecozo::SetStatus(const QList<int>& WMOIds, int Status) {
                                    "Traceer_Id), Conv_Id = if(Traceer_Id = '', '', Conv_Id), "
                                    "Payload = if(Traceer_Id = '', '', Payload), Verzenden = NULL, Status = :S2 "
                                    "where Ident = :I"),
-                    {{QStringLiteral("Head"), QStringLiteral("Datum: ") + Now() + kCR +
+                    {{QStringLiteral("Head"), QStringLiteral("Datum: ") + Now() + kDeclVecozoCR +
                                                   QStringLiteral("Berichtstatus handmatig aangepast van: ")},
                      {QStringLiteral("New"), StatusText(Status)},
                      {QStringLiteral("S1"), Status},
@@ -571,7 +571,7 @@ bool TFWMODeclVecozo::SetStatus(const QList<int>& WMOIds, int Status) {
         tx.Commit();
         return true;
     } catch (const std::exception& e) {
-        Log(1, "SetStatus", QString::fromUtf8(e.what()));
+        DeclVecozoLog(1, "SetStatus", QString::fromUtf8(e.what()));
         return false;
     }
 }

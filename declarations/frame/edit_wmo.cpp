@@ -31,7 +31,7 @@ TFEditDeclReg* FEditDeclReg = nullptr;
 
 namespace {
 
-db::Field& F(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
+db::Field& EditWmoF(db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)); }
 
 // The system's empty date counts as no date.
 QString Stamp(const QDateTime& t, const QString& empty) {
@@ -39,13 +39,13 @@ QString Stamp(const QDateTime& t, const QString& empty) {
     return t.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
 }
 
-TFEditMemo& Memo() {
+TFEditMemo& EditWmoMemo() {
     if (!FEditMemo) FEditMemo = new TFEditMemo;
     return *FEditMemo;
 }
 
 // A field's decimal as money, as stored ("1.0800") or as typed ("0,8333").
-db::Currency Money(const db::Field& f) {
+db::Currency EditWmoMoney(const db::Field& f) {
     if (f.IsNull()) return {};
     const QString text = f.AsString();
     if (const auto v = db::Currency::TryFromString(text)) return *v;
@@ -107,24 +107,24 @@ TFEditWMO::TFEditWMO(QWidget* parent) : ui::Form(parent) {
     resize(560, 420);
 
     connect(BSluiten, &QPushButton::clicked, this, &QWidget::close);
-    connect(BBericht, &QPushButton::clicked, this, [this] { Memo().ShowField(payload_, naam_); });
+    connect(BBericht, &QPushButton::clicked, this, [this] { EditWmoMemo().ShowField(payload_, naam_); });
     connect(BRetour, &QPushButton::clicked, this,
-            [this] { Memo().ShowField(retour_, QStringLiteral("Retour_") + naam_); });
+            [this] { EditWmoMemo().ShowField(retour_, QStringLiteral("Retour_") + naam_); });
 }
 
 bool TFEditWMO::Edit(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     const db::Field* naam = Q.FindField(QStringLiteral("Naam"));
     naam_ = naam ? naam->AsString() : QString();
-    payload_ = F(Q, "Payload").AsString();
-    retour_ = F(Q, "RetourBericht").AsString();
-    LIdent->setText(F(Q, "Ident").AsString());
-    LConvId->setText(F(Q, "Conv_Id").AsString());
-    LDeclDatum->setText(Stamp(F(Q, "DeclDatum").AsDateTime(), QString()));
-    const QString retour = Stamp(F(Q, "RetourDatum").AsDateTime(), QString());
+    payload_ = EditWmoF(Q, "Payload").AsString();
+    retour_ = EditWmoF(Q, "RetourBericht").AsString();
+    LIdent->setText(EditWmoF(Q, "Ident").AsString());
+    LConvId->setText(EditWmoF(Q, "Conv_Id").AsString());
+    LDeclDatum->setText(Stamp(EditWmoF(Q, "DeclDatum").AsDateTime(), QString()));
+    const QString retour = Stamp(EditWmoF(Q, "RetourDatum").AsDateTime(), QString());
     LRetourDatum->setText(retour.isEmpty() ? QStringLiteral("---") : retour);
-    MLog->setPlainText(F(Q, "Log").AsString());
-    BBericht->setVisible(F(Q, "Status").AsInteger() != 0);
+    MLog->setPlainText(EditWmoF(Q, "Log").AsString());
+    BBericht->setVisible(EditWmoF(Q, "Status").AsInteger() != 0);
     BRetour->setVisible(!retour.isEmpty());
     show();
     raise();
@@ -243,7 +243,7 @@ bool TFEditDeclReg::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) ShowCredit();
     }
     if (watched == MErrorMsg->viewport() && event->type() == QEvent::MouseButtonDblClick && PFields->isEnabled()) {
-        Memo().EditDSField(&DS, QStringLiteral("ErrorMsg"), QStringLiteral("Melding"));
+        EditWmoMemo().EditDSField(&DS, QStringLiteral("ErrorMsg"), QStringLiteral("Melding"));
         return true;
     }
     return ui::Form::eventFilter(watched, event);
@@ -253,41 +253,41 @@ bool TFEditDeclReg::Edit(db::Dataset& Q, bool History) {
     Accept = false;
     PFields->setEnabled(!History);
     if (!Q.Active() || Q.IsEmpty()) return false;
-    const int ident = F(Q, "Ident").AsInteger();
+    const int ident = EditWmoF(Q, "Ident").AsInteger();
     editdlg::Attach attach(DS, Q);
     if (!History) Q.Edit();
     const db::Field* name = Q.FindField(QStringLiteral("clName"));
     EClient->setText(name ? name->AsString() : QString());
-    EToewijzing->setText(F(Q, "ToewijzingNummer").AsString());
-    cbUitzorg->setChecked(F(Q, "Uitzorg").AsInteger() != 0);
-    const bool credit = F(Q, "FactuurBedrag").AsFloat() < 0;
+    EToewijzing->setText(EditWmoF(Q, "ToewijzingNummer").AsString());
+    cbUitzorg->setChecked(EditWmoF(Q, "Uitzorg").AsInteger() != 0);
+    const bool credit = EditWmoF(Q, "FactuurBedrag").AsFloat() < 0;
     LRefNrCredit->setVisible(credit);
     ERefNrCredit->setVisible(credit);
     ShowUitzorg();
     if (!History) SetFirstControl(ETarief);
-    const db::Currency oldTarief = Money(F(Q, "Tarief"));
-    const db::Currency oldAantal = Money(F(Q, "ProdAantal"));
-    const QDate oldBegin = F(Q, "BeginDate").AsDate();
-    const QDate oldEnd = F(Q, "EndDate").AsDate();
+    const db::Currency oldTarief = EditWmoMoney(EditWmoF(Q, "Tarief"));
+    const db::Currency oldAantal = EditWmoMoney(EditWmoF(Q, "ProdAantal"));
+    const QDate oldBegin = EditWmoF(Q, "BeginDate").AsDate();
+    const QDate oldEnd = EditWmoF(Q, "EndDate").AsDate();
     ShowModal();
     if (!Accept || History) {
         if (Q.InEditMode()) Q.Cancel();
         return Accept && History;
     }
-    F(Q, "ToewijzingNummer").SetAsString(EToewijzing->text());
-    F(Q, "Uitzorg").SetAsInteger(cbUitzorg->isChecked() ? 1 : 0);
+    EditWmoF(Q, "ToewijzingNummer").SetAsString(EToewijzing->text());
+    EditWmoF(Q, "Uitzorg").SetAsInteger(cbUitzorg->isChecked() ? 1 : 0);
     // The amount follows only a changed tariff or quantity: accepted unchanged, the line keeps
     // the amount it was generated with.
-    const db::Currency tarief = Money(F(Q, "Tarief"));
-    const db::Currency aantal = Money(F(Q, "ProdAantal"));
-    const int eenheid = F(Q, "Eenheid").AsInteger();
+    const db::Currency tarief = EditWmoMoney(EditWmoF(Q, "Tarief"));
+    const db::Currency aantal = EditWmoMoney(EditWmoF(Q, "ProdAantal"));
+    const int eenheid = EditWmoF(Q, "Eenheid").AsInteger();
     if (tarief != oldTarief || aantal != oldAantal)
-        F(Q, "FactuurBedrag").SetAsString(
-            TFWMODeclOps::LineAmount(F(Q, "O_Ident").AsInteger(), F(Q, "BeginDate").AsDate(), eenheid, tarief, aantal,
+        EditWmoF(Q, "FactuurBedrag").SetAsString(
+            TFWMODeclOps::LineAmount(EditWmoF(Q, "O_Ident").AsInteger(), EditWmoF(Q, "BeginDate").AsDate(), eenheid, tarief, aantal,
                                      tarief != oldTarief)
                 .ToString());
     const bool matchHours = TFObj_WMO::IsTijdInd(eenheid) &&
-                            (aantal != oldAantal || F(Q, "BeginDate").AsDate() != oldBegin || F(Q, "EndDate").AsDate() != oldEnd);
+                            (aantal != oldAantal || EditWmoF(Q, "BeginDate").AsDate() != oldBegin || EditWmoF(Q, "EndDate").AsDate() != oldEnd);
     if (Q.InEditMode()) {
         if (!matchHours && !editdlg::Save(Q)) return false;
         if (matchHours && !TFWMODeclOps::SaveLine(Q, ident, true)) {
@@ -308,7 +308,7 @@ bool TFEditDeclReg::Delete(db::Dataset& Q) {
     const db::Field* name = Q.FindField(QStringLiteral("clName"));
     if (!editdlg::AskDelete(DeleteQuestion(name ? name->AsString() : QString()))) return false;
     QString refusal;
-    if (!TFWMODeclOps::DeleteLine(F(Q, "Ident").AsInteger(), &refusal)) {
+    if (!TFWMODeclOps::DeleteLine(EditWmoF(Q, "Ident").AsInteger(), &refusal)) {
         FMess->Message(refusal.isEmpty() ? kNotDeleted : refusal, 1);
         return false;
     }

@@ -48,19 +48,19 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kFrWmoIdent = QStringLiteral("Ident");
 
-const TFEnum& Enums() {
+const TFEnum& FrWmoEnums() {
     static const TFEnum e;
     return FEnum ? *FEnum : e;
 }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& FrWmoWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
 
-TFEditDoc& EditDoc() {
+TFEditDoc& FrWmoEditDoc() {
     if (!FEditDoc) FEditDoc = new TFEditDoc;
     return *FEditDoc;
 }
@@ -75,20 +75,20 @@ TFEditWMO& EditHeader() {
     return *FEditWMO;
 }
 
-bool Confirm(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
+bool FrWmoConfirm(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
 
-QString Money(double v) { return QLocale(QLocale::Dutch).toString(v, 'f', 2); }
+QString FrWmoMoney(double v) { return QLocale(QLocale::Dutch).toString(v, 'f', 2); }
 
 const QStringList kStatusCaptions = {QStringLiteral("Aangemaakt"), QStringLiteral("Ingediend"), QStringLiteral("Gereed"),
                                      QStringLiteral("Afgekeurd"), QStringLiteral("Fout")};
 
-QAction* Item(QMenu* menu, const char* name, const QString& caption) {
+QAction* FrWmoItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     return a;
 }
 
-ui::DBGrid* Grid(QWidget* parent, const char* name, db::DataSource* ds) {
+ui::DBGrid* FrWmoGrid(QWidget* parent, const char* name, db::DataSource* ds) {
     auto* g = new ui::DBGrid(parent);
     g->setObjectName(QLatin1String(name));
     g->SetDataSource(ds);
@@ -117,14 +117,14 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     QWMO->setObjectName(QStringLiteral("QWMO"));
     QReg = new db::Query(this);
     QReg->setObjectName(QStringLiteral("QReg"));
-    QReg->SetMasterSource(QWMO, kIdent, QStringLiteral("WMO_Id"));
+    QReg->SetMasterSource(QWMO, kFrWmoIdent, QStringLiteral("WMO_Id"));
     QReg->SetUpdateTable(QStringLiteral("wmoreg"));
-    QReg->SetKeyFields(kIdent);
+    QReg->SetKeyFields(kFrWmoIdent);
     QDocs = new db::Query(this);
     QDocs->setObjectName(QStringLiteral("QDocs"));
-    QDocs->SetMasterSource(QWMO, kIdent, QStringLiteral("Client_Id"));
+    QDocs->SetMasterSource(QWMO, kFrWmoIdent, QStringLiteral("Client_Id"));
     QDocs->SetUpdateTable(QStringLiteral("documenten"));
-    QDocs->SetKeyFields(kIdent);
+    QDocs->SetKeyFields(kFrWmoIdent);
     QInd = new db::Query(this);
     DSWMO.SetDataSet(QWMO);
     DSReg.SetDataSet(QReg);
@@ -184,9 +184,9 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
 
     FrSearch1 = new TFrSearch(this);
     FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
-    GridWMO = Grid(this, "GridWMO", &DSWMO);
+    GridWMO = FrWmoGrid(this, "GridWMO", &DSWMO);
     GridWMO->SetMultiSelect(true);
-    GridWMO->AddColumn(kIdent, QStringLiteral("Ref. nr."), 60);
+    GridWMO->AddColumn(kFrWmoIdent, QStringLiteral("Ref. nr."), 60);
     GridWMO->AddColumn(QStringLiteral("StatusStr"), QStringLiteral("Status"), 80);
     GridWMO->AddColumn(QStringLiteral("DeclDatum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-MM-yyyy"));
     GridWMO->AddColumn(QStringLiteral("Maand"), QStringLiteral("Mnd"), 40);
@@ -210,9 +210,9 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     TabDocs->setObjectName(QStringLiteral("TabDocs"));
     TabOpm = new QWidget(PCRight);
     TabOpm->setObjectName(QStringLiteral("TabOpm"));
-    GridReg = Grid(TabRegels, "GridReg", &DSReg);
+    GridReg = FrWmoGrid(TabRegels, "GridReg", &DSReg);
     GridReg->AddColumn(QStringLiteral("ErrorStr"), QStringLiteral("S"), 22, Qt::AlignCenter);
-    GridReg->AddColumn(kIdent, QStringLiteral("Ref. nr."), 60);
+    GridReg->AddColumn(kFrWmoIdent, QStringLiteral("Ref. nr."), 60);
     GridReg->AddColumn(QStringLiteral("clName"), QStringLiteral("Cliënt"), 150);
     GridReg->AddColumn(QStringLiteral("BeginDate"), QStringLiteral("Begindatum"), 80, {}, QStringLiteral("dd-MM-yyyy"));
     GridReg->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 80, {}, QStringLiteral("dd-MM-yyyy"));
@@ -225,7 +225,7 @@ TFrWMO::TFrWMO(bool History_, QWidget* parent)
     GridReg->AddColumn(QStringLiteral("BeschikkingsNr"), QStringLiteral("Beschikkingsnr"), 90);
     GridReg->AddColumn(QStringLiteral("RefNrCredit"), QStringLiteral("Credit ref."), 80);
     (new QVBoxLayout(TabRegels))->addWidget(GridReg);
-    GridDocs = Grid(TabDocs, "GridDocs", &DSDocs);
+    GridDocs = FrWmoGrid(TabDocs, "GridDocs", &DSDocs);
     GridDocs->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-MM-yyyy"));
     GridDocs->AddColumn(QStringLiteral("Longname"), QStringLiteral("Toegevoegd door"), 130);
     GridDocs->AddColumn(QStringLiteral("DocCat"), QStringLiteral("Onderwerp"), 110);
@@ -320,27 +320,27 @@ TFrWMO::~TFrWMO() = default;
 void TFrWMO::BuildMenus() {
     PopupWMO = new QMenu(this);
     PopupWMO->setObjectName(QStringLiteral("PopupWMO"));
-    ActGenClient = Item(PopupWMO, "ActGenClient", QStringLiteral("WMO/JW Declaratie voor cliënt(en) genereren"));
-    ActGenOpdr = Item(PopupWMO, "ActGenOpdr", QStringLiteral("WMO/JW Declaratie voor een opdrachtgever genereren"));
-    ActGenAll = Item(PopupWMO, "ActGenAll", QStringLiteral("WMO/JW Declaratie voor alle opdrachtgevers genereren"));
+    ActGenClient = FrWmoItem(PopupWMO, "ActGenClient", QStringLiteral("WMO/JW Declaratie voor cliënt(en) genereren"));
+    ActGenOpdr = FrWmoItem(PopupWMO, "ActGenOpdr", QStringLiteral("WMO/JW Declaratie voor een opdrachtgever genereren"));
+    ActGenAll = FrWmoItem(PopupWMO, "ActGenAll", QStringLiteral("WMO/JW Declaratie voor alle opdrachtgevers genereren"));
     PopupWMO->addSeparator();
-    ActDelete = Item(PopupWMO, "ActDelete", QStringLiteral("Declaratie verwijderen"));
-    ActRegio = Item(PopupWMO, "ActRegio", QStringLiteral("Declaratie naar andere regio overzetten"));
-    ActVersturen = Item(PopupWMO, "ActVersturen", QStringLiteral("Declaratie(s) versturen naar Vecozo"));
-    ActGegevens = Item(PopupWMO, "ActGegevens", QStringLiteral("Declaratie gegevens"));
+    ActDelete = FrWmoItem(PopupWMO, "ActDelete", QStringLiteral("Declaratie verwijderen"));
+    ActRegio = FrWmoItem(PopupWMO, "ActRegio", QStringLiteral("Declaratie naar andere regio overzetten"));
+    ActVersturen = FrWmoItem(PopupWMO, "ActVersturen", QStringLiteral("Declaratie(s) versturen naar Vecozo"));
+    ActGegevens = FrWmoItem(PopupWMO, "ActGegevens", QStringLiteral("Declaratie gegevens"));
     MenuHandmatig = new QMenu(QStringLiteral("Handmatige acties"), PopupWMO);
     MenuHandmatig->setObjectName(QStringLiteral("MenuHandmatig"));
     ActHandmatig = PopupWMO->addMenu(MenuHandmatig);
     ActHandmatig->setObjectName(QStringLiteral("ActHandmatig"));
-    ActBerichtAanmaken = Item(MenuHandmatig, "ActBerichtAanmaken", QStringLiteral("Declaratie berichtbestand(en) aanmaken"));
-    ActRetourInlezen = Item(MenuHandmatig, "ActRetourInlezen", QStringLiteral("Declaratie-retour berichtbestand(en) inlezen..."));
-    ActBerichtVertonen = Item(MenuHandmatig, "ActBerichtVertonen", QStringLiteral("Berichtbestand vertonen"));
+    ActBerichtAanmaken = FrWmoItem(MenuHandmatig, "ActBerichtAanmaken", QStringLiteral("Declaratie berichtbestand(en) aanmaken"));
+    ActRetourInlezen = FrWmoItem(MenuHandmatig, "ActRetourInlezen", QStringLiteral("Declaratie-retour berichtbestand(en) inlezen..."));
+    ActBerichtVertonen = FrWmoItem(MenuHandmatig, "ActBerichtVertonen", QStringLiteral("Berichtbestand vertonen"));
     MenuHandmatig->addSeparator();
     StatusGroup = new QActionGroup(this);
     // ActStatus is indexed by the status value; the menu lists "Fout" before "Afgekeurd".
     for (int i = 0; i < kStatusCaptions.size(); ++i) ActStatus << nullptr;
     for (int i : {0, 1, 2, 4, 3}) {
-        QAction* a = Item(MenuHandmatig, "ActStatus", kStatusCaptions[i]);
+        QAction* a = FrWmoItem(MenuHandmatig, "ActStatus", kStatusCaptions[i]);
         a->setObjectName(QStringLiteral("ActStatus%1").arg(i));
         a->setCheckable(true);
         StatusGroup->addAction(a);
@@ -350,42 +350,42 @@ void TFrWMO::BuildMenus() {
         });
     }
     MenuHandmatig->addSeparator();
-    ActMakeFact = Item(MenuHandmatig, "ActMakeFact", QStringLiteral("Factuur aanmaken voor declaratie(s)"));
-    ActDelFact = Item(MenuHandmatig, "ActDelFact", QStringLiteral("Factuur verwijderen van declaraties(s)"));
+    ActMakeFact = FrWmoItem(MenuHandmatig, "ActMakeFact", QStringLiteral("Factuur aanmaken voor declaratie(s)"));
+    ActDelFact = FrWmoItem(MenuHandmatig, "ActDelFact", QStringLiteral("Factuur verwijderen van declaraties(s)"));
     MenuHandmatig->addSeparator();
-    ActNaarHistorie = Item(MenuHandmatig, "ActNaarHistorie", QStringLiteral("Declaratie(s) naar historie zetten"));
-    ActUitHistorie = Item(PopupWMO, "ActUitHistorie", QStringLiteral("Declaratie(s) vanuit historie terug zetten"));
+    ActNaarHistorie = FrWmoItem(MenuHandmatig, "ActNaarHistorie", QStringLiteral("Declaratie(s) naar historie zetten"));
+    ActUitHistorie = FrWmoItem(PopupWMO, "ActUitHistorie", QStringLiteral("Declaratie(s) vanuit historie terug zetten"));
     PopupWMO->addSeparator();
-    ActOverzichten = Item(PopupWMO, "ActOverzichten", QStringLiteral("WMO/JW declaratie overzichten"));
+    ActOverzichten = FrWmoItem(PopupWMO, "ActOverzichten", QStringLiteral("WMO/JW declaratie overzichten"));
 
     PopupReg = new QMenu(this);
     PopupReg->setObjectName(QStringLiteral("PopupReg"));
-    ActRegToevoegen = Item(PopupReg, "ActRegToevoegen", QStringLiteral("Cliënt declaratie toevoegen"));
-    ActRegWijzigen = Item(PopupReg, "ActRegWijzigen", QStringLiteral("Cliënt declaratie wijzigen"));
-    ActRegVerwijderen = Item(PopupReg, "ActRegVerwijderen", QStringLiteral("Cliënt declaratie verwijderen"));
-    ActAfkeur = Item(PopupReg, "ActAfkeur", QStringLiteral("Genereer de afgekeurde regels opnieuw"));
+    ActRegToevoegen = FrWmoItem(PopupReg, "ActRegToevoegen", QStringLiteral("Cliënt declaratie toevoegen"));
+    ActRegWijzigen = FrWmoItem(PopupReg, "ActRegWijzigen", QStringLiteral("Cliënt declaratie wijzigen"));
+    ActRegVerwijderen = FrWmoItem(PopupReg, "ActRegVerwijderen", QStringLiteral("Cliënt declaratie verwijderen"));
+    ActAfkeur = FrWmoItem(PopupReg, "ActAfkeur", QStringLiteral("Genereer de afgekeurde regels opnieuw"));
     PopupReg->addSeparator();
     auto* errorGroup = new QActionGroup(this);
-    ActGoed = Item(PopupReg, "ActGoed", QStringLiteral("\" \" = Goedgekeurd"));
-    ActFout = Item(PopupReg, "ActFout", QStringLiteral("\"X\"=Afgekeurd"));
+    ActGoed = FrWmoItem(PopupReg, "ActGoed", QStringLiteral("\" \" = Goedgekeurd"));
+    ActFout = FrWmoItem(PopupReg, "ActFout", QStringLiteral("\"X\"=Afgekeurd"));
     for (QAction* a : {ActGoed, ActFout}) {
         a->setCheckable(true);
         errorGroup->addAction(a);
     }
-    ActCredit = Item(PopupReg, "ActCredit", QStringLiteral("Creditdeclaratie maken"));
+    ActCredit = FrWmoItem(PopupReg, "ActCredit", QStringLiteral("Creditdeclaratie maken"));
     PopupReg->addSeparator();
-    ActRegDeclRep = Item(PopupReg, "ActRegDeclRep", QStringLiteral("Registratie-Declaratie overzicht"));
-    ActNavigeer = Item(PopupReg, "ActNavigeer", QStringLiteral("Navigeer naar cliëntdossier"));
+    ActRegDeclRep = FrWmoItem(PopupReg, "ActRegDeclRep", QStringLiteral("Registratie-Declaratie overzicht"));
+    ActNavigeer = FrWmoItem(PopupReg, "ActNavigeer", QStringLiteral("Navigeer naar cliëntdossier"));
 
     PopupDocs = new QMenu(this);
     PopupDocs->setObjectName(QStringLiteral("PopupDocs"));
-    ActDocToevoegen = Item(PopupDocs, "ActDocToevoegen", QStringLiteral("Document toevoegen"));
-    ActDocGegevens = Item(PopupDocs, "ActDocGegevens", QStringLiteral("Document gegevens wijzigen"));
-    ActDocVerwijderen = Item(PopupDocs, "ActDocVerwijderen", QStringLiteral("Document verwijderen"));
-    ActDocOpenen = Item(PopupDocs, "ActDocOpenen", QStringLiteral("Document openen / wijzigen"));
-    ActDocBericht = Item(PopupDocs, "ActDocBericht", QStringLiteral("Document als WMO/JW-bericht lezen"));
+    ActDocToevoegen = FrWmoItem(PopupDocs, "ActDocToevoegen", QStringLiteral("Document toevoegen"));
+    ActDocGegevens = FrWmoItem(PopupDocs, "ActDocGegevens", QStringLiteral("Document gegevens wijzigen"));
+    ActDocVerwijderen = FrWmoItem(PopupDocs, "ActDocVerwijderen", QStringLiteral("Document verwijderen"));
+    ActDocOpenen = FrWmoItem(PopupDocs, "ActDocOpenen", QStringLiteral("Document openen / wijzigen"));
+    ActDocBericht = FrWmoItem(PopupDocs, "ActDocBericht", QStringLiteral("Document als WMO/JW-bericht lezen"));
     PopupDocs->addSeparator();
-    ActPrullenbak = Item(PopupDocs, "ActPrullenbak", QStringLiteral("Prulllenbak"));
+    ActPrullenbak = FrWmoItem(PopupDocs, "ActPrullenbak", QStringLiteral("Prulllenbak"));
 
     // While a send or fetch pumps events, no other action starts.
     const auto on = [this](QAction* a, void (TFrWMO::*slot)()) {
@@ -531,7 +531,7 @@ void TFrWMO::OpenDetails() {
                                  "concat_ws(', ', nullif(r.AchterNaam, ''), nullif(r.AchterNaamTV, ''), "
                                  "nullif(r.Voorletters, '')) as clName from wmoreg r where r.WMO_Id = :WMO_Id "
                                  "order by r.AchterNaam, r.Client_Id, r.BeginDate")
-                      .arg(Enums().GetEltStr(Enum_Eenheid)));
+                      .arg(FrWmoEnums().GetEltStr(Enum_Eenheid)));
     FData->SetDocArea(9);
     FData->SetSQL(*QDocs,
                   QStringLiteral("select d.*, c.Cat as DocCat, replace(concat_ws(' ', mw.Roepnaam, mw.NaamTV, mw.Naam), "
@@ -547,7 +547,7 @@ void TFrWMO::RefreshDocs() {
 }
 
 int TFrWMO::CurrentDecl() const {
-    return QWMO->Active() && !QWMO->IsEmpty() ? QWMO->FieldByName(kIdent).AsInteger() : 0;
+    return QWMO->Active() && !QWMO->IsEmpty() ? QWMO->FieldByName(kFrWmoIdent).AsInteger() : 0;
 }
 
 QString TFrWMO::CurrentNaam() const {
@@ -609,7 +609,7 @@ void TFrWMO::RefreshCounters(bool WithTotal) {
                 const QVariant cell = QWMO->CellValue(row, QWMO->FieldIndex(QStringLiteral("Total")));
                 if (!cell.isNull()) total += db::Currency::TryFromString(cell.toString()).value_or(db::Currency());
             }
-        LTotaal->setText(QStringLiteral("Totaalbedrag: € ") + Money(total.RoundTo(2).ToDouble()));
+        LTotaal->setText(QStringLiteral("Totaalbedrag: € ") + FrWmoMoney(total.RoundTo(2).ToDouble()));
     }
     UpdateBadges();
     if (!History && FSettings) {
@@ -644,8 +644,8 @@ void TFrWMO::ReloadAt(int WMOId) {
 }
 
 void TFrWMO::Locate(int WMOId, int RegId) {
-    if (WMOId && QWMO->Active()) QWMO->Locate(kIdent, WMOId);
-    if (RegId && QReg->Active()) QReg->Locate(kIdent, RegId);
+    if (WMOId && QWMO->Active()) QWMO->Locate(kFrWmoIdent, WMOId);
+    if (RegId && QReg->Active()) QReg->Locate(kFrWmoIdent, RegId);
 }
 
 QList<int> TFrWMO::SelectedDecls() const {
@@ -653,7 +653,7 @@ QList<int> TFrWMO::SelectedDecls() const {
     if (!QWMO->Active() || QWMO->IsEmpty()) return ids;
     const QList<int> rows = GridWMO->SelectedRows();
     if (rows.size() > 1) {
-        for (int row : rows) ids << GridWMO->Value(row, kIdent).toInt();
+        for (int row : rows) ids << GridWMO->Value(row, kFrWmoIdent).toInt();
         return ids;
     }
     ids << CurrentDecl();
@@ -727,7 +727,7 @@ void TFrWMO::DeleteDeclClick() {
         FMess->Message(TFWMODeclOps::SentText(), 1);
         return;
     }
-    if (!Confirm(DeleteDeclQuestion(CurrentNaam(), id))) return;
+    if (!FrWmoConfirm(DeleteDeclQuestion(CurrentNaam(), id))) return;
     remarkId_ = 0;  // the remark goes with the declaration
     QString refusal;
     if (!TFWMODeclOps::DeleteDecl(id, &refusal)) FMess->Message(refusal.isEmpty() ? kNotDeleted : refusal, 1);
@@ -756,10 +756,10 @@ void TFrWMO::MakeFactClick() {
     const QList<int> ids = SelectedDecls();
     const int current = CurrentDecl();
     for (int id : ids) {
-        if (!QWMO->Locate(kIdent, id)) continue;
+        if (!QWMO->Locate(kFrWmoIdent, id)) continue;
         const bool invoiceable = QWMO->FieldByName(QStringLiteral("Total")).AsFloat() != 0;
         const int failsBefore = FData->FailCount();
-        Wmo().MakeFactuur(*QWMO, *QReg);
+        FrWmoWmo().MakeFactuur(*QWMO, *QReg);
         // A refused statement, or a declaration with something to invoice left without an
         // invoice, is told; a "no" to replacing keeps the old invoice without a word.
         db::Query q(&FData->DBConnection);
@@ -775,9 +775,9 @@ void TFrWMO::MakeFactClick() {
 void TFrWMO::DelFactClick() {
     const QList<int> ids = SelectedDecls();
     const int current = CurrentDecl();
-    if (ids.isEmpty() || !Confirm(kDelFactQuestion)) return;
+    if (ids.isEmpty() || !FrWmoConfirm(kDelFactQuestion)) return;
     for (int id : ids)
-        if (QWMO->Locate(kIdent, id)) Wmo().DelFactuur(*QWMO);
+        if (QWMO->Locate(kFrWmoIdent, id)) FrWmoWmo().DelFactuur(*QWMO);
     GridWMO->clearSelection();
     ReloadAt(current);
 }
@@ -786,11 +786,11 @@ void TFrWMO::HistorieClick() {
     const QList<int> ids = SelectedDecls();
     QList<int> moved;
     for (int id : ids) {
-        if (!QWMO->Locate(kIdent, id)) continue;
+        if (!QWMO->Locate(kFrWmoIdent, id)) continue;
         if (!History && QWMO->FieldByName(QStringLiteral("FactNum")).AsString().trimmed().isEmpty() &&
-            Confirm(NoInvoiceQuestion(CurrentNaam(), id))) {
+            FrWmoConfirm(NoInvoiceQuestion(CurrentNaam(), id))) {
             const int failsBefore = FData->FailCount();
-            Wmo().MakeNewFact(*QWMO, *QReg);
+            FrWmoWmo().MakeNewFact(*QWMO, *QReg);
             // The declaration still moves, as after a "no".
             if (FData->FailCount() != failsBefore) FMess->Message(kFactNotMade.arg(id), 1);
         }
@@ -827,7 +827,7 @@ void TFrWMO::RegelToevoegenClick() {
 void TFrWMO::RegelWijzigenClick() {
     const int id = CurrentDecl();
     if (!id || !QReg->Active() || QReg->IsEmpty()) return;
-    const int reg = QReg->FieldByName(kIdent).AsInteger();
+    const int reg = QReg->FieldByName(kFrWmoIdent).AsInteger();
     EditReg().Edit(*QReg, History);
     Reload();
     Locate(id, reg);
@@ -849,7 +849,7 @@ void TFrWMO::AfkeurClick() {
 void TFrWMO::SetErrorClick(int Error) {
     const int id = CurrentDecl();
     if (!id || !QReg->Active() || QReg->IsEmpty()) return;
-    const int reg = QReg->FieldByName(kIdent).AsInteger();
+    const int reg = QReg->FieldByName(kFrWmoIdent).AsInteger();
     if (!TFWMODeclOps::SetLineError(reg, Error)) FMess->Message(kNotChanged, 1);
     Reload();
     Locate(id, reg);
@@ -876,8 +876,8 @@ void TFrWMO::RegDeclRepClick() {
 
 void TFrWMO::NavigeerClick() {
     if (!QReg->Active() || QReg->IsEmpty() || !NavToLog) return;
-    const int product = Wmo().GetProduct(QReg->FieldByName(QStringLiteral("O_Ident")).AsInteger());
-    NavToLog(QReg->FieldByName(QStringLiteral("Client_Id")).AsInteger(), QReg->FieldByName(kIdent).AsInteger(), product);
+    const int product = FrWmoWmo().GetProduct(QReg->FieldByName(QStringLiteral("O_Ident")).AsInteger());
+    NavToLog(QReg->FieldByName(QStringLiteral("Client_Id")).AsInteger(), QReg->FieldByName(kFrWmoIdent).AsInteger(), product);
 }
 
 // --- documents grid menu -----------------------------------------------------------------------
@@ -897,8 +897,8 @@ void TFrWMO::DocToevoegenClick() {
     const int id = CurrentDecl();
     if (!id) return;
     FrSearch1->Stop();
-    EditDoc().Insert(*QDocs, id, 0, 4, 0, 9, 3, 4, QStringLiteral("Wmo"), false, false);
-    FrSearch1->ReStart(kIdent);
+    FrWmoEditDoc().Insert(*QDocs, id, 0, 4, 0, 9, 3, 4, QStringLiteral("Wmo"), false, false);
+    FrSearch1->ReStart(kFrWmoIdent);
     RefreshDocs();
 }
 
@@ -906,18 +906,18 @@ void TFrWMO::StoreDroppedFiles(const QStringList& Files) {
     const int id = CurrentDecl();
     if (!id || Files.isEmpty()) return;
     FrSearch1->Stop();
-    EditDoc().InsertDocs(*QDocs, id, 0, 4, 0, 9, 3, 4, QStringLiteral("Wmo"), Files, false, false);
-    FrSearch1->ReStart(kIdent);
+    FrWmoEditDoc().InsertDocs(*QDocs, id, 0, 4, 0, 9, 3, 4, QStringLiteral("Wmo"), Files, false, false);
+    FrSearch1->ReStart(kFrWmoIdent);
     RefreshDocs();
 }
 
 void TFrWMO::DocGegevensClick() {
-    if (QDocs->Active() && !QDocs->IsEmpty()) EditDoc().Edit(*QDocs, 9, false, false);
+    if (QDocs->Active() && !QDocs->IsEmpty()) FrWmoEditDoc().Edit(*QDocs, 9, false, false);
     RefreshDocs();
 }
 
 void TFrWMO::DocVerwijderenClick() {
-    if (QDocs->Active() && !QDocs->IsEmpty()) EditDoc().Delete(*QDocs);
+    if (QDocs->Active() && !QDocs->IsEmpty()) FrWmoEditDoc().Delete(*QDocs);
     RefreshDocs();
 }
 

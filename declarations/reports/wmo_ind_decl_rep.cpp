@@ -17,18 +17,18 @@ namespace {
 
 using namespace report;
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 12, true};
+const Font kWmoIndDeclRepPlain{QStringLiteral("Arial"), 9};
+const Font kWmoIndDeclRepBold{QStringLiteral("Arial"), 9, true};
+const Font kWmoIndDeclRepTitle{QStringLiteral("Arial"), 12, true};
 const QString kMoney = QStringLiteral("#,##0.00");
 
 // The detail columns: caption, left, width, right-aligned.
-struct Column {
+struct WmoIndDeclRepColumn {
     const char* caption;
     double left, width;
     bool right;
 };
-const Column kColumns[] = {
+const WmoIndDeclRepColumn kColumns[] = {
     {"Decl. status", 0, 30, false}, {"RefNr.", 32, 35, false},   {"Begindatum", 69, 25, false},
     {"Einddatum", 96, 25, false},   {"Aantal", 123, 25, true},   {"Eenheid", 152, 35, false},
     {"Tarief", 189, 30, true},      {"Bedrag", 221, 35, true},
@@ -40,7 +40,7 @@ struct HeadItem {
     const char* caption;
     const char* name;
 };
-const HeadItem kHead[] = {
+const HeadItem kWmoIndDeclRepHead[] = {
     {"Ref.nr.", "QRIdent"},          {"Bericht-Status", "QRtwStr"},      {"Toewijzing", "QRToewijzing"},
     {"Prod. code", "QRProdCode"},    {"Ondersteuning", "QROndersteuning"}, {"Begindatum", "QRIndBegin"},
     {"Einddatum ", "QRIndEnd"},      {"Volume", "QRVolume"},             {"Eenheid", "QRIndEh"},
@@ -69,31 +69,31 @@ TFWMOIndDeclRep::TFWMOIndDeclRep()
     Report& r = *report_;
     r.SetOrientation(QPageLayout::Landscape);
     r.SetMargins(15, 10, 15, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kWmoIndDeclRepPlain);
     r.SetDataSet(QLines);
 
     Band& header = r.AddBand(BandType::PageHeader, 34, QStringLiteral("PageHeaderBand1"));
-    header.AddLabel({0, 0, 240, 7}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    header.AddLabel({0, 0, 240, 7}, QString(), QStringLiteral("QRTitle")).SetFont(kWmoIndDeclRepTitle);
     header.AddSysData({245, 1, 20, 5}, SysDataKind::PageOfPages, QStringLiteral("Pagina "), QStringLiteral("QRPagina"));
-    for (int i = 0; i < int(std::size(kHead)); ++i) {
+    for (int i = 0; i < int(std::size(kWmoIndDeclRepHead)); ++i) {
         const double left = (i % 4) * 66.0;
         const double top = 9.0 + (i / 4) * 6.0;
-        header.AddLabel({left, top, 26, 5}, QString::fromUtf8(kHead[i].caption), QStringLiteral("QRL%1").arg(i)).SetFont(kBold);
-        header.AddLabel({left + 27, top, 38, 5}, QString(), QLatin1String(kHead[i].name));
+        header.AddLabel({left, top, 26, 5}, QString::fromUtf8(kWmoIndDeclRepHead[i].caption), QStringLiteral("QRL%1").arg(i)).SetFont(kWmoIndDeclRepBold);
+        header.AddLabel({left + 27, top, 38, 5}, QString(), QLatin1String(kWmoIndDeclRepHead[i].name));
     }
 
     Band& columns = r.AddBand(BandType::ColumnHeader, 7, QStringLiteral("ColumnHeaderBand1"));
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        const Column& c = kColumns[i];
+        const WmoIndDeclRepColumn& c = kColumns[i];
         Label& l = columns.AddLabel({c.left, 1, c.width, 5}, QString::fromUtf8(c.caption), QStringLiteral("QRC%1").arg(i));
-        l.SetFont(kBold);
+        l.SetFont(kWmoIndDeclRepBold);
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
     columns.AddHorizontalLine(0, 6.5, 256);
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("DetailBand1"));
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        const Column& c = kColumns[i];
+        const WmoIndDeclRepColumn& c = kColumns[i];
         Label& l = detail.AddLabel({c.left, 0, c.width, 5}, QString(), QLatin1String(kDetailNames[i]));
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }
@@ -117,7 +117,7 @@ TFWMOIndDeclRep::TFWMOIndDeclRep()
     Total& total = r.AddTotal(TotalKind::Sum, QStringLiteral("FactuurBedrag"), QStringLiteral("TotBedrag"));
     Band& summary = r.AddBand(BandType::Summary, 8, QStringLiteral("SummaryBand1"));
     summary.AddHorizontalLine(189, 0.5, 67);
-    summary.AddLabel({189, 2, 30, 5}, QStringLiteral("Totaal:"), QStringLiteral("QRTotaal")).SetFont(kBold);
+    summary.AddLabel({189, 2, 30, 5}, QStringLiteral("Totaal:"), QStringLiteral("QRTotaal")).SetFont(kWmoIndDeclRepBold);
     summary.AddTotalField({221, 2, 35, 5}, total, kMoney, QStringLiteral("QRTotBedrag")).SetAlignment(Qt::AlignRight);
 
     Band& footer = r.AddBand(BandType::PageFooter, 8, QStringLiteral("PageFooterBand1"));

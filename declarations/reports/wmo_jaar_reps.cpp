@@ -23,14 +23,14 @@ namespace {
 
 QString MoneyOrEmpty(db::Currency v) { return v.RoundTo(2).IsZero() ? QString() : Money(v); }
 
-QString UnitText(int eenheid) { return (FEnum ? *FEnum : TFEnum()).EnumToStr(Enum_Eenheid, eenheid); }
+QString WmoJaarRepsUnitText(int eenheid) { return (FEnum ? *FEnum : TFEnum()).EnumToStr(Enum_Eenheid, eenheid); }
 
 // The unit price of a line, 0 when its quantity is 0.
 double Prijs(const RowRef& row) { return row.IsNull(QStringLiteral("prijs")) ? 0 : row.AsFloat(QStringLiteral("prijs")); }
 
 // The select list and joins the yearly reports share: the line, its header, the commissioner and
 // the unit price.
-const QString kLineColumns = QStringLiteral(
+const QString kWmoJaarRepsLineColumns = QStringLiteral(
     "reg.Ident, reg.WMO_Id, reg.Client_Id, reg.ToewijzingNummer, reg.ProdCode, reg.Eenheid, reg.FactuurBedrag, "
     "wmo.Year, wmo.Period, wmo.Volwassen, op.Ident as opdrId, op.Naam as opdrNaam, "
     "if(reg.ProdAantal = 0, null, reg.FactuurBedrag / reg.ProdAantal) as prijs");
@@ -77,7 +77,7 @@ TFWMOClientJaarRep::TFWMOClientJaarRep() : report_(std::make_unique<Report>()), 
                      row.AsString(QStringLiteral("ToewijzingNummer")),
                      firstLine_ || opdr != lastOpdr_ ? row.AsString(QStringLiteral("opdrNaam")) : QString(),
                      row.AsString(QStringLiteral("ProdCode")), ui::FormatFloat(QStringLiteral("#,##0"), lineAmount_.ToDouble() / prijs),
-                     Money(prijs), UnitText(row.AsInteger(QStringLiteral("Eenheid"))), Money(lineAmount_)});
+                     Money(prijs), WmoJaarRepsUnitText(row.AsInteger(QStringLiteral("Eenheid"))), Money(lineAmount_)});
         firstLine_ = false;
         lastPeriod_ = period;
         lastOpdr_ = opdr;
@@ -122,7 +122,7 @@ bool TFWMOClientJaarRep::Build(int Jaar, bool ByName) {
     byName_ = ByName;
     return declrep::OpenSelection(
         *q_, *report_,
-        QStringLiteral("select ") + kLineColumns + QStringLiteral(", ") +
+        QStringLiteral("select ") + kWmoJaarRepsLineColumns + QStringLiteral(", ") +
             declrep::NameSql(QStringLiteral("cl.Roepnaam"), QStringLiteral("cl.AchterNaamTV"), QStringLiteral("cl.AchterNaam")) +
             QStringLiteral(" as clName from wmoreg reg join clienten cl on cl.Ident = reg.Client_Id "
                            "join wmo on wmo.Ident = reg.WMO_Id left join opdrachtgevers op on op.Ident = wmo.Opdr_Id "
@@ -173,7 +173,7 @@ TFWMOJaarRep::TFWMOJaarRep() : report_(std::make_unique<Report>()), q_(std::make
         if (!print) return;
         const bool volw = row.AsInteger(QStringLiteral("Volwassen")) == 1;
         Fill(line_, {row.AsString(QStringLiteral("ProdCode")), Money(lineAmount_.ToDouble() / prijs), Money(prijs),
-                     UnitText(row.AsInteger(QStringLiteral("Eenheid"))), volw ? Money(lineAmount_) : QString(),
+                     WmoJaarRepsUnitText(row.AsInteger(QStringLiteral("Eenheid"))), volw ? Money(lineAmount_) : QString(),
                      volw ? QString() : Money(lineAmount_), Money(lineAmount_)});
         (volw ? opdrVolw_ : opdrJeugd_) += lineAmount_;
         (volw ? totVolw_ : totJeugd_) += lineAmount_;
@@ -206,7 +206,7 @@ TFWMOJaarRep::~TFWMOJaarRep() = default;
 bool TFWMOJaarRep::Build(int Jaar) {
     return declrep::OpenSelection(
         *q_, *report_,
-        QStringLiteral("select ") + kLineColumns +
+        QStringLiteral("select ") + kWmoJaarRepsLineColumns +
             QStringLiteral(" from wmo join wmoreg reg on wmo.Ident = reg.WMO_Id "
                            "join opdrachtgevers op on op.Ident = wmo.Opdr_Id where wmo.Year = :Jaar and") +
             kCounted + declrep::RegioCondition(QStringLiteral("wmo.Regio_Id")) +
@@ -279,7 +279,7 @@ TFWMOPerDeclRep::~TFWMOPerDeclRep() = default;
 bool TFWMOPerDeclRep::Build(int VanMnd, int VanJaar, int TotMnd, int TotJaar) {
     return declrep::OpenSelection(
         *q_, *report_,
-        QStringLiteral("select ") + kLineColumns +
+        QStringLiteral("select ") + kWmoJaarRepsLineColumns +
             QStringLiteral(" from wmo join wmoreg reg on wmo.Ident = reg.WMO_Id "
                            "left join opdrachtgevers op on op.Ident = wmo.Opdr_Id "
                            "where wmo.Year * 100 + wmo.Period between :Van and :Tot and") +

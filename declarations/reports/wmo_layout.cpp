@@ -29,7 +29,7 @@ TFWMOLayout& WMOLayout() {
 namespace {
 
 template <class W>
-W* Named(W* widget, const char* name) {
+W* WmoLayoutNamed(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
@@ -59,46 +59,46 @@ TFWMOLayout::TFWMOLayout(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFWMOLayout"));
     setWindowTitle(QStringLiteral("WMO/JW declaratie  overzichten"));
 
-    auto* list = Named(new QGroupBox(QStringLiteral("Overzichten"), this), "GBOverzichten");
-    LBOverzichten = Named(new QListWidget(list), "LBOverzichten");
+    auto* list = WmoLayoutNamed(new QGroupBox(QStringLiteral("Overzichten"), this), "GBOverzichten");
+    LBOverzichten = WmoLayoutNamed(new QListWidget(list), "LBOverzichten");
     LBOverzichten->addItems(Captions());
     LBOverzichten->setMinimumWidth(340);
     (new QVBoxLayout(list))->addWidget(LBOverzichten);
 
-    GBMaanden = Named(new QGroupBox(QStringLiteral("Maand(en)"), this), "GBMaanden");
-    FrVanMaand = Named(new TFrSelMonth(GBMaanden), "FrVanMaand");
-    FrTotMaand = Named(new TFrSelMonth(GBMaanden), "FrTotMaand");
+    GBMaanden = WmoLayoutNamed(new QGroupBox(QStringLiteral("Maand(en)"), this), "GBMaanden");
+    FrVanMaand = WmoLayoutNamed(new TFrSelMonth(GBMaanden), "FrVanMaand");
+    FrTotMaand = WmoLayoutNamed(new TFrSelMonth(GBMaanden), "FrTotMaand");
     auto* months = new QGridLayout(GBMaanden);
     months->addWidget(new QLabel(QStringLiteral("Van:"), GBMaanden), 0, 0);
     months->addWidget(FrVanMaand, 0, 1);
     months->addWidget(new QLabel(QStringLiteral("Tot en met:"), GBMaanden), 1, 0);
     months->addWidget(FrTotMaand, 1, 1);
 
-    GBJaar = Named(new QGroupBox(QStringLiteral("Jaar"), this), "GBJaar");
-    cbJaar = Named(new QComboBox(GBJaar), "cbJaar");
+    GBJaar = WmoLayoutNamed(new QGroupBox(QStringLiteral("Jaar"), this), "GBJaar");
+    cbJaar = WmoLayoutNamed(new QComboBox(GBJaar), "cbJaar");
     auto* year = new QHBoxLayout(GBJaar);
     year->addWidget(new QLabel(QStringLiteral("Geselecteerd jaar:"), GBJaar));
     year->addWidget(cbJaar);
     year->addStretch();
 
-    GBPeriode = Named(new QGroupBox(QStringLiteral("Periode"), this), "GBPeriode");
+    GBPeriode = WmoLayoutNamed(new QGroupBox(QStringLiteral("Periode"), this), "GBPeriode");
     FrSelDates1 = new TFrSelDates(GBPeriode);
     (new QVBoxLayout(GBPeriode))->addWidget(FrSelDates1);
 
-    GBMaand = Named(new QGroupBox(QStringLiteral("Maand"), this), "GBMaand");
-    FrMaand = Named(new TFrSelMonth(GBMaand), "FrMaand");
+    GBMaand = WmoLayoutNamed(new QGroupBox(QStringLiteral("Maand"), this), "GBMaand");
+    FrMaand = WmoLayoutNamed(new TFrSelMonth(GBMaand), "FrMaand");
     (new QVBoxLayout(GBMaand))->addWidget(FrMaand);
 
-    GBSoort = Named(new QGroupBox(this), "GBSoort");
-    RBCumulatief = Named(new QRadioButton(QStringLiteral("Cumulatief"), GBSoort), "RBCumulatief");
-    RBPerMaand = Named(new QRadioButton(QStringLiteral("Per maand"), GBSoort), "RBPerMaand");
+    GBSoort = WmoLayoutNamed(new QGroupBox(this), "GBSoort");
+    RBCumulatief = WmoLayoutNamed(new QRadioButton(QStringLiteral("Cumulatief"), GBSoort), "RBCumulatief");
+    RBPerMaand = WmoLayoutNamed(new QRadioButton(QStringLiteral("Per maand"), GBSoort), "RBPerMaand");
     auto* soort = new QHBoxLayout(GBSoort);
     soort->addWidget(RBCumulatief);
     soort->addWidget(RBPerMaand);
     soort->addStretch();
 
-    BWeergeven = Named(new QPushButton(QStringLiteral("Weergeven"), this), "BWeergeven");
-    BAnnuleren = Named(new QPushButton(QStringLiteral("Annuleren"), this), "BAnnuleren");
+    BWeergeven = WmoLayoutNamed(new QPushButton(QStringLiteral("Weergeven"), this), "BWeergeven");
+    BAnnuleren = WmoLayoutNamed(new QPushButton(QStringLiteral("Annuleren"), this), "BAnnuleren");
     SetAcceptButton(BWeergeven);
     SetCancelButton(BAnnuleren);
 

@@ -16,20 +16,20 @@ namespace {
 
 using namespace report;
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 12, true};
-const QString kNum = QStringLiteral("#,##0.00");
-constexpr double kWidth = 180;
+const Font kWmoRegDecRepPlain{QStringLiteral("Arial"), 9};
+const Font kWmoRegDecRepBold{QStringLiteral("Arial"), 9, true};
+const Font kWmoRegDecRepTitle{QStringLiteral("Arial"), 12, true};
+const QString kWmoRegDecRepNum = QStringLiteral("#,##0.00");
+constexpr double kWmoRegDecRepWidth = 180;
 
-QString Num(double v) { return ui::FormatFloat(kNum, v); }
+QString Num(double v) { return ui::FormatFloat(kWmoRegDecRepNum, v); }
 
 // A column caption of two lines.
 void Caption(Band& band, double left, double width, const char* line1, const char* line2, bool right, const QString& name) {
     for (int i = 0; i < 2; ++i) {
         Label& l = band.AddLabel({left, 1.0 + 4.5 * i, width, 4.5}, QString::fromUtf8(i == 0 ? line1 : line2),
                                  name + QString::number(i));
-        l.SetFont(kBold);
+        l.SetFont(kWmoRegDecRepBold);
         if (right) l.SetAlignment(Qt::AlignRight);
     }
 }
@@ -43,9 +43,9 @@ Label& Value(Band& band, double left, double width, const QString& name, bool ri
 // Page header with the report's name and the indication's heading line.
 void Header(Report& r, const QString& name, const QString& prefix) {
     Band& header = r.AddBand(BandType::PageHeader, 16, prefix + QStringLiteral("PageHeader"));
-    header.AddLabel({0, 0, 130, 7}, name, prefix + QStringLiteral("Title")).SetFont(kTitle);
+    header.AddLabel({0, 0, 130, 7}, name, prefix + QStringLiteral("Title")).SetFont(kWmoRegDecRepTitle);
     header.AddSysData({140, 1, 40, 5}, SysDataKind::PageOfPages, QStringLiteral("Pagina "), prefix + QStringLiteral("Pagina"));
-    header.AddLabel({0, 9, kWidth, 5}, QString(), prefix + QStringLiteral("Heading"));
+    header.AddLabel({0, 9, kWmoRegDecRepWidth, 5}, QString(), prefix + QStringLiteral("Heading"));
 }
 
 void Footer(Report& r, const QString& prefix) {
@@ -64,7 +64,7 @@ void BundleBand(Report& r, Band& summary, const QString& prefix, const char* cou
     for (int i = 0; i < 3; ++i) {
         const double top = 6.0 + 4.5 * i;
         child.AddLabel({0, top, 60, 4.5}, QString::fromUtf8(captions[i]), prefix + QStringLiteral("L") + QLatin1String(names[i]))
-            .SetFont(kBold);
+            .SetFont(kWmoRegDecRepBold);
         child.AddLabel({70, top, 30, 4.5}, QString(), prefix + QLatin1String(names[i]) + QStringLiteral("Min"))
             .SetAlignment(Qt::AlignRight);
         child.AddLabel({105, top, 30, 4.5}, QString(), prefix + QLatin1String(names[i]) + QStringLiteral("Uren"))
@@ -110,7 +110,7 @@ TFWMORegDecRep::TFWMORegDecRep()
     Report& reg = *regRep_;
     reg.SetOrientation(QPageLayout::Portrait);
     reg.SetMargins(15, 10, 15, 10);
-    reg.SetDefaultFont(kPlain);
+    reg.SetDefaultFont(kWmoRegDecRepPlain);
     reg.SetDataSet(QReg);
     reg.SetPrintIfEmpty(true);
     Header(reg, QStringLiteral("Logboekregistratie overzicht"), QStringLiteral("Reg"));
@@ -120,7 +120,7 @@ TFWMORegDecRep::TFWMORegDecRep()
     Caption(regCols, 89, 12, "Wk", "", true, QStringLiteral("RegCWk"));
     Caption(regCols, 110, 30, "Registratie", "uren", true, QStringLiteral("RegCUren"));
     Caption(regCols, 145, 30, "Registratie", "minuten", true, QStringLiteral("RegCMin"));
-    regCols.AddHorizontalLine(0, 10.5, kWidth);
+    regCols.AddHorizontalLine(0, 10.5, kWmoRegDecRepWidth);
     Band& regDetail = reg.AddBand(BandType::Detail, 5, QStringLiteral("RegDetail"));
     Value(regDetail, 0, 60, QStringLiteral("RegMedw"), false);
     Value(regDetail, 62, 25, QStringLiteral("RegDatum"), false);
@@ -140,9 +140,9 @@ TFWMORegDecRep::TFWMORegDecRep()
     };
     Band& regSum = reg.AddBand(BandType::Summary, 7, QStringLiteral("RegSummary"));
     regSum.AddHorizontalLine(110, 0.5, 65);
-    regSum.AddLabel({0, 1.5, 60, 5}, QStringLiteral("Totaal:"), QStringLiteral("RegTotaal")).SetFont(kBold);
-    Value(regSum, 110, 30, QStringLiteral("RegTotUren")).SetFont(kBold);
-    Value(regSum, 145, 30, QStringLiteral("RegTotMin")).SetFont(kBold);
+    regSum.AddLabel({0, 1.5, 60, 5}, QStringLiteral("Totaal:"), QStringLiteral("RegTotaal")).SetFont(kWmoRegDecRepBold);
+    Value(regSum, 110, 30, QStringLiteral("RegTotUren")).SetFont(kWmoRegDecRepBold);
+    Value(regSum, 145, 30, QStringLiteral("RegTotMin")).SetFont(kWmoRegDecRepBold);
     regSum.BeforePrint = [this](Band& band, bool&) {
         band.ItemAs<Label>(QStringLiteral("RegTotUren")).SetCaption(Num(regHours_));
         band.ItemAs<Label>(QStringLiteral("RegTotMin")).SetCaption(Num(regHours_ * 60));
@@ -159,7 +159,7 @@ TFWMORegDecRep::TFWMORegDecRep()
     Report& decl = *declRep_;
     decl.SetOrientation(QPageLayout::Portrait);
     decl.SetMargins(15, 10, 15, 10);
-    decl.SetDefaultFont(kPlain);
+    decl.SetDefaultFont(kWmoRegDecRepPlain);
     decl.SetDataSet(QDecl);
     decl.SetPrintIfEmpty(true);
     Header(decl, QStringLiteral("Declaratie overzicht"), QStringLiteral("Decl"));
@@ -172,7 +172,7 @@ TFWMORegDecRep::TFWMORegDecRep()
     Caption(declCols, 106, 24, "Declaratie", "minuten", true, QStringLiteral("DeclCMin"));
     Caption(declCols, 132, 24, "Registratie", "minuten", true, QStringLiteral("DeclCReg"));
     Caption(declCols, 158, 22, "Verschil", "minuten", true, QStringLiteral("DeclCVerschil"));
-    declCols.AddHorizontalLine(0, 10.5, kWidth);
+    declCols.AddHorizontalLine(0, 10.5, kWmoRegDecRepWidth);
     Band& declDetail = decl.AddBand(BandType::Detail, 5, QStringLiteral("DeclDetail"));
     Value(declDetail, 0, 24, QStringLiteral("DeclRef"), false);
     Value(declDetail, 26, 12, QStringLiteral("DeclJaar"), false);
@@ -214,11 +214,11 @@ TFWMORegDecRep::TFWMORegDecRep()
     };
     Band& declSum = decl.AddBand(BandType::Summary, 7, QStringLiteral("DeclSummary"));
     declSum.AddHorizontalLine(82, 0.5, 98);
-    declSum.AddLabel({0, 1.5, 60, 5}, QStringLiteral("Totaal:"), QStringLiteral("DeclTotaal")).SetFont(kBold);
-    Value(declSum, 82, 22, QStringLiteral("DeclTotUren")).SetFont(kBold);
-    Value(declSum, 106, 24, QStringLiteral("DeclTotMin")).SetFont(kBold);
-    Value(declSum, 132, 24, QStringLiteral("DeclTotReg")).SetFont(kBold);
-    Value(declSum, 158, 22, QStringLiteral("DeclTotVerschil")).SetFont(kBold);
+    declSum.AddLabel({0, 1.5, 60, 5}, QStringLiteral("Totaal:"), QStringLiteral("DeclTotaal")).SetFont(kWmoRegDecRepBold);
+    Value(declSum, 82, 22, QStringLiteral("DeclTotUren")).SetFont(kWmoRegDecRepBold);
+    Value(declSum, 106, 24, QStringLiteral("DeclTotMin")).SetFont(kWmoRegDecRepBold);
+    Value(declSum, 132, 24, QStringLiteral("DeclTotReg")).SetFont(kWmoRegDecRepBold);
+    Value(declSum, 158, 22, QStringLiteral("DeclTotVerschil")).SetFont(kWmoRegDecRepBold);
     declSum.BeforePrint = [this](Band& band, bool&) {
         auto set = [&](const char* name, const QString& text) { band.ItemAs<Label>(QLatin1String(name)).SetCaption(text); };
         set("DeclTotUren", Num(declMinutes_ / 60));

@@ -32,7 +32,7 @@ const QString kCertName = QStringLiteral("VZTEST00000001 - 01-01-2026");
 
 // Declaration 7 (adults, Amsterdam "363", March 2025) with lines 31 (200.00) and 32 (150.00);
 // declaration 8 (youth, Utrecht "0344", April 2025) with line 41; declaration 9 like 7 in May.
-constexpr char kDeclarations[] =
+constexpr char kDeclVecozoTestDeclarations[] =
     "insert into wmo (Ident, Opdr_Id, Volwassen, Year, Period, Month, VanDatum, TotDatum, Status, Log) values "
     "(7, 3, 1, 2025, 3, 1, '2025-03-01', '2025-03-31 23:59:59.999', 0, 'oud\r'),"
     "(8, 4, 0, 2025, 4, 1, '2025-04-01', '2025-04-30 23:59:59.999', 0, ''),"
@@ -58,7 +58,7 @@ struct Antwoord {
 };
 
 // A municipality's 325 answer to declaration 7, one client a line.
-QString Text(const Antwoord& a) {
+QString DeclVecozoTestText(const Antwoord& a) {
     QList<decltest::AnswerLine> lines;
     for (const auto& [ref, code] : a.lines) lines.append({"012345672", ref, code});
     return decltest::Answer325(a.afzender, a.ontvanger, "2", a.code, a.declaratie, 35000, a.toegekend, lines, true);
@@ -86,7 +86,7 @@ protected:
                                     "BdrNaam='Zorg BV', SysLogLevel=1, Vecozo_WMO=1, Vecozo_JW=1, Vecozo_Vanaf='2026-01-01', "
                                     "Vecozo_Decl='2026-11-01 08:00:00';")
                          .arg(kCertName) +
-                     QString::fromLatin1(kDeclarations));
+                     QString::fromLatin1(kDeclVecozoTestDeclarations));
         ReloadSettings();
         ASSERT_TRUE(vecozotest::InstallClient(TFInstallSettings::FileName(), InstallPath("certificates/vecozo-ca.pem"),
                                               InstallPath("certificates/vecozo.pem"), kCertName, kPass));
@@ -425,7 +425,7 @@ TEST_F(DeclVecozoTest, EachAnswerResultGivesItsStatusAlertLogAndConfirmation) {
         Peer::Reset();
         Antwoord a;
         c.answer(a);
-        Queue("WMO325", c.actie, "t325", "TRACE-7", Zip(Text(a)));
+        Queue("WMO325", c.actie, "t325", "TRACE-7", Zip(DeclVecozoTestText(a)));
         messages->Clear();
         ASSERT_TRUE(engine.Ophalen());
         EXPECT_EQ(Decl(7), c.after);
@@ -458,7 +458,7 @@ TEST_F(DeclVecozoTest, AnAnswerWhoseInvoiceIsRefusedStaysAtVecozoAndAppliesWhole
     Antwoord a;
     a.lines[1].second = "0233";
     a.toegekend = 20000;
-    Queue("WMO325", "DeclarerenRetour", "t325", "TRACE-7", Zip(Text(a)));
+    Queue("WMO325", "DeclarerenRetour", "t325", "TRACE-7", Zip(DeclVecozoTestText(a)));
     messages->Clear();
     ASSERT_TRUE(engine.Ophalen());
     EXPECT_EQ(Decl(7), "1|0");
@@ -484,7 +484,7 @@ TEST_F(DeclVecozoTest, AnAnswerWhoseInvoiceIsRefusedStaysAtVecozoAndAppliesWhole
 
 TEST_F(DeclVecozoTest, AnAnswerToReadAgainStaysAtVecozoUnlessTheUserLetsItGo) {
     CustomerExec(QString(kSubmitted) + "; update wmo set Status = 2 where Ident = 7");
-    Queue("WMO325", "DeclarerenRetour", "t1", "trace-7", Zip(Text({})));
+    Queue("WMO325", "DeclarerenRetour", "t1", "trace-7", Zip(DeclVecozoTestText({})));
     messages->AnswerAll(ui::mrYes);
     ASSERT_TRUE(engine.Ophalen());
     EXPECT_EQ(Listed(), QStringList{"t1"});
@@ -563,7 +563,7 @@ TEST_F(DeclVecozoTest, TheListsComeInTheirOrderOnlyForTheEnabledFamiliesAndFromT
     CustomerExec(QString(kSubmitted) + "; update syspar set Vecozo_WMO = 0, Vecozo_JW = 1");
     ReloadSettings();
     // Before the link's start: let go unread, not counted.
-    Queue("JW325", "DeclarerenRetour", "oud", "trace-7", Zip(Text({})), "2025-12-31T10:00:00+01:00");
+    Queue("JW325", "DeclarerenRetour", "oud", "trace-7", Zip(DeclVecozoTestText({})), "2025-12-31T10:00:00+01:00");
     ASSERT_TRUE(engine.Ophalen());
     QStringList lists;
     for (const QJsonValue& r : Peer::State().object().value("requests").toArray())
@@ -584,7 +584,7 @@ TEST_F(DeclVecozoTest, TheListsComeInTheirOrderOnlyForTheEnabledFamiliesAndFromT
 
 TEST_F(DeclVecozoTest, TheSummaryCountsOnlyWhatWasAppliedAndConfirmedAndALostConfirmationAppliesNothingTwice) {
     CustomerExec(kSubmitted);
-    Queue("WMO325", "DeclarerenRetour", "t1", "trace-7", Zip(Text({})));
+    Queue("WMO325", "DeclarerenRetour", "t1", "trace-7", Zip(DeclVecozoTestText({})));
     Peer::Config(QJsonObject{{"confirm", "fault"}});
     ASSERT_TRUE(engine.Ophalen());
     EXPECT_EQ(engine.Samenvatting(),
@@ -641,7 +641,7 @@ TEST_F(DeclVecozoTest, AMessageFileIsWrittenInTheChosenFolderAndItsAnswerFileIsR
     Antwoord a;
     a.declaratie = id.captured(1);
     const QString answer = root.path() + "/antwoord.xml";
-    testsupport::WriteFile(answer, Text(a).toUtf8());
+    testsupport::WriteFile(answer, DeclVecozoTestText(a).toUtf8());
     TFWMOBericht_ReadDeclRetour::Instance()->ChooseFiles = [answer] { return QStringList{answer}; };
     EXPECT_EQ(TFWMOBericht_ReadDeclRetour::Instance()->ReadIn(), 1);
     EXPECT_EQ(Decl(7), "2|0");

@@ -43,16 +43,16 @@ TFDocumenten* FDocumenten = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kHelpTopic = QStringLiteral("Algemene_functies/Documenten");
+const QString kFrDocumentenIdent = QStringLiteral("Ident");
+const QString kFrDocumentenHelpTopic = QStringLiteral("Algemene_functies/Documenten");
 
 template <class T>
-T& Obj(T*& global) {
+T& FrDocumentenObj(T*& global) {
     if (!global) global = new T;
     return *global;
 }
 
-void LogError(const char* where, const std::exception& e) {
+void FrDocumentenLogError(const char* where, const std::exception& e) {
     if (FData)
         FData->SysLog(1, QStringLiteral("<TFrDocumenten.%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
@@ -73,7 +73,7 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     QDocs = new db::Query(this);
     QDocs->setObjectName(QStringLiteral("QDocs"));
     QDocs->SetUpdateTable(QStringLiteral("documenten"));
-    QDocs->SetKeyFields(kIdent);
+    QDocs->SetKeyFields(kFrDocumentenIdent);
     DSDocs.SetDataSet(QDocs);
 
     PDocumenten = new QWidget(this);
@@ -113,7 +113,7 @@ TFrDocumenten::TFrDocumenten(QWidget* parent) : ui::Frame(parent) {
     BHelp->setText(QStringLiteral("?"));
     BHelp->setToolTip(QStringLiteral("Help informatie"));
     connect(BHelp, &QToolButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(kHelpTopic);
+        if (FHelp) FHelp->ShowHelp(kFrDocumentenHelpTopic);
     });
     DBGrid1 = new ui::DBGrid(PDocumenten);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -255,7 +255,7 @@ void TFrDocumenten::BuildCategoryBoxes() {
             const QString sort = cats.IndexFieldNames();
             cats.SetIndexFieldNames(QStringLiteral("Sort"));
             for (cats.First(); !cats.Eof(); cats.Next())
-                addBox(cats.FieldByName(QStringLiteral("Cat")).AsString(), cats.FieldByName(kIdent).AsInteger());
+                addBox(cats.FieldByName(QStringLiteral("Cat")).AsString(), cats.FieldByName(kFrDocumentenIdent).AsInteger());
             cats.SetIndexFieldNames(sort);
         }
     }
@@ -305,12 +305,12 @@ void TFrDocumenten::ApplyCategoryFilter() {
             QDocs->SetFiltered(true);
             QDocs->Open();
         } catch (const std::exception& e) {
-            LogError("ApplyCategoryFilter", e);
+            FrDocumentenLogError("ApplyCategoryFilter", e);
             QDocs->Close();
         }
     }
     FrSearch1->SaveFilter();
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrDocumentenIdent);
 }
 
 // --- loading -------------------------------------------------------------------------------------
@@ -352,7 +352,7 @@ void TFrDocumenten::LoadDocuments() {
         QDocs->SetSQL(sql);
         QDocs->Params().SetValues(params);
     } catch (const std::exception& e) {
-        LogError("LoadDocuments", e);
+        FrDocumentenLogError("LoadDocuments", e);
     }
     SelectAllCategories();
 }
@@ -362,11 +362,11 @@ void TFrDocumenten::RefreshDocs(int LocateId) {
     FrSearch1->Stop();
     try {
         TFData::ReFresh(*QDocs);
-        if (LocateId > 0) QDocs->Locate(kIdent, LocateId);
+        if (LocateId > 0) QDocs->Locate(kFrDocumentenIdent, LocateId);
     } catch (const std::exception& e) {
-        LogError("RefreshDocs", e);
+        FrDocumentenLogError("RefreshDocs", e);
     }
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrDocumentenIdent);
 }
 
 // --- helpers -------------------------------------------------------------------------------------
@@ -381,7 +381,7 @@ QList<int> TFrDocumenten::SelectedRows() const {
 
 QList<int> TFrDocumenten::SelectedIdents() const {
     QList<int> ids;
-    for (int row : SelectedRows()) ids << DBGrid1->Value(row, kIdent).toInt();
+    for (int row : SelectedRows()) ids << DBGrid1->Value(row, kFrDocumentenIdent).toInt();
     return ids;
 }
 
@@ -421,12 +421,12 @@ void TFrDocumenten::DocToevoegenClick() {
     DBGrid1->setEnabled(false);
     FrSearch1->Stop();
     try {
-        Obj(FEditDoc).Insert(*QDocs, SourceId, MasterId, MasterType, DefaultCat, Area, Source, Detail, Prefix, false,
+        FrDocumentenObj(FEditDoc).Insert(*QDocs, SourceId, MasterId, MasterType, DefaultCat, Area, Source, Detail, Prefix, false,
                              false);
     } catch (const std::exception& e) {
-        LogError("DocToevoegenClick", e);
+        FrDocumentenLogError("DocToevoegenClick", e);
     }
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrDocumentenIdent);
     DBGrid1->setEnabled(true);
 }
 
@@ -434,21 +434,21 @@ void TFrDocumenten::StoreDroppedFiles(const QStringList& Files) {
     if (RO || Files.isEmpty() || !QDocs->Active()) return;
     FrSearch1->Stop();
     try {
-        Obj(FEditDoc).InsertDocs(*QDocs, SourceId, MasterId, MasterType, DefaultCat, Area, Source, Detail, Prefix,
+        FrDocumentenObj(FEditDoc).InsertDocs(*QDocs, SourceId, MasterId, MasterType, DefaultCat, Area, Source, Detail, Prefix,
                                  Files, false, false);
     } catch (const std::exception& e) {
-        LogError("StoreDroppedFiles", e);
+        FrDocumentenLogError("StoreDroppedFiles", e);
     }
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrDocumentenIdent);
 }
 
 void TFrDocumenten::DocGegevensClick() {
     if (!QDocs->Active() || QDocs->IsEmpty()) return;
     if (FData) FData->SetDocArea(Area);
     try {
-        Obj(FEditDoc).Edit(*QDocs, Area, false, false);
+        FrDocumentenObj(FEditDoc).Edit(*QDocs, Area, false, false);
     } catch (const std::exception& e) {
-        LogError("DocGegevensClick", e);
+        FrDocumentenLogError("DocGegevensClick", e);
     }
 }
 
@@ -462,9 +462,9 @@ void TFrDocumenten::DocVerwijderenClick() {
     const QList<int> ids = SelectedIdents();
     FrSearch1->Stop();
     for (int id : ids)
-        if (QDocs->Locate(kIdent, id)) Obj(FEditDoc).Del(*QDocs);
+        if (QDocs->Locate(kFrDocumentenIdent, id)) FrDocumentenObj(FEditDoc).Del(*QDocs);
     DBGrid1->clearSelection();
-    FrSearch1->ReStart(kIdent);
+    FrSearch1->ReStart(kFrDocumentenIdent);
 }
 
 void TFrDocumenten::DocOpenClick() {
@@ -475,8 +475,8 @@ void TFrDocumenten::DocOpenClick() {
 
 void TFrDocumenten::TrajectRefClick() {
     if (!TrajectProduct(Product) || !QDocs->Active() || QDocs->IsEmpty() || !FData) return;
-    const int doc = QDocs->FieldByName(kIdent).AsInteger();
-    const int id = Obj(FSelTraject).Select(Product, QDocs->FieldByName(QStringLiteral("Client_Id")).AsInteger());
+    const int doc = QDocs->FieldByName(kFrDocumentenIdent).AsInteger();
+    const int id = FrDocumentenObj(FSelTraject).Select(Product, QDocs->FieldByName(QStringLiteral("Client_Id")).AsInteger());
     // A logbook document follows the trajectory of its logbook entry.
     if (id > 0 && QDocs->FieldByName(QStringLiteral("MasterType")).AsInteger() != 14)
         FData->WriteQuery(QStringLiteral("Update documenten Set MasterId=:Id where Ident=:Doc"),
@@ -500,10 +500,10 @@ void TFrDocumenten::MailClick() {
         return;
     }
     QString to;
-    TFCvsComProc& com = Obj(FCvsComProc);
+    TFCvsComProc& com = FrDocumentenObj(FCvsComProc);
     if ((Detail >= 0 && Detail <= 3) || (Detail >= 5 && Detail <= 8))
         // A cancelled choice still opens the mail, without a recipient.
-        Obj(FSelectEmailTo).Select(TFCvsComProc::DetailDocToProd(Detail), SourceId, MasterId, to);
+        FrDocumentenObj(FSelectEmailTo).Select(TFCvsComProc::DetailDocToProd(Detail), SourceId, MasterId, to);
     else if (Detail == 10)
         to = com.GetOpdrEMail(SourceId);
     else if (Detail == 11)
@@ -512,7 +512,7 @@ void TFrDocumenten::MailClick() {
         to = com.GetMedwEMail(SourceId);
     else
         to = com.GetClientEMail(SourceId);
-    Obj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), files);
+    FrDocumentenObj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), files);
 }
 
 void TFrDocumenten::MoveClick() {
@@ -520,14 +520,14 @@ void TFrDocumenten::MoveClick() {
     const int client = QDocs->FieldByName(QStringLiteral("Client_Id")).AsInteger();
     int product = Product;
     int project = 0;
-    if (!Obj(FSelDienst).Select2(product, project, client, false,
+    if (!FrDocumentenObj(FSelDienst).Select2(product, project, client, false,
                                  QStringLiteral("Selecteer de dienst waarnaar de documenten verplaatst moeten worden.")))
         return;
     if (product == Product) {
         FMess->Message(kSameService, 0);
         return;
     }
-    TFObj_Clients& clients = Obj(FObj_Clients);
+    TFObj_Clients& clients = FrDocumentenObj(FObj_Clients);
     const bool inProject = product == 4 && clients.ClientInProject(project, client);
     if (!inProject && !clients.ClientInDienst(product, client)) {
         FMess->Message(kNoDossier, 0);
@@ -579,7 +579,7 @@ void TFrDocumenten::ExportClick() {
             if (FProgress) FProgress->Step();
         }
     } catch (const std::exception& e) {
-        LogError("ExportClick", e);
+        FrDocumentenLogError("ExportClick", e);
         ok = false;
     }
     if (FProgress) FProgress->Stop();
@@ -600,7 +600,7 @@ void TFrDocumenten::FormClick() {
         db::Query q(&FData->DBConnection);
         if (FData->SetSQL(q, QStringLiteral("Select Ident from traject_deeln where Traject_Id=:P and Client_Id=:C"),
                           {{QStringLiteral("P"), MasterId}, {QStringLiteral("C"), SourceId}}))
-            info.DossierId = q.FieldByName(kIdent).AsInteger();
+            info.DossierId = q.FieldByName(kFrDocumentenIdent).AsInteger();
         info.TrajectId = MasterId;
     }
     const int id = FormGen().FillinSaveForm(info, MasterId, MasterType, DefaultCat, Area, Source, Detail, Prefix, false);
@@ -609,16 +609,16 @@ void TFrDocumenten::FormClick() {
             RefreshDocs(id);
         else
             SelectAllCategories();
-        if (QDocs->Active()) QDocs->Locate(kIdent, id);
+        if (QDocs->Active()) QDocs->Locate(kFrDocumentenIdent, id);
     }
 }
 
 void TFrDocumenten::SignClick() {
-    if (QDocs->Active() && !QDocs->IsEmpty()) Obj(FEditDoc).DigitalSign(*QDocs);
+    if (QDocs->Active() && !QDocs->IsEmpty()) FrDocumentenObj(FEditDoc).DigitalSign(*QDocs);
 }
 
 void TFrDocumenten::AddSignWordClick() {
-    if (QDocs->Active() && !QDocs->IsEmpty()) Obj(FEditDoc).AddSignToWord(*QDocs);
+    if (QDocs->Active() && !QDocs->IsEmpty()) FrDocumentenObj(FEditDoc).AddSignToWord(*QDocs);
 }
 
 void TFrDocumenten::PrintSignClick() {
@@ -637,8 +637,8 @@ void TFrDocumenten::PrintSignClick() {
 void TFrDocumenten::PrullenbakClick() {
     if (!QDocs->Active()) return;
     FrSearch1->Stop();
-    Obj(FPrullenbak).Edit(*QDocs);
-    FrSearch1->ReStart(kIdent);
+    FrDocumentenObj(FPrullenbak).Edit(*QDocs);
+    FrSearch1->ReStart(kFrDocumentenIdent);
 }
 
 // --- TFDocumenten --------------------------------------------------------------------------------

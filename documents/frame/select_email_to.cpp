@@ -19,18 +19,18 @@ TFSelectEmailTo* FSelectEmailTo = nullptr;
 
 namespace {
 
-const QString kSel = QStringLiteral("Sel");
+const QString kSelectEmailToSel = QStringLiteral("Sel");
 const QString kNaam = QStringLiteral("Naam");
 const QString kEMail = QStringLiteral("EMail");
-const QString kJa = QStringLiteral("Ja");
+const QString kSelectEmailToJa = QStringLiteral("Ja");
 
-TFCvsComProc& ComProc() {
+TFCvsComProc& SelectEmailToComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
 
 template <class T>
-T& Obj(T*& global) {
+T& SelectEmailToObj(T*& global) {
     if (!global) global = new T;
     return *global;
 }
@@ -50,7 +50,7 @@ TFSelectEmailTo::TFSelectEmailTo(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFSelectEmailTo"));
     setWindowTitle(QStringLiteral("Zend e-mail naar:"));
     MemAdres = new db::MemTable(this);
-    MemAdres->AddField(kSel, db::FieldType::String, 2);
+    MemAdres->AddField(kSelectEmailToSel, db::FieldType::String, 2);
     MemAdres->AddField(kNaam, db::FieldType::String, kNaamWidth);
     MemAdres->AddField(kEMail, db::FieldType::String, kEMailWidth);
     MemAdres->SetIndexFieldNames(kNaam);
@@ -61,7 +61,7 @@ TFSelectEmailTo::TFSelectEmailTo(QWidget* parent) : ui::Form(parent) {
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&DS);
-    DBGrid1->AddColumn(kSel, QStringLiteral("Sel"), 40, Qt::AlignCenter);
+    DBGrid1->AddColumn(kSelectEmailToSel, QStringLiteral("Sel"), 40, Qt::AlignCenter);
     DBGrid1->AddColumn(kNaam, QStringLiteral("Ontvanger"), 200);
     DBGrid1->AddColumn(kEMail, QStringLiteral("Email-adres"), 260);
     DBGrid1->setToolTip(QStringLiteral("Selecteer 1 of meerdere adressen."));
@@ -105,7 +105,7 @@ void TFSelectEmailTo::BuildAddressList(int Product, int ClientId, int ProjectId)
     if (!MemAdres->Active()) MemAdres->CreateDataSet();
     MemAdres->EmptyDataSet();
     if (!FData) return;
-    TFCvsComProc& com = ComProc();
+    TFCvsComProc& com = SelectEmailToComProc();
     QClient->SetConnection(&FData->DBConnection);
     if (FData->SetSQL(*QClient,
                       QStringLiteral("Select Email, Ouder1EMail, Ouder2EMail, EMailContactPers, zinWerkg_Id from "
@@ -129,19 +129,19 @@ void TFSelectEmailTo::BuildAddressList(int Product, int ClientId, int ProjectId)
     const QString opdrCp = QStringLiteral("Opdr. Contactpersoon");
     switch (Product) {
         case 3: {
-            TFObj_UWV& uwv = Obj(FObj_UWV);
+            TFObj_UWV& uwv = SelectEmailToObj(FObj_UWV);
             if (const int id = uwv.GetLastOpdr(ClientId); id > 0) AddAddress(opdr, com.GetOpdrEMail(id));
             if (const int cp = uwv.GetLastOpdrCp(ClientId); cp > 0) AddAddress(opdrCp, com.GetOpdrCpEMail(cp));
             break;
         }
         case 5: {
-            TFObj_UWVJob& job = Obj(FObj_UWVJob);
+            TFObj_UWVJob& job = SelectEmailToObj(FObj_UWVJob);
             if (const int id = job.GetLastOpdr(ClientId); id > 0) AddAddress(opdr, com.GetOpdrEMail(id));
             if (const int cp = job.GetLastOpdrCp(ClientId); cp > 0) AddAddress(opdrCp, com.GetOpdrCpEMail(cp));
             break;
         }
         case 7: {
-            TFObj_Alg& alg = Obj(FObj_Alg);
+            TFObj_Alg& alg = SelectEmailToObj(FObj_Alg);
             if (const int id = alg.GetLastOpdr(ClientId); id > 0) AddAddress(opdr, com.GetOpdrEMail(id));
             if (const int cp = alg.GetLastOpdrCp(ClientId); cp > 0) AddAddress(opdrCp, com.GetOpdrCpEMail(cp));
             if (const int wg = alg.GetLastWg(ClientId); wg > 0) AddAddress(QStringLiteral("Opdrachtnemer"), com.GetWgEMail(wg));
@@ -172,7 +172,7 @@ QString TFSelectEmailTo::JoinSelected() {
     if (!MemAdres->Active()) return {};
     const db::Bookmark at = MemAdres->GetBookmark();
     for (MemAdres->First(); !MemAdres->Eof(); MemAdres->Next())
-        if (!MemAdres->FieldByName(kSel).AsString().isEmpty()) out << MemAdres->FieldByName(kEMail).AsString();
+        if (!MemAdres->FieldByName(kSelectEmailToSel).AsString().isEmpty()) out << MemAdres->FieldByName(kEMail).AsString();
     if (!at.IsNull() && MemAdres->BookmarkValid(at)) MemAdres->GotoBookmark(at);
     return out.join(u';');
 }
@@ -180,9 +180,9 @@ QString TFSelectEmailTo::JoinSelected() {
 void TFSelectEmailTo::ToggleRow(int row) {
     if (!MemAdres->Active() || row < 0 || row >= MemAdres->RecordCount()) return;
     MemAdres->SetRecNo(row + 1);
-    const bool ticked = !MemAdres->FieldByName(kSel).AsString().isEmpty();
+    const bool ticked = !MemAdres->FieldByName(kSelectEmailToSel).AsString().isEmpty();
     MemAdres->Edit();
-    MemAdres->FieldByName(kSel).SetAsString(ticked ? QString() : kJa);
+    MemAdres->FieldByName(kSelectEmailToSel).SetAsString(ticked ? QString() : kSelectEmailToJa);
     MemAdres->Post();
 }
 

@@ -24,7 +24,7 @@ TFFormGen& FormGen() {
 
 namespace {
 
-void LogError(const char* where, const std::exception& e) {
+void FormGenLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFFormGen.%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
@@ -326,7 +326,7 @@ int TFFormGen::FillinSaveForm(TTagInfo TagInfo_, int MasterId, int MasterType, i
             if (filled && NoTags > 0 && FMess) FMess->Message(NotFilledText(NoTags), 0);
         }
     } catch (const std::exception& e) {
-        LogError("FillinSaveForm", e);
+        FormGenLogError("FillinSaveForm", e);
         WordProcs()->CloseDoc(false);
         // Nothing half-filled is stored.
         if (id == 0 && FMess) FMess->Message(kFillFailed.arg(DocDocName), 1);
@@ -355,7 +355,7 @@ bool TFFormGen::FillinForm(TTagInfo TagInfo_) {
         if (FMess) FMess->Message(kNoMarkers, 0);
         QFile::remove(FormName);
     } catch (const std::exception& e) {
-        LogError("FillinForm", e);
+        FormGenLogError("FillinForm", e);
         WordProcs()->CloseDoc(false);
         if (FMess) FMess->Message(kFillFailed.arg(DocDocName), 1);
         if (!FormName.isEmpty()) QFile::remove(FormName);

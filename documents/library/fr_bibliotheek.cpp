@@ -50,15 +50,15 @@
 namespace {
 
 const QString kIdent = QStringLiteral("Ident");
-const QString kHelpTopic = QStringLiteral("Algemene_functies/Bibliotheek");
+const QString kFrBibliotheekHelpTopic = QStringLiteral("Algemene_functies/Bibliotheek");
 const QString kDocsMime = QStringLiteral("application/x-orvat-bib-docs");
 const QString kCatMime = QStringLiteral("application/x-orvat-bib-cat");
 
-void LogError(const char* where, const std::exception& e) {
+void FrBibliotheekLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFrBibliotheek.%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
-TFCvsComProc& ComProc() {
+TFCvsComProc& FrBibliotheekComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
@@ -126,7 +126,7 @@ TFrBibliotheek::TFrBibliotheek(QWidget* parent) : ui::Frame(parent) {
     help->setText(QStringLiteral("?"));
     help->setToolTip(QStringLiteral("Help informatie"));
     connect(help, &QToolButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(kHelpTopic);
+        if (FHelp) FHelp->ShowHelp(kFrBibliotheekHelpTopic);
     });
 
     PContent = new QWidget(this);
@@ -332,7 +332,7 @@ void TFrBibliotheek::Init(int BibId_, int Source_, int Master_, bool ReadOnly_, 
     FormType = FormType_;
     if (FData)
         for (db::Query* q : {QSecties, QRechten, QCat, QDocs}) q->SetConnection(&FData->DBConnection);
-    Revisie = FData && ComProc().GetBibRevisie(BibId);
+    Revisie = FData && FrBibliotheekComProc().GetBibRevisie(BibId);
     LibRight = FUser && LibraryRight(BibId) && FUser->IsBevoegd(LibraryRight(BibId));
     ActNewForm->setVisible(BibId == 3);
     ActFillin->setVisible(FormType != 0 && BibId != 3 && BibId != 4);
@@ -354,7 +354,7 @@ void TFrBibliotheek::StartAndFilter(const QString& Filter_, int MasterId_, const
     Filter = Filter_;
     MasterId = MasterId_;
     LibRight = FUser && LibraryRight(BibId) && FUser->IsBevoegd(LibraryRight(BibId));
-    Titel = FData ? ComProc().GetBibNaam(BibId) : QString();
+    Titel = FData ? FrBibliotheekComProc().GetBibNaam(BibId) : QString();
     if (!SubTitel.isEmpty()) Titel += QStringLiteral(": ") + SubTitel;
     LTitel->setText(Titel);
     SelectedId = 0;
@@ -410,7 +410,7 @@ void TFrBibliotheek::LoadSecties() {
         }
         LoadCats();
     } catch (const std::exception& e) {
-        LogError("LoadSecties", e);
+        FrBibliotheekLogError("LoadSecties", e);
     }
 }
 
@@ -475,7 +475,7 @@ void TFrBibliotheek::LoadDocs() {
         QDocs->SetFiltered(true);
         FData->SetSQL(*QDocs, sql, params);
     } catch (const std::exception& e) {
-        LogError("LoadDocs", e);
+        FrBibliotheekLogError("LoadDocs", e);
     }
     FrSearchDocs->ReStart(kIdent);
 }
@@ -589,7 +589,7 @@ void TFrBibliotheek::DocToevoegenClick() {
             EditDoc().Insert(*QDocs, 0, MasterId, Master, CurrentCat(), 0, Source, CurrentSectie(),
                              QStringLiteral("Bib"), true, Revisie);
     } catch (const std::exception& e) {
-        LogError("DocToevoegenClick", e);
+        FrBibliotheekLogError("DocToevoegenClick", e);
     }
     ReleaseBibCat();
     FrSearchDocs->ReStart(kIdent);
@@ -621,7 +621,7 @@ void TFrBibliotheek::DropFiles(const QStringList& Files) {
             EditDoc().InsertDocs(*QDocs, 0, MasterId, Master, CurrentCat(), 0, Source, CurrentSectie(),
                                  QStringLiteral("Bib"), Files, true, Revisie);
     } catch (const std::exception& e) {
-        LogError("DropFiles", e);
+        FrBibliotheekLogError("DropFiles", e);
     }
     ReleaseBibCat();
     FrSearchDocs->ReStart(kIdent);
@@ -636,7 +636,7 @@ void TFrBibliotheek::DocGegevensClick() {
         else
             EditDoc().Edit(*QDocs, 0, true, Revisie);
     } catch (const std::exception& e) {
-        LogError("DocGegevensClick", e);
+        FrBibliotheekLogError("DocGegevensClick", e);
     }
     ReleaseBibCat();
 }
@@ -730,7 +730,7 @@ void TFrBibliotheek::ExportClick() {
             if (FProgress) FProgress->Step();
         }
     } catch (const std::exception& e) {
-        LogError("ExportClick", e);
+        FrBibliotheekLogError("ExportClick", e);
         ok = false;
     }
     if (FProgress) FProgress->Stop();
@@ -831,7 +831,7 @@ void TFrBibliotheek::NewFormClick() {
             SelectDoc(id);
         }
     } catch (const std::exception& e) {
-        LogError("NewFormClick", e);
+        FrBibliotheekLogError("NewFormClick", e);
         ReleaseBibCat();
     }
     QFile::remove(file);
@@ -887,7 +887,7 @@ void TFrBibliotheek::CatToevoegenClick() {
             q, [sectie](db::Dataset& row) { row.FieldByName(QStringLiteral("Sectie_Id")).SetAsInteger(sectie); },
             [&] { return FEditText->Edit(q, QStringLiteral("Cat"), QStringLiteral("Onderwerp")); });
     } catch (const std::exception& e) {
-        LogError("CatToevoegenClick", e);
+        FrBibliotheekLogError("CatToevoegenClick", e);
     }
     LoadCats();
     TFData::ReFresh(*FData->QENum_BibCat);
@@ -906,7 +906,7 @@ void TFrBibliotheek::CatWijzigenClick() {
             !q.IsEmpty())
             FEditText->Edit(q, QStringLiteral("Cat"), QStringLiteral("Onderwerp"));
     } catch (const std::exception& e) {
-        LogError("CatWijzigenClick", e);
+        FrBibliotheekLogError("CatWijzigenClick", e);
     }
     LoadCats();
     QCat->Locate(kIdent, cat);
@@ -947,7 +947,7 @@ void TFrBibliotheek::CatVerwijderenClick() {
             if (FProgress) FProgress->Stop();
         }
     } catch (const std::exception& e) {
-        LogError("CatVerwijderenClick", e);
+        FrBibliotheekLogError("CatVerwijderenClick", e);
         if (FProgress) FProgress->Stop();
     }
     q.Close();
@@ -966,7 +966,7 @@ void TFrBibliotheek::CatVerwijderenClick() {
         q.Close();
         FMess->Message(QStringLiteral("De documeten zijn verwijderd, maar het onderwerp kan niet verwijderd worden "
                                       "omdat het in een andere ") +
-                           ComProc().GetBibNaam(BibId) + QStringLiteral("-bibliotheek gebruikt wordt!"),
+                           FrBibliotheekComProc().GetBibNaam(BibId) + QStringLiteral("-bibliotheek gebruikt wordt!"),
                        3);
     } else {
         q.Close();

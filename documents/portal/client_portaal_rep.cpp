@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kName = QStringLiteral("replace(concat_ws(', ', c.AchterNaam, c.AchterNaamTV, c.Roepnaam), ', ,', ',')");
+const QString kClientPortaalRepName = QStringLiteral("replace(concat_ws(', ', c.AchterNaam, c.AchterNaamTV, c.Roepnaam), ', ,', ',')");
 
 }  // namespace
 
@@ -93,13 +93,13 @@ bool TFClientPortaalRep::Build() {
                *Q,
                QStringLiteral("Select a.Ident as Id, a.Active as actief, c.Woonplaats, t.Ident as toegang, "
                               "if(a.Active=1, 'Ja', '-') as strActief, 'Ja' as isClient, ") +
-                   kName + QStringLiteral(" as strPortaal, ") + kName +
+                   kClientPortaalRepName + QStringLiteral(" as strPortaal, ") + kClientPortaalRepName +
                    QStringLiteral(" as Naam from cp_accounts a join clienten c on c.Ident=a.Client_Id "
                                   "left join cp_toegang t on t.Account_Id=a.Ident where a.Client_Id<>0") +
                    FObj_Regio->RegioFilter(QStringLiteral("c.Regio_Id")) +
                    QStringLiteral(" union all "
                                   "Select a.Ident, a.Active, a.Woonplaats, t.Ident, if(a.Active=1, 'Ja', '-'), 'Nee', ") +
-                   kName +
+                   kClientPortaalRepName +
                    QStringLiteral(", a.Naam from cp_accounts a left join cp_toegang t on t.Account_Id=a.Ident "
                                   "left join clienten c on c.Ident=t.Client_Id where a.Client_Id=0 "
                                   "order by actief desc, Naam, Id, toegang")) ||

@@ -27,7 +27,7 @@ const QString kClientName =
     QStringLiteral("replace(concat_ws(', ', c.AchterNaam, c.AchterNaamTV, c.Roepnaam), ', ,', ',')");
 
 // The region selection on the client's region; without regions object it is built on first use.
-QString RegioFilter(const QString& field) {
+QString CpAccountRegioFilter(const QString& field) {
     if (!FObj_Regio) FObj_Regio = new TFObj_Regio;
     FObj_Regio->Init();
     return FObj_Regio->RegioFilter(field);
@@ -163,7 +163,7 @@ bool TFCPAccount::OpenAccounts() {
         sql = QStringLiteral("Select ") + common + QStringLiteral("c.Regio_Id, ") + kClientName +
               QStringLiteral(" as Naam, 'ja' as strClient from cp_accounts a join clienten c on c.Ident=a.Client_Id "
                              "where a.Client_Id<>0") +
-              RegioFilter(QStringLiteral("c.Regio_Id")) + QStringLiteral(" union ");
+              CpAccountRegioFilter(QStringLiteral("c.Regio_Id")) + QStringLiteral(" union ");
     sql += QStringLiteral("Select ") + common +
            QStringLiteral("0 as Regio_Id, a.Naam as Naam, '-' as strClient from cp_accounts a where a.Client_Id=0");
     if (Sel) {
@@ -191,7 +191,7 @@ void TFCPAccount::OpenToegang() {
                       QStringLiteral(" as clName from cp_toegang t join clienten c on c.Ident=t.Client_Id "
                                      "where t.Account_Id=:A union Select c.Ident, c.AchterNaam, ") +
                       kClientName + QStringLiteral(" from clienten c where c.Ident=:Own and :Own<>0") +
-                      RegioFilter(QStringLiteral("c.Regio_Id")) +
+                      CpAccountRegioFilter(QStringLiteral("c.Regio_Id")) +
                       QStringLiteral(") x order by AchterNaam, Client_Id"),
                   {{QStringLiteral("A"), account}, {QStringLiteral("Own"), own}});
 }

@@ -35,11 +35,11 @@ TFEditDoc* FEditDoc = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kEditDocIdent = QStringLiteral("Ident");
 
-db::Params Id(qint64 ident) { return {{kIdent, ident}}; }
+db::Params EditDocId(qint64 ident) { return {{kEditDocIdent, ident}}; }
 
-void Log(int cat, const QString& text) {
+void EditDocLog(int cat, const QString& text) {
     if (FData) FData->SysLog(cat, text);
 }
 
@@ -48,7 +48,7 @@ TFClientPortaal& Portaal() {
     return *FClientPortaal;
 }
 
-int CurrentUser() { return FUser ? FUser->Ident() : 0; }
+int EditDocCurrentUser() { return FUser ? FUser->Ident() : 0; }
 
 // The row is deleted in the database already: take it out of the caller's list without a refresh,
 // so the bookmarks of a selection of several rows stay valid. A list that cannot delete rows
@@ -100,14 +100,14 @@ TFEditDoc::TFEditDoc(QWidget* parent) : ui::Form(parent) {
     LCCat->SetDataSource(&DS);
     LCCat->SetDataField(QStringLiteral("Cat"));
     LCCat->SetListSource(&DSCat);
-    LCCat->SetKeyField(kIdent);
+    LCCat->SetKeyField(kEditDocIdent);
     LCCat->SetListField(QStringLiteral("Cat"));
     LCMedw = new ui::DBLookupComboBox(this);
     LCMedw->setObjectName(QStringLiteral("LCMedw"));
     LCMedw->SetDataSource(&DS);
     LCMedw->SetDataField(QStringLiteral("Medw_Id"));
     LCMedw->SetListSource(&DSMw);
-    LCMedw->SetKeyField(kIdent);
+    LCMedw->SetKeyField(kEditDocIdent);
     LCMedw->SetListField(QStringLiteral("longname"));
     EDocName = new ui::DBEdit(this);
     EDocName->setObjectName(QStringLiteral("EDocName"));
@@ -216,7 +216,7 @@ qint64 TFEditDoc::TakeKey(int ClientId) {
             transaction.Commit();
         // Without a caller's transaction the insert is rolled back as this one ends.
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFEditDoc.TakeKey>: ") + ErrorText(e));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.TakeKey>: ") + ErrorText(e));
         key = 0;
     }
     if (!outer) FData->FlushDeferredLog();
@@ -224,12 +224,12 @@ qint64 TFEditDoc::TakeKey(int ClientId) {
 }
 
 int TFEditDoc::FailStore(const QString& DocName, const QString& Bestand, const QString& Why) {
-    Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + Why);
+    EditDocLog(1, QStringLiteral("<TFEditDoc.StoreDocument>: ") + Why);
     QString text = kStoreFailed.arg(DocName);
     // A partly written file must not stay behind either; one that may is logged, and told when
     // the server shows it is there.
     if (!Bestand.isEmpty() && !RemoveServerFile(Bestand)) {
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document not stored, its file may be left on the server "
+        EditDocLog(1, QStringLiteral("<TFEditDoc.StoreDocument>: document not stored, its file may be left on the server "
                               "for housekeeping: ") +
                    Bestand);
         if (FSFtpUnit && FSFtpUnit->FileOnServer(FData->AccountDocFolder() + TFCvsComProc::SafeServerName(Bestand)))
@@ -258,7 +258,7 @@ int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
                                          "MasterId, Source_Id, Source, Detail, FormType, Cat, DocName, Bestand) values "
                                          "(:Ident, :Client_Id, :Datum, :RevDatum, :Medw_Id, :MasterType, :MasterId, "
                                          ":Source_Id, :Source, :Detail, :FormType, :Cat, :DocName, :Bestand)"),
-                          {{kIdent, ident},
+                          {{kEditDocIdent, ident},
                            {QStringLiteral("Client_Id"), a.ClientId},
                            {QStringLiteral("Datum"), today},
                            {QStringLiteral("RevDatum"), today.addMonths(12)},
@@ -278,7 +278,7 @@ int TFEditDoc::StoreDocument(const StoreArgs& a, const QString& FileName) {
     if (stored == false) return FailStore(docName, bestand, QStringLiteral("the row of %1 was not written").arg(bestand));
     if (!stored) {
         // Cannot tell: the file stays, so a row that did get written never points at nothing.
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 may not be stored, its file is kept on the "
+        EditDocLog(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 may not be stored, its file is kept on the "
                               "server: %2")
                    .arg(ident)
                    .arg(bestand));
@@ -294,7 +294,7 @@ std::optional<bool> TFEditDoc::RowStored(qint64 Ident) {
         db::Query q;
         q.SetConnection(&FData->DBConnection);
         const bool found =
-            FData->SetSQL(q, QStringLiteral("Select Ident from documenten where Ident=:Ident"), Id(Ident));
+            FData->SetSQL(q, QStringLiteral("Select Ident from documenten where Ident=:Ident"), EditDocId(Ident));
         if (found) return true;
         if (q.Active() && FData->FailCount() == failsBefore) return false;
     } catch (const std::exception&) {
@@ -305,9 +305,9 @@ std::optional<bool> TFEditDoc::RowStored(qint64 Ident) {
 int TFEditDoc::ReopenStored(const StoreArgs& a, qint64 ident, const QString& bestand, const QString& docName) {
     if (a.NoShow) return int(ident);
     QDocs->SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=:Ident"), Id(ident))) {
+    if (!FData->SetSQL(*QDocs, QStringLiteral("Select * from documenten where Ident=:Ident"), EditDocId(ident))) {
         // Stored, both row and file; only the editor cannot be shown.
-        Log(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored, the editor could not open it").arg(ident));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.StoreDocument>: document %1 stored, the editor could not open it").arg(ident));
         return int(ident);
     }
     const bool form = a.Form && TFCvsComProc::IsWordDoc(docName);
@@ -324,12 +324,12 @@ bool TFEditDoc::InsertFromDialog(db::Dataset& Q, StoreArgs a) {
     const QString file = ChooseFile ? ChooseFile(this)
                                     : ui::GetOpenFileName(this, QStringLiteral("Document toevoegen"));
     if (file.isEmpty()) return false;
-    a.MedwId = CurrentUser();
+    a.MedwId = EditDocCurrentUser();
     a.SourceId = 0;
     const int ident = StoreDocument(a, file);
     if (ident == 0) return false;
     FData->ReFresh(Q);
-    Q.Locate(kIdent, ident);
+    Q.Locate(kEditDocIdent, ident);
     return true;
 }
 
@@ -352,7 +352,7 @@ bool TFEditDoc::InsertForm(db::Dataset& Q, int ClientId, int MasterId, int Maste
 }
 
 bool TFEditDoc::InsertList(db::Dataset& Q, StoreArgs a, const QStringList& Files) {
-    a.MedwId = CurrentUser();
+    a.MedwId = EditDocCurrentUser();
     a.NoShow = true;
     int last = 0;
     for (const QString& file : Files) {
@@ -362,7 +362,7 @@ bool TFEditDoc::InsertList(db::Dataset& Q, StoreArgs a, const QStringList& Files
     }
     if (last == 0) return false;
     FData->ReFresh(Q);
-    Q.Locate(kIdent, last);
+    Q.Locate(kEditDocIdent, last);
     return true;
 }
 
@@ -389,7 +389,7 @@ bool TFEditDoc::InsertProjectDocs(db::Dataset& Q, int ClientId, int MasterId, in
 int TFEditDoc::Ins(int ClientId, int MasterId, int MasterType, int Cat, int Area, int Source, int Detail, int SourceId,
                    const QString& Prefix, const QString& FileName, bool BibDoc, bool Revisie, bool NoShow, bool AddSign) {
     Q_UNUSED(AddSign);
-    return StoreDocument({ClientId, MasterId, MasterType, Cat, Area, Source, Detail, CurrentUser(), SourceId, Prefix,
+    return StoreDocument({ClientId, MasterId, MasterType, Cat, Area, Source, Detail, EditDocCurrentUser(), SourceId, Prefix,
                           false, BibDoc, Revisie, NoShow},
                          FileName);
 }
@@ -405,7 +405,7 @@ int TFEditDoc::InsDocMedw(int ClientId, int MasterId, int MasterType, int Cat, i
 
 int TFEditDoc::InsForm(int ClientId, int MasterId, int MasterType, int Cat, int Area, int Source, int Detail,
                        const QString& Prefix, const QString& FileName, bool BibDoc, bool Revisie) {
-    return StoreDocument({ClientId, MasterId, MasterType, Cat, Area, Source, Detail, CurrentUser(), 0, Prefix, true,
+    return StoreDocument({ClientId, MasterId, MasterType, Cat, Area, Source, Detail, EditDocCurrentUser(), 0, Prefix, true,
                           BibDoc, Revisie, false},
                          FileName);
 }
@@ -461,11 +461,11 @@ void TFEditDoc::PrepareEditor(db::Dataset& Q, bool BibDoc) {
 }
 
 bool TFEditDoc::FinishEdit(db::Dataset& Q) {
-    const QVariant key = Q.FieldByName(kIdent).Value();
+    const QVariant key = Q.FieldByName(kEditDocIdent).Value();
     const bool posted = editdlg::Save(Q);
     if (posted) {
         FData->ReFresh(Q);
-        if (!key.isNull()) Q.Locate(kIdent, key);
+        if (!key.isNull()) Q.Locate(kEditDocIdent, key);
     }
     QMw->Close();
     return posted;
@@ -490,7 +490,7 @@ bool TFEditDoc::RunEditor(db::Dataset& Q, int Area, bool BibDoc, bool Revisie, b
             Q.Cancel();
         }
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFEditDoc.RunEditor>: ") + ErrorText(e));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.RunEditor>: ") + ErrorText(e));
         if (Q.InEditMode()) Q.Cancel();
         result = false;
     }
@@ -528,7 +528,7 @@ bool TFEditDoc::UploadToDossier(db::Dataset& Q, int Product) {
         PrepareEditor(Q, false);
         FillFormTypes();
         pForm->setVisible(false);
-        Q.FieldByName(QStringLiteral("Medw_Id")).SetValue(CurrentUser());
+        Q.FieldByName(QStringLiteral("Medw_Id")).SetValue(EditDocCurrentUser());
         Q.FieldByName(QStringLiteral("Source")).SetValue(0);
         Q.FieldByName(QStringLiteral("Detail")).SetValue(TFCvsComProc::ProdToDetailDoc(Product));
         Q.FieldByName(QStringLiteral("Cat")).SetValue(cat);
@@ -540,7 +540,7 @@ bool TFEditDoc::UploadToDossier(db::Dataset& Q, int Product) {
             Q.Cancel();
         }
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFEditDoc.UploadToDossier>: ") + ErrorText(e));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.UploadToDossier>: ") + ErrorText(e));
         if (Q.InEditMode()) Q.Cancel();
         Accept = false;
     }
@@ -567,7 +567,7 @@ bool TFEditDoc::DeleteFinal(db::Dataset& Q) {
 
 bool TFEditDoc::Del(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return false;
-    Portaal().DelCPDocRef(Q.FieldByName(kIdent).AsInteger());
+    Portaal().DelCPDocRef(Q.FieldByName(kEditDocIdent).AsInteger());
     Q.Edit();
     Q.FieldByName(QStringLiteral("Deleted")).SetValue(1);
     Q.FieldByName(QStringLiteral("DelDate")).SetValue(QDate::currentDate());
@@ -578,7 +578,7 @@ bool TFEditDoc::DeleteFinalRow(qint64 Ident, const QString& Bestand, const QStri
     // Without the right to change server files only a file that is gone already lets the row go.
     const bool mayChange = FUser && FUser->IsBevoegd(40);
     if (!mayChange && !RemoveServerFile(Bestand)) {
-        Log(1, QStringLiteral("<TFEditDoc.DelFinal>: file not removed from the server, document %1 kept: %2")
+        EditDocLog(1, QStringLiteral("<TFEditDoc.DelFinal>: file not removed from the server, document %1 kept: %2")
                    .arg(Ident)
                    .arg(Bestand));
         if (!Quiet && FMess) FMess->Message(kNotRemoved.arg(DocName), 1);
@@ -590,17 +590,17 @@ bool TFEditDoc::DeleteFinalRow(qint64 Ident, const QString& Bestand, const QStri
     try {
         db::Transaction transaction(FData->DBConnection);
         Portaal().DelCPDocRef(int(Ident));
-        FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(Ident));
+        FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), EditDocId(Ident));
         if (FData->FailCount() != failsBefore) throw db::DbError(QStringLiteral("the document row was not deleted"));
         transaction.Commit();
     } catch (const std::exception& e) {
         FData->FlushDeferredLog();
-        Log(1, QStringLiteral("<TFEditDoc.DelFinal>: document %1 kept: %2").arg(Ident).arg(ErrorText(e)));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.DelFinal>: document %1 kept: %2").arg(Ident).arg(ErrorText(e)));
         if (!Quiet && FMess) FMess->Message(editdlg::kNotDeleted, 1);
         return false;
     }
     if (mayChange && !RemoveServerFile(Bestand))
-        Log(1, QStringLiteral("<TFEditDoc.DelFinal>: document %1 deleted, its file is left on the server for "
+        EditDocLog(1, QStringLiteral("<TFEditDoc.DelFinal>: document %1 deleted, its file is left on the server for "
                               "housekeeping: %2")
                    .arg(Ident)
                    .arg(Bestand));
@@ -610,7 +610,7 @@ bool TFEditDoc::DeleteFinalRow(qint64 Ident, const QString& Bestand, const QStri
 bool TFEditDoc::DelFinal(db::Dataset& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     if (Q.InEditMode()) Q.Cancel();
-    const qint64 ident = Q.FieldByName(kIdent).AsLargeInt();
+    const qint64 ident = Q.FieldByName(kEditDocIdent).AsLargeInt();
     if (!DeleteFinalRow(ident, Q.FieldByName(QStringLiteral("Bestand")).AsString(),
                         Q.FieldByName(QStringLiteral("DocName")).AsString(), false))
         return false;
@@ -622,7 +622,7 @@ bool TFEditDoc::DelFinalIdent(int Ident, bool Quiet) {
     if (!FData || Ident <= 0) return false;
     db::Query q;
     q.SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(q, QStringLiteral("Select Bestand, DocName from documenten where Ident=:Ident"), Id(Ident)))
+    if (!FData->SetSQL(q, QStringLiteral("Select Bestand, DocName from documenten where Ident=:Ident"), EditDocId(Ident)))
         return q.Active();  // a row that is not there is gone as asked
     return DeleteFinalRow(Ident, q.FieldByName(QStringLiteral("Bestand")).AsString(),
                           q.FieldByName(QStringLiteral("DocName")).AsString(), Quiet);
@@ -631,7 +631,7 @@ bool TFEditDoc::DelFinalIdent(int Ident, bool Quiet) {
 bool TFEditDoc::TrashDel(db::Dataset& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
     if (Q.InEditMode()) Q.Cancel();
-    const qint64 ident = Q.FieldByName(kIdent).AsLargeInt();
+    const qint64 ident = Q.FieldByName(kEditDocIdent).AsLargeInt();
     const QString bestand = Q.FieldByName(QStringLiteral("Bestand")).AsString();
     const QString docName = Q.FieldByName(QStringLiteral("DocName")).AsString();
     // No copy goes to the desktop's trash: on a shared workstation it would outlive the session.
@@ -645,7 +645,7 @@ bool TFEditDoc::TrashDel(db::Dataset& Q) {
                                            3, 1) == 6;
             if (!drop) return false;
         } else {
-            Log(1, QStringLiteral("<TFEditDoc.TrashDel>: file not removed from the server, document %1 kept: %2")
+            EditDocLog(1, QStringLiteral("<TFEditDoc.TrashDel>: file not removed from the server, document %1 kept: %2")
                        .arg(ident)
                        .arg(bestand));
             if (FMess) FMess->Message(kNotRemoved.arg(docName), 1);
@@ -657,7 +657,7 @@ bool TFEditDoc::TrashDel(db::Dataset& Q) {
         for (const TSyncRec& rec : FSFTPSync->SyncDocs())
             if (!bestand.isEmpty() && rec.FTPName == bestand) QFile::remove(rec.FileName);
     Portaal().DelCPDocRef(int(ident));
-    if (!FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(ident))) return false;
+    if (!FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), EditDocId(ident))) return false;
     DropFromList(Q);
     return true;
 }
@@ -675,7 +675,7 @@ void TFEditDoc::DelAll(int ClientId) {
                       {{QStringLiteral("Source0"), 0}, {QStringLiteral("Source10"), 10},
                        {QStringLiteral("Client_Id"), ClientId}}))
         for (QDocs->First(); !QDocs->Eof(); QDocs->Next())
-            docs.append({QDocs->FieldByName(kIdent).AsLargeInt(),
+            docs.append({QDocs->FieldByName(kEditDocIdent).AsLargeInt(),
                          QDocs->FieldByName(QStringLiteral("Bestand")).AsString()});
     QDocs->Close();
 
@@ -683,7 +683,7 @@ void TFEditDoc::DelAll(int ClientId) {
     for (const Doc& doc : docs) {
         Portaal().DelCPDocRef(int(doc.ident));
         if (!doc.bestand.isEmpty()) files << doc.bestand;
-        FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), Id(doc.ident));
+        FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:Ident"), EditDocId(doc.ident));
     }
     // The rows go with the client deletion's transaction; their files only after its commit.
     FData->DeleteServerFiles(files);
@@ -716,9 +716,9 @@ bool TFEditDoc::DigitalSign(db::Dataset& Q) {
             TFCvsComProc::SetImageToQ(Q, QStringLiteral("Sign"), Image1);
             Q.FieldByName(QStringLiteral("SignDate")).SetValue(QDate::currentDate());
         }
-        if (editdlg::Save(Q)) FData->RefreshLocate(Q, kIdent);
+        if (editdlg::Save(Q)) FData->RefreshLocate(Q, kEditDocIdent);
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFEditDoc.DigitalSign>: ") + ErrorText(e));
+        EditDocLog(1, QStringLiteral("<TFEditDoc.DigitalSign>: ") + ErrorText(e));
         if (Q.InEditMode()) Q.Cancel();
     }
     return false;

@@ -34,13 +34,13 @@ TFSFTPSync* FSFTPSync = nullptr;
 
 namespace {
 
-void Log(int cat, const QString& text) {
+void EditSyncLog(int cat, const QString& text) {
     if (FData) FData->SysLog(cat, text);
 }
 
 QDateTime FileTime(const QString& path) { return QFileInfo(path).lastModified(); }
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString EditSyncWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 const QString kManifest = QStringLiteral("sync.json");
 
@@ -134,7 +134,7 @@ void TFSFTPSync::init() {
     const QString set = TFCvsComProc::LocalWorkFolder();
     folder_ = QDir(set) != QDir(QDir::tempPath()) ? set : WorkFolderFor(FSessie ? FSessie->SesionId() : 0, processId_);
     if (!QDir().mkpath(QDir(folder_).filePath(QStringLiteral("ToSave")))) {
-        Log(1, QStringLiteral("<TFSFTPSync.init>: cannot create ") + folder_);
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.init>: cannot create ") + folder_);
     }
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     TFCvsComProc::SetLocalWorkFolder(folder_);
@@ -143,7 +143,7 @@ void TFSFTPSync::init() {
     try {
         RecoverEarlierRuns();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFSFTPSync.RecoverEarlierRuns>: ") + What(e));
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.RecoverEarlierRuns>: ") + EditSyncWhat(e));
     }
     Timer1->start();
 }
@@ -186,7 +186,7 @@ void TFSFTPSync::WriteManifest() const {
     root.insert(QStringLiteral("copies"), list);
     QSaveFile f(QDir(folder_).filePath(kManifest));
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(root).toJson()) < 0 || !f.commit())
-        Log(1, QStringLiteral("<TFSFTPSync.WriteManifest>: cannot write ") + f.fileName());
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.WriteManifest>: cannot write ") + f.fileName());
 }
 
 void TFSFTPSync::RecoverEarlierRuns() {
@@ -227,7 +227,7 @@ void TFSFTPSync::RecoverEarlierRuns() {
             QDir().mkpath(QFileInfo(staging).absolutePath());
             if (TFCvsComProc::CopyFileInUse(file, staging) && Upload(rec, staging, false)) {
                 uploaded << QFileInfo(file).fileName();
-                Log(1, QStringLiteral("<TFSFTPSync.RecoverEarlierRuns>: uploaded ") + file + QStringLiteral(" => ") +
+                EditSyncLog(1, QStringLiteral("<TFSFTPSync.RecoverEarlierRuns>: uploaded ") + file + QStringLiteral(" => ") +
                            rec.FTPName);
             } else {
                 failed << QFileInfo(file).fileName();
@@ -287,12 +287,12 @@ bool TFSFTPSync::KeepAside(TSyncRec& rec, const QString& staging) {
     if (!QDir().mkpath(BewaardFolder())) return false;
     if (!first) QFile::remove(target);
     if (!QFile::copy(staging, target)) {
-        Log(1, QStringLiteral("<TFSFTPSync.KeepAside>: cannot copy ") + staging + QStringLiteral(" to ") + target);
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.KeepAside>: cannot copy ") + staging + QStringLiteral(" to ") + target);
         return false;
     }
     rec.KeptAs = target;
     if (!first) return true;
-    Log(1, QStringLiteral("<TFSFTPSync.Upload>: the document was removed elsewhere, the edit is kept in ") + target +
+    EditSyncLog(1, QStringLiteral("<TFSFTPSync.Upload>: the document was removed elsewhere, the edit is kept in ") + target +
                QStringLiteral(": ") + rec.FTPName);
     if (FMess)
         FMess->Message(QStringLiteral("Het document \"%1\" is intussen op een andere werkplek verwijderd. Uw wijzigingen "
@@ -348,7 +348,7 @@ bool TFSFTPSync::Upload(TSyncRec& rec, const QString& staging, bool ask) {
                 FSFtpUnit->FileDelete(FData->AccountDocFolder() + TFCvsComProc::SafeServerName(other));
                 return KeepAside(rec, staging);
             }
-            Log(1, QStringLiteral("<TFSFTPSync.Upload>: changed on the server meanwhile, kept as ") + other +
+            EditSyncLog(1, QStringLiteral("<TFSFTPSync.Upload>: changed on the server meanwhile, kept as ") + other +
                        QStringLiteral(": ") + rec.FTPName);
             if (FMess)
                 FMess->Message(QStringLiteral("Het document \"%1\" is intussen op een andere werkplek gewijzigd. Beide "
@@ -378,8 +378,8 @@ void TFSFTPSync::SyncFiles(const QString& FileName, const QString& FTPName) {
         SyncDocs_.append(rec);
         WriteManifest();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFSFTPSync.SyncFiles>: ") + What(e));
-        Log(4, QStringLiteral("<TFSFTPSync.SyncFiles> File: ") + FTPName);
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.SyncFiles>: ") + EditSyncWhat(e));
+        EditSyncLog(4, QStringLiteral("<TFSFTPSync.SyncFiles> File: ") + FTPName);
     }
 }
 
@@ -422,7 +422,7 @@ void TFSFTPSync::Pass(bool last) {
             const QString staging = QDir(folder_).filePath(QStringLiteral("ToSave/") + QFileInfo(file).fileName());
             QDir().mkpath(QFileInfo(staging).absolutePath());
             bool ok = TFCvsComProc::CopyFileInUse(file, staging);
-            if (!ok) Log(1, QStringLiteral("<TFSFTPSync.CheckFiles>: cannot copy ") + file + QStringLiteral(" to ") + staging);
+            if (!ok) EditSyncLog(1, QStringLiteral("<TFSFTPSync.CheckFiles>: cannot copy ") + file + QStringLiteral(" to ") + staging);
             TSyncRec copy = SyncDocs_[i];
             ok = ok && Upload(copy, staging, ask && !last);
             // The list may have changed while a question was open: find the entry again.
@@ -442,8 +442,8 @@ void TFSFTPSync::Pass(bool last) {
                 }
             }
         } catch (const std::exception& e) {
-            Log(1, QStringLiteral("<TFSFTPSync.CheckFiles>: ") + What(e));
-            Log(4, QStringLiteral("<TFSFTPSync.CheckFiles> File: ") + ftpName);
+            EditSyncLog(1, QStringLiteral("<TFSFTPSync.CheckFiles>: ") + EditSyncWhat(e));
+            EditSyncLog(4, QStringLiteral("<TFSFTPSync.CheckFiles> File: ") + ftpName);
         }
         ++i;
     }
@@ -456,7 +456,7 @@ QStringList TFSFTPSync::Stop() {
     if (folder_.isEmpty()) return {};
     Pass(true);
     if (SyncDocs_.size() > MaxOpenFiles)
-        Log(4, QStringLiteral("SFTPSync.Stop; orvat is gestopt met meer dan ") + QString::number(MaxOpenFiles) +
+        EditSyncLog(4, QStringLiteral("SFTPSync.Stop; orvat is gestopt met meer dan ") + QString::number(MaxOpenFiles) +
                    QStringLiteral(" files open: ") + QString::number(SyncDocs_.size()) + QStringLiteral(" open files."));
     QStringList kept;
     // Every copy whose present content never reached the server stays. A copy still missing
@@ -477,7 +477,7 @@ QStringList TFSFTPSync::Stop() {
     for (const QString& left : MoveUnlisted(QDir(folder_), listed, saved, &kinds))
         if (!kept.contains(left)) kept << left;
     if (!saved.isEmpty()) {
-        Log(1, QStringLiteral("<TFSFTPSync.Stop>: moved to ") + BewaardFolder() + QStringLiteral(": ") +
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.Stop>: moved to ") + BewaardFolder() + QStringLiteral(": ") +
                    saved.join(QStringLiteral(", ")));
         if (FMess)
             FMess->Message(QStringLiteral("In de werkmap van orvat stonden bestanden die niet bij een document horen. Ze "
@@ -500,7 +500,7 @@ QStringList TFSFTPSync::Stop() {
             if (!keep.contains(path)) QFile::remove(path);
         }
         QDir(QDir(folder_).filePath(QStringLiteral("ToSave"))).removeRecursively();
-        Log(1, QStringLiteral("<TFSFTPSync.Stop>: kept unsaved copies: ") + kept.join(QStringLiteral(", ")));
+        EditSyncLog(1, QStringLiteral("<TFSFTPSync.Stop>: kept unsaved copies: ") + kept.join(QStringLiteral(", ")));
         QStringList names;
         for (const QString& k : kept) names << QFileInfo(k).fileName();
         if (FMess)

@@ -22,7 +22,7 @@ namespace {
 const QString kLive = QStringLiteral("Deleted=0");
 const QString kBinned = QStringLiteral("Deleted=1");
 
-void Log(int cat, const QString& text) {
+void RecycleBinLog(int cat, const QString& text) {
     if (FData) FData->SysLog(cat, text);
 }
 
@@ -110,7 +110,7 @@ void TFPrullenbak::Edit(db::Query& Q) {
     QDoc->Close();
     QString sql, filter;
     if (!BinQuery(Q.SQL(), Q.Filter(), Q.Filtered(), sql, filter)) {
-        Log(1, QStringLiteral("<TFPrullenbak.Edit>: statement without \"order by\" or \"Deleted=0\": ") + Q.SQL());
+        RecycleBinLog(1, QStringLiteral("<TFPrullenbak.Edit>: statement without \"order by\" or \"Deleted=0\": ") + Q.SQL());
         if (FMess) FMess->Message(kRefused, 0);
         return;
     }
@@ -127,7 +127,7 @@ void TFPrullenbak::Edit(db::Query& Q) {
         QDoc->SetFilter(filter);
         QDoc->SetFiltered(true);
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFPrullenbak.Edit>: ") + QString::fromUtf8(e.what()));
+        RecycleBinLog(1, QStringLiteral("<TFPrullenbak.Edit>: ") + QString::fromUtf8(e.what()));
         if (FMess) FMess->Message(kRefused, 0);
         return;
     }
@@ -185,7 +185,7 @@ void TFPrullenbak::DocTerugzetten1Click() {
         }
     } catch (const std::exception& e) {
         if (QDoc->InEditMode()) QDoc->Cancel();
-        Log(1, QStringLiteral("<TFPrullenbak.DocTerugzetten1Click>: ") + QString::fromUtf8(e.what()));
+        RecycleBinLog(1, QStringLiteral("<TFPrullenbak.DocTerugzetten1Click>: ") + QString::fromUtf8(e.what()));
     }
     DBGrid1->clearSelection();
     UpdateMenu();
@@ -207,7 +207,7 @@ void TFPrullenbak::Docverwijderen1Click() {
             FEditDoc->TrashDel(*QDoc);
         }
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TFPrullenbak.Docverwijderen1Click>: ") + QString::fromUtf8(e.what()));
+        RecycleBinLog(1, QStringLiteral("<TFPrullenbak.Docverwijderen1Click>: ") + QString::fromUtf8(e.what()));
     }
     DBGrid1->clearSelection();
     UpdateMenu();

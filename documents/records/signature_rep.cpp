@@ -16,12 +16,12 @@ TFSignatureRep* FSignatureRep = nullptr;
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
+constexpr double kSignatureRepMmPerInch = 25.4;
 constexpr double kScreenDpi = 96;
 constexpr double kSignatureBandHeight = 45;  // mm: the pad's 150 pixels fit at their own size
 
-int MmToPixels(double mm) { return int(std::floor(mm * kScreenDpi / kMmPerInch + 1e-9)); }
-double PixelsToMm(int px) { return px * kMmPerInch / kScreenDpi; }
+int MmToPixels(double mm) { return int(std::floor(mm * kScreenDpi / kSignatureRepMmPerInch + 1e-9)); }
+double PixelsToMm(int px) { return px * kSignatureRepMmPerInch / kScreenDpi; }
 
 }  // namespace
 

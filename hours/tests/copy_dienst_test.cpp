@@ -30,7 +30,7 @@ using coretest::CustomerValue;
 
 // Client 1 has OZL, OMD and JOB (the fixture), contract and UWV job coaching, and takes part in
 // project 40; project 41 is open but without the client.
-const char* const kSeed =
+const char* const kCopyDienstTestSeed =
     "delete from weeklogboek; delete from logboek; delete from actafw; delete from planserie; delete from documenten;"
     " delete from traject_deeln; delete from ppt; delete from pgb; delete from uwvjob; delete from enum_doccat;"
     " drop trigger if exists copy_dienst_fail;"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         RegistrationTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CustomerExec(kSeed);
+        CustomerExec(kCopyDienstTestSeed);
     }
     void TearDown() override {
         CustomerExec("drop trigger if exists copy_dienst_fail");

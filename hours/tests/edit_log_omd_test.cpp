@@ -31,10 +31,10 @@ using coretest::Count;
 using coretest::CustomerValue;
 namespace drive = ui::drive;
 
-const QString kZeroHours = "De registratie uren zijn 0. De registratie toch accepteren?";
-const QString kClosedAskInsert =
+const QString kEditLogOmdTestZeroHours = "De registratie uren zijn 0. De registratie toch accepteren?";
+const QString kEditLogOmdTestClosedAskInsert =
     "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Wil je toch doorgaan?";
-const QString kClosedSaveInsert =
+const QString kEditLogOmdTestClosedSaveInsert =
     "Deze periode is al afgesloten. Nieuwe registraties moeten opnieuw gedeclareerd worden. Registratie toevoegen?";
 
 class EditLogOmdTest : public coretest::CoreDbTest {
@@ -159,7 +159,7 @@ TEST_F(EditLogOmdTest, ANewEntryListsOmdAgreementsOnlyAndNeedsNoTick) {
         EXPECT_DOUBLE_EQ(f.eIndirectetijd->GetTime(), 0.25);
         drive::Click(f.BOK);
     });
-    messages->Expect(kZeroHours, 7);
+    messages->Expect(kEditLogOmdTestZeroHours, 7);
     const int id = FEditLogOMD->InsertDateTime(1, 6, QDate(2025, 2, 10), QTime(9, 30));
     ASSERT_GT(id, 0);
     EXPECT_EQ(Row(id), "2025-02-10|0|4|0.25|200");
@@ -204,7 +204,7 @@ TEST_F(EditLogOmdTest, UnchangedHoursInADeclaredPeriodSaveWithoutAQuestion) {
 
 TEST_F(EditLogOmdTest, ANewEntryInAClosedPeriodAsksTheOmdQuestionAndLeavesNoRowOnNo) {
     Grant({15});
-    messages->Expect(kClosedAskInsert, 6).Expect(kClosedSaveInsert, 7);
+    messages->Expect(kEditLogOmdTestClosedAskInsert, 6).Expect(kEditLogOmdTestClosedSaveInsert, 7);
     {
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditLogOMD>([](TFEditLogOMD& f) {

@@ -47,7 +47,7 @@ const QString kNoChange =
     "Deze periode is al afgesloten, Je kunt geen wijzigingen in de registratie maken voor deze periode. Deze "
     "wijziging wordt niet doorgevoerd.";
 const QString kNoneTicked = "Minimaal 1 resultaat of doel moet aangevinkt zijn.";
-const QString kZeroHours = "De registratie uren zijn 0. De registratie toch accepteren?";
+const QString kEditLogWmoTestZeroHours = "De registratie uren zijn 0. De registratie toch accepteren?";
 
 class EditLogWmoTest : public coretest::CoreDbTest {
 protected:
@@ -218,7 +218,7 @@ TEST_F(EditLogWmoTest, EveryWayOutWithoutSavingRemovesTheNewEntry) {
 
 TEST_F(EditLogWmoTest, AcceptingNeedsATickedItemAndAsksAboutZeroHours) {
     Entry(1, "2025-02-10", 0, 0, 0);
-    messages->Expect(ui::MessageKind::Error, kNoneTicked, 1).Expect(kZeroHours, 7).Expect(kZeroHours, 6);
+    messages->Expect(ui::MessageKind::Error, kNoneTicked, 1).Expect(kEditLogWmoTestZeroHours, 7).Expect(kEditLogWmoTestZeroHours, 6);
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditLogWMO>([](TFEditLogWMO& f) {
         drive::Click(f.BOK);

@@ -38,7 +38,7 @@ const QString kNoGoal = "Minimaal 1 doel moet aangevinkt zijn.";
 const QString kPortalChange =
     "Deze urenregistratie komt uit het Jobcoachingportaal. Wijzigen moet je in het Jobcoachingportaal doen.";
 const QString kPortalDelete = "Deze urenregistratie komt uit het Jobcoachingportaal. Verwijderen is niet meer mogelijk.";
-const QString kNoMove = "Deze uren zijn al gedeclareerd. Je kunt geen wijzigingen meer doorvoeren.";
+const QString kEditLoggingTestNoMove = "Deze uren zijn al gedeclareerd. Je kunt geen wijzigingen meer doorvoeren.";
 const QString kLogMoveAsk =
     "Uren zijn al gedeclareerd. Als je doorgaat moet u mogelijkerwijs gegenereerde facturen herstellen. Wil je toch "
     "doorgaan met wijzigen?";
@@ -235,7 +235,7 @@ TEST_P(EditLoggingMoveTest, ADeclaredEntryMovesOnlyToAnotherDayAndOnlyWithRight1
     bool saved = !declared || (c.otherDay && c.right15);
     if (declared && c.otherDay) {
         if (c.right15) messages->Expect(ui::MessageKind::Confirmation, c.product == 3 ? kUwvMoveAsk : kLogMoveAsk, 6);
-        else messages->Expect(ui::MessageKind::Confirmation, kNoMove, 1);
+        else messages->Expect(ui::MessageKind::Confirmation, kEditLoggingTestNoMove, 1);
     }
     TFEditLogboekBase& f = EditorOf(c.product);
     EXPECT_EQ(f.UpdateDateTime(1, to, QTime(14, 15), 1.5), saved);

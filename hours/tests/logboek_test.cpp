@@ -43,7 +43,7 @@ namespace {
 using coretest::Count;
 using coretest::CustomerValue;
 
-const QDate kToday(2025, 6, 18);  // a Wednesday of week 25
+const QDate kLogboekTestToday(2025, 6, 18);  // a Wednesday of week 25
 
 class LogboekTest : public regtest::RegistrationTest {
 protected:
@@ -64,7 +64,7 @@ protected:
             "insert into alg_soort (Ident, Nr, Oms) values (1, '1', 'Dagbesteding');"
             "update clienten set AchterNaam = 'Visser', AchterNaamTV = '', Roepnaam = 'Jan', StraatNaam = 'Dorpsstraat',"
             " HuisNr = '4', HuisNrToev = '', Postcode = '3811 AB', Woonplaats = 'Amersfoort' where Ident = 1;");
-        TFrWMOLogging::SetToday(kToday);
+        TFrWMOLogging::SetToday(kLogboekTestToday);
         Grant({});
     }
     void TearDown() override {

@@ -26,21 +26,21 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kInsertToewijzingCR = QStringLiteral("\r");
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
-QString Num(double v) { return ui::FormatFloat(QStringLiteral("#,##0.##"), v); }
-QString Money(db::Currency v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v.ToDouble()); }
+QString InsertToewijzingDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString InsertToewijzingNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.##"), v); }
+QString InsertToewijzingMoney(db::Currency v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v.ToDouble()); }
 
-TFEnum& Enums() {
+TFEnum& InsertToewijzingEnums() {
     if (!FEnum) FEnum = new TFEnum;
     return *FEnum;
 }
-TFCvsComProc& ComProc() {
+TFCvsComProc& InsertToewijzingComProc() {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return *FCvsComProc;
 }
-TFObj_WMO& Wmo() {
+TFObj_WMO& InsertToewijzingWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
@@ -56,18 +56,18 @@ TFEditWMOInd& Editor() {
     if (!FEditWMOInd) FEditWMOInd = new TFEditWMOInd;
     return *FEditWMOInd;
 }
-int Ask(const QString& text, int dlgType, int msgType = 0) {
+int InsertToewijzingAsk(const QString& text, int dlgType, int msgType = 0) {
     if (!FMess) FMess = new TFMess;
     return FMess->Message(text, dlgType, msgType);
 }
 
-db::Field& F(db::Query& Q, const char* name) { return Q.FieldByName(QString::fromLatin1(name)); }
+db::Field& InsertToewijzingF(db::Query& Q, const char* name) { return Q.FieldByName(QString::fromLatin1(name)); }
 
-db::Currency RowBudget(db::Query& Q) { return db::Currency::FromString(F(Q, "Budget").AsString()); }
+db::Currency RowBudget(db::Query& Q) { return db::Currency::FromString(InsertToewijzingF(Q, "Budget").AsString()); }
 
 bool LocateBy(db::Query& Q, const char* column, const QString& value) {
     for (Q.First(); !Q.Eof(); Q.Next())
-        if (F(Q, column).AsString() == value) return true;
+        if (InsertToewijzingF(Q, column).AsString() == value) return true;
     return false;
 }
 
@@ -99,20 +99,20 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                                : QStringLiteral("<TFEditWMOInd.InsertToewijzing>: ");
     const QDate today = QDate::currentDate();
     bool ehKnown = false, freqKnown = false;
-    const int eh = Enums().CodeToEnum(Enum_Eenheid, M.Eenheid, &ehKnown);
-    const int freq = Enums().CodeToEnum(Enum_Frequentie, M.Frequentie, &freqKnown);
+    const int eh = InsertToewijzingEnums().CodeToEnum(Enum_Eenheid, M.Eenheid, &ehKnown);
+    const int freq = InsertToewijzingEnums().CodeToEnum(Enum_Frequentie, M.Frequentie, &freqKnown);
     // An unknown code is never stored as the list's first one.
     if ((!M.Eenheid.isEmpty() && !ehKnown) || (!M.Frequentie.isEmpty() && !freqKnown)) {
         FData->SysLog(1, prefix + QStringLiteral("onbekende eenheid of frequentie: ") + M.Eenheid +
                              QStringLiteral(" / ") + M.Frequentie);
         return false;
     }
-    const QString clientName = ComProc().GetClientName(M.ClientId);
+    const QString clientName = InsertToewijzingComProc().GetClientName(M.ClientId);
 
     // Step 1: the allocation of this number from this commissioner.
     bool found = false;
     for (Q.First(); !Q.Eof(); Q.Next())
-        if (F(Q, "ToewijzingNummer").AsString() == M.ToeWijzingsNr && F(Q, "Opdr_Id").AsInteger() == M.OpdrId) {
+        if (InsertToewijzingF(Q, "ToewijzingNummer").AsString() == M.ToeWijzingsNr && InsertToewijzingF(Q, "Opdr_Id").AsInteger() == M.OpdrId) {
             found = true;
             break;
         }
@@ -120,53 +120,53 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     QString changes;
     std::vector<std::pair<QString, QVariant>> before;
     if (found) {
-        auto line = [&](const QString& text) { changes += kCR + text; };
-        if (F(Q, "BeginDate").AsDate() != M.BeginDate)
-            line(QStringLiteral("Begindatum is gewijzigd van ") + Dmy(F(Q, "BeginDate").AsDate()) + QStringLiteral(" naar ") +
-                 Dmy(M.BeginDate) + u'.');
-        if (F(Q, "EndDate").AsDate() != M.EindDate)
-            line(QStringLiteral("Einddatum is gewijzigd van ") + Dmy(F(Q, "EndDate").AsDate()) + QStringLiteral(" naar ") +
-                 Dmy(M.EindDate) + u'.');
+        auto line = [&](const QString& text) { changes += kInsertToewijzingCR + text; };
+        if (InsertToewijzingF(Q, "BeginDate").AsDate() != M.BeginDate)
+            line(QStringLiteral("Begindatum is gewijzigd van ") + InsertToewijzingDmy(InsertToewijzingF(Q, "BeginDate").AsDate()) + QStringLiteral(" naar ") +
+                 InsertToewijzingDmy(M.BeginDate) + u'.');
+        if (InsertToewijzingF(Q, "EndDate").AsDate() != M.EindDate)
+            line(QStringLiteral("Einddatum is gewijzigd van ") + InsertToewijzingDmy(InsertToewijzingF(Q, "EndDate").AsDate()) + QStringLiteral(" naar ") +
+                 InsertToewijzingDmy(M.EindDate) + u'.');
         if (!Gen) {
-            if (F(Q, "ProdCode").AsString() != M.ProdCode)
-                line(QStringLiteral("ProductCode is gewijzigd van ") + F(Q, "ProdCode").AsString() + QStringLiteral(" naar ") +
+            if (InsertToewijzingF(Q, "ProdCode").AsString() != M.ProdCode)
+                line(QStringLiteral("ProductCode is gewijzigd van ") + InsertToewijzingF(Q, "ProdCode").AsString() + QStringLiteral(" naar ") +
                      M.ProdCode + u'.');
             // Volumes are whole numbers or cents: compare them at cent precision.
-            if (std::llround(F(Q, "Volume").AsFloat() * 100) != std::llround(M.Volume * 100))
-                line(QStringLiteral("Volume is gewijzigd van ") + Num(F(Q, "Volume").AsFloat()) + QStringLiteral(" naar ") +
-                     Num(M.Volume) + u'.');
-            if (F(Q, "Eh").AsInteger() != eh)
-                line(QStringLiteral("Eenheid is gewijzigd van ") + Enums().EnumToStr(Enum_Eenheid, F(Q, "Eh").AsInteger()) +
-                     QStringLiteral(" naar ") + Enums().CodeToStr(Enum_Eenheid, M.Eenheid) + u'.');
-            if (F(Q, "Frequentie").AsInteger() != freq)
+            if (std::llround(InsertToewijzingF(Q, "Volume").AsFloat() * 100) != std::llround(M.Volume * 100))
+                line(QStringLiteral("Volume is gewijzigd van ") + InsertToewijzingNum(InsertToewijzingF(Q, "Volume").AsFloat()) + QStringLiteral(" naar ") +
+                     InsertToewijzingNum(M.Volume) + u'.');
+            if (InsertToewijzingF(Q, "Eh").AsInteger() != eh)
+                line(QStringLiteral("Eenheid is gewijzigd van ") + InsertToewijzingEnums().EnumToStr(Enum_Eenheid, InsertToewijzingF(Q, "Eh").AsInteger()) +
+                     QStringLiteral(" naar ") + InsertToewijzingEnums().CodeToStr(Enum_Eenheid, M.Eenheid) + u'.');
+            if (InsertToewijzingF(Q, "Frequentie").AsInteger() != freq)
                 line(QStringLiteral("Frequentie is gewijzigd van ") +
-                     Enums().EnumToStr(Enum_Frequentie, F(Q, "Frequentie").AsInteger()) + QStringLiteral(" naar ") +
-                     Enums().CodeToStr(Enum_Frequentie, M.Frequentie) + u'.');
+                     InsertToewijzingEnums().EnumToStr(Enum_Frequentie, InsertToewijzingF(Q, "Frequentie").AsInteger()) + QStringLiteral(" naar ") +
+                     InsertToewijzingEnums().CodeToStr(Enum_Frequentie, M.Frequentie) + u'.');
         }
         if (RowBudget(Q) != M.Budget)
-            line(QStringLiteral("Budget is gewijzigd van '") + Money(RowBudget(Q)) + QStringLiteral("' naar '") + Money(M.Budget) +
+            line(QStringLiteral("Budget is gewijzigd van '") + InsertToewijzingMoney(RowBudget(Q)) + QStringLiteral("' naar '") + InsertToewijzingMoney(M.Budget) +
                  u'\'');
 
         if (changes.isEmpty()) {
-            Ask(QStringLiteral("Dit bericht is al aanwezig in orvat en bevat geen wijziging."), 2);
+            InsertToewijzingAsk(QStringLiteral("Dit bericht is al aanwezig in orvat en bevat geen wijziging."), 2);
             if (Unchanged) *Unchanged = true;
             return true;
         }
         changes = QStringLiteral("Reden van wijziging: ") +
-                  (M.WijzigReden.isEmpty() ? QStringLiteral("---") : Enums().CodeToStr(Enum_RedenWijziging, M.WijzigReden)) +
+                  (M.WijzigReden.isEmpty() ? QStringLiteral("---") : InsertToewijzingEnums().CodeToStr(Enum_RedenWijziging, M.WijzigReden)) +
                   changes;
-        if (Ask(QStringLiteral("Er zijn wijziging van een bestaande toewijzing met nummer ") + M.ToeWijzingsNr + kCR + changes +
-                    kCR + QStringLiteral("Wil je de wijzigen doorvoeren?"),
+        if (InsertToewijzingAsk(QStringLiteral("Er zijn wijziging van een bestaande toewijzing met nummer ") + M.ToeWijzingsNr + kInsertToewijzingCR + changes +
+                    kInsertToewijzingCR + QStringLiteral("Wil je de wijzigen doorvoeren?"),
                 3, 1) != 6)
             return false;
         before = Snapshot(Q);
-        const QDate oldEnd = F(Q, "EndDate").AsDate();
+        const QDate oldEnd = InsertToewijzingF(Q, "EndDate").AsDate();
         if (M.EindDate != oldEnd && M.EindDate < today.addDays(14)) {
             Notes().InsertMelding(TFCvsComProc::ProdToNG(Product), 0, Product == 0 ? 2 : 3, M.ClientId, 0,
                                   QDateTime(today, QTime()),
                                   QStringLiteral("Stopbericht: De ") + TFCvsComProc::ProductToStr(Product) +
-                                      QStringLiteral("-toewijzing ") + F(Q, "ToewijzingNummer").AsString() +
-                                      QStringLiteral(" van client ") + clientName + QStringLiteral(" loopt ") + Dmy(M.EindDate) +
+                                      QStringLiteral("-toewijzing ") + InsertToewijzingF(Q, "ToewijzingNummer").AsString() +
+                                      QStringLiteral(" van client ") + clientName + QStringLiteral(" loopt ") + InsertToewijzingDmy(M.EindDate) +
                                       QStringLiteral(" af (over ") + QString::number(today.daysTo(M.EindDate)) +
                                       QStringLiteral(" dag(en)). Stop-zorg-bericht genereren en opsturen."));
         }
@@ -186,30 +186,30 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
 
     // Step 3: the journal entry.
     QString journal;
-    auto add = [&](const QString& text) { journal += kCR + text; };
+    auto add = [&](const QString& text) { journal += kInsertToewijzingCR + text; };
     if (!found) {
         add(TFObj_WMO::JournaalDate(QStringLiteral("Nieuwe toewijzing"), today));
         add(QStringLiteral("Bericht: ") + M.BerichtId);
         add(QStringLiteral("Toewijzing: ") + M.ToeWijzingsNr);
-        add(QStringLiteral("Begindatum: ") + Dmy(M.BeginDate));
-        if (M.EindDate != db::NoDate()) add(QStringLiteral("Einddatum: ") + Dmy(M.EindDate));
+        add(QStringLiteral("Begindatum: ") + InsertToewijzingDmy(M.BeginDate));
+        if (M.EindDate != db::NoDate()) add(QStringLiteral("Einddatum: ") + InsertToewijzingDmy(M.EindDate));
         if (M.Budget.Raw() != 0) {
-            add(QStringLiteral("Budget: ") + Money(M.Budget));
+            add(QStringLiteral("Budget: ") + InsertToewijzingMoney(M.Budget));
         } else {
             db::Query q(&FData->DBConnection);
             QString oms;
             bool adult = M.Volwassen != 0;
             if (FData->SetSQL(q, QStringLiteral("select Beschrijving, Volwassen from ondersteuning where Ident = :I"),
                               {{QStringLiteral("I"), M.O_Ident}})) {
-                oms = F(q, "Beschrijving").AsString();
-                adult = F(q, "Volwassen").AsInteger() != 0;
+                oms = InsertToewijzingF(q, "Beschrijving").AsString();
+                adult = InsertToewijzingF(q, "Volwassen").AsInteger() != 0;
             }
             add(QStringLiteral("Productcode: ") + M.ProdCode + QStringLiteral("; ") + oms);
             add(QStringLiteral("Productcategorie: ") +
-                Enums().CodeToStr(adult ? Enum_ProdCatWMO : Enum_ProdCatJW, M.ProdCat));
+                InsertToewijzingEnums().CodeToStr(adult ? Enum_ProdCatWMO : Enum_ProdCatJW, M.ProdCat));
             add(QStringLiteral("Volume: ") + QString::number(static_cast<qint64>(M.Volume)));
-            add(QStringLiteral("Eenheid: ") + Enums().CodeToStr(Enum_Eenheid, M.Eenheid));
-            add(QStringLiteral("Frequentie: ") + Enums().CodeToStr(Enum_Frequentie, M.Frequentie));
+            add(QStringLiteral("Eenheid: ") + InsertToewijzingEnums().CodeToStr(Enum_Eenheid, M.Eenheid));
+            add(QStringLiteral("Frequentie: ") + InsertToewijzingEnums().CodeToStr(Enum_Frequentie, M.Frequentie));
         }
     } else {
         add(TFObj_WMO::JournaalDate(QStringLiteral("Gewijzigde toewijzing"), today));
@@ -221,63 +221,63 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     add(TFObj_WMO::JournaalEndLine());
 
     // Step 4: the row.
-    F(Q, "BeginDate").SetAsDate(M.BeginDate);
-    F(Q, "EndDate").SetAsDate(M.EindDate);
-    F(Q, "Client_Id").SetAsInteger(M.ClientId);
-    F(Q, "ZinPGB").SetAsInteger(Product);
-    F(Q, "Opdr_Id").SetAsInteger(M.OpdrId);
-    F(Q, "UrenBB").SetAsInteger(M.UrenBB);
-    F(Q, "Volwassen").SetAsInteger(M.Volwassen);
-    F(Q, "ToewijzingNummer").SetAsString(M.ToeWijzingsNr);
-    F(Q, "Budget").SetAsString(M.Budget.ToString());
-    if (Gen) F(Q, "ProdCat").SetAsString(M.ProdCat);
-    else F(Q, "Aantal").SetAsFloat(M.Aantal);
+    InsertToewijzingF(Q, "BeginDate").SetAsDate(M.BeginDate);
+    InsertToewijzingF(Q, "EndDate").SetAsDate(M.EindDate);
+    InsertToewijzingF(Q, "Client_Id").SetAsInteger(M.ClientId);
+    InsertToewijzingF(Q, "ZinPGB").SetAsInteger(Product);
+    InsertToewijzingF(Q, "Opdr_Id").SetAsInteger(M.OpdrId);
+    InsertToewijzingF(Q, "UrenBB").SetAsInteger(M.UrenBB);
+    InsertToewijzingF(Q, "Volwassen").SetAsInteger(M.Volwassen);
+    InsertToewijzingF(Q, "ToewijzingNummer").SetAsString(M.ToeWijzingsNr);
+    InsertToewijzingF(Q, "Budget").SetAsString(M.Budget.ToString());
+    if (Gen) InsertToewijzingF(Q, "ProdCat").SetAsString(M.ProdCat);
+    else InsertToewijzingF(Q, "Aantal").SetAsFloat(M.Aantal);
     if (!Gen && M.Budget.Raw() == 0) {
         db::Query q(&FData->DBConnection);
         if (FData->SetSQL(q, QStringLiteral("select Beschrijving from ondersteuning where Ident = :I"),
                           {{QStringLiteral("I"), M.O_Ident}}))
-            F(Q, "Ondersteuning").SetAsString(F(q, "Beschrijving").AsString());
-        F(Q, "O_Ident").SetAsInteger(M.O_Ident);
-        F(Q, "ProdCode").SetAsString(M.ProdCode);
-        F(Q, "ProdCat").SetAsString(M.ProdCat);
-        F(Q, "Volume").SetAsFloat(M.Volume);
-        F(Q, "Eh").SetAsInteger(eh);
-        F(Q, "Frequentie").SetAsInteger(freq);
-        F(Q, "BudgetUren").SetAsFloat(TFObj_WMO::WeekVolume(freq, eh, M.Volume, M.BeginDate, M.EindDate));
+            InsertToewijzingF(Q, "Ondersteuning").SetAsString(InsertToewijzingF(q, "Beschrijving").AsString());
+        InsertToewijzingF(Q, "O_Ident").SetAsInteger(M.O_Ident);
+        InsertToewijzingF(Q, "ProdCode").SetAsString(M.ProdCode);
+        InsertToewijzingF(Q, "ProdCat").SetAsString(M.ProdCat);
+        InsertToewijzingF(Q, "Volume").SetAsFloat(M.Volume);
+        InsertToewijzingF(Q, "Eh").SetAsInteger(eh);
+        InsertToewijzingF(Q, "Frequentie").SetAsInteger(freq);
+        InsertToewijzingF(Q, "BudgetUren").SetAsFloat(TFObj_WMO::WeekVolume(freq, eh, M.Volume, M.BeginDate, M.EindDate));
         db::Currency tarief, stuks;
         int tariefEh = 0;
-        Wmo().GetTarief(TFCvsComProc::MidDate(M.BeginDate, M.EindDate).date(), M.O_Ident, tarief, stuks, tariefEh);
+        InsertToewijzingWmo().GetTarief(TFCvsComProc::MidDate(M.BeginDate, M.EindDate).date(), M.O_Ident, tarief, stuks, tariefEh);
         double indUren = 0;
         if (tarief.Raw() > 0 && stuks.Raw() > 0)
             indUren = TFCvsComProc::RoundDec(
                 TFObj_WMO::LooptijdVolume(freq, stuks.ToDouble(), M.BeginDate, M.EindDate) / tarief.ToDouble(), 1);
-        F(Q, "IndUren").SetAsFloat(indUren);
+        InsertToewijzingF(Q, "IndUren").SetAsFloat(indUren);
     }
     // No reason (a new allocation), or one outside the list, is stored as none: the list's first
     // entry would say the client died.
     bool knownReden = false;
-    const int reden = Enums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden, &knownReden);
-    F(Q, "WijzigReden").SetAsInteger(knownReden ? reden : 0);
-    F(Q, "twToegewezen").SetAsDate(M.ToewijzingsDate);
-    F(Q, "twJournaal").SetAsString(journal + F(Q, "twJournaal").AsString());
+    const int reden = InsertToewijzingEnums().CodeToEnum(Enum_RedenWijziging, M.WijzigReden, &knownReden);
+    InsertToewijzingF(Q, "WijzigReden").SetAsInteger(knownReden ? reden : 0);
+    InsertToewijzingF(Q, "twToegewezen").SetAsDate(M.ToewijzingsDate);
+    InsertToewijzingF(Q, "twJournaal").SetAsString(journal + InsertToewijzingF(Q, "twJournaal").AsString());
 
     int status = 3;
-    const QDate gestart = F(Q, "twGestart").AsDate(), gestopt = F(Q, "twGestopt").AsDate(),
-                tijdGestopt = F(Q, "twTijdGestopt").AsDate();
+    const QDate gestart = InsertToewijzingF(Q, "twGestart").AsDate(), gestopt = InsertToewijzingF(Q, "twGestopt").AsDate(),
+                tijdGestopt = InsertToewijzingF(Q, "twTijdGestopt").AsDate();
     if (gestart != db::NoDate() && gestart > gestopt) status = 4;
     if (tijdGestopt != db::NoDate() && tijdGestopt > gestart) status = 9;
     if (gestopt != db::NoDate() && gestopt > gestart) status = 7;
     if (M.BeginDate == M.EindDate && M.WijzigReden == QLatin1String("13")) status = 8;
-    F(Q, "twStatus").SetAsInteger(status);
+    InsertToewijzingF(Q, "twStatus").SetAsInteger(status);
 
     const int fails = FData->FailCount();
     Q.Post();
     if (FData->FailCount() != fails) {
         if (Q.InEditMode()) Q.Cancel();
-        Ask(QStringLiteral("De toewijzing ") + M.ToeWijzingsNr + QStringLiteral(" kon niet opgeslagen worden."), 1);
+        InsertToewijzingAsk(QStringLiteral("De toewijzing ") + M.ToeWijzingsNr + QStringLiteral(" kon niet opgeslagen worden."), 1);
         return false;
     }
-    const int ident = F(Q, "Ident").AsInteger();
+    const int ident = InsertToewijzingF(Q, "Ident").AsInteger();
     TFData::ReFresh(Q);
     Q.Locate(QStringLiteral("Ident"), ident);
 
@@ -298,7 +298,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
         if (FData->SetSQL(q, QStringLiteral("select Ident from verzoek where Referentie = :R order by Ident limit 1"),
                           {{QStringLiteral("R"), M.RefAanbieder}}))
             FData->WriteQuery(QStringLiteral("update verzoek set Status = 6 where Ident = :I"),
-                              {{QStringLiteral("I"), F(q, "Ident").AsInteger()}});
+                              {{QStringLiteral("I"), InsertToewijzingF(q, "Ident").AsInteger()}});
     }
 
     // Step 5: the user's check.
@@ -329,7 +329,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
     FEditEval->SetFirstEval(M.ClientId, Product);
 
     const QString table = TFCvsComProc::ProdToDBase(Product);
-    const QDate rowBegin = F(Q, "BeginDate").AsDate(), rowEnd = F(Q, "EndDate").AsDate();
+    const QDate rowBegin = InsertToewijzingF(Q, "BeginDate").AsDate(), rowEnd = InsertToewijzingF(Q, "EndDate").AsDate();
     if (!table.isEmpty()) {
         const bool active = rowBegin <= today && rowEnd > today;
         FData->WriteQuery(QStringLiteral("update ") + table + QStringLiteral(" set HerIndicatie = 0") +
@@ -343,7 +343,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                               QStringLiteral("Nieuwe toewijzing: Nieuwe toewijzing met nummer ") + M.ToeWijzingsNr +
                                   QStringLiteral(" ingelezen voor client ") + clientName +
                                   QStringLiteral(". Controleer de toewijzing op correctheid."));
-        Wmo().CheckMeldBeginInd(rowBegin, ident, M.ClientId, Product, M.ToeWijzingsNr);
+        InsertToewijzingWmo().CheckMeldBeginInd(rowBegin, ident, M.ClientId, Product, M.ToeWijzingsNr);
     } else {
         Notes().InsertMelding(TFCvsComProc::ProdToNG(Product), 1, Product == 0 ? 32 : 96, M.ClientId, 0,
                               QDateTime(today, QTime()),
@@ -352,7 +352,7 @@ bool TFToewijzingen::Apply(db::Query& Q, const TWMOMess& M, int Product, bool Ge
                                   QStringLiteral(". Commentaar bij de toewijzing: ") + M.Commentaar +
                                   QStringLiteral(". Controleer de indicatie op correctheid."));
     }
-    TFCvsComProc::CheckLogInd(M.ClientId, ident, F(Q, "ZinPGB").AsInteger(), rowBegin, rowEnd);
+    TFCvsComProc::CheckLogInd(M.ClientId, ident, InsertToewijzingF(Q, "ZinPGB").AsInteger(), rowBegin, rowEnd);
     if (rowBegin <= today && rowEnd >= today && !table.isEmpty()) {
         FData->WriteQuery(QStringLiteral("update ") + table +
                               QStringLiteral(" set Uitzorg = 0, UitzorgGereed = 0, Status = 3 where Client_Id = :C"),

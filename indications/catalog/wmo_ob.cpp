@@ -23,14 +23,14 @@ TFWMO_OB* FWMO_OB = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kInfo = QStringLiteral(
+const QString kWmoObIdent = QStringLiteral("Ident");
+const QString kWmoObInfo = QStringLiteral(
     "Als er geen zorg producten zijn gedefinieerd dan zal het tabblad voor ondersteuning in het cliëntdossier niet "
     "zichtbaar zijn.");
 
 using catalog::LogError;
 
-TFEditDef& EditDef() {
+TFEditDef& WmoObEditDef() {
     if (!FEditDef) FEditDef = new TFEditDef;
     return *FEditDef;
 }
@@ -44,11 +44,11 @@ db::Query* List(QObject* parent, const char* name, const char* table) {
     auto* q = new db::Query(parent);
     q->setObjectName(QLatin1String(name));
     q->SetUpdateTable(QLatin1String(table));
-    q->SetKeyFields(kIdent);
+    q->SetKeyFields(kWmoObIdent);
     return q;
 }
 
-ui::DBGrid* Grid(QWidget* parent, const char* name, db::DataSource* ds, const QString& field, const QString& caption) {
+ui::DBGrid* WmoObGrid(QWidget* parent, const char* name, db::DataSource* ds, const QString& field, const QString& caption) {
     auto* g = new ui::DBGrid(parent);
     g->setObjectName(QLatin1String(name));
     g->SetDataSource(ds);
@@ -58,7 +58,7 @@ ui::DBGrid* Grid(QWidget* parent, const char* name, db::DataSource* ds, const QS
     return g;
 }
 
-bool HasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
+bool WmoObHasRows(const db::Query* q) { return q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -70,16 +70,16 @@ TFWMO_OB::TFWMO_OB(QWidget* parent) : ui::Form(parent) {
 
     QOB = List(this, "QOB", "wmo_ob");
     QKenmerk = List(this, "QKenmerk", "wmo_ob_kenmerk");
-    QKenmerk->SetMasterSource(QOB, kIdent, QStringLiteral("OB_Id"));
+    QKenmerk->SetMasterSource(QOB, kWmoObIdent, QStringLiteral("OB_Id"));
     QSubkenmerk = List(this, "QSubkenmerk", "wmo_ob_subkenmerk");
-    QSubkenmerk->SetMasterSource(QKenmerk, kIdent, QStringLiteral("Kenmerk_Id"));
+    QSubkenmerk->SetMasterSource(QKenmerk, kWmoObIdent, QStringLiteral("Kenmerk_Id"));
     DSOB.SetDataSet(QOB);
     DSKenmerk.SetDataSet(QKenmerk);
     DSSubkenmerk.SetDataSet(QSubkenmerk);
 
-    GridOB = Grid(this, "GridOB", &DSOB, QStringLiteral("Oms"), QStringLiteral("Zorg product"));
-    GridKenmerk = Grid(this, "GridKenmerk", &DSKenmerk, QStringLiteral("Kenmerk"), QStringLiteral("Kenmerk"));
-    GridSubkenmerk = Grid(this, "GridSubkenmerk", &DSSubkenmerk, QStringLiteral("Subkenmerk"), QStringLiteral("Subkenmerk"));
+    GridOB = WmoObGrid(this, "GridOB", &DSOB, QStringLiteral("Oms"), QStringLiteral("Zorg product"));
+    GridKenmerk = WmoObGrid(this, "GridKenmerk", &DSKenmerk, QStringLiteral("Kenmerk"), QStringLiteral("Kenmerk"));
+    GridSubkenmerk = WmoObGrid(this, "GridSubkenmerk", &DSSubkenmerk, QStringLiteral("Subkenmerk"), QStringLiteral("Subkenmerk"));
 
     auto item = [](QMenu* menu, const char* name, const char* text) {
         QAction* a = menu->addAction(QString::fromUtf8(text));
@@ -186,24 +186,24 @@ void TFWMO_OB::Edit() {
 void TFWMO_OB::UpdateMenus() {
     const bool write = !FUser || !FUser->IsReadOnly();
     OBToevoegen1->setEnabled(write && QOB->Active());
-    OBWijzigen1->setEnabled(write && HasRows(QOB));
-    OBVerwijderen1->setEnabled(write && HasRows(QOB));
-    KenmerkToevoegen1->setEnabled(write && HasRows(QOB) && QKenmerk->Active());
-    KenmerkWijzigen1->setEnabled(write && HasRows(QKenmerk));
-    KenmerkVerwijderen1->setEnabled(write && HasRows(QKenmerk));
-    SubToevoegen1->setEnabled(write && HasRows(QKenmerk) && QSubkenmerk->Active());
-    SubWijzigen1->setEnabled(write && HasRows(QSubkenmerk));
-    SubVerwijderen1->setEnabled(write && HasRows(QSubkenmerk));
+    OBWijzigen1->setEnabled(write && WmoObHasRows(QOB));
+    OBVerwijderen1->setEnabled(write && WmoObHasRows(QOB));
+    KenmerkToevoegen1->setEnabled(write && WmoObHasRows(QOB) && QKenmerk->Active());
+    KenmerkWijzigen1->setEnabled(write && WmoObHasRows(QKenmerk));
+    KenmerkVerwijderen1->setEnabled(write && WmoObHasRows(QKenmerk));
+    SubToevoegen1->setEnabled(write && WmoObHasRows(QKenmerk) && QSubkenmerk->Active());
+    SubWijzigen1->setEnabled(write && WmoObHasRows(QSubkenmerk));
+    SubVerwijderen1->setEnabled(write && WmoObHasRows(QSubkenmerk));
 }
 
 void TFWMO_OB::OBToevoegenClick() {
     if (!QOB->Active()) return;
-    EditDef().Insert(*QOB);
+    WmoObEditDef().Insert(*QOB);
 }
 
 void TFWMO_OB::OBWijzigenClick() {
-    if (!HasRows(QOB)) return;
-    EditDef().Edit(*QOB);
+    if (!WmoObHasRows(QOB)) return;
+    WmoObEditDef().Edit(*QOB);
 }
 
 void TFWMO_OB::OBVerwijderenClick() { Remove(*QOB); }
@@ -224,31 +224,31 @@ void TFWMO_OB::SubWijzigenClick() { EditText(*QSubkenmerk, DSSubkenmerk, QString
 
 void TFWMO_OB::SubVerwijderenClick() { Remove(*QSubkenmerk); }
 
-void TFWMO_OB::BInfoClick() { FMess->Message(kInfo, 2); }
+void TFWMO_OB::BInfoClick() { FMess->Message(kWmoObInfo, 2); }
 
 void TFWMO_OB::AddText(db::Query& Q, db::DataSource& DS, db::Query& Master, const QString& MasterField,
                        const QString& Titel) {
-    if (!HasRows(&Master) || !Q.Active()) return;
-    const QVariant master = Master.FieldByName(kIdent).Value();
+    if (!WmoObHasRows(&Master) || !Q.Active()) return;
+    const QVariant master = Master.FieldByName(kWmoObIdent).Value();
     Q.Append();
     Q.FieldByName(MasterField).SetValue(master);
     // Stored before its text is edited: a cancelled editor leaves the row with an empty text.
     if (!editdlg::Save(Q)) return;
-    const QVariant id = Q.FieldByName(kIdent).Value();
+    const QVariant id = Q.FieldByName(kWmoObIdent).Value();
     EditMemo().EditDSFieldNr(&DS, QStringLiteral("Oms"), QStringLiteral("Nr"), Titel);
     Q.Refresh();
-    if (!id.isNull()) Q.Locate(kIdent, id);
+    if (!id.isNull()) Q.Locate(kWmoObIdent, id);
 }
 
 void TFWMO_OB::EditText(db::Query& Q, db::DataSource& DS, const QString& Titel) {
-    if (!HasRows(&Q)) return;
-    const QVariant id = Q.FieldByName(kIdent).Value();
+    if (!WmoObHasRows(&Q)) return;
+    const QVariant id = Q.FieldByName(kWmoObIdent).Value();
     EditMemo().EditDSFieldNr(&DS, QStringLiteral("Oms"), QStringLiteral("Nr"), Titel);
     Q.Refresh();
-    Q.Locate(kIdent, id);
+    Q.Locate(kWmoObIdent, id);
 }
 
 void TFWMO_OB::Remove(db::Query& Q) {
-    if (!HasRows(&Q)) return;
-    EditDef().SetDelete(Q);
+    if (!WmoObHasRows(&Q)) return;
+    WmoObEditDef().SetDelete(Q);
 }

@@ -38,26 +38,26 @@ TFEditConInd& EditConInd() {
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kEditConIndIdent = QStringLiteral("Ident");
 constexpr int kContract = 1;  // product code of the contract service
-constexpr int kHistCat = 1;
+constexpr int kEditConIndHistCat = 1;
 constexpr qint64 kHoursPerDagdeel = 4;
 
-void Must(bool ok, const char* what) {
+void EditConIndMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
 }
 
-void LogError(const char* where, const std::exception& e) {
+void EditConIndLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
-TFEditHist& Hist() {
+TFEditHist& EditConIndHist() {
     if (!FEditHist) FEditHist = new TFEditHist;
     return *FEditHist;
 }
 
 bool History(int ClientId, const QString& text) {
-    return Hist().InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kHistCat, QString());
+    return EditConIndHist().InsertItem(ClientId, HisClient, QDateTime(QDate::currentDate(), QTime(0, 0)), text, kEditConIndHistCat, QString());
 }
 
 QString TrajectLine(int ident, const char* what) {
@@ -65,7 +65,7 @@ QString TrajectLine(int ident, const char* what) {
 }
 
 // A money column as an exact amount: never through a double, so cents survive every step.
-db::Currency Money(const db::Field& f) {
+db::Currency EditConIndMoney(const db::Field& f) {
     if (f.IsNull()) return {};
     qint64 mantissa = 0;
     int scale = 0;
@@ -88,15 +88,15 @@ QString Amount(db::Currency c) { return c.FormatDutch(2); }
 
 QString UserName() { return FUser ? FUser->LongName() : QString(); }
 
-db::Field& F(db::Query& Q, const char* name) { return Q.FieldByName(QString::fromLatin1(name)); }
+db::Field& EditConIndF(db::Query& Q, const char* name) { return Q.FieldByName(QString::fromLatin1(name)); }
 
 // Finds a row again after a refresh; a refresh that fails leaves the list as it was.
 bool RefreshAt(db::Query& Q, int ident) {
     try {
         Q.Refresh();
-        return Q.Locate(kIdent, ident);
+        return Q.Locate(kEditConIndIdent, ident);
     } catch (const std::exception& e) {
-        LogError("TFEditConInd.Refresh", e);
+        EditConIndLogError("TFEditConInd.Refresh", e);
         return false;
     }
 }
@@ -153,7 +153,7 @@ TFEditConInd::TFEditConInd(QWidget* parent) : ui::Form(parent) {
     AdvDBLookupComboBox1->SetDataSource(&DS);
     AdvDBLookupComboBox1->SetDataField(QStringLiteral("Opdr_Id"));
     AdvDBLookupComboBox1->SetListSource(&DSOpdr);
-    AdvDBLookupComboBox1->SetKeyField(kIdent);
+    AdvDBLookupComboBox1->SetKeyField(kEditConIndIdent);
     AdvDBLookupComboBox1->SetListField(QStringLiteral("Naam"));
     BSelectOpdr1 = named(new QPushButton(QStringLiteral("..."), PBG), "BSelectOpdr1");
     BSelectOpdr1->setToolTip(QStringLiteral("Opdrachtgever zoeken"));
@@ -284,7 +284,7 @@ db::Currency TFEditConInd::ContractTarief(const QDate& Datum) {
                        {{QStringLiteral("P"), kContract}, {QStringLiteral("D"), Datum}}) ||
         q.IsEmpty())
         return {};
-    return Money(q.FieldByName(QStringLiteral("Tarief")));
+    return EditConIndMoney(q.FieldByName(QStringLiteral("Tarief")));
 }
 
 // --- entry points --------------------------------------------------------------------------------
@@ -293,32 +293,32 @@ bool TFEditConInd::Insert(db::Query& Q, int Client_Id, int Opdr_Id) {
     if (!FData || !Q.Active()) return false;
     Q.First();
     if (!Q.IsEmpty()) {
-        if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger())) return false;
+        if (!CopyInd(Q, Q.FieldByName(kEditConIndIdent).AsInteger())) return false;
         if (added_ == 0) return false;
     } else {
         const QDate today = QDate::currentDate();
         const db::Currency tarief = ContractTarief(today);
         try {
             Q.Append();
-            F(Q, "BeginDate").SetAsDate(today);
-            F(Q, "EndDate").SetAsDate(today.addDays(84));
-            F(Q, "Client_Id").SetAsInteger(Client_Id);
-            F(Q, "ZinPGB").SetAsInteger(kContract);
-            F(Q, "Opdr_Id").SetAsInteger(Opdr_Id);
-            F(Q, "Ondersteuning").SetAsString(QStringLiteral("PGB"));
-            F(Q, "Bandbreedte").SetAsString(QStringLiteral("---"));
-            SetMoney(F(Q, "UurTarief"), tarief);
-            F(Q, "Eh").SetAsInteger(1);
-            F(Q, "IndType").SetAsInteger(0);
-            F(Q, "Frequentie").SetAsInteger(2);
-            F(Q, "Volume").SetAsFloat(0);
+            EditConIndF(Q, "BeginDate").SetAsDate(today);
+            EditConIndF(Q, "EndDate").SetAsDate(today.addDays(84));
+            EditConIndF(Q, "Client_Id").SetAsInteger(Client_Id);
+            EditConIndF(Q, "ZinPGB").SetAsInteger(kContract);
+            EditConIndF(Q, "Opdr_Id").SetAsInteger(Opdr_Id);
+            EditConIndF(Q, "Ondersteuning").SetAsString(QStringLiteral("PGB"));
+            EditConIndF(Q, "Bandbreedte").SetAsString(QStringLiteral("---"));
+            SetMoney(EditConIndF(Q, "UurTarief"), tarief);
+            EditConIndF(Q, "Eh").SetAsInteger(1);
+            EditConIndF(Q, "IndType").SetAsInteger(0);
+            EditConIndF(Q, "Frequentie").SetAsInteger(2);
+            EditConIndF(Q, "Volume").SetAsFloat(0);
         } catch (const std::exception& e) {
-            LogError("TFEditConInd.Insert", e);
+            EditConIndLogError("TFEditConInd.Insert", e);
             if (Q.InEditMode()) Q.Cancel();
             return false;
         }
         if (!editdlg::Save(Q)) return false;
-        const int ident = Q.FieldByName(kIdent).AsInteger();
+        const int ident = Q.FieldByName(kEditConIndIdent).AsInteger();
         History(Client_Id, TrajectLine(ident, "toegevoegd."));
         // The editor works on the list's current row: without it there, nothing is edited.
         if (!RefreshAt(Q, ident)) {
@@ -336,7 +336,7 @@ bool TFEditConInd::Insert(db::Query& Q, int Client_Id, int Opdr_Id) {
 
 bool TFEditConInd::Copy(db::Query& Q) {
     if (!FData || !Q.Active() || Q.IsEmpty()) return false;
-    if (!CopyInd(Q, Q.FieldByName(kIdent).AsInteger()) || added_ == 0) return false;
+    if (!CopyInd(Q, Q.FieldByName(kEditConIndIdent).AsInteger()) || added_ == 0) return false;
     const int ident = added_, client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     added_ = 0;
     if (Edit(Q, true)) return true;
@@ -348,20 +348,20 @@ bool TFEditConInd::CopyInd(db::Query& Q, int Ident) {
     added_ = 0;
     QSrc->SetConnection(&FData->DBConnection);
     if (!FData->SetSQL(*QSrc, QStringLiteral("select * from indhistory where Ident = :Ident and Deleted = 0"),
-                       {{kIdent, Ident}}) ||
+                       {{kEditConIndIdent, Ident}}) ||
         QSrc->IsEmpty())
         return false;
     try {
         CopyIndRow(Q, *QSrc);
     } catch (const std::exception& e) {
-        LogError("TFEditConInd.CopyInd", e);
+        EditConIndLogError("TFEditConInd.CopyInd", e);
         if (Q.InEditMode()) Q.Cancel();
         QSrc->Close();
         return false;
     }
     QSrc->Close();
     if (!editdlg::Save(Q)) return false;
-    const int ident = Q.FieldByName(kIdent).AsInteger();
+    const int ident = Q.FieldByName(kEditConIndIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     History(client, TrajectLine(ident, "toegevoegd."));
     // The editor works on the list's current row: without it there, nothing is edited.
@@ -378,15 +378,15 @@ void TFEditConInd::CopyIndRow(db::Query& Q, db::Query& Src) {
     Q.Append();
     for (int i = 0; i < Q.FieldCount(); ++i) {
         db::Field& f = Q.Fields(i);
-        if (f.Calculated() || f.IsAutoIncrement() || f.FieldName().compare(kIdent, Qt::CaseInsensitive) == 0) continue;
+        if (f.Calculated() || f.IsAutoIncrement() || f.FieldName().compare(kEditConIndIdent, Qt::CaseInsensitive) == 0) continue;
         const int s = Src.FieldIndex(f.FieldName());
         if (s < 0) continue;
         // The stored value as it is: decimals stay exact text, so no cent is lost.
         f.SetValue(Src.Fields(s).Value());
     }
-    F(Q, "Deleted").SetAsInteger(0);
-    F(Q, "BeginDate").SetAsDate(end.addDays(1));
-    F(Q, "EndDate").SetAsDate(end.addDays(85));
+    EditConIndF(Q, "Deleted").SetAsInteger(0);
+    EditConIndF(Q, "BeginDate").SetAsDate(end.addDays(1));
+    EditConIndF(Q, "EndDate").SetAsDate(end.addDays(85));
 }
 
 // Removes a just added row again: its dossier tasks and the row go together. By key, so the
@@ -396,12 +396,12 @@ bool TFEditConInd::RemoveAdded(db::Query& Q, int Ident, int ClientId) {
     try {
         db::Transaction transaction(FData->DBConnection);
         indtasks::DelAllTraject(kContract, Ident, ClientId);
-        Must(FData->WriteQuery(QStringLiteral("delete from indhistory where Ident = :I and ZinPGB = :P"),
+        EditConIndMust(FData->WriteQuery(QStringLiteral("delete from indhistory where Ident = :I and ZinPGB = :P"),
                                {{QStringLiteral("I"), Ident}, {QStringLiteral("P"), kContract}}),
              "row removed");
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditConInd.RemoveAdded", e);
+        EditConIndLogError("TFEditConInd.RemoveAdded", e);
         ok = false;
     }
     FData->FlushDeferredLog();
@@ -450,20 +450,20 @@ bool TFEditConInd::Delete(db::Query& Q) {
     if (!editdlg::AskDelete(QStringLiteral("Indicatie verwijderen?"))) return false;
     const int product = Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-    const int ident = Q.FieldByName(kIdent).AsInteger();
+    const int ident = Q.FieldByName(kEditConIndIdent).AsInteger();
     // The hours, the tasks, the history line and the row go together, or none of them does.
     try {
         db::Transaction transaction(FData->DBConnection);
-        Must(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
+        EditConIndMust(FData->WriteQuery(QStringLiteral("update logboek set Source_Id = 0 where Client_Id = :C and Product = :P "
                                               "and Source_Id = :I"),
                                {{QStringLiteral("C"), client}, {QStringLiteral("P"), kContract}, {QStringLiteral("I"), ident}}),
              "hours unlinked");
         indtasks::DelAllTraject(product, ident, client);
-        Must(History(client, TrajectLine(ident, "verwijderd.")), "history line");
+        EditConIndMust(History(client, TrajectLine(ident, "verwijderd.")), "history line");
         Q.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
-        LogError("TFEditConInd.Delete", e);
+        EditConIndLogError("TFEditConInd.Delete", e);
         FData->FlushDeferredLog();
         TFData::ReFresh(Q);
         FMess->Message(editdlg::kNotDeleted, 1);
@@ -488,16 +488,16 @@ void TFEditConInd::OpenData(db::Query& Q) {
 
 void TFEditConInd::LoadFields() {
     db::Query& Q = *row_;
-    eUren->SetTime(F(Q, "BudgetUren").AsFloat());
-    const int type = F(Q, "ContractType").AsInteger();
+    eUren->SetTime(EditConIndF(Q, "BudgetUren").AsFloat());
+    const int type = EditConIndF(Q, "ContractType").AsInteger();
     cbContractType->setCurrentIndex(type >= 0 && type < cbContractType->count() ? type : 0);
-    cbJeugd->setChecked(F(Q, "Volwassen").AsInteger() == 0);
-    const int eh = F(Q, "Eh").AsInteger();
+    cbJeugd->setChecked(EditConIndF(Q, "Volwassen").AsInteger() == 0);
+    const int eh = EditConIndF(Q, "Eh").AsInteger();
     (eh == 2 ? rbDagdelen : rbUren)->setChecked(true);
-    Tarief = Money(F(Q, "UurTarief"));
-    Budget = Money(F(Q, "Budget"));
+    Tarief = EditConIndMoney(EditConIndF(Q, "UurTarief"));
+    Budget = EditConIndMoney(EditConIndF(Q, "Budget"));
     perDagdeel_ = false;
-    const int indType = F(Q, "IndType").AsInteger();
+    const int indType = EditConIndF(Q, "IndType").AsInteger();
     if (indType != 0) {
         rbPerBedrag->setChecked(true);
         (indType == 1 ? rbPerMaand : rbEenmalig)->setChecked(true);
@@ -507,7 +507,7 @@ void TFEditConInd::LoadFields() {
         if (eh != 1) {
             rbDagdelen->setChecked(true);
             // Shown and edited per half-day; the row keeps a tariff per hour.
-            SetMoney(F(Q, "UurTarief"), Tarief * kHoursPerDagdeel);
+            SetMoney(EditConIndF(Q, "UurTarief"), Tarief * kHoursPerDagdeel);
             perDagdeel_ = true;
         }
     }
@@ -518,34 +518,34 @@ void TFEditConInd::StoreFields() {
     db::Query& Q = *row_;
     if (!Q.InEditMode()) Q.Edit();
     const bool dagdelen = rbDagdelen->isChecked();
-    F(Q, "Eh").SetAsInteger(dagdelen ? 2 : 1);
-    F(Q, "ContractType").SetAsInteger(qMax(0, cbContractType->currentIndex()));
+    EditConIndF(Q, "Eh").SetAsInteger(dagdelen ? 2 : 1);
+    EditConIndF(Q, "ContractType").SetAsInteger(qMax(0, cbContractType->currentIndex()));
     const bool jeugd = cbJeugd->isChecked();
-    F(Q, "Volwassen").SetAsInteger(jeugd ? 0 : 1);
-    if (F(Q, "EndDate").AsDate() > QDate::currentDate()) pendingJeugd_ = jeugd ? 1 : 0;
+    EditConIndF(Q, "Volwassen").SetAsInteger(jeugd ? 0 : 1);
+    if (EditConIndF(Q, "EndDate").AsDate() > QDate::currentDate()) pendingJeugd_ = jeugd ? 1 : 0;
     const double uren = eUren->GetTime();
-    F(Q, "BudgetUren").SetAsFloat(uren);
+    EditConIndF(Q, "BudgetUren").SetAsFloat(uren);
     QString line;
     if (rbPerBedrag->isChecked()) {
         const bool eenmalig = rbEenmalig->isChecked();
-        F(Q, "Eh").SetAsInteger(1);
-        F(Q, "Volume").SetAsFloat(uren);
-        F(Q, "IndType").SetAsInteger(eenmalig ? 2 : 1);
-        if (perDagdeel_) SetMoney(F(Q, "UurTarief"), Money(F(Q, "UurTarief")).Div(kHoursPerDagdeel));
-        const db::Currency budget = Money(F(Q, "Budget"));
+        EditConIndF(Q, "Eh").SetAsInteger(1);
+        EditConIndF(Q, "Volume").SetAsFloat(uren);
+        EditConIndF(Q, "IndType").SetAsInteger(eenmalig ? 2 : 1);
+        if (perDagdeel_) SetMoney(EditConIndF(Q, "UurTarief"), EditConIndMoney(EditConIndF(Q, "UurTarief")).Div(kHoursPerDagdeel));
+        const db::Currency budget = EditConIndMoney(EditConIndF(Q, "Budget"));
         if (budget != Budget)
             line = QStringLiteral("Het Contract-") + (eenmalig ? QStringLiteral("eenmalig") : QStringLiteral("maand")) +
                    QStringLiteral("-bedrag is aangepast van ") + Amount(Budget) + QStringLiteral(" naar ") + Amount(budget) +
                    QStringLiteral(" door ") + UserName() + QStringLiteral(".");
     } else {
-        F(Q, "IndType").SetAsInteger(0);
+        EditConIndF(Q, "IndType").SetAsInteger(0);
         if (dagdelen) {
-            F(Q, "Volume").SetAsFloat(uren / double(kHoursPerDagdeel));
-            SetMoney(F(Q, "UurTarief"), Money(F(Q, "UurTarief")).Div(kHoursPerDagdeel));
+            EditConIndF(Q, "Volume").SetAsFloat(uren / double(kHoursPerDagdeel));
+            SetMoney(EditConIndF(Q, "UurTarief"), EditConIndMoney(EditConIndF(Q, "UurTarief")).Div(kHoursPerDagdeel));
         } else {
-            F(Q, "Volume").SetAsFloat(uren);
+            EditConIndF(Q, "Volume").SetAsFloat(uren);
         }
-        const db::Currency tarief = Money(F(Q, "UurTarief"));
+        const db::Currency tarief = EditConIndMoney(EditConIndF(Q, "UurTarief"));
         if (tarief != Tarief)
             line = QStringLiteral("Het Contract-tarief is aangepast van ") + Amount(Tarief) + QStringLiteral(" naar ") +
                    Amount(tarief) + QStringLiteral(" door ") + UserName() + QStringLiteral(".");
@@ -565,19 +565,19 @@ void TFEditConInd::WritePending(int ClientId) {
 
 void TFEditConInd::FinishEdit(db::Query& Q) {
     if (!Q.IsEmpty()) {
-        const int ident = Q.FieldByName(kIdent).AsInteger();
+        const int ident = Q.FieldByName(kEditConIndIdent).AsInteger();
         if (Q.InEditMode()) {
             if (editdlg::Save(Q)) {
-                WritePending(F(Q, "Client_Id").AsInteger());
+                WritePending(EditConIndF(Q, "Client_Id").AsInteger());
                 RefreshAt(Q, ident);
-                indtasks::UpdateTraject(F(Q, "Client_Id").AsInteger(), F(Q, "ZinPGB").AsInteger(), ident);
+                indtasks::UpdateTraject(EditConIndF(Q, "Client_Id").AsInteger(), EditConIndF(Q, "ZinPGB").AsInteger(), ident);
             } else {
                 stored_ = false;
             }
         }
-        const QDate begin = F(Q, "BeginDate").AsDate();
-        const QDate end = F(Q, "EndDate").AsDate();
-        TFCvsComProc::CheckLogboek(F(Q, "Client_Id").AsInteger(), ident, F(Q, "ZinPGB").AsInteger(), begin, end, begin, end);
+        const QDate begin = EditConIndF(Q, "BeginDate").AsDate();
+        const QDate end = EditConIndF(Q, "EndDate").AsDate();
+        TFCvsComProc::CheckLogboek(EditConIndF(Q, "Client_Id").AsInteger(), ident, EditConIndF(Q, "ZinPGB").AsInteger(), begin, end, begin, end);
         if (begin >= end)
             FMess->Message(QStringLiteral("Waarschuwing: De begindatum is groter of gelijk aan de einddatum!"), 3);
     }
@@ -610,16 +610,16 @@ void TFEditConInd::BSelectOpdr1Click() {
     // A cancelled picker keeps the commissioner; the eraser button clears it.
     if (id == 0) return;
     if (!row_->InEditMode()) row_->Edit();
-    F(*row_, "Opdr_Id").SetAsInteger(id);
+    EditConIndF(*row_, "Opdr_Id").SetAsInteger(id);
 }
 
 void TFEditConInd::BClearOpdr1Click() {
     if (!row_) return;
     if (!row_->InEditMode()) row_->Edit();
-    F(*row_, "Opdr_Id").SetAsInteger(0);
+    EditConIndF(*row_, "Opdr_Id").SetAsInteger(0);
 }
 
 void TFEditConInd::BTakenClick() {
     if (!row_ || !row_->Active() || row_->IsEmpty()) return;
-    TakenDef().Start(false, F(*row_, "Client_Id").AsInteger(), F(*row_, "ZinPGB").AsInteger(), F(*row_, "Ident").AsInteger());
+    TakenDef().Start(false, EditConIndF(*row_, "Client_Id").AsInteger(), EditConIndF(*row_, "ZinPGB").AsInteger(), EditConIndF(*row_, "Ident").AsInteger());
 }

@@ -40,7 +40,7 @@ struct StatusText {
     const char* end;
 };
 
-StatusText TextOf(int n) {
+StatusText FrConIndicatieTextOf(int n) {
     switch (n) {
     case 0: return {111, " is op Intake gezet."};
     case 1: return {113, " is op InAanvraag gezet."};
@@ -290,7 +290,7 @@ void TFrConIndicatie::StatusClick(int n) {
     QRadioButton* button = StatusButton(n);
     const bool stored = QProd->FieldByName(QStringLiteral("Status")).AsInteger() == n;
     if (button->isChecked() != stored) {
-        const StatusText t = TextOf(n);
+        const StatusText t = FrConIndicatieTextOf(n);
         const QString text = QStringLiteral("Status wijziging: De ") + TFCvsComProc::ProductToStr(Product) +
                              (n == 3 ? QStringLiteral("- client status van ") : QStringLiteral("-client status van ")) +
                              clName + QLatin1String(t.end);

@@ -37,13 +37,13 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kFrAanmeldenCR = QStringLiteral("\r");
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString FrAanmeldenDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 bool IsEmptyDate(const QDate& d) { return !d.isValid() || d == db::NoDate(); }
 
 template <class T>
-T* Named(T* w, const char* name) {
+T* FrAanmeldenNamed(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
@@ -55,13 +55,13 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     QProd = new db::Query(this);
     DS.SetDataSet(QProd);
 
-    PAanmelden = Named(new QWidget(this), "PAanmelden");
+    PAanmelden = FrAanmeldenNamed(new QWidget(this), "PAanmelden");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(PAanmelden);
     auto* pl = new QVBoxLayout(PAanmelden);
     pl->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = Named(new QScrollArea(PAanmelden), "ScrollBox1");
+    ScrollBox1 = FrAanmeldenNamed(new QScrollArea(PAanmelden), "ScrollBox1");
     ScrollBox1->setWidgetResizable(true);
     pl->addWidget(ScrollBox1);
     auto* body = new QWidget(ScrollBox1);
@@ -69,14 +69,14 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     auto* grid = new QGridLayout(body);
     int row = 0;
     auto edit = [&](ui::DBEdit*& e, const char* name, const char* field, const char* label, QGridLayout* g, int& r) {
-        e = Named(new ui::DBEdit, name);
+        e = FrAanmeldenNamed(new ui::DBEdit, name);
         e->SetDataSource(&DS);
         e->SetDataField(QLatin1String(field));
         g->addWidget(new QLabel(QString::fromUtf8(label)), r, 0);
         g->addWidget(e, r++, 1, 1, 2);
     };
     auto date = [&](ui::DBDateEdit*& e, const char* name, const char* field, const char* label, QGridLayout* g, int& r) {
-        e = Named(new ui::DBDateEdit, name);
+        e = FrAanmeldenNamed(new ui::DBDateEdit, name);
         e->SetDataSource(&DS);
         e->SetDataField(QLatin1String(field));
         g->addWidget(new QLabel(QString::fromUtf8(label)), r, 0);
@@ -89,7 +89,7 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     edit(eFunctie, "eFunctie", "amFunctie", "Functie:", grid, row);
     edit(eTel, "eTel", "amTel", "Tel.:", grid, row);
     edit(eEmail, "eEmail", "amEmail", "e-Mail:", grid, row);
-    DBMemo = Named(new ui::TMyDBRichEdit, "DBMemo");
+    DBMemo = FrAanmeldenNamed(new ui::TMyDBRichEdit, "DBMemo");
     DBMemo->SetDataSource(&DS);
     DBMemo->SetDataField(QStringLiteral("amNote"));
     DBMemo->setMinimumHeight(90);
@@ -97,39 +97,39 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     grid->addWidget(new QLabel(QStringLiteral("Reden van aanmelding:")), row, 0, Qt::AlignTop);
     grid->addWidget(DBMemo, row++, 1, 1, 2);
 
-    PJeugd = Named(new QWidget, "PJeugd");
+    PJeugd = FrAanmeldenNamed(new QWidget, "PJeugd");
     auto* jl = new QHBoxLayout(PJeugd);
     jl->setContentsMargins(0, 0, 0, 0);
     jl->addWidget(new QLabel(QStringLiteral("Jeugdhulp:")));
-    rbJeugdNee = Named(new QRadioButton(QStringLiteral("Nee")), "rbJeugdNee");
-    rbJeugd = Named(new QRadioButton(QStringLiteral("Ja, Jeugdhulpgegevens invullen !")), "rbJeugd");
+    rbJeugdNee = FrAanmeldenNamed(new QRadioButton(QStringLiteral("Nee")), "rbJeugdNee");
+    rbJeugd = FrAanmeldenNamed(new QRadioButton(QStringLiteral("Ja, Jeugdhulpgegevens invullen !")), "rbJeugd");
     rbJeugd->installEventFilter(this);
-    BJeugd = Named(new QPushButton(QStringLiteral("Jeugdhulpgegevens")), "BJeugd");
+    BJeugd = FrAanmeldenNamed(new QPushButton(QStringLiteral("Jeugdhulpgegevens")), "BJeugd");
     jl->addWidget(rbJeugdNee);
     jl->addWidget(rbJeugd);
     jl->addWidget(BJeugd);
     jl->addStretch();
     grid->addWidget(PJeugd, row++, 0, 1, 3);
 
-    cbInPP = Named(new QCheckBox(QStringLiteral("Opnemen in het ondersteuningsplan")), "cbInPP");
+    cbInPP = FrAanmeldenNamed(new QCheckBox(QStringLiteral("Opnemen in het ondersteuningsplan")), "cbInPP");
     grid->addWidget(cbInPP, row++, 0, 1, 3);
-    cbWachtlijst = Named(new QCheckBox(QStringLiteral("Wachtlijst")), "cbWachtlijst");
+    cbWachtlijst = FrAanmeldenNamed(new QCheckBox(QStringLiteral("Wachtlijst")), "cbWachtlijst");
     grid->addWidget(cbWachtlijst, row++, 0, 1, 3);
-    cbGeenMeldingproces = Named(new QCheckBox(QStringLiteral("Meldingsproces niet aan de orde")), "cbGeenMeldingproces");
+    cbGeenMeldingproces = FrAanmeldenNamed(new QCheckBox(QStringLiteral("Meldingsproces niet aan de orde")), "cbGeenMeldingproces");
     grid->addWidget(cbGeenMeldingproces, row++, 0, 1, 3);
 
-    gbMelding = Named(new QGroupBox(QStringLiteral("Meldingsproces")), "gbMelding");
+    gbMelding = FrAanmeldenNamed(new QGroupBox(QStringLiteral("Meldingsproces")), "gbMelding");
     auto* mg = new QGridLayout(gbMelding);
     int mr = 0;
-    cbOpdr = Named(new ui::DBLookupComboBox, "cbOpdr");
+    cbOpdr = FrAanmeldenNamed(new ui::DBLookupComboBox, "cbOpdr");
     cbOpdr->SetDataSource(&DS);
     cbOpdr->SetDataField(QStringLiteral("Main_Opdr_Id"));
     cbOpdr->SetListSource(&DSOpdr);
     cbOpdr->SetKeyField(QStringLiteral("Ident"));
     cbOpdr->SetListField(QStringLiteral("Naam"));
-    BSelectOpdr1 = Named(new QToolButton, "BSelectOpdr1");
+    BSelectOpdr1 = FrAanmeldenNamed(new QToolButton, "BSelectOpdr1");
     BSelectOpdr1->setText(QStringLiteral("..."));
-    BClearOpdr1 = Named(new QToolButton, "BClearOpdr1");
+    BClearOpdr1 = FrAanmeldenNamed(new QToolButton, "BClearOpdr1");
     BClearOpdr1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     auto* opdr = new QHBoxLayout;
     opdr->addWidget(cbOpdr, 1);
@@ -138,10 +138,10 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     mg->addWidget(new QLabel(QStringLiteral("Opdrachtgever:")), mr, 0);
     mg->addLayout(opdr, mr++, 1, 1, 2);
     date(eQirDate, "eQirDate", "QirDate", "Datum 1st contact gemeente:", mg, mr);
-    SBCalcDate = Named(new QToolButton, "SBCalcDate");
+    SBCalcDate = FrAanmeldenNamed(new QToolButton, "SBCalcDate");
     SBCalcDate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     SBCalcDate->setToolTip(QStringLiteral("Bereken deze datums op basis van het eerste contact met de gemeente"));
-    BInfo = Named(new QToolButton, "BInfo");
+    BInfo = FrAanmeldenNamed(new QToolButton, "BInfo");
     BInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     BInfo->setToolTip(QStringLiteral("Informatie"));
     auto* calc = new QHBoxLayout;
@@ -152,7 +152,7 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     edit(eAanmeldCP, "eAanmeldCP", "AanmeldCP", "Naam contactpersoon:", mg, mr);
     edit(eWijzeMelding, "eWijzeMelding", "WijzeMelding", "Wijze van melding (Tel, eMail, Balie):", mg, mr);
     date(eWMODate, "eWMODate", "WMODate", "Datum gesprek WMO consulent:", mg, mr);
-    eWMOTijd = Named(new ui::DBEdit, "eWMOTijd");
+    eWMOTijd = FrAanmeldenNamed(new ui::DBEdit, "eWMOTijd");
     eWMOTijd->SetDataSource(&DS);
     eWMOTijd->SetDataField(QStringLiteral("WMOTijd"));
     auto* tijd = new QHBoxLayout;
@@ -165,17 +165,17 @@ TFrAanmelden::TFrAanmelden(QWidget* parent) : ui::Frame(parent) {
     date(eBeginDateInd, "eBeginDateInd", "BeginDateInd", "Ingangsdatum indicatie:", mg, mr);
     grid->addWidget(gbMelding, row++, 0, 1, 3);
 
-    PToezegging = Named(new QWidget, "PToezegging");
+    PToezegging = FrAanmeldenNamed(new QWidget, "PToezegging");
     auto* tl = new QHBoxLayout(PToezegging);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->addWidget(new QLabel(QStringLiteral("Toezegging indicatie:")));
-    BToezegging = Named(new QPushButton(QStringLiteral("Toezegging")), "BToezegging");
+    BToezegging = FrAanmeldenNamed(new QPushButton(QStringLiteral("Toezegging")), "BToezegging");
     tl->addWidget(BToezegging);
     tl->addStretch();
     grid->addWidget(PToezegging, row++, 0, 1, 3);
 
-    BSave = Named(new QPushButton(QStringLiteral("Opslaan / leegmaken")), "BSave");
-    BHelp = Named(new QToolButton, "BHelp");
+    BSave = FrAanmeldenNamed(new QPushButton(QStringLiteral("Opslaan / leegmaken")), "BSave");
+    BHelp = FrAanmeldenNamed(new QToolButton, "BHelp");
     BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     BHelp->setToolTip(QStringLiteral("Help informatie"));
     auto* sl = new QHBoxLayout;
@@ -451,7 +451,7 @@ QString TFrAanmelden::RegistrationRemark() const {
     auto text = [this](const char* f) { return QProd->FieldByName(QLatin1String(f)).AsString(); };
     auto date = [this](const char* f) { return QProd->FieldByName(QLatin1String(f)).AsDate(); };
     QStringList lines;
-    lines << QStringLiteral("Aanmelddatum: ") + Dmy(date("amDatum")) + QLatin1Char('.');
+    lines << QStringLiteral("Aanmelddatum: ") + FrAanmeldenDmy(date("amDatum")) + QLatin1Char('.');
     const std::pair<const char*, const char*> parts[] = {{"Instantie: ", "amInstantie"},
                                                          {"Contactpersoon: ", "amContactPers"},
                                                          {"Functie: ", "amFunctie"},
@@ -468,16 +468,16 @@ QString TFrAanmelden::RegistrationRemark() const {
         lines << QStringLiteral("Meldingproces");
         if (QProd->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() > 0)
             lines << QStringLiteral("Opdrachtgever: ") + cbOpdr->DisplayText();
-        if (!IsEmptyDate(date("QirDate"))) lines << QStringLiteral("Datum eeste contact: ") + Dmy(date("QirDate"));
+        if (!IsEmptyDate(date("QirDate"))) lines << QStringLiteral("Datum eeste contact: ") + FrAanmeldenDmy(date("QirDate"));
         if (!text("AanmeldCP").isEmpty()) lines << QStringLiteral("Naam contactpersoon: ") + text("AanmeldCP");
         if (!text("WijzeMelding").isEmpty()) lines << QStringLiteral("Wijze van melding: ") + text("WijzeMelding");
         if (!IsEmptyDate(date("WMODate")))
-            lines << QStringLiteral("Datum gesprek WMO-consulent: ") + Dmy(date("WMODate")) + QStringLiteral(", Tijd: ") +
+            lines << QStringLiteral("Datum gesprek WMO-consulent: ") + FrAanmeldenDmy(date("WMODate")) + QStringLiteral(", Tijd: ") +
                          QProd->FieldByName(QStringLiteral("WMOTijd")).AsTime().toString(QStringLiteral("hh:mm"));
         if (!text("WMOPlaats").isEmpty()) lines << QStringLiteral("Plaats gesprek WMO-consulent: ") + text("WMOPlaats");
         if (!text("WMOConsulent").isEmpty()) lines << QStringLiteral("Naam WMO-consulent: ") + text("WMOConsulent");
     }
-    return lines.join(kCR);
+    return lines.join(kFrAanmeldenCR);
 }
 
 void TFrAanmelden::BSaveClick() {

@@ -38,11 +38,11 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kFrUitzorgCR = QStringLiteral("\r");
 const QString kErase = QStringLiteral("Verantwoordelijk verwijderen.");
 
 template <class T>
-T* Named(T* w, const char* name) {
+T* FrUitzorgNamed(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
@@ -79,12 +79,12 @@ TFrUitzorg::TFrUitzorg(QWidget* parent) : ui::Frame(parent) {
     QInd = new db::Query(this);
     DS.SetDataSet(QProd);
 
-    PUitzorg = Named(new QGroupBox(this), "PUitzorg");
+    PUitzorg = FrUitzorgNamed(new QGroupBox(this), "PUitzorg");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(PUitzorg);
     auto* pl = new QVBoxLayout(PUitzorg);
-    ScrollBox1 = Named(new QScrollArea(PUitzorg), "ScrollBox1");
+    ScrollBox1 = FrUitzorgNamed(new QScrollArea(PUitzorg), "ScrollBox1");
     ScrollBox1->setWidgetResizable(true);
     pl->addWidget(ScrollBox1);
     auto* body = new QWidget(ScrollBox1);
@@ -92,7 +92,7 @@ TFrUitzorg::TFrUitzorg(QWidget* parent) : ui::Frame(parent) {
     auto* g = new QGridLayout(body);
     int r = 0;
     auto memo = [&](ui::TMyDBRichEdit*& m, const char* name, const char* field) {
-        m = Named(new ui::TMyDBRichEdit, name);
+        m = FrUitzorgNamed(new ui::TMyDBRichEdit, name);
         m->SetDataSource(&DS);
         m->SetDataField(QLatin1String(field));
         m->setMinimumHeight(70);
@@ -100,31 +100,31 @@ TFrUitzorg::TFrUitzorg(QWidget* parent) : ui::Frame(parent) {
         memos_ << m;
     };
     auto eraser = [&](QToolButton*& b, const char* name) {
-        b = Named(new QToolButton, name);
+        b = FrUitzorgNamed(new QToolButton, name);
         b->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
         b->setToolTip(kErase);
     };
 
-    cbUitzorg = Named(new QCheckBox, "cbUitzorg");
+    cbUitzorg = FrUitzorgNamed(new QCheckBox, "cbUitzorg");
     cbUitzorg->setEnabled(false);
     g->addWidget(new QLabel(QStringLiteral("Client uit-zorg:")), r, 0);
     g->addWidget(cbUitzorg, r++, 1);
-    cbGereed = Named(new QCheckBox, "cbGereed");
+    cbGereed = FrUitzorgNamed(new QCheckBox, "cbGereed");
     g->addWidget(new QLabel(QStringLiteral("Uit-zorg melding gereed:")), r, 0);
     g->addWidget(cbGereed, r++, 1);
-    eDatum = Named(new ui::DBDateEdit, "eDatum");
+    eDatum = FrUitzorgNamed(new ui::DBDateEdit, "eDatum");
     eDatum->SetDataSource(&DS);
     eDatum->SetDataField(QStringLiteral("UitzorgDate"));
     g->addWidget(new QLabel(QStringLiteral("Uit-zorg datum:")), r, 0);
     g->addWidget(eDatum, r++, 1);
-    cbReden = Named(new QComboBox, "cbReden");
+    cbReden = FrUitzorgNamed(new QComboBox, "cbReden");
     g->addWidget(new QLabel(QStringLiteral("Reden uit-zorg:")), r, 0);
     g->addWidget(cbReden, r++, 1, 1, 2);
     memo(mReden, "mReden", "UitzorgReden");
     g->addWidget(new QLabel(QStringLiteral("Toelichting:")), r, 0, Qt::AlignTop);
     g->addWidget(mReden, r++, 1, 1, 2);
 
-    rgDaginvulling1 = Named(new TRadioRow({QStringLiteral("Nee"), QStringLiteral("Ja")}), "rgDaginvulling1");
+    rgDaginvulling1 = FrUitzorgNamed(new TRadioRow({QStringLiteral("Nee"), QStringLiteral("Ja")}), "rgDaginvulling1");
     eraser(BClearVerantw2, "BClearVerantw2");
     g->addWidget(new QLabel(QStringLiteral("Is er gedurende de zorg actief gewerkt aan een daginvulling/maatschappelijke "
                                            "deelname?     ?")),
@@ -135,10 +135,10 @@ TFrUitzorg::TFrUitzorg(QWidget* parent) : ui::Frame(parent) {
     g->addWidget(new QLabel(QStringLiteral("Geef een toelichting:")), r, 0, Qt::AlignTop);
     g->addWidget(mPartReden, r++, 1, 1, 2);
 
-    PDaginvulling2 = Named(new QWidget, "PDaginvulling2");
+    PDaginvulling2 = FrUitzorgNamed(new QWidget, "PDaginvulling2");
     auto* p2 = new QGridLayout(PDaginvulling2);
     p2->setContentsMargins(0, 0, 0, 0);
-    rgDaginvulling2 = Named(new TRadioRow({QStringLiteral("Nee"), QStringLiteral("Ja")}), "rgDaginvulling2");
+    rgDaginvulling2 = FrUitzorgNamed(new TRadioRow({QStringLiteral("Nee"), QStringLiteral("Ja")}), "rgDaginvulling2");
     eraser(SpeedButton1, "SpeedButton1");
     p2->addWidget(new QLabel(QStringLiteral("Heeft de ondersteuning geleid tot (behoud van) daginvulling/maatschappelijke "
                                             "deelname?   ")),
@@ -160,7 +160,7 @@ TFrUitzorg::TFrUitzorg(QWidget* parent) : ui::Frame(parent) {
 
     QStringList ratings{QStringLiteral("n.v.t.")};
     for (int i = 1; i <= 10; ++i) ratings << QString::number(i);
-    rgCijfer = Named(new TRadioRow(ratings), "rgCijfer");
+    rgCijfer = FrUitzorgNamed(new TRadioRow(ratings), "rgCijfer");
     eraser(SpeedButton2, "SpeedButton2");
     g->addWidget(new QLabel(QStringLiteral("Welk cijfer geeft de cliënt aan de algehele ondersteuning die is ontvangen?")),
                  r++, 0, 1, 3);
@@ -170,9 +170,9 @@ TFrUitzorg::TFrUitzorg(QWidget* parent) : ui::Frame(parent) {
     g->addWidget(new QLabel(QStringLiteral("Geef een toelichting:")), r, 0, Qt::AlignTop);
     g->addWidget(mCijferReden, r++, 1, 1, 2);
 
-    BClearAll = Named(new QPushButton(QStringLiteral("Uit-zorg gegevens wissen")), "BClearAll");
-    BPrint = Named(new QPushButton(QStringLiteral("Uit-zorg melding")), "BPrint");
-    BHelp = Named(new QToolButton, "BHelp");
+    BClearAll = FrUitzorgNamed(new QPushButton(QStringLiteral("Uit-zorg gegevens wissen")), "BClearAll");
+    BPrint = FrUitzorgNamed(new QPushButton(QStringLiteral("Uit-zorg melding")), "BPrint");
+    BHelp = FrUitzorgNamed(new QToolButton, "BHelp");
     BHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     BHelp->setToolTip(QStringLiteral("Help informatie"));
     auto* bl = new QHBoxLayout;
@@ -346,19 +346,19 @@ bool TFrUitzorg::StoreUitzorg() {
     if (cbGereed->isChecked() && gereedBefore == 0) {
         QString dag;
         if (part1 == 1) {
-            dag += kCR + kCR + QStringLiteral("Toelichting daginvulling/maatschappelijke deelname:") + kCR +
+            dag += kFrUitzorgCR + kFrUitzorgCR + QStringLiteral("Toelichting daginvulling/maatschappelijke deelname:") + kFrUitzorgCR +
                    field("UitzorgPartReden").AsString();
             if (part2 == 1)
-                dag += kCR + kCR + QStringLiteral("Toelichting behoud van daginvulling/maatschappelijke deelname:") + kCR +
+                dag += kFrUitzorgCR + kFrUitzorgCR + QStringLiteral("Toelichting behoud van daginvulling/maatschappelijke deelname:") + kFrUitzorgCR +
                        field("UitzorgPartReden2").AsString();
         }
         const QString date = field("UitzorgDate").AsDate().toString(QStringLiteral("dd-MM-yyyy"));
         const QString title = QStringLiteral("Uit-Zorg: ") + product + QStringLiteral("-einde zorg melding aangezet.");
         const QString remark =
-            QStringLiteral("Einde zorg vastgesteld voor ") + date + QLatin1Char('.') + kCR + kCR + QStringLiteral("Reden: ") +
-            kCR + cbReden->currentText() + kCR + kCR + QStringLiteral("Toelichting:") + kCR + field("UitzorgReden").AsString() +
-            kCR + kCR + QStringLiteral("Samenvatting:") + kCR + field("UitzorgSamenvatting").AsString() + kCR + kCR +
-            QStringLiteral("Advies:") + kCR + field("UitzorgAdvies").AsString() + dag + kCR + kCR +
+            QStringLiteral("Einde zorg vastgesteld voor ") + date + QLatin1Char('.') + kFrUitzorgCR + kFrUitzorgCR + QStringLiteral("Reden: ") +
+            kFrUitzorgCR + cbReden->currentText() + kFrUitzorgCR + kFrUitzorgCR + QStringLiteral("Toelichting:") + kFrUitzorgCR + field("UitzorgReden").AsString() +
+            kFrUitzorgCR + kFrUitzorgCR + QStringLiteral("Samenvatting:") + kFrUitzorgCR + field("UitzorgSamenvatting").AsString() + kFrUitzorgCR + kFrUitzorgCR +
+            QStringLiteral("Advies:") + kFrUitzorgCR + field("UitzorgAdvies").AsString() + dag + kFrUitzorgCR + kFrUitzorgCR +
             QStringLiteral("Cijfer voor ondersteuning:") +
             (rating == 0 ? QStringLiteral("n.v.t.") : QString::number(rating < 0 ? 0 : rating));
         records.push_back([this, title, remark] { WriteHistory(title, remark); });

@@ -21,10 +21,10 @@ namespace {
 
 using namespace report;
 
-const Font kPlain{QStringLiteral("Calibri"), 10};
-const Font kBold{QStringLiteral("Calibri"), 10, true};
-const Font kHead{QStringLiteral("Calibri"), 11, true};
-constexpr double kWidth = 180;
+const Font kUitzorgRepPlain{QStringLiteral("Calibri"), 10};
+const Font kUitzorgRepBold{QStringLiteral("Calibri"), 10, true};
+const Font kUitzorgRepHead{QStringLiteral("Calibri"), 11, true};
+constexpr double kUitzorgRepWidth = 180;
 
 QString Answer(int value) {
     if (value < 0) return QStringLiteral("Niet ingevuld");
@@ -32,11 +32,11 @@ QString Answer(int value) {
 }
 
 // A child band with a bold heading and a growing text below it.
-Band& TextBand(Report& r, Band& parent, const QString& name, const QString& heading, const QString& memo) {
+Band& UitzorgRepTextBand(Report& r, Band& parent, const QString& name, const QString& heading, const QString& memo) {
     Band& b = r.AddChild(parent, 12, name);
-    b.AddLabel({0, 0, kWidth, 5}, heading, name + QStringLiteral("Head")).SetFont(kBold);
-    Memo& m = b.AddMemo({0, 6, kWidth, 5}, QString(), memo);
-    m.SetFont(kPlain);
+    b.AddLabel({0, 0, kUitzorgRepWidth, 5}, heading, name + QStringLiteral("Head")).SetFont(kUitzorgRepBold);
+    Memo& m = b.AddMemo({0, 6, kUitzorgRepWidth, 5}, QString(), memo);
+    m.SetFont(kUitzorgRepPlain);
     m.SetWordWrap(true);
     m.SetAutoStretch(true);
     return b;
@@ -44,7 +44,7 @@ Band& TextBand(Report& r, Band& parent, const QString& name, const QString& head
 
 Band& Spacer(Report& r, Band& parent, const QString& name) { return r.AddChild(parent, 4, name); }
 
-QImage LabelImage(QLabel* label) {
+QImage UitzorgRepLabelImage(QLabel* label) {
     if (!label) return {};
     const QPixmap pix = label->pixmap();
     return pix.isNull() ? QImage() : pix.toImage();
@@ -58,7 +58,7 @@ TFClientUitzorgRep::TFClientUitzorgRep()
     Report& r = *report_;
     r.SetOrientation(QPageLayout::Portrait);
     r.SetMargins(15, 10, 15, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kUitzorgRepPlain);
 
     Band& header = r.AddBand(BandType::PageHeader, 24, QStringLiteral("PageHeaderBand1"));
     header.AddPicture({0, 0, 40, 16}, {}, QStringLiteral("QRLogo"));
@@ -69,29 +69,29 @@ TFClientUitzorgRep::TFClientUitzorgRep()
     header.AddLabel({45, 10, 100, 5}, QString(), QStringLiteral("QRDatumOpgesteld"));
 
     Band& title = r.AddBand(BandType::Title, 40, QStringLiteral("TitleBand1"));
-    title.AddLabel({0, 0, kWidth, 6}, QStringLiteral("Algemene gegevens"), QStringLiteral("QRAlgemeen")).SetFont(kHead);
+    title.AddLabel({0, 0, kUitzorgRepWidth, 6}, QStringLiteral("Algemene gegevens"), QStringLiteral("QRAlgemeen")).SetFont(kUitzorgRepHead);
     const char* const labels[] = {"Client naam:", "BSN:", "Datum uit-zorg:", "Opdrachtgever:", "Reden uit-zorg:"};
     const char* const values[] = {"QRClName", "QRBSN", "QRDatum", "QROpdr", "QRRedenUitzorg"};
     for (int i = 0; i < 5; ++i) {
-        title.AddLabel({0, 7.0 + 6 * i, 40, 5}, QString::fromUtf8(labels[i]), QStringLiteral("QRL%1").arg(i)).SetFont(kBold);
-        title.AddLabel({42, 7.0 + 6 * i, kWidth - 42, 5}, QString(), QLatin1String(values[i]));
+        title.AddLabel({0, 7.0 + 6 * i, 40, 5}, QString::fromUtf8(labels[i]), QStringLiteral("QRL%1").arg(i)).SetFont(kUitzorgRepBold);
+        title.AddLabel({42, 7.0 + 6 * i, kUitzorgRepWidth - 42, 5}, QString(), QLatin1String(values[i]));
     }
 
-    Band& toel = TextBand(r, title, QStringLiteral("ChildToelichting"), QStringLiteral("Toelichting"), QStringLiteral("QRReden"));
+    Band& toel = UitzorgRepTextBand(r, title, QStringLiteral("ChildToelichting"), QStringLiteral("Toelichting"), QStringLiteral("QRReden"));
     Band& sp1 = Spacer(r, toel, QStringLiteral("ChildSpacer1"));
-    Band& sam = TextBand(r, sp1, QStringLiteral("ChildSamenvatting"), QStringLiteral("Samenvatting geleverde zorg"),
+    Band& sam = UitzorgRepTextBand(r, sp1, QStringLiteral("ChildSamenvatting"), QStringLiteral("Samenvatting geleverde zorg"),
                          QStringLiteral("QRSamenvatting"));
     Band& sp2 = Spacer(r, sam, QStringLiteral("ChildSpacer2"));
-    Band& adv = TextBand(r, sp2, QStringLiteral("ChildAdvies"), QStringLiteral("Advies:"), QStringLiteral("QRAdvies"));
+    Band& adv = UitzorgRepTextBand(r, sp2, QStringLiteral("ChildAdvies"), QStringLiteral("Advies:"), QStringLiteral("QRAdvies"));
     Band& sp3 = Spacer(r, adv, QStringLiteral("ChildSpacer3"));
     Band& dag = r.AddChild(sp3, 18, QStringLiteral("ChildDaginvulling"));
-    dag.AddLabel({0, 0, kWidth, 5}, QStringLiteral("Daginvulling/maatschappelijke deelname"), QStringLiteral("QRDagHead"))
-        .SetFont(kBold);
+    dag.AddLabel({0, 0, kUitzorgRepWidth, 5}, QStringLiteral("Daginvulling/maatschappelijke deelname"), QStringLiteral("QRDagHead"))
+        .SetFont(kUitzorgRepBold);
     dag.AddLabel({0, 6, 150, 5},
                  QStringLiteral("Is er gedurende de zorg actief gewerkt aan een daginvulling/maatschappelijke deelname:"),
                  QStringLiteral("QRDagVraag"));
-    dag.AddLabel({152, 6, 28, 5}, QString(), QStringLiteral("QRDagAntwoord")).SetFont(kBold);
-    Memo& dagMemo = dag.AddMemo({0, 12, kWidth, 5}, QString(), QStringLiteral("QRPartReden"));
+    dag.AddLabel({152, 6, 28, 5}, QString(), QStringLiteral("QRDagAntwoord")).SetFont(kUitzorgRepBold);
+    Memo& dagMemo = dag.AddMemo({0, 12, kUitzorgRepWidth, 5}, QString(), QStringLiteral("QRPartReden"));
     dagMemo.SetWordWrap(true);
     dagMemo.SetAutoStretch(true);
     Band& sp4 = Spacer(r, dag, QStringLiteral("ChildSpacer4"));
@@ -99,22 +99,22 @@ TFClientUitzorgRep::TFClientUitzorgRep()
     dag2.AddLabel({0, 0, 150, 5},
                   QStringLiteral("Heeft de ondersteuning geleid tot (behoud van) daginvulling/maatschappelijke deelname?"),
                   QStringLiteral("QRDag2Vraag"));
-    dag2.AddLabel({152, 0, 28, 5}, QString(), QStringLiteral("QRDag2Antwoord")).SetFont(kBold);
-    Memo& dag2Memo = dag2.AddMemo({0, 6, kWidth, 5}, QString(), QStringLiteral("QRPartReden2"));
+    dag2.AddLabel({152, 0, 28, 5}, QString(), QStringLiteral("QRDag2Antwoord")).SetFont(kUitzorgRepBold);
+    Memo& dag2Memo = dag2.AddMemo({0, 6, kUitzorgRepWidth, 5}, QString(), QStringLiteral("QRPartReden2"));
     dag2Memo.SetWordWrap(true);
     dag2Memo.SetAutoStretch(true);
     Band& sp5 = Spacer(r, dag2, QStringLiteral("ChildSpacer5"));
     Band& cijfer = r.AddChild(sp5, 7, QStringLiteral("ChildCijfer"));
     cijfer.AddLabel({0, 0, 150, 5}, QStringLiteral("Beoordelingscijfer voor de algehele ondersteuning die is ontvangen:"),
                     QStringLiteral("QRCijferVraag"));
-    cijfer.AddLabel({152, 0, 28, 5}, QString(), QStringLiteral("QRCijfer")).SetFont(kBold);
-    TextBand(r, cijfer, QStringLiteral("ChildCijferReden"), QStringLiteral("Toelichting beoordelingscijfer"),
+    cijfer.AddLabel({152, 0, 28, 5}, QString(), QStringLiteral("QRCijfer")).SetFont(kUitzorgRepBold);
+    UitzorgRepTextBand(r, cijfer, QStringLiteral("ChildCijferReden"), QStringLiteral("Toelichting beoordelingscijfer"),
              QStringLiteral("QRCijferReden"));
 
     // Kept whole on one page: a band that does not fit moves to the next page as one.
     Band& sum = r.AddBand(BandType::Summary, 48, QStringLiteral("SummaryBand1"));
     sum.SetAllowSplit(false);
-    sum.AddLabel({0, 2, kWidth, 6}, QStringLiteral("Tekenen voor gezien en akkoord"), QStringLiteral("QRTekenen")).SetFont(kHead);
+    sum.AddLabel({0, 2, kUitzorgRepWidth, 6}, QStringLiteral("Tekenen voor gezien en akkoord"), QStringLiteral("QRTekenen")).SetFont(kUitzorgRepHead);
     sum.AddLabel({0, 10, 85, 5}, QString(), QStringLiteral("QRMwNaam"));
     sum.AddLabel({0, 16, 85, 5}, QString(), QStringLiteral("QRMwFunctie"));
     sum.AddPicture({0, 22, 70, 25}, {}, QStringLiteral("QRMwSign"));
@@ -247,7 +247,7 @@ void TFClientUitzorgRep::FillSignatures() {
             FData->SetSQL(qs, QStringLiteral("select HandTekening from medewerkersign where Medw_Id = :M"),
                           {{QStringLiteral("M"), medw}}) &&
             TFCvsComProc::SetQToImage(qs, QStringLiteral("HandTekening"), &image))
-            mwSign = LabelImage(&image);
+            mwSign = UitzorgRepLabelImage(&image);
     }
     label("QRMwNaam").SetCaption(naam);
     label("QRMwFunctie").SetCaption(functie);
@@ -271,7 +271,7 @@ void TFClientUitzorgRep::SignPreviewStore() {
         bool empty = true;
         const bool accepted = FEditSign->GetSign(signImage_.get(), empty, SignedBy, false);
         Signed = accepted && !empty;
-        if (Signed) ClientSign = LabelImage(signImage_.get());
+        if (Signed) ClientSign = UitzorgRepLabelImage(signImage_.get());
     }
     FillSignatures();
     try {

@@ -33,7 +33,7 @@ namespace {
 
 const QString kWindow = QStringLiteral("background-color: #e4f0fc;");
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& EditVotVowWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
@@ -407,7 +407,7 @@ bool TFEditVOT_VOW::CanAccept() {
     const int freq = budget ? 6 : ChosenFreq();
     const QDate b = QVerzoektw->FieldByName(QStringLiteral("BeginDate")).AsDate();
     const QDate e = QVerzoektw->FieldByName(QStringLiteral("EndDate")).AsDate();
-    if (!Wmo().IsValidToewijzing(eh, freq, b, e)) return false;
+    if (!EditVotVowWmo().IsValidToewijzing(eh, freq, b, e)) return false;
     if (Verzoek == 1 && !CheckVOWDatum(freq)) return false;
     return CheckStandaard(budget);
 }

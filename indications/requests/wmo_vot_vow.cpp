@@ -44,7 +44,7 @@ using namespace verzoek;
 
 namespace {
 
-const QString kHelpPage = QStringLiteral("Zelt:_WMO_-_Jeugdzorg/Indicatie#Verzoeken_(VOT/VOW)");
+const QString kWmoVotVowHelpPage = QStringLiteral("Zelt:_WMO_-_Jeugdzorg/Indicatie#Verzoeken_(VOT/VOW)");
 const QString kStapeling =
     QStringLiteral("Dezelfde producten mogen niet voor dezelfde periode (overlappend) aangevraagd worden (niet stapelen)!");
 
@@ -774,7 +774,7 @@ void TFWMO_VOT_VOW::BGenereerClick() { Indienen(false); }
 
 void TFWMO_VOT_VOW::BHelpClick() {
     if (!FHelp) FHelp = new TFHelp;
-    FHelp->ShowHelp(kHelpPage);
+    FHelp->ShowHelp(kWmoVotVowHelpPage);
 }
 
 void TFWMO_VOT_VOW::BSelectOpdr1Click() {

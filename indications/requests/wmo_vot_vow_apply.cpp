@@ -19,12 +19,12 @@ using namespace verzoek;
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kWmoVotVowApplyCR = QStringLiteral("\r");
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString WmoVotVowApplyDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 QString Vol(double v) { return ui::FormatFloat(QStringLiteral("#,##0"), v); }
 
-QString EnumText(EnumTable table, int value) {
+QString WmoVotVowApplyEnumText(EnumTable table, int value) {
     for (const TEnum& e : table)
         if (e.Enum == value) return e.Text.toString();
     return QString();
@@ -66,26 +66,26 @@ TSupportProduct SupportProduct(int oIdent) {
 QString TFWMO_VOT_VOW::JournaalWijziging(const QString& Referentie) {
     auto l = [this](const char* f) -> db::Field& { return QVerzoekTw->FieldByName(QString::fromLatin1(f)); };
     auto a = [this](const char* f) -> db::Field& { return QToewijzingen->FieldByName(QString::fromLatin1(f)); };
-    QString t = kCR + TFObj_WMO::JournaalDate(QStringLiteral("Verzoek om wijziging"), QDate::currentDate());
-    t += kCR + QStringLiteral("Bericht: ") + Referentie;
-    t += kCR + QStringLiteral("Toewijzing: ") + l("ToewijzingNummer").AsString();
+    QString t = kWmoVotVowApplyCR + TFObj_WMO::JournaalDate(QStringLiteral("Verzoek om wijziging"), QDate::currentDate());
+    t += kWmoVotVowApplyCR + QStringLiteral("Bericht: ") + Referentie;
+    t += kWmoVotVowApplyCR + QStringLiteral("Toewijzing: ") + l("ToewijzingNummer").AsString();
     if (a("BeginDate").AsDate() != l("BeginDate").AsDate())
-        t += kCR + QStringLiteral("Begindatum van ") + Dmy(a("BeginDate").AsDate()) + QStringLiteral(" naar ") +
-             Dmy(l("BeginDate").AsDate());
+        t += kWmoVotVowApplyCR + QStringLiteral("Begindatum van ") + WmoVotVowApplyDmy(a("BeginDate").AsDate()) + QStringLiteral(" naar ") +
+             WmoVotVowApplyDmy(l("BeginDate").AsDate());
     if (a("EndDate").AsDate() != l("EndDate").AsDate())
-        t += kCR + QStringLiteral("Einddatum van ") + Dmy(a("EndDate").AsDate()) + QStringLiteral(" naar ") +
-             Dmy(l("EndDate").AsDate());
+        t += kWmoVotVowApplyCR + QStringLiteral("Einddatum van ") + WmoVotVowApplyDmy(a("EndDate").AsDate()) + QStringLiteral(" naar ") +
+             WmoVotVowApplyDmy(l("EndDate").AsDate());
     const double budget = a("Budget").AsFloat();
     const double volume = budget != 0 ? budget : a("Volume").AsFloat();
     if (std::abs(volume - l("Volume").AsFloat()) >= 0.00005)
-        t += kCR + QStringLiteral("Volume van ") + Vol(volume) + QStringLiteral(" naar ") + Vol(l("Volume").AsFloat());
+        t += kWmoVotVowApplyCR + QStringLiteral("Volume van ") + Vol(volume) + QStringLiteral(" naar ") + Vol(l("Volume").AsFloat());
     if (a("Eh").AsInteger() != l("Eenheid").AsInteger())
-        t += kCR + QStringLiteral("Eenheid van ") + EnumText(Enum_Eenheid, a("Eh").AsInteger()) + QStringLiteral(" naar ") +
-             EnumText(Enum_Eenheid, l("Eenheid").AsInteger());
+        t += kWmoVotVowApplyCR + QStringLiteral("Eenheid van ") + WmoVotVowApplyEnumText(Enum_Eenheid, a("Eh").AsInteger()) + QStringLiteral(" naar ") +
+             WmoVotVowApplyEnumText(Enum_Eenheid, l("Eenheid").AsInteger());
     if (a("Frequentie").AsInteger() != l("Frequentie").AsInteger())
-        t += kCR + QStringLiteral("Frequentie van ") + EnumText(Enum_Frequentie, a("Frequentie").AsInteger()) +
-             QStringLiteral(" naar ") + EnumText(Enum_Frequentie, l("Frequentie").AsInteger());
-    t += kCR + TFObj_WMO::JournaalEndLine();
+        t += kWmoVotVowApplyCR + QStringLiteral("Frequentie van ") + WmoVotVowApplyEnumText(Enum_Frequentie, a("Frequentie").AsInteger()) +
+             QStringLiteral(" naar ") + WmoVotVowApplyEnumText(Enum_Frequentie, l("Frequentie").AsInteger());
+    t += kWmoVotVowApplyCR + TFObj_WMO::JournaalEndLine();
     return t;
 }
 
@@ -93,20 +93,20 @@ QString TFWMO_VOT_VOW::JournaalNieuw(const QString& Referentie, const QString& V
     auto l = [this](const char* f) -> db::Field& { return QVerzoekTw->FieldByName(QString::fromLatin1(f)); };
     const TSupportProduct p = SupportProduct(l("o_Ident").AsInteger());
     const bool adult = p.found ? p.Volwassen != 0 : QVerzoek->FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
-    QString t = kCR + TFObj_WMO::JournaalDate(QStringLiteral("Verzoek om een nieuwe toewijzing"), QDate::currentDate());
-    t += kCR + QStringLiteral("Bericht: ") + Referentie;
-    if (Verzoek() == 0) t += kCR + QStringLiteral("Berichtreferentie: ") + VerzoekRef;
-    t += kCR + QStringLiteral("Toewijzing: ---");
-    t += kCR + QStringLiteral("Productcode: ") + l("ProdCode").AsString() + QStringLiteral("; ") +
+    QString t = kWmoVotVowApplyCR + TFObj_WMO::JournaalDate(QStringLiteral("Verzoek om een nieuwe toewijzing"), QDate::currentDate());
+    t += kWmoVotVowApplyCR + QStringLiteral("Bericht: ") + Referentie;
+    if (Verzoek() == 0) t += kWmoVotVowApplyCR + QStringLiteral("Berichtreferentie: ") + VerzoekRef;
+    t += kWmoVotVowApplyCR + QStringLiteral("Toewijzing: ---");
+    t += kWmoVotVowApplyCR + QStringLiteral("Productcode: ") + l("ProdCode").AsString() + QStringLiteral("; ") +
          (p.found ? p.Beschrijving : l("Ondersteuning").AsString());
-    t += kCR + QStringLiteral("Productcategorie: ") +
+    t += kWmoVotVowApplyCR + QStringLiteral("Productcategorie: ") +
          CodeText(adult ? Enum_ProdCatWMO : Enum_ProdCatJW, l("ProdCat").AsString());
-    t += kCR + QStringLiteral("Begindatum: ") + Dmy(l("BeginDate").AsDate());
-    t += kCR + QStringLiteral("Einddatum: ") + Dmy(l("EndDate").AsDate());
-    t += kCR + QStringLiteral("Volume: ") + Vol(l("Volume").AsFloat());
-    t += kCR + QStringLiteral("Eenheid: ") + EnumText(Enum_Eenheid, l("Eenheid").AsInteger());
-    t += kCR + QStringLiteral("Frequentie: ") + EnumText(Enum_Frequentie, l("Frequentie").AsInteger());
-    t += kCR + TFObj_WMO::JournaalEndLine();
+    t += kWmoVotVowApplyCR + QStringLiteral("Begindatum: ") + WmoVotVowApplyDmy(l("BeginDate").AsDate());
+    t += kWmoVotVowApplyCR + QStringLiteral("Einddatum: ") + WmoVotVowApplyDmy(l("EndDate").AsDate());
+    t += kWmoVotVowApplyCR + QStringLiteral("Volume: ") + Vol(l("Volume").AsFloat());
+    t += kWmoVotVowApplyCR + QStringLiteral("Eenheid: ") + WmoVotVowApplyEnumText(Enum_Eenheid, l("Eenheid").AsInteger());
+    t += kWmoVotVowApplyCR + QStringLiteral("Frequentie: ") + WmoVotVowApplyEnumText(Enum_Frequentie, l("Frequentie").AsInteger());
+    t += kWmoVotVowApplyCR + TFObj_WMO::JournaalEndLine();
     return t;
 }
 
@@ -188,8 +188,8 @@ bool TFWMO_VOT_VOW::VerwerkVerzoek(const QString& Referentie) {
         if (!summary.isEmpty()) {
             if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
             const QString title = vot ? QStringLiteral("Verzoek om toewijzing (VOT)") : QStringLiteral("Verzoek om wijziging (VOW)");
-            const QString remark = title + kCR + QStringLiteral("Bericht: ") + Referentie + kCR + QStringLiteral("Ontvanger: ") +
-                                   TFCvsComProc::GetOpdrName(opdr) + kCR + kCR + summary;
+            const QString remark = title + kWmoVotVowApplyCR + QStringLiteral("Bericht: ") + Referentie + kWmoVotVowApplyCR + QStringLiteral("Ontvanger: ") +
+                                   TFCvsComProc::GetOpdrName(opdr) + kWmoVotVowApplyCR + kWmoVotVowApplyCR + summary;
             const QString text = (vot ? QStringLiteral("Verzoek om toewijzing (") : QStringLiteral("Verzoek om wijziging (")) +
                                  Referentie + QStringLiteral(") is aangemaakt.");
             Must(Hist().InsertItem(ClientId, HisClient, QDateTime(today, QTime(0, 0)), text, Product, remark), "history line");

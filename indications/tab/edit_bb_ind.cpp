@@ -28,29 +28,29 @@ TFEditBBInd* FEditBBInd = nullptr;
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kEditBbIndIdent = QStringLiteral("Ident");
 const QString kWarning = QStringLiteral("Waarschuwing: De begindatum is groter of gelijk aan de einddatum!");
 
 template <class W>
-W* Named(W* w, const char* name) {
+W* EditBbIndNamed(W* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QDateEdit* DateEdit(QWidget* parent, const char* name) {
-    auto* e = Named(new QDateEdit(parent), name);
+QDateEdit* EditBbIndDateEdit(QWidget* parent, const char* name) {
+    auto* e = EditBbIndNamed(new QDateEdit(parent), name);
     e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     e->setCalendarPopup(true);
     return e;
 }
 
-void FillCombo(QComboBox* cb, EnumTable table) {
+void EditBbIndFillCombo(QComboBox* cb, EnumTable table) {
     cb->clear();
     for (const TEnum& e : table)
         if (e.Active) cb->addItem(e.Text.toString(), e.Code.toString());
 }
 
-TFObj_WMO& Wmo() {
+TFObj_WMO& EditBbIndWmo() {
     if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
     return *FObj_WMO;
 }
@@ -90,31 +90,31 @@ TFEditBBInd::TFEditBBInd(QWidget* parent) : ui::Form(parent) {
     QBandbreedte = new db::Query(this);
     QBandbreedte->setObjectName(QStringLiteral("QBandbreedte"));
 
-    PFields = Named(new QWidget(this), "PFields");
-    cbOpdr = Named(new QComboBox(PFields), "cbOpdr");
-    eBeschikking = Named(new QLineEdit(PFields), "eBeschikking");
-    eToewijzing = Named(new QLineEdit(PFields), "eToewijzing");
-    eProdCode = Named(new QLineEdit(PFields), "eProdCode");
-    cbOnderst = Named(new QComboBox(PFields), "cbOnderst");
-    cbVProdCat = Named(new QComboBox(PFields), "cbVProdCat");
-    cbjProdCat = Named(new QComboBox(PFields), "cbjProdCat");
-    EBeginDate = DateEdit(PFields, "EBeginDate");
-    EEndDate = DateEdit(PFields, "EEndDate");
-    rbUren = Named(new QRadioButton(QStringLiteral("Uren"), PFields), "rbUren");
-    rbBandbreedte = Named(new QRadioButton(QStringLiteral("Bandbreedte"), PFields), "rbBandbreedte");
+    PFields = EditBbIndNamed(new QWidget(this), "PFields");
+    cbOpdr = EditBbIndNamed(new QComboBox(PFields), "cbOpdr");
+    eBeschikking = EditBbIndNamed(new QLineEdit(PFields), "eBeschikking");
+    eToewijzing = EditBbIndNamed(new QLineEdit(PFields), "eToewijzing");
+    eProdCode = EditBbIndNamed(new QLineEdit(PFields), "eProdCode");
+    cbOnderst = EditBbIndNamed(new QComboBox(PFields), "cbOnderst");
+    cbVProdCat = EditBbIndNamed(new QComboBox(PFields), "cbVProdCat");
+    cbjProdCat = EditBbIndNamed(new QComboBox(PFields), "cbjProdCat");
+    EBeginDate = EditBbIndDateEdit(PFields, "EBeginDate");
+    EEndDate = EditBbIndDateEdit(PFields, "EEndDate");
+    rbUren = EditBbIndNamed(new QRadioButton(QStringLiteral("Uren"), PFields), "rbUren");
+    rbBandbreedte = EditBbIndNamed(new QRadioButton(QStringLiteral("Bandbreedte"), PFields), "rbBandbreedte");
     auto* urenBB = new QButtonGroup(this);
     urenBB->addButton(rbUren, 0);
     urenBB->addButton(rbBandbreedte, 1);
-    FrUren = Named(new TFrEditTime(PFields), "FrUren");
-    PBandbreedte = Named(new QGroupBox(QStringLiteral("Bandbreedte"), PFields), "PBandbreedte");
-    cbBandbreedte = Named(new QComboBox(PBandbreedte), "cbBandbreedte");
-    rbPerWeek = Named(new QRadioButton(QStringLiteral("Per week"), PBandbreedte), "rbPerWeek");
-    rbPer4Weken = Named(new QRadioButton(QStringLiteral("Per 4 weken"), PBandbreedte), "rbPer4Weken");
+    FrUren = EditBbIndNamed(new TFrEditTime(PFields), "FrUren");
+    PBandbreedte = EditBbIndNamed(new QGroupBox(QStringLiteral("Bandbreedte"), PFields), "PBandbreedte");
+    cbBandbreedte = EditBbIndNamed(new QComboBox(PBandbreedte), "cbBandbreedte");
+    rbPerWeek = EditBbIndNamed(new QRadioButton(QStringLiteral("Per week"), PBandbreedte), "rbPerWeek");
+    rbPer4Weken = EditBbIndNamed(new QRadioButton(QStringLiteral("Per 4 weken"), PBandbreedte), "rbPer4Weken");
     auto* weken = new QButtonGroup(this);
     weken->addButton(rbPerWeek, 1);
     weken->addButton(rbPer4Weken, 4);
-    LUurtarief = Named(new QLabel(QStringLiteral("Uurtarief:"), this), "LUurtarief");
-    EUurtarief = Named(new QLabel(this), "EUurtarief");
+    LUurtarief = EditBbIndNamed(new QLabel(QStringLiteral("Uurtarief:"), this), "LUurtarief");
+    EUurtarief = EditBbIndNamed(new QLabel(this), "EUurtarief");
     EUurtarief->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* cat = new QHBoxLayout;
@@ -198,21 +198,21 @@ void TFEditBBInd::OpenData(db::Query& Q) {
     if (db::Query* o = FData->QOpdr) {
         FData->SetSQL(*o, o->SQL());
         for (o->First(); o->Active() && !o->Eof(); o->Next())
-            cbOpdr->addItem(o->FieldByName(QStringLiteral("Naam")).AsString(), o->FieldByName(kIdent).AsInteger());
+            cbOpdr->addItem(o->FieldByName(QStringLiteral("Naam")).AsString(), o->FieldByName(kEditBbIndIdent).AsInteger());
     }
     cbOnderst->clear();
     if (db::Query* s = FData->QOndersteuning) {
         FData->SetSQL(*s, s->SQL());
         for (s->First(); s->Active() && !s->Eof(); s->Next())
-            cbOnderst->addItem(s->FieldByName(QStringLiteral("Beschrijving")).AsString(), s->FieldByName(kIdent).AsInteger());
-        if (s->Active()) s->Locate(kIdent, Q.FieldByName(QStringLiteral("O_Ident")).AsInteger());
+            cbOnderst->addItem(s->FieldByName(QStringLiteral("Beschrijving")).AsString(), s->FieldByName(kEditBbIndIdent).AsInteger());
+        if (s->Active()) s->Locate(kEditBbIndIdent, Q.FieldByName(QStringLiteral("O_Ident")).AsInteger());
     }
 }
 
 void TFEditBBInd::FillLists() {
     if (!fillLists_) return;
-    FillCombo(cbVProdCat, Enum_ProdCatWMO);
-    FillCombo(cbjProdCat, Enum_ProdCatJW);
+    EditBbIndFillCombo(cbVProdCat, Enum_ProdCatWMO);
+    EditBbIndFillCombo(cbjProdCat, Enum_ProdCatJW);
     fillLists_ = false;
 }
 
@@ -220,7 +220,7 @@ void TFEditBBInd::FillLists() {
 int TFEditBBInd::SupportType() const {
     db::Query* s = FData ? FData->QOndersteuning : nullptr;
     if (!row_ || !s || !s->Active() || s->IsEmpty()) return 0;
-    if (s->FieldByName(kIdent).AsInteger() != row_->FieldByName(QStringLiteral("O_Ident")).AsInteger()) return 0;
+    if (s->FieldByName(kEditBbIndIdent).AsInteger() != row_->FieldByName(QStringLiteral("O_Ident")).AsInteger()) return 0;
     const db::Field* type = s->FindField(QStringLiteral("Type"));
     return type ? type->AsInteger() : 0;
 }
@@ -228,7 +228,7 @@ int TFEditBBInd::SupportType() const {
 bool TFEditBBInd::Adult() const {
     db::Query* s = FData ? FData->QOndersteuning : nullptr;
     if (row_ && s && s->Active() && !s->IsEmpty() &&
-        s->FieldByName(kIdent).AsInteger() == row_->FieldByName(QStringLiteral("O_Ident")).AsInteger())
+        s->FieldByName(kEditBbIndIdent).AsInteger() == row_->FieldByName(QStringLiteral("O_Ident")).AsInteger())
         return s->FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
     return row_ && row_->FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
 }
@@ -239,7 +239,7 @@ void TFEditBBInd::FillBandbreedtes(int Type) {
     for (QBandbreedte->First(); QBandbreedte->Active() && !QBandbreedte->Eof(); QBandbreedte->Next())
         if (QBandbreedte->FieldByName(QStringLiteral("Type")).AsInteger() == Type)
             cbBandbreedte->addItem(QBandbreedte->FieldByName(QStringLiteral("bb_Beschrijving")).AsString(),
-                                   QBandbreedte->FieldByName(kIdent).AsInteger());
+                                   QBandbreedte->FieldByName(kEditBbIndIdent).AsInteger());
     LastType = Type;
     // A bandwidth of another type of support gives way to the first one of the product's type.
     const int bb = Q.FieldByName(QStringLiteral("BB_Ident")).AsInteger();
@@ -287,7 +287,7 @@ double TFEditBBInd::UurTarief() const {
                           .date();
     db::Currency tarief, stuks;
     int eh = 1;
-    Wmo().GetTarief(mid, row_->FieldByName(QStringLiteral("O_Ident")).AsInteger(), tarief, stuks, eh);
+    EditBbIndWmo().GetTarief(mid, row_->FieldByName(QStringLiteral("O_Ident")).AsInteger(), tarief, stuks, eh);
     return TFObj_WMO::EhToHoursTarief(eh, tarief).ToDouble();
 }
 
@@ -309,10 +309,10 @@ void TFEditBBInd::StoreFields() {
 void TFEditBBInd::FinishEdit(db::Query& Q) {
     if (Q.IsEmpty()) return;
     if (Q.InEditMode()) {
-        const int ident = Q.FieldByName(kIdent).AsInteger();
+        const int ident = Q.FieldByName(kEditBbIndIdent).AsInteger();
         if (editdlg::Save(Q)) {
             TFData::ReFresh(Q);
-            Q.Locate(kIdent, ident);
+            Q.Locate(kEditBbIndIdent, ident);
             TFCvsComProc::CheckLogInd(Q.FieldByName(QStringLiteral("Client_Id")).AsInteger(), ident,
                                       Q.FieldByName(QStringLiteral("ZinPGB")).AsInteger(),
                                       Q.FieldByName(QStringLiteral("BeginDate")).AsDate(),

@@ -31,7 +31,7 @@ ui::DBDateEdit* DateEdit(QWidget* parent, db::DataSource* ds, const char* name, 
     return e;
 }
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString EditIndVerhogingDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 }  // namespace
 
@@ -141,11 +141,11 @@ void TFEditIndVerhoging::SaveAanvraag(db::Dataset& Q) {
         if (ingang.isValid() && ingang <= QDate::currentDate()) Q.FieldByName(QStringLiteral("Status")).SetAsInteger(1);
         if (herInd.AsInteger() != Value()) {
             indtab::Melding(ZP, ZP == 0 ? 29 : 34, clientId, Q.FieldByName(QStringLiteral("Ident")).AsInteger(), indtab::Today(),
-                            head + zpStr + voor + clName + QStringLiteral(" aangevraagd voor ") + Dmy(ingang) + QLatin1Char('.'));
+                            head + zpStr + voor + clName + QStringLiteral(" aangevraagd voor ") + EditIndVerhogingDmy(ingang) + QLatin1Char('.'));
             const QString first =
                 lower_ ? QStringLiteral("Indicatie verlaging gesprek gepland voor ") +
-                             Dmy(Q.FieldByName(QStringLiteral("DateHerIndGesprek")).AsDate())
-                       : QStringLiteral("Indicatie verhoging aangevraagd voor ") + Dmy(ingang);
+                             EditIndVerhogingDmy(Q.FieldByName(QStringLiteral("DateHerIndGesprek")).AsDate())
+                       : QStringLiteral("Indicatie verhoging aangevraagd voor ") + EditIndVerhogingDmy(ingang);
             const QString remark = first + QStringLiteral(". \r\rAanvraag is aangenomen door: ") +
                                    Q.FieldByName(QStringLiteral("HerIndConsulent")).AsString() +
                                    QStringLiteral("\r\rAanvullende informatie:\r") +

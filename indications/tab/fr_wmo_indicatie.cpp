@@ -47,13 +47,13 @@ using indtab::HasRows;
 using indtab::Item;
 using indtab::Radio;
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
+QPushButton* FrWmoIndicatieButton(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
 
-QWidget* Page(QWidget* parent, const char* name) {
+QWidget* FrWmoIndicatiePage(QWidget* parent, const char* name) {
     auto* page = new QWidget(parent);
     page->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(page);
@@ -115,7 +115,7 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     PInactief = inactiefRow.panel;
     cbInactief = inactiefRow.button;
     LInactief = inactiefRow.label;
-    BInfo = Button(gbStatus, "BInfo", QString());
+    BInfo = FrWmoIndicatieButton(gbStatus, "BInfo", QString());
     BInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     BInfo->setToolTip(QStringLiteral("Informatie"));
     BHelp = indtab::HelpButton(gbStatus);
@@ -131,9 +131,9 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
 
     gbHerindicatie = new QGroupBox(QStringLiteral("Indicatie-status: Normaal"), PStatus);
     gbHerindicatie->setObjectName(QStringLiteral("gbHerindicatie"));
-    BHer1 = Button(gbHerindicatie, "BHer1", QStringLiteral("Herindicatie"));
-    BHerHoog1 = Button(gbHerindicatie, "BHerHoog1", QStringLiteral("Ophoging"));
-    BHerLaag1 = Button(gbHerindicatie, "BHerLaag1", QStringLiteral("Verlaging"));
+    BHer1 = FrWmoIndicatieButton(gbHerindicatie, "BHer1", QStringLiteral("Herindicatie"));
+    BHerHoog1 = FrWmoIndicatieButton(gbHerindicatie, "BHerHoog1", QStringLiteral("Ophoging"));
+    BHerLaag1 = FrWmoIndicatieButton(gbHerindicatie, "BHerLaag1", QStringLiteral("Verlaging"));
     auto* hl = new QHBoxLayout(gbHerindicatie);
     hl->addWidget(BHer1);
     hl->addWidget(BHerHoog1);
@@ -146,9 +146,9 @@ TFrWMOIndicatie::TFrWMOIndicatie(QWidget* parent) : ui::Frame(parent) {
     // The sub-pages.
     PcIndicatie1 = new ui::TabPager(this);
     PcIndicatie1->setObjectName(QStringLiteral("PcIndicatie1"));
-    TSIndicaties = Page(PcIndicatie1, "TSIndicaties");
-    TSVerzoeken = Page(PcIndicatie1, "TSVerzoeken");
-    TSDocumenten = Page(PcIndicatie1, "TSDocumenten");
+    TSIndicaties = FrWmoIndicatiePage(PcIndicatie1, "TSIndicaties");
+    TSVerzoeken = FrWmoIndicatiePage(PcIndicatie1, "TSVerzoeken");
+    TSDocumenten = FrWmoIndicatiePage(PcIndicatie1, "TSDocumenten");
     PcIndicatie1->AddPage(TSIndicaties, QStringLiteral("Indicaties"));
     PcIndicatie1->AddPage(TSVerzoeken, QStringLiteral("Verzoeken (VOT/VOW)"));
     PcIndicatie1->AddPage(TSDocumenten, QStringLiteral("Documenten"));

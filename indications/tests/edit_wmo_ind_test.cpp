@@ -37,7 +37,7 @@ using coretest::CustomerValue;
 namespace drive = ui::drive;
 
 QDate Today() { return QDate::currentDate(); }
-QString Dmy(const QDate& d) { return d.toString("dd-MM-yyyy"); }
+QString EditWmoIndTestDmy(const QDate& d) { return d.toString("dd-MM-yyyy"); }
 
 class EditWMOIndTest : public coretest::CoreDbTest {
 protected:
@@ -99,7 +99,7 @@ protected:
         return lines;
     }
     static QString Head(const QString& title) {
-        return "\r=====[ " + title + " (" + Dmy(Today()) + ") ]=====";
+        return "\r=====[ " + title + " (" + EditWmoIndTestDmy(Today()) + ") ]=====";
     }
     static QString Tail() { return "=====[ Piet Test ]=====\r\r"; }
 

@@ -18,7 +18,7 @@ using coretest::Count;
 using coretest::CustomerValue;
 using db::Currency;
 
-QDate Today() { return QDate::currentDate(); }
+QDate ObjWmoDbTestToday() { return QDate::currentDate(); }
 QString Sql(const QDate& d) { return "'" + d.toString(Qt::ISODate) + "'"; }
 
 class ObjWmoDbTest : public coretest::CoreDbTest {
@@ -312,8 +312,8 @@ TEST_F(ObjWmoDbTest, YouthRegistrationsAndEndOfCareReasons) {
         // Kind 1 marks a youth-care registration; 4 is of another kind.
         "insert into registraties (Ident, Kind, Oms) values (1, 1, 'SKJ'), (2, 1, 'BIG'), (3, 1, 'Verlopen'),"
         " (4, 2, 'Ander');"
-        "insert into medw_reg (Medw_Id, Source_Id, EndDate) values (10, 1, " + Sql(Today()) + "),"
-        " (10, 2, '2099-01-01'), (10, 3, " + Sql(Today().addDays(-1)) + "), (10, 4, '2099-01-01'),"
+        "insert into medw_reg (Medw_Id, Source_Id, EndDate) values (10, 1, " + Sql(ObjWmoDbTestToday()) + "),"
+        " (10, 2, '2099-01-01'), (10, 3, " + Sql(ObjWmoDbTestToday().addDays(-1)) + "), (10, 4, '2099-01-01'),"
         " (11, 1, '2099-01-01')");
     QStringList list{"eerder"};
     wmo->GetjeugdReg(10, 1, 0, list);
@@ -365,7 +365,7 @@ TEST_F(ObjWmoDbTest, TheStandardsReturnCodesReachAnExistingDatabase) {
 }
 
 TEST_F(ObjWmoDbTest, GoalStatusAgainstTodayAndTheLastEvaluation) {
-    const QDate t = Today();
+    const QDate t = ObjWmoDbTestToday();
     struct Case {
         const char* what;
         QDate start, lapse;

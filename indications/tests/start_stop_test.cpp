@@ -26,9 +26,9 @@ using coretest::CustomerValue;
 using ui::MessageKind;
 namespace drive = ui::drive;
 
-QDate Today() { return QDate::currentDate(); }
+QDate StartStopTestToday() { return QDate::currentDate(); }
 QString Dmy(const QDate& d) { return d.toString("dd-MM-yyyy"); }
-QString Head(const QString& title) { return "\r=====[ " + title + " (" + Dmy(Today()) + ") ]====="; }
+QString Head(const QString& title) { return "\r=====[ " + title + " (" + Dmy(StartStopTestToday()) + ") ]====="; }
 QString Tail() { return "\r=====[ Piet Test ]=====\r\r"; }
 
 const QString kQueuedStart = "Het Startbericht is klaargezet voor verzending.";
@@ -123,7 +123,7 @@ protected:
 };
 
 TEST_F(StartStopTest, AStartBeforeTheBeginDateAsksAndThenStartsEveryRowOfTheAllocation) {
-    const QDate begin = Today().addDays(10);
+    const QDate begin = StartStopTestToday().addDays(10);
     CustomerExec(Fixture(3, begin.toString("yyyy-MM-dd"), "2030-12-31", "2000-01-01"));
     ASSERT_NO_FATAL_FAILURE(OpenInd(q, 200));
     const QString early =
@@ -207,7 +207,7 @@ TEST_F(StartStopTest, ACorrectionMustChangeTheStartDateAndWritesBothRecords) {
 // the "already started" question about the row as the other left it, its correction removes
 // the other's start, and the other's journal entry stays.
 TEST_F(StartStopTest, AStartMadeOnAnotherWorkstationMeanwhileIsAskedAboutAndKept) {
-    const QDate begin = Today().addDays(-10);
+    const QDate begin = StartStopTestToday().addDays(-10);
     CustomerExec(Fixture(3, begin.toString("yyyy-MM-dd"), "2030-12-31", "2000-01-01"));
     ASSERT_NO_FATAL_FAILURE(OpenInd(q, 200));
     const QString started =

@@ -18,12 +18,12 @@ TFEditBericht* FEditBericht = nullptr;
 
 namespace {
 
-QString DateText(const QDateTime& d) {
+QString EditBerichtDateText(const QDateTime& d) {
     if (!d.isValid() || (d.date() == QDate(2000, 1, 1) && d.time() == QTime(0, 0))) return QStringLiteral("---");
     return d.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
 }
 
-bool IsEmptyDate(const QDateTime& d) { return DateText(d) == QStringLiteral("---"); }
+bool EditBerichtIsEmptyDate(const QDateTime& d) { return EditBerichtDateText(d) == QStringLiteral("---"); }
 
 }  // namespace
 
@@ -102,10 +102,10 @@ bool TFEditBericht::Edit(db::Query& Q) {
     DS.SetDataSet(&Q);
     LIdent->setText(Q.FieldByName(QStringLiteral("Ident")).AsString());
     LConvId->setText(Q.FieldByName(QStringLiteral("Conv_Id")).AsString());
-    LDatum->setText(DateText(Q.FieldByName(QStringLiteral("Datum")).AsDateTime()));
+    LDatum->setText(EditBerichtDateText(Q.FieldByName(QStringLiteral("Datum")).AsDateTime()));
     const QDateTime retour = Q.FieldByName(QStringLiteral("RetourDatum")).AsDateTime();
-    LRetourDatum->setText(DateText(retour));
-    BShowRetourbericht->setVisible(!IsEmptyDate(retour));
+    LRetourDatum->setText(EditBerichtDateText(retour));
+    BShowRetourbericht->setVisible(!EditBerichtIsEmptyDate(retour));
     show();
     raise();
     activateWindow();

@@ -39,7 +39,7 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kFrVecozoBerichtenCR = QStringLiteral("\r");
 const QString kNoCert = QStringLiteral(" (geen certificaat aanwezig)");
 const QString kSendCaption = QStringLiteral("Bericht(en) versturen naar Vecozo");
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
@@ -52,7 +52,7 @@ const std::array<const char*, 7> kOutLog{"Aangemaakt", "Ingediend",           "G
 const std::array<const char*, 7> kIn{"Ontvangen", "Ingelezen", "Gereed", "Afgekeurd", "Fout", "Afgewezen",
                                      "Onderzoek"};
 
-QString TextOf(const std::array<const char*, 7>& texts, int status) {
+QString FrVecozoBerichtenTextOf(const std::array<const char*, 7>& texts, int status) {
     return status >= 0 && status < 7 ? QString::fromUtf8(texts[size_t(status)]) : QString();
 }
 
@@ -86,11 +86,11 @@ QString InSql() {
 
 QString Table(bool outbox) { return outbox ? QStringLiteral("vecozo_out") : QStringLiteral("vecozo_in"); }
 
-void LogError(const char* where, const QString& what) {
+void FrVecozoBerichtenLogError(const char* where, const QString& what) {
     if (FData) FData->SysLog(1, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + what);
 }
 
-TFVecozoAPI& Api() {
+TFVecozoAPI& FrVecozoBerichtenApi() {
     if (!FVecozoAPI) FVecozoAPI = new TFVecozoAPI;
     return *FVecozoAPI;
 }
@@ -100,7 +100,7 @@ TFEditBericht& EditBericht() {
     return *FEditBericht;
 }
 
-void Error(const QString& text) {
+void FrVecozoBerichtenError(const QString& text) {
     if (FMess) FMess->Message(text, 1);
 }
 
@@ -329,9 +329,9 @@ TFrVecozoBerichten::TFrVecozoBerichten(QWidget* parent) : ui::Frame(parent) {
     layout->addWidget(PageControl, 1);
 }
 
-QString TFrVecozoBerichten::OutListText(int Status) { return TextOf(kOutList, Status); }
-QString TFrVecozoBerichten::OutLogText(int Status) { return TextOf(kOutLog, Status); }
-QString TFrVecozoBerichten::InText(int Status) { return TextOf(kIn, Status); }
+QString TFrVecozoBerichten::OutListText(int Status) { return FrVecozoBerichtenTextOf(kOutList, Status); }
+QString TFrVecozoBerichten::OutLogText(int Status) { return FrVecozoBerichtenTextOf(kOutLog, Status); }
+QString TFrVecozoBerichten::InText(int Status) { return FrVecozoBerichtenTextOf(kIn, Status); }
 
 QColor TFrVecozoBerichten::StatusColour(bool Outbox, int Status) {
     if (Status == (Outbox ? 1 : 0)) return QColor(0x71, 0xBB, 0xF2);
@@ -375,8 +375,8 @@ void TFrVecozoBerichten::OnInit() {
         QIn->SetConnection(&FData->DBConnection);
     }
     PageControl->SetCurrentPage(TSVerzenden);
-    Api().Init(FSettings ? FSettings->VecozoCert() : QString());
-    certAvailable_ = Api().CertAvailable();
+    FrVecozoBerichtenApi().Init(FSettings ? FSettings->VecozoCert() : QString());
+    certAvailable_ = FrVecozoBerichtenApi().CertAvailable();
     BerichtenversturennaarVecozo1->setText(certAvailable_ ? kSendCaption : kSendCaption + kNoCert);
     BerichtenversturennaarVecozo1->setEnabled(certAvailable_);
     BOntvangen->setVisible(certAvailable_);
@@ -526,7 +526,7 @@ bool TFrVecozoBerichten::BerichtenversturennaarVecozo1Click() {
             RefreshOut();
         }
     } catch (const std::exception& e) {
-        LogError("TFrVecozoBerichten.BerichtenversturennaarVecozo1Click", QString::fromUtf8(e.what()));
+        FrVecozoBerichtenLogError("TFrVecozoBerichten.BerichtenversturennaarVecozo1Click", QString::fromUtf8(e.what()));
     }
     ShowWait(false);
     SetBusy(false);
@@ -537,7 +537,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
     try {
         const QString ident = Q.FieldByName(QStringLiteral("Ident")).AsString();
         if (Q.FieldByName(QStringLiteral("Status")).AsInteger() != 0) {
-            Error(QStringLiteral("Het bericht met ref.nr.: ") + ident +
+            FrVecozoBerichtenError(QStringLiteral("Het bericht met ref.nr.: ") + ident +
                   QStringLiteral(" is al verzonden. Dit kan niet nogmaals verzonden worden!"));
             return true;
         }
@@ -546,7 +546,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                                 QStringLiteral(" naar Vecozo. Er is geen bericht verzonden! Probeer het later nog een keer.");
         const QString payload = Q.FieldByName(QStringLiteral("PayLoad")).AsString();
         if (payload.isEmpty()) {
-            Error(QStringLiteral("Er is een fout opgetreden bij het verzenden van het bericht met ref.nr.: ") + ident +
+            FrVecozoBerichtenError(QStringLiteral("Er is een fout opgetreden bij het verzenden van het bericht met ref.nr.: ") + ident +
                   QStringLiteral(" naar Vecozo. Er is geen bericht verzonden. Probeer het later nog een keer."));
             return false;
         }
@@ -556,8 +556,8 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                                                                           : QString();
         if (family.isEmpty()) {
             // Only the writers' subtypes are submitted; anything else would be misrouted.
-            LogError("TFrVecozoBerichten.VerzendBericht", QStringLiteral("onbekend berichttype: ") + subtype);
-            Error(notSent);
+            FrVecozoBerichtenLogError("TFrVecozoBerichten.VerzendBericht", QStringLiteral("onbekend berichttype: ") + subtype);
+            FrVecozoBerichtenError(notSent);
             return false;
         }
         // The ids are stored before the call: after an unknown outcome the retry sends the same
@@ -575,7 +575,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                                                "and Status = 0 and Conv_Id = ''"),
                                 {{QStringLiteral("C"), conv}, {QStringLiteral("T"), trace}, {QStringLiteral("I"), key}}) ||
                 claim.RowsAffected() != 1) {
-                Error(notSent);
+                FrVecozoBerichtenError(notSent);
                 FData->RefreshLocate(Q, QStringLiteral("Ident"));
                 return false;
             }
@@ -584,7 +584,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
         const QString gemCode = TFCvsComProc::GetOpdrCode(Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger());
         QString why;
         const TFVecozoAPI::TIndienUitkomst outcome =
-            Api().Indienen(conv, trace, QString(), payload, gemCode, family, subtype, &why);
+            FrVecozoBerichtenApi().Indienen(conv, trace, QString(), payload, gemCode, family, subtype, &why);
         const QDateTime now = QDateTime::currentDateTime();
         if (outcome == TFVecozoAPI::TIndienUitkomst::NietVerzonden) {
             // Refused for certain: a later attempt starts afresh.
@@ -592,35 +592,35 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
                 FData->WriteQuery(QStringLiteral("update vecozo_out set Conv_Id = '', Traceer_Id = '' where Ident = :I "
                                                  "and Status = 0 and Conv_Id = :C"),
                                   {{QStringLiteral("I"), key}, {QStringLiteral("C"), conv}});
-            Error(notSent + kCR + QStringLiteral("Oorzaak: ") + why);
+            FrVecozoBerichtenError(notSent + kFrVecozoBerichtenCR + QStringLiteral("Oorzaak: ") + why);
             FData->RefreshLocate(Q, QStringLiteral("Ident"));
             return false;
         }
         if (outcome == TFVecozoAPI::TIndienUitkomst::Onbekend) {
-            const QString entry = QStringLiteral("Datum: ") + now.toString(kDateFormat) + kCR +
-                                  QStringLiteral("Conversatie id.: ") + conv + kCR + QStringLiteral("Bericht: ") +
-                                  subtype + kCR + QStringLiteral("Verzending niet bevestigd: ") + why + kCR + kCR;
+            const QString entry = QStringLiteral("Datum: ") + now.toString(kDateFormat) + kFrVecozoBerichtenCR +
+                                  QStringLiteral("Conversatie id.: ") + conv + kFrVecozoBerichtenCR + QStringLiteral("Bericht: ") +
+                                  subtype + kFrVecozoBerichtenCR + QStringLiteral("Verzending niet bevestigd: ") + why + kFrVecozoBerichtenCR + kFrVecozoBerichtenCR;
             FData->WriteQuery(QStringLiteral("update vecozo_out set Log = concat(:E, coalesce(Log, '')) where Ident = :I"),
                               {{QStringLiteral("E"), entry}, {QStringLiteral("I"), key}});
-            Error(QStringLiteral("Het is nog niet bekend of Vecozo het bericht met ref.nr.: ") + ident +
-                  QStringLiteral(" heeft ontvangen (conversatie id.: ") + conv + QStringLiteral(").") + kCR +
+            FrVecozoBerichtenError(QStringLiteral("Het is nog niet bekend of Vecozo het bericht met ref.nr.: ") + ident +
+                  QStringLiteral(" heeft ontvangen (conversatie id.: ") + conv + QStringLiteral(").") + kFrVecozoBerichtenCR +
                   QStringLiteral("Controleer op de Vecozo-website of het bericht is aangekomen. Verstuur je het "
                                  "opnieuw, dan gaat hetzelfde bericht met dezelfde kenmerken, zodat er geen tweede "
                                  "bericht ontstaat."));
             FData->RefreshLocate(Q, QStringLiteral("Ident"));
             return false;
         }
-        const QString entry = QStringLiteral("Datum: ") + now.toString(kDateFormat) + kCR +
-                              QStringLiteral("Conversatie id.: ") + conv + kCR + QStringLiteral("Traceer id.: ") + trace +
-                              kCR + QStringLiteral("Bericht: ") + subtype + kCR +
-                              QStringLiteral("Bericht Status: Ingediend") + kCR + kCR;
+        const QString entry = QStringLiteral("Datum: ") + now.toString(kDateFormat) + kFrVecozoBerichtenCR +
+                              QStringLiteral("Conversatie id.: ") + conv + kFrVecozoBerichtenCR + QStringLiteral("Traceer id.: ") + trace +
+                              kFrVecozoBerichtenCR + QStringLiteral("Bericht: ") + subtype + kFrVecozoBerichtenCR +
+                              QStringLiteral("Bericht Status: Ingediend") + kFrVecozoBerichtenCR + kFrVecozoBerichtenCR;
         if (!FData->WriteQuery(QStringLiteral("update vecozo_out set Datum = :D, Status = 1, Log = concat(:E, "
                                               "coalesce(Log, '')) where Ident = :I and Status = 0"),
                                {{QStringLiteral("D"), now}, {QStringLiteral("E"), entry}, {QStringLiteral("I"), key}})) {
             // VECOZO has it and the ids are stored, so its answers still find the row.
-            LogError("TFrVecozoBerichten.VerzendBericht",
+            FrVecozoBerichtenLogError("TFrVecozoBerichten.VerzendBericht",
                      QStringLiteral("ref.nr. %1 ingediend met conversatie id %2, maar niet opgeslagen").arg(ident, conv));
-            Error(QStringLiteral("Het bericht met ref.nr.: ") + ident +
+            FrVecozoBerichtenError(QStringLiteral("Het bericht met ref.nr.: ") + ident +
                   QStringLiteral(" is verzonden naar Vecozo, maar de status kon niet worden opgeslagen. Zet de status "
                                  "handmatig op \"Ingediend\"; verstuur het niet opnieuw."));
             FData->RefreshLocate(Q, QStringLiteral("Ident"));
@@ -630,7 +630,7 @@ bool TFrVecozoBerichten::VerzendBericht(db::Query& Q) {
         return true;
     } catch (const std::exception& e) {
         if (Q.InEditMode()) Q.Cancel();
-        LogError("TFrVecozoBerichten.VerzendBericht", QString::fromUtf8(e.what()));
+        FrVecozoBerichtenLogError("TFrVecozoBerichten.VerzendBericht", QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -672,10 +672,10 @@ void TFrVecozoBerichten::SetStatus(bool Outbox, int Status) {
         for (int key : keys) {
             if (!q.Locate(QStringLiteral("Ident"), key)) continue;
             const int old = q.FieldByName(QStringLiteral("Status")).AsInteger();
-            const QString entry = QStringLiteral("Datum: ") + QDateTime::currentDateTime().toString(kDateFormat) + kCR +
+            const QString entry = QStringLiteral("Datum: ") + QDateTime::currentDateTime().toString(kDateFormat) + kFrVecozoBerichtenCR +
                                   QStringLiteral("Berichtstatus handmatig aangepast van: ") +
                                   (Outbox ? OutLogText(old) : InText(old)) + QStringLiteral(" naar ") +
-                                  (Outbox ? OutLogText(Status) : InText(Status)) + kCR + kCR;
+                                  (Outbox ? OutLogText(Status) : InText(Status)) + kFrVecozoBerichtenCR + kFrVecozoBerichtenCR;
             q.Edit();
             q.FieldByName(QStringLiteral("Log")).SetAsString(entry + q.FieldByName(QStringLiteral("Log")).AsString());
             q.FieldByName(QStringLiteral("Status")).SetAsInteger(Status);
@@ -683,7 +683,7 @@ void TFrVecozoBerichten::SetStatus(bool Outbox, int Status) {
         }
     } catch (const std::exception& e) {
         if (q.InEditMode()) q.Cancel();
-        LogError("TFrVecozoBerichten.SetStatus", QString::fromUtf8(e.what()));
+        FrVecozoBerichtenLogError("TFrVecozoBerichten.SetStatus", QString::fromUtf8(e.what()));
     }
     ClearSelection(Outbox);
     Outbox ? RefreshOut() : RefreshIn();
@@ -734,7 +734,7 @@ void TFrVecozoBerichten::BerichtbestandAanmaken(bool Outbox) {
         }
         ClearSelection(Outbox);
     } catch (const std::exception& e) {
-        LogError("TFrVecozoBerichten.BerichtbestandAanmaken", QString::fromUtf8(e.what()));
+        FrVecozoBerichtenLogError("TFrVecozoBerichten.BerichtbestandAanmaken", QString::fromUtf8(e.what()));
     }
     ShowWait(false);
     SetBusy(false);

@@ -32,7 +32,7 @@
 namespace {
 
 const QString kCR = QStringLiteral("\r");
-const QString kDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
+const QString kFrVecozoVerwerkDateFormat = QStringLiteral("dd-MM-yyyy hh:mm:ss");
 const QString kNotFound = QStringLiteral("*** Niet gevonden ***");
 const QDate kEmptyDate(2000, 1, 1);
 
@@ -62,9 +62,9 @@ Verwerking VerwerkingOf(const QString& type) {
     return Verwerking::None;
 }
 
-QString Str(const QDateTime& d) { return d.toString(kDateFormat); }
+QString FrVecozoVerwerkStr(const QDateTime& d) { return d.toString(kFrVecozoVerwerkDateFormat); }
 
-TFVecozoAPI& Api() {
+TFVecozoAPI& FrVecozoVerwerkApi() {
     if (!FVecozoAPI) FVecozoAPI = new TFVecozoAPI;
     return *FVecozoAPI;
 }
@@ -84,24 +84,24 @@ void Log(int cat, const QString& where, const QString& text) {
 
 QString Unexpected(const TBericht& b, const QString& closing) {
     return QStringLiteral("Het ") + b.BerichtType + QStringLiteral("-bericht (") + b.TraceerId +
-           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie +
+           QStringLiteral(") van ") + FrVecozoVerwerkStr(b.Datum) + QStringLiteral(" bevat een onverwachte actie: ") + b.Actie +
            QStringLiteral("!") + kCR + closing;
 }
 
 QString DownloadFailed(const TBericht& b, const QString& w, const QString& id, const QString& closing) {
     return QStringLiteral("Er is een fout opgetreden bij het downloaden van het ") + b.BerichtType + w + id +
-           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(".") + kCR + closing;
+           QStringLiteral(") van ") + FrVecozoVerwerkStr(b.Datum) + QStringLiteral(".") + kCR + closing;
 }
 
 QString NoMatch(const TBericht& b, const QString& w, const QString& closing) {
     return QStringLiteral("Er is geen bericht gevonden in orvat passend bij het ") + b.BerichtType + w + b.TraceerId +
-           QStringLiteral(") van ") + Str(b.Datum) + QStringLiteral(".") + kCR + closing;
+           QStringLiteral(") van ") + FrVecozoVerwerkStr(b.Datum) + QStringLiteral(".") + kCR + closing;
 }
 
 // Fetch, action, conversation and trace line.
 QString HeadLines(const TBericht& b, const QString& actionSuffix = {}) {
-    return QStringLiteral("Datum: ") + Str(b.Datum) + QStringLiteral(" / Opgehaald: ") +
-           Str(QDateTime::currentDateTime()) + kCR + QStringLiteral("Bericht Status: ") + b.Actie + actionSuffix + kCR +
+    return QStringLiteral("Datum: ") + FrVecozoVerwerkStr(b.Datum) + QStringLiteral(" / Opgehaald: ") +
+           FrVecozoVerwerkStr(QDateTime::currentDateTime()) + kCR + QStringLiteral("Bericht Status: ") + b.Actie + actionSuffix + kCR +
            QStringLiteral("Conversatie id.: ") + b.ConvId + kCR + QStringLiteral("Traceer id.: ") + b.TraceerId + kCR;
 }
 
@@ -116,7 +116,7 @@ bool PrependLog(const QString& table, int ident, const QString& entry, const QSt
                              params);
 }
 
-void Confirm(const TBericht& b) { Api().BevestigOntvangst(b.TraceerId); }
+void Confirm(const TBericht& b) { FrVecozoVerwerkApi().BevestigOntvangst(b.TraceerId); }
 
 using vecozo::NotStored;
 using vecozo::Ontvangst;
@@ -167,7 +167,7 @@ bool BewaarAntwoord(TAntwoord& a) {
 TFVecozoAPI::TIndienUitkomst VerstuurAntwoord(const TAntwoord& a) {
     QString why;
     const TFVecozoAPI::TIndienUitkomst outcome =
-        Api().Indienen(a.conv, a.trace, a.antwOp, a.payload, a.gemCode, a.Family(), a.subtype, &why);
+        FrVecozoVerwerkApi().Indienen(a.conv, a.trace, a.antwOp, a.payload, a.gemCode, a.Family(), a.subtype, &why);
     const db::Params key{{QStringLiteral("A"), a.antwOp}, {QStringLiteral("B"), a.subtype}};
     switch (outcome) {
         case TFVecozoAPI::TIndienUitkomst::Verzonden:
@@ -288,14 +288,14 @@ bool TFrVecozoBerichten::BOntvangenClick() {
         VerstuurOpenAntwoorden();
         QList<TBericht> list;
         if (wmo) {
-            if (Api().LijstOphalen(list, QStringLiteral("WMO"), QString(), 0, 0))
+            if (FrVecozoVerwerkApi().LijstOphalen(list, QStringLiteral("WMO"), QString(), 0, 0))
                 count += ProcessFetchedMessages(list);
             else
                 failed = true;
         }
         list.clear();
         if (jw && !failed) {
-            if (Api().LijstOphalen(list, QStringLiteral("JW"), QString(), 0, 0))
+            if (FrVecozoVerwerkApi().LijstOphalen(list, QStringLiteral("JW"), QString(), 0, 0))
                 count += ProcessFetchedMessages(list);
             else
                 failed = true;
@@ -344,7 +344,7 @@ int TFrVecozoBerichten::ProcessFetchedMessages(const QList<TBericht>& List) {
             }
             const Verwerking v = VerwerkingOf(b.BerichtType);
             if (v == Verwerking::None) continue;
-            const QString payload = Api().DownloadBericht(b.URL);
+            const QString payload = FrVecozoVerwerkApi().DownloadBericht(b.URL);
             EnsureLists();
             bool stored = true;
             switch (v) {
@@ -527,7 +527,7 @@ bool TFrVecozoBerichten::VerwerkRetour(db::Query& Q, const TBericht& Bericht, co
                                                     Q.FieldByName(QStringLiteral("Client_Id")).AsInteger());
             store.Check(clientId >= 0);
             QString entry =
-                QStringLiteral("Datum: ") + Str(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
+                QStringLiteral("Datum: ") + FrVecozoVerwerkStr(Bericht.Datum) + QStringLiteral(" Retourbericht ontvangen.") + kCR;
             int status = -1;
             if (!Payload.isEmpty()) {
                 const QString code = Parsed(Payload).At({"Header", "RetourCodes", "RetourCode"});
@@ -720,7 +720,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
     QString gemCode;
     QString berichtId;
     QString entry;
-    const QString datum = Str(QIn->FieldByName(QStringLiteral("Datum")).AsDateTime());
+    const QString datum = FrVecozoVerwerkStr(QIn->FieldByName(QStringLiteral("Datum")).AsDateTime());
     QString sets;
     db::Params params;
     if (only302) {
@@ -756,7 +756,7 @@ bool TFrVecozoBerichten::InlezenToewijzing() {
                            {{QStringLiteral("R"), QIn->FieldByName(QStringLiteral("PayLoad")).AsString()},
                             {QStringLiteral("D"), QIn->FieldByName(QStringLiteral("Datum")).AsDateTime()}});
             PrependLog(QStringLiteral("vecozo_in"), ident,
-                       QStringLiteral("Toewijzingsbericht ingelezen in orvat: ") + Str(QDateTime::currentDateTime()) + kCR,
+                       QStringLiteral("Toewijzingsbericht ingelezen in orvat: ") + FrVecozoVerwerkStr(QDateTime::currentDateTime()) + kCR,
                        QStringLiteral("Status = 2, Client_Id = :C"), {{QStringLiteral("C"), clientId}});
             if (FData->FailCount() == failsBefore && !tx.Failed()) {
                 tx.Commit();

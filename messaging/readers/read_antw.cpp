@@ -27,7 +27,7 @@ TFWMOBericht_ReadAntw* FWMOBericht_ReadAntw = nullptr;
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kReadAntwCR = QStringLiteral("\r");
 using wmofile::ComProc;
 using wmofile::Enums;
 using wmofile::Message;
@@ -159,15 +159,15 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
     if (a.VerzoekAntwoord.isEmpty()) {
         answer = QStringLiteral("Antwoord: Onbekend");
     } else if (a.VerzoekAntwoord == u"1") {
-        answer = QStringLiteral("Antwoord: Verzoek is afgewezen") + kCR + QStringLiteral("Reden: ") +
+        answer = QStringLiteral("Antwoord: Verzoek is afgewezen") + kReadAntwCR + QStringLiteral("Reden: ") +
                  Enums().CodeToStr(Enum_RedenAfwijzingVerzoek, a.RedenAfwijzing);
         verzoekStatus = 5;
     } else if (a.VerzoekAntwoord == u"2") {
         answer = QStringLiteral("Antwoord: Aanvraag in onderzoek");
         verzoekStatus = 4;
     }
-    const QString entry = kCR + TFObj_WMO::JournaalDate(title, a.BerichtDatum) + kCR + QStringLiteral("Referentie: ") +
-                          a.Referentie + kCR + answer + kCR + TFObj_WMO::JournaalEndLine();
+    const QString entry = kReadAntwCR + TFObj_WMO::JournaalDate(title, a.BerichtDatum) + kReadAntwCR + QStringLiteral("Referentie: ") +
+                          a.Referentie + kReadAntwCR + answer + kReadAntwCR + TFObj_WMO::JournaalEndLine();
     const bool inOnderzoek = a.VerzoekAntwoord == u"2";
 
     // 8: the rows in a request state, all or none: a failed statement undoes the others.
@@ -253,7 +253,7 @@ bool TFWMOBericht_ReadAntw::DoRead(const QByteArray& Xml, bool Vecozo, QString* 
         const QString retour = TFWMORetourBericht::Gen320Bericht(a.BerichtId, a.Afzender, a.BerichtDatum, ClientId, a.Jeugd,
                                                                  a.BasisschemaXsdVersie, a.BerichtXsdVersie);
         if (RetourBericht) *RetourBericht = retour;
-    } else if (Message(QStringLiteral("Het volgende antwoordbericht is ingelezen. ") + kCR + summary + u'.' + kCR +
+    } else if (Message(QStringLiteral("Het volgende antwoordbericht is ingelezen. ") + kReadAntwCR + summary + u'.' + kReadAntwCR +
                            QStringLiteral("Wil je ook een bijbehorend retourbericht(320) aanmaken en opslaan ?"),
                        3, 1) == 6) {
         TFWMORetourBericht::GenWMO320FromWMO319(a.BerichtId, a.Afzender, a.BerichtDatum, ClientId, a.Jeugd,

@@ -29,18 +29,18 @@ TFWMOBericht_ReadMess* FWMOBericht_ReadMess = nullptr;
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kReadMessCR = QStringLiteral("\r");
 
 using wmofile::ComProc;
 using wmofile::Message;
 using wmofile::TextAt;
 using wmofile::Wmo;
 
-TFEditDoc& EditDoc() {
+TFEditDoc& ReadMessEditDoc() {
     if (!FEditDoc) FEditDoc = new TFEditDoc;
     return *FEditDoc;
 }
-void Log(const QString& text) {
+void ReadMessLog(const QString& text) {
     if (FData) FData->SysLog(2, QStringLiteral("<TFWMOBericht_ReadMess.ReadIn>: ") + text);
 }
 
@@ -117,7 +117,7 @@ void TFWMOBericht_ReadMess::ReadFile(const QString& FileName) {
     try {
         Import(FileName);
     } catch (const xml::XmlError& e) {
-        Log(Shown(FileName) + QStringLiteral(": ") + e.Message());
+        ReadMessLog(Shown(FileName) + QStringLiteral(": ") + e.Message());
         const QFileInfo info(FileName);
         Message(QStringLiteral("Het bestand ") + Shown(FileName) +
                     (info.isFile() && info.isReadable()
@@ -125,12 +125,12 @@ void TFWMOBericht_ReadMess::ReadFile(const QString& FileName) {
                          : QStringLiteral(" kan niet gelezen worden.")),
                 1);
     } catch (const std::exception& e) {
-        Log(Shown(FileName) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        ReadMessLog(Shown(FileName) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         Message(QStringLiteral("Bij het inlezen van het bestand ") + Shown(FileName) +
                     QStringLiteral(" is een fout opgetreden: ") + QString::fromUtf8(e.what()),
                 1);
     } catch (...) {
-        Log(Shown(FileName) + QStringLiteral(": unknown failure"));
+        ReadMessLog(Shown(FileName) + QStringLiteral(": unknown failure"));
         Message(QStringLiteral("Bij het inlezen van het bestand ") + Shown(FileName) +
                     QStringLiteral(" is een fout opgetreden."),
                 1);
@@ -196,7 +196,7 @@ void TFWMOBericht_ReadMess::StoreRetour(int Retour, const QString& FileName, con
     if (QFileInfo(LocalFile).absoluteFilePath() != QFileInfo(FileName).absoluteFilePath()) {
         QFile::remove(LocalFile);
         if (!QFile::copy(FileName, LocalFile)) {
-            Log(QStringLiteral("copy of ") + Shown(FileName) + QStringLiteral(" to ") + Shown(LocalFile) +
+            ReadMessLog(QStringLiteral("copy of ") + Shown(FileName) + QStringLiteral(" to ") + Shown(LocalFile) +
                 QStringLiteral(" failed"));
             Message(QStringLiteral("Het bestand ") + Shown(FileName) +
                         QStringLiteral(" kon niet worden gekopieerd naar de documentenmap en is niet ingelezen."),
@@ -240,15 +240,15 @@ void TFWMOBericht_ReadMess::StoreRetour(int Retour, const QString& FileName, con
         Message(QStringLiteral("Bestand ") + Shown(FileName) + QStringLiteral(" kan niet ingelezen worden."), 1);
         return;
     }
-    if (EditDoc().Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true) ==
+    if (ReadMessEditDoc().Ins(clientId, 0, 5, 3, 0, 0, detail, 0, QStringLiteral("Cl"), LocalFile, true, false, true, true) ==
         0) {
         Message(QStringLiteral("Het bestand ") + localName +
                     QStringLiteral(" kon niet worden opgeslagen in de documenten van de cliënt."),
                 1);
         return;
     }
-    Message(QStringLiteral("Bestand: ") + localName + kCR + QStringLiteral("Bericht betreft client: ") +
-                ComProc().GetClientName(clientId) + kCR + TFWMOBericht_FormatGen::Instance()->ReadinFile(FileName) +
-                kCR + kCR + QStringLiteral("Het bestand ") + localName + QStringLiteral(" is opgeslagen in orvat."),
+    Message(QStringLiteral("Bestand: ") + localName + kReadMessCR + QStringLiteral("Bericht betreft client: ") +
+                ComProc().GetClientName(clientId) + kReadMessCR + TFWMOBericht_FormatGen::Instance()->ReadinFile(FileName) +
+                kReadMessCR + kReadMessCR + QStringLiteral("Het bestand ") + localName + QStringLiteral(" is opgeslagen in orvat."),
             2);
 }

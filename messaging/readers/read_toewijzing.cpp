@@ -27,7 +27,7 @@ TFWMOBericht_ReadToewijzing* FWMOBericht_ReadToewijzing = nullptr;
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kReadToewijzingCR = QStringLiteral("\r");
 
 using wmofile::ComProc;
 using wmofile::Enums;
@@ -172,7 +172,7 @@ int TFWMOBericht_ReadToewijzing::Read(const QString& FileName) {
     if (result == 0 &&
         Message(QStringLiteral("Nieuwe/gewijzigde indicatie(s) voor client ") + ComProc().GetClientName(WMO_Mess.ClientId) +
                     QStringLiteral(" zijn ingelezen en het toewijzigsbericht is opgeslagen in documenten(") +
-                    QDir::toNativeSeparators(LocalFile) + QStringLiteral(").") + kCR +
+                    QDir::toNativeSeparators(LocalFile) + QStringLiteral(").") + kReadToewijzingCR +
                     QStringLiteral("Wil je ook een bijbehorend retourbericht(302) aanmaken en opslaan?"),
                 3, 1) == 6)
         TFWMORetourBericht::GenWMO302FromWMO301(WMO_Mess, Product);

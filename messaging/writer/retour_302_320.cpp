@@ -11,11 +11,11 @@
 
 namespace {
 
-const QString kCR = QStringLiteral("\r");
+const QString kRetour302320CR = QStringLiteral("\r");
 
-QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString Retour302320Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-void Error(const QString& text) {
+void Retour302320Error(const QString& text) {
     if (!FMess) FMess = new TFMess;
     FMess->Message(text, 1);
 }
@@ -74,7 +74,7 @@ QString TFWMORetourBericht::Write(const Retour& R, bool InFile) {
     else if (R.GemCode.trimmed().isEmpty()) missing = QStringLiteral("de gemeentecode (Afzender)");
     else if (agb.isEmpty()) missing = QStringLiteral("de AGB-code in de instellingen (Ontvanger)");
     if (!missing.isEmpty()) {
-        Error(QStringLiteral("Het retourbericht(") + nr + QStringLiteral(") kan niet aangemaakt worden: ") + missing +
+        Retour302320Error(QStringLiteral("Het retourbericht(") + nr + QStringLiteral(") kan niet aangemaakt worden: ") + missing +
               QStringLiteral(" ontbreekt."));
         return {};
     }
@@ -123,12 +123,12 @@ QString TFWMORetourBericht::Write(const Retour& R, bool InFile) {
     if (!gen->Output(doc, out)) return {};
 
     const QString remark =
-        QStringLiteral("WMO Retourbericht ") + nr + QStringLiteral(" (") + doc.Variant().MsgPrefix + QStringLiteral(")") + kCR +
-        QStringLiteral("Berichtindentificatie toewijzing: ") + R.BerichtId + kCR + QStringLiteral("Gemeente: ") +
-        TFCvsComProc::GetOpdrNameCode(R.GemCode) + QStringLiteral("(") + R.GemCode + QStringLiteral(")") + kCR +
+        QStringLiteral("WMO Retourbericht ") + nr + QStringLiteral(" (") + doc.Variant().MsgPrefix + QStringLiteral(")") + kRetour302320CR +
+        QStringLiteral("Berichtindentificatie toewijzing: ") + R.BerichtId + kRetour302320CR + QStringLiteral("Gemeente: ") +
+        TFCvsComProc::GetOpdrNameCode(R.GemCode) + QStringLiteral("(") + R.GemCode + QStringLiteral(")") + kRetour302320CR +
         (R.Nummer == 302 ? QStringLiteral("Dagtekening Toewijzing: ") : QStringLiteral("Dagtekening Antwoord: ")) +
-        Dmy(R.BerichtDatum) + kCR + QStringLiteral("Retour Berichtindentificatie: ") + retourId + kCR +
-        QStringLiteral("Retour Dagtekening: ") + Dmy(today) + kCR;
+        Retour302320Dmy(R.BerichtDatum) + kRetour302320CR + QStringLiteral("Retour Berichtindentificatie: ") + retourId + kRetour302320CR +
+        QStringLiteral("Retour Dagtekening: ") + Retour302320Dmy(today) + kRetour302320CR;
     if (!FEditHist) FEditHist = new TFEditHist;
     FEditHist->InsertItem(R.ClientId, HisClient, QDateTime::currentDateTime(), R.HistOms, R.Cat, remark);
     return doc.Text();

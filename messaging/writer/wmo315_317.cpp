@@ -17,22 +17,22 @@
 
 namespace {
 
-int Message(const QString& text, int dlgType) {
+int Wmo315317Message(const QString& text, int dlgType) {
     if (FMess) return FMess->Message(text, dlgType);
     return ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
 }
 
-QString Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
-int Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
-QDate Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
+QString Wmo315317Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
+int Wmo315317Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
+QDate Wmo315317Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
 
-db::Currency Amount(const db::Dataset& Q, const char* name) {
+db::Currency Wmo315317Amount(const db::Dataset& Q, const char* name) {
     const db::Field& f = Q.FieldByName(QLatin1String(name));
     if (const auto c = db::Currency::TryFromString(f.AsString())) return *c;
     return db::Currency::FromDouble(f.AsFloat());
 }
 
-bool Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
+bool Wmo315317Filled(const QDate& d) { return d.isValid() && d != db::NoDate(); }
 
 // The frequency list is the same in both standards.
 bool IsFrequentie(int f) { return f > 0 && codelijst::InLijst(true, u"Frequentie", QString::number(f)); }
@@ -80,7 +80,7 @@ bool CheckLines(db::Query& Lines, bool vot, bool volwassen, const QString& Clien
     int n = 0;
     for (Lines.First(); Lines.Active() && !Lines.Eof(); Lines.Next()) {
         ++n;
-        const int status = Int(Lines, "Status");
+        const int status = Wmo315317Int(Lines, "Status");
         if (!vot && (status < 0 || status > 2)) continue;
         TWMOVerzoekRegel R = TWMOVerzoekRegel::Of(Lines);
         R.Volwassen = volwassen;
@@ -89,12 +89,12 @@ bool CheckLines(db::Query& Lines, bool vot, bool volwassen, const QString& Clien
     }
     if (vot && n == 0) problems << QStringLiteral("Het verzoek heeft geen aangevraagde producten.");
     if (problems.isEmpty()) return true;
-    Message(problems.join(u'\n') + QStringLiteral("\nHet bericht wordt niet gegenereerd."), 1);
+    Wmo315317Message(problems.join(u'\n') + QStringLiteral("\nHet bericht wordt niet gegenereerd."), 1);
     return false;
 }
 
 void WriteEnd(TWMODocument& Doc, xml::Node Parent, const QString& Name, const db::Dataset& L) {
-    if (const QDate e = Date(L, "EndDate"); Filled(e)) Doc.Msg(Parent, Name, wmobericht::FormatDate(e));
+    if (const QDate e = Wmo315317Date(L, "EndDate"); Wmo315317Filled(e)) Doc.Msg(Parent, Name, wmobericht::FormatDate(e));
 }
 
 // The steps both messages share up to the header; the identity, or "" after the user was told.
@@ -108,31 +108,31 @@ struct Start {
 bool Begin(TFWMOBericht_GenBericht& W, const db::Query& QVerzoek, Start& s) {
     const QString notFound = QStringLiteral("Cliënt of opdrachtgever niet gevonden, kan file niet genereren.");
     if (!FData || !QVerzoek.Active() || QVerzoek.IsEmpty()) return false;
-    s.opdrId = Int(QVerzoek, "Opdr_Id");
-    s.clientId = Int(QVerzoek, "Client_Id");
+    s.opdrId = Wmo315317Int(QVerzoek, "Opdr_Id");
+    s.clientId = Wmo315317Int(QVerzoek, "Client_Id");
     db::Query q(&FData->DBConnection);
     if (!FData->SetSQL(q, QStringLiteral("Select GemCode from opdrachtgevers where Ident=:Ident"),
                        {{QStringLiteral("Ident"), s.opdrId}})) {
-        Message(notFound, 1);
+        Wmo315317Message(notFound, 1);
         return false;
     }
     s.gemCode = q.FieldByName(QStringLiteral("GemCode")).AsString().trimmed();
     if (!W.OpenClient(s.clientId)) {
-        Message(notFound, 1);
+        Wmo315317Message(notFound, 1);
         return false;
     }
     bool ok = true;
     // Without a sender the municipality cannot answer.
     if (TFWMOBericht_GenBericht::AGBCode().isEmpty()) {
-        Message(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
+        Wmo315317Message(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
         ok = false;
     }
     if (s.gemCode.isEmpty()) {
-        Message(QStringLiteral("De gemeentecode van de opdrachtgever is niet ingevuld!"), 1);
+        Wmo315317Message(QStringLiteral("De gemeentecode van de opdrachtgever is niet ingevuld!"), 1);
         ok = false;
     }
     if (W.QClient->FieldByName(QStringLiteral("BSN")).AsString().trimmed().isEmpty()) {
-        Message(QStringLiteral("Het BSN nummer van de client is niet ingevuld!"), 1);
+        Wmo315317Message(QStringLiteral("Het BSN nummer van de client is niet ingevuld!"), 1);
         ok = false;
     }
     return TFWMOBericht_GenBericht::CheckCodeForms(TFWMOBericht_GenBericht::AGBCode(), s.gemCode) && ok;
@@ -159,7 +159,7 @@ QString Finish(TFWMOBericht_GenBericht& W, const TWMODocument& Doc, const db::Qu
     out.Queue = true;
     out.BType = Doc.Variant().MsgType;
     out.Naam = kind + QStringLiteral("_") + wmobericht::FileNamePart(W.ClientName()) + QStringLiteral("_Bericht_") + s.identity;
-    out.IndId = Int(QVerzoek, "Ident");
+    out.IndId = Wmo315317Int(QVerzoek, "Ident");
     out.OpdrId = s.opdrId;
     out.QueuedInfo = QStringLiteral("Het ") + kind + QStringLiteral("-bericht is klaargezet voor verzending.");
     if (!W.Output(Doc, out)) return {};
@@ -170,18 +170,18 @@ QString Finish(TFWMOBericht_GenBericht& W, const TWMODocument& Doc, const db::Qu
 
 TWMOVerzoekRegel TWMOVerzoekRegel::Of(const db::Dataset& L) {
     TWMOVerzoekRegel R;
-    R.Referentie = Str(L, "Referentie");
-    R.ToewijzingNummer = Str(L, "ToewijzingNummer");
-    R.ProdCat = Str(L, "ProdCat");
-    R.ProdCode = Str(L, "ProdCode");
-    R.OnlyBudget = Int(L, "OnlyBudget") != 0;
-    R.Volume = Amount(L, "Volume");
-    R.Eenheid = Int(L, "Eenheid");
-    R.Frequentie = Int(L, "Frequentie");
-    R.BeginDate = Date(L, "BeginDate");
-    R.EndDate = Date(L, "EndDate");
-    R.VerwijzerType = Int(L, "VerwijzerType");
-    R.Verwijzer = Str(L, "Verwijzer");
+    R.Referentie = Wmo315317Str(L, "Referentie");
+    R.ToewijzingNummer = Wmo315317Str(L, "ToewijzingNummer");
+    R.ProdCat = Wmo315317Str(L, "ProdCat");
+    R.ProdCode = Wmo315317Str(L, "ProdCode");
+    R.OnlyBudget = Wmo315317Int(L, "OnlyBudget") != 0;
+    R.Volume = Wmo315317Amount(L, "Volume");
+    R.Eenheid = Wmo315317Int(L, "Eenheid");
+    R.Frequentie = Wmo315317Int(L, "Frequentie");
+    R.BeginDate = Wmo315317Date(L, "BeginDate");
+    R.EndDate = Wmo315317Date(L, "EndDate");
+    R.VerwijzerType = Wmo315317Int(L, "VerwijzerType");
+    R.Verwijzer = Wmo315317Str(L, "Verwijzer");
     return R;
 }
 
@@ -228,7 +228,7 @@ QVector<TWMOVerzoekRegel::Probleem> TWMOVerzoekRegel::Problemen(Soort Kind, cons
         add(Veld::Volume, QStringLiteral("de omvang of het budget is negatief"));
     else if (ExtentValue(*this).toLongLong() > wmobericht::kMaxVolume)
         add(Veld::Volume, QStringLiteral("de omvang of het budget is groter dan %1").arg(wmobericht::kMaxVolume));
-    const bool begin = Filled(BeginDate), end = Filled(EndDate);
+    const bool begin = Wmo315317Filled(BeginDate), end = Wmo315317Filled(EndDate);
     if (!begin) add(Veld::BeginDate, QStringLiteral("de ingangsdatum is niet gevuld"));
     if (end && begin && EndDate < BeginDate) add(Veld::EndDate, QStringLiteral("de einddatum ligt voor de ingangsdatum"));
     if (IsBudget()) {
@@ -267,7 +267,7 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    const bool volwassen = Int(QVerzoek, "Volwassen") != 0;
+    const bool volwassen = Wmo315317Int(QVerzoek, "Volwassen") != 0;
     if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, true, volwassen, W.ClientName()) || !W.CheckClientBlock())
         return {};
     const TWMOVariant v = TWMOVariant::Of(315, volwassen);
@@ -283,17 +283,17 @@ QString TFWMOVerzoekBericht::GenereerVOT(db::Query& QVerzoek, db::Query& QVerzoe
     for (QVerzoekTw.First(); QVerzoekTw.Active() && !QVerzoekTw.Eof(); QVerzoekTw.Next()) {
         const db::Dataset& L = QVerzoekTw;
         const xml::Node p = doc.Msg(products, QStringLiteral("AangevraagdProduct"));
-        doc.Msg(p, QStringLiteral("ReferentieAanbieder"), Str(L, "Referentie"));
+        doc.Msg(p, QStringLiteral("ReferentieAanbieder"), Wmo315317Str(L, "Referentie"));
         const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
-        doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(L, "ProdCat")));
-        if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
-        doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
+        doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Wmo315317Str(L, "ProdCat")));
+        if (!Wmo315317Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Wmo315317Str(L, "ProdCode"));
+        doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(Wmo315317Date(L, "BeginDate")));
         WriteEnd(doc, p, QStringLiteral("ToewijzingEinddatum"), L);
         WriteExtent(doc, p, L);
         // Required, and only ever with a type and, when known, a name.
         const xml::Node verwijzer = doc.Msg(p, QStringLiteral("Verwijzer"));
-        doc.Base(verwijzer, QStringLiteral("Type"), VerwijzerCode(Int(L, "VerwijzerType")));
-        if (const QString naam = VerwijzerNaam(Str(L, "Verwijzer")); !naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
+        doc.Base(verwijzer, QStringLiteral("Type"), VerwijzerCode(Wmo315317Int(L, "VerwijzerType")));
+        if (const QString naam = VerwijzerNaam(Wmo315317Str(L, "Verwijzer")); !naam.isEmpty()) doc.Base(verwijzer, QStringLiteral("Naam"), naam);
     }
     return Finish(W, doc, QVerzoek, s, QStringLiteral("VOT"), InFile);
 }
@@ -302,13 +302,13 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
     Q_UNUSED(Product);
     TFWMOBericht_GenBericht& W = *TFWMOBericht_GenBericht::Instance();
     Start s;
-    const bool volwassen = Int(QVerzoek, "Volwassen") != 0;
+    const bool volwassen = Wmo315317Int(QVerzoek, "Volwassen") != 0;
     if (!Begin(W, QVerzoek, s) || !CheckLines(QVerzoekTw, false, volwassen, W.ClientName()) || !W.CheckBSN()) return {};
     // The reason is stored as its position in the list ("1" is 0); another stored value is no
     // reason to send.
-    const QString reden = QString::number(Int(QVerzoek, "Reden") + 1);
+    const QString reden = QString::number(Wmo315317Int(QVerzoek, "Reden") + 1);
     if (!codelijst::InLijst(volwassen, u"RedenVerzoek", reden)) {
-        Message(QStringLiteral("De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd."), 1);
+        Wmo315317Message(QStringLiteral("De reden van het verzoek om wijziging is onbekend! Het bericht wordt niet gegenereerd."), 1);
         return {};
     }
     const TWMOVariant v = TWMOVariant::Of(317, volwassen);
@@ -332,24 +332,24 @@ QString TFWMOVerzoekBericht::GenereerVOW(db::Query& QVerzoek, db::Query& QVerzoe
         bool made = false;
         for (QVerzoekTw.First(); QVerzoekTw.Active() && !QVerzoekTw.Eof(); QVerzoekTw.Next()) {
             const db::Dataset& L = QVerzoekTw;
-            if (Int(L, "Status") != status) continue;
+            if (Wmo315317Int(L, "Status") != status) continue;
             if (!made) {
                 group = doc.Msg(verzoek, QLatin1String(groups[status]));
                 made = true;
             }
             const xml::Node p = doc.Msg(group, QLatin1String(items[status]));
             if (status == 0) {
-                doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(L, "ToewijzingNummer"));
+                doc.Msg(p, QStringLiteral("ToewijzingNummer"), Wmo315317Str(L, "ToewijzingNummer"));
                 continue;
             }
             if (status == 1) {
-                doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(L, "ToewijzingNummer"));
+                doc.Msg(p, QStringLiteral("ToewijzingNummer"), Wmo315317Str(L, "ToewijzingNummer"));
             } else {
                 const xml::Node product = doc.Msg(p, QStringLiteral("Product"));
-                doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(L, "ProdCat")));
-                if (!Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Str(L, "ProdCode"));
+                doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Wmo315317Str(L, "ProdCat")));
+                if (!Wmo315317Str(L, "ProdCode").isEmpty()) doc.Base(product, QStringLiteral("Code"), Wmo315317Str(L, "ProdCode"));
             }
-            doc.Msg(p, QStringLiteral("GewensteIngangsdatum"), wmobericht::FormatDate(Date(L, "BeginDate")));
+            doc.Msg(p, QStringLiteral("GewensteIngangsdatum"), wmobericht::FormatDate(Wmo315317Date(L, "BeginDate")));
             WriteEnd(doc, p, QStringLiteral("Einddatum"), L);
             WriteExtent(doc, p, L);
         }

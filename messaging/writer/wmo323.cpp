@@ -24,15 +24,15 @@ TFWMODecl323* FWMODecl323 = nullptr;
 
 namespace {
 
-int Message(const QString& text, int dlgType) {
+int Wmo323Message(const QString& text, int dlgType) {
     if (FMess) return FMess->Message(text, dlgType);
     return ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
 }
 
-QString Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
-int Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
-QDate Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
-db::Currency Money(const db::Dataset& Q, const char* name) {
+QString Wmo323Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
+int Wmo323Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
+QDate Wmo323Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
+db::Currency Wmo323Money(const db::Dataset& Q, const char* name) {
     const db::Field& f = Q.FieldByName(QLatin1String(name));
     if (f.IsNull()) return {};
     return db::Currency::TryFromString(f.AsString()).value_or(db::Currency());
@@ -40,28 +40,28 @@ db::Currency Money(const db::Dataset& Q, const char* name) {
 
 constexpr int kEuro = 83;
 
-bool Filled(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1); }
+bool Wmo323Filled(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1); }
 
 // The standard knows no declaration or product period before 2021.
 const QDate kFirstPeriod(2021, 1, 1);
 
 QString ReferentieNummer(int WMOId, const db::Dataset& QReg) {
-    return QString::number(WMOId) + u'_' + QString::number(Int(QReg, "Ident"));
+    return QString::number(WMOId) + u'_' + QString::number(Wmo323Int(QReg, "Ident"));
 }
 
 // Whether the line has every value its "Prestatie" requires, each in the standard's form; each
 // fault is told with the client's name.
 bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
-    const QString name = Str(QReg, "clName");
+    const QString name = Wmo323Str(QReg, "clName");
     bool complete = true;
     const auto missing = [&](const QString& text) {
-        Message(text + name, 1);
+        Wmo323Message(text + name, 1);
         complete = false;
     };
-    const db::Currency bedrag = Money(QReg, "FactuurBedrag");
+    const db::Currency bedrag = Wmo323Money(QReg, "FactuurBedrag");
     const bool credit = bedrag < db::Currency();
-    if (!TFCvsComProc::BSNCheck(Str(QReg, "BSN"))) missing(QStringLiteral("BSN-nummer in niet correct gevuld van client: "));
-    const QString vorig = Str(QReg, "RefNrCredit");
+    if (!TFCvsComProc::BSNCheck(Wmo323Str(QReg, "BSN"))) missing(QStringLiteral("BSN-nummer in niet correct gevuld van client: "));
+    const QString vorig = Wmo323Str(QReg, "RefNrCredit");
     if (credit && vorig.isEmpty())
         missing(QStringLiteral("Het referentienummer van de gecrediteerde prestatie is niet gevuld van client: "));
     else if (credit && vorig.size() > wmobericht::kMaxReferentieNummer)
@@ -71,13 +71,13 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
     if (ReferentieNummer(WMOId, QReg).size() > wmobericht::kMaxReferentieNummer)
         missing(QStringLiteral("Het referentienummer van de prestatie is langer dan %1 tekens, van client: ")
                     .arg(wmobericht::kMaxReferentieNummer));
-    const QString nr = Str(QReg, "ToewijzingNummer");
+    const QString nr = Wmo323Str(QReg, "ToewijzingNummer");
     if (nr.isEmpty())
         missing(QStringLiteral("Toewijzingnummer is niet gevult van client: "));
     else if (!wmobericht::IsNummer(nr))
         // The municipality finds its allocation by this number: it goes as it was allocated.
         missing(QStringLiteral("Toewijzingnummer \"%1\" is geen nummer van 1 tot 9 cijfers, van client: ").arg(nr));
-    const QString cat = Str(QReg, "ProdCat");
+    const QString cat = Wmo323Str(QReg, "ProdCat");
     if (cat.isEmpty())
         missing(QStringLiteral("Productcategorie is niet gevult van client: "));
     else if (cat.size() > wmobericht::kMaxProductCategorie)
@@ -85,12 +85,12 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
     else if (const QString written = wmobericht::FormatProductCategorie(cat);
              !codelijst::InLijst(Volwassen, u"ProductCategorie", written))
         missing(codelijst::FoutZin(Volwassen, QStringLiteral("Productcategorie"), written) + QStringLiteral(", van client: "));
-    const QString code = Str(QReg, "ProdCode");
+    const QString code = Wmo323Str(QReg, "ProdCode");
     if (code.isEmpty())
         missing(QStringLiteral("Productcode is niet gevult van client: "));
     else if (code.size() > wmobericht::kMaxProductCode)
         missing(QStringLiteral("Productcode \"%1\" is langer dan 5 tekens, van client: ").arg(code));
-    const QString eenheid = Str(QReg, "TijdsEenheidCode");
+    const QString eenheid = Wmo323Str(QReg, "TijdsEenheidCode");
     if (eenheid.isEmpty())
         missing(QStringLiteral("De eenheid is niet gevuld van client: "));
     else if (eenheid.size() > wmobericht::kMaxEenheid)
@@ -98,12 +98,12 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
     else if (!codelijst::InLijst(Volwassen, u"Eenheid", eenheid))
         missing(codelijst::FoutZin(Volwassen, QStringLiteral("Eenheid"), eenheid) + QStringLiteral(", van client: "));
     // A product period lies within one calendar month, from 2021 on.
-    const QDate begin = Date(QReg, "BeginDate"), end = Date(QReg, "EndDate");
-    if (!Filled(begin) || !Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
+    const QDate begin = Wmo323Date(QReg, "BeginDate"), end = Wmo323Date(QReg, "EndDate");
+    if (!Wmo323Filled(begin) || !Wmo323Filled(end) || end < begin || begin < kFirstPeriod || begin.year() != end.year() ||
         begin.month() != end.month())
         missing(QStringLiteral("De periode van de prestatie valt niet binnen één kalendermaand, van client: "));
     const auto over = [](const QString& digits) { return digits.toLongLong() > wmobericht::kMaxVolume; };
-    if (over(wmobericht::CentsRounded(bedrag)) || over(wmobericht::CentsRounded(Money(QReg, "Tarief"))) ||
+    if (over(wmobericht::CentsRounded(bedrag)) || over(wmobericht::CentsRounded(Wmo323Money(QReg, "Tarief"))) ||
         std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat())) > wmobericht::kMaxVolume)
         missing(QStringLiteral("Het volume, tarief of bedrag van de prestatie is te groot, van client: "));
     return complete;
@@ -111,13 +111,13 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
 
 // One checked line as a "Prestatie" under Prestaties, its children in the standard's order.
 void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& QReg, int WMOId) {
-    const db::Currency bedrag = Money(QReg, "FactuurBedrag");
+    const db::Currency bedrag = Wmo323Money(QReg, "FactuurBedrag");
     const bool credit = bedrag < db::Currency();
-    const QString nr = Str(QReg, "ToewijzingNummer");
-    const QString cat = Str(QReg, "ProdCat");
-    const QString code = Str(QReg, "ProdCode");
-    const QString eenheidCode = Str(QReg, "TijdsEenheidCode");
-    const QString vorig = Str(QReg, "RefNrCredit");
+    const QString nr = Wmo323Str(QReg, "ToewijzingNummer");
+    const QString cat = Wmo323Str(QReg, "ProdCat");
+    const QString code = Wmo323Str(QReg, "ProdCode");
+    const QString eenheidCode = Wmo323Str(QReg, "TijdsEenheidCode");
+    const QString vorig = Wmo323Str(QReg, "RefNrCredit");
 
     const xml::Node p = Doc.Msg(Prestaties, QStringLiteral("Prestatie"));
     const xml::Node ref = Doc.Msg(p, QStringLiteral("ProductReferentie"));
@@ -128,26 +128,26 @@ void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& 
     Doc.Msg(p, QStringLiteral("ProductCategorie"), wmobericht::FormatProductCategorie(cat));
     Doc.Msg(p, QStringLiteral("ProductCode"), code);
     const xml::Node periode = Doc.Msg(p, QStringLiteral("ProductPeriode"));
-    Doc.Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Date(QReg, "BeginDate")));
-    Doc.Base(periode, QStringLiteral("Einddatum"), wmobericht::FormatDate(Date(QReg, "EndDate")));
-    const int eenheid = Int(QReg, "Eenheid");
+    Doc.Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Wmo323Date(QReg, "BeginDate")));
+    Doc.Base(periode, QStringLiteral("Einddatum"), wmobericht::FormatDate(Wmo323Date(QReg, "EndDate")));
+    const int eenheid = Wmo323Int(QReg, "Eenheid");
     if (eenheid == kEuro)
         Doc.Msg(p, QStringLiteral("GeleverdVolume"), wmobericht::CentsRounded(bedrag));
     else
         Doc.Msg(p, QStringLiteral("GeleverdVolume"),
                 QString::number(std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat()))));
     Doc.Msg(p, QStringLiteral("Eenheid"), eenheidCode);
-    if (eenheid != kEuro) Doc.Msg(p, QStringLiteral("ProductTarief"), wmobericht::CentsRounded(Money(QReg, "Tarief")));
+    if (eenheid != kEuro) Doc.Msg(p, QStringLiteral("ProductTarief"), wmobericht::CentsRounded(Wmo323Money(QReg, "Tarief")));
     const xml::Node ingediend = Doc.Msg(p, QStringLiteral("IngediendBedrag"));
     Doc.Base(ingediend, QStringLiteral("Bedrag"), wmobericht::CentsRounded(bedrag));
     Doc.Base(ingediend, QStringLiteral("DebetCredit"), wmobericht::DebetCredit(bedrag));
 }
 
-struct ProgressScope {
-    ProgressScope() {
+struct Wmo323ProgressScope {
+    Wmo323ProgressScope() {
         if (FProgress) FProgress->StartLoop(10, QStringLiteral("Genereer WMO-bestanden..."));
     }
-    ~ProgressScope() {
+    ~Wmo323ProgressScope() {
         if (FProgress) FProgress->Stop();
     }
     void Step() {
@@ -167,9 +167,9 @@ TFWMODecl323* TFWMODecl323::Instance() {
 }
 
 QString TFWMODecl323::DeclFileName(const db::Dataset& QWMO, const QString& Identity) {
-    return QStringLiteral("Declaratie") + (Int(QWMO, "Volwassen") != 0 ? QStringLiteral("(V)") : QStringLiteral("(J)")) +
-           u'_' + QString::number(Int(QWMO, "Ident")) + u'_' + wmobericht::FileNamePart(Str(QWMO, "Naam")) +
-           QStringLiteral("_Maand_") + QString::number(Int(QWMO, "Period")) + u'_' + QString::number(Int(QWMO, "Year")) +
+    return QStringLiteral("Declaratie") + (Wmo323Int(QWMO, "Volwassen") != 0 ? QStringLiteral("(V)") : QStringLiteral("(J)")) +
+           u'_' + QString::number(Wmo323Int(QWMO, "Ident")) + u'_' + wmobericht::FileNamePart(Wmo323Str(QWMO, "Naam")) +
+           QStringLiteral("_Maand_") + QString::number(Wmo323Int(QWMO, "Period")) + u'_' + QString::number(Wmo323Int(QWMO, "Year")) +
            QStringLiteral("_Bericht_") + wmobericht::FileNamePart(Identity) + QStringLiteral(".xml");
 }
 
@@ -177,20 +177,20 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
     const QString reused = Reuse ? Identity : QString();
     Identity.clear();
     if (!QWMO.Active() || QWMO.IsEmpty() || !QReg.Active()) return nullptr;
-    ProgressScope progress;
+    Wmo323ProgressScope progress;
     TFWMOBericht_GenBericht& writer = *TFWMOBericht_GenBericht::Instance();
     try {
-        const int wmoId = Int(QWMO, "Ident");
+        const int wmoId = Wmo323Int(QWMO, "Ident");
         // The commissioner's municipality: the caller's joined column, else the commissioner row.
         const db::Field* gem = QWMO.FindField(QStringLiteral("GemCode"));
         QString gemCode = gem ? gem->AsString().trimmed() : QString();
-        if (gemCode.isEmpty()) gemCode = TFWMOBericht_GenBericht::OpdrGemCode(Int(QWMO, "Opdr_Id"));
+        if (gemCode.isEmpty()) gemCode = TFWMOBericht_GenBericht::OpdrGemCode(Wmo323Int(QWMO, "Opdr_Id"));
         const QString agb = TFWMOBericht_GenBericht::AGBCode();
         if (!TFWMOBericht_GenBericht::CheckAddress(agb, gemCode)) return nullptr;
         // The standard declares one whole calendar month, from 2021 on.
-        const QDate van = Date(QWMO, "VanDatum"), tot = Date(QWMO, "TotDatum");
+        const QDate van = Wmo323Date(QWMO, "VanDatum"), tot = Wmo323Date(QWMO, "TotDatum");
         if (!van.isValid() || van.day() != 1 || van < kFirstPeriod || tot != van.addMonths(1).addDays(-1)) {
-            Message(QStringLiteral("De declaratieperiode van declaratie ") + QString::number(wmoId) +
+            Wmo323Message(QStringLiteral("De declaratieperiode van declaratie ") + QString::number(wmoId) +
                         QStringLiteral(" is geen hele kalendermaand. Er is geen bericht aangemaakt."),
                     1);
             return nullptr;
@@ -202,35 +202,35 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
         bool any = false;
         for (QReg.First(); !QReg.Eof(); QReg.Next()) {
             progress.Step();
-            if (Int(QReg, "Error") != 0) continue;
-            const db::Currency bedrag = Money(QReg, "FactuurBedrag");
+            if (Wmo323Int(QReg, "Error") != 0) continue;
+            const db::Currency bedrag = Wmo323Money(QReg, "FactuurBedrag");
             if (bedrag.IsZero()) continue;
-            if (!CheckLine(QReg, wmoId, Int(QWMO, "Volwassen") != 0)) return nullptr;
+            if (!CheckLine(QReg, wmoId, Wmo323Int(QWMO, "Volwassen") != 0)) return nullptr;
             // The total is that of the lines as written: each in whole cents.
             total += bedrag.RoundTo(2);
             any = true;
         }
         if (!any) {
-            Message(QStringLiteral("Declaratie ") + QString::number(wmoId) +
+            Wmo323Message(QStringLiteral("Declaratie ") + QString::number(wmoId) +
                         QStringLiteral(" heeft geen goedgekeurde declaratieregels met een bedrag. Er is geen bericht "
                                        "aangemaakt."),
                     1);
             return nullptr;
         }
         if (wmobericht::CentsRounded(total).size() > 12) {
-            Message(QStringLiteral("Het totaalbedrag van declaratie ") + QString::number(wmoId) +
+            Wmo323Message(QStringLiteral("Het totaalbedrag van declaratie ") + QString::number(wmoId) +
                         QStringLiteral(" is te groot. Er is geen bericht aangemaakt."),
                     1);
             return nullptr;
         }
         if (total.IsZero()) {
-            Message(QStringLiteral("De declaratieregels van declaratie ") + QString::number(wmoId) +
+            Wmo323Message(QStringLiteral("De declaratieregels van declaratie ") + QString::number(wmoId) +
                         QStringLiteral(" tellen op tot 0. Er is geen bericht aangemaakt."),
                     1);
             return nullptr;
         }
 
-        const TWMOVariant v = TWMOVariant::Of(323, Int(QWMO, "Volwassen") != 0);
+        const TWMOVariant v = TWMOVariant::Of(323, Wmo323Int(QWMO, "Volwassen") != 0);
         QHash<QString, xml::Node> prestaties;  // one "Client" per BSN
         Identity = Reuse ? reused : writer.NewIdentity(wmoId);
         if (Identity.isEmpty()) return nullptr;
@@ -239,17 +239,17 @@ std::unique_ptr<TWMODocument> TFWMODecl323::Build(db::Dataset& QWMO, db::Dataset
         const xml::Node d = doc->Msg(doc->Root(), QStringLiteral("Declaratie"));
         doc->Msg(d, QStringLiteral("DeclaratieNummer"), QString::number(wmoId));
         const xml::Node periode = doc->Msg(d, QStringLiteral("DeclaratiePeriode"));
-        doc->Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Date(QWMO, "VanDatum")));
-        doc->Base(periode, QStringLiteral("Einddatum"), wmobericht::FormatDate(Date(QWMO, "TotDatum")));
+        doc->Base(periode, QStringLiteral("Begindatum"), wmobericht::FormatDate(Wmo323Date(QWMO, "VanDatum")));
+        doc->Base(periode, QStringLiteral("Einddatum"), wmobericht::FormatDate(Wmo323Date(QWMO, "TotDatum")));
         doc->Msg(d, QStringLiteral("DeclaratieDagtekening"), wmobericht::FormatDate(QDate::currentDate()));
         const xml::Node totaal = doc->Msg(d, QStringLiteral("TotaalIngediendBedrag"));
         doc->Base(totaal, QStringLiteral("TotaalBedrag"), wmobericht::CentsRounded(total));
         doc->Base(totaal, QStringLiteral("DebetCredit"), wmobericht::DebetCredit(total));
         const xml::Node clienten = doc->Msg(d, QStringLiteral("Clienten"));
         for (QReg.First(); !QReg.Eof(); QReg.Next()) {
-            if (Int(QReg, "Error") != 0) continue;
-            if (Money(QReg, "FactuurBedrag").IsZero()) continue;
-            const QString bsn = wmobericht::FormatBSN(Str(QReg, "BSN"));
+            if (Wmo323Int(QReg, "Error") != 0) continue;
+            if (Wmo323Money(QReg, "FactuurBedrag").IsZero()) continue;
+            const QString bsn = wmobericht::FormatBSN(Wmo323Str(QReg, "BSN"));
             xml::Node node = prestaties.value(bsn);
             if (node.IsNull()) {
                 const xml::Node client = doc->Msg(clienten, QStringLiteral("Client"));
@@ -299,7 +299,7 @@ QString TFWMODecl323::GenereerDeclaratie(db::Dataset& QWMO, db::Dataset& QReg, Q
     QString identity;
     const std::unique_ptr<TWMODocument> doc = Build(QWMO, QReg, identity);
     if (!doc) return {};
-    const int wmoId = Int(QWMO, "Ident");
+    const int wmoId = Wmo323Int(QWMO, "Ident");
     const QString text = doc->Text();
     TBerichtOutput out;
     out.FileName = DeclFileName(QWMO, identity);
@@ -316,7 +316,7 @@ QString TFWMODecl323::GenereerDeclaratie(db::Dataset& QWMO, db::Dataset& QReg, Q
     if (!TFWMOBericht_GenBericht::Instance()->Output(*doc, out, &path)) return {};
     // The answer finds its declaration through this identity: without it nothing may be sent.
     if (!StoreIdentity(wmoId, identity, text)) {
-        Message(QStringLiteral("De berichtidentificatie van declaratie ") + QString::number(wmoId) +
+        Wmo323Message(QStringLiteral("De berichtidentificatie van declaratie ") + QString::number(wmoId) +
                     QStringLiteral(" kon niet opgeslagen worden. Het bericht wordt niet verzonden."),
                 1);
         return {};
@@ -326,9 +326,9 @@ QString TFWMODecl323::GenereerDeclaratie(db::Dataset& QWMO, db::Dataset& QReg, Q
 }
 
 QString TFWMODecl323::GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QReg, const QString& Path) {
-    const int wmoId = QWMO.Active() && !QWMO.IsEmpty() ? Int(QWMO, "Ident") : 0;
+    const int wmoId = QWMO.Active() && !QWMO.IsEmpty() ? Wmo323Int(QWMO, "Ident") : 0;
     const auto failed = [wmoId] {
-        Message(QStringLiteral("Er is een fout opgetreden bij declaratie ") + QString::number(wmoId) +
+        Wmo323Message(QStringLiteral("Er is een fout opgetreden bij declaratie ") + QString::number(wmoId) +
                     QStringLiteral(". Er is geen bestand aangemaakt."),
                 2);
         return QString();

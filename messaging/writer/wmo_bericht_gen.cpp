@@ -57,7 +57,7 @@ QString SpecialBase(QChar c) {
     }
 }
 
-int Message(const QString& text, int dlgType, int msgType = 0) {
+int WmoBerichtGenMessage(const QString& text, int dlgType, int msgType = 0) {
     if (FMess) return FMess->Message(text, dlgType, msgType);
     const ui::MessageKind kind = TFMess::KindOf(dlgType);
     if (msgType == 1)
@@ -306,7 +306,7 @@ QString TFWMOBericht_GenBericht::NewIdentity(int Suffix) {
         number = 0;
     }
     if (number <= 0) {
-        Message(QStringLiteral("Er kan geen berichtnummer bepaald worden. Het bericht wordt niet gegenereerd."), 1);
+        WmoBerichtGenMessage(QStringLiteral("Er kan geen berichtnummer bepaald worden. Het bericht wordt niet gegenereerd."), 1);
         return {};
     }
     const QString withSuffix = QString::number(number) + u'_' + QString::number(Suffix);
@@ -353,13 +353,13 @@ bool TFWMOBericht_GenBericht::CheckBSN() {
     // The BSN is the client's key at the municipality: one failing the eleven test is refused.
     const QString bsn = QClient->FieldByName(QStringLiteral("BSN")).AsString().trimmed();
     if (bsn.isEmpty()) {
-        Message(QStringLiteral("Het BSN nummer van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
+        WmoBerichtGenMessage(QStringLiteral("Het BSN nummer van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
                     .arg(ClientName()),
                 1);
         return false;
     }
     if (!TFCvsComProc::BSNCheck(bsn)) {
-        Message(QStringLiteral("Het BSN nummer \"%1\" van client %2 is niet correct! Het bericht wordt niet gegenereerd.")
+        WmoBerichtGenMessage(QStringLiteral("Het BSN nummer \"%1\" van client %2 is niet correct! Het bericht wordt niet gegenereerd.")
                     .arg(bsn, ClientName()),
                 1);
         return false;
@@ -371,7 +371,7 @@ bool TFWMOBericht_GenBericht::CheckClientBlock() {
     const db::Query& q = *QClient;
     bool ok = true;
     const auto tooLong = [&](const QString& field, int max) {
-        Message(QStringLiteral("%1 van client %2 is langer dan %3 tekens! Het bericht wordt niet gegenereerd.")
+        WmoBerichtGenMessage(QStringLiteral("%1 van client %2 is langer dan %3 tekens! Het bericht wordt niet gegenereerd.")
                     .arg(field, ClientName())
                     .arg(max),
                 1);
@@ -381,7 +381,7 @@ bool TFWMOBericht_GenBericht::CheckClientBlock() {
     // leave nothing of it.
     const QString achternaam = wmobericht::CleanAchternaam(q.FieldByName(QStringLiteral("AchterNaam")).AsString());
     if (achternaam.trimmed().isEmpty()) {
-        Message(QStringLiteral("De achternaam van client %1 is niet gevuld! Het bericht wordt niet gegenereerd.")
+        WmoBerichtGenMessage(QStringLiteral("De achternaam van client %1 is niet gevuld! Het bericht wordt niet gegenereerd.")
                     .arg(ClientName()),
                 1);
         ok = false;
@@ -393,7 +393,7 @@ bool TFWMOBericht_GenBericht::CheckClientBlock() {
     // has one.
     const db::Field& geb = q.FieldByName(QStringLiteral("GebDatum"));
     if (geb.IsNull() || !geb.AsDate().isValid()) {
-        Message(QStringLiteral("De geboortedatum van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
+        WmoBerichtGenMessage(QStringLiteral("De geboortedatum van client %1 is niet ingevuld! Het bericht wordt niet gegenereerd.")
                     .arg(ClientName()),
                 1);
         ok = false;
@@ -406,12 +406,12 @@ QString TFWMOBericht_GenBericht::AGBCode() { return FSettings ? FSettings->AGBCo
 bool TFWMOBericht_GenBericht::CheckAddress(const QString& Afzender, const QString& GemCode) {
     bool ok = true;
     if (Afzender.trimmed().isEmpty()) {
-        Message(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
+        WmoBerichtGenMessage(QStringLiteral("De AGB-code in de instellingen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
         ok = false;
     }
     // An empty code would address municipality "0000".
     if (GemCode.trimmed().isEmpty()) {
-        Message(QStringLiteral("De gemeentecode van de opdrachtgever is niet gevuld! Het bericht wordt niet "
+        WmoBerichtGenMessage(QStringLiteral("De gemeentecode van de opdrachtgever is niet gevuld! Het bericht wordt niet "
                                "gegenereerd."),
                 1);
         ok = false;
@@ -423,13 +423,13 @@ bool TFWMOBericht_GenBericht::CheckCodeForms(const QString& Afzender, const QStr
     bool ok = true;
     const QString agb = Afzender.trimmed();
     if (!agb.isEmpty() && !wmobericht::IsDigits(agb, 8)) {
-        Message(QStringLiteral("De AGB-code in de instellingen moet uit 8 cijfers bestaan! Het bericht wordt niet "
+        WmoBerichtGenMessage(QStringLiteral("De AGB-code in de instellingen moet uit 8 cijfers bestaan! Het bericht wordt niet "
                                "gegenereerd."),
                 1);
         ok = false;
     }
     if (!GemCode.trimmed().isEmpty() && !wmobericht::IsDigits(wmobericht::FormatGemCode(GemCode), 4)) {
-        Message(QStringLiteral("De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet "
+        WmoBerichtGenMessage(QStringLiteral("De gemeentecode van de opdrachtgever moet uit 4 cijfers bestaan! Het bericht wordt niet "
                                "gegenereerd."),
                 1);
         ok = false;
@@ -455,7 +455,7 @@ QString TFWMOBericht_GenBericht::PickSaveFile(const QString& Suggested) {
 bool TFWMOBericht_GenBericht::Output(const TWMODocument& Doc, const TBerichtOutput& Out, QString* SavedPath) {
     // The last guard of every writer: the standard refuses a message with an empty element.
     if (const QStringList empty = Doc.EmptyElements(); !empty.isEmpty()) {
-        Message(QStringLiteral("Het bericht bevat een leeg gegeven (%1)! Het bericht wordt niet gegenereerd.")
+        WmoBerichtGenMessage(QStringLiteral("Het bericht bevat een leeg gegeven (%1)! Het bericht wordt niet gegenereerd.")
                     .arg(empty.join(QStringLiteral(", "))),
                 1);
         return false;
@@ -463,7 +463,7 @@ bool TFWMOBericht_GenBericht::Output(const TWMODocument& Doc, const TBerichtOutp
     // What the writers' own checks let through still never leaves with a code the standard
     // does not know.
     if (const QStringList wrong = Doc.CodeErrors(); !wrong.isEmpty()) {
-        Message(wrong.join(u'\n') + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
+        WmoBerichtGenMessage(wrong.join(u'\n') + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
         return false;
     }
     QString path;
@@ -478,7 +478,7 @@ bool TFWMOBericht_GenBericht::Output(const TWMODocument& Doc, const TBerichtOutp
         Doc.SaveFile(path);
     } catch (const xml::XmlError& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFWMOBericht_GenBericht.Output>: ") + e.Message());
-        Message(QStringLiteral("Het bericht kon niet opgeslagen worden in \"%1\".").arg(QDir::toNativeSeparators(path)), 1);
+        WmoBerichtGenMessage(QStringLiteral("Het bericht kon niet opgeslagen worden in \"%1\".").arg(QDir::toNativeSeparators(path)), 1);
         return false;
     }
     if (SavedPath) *SavedPath = path;
@@ -493,17 +493,17 @@ bool TFWMOBericht_GenBericht::Output(const TWMODocument& Doc, const TBerichtOutp
     }
 
     if (Out.InFile) {
-        if (!Out.FileInfo.isEmpty()) Message(Out.FileInfo + u'"' + QDir::toNativeSeparators(path) + u'"', 2);
+        if (!Out.FileInfo.isEmpty()) WmoBerichtGenMessage(Out.FileInfo + u'"' + QDir::toNativeSeparators(path) + u'"', 2);
     } else if (Out.Queue) {
         if (!TFVecozoBerichten::SetBericht(Doc.Text(), Out.BType, Out.Naam, Out.ClientId, Out.IndId, Out.OpdrId)) {
             // Without its outbox row the message does not exist: its document goes again.
             FEditDoc->DelFinalIdent(docId, true);
-            Message(QStringLiteral("Het bericht kon niet klaargezet worden voor verzending. Het bericht is niet "
+            WmoBerichtGenMessage(QStringLiteral("Het bericht kon niet klaargezet worden voor verzending. Het bericht is niet "
                                    "aangemaakt."),
                     1);
             return false;
         }
-        if (!Out.QueuedInfo.isEmpty()) Message(Out.QueuedInfo, 2);
+        if (!Out.QueuedInfo.isEmpty()) WmoBerichtGenMessage(Out.QueuedInfo, 2);
     }
     if (Out.DeleteLocal && !Out.InFile) QFile::remove(path);
     return true;

@@ -12,21 +12,21 @@
 
 namespace {
 
-int Message(const QString& text, int dlgType) {
+int WmoStartStopMessage(const QString& text, int dlgType) {
     if (FMess) return FMess->Message(text, dlgType);
     return ui::ShowMessage(TFMess::KindOf(dlgType), text, TFMess::CaptionOf(dlgType), {ui::mrOk}, ui::mrOk);
 }
 
-QString Str(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
-int Int(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
-QDate Date(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
+QString WmoStartStopStr(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsString().trimmed(); }
+int WmoStartStopInt(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsInteger(); }
+QDate WmoStartStopDate(const db::Dataset& Q, const char* name) { return Q.FieldByName(QLatin1String(name)).AsDate(); }
 
 // The municipality of the allocation's commissioner: the caller's joined column when it has one,
 // else the commissioner row itself.
 QString GemCodeOf(const db::Dataset& QInd) {
     if (const db::Field* f = QInd.FindField(QStringLiteral("GemCode")); f && !f->AsString().trimmed().isEmpty())
         return f->AsString().trimmed();
-    return TFWMOBericht_GenBericht::OpdrGemCode(Int(QInd, "Opdr_Id"));
+    return TFWMOBericht_GenBericht::OpdrGemCode(WmoStartStopInt(QInd, "Opdr_Id"));
 }
 
 // One "StartProduct" or "StopProduct" as it goes out. Its key is ToewijzingNummer, Product and
@@ -52,13 +52,13 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
                   const QString& Earlier = {}) {
     bool complete = true;
     auto fail = [&](const QString& text) {
-        Message(text + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
+        WmoStartStopMessage(text + QStringLiteral(" Het bericht wordt niet gegenereerd."), 1);
         complete = false;
     };
     const bool volwassen = QInd.FieldByName(QStringLiteral("Volwassen")).AsInteger() != 0;
-    const QString nr = Str(QInd, "ToewijzingNummer");
-    const QString cat = Str(QInd, "ProdCat");
-    const QString code = Str(QInd, "ProdCode");
+    const QString nr = WmoStartStopStr(QInd, "ToewijzingNummer");
+    const QString cat = WmoStartStopStr(QInd, "ProdCat");
+    const QString code = WmoStartStopStr(QInd, "ProdCode");
     if (nr.isEmpty())
         fail(QStringLiteral("ToewijzingNummer is niet gevuld!"));
     else if (Earlier.isEmpty() && !wmobericht::IsNummer(nr))
@@ -96,19 +96,19 @@ bool CheckProduct(const db::Dataset& QInd, const ProductRecord& r, const QString
 bool CheckDistinct(const ProductRecord& removed, const ProductRecord& added, const char* text) {
     if (removed.Begindatum != added.Begindatum || removed.Reden != added.Reden || removed.Einddatum != added.Einddatum)
         return true;
-    Message(QString::fromUtf8(text), 1);
+    WmoStartStopMessage(QString::fromUtf8(text), 1);
     return false;
 }
 
 void WriteProduct(TWMODocument& Doc, xml::Node Parent, const QString& Element, const db::Dataset& QInd,
                   const ProductRecord& r) {
     const xml::Node p = Doc.Msg(Parent, Element);
-    Doc.Msg(p, QStringLiteral("ToewijzingNummer"), Str(QInd, "ToewijzingNummer"));
+    Doc.Msg(p, QStringLiteral("ToewijzingNummer"), WmoStartStopStr(QInd, "ToewijzingNummer"));
     const xml::Node product = Doc.Msg(p, QStringLiteral("Product"));
-    Doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(Str(QInd, "ProdCat")));
-    if (const QString code = Str(QInd, "ProdCode"); !code.isEmpty()) Doc.Base(product, QStringLiteral("Code"), code);
+    Doc.Base(product, QStringLiteral("Categorie"), wmobericht::FormatProductCategorie(WmoStartStopStr(QInd, "ProdCat")));
+    if (const QString code = WmoStartStopStr(QInd, "ProdCode"); !code.isEmpty()) Doc.Base(product, QStringLiteral("Code"), code);
     // Optional, and left out rather than sent as the empty date.
-    if (const QDate ingang = Date(QInd, "BeginDate"); Filled(ingang))
+    if (const QDate ingang = WmoStartStopDate(QInd, "BeginDate"); Filled(ingang))
         Doc.Msg(p, QStringLiteral("ToewijzingIngangsdatum"), wmobericht::FormatDate(ingang));
     Doc.Msg(p, QStringLiteral("Begindatum"), wmobericht::FormatDate(r.Begindatum));
     if (r.Reden) {
@@ -129,7 +129,7 @@ QString WriteStartStop(TFWMOBericht_GenBericht& G, db::Dataset& QInd, const TWMO
         if (complete) complete = CheckDistinct(removed, added, distinctText);
     }
     if (!CheckProduct(QInd, added, G.ClientName()) || !complete || !G.CheckClientBlock()) return {};
-    const int indId = Int(QInd, "Ident");
+    const int indId = WmoStartStopInt(QInd, "Ident");
     const QString identity = G.NewIdentity(indId);
     if (identity.isEmpty()) return {};
 
@@ -143,13 +143,13 @@ QString WriteStartStop(TFWMOBericht_GenBericht& G, db::Dataset& QInd, const TWMO
     if (Correctie) WriteProduct(doc, products, element, QInd, removed);
     WriteProduct(doc, products, element, QInd, added);
 
-    const QString nr = Str(QInd, "ToewijzingNummer");
+    const QString nr = WmoStartStopStr(QInd, "ToewijzingNummer");
     const QString prefix = Kind + QStringLiteral("bericht_");
     TBerichtOutput out;
     out.FileName = prefix + identity + QStringLiteral("_Toewijzing_") + wmobericht::FileNamePart(nr) +
                    QStringLiteral(".xml");
-    out.ClientId = Int(QInd, "Client_Id");
-    out.Detail = Int(QInd, "ZinPGB") != 0 ? 7 : 0;
+    out.ClientId = WmoStartStopInt(QInd, "Client_Id");
+    out.Detail = WmoStartStopInt(QInd, "ZinPGB") != 0 ? 7 : 0;
     out.InFile = InFile;
     out.FileInfo = QStringLiteral("Het volgende ") + Kind + QStringLiteral("-bestand is aangemaakt en opgeslagen: ");
     out.Queue = true;
@@ -157,7 +157,7 @@ QString WriteStartStop(TFWMOBericht_GenBericht& G, db::Dataset& QInd, const TWMO
     out.Naam = prefix + wmobericht::FileNamePart(G.ClientName()) + QStringLiteral("_Toewijzing_") +
                wmobericht::FileNamePart(nr);
     out.IndId = indId;
-    out.OpdrId = Int(QInd, "Opdr_Id");
+    out.OpdrId = WmoStartStopInt(QInd, "Opdr_Id");
     out.QueuedInfo = QStringLiteral("Het ") + Kind + QStringLiteral("bericht is klaargezet voor verzending.");
     if (!G.Output(doc, out)) return {};
     return identity;
@@ -168,13 +168,13 @@ QString WriteStartStop(TFWMOBericht_GenBericht& G, db::Dataset& QInd, const TWMO
 QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correctie, const QDate& CorrDate,
                                                   bool InFile) {
     if (!QInd.Active() || QInd.IsEmpty()) return {};
-    if (!OpenClient(Int(QInd, "Client_Id"))) {
-        Message(QStringLiteral("Client niet gevonden, kan file niet genereren. "), 1);
+    if (!OpenClient(WmoStartStopInt(QInd, "Client_Id"))) {
+        WmoStartStopMessage(QStringLiteral("Client niet gevonden, kan file niet genereren. "), 1);
         return {};
     }
     const QString gemCode = GemCodeOf(QInd);
     if (!CheckAddress(AGBCode(), gemCode)) return {};
-    const TWMOVariant v = TWMOVariant::Of(305, Int(QInd, "Volwassen") != 0);
+    const TWMOVariant v = TWMOVariant::Of(305, WmoStartStopInt(QInd, "Volwassen") != 0);
     // The removal record repeats the start as it was sent before: twGestart holds that date
     // until the new start is recorded.
     const ProductRecord removed{DateOr(QInd, "twGestart", {}), std::nullopt, {}, QStringLiteral("3")};
@@ -187,18 +187,18 @@ QString TFWMOBericht_GenBericht::GenereerWMOStart(db::Dataset& QInd, bool Correc
 QString TFWMOBericht_GenBericht::GenereerWMOStop(db::Dataset& QInd, bool Correctie, const QDate& StartDatum,
                                                  const QDate& StopDatum, int UitZorgIndex, bool InFile) {
     if (!QInd.Active() || QInd.IsEmpty()) return {};
-    if (!OpenClient(Int(QInd, "Client_Id"))) {
-        Message(QStringLiteral("Client niet gevonden, kan file niet genereren. "), 1);
+    if (!OpenClient(WmoStartStopInt(QInd, "Client_Id"))) {
+        WmoStartStopMessage(QStringLiteral("Client niet gevonden, kan file niet genereren. "), 1);
         return {};
     }
-    const bool volwassen = Int(QInd, "Volwassen") != 0;
+    const bool volwassen = WmoStartStopInt(QInd, "Volwassen") != 0;
     const EnumTable reasons = volwassen ? Enum_RedenEindeWMO : Enum_RedenEindeJW;
     // A position outside the variant's list would silently send the list's first reason.
     int active = 0;
     for (const TEnum& e : reasons)
         if (e.Active) ++active;
     if (UitZorgIndex < 0 || UitZorgIndex >= active) {
-        Message(QStringLiteral("De reden van stoppen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
+        WmoStartStopMessage(QStringLiteral("De reden van stoppen is niet gevuld! Het bericht wordt niet gegenereerd."), 1);
         return {};
     }
     const QString reden = TFEnum().GetActCode(reasons, UitZorgIndex);

@@ -436,8 +436,8 @@ struct ScannedSql {
     QStringList names;     // in order of appearance, as written
 };
 
-inline bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-inline bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+inline bool ConnectionIsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+inline bool ConnectionIsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 ScannedSql ScanParameters(const QByteArray& sql) {
     ScannedSql out;
@@ -474,9 +474,9 @@ ScannedSql ScanParameters(const QByteArray& sql) {
         } else if (c == ':') {
             if (i + 1 < n && (s[i + 1] == ':' || s[i + 1] == '=')) {
                 i += 2;
-            } else if (i + 1 < n && IsNameStart(static_cast<unsigned char>(s[i + 1]))) {
+            } else if (i + 1 < n && ConnectionIsNameStart(static_cast<unsigned char>(s[i + 1]))) {
                 qsizetype j = i + 1;
-                while (j < n && IsNameChar(static_cast<unsigned char>(s[j]))) ++j;
+                while (j < n && ConnectionIsNameChar(static_cast<unsigned char>(s[j]))) ++j;
                 out.text.append(s + copied, i - copied);
                 out.text.append('?');
                 out.names.append(QString::fromUtf8(s + i + 1, j - i - 1));

@@ -180,13 +180,13 @@ Currency FromParts(const DecimalText& d, RoundingMode mode) {
 }
 
 // Whole part and four fraction digits of a raw value, without sign.
-struct Digits {
+struct CurrencyDigits {
     bool negative;
     QString whole;
     QString fraction;  // exactly four digits
 };
 
-Digits DigitsOf(qint64 raw) {
+CurrencyDigits DigitsOf(qint64 raw) {
     const bool negative = raw < 0;
     // Through unsigned, so the most negative value has a magnitude too.
     const quint64 magnitude = negative ? 0 - static_cast<quint64>(raw) : static_cast<quint64>(raw);
@@ -208,7 +208,7 @@ QString Grouped(const QString& whole, QChar sep) {
 QString Format(Currency value, int decimals, QChar decimalSep, QChar groupSep) {
     const int shown = std::max(decimals, 0);
     const Currency rounded = value.RoundTo(decimals);
-    const Digits d = DigitsOf(rounded.Raw());
+    const CurrencyDigits d = DigitsOf(rounded.Raw());
     QString out = d.negative ? QStringLiteral("-") : QString();
     out += groupSep.isNull() ? d.whole : Grouped(d.whole, groupSep);
     if (shown > 0) {
@@ -264,7 +264,7 @@ Currency Currency::Abs() const {
 }
 
 QString Currency::ToString() const {
-    const Digits d = DigitsOf(raw_);
+    const CurrencyDigits d = DigitsOf(raw_);
     QString fraction = d.fraction;
     while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
     QString out = d.negative ? QStringLiteral("-") : QString();

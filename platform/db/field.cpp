@@ -90,7 +90,7 @@ QDateTime ParseDateTime(const QString& text, bool* ok) {
     return {};
 }
 
-QTime ParseTime(const QString& text, bool* ok) {
+QTime FieldParseTime(const QString& text, bool* ok) {
     static const char* const kFormats[] = {"hh:mm:ss.zzz", "hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm"};
     const QString s = text.trimmed();
     *ok = true;
@@ -255,7 +255,7 @@ QString IntText(qint64 v) {
 }
 
 // TrimDecimalText(RowStore::DecimalString(mantissa, scale)) in one go: "-12.50" is "-12,5".
-QString DecimalText(qint64 mantissa, unsigned scale) {
+QString FieldDecimalText(qint64 mantissa, unsigned scale) {
     while (scale > 0 && mantissa % 10 == 0) {
         mantissa /= 10;
         --scale;
@@ -375,7 +375,7 @@ QVariant CoerceValue(FieldType type, const QVariant& value, int decimals) {
         if (t == QMetaType::QDateTime) return QVariant(value.toDateTime().time());
         if (t == QMetaType::QString) {
             bool ok = false;
-            QTime tm = ParseTime(value.toString(), &ok);
+            QTime tm = FieldParseTime(value.toString(), &ok);
             if (!ok) ThrowConvert(value, "time");
             return QVariant(tm);
         }
@@ -512,7 +512,7 @@ QString Field::AsString() const {
             if (type_ != FieldType::Boolean) return IntText(c->v);
             break;
         case StoreCell::Decimal:
-            if (type_ == FieldType::Decimal) return DecimalText(c->v, c->aux);
+            if (type_ == FieldType::Decimal) return FieldDecimalText(c->v, c->aux);
             break;
         case StoreCell::Date:
         case StoreCell::DateTime: return StoredDateText(*c);
@@ -618,7 +618,7 @@ QTime Field::AsTime() const {
     case QMetaType::QDate: return QTime(0, 0);
     case QMetaType::QString: {
         bool ok = false;
-        QTime t = ParseTime(v.toString(), &ok);
+        QTime t = FieldParseTime(v.toString(), &ok);
         if (ok) return t;
         if (v.toString().trimmed().isEmpty()) return QTime(0, 0);
         throw DbError(QStringLiteral("'%1' is not a valid time for field '%2'").arg(v.toString(), name_));

@@ -297,15 +297,15 @@ std::optional<Num> ParseNum(const QString& text) {
 }
 
 template <typename T>
-int Cmp(const T& a, const T& b) {
+int FilterExprCmp(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 std::optional<int> CompareNum(const Num& a, const Num& b) {
-    if (a.isInt && b.isInt) return Cmp(a.i, b.i);
+    if (a.isInt && b.isInt) return FilterExprCmp(a.i, b.i);
     if (std::isnan(a.d) || std::isnan(b.d)) return std::nullopt;
-    if (a.single || b.single) return Cmp(float(a.d), float(b.d));
-    return Cmp(a.d, b.d);
+    if (a.single || b.single) return FilterExprCmp(float(a.d), float(b.d));
+    return FilterExprCmp(a.d, b.d);
 }
 
 // Date and time as wall-clock values: a date alone is its midnight.
@@ -358,8 +358,8 @@ Stamp ToStamp(const QVariant& v) {
 }
 
 int CompareStamp(const Stamp& a, const Stamp& b) {
-    if (const int c = Cmp(a.date, b.date)) return c;
-    return Cmp(a.time, b.time);
+    if (const int c = FilterExprCmp(a.date, b.date)) return c;
+    return FilterExprCmp(a.time, b.time);
 }
 
 QString ToText(const QVariant& v) {
@@ -399,11 +399,11 @@ std::optional<int> Order(const QVariant& a, const QVariant& b, bool ci) {
     } else if (ca == Cls::Text && (cb == Cls::Date || cb == Cls::DateTime)) {
         if (const auto sa = ParseStamp(ToText(a))) return CompareStamp(*sa, ToStamp(b));
     } else if (ca == Cls::Time && cb == Cls::Time) {
-        return Cmp(a.toTime(), b.toTime());
+        return FilterExprCmp(a.toTime(), b.toTime());
     } else if (ca == Cls::Time && cb == Cls::Text) {
-        if (const auto tb = ParseTime(ToText(b))) return Cmp(a.toTime(), *tb);
+        if (const auto tb = ParseTime(ToText(b))) return FilterExprCmp(a.toTime(), *tb);
     } else if (ca == Cls::Text && cb == Cls::Time) {
-        if (const auto ta = ParseTime(ToText(a))) return Cmp(*ta, b.toTime());
+        if (const auto ta = ParseTime(ToText(a))) return FilterExprCmp(*ta, b.toTime());
     }
     // Text, or values of kinds that have no common reading: compare their texts.
     return CompareText(ToText(a), ToText(b), ci);

@@ -201,7 +201,7 @@ bool ParsePlainDecimal(const Char* p, qsizetype n, qint64* mantissa, unsigned* s
 }
 
 template <typename T>
-int Cmp(const T& a, const T& b) {
+int RowStoreCmp(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -638,17 +638,17 @@ bool RowStore::Compare(int a, int b, int column, bool caseInsensitive, int* resu
     switch (x.tag) {
     case StoreCell::Int:
         if (type != FieldType::Integer && type != FieldType::LargeInt && type != FieldType::Boolean) return false;
-        *result = Cmp(x.v, y.v);
+        *result = RowStoreCmp(x.v, y.v);
         return true;
     case StoreCell::Double:
         if (type != FieldType::Float && type != FieldType::Decimal) return false;
-        *result = Cmp(DoubleOf(x), DoubleOf(y));
+        *result = RowStoreCmp(DoubleOf(x), DoubleOf(y));
         return true;
     case StoreCell::Decimal: {
         // As CompareValues: by the values' doubles.
         double dx = 0, dy = 0;
         if (type != FieldType::Decimal || !DecimalDouble(x.v, x.aux, &dx) || !DecimalDouble(y.v, y.aux, &dy)) return false;
-        *result = Cmp(dx, dy);
+        *result = RowStoreCmp(dx, dy);
         return true;
     }
     case StoreCell::Text: {
@@ -659,15 +659,15 @@ bool RowStore::Compare(int a, int b, int column, bool caseInsensitive, int* resu
     }
     case StoreCell::Date:
         if (type != FieldType::Date) return false;
-        *result = Cmp(x.v, y.v);
+        *result = RowStoreCmp(x.v, y.v);
         return true;
     case StoreCell::Time:
         if (type != FieldType::Time) return false;
-        *result = Cmp(x.v, y.v);
+        *result = RowStoreCmp(x.v, y.v);
         return true;
     case StoreCell::DateTime:
         if (type != FieldType::DateTime) return false;
-        *result = Cmp(x.v, y.v);
+        *result = RowStoreCmp(x.v, y.v);
         return true;
     default:
         return false;

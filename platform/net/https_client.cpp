@@ -12,53 +12,53 @@
 namespace net {
 namespace {
 
-using Kind = HttpsError::Kind;
+using HttpsClientKind = HttpsError::Kind;
 
 void EnsureCurl() {
     static std::once_flag once;
     static CURLcode result = CURLE_OK;
     std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (result != CURLE_OK)
-        throw HttpsError(Kind::Other, QStringLiteral("De HTTPS-bibliotheek kan niet worden gestart: %1")
+        throw HttpsError(HttpsClientKind::Other, QStringLiteral("De HTTPS-bibliotheek kan niet worden gestart: %1")
                                           .arg(QString::fromUtf8(curl_easy_strerror(result))));
 }
 
-Kind KindOf(CURLcode rc) {
+HttpsClientKind HttpsClientKindOf(CURLcode rc) {
     switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-        return Kind::Connect;
+        return HttpsClientKind::Connect;
     case CURLE_OPERATION_TIMEDOUT:
-        return Kind::Timeout;
+        return HttpsClientKind::Timeout;
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
-        return Kind::Certificate;
+        return HttpsClientKind::Certificate;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        return Kind::Tls;
+        return HttpsClientKind::Tls;
     case CURLE_WRITE_ERROR:
-        return Kind::TooLarge;
+        return HttpsClientKind::TooLarge;
     default:
-        return Kind::Other;
+        return HttpsClientKind::Other;
     }
 }
 
-QString Headline(Kind kind) {
+QString Headline(HttpsClientKind kind) {
     switch (kind) {
-    case Kind::Connect: return QStringLiteral("Geen verbinding met");
-    case Kind::Tls: return QStringLiteral("Beveiligde verbinding mislukt met");
-    case Kind::Certificate: return QStringLiteral("Het certificaat kan niet worden geladen voor");
-    case Kind::Timeout: return QStringLiteral("Geen tijdig antwoord van");
-    case Kind::TooLarge: return QStringLiteral("Het antwoord is te groot van");
-    case Kind::Other: break;
+    case HttpsClientKind::Connect: return QStringLiteral("Geen verbinding met");
+    case HttpsClientKind::Tls: return QStringLiteral("Beveiligde verbinding mislukt met");
+    case HttpsClientKind::Certificate: return QStringLiteral("Het certificaat kan niet worden geladen voor");
+    case HttpsClientKind::Timeout: return QStringLiteral("Geen tijdig antwoord van");
+    case HttpsClientKind::TooLarge: return QStringLiteral("Het antwoord is te groot van");
+    case HttpsClientKind::Other: break;
     }
     return QStringLiteral("Fout bij de verbinding met");
 }
@@ -93,7 +93,7 @@ HttpsClient::HttpsClient(HttpsOptions options)
     : options_(std::move(options)), resolve_(nullptr, &curl_slist_free_all) {
     EnsureCurl();
     handle_ = curl_easy_init();
-    if (!handle_) throw HttpsError(Kind::Other, QStringLiteral("De HTTPS-bibliotheek kan geen verbinding aanmaken."));
+    if (!handle_) throw HttpsError(HttpsClientKind::Other, QStringLiteral("De HTTPS-bibliotheek kan geen verbinding aanmaken."));
 }
 
 HttpsClient::~HttpsClient() {
@@ -111,7 +111,7 @@ void HttpsClient::SetClientCertificate(std::optional<ClientCertificate> cert) {
 void* HttpsClient::Prepare(const QString& url) {
     const QUrl u(url);
     if (!u.isValid() || u.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 || u.host().isEmpty())
-        throw HttpsError(Kind::Other, QStringLiteral("Geen geldig https-adres: %1").arg(url));
+        throw HttpsError(HttpsClientKind::Other, QStringLiteral("Geen geldig https-adres: %1").arg(url));
     CURL* h = static_cast<CURL*>(handle_);
     curl_easy_reset(h);  // keeps the connection cache, so the handle's connections are reused
     urlBytes_ = u.toEncoded();
@@ -133,7 +133,7 @@ void* HttpsClient::Prepare(const QString& url) {
         curl_slist* next = curl_slist_append(list, entry.toUtf8().constData());
         if (!next) {
             curl_slist_free_all(list);
-            throw HttpsError(Kind::Other, QStringLiteral("Onvoldoende geheugen."));
+            throw HttpsError(HttpsClientKind::Other, QStringLiteral("Onvoldoende geheugen."));
         }
         list = next;
     }
@@ -165,12 +165,12 @@ void* HttpsClient::Prepare(const QString& url) {
 
 void HttpsClient::Fail(int code, const QString& url) {
     const auto rc = static_cast<CURLcode>(code);
-    Kind kind = KindOf(rc);
+    HttpsClientKind kind = HttpsClientKindOf(rc);
     QString detail = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(rc)).trimmed();
     if (rc == CURLE_WRITE_ERROR && tooLarge_)
         detail = QStringLiteral("meer dan %1 bytes").arg(options_.maxReplyBytes);
     else if (rc == CURLE_WRITE_ERROR)
-        kind = Kind::Other;
+        kind = HttpsClientKind::Other;
     if (cert_ && !cert_->passphrase.isEmpty()) detail.replace(QString::fromUtf8(cert_->passphrase), QStringLiteral("***"));
     throw HttpsError(kind, QStringLiteral("%1 %2: %3").arg(Headline(kind), HostOf(url), detail));
 }
@@ -202,7 +202,7 @@ HttpsReply HttpsClient::Post(const QString& url, const QByteArray& body, const Q
     const QByteArray typeHeader = "Content-Type: " + contentType;
     headers.reset(curl_slist_append(nullptr, typeHeader.constData()));
     curl_slist* more = curl_slist_append(headers.get(), "Expect:");  // no 100-continue round trip
-    if (!more) throw HttpsError(Kind::Other, QStringLiteral("Onvoldoende geheugen."));
+    if (!more) throw HttpsError(HttpsClientKind::Other, QStringLiteral("Onvoldoende geheugen."));
     headers.release();
     headers.reset(more);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -235,7 +235,7 @@ void HttpsClient::Handshake(const QString& url, int settleMs) {
     curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &sock);
     if (sock == CURL_SOCKET_BAD) {
         freshConnect_ = true;
-        throw HttpsError(Kind::Connect, QStringLiteral("%1 %2: de verbinding is verbroken").arg(Headline(Kind::Connect), HostOf(url)));
+        throw HttpsError(HttpsClientKind::Connect, QStringLiteral("%1 %2: de verbinding is verbroken").arg(Headline(HttpsClientKind::Connect), HostOf(url)));
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleMs);
     QString refused;
@@ -262,7 +262,7 @@ void HttpsClient::Handshake(const QString& url, int settleMs) {
     // The connection-only link is never used for a request; the next one opens its own.
     freshConnect_ = true;
     if (!refused.isEmpty())
-        throw HttpsError(Kind::Tls, QStringLiteral("%1 %2: %3").arg(Headline(Kind::Tls), HostOf(url), refused));
+        throw HttpsError(HttpsClientKind::Tls, QStringLiteral("%1 %2: %3").arg(Headline(HttpsClientKind::Tls), HostOf(url), refused));
 }
 
 }  // namespace net

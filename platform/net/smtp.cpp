@@ -17,9 +17,9 @@ namespace net {
 
 namespace {
 
-using Kind = SmtpError::Kind;
+using SmtpKind = SmtpError::Kind;
 
-[[noreturn]] void Refuse(const QString& message) { throw SmtpError(Kind::Message, message); }
+[[noreturn]] void Refuse(const QString& message) { throw SmtpError(SmtpKind::Message, message); }
 
 // CR and LF would start a new header line; the other controls have no business in a header.
 void CheckHeaderText(const QString& value, const QString& what) {
@@ -209,11 +209,11 @@ QByteArray AttachmentPart(const MailAttachment& a) {
     if (!a.filePath.isEmpty()) {
         QFile file(a.filePath);
         if (!file.open(QIODevice::ReadOnly))
-            throw SmtpError(Kind::Local, QStringLiteral("Bijlage \"%1\" kan niet worden gelezen: %2")
+            throw SmtpError(SmtpKind::Local, QStringLiteral("Bijlage \"%1\" kan niet worden gelezen: %2")
                                              .arg(a.filePath, file.errorString()));
         data = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw SmtpError(Kind::Local, QStringLiteral("Bijlage \"%1\" kan niet worden gelezen: %2")
+            throw SmtpError(SmtpKind::Local, QStringLiteral("Bijlage \"%1\" kan niet worden gelezen: %2")
                                              .arg(a.filePath, file.errorString()));
         if (name.isEmpty()) name = QFileInfo(a.filePath).fileName();
     }
@@ -261,7 +261,7 @@ void EnsureCurlInit() {
     static CURLcode result = CURLE_OK;
     std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (result != CURLE_OK)
-        throw SmtpError(Kind::Other, QStringLiteral("De e-mailbibliotheek kan niet worden gestart: %1")
+        throw SmtpError(SmtpKind::Other, QStringLiteral("De e-mailbibliotheek kan niet worden gestart: %1")
                                          .arg(QString::fromUtf8(curl_easy_strerror(result))));
 }
 
@@ -284,10 +284,10 @@ struct CurlFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-Kind KindOf(CURLcode code) {
+SmtpKind KindOf(CURLcode code) {
     switch (code) {
     case CURLE_LOGIN_DENIED:
-        return Kind::Auth;
+        return SmtpKind::Auth;
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -299,34 +299,34 @@ Kind KindOf(CURLcode code) {
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_SSL_ENGINE_INITFAILED:
-        return Kind::Tls;
+        return SmtpKind::Tls;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return Kind::Connect;
+        return SmtpKind::Connect;
     case CURLE_SEND_ERROR:  // libcurl's answer to a refused MAIL FROM, RCPT TO or DATA
-        return Kind::Rejected;
+        return SmtpKind::Rejected;
     case CURLE_OPERATION_TIMEDOUT:
-        return Kind::Timeout;
+        return SmtpKind::Timeout;
     default:
-        return Kind::Other;
+        return SmtpKind::Other;
     }
 }
 
-QString Headline(Kind kind) {
+QString SmtpHeadline(SmtpKind kind) {
     switch (kind) {
-    case Kind::Auth:
+    case SmtpKind::Auth:
         return QStringLiteral("De mailserver heeft de gebruikersnaam of het wachtwoord geweigerd");
-    case Kind::Tls:
+    case SmtpKind::Tls:
         return QStringLiteral("Geen beveiligde verbinding met de mailserver (TLS)");
-    case Kind::Connect:
+    case SmtpKind::Connect:
         return QStringLiteral("Geen verbinding met de mailserver");
-    case Kind::Rejected:
+    case SmtpKind::Rejected:
         return QStringLiteral("De mailserver heeft de afzender, een ontvanger of het bericht geweigerd");
-    case Kind::Timeout:
+    case SmtpKind::Timeout:
         return QStringLiteral("De mailserver reageert niet op tijd");
     default:
         return QStringLiteral("Het verzenden van de e-mail is mislukt");
@@ -478,7 +478,7 @@ void SmtpClient::Send(const MailMessage& message) const {
 
     EnsureCurlInit();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) throw SmtpError(Kind::Other, QStringLiteral("De e-mailbibliotheek kan geen verbinding aanmaken."));
+    if (!curl) throw SmtpError(SmtpKind::Other, QStringLiteral("De e-mailbibliotheek kan geen verbinding aanmaken."));
     CURL* h = curl.get();
 
     const QString hostPart = c.host.contains(u':') ? u'[' + c.host + u']' : c.host;
@@ -488,7 +488,7 @@ void SmtpClient::Send(const MailMessage& message) const {
     std::unique_ptr<curl_slist, CurlFree> rcpt;
     for (const QString& r : recipients) {
         curl_slist* next = curl_slist_append(rcpt.get(), ("<" + r.toLatin1() + ">").constData());
-        if (!next) throw SmtpError(Kind::Other, QStringLiteral("Onvoldoende geheugen voor de ontvangers."));
+        if (!next) throw SmtpError(SmtpKind::Other, QStringLiteral("Onvoldoende geheugen voor de ontvangers."));
         rcpt.release();
         rcpt.reset(next);
     }
@@ -529,8 +529,8 @@ void SmtpClient::Send(const MailMessage& message) const {
     // holds the password, but strip it anyway in case a server echoes it back.
     QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)).trimmed();
     if (!c.password.isEmpty()) detail.replace(c.password, QStringLiteral("***"));
-    const Kind kind = KindOf(rc);
-    throw SmtpError(kind, QStringLiteral("%1 (%2:%3): %4").arg(Headline(kind), c.host).arg(c.port).arg(detail));
+    const SmtpKind kind = KindOf(rc);
+    throw SmtpError(kind, QStringLiteral("%1 (%2:%3): %4").arg(SmtpHeadline(kind), c.host).arg(c.port).arg(detail));
 }
 
 }  // namespace net

@@ -8,7 +8,7 @@ namespace sys {
 
 namespace {
 
-DocumentOpener& Opener() {
+DocumentOpener& DocumentsOpener() {
     static DocumentOpener opener;
     return opener;
 }
@@ -49,14 +49,14 @@ bool OpenDocument(const QString& path, QString* error) {
     const QString target = info.canonicalFilePath();
     if (!IsDocumentType(target)) return Refuse(error, TypeRefusal(Extension(target)));
     const QUrl url = QUrl::fromLocalFile(target);
-    const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = DocumentsOpener() ? DocumentsOpener()(url) : QDesktopServices::openUrl(url);
     if (!opened) return Refuse(error, QStringLiteral("Het bestand kan niet worden geopend: ") + path);
     if (error) error->clear();
     return true;
 }
 
 void SetDocumentOpener(DocumentOpener opener) {
-    Opener() = std::move(opener);
+    DocumentsOpener() = std::move(opener);
 }
 
 }  // namespace sys

@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-QPointer<QTranslator>& Installed() {
+QPointer<QTranslator>& TranslationsInstalled() {
     static QPointer<QTranslator> translator;
     return translator;
 }
@@ -69,7 +69,7 @@ bool InstallDutchTranslations() {
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
     if (!LocaleBefore()) LocaleBefore() = QLocale();
     QLocale::setDefault(dutch);
-    if (Installed()) return true;
+    if (TranslationsInstalled()) return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(dutch, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
@@ -77,7 +77,7 @@ bool InstallDutchTranslations() {
         delete translator;
         return false;
     }
-    Installed() = translator;
+    TranslationsInstalled() = translator;
     auto* gaps = new CatalogueGaps(QCoreApplication::instance());
     QCoreApplication::installTranslator(gaps);
     Gaps() = gaps;
@@ -89,7 +89,7 @@ void RemoveDutchTranslations() {
         QCoreApplication::removeTranslator(t);
         delete t;
     }
-    if (QTranslator* t = Installed()) {
+    if (QTranslator* t = TranslationsInstalled()) {
         QCoreApplication::removeTranslator(t);
         delete t;
     }

@@ -25,7 +25,7 @@ TFClientLayout* FClientLayout = nullptr;
 namespace {
 
 template <typename T>
-T* Named(T* w, const char* name) {
+T* ClientLayoutNamed(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
@@ -40,7 +40,7 @@ TFClientLayout& ClientLayout() {
 TFClientLayout::TFClientLayout(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("TFClientLayout"));
     setWindowTitle(QStringLiteral("Algemene overzichten"));
-    RGLayout = Named(new QGroupBox(QStringLiteral("Overzichten"), this), "RGLayout");
+    RGLayout = ClientLayoutNamed(new QGroupBox(QStringLiteral("Overzichten"), this), "RGLayout");
     Items = new QButtonGroup(this);
     new QVBoxLayout(RGLayout);
     AddItem(QStringLiteral("Cliënten Adressenlijst"), Adressen);
@@ -48,13 +48,13 @@ TFClientLayout::TFClientLayout(QWidget* parent) : ui::Form(parent) {
     AddItem(QStringLiteral("Trajecten zonder dossiertaken"), TakenLeeg);
     AddItem(QStringLiteral("Urenregistraties zonder traject"), UrenZonderTraject);
 
-    GbPeriode = Named(new QGroupBox(QStringLiteral("Periode"), this), "GbPeriode");
+    GbPeriode = ClientLayoutNamed(new QGroupBox(QStringLiteral("Periode"), this), "GbPeriode");
     FrSelDates1 = new TFrSelDates(GbPeriode);
     (new QVBoxLayout(GbPeriode))->addWidget(FrSelDates1);
 
-    gbBewaartermijn = Named(new QGroupBox(QStringLiteral("Bewaartermijn"), this), "gbBewaartermijn");
-    LJaren = Named(new QLabel(QStringLiteral("Bewaartermijn ouder dan [jaren]:"), gbBewaartermijn), "LJaren");
-    eJaren = Named(new QSpinBox(gbBewaartermijn), "eJaren");
+    gbBewaartermijn = ClientLayoutNamed(new QGroupBox(QStringLiteral("Bewaartermijn"), this), "gbBewaartermijn");
+    LJaren = ClientLayoutNamed(new QLabel(QStringLiteral("Bewaartermijn ouder dan [jaren]:"), gbBewaartermijn), "LJaren");
+    eJaren = ClientLayoutNamed(new QSpinBox(gbBewaartermijn), "eJaren");
     eJaren->setRange(0, 99);
     eJaren->setValue(10);
     auto* tl = new QHBoxLayout(gbBewaartermijn);
@@ -62,8 +62,8 @@ TFClientLayout::TFClientLayout(QWidget* parent) : ui::Form(parent) {
     tl->addWidget(eJaren);
     tl->addStretch();
 
-    BOK = Named(new QPushButton(QStringLiteral("Weergeven"), this), "BOK");
-    BNOK = Named(new QPushButton(QStringLiteral("Annuleren"), this), "BNOK");
+    BOK = ClientLayoutNamed(new QPushButton(QStringLiteral("Weergeven"), this), "BOK");
+    BNOK = ClientLayoutNamed(new QPushButton(QStringLiteral("Annuleren"), this), "BNOK");
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
     auto* buttons = new QHBoxLayout;

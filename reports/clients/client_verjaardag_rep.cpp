@@ -13,11 +13,11 @@ using namespace repform;
 namespace {
 
 // The services in the order the first responsible is looked for, with the client's flag.
-struct Service {
+struct ClientVerjaardagRepService {
     const char* table;
     const char* flag;
 };
-const Service kServices[] = {{"zin", "pZin"}, {"omd", "pOMD"}, {"job", "pJob"}, {"alg", "pAlg"},
+const ClientVerjaardagRepService kClientVerjaardagRepServices[] = {{"zin", "pZin"}, {"omd", "pOMD"}, {"job", "pJob"}, {"alg", "pAlg"},
                              {"pgb", "pPGB"}, {"uwv", "pUWV"}, {"uwvjob", "pUWVJob"}};
 
 int MonthDay(const QDate& d) { return d.month() * 100 + d.day(); }
@@ -62,7 +62,7 @@ TFClientVerjaardagRep::TFClientVerjaardagRep() : TFRepForm("TFClientVerjaardagRe
 
 QString TFClientVerjaardagRep::BuildQuery(const QString& filterStr) {
     QStringList flags, firsts;
-    for (const Service& s : kServices) {
+    for (const ClientVerjaardagRepService& s : kClientVerjaardagRepServices) {
         const QString t = QLatin1String(s.table);
         const QString f = QStringLiteral("cl.") + QLatin1String(s.flag);
         // "1": receives the service now; "0": intake, rejected or inactive; "": otherwise.
@@ -74,7 +74,7 @@ QString TFClientVerjaardagRep::BuildQuery(const QString& filterStr) {
     flags << QStringLiteral("case when cl.pPPT<>0 and pa.Lopend=1 then '1' else '' end fPPT");
     firsts << QStringLiteral("NullIf(pa.Verantw1_Id, 0)");
     QString joins;
-    for (const Service& s : kServices) joins += QStringLiteral(" left join %1 on %1.Client_Id=cl.Ident").arg(QLatin1String(s.table));
+    for (const ClientVerjaardagRepService& s : kClientVerjaardagRepServices) joins += QStringLiteral(" left join %1 on %1.Client_Id=cl.Ident").arg(QLatin1String(s.table));
     // One row per client: the participations reduced to whether one runs today and a responsible.
     joins += QStringLiteral(
         " left join (select td.Client_Id, Max(pp.BeginDatum<=:Vandaag and pp.EindDatum>=:Vandaag) Lopend,"

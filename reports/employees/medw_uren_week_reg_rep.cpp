@@ -18,9 +18,9 @@ namespace {
 
 using namespace report;
 
-const Font kPlain{QStringLiteral("Arial"), 9};
-const Font kBold{QStringLiteral("Arial"), 9, true};
-const Font kTitle{QStringLiteral("Arial"), 12, true};
+const Font kMedwUrenWeekRegRepPlain{QStringLiteral("Arial"), 9};
+const Font kMedwUrenWeekRegRepBold{QStringLiteral("Arial"), 9, true};
+const Font kMedwUrenWeekRegRepTitle{QStringLiteral("Arial"), 12, true};
 constexpr double kName = 62;  // width of the line text
 constexpr double kDay = 14;   // width of a day column
 const char* const kDays[7] = {"Ma", "Di", "Wo", "Do", "Vrij", "Za", "Zo"};
@@ -28,10 +28,10 @@ const char* const kCells[7] = {"LMa", "LDi", "LWo", "LDo", "LVrij", "LZa", "LZo"
 const char* const kTots[7] = {"LTotMa", "LTotDi", "LTotWo", "LTotDo", "LTotVrij", "LTotZa", "LTotZo"};
 const char* const kDecs[7] = {"LDecMa", "LDecDi", "LDecWo", "LDecDo", "LDecVrij", "LDecZa", "LDecZo"};
 
-double DayLeft(int i) { return kName + kDay * i; }
+double MedwUrenWeekRegRepDayLeft(int i) { return kName + kDay * i; }
 constexpr double kWeekLeft = kName + kDay * 7 + 2;
 
-Label& Right(Band& band, double left, double top, double width, const QString& caption, const QString& name) {
+Label& MedwUrenWeekRegRepRight(Band& band, double left, double top, double width, const QString& caption, const QString& name) {
     Label& l = band.AddLabel({left, top, width, 5}, caption, name);
     l.SetAlignment(Qt::AlignRight);
     return l;
@@ -39,7 +39,7 @@ Label& Right(Band& band, double left, double top, double width, const QString& c
 
 QString Dec(double v) { return QStringLiteral("(") + ui::FormatFloat(QStringLiteral("#,##0.00"), v) + QStringLiteral(")"); }
 
-const QString kClName = QStringLiteral(
+const QString kMedwUrenWeekRegRepClName = QStringLiteral(
     "Replace(Concat_WS(', ', cl.AchterNaam, cl.AchterNaamTV, cl.Roepnaam), ', ,', ',')");
 
 }  // namespace
@@ -69,7 +69,7 @@ QString TFMedwUrenWeekRegRep::WeekSql(int MwId, const QDate& Van) {
                     QStringLiteral("lb.Source_Id"), QStringLiteral("Concat('%1', Coalesce(r.%2, ''))").arg(prefix, column),
                     QStringLiteral("lb.Source_Id"), QStringLiteral(" and lb.LogType=%1").arg(logType), medw);
     };
-    const QString client = QStringLiteral("Coalesce(") + kClName + QStringLiteral(", '')");
+    const QString client = QStringLiteral("Coalesce(") + kMedwUrenWeekRegRepClName + QStringLiteral(", '')");
     const QStringList parts{
         part(1, 1, QStringLiteral("weeklogboek lb left join clienten cl on cl.Ident=lb.Client_Id"),
              QStringLiteral("lb.ReisUren+lb.DirecteUren+lb.IndirecteUren"), QStringLiteral("lb.Client_Id"), client,
@@ -105,23 +105,23 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
     Report& r = *rep_;
     r.SetOrientation(QPageLayout::Portrait);
     r.SetMargins(15, 10, 15, 10);
-    r.SetDefaultFont(kPlain);
+    r.SetDefaultFont(kMedwUrenWeekRegRepPlain);
     r.SetDataSet(QRep);
 
     Band& header = r.AddBand(BandType::PageHeader, 22, QStringLiteral("PageHeader"));
-    header.AddLabel({0, 0, 180, 7}, QString(), QStringLiteral("QRTitle")).SetFont(kTitle);
+    header.AddLabel({0, 0, 180, 7}, QString(), QStringLiteral("QRTitle")).SetFont(kMedwUrenWeekRegRepTitle);
     header.AddLabel({0, 8, 180, 5}, QString(), QStringLiteral("LPeriode"));
-    header.AddLabel({0, 16, kName, 5}, QStringLiteral("Uren registratie items"), QStringLiteral("LItems")).SetFont(kBold);
+    header.AddLabel({0, 16, kName, 5}, QStringLiteral("Uren registratie items"), QStringLiteral("LItems")).SetFont(kMedwUrenWeekRegRepBold);
     for (int i = 0; i < 7; ++i)
-        Right(header, DayLeft(i), 16, kDay, QString::fromLatin1(kDays[i]), QStringLiteral("LH") + QString::fromLatin1(kDays[i]))
-            .SetFont(kBold);
-    Right(header, kWeekLeft, 16, 180 - kWeekLeft, QStringLiteral("Weektotaal"), QStringLiteral("LHWeek")).SetFont(kBold);
+        MedwUrenWeekRegRepRight(header, MedwUrenWeekRegRepDayLeft(i), 16, kDay, QString::fromLatin1(kDays[i]), QStringLiteral("LH") + QString::fromLatin1(kDays[i]))
+            .SetFont(kMedwUrenWeekRegRepBold);
+    MedwUrenWeekRegRepRight(header, kWeekLeft, 16, 180 - kWeekLeft, QStringLiteral("Weektotaal"), QStringLiteral("LHWeek")).SetFont(kMedwUrenWeekRegRepBold);
     header.AddHorizontalLine(0, 21.5, 180);
 
     Band& detail = r.AddBand(BandType::Detail, 5, QStringLiteral("Detail"));
     detail.AddLabel({0, 0, kName - 1, 5}, QString(), QStringLiteral("clName"));
-    for (int i = 0; i < 7; ++i) Right(detail, DayLeft(i), 0, kDay, QString(), QString::fromLatin1(kCells[i]));
-    Right(detail, kWeekLeft, 0, 180 - kWeekLeft, QString(), QStringLiteral("LWeek"));
+    for (int i = 0; i < 7; ++i) MedwUrenWeekRegRepRight(detail, MedwUrenWeekRegRepDayLeft(i), 0, kDay, QString(), QString::fromLatin1(kCells[i]));
+    MedwUrenWeekRegRepRight(detail, kWeekLeft, 0, 180 - kWeekLeft, QString(), QStringLiteral("LWeek"));
     // A line gathers the consecutive rows of one identifier and sort number, one per day; it
     // prints on the run's last row.
     detail.BeforePrint = [this](Band& band, bool& print) {
@@ -159,13 +159,13 @@ TFMedwUrenWeekRegRep::TFMedwUrenWeekRegRep()
 
     Band& summary = r.AddBand(BandType::Summary, 12, QStringLiteral("Summary"));
     summary.AddHorizontalLine(0, 0.5, 180);
-    summary.AddLabel({0, 1.5, kName, 5}, QStringLiteral("Totaal uren: "), QStringLiteral("LTotaal")).SetFont(kBold);
+    summary.AddLabel({0, 1.5, kName, 5}, QStringLiteral("Totaal uren: "), QStringLiteral("LTotaal")).SetFont(kMedwUrenWeekRegRepBold);
     for (int i = 0; i < 7; ++i) {
-        Right(summary, DayLeft(i), 1.5, kDay, QString(), QString::fromLatin1(kTots[i])).SetFont(kBold);
-        Right(summary, DayLeft(i), 6.5, kDay, QString(), QString::fromLatin1(kDecs[i]));
+        MedwUrenWeekRegRepRight(summary, MedwUrenWeekRegRepDayLeft(i), 1.5, kDay, QString(), QString::fromLatin1(kTots[i])).SetFont(kMedwUrenWeekRegRepBold);
+        MedwUrenWeekRegRepRight(summary, MedwUrenWeekRegRepDayLeft(i), 6.5, kDay, QString(), QString::fromLatin1(kDecs[i]));
     }
-    Right(summary, kWeekLeft, 1.5, 180 - kWeekLeft, QString(), QStringLiteral("LTotWeek")).SetFont(kBold);
-    Right(summary, kWeekLeft, 6.5, 180 - kWeekLeft, QString(), QStringLiteral("LDecWeek"));
+    MedwUrenWeekRegRepRight(summary, kWeekLeft, 1.5, 180 - kWeekLeft, QString(), QStringLiteral("LTotWeek")).SetFont(kMedwUrenWeekRegRepBold);
+    MedwUrenWeekRegRepRight(summary, kWeekLeft, 6.5, 180 - kWeekLeft, QString(), QStringLiteral("LDecWeek"));
     summary.BeforePrint = [this](Band& band, bool&) {
         for (int i = 0; i < 7; ++i) {
             band.ItemAs<Label>(QString::fromLatin1(kTots[i])).SetCaption(TFCvsComProc::HrsToStr(tot_[size_t(i)]));

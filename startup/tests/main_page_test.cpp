@@ -27,7 +27,7 @@ namespace drive = ui::drive;
 
 // Every column title of the grid shows in full: its section is wide enough for the text and lies
 // inside the visible part of the header.
-void ExpectTitlesShown(ui::DBGrid* grid) {
+void MainPageTestExpectTitlesShown(ui::DBGrid* grid) {
     QApplication::processEvents();
     QHeaderView* header = grid->horizontalHeader();
     for (int i = 0; i < grid->ColumnCount(); ++i) {
@@ -323,7 +323,7 @@ TEST_F(PrikbordDefTest, TheListShowsEveryAnnouncementWithItsStateAndCreator) {
             rows << cells.join('|');
         }
         EXPECT_TRUE(f.ActInsert->isEnabled());
-        ExpectTitlesShown(f.Grid);
+        MainPageTestExpectTitlesShown(f.Grid);
         drive::Click(f.BSluiten);
     });
     EXPECT_TRUE(FPrikbordDef->Edit());

@@ -35,7 +35,7 @@ namespace {
 
 using ui::MessageKind;
 
-const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+const QString kMainWindowTabsTestSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kNoConnection = QStringLiteral("Er is geen verbinding met het internet.");
 const QString kAllTabs[] = {"TabMain",        "TabUrenReg",    "TabClienten",      "TabDiensten",
                             "TabMeldingen",   "TabDossiertaken", "TabOpdrachtgevers", "TabWerkgevers",
@@ -123,7 +123,7 @@ protected:
                                     "Rol_Id, Groep_Id, Team_Id, Token2FA) values (%1, '%2', 'Jan', '%3', '%4', "
                                     "CURDATE() + INTERVAL 30 DAY, 3, %5, %6, 'GEHEIM2FA')")
                          .arg(id)
-                         .arg(naam, user, TFData::SHA2_Encrypt(QStringLiteral("geheim5"), kSalt))
+                         .arg(naam, user, TFData::SHA2_Encrypt(QStringLiteral("geheim5"), kMainWindowTabsTestSalt))
                          .arg(groep)
                          .arg(team));
     }

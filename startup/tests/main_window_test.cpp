@@ -32,7 +32,7 @@ namespace {
 
 using ui::MessageKind;
 
-const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+const QString kMainWindowTestSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kConnectFailure =
     QStringLiteral("Er is een fout opgetreden bij de verbinding met de database-server: ");
 
@@ -47,7 +47,7 @@ protected:
             "insert into syspar (Ident, BdrNaam, LogInTimeOut) values (1, 'Jansen & Zn', 5);");
         CustomerExec(QStringLiteral("insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, "
                                     "Rol_Id) values (5, 'Vries', 'Jan', 'JanV', '%1', CURDATE() + INTERVAL 30 DAY, 3)")
-                         .arg(TFData::SHA2_Encrypt(QStringLiteral("geheim5"), kSalt)));
+                         .arg(TFData::SHA2_Encrypt(QStringLiteral("geheim5"), kMainWindowTestSalt)));
         FSessie = new TFSessie;
         FSplash = new TFSplash;
         sys::SetOnlineOverride(true);

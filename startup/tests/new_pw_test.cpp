@@ -16,7 +16,7 @@ namespace {
 
 using coretest::Count;
 
-const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+const QString kNewPwTestSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kCurrent = QStringLiteral("Oud-wachtw0ord");
 const QString kWrongCurrent = QStringLiteral("Huidige wachtwoord is niet correct.");
 const QString kSame = QStringLiteral("Nieuw wachtwoord is gelijk aan het huidige wachtwoord.");
@@ -74,7 +74,7 @@ protected:
     }
 
     // The former stored form (one salted SHA-256 for the installation).
-    static QString Hash(const QString& pw) { return TFData::SHA2_Encrypt(pw, kSalt); }
+    static QString Hash(const QString& pw) { return TFData::SHA2_Encrypt(pw, kNewPwTestSalt); }
     static QString LastTrace(int user) {
         return coretest::CustomerValue(
             QStringLiteral("select PW from pwtrace where User_Id=%1 order by ident desc limit 1").arg(user));

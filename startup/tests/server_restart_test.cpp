@@ -28,7 +28,7 @@ const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 
 QString Secret() { return QString::number(QRandomGenerator::global()->generate64(), 16); }
 
-QString ReadAll(const QString& path) {
+QString ServerRestartTestReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
@@ -69,7 +69,7 @@ protected:
         QString schema;
         for (const QString& kind : {QStringLiteral("meta"), QStringLiteral("customer")}) {
             schema += kind == "meta" ? QStringLiteral("USE orvat_meta;\n") : QStringLiteral("USE orvat_klant;\n");
-            for (const QString& file : testsupport::SchemaFiles(kind)) schema += ReadAll(file) + QStringLiteral("\n;\n");
+            for (const QString& file : testsupport::SchemaFiles(kind)) schema += ServerRestartTestReadAll(file) + QStringLiteral("\n;\n");
         }
         ASSERT_TRUE(server->Exec(schema)) << server->Error().toStdString();
         ASSERT_TRUE(server->Exec(QStringLiteral(

@@ -21,7 +21,7 @@ namespace {
 
 using coretest::Count;
 
-const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+const QString kTwoFactorTestSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 // The SHA-1 key of RFC 6238's test vectors, "12345678901234567890", in base32.
 const QString kRfcSecret = QStringLiteral("GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ");
 const QString kWrong = QStringLiteral("De token is niet correct!");
@@ -72,7 +72,7 @@ protected:
                            "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 40);"
                            "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, Rol_Id) "
                            "values (5, 'Vries', 'Jan', 'JanV', '%1', CURDATE() + INTERVAL 30 DAY, 3)")
-                .arg(TFData::SHA2_Encrypt("geheim5", kSalt)));
+                .arg(TFData::SHA2_Encrypt("geheim5", kTwoFactorTestSalt)));
         FTOTP = new TFTOTP;
         FTOTP->Clock = [] { return QDateTime::currentDateTime(); };
         FAuth = new TFAuth;

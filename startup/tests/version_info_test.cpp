@@ -18,7 +18,7 @@ namespace {
 
 using coretest::Count;
 
-const QString kSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
+const QString kVersionInfoTestSalt = QStringLiteral("test-salt-0123456789-0123456789-01234");
 const QString kPw = QStringLiteral("Geheim!5a");
 
 class VersionInfoTest : public coretest::CoreDbTest {
@@ -40,7 +40,7 @@ protected:
                                     "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Password, PWDate, "
                                     "Rol_Id, LastMessage) values (5, 'Vries', 'Jan', 'JanV', '%1', "
                                     "CURDATE() + INTERVAL 30 DAY, 3, 0)")
-                         .arg(TFData::SHA2_Encrypt(kPw, kSalt)));
+                         .arg(TFData::SHA2_Encrypt(kPw, kVersionInfoTestSalt)));
         Start();
         Connect();
         ui::ModalDriver driver;

@@ -24,8 +24,8 @@ namespace {
 using coretest::Count;
 using coretest::CustomerValue;
 
-const QDate kMonday(2025, 3, 10);
-QDate Day(int d) { return kMonday.addDays(d); }
+const QDate kWeekRegTestMonday(2025, 3, 10);
+QDate Day(int d) { return kWeekRegTestMonday.addDays(d); }
 
 class WeekRegTest : public acttest::ActDbTest {
 protected:
@@ -35,7 +35,7 @@ protected:
         CustomerExec("drop trigger if exists weeklogboek_refuse; drop trigger if exists actafw_log_refuse;"
                      "delete from weeklogboek; delete from logboek; delete from indhistory; delete from algtraject;"
                      " delete from uwvtraject; delete from uwvjobtraject; delete from syslog;");
-        TFWeekRegDD::SetWeek(kMonday);
+        TFWeekRegDD::SetWeek(kWeekRegTestMonday);
         FWeekRegDD = new TFWeekRegDD;
         FEditActReg = new TFEditActReg;
     }
@@ -351,7 +351,7 @@ TEST_F(WeekRegTest, TheServiceChoiceStartsOnTheCellsOwnService) {
     Run(false, true, [&](TFWeekRegDD& g) {
         int k = int(g.ActIdList.indexOf(-1));
         g.CBAct->setCurrentIndex(k);
-        g.LoadWeek(kMonday);
+        g.LoadWeek(kWeekRegTestMonday);
         ASSERT_EQ(g.TPlanItems.size(), 1u);
         QStringList services;
         int shown = -1;
@@ -380,7 +380,7 @@ TEST_F(WeekRegTest, AnActivityChoiceKeepsOnlyItsCellsAndAWeekChangeOffersTheEdit
         ASSERT_TRUE(g.EditCell(0, 0));
         messages->Expect("Week-uren aanpassen/opnemen in de urenregistratie?", ui::mrYes);
         ui::drive::Click(g.BVolgende);
-        EXPECT_EQ(g.Monday, kMonday.addDays(7));
+        EXPECT_EQ(g.Monday, kWeekRegTestMonday.addDays(7));
     });
     EXPECT_EQ(CustomerValue("select concat(Client_Id, ':', DirecteUren) from weeklogboek"), "1:1.500000");
 }

@@ -35,14 +35,14 @@ namespace {
 
 using testsupport::TestEnv;
 
-QString Env(const char* key) { return TestEnv::Get().Value(key); }
+QString ProgramUpdateTestEnv(const char* key) { return TestEnv::Get().Value(key); }
 
-QByteArray Read(const QString& path) {
+QByteArray ProgramUpdateTestRead(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
+void ProgramUpdateTestWrite(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -83,7 +83,7 @@ QString RunCommand(const QString& command, const QString& folder, const QString&
 // The commands of docs/release.md that start with prefix, as the page writes them.
 QStringList PageCommands(const QString& prefix) {
     QStringList found;
-    for (const QString& line : QString::fromUtf8(Read(TestEnv::Get().SourceDir() + "/docs/release.md")).split('\n'))
+    for (const QString& line : QString::fromUtf8(ProgramUpdateTestRead(TestEnv::Get().SourceDir() + "/docs/release.md")).split('\n'))
         if (line.trimmed().startsWith(prefix)) found << line.trimmed();
     return found;
 }
@@ -115,12 +115,12 @@ protected:
         customer.CreateUser(custUser, custPw, "ALL");
         customer.CreateUser(custUser + "_RO", custPw, "SELECT");
         scratch_ = QString("e2e-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-        account_ = Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/";
+        account_ = ProgramUpdateTestEnv("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/";
         meta.Exec(QString("INSERT INTO accounts (AccountRef, DBNaam, DBUser, DBPassword, Admin) VALUES ('acme', %1, %2, %3, 0);"
                           "INSERT INTO syspar (FtpHost, FtpPort, FtpDir, FtpUser, FtpPW) VALUES (%4, %5, %6, %7, %8)")
-                      .arg(Quoted(customer.Name()), Quoted(custUser), Quoted(custPw), Quoted(Env("ORVAT_SFTP_HOST")),
-                           Env("ORVAT_SFTP_PORT"), Quoted(scratch_ + "/"), Quoted(Env("ORVAT_SFTP_USER")),
-                           Quoted(Env("ORVAT_SFTP_PASSWORD"))));
+                      .arg(Quoted(customer.Name()), Quoted(custUser), Quoted(custPw), Quoted(ProgramUpdateTestEnv("ORVAT_SFTP_HOST")),
+                           ProgramUpdateTestEnv("ORVAT_SFTP_PORT"), Quoted(scratch_ + "/"), Quoted(ProgramUpdateTestEnv("ORVAT_SFTP_USER")),
+                           Quoted(ProgramUpdateTestEnv("ORVAT_SFTP_PASSWORD"))));
         customer.Exec("alter table syspar add column if not exists MajorNr INT NULL, add column if not exists MinorNr "
                       "INT NULL, add column if not exists ReleaseNr INT NULL");
 
@@ -155,10 +155,10 @@ protected:
     // The built program and updater with their version strings changed to another of the same
     // length, as that release would carry them.
     QByteArray ProgramOf(const QString& version) const {
-        return NextRelease(Read(ORVAT_PROGRAM_BINARY), own_.toLatin1(), version.toLatin1());
+        return NextRelease(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY), own_.toLatin1(), version.toLatin1());
     }
     QByteArray UpdaterOf(const QString& version) const {
-        return NextRelease(Read(ORVAT_UPDATE_BINARY), own_.toLatin1(), version.toLatin1());
+        return NextRelease(ProgramUpdateTestRead(ORVAT_UPDATE_BINARY), own_.toLatin1(), version.toLatin1());
     }
     static QByteArray LibraryOf(const QString& version) { return "library of " + version.toLatin1(); }
 
@@ -167,11 +167,11 @@ protected:
     QString MakeRelease(const QString& version) {
         const QString work = Workspace(version);
         const QString build = work + "/build-release/";
-        Write(build + "app/orvat", ProgramOf(version));
+        ProgramUpdateTestWrite(build + "app/orvat", ProgramOf(version));
         QFile::setPermissions(build + "app/orvat", QFile::permissions(ORVAT_PROGRAM_BINARY));
-        Write(build + "updater/orvat_update", UpdaterOf(version));
+        ProgramUpdateTestWrite(build + "updater/orvat_update", UpdaterOf(version));
         QFile::setPermissions(build + "updater/orvat_update", QFile::permissions(ORVAT_UPDATE_BINARY));
-        Write(build + "libextra.so", LibraryOf(version));
+        ProgramUpdateTestWrite(build + "libextra.so", LibraryOf(version));
         const QStringList release = PageCommands("scripts/sign-update release ");
         EXPECT_EQ(release.size(), 1);
         QString command = release.value(0);
@@ -205,18 +205,18 @@ protected:
     // The installation: the program of this version, its settings, certificates and account file.
     void Install(const QByteArray& program) {
         QDir(install_).removeRecursively();
-        ASSERT_NO_FATAL_FAILURE(Write(install_ + "orvat", program));
+        ASSERT_NO_FATAL_FAILURE(ProgramUpdateTestWrite(install_ + "orvat", program));
         QFile::setPermissions(install_ + "orvat", QFile::permissions(ORVAT_PROGRAM_BINARY));
-        ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CA"), install_ + "certificates/ca-cert-orvat.pem"));
-        ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_CERT"), install_ + "certificates/client-cert-orvat.pem"));
-        ASSERT_NO_FATAL_FAILURE(Copy(Env("ORVAT_DB_CLIENT_KEY"), install_ + "certificates/client-key-orvat.pem"));
-        ASSERT_NO_FATAL_FAILURE(Write(install_ + "certificates/account.dat", "acme\n\n"));
-        ASSERT_NO_FATAL_FAILURE(Write(install_ + "orvat.ini",
+        ASSERT_NO_FATAL_FAILURE(Copy(ProgramUpdateTestEnv("ORVAT_DB_CA"), install_ + "certificates/ca-cert-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(Copy(ProgramUpdateTestEnv("ORVAT_DB_CLIENT_CERT"), install_ + "certificates/client-cert-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(Copy(ProgramUpdateTestEnv("ORVAT_DB_CLIENT_KEY"), install_ + "certificates/client-key-orvat.pem"));
+        ASSERT_NO_FATAL_FAILURE(ProgramUpdateTestWrite(install_ + "certificates/account.dat", "acme\n\n"));
+        ASSERT_NO_FATAL_FAILURE(ProgramUpdateTestWrite(install_ + "orvat.ini",
                                       QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\nMetaUser=%4\n[Security]\n"
                                               "MetaPassword=%5\nPasswordSalt=e2e-salt-0123456789-0123456789-0123\n"
                                               "[Updater]\nMetaUser=%4\nMetaPassword=%5\n[Update]\nPublicKey=%6\n"
                                               "[SFTP]\nHostKey=%7\n")
-                                          .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), made_[0]->Name(), metaUser_,
+                                          .arg(ProgramUpdateTestEnv("ORVAT_DB_HOST"), ProgramUpdateTestEnv("ORVAT_DB_PORT"), made_[0]->Name(), metaUser_,
                                                metaPw_, keyLine_, TestEnv::Get().SftpHostKey())
                                           .toUtf8()));
     }
@@ -243,7 +243,7 @@ protected:
         program_.start(install_ + "orvat", {});
         ASSERT_TRUE(program_.waitForStarted(20000));
     }
-    QString Output() const { return QString::fromUtf8(Read(dir_.filePath("output.txt"))); }
+    QString Output() const { return QString::fromUtf8(ProgramUpdateTestRead(dir_.filePath("output.txt"))); }
     bool WaitForOutput(const QString& mark, int ms = 60000) const {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired() && !Output().contains(mark)) QThread::msleep(50);
@@ -267,7 +267,7 @@ protected:
     }
     // What the programs wrote, for a failure's report.
     std::string Logs() const {
-        return ("output:\n" + Output() + "\nlocal log:\n" + QString::fromUtf8(Read(install_ + "orvat_log.txt")) +
+        return ("output:\n" + Output() + "\nlocal log:\n" + QString::fromUtf8(ProgramUpdateTestRead(install_ + "orvat_log.txt")) +
                 "\nsyslog:\n" + SysLog().join('\n'))
             .toStdString();
     }
@@ -275,9 +275,9 @@ protected:
     bool WaitForRunning(const QByteArray& program, int ms = 90000) const {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired() &&
-               (Read(install_ + "orvat") != program || sys::ProcessesRunningFile(install_ + "orvat").isEmpty()))
+               (ProgramUpdateTestRead(install_ + "orvat") != program || sys::ProcessesRunningFile(install_ + "orvat").isEmpty()))
             QThread::msleep(100);
-        return Read(install_ + "orvat") == program && !sys::ProcessesRunningFile(install_ + "orvat").isEmpty();
+        return ProgramUpdateTestRead(install_ + "orvat") == program && !sys::ProcessesRunningFile(install_ + "orvat").isEmpty();
     }
     QStringList UpdateFolder() const {
         return QDir(install_ + "update").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -294,7 +294,7 @@ TEST_F(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     ASSERT_FALSE(HasFailure());
     AskFor(next_);
     // No updater yet: the start-up housekeeping fetches it from the common area.
-    ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
+    ASSERT_NO_FATAL_FAILURE(Install(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY)));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const bool ended = program_.waitForFinished(120000);
     if (!ended) program_.kill();
@@ -312,8 +312,8 @@ TEST_F(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     // updater of the common area with its manifest, the update folder holds only the program
     // file (and the version the database asks for), and nothing of the replacement stays beside
     // the program.
-    EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(next_));
-    EXPECT_EQ(Read(install_ + "orvat_update"), UpdaterOf(next_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "libextra.so"), LibraryOf(next_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat_update"), UpdaterOf(next_));
     EXPECT_TRUE(QFileInfo(install_ + "orvat_update").isExecutable());
     EXPECT_TRUE(QFileInfo::exists(install_ + "orvat_update.manifest"));
     EXPECT_EQ(UpdateFolder(), (QStringList{".database-version", "orvat"}));
@@ -329,7 +329,7 @@ TEST_F(ProgramUpdate, TheProgramHandsOverAndTheNewVersionStarts) {
     QThread::msleep(500);
     EXPECT_FALSE(sys::ProcessesRunningFile(install_ + "orvat").isEmpty()) << Logs();
     EXPECT_TRUE(sys::ProcessesRunningFile(install_ + "orvat_update").isEmpty());
-    EXPECT_EQ(Read(install_ + "orvat"), next);
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat"), next);
 }
 
 // An old signed updater left in common/ (one from before the refusal of older sets) is not put
@@ -340,12 +340,12 @@ TEST_F(ProgramUpdate, AnOlderUpdaterOnTheFileServerIsNotInstalled) {
     ASSERT_NO_FATAL_FAILURE(Publish(oldRelease, {"common"}));
     ASSERT_FALSE(HasFailure());
     AskFor(next_);
-    ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
+    ASSERT_NO_FATAL_FAILURE(Install(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY)));
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(ownRelease));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(WaitForRunning(ProgramOf(next_))) << Logs();
-    EXPECT_EQ(Read(install_ + "orvat_update"), UpdaterOf(own_));
-    EXPECT_EQ(Read(install_ + "orvat_update.manifest"), Read(ownRelease + "/update/common/manifest"));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat_update"), UpdaterOf(own_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat_update.manifest"), ProgramUpdateTestRead(ownRelease + "/update/common/manifest"));
     const QStringList refused = WaitForSysLog("<TFPrepare.FetchUpdater>");
     ASSERT_EQ(refused.size(), 1) << Logs();
     EXPECT_EQ(refused[0], "1 <TFPrepare.FetchUpdater>: version " + older_ + " of the updater is older than " + own_ +
@@ -361,16 +361,16 @@ TEST_F(ProgramUpdate, TheVersionTheDatabaseAsksForIsInstalledWithItsOwnUpdater) 
     ASSERT_NO_FATAL_FAILURE(Publish(MakeRelease(older_)));
     ASSERT_FALSE(HasFailure());
     AskFor(older_);
-    ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
+    ASSERT_NO_FATAL_FAILURE(Install(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY)));
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(ownRelease));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(WaitForRunning(ProgramOf(older_))) << Logs();
-    EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(older_));
-    EXPECT_EQ(Read(install_ + "orvat_update"), UpdaterOf(older_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "libextra.so"), LibraryOf(older_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat_update"), UpdaterOf(older_));
     ASSERT_TRUE(WaitForOutput(" TFUpdate.Run\n")) << Logs();
     EXPECT_TRUE(SysLog().filter("<TFPrepare.FetchUpdater>").isEmpty()) << Logs();
     EXPECT_TRUE(SysLog().filter("<TFUpdate.ReplaceProg>").isEmpty()) << Logs();
-    EXPECT_FALSE(Read(install_ + "orvat_log.txt").contains("refused")) << Logs();
+    EXPECT_FALSE(ProgramUpdateTestRead(install_ + "orvat_log.txt").contains("refused")) << Logs();
 }
 
 // An updater older than the program is not run: the program stays as it is, says so and logs it.
@@ -380,7 +380,7 @@ TEST_F(ProgramUpdate, AnUpdaterOlderThanTheProgramIsNotRun) {
     ASSERT_NO_FATAL_FAILURE(Publish(oldRelease, {"common"}));
     ASSERT_FALSE(HasFailure());
     AskFor(next_);
-    ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
+    ASSERT_NO_FATAL_FAILURE(Install(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY)));
     ASSERT_NO_FATAL_FAILURE(InstallUpdater(oldRelease));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const QStringList refused = WaitForSysLog("<TFUpdate.ReplaceProg>");
@@ -389,8 +389,8 @@ TEST_F(ProgramUpdate, AnUpdaterOlderThanTheProgramIsNotRun) {
                               " and was not asked for; the program goes on");
     // The program waits at its notice; nothing was replaced and no updater runs.
     EXPECT_FALSE(program_.waitForFinished(1000));
-    EXPECT_EQ(Read(install_ + "orvat"), Read(ORVAT_PROGRAM_BINARY));
-    EXPECT_EQ(Read(install_ + "orvat_update"), UpdaterOf(older_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat"), ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat_update"), UpdaterOf(older_));
     EXPECT_TRUE(sys::ProcessesRunningFile(install_ + "orvat_update").isEmpty());
 }
 
@@ -400,8 +400,8 @@ TEST_F(ProgramUpdate, TheReinstallPutsTheWholeSetInPlaceAndRefusesAnOlderOne) {
     const QString oldRelease = MakeRelease(older_);
     ASSERT_NO_FATAL_FAILURE(Publish(MakeRelease(next_)));
     ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
-    ASSERT_NO_FATAL_FAILURE(Write(install_ + "libextra.so", "library of the installation"));
+    ASSERT_NO_FATAL_FAILURE(Install(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY)));
+    ASSERT_NO_FATAL_FAILURE(ProgramUpdateTestWrite(install_ + "libextra.so", "library of the installation"));
     const auto reinstall = [&] {
         ui::ScriptedMessages messages;
         messages.AnswerAll(ui::mrOk);
@@ -417,16 +417,16 @@ TEST_F(ProgramUpdate, TheReinstallPutsTheWholeSetInPlaceAndRefusesAnOlderOne) {
         return shown;
     };
     EXPECT_EQ(reinstall(), QStringList{}) << Logs();
-    EXPECT_EQ(Read(install_ + "orvat"), ProgramOf(next_));
-    EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(next_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat"), ProgramOf(next_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "libextra.so"), LibraryOf(next_));
     EXPECT_TRUE(QFileInfo(install_ + "orvat").isExecutable());
 
     // The older release's setup/ on the server: refused, with the set in place kept.
     ASSERT_NO_FATAL_FAILURE(Publish(oldRelease, {"setup"}));
     EXPECT_EQ(reinstall(), QStringList{TFSetUp::ErrorPrefix() + TFSetUp::OlderText(older_, next_)});
-    EXPECT_EQ(Read(install_ + "orvat"), ProgramOf(next_));
-    EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(next_));
-    EXPECT_TRUE(Read(install_ + "orvat_log.txt").contains("reinstall refused: version " + older_.toLatin1()));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat"), ProgramOf(next_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "libextra.so"), LibraryOf(next_));
+    EXPECT_TRUE(ProgramUpdateTestRead(install_ + "orvat_log.txt").contains("reinstall refused: version " + older_.toLatin1()));
 
     // The customer database asks for it: the program notes that at its start, and the
     // reinstall then takes the older set.
@@ -434,14 +434,14 @@ TEST_F(ProgramUpdate, TheReinstallPutsTheWholeSetInPlaceAndRefusesAnOlderOne) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(WaitForOutput(" TFPrepare.Start\n")) << Logs();
     QDeadlineTimer noted(60000);
-    while (!noted.hasExpired() && Read(install_ + "update/.database-version") != older_.toLatin1() + "\n") QThread::msleep(100);
-    ASSERT_EQ(Read(install_ + "update/.database-version"), older_.toLatin1() + "\n") << Logs();
+    while (!noted.hasExpired() && ProgramUpdateTestRead(install_ + "update/.database-version") != older_.toLatin1() + "\n") QThread::msleep(100);
+    ASSERT_EQ(ProgramUpdateTestRead(install_ + "update/.database-version"), older_.toLatin1() + "\n") << Logs();
     sys::EndProcessesRunningFile(install_ + "orvat", 3000);
     sys::EndProcessesRunningFile(install_ + "orvat_update", 3000);
     program_.waitForFinished(5000);
     EXPECT_EQ(reinstall(), QStringList{}) << Logs();
-    EXPECT_EQ(Read(install_ + "orvat"), ProgramOf(older_));
-    EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(older_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat"), ProgramOf(older_));
+    EXPECT_EQ(ProgramUpdateTestRead(install_ + "libextra.so"), LibraryOf(older_));
 }
 
 // Stopped during the clean-up of an install (after the last file took its place, or after the
@@ -454,7 +454,7 @@ TEST_F(ProgramUpdate, AfterAStopDuringTheCleanUpTheStartEmptiesTheUpdateFolder) 
     AskFor(next_);
     for (const QString stopAt : {"replaced orvat", "done"}) {
         SCOPED_TRACE(stopAt.toStdString());
-        ASSERT_NO_FATAL_FAILURE(Install(Read(ORVAT_PROGRAM_BINARY)));
+        ASSERT_NO_FATAL_FAILURE(Install(ProgramUpdateTestRead(ORVAT_PROGRAM_BINARY)));
         const QString set = release + "/update/version_" + QString(next_).replace('.', '_') + "/";
         for (const QString& f : QDir(set).entryList(QDir::Files))
             ASSERT_NO_FATAL_FAILURE(Copy(set + f, install_ + "update/" + f));
@@ -462,13 +462,13 @@ TEST_F(ProgramUpdate, AfterAStopDuringTheCleanUpTheStartEmptiesTheUpdateFolder) 
                                           [&](const QString& step) { return step != stopAt; },
                                           TFCvsComProc::GetFileVersion(install_ + "orvat"), {}}),
                   QStringList{});
-        EXPECT_EQ(Read(install_ + "orvat"), ProgramOf(next_));
+        EXPECT_EQ(ProgramUpdateTestRead(install_ + "orvat"), ProgramOf(next_));
         EXPECT_TRUE(QFileInfo::exists(install_ + "update/libextra.so"));
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(WaitForOutput(" TFUpdate.Run\n")) << Logs();
         EXPECT_EQ(UpdateFolder(), (QStringList{".database-version", "orvat"})) << Logs();
-        EXPECT_EQ(Read(install_ + "update/orvat"), ProgramOf(next_));
-        EXPECT_EQ(Read(install_ + "libextra.so"), LibraryOf(next_));
+        EXPECT_EQ(ProgramUpdateTestRead(install_ + "update/orvat"), ProgramOf(next_));
+        EXPECT_EQ(ProgramUpdateTestRead(install_ + "libextra.so"), LibraryOf(next_));
         EXPECT_FALSE(QFileInfo::exists(updater::JournalFile(install_)));
         for (const QString& name : QDir(install_).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
             EXPECT_FALSE(name.startsWith('.')) << name.toStdString();

@@ -46,10 +46,10 @@ using coretest::Count;
 using coretest::CustomerValue;
 using uwvjob::Fact;
 
-constexpr int kClient = 1;
-constexpr int kTraject = 60;
+constexpr int kUwvJobTestClient = 1;
+constexpr int kUwvJobTestTraject = 60;
 
-QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
+QString UwvJobTestIso(const QDate& d) { return d.toString(Qt::ISODate); }
 QDate Today(int days = 0) { return QDate::currentDate().addDays(days); }
 
 class UwvJobTest : public coretest::CoreDbTest {
@@ -99,7 +99,7 @@ protected:
         CoreDbTest::TearDown();
     }
     // A decided trajectory of the client, then these columns ("Col = value, ...").
-    void Traject(const QString& set = {}, int id = kTraject) {
+    void Traject(const QString& set = {}, int id = kUwvJobTestTraject) {
         CustomerExec(QString("insert into uwvjobtraject (Ident, Client_Id, Traject, CP_Id, Beschikking, BeschikkingStart,"
                              " BeschikkingEind, OrderNr, DeclaratieNr, UWVProdCode, Omschrijving) values"
                              " (%1, 1, 0, 7, 1, '2025-03-01', '2025-08-31', 'ORD-5', 'DEC-1', 'JC01', 'Jobcoaching')")
@@ -107,7 +107,7 @@ protected:
         if (!set.isEmpty()) CustomerExec(QString("update uwvjobtraject set %1 where Ident = %2").arg(set).arg(id));
     }
     // Portal registrations (Type 1) of the trajectory: "date:hours" each.
-    void Regs(const QStringList& regs, int type = 1, int traject = kTraject) {
+    void Regs(const QStringList& regs, int type = 1, int traject = kUwvJobTestTraject) {
         for (const QString& r : regs) {
             const QStringList p = r.split(':');
             CustomerExec(QString("insert into logboek (Client_Id, Product, Source_Id, Type, Datum, Uren) values (1, 5, %1, %2, '%3', %4)")
@@ -116,14 +116,14 @@ protected:
                              .arg(p[0], p[1]));
         }
     }
-    void Open(int id = kTraject) {
+    void Open(int id = kUwvJobTestTraject) {
         page = std::make_unique<TFrUWVJobTraject>();
         page->Init([this] { ++returns; }, true);
-        page->Start(kClient, id);
+        page->Start(kUwvJobTestClient, id);
         ASSERT_TRUE(page->Started);
         ASSERT_EQ(page->TrajectId, id);
     }
-    static QString Row(const QString& cols, int id = kTraject) {
+    static QString Row(const QString& cols, int id = kUwvJobTestTraject) {
         return CustomerValue(QString("select concat_ws('|', %1) from uwvjobtraject where Ident = %2").arg(cols).arg(id));
     }
     // "Nr:Aantal:Prijs" of every line, in order.
@@ -188,7 +188,7 @@ TEST_F(UwvJobTest, TheRegistrationsMakeTheLinesUpToTheInvoicedHours) {
         Regs(c.regs);
         // Hours of another kind and another trajectory stay out.
         Regs({"2025-03-05:9"}, 0);
-        Regs({"2025-03-05:9"}, 1, kTraject + 1);
+        Regs({"2025-03-05:9"}, 1, kUwvJobTestTraject + 1);
         Open();
         messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
         if (*c.warning)
@@ -342,7 +342,7 @@ TEST_F(UwvJobTest, RemovalReleasesTheMarksOrKeepsTheInvoice) {
     // The invoice in the list still names the trajectory and its registrations: no delete.
     db::Query list(&FData->DBConnection);
     FData->SetSQL(list, "select * from uwvjobtraject where Client_Id = 1 order by Ident");
-    ASSERT_TRUE(list.Locate("Ident", kTraject));
+    ASSERT_TRUE(list.Locate("Ident", kUwvJobTestTraject));
     messages->Expect(ui::MessageKind::Error, TFrUWVJobTraject::InvoicedText(kept), ui::mrOk);
     EXPECT_FALSE(TFrUWVJobTraject::Delete(list));
     EXPECT_EQ(Count("uwvjobtraject"), 1);
@@ -449,7 +449,7 @@ TEST_F(UwvJobTest, TheStatusFollowsTheStepsAndTheDecisionPeriod) {
         EXPECT_EQ(in.Beeindigd, c.ended);
     }
     // Through the page: a decision that ended yesterday is ended on leaving, and the service follows.
-    Traject(QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(Today(-100)), Iso(Today(-1))));
+    Traject(QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(UwvJobTestIso(Today(-100)), UwvJobTestIso(Today(-1))));
     Open();
     page->Stop();
     EXPECT_EQ(Row("Status, Beeindigd"), "4|1");
@@ -480,7 +480,7 @@ TEST_F(UwvJobTest, TheDecisionDatesTakeTheChangedPicker) {
         page->deVoorlStart->setDate(c.provisional);
         page->deVoorlEind->setDate(QDate(2025, 9, 30));
         page->Stop();
-        EXPECT_EQ(Row("BeschikkingStart, BeschikkingEind"), Iso(c.want) + "|2025-09-30");
+        EXPECT_EQ(Row("BeschikkingStart, BeschikkingEind"), UwvJobTestIso(c.want) + "|2025-09-30");
     }
 }
 
@@ -499,9 +499,9 @@ TEST_F(UwvJobTest, TheDecisionTakesTheAwardPeriod) {
 
 // Leaving re-links the client's hand-entered hours by the decision period; portal rows stay.
 TEST_F(UwvJobTest, LeavingRelinksOnlyTheHandEnteredHours) {
-    Traject(QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(Today(-30)), Iso(Today(30))));
-    Regs({Iso(Today(-5)) + ":2"}, 0, 0);  // hand-entered, unlinked
-    Regs({Iso(Today(-4)) + ":3"}, 1, 0);  // from the portal, unlinked
+    Traject(QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(UwvJobTestIso(Today(-30)), UwvJobTestIso(Today(30))));
+    Regs({UwvJobTestIso(Today(-5)) + ":2"}, 0, 0);  // hand-entered, unlinked
+    Regs({UwvJobTestIso(Today(-4)) + ":3"}, 1, 0);  // from the portal, unlinked
     Open();
     page->Stop();
     EXPECT_EQ(CustomerValue("select group_concat(concat(Type, ':', Source_Id) order by Type) from logboek"), "0:60,1:0");
@@ -518,7 +518,7 @@ TEST_F(UwvJobTest, AFollowUpIsMadeOfTheSameKindWithItsNotification) {
     EXPECT_EQ(Row("Beeindigd, Status"), "1|4") << "the ended one was saved";
     EXPECT_EQ(Row("Client_Id, Traject, Opdr_Id, CP_Id, Status", followUp.toInt()), "1|1|3|7|0");
     EXPECT_EQ(Notes(), "69:Nieuw vervolgtraject: Er is een nieuw UWVJob-vervolgtraject aangemaakt voor client " +
-                           FCvsComProc->GetClientName(kClient) + " controleer de caseload.");
+                           FCvsComProc->GetClientName(kUwvJobTestClient) + " controleer de caseload.");
     EXPECT_EQ(CustomerValue("select group_concat(Omschrijving) from clienthistory"),
               "Traject (Ref.nr.: " + followUp + ") toegevoegd.");
     page->Stop();
@@ -557,7 +557,7 @@ TEST_F(UwvJobTest, AFollowUpIsMadeOnlyWithItsNotificationOnceTheEndedOneIsSaved)
         EXPECT_EQ(CustomerValue("select count(*) from clienthistory"), "0");
         EXPECT_EQ(Row("Beeindigd, Status"), c.ended);
         EXPECT_TRUE(page->Started);
-        EXPECT_EQ(page->TrajectId, kTraject);
+        EXPECT_EQ(page->TrajectId, kUwvJobTestTraject);
         EXPECT_TRUE(page->cbBeeindigd->isChecked());
         page->Stop();
         EXPECT_EQ(Row("Beeindigd, Status"), "1|4");
@@ -641,7 +641,7 @@ TEST_F(UwvJobTest, TheListColoursItsRowsByStateAndPeriod) {
     Traject("Status = 3, InAanvraagDate = '2025-02-10'", 61);
     TFrUWVJobTrajecten list;
     list.Init();
-    list.Start(kClient);
+    list.Start(kUwvJobTestClient);
     ASSERT_EQ(list.QTrajecten->RecordCount(), 2);
     EXPECT_EQ(list.TrajectGrid->CellText(0, list.TrajectGrid->ColumnOfField("strStatus")), "Beschikking");
     EXPECT_EQ(list.TrajectGrid->CellText(1, list.TrajectGrid->ColumnOfField("strTraject")), "Contract");

@@ -37,7 +37,7 @@ namespace {
 using coretest::Count;
 using coretest::CustomerValue;
 
-constexpr int kTraject = 50;
+constexpr int kUwvProgressTestTraject = 50;
 constexpr int kUwv = 31;
 const QString kSignQuestion = "Document voorzien van een digitale handtekening namens Zorg BV?";
 const QString kClientPrint = "Document digitaal laten ondertekenen door de cliënt?";
@@ -45,7 +45,7 @@ const QString kClientSave = "Document digitaal laten ondertekenen?";
 const QString kFileQuestion = "Het voorgangsrapport opslaan in orvat?";
 const QString kTaskQuestion = "UWV rapportage opslaan in orvat?";
 
-QByteArray Png(int w, int h) {
+QByteArray UwvProgressTestPng(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
@@ -81,7 +81,7 @@ protected:
             "insert into uwv_res (Client_Id, Traject_Id, Source_Id, Item) values (1, 50, 11, ''), (1, 50, 12, ''),"
             " (1, 50, 0, 'Eigen resultaat');"
             "insert into uwv_act (Client_Id, Traject_Id, Source_Id, Item) values (1, 50, 21, '');");
-        ASSERT_TRUE(FData->WriteQuery("insert into medewerkersign (Medw_Id, HandTekening) values (1, :H)", {{"H", Png(120, 40)}}));
+        ASSERT_TRUE(FData->WriteQuery("insert into medewerkersign (Medw_Id, HandTekening) values (1, :H)", {{"H", UwvProgressTestPng(120, 40)}}));
         FSettings->QSysPar->Close();
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ protected:
             f.SetModalResult(ui::mrCancel);
         });
         TFUWVVoortgangsRep rep;
-        rep.Print(kUwv, kTraject);
+        rep.Print(kUwv, kUwvProgressTestTraject);
         return dump;
     }
     static QString Employee() {
@@ -191,7 +191,7 @@ TEST_F(UwvProgressTest, OnlyTheResponsibleEmployeePlacesTheStoredSignature) {
         .Expect(kFileQuestion, ui::mrNo);
     {
         TFUWVVoortgangsRep rep;
-        rep.Print(kUwv, kTraject);
+        rep.Print(kUwv, kUwvProgressTestTraject);
         EXPECT_TRUE(rep.mwSigned);
         EXPECT_FALSE(rep.Signed);
     }
@@ -223,7 +223,7 @@ TEST_F(UwvProgressTest, CompletingAReportTaskFilesTheReport) {
     Task(2, 1);
     TFrUWVRapport page;
     page.Init();
-    page.Start(kTraject, 0);
+    page.Start(kUwvProgressTestTraject, 0);
     ASSERT_EQ(page.QReport->RecordCount(), 2);
     EXPECT_EQ(page.PlanningGrid->CellText(0, page.PlanningGrid->ColumnOfField("GereedStr")), "Nee");
     EXPECT_EQ(page.PlanningGrid->CellText(1, page.PlanningGrid->ColumnOfField("GereedStr")), "Ja");
@@ -297,7 +297,7 @@ TEST_F(UwvProgressTest, AFailedExportIsTold) {
     messages->AnswerAll(ui::mrOk);
     {
         TFUWVVoortgangsRep rep;
-        rep.Save(kUwv, kTraject);
+        rep.Save(kUwv, kUwvProgressTestTraject);
     }
     messages->AnswerNone();
     EXPECT_TRUE(messages->Texts().contains("Het voortgangsrapport kon niet als PDF worden gemaakt en is niet in orvat opgeslagen."))
@@ -312,7 +312,7 @@ TEST_F(UwvProgressTest, ThePageShowsTheGroupOfItsTypeAndStoresTheAnswers) {
     TFrUWVRapport page;
     page.Init();
     page.show();
-    page.Start(kTraject, 0);
+    page.Start(kUwvProgressTestTraject, 0);
     EXPECT_EQ(page.rgRapportType->currentIndex(), 0);
     EXPECT_TRUE(page.GRapport->isVisibleTo(&page));
     EXPECT_FALSE(page.GEmail->isVisibleTo(&page));

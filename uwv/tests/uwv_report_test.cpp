@@ -33,7 +33,7 @@ using coretest::Count;
 using coretest::CustomerValue;
 namespace drive = ui::drive;
 
-constexpr int kTraject = 50;
+constexpr int kUwvReportTestTraject = 50;
 const QString kTick = "[x]";
 const QString kClient = "P. de Vries";
 const QString kEmployee = "J. Jansen";
@@ -170,7 +170,7 @@ protected:
         CustomerExec(QString("insert into uwvtraject (Ident, Client_Id, Traject, CP_Id, OrderNr, BegeleidingsUren, IndicatieTijd)"
                              " values (%1, 1, %2, 7, 'ORD-1', 15.5, 6); update uwvtraject set %3 where Ident = %1;"
                              "insert into uwv_res (Client_Id, Traject_Id, Source_Id) values (1, %1, 11), (1, %1, 13)")
-                         .arg(kTraject)
+                         .arg(kUwvReportTestTraject)
                          .arg(kind)
                          .arg(sets.join(", ")));
     }
@@ -203,9 +203,9 @@ protected:
     void Declined(bool plan) { Answers(plan, false, false, false); }
     void Generate(bool plan, int kind) {
         if (plan)
-            UWVReportGen()->GenReintPlan(kTraject, kind);
+            UWVReportGen()->GenReintPlan(kUwvReportTestTraject, kind);
         else
-            UWVReportGen()->GenEindRapport(kTraject, kind);
+            UWVReportGen()->GenEindRapport(kUwvReportTestTraject, kind);
     }
     // Each field as read back: its text, "[x]" / "[ ]" for a check box.
     static QStringList Fields(const QString& path) {
@@ -606,7 +606,7 @@ TEST_F(UwvReportTest, TheDocumentIsFiledOnceAndARefusedUploadFilesNothing) {
         EXPECT_EQ(messages->Pending(), 0);
         ASSERT_EQ(Count("documenten", QString("Client_Id = 1 and MasterId = %1 and MasterType = 3 and Cat = %2 and Detail = 3 "
                                               "and Source = 0 and Deleted = 0")
-                                          .arg(kTraject)
+                                          .arg(kUwvReportTestTraject)
                                           .arg(c.cat)),
                   1);
         const QString bestand = CustomerValue("select Bestand from documenten");

@@ -38,7 +38,7 @@ using coretest::Count;
 using coretest::CustomerValue;
 namespace drive = ui::drive;
 
-constexpr int kClient = 1;
+constexpr int kUwvTrajectTestClient = 1;
 
 class UwvTrajectTest : public libtest::LibraryTest {
 protected:
@@ -73,7 +73,7 @@ protected:
         }
         LibraryTest::TearDown();
     }
-    void OpenList(int client = kClient) {
+    void OpenList(int client = kUwvTrajectTestClient) {
         FData->SetSQL(*q, QString("select * from uwvtraject where Client_Id = %1 order by Ident").arg(client));
     }
     static QString Row(int id, const QString& cols) {
@@ -108,7 +108,7 @@ TEST_F(UwvTrajectTest, InsertGivesEachKindItsProductCodes) {
     OpenList();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const int id = TFrUWVTraject::Insert(*q, kClient, c.kind);
+        const int id = TFrUWVTraject::Insert(*q, kUwvTrajectTestClient, c.kind);
         ASSERT_GT(id, 0);
         EXPECT_EQ(Row(id, "TrajectKeer, UWVProdCode, EindProdCode, GeenSProdCode, BijstelProdCode, TochSuccesProdCode"),
                   c.want);
@@ -125,7 +125,7 @@ TEST_F(UwvTrajectTest, InsertInheritsTheCommissionerAndLinksTheKindsStandardItem
     CustomerExec("insert into uwvtraject (Ident, Client_Id, Traject, Opdr_Id, CP_Id) values (50, 1, 1, 3, 7)");
     OpenList();
     ASSERT_TRUE(q->Locate("Ident", 50));
-    const int id = TFrUWVTraject::Insert(*q, kClient, 0);
+    const int id = TFrUWVTraject::Insert(*q, kUwvTrajectTestClient, 0);
     ASSERT_GT(id, 0);
     EXPECT_EQ(Row(id, "Opdr_Id, CP_Id"), "3|7");
     EXPECT_EQ(Links("uwv_res", id), "11,12");  // not the deleted one, not another kind's
@@ -135,7 +135,7 @@ TEST_F(UwvTrajectTest, InsertInheritsTheCommissionerAndLinksTheKindsStandardItem
 
     // Without a row shown before: no commissioner.
     FData->SetSQL(*q, "select * from uwvtraject where Client_Id = 99");
-    const int bare = TFrUWVTraject::Insert(*q, kClient, 6);
+    const int bare = TFrUWVTraject::Insert(*q, kUwvTrajectTestClient, 6);
     EXPECT_EQ(Row(bare, "Opdr_Id, CP_Id"), "0|0");
     EXPECT_EQ(Links("uwv_act", bare), "22,23");
 
@@ -144,7 +144,7 @@ TEST_F(UwvTrajectTest, InsertInheritsTheCommissionerAndLinksTheKindsStandardItem
                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
     messages->Expect(ui::MessageKind::Error, "Het traject is niet aangemaakt.", ui::mrOk);
     const int before = Count("uwvtraject");
-    EXPECT_EQ(TFrUWVTraject::Insert(*q, kClient, 0), 0);
+    EXPECT_EQ(TFrUWVTraject::Insert(*q, kUwvTrajectTestClient, 0), 0);
     CustomerExec("DROP TRIGGER uwv_hist_refused");
     EXPECT_EQ(Count("uwvtraject"), before);
     EXPECT_EQ(Count("uwv_res"), 2 + 1);
@@ -268,7 +268,7 @@ protected:
 TEST_F(UwvPageTest, StartShowsTheLatestDecisionOrOffersATrajectory) {
     CustomerExec("insert into uwvtraject (Ident, Client_Id, Traject, BeschikkingStart, Opdr_Id, CP_Id) values"
                  " (50, 1, 0, '2025-01-01', 3, 7), (51, 1, 6, '2025-06-01', 3, 8), (52, 1, 1, '2000-01-01', 0, 0)");
-    page->Start(kClient, 0);
+    page->Start(kUwvTrajectTestClient, 0);
     EXPECT_EQ(page->TrajectId, 51);
     EXPECT_EQ(page->cbTraject->currentText(), "Werkbehoud");
     EXPECT_TRUE(page->isVisible());
@@ -278,7 +278,7 @@ TEST_F(UwvPageTest, StartShowsTheLatestDecisionOrOffersATrajectory) {
     EXPECT_FALSE(page->LEmail->isVisibleTo(page.get()));
     page->Stop();
 
-    page->Start(kClient, 50);
+    page->Start(kUwvTrajectTestClient, 50);
     EXPECT_TRUE(page->LTel->isVisibleTo(page.get()));
     EXPECT_EQ(page->LTel->text(), "Tel.: 030-123");
     EXPECT_EQ(page->LEmail->text(), "eMail: karin@uwv.example");
@@ -316,7 +316,7 @@ TEST_F(UwvPageTest, TheKindcheckReminderNeverShowsTheEmptyDate) {
                                         {"2026-10-31", "31-10-2026"}}) {
         SCOPED_TRACE(stored);
         CustomerExec(QString("update clienten set k_Datum = '%1' where Ident = 1").arg(stored));
-        page->Start(kClient, 50);
+        page->Start(kUwvTrajectTestClient, 50);
         EXPECT_EQ(page->LKindCheck->text(), QString("Denk aan de kindcheck (laatst gedaan op %1) !").arg(shown));
         page->Stop();
     }
@@ -327,7 +327,7 @@ TEST_F(UwvPageTest, AKindChangeRewritesTheCodesAndReloadsTheStandardLists) {
                  " BijstelProdCode, TochSuccesProdCode) values (50, 1, 0, 'eigen', 'eigen', 'eigen', 'eigen', 'eigen');"
                  "insert into uwv_res (Client_Id, Traject_Id, Source_Id) values (1, 50, 11);"
                  "insert into uwv_act (Client_Id, Traject_Id, Source_Id) values (1, 50, 21)");
-    page->Start(kClient, 50);
+    page->Start(kUwvTrajectTestClient, 50);
     EXPECT_EQ(page->QHoofdAct->RecordCount(), 3);  // the kind-0 catalogue, the deleted row too
     page->pcTraject->setCurrentWidget(page->TabHoofdAct);
     const int werkbehoud = page->cbTraject->findData(6);
@@ -368,7 +368,7 @@ TEST_F(UwvPageTest, AKindChangeIsRefusedWhileTheTrajectoryHasAnInvoice) {
                          .arg(c.number));
         if (c.inList)
             CustomerExec("insert into factuur (FactNum, Product, Traject_Id, Client_Id) values ('25-0007/1020', 3, 50, 1)");
-        page->Start(kClient, 50);
+        page->Start(kUwvTrajectTestClient, 50);
         messages->Expect(ui::MessageKind::Error, TFrUWVTraject::KindLockedText("25-0007/1020"), ui::mrOk);
         const int werkbehoud = page->cbTraject->findData(6);
         page->cbTraject->setCurrentIndex(werkbehoud);
@@ -387,7 +387,7 @@ TEST_F(UwvPageTest, ATrajectoryDocumentIsStoredOpenedAndDeletedOnTheFileServer) 
                  "insert into enum_doccat (Ident, Cat, Area) values (1, 'Algemeen', 8) on duplicate key update Cat = Cat;"
                  "insert into documenten (Ident, Client_Id, Source, Detail, MasterType, MasterId, DocName, Bestand, Deleted, Cat)"
                  " values (900, 1, 0, 3, 3, 51, 'ander.txt', 'y', 0, 1)");
-    page->Start(kClient, 50);
+    page->Start(kUwvTrajectTestClient, 50);
     page->show();
     EXPECT_EQ(page->QDocs->RecordCount(), 0);  // another trajectory's document is not listed
 
@@ -427,7 +427,7 @@ TEST_F(UwvTrajectTest, TheListColoursRowsByDecisionPeriodAndAddsAndDeletesThroug
                           iso(today.addDays(1)), iso(today.addYears(1))));
     TFrUWVTrajecten list;
     list.Init();
-    list.Start(kClient);
+    list.Start(kUwvTrajectTestClient);
     ASSERT_EQ(list.QTrajecten->RecordCount(), 4);
     QStringList order;
     for (int r = 0; r < 4; ++r)

@@ -45,11 +45,11 @@ using coretest::CustomerValue;
 namespace drive = ui::drive;
 using Inv = TFrUWVWorkFlow::Invoice;
 
-constexpr int kClient = 1;
-constexpr int kTraject = 50;
+constexpr int kUwvWorkflowTestClient = 1;
+constexpr int kUwvWorkflowTestTraject = 50;
 
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
-QDate Today(int days = 0) { return QDate::currentDate().addDays(days); }
+QDate UwvWorkflowTestToday(int days = 0) { return QDate::currentDate().addDays(days); }
 
 class UwvWorkflowTest : public coretest::CoreDbTest {
 protected:
@@ -101,7 +101,7 @@ protected:
         CoreDbTest::TearDown();
     }
     // A trajectory of the client with these columns ("Col = value, ...").
-    void Traject(const QString& set, int id = kTraject, int kind = 0) {
+    void Traject(const QString& set, int id = kUwvWorkflowTestTraject, int kind = 0) {
         CustomerExec(QString("insert into uwvtraject (Ident, Client_Id, Traject, CP_Id) values (%1, 1, %2, 7);"
                              "update uwvtraject set %3 where Ident = %1")
                          .arg(id)
@@ -109,14 +109,14 @@ protected:
                          .arg(set.isEmpty() ? QString("Traject = %1").arg(kind) : set));
     }
     // Opens the client's trajectories and starts the workflow on one of them.
-    void Open(int id = kTraject) {
-        FData->SetSQL(*q, QString("select * from uwvtraject where Client_Id = %1 order by Ident").arg(kClient));
+    void Open(int id = kUwvWorkflowTestTraject) {
+        FData->SetSQL(*q, QString("select * from uwvtraject where Client_Id = %1 order by Ident").arg(kUwvWorkflowTestClient));
         ASSERT_TRUE(q->Locate("Ident", id));
         wf->Start(nullptr, q.get());
         ASSERT_EQ(wf->Ident, id);
     }
     void Leave() { wf->Stop(nullptr, q.get(), true); }
-    static QString Row(const QString& cols, int id = kTraject) {
+    static QString Row(const QString& cols, int id = kUwvWorkflowTestTraject) {
         return CustomerValue(QString("select concat_ws('|', %1) from uwvtraject where Ident = %2").arg(cols).arg(id));
     }
     static QString Notes() { return CustomerValue("select group_concat(Cat, ':', Beschrijving order by Ident separator '\\n') from notes"); }
@@ -143,19 +143,19 @@ TEST_F(UwvWorkflowTest, LeavingThePageDerivesTheStatus) {
         bool gereed, afgewezen;
         int want;
     };
-    const QString past = QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(Today(-200)), Iso(Today(-1)));
-    const QString current = QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(Today(-30)), Iso(Today(30)));
-    const QString future = QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(Today(10)), Iso(Today(100)));
+    const QString past = QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(UwvWorkflowTestToday(-200)), Iso(UwvWorkflowTestToday(-1)));
+    const QString current = QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(UwvWorkflowTestToday(-30)), Iso(UwvWorkflowTestToday(30)));
+    const QString future = QString("BeschikkingStart = '%1', BeschikkingEind = '%2'").arg(Iso(UwvWorkflowTestToday(10)), Iso(UwvWorkflowTestToday(100)));
     const Case cases[] = {
         {"nothing yet", "Status = 3", false, false, 0},
         {"assignment", "Status = 0, Opdracht = 1", false, false, 1},
         {"decision past, end report not sent", "Beschikking = 1, " + past, false, false, 3},
         {"decision past, end report sent", "Beschikking = 1, EindRapportGereed = 1, " + past, false, false, 4},
         {"decision current", "Beschikking = 1, Opdracht = 1, " + current, false, false, 3},
-        {"decision future, assignment date empty", "Beschikking = 1, IntakeDate = '" + Iso(Today(5)) + "', " + future, false,
+        {"decision future, assignment date empty", "Beschikking = 1, IntakeDate = '" + Iso(UwvWorkflowTestToday(5)) + "', " + future, false,
          false, 1},
         {"decision future, intake past, assignment later",
-         "Beschikking = 1, Status = 3, IntakeDate = '" + Iso(Today(-5)) + "', OpdrachtDate = '" + Iso(Today(5)) + "', " + future,
+         "Beschikking = 1, Status = 3, IntakeDate = '" + Iso(UwvWorkflowTestToday(-5)) + "', OpdrachtDate = '" + Iso(UwvWorkflowTestToday(5)) + "', " + future,
          false, false, 0},
         {"Gereed", "Beschikking = 1, " + current, true, false, 4},
         {"Afgewezen", "Beschikking = 1, Opdracht = 1, " + current, false, true, 2},
@@ -182,7 +182,7 @@ TEST_F(UwvWorkflowTest, TheEndReportDeadlineFollowsTheWorkPlanAndTheMonths) {
     for (const Case& c : {Case{1, QDate(2026, 3, 14)}, Case{0, QDate(2026, 3, 28)}, Case{6, QDate(2026, 3, 28)}}) {
         SCOPED_TRACE(c.kind);
         CustomerExec("delete from uwvtraject");
-        Traject("Werkplan = 1", kTraject, c.kind);
+        Traject("Werkplan = 1", kUwvWorkflowTestTraject, c.kind);
         Open();
         wf->show();
         wf->deWerkPlan->setDate(QDate(2025, 8, 31));
@@ -232,7 +232,7 @@ TEST_F(UwvWorkflowTest, TheDecisionDatesFollowTheTickAndTheInitialEnd) {
 
 // Werkbehoud has no concept plan, assignment or plan step and never keeps "Geen succes".
 TEST_F(UwvWorkflowTest, WerkbehoudShowsItsOwnStepsAndNeverKeepsGeenSucces) {
-    Traject("Succes = 1, EindRapportGereed = 1", kTraject, 6);
+    Traject("Succes = 1, EindRapportGereed = 1", kUwvWorkflowTestTraject, 6);
     Open();
     for (QWidget* w : {wf->BConceptPlan, wf->BOpdracht, wf->BReintegratie, wf->BGeplaatst})
         EXPECT_FALSE(w->isVisibleTo(wf.get())) << w->objectName().toStdString();
@@ -257,7 +257,7 @@ TEST_F(UwvWorkflowTest, WerkbehoudShowsItsOwnStepsAndNeverKeepsGeenSucces) {
 
 // A ticked step offers its document of the kind; a kind without a title gets no offer.
 TEST_F(UwvWorkflowTest, TickedStepsOfferTheirDocuments) {
-    Traject("", kTraject, 1);
+    Traject("", kUwvWorkflowTestTraject, 1);
     Open();
     wf->cbWerkplan->click();
     wf->cbReintegratie->click();  // kind 1 has no plan document
@@ -432,9 +432,9 @@ TEST_F(UwvWorkflowTest, ThePageMakesTheFollowUpAndKeepsTheStepsInTheEndedTraject
     Traject("Opdr_Id = 5, Beschikking = 1, BeschikkingStart = '2025-03-01', BeschikkingEind = '2025-08-31'");
     TFrUWVTraject page;
     page.Init([] {}, true);
-    page.Start(kClient, kTraject);
+    page.Start(kUwvWorkflowTestClient, kUwvWorkflowTestTraject);
     TFrUWVWorkFlow* w = page.FrUWVWorkFlow1;
-    ASSERT_EQ(w->Ident, kTraject);
+    ASSERT_EQ(w->Ident, kUwvWorkflowTestTraject);
     {
         ui::ModalDriver dialogs;
         dialogs.ExpectForm<TFEditDatum>([](TFEditDatum& d) { drive::Click(d.BNOK); });
@@ -445,7 +445,7 @@ TEST_F(UwvWorkflowTest, ThePageMakesTheFollowUpAndKeepsTheStepsInTheEndedTraject
     ASSERT_FALSE(followUp.isEmpty());
     EXPECT_EQ(Row("Client_Id, Traject, Opdr_Id, CP_Id", followUp.toInt()), "1|0|5|7");
     EXPECT_EQ(Notes(), "68:Nieuw vervolgtraject: Er is een nieuw UWV-vervolgtraject aangemaakt voor client " +
-                           FCvsComProc->GetClientName(kClient) +
+                           FCvsComProc->GetClientName(kUwvWorkflowTestClient) +
                            " controleer de caseload.");
     w->cbBonus->click();
     page.Stop();
@@ -460,9 +460,9 @@ TEST_F(UwvWorkflowTest, AFollowUpWhoseNotificationIsRefusedIsNotMade) {
     Traject("Opdr_Id = 5, Beschikking = 1, BeschikkingStart = '2025-03-01', BeschikkingEind = '2025-08-31'");
     TFrUWVTraject page;
     page.Init([] {}, true);
-    page.Start(kClient, kTraject);
+    page.Start(kUwvWorkflowTestClient, kUwvWorkflowTestTraject);
     TFrUWVWorkFlow* w = page.FrUWVWorkFlow1;
-    ASSERT_EQ(w->Ident, kTraject);
+    ASSERT_EQ(w->Ident, kUwvWorkflowTestTraject);
     CustomerExec("create trigger fu_fail before insert on notes for each row signal sqlstate '45000' set message_text = 'geweigerd'");
     {
         ui::ModalDriver dialogs;
@@ -475,7 +475,7 @@ TEST_F(UwvWorkflowTest, AFollowUpWhoseNotificationIsRefusedIsNotMade) {
     EXPECT_EQ(Count("uwvtraject"), 1) << "no follow-up";
     EXPECT_EQ(Notes(), "");
     EXPECT_EQ(CustomerValue("select count(*) from clienthistory"), "0");
-    EXPECT_EQ(w->Ident, kTraject);
+    EXPECT_EQ(w->Ident, kUwvWorkflowTestTraject);
     page.Stop();
     EXPECT_EQ(Row("EindRapportGereed"), "1");
 }
@@ -512,7 +512,7 @@ TEST_F(UwvInvoiceTest, TheStartInvoiceIsMadeAndRemovedWithTheTrajectory) {
               "0|1|3|1|3|50|ORD-9|21|Re-integratiedienstverlening|UWV Utrecht|Karin|karin@uwv.example|Postbus 1|3500 AA|"
               "Utrecht|Betaling binnen 30 dagen|1");
     EXPECT_EQ(CustomerValue("select MFact from factuur"),
-              "Vervaldatum: " + Today(30).toString("dd-MM-yyyy") +
+              "Vervaldatum: " + UwvWorkflowTestToday(30).toString("dd-MM-yyyy") +
                   "\rKlant: Jansen, de, P.\r\rInkoopordernummer: ORD-9\rProductcode UWV: 601\rProductomschrijving: Start, opstellen plan");
     EXPECT_EQ(CustomerValue("select concat_ws('|', VlgNr, Aantal + 0e0, Prijs + 0e0, Omschrijving) from factreg"),
               "1|1|1000|Start traject: Naar werk\rStartdatum: 01-03-2025\rAantal maanden: 6");

@@ -48,7 +48,7 @@
 namespace {
 
 // A mouse click on a plain widget (press and release at its centre).
-void ClickWidget(QWidget* w) {
+void ClientDossierTestClickWidget(QWidget* w) {
     const QPointF c = QRectF(w->rect()).center();
     for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent e(t, c, w->mapToGlobal(c), Qt::LeftButton,
@@ -153,7 +153,7 @@ TEST_F(DienstTest, AccessFollowsRightsResponsiblesSubstitutesTeamsAndRegion) {
 TEST_F(DienstTest, RefusedPageNamesTheFirstResponsibleOrUnknownAndItsClickLeaves) {
     EXPECT_FALSE(Ozl().Start(Client));
     EXPECT_TRUE(Ozl().LVertrouwelijk->text().contains("Anna")) << Ozl().LVertrouwelijk->text().toStdString();
-    ClickWidget(Ozl().PVertrouwelijk);
+    ClientDossierTestClickWidget(Ozl().PVertrouwelijk);
     EXPECT_EQ(stopped, 1);
     Ozl().Stop();
     CustomerExec("update zin set Verantw1_Id = 0");
@@ -331,7 +331,7 @@ TEST_F(DienstTest, RefusedMemberHidesTheClientFunctions) {
     ASSERT_TRUE(Dossier().NavToClient(Client));
     EXPECT_FALSE(Dossier().PclFuncties->isVisibleTo(&Dossier()));
     EXPECT_EQ(Dossier().FrOZL1->ActivePage(), Dossier().FrOZL1->TabVertrouwelijk);
-    ClickWidget(Dossier().FrOZL1->PVertrouwelijk);
+    ClientDossierTestClickWidget(Dossier().FrOZL1->PVertrouwelijk);
     EXPECT_EQ(returned, 1);
     EXPECT_EQ(coretest::Count("lastclient"), 0);
 }

@@ -67,13 +67,13 @@ protected:
     std::unique_ptr<TFrAllClients> frame;
 };
 
-struct FilterCase {
+struct AllClientsTestFilterCase {
     int user, kind, dienst, fase;
     QList<int> expected;
 };
 
 TEST_F(AllClientsTest, ListsWhatTheUserMaySeeByKindServiceAndPhase) {
-    const FilterCase cases[] = {
+    const AllClientsTestFilterCase cases[] = {
         // Anna: no client rights; sees Noord and Zuid, never Oost (209).
         {Anna, 2, 100, 7, {201, 203, 210}},
         {Anna, 2, 100, 8, {202}},  // 210 is current in OMD, so not "not current"
@@ -96,7 +96,7 @@ TEST_F(AllClientsTest, ListsWhatTheUserMaySeeByKindServiceAndPhase) {
         // Dirk: no region at all.
         {Dirk, 2, 100, 6, {}},
     };
-    for (const FilterCase& c : cases) {
+    for (const AllClientsTestFilterCase& c : cases) {
         if (!frame || c.user != FUser->Ident()) Open(c.user);
         EXPECT_EQ(Shown(c.kind, c.dienst, c.fase), c.expected)
             << "user " << c.user << " kind " << c.kind << " dienst " << c.dienst << " fase " << c.fase;

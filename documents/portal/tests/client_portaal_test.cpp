@@ -25,9 +25,9 @@ using coretest::CustomerValue;
 using testsupport::Env;
 using testsupport::MakeServerFolder;
 
-constexpr int C = 901;  // the client whose portal is ended
+constexpr int ClientPortaalTestC = 901;  // the client whose portal is ended
 constexpr int D = 902;  // a second client, served by account 12 too
-constexpr int E = 903;  // a client without any account
+constexpr int ClientPortaalTestE = 903;  // a client without any account
 
 // Accounts: 11 own of C (inactive), 12 and 13 other persons with access to C (12 active, also
 // reaching D), 14 own of D.
@@ -35,7 +35,7 @@ constexpr int E = 903;  // a client without any account
 // only 12), 802 (C, 12 and 13), 803 (D, 12). Documents: 5001 dossier document of C shared with
 // 11 and 12; uploads 5002 and 5003 by 12 and 5004 by 11 in C's portal, 5005 by 12 in D's; 5006
 // an upload of 13 already taken into C's dossier (its stale upload share left behind).
-const char* const kFixture =
+const char* const kClientPortaalTestFixture =
     "insert into clienten (Ident, AchterNaam, Active) values (901, 'C', 1), (902, 'D', 1), (903, 'E', 1);"
     "insert into cp_accounts (Ident, Client_Id, Naam, EMail, Active) values (11, 901, '', 'c@x.nl', 0), "
     "(12, 0, 'Oom', 'oom@x.nl', 1), (13, 0, 'Tante', 'tante@x.nl', 0), (14, 902, '', 'd@x.nl', 1);"
@@ -87,7 +87,7 @@ protected:
         for (const char* t : {"clienten", "cp_accounts", "cp_toegang", "cp_rechten", "portaal_afs", "portaal_taken",
                               "documenten", "syslog"})
             sql += QString("delete from %1;").arg(t);
-        CustomerExec(sql + kFixture);
+        CustomerExec(sql + kClientPortaalTestFixture);
         for (const char* f : kFiles) ASSERT_NO_FATAL_FAILURE(testsupport::WriteFile(OnDisk(f), f));
     }
     void TearDown() override {
@@ -146,13 +146,13 @@ TEST_F(ClientPortaalTest, PortaalActiveCountsActiveOwnAndLinkedAccounts) {
         int client;
         bool active;
     } cases[] = {
-        {"", E, false},                                               // no accounts at all
-        {"", C, true},                                                // own inactive, linked 12 active
-        {"update cp_accounts set Active=0 where Ident=12", C, false}, // nobody active
-        {"update cp_accounts set Active=1 where Ident=11", C, true},  // the own account alone
+        {"", ClientPortaalTestE, false},                                               // no accounts at all
+        {"", ClientPortaalTestC, true},                                                // own inactive, linked 12 active
+        {"update cp_accounts set Active=0 where Ident=12", ClientPortaalTestC, false}, // nobody active
+        {"update cp_accounts set Active=1 where Ident=11", ClientPortaalTestC, true},  // the own account alone
         {"update cp_accounts set Active=0 where Ident=11", D, true},  // D's own account
         {"update cp_accounts set Active=0 where Ident=14", D, false},
-        {"update cp_accounts set Active=1 where Ident=13", C, true},  // a second linked account
+        {"update cp_accounts set Active=1 where Ident=13", ClientPortaalTestC, true},  // a second linked account
     };
     for (const Case& c : cases) {
         if (*c.setup) CustomerExec(c.setup);
@@ -161,7 +161,7 @@ TEST_F(ClientPortaalTest, PortaalActiveCountsActiveOwnAndLinkedAccounts) {
 }
 
 TEST_F(ClientPortaalTest, StopPortaalEndsTheClientsPortalAndNothingElse) {
-    EXPECT_TRUE(FClientPortaal->StopPortaal(C));
+    EXPECT_TRUE(FClientPortaal->StopPortaal(ClientPortaalTestC));
 
     // The own account goes; the other persons' accounts stay, with their access to D only.
     EXPECT_EQ(Keys("cp_accounts"), "12,13,14");
@@ -175,13 +175,13 @@ TEST_F(ClientPortaalTest, StopPortaalEndsTheClientsPortalAndNothingElse) {
     // Appointments and tasks of C went with their last share.
     EXPECT_EQ(Keys("portaal_afs"), "703");
     EXPECT_EQ(Keys("portaal_taken"), "803");
-    EXPECT_FALSE(FClientPortaal->PortaalActive(C));
+    EXPECT_FALSE(FClientPortaal->PortaalActive(ClientPortaalTestC));
     EXPECT_TRUE(FClientPortaal->PortaalActive(D));
     EXPECT_TRUE(messages->Shown().isEmpty());
 
     // A second run finds nothing to end.
     const QString after = Snapshot();
-    EXPECT_TRUE(FClientPortaal->StopPortaal(C));
+    EXPECT_TRUE(FClientPortaal->StopPortaal(ClientPortaalTestC));
     EXPECT_EQ(Snapshot(), after);
 }
 
@@ -189,11 +189,11 @@ TEST_F(ClientPortaalTest, StopPortaalEndsTheClientsPortalAndNothingElse) {
 TEST_F(ClientPortaalTest, StopPortaalWithoutOwnAccountEndsTheOthersAccess) {
     CustomerExec("update clienten set Active=0 where Ident=901; delete from cp_accounts where Ident=11;"
                  "delete from cp_rechten where Account_Id=11; delete from documenten where Ident=5004");
-    ASSERT_TRUE(FClientPortaal->PortaalActive(C));
-    ASSERT_EQ(FClientPortaal->OwnAccount(C), 0);
+    ASSERT_TRUE(FClientPortaal->PortaalActive(ClientPortaalTestC));
+    ASSERT_EQ(FClientPortaal->OwnAccount(ClientPortaalTestC), 0);
 
-    EXPECT_TRUE(FClientPortaal->StopPortaal(C));
-    EXPECT_FALSE(FClientPortaal->PortaalActive(C));
+    EXPECT_TRUE(FClientPortaal->StopPortaal(ClientPortaalTestC));
+    EXPECT_FALSE(FClientPortaal->PortaalActive(ClientPortaalTestC));
     EXPECT_EQ(Keys("cp_accounts"), "12,13,14");
     EXPECT_EQ(Keys("cp_toegang", "Client_Id=901"), "");
     EXPECT_EQ(Shares("Client_Id=901"), "");
@@ -221,7 +221,7 @@ TEST_F(ClientPortaalTest, AFailedStatementChangesNothing) {
         {"TFClientPortaal.StopPortaal",
          "BEFORE DELETE ON cp_toegang FOR EACH ROW BEGIN IF OLD.Client_Id = 901 THEN "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'; END IF; END",
-         [] { return FClientPortaal->StopPortaal(C); }},
+         [] { return FClientPortaal->StopPortaal(ClientPortaalTestC); }},
         // Upload shares go earlier, with their documents; the account's other shares come last.
         {"TFEditCpAccount.Delete",
          "BEFORE DELETE ON cp_rechten FOR EACH ROW BEGIN IF OLD.Item <> 3 THEN "

@@ -58,7 +58,7 @@ using testsupport::MakeServerFolder;
 namespace drive = ui::drive;
 
 constexpr int C = 901;  // the client whose portal is shown
-constexpr int D = 902;  // a client whose address has a semicolon in it
+constexpr int PortalWindowsTestD = 902;  // a client whose address has a semicolon in it
 constexpr int E = 903;  // a client whose address is already another account's login
 
 // Accounts: 11 own of C (active, with a password), 12 "Oom" with access to C, 13 "Tante" without.
@@ -94,7 +94,7 @@ const char* const kFixture =
     "(1, 901, 11, 701, 1), (1, 901, 12, 701, 2), (1, 901, 11, 702, 1), "
     "(2, 901, 11, 801, 1), (2, 901, 11, 802, 1), (2, 901, 11, 803, 1), (2, 901, 11, 804, 1);";
 
-const char* const kFiles[] = {"Cl_901_Doc_0_0_5001.pdf", "Cl_901_Doc_0_0_5002.pdf", "Cl_901_Doc_0_0_5005.jpg",
+const char* const kPortalWindowsTestFiles[] = {"Cl_901_Doc_0_0_5001.pdf", "Cl_901_Doc_0_0_5002.pdf", "Cl_901_Doc_0_0_5005.jpg",
                               "Cl_901_Doc_0_0_5006.pdf"};
 
 class PortalWindowsTest : public CoreDbTest {
@@ -131,7 +131,7 @@ protected:
                               "documenten", "syslog", "medewerkers", "enum_doccat", "clienthistory"})
             sql += QString("delete from %1;").arg(t);
         CustomerExec(sql + kFixture);
-        for (const char* f : kFiles) ASSERT_NO_FATAL_FAILURE(testsupport::WriteFile(OnDisk(f), f));
+        for (const char* f : kPortalWindowsTestFiles) ASSERT_NO_FATAL_FAILURE(testsupport::WriteFile(OnDisk(f), f));
         sys::SetDocumentOpener([this](const QUrl& url) {
             opened_ << url.toLocalFile();
             return true;
@@ -251,7 +251,7 @@ TEST_F(PortalWindowsTest, TheWindowMakesTheOwnAccountOnceWithAFreeAddressOnly) {
         int client;
         const char* email;  // of the own account made
     } cases[] = {
-        {D, "els@x.nl"},  // semicolons removed
+        {PortalWindowsTestD, "els@x.nl"},  // semicolons removed
         {E, ""},          // " OOM@x.nl" is account 12's login in other letters: left for the login editor
     };
     for (const Case& c : cases) {
@@ -933,12 +933,12 @@ TEST_F(PortalAccountsTest, NavigatingFromAnAccessRowClosesTheWindowFirst) {
     driver.Expect("TFCPAccount", [&](ui::Form& f) {
         auto& win = static_cast<TFCPAccount&>(f);
         ASSERT_TRUE(win.QAccounts->Locate("Ident", 12));
-        ASSERT_TRUE(win.QToegang->Locate("Client_Id", D));
+        ASSERT_TRUE(win.QToegang->Locate("Client_Id", PortalWindowsTestD));
         win.NavigateToClient();
     });
     FCPAccount->Edit();
     TFCPAccount::NavToDossier = nullptr;
-    EXPECT_EQ(navigated, (QList<QPair<int, int>>{{D, 99}}));
+    EXPECT_EQ(navigated, (QList<QPair<int, int>>{{PortalWindowsTestD, 99}}));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(RecycleBinQueryTest, TheBinSelectsTheCallersDeletedRowsNewestDeletionFirst)
     }
 }
 
-constexpr int kClient = 5;
+constexpr int kRecycleBinTestClient = 5;
 constexpr int kOther = 6;
 
 class RecycleBinTest : public coretest::CoreDbTest {
@@ -106,12 +106,12 @@ protected:
         CustomerExec("delete from documenten; delete from cp_rechten;"
                      "insert ignore into enum_doccat (Ident, Cat, Area) values (7101, 'Rapportage', 0), "
                      "(7102, 'Indicatie', 0)");
-        Seed(1, kClient, 0, 7101, 0, "", "levend.pdf");
-        Seed(2, kClient, 1, 7101, 0, "2024-03-01", "oud.pdf");
-        Seed(3, kClient, 1, 7102, 0, "2024-05-01", "nieuwer.pdf");
-        Seed(4, kClient, 1, 7101, 3, "2024-06-01", "declaratie.xml");  // another source
+        Seed(1, kRecycleBinTestClient, 0, 7101, 0, "", "levend.pdf");
+        Seed(2, kRecycleBinTestClient, 1, 7101, 0, "2024-03-01", "oud.pdf");
+        Seed(3, kRecycleBinTestClient, 1, 7102, 0, "2024-05-01", "nieuwer.pdf");
+        Seed(4, kRecycleBinTestClient, 1, 7101, 3, "2024-06-01", "declaratie.xml");  // another source
         Seed(5, kOther, 1, 7101, 0, "2024-07-01", "ander.pdf");        // another client
-        Seed(6, kClient, 1, 7101, 0, "2024-04-01", "midden.pdf");
+        Seed(6, kRecycleBinTestClient, 1, 7101, 0, "2024-04-01", "midden.pdf");
         Q.SetConnection(&FData->DBConnection);
     }
     void TearDown() override {
@@ -161,11 +161,11 @@ protected:
         if (byFilter) {
             Q.SetFilter("Deleted=0");
             Q.SetFiltered(true);
-            FData->SetSQL(Q, select + " order by dc.Datum, dc.Ident", {{"Client_Id", kClient}, {"Source", 0}});
+            FData->SetSQL(Q, select + " order by dc.Datum, dc.Ident", {{"Client_Id", kRecycleBinTestClient}, {"Source", 0}});
         } else {
             Q.SetFiltered(false);
             FData->SetSQL(Q, select + " and dc.Deleted=0 order by dc.Datum, dc.Ident",
-                          {{"Client_Id", kClient}, {"Source", 0}});
+                          {{"Client_Id", kRecycleBinTestClient}, {"Source", 0}});
         }
         ASSERT_TRUE(Q.Active());
     }
@@ -288,12 +288,12 @@ TEST_F(RecycleBinTest, ClosedOrUnfitListsOpenNothing) {
     EXPECT_TRUE(messages->Shown().isEmpty());
 
     // Without "Deleted=0" the bin would list every deleted document of the client's other lists.
-    FData->SetSQL(Q, "select * from documenten where Client_Id=:C order by Ident", {{"C", kClient}});
+    FData->SetSQL(Q, "select * from documenten where Client_Id=:C order by Ident", {{"C", kRecycleBinTestClient}});
     ASSERT_TRUE(Q.Active());
     messages->Expect(MessageKind::Warning, TFPrullenbak::kRefused, ui::mrOk);
     FPrullenbak->Edit(Q);
     // Without a lower-case "order by" the statement cannot be cut.
-    FData->SetSQL(Q, "select * from documenten where Client_Id=:C and Deleted=0 ORDER BY Ident", {{"C", kClient}});
+    FData->SetSQL(Q, "select * from documenten where Client_Id=:C and Deleted=0 ORDER BY Ident", {{"C", kRecycleBinTestClient}});
     messages->Expect(MessageKind::Warning, TFPrullenbak::kRefused, ui::mrOk);
     FPrullenbak->Edit(Q);
     EXPECT_EQ(messages->Pending(), 0);

@@ -31,7 +31,7 @@ using coretest::CustomerValue;
 const QString kWarning = QStringLiteral("Waarschuwing: De begindatum is groter of gelijk aan de einddatum!");
 
 template <class T>
-void Free(T*& p) {
+void EditBbIndTestFree(T*& p) {
     delete p;
     p = nullptr;
 }
@@ -69,10 +69,10 @@ protected:
     }
     void TearDown() override {
         q.reset();
-        Free(FEditBBInd);
-        Free(FEditWMOInd);
-        Free(FObj_WMO);
-        Free(FCvsComProc);
+        EditBbIndTestFree(FEditBBInd);
+        EditBbIndTestFree(FEditWMOInd);
+        EditBbIndTestFree(FObj_WMO);
+        EditBbIndTestFree(FCvsComProc);
         CoreDbTest::TearDown();
     }
     void Update(const QString& set) { CustomerExec("update indhistory set " + set + " where Ident = 100"); }

@@ -34,8 +34,8 @@ namespace {
 using coretest::CoreDbTest;
 using vecozotest::Peer;
 
-const QByteArray kPass = "Vz-geheim#1";
-const QString kCertName = QStringLiteral("VZTEST00000001 - 01-01-2026");
+const QByteArray kVecozoBerichtenTestPass = "Vz-geheim#1";
+const QString kVecozoBerichtenTestCertName = QStringLiteral("VZTEST00000001 - 01-01-2026");
 const QString kDate = QStringLiteral("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d");
 
 class VecozoBerichtenTest : public CoreDbTest {
@@ -50,7 +50,7 @@ public:
             "insert into opdrachtgevers (Ident, Naam, GemCode, Active) values (7, 'Gemeente Ëdam', '0385', 1);"
             "update syspar set Vecozo_Cert='%1', Vecozo_Test=0, Vecozo_LogLevel=0, Vecozo_Rol=1, "
             "AGBCode='87654321', Vecozo_Bericht='2026-12-01 08:30:05'")
-                          .arg(kCertName));
+                          .arg(kVecozoBerichtenTestCertName));
         delete FSettings;
         FSettings = new TFSettings;
         FSettings->FirstInit(Host());
@@ -78,8 +78,8 @@ public:
     // The [Vecozo] section of orvat.ini and a valid system certificate of the peer's CA.
     void InstallVecozo(bool withCert = true) {
         ASSERT_TRUE(vecozotest::InstallClient(TFInstallSettings::FileName(), InstallPath("certificates/vecozo-ca.pem"),
-                                              withCert ? InstallPath("certificates/vecozo.pem") : QString(), kCertName,
-                                              kPass));
+                                              withCert ? InstallPath("certificates/vecozo.pem") : QString(), kVecozoBerichtenTestCertName,
+                                              kVecozoBerichtenTestPass));
     }
 
     // The window opened as the menu item opens it.

@@ -17,14 +17,14 @@ namespace {
 using coretest::Count;
 using coretest::CustomerValue;
 
-QByteArray Data(const QString& name) {
+QByteArray ReadAntwTestData(const QString& name) {
     return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/" + name);
 }
 
 // The fixture answer (WMO, rejection of reference "VZ-77" for reason "3", dated 2025-04-02), the
 // values replaced.
 QString Answer(const QList<std::pair<QString, QString>>& replace = {}, const QString& file = "wmo319.xml") {
-    QString x = QString::fromUtf8(Data(file));
+    QString x = QString::fromUtf8(ReadAntwTestData(file));
     for (const auto& [from, to] : replace) x.replace(from, to);
     return x;
 }

@@ -34,13 +34,13 @@ namespace drive = ui::drive;
 QDate Today() { return QDate::currentDate(); }
 QString Iso(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
-QByteArray Data(const QString& name) {
+QByteArray ReadToewijzingTestData(const QString& name) {
     return testsupport::ReadAll(testsupport::TestEnv::Get().SourceDir() + "/messaging/readers/tests/data/" + name);
 }
 
 // The fixture message with its second product (4000901, 07A02) only, the values replaced.
 QString OneProduct(const QMap<QString, QString>& replace = {}) {
-    QString x = QString::fromUtf8(Data("wmo301_twee_producten.xml"));
+    QString x = QString::fromUtf8(ReadToewijzingTestData("wmo301_twee_producten.xml"));
     const int from = x.indexOf("<wmo301:ToegewezenProduct>");
     const int to = x.indexOf("<wmo301:ToegewezenProduct>", from + 1);
     x.remove(from, to - from);
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ReadToewijzingTest, AnUnknownProductCodeIsSkippedAndTheOtherRecordedFiledAndAnswered) {
     QString retour;
-    EXPECT_EQ(ReadAccepted(QString::fromUtf8(Data("wmo301_twee_producten.xml")), 1, &retour), 0);
+    EXPECT_EQ(ReadAccepted(QString::fromUtf8(ReadToewijzingTestData("wmo301_twee_producten.xml")), 1, &retour), 0);
     EXPECT_EQ(Errors(), 1);
     EXPECT_TRUE(messages->Texts().contains("De productcode 99Z99 komt niet voor in orvat."));
     EXPECT_EQ(Count("indhistory", "Client_Id = 2 and Deleted = 0"), 1);
@@ -126,7 +126,7 @@ TEST_F(ReadToewijzingTest, WhatIsNotRecordedOrRefusedLeavesNothing) {
         {"every product fails", OneProduct({{"07A02", "88X88"}}), 1, "De productcode 88X88 komt niet voor in orvat."},
         {"unknown municipality", OneProduct({{"<wmo301:Afzender>0363", "<wmo301:Afzender>0999"}}), 1,
          "Een opdrachtgever met gemeente-code \"0999\" komt niet voor in orvat."},
-        {"an invalid end date", QString::fromUtf8(Data("wmo301_twee_producten.xml")).replace("2025-12-31</wmo301:Einddatum>\n        <wmo301:Omvang>\n          <iwmo:Volume>4</iwmo:Volume>\n          <iwmo:Eenheid>04</iwmo:Eenheid>\n          <iwmo:Frequentie>2</iwmo:Frequentie>\n        </wmo301:Omvang>\n        <wmo301:Commentaar>", "2025-02-30</wmo301:Einddatum>\n        <wmo301:Omvang>\n          <iwmo:Volume>4</iwmo:Volume>\n          <iwmo:Eenheid>04</iwmo:Eenheid>\n          <iwmo:Frequentie>2</iwmo:Frequentie>\n        </wmo301:Omvang>\n        <wmo301:Commentaar>"),
+        {"an invalid end date", QString::fromUtf8(ReadToewijzingTestData("wmo301_twee_producten.xml")).replace("2025-12-31</wmo301:Einddatum>\n        <wmo301:Omvang>\n          <iwmo:Volume>4</iwmo:Volume>\n          <iwmo:Eenheid>04</iwmo:Eenheid>\n          <iwmo:Frequentie>2</iwmo:Frequentie>\n        </wmo301:Omvang>\n        <wmo301:Commentaar>", "2025-02-30</wmo301:Einddatum>\n        <wmo301:Omvang>\n          <iwmo:Volume>4</iwmo:Volume>\n          <iwmo:Eenheid>04</iwmo:Eenheid>\n          <iwmo:Frequentie>2</iwmo:Frequentie>\n        </wmo301:Omvang>\n        <wmo301:Commentaar>"),
          2, "Het bericht bevat bij Einddatum (toewijzing 4000901) de ongeldige waarde \"2025-02-30\". Het bericht is niet ingelezen."},
         {"a volume that is no number", OneProduct({{"<iwmo:Volume>4<", "<iwmo:Volume>4,5<"}}), 2,
          "Het bericht bevat bij Volume (toewijzing 4000901) de ongeldige waarde \"4,5\". Het bericht is niet ingelezen."},
@@ -464,7 +464,7 @@ TEST_F(ReadToewijzingTest, RetourMessagesMatchTheGoldenFilesAndNoteTheirHistory)
     for (const auto& [text, golden] : {std::pair{w302, "wmo302.xml"}, std::pair{j320, "jw320.xml"}}) {
         SCOPED_TRACE(golden);
         const QByteArray actual = writertest::Normalised(text.toUtf8());
-        const QByteArray expected = Data(golden);
+        const QByteArray expected = ReadToewijzingTestData(golden);
         if (actual != expected) {
             testsupport::WriteFile(QDir::tempPath() + "/retour-golden/" + golden, actual);
             ADD_FAILURE() << "differs; actual in " << (QDir::tempPath() + "/retour-golden/" + golden).toStdString();

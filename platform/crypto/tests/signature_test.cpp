@@ -18,7 +18,7 @@ namespace {
 
 using crypto::KeyType;
 using crypto::SignatureError;
-using Reason = crypto::SignatureError::Reason;
+using SignatureTestReason = crypto::SignatureError::Reason;
 
 // Keys are made once per kind: RSA generation is slow enough to notice when repeated.
 const crypto::KeyPair& Key(KeyType type, int which = 0) {
@@ -48,7 +48,7 @@ QString OneLine(const QString& pem) {
     return body;
 }
 
-Reason ReasonOf(const QString& file, const QString& signature, const QString& key) {
+SignatureTestReason ReasonOf(const QString& file, const QString& signature, const QString& key) {
     try {
         crypto::VerifyFileSignature(file, signature, key);
     } catch (const SignatureError& e) {
@@ -56,7 +56,7 @@ Reason ReasonOf(const QString& file, const QString& signature, const QString& ke
         return e.GetReason();
     }
     ADD_FAILURE() << "the signature was accepted";
-    return Reason::BadKey;
+    return SignatureTestReason::BadKey;
 }
 
 class Signature : public ::testing::TestWithParam<KeyType> {
@@ -110,41 +110,41 @@ TEST_P(Signature, AlteredFileIsRefused) {
     const QByteArray original = Read(file_);
     for (const qint64 at : {qint64(0), qint64(100000), original.size() - 1}) {
         Patch(at, static_cast<char>(original.at(at) ^ 0x01));
-        EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), Reason::Mismatch) << at;
+        EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), SignatureTestReason::Mismatch) << at;
         Patch(at, original.at(at));
     }
     Write("orvat", original + "x");
-    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), Reason::Mismatch);
+    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), SignatureTestReason::Mismatch);
     Write("orvat", original.left(original.size() - 1));
-    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), Reason::Mismatch);
+    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), SignatureTestReason::Mismatch);
     // An altered signature is no better.
     Write("orvat", original);
     QByteArray sig = Read(sig_);
     sig[sig.size() / 2] = static_cast<char>(sig.at(sig.size() / 2) ^ 0x80);
     Write("orvat.sig", sig);
-    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), Reason::Mismatch);
+    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), SignatureTestReason::Mismatch);
 }
 
 TEST_P(Signature, UnsignedOrMissingFileIsRefused) {
-    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), Reason::Unsigned);
+    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), SignatureTestReason::Unsigned);
     Write("orvat.sig", "");
-    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), Reason::Unsigned);
+    EXPECT_EQ(ReasonOf(file_, sig_, MyKey().publicKeyPem), SignatureTestReason::Unsigned);
     crypto::SignFile(file_, sig_, MyKey().privateKeyPem);
-    EXPECT_EQ(ReasonOf(dir_.filePath("gone"), sig_, MyKey().publicKeyPem), Reason::FileMissing);
+    EXPECT_EQ(ReasonOf(dir_.filePath("gone"), sig_, MyKey().publicKeyPem), SignatureTestReason::FileMissing);
 }
 
 TEST_P(Signature, SignatureOfAnotherKeyIsRefused) {
     crypto::SignFile(file_, sig_, MyKey().privateKeyPem);
-    EXPECT_EQ(ReasonOf(file_, sig_, Key(GetParam(), 1).publicKeyPem), Reason::Mismatch);
+    EXPECT_EQ(ReasonOf(file_, sig_, Key(GetParam(), 1).publicKeyPem), SignatureTestReason::Mismatch);
     const KeyType other = GetParam() == KeyType::Rsa ? KeyType::Ed25519 : KeyType::Rsa;
-    EXPECT_EQ(ReasonOf(file_, sig_, Key(other).publicKeyPem), Reason::Mismatch);
+    EXPECT_EQ(ReasonOf(file_, sig_, Key(other).publicKeyPem), SignatureTestReason::Mismatch);
 }
 
 TEST_P(Signature, EmptyFileCanBeSignedAndChecked) {
     const QString empty = Write("empty", "");
     crypto::SignFile(empty, empty + ".sig", MyKey().privateKeyPem);
     EXPECT_NO_THROW(crypto::VerifyFileSignature(empty, empty + ".sig", MyKey().publicKeyPem));
-    EXPECT_EQ(ReasonOf(file_, empty + ".sig", MyKey().publicKeyPem), Reason::Mismatch);
+    EXPECT_EQ(ReasonOf(file_, empty + ".sig", MyKey().publicKeyPem), SignatureTestReason::Mismatch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Signature, ::testing::Values(KeyType::Rsa, KeyType::Ed25519),
@@ -168,7 +168,7 @@ TEST(SignatureKey, UnreadableWeakOrForeignKeysAreRefused) {
         OtherPublicKeyPem(EVP_RSA_gen(1024)),               // RSA too weak to trust
         OtherPublicKeyPem(EVP_EC_gen("P-256")),            // a kind of key we do not issue
     };
-    for (const QString& key : keys) EXPECT_EQ(ReasonOf(file, file + ".sig", key), Reason::BadKey) << key.toStdString();
+    for (const QString& key : keys) EXPECT_EQ(ReasonOf(file, file + ".sig", key), SignatureTestReason::BadKey) << key.toStdString();
 
     EXPECT_THROW(crypto::SignFile(file, file + ".sig", "not a key"), crypto::CryptoError);
     EXPECT_THROW(crypto::GenerateSigningKey(KeyType::Rsa, 1024), crypto::CryptoError);

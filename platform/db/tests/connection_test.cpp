@@ -35,19 +35,19 @@ using testsupport::TestEnv;
 namespace {
 
 // One scratch database and login for all cases of this file, made on first use.
-struct SharedDb {
+struct ConnectionTestSharedDb {
     std::unique_ptr<ScratchDatabase> db;
     QString user;
     QString password;
 };
 
-SharedDb& SharedStorage() {
-    static SharedDb shared;
+ConnectionTestSharedDb& SharedStorage() {
+    static ConnectionTestSharedDb shared;
     return shared;
 }
 
-SharedDb& Shared() {
-    SharedDb& shared = SharedStorage();
+ConnectionTestSharedDb& Shared() {
+    ConnectionTestSharedDb& shared = SharedStorage();
     if (!shared.db) {
         shared.db = std::make_unique<ScratchDatabase>("customer");
         shared.user = "u" + shared.db->Name().left(24);
@@ -66,7 +66,7 @@ public:
 
 ConnectionParams UserParams() {
     const TestEnv& env = TestEnv::Get();
-    SharedDb& s = Shared();
+    ConnectionTestSharedDb& s = Shared();
     ConnectionParams p;
     p.SetValue("Database", s.db->Name());
     p.SetValue("Server", env.DbHost());

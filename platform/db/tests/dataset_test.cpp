@@ -20,7 +20,7 @@ using db::MemTable;
 
 namespace {
 
-std::string Str(const QString& s) { return s.toStdString(); }
+std::string DatasetTestStr(const QString& s) { return s.toStdString(); }
 
 // Ident, Naam, Groep, Active, Deleted, Datum, Bedrag; row 5 has no name and no date.
 std::unique_ptr<MemTable> People() {
@@ -133,8 +133,8 @@ TEST(DatasetFields, FieldByNameIgnoresCaseAndNamesTheUnknownField) {
         t->FieldByName("Klant_Id");
         FAIL() << "no exception";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.Message().contains("Klant_Id")) << Str(e.Message());
-        EXPECT_TRUE(e.Message().contains("People")) << Str(e.Message());
+        EXPECT_TRUE(e.Message().contains("Klant_Id")) << DatasetTestStr(e.Message());
+        EXPECT_TRUE(e.Message().contains("People")) << DatasetTestStr(e.Message());
     }
     EXPECT_THROW(t->Fields(7), DbError);
 }
@@ -165,7 +165,7 @@ TEST(DatasetFields, FieldByNameFollowsTheTextNotTheString) {
     for (int copy = 0; copy < 40; ++copy)
         for (const QString& n : names) asked << (copy % 2 ? n.toLower() : n.toUpper());
     for (int round = 0; round < 4; ++round)
-        for (int i = 0; i < asked.size(); ++i) ASSERT_EQ(t.FieldIndex(asked[i]), i % names.size()) << Str(asked[i]);
+        for (int i = 0; i < asked.size(); ++i) ASSERT_EQ(t.FieldIndex(asked[i]), i % names.size()) << DatasetTestStr(asked[i]);
     // A field's own name and FieldNames() find it by its shared text.
     for (int i = 0; i < t.FieldCount(); ++i) EXPECT_EQ(t.FieldIndex(t.Fields(i).FieldName()), i);
     const QStringList own = t.FieldNames();
@@ -179,7 +179,7 @@ TEST(DatasetFields, FieldByNameFollowsTheTextNotTheString) {
     for (int i = 0; i < asked.size(); ++i) {
         const QString& n = asked[i];
         const int want = n.compare("Ident", Qt::CaseInsensitive) == 0 ? 0 : n.compare("Naam", Qt::CaseInsensitive) == 0 ? 1 : -1;
-        ASSERT_EQ(t.FieldIndex(n), want) << Str(n);
+        ASSERT_EQ(t.FieldIndex(n), want) << DatasetTestStr(n);
     }
     for (int i = 0; i < 4; ++i) buffer[i] = QLatin1Char("Naam"[i]);
     EXPECT_EQ(t.FieldIndex(buffer), 1);
@@ -246,7 +246,7 @@ TEST(DatasetFields, NullReadsAsTheEmptyValueOfEachType) {
     t.Post();
     for (int i = 0; i < t.FieldCount(); ++i) {
         const db::Field& f = t.Fields(i);
-        SCOPED_TRACE(Str(f.FieldName()));
+        SCOPED_TRACE(DatasetTestStr(f.FieldName()));
         EXPECT_TRUE(f.IsNull());
         EXPECT_EQ(f.AsString(), QString());
         EXPECT_EQ(f.AsInteger(), 0);
@@ -283,14 +283,14 @@ TEST(DatasetFields, ValuesConvertOnWriteAndReadInDutchNotation) {
         {FieldType::String, 12, "12", 12.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Str(c.written.toString()) + " -> " + Str(c.asString));
+        SCOPED_TRACE(DatasetTestStr(c.written.toString()) + " -> " + DatasetTestStr(c.asString));
         MemTable t;
         t.AddField("X", c.type);
         t.CreateDataSet();
         t.Append();
         t.FieldByName("X").SetValue(c.written);
         t.Post();
-        EXPECT_EQ(Str(t.FieldByName("X").AsString()), Str(c.asString));
+        EXPECT_EQ(DatasetTestStr(t.FieldByName("X").AsString()), DatasetTestStr(c.asString));
         EXPECT_NEAR(t.FieldByName("X").AsFloat(), c.asFloat, 1e-9);
     }
 }
@@ -341,7 +341,7 @@ TEST(DatasetLocate, FindsByOneOrSeveralFieldsWithOptions) {
         {"Ident", {"abc"}, {}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fields) + " = " + Str(c.values.value(0).toString()));
+        SCOPED_TRACE(std::string(c.fields) + " = " + DatasetTestStr(c.values.value(0).toString()));
         t->SetRecNo(2);
         const bool found = t->Locate(c.fields, c.values, c.options);
         EXPECT_EQ(found, c.ident != 0);
@@ -422,7 +422,7 @@ TEST(DatasetSort, IndexFieldNamesSortsStablyWithNullsFirst) {
         EXPECT_EQ(Idents(*t), c.order);
     }
     EXPECT_THROW(t->SetIndexFieldNames("Nope"), DbError);
-    EXPECT_EQ(Str(t->IndexFieldNames()), "");  // the old order stays
+    EXPECT_EQ(DatasetTestStr(t->IndexFieldNames()), "");  // the old order stays
 }
 
 TEST(DatasetSort, KeepsTheCurrentRowAndMovesAPostedRowIntoPlace) {
@@ -509,11 +509,11 @@ TEST(DatasetFilter, MalformedFilterThrowsAndTheOldOneStays) {
     t->SetFiltered(true);
     EXPECT_THROW(t->SetFilter("Groep = = 1"), DbError);
     EXPECT_THROW(t->SetFilter("(Groep=1"), DbError);
-    EXPECT_EQ(Str(t->Filter()), "Groep=1");
+    EXPECT_EQ(DatasetTestStr(t->Filter()), "Groep=1");
     EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4}));
     // A field the rows do not have fails when applied; the old filter is back in force.
     EXPECT_THROW(t->SetFilter("Onbekend=1"), DbError);
-    EXPECT_EQ(Str(t->Filter()), "Groep=1");
+    EXPECT_EQ(DatasetTestStr(t->Filter()), "Groep=1");
     EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4}));
 }
 
@@ -729,16 +729,16 @@ TEST(DatasetEditing, EditBufferHoldsNewValuesUntilPostOrCancel) {
     EXPECT_FALSE(t->Modified());
     t->FieldByName("Naam").SetAsString("Visser");
     EXPECT_TRUE(t->Modified());
-    EXPECT_EQ(Str(t->FieldByName("Naam").AsString()), "Visser");
-    EXPECT_EQ(Str(t->CellValue(1, naam).toString()), "Visser");  // the grid shows what is typed
+    EXPECT_EQ(DatasetTestStr(t->FieldByName("Naam").AsString()), "Visser");
+    EXPECT_EQ(DatasetTestStr(t->CellValue(1, naam).toString()), "Visser");  // the grid shows what is typed
     t->Cancel();
     EXPECT_EQ(t->State(), DatasetState::Browse);
-    EXPECT_EQ(Str(t->FieldByName("Naam").AsString()), "de Vries");
+    EXPECT_EQ(DatasetTestStr(t->FieldByName("Naam").AsString()), "de Vries");
 
     t->Edit();
     t->FieldByName("Naam").SetAsString("Visser");
     t->Post();
-    EXPECT_EQ(Str(t->FieldByName("Naam").AsString()), "Visser");
+    EXPECT_EQ(DatasetTestStr(t->FieldByName("Naam").AsString()), "Visser");
     EXPECT_EQ(t->RecordCount(), 5);
     EXPECT_THROW(t->FieldByName("Naam").SetAsString("x"), DbError);  // not editing
 }
@@ -877,12 +877,12 @@ TEST(DatasetEditing, FailedPostKeepsTheEditStateAndWhatWasTyped) {
     EXPECT_THROW(t.Post(), DbError);
     EXPECT_EQ(t.State(), DatasetState::Edit);
     EXPECT_TRUE(t.Modified());
-    EXPECT_EQ(Str(t.FieldByName("Naam").AsString()), "Pietersen");
+    EXPECT_EQ(DatasetTestStr(t.FieldByName("Naam").AsString()), "Pietersen");
     EXPECT_THROW(t.Next(), DbError);  // moving away tries to post as well
     EXPECT_EQ(t.State(), DatasetState::Edit);
     t.refuse = false;
     t.Post();
-    EXPECT_EQ(Str(t.FieldByName("Naam").AsString()), "Pietersen");
+    EXPECT_EQ(DatasetTestStr(t.FieldByName("Naam").AsString()), "Pietersen");
 
     t.refuse = true;
     t.Append();
@@ -952,7 +952,7 @@ TEST(DatasetEvents, FireInTheirFixedOrder) {
     };
     for (const Step& s : steps) {
         s.action();
-        EXPECT_EQ(Str(ev.Take()), s.events);
+        EXPECT_EQ(DatasetTestStr(ev.Take()), s.events);
     }
 }
 
@@ -989,7 +989,7 @@ TEST(DatasetEvents, ExceptionInABeforeEventAbortsTheAction) {
     EXPECT_EQ(t->State(), DatasetState::Edit);
     t->FieldByName("Naam").SetAsString("Kok");
     t->Post();
-    EXPECT_EQ(Str(t->FieldByName("Naam").AsString()), "Kok");
+    EXPECT_EQ(DatasetTestStr(t->FieldByName("Naam").AsString()), "Kok");
 
     t->BeforeOpen = [](Dataset&) { db::Abort(); };
     t->Close();
@@ -1133,7 +1133,7 @@ struct SignalLog {
         QObject::connect(s, &T::stateChanged, [this](DatasetState st) { log << QStringLiteral("state:%1").arg(int(st)); });
     }
     std::string Take() {
-        const std::string s = Str(log.join(' '));
+        const std::string s = DatasetTestStr(log.join(' '));
         log.clear();
         return s;
     }

@@ -20,14 +20,14 @@ using testsupport::TestEnv;
 
 namespace {
 
-std::unique_ptr<ScratchDatabase>& SharedDb() {
+std::unique_ptr<ScratchDatabase>& LinkLossTestSharedDb() {
     static std::unique_ptr<ScratchDatabase> db;
     return db;
 }
 
 class DropLinkLossDb : public ::testing::Environment {
 public:
-    void TearDown() override { SharedDb().reset(); }
+    void TearDown() override { LinkLossTestSharedDb().reset(); }
 };
 [[maybe_unused]] const auto* const kDropLinkLossDb = ::testing::AddGlobalTestEnvironment(new DropLinkLossDb);
 
@@ -88,8 +88,8 @@ class LinkLossTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORVAT_REQUIRE_SERVICE("mariadb");
-        if (!SharedDb()) SharedDb() = std::make_unique<ScratchDatabase>("customer", "linkloss");
-        db_ = SharedDb().get();
+        if (!LinkLossTestSharedDb()) LinkLossTestSharedDb() = std::make_unique<ScratchDatabase>("customer", "linkloss");
+        db_ = LinkLossTestSharedDb().get();
         db_->Exec("DROP TABLE IF EXISTS ll_rij; CREATE TABLE ll_rij (Ident INT AUTO_INCREMENT PRIMARY KEY, V INT)");
         proxy = std::make_unique<dbtest::LinkProxy>(TestEnv::Get().DbPort());
         ASSERT_GT(proxy->Port(), 0);

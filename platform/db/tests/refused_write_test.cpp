@@ -20,13 +20,13 @@ using testsupport::ScratchDatabase;
 
 namespace {
 
-struct Shared {
+struct RefusedWriteTestShared {
     std::unique_ptr<ScratchDatabase> db;
     QString reader, password;
 };
 
-Shared& Storage() {
-    static Shared s;
+RefusedWriteTestShared& Storage() {
+    static RefusedWriteTestShared s;
     return s;
 }
 
@@ -39,17 +39,17 @@ public:
 enum class Refusal { SelectOnlyLogin, Trigger };
 
 // How the refusal reaches the dataset: the hook swallows it, or it is thrown as usual.
-struct Case {
+struct RefusedWriteTestCase {
     const char* name;
     Refusal refusal;
     bool swallowed;
 };
 
-class RefusedWriteTest : public ::testing::TestWithParam<Case> {
+class RefusedWriteTest : public ::testing::TestWithParam<RefusedWriteTestCase> {
 protected:
     void SetUp() override {
         ORVAT_REQUIRE_SERVICE("mariadb");
-        Shared& s = Storage();
+        RefusedWriteTestShared& s = Storage();
         if (!s.db) {
             s.db = std::make_unique<ScratchDatabase>("customer", "refused");
             s.reader = s.db->Name().left(24) + "_RO";
@@ -157,9 +157,9 @@ TEST_P(RefusedWriteTest, ReadingStillWorksAfterARefusal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedWriteTest,
-    ::testing::Values(Case{"SelectOnlyLoginSwallowed", Refusal::SelectOnlyLogin, true},
-                      Case{"SelectOnlyLoginThrown", Refusal::SelectOnlyLogin, false},
-                      Case{"TriggerSwallowed", Refusal::Trigger, true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    ::testing::Values(RefusedWriteTestCase{"SelectOnlyLoginSwallowed", Refusal::SelectOnlyLogin, true},
+                      RefusedWriteTestCase{"SelectOnlyLoginThrown", Refusal::SelectOnlyLogin, false},
+                      RefusedWriteTestCase{"TriggerSwallowed", Refusal::Trigger, true}),
+    [](const ::testing::TestParamInfo<RefusedWriteTestCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

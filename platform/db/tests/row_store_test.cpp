@@ -13,7 +13,7 @@ using db::MemTable;
 
 namespace {
 
-std::string Str(const QVariant& v) { return v.toString().toStdString() + " (" + v.typeName() + ")"; }
+std::string RowStoreTestStr(const QVariant& v) { return v.toString().toStdString() + " (" + v.typeName() + ")"; }
 
 struct StoredValue {
     const char* name;
@@ -61,8 +61,8 @@ TEST(RowStoreTest, EveryKindOfValueReadsBackAsWritten) {
         const db::Field& f = t.FieldByName(v.name);
         const QVariant expected = db::CoerceValue(v.type, v.value, -1);
         for (int r = 0; r < 2; ++r) {
-            EXPECT_EQ(t.CellValue(r, f.Index()).typeId(), expected.typeId()) << Str(t.CellValue(r, f.Index()));
-            EXPECT_EQ(t.CellValue(r, f.Index()), expected) << Str(t.CellValue(r, f.Index()));
+            EXPECT_EQ(t.CellValue(r, f.Index()).typeId(), expected.typeId()) << RowStoreTestStr(t.CellValue(r, f.Index()));
+            EXPECT_EQ(t.CellValue(r, f.Index()), expected) << RowStoreTestStr(t.CellValue(r, f.Index()));
         }
         EXPECT_EQ(f.Value(), expected);
         EXPECT_EQ(f.IsNull(), expected.isNull());
