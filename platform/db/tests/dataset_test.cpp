@@ -572,7 +572,7 @@ TEST(DatasetFilterKey, NarrowsTogetherWithTheFilterTextAndTheRowTest) {
     };
     t->SetFiltered(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + "=" + Str(c.key.toString()) + " / " + c.filter);
+        SCOPED_TRACE(std::string(c.field) + "=" + DatasetTestStr(c.key.toString()) + " / " + c.filter);
         t->SetFilter(c.filter);
         if (c.oddOnly) t->SetOnFilterRecord([](Dataset& ds) { return ds.FieldByName("Ident").AsInteger() % 2 == 1; });
         else t->SetOnFilterRecord({});
@@ -589,7 +589,7 @@ TEST(DatasetFilterKey, NarrowsTogetherWithTheFilterTextAndTheRowTest) {
     EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4}));
     // An unknown field is refused and the key stays.
     EXPECT_THROW(t->SetFilterKey("Onbekend", 1), DbError);
-    EXPECT_EQ(Str(t->FilterKeyField()), "Groep");
+    EXPECT_EQ(DatasetTestStr(t->FilterKeyField()), "Groep");
     EXPECT_EQ(Idents(*t), (std::vector<int>{1, 4}));
     // Set on a closed table, it holds from the next open on.
     t->Close();
