@@ -36,7 +36,7 @@ INSERT IGNORE INTO opdrachtgevers (Ident, Naam, Contact, Adres, PostCode, Woonpl
 -- running, with its results and activities, and an earlier day-activities trajectory.
 INSERT IGNORE INTO algtraject (Ident, Client_Id, Omschrijving, Soort_Id, BeginDate, EndDate, Deleted, Status,
   WeekBudget, Opdr_Id, amDatum) VALUES
-  (1, 3, 'Schuldhulpverlening 2025-2026', 1, '2025-09-15', '2026-09-14', 0, 3, 2, 902, '2025-09-01'),
+  (1, 3, 'Schuldhulpverlening 2025-2027', 1, '2025-09-15', '2027-09-14', 0, 3, 2, 902, '2025-09-01'),
   (2, 3, 'Dagbesteding op de zorgboerderij', 2, '2025-01-06', '2025-06-30', 0, 4, 8, 902, '2024-12-10');
 INSERT IGNORE INTO alg_res (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUES
   (1, 3, 1, 1, 'Overzicht van alle schulden'), (2, 3, 1, 2, 'Betalingsregeling getroffen'),
