@@ -20,7 +20,7 @@ namespace {
 using namespace wholeprogram;
 
 TFrAlgDienst* AlgDossier() { return Dossier() ? qobject_cast<TFrAlgDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(7))) : nullptr; }
-TFrAlgTrajecten* List() { return AlgDossier() ? AlgDossier()->FrAlgTrajecten1 : nullptr; }
+TFrAlgTrajecten* AlgTrajectList() { return AlgDossier() ? AlgDossier()->FrAlgTrajecten1 : nullptr; }
 
 TEST_F(WholeProgramTest, AGeneralTrajectoryIsAddedEditedAndDeletedOnTheDossierPage) {
     coretest::Databases::Get().customer->Exec(
@@ -42,42 +42,42 @@ TEST_F(WholeProgramTest, AGeneralTrajectoryIsAddedEditedAndDeletedOnTheDossierPa
                AlgDossier()->SelectTab(AlgDossier()->TabTrajecten());
            });
     d.Step("the trajectories are listed",
-           [] { return List() && List()->isVisible() && List()->QTrajecten->Active(); },
+           [] { return AlgTrajectList() && AlgTrajectList()->isVisible() && AlgTrajectList()->QTrajecten->Active(); },
            [&d] {
-               if (List()->QTrajecten->RecordCount() != 1) d.Fail("the client's trajectory is not listed");
-               OpenGridMenu(List()->TrajectGrid, List()->PopupMenu);
+               if (AlgTrajectList()->QTrajecten->RecordCount() != 1) d.Fail("the client's trajectory is not listed");
+               OpenGridMenu(AlgTrajectList()->TrajectGrid, AlgTrajectList()->PopupMenu);
            });
-    d.Step("the list menu shows", [] { return List()->PopupMenu->isVisible(); }, [&d] {
-        if (!ClickItem(List()->PopupMenu, List()->TrajectToevoegen)) d.Fail("\"Traject  toevoegen\" not offered");
+    d.Step("the list menu shows", [] { return AlgTrajectList()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(AlgTrajectList()->PopupMenu, AlgTrajectList()->TrajectToevoegen)) d.Fail("\"Traject  toevoegen\" not offered");
     });
     d.Step("the new trajectory is open on its data",
            [] {
-               return List()->pcTrajecten->currentWidget() == List()->TabTraject && List()->FrAlgTraject1->Started &&
-                      List()->FrAlgTraject1->FrAlgTrajectGeg1->Started;
+               return AlgTrajectList()->pcTrajecten->currentWidget() == AlgTrajectList()->TabTraject && AlgTrajectList()->FrAlgTraject1->Started &&
+                      AlgTrajectList()->FrAlgTraject1->FrAlgTrajectGeg1->Started;
            },
            [] {
-               TFrAlgTrajectGeg* geg = List()->FrAlgTraject1->FrAlgTrajectGeg1;
+               TFrAlgTrajectGeg* geg = AlgTrajectList()->FrAlgTraject1->FrAlgTrajectGeg1;
                geg->cbSoort->setCurrentIndex(geg->cbSoort->findData(2));
                ProgramDriver::Type(*geg, "EOmschrijving", "Werkervaring op de zorgboerderij");
                geg->RTotaal->setChecked(true);
                ProgramDriver::Type(*geg, "ETotaal", "1833,33");
-               ProgramDriver::Click(*List()->FrAlgTraject1, "BTerug");
+               ProgramDriver::Click(*AlgTrajectList()->FrAlgTraject1, "BTerug");
            });
     d.Step("back on the list with the trajectory stored",
-           [] { return List()->pcTrajecten->currentWidget() == List()->TabTrajecten && List()->QTrajecten->RecordCount() == 2; },
+           [] { return AlgTrajectList()->pcTrajecten->currentWidget() == AlgTrajectList()->TabTrajecten && AlgTrajectList()->QTrajecten->RecordCount() == 2; },
            [&d] {
                if (Count("algtraject", "Client_Id = 611 and Soort_Id = 2 and Omschrijving = 'Werkervaring op de "
                                        "zorgboerderij' and Tarief = 1833.33 and Status = 3") != 1)
                    d.Fail("the edited trajectory was not stored");
-               List()->QTrajecten->Locate("Omschrijving", "Werkervaring op de zorgboerderij");
-               OpenGridMenu(List()->TrajectGrid, List()->PopupMenu);
+               AlgTrajectList()->QTrajecten->Locate("Omschrijving", "Werkervaring op de zorgboerderij");
+               OpenGridMenu(AlgTrajectList()->TrajectGrid, AlgTrajectList()->PopupMenu);
            });
-    d.Step("the list menu shows again", [] { return List()->PopupMenu->isVisible(); }, [&d] {
-        if (!ClickItem(List()->PopupMenu, List()->TrajectVerwijderen)) d.Fail("\"Traject verwijderen\" not offered");
+    d.Step("the list menu shows again", [] { return AlgTrajectList()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(AlgTrajectList()->PopupMenu, AlgTrajectList()->TrajectVerwijderen)) d.Fail("\"Traject verwijderen\" not offered");
     });
     d.OnMessage("Traject verwijderen?", "BYes");
     LeaveTheDossierAndStop(d, "the trajectory is deleted",
-                           [] { return List()->QTrajecten->RecordCount() == 1 && Count("algtraject", "Client_Id = 611") == 1; });
+                           [] { return AlgTrajectList()->QTrajecten->RecordCount() == 1 && Count("algtraject", "Client_Id = 611") == 1; });
     RunScript(d);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 611 and Omschrijving like 'Traject (Ref.nr.: %) toegevoegd.'"), 1);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 611 and Omschrijving like 'Traject (Ref.nr.: %) verwijderd.'"), 1);

@@ -18,7 +18,7 @@ namespace {
 
 using namespace wholeprogram;
 
-TFrMedewerkers* Employees() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
+TFrMedewerkers* SignatureFileEmployees() { return FMain ? FMain->findChild<TFrMedewerkers*>() : nullptr; }
 
 QByteArray StoredSignature() {
     return QByteArray::fromHex(coretest::CustomerValue("select hex(HandTekening) from medewerkersign where Medw_Id = 5").toLatin1());
@@ -45,11 +45,11 @@ TEST_F(WholeProgramTest, AnEmployeesSignatureLoadedFromABitmapIsStoredAsPngAndCa
     auto openEmployee = [&d](const char* what) {
         d.Step(what,
                [] {
-                   return Employees() && Employees()->QMedw->Active() && Employees()->DBGrid1->isVisible() &&
-                          Employees()->QMedw->Locate("Ident", 5);
+                   return SignatureFileEmployees() && SignatureFileEmployees()->QMedw->Active() && SignatureFileEmployees()->DBGrid1->isVisible() &&
+                          SignatureFileEmployees()->QMedw->Locate("Ident", 5);
                },
                [&d] {
-                   ui::DBGrid* grid = Employees()->DBGrid1;
+                   ui::DBGrid* grid = SignatureFileEmployees()->DBGrid1;
                    int row = -1;
                    for (int r = 0; r < grid->model()->rowCount(); ++r)
                        if (grid->Value(r, "Ident").toInt() == 5) row = r;
@@ -63,10 +63,10 @@ TEST_F(WholeProgramTest, AnEmployeesSignatureLoadedFromABitmapIsStoredAsPngAndCa
                });
         d.Step("the function data of the employee shows",
                [] {
-                   TFrMedwFunctie* f = Employees()->FrMedw1->FrMedw_Functie1;
+                   TFrMedwFunctie* f = SignatureFileEmployees()->FrMedw1->FrMedw_Functie1;
                    return f->isVisible() && f->MedwId == 5 && f->QSign->Active() && f->QSign->RecordCount() == 1;
                },
-               [] { ProgramDriver::Click(*Employees(), "BHandtekening"); });
+               [] { ProgramDriver::Click(*SignatureFileEmployees(), "BHandtekening"); });
     };
     openEmployee("the employee list");
     d.OnWindow("FEditMedwHandtekening", [bmp](QWidget& w) {
@@ -81,7 +81,7 @@ TEST_F(WholeProgramTest, AnEmployeesSignatureLoadedFromABitmapIsStoredAsPngAndCa
                QImage image;
                if (stored.mid(1, 3) != "PNG" || !image.loadFromData(stored) || image.size() != QSize(320, 90))
                    d.Fail("the signature is not the picture as PNG");
-               ProgramDriver::Click(*Employees(), "BMedewerkers");
+               ProgramDriver::Click(*SignatureFileEmployees(), "BMedewerkers");
            });
     openEmployee("back on the employee list");
     d.OnWindow("FEditMedwHandtekening", [&d](QWidget& w) {

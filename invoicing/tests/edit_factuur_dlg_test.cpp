@@ -34,7 +34,7 @@ using coretest::Count;
 using coretest::CustomerValue;
 namespace drive = ui::drive;
 
-QString YY() { return QString::number(QDate::currentDate().year()).right(2); }
+QString FactuurDlgYY() { return QString::number(QDate::currentDate().year()).right(2); }
 
 void Type(QLineEdit* e, const QString& text) {
     e->setFocus();
@@ -172,14 +172,14 @@ TEST_F(EditFactuurDlgTest, ANewInvoiceByHandIsKeptOrGivesItsNumberBack) {
         QString pool;
     };
     const Case cases[] = {
-        {"cancelled", false, 1, YY() + "-0012"},
+        {"cancelled", false, 1, FactuurDlgYY() + "-0012"},
         {"accepted", true, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditFactuurDlg>([&c](TFEditFactuurDlg& d) {
-            EXPECT_EQ(d.LFactNum->text(), YY() + "-0012");
+            EXPECT_EQ(d.LFactNum->text(), FactuurDlgYY() + "-0012");
             EXPECT_EQ(d.ENaam->text(), "Gemeente Assen");
             EXPECT_EQ(d.EBTW->text(), "21");
             EXPECT_FALSE(d.CBVerstuurd->isChecked());
@@ -191,7 +191,7 @@ TEST_F(EditFactuurDlgTest, ANewInvoiceByHandIsKeptOrGivesItsNumberBack) {
     }
     EXPECT_EQ(CustomerValue("select concat_ws('|', FactNum, Regio_Id, Opdr_Id, Product, FactType, Contact, ContactEmail, Adres,"
                             " Postcode, Woonplaats, MNote, Verstuurd) from factuur where Ident <> 501"),
-              YY() + "-0012|2|903|99|0|H. de Boer||Noordersingel 33|9401 JW|Assen|Betaling binnen 30 dagen.|0");
+              FactuurDlgYY() + "-0012|2|903|99|0|H. de Boer||Noordersingel 33|9401 JW|Assen|Betaling binnen 30 dagen.|0");
     EXPECT_EQ(list->RecordCount(), 2);
 
     // No commissioner chosen: nothing is made.

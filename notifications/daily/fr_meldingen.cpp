@@ -34,16 +34,16 @@
 
 namespace {
 
-const QString kHelpTopic = QStringLiteral("Zelt:_Basis#Meldingen");
+const QString kMeldingenHelpTopic = QStringLiteral("Zelt:_Basis#Meldingen");
 const QColor kGereed(0, 128, 0);
 const QColor kNogDoen(235, 203, 20);
 const QColor kNieuw(255, 81, 81);
-const QColor kSelected(61, 162, 237);
+const QColor kMeldingenSelected(61, 162, 237);
 
-int UserId() { return FUser ? FUser->Ident() : 0; }
+int MeldingenUserId() { return FUser ? FUser->Ident() : 0; }
 
 template <class W>
-W* Named(W* w, const char* name) {
+W* MeldingenNamed(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
@@ -60,9 +60,9 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     dsMedwNotes_.SetDataSet(QMedwNotes);
 
     // The group filter on the left.
-    PLeft = Named(new QGroupBox(QStringLiteral(" Filter"), this), "PLeft");
+    PLeft = MeldingenNamed(new QGroupBox(QStringLiteral(" Filter"), this), "PLeft");
     auto* left = new QVBoxLayout(PLeft);
-    FlowPanel1 = Named(new QWidget(PLeft), "FlowPanel1");
+    FlowPanel1 = MeldingenNamed(new QWidget(PLeft), "FlowPanel1");
     auto* flow = new QVBoxLayout(FlowPanel1);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const TEnum& g : LstNoteGroep) {
@@ -78,10 +78,10 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     }
     left->addWidget(FlowPanel1);
     auto* buttons = new QHBoxLayout;
-    BSelAll = Named(new QToolButton(PLeft), "BSelAll");
+    BSelAll = MeldingenNamed(new QToolButton(PLeft), "BSelAll");
     BSelAll->setText(QStringLiteral("Alles"));
     BSelAll->setToolTip(QStringLiteral("Selecteer alles"));
-    BNoSel = Named(new QToolButton(PLeft), "BNoSel");
+    BNoSel = MeldingenNamed(new QToolButton(PLeft), "BNoSel");
     BNoSel->setText(QStringLiteral("Niets"));
     BNoSel->setToolTip(QStringLiteral("Selecteer niets"));
     connect(BSelAll, &QToolButton::clicked, this, [this] { Guarded("BSelAllClick", [this] { SelectAllGroups(true); }); });
@@ -93,20 +93,20 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     left->addStretch();
 
     // The pages.
-    Panel1 = Named(new QWidget(this), "Panel1");
+    Panel1 = MeldingenNamed(new QWidget(this), "Panel1");
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = Named(new ui::TabPager(Panel1), "PageControl1");
+    PageControl1 = MeldingenNamed(new ui::TabPager(Panel1), "PageControl1");
     panel->addWidget(PageControl1);
 
-    TabMessages = Named(new QWidget(PageControl1), "TabMessages");
+    TabMessages = MeldingenNamed(new QWidget(PageControl1), "TabMessages");
     auto* own = new QVBoxLayout(TabMessages);
     NotesGrid = MakeNotesGrid(TabMessages, &dsOwn_, "NotesGrid");
     NotesGrid->SetMultiSelect(true);
     NotesGrid->setToolTip(QStringLiteral("Selecteer een groep met Shift+Ctrl"));
-    FrSearch1 = Named(new TFrSearch(TabMessages), "FrSearch1");
+    FrSearch1 = MeldingenNamed(new TFrSearch(TabMessages), "FrSearch1");
     FrSearch1->AttachGrid(NotesGrid);
-    BHelp = Named(new QToolButton(TabMessages), "BHelp");
+    BHelp = MeldingenNamed(new QToolButton(TabMessages), "BHelp");
     BHelp->setText(QStringLiteral("?"));
     BHelp->setToolTip(QStringLiteral("Help informatie"));
     auto* ownTop = new QHBoxLayout;
@@ -117,17 +117,17 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     own->addWidget(FrSearch1);
     PageControl1->AddPage(TabMessages, QStringLiteral("Eigen meldingen"));
 
-    TabAllMessages = Named(new QWidget(PageControl1), "TabAllMessages");
+    TabAllMessages = MeldingenNamed(new QWidget(PageControl1), "TabAllMessages");
     auto* all = new QVBoxLayout(TabAllMessages);
-    pRegios = Named(new QWidget(TabAllMessages), "pRegios");
+    pRegios = MeldingenNamed(new QWidget(TabAllMessages), "pRegios");
     auto* reg = new QHBoxLayout(pRegios);
     reg->setContentsMargins(0, 0, 0, 0);
     reg->addWidget(new QLabel(QStringLiteral("Regio:"), pRegios));
-    cbRegios = Named(new QComboBox(pRegios), "cbRegios");
+    cbRegios = MeldingenNamed(new QComboBox(pRegios), "cbRegios");
     reg->addWidget(cbRegios, 1);
     connect(cbRegios, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { Guarded("cbRegiosCloseUp", [this, index] { ChooseRegion(index); }); });
-    BHelp1 = Named(new QToolButton(TabAllMessages), "BHelp1");
+    BHelp1 = MeldingenNamed(new QToolButton(TabAllMessages), "BHelp1");
     BHelp1->setText(QStringLiteral("?"));
     BHelp1->setToolTip(QStringLiteral("Help informatie"));
     auto* allTop = new QHBoxLayout;
@@ -138,10 +138,10 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     auto* medwSide = new QWidget(split);
     auto* ms = new QVBoxLayout(medwSide);
     ms->setContentsMargins(0, 0, 0, 0);
-    MedwGrid = Named(new ui::DBGrid(medwSide), "MedwGrid");
+    MedwGrid = MeldingenNamed(new ui::DBGrid(medwSide), "MedwGrid");
     MedwGrid->SetDataSource(&dsMedw_);
     MedwGrid->AddColumn(QStringLiteral("longname"), QStringLiteral("Naam"), 200);
-    FrSearch4 = Named(new TFrSearch(medwSide), "FrSearch4");
+    FrSearch4 = MeldingenNamed(new TFrSearch(medwSide), "FrSearch4");
     FrSearch4->AttachGrid(MedwGrid);
     ms->addWidget(MedwGrid, 1);
     ms->addWidget(FrSearch4);
@@ -150,7 +150,7 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     ns->setContentsMargins(0, 0, 0, 0);
     NoteMedwGrid = MakeNotesGrid(notesSide, &dsMedwNotes_, "NoteMedwGrid");
     NoteMedwGrid->setToolTip(QStringLiteral("Dubbel-klik om een groter scherm te openen."));
-    FrSearch3 = Named(new TFrSearch(notesSide), "FrSearch3");
+    FrSearch3 = MeldingenNamed(new TFrSearch(notesSide), "FrSearch3");
     FrSearch3->AttachGrid(NoteMedwGrid);
     ns->addWidget(NoteMedwGrid, 1);
     ns->addWidget(FrSearch3);
@@ -210,7 +210,7 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
     }
     for (QToolButton* b : {BHelp, BHelp1})
         connect(b, &QToolButton::clicked, this, [] {
-            if (FHelp) FHelp->ShowHelp(kHelpTopic);
+            if (FHelp) FHelp->ShowHelp(kMeldingenHelpTopic);
         });
 
     auto* layout = new QHBoxLayout(this);
@@ -223,7 +223,7 @@ TFrMeldingen::TFrMeldingen(QWidget* parent) : ui::Frame(parent) {
 TFrMeldingen::~TFrMeldingen() = default;
 
 ui::DBGrid* TFrMeldingen::MakeNotesGrid(QWidget* parent, db::DataSource* source, const char* name) {
-    auto* grid = Named(new ui::DBGrid(parent), name);
+    auto* grid = MeldingenNamed(new ui::DBGrid(parent), name);
     grid->SetDataSource(source);
     const int status = grid->AddColumn(QStringLiteral("StateStr"), QStringLiteral("Status"), 70);
     grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80, {}, QStringLiteral("dd-mm-yyyy"));
@@ -232,7 +232,7 @@ ui::DBGrid* TFrMeldingen::MakeNotesGrid(QWidget* parent, db::DataSource* source,
     grid->AddColumn(QStringLiteral("Beschrijving"), QString(), 500);
     grid->SetCellStyle([grid, status](int row, int column, ui::CellStyle& style) {
         if (grid->selectionModel() && grid->selectionModel()->isRowSelected(row)) {
-            style.background = kSelected;
+            style.background = kMeldingenSelected;
             style.foreground = Qt::white;
             return;
         }
@@ -310,7 +310,7 @@ QString TFrMeldingen::NotesSql(const QString& owner) const {
 }
 
 void TFrMeldingen::OpenOwnNotes() {
-    FData->SetSQL(*QOwnNotes, NotesSql(QStringLiteral(" and n.OwnerId = :Owner")), {{QStringLiteral("Owner"), UserId()}});
+    FData->SetSQL(*QOwnNotes, NotesSql(QStringLiteral(" and n.OwnerId = :Owner")), {{QStringLiteral("Owner"), MeldingenUserId()}});
 }
 
 void TFrMeldingen::OpenAllNotes() {
@@ -367,7 +367,7 @@ QString TFrMeldingen::GroupFilter() const {
 
 void TFrMeldingen::PrintOwn() {
     TFMededelingRep rep;
-    rep.Print(UserId(), true, GroupFilter());
+    rep.Print(MeldingenUserId(), true, GroupFilter());
 }
 
 void TFrMeldingen::PrintMedw() {
@@ -463,7 +463,7 @@ void TFrMeldingen::SetState(int State) {
     const int current = QOwnNotes->FieldByName(QStringLiteral("Ident")).AsInteger();
     QVariantList ids = NotesGrid->SelectedRows().size() > 1 ? NotesGrid->SelectedValues(QStringLiteral("Ident"))
                                                              : QVariantList{current};
-    db::Params params{{QStringLiteral("State"), State}, {QStringLiteral("Owner"), UserId()}};
+    db::Params params{{QStringLiteral("State"), State}, {QStringLiteral("Owner"), MeldingenUserId()}};
     QStringList names;
     for (int i = 0; i < ids.size(); ++i) {
         names << QStringLiteral(":Id%1").arg(i);
@@ -487,7 +487,7 @@ void TFrMeldingen::Verwijderen() {
     QVariantList ids = NotesGrid->SelectedRows().size() > 1
                            ? NotesGrid->SelectedValues(QStringLiteral("Ident"))
                            : QVariantList{QOwnNotes->FieldByName(QStringLiteral("Ident")).AsInteger()};
-    db::Params params{{QStringLiteral("Owner"), UserId()}};
+    db::Params params{{QStringLiteral("Owner"), MeldingenUserId()}};
     QStringList names;
     for (int i = 0; i < ids.size(); ++i) {
         names << QStringLiteral(":Id%1").arg(i);

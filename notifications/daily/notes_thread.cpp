@@ -8,7 +8,7 @@
 
 namespace {
 
-QString What(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString NotesThreadWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // One UPDATE decides which workstation runs today, on the server's clock: only a row whose last
 // completed day lies before today and whose last start is at least 5 minutes old is taken, so of
@@ -52,7 +52,7 @@ void TNotesThread::run() {
     } catch (const std::exception& e) {
         outcome_ = Outcome::Failed;
         // The message of a connection error names server and user, never the password.
-        if (conn_ && conn_->IsOpen()) Log(1, QStringLiteral("<TNotesThread.Execute>: ") + What(e));
+        if (conn_ && conn_->IsOpen()) Log(1, QStringLiteral("<TNotesThread.Execute>: ") + NotesThreadWhat(e));
     }
     // FreeQueries: the queries, then the connection, on the thread that used them.
     qMedw_.reset();
@@ -85,7 +85,7 @@ void TNotesThread::KeepClaim(bool force) {
         conn_->Execute(QStringLiteral("update syspar set CheckNoteStart = now()"));
         sinceClaim_.start();
     } catch (const std::exception& e) {
-        Log(1, QStringLiteral("<TNotesThread.SetCheckNoteStart>: ") + What(e));
+        Log(1, QStringLiteral("<TNotesThread.SetCheckNoteStart>: ") + NotesThreadWhat(e));
     }
 }
 
@@ -165,7 +165,7 @@ bool TNotesThread::SetSQL(db::Query& Q, const QString& Sql, const db::Params& pa
         return !Q.IsEmpty();
     } catch (const std::exception& e) {
         Q.Close();
-        Log(1, QStringLiteral("<TNotesThread.SetSQL>: ") + What(e));
+        Log(1, QStringLiteral("<TNotesThread.SetSQL>: ") + NotesThreadWhat(e));
         Log(4, QStringLiteral("<TNotesThread.SetSQL>: ") + Sql);
         return false;
     }
