@@ -58,7 +58,9 @@ protected:
                          .arg(j)
                          .arg(c);
         set = std::make_unique<db::Query>(&FData->DBConnection);
-        ASSERT_TRUE(FData->SetSQL(*set, parts.join(" union all ") + " order by Achternaam, clIdent"));
+        // Product breaks the tie between one client's rows: the occurrences a single-service grid reads
+        // are those of the set's first row, and the server may return equal rows in any order.
+        ASSERT_TRUE(FData->SetSQL(*set, parts.join(" union all ") + " order by Achternaam, clIdent, Product"));
     }
     // Runs the grid on the set; body gets the open grid, which is closed after it.
     void Run(bool allAct, bool allProducts, const std::function<void(TFWeekRegDD&)>& body) {
