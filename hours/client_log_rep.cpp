@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -280,10 +281,6 @@ void TFClientLogRep::AskSignature() {
 
 QString TFClientLogRep::PdfName() const { return reportfile::HoursReportPdfName(clName, DateVan, DateTot); }
 
-void TFClientLogRep::Log(const QString& Where, const QString& Text) const {
-    if (FData) FData->SysLog(1, QStringLiteral("<TFClientLogRep.") + Where + QStringLiteral(">: ") + Text);
-}
-
 bool TFClientLogRep::Store() {
     StoredIdent = reportfile::StoreClientPdf(*report_, PdfName(), clIdent, Prod, QStringLiteral("TFClientLogRep"));
     return StoredIdent != 0;
@@ -291,18 +288,16 @@ bool TFClientLogRep::Store() {
 
 void TFClientLogRep::Print(int Client, int Source, int Product, const QDate& VanDate, const QDate& TotDate, bool Text) {
     StoredIdent = 0;
-    try {
-        if (Product < 0 || Product > 7) return;
-        if (!Build(Client, Source, Product, VanDate, TotDate, Text)) {
-            FMess->Message(QStringLiteral("Het overzicht kon niet gemaakt worden."), 1);
-            return;
-        }
-        report_->Preview();
-        // A report without client has no dossier to be filed in.
-        if (clIdent != 0 && FMess->Message(QStringLiteral("Urenregistratie-rapportage opslaan in orvat?"), 3, 1) == 6) Store();
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Print"), QString::fromUtf8(e.what()));
-        FMess->Message(QStringLiteral("Het overzicht kon niet gemaakt worden."), 1);
-    }
+    if (Product < 0 || Product > 7) return;
+    repform::GuardedPrint(
+        QStringLiteral("TFClientLogRep.Print"), *report_,
+        [&] {
+            return Build(Client, Source, Product, VanDate, TotDate, Text) ? repform::Outcome::Show : repform::Outcome::NotMade;
+        },
+        repform::NotPrinted(), nullptr,
+        [&] {
+            // A report without client has no dossier to be filed in.
+            if (clIdent != 0 && FMess->Message(QStringLiteral("Urenregistratie-rapportage opslaan in orvat?"), 3, 1) == 6) Store();
+        });
     for (db::Query* q : {QRep, QIndHist, QAct}) q->Close();
 }

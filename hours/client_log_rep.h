@@ -59,7 +59,6 @@ public:
 private:
     void AskSignature();
     bool Store();
-    void Log(const QString& Where, const QString& Text) const;
 
     std::unique_ptr<report::Report> report_;
     std::unique_ptr<db::Query> qRep_, qInd_, qAct_;

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 #include <algorithm>
 #include <exception>
@@ -241,32 +242,26 @@ QString TFClientLogWeekRep::PdfName() const {
     return TFCvsComProc::LocalDocPath(QString(), TFCvsComProc::StrToPath(name));
 }
 
-void TFClientLogWeekRep::Log(const QString& Where, const QString& Text) const {
-    if (FData) FData->SysLog(1, QStringLiteral("<TFClientLogWeekRep.") + Where + QStringLiteral(">: ") + Text);
-}
-
 void TFClientLogWeekRep::Print(int ClientId, int SourceId, int Product, int VanWeek, int VanYear, int TotWeek,
                                int TotYear) {
     StoredIdent = 0;
     if (ProductLabel(Product).isEmpty()) return;
-    try {
-        if (!Build(ClientId, SourceId, Product, VanWeek, VanYear, TotWeek, TotYear)) {
-            FMess->Message(QStringLiteral("Het overzicht kon niet gemaakt worden."), 1);
-            return;
-        }
-        report_->Preview();
-        // A project's own hours have no client to file them under.
-        if (ClientId != 0 && FMess->Message(QStringLiteral("Urenregistratie-rapportage opslaan in orvat?"), 3, 1) == 6) {
+    repform::GuardedPrint(
+        QStringLiteral("TFClientLogWeekRep.Print"), *report_,
+        [&] {
+            return Build(ClientId, SourceId, Product, VanWeek, VanYear, TotWeek, TotYear) ? repform::Outcome::Show
+                                                                                          : repform::Outcome::NotMade;
+        },
+        repform::NotPrinted(), nullptr,
+        [&] {
+            // A project's own hours have no client to file them under.
+            if (ClientId == 0 || FMess->Message(QStringLiteral("Urenregistratie-rapportage opslaan in orvat?"), 3, 1) != 6) return;
             if (clName.isEmpty()) {
                 if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
                 clName = FCvsComProc->GetClientName(ClientId);
             }
             StoredIdent = reportfile::StoreClientPdf(*report_, PdfName(), ClientId, Product, QStringLiteral("TFClientLogWeekRep"));
-        }
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Print"), QString::fromUtf8(e.what()));
-        FMess->Message(QStringLiteral("Het overzicht kon niet gemaakt worden."), 1);
-    }
+        });
     QLog->Close();
     qRes_->Close();
     activiteiten_.clear();

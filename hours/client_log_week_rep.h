@@ -58,7 +58,6 @@ private:
         QString Oms;
     };
     void ReadRow(QStringList& lines);
-    void Log(const QString& Where, const QString& Text) const;
 
     std::unique_ptr<report::Report> report_;
     std::unique_ptr<db::Query> qLog_, qRes_;

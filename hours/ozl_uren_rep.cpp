@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -250,10 +251,6 @@ void TFWMOLogRep::AskSignature() {
 
 QString TFWMOLogRep::PdfName() const { return reportfile::HoursReportPdfName(clName, van_, tot_); }
 
-void TFWMOLogRep::Log(const QString& Where, const QString& Text) const {
-    if (FData) FData->SysLog(1, QStringLiteral("<TFWMOLogRep.") + Where + QStringLiteral(">: ") + Text);
-}
-
 bool TFWMOLogRep::Store() {
     StoredIdent = reportfile::StoreClientPdf(*report_, PdfName(), clIdent, product_, QStringLiteral("TFWMOLogRep"));
     return StoredIdent != 0;
@@ -261,17 +258,16 @@ bool TFWMOLogRep::Store() {
 
 void TFWMOLogRep::Print(int ClientId, int Product, const QDateTime& VanDate, const QDateTime& TotDate, bool LogText) {
     StoredIdent = 0;
-    try {
-        if (!Build(ClientId, Product, VanDate.date(), TotDate.date(), LogText)) {
-            FMess->Message(QStringLiteral("Het overzicht kon niet gemaakt worden."), 1);
-            return;
-        }
-        report_->Preview();
-        if (FMess->Message(QStringLiteral("Urenregistratie-rapportage opslaan in orvat?"), 3, 1) == 6) Store();
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Print"), QString::fromUtf8(e.what()));
-        FMess->Message(QStringLiteral("Het overzicht kon niet gemaakt worden."), 1);
-    }
+    repform::GuardedPrint(
+        QStringLiteral("TFWMOLogRep.Print"), *report_,
+        [&] {
+            return Build(ClientId, Product, VanDate.date(), TotDate.date(), LogText) ? repform::Outcome::Show
+                                                                                     : repform::Outcome::NotMade;
+        },
+        repform::NotPrinted(), nullptr,
+        [&] {
+            if (FMess->Message(QStringLiteral("Urenregistratie-rapportage opslaan in orvat?"), 3, 1) == 6) Store();
+        });
     QLog->Close();
     QInd->Close();
 }

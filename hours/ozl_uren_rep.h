@@ -53,7 +53,6 @@ public:
 private:
     void AskSignature();
     bool Store();
-    void Log(const QString& Where, const QString& Text) const;
 
     std::unique_ptr<report::Report> report_;
     std::unique_ptr<db::Query> qLog_, qInd_;

@@ -725,3 +725,8 @@ CREATE TABLE IF NOT EXISTS uwvjob_beoordeling_rep (
 
 -- The commissioner of the latest re-integration trajectory, written when the dossier is left.
 ALTER TABLE uwv ADD COLUMN IF NOT EXISTS Main_Opdr_Id INT NOT NULL DEFAULT 0;
+
+-- The date of a rejection, written by the rejection dialog next to its reason; the retention
+-- list counts a rejected trajectory's term from it.
+ALTER TABLE uwvtraject ADD COLUMN IF NOT EXISTS AfgewDate DATE NOT NULL DEFAULT '2000-01-01';
+ALTER TABLE uwvjobtraject ADD COLUMN IF NOT EXISTS AfgewDate DATE NOT NULL DEFAULT '2000-01-01';

@@ -2,9 +2,7 @@
 #include "declarations/reports/decl_rep_common.h"
 
 #include "core/data/data_module.h"
-#include "core/data/mess.h"
 #include "core/procs/select_regio.h"
-#include "core/data/settings.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/report/standard_bands.h"
@@ -26,8 +24,6 @@ db::Currency Amount(const report::RowRef& row) {
     const QString field = QStringLiteral("FactuurBedrag");
     return row.IsNull(field) ? db::Currency() : db::Currency::TryFromString(row.AsString(field)).value_or(db::Currency());
 }
-
-QString Dmy(const QDate& date) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), date); }
 
 QString PeriodText(const QDate& van, const QDate& tot) {
     return QStringLiteral("van  ") + Dmy(van) + QStringLiteral(" t/m ") + Dmy(tot);
@@ -51,8 +47,6 @@ TFObj_WMO& Wmo() {
 }
 
 QString RegioCondition(const QString& field) { return Regio().RegioFilter(field); }
-
-QString RegioText() { return Regio().RegiosExists() ? Regio().GetRegioLong() : QString(); }
 
 Band& Layout(Report& r, const std::vector<Col>& cols, QPageLayout::Orientation orientation) {
     r.SetOrientation(orientation);
@@ -103,11 +97,10 @@ TotalLine AddTotalLine(Report& r, Band* parent, const QString& name, const std::
 }
 
 void SetHead(Report& r, const QString& title, const QString& subTitle) {
-    r.SetTitle(title);
-    r.ItemAs<Label>(QStringLiteral("QRTitle")).SetCaption(title);
+    repform::SetTitle(r, title);
     r.ItemAs<Label>(QStringLiteral("QRSubTitle")).SetCaption(subTitle);
-    r.ItemAs<Label>(QStringLiteral("LFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
-    r.ItemAs<Label>(QStringLiteral("LRegio")).SetCaption(RegioText());
+    Regio();  // the region caption reads the selection made on first use
+    repform::SetFooterAndRegion(r);
 }
 
 bool OpenSelection(db::Query& q, Report& r, const QString& sql, const db::Params& params, const QString& title,
@@ -120,27 +113,9 @@ bool OpenSelection(db::Query& q, Report& r, const QString& sql, const db::Params
     return true;
 }
 
-QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
-
 bool Run(const char* where, Document& document, const std::function<bool()>& build) {
-    const int failsBefore = FData ? FData->FailCount() : 0;
-    bool failed = false;
-    bool shown = false;
-    try {
-        if (build()) {
-            document.Preview();
-            shown = true;
-        }
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(4, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
-        failed = true;
-    }
-    if (failed || (FData && FData->FailCount() != failsBefore)) {
-        if (FData && !failed) FData->SysLog(4, QStringLiteral("<%1>: ").arg(QLatin1String(where)) + NotPrinted());
-        if (FMess) FMess->Message(NotPrinted(), 1);
-        return false;
-    }
-    return shown;
+    return repform::GuardedPrint(QLatin1String(where), document,
+                                 [&] { return build() ? repform::Outcome::Show : repform::Outcome::Nothing; }, NotPrinted());
 }
 
 }  // namespace declrep

@@ -1,6 +1,6 @@
-// What the declaration overview reports share: formats, the region condition and text, the page
-// header with its column captions, the standard footer and the print step that logs and tells a
-// failure.
+// What the declaration overview reports share beyond the report form family (reports/clients/
+// rep_form.h, whose print guard, dates and footer they use): formats, the region condition, the
+// page header with its column captions and the standard footer.
 //
 // Also the total lines. Groups end by looking at the next row (report::Report::PeekRow).
 #pragma once
@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/currency.h"
 #include "platform/report/report.h"
+#include "reports/clients/rep_form.h"
 
 #include <QDate>
 #include <QString>
@@ -33,7 +34,7 @@ QString Money(double value);   // "#,##0.00"
 QString Money(db::Currency value);
 // A line's FactuurBedrag as money; NULL is zero.
 db::Currency Amount(const report::RowRef& row);
-QString Dmy(const QDate& date);  // "dd-mm-yyyy"
+using repform::Dmy;  // "dd-mm-yyyy"
 // "van  " + first + " t/m " + last.
 QString PeriodText(const QDate& van, const QDate& tot);
 // SQL: the non-empty parts joined by ", ".
@@ -43,8 +44,6 @@ TFObj_Regio& Regio();  // made and read on first use
 TFObj_WMO& Wmo();
 // " and ..." over the named region column: the selected region, or every region the user may see.
 QString RegioCondition(const QString& field);
-// The long region name when the organisation has regions, else empty.
-QString RegioText();
 
 // One column of a report: caption, left and width in mm, right-aligned.
 struct Col {
@@ -80,10 +79,9 @@ bool OpenSelection(db::Query& q, report::Report& r, const QString& sql, const db
                    const QString& subTitle);
 
 // Shown when an overview could not be made.
-QString NotPrinted();
-// Builds the report and previews it when build gives true. A failure (an exception, or a
-// statement the data module refused) is logged under `where` and told with NotPrinted().
-// True when a preview was shown.
+inline QString NotPrinted() { return repform::NotPrinted(); }
+// The report form family's guarded print under `where` with NotPrinted(); build gives whether
+// there is a report to preview. True when a preview was shown.
 bool Run(const char* where, report::Document& document, const std::function<bool()>& build);
 
 }  // namespace declrep

@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 namespace {
 
@@ -182,17 +183,11 @@ bool TFWMOIndDeclRep::Build(int IndId) {
     return true;
 }
 
+QString TFWMOIndDeclRep::NotPrinted() { return repform::NotPrinted(); }
+
 void TFWMOIndDeclRep::Print(int IndId) {
-    // A refused statement is logged by the data module; the user hears that there is no overview.
-    const int failsBefore = FData ? FData->FailCount() : 0;
-    bool failed = false;
-    try {
-        if (Build(IndId)) report_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(4, QStringLiteral("<TFWMOIndDeclRep.Print>: ") + QString::fromUtf8(e.what()));
-        failed = true;
-    }
-    if (failed || (FData && FData->FailCount() != failsBefore)) FMess->Message(NotPrinted(), 1);
+    repform::GuardedPrint(QStringLiteral("TFWMOIndDeclRep.Print"), *report_,
+                          [&] { return Build(IndId) ? repform::Outcome::Show : repform::Outcome::Nothing; }, NotPrinted());
     QLines->Close();
     QInd->Close();
 }

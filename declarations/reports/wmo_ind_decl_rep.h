@@ -25,7 +25,7 @@ public:
     ~TFWMOIndDeclRep();
 
     // Shown when the overview could not be made.
-    static QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
+    static QString NotPrinted();
     // Previews the report of the indication; "Geen declaraties gevonden voor deze indicatie?" and
     // no report when it has no error-free lines. A failure is logged and
     // ends the print with NotPrinted().

@@ -3,7 +3,6 @@
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
-#include "core/data/mess.h"
 #include "core/data/settings.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
@@ -11,6 +10,7 @@
 #include "platform/report/composite_report.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 namespace {
 
@@ -309,17 +309,11 @@ bool TFWMORegDecRep::Build(db::Dataset& QInd) {
     return true;
 }
 
+QString TFWMORegDecRep::NotPrinted() { return repform::NotPrinted(); }
+
 void TFWMORegDecRep::Print(db::Dataset& QInd) {
-    // A refused statement is logged by the data module; the user hears that there is no overview.
-    const int failsBefore = FData ? FData->FailCount() : 0;
-    bool failed = false;
-    try {
-        if (Build(QInd)) composite_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(4, QStringLiteral("<TFWMORegDecRep.Print>: ") + QString::fromUtf8(e.what()));
-        failed = true;
-    }
-    if (failed || (FData && FData->FailCount() != failsBefore)) FMess->Message(NotPrinted(), 1);
+    repform::GuardedPrint(QStringLiteral("TFWMORegDecRep.Print"), *composite_,
+                          [&] { return Build(QInd) ? repform::Outcome::Show : repform::Outcome::Nothing; }, NotPrinted());
     QReg->Close();
     QDecl->Close();
 }

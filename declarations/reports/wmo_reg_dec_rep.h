@@ -24,7 +24,7 @@ public:
     ~TFWMORegDecRep();
 
     // Shown when the overview could not be made.
-    static QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
+    static QString NotPrinted();
     // The report of QInd's current row (an open list of indhistory rows); nothing happens when
     // it has no rows. A failure is logged and
     // ends the print with NotPrinted().

@@ -407,6 +407,36 @@ TEST_F(DeclOverviewTest, ARefusedStatementIsLoggedAndTold) {
     }
 }
 
+// The log line names the form and the print it ran, and the user is told in Dutch.
+TEST_F(DeclOverviewTest, AFailureIsLoggedUnderItsFormAndPrint) {
+    struct Restore {
+        ~Restore() {
+            coretest::Databases::Get().customer->Exec("rename table wmoreg_weg to wmoreg; rename table weeklogboek_weg to weeklogboek");
+        }
+    };
+    CustomerExec("delete from syslog; rename table wmoreg to wmoreg_weg; rename table weeklogboek to weeklogboek_weg");
+    Restore restore;
+    const QDate van(2026, 3, 31), tot(2026, 10, 25);
+    struct Case {
+        const char* where;
+        std::function<void()> print;
+    };
+    const Case cases[] = {
+        {"TFWMOJaarRep.Print", [] { TFWMOJaarRep().Print(2026); }},
+        {"TFWMOProdcodeOmzetRep.PrintMaand", [&] { TFWMOProdcodeOmzetRep().PrintMaand(van, tot); }},
+        {"TFWMOTegoedRep.Printj", [&] { TFWMOTegoedRep().Printj(0, van, tot); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ui::ModalDriver driver;
+        messages->Expect("Het overzicht kon niet gemaakt worden.", 1);
+        c.print();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(driver.Shown(), 0);
+        EXPECT_EQ(coretest::Count("syslog", QString("Cat = 1 and Mess like '<%1>: %'").arg(c.where)), 1);
+    }
+}
+
 // The chooser: its defaults on the first opening, the pickers of the chosen report, the report
 // started on "Weergeven", and the choices kept for the next opening.
 TEST_F(DeclOverviewTest, TheChooserStartsTheReportAndKeepsItsChoices) {

@@ -1,5 +1,6 @@
 // Tests of the week-range hours report and the trajectory invoice overview on MariaDB (and the
 // sshd for the filed PDF), through the report engine's text dump.
+#include "hours/client_log_rep.h"
 #include "hours/client_log_week_rep.h"
 #include "indications/traject_fact_rep.h"
 
@@ -16,10 +17,13 @@
 #include "platform/report/report.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
+#include "reports/employees/medw_uren_week_reg_rep.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +141,35 @@ TEST_F(HoursReportsTest, TheUwvReportListsEachResultOnceAndTheWeeksOwnTrajectory
     const int werk = dump.indexOf("- Werkervaring"), soll = dump.indexOf("- Sollicitatietraining"), eigen = dump.indexOf("- Eigen doel");
     EXPECT_TRUE(werk >= 0 && werk < soll && soll < eigen) << dump.toStdString();
     EXPECT_LT(dump.indexOf("Traject: Werkfit."), dump.indexOf("Traject: Naar werk."));
+}
+
+// A refused statement: logged under the form and its print, told in Dutch, no preview, no filing
+// question.
+TEST_F(HoursReportsTest, ARefusedStatementIsLoggedUnderItsFormAndTold) {
+    Log(51, 7, "2024-12-10", 2, "Gesprek", "Verslag");
+    CustomerExec("delete from syslog");
+    struct Restore {
+        ~Restore() { coretest::Databases::Get().customer->Exec("rename table logboek_weg to logboek"); }
+    };
+    CustomerExec("rename table logboek to logboek_weg");
+    Restore restore;
+    struct Case {
+        const char* where;
+        std::function<void()> print;
+    };
+    const Case cases[] = {
+        {"TFClientLogRep.Print", [] { TFClientLogRep().Print(1, 0, 7, QDate(2024, 12, 1), QDate(2024, 12, 31), true); }},
+        {"TFClientLogWeekRep.Print", [] { TFClientLogWeekRep().Print(1, 0, 7, 50, 2024, 2, 2025); }},
+        {"TFMedwUrenWeekRegRep.Print", [] { TFMedwUrenWeekRegRep().Print(7, QDate(2024, 12, 9), QDate(2024, 12, 15)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ui::ModalDriver none;  // any form shown fails
+        messages->Expect("Het overzicht kon niet gemaakt worden.", 1);
+        c.print();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("syslog", QString("Cat = 1 and Mess like '<%1>: %'").arg(c.where)), 1);
+    }
 }
 
 TEST_F(HoursReportsTest, WeeklyLogbookProductsShowNothingAndAProjectWithoutClientIsNotFiled) {

@@ -10,10 +10,13 @@ using namespace repform;
 
 namespace {
 
-// The end of a UWV trajectory: the decision's end when there is a decision, else the intake. The
-// trajectory rows keep no rejection date of their own.
+// The end of a UWV trajectory: the decision's end when there is a decision, else the rejection
+// date of a rejected one (status 2) when it was filled in, else the intake.
 QString UwvEnd(const QString& t) {
-    return QStringLiteral("case when %1.Beschikking<>0 then %1.BeschikkingEind else %1.IntakeDate end").arg(t);
+    return QStringLiteral("case when %1.Beschikking<>0 then %1.BeschikkingEind"
+                          " when %1.Status=2 and %1.AfgewDate>'2000-01-01' then %1.AfgewDate"
+                          " else %1.IntakeDate end")
+        .arg(t);
 }
 
 QString Part(const QString& product, const QString& adult, const QString& end, const QString& from) {

@@ -156,17 +156,21 @@ void TFRepForm::AddFooter() {
     AddStandardPageFooter(*rep_, QString(), QString());
 }
 
-void TFRepForm::SetTitle(const QString& title) {
-    rep_->ItemAs<Label>(QStringLiteral("QRTitle")).SetCaption(title);
-    rep_->SetTitle(title);
+void SetTitle(Report& r, const QString& title) {
+    r.ItemAs<Label>(QStringLiteral("QRTitle")).SetCaption(title);
+    r.SetTitle(title);
 }
+
+void SetFooterAndRegion(Report& r) {
+    r.ItemAs<Label>(QStringLiteral("LFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
+    r.ItemAs<Label>(QStringLiteral("LRegio")).SetCaption(RegioCaption());
+}
+
+void TFRepForm::SetTitle(const QString& title) { repform::SetTitle(*rep_, title); }
 
 void TFRepForm::SetPeriod(const QString& text) { rep_->ItemAs<Label>(QStringLiteral("QRLPeriode")).SetCaption(text); }
 
-void TFRepForm::SetFooterAndRegion() {
-    rep_->ItemAs<Label>(QStringLiteral("LFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
-    rep_->ItemAs<Label>(QStringLiteral("LRegio")).SetCaption(RegioCaption());
-}
+void TFRepForm::SetFooterAndRegion() { repform::SetFooterAndRegion(*rep_); }
 
 bool TFRepForm::OpenReport(const QString& sql, const db::Params& params) {
     if (!FData) throw std::runtime_error("no data module");
@@ -180,23 +184,39 @@ bool TFRepForm::OpenReport(const QString& sql, const db::Params& params) {
 
 void TFRepForm::CloseReport() { QRep->Close(); }
 
-void TFRepForm::RunPrint(const std::function<Outcome()>& prepare) {
-    shown_ = false;
-    failed_ = false;
+QString NotMade() { return QStringLiteral("Het overzicht kon niet worden gemaakt."); }
+
+QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
+
+bool GuardedPrint(const QString& where, Document& document, const std::function<Outcome()>& prepare, const QString& told,
+                  bool* failed, const std::function<void()>& after) {
+    const int failsBefore = FData ? FData->FailCount() : 0;
+    bool shown = false;
+    bool notMade = false;
     QString why;
     try {
-        if (prepare() == Outcome::Show) {
-            rep_->Preview();
-            shown_ = true;
+        const Outcome outcome = prepare();
+        notMade = outcome == Outcome::NotMade;
+        if (outcome == Outcome::Show) {
+            document.Preview();
+            shown = true;
         }
+        // The data module logged the database's own message and carried on.
+        if (FData && FData->FailCount() != failsBefore) why = told;
+        else if (shown && after) after();
     } catch (const std::exception& e) {
         why = QString::fromUtf8(e.what());
-        failed_ = true;
+        if (why.isEmpty()) why = told;
     }
-    if (failed_) {
-        if (FData) FData->SysLog(1, QLatin1Char('<') + QLatin1String(className_) + QStringLiteral(".Print>: ") + why);
-        if (FMess) FMess->Message(NotMade(), 1);
-    }
+    const bool fault = !why.isEmpty();
+    if (fault && FData) FData->SysLog(1, QLatin1Char('<') + where + QStringLiteral(">: ") + why);
+    if ((fault || notMade) && FMess) FMess->Message(told, 1);
+    if (failed) *failed = fault || notMade;
+    return shown && !fault;
+}
+
+void TFRepForm::RunPrint(const std::function<Outcome()>& prepare) {
+    shown_ = GuardedPrint(QLatin1String(className_) + QStringLiteral(".Print"), *rep_, prepare, NotMade(), &failed_);
     CloseReport();
 }
 

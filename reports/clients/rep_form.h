@@ -82,6 +82,30 @@ struct Branch {
 // nothing to show and shows nothing.
 QString JoinBranches(int Product, int clFilter, const std::vector<Branch>& branches, QString* lastFilter = nullptr);
 
+// What a form's prepare step found: a report to show; nothing to show (a service without a
+// branch, a refused period the user was told about, a report that shows nothing without rows);
+// or no report that the user is told of with the guard's text, as after a failure.
+enum class Outcome { Show, Nothing, NotMade };
+
+// "Het overzicht kon niet worden gemaakt."
+QString NotMade();
+// "Het overzicht kon niet gemaakt worden.": the wording of the declaration, hours and employee
+// reports.
+QString NotPrinted();
+
+// The guarded print sequence: prepare and, when it gives Show, the modal preview of document,
+// then after (what follows the preview, such as filing it). A failure (an exception anywhere, a
+// statement the data module refused while preparing or generating) is logged as "<where>: " +
+// message and told with told; nothing is then shown. Gives true when the preview was shown;
+// *failed says whether the report could not be made.
+bool GuardedPrint(const QString& where, report::Document& document, const std::function<Outcome()>& prepare,
+                  const QString& told, bool* failed = nullptr, const std::function<void()>& after = {});
+
+// The title label "QRTitle" and the report's own title.
+void SetTitle(report::Report& r, const QString& title);
+// The footer text of the settings in "LFooter" and the region caption in "LRegio".
+void SetFooterAndRegion(report::Report& r);
+
 class TFRepForm {
 public:
     // className names the form in the log ("<TFClientAdresRep.Print>: ...").
@@ -90,7 +114,7 @@ public:
     TFRepForm(const TFRepForm&) = delete;
     TFRepForm& operator=(const TFRepForm&) = delete;
 
-    static QString NotMade() { return QStringLiteral("Het overzicht kon niet worden gemaakt."); }
+    static QString NotMade() { return repform::NotMade(); }
 
     report::Report& QuickRep1() { return *rep_; }
     db::Query* QRep;
@@ -100,9 +124,7 @@ public:
     QDate VanDate, TotDate;
     QString FilterStr;
 
-    // What Prepare found: a report to show, or nothing to show (a service without a branch, a
-    // refused period the user was told about, a report that shows nothing without rows).
-    enum class Outcome { Show, Nothing };
+    using Outcome = repform::Outcome;
     // True when the last Print showed its preview; Failed when it could not be made (logged and
     // told).
     bool Shown() const { return shown_; }
@@ -110,9 +132,8 @@ public:
 
 protected:
     // The print sequence around a form's own steps: prepare (fields, labels, query) and, when it
-    // gives Show, the modal preview; the query is closed afterwards. Any failure (an exception, a
-    // statement the database refused) is logged as "<Class.Print>: " + message and told with
-    // NotMade(); nothing is then shown.
+    // gives Show, the modal preview; the query is closed afterwards. GuardedPrint under
+    // "<Class.Print>" with NotMade().
     void RunPrint(const std::function<Outcome()>& prepare);
 
     // The page header: a shaded title block with QRTitle and, with a period, QRLPeriode behind

@@ -3,7 +3,6 @@
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
-#include "core/data/mess.h"
 #include "core/data/settings.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -11,6 +10,7 @@
 #include "platform/report/report.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 #include <cmath>
 
@@ -196,8 +196,8 @@ void TFMedwUrenWeekRegRep::OpenWeek(int week) {
     TotDate = VanDate.addDays(6);
     rep_->ItemAs<Label>(QStringLiteral("LPeriode"))
         .SetCaption(QStringLiteral("Week: ") + QString::number(VanDate.weekNumber()) + QLatin1Char('-') +
-                    QString::number(VanDate.year()) + QStringLiteral(" (van ") + VanDate.toString(QStringLiteral("dd-MM-yyyy")) +
-                    QStringLiteral(" t/m ") + TotDate.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(')'));
+                    QString::number(VanDate.year()) + QStringLiteral(" (van ") + repform::Dmy(VanDate) +
+                    QStringLiteral(" t/m ") + repform::Dmy(TotDate) + QLatin1Char(')'));
     FData->SetSQL(*QRep, WeekSql(MwId, VanDate));
 }
 
@@ -224,16 +224,10 @@ bool TFMedwUrenWeekRegRep::Build(int mwId, const QDate& van, const QDate& tot) {
     return true;
 }
 
+QString TFMedwUrenWeekRegRep::NotPrinted() { return repform::NotPrinted(); }
+
 void TFMedwUrenWeekRegRep::Print(int mwId, const QDate& van, const QDate& tot) {
-    // A refused statement is logged by the data module; the user hears that there is no overview.
-    const int failsBefore = FData ? FData->FailCount() : 0;
-    bool failed = false;
-    try {
-        if (Build(mwId, van, tot)) composite_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(4, QStringLiteral("<TFMedwUrenWeekRegRep.Print>: ") + QString::fromUtf8(e.what()));
-        failed = true;
-    }
-    if (failed || (FData && FData->FailCount() != failsBefore)) FMess->Message(NotPrinted(), 1);
+    repform::GuardedPrint(QStringLiteral("TFMedwUrenWeekRegRep.Print"), *composite_,
+                          [&] { return Build(mwId, van, tot) ? repform::Outcome::Show : repform::Outcome::Nothing; }, NotPrinted());
     QRep->Close();
 }

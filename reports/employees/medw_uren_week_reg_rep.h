@@ -27,7 +27,7 @@ public:
     TFMedwUrenWeekRegRep();
     ~TFMedwUrenWeekRegRep();
 
-    static QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt worden."); }
+    static QString NotPrinted();
     // The whole weeks from VanDate (rounded: a Monday-to-Sunday span of n weeks gives n); nothing
     // is shown when that is none or when no week has a registration.
     void Print(int MwId, const QDate& VanDate, const QDate& TotDate);

@@ -439,6 +439,47 @@ TEST_F(ClientReportsTest, TheRetentionListNamesOnlyClientsWhoseLatestEndPassedTh
     EXPECT_FALSE(all.contains("Oost"));
 }
 
+// A UWV trajectory ends with its decision, else with its rejection when that has a date, else
+// with the intake; the job-coaching trajectories alike.
+TEST_F(ClientReportsTest, TheRetentionListEndsAUwvTrajectoryAtItsDecisionRejectionOrIntake) {
+    struct Case {
+        const char* table;
+        int status, decision;
+        const char *decisionEnd, *rejected, *intake, *end;
+    };
+    const Case cases[] = {
+        {"uwvtraject", 3, 1, "2012-03-25", "2013-10-27", "2010-01-31", "25-03-2012"},  // the decision wins
+        {"uwvtraject", 2, 0, "2100-01-01", "2013-10-27", "2010-01-31", "27-10-2013"},  // rejected on a date
+        {"uwvtraject", 2, 0, "2100-01-01", "2000-01-01", "2010-01-31", "31-01-2010"},  // rejected, no date
+        {"uwvtraject", 1, 0, "2100-01-01", "2013-10-27", "2010-01-31", "31-01-2010"},  // not rejected
+        {"uwvjobtraject", 2, 0, "2100-01-01", "2012-02-29", "2011-12-31", "29-02-2012"},
+        {"uwvjobtraject", 2, 1, "2013-03-31", "2012-02-29", "2011-12-31", "31-03-2013"},
+        {"uwvjobtraject", 0, 0, "2100-01-01", "2012-02-29", "2011-12-31", "31-12-2011"},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        Client(id, "Uwv", 1, "GebDatum = '1970-01-01'");
+        CustomerExec(QString("insert into %1 (Client_Id, Status, Beschikking, BeschikkingEind, AfgewDate, IntakeDate)"
+                             " values (%2, %3, %4, '%5', '%6', '%7')")
+                         .arg(c.table)
+                         .arg(id)
+                         .arg(c.status)
+                         .arg(c.decision)
+                         .arg(c.decisionEnd, c.rejected, c.intake));
+        ++id;
+    }
+    TFClientBewaarRep rep;
+    ASSERT_EQ(rep.Prepare(10), repform::TFRepForm::Outcome::Show);
+    const QString dump = Dump(rep);
+    id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(id);
+        const QStringList lines = LinesWith(dump, QString("Uwv, R%1 |").arg(id++));
+        ASSERT_EQ(lines.size(), 1) << dump.toStdString();
+        EXPECT_TRUE(lines[0].contains(QString("| %1 |").arg(c.end))) << lines[0].toStdString();
+    }
+}
+
 TEST_F(ClientReportsTest, TheRetentionListShowsNothingWithoutARowAndExportsCsv) {
     ui::ModalDriver driver;
     {
