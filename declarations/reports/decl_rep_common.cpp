@@ -26,7 +26,7 @@ db::Currency Amount(const report::RowRef& row) {
 }
 
 QString PeriodText(const QDate& van, const QDate& tot) {
-    return QStringLiteral("van  ") + Dmy(van) + QStringLiteral(" t/m ") + Dmy(tot);
+    return QStringLiteral("van  ") + repform::Dmy(van) + QStringLiteral(" t/m ") + repform::Dmy(tot);
 }
 
 QString NameSql(const QString& first, const QString& second, const QString& third) {

@@ -34,7 +34,6 @@ QString Money(double value);   // "#,##0.00"
 QString Money(db::Currency value);
 // A line's FactuurBedrag as money; NULL is zero.
 db::Currency Amount(const report::RowRef& row);
-using repform::Dmy;  // "dd-mm-yyyy"
 // "van  " + first + " t/m " + last.
 QString PeriodText(const QDate& van, const QDate& tot);
 // SQL: the non-empty parts joined by ", ".

@@ -63,8 +63,8 @@ TFWMODeclaratieRep::TFWMODeclaratieRep() : report_(std::make_unique<Report>()) {
                                ? row.AsString(QStringLiteral("EhStr"))
                                : TFEnum().EnumToStr(Enum_Eenheid, row.AsInteger(QStringLiteral("Eenheid")));
         Fill(cells_, {row.AsString(QStringLiteral("ErrorStr")), row.AsString(QStringLiteral("Ident")),
-                      row.AsString(QStringLiteral("clName")), declrep::Dmy(row.Value(QStringLiteral("BeginDate")).toDate()),
-                      declrep::Dmy(row.Value(QStringLiteral("EndDate")).toDate()), row.AsString(QStringLiteral("ProdCode")),
+                      row.AsString(QStringLiteral("clName")), repform::Dmy(row.Value(QStringLiteral("BeginDate")).toDate()),
+                      repform::Dmy(row.Value(QStringLiteral("EndDate")).toDate()), row.AsString(QStringLiteral("ProdCode")),
                       row.AsString(QStringLiteral("ToewijzingNummer")), Money(row.AsFloat(QStringLiteral("ProdAantal"))), eh,
                       error ? QStringLiteral("---") : Money(amount)});
     };
@@ -96,7 +96,7 @@ bool TFWMODeclaratieRep::Build(db::Dataset& QWMO, db::Dataset& QReg) {
     const QString factNum = field("FactNum").AsString().trimmed();
     const QStringList values = {
         TFObj_WMO::GetDeclStatus(field("Status").AsInteger()),
-        declrep::Dmy(field("DeclDatum").AsDate()),
+        repform::Dmy(field("DeclDatum").AsDate()),
         id,
         factNum.isEmpty() ? QStringLiteral("---") : factNum,
         field("Year").AsString(),
@@ -177,8 +177,8 @@ bool TFWMODeclBudgetRep::Build(const QDateTime& VanDate, const QDateTime& TotDat
     return declrep::OpenSelection(*q_, *report_, sql,
                                   {{QStringLiteral("VanD"), VanDate.date()}, {QStringLiteral("TotD"), TotDate.date()}},
                                   QStringLiteral("WMO/JW declaratie Budget "),
-                                  QStringLiteral("Periode van ") + declrep::Dmy(VanDate.date()) + QStringLiteral(" t/m ") +
-                                      declrep::Dmy(TotDate.date()));
+                                  QStringLiteral("Periode van ") + repform::Dmy(VanDate.date()) + QStringLiteral(" t/m ") +
+                                      repform::Dmy(TotDate.date()));
 }
 
 void TFWMODeclBudgetRep::Print(const QDateTime& VanDate, const QDateTime& TotDate) {

@@ -234,7 +234,7 @@ bool TFWMOOmzetRep::Build(bool Jeugd, bool Maanden, int vanPer, int vanJaar, int
                    {QStringLiteral("Volw"), Jeugd ? 0 : 1}});
     if (!qRep_->Active() || qRep_->IsEmpty()) return false;
     const QString range = QStringLiteral("%1-%2 t/m %3-%4 (").arg(vanPer).arg(vanJaar).arg(totPer).arg(totJaar) +
-                          declrep::Dmy(VanDate) + QStringLiteral(" t/m ") + declrep::Dmy(TotDate) + QLatin1Char(')');
+                          repform::Dmy(VanDate) + QStringLiteral(" t/m ") + repform::Dmy(TotDate) + QLatin1Char(')');
     const QString title = (Jeugd ? QStringLiteral("Omzet jeugd: ") : QStringLiteral("Omzet volwassenen: ")) +
                           (Maanden ? QStringLiteral("maand ") : QStringLiteral("periode ")) + range;
     declrep::SetHead(*omzet_, title, QString());

@@ -203,7 +203,7 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
         const db::Currency amount = perHour.MulDiv(minutes, 60, 2);
         const int client = row.AsInteger(QStringLiteral("clIdent"));
         Fill(line_, {client != lastClient_ ? row.AsString(QStringLiteral("clName")) : QString(),
-                     row.AsString(QStringLiteral("longname")), declrep::Dmy(datum), row.AsString(QStringLiteral("Week")),
+                     row.AsString(QStringLiteral("longname")), repform::Dmy(datum), row.AsString(QStringLiteral("Week")),
                      TFCvsComProc::HrsToStr(reis), TFCvsComProc::HrsToStr(dir), TFCvsComProc::HrsToStr(indir),
                      TFCvsComProc::HrsToStr(hours), status, Money(amount), allocation ? QString() : QStringLiteral("*")});
         lastClient_ = client;
