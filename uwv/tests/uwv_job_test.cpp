@@ -21,6 +21,7 @@
 #include "invoicing/edit_factuur.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_memo.h"
@@ -482,6 +483,21 @@ TEST_F(UwvJobTest, TheDecisionDatesTakeTheChangedPicker) {
         page->Stop();
         EXPECT_EQ(Row("BeschikkingStart, BeschikkingEind"), UwvJobTestIso(c.want) + "|2025-09-30");
     }
+}
+
+// A rejection keeps the date the rejection dialog was given: the retention term counts from it.
+TEST_F(UwvJobTest, ARejectionKeepsItsDate) {
+    Traject("Beschikking = 0, InAanvraag = 1");
+    Open();
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditAfwijzing>([](TFEditAfwijzing& f) {
+        ui::drive::Type(f.EDatum, "27-10-2024");
+        ui::drive::Click(f.BOK);
+    });
+    page->cbAfgewezen->click();
+    EXPECT_EQ(driver.Pending(), 0);
+    page->Stop();
+    EXPECT_EQ(Row("Status, AfgewDate"), "2|2024-10-27");
 }
 
 // Ticking the decision copies the award period into it and into the three period texts.
