@@ -141,8 +141,7 @@ TEST_F(WholeProgramAlgPlanTest, TheIntakePlanAndEvaluationPagesEditPrintAndFileT
            [] {
                TFrAlgTrajectIntake* intake = AlgSupport()->FrAlgTrajectIntake1;
                TypeAlgText(intake, "amReden", "Aangemeld door de wijkcoach");
-               intake->EAmDatum->setFocus();
-               intake->EAmDatum->setText("08-12-2025");
+               ProgramDriver::Type(*intake, "EAmDatum", "08-12-2025");
                ClickAlgTab(AlgSupport()->TabPlan);
            });
     d.Step("the plan page is open", [] { return AlgSupport()->FrAlgPlan1->Loaded() && AlgSupport()->FrAlgPlan1->isVisible(); },

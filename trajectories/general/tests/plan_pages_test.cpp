@@ -320,8 +320,8 @@ TEST_F(AlgPlanTest, TheLocalNameMadeFromTheClientsNameStaysInTheWorkingFolder) {
     EXPECT_EQ(messages->Pending(), 0);
     ASSERT_NE(rep.StoredIdent, 0);
     EXPECT_EQ(Value(QString("select DocName from documenten where Ident = %1").arg(rep.StoredIdent)),
-              "..-..-Klant, K. trajectplan 15-01-2025.pdf");
-    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("..-..-Klant, K. trajectplan 15-01-2025.pdf")));
+              ".._.._Klant, K. trajectplan 15-01-2025.pdf");
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(".._.._Klant, K. trajectplan 15-01-2025.pdf")));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("../../Klant, K. trajectplan 15-01-2025.pdf")));
 }
 
@@ -428,28 +428,28 @@ TEST_F(AlgPlanPagesTest, TheContainerOffersTheThreePagesInOrderAndStartsAndStops
 
 TEST_F(AlgPlanPagesTest, TheRegistrationDateRecomputesTheTasksOnlyWhenItChanged) {
     const int task = Task(1);
-    CustomerExec(QString("update algtraject set amDatum = '2025-01-01' where Ident = %1").arg(id));
+    // Registered on the last Sunday of March, as the clocks change.
+    CustomerExec(QString("update algtraject set amDatum = '2025-03-30' where Ident = %1").arg(id));
     // A date set by hand shows whether the tasks were recomputed.
     CustomerExec(QString("update dossier_taken set Datum = '2025-06-30' where Ident = %1").arg(task));
     auto taskDate = [task] { return Value(QString("select Datum from dossier_taken where Ident = %1").arg(task)); };
     TFrAlgTrajectIntake intake;
     intake.Init();
+    intake.show();
 
     intake.Start(id);
     ASSERT_TRUE(intake.Loaded());
-    EXPECT_EQ(intake.IntakeDate, QDate(2025, 1, 1));
+    EXPECT_EQ(intake.IntakeDate, QDate(2025, 3, 30));
     Type(intake.Memo("amReden"), "Aangemeld door de gemeente");
     ASSERT_TRUE(intake.Stop());
     EXPECT_EQ(taskDate(), "2025-06-30") << "an unchanged registration date leaves the tasks";
     EXPECT_EQ(Value(QString("select amReden from algtraject where Ident = %1").arg(id)), "Aangemeld door de gemeente");
 
     intake.Start(id);
-    intake.EAmDatum->setFocus();
-    intake.EAmDatum->setText("26-03-2025");  // the last Sunday of March
-    intake.EAmDatum->CommitEdit();
+    ui::drive::Type(intake.EAmDatum, "31-10-2025");
     ASSERT_TRUE(intake.Stop());
-    EXPECT_EQ(Value(QString("select amDatum from algtraject where Ident = %1").arg(id)), "2025-03-26");
-    EXPECT_EQ(taskDate(), "2025-04-09");
+    EXPECT_EQ(Value(QString("select amDatum from algtraject where Ident = %1").arg(id)), "2025-10-31");
+    EXPECT_EQ(taskDate(), "2025-11-14");
 }
 
 TEST_F(AlgPlanPagesTest, ARefusedWriteKeepsThePageAndAnotherWorkstationsChangeStays) {
