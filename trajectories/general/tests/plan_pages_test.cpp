@@ -4,7 +4,8 @@
 // PDF (category, name with the plan or evaluation date, a name that cannot leave the working
 // folder, a failed export or upload that leaves no row), completing a task that offers to file
 // the printed document, the registration date that recomputes the task dates, and the pages'
-// writes with a refusal and another workstation at the same row.
+// writes with a refusal and another workstation at the same row, the print buttons with a typed
+// title and the large text editor on a double-click.
 #include "trajectories/general/tests/general_fixture.h"
 
 #include "trajectories/general/alg_traject_rep.h"
@@ -14,6 +15,7 @@
 #include "core/data/data_module.h"
 #include "core/data/sftp_unit.h"
 #include "core/procs/com_proc.h"
+#include "core/ui/edit_memo.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/edit_sign.h"
 #include "platform/db/query.h"
@@ -104,7 +106,8 @@ protected:
                          .arg(id));
     }
     void TearDown() override {
-        for (QObject** p : {reinterpret_cast<QObject**>(&FEditSign), reinterpret_cast<QObject**>(&FEditDossierTaakAfh)}) {
+        for (QObject** p : {reinterpret_cast<QObject**>(&FEditSign), reinterpret_cast<QObject**>(&FEditDossierTaakAfh),
+                            reinterpret_cast<QObject**>(&FEditMemo)}) {
             delete *p;
             *p = nullptr;
         }
@@ -546,6 +549,86 @@ TEST_F(AlgPlanPagesTest, CompletingATaskJustNowOffersToFileThePrintedDocument) {
         }
         EXPECT_TRUE(page->Stop());
     }
+}
+
+TEST_F(AlgPlanPagesTest, ThePrintButtonsPrintWhatThePageHoldsUnderTheTitleAsTyped) {
+    struct Case {
+        const char* name;
+        bool eval;
+        std::function<void(TFrAlgTaskTexts&)> fill;
+        QStringList present, absent;
+    } cases[] = {
+        {"the plan, a title typed and the tariff ticked", false,
+         [](TFrAlgTaskTexts& p) {
+             p.cbTitel->setEditText("Plan van aanpak");
+             static_cast<TFrAlgPlan&>(p).CBTarief->setChecked(true);
+             Type(p.Memo("Conclusie"), "Nog niet opgeslagen conclusie");
+         },
+         {"Plan van aanpak", "Trajecttarief: | 2.450,00", "Nog niet opgeslagen conclusie"},
+         {"Trajectplan"}},
+        {"the evaluation, a title picked and another date", true,
+         [](TFrAlgTaskTexts& p) {
+             p.cbTitel->setCurrentIndex(1);
+             static_cast<TFrAlgTrajectEval&>(p).EEvalDatum->setDate(QDate(2025, 10, 26));
+         },
+         {"Traject eindrapportage", "Datum opgesteld: 26-10-2025"},
+         {"Trajecttarief:", "Datum opgesteld: 10-03-2025"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TFrAlgTaskTexts> page;
+        if (c.eval)
+            page = std::make_unique<TFrAlgTrajectEval>();
+        else
+            page = std::make_unique<TFrAlgPlan>();
+        page->Init();
+        page->show();
+        page->Start(id);
+        c.fill(*page);
+        QString previewed;
+        ui::ModalDriver driver;
+        driver.ExpectForm<report::PreviewForm>([&](report::PreviewForm& f) {
+            previewed = f.Model().TextDump();
+            f.SetModalResult(ui::mrCancel);
+        });
+        messages->Expect(kSignMw, 7).Expect(kSignClient, 7).Expect(kStoreQuestion, 7);
+        ui::drive::Click(page->BPrint);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(driver.Pending(), 0);
+        for (const QString& s : c.present) EXPECT_TRUE(previewed.contains(s)) << s.toStdString() << "\n" << previewed.toStdString();
+        for (const QString& s : c.absent) EXPECT_FALSE(previewed.contains(s)) << s.toStdString() << "\n" << previewed.toStdString();
+        // Posted before the print and back in edit.
+        EXPECT_TRUE(page->QTraject->InEditMode());
+        EXPECT_EQ(Count("documenten"), 0);
+        EXPECT_TRUE(page->Stop());
+    }
+    EXPECT_EQ(Value(QString("select concat_ws('|', Conclusie, EvalDatum) from algtraject where Ident = %1").arg(id)),
+              "Nog niet opgeslagen conclusie|2025-10-26");
+}
+
+TEST_F(AlgPlanPagesTest, ADoubleClickOpensTheLargeEditorOnTheColumn) {
+    TFrAlgTrajectIntake intake;
+    intake.Init();
+    intake.show();
+    intake.Start(id);
+    ui::TMyDBRichEdit* memo = intake.Memo("OpdrOms");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toolTip(), TFrAlgTexts::kHint);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditMemo>([](TFEditMemo& f) {
+        f.DBRichEdit->setFocus();
+        f.DBRichEdit->setPlainText("Lange opdrachtbeschrijving");
+        ui::drive::Click(f.BOK);
+    });
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, memo->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &press);
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(Value(QString("select OpdrOms from algtraject where Ident = %1").arg(id)), "Lange opdrachtbeschrijving");
+    EXPECT_TRUE(intake.QTraject->InEditMode());
+    EXPECT_EQ(memo->toPlainText(), "Lange opdrachtbeschrijving");
+    EXPECT_TRUE(intake.Stop());
 }
 
 }  // namespace algplantest
