@@ -23,3 +23,27 @@ INSERT IGNORE INTO alg_act (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUE
   (951, 3, 951, 3, 'Kennismaking op de locatie'), (952, 3, 951, 0, 'Wekelijks evaluatiegesprek met de begeleider');
 INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
   (953, 3, 1, 7, 951, CURDATE() - INTERVAL 7 DAY, '10:00', 1.333333, 'Begeleiding', 'Dagritme en vervoer besproken.');
+-- The intake, plan and evaluation texts: the running debt-counselling trajectory (1) with its intake
+-- and plan and an open plan task and evaluation task, the finished day-activities trajectory (2) with
+-- its evaluation, completed.
+UPDATE algtraject SET Verwachte_load = 2.5,
+  amReden = 'Aangemeld door de gemeente: betalingsachterstanden bij de woningcorporatie en de energieleverancier.',
+  OpdrOms = 'Schulden in kaart brengen, een budgetplan opstellen en een betalingsregeling treffen.',
+  AmResultaat = 'Cliënt is gemotiveerd; start met wekelijkse afspraken.',
+  RapportDatum = '2025-10-01',
+  Aanleiding = 'Vastleggen van de afspraken na de intake.',
+  Situatie = 'Alle schuldeisers zijn aangeschreven; vier van de zes hebben gereageerd.',
+  Ervaring = 'Cliënt ervaart rust nu de post samen wordt doorgenomen.',
+  Conclusie = 'Doorgaan met budgetbeheer; over drie maanden evalueren.'
+  WHERE Ident = 1 AND Aanleiding IS NULL;
+UPDATE algtraject SET EvalDatum = '2025-06-23',
+  EvalResultaat = 'Ja, cliënt heeft een vaste dagstructuur van drie dagdelen per week.',
+  EvalActiviteit = 'De kennismaking en het inwerken op de zorgboerderij verliepen goed.',
+  EvalVerzuim = 'Twee dagdelen afgemeld wegens ziekte.',
+  EvalVervolg = 'Traject afsluiten; cliënt gaat zelfstandig door als vrijwilliger.'
+  WHERE Ident = 2 AND EvalResultaat IS NULL;
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Omschrijving, Cat, RelDatum, DatumDelta,
+  Eenheid, Active, Gereed, Datum, GereedDatum, Medw_Id) VALUES
+  (951, 3, 7, 1, 1, 'Trajectplan opstellen', 1, 5, 4, 1, 1, 0, '2025-09-29', '2025-09-29', 1),
+  (952, 3, 7, 1, 2, 'Tussentijdse evaluatie', 2, 0, 3, 2, 1, 0, '2025-12-15', '2025-12-15', 1),
+  (953, 3, 7, 2, 1, 'Eindevaluatie', 2, 1, -7, 0, 1, 1, '2025-06-23', '2025-06-23', 1);

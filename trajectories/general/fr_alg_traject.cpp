@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "trajectories/general/alg_rules.h"
+#include "trajectories/general/fr_alg_plan_pages.h"
 #include "trajectories/general/fr_alg_traject_geg.h"
 
 #include <QHBoxLayout>
@@ -96,6 +97,9 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     TabGegevens = Page(pcTraject, "TabTrajectGegevens", QStringLiteral("Traject-gegevens"));
     FrAlgTrajectGeg1 = new TFrAlgTrajectGeg(TabGegevens);
     TabGegevens->layout()->addWidget(FrAlgTrajectGeg1);
+    TabIntake = Page(pcTraject, "TabTrajectIntake", QStringLiteral("Intake"));
+    FrAlgTrajectIntake1 = new TFrAlgTrajectIntake(TabIntake);
+    TabIntake->layout()->addWidget(FrAlgTrajectIntake1);
 
     auto itemsPage = [this](bool Act, QWidget*& page, TFrItems*& tree, ui::DBGrid*& grid, QMenu*& menu,
                             db::DataSource* source) {
@@ -134,6 +138,12 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     };
     itemsPage(false, TabResultaten, FrResultaten, GridSpecRes, MenuSpecRes, &DSSpecRes);
     itemsPage(true, TabActiviteiten, FrActiviteiten, GridSpecAct, MenuSpecAct, &DSSpecAct);
+    TabPlan = Page(pcTraject, "TabTrajectPlan", QStringLiteral("Trajectplan"));
+    FrAlgPlan1 = new TFrAlgPlan(TabPlan);
+    TabPlan->layout()->addWidget(FrAlgPlan1);
+    TabEval = Page(pcTraject, "TabTrajectEvaluatie", QStringLiteral("Evaluatie"));
+    FrAlgTrajectEval1 = new TFrAlgTrajectEval(TabEval);
+    TabEval->layout()->addWidget(FrAlgTrajectEval1);
 
     TabDocumenten = Page(pcTraject, "TabTrajectDocumenten", QStringLiteral("Documenten"));
     DocGrid = new ui::DBGrid(TabDocumenten);
@@ -216,6 +226,9 @@ void TFrAlgTraject::init(ReturnProcT ReturnProc, bool Terug) {
     if (FData)
         for (db::Query* q : {QTraject, QAlg, QResults, QActs, QSpecRes, QSpecAct, QDocs}) q->SetConnection(&FData->DBConnection);
     FrAlgTrajectGeg1->Init();
+    FrAlgTrajectIntake1->Init();
+    FrAlgPlan1->Init();
+    FrAlgTrajectEval1->Init();
     for (bool Act : {false, true}) {
         TFrItems* tree = Act ? FrActiviteiten : FrResultaten;
         tree->Init(QString::fromUtf8(Texts(Act).treeTitle), kItemsHint, {});
@@ -312,6 +325,12 @@ void TFrAlgTraject::PageStart(QWidget* page) {
     try {
         if (page == TabGegevens) {
             FrAlgTrajectGeg1->Start(TrajectId);
+        } else if (page == TabIntake) {
+            FrAlgTrajectIntake1->Start(TrajectId);
+        } else if (page == TabPlan) {
+            FrAlgPlan1->Start(TrajectId);
+        } else if (page == TabEval) {
+            FrAlgTrajectEval1->Start(TrajectId);
         } else if (page == TabResultaten || page == TabActiviteiten) {
             const bool Act = page == TabActiviteiten;
             TFData::ReFresh(*QTraject);
@@ -332,6 +351,12 @@ bool TFrAlgTraject::PageStop(QWidget* page) {
         if (page == TabGegevens) {
             if (!FrAlgTrajectGeg1->Stop()) return false;
             TFData::ReFresh(*QTraject);
+        } else if (page == TabIntake) {
+            return FrAlgTrajectIntake1->Stop();
+        } else if (page == TabPlan) {
+            return FrAlgPlan1->Stop();
+        } else if (page == TabEval) {
+            return FrAlgTrajectEval1->Stop();
         }
     } catch (const std::exception& e) {
         algtraject::LogError("TFrAlgTraject.PageStop", e);

@@ -15,6 +15,9 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class TFrAlgTrajectGeg;
+class TFrAlgTrajectIntake;
+class TFrAlgPlan;
+class TFrAlgTrajectEval;
 class TFrItems;
 
 namespace db {
@@ -26,7 +29,7 @@ class DBGrid;
 
 // init once; Start(ClientId, TrajectId) loads the trajectory (0: the latest by end date, with the
 // offer to create one when the client has none), Stop leaves it and writes the client's service
-// status. The intake, plan, evaluation and invoicing pages are not offered yet.
+// status. The invoicing page is not offered yet.
 class TFrAlgTraject : public QWidget {
     Q_OBJECT
 public:
@@ -90,6 +93,13 @@ public:
     QWidget* TabActiviteiten;
     QWidget* TabDocumenten;
     TFrAlgTrajectGeg* FrAlgTrajectGeg1;
+    // The intake, plan and evaluation texts (fr_alg_plan_pages.h).
+    QWidget* TabIntake;
+    QWidget* TabPlan;
+    QWidget* TabEval;
+    TFrAlgTrajectIntake* FrAlgTrajectIntake1;
+    TFrAlgPlan* FrAlgPlan1;
+    TFrAlgTrajectEval* FrAlgTrajectEval1;
     TFrItems* FrResultaten;
     TFrItems* FrActiviteiten;
     ui::DBGrid* GridSpecRes;
