@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "trajectories/general/alg_rules.h"
+#include "trajectories/general/fr_alg_fact.h"
 #include "trajectories/general/fr_alg_traject_geg.h"
 
 #include <QHBoxLayout>
@@ -182,6 +183,14 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, [this] { DocOpenClick(); });
     connect(DocGrid, &ui::DBGrid::filesDropped, this, [this](const QStringList& files) { StoreDroppedFiles(files); });
 
+    // The invoicing page stands before the documents.
+    TabFacturering = new QWidget(pcTraject);
+    TabFacturering->setObjectName(QStringLiteral("TabTrajectFacturering"));
+    (new QVBoxLayout(TabFacturering))->setContentsMargins(2, 2, 2, 2);
+    pcTraject->insertTab(pcTraject->indexOf(TabDocumenten), TabFacturering, QStringLiteral("Facturering"));
+    FrAlgFact1 = new TFrAlgFact(TabFacturering);
+    TabFacturering->layout()->addWidget(FrAlgFact1);
+
     auto* pl = new QVBoxLayout(PContent);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(pcTraject);
@@ -216,6 +225,7 @@ void TFrAlgTraject::init(ReturnProcT ReturnProc, bool Terug) {
     if (FData)
         for (db::Query* q : {QTraject, QAlg, QResults, QActs, QSpecRes, QSpecAct, QDocs}) q->SetConnection(&FData->DBConnection);
     FrAlgTrajectGeg1->Init();
+    FrAlgFact1->Init();
     for (bool Act : {false, true}) {
         TFrItems* tree = Act ? FrActiviteiten : FrResultaten;
         tree->Init(QString::fromUtf8(Texts(Act).treeTitle), kItemsHint, {});
@@ -318,6 +328,8 @@ void TFrAlgTraject::PageStart(QWidget* page) {
             OpenItems(Act);
             ShowItems(Act);
             OpenSpec(Act);
+        } else if (page == TabFacturering) {
+            FrAlgFact1->Start(TrajectId);
         } else if (page == TabDocumenten) {
             OpenDocs(HasRows(QDocs) ? QDocs->FieldByName(kIdent).AsInteger() : 0);
         }
@@ -333,6 +345,7 @@ bool TFrAlgTraject::PageStop(QWidget* page) {
             if (!FrAlgTrajectGeg1->Stop()) return false;
             TFData::ReFresh(*QTraject);
         }
+        if (page == TabFacturering && !FrAlgFact1->Stop()) return false;
     } catch (const std::exception& e) {
         algtraject::LogError("TFrAlgTraject.PageStop", e);
     }

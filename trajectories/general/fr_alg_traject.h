@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QToolButton;
+class TFrAlgFact;
 class TFrAlgTrajectGeg;
 class TFrItems;
 
@@ -26,7 +27,7 @@ class DBGrid;
 
 // init once; Start(ClientId, TrajectId) loads the trajectory (0: the latest by end date, with the
 // offer to create one when the client has none), Stop leaves it and writes the client's service
-// status. The intake, plan, evaluation and invoicing pages are not offered yet.
+// status. The intake, plan and evaluation pages are not offered yet.
 class TFrAlgTraject : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +93,9 @@ public:
     TFrAlgTrajectGeg* FrAlgTrajectGeg1;
     TFrItems* FrResultaten;
     TFrItems* FrActiviteiten;
+    // "Facturering": the invoice plan and the invoices made from it.
+    QWidget* TabFacturering;
+    TFrAlgFact* FrAlgFact1;
     ui::DBGrid* GridSpecRes;
     ui::DBGrid* GridSpecAct;
     QMenu* MenuSpecRes;
