@@ -1,15 +1,19 @@
 // The whole program, general trajectories: a recent client's card opens the general-trajectory
 // dossier on its hours; on "Trajecten" a trajectory is added from the list's menu, its type,
 // description and amount are filled in and kept when going back to the list, and it is deleted
-// again after the question.
+// again after the question. On the page "Facturering" of a trajectory a plan by month is made
+// from the trajectory's period and amount.
 #include "app/tests/whole_program_fixture.h"
 
 #include "trajectories/general/fr_alg_dienst.h"
+#include "trajectories/general/fr_alg_fact.h"
 #include "trajectories/general/fr_alg_traject.h"
 #include "trajectories/general/fr_alg_traject_geg.h"
 #include "trajectories/general/fr_alg_trajecten.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -82,6 +86,53 @@ TEST_F(WholeProgramTest, AGeneralTrajectoryIsAddedEditedAndDeletedOnTheDossierPa
     EXPECT_EQ(Count("clienthistory", "Client_Id = 611 and Omschrijving like 'Traject (Ref.nr.: %) toegevoegd.'"), 1);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 611 and Omschrijving like 'Traject (Ref.nr.: %) verwijderd.'"), 1);
     EXPECT_EQ(Count("alg", "Client_Id = 611 and Status = 3"), 1);
+}
+
+TEST_F(WholeProgramTest, AnInvoicePlanByMonthIsMadeOnTheInvoicingPage) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from alg; delete from algtraject; delete from alg_factplan;"
+        " delete from zin; delete from omd; delete from indhistory; delete from alg_soort;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pAlg, Active) values (612, 'Ruud', 'Smit', 1, 1, 1);"
+        "insert into alg (Client_Id, Verantw1_Id, Status) values (612, 5, 3);"
+        "insert into alg_soort (Ident, Nr, Oms) values (1, '1', 'Schuldhulpverlening');"
+        "insert into algtraject (Client_Id, Soort_Id, BeginDate, EndDate, Status, TrajectType, Tarief) values"
+        " (612, 1, '2026-01-01', '2026-12-31', 3, 0, 1200.00);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 612, 7, now());");
+    auto page = [] { return AlgTrajectList() ? AlgTrajectList()->FrAlgTraject1 : nullptr; };
+    ProgramDriver d;
+    FirstStart(d);
+    ChooseTheOnlyCard(d);
+    d.Step("the general-trajectory dossier opens", [] { return MainPage()->DossierPageShown() && AlgDossier() && AlgDossier()->Started; },
+           [] { AlgDossier()->SelectTab(AlgDossier()->TabTrajecten()); });
+    d.Step("the trajectory is listed", [] { return AlgTrajectList() && AlgTrajectList()->isVisible() && AlgTrajectList()->QTrajecten->RecordCount() == 1; },
+           [] { OpenGridMenu(AlgTrajectList()->TrajectGrid, AlgTrajectList()->PopupMenu); });
+    d.Step("the list menu shows", [] { return AlgTrajectList()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(AlgTrajectList()->PopupMenu, AlgTrajectList()->TrajectWijzigen)) d.Fail("\"Traject wijzigen\" not offered");
+    });
+    d.Step("the trajectory is open", [page] { return page() && page()->Started; }, [page, &d] {
+        const int tab = page()->pcTraject->indexOf(page()->TabFacturering);
+        if (tab < 0 || page()->pcTraject->tabText(tab) != "Facturering") d.Fail("no page \"Facturering\"");
+        page()->pcTraject->setCurrentWidget(page()->TabFacturering);
+    });
+    d.Step("the invoicing page shows the trajectory", [page] { return page()->FrAlgFact1->isVisible() && page()->FrAlgFact1->Loaded(); },
+           [page] { OpenGridMenu(page()->FrAlgFact1->FactGrid, page()->FrAlgFact1->FactMenu); });
+    d.Step("the plan menu shows", [page] { return page()->FrAlgFact1->FactMenu->isVisible(); }, [page, &d] {
+        if (!ClickItem(page()->FrAlgFact1->FactMenu, page()->FrAlgFact1->FactFreq)) d.Fail("\"Facturen (frequentie) toevoegen\" not offered");
+    });
+    d.OnWindow("TFEditInt", [](QWidget& w) {
+        ProgramDriver::Type(w, "EWaarde", "1");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.Step("twelve items of 100,00 are planned", [page] { return page()->FrAlgFact1->QFactPlan->RecordCount() == 12; }, [&d] {
+        if (Count("alg_factplan", "Bedrag = 100 and FactNum = '' and FactDatum = last_day(FactDatum)") != 12)
+            d.Fail("the plan is not twelve month-end items of 100,00");
+        ProgramDriver::Click(*AlgTrajectList()->FrAlgTraject1, "BTerug");
+    });
+    LeaveTheDossierAndStop(d, "back on the list", [] {
+        return AlgTrajectList()->pcTrajecten->currentWidget() == AlgTrajectList()->TabTrajecten;
+    });
+    RunScript(d);
+    EXPECT_EQ(Count("alg_factplan", ""), 12);
 }
 
 }  // namespace

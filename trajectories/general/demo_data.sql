@@ -23,3 +23,13 @@ INSERT IGNORE INTO alg_act (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUE
   (951, 3, 951, 3, 'Kennismaking op de locatie'), (952, 3, 951, 0, 'Wekelijks evaluatiegesprek met de begeleider');
 INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
   (953, 3, 1, 7, 951, CURDATE() - INTERVAL 7 DAY, '10:00', 1.333333, 'Begeleiding', 'Dagritme en vervoer besproken.');
+-- The invoice plan: the running trajectory (2.450,00) in two halves, the hourly one month by month
+-- at its rate from its begin; all still to be invoiced.
+INSERT IGNORE INTO alg_factplan (Ident, Traject_Id, FactDatum, VanDate, TotDate, Bedrag, FactNum) VALUES
+  (951, 1, '2026-09-14', '2025-09-15', '2026-09-14', 1225.00, ''),
+  (952, 1, '2027-09-14', '2026-09-15', '2027-09-14', 1225.00, ''),
+  (953, 951, LAST_DAY(CURDATE() - INTERVAL 2 MONTH), CURDATE() - INTERVAL 2 MONTH, LAST_DAY(CURDATE() - INTERVAL 2 MONTH),
+   72.35, ''),
+  (954, 951, LAST_DAY(CURDATE() - INTERVAL 1 MONTH), LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 1 DAY,
+   LAST_DAY(CURDATE() - INTERVAL 1 MONTH), 72.35, ''),
+  (955, 951, LAST_DAY(CURDATE()), LAST_DAY(CURDATE() - INTERVAL 1 MONTH) + INTERVAL 1 DAY, LAST_DAY(CURDATE()), 72.35, '');
