@@ -216,7 +216,6 @@ void TFrAlgFact::Start(int Id) {
         QTraject->Close();
         return;
     }
-    QTraject->SetUpdateTable(QStringLiteral("algtraject"));
     QTraject->FieldByName(QStringLiteral("Tarief")).SetDisplayFormat(QStringLiteral("#,##0.00"));
     TrajectId = Id;
     ClientId = QTraject->FieldByName(QStringLiteral("Client_Id")).AsInteger();
@@ -231,6 +230,7 @@ void TFrAlgFact::Start(int Id) {
 bool TFrAlgFact::Stop() {
     if (!Loaded()) return true;
     if (!SaveTraject()) return false;
+    if (QTraject->InEditMode()) QTraject->Cancel();
     QTraject->Close();
     QFactPlan->Close();
     QTaken->Close();

@@ -86,7 +86,7 @@ protected:
         return id;
     }
     static QString Plan(int traject) {
-        return Value(QString("select group_concat(concat_ws(' ', FactDatum, VanDate, TotDate, Bedrag, FactNum) order by "
+        return Value(QString("select group_concat(trim(concat_ws(' ', FactDatum, VanDate, TotDate, Bedrag, FactNum)) order by "
                              "VanDate, Ident separator ' / ') from alg_factplan where Traject_Id = %1")
                          .arg(traject));
     }
@@ -272,6 +272,7 @@ TEST_F(AlgFactTest, TheEditorKeepsAPeriodInOrderAndInvoicedItemsStay) {
     TFrAlgFact page;
     page.Init();
     page.Start(id);
+    page.show();
     EXPECT_EQ(page.GBedrag->title(), "Uurtarief");
     EXPECT_EQ(page.LTarief->text(), "Uurtarief (excl. BTW):");
     EXPECT_EQ(page.FactGrid->Model()->headerData(page.FactGrid->ColumnOfField("Bedrag"), Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -548,6 +549,7 @@ TEST_F(AlgFactTest, ThePageIsOfferedInTheTrajectoryContainerAndWritesBackWhenLef
     container.init([] {}, true);
     container.Start(Client, id);
     ASSERT_TRUE(container.Started);
+    container.show();
     const int tab = container.pcTraject->indexOf(container.TabFacturering);
     ASSERT_GE(tab, 0);
     EXPECT_EQ(container.pcTraject->tabText(tab), "Facturering");
