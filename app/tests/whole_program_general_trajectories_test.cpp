@@ -3,7 +3,8 @@
 // description and amount are filled in and kept when going back to the list, and it is deleted
 // again after the question. On the page "Ondersteuning" the intake's registration date moves the
 // trajectory's tasks, the plan is printed with "Print trajectplan" and filed on the file server,
-// and the evaluation page shows its date.
+// and the evaluation page shows its date. On the page "Facturering" of a trajectory a plan by month
+// is made from the trajectory's period and amount.
 #include "app/tests/whole_program_fixture.h"
 
 #include "platform/report/page_model.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/rich_edit.h"
 #include "trajectories/general/fr_alg_dienst.h"
+#include "trajectories/general/fr_alg_fact.h"
 #include "trajectories/general/fr_alg_plan_pages.h"
 #include "trajectories/general/fr_alg_traject.h"
 #include "trajectories/general/fr_alg_traject_geg.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -184,6 +187,53 @@ TEST_F(WholeProgramAlgPlanTest, TheIntakePlanAndEvaluationPagesEditPrintAndFileT
     LeaveTheDossierAndStop(d, "the evaluation is typed", [] { return AlgSupport()->FrAlgTrajectEval1->Memo("EvalVervolg")->toPlainText() == "Traject afsluiten"; });
     RunScript(d);
     EXPECT_EQ(Count("algtraject", "Ident = 81 and Aanleiding = 'Afspraken na de intake vastleggen' and EvalVervolg = 'Traject afsluiten'"), 1);
+}
+
+TEST_F(WholeProgramTest, AnInvoicePlanByMonthIsMadeOnTheInvoicingPage) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from alg; delete from algtraject; delete from alg_factplan;"
+        " delete from zin; delete from omd; delete from indhistory; delete from alg_soort;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pAlg, Active) values (612, 'Ruud', 'Smit', 1, 1, 1);"
+        "insert into alg (Client_Id, Verantw1_Id, Status) values (612, 5, 3);"
+        "insert into alg_soort (Ident, Nr, Oms) values (1, '1', 'Schuldhulpverlening');"
+        "insert into algtraject (Client_Id, Soort_Id, BeginDate, EndDate, Status, TrajectType, Tarief) values"
+        " (612, 1, '2026-01-01', '2026-12-31', 3, 0, 1200.00);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 612, 7, now());");
+    auto page = [] { return AlgTrajectList() ? AlgTrajectList()->FrAlgTraject1 : nullptr; };
+    ProgramDriver d;
+    FirstStart(d);
+    ChooseTheOnlyCard(d);
+    d.Step("the general-trajectory dossier opens", [] { return MainPage()->DossierPageShown() && AlgDossier() && AlgDossier()->Started; },
+           [] { AlgDossier()->SelectTab(AlgDossier()->TabTrajecten()); });
+    d.Step("the trajectory is listed", [] { return AlgTrajectList() && AlgTrajectList()->isVisible() && AlgTrajectList()->QTrajecten->RecordCount() == 1; },
+           [] { OpenGridMenu(AlgTrajectList()->TrajectGrid, AlgTrajectList()->PopupMenu); });
+    d.Step("the list menu shows", [] { return AlgTrajectList()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(AlgTrajectList()->PopupMenu, AlgTrajectList()->TrajectWijzigen)) d.Fail("\"Traject wijzigen\" not offered");
+    });
+    d.Step("the trajectory is open", [page] { return page() && page()->Started; }, [page, &d] {
+        const int tab = page()->pcTraject->indexOf(page()->TabFacturering);
+        if (tab < 0 || page()->pcTraject->tabText(tab) != "Facturering") d.Fail("no page \"Facturering\"");
+        page()->pcTraject->setCurrentWidget(page()->TabFacturering);
+    });
+    d.Step("the invoicing page shows the trajectory", [page] { return page()->FrAlgFact1->isVisible() && page()->FrAlgFact1->Loaded(); },
+           [page] { OpenGridMenu(page()->FrAlgFact1->FactGrid, page()->FrAlgFact1->FactMenu); });
+    d.Step("the plan menu shows", [page] { return page()->FrAlgFact1->FactMenu->isVisible(); }, [page, &d] {
+        if (!ClickItem(page()->FrAlgFact1->FactMenu, page()->FrAlgFact1->FactFreq)) d.Fail("\"Facturen (frequentie) toevoegen\" not offered");
+    });
+    d.OnWindow("TFEditInt", [](QWidget& w) {
+        ProgramDriver::Type(w, "EWaarde", "1");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.Step("twelve items of 100,00 are planned", [page] { return page()->FrAlgFact1->QFactPlan->RecordCount() == 12; }, [&d] {
+        if (Count("alg_factplan", "Bedrag = 100 and FactNum = '' and FactDatum = last_day(FactDatum)") != 12)
+            d.Fail("the plan is not twelve month-end items of 100,00");
+        ProgramDriver::Click(*AlgTrajectList()->FrAlgTraject1, "BTerug");
+    });
+    LeaveTheDossierAndStop(d, "back on the list", [] {
+        return AlgTrajectList()->pcTrajecten->currentWidget() == AlgTrajectList()->TabTrajecten;
+    });
+    RunScript(d);
+    EXPECT_EQ(Count("alg_factplan", ""), 12);
 }
 
 }  // namespace

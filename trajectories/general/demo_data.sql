@@ -47,3 +47,13 @@ INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Nr, Oms
   (951, 3, 7, 1, 1, 'Trajectplan opstellen', 1, 5, 4, 1, 1, 0, '2025-09-29', '2025-09-29', 1),
   (952, 3, 7, 1, 2, 'Tussentijdse evaluatie', 2, 0, 3, 2, 1, 0, '2025-12-15', '2025-12-15', 1),
   (953, 3, 7, 2, 1, 'Eindevaluatie', 2, 1, -7, 0, 1, 1, '2025-06-23', '2025-06-23', 1);
+-- The invoice plan: the running trajectory (2.450,00) in two halves, the hourly one month by month
+-- at its rate from its begin; all still to be invoiced.
+INSERT IGNORE INTO alg_factplan (Ident, Traject_Id, FactDatum, VanDate, TotDate, Bedrag, FactNum) VALUES
+  (951, 1, '2026-09-14', '2025-09-15', '2026-09-14', 1225.00, ''),
+  (952, 1, '2027-09-14', '2026-09-15', '2027-09-14', 1225.00, ''),
+  (953, 951, LAST_DAY(CURDATE() - INTERVAL 2 MONTH), CURDATE() - INTERVAL 2 MONTH, LAST_DAY(CURDATE() - INTERVAL 2 MONTH),
+   72.35, ''),
+  (954, 951, LAST_DAY(CURDATE() - INTERVAL 1 MONTH), LAST_DAY(CURDATE() - INTERVAL 2 MONTH) + INTERVAL 1 DAY,
+   LAST_DAY(CURDATE() - INTERVAL 1 MONTH), 72.35, ''),
+  (955, 951, LAST_DAY(CURDATE()), LAST_DAY(CURDATE() - INTERVAL 1 MONTH) + INTERVAL 1 DAY, LAST_DAY(CURDATE()), 72.35, '');

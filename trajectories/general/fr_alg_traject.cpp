@@ -19,6 +19,7 @@
 #include "platform/ui/db_grid.h"
 #include "trajectories/general/alg_rules.h"
 #include "trajectories/general/fr_alg_plan_pages.h"
+#include "trajectories/general/fr_alg_fact.h"
 #include "trajectories/general/fr_alg_traject_geg.h"
 
 #include <QHBoxLayout>
@@ -192,6 +193,14 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, [this] { DocOpenClick(); });
     connect(DocGrid, &ui::DBGrid::filesDropped, this, [this](const QStringList& files) { StoreDroppedFiles(files); });
 
+    // The invoicing page stands before the documents.
+    TabFacturering = new QWidget(pcTraject);
+    TabFacturering->setObjectName(QStringLiteral("TabTrajectFacturering"));
+    (new QVBoxLayout(TabFacturering))->setContentsMargins(2, 2, 2, 2);
+    pcTraject->insertTab(pcTraject->indexOf(TabDocumenten), TabFacturering, QStringLiteral("Facturering"));
+    FrAlgFact1 = new TFrAlgFact(TabFacturering);
+    TabFacturering->layout()->addWidget(FrAlgFact1);
+
     auto* pl = new QVBoxLayout(PContent);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(pcTraject);
@@ -229,6 +238,7 @@ void TFrAlgTraject::init(ReturnProcT ReturnProc, bool Terug) {
     FrAlgTrajectIntake1->Init();
     FrAlgPlan1->Init();
     FrAlgTrajectEval1->Init();
+    FrAlgFact1->Init();
     for (bool Act : {false, true}) {
         TFrItems* tree = Act ? FrActiviteiten : FrResultaten;
         tree->Init(QString::fromUtf8(Texts(Act).treeTitle), kItemsHint, {});
@@ -337,6 +347,8 @@ void TFrAlgTraject::PageStart(QWidget* page) {
             OpenItems(Act);
             ShowItems(Act);
             OpenSpec(Act);
+        } else if (page == TabFacturering) {
+            FrAlgFact1->Start(TrajectId);
         } else if (page == TabDocumenten) {
             OpenDocs(HasRows(QDocs) ? QDocs->FieldByName(kIdent).AsInteger() : 0);
         }
@@ -358,6 +370,7 @@ bool TFrAlgTraject::PageStop(QWidget* page) {
         } else if (page == TabEval) {
             return FrAlgTrajectEval1->Stop();
         }
+        if (page == TabFacturering && !FrAlgFact1->Stop()) return false;
     } catch (const std::exception& e) {
         algtraject::LogError("TFrAlgTraject.PageStop", e);
     }

@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QToolButton;
+class TFrAlgFact;
 class TFrAlgTrajectGeg;
 class TFrAlgTrajectIntake;
 class TFrAlgPlan;
@@ -29,7 +30,7 @@ class DBGrid;
 
 // init once; Start(ClientId, TrajectId) loads the trajectory (0: the latest by end date, with the
 // offer to create one when the client has none), Stop leaves it and writes the client's service
-// status. The invoicing page is not offered yet.
+// status.
 class TFrAlgTraject : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +103,9 @@ public:
     TFrAlgTrajectEval* FrAlgTrajectEval1;
     TFrItems* FrResultaten;
     TFrItems* FrActiviteiten;
+    // "Facturering": the invoice plan and the invoices made from it.
+    QWidget* TabFacturering;
+    TFrAlgFact* FrAlgFact1;
     ui::DBGrid* GridSpecRes;
     ui::DBGrid* GridSpecAct;
     QMenu* MenuSpecRes;
