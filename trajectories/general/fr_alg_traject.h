@@ -16,6 +16,7 @@ class QTabWidget;
 class QToolButton;
 class TFrAlgTrajectGeg;
 class TFrItems;
+class TFrSearch;
 
 namespace db {
 class Query;
@@ -96,6 +97,7 @@ public:
     ui::DBGrid* GridSpecAct;
     QMenu* MenuSpecRes;
     QMenu* MenuSpecAct;
+    TFrSearch* DocSearch;
     ui::DBGrid* DocGrid;
     QMenu* DocMenu;
     QAction* DocToevoegen;
