@@ -1,7 +1,9 @@
 // Tests of a general trajectory on MariaDB: the data editor (budgets, status, amount, commissioner
 // and contact, the standard items of another type), the delete cascade with a failure injected,
-// the client's service status after the trajectory page stops, the list's colours and menu, and a
-// trajectory document mailed over SMTP with its file.
+// the client's service status after the trajectory page stops, the list's colours and menu, a
+// trajectory document mailed over SMTP with its file, the trees' larger view, files dropped on the
+// documents (stored on the file server) with the search bar around them, and the satisfaction and
+// rejection editors of the data page.
 #include "trajectories/general/tests/general_fixture.h"
 
 #include "trajectories/general/alg_rules.h"
