@@ -148,6 +148,7 @@ void DemoScript::NextWindow() {
     fileGiven_ = false;
     pictured_ = false;
     shotTaken_ = false;
+    tab_ = nullptr;
     dossierClient_ = 0;
     if (windows_.isEmpty()) {
         step_ = Step::Done;
@@ -193,8 +194,10 @@ void DemoScript::NextWindow() {
 
 // The visible widget of that name among the main window's, and the tab pager it stands in.
 static QWidget* VisibleNamed(const QString& name, ui::TabPager** pager = nullptr) {
-    // A name can stand in several frames (two dossiers): take the one on screen, else one whose
-    // pager is (a tab page not chosen yet).
+    // A name can stand in several frames (two dossiers, a trajectory page in the list and on the
+    // dossier's own page): take the one on screen, else a tab page not chosen yet whose own tab
+    // widget is on screen. A visible pager further up says nothing: the frame between may be
+    // hidden, and its page then never shows.
     QWidget* hidden = nullptr;
     ui::TabPager* hiddenPager = nullptr;
     for (QWidget* candidate : FMain->findChildren<QWidget*>(name)) {
@@ -205,7 +208,9 @@ static QWidget* VisibleNamed(const QString& name, ui::TabPager** pager = nullptr
             if (pager) *pager = p;
             return candidate;
         }
-        if (!hidden) hidden = candidate, hiddenPager = p;
+        QTabWidget* holder = nullptr;
+        for (QWidget* w = candidate->parentWidget(); w && !holder; w = w->parentWidget()) holder = qobject_cast<QTabWidget*>(w);
+        if (!hidden && holder && holder->isVisible()) hidden = candidate, hiddenPager = p;
     }
     if (pager) *pager = hiddenPager;
     return hidden;
@@ -220,6 +225,7 @@ bool DemoScript::StartTab(const QString& name) {
     for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
         if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->indexOf(page) >= 0) {
             if (!tabs->isTabVisible(tabs->indexOf(page))) break;
+            tab_ = page;
             QTimer::singleShot(0, tabs, [tabs, page] { tabs->setCurrentWidget(page); });
             return true;
         }
@@ -227,6 +233,7 @@ bool DemoScript::StartTab(const QString& name) {
         Fail(QStringLiteral("the tab %1 is not there").arg(name));
         return false;
     }
+    tab_ = page;
     QTimer::singleShot(0, pager, [pager, page] { pager->SetCurrentPage(page); });
     return true;
 }
@@ -280,6 +287,11 @@ void DemoScript::TickWindow() {
         if (!Settled(kMainSettleTicks)) return;
         if (dossierClient_ > 0 && !DossierShown()) {
             Fail(QStringLiteral("the dossier of client %1 on product %2 is not shown").arg(dossierClient_).arg(dossierProduct_));
+            return;
+        }
+        if (tab_ && !tab_->isVisible()) {
+            // A page that refused to be left keeps the other on screen: the picture would lie.
+            Fail(QStringLiteral("the tab %1 was chosen but does not show").arg(tab_->objectName()));
             return;
         }
         if (!shot.isEmpty()) ui::SaveScreenshot(FMain, shot);

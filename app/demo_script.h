@@ -14,7 +14,8 @@
 //                               items after it answer what its closing brings (a question),
 //   Main:Item                   a menu item that changes the main window itself (a page),
 //   Tab:Page                    a tab page of the main window, the visible one of that name (also
-//                               a page of a tab widget inside one),
+//                               a page of a tab widget inside one); the step fails when the page
+//                               does not show (its frame refused the change),
 //   Dossier:ClientId:Product    the client's dossier on that service, as the program opens it,
 //   Row:Grid:Field:Value        a double-click on the row of the visible grid whose Field is Value;
 //                               the window it opens is pictured and closed,
@@ -84,6 +85,7 @@ private:
                                                // manager it need not become active again
     bool pictured_ = false;                    // the step's window is pictured; closing down
     bool shotTaken_ = false;                   // an "@" took the step's picture already
+    QPointer<QWidget> tab_;                    // the page a Tab: step chose: it must show
     int dossierClient_ = 0;                    // a Dossier: step's client and product
     int dossierProduct_ = -1;
     int seen_ = 0;    // ticks the awaited window has been on screen

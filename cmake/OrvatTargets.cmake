@@ -154,6 +154,8 @@ endfunction()
 # Called once, after every target is declared.
 function(orvat_apply_unity_skips)
   get_property(_targets GLOBAL PROPERTY ORVAT_UNITY_TARGETS)
+  # An edit of the list takes effect in the next build, not only after a fresh configure.
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity-skip.txt)
   file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity-skip.txt _lines)
   set(_skips "")
   foreach(_line IN LISTS _lines)

@@ -1,15 +1,19 @@
 // The whole program, general trajectories: a recent client's card opens the general-trajectory
 // dossier on its hours; on "Trajecten" a trajectory is added from the list's menu, its type,
 // description and amount are filled in and kept when going back to the list, and it is deleted
-// again after the question. On the page "Ondersteuning" the intake's registration date moves the
-// trajectory's tasks, the plan is printed with "Print trajectplan" and filed on the file server,
-// and the evaluation page shows its date. On the page "Facturering" of a trajectory a plan by month
-// is made from the trajectory's period and amount.
+// again after the question; on its documents a click on a column title opens the search bar. On
+// the page "Ondersteuning" the intake's registration date moves the trajectory's tasks, the plan is
+// printed with "Print trajectplan" and filed on the file server, and the evaluation page shows its
+// date. On the page "Facturering" of a trajectory a plan by month is made from the trajectory's
+// period and amount.
 #include "app/tests/whole_program_fixture.h"
 
+#include "core/ui/fr_search.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/modal_driver.h"
 #include "platform/ui/rich_edit.h"
 #include "trajectories/general/fr_alg_dienst.h"
 #include "trajectories/general/fr_alg_fact.h"
@@ -76,7 +80,17 @@ TEST_F(WholeProgramTest, AGeneralTrajectoryIsAddedEditedAndDeletedOnTheDossierPa
                ProgramDriver::Type(*geg, "EOmschrijving", "Werkervaring op de zorgboerderij");
                geg->RTotaal->setChecked(true);
                ProgramDriver::Type(*geg, "ETotaal", "1833,33");
-               ProgramDriver::Click(*AlgTrajectList()->FrAlgTraject1, "BTerug");
+               TFrAlgTraject* page = AlgTrajectList()->FrAlgTraject1;
+               page->pcTraject->setCurrentWidget(page->TabDocumenten);
+           });
+    d.Step("the trajectory's documents show",
+           [] { return AlgTrajectList()->FrAlgTraject1->DocGrid->isVisible() && AlgTrajectList()->FrAlgTraject1->QDocs->Active(); },
+           [] { ui::drive::ClickTitle(AlgTrajectList()->FrAlgTraject1->DocGrid, 4); });
+    d.Step("the search bar opens on the document name", [] { return AlgTrajectList()->FrAlgTraject1->DocSearch->isVisible(); },
+           [&d] {
+               TFrAlgTraject* page = AlgTrajectList()->FrAlgTraject1;
+               if (page->DocSearch->LSearch->text() != "Zoek/Filter Document naam:") d.Fail("the search bar names another column");
+               ProgramDriver::Click(*page, "BTerug");
            });
     d.Step("back on the list with the trajectory stored",
            [] { return AlgTrajectList()->pcTrajecten->currentWidget() == AlgTrajectList()->TabTrajecten && AlgTrajectList()->QTrajecten->RecordCount() == 2; },

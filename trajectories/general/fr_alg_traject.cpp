@@ -7,6 +7,7 @@
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_text.h"
 #include "core/ui/fr_items.h"
+#include "core/ui/fr_search.h"
 #include "core/ui/wait_message.h"
 #include "documents/frame/select_email_to.h"
 #include "documents/library/form_gen.h"
@@ -33,18 +34,18 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kAlgTrajectIdent = QStringLiteral("Ident");
 const QString kItemsHint = QStringLiteral("Selecteren met rechter muistoets en dubbel-klik om een groter scherm te openen.");
 
 template <class T>
-T& Obj(T*& global) {
+T& AlgTrajectObj(T*& global) {
     if (!global) global = new T;
     return *global;
 }
 
 bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
-QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
+QWidget* AlgTrajectPage(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* page = new QWidget(tabs);
     page->setObjectName(QLatin1String(name));
     auto* l = new QVBoxLayout(page);
@@ -53,7 +54,7 @@ QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
     return page;
 }
 
-struct ItemTexts {
+struct AlgItemTexts {
     const char* catalogue;
     const char* table;
     const char* treeTitle;
@@ -61,13 +62,13 @@ struct ItemTexts {
     const char* pickerTitle;
     const char* editTitle;
 };
-constexpr ItemTexts kRes{"alg_resultaat", "alg_res", "Geselecteerde standaard resultaten / doelen:",
+constexpr AlgItemTexts kAlgResTexts{"alg_resultaat", "alg_res", "Geselecteerde standaard resultaten / doelen:",
                          "Geselecteerde standaard resultaten / doelen", "Selecteer Standaard resultaatafspraken",
                          "Resultaat"};
-constexpr ItemTexts kAct{"alg_activiteit", "alg_act", "Geselecteerde standaard activiteiten:",
+constexpr AlgItemTexts kAlgActTexts{"alg_activiteit", "alg_act", "Geselecteerde standaard activiteiten:",
                          "Geselecteerde standaard activiteiten", "Selecteer Standaard activiteiten", "Activiteit"};
 
-const ItemTexts& Texts(bool Act) { return Act ? kAct : kRes; }
+const AlgItemTexts& AlgItemTextsOf(bool Act) { return Act ? kAlgActTexts : kAlgResTexts; }
 
 }  // namespace
 
@@ -95,17 +96,17 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     BTerug->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     pcTraject->setCornerWidget(BTerug, Qt::TopLeftCorner);
 
-    TabGegevens = Page(pcTraject, "TabTrajectGegevens", QStringLiteral("Traject-gegevens"));
+    TabGegevens = AlgTrajectPage(pcTraject, "TabTrajectGegevens", QStringLiteral("Traject-gegevens"));
     FrAlgTrajectGeg1 = new TFrAlgTrajectGeg(TabGegevens);
     TabGegevens->layout()->addWidget(FrAlgTrajectGeg1);
-    TabIntake = Page(pcTraject, "TabTrajectIntake", QStringLiteral("Intake"));
+    TabIntake = AlgTrajectPage(pcTraject, "TabTrajectIntake", QStringLiteral("Intake"));
     FrAlgTrajectIntake1 = new TFrAlgTrajectIntake(TabIntake);
     TabIntake->layout()->addWidget(FrAlgTrajectIntake1);
 
     auto itemsPage = [this](bool Act, QWidget*& page, TFrItems*& tree, ui::DBGrid*& grid, QMenu*& menu,
                             db::DataSource* source) {
-        const ItemTexts& t = Texts(Act);
-        page = Page(pcTraject, Act ? "TabTrajectActiviteiten" : "TabTrajectResultaten",
+        const AlgItemTexts& t = AlgItemTextsOf(Act);
+        page = AlgTrajectPage(pcTraject, Act ? "TabTrajectActiviteiten" : "TabTrajectResultaten",
                     Act ? QStringLiteral("Activiteiten") : QStringLiteral("Resultaten / Doelen"));
         tree = new TFrItems(page);
         tree->setObjectName(Act ? QStringLiteral("FrActiviteiten") : QStringLiteral("FrResultaten"));
@@ -139,14 +140,14 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     };
     itemsPage(false, TabResultaten, FrResultaten, GridSpecRes, MenuSpecRes, &DSSpecRes);
     itemsPage(true, TabActiviteiten, FrActiviteiten, GridSpecAct, MenuSpecAct, &DSSpecAct);
-    TabPlan = Page(pcTraject, "TabTrajectPlan", QStringLiteral("Trajectplan"));
+    TabPlan = AlgTrajectPage(pcTraject, "TabTrajectPlan", QStringLiteral("Trajectplan"));
     FrAlgPlan1 = new TFrAlgPlan(TabPlan);
     TabPlan->layout()->addWidget(FrAlgPlan1);
-    TabEval = Page(pcTraject, "TabTrajectEvaluatie", QStringLiteral("Evaluatie"));
+    TabEval = AlgTrajectPage(pcTraject, "TabTrajectEvaluatie", QStringLiteral("Evaluatie"));
     FrAlgTrajectEval1 = new TFrAlgTrajectEval(TabEval);
     TabEval->layout()->addWidget(FrAlgTrajectEval1);
 
-    TabDocumenten = Page(pcTraject, "TabTrajectDocumenten", QStringLiteral("Documenten"));
+    TabDocumenten = AlgTrajectPage(pcTraject, "TabTrajectDocumenten", QStringLiteral("Documenten"));
     DocGrid = new ui::DBGrid(TabDocumenten);
     DocGrid->setObjectName(QStringLiteral("DocGrid"));
     DocGrid->SetDataSource(&DSDocs);
@@ -157,6 +158,11 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     DocGrid->AddColumn(QStringLiteral("DocName"), QStringLiteral("Document naam"), 240);
     DocGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     DocGrid->SetFileDrop(true);
+    // A click on a column title searches and filters the list on that column.
+    DocSearch = new TFrSearch(TabDocumenten);
+    DocSearch->setObjectName(QStringLiteral("DocSearch"));
+    DocSearch->AttachGrid(DocGrid);
+    TabDocumenten->layout()->addWidget(DocSearch);
     TabDocumenten->layout()->addWidget(DocGrid);
     DocMenu = new QMenu(this);
     DocMenu->setObjectName(QStringLiteral("DocMenu"));
@@ -193,11 +199,8 @@ TFrAlgTraject::TFrAlgTraject(QWidget* parent) : QWidget(parent) {
     connect(DocGrid, &ui::DBGrid::rowDoubleClicked, this, [this] { DocOpenClick(); });
     connect(DocGrid, &ui::DBGrid::filesDropped, this, [this](const QStringList& files) { StoreDroppedFiles(files); });
 
-    // The invoicing page stands before the documents.
-    TabFacturering = new QWidget(pcTraject);
-    TabFacturering->setObjectName(QStringLiteral("TabTrajectFacturering"));
-    (new QVBoxLayout(TabFacturering))->setContentsMargins(2, 2, 2, 2);
-    pcTraject->insertTab(pcTraject->indexOf(TabDocumenten), TabFacturering, QStringLiteral("Facturering"));
+    // The invoicing page is the last one, after the documents.
+    TabFacturering = AlgTrajectPage(pcTraject, "TabTrajectFacturering", QStringLiteral("Facturering"));
     FrAlgFact1 = new TFrAlgFact(TabFacturering);
     TabFacturering->layout()->addWidget(FrAlgFact1);
 
@@ -241,7 +244,7 @@ void TFrAlgTraject::init(ReturnProcT ReturnProc, bool Terug) {
     FrAlgFact1->Init();
     for (bool Act : {false, true}) {
         TFrItems* tree = Act ? FrActiviteiten : FrResultaten;
-        tree->Init(QString::fromUtf8(Texts(Act).treeTitle), kItemsHint, {});
+        tree->Init(QString::fromUtf8(AlgItemTextsOf(Act).treeTitle), kItemsHint, {});
         tree->TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
         auto* menu = new QMenu(this);
         QAction* pick = menu->addAction(Act ? QStringLiteral("Selecteer activiteiten") : QStringLiteral("Selecteer Resultaten"));
@@ -251,7 +254,7 @@ void TFrAlgTraject::init(ReturnProcT ReturnProc, bool Terug) {
                 [tree, menu](const QPoint& pos) { menu->popup(tree->TreeView->viewport()->mapToGlobal(pos)); });
         connect(tree->TreeView, &QTreeWidget::itemDoubleClicked, this, [this, Act] {
             db::Query* q = Act ? QActs : QResults;
-            if (q->Active()) Obj(FSelectItem).ShowItems(*q, QString::fromUtf8(Texts(Act).viewTitle));
+            if (q->Active()) AlgTrajectObj(FSelectItem).ShowItems(*q, QString::fromUtf8(AlgItemTextsOf(Act).viewTitle));
         });
     }
     Started = false;
@@ -271,7 +274,7 @@ void TFrAlgTraject::Load(int Id) {
                       QStringLiteral("select Ident, Soort_Id, Client_Id, Opdr_Id, BeginDate, EndDate from algtraject "
                                      "where Client_Id = :C order by EndDate desc, Ident desc limit 1"),
                       {{QStringLiteral("C"), ClientId}});
-    TrajectId = HasRows(QTraject) ? QTraject->FieldByName(kIdent).AsInteger() : 0;
+    TrajectId = HasRows(QTraject) ? QTraject->FieldByName(kAlgTrajectIdent).AsInteger() : 0;
 }
 
 void TFrAlgTraject::Start(int Client, int Id) {
@@ -281,7 +284,7 @@ void TFrAlgTraject::Start(int Client, int Id) {
     FData->SetDocArea(algtraject::kDocArea);
     Load(Id);
     const bool service = TFCvsComProc::SetClientToProdQ(*QAlg, algtraject::kProduct, ClientId);
-    AlgId = service ? QAlg->FieldByName(kIdent).AsInteger() : 0;
+    AlgId = service ? QAlg->FieldByName(kAlgTrajectIdent).AsInteger() : 0;
     const int mainOpdr = service ? QAlg->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() : 0;
     if (TrajectId == 0 &&
         FMess->Message(QStringLiteral("Er is voor deze client geen traject aanwezig. Wil je een traject aanmaken? "), 3, 1) == 6) {
@@ -309,6 +312,8 @@ bool TFrAlgTraject::Stop() {
     const bool was = Started;
     Started = false;
     if (was) algtraject::WriteClientStatus(ClientId);
+    // The next trajectory's documents start unfiltered.
+    DocSearch->Stop();
     QDocs->Close();
     return true;
 }
@@ -317,7 +322,7 @@ int TFrAlgTraject::Insert(int Client, int OpdrId) { return algtraject::Create(Cl
 
 bool TFrAlgTraject::Delete(db::Query& Q) {
     if (!HasRows(&Q)) return false;
-    const int id = Q.FieldByName(kIdent).AsInteger();
+    const int id = Q.FieldByName(kAlgTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     if (!editdlg::AskDelete(QStringLiteral("Traject verwijderen?"))) return false;
     return algtraject::Delete(id, client, QDate::currentDate());
@@ -350,7 +355,7 @@ void TFrAlgTraject::PageStart(QWidget* page) {
         } else if (page == TabFacturering) {
             FrAlgFact1->Start(TrajectId);
         } else if (page == TabDocumenten) {
-            OpenDocs(HasRows(QDocs) ? QDocs->FieldByName(kIdent).AsInteger() : 0);
+            OpenDocs(HasRows(QDocs) ? QDocs->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
         }
     } catch (const std::exception& e) {
         algtraject::LogError("TFrAlgTraject.PageStart", e);
@@ -380,7 +385,7 @@ bool TFrAlgTraject::PageStop(QWidget* page) {
 // --- standard and specific items -------------------------------------------------------------------
 
 void TFrAlgTraject::OpenItems(bool Act) {
-    const ItemTexts& t = Texts(Act);
+    const AlgItemTexts& t = AlgItemTextsOf(Act);
     db::Query* q = Act ? QActs : QResults;
     const int soort = HasRows(QTraject) ? QTraject->FieldByName(QStringLiteral("Soort_Id")).AsInteger() : 0;
     FData->SetSQL(*q,
@@ -394,7 +399,7 @@ void TFrAlgTraject::ShowItems(bool Act) {
     TFrItems* tree = Act ? FrActiviteiten : FrResultaten;
     db::Query* q = Act ? QActs : QResults;
     if (q->Active())
-        tree->ShowItems(*q, QString::fromUtf8(Texts(Act).treeTitle));
+        tree->ShowItems(*q, QString::fromUtf8(AlgItemTextsOf(Act).treeTitle));
     else
         tree->TreeView->clear();
 }
@@ -403,9 +408,9 @@ void TFrAlgTraject::OpenSpec(bool Act, int LocateId) {
     db::Query* q = Act ? QSpecAct : QSpecRes;
     FData->SetSQL(*q,
                   QStringLiteral("select * from %1 where Traject_Id = :T and Source_Id = 0 order by Item, Ident")
-                      .arg(QLatin1String(Texts(Act).table)),
+                      .arg(QLatin1String(AlgItemTextsOf(Act).table)),
                   {{QStringLiteral("T"), TrajectId}});
-    if (LocateId && q->Active()) q->Locate(kIdent, LocateId);
+    if (LocateId && q->Active()) q->Locate(kAlgTrajectIdent, LocateId);
 }
 
 void TFrAlgTraject::SelectItems(bool Act) {
@@ -413,7 +418,8 @@ void TFrAlgTraject::SelectItems(bool Act) {
     OpenItems(Act);
     db::Query* q = Act ? QActs : QResults;
     if (!q->Active()) q->Open();
-    if (Obj(FSelectItem).Select(*q, QString::fromUtf8(Texts(Act).pickerTitle), QString::fromUtf8(Texts(Act).table),
+    const AlgItemTexts& t = AlgItemTextsOf(Act);
+    if (AlgTrajectObj(FSelectItem).Select(*q, QString::fromUtf8(t.pickerTitle), QString::fromUtf8(t.table),
                                 {QStringLiteral("Traject_Id"), QStringLiteral("Client_id")}, {TrajectId, ClientId},
                                 TFrItems::NoProduct))
         ShowItems(Act);
@@ -423,22 +429,23 @@ void TFrAlgTraject::SpecAdd(bool Act) {
     if (!Started || TrajectId == 0) return;
     db::Query* q = Act ? QSpecAct : QSpecRes;
     if (!q->Active()) OpenSpec(Act);
-    if (Obj(FEditText).InsertItem(*q, TrajectId, ClientId, QStringLiteral("Traject_Id"), QStringLiteral("Item"),
-                                  QString::fromUtf8(Texts(Act).editTitle), TFrItems::NoProduct))
-        OpenSpec(Act, HasRows(q) ? q->FieldByName(kIdent).AsInteger() : 0);
+    if (AlgTrajectObj(FEditText).InsertItem(*q, TrajectId, ClientId, QStringLiteral("Traject_Id"), QStringLiteral("Item"),
+                                  QString::fromUtf8(AlgItemTextsOf(Act).editTitle), TFrItems::NoProduct))
+        OpenSpec(Act, HasRows(q) ? q->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
 }
 
 void TFrAlgTraject::SpecEdit(bool Act) {
     db::Query* q = Act ? QSpecAct : QSpecRes;
     if (!HasRows(q)) return;
-    const int id = q->FieldByName(kIdent).AsInteger();
-    if (Obj(FEditText).Edit(*q, QStringLiteral("Item"), QString::fromUtf8(Texts(Act).editTitle))) OpenSpec(Act, id);
+    const int id = q->FieldByName(kAlgTrajectIdent).AsInteger();
+    if (AlgTrajectObj(FEditText).Edit(*q, QStringLiteral("Item"), QString::fromUtf8(AlgItemTextsOf(Act).editTitle)))
+        OpenSpec(Act, id);
 }
 
 void TFrAlgTraject::SpecDelete(bool Act) {
     db::Query* q = Act ? QSpecAct : QSpecRes;
     if (!HasRows(q)) return;
-    if (Obj(FEditText).Delete(*q, QString::fromUtf8(Texts(Act).editTitle))) OpenSpec(Act);
+    if (AlgTrajectObj(FEditText).Delete(*q, QString::fromUtf8(AlgItemTextsOf(Act).editTitle))) OpenSpec(Act);
 }
 
 // --- documents -------------------------------------------------------------------------------------
@@ -460,22 +467,24 @@ void TFrAlgTraject::OpenDocs(int LocateId) {
                    {QStringLiteral("S"), algtraject::kDocSource},
                    {QStringLiteral("D"), algtraject::kDocDetail}});
     if (!QDocs->Active()) QDocs->Open();
-    if (LocateId && QDocs->Active()) QDocs->Locate(kIdent, LocateId);
+    if (LocateId && QDocs->Active()) QDocs->Locate(kAlgTrajectIdent, LocateId);
 }
 
 void TFrAlgTraject::DocToevoegenClick() {
     if (!Started) return;
-    if (Obj(FEditDoc).Insert(*QDocs, ClientId, TrajectId, algtraject::kMasterType, 0, algtraject::kDocArea,
+    DocSearch->Stop();
+    if (AlgTrajectObj(FEditDoc).Insert(*QDocs, ClientId, TrajectId, algtraject::kMasterType, 0, algtraject::kDocArea,
                              algtraject::kDocSource, algtraject::kDocDetail, QStringLiteral("Cl"), false, false))
-        OpenDocs(HasDoc() ? QDocs->FieldByName(kIdent).AsInteger() : 0);
+        OpenDocs(HasDoc() ? QDocs->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
+    DocSearch->ReStart(kAlgTrajectIdent);
 }
 
 void TFrAlgTraject::DocGegevensClick() {
-    if (HasDoc()) Obj(FEditDoc).Edit(*QDocs, algtraject::kDocArea, false, false);
+    if (HasDoc()) AlgTrajectObj(FEditDoc).Edit(*QDocs, algtraject::kDocArea, false, false);
 }
 
 void TFrAlgTraject::DocVerwijderenClick() {
-    if (HasDoc() && Obj(FEditDoc).Delete(*QDocs)) OpenDocs();
+    if (HasDoc() && AlgTrajectObj(FEditDoc).Delete(*QDocs)) OpenDocs();
 }
 
 void TFrAlgTraject::DocOpenClick() {
@@ -495,8 +504,8 @@ void TFrAlgTraject::DocMailClick() {
         return;
     }
     QString to;
-    if (!Obj(FSelectEmailTo).Select(algtraject::kProduct, ClientId, 0, to)) return;
-    Obj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), {local});
+    if (!AlgTrajectObj(FSelectEmailTo).Select(algtraject::kProduct, ClientId, 0, to)) return;
+    AlgTrajectObj(FEmail).OpenMailAttachment(QString(), QString(), to, QString(), {local});
 }
 
 void TFrAlgTraject::DocFormClick() {
@@ -514,11 +523,11 @@ void TFrAlgTraject::DocFormClick() {
 }
 
 void TFrAlgTraject::DocSignClick() {
-    if (HasDoc()) Obj(FEditDoc).DigitalSign(*QDocs);
+    if (HasDoc()) AlgTrajectObj(FEditDoc).DigitalSign(*QDocs);
 }
 
 void TFrAlgTraject::DocSignWordClick() {
-    if (HasDoc()) Obj(FEditDoc).AddSignToWord(*QDocs);
+    if (HasDoc()) AlgTrajectObj(FEditDoc).AddSignToWord(*QDocs);
 }
 
 void TFrAlgTraject::DocPrintSignClick() {
@@ -536,19 +545,21 @@ void TFrAlgTraject::DocPrintSignClick() {
 
 void TFrAlgTraject::DocPrullenbakClick() {
     if (!QDocs->Active()) return;
-    Obj(FPrullenbak).Edit(*QDocs);
+    AlgTrajectObj(FPrullenbak).Edit(*QDocs);
     OpenDocs();
 }
 
 void TFrAlgTraject::StoreDroppedFiles(const QStringList& Files) {
     if (!Started || Files.isEmpty()) return;
+    DocSearch->Stop();
     try {
-        Obj(FEditDoc).InsertDocs(*QDocs, ClientId, TrajectId, algtraject::kMasterType, 0, algtraject::kDocArea,
+        AlgTrajectObj(FEditDoc).InsertDocs(*QDocs, ClientId, TrajectId, algtraject::kMasterType, 0, algtraject::kDocArea,
                                  algtraject::kDocSource, algtraject::kDocDetail, QStringLiteral("Cl"), Files, false, false);
     } catch (const std::exception& e) {
         algtraject::LogError("TFrAlgTraject.FileDrop", e);
     }
     OpenDocs();
+    DocSearch->ReStart(kAlgTrajectIdent);
 }
 
 void TFrAlgTraject::DocMenuPopup() {

@@ -20,6 +20,7 @@ class TFrAlgTrajectIntake;
 class TFrAlgPlan;
 class TFrAlgTrajectEval;
 class TFrItems;
+class TFrSearch;
 
 namespace db {
 class Query;
@@ -110,6 +111,7 @@ public:
     ui::DBGrid* GridSpecAct;
     QMenu* MenuSpecRes;
     QMenu* MenuSpecAct;
+    TFrSearch* DocSearch;
     ui::DBGrid* DocGrid;
     QMenu* DocMenu;
     QAction* DocToevoegen;

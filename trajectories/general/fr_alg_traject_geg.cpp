@@ -38,9 +38,9 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kAlgGegIdent = QStringLiteral("Ident");
 
-QToolButton* Tool(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+QToolButton* AlgGegTool(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
@@ -48,7 +48,7 @@ QToolButton* Tool(QWidget* parent, const char* name, const QString& hint, QStyle
     return b;
 }
 
-QDateEdit* DateEdit(QWidget* parent, const char* name) {
+QDateEdit* AlgGegDateEdit(QWidget* parent, const char* name) {
     auto* d = new QDateEdit(parent);
     d->setObjectName(QLatin1String(name));
     d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -57,14 +57,14 @@ QDateEdit* DateEdit(QWidget* parent, const char* name) {
     return d;
 }
 
-QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
+QHBoxLayout* AlgGegRow(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
     for (QWidget* w : widgets) row->addWidget(w);
     row->addStretch();
     return row;
 }
 
-QDate DateOf(const db::Field& f) {
+QDate AlgGegDateOf(const db::Field& f) {
     const QDate d = f.AsDate();
     return f.IsNull() || !d.isValid() ? QDate() : d;
 }
@@ -83,8 +83,8 @@ TFrAlgTrajectGeg::TFrAlgTrajectGeg(QWidget* parent) : QWidget(parent) {
     PContent->setObjectName(QStringLiteral("PContent"));
     auto* form = new QFormLayout(PContent);
 
-    EBegin = DateEdit(PContent, "EBegin");
-    EEnd = DateEdit(PContent, "EEnd");
+    EBegin = AlgGegDateEdit(PContent, "EBegin");
+    EEnd = AlgGegDateEdit(PContent, "EEnd");
     form->addRow(QStringLiteral("Begindatum:"), EBegin);
     form->addRow(QStringLiteral("Einddatum:"), EEnd);
     cbSoort = new QComboBox(PContent);
@@ -102,9 +102,9 @@ TFrAlgTrajectGeg::TFrAlgTrajectGeg(QWidget* parent) : QWidget(parent) {
     cbOpdr = new QComboBox(PContent);
     cbOpdr->setObjectName(QStringLiteral("cbOpdr"));
     cbOpdr->setMinimumWidth(220);
-    BSearchOpdr = Tool(PContent, "BSearchOpdr", QStringLiteral("Opdrachtgever zoeken"), QStyle::SP_FileDialogContentsView);
-    BClearOpdr = Tool(PContent, "BClearOpdr", QStringLiteral("Opdrachtgever wissen"), QStyle::SP_DialogDiscardButton);
-    form->addRow(QStringLiteral("Opdrachtgever:"), Row({cbOpdr, BSearchOpdr, BClearOpdr}));
+    BSearchOpdr = AlgGegTool(PContent, "BSearchOpdr", QStringLiteral("Opdrachtgever zoeken"), QStyle::SP_FileDialogContentsView);
+    BClearOpdr = AlgGegTool(PContent, "BClearOpdr", QStringLiteral("Opdrachtgever wissen"), QStyle::SP_DialogDiscardButton);
+    form->addRow(QStringLiteral("Opdrachtgever:"), AlgGegRow({cbOpdr, BSearchOpdr, BClearOpdr}));
 
     PContact = new QWidget(PContent);
     PContact->setObjectName(QStringLiteral("PContact"));
@@ -114,8 +114,8 @@ TFrAlgTrajectGeg::TFrAlgTrajectGeg(QWidget* parent) : QWidget(parent) {
     cbCP = new QComboBox(PContact);
     cbCP->setObjectName(QStringLiteral("cbCP"));
     cbCP->setMinimumWidth(180);
-    BSearchCP = Tool(PContact, "BSearchCP", QStringLiteral("Contactpersoon zoeken"), QStyle::SP_FileDialogContentsView);
-    BClearCP = Tool(PContact, "BClearCP", QStringLiteral("Contactpersoon wissen"), QStyle::SP_DialogDiscardButton);
+    BSearchCP = AlgGegTool(PContact, "BSearchCP", QStringLiteral("Contactpersoon zoeken"), QStyle::SP_FileDialogContentsView);
+    BClearCP = AlgGegTool(PContact, "BClearCP", QStringLiteral("Contactpersoon wissen"), QStyle::SP_DialogDiscardButton);
     LEmail = new QLabel(PContact);
     LEmail->setObjectName(QStringLiteral("LEmail"));
     LTel = new QLabel(PContact);
@@ -127,8 +127,8 @@ TFrAlgTrajectGeg::TFrAlgTrajectGeg(QWidget* parent) : QWidget(parent) {
     cbWg = new QComboBox(PContent);
     cbWg->setObjectName(QStringLiteral("cbWg"));
     cbWg->setMinimumWidth(220);
-    BSearchWg = Tool(PContent, "BSearchWg", QStringLiteral("Opdrachtnemer zoeken"), QStyle::SP_FileDialogContentsView);
-    form->addRow(QStringLiteral("Opdrachtnemer:"), Row({cbWg, BSearchWg}));
+    BSearchWg = AlgGegTool(PContent, "BSearchWg", QStringLiteral("Opdrachtnemer zoeken"), QStyle::SP_FileDialogContentsView);
+    form->addRow(QStringLiteral("Opdrachtnemer:"), AlgGegRow({cbWg, BSearchWg}));
 
     auto* type = new QWidget(PContent);
     type->setObjectName(QStringLiteral("Trajecttype"));
@@ -196,7 +196,7 @@ TFrAlgTrajectGeg::TFrAlgTrajectGeg(QWidget* parent) : QWidget(parent) {
     BKTO->setObjectName(QStringLiteral("BKTO"));
     BHelp = new QPushButton(QStringLiteral("Help informatie"), PContent);
     BHelp->setObjectName(QStringLiteral("BHelp"));
-    form->addRow(QString(), Row({BKTO, BHelp}));
+    form->addRow(QString(), AlgGegRow({BKTO, BHelp}));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -270,7 +270,7 @@ void TFrAlgTrajectGeg::FillOpdr(int current) {
                                                       "Ident = :Cur order by Naam"),
                                {{QStringLiteral("Cur"), current}}))
         for (QOpdr->First(); !QOpdr->Eof(); QOpdr->Next())
-            cbOpdr->addItem(QOpdr->FieldByName(QStringLiteral("Naam")).AsString(), QOpdr->FieldByName(kIdent).AsInteger());
+            cbOpdr->addItem(QOpdr->FieldByName(QStringLiteral("Naam")).AsString(), QOpdr->FieldByName(kAlgGegIdent).AsInteger());
     SelectId(cbOpdr, current);
 }
 
@@ -283,7 +283,7 @@ void TFrAlgTrajectGeg::FillCP(int current) {
                                            "order by Naam"),
                       {{QStringLiteral("O"), opdr}}))
         for (QCP->First(); !QCP->Eof(); QCP->Next())
-            cbCP->addItem(QCP->FieldByName(QStringLiteral("Naam")).AsString(), QCP->FieldByName(kIdent).AsInteger());
+            cbCP->addItem(QCP->FieldByName(QStringLiteral("Naam")).AsString(), QCP->FieldByName(kAlgGegIdent).AsInteger());
     else
         QCP->Close();
     SelectId(cbCP, current);
@@ -296,7 +296,7 @@ void TFrAlgTrajectGeg::FillWg(int current) {
                                                     "order by Naam"),
                                {{QStringLiteral("Cur"), current}}))
         for (QWg->First(); !QWg->Eof(); QWg->Next())
-            cbWg->addItem(QWg->FieldByName(QStringLiteral("Naam")).AsString(), QWg->FieldByName(kIdent).AsInteger());
+            cbWg->addItem(QWg->FieldByName(QStringLiteral("Naam")).AsString(), QWg->FieldByName(kAlgGegIdent).AsInteger());
     SelectId(cbWg, current);
 }
 
@@ -305,7 +305,7 @@ void TFrAlgTrajectGeg::FillBoxes() {
     cbSoort->addItem(QString(), 0);
     if (FData && FData->SetSQL(*QSoort, QStringLiteral("select Ident, Oms from alg_soort order by Nr, Ident")))
         for (QSoort->First(); !QSoort->Eof(); QSoort->Next())
-            cbSoort->addItem(QSoort->FieldByName(QStringLiteral("Oms")).AsString(), QSoort->FieldByName(kIdent).AsInteger());
+            cbSoort->addItem(QSoort->FieldByName(QStringLiteral("Oms")).AsString(), QSoort->FieldByName(kAlgGegIdent).AsInteger());
     SelectId(cbSoort, QTraject->FieldByName(QStringLiteral("Soort_Id")).AsInteger());
     FillOpdr(QTraject->FieldByName(QStringLiteral("Opdr_Id")).AsInteger());
     FillCP(QTraject->FieldByName(QStringLiteral("CP_Id")).AsInteger());
@@ -316,7 +316,7 @@ void TFrAlgTrajectGeg::ShowContact() {
     const int opdr = CurrentId(cbOpdr);
     PContact->setVisible(opdr != 0);
     const int cp = CurrentId(cbCP);
-    const bool found = cp != 0 && QCP->Active() && QCP->Locate(kIdent, cp);
+    const bool found = cp != 0 && QCP->Active() && QCP->Locate(kAlgGegIdent, cp);
     LEmail->setVisible(found);
     LTel->setVisible(found);
     LEmail->setText(found ? QStringLiteral("eMail: ") + QCP->FieldByName(QStringLiteral("eMail")).AsString() : QString());
@@ -338,8 +338,8 @@ void TFrAlgTrajectGeg::LoadScreen() {
     CBAfgewezen->setChecked(status == algtraject::Afgewezen);
     CBGereed->setChecked(status == algtraject::Inactief);
     const QDate today = QDate::currentDate();
-    const QDate b = DateOf(QTraject->FieldByName(QStringLiteral("BeginDate")));
-    const QDate e = DateOf(QTraject->FieldByName(QStringLiteral("EndDate")));
+    const QDate b = AlgGegDateOf(QTraject->FieldByName(QStringLiteral("BeginDate")));
+    const QDate e = AlgGegDateOf(QTraject->FieldByName(QStringLiteral("EndDate")));
     TrajectFlag = WeekFlag = false;
     EBegin->setDate(b.isValid() ? b : today);
     EEnd->setDate(e.isValid() ? e : today);

@@ -22,9 +22,9 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
+const QString kAlgTrajectenIdent = QStringLiteral("Ident");
 
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+bool AlgTrajectenHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ TFrAlgTrajecten::TFrAlgTrajecten(QWidget* parent) : QWidget(parent) {
     TrajectGrid->setObjectName(QStringLiteral("TrajectGrid"));
     TrajectGrid->SetDataSource(&DSTrajecten);
     const QString date = QStringLiteral("dd-mm-yyyy");
-    TrajectGrid->AddColumn(kIdent, QStringLiteral("Ref.nr."), 60, Qt::AlignRight | Qt::AlignVCenter);
+    TrajectGrid->AddColumn(kAlgTrajectenIdent, QStringLiteral("Ref.nr."), 60, Qt::AlignRight | Qt::AlignVCenter);
     TrajectGrid->AddColumn(QStringLiteral("BeginDate"), QStringLiteral("Begindatum"), 80, {}, date);
     TrajectGrid->AddColumn(QStringLiteral("EndDate"), QStringLiteral("Einddatum"), 80, {}, date);
     TrajectGrid->AddColumn(QStringLiteral("StatusStr"), QStringLiteral("Status"), 80);
@@ -152,7 +152,7 @@ bool TFrAlgTrajecten::Stop() {
 void TFrAlgTrajecten::OpenList(int LocateId) {
     if (!FData) return;
     // The client of the service row, or the one asked for while the client has no service row.
-    const int client = HasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     FData->SetSQL(*QTrajecten,
                   QStringLiteral("select t.Ident, t.Client_Id, t.BeginDate, t.EndDate, t.Status, "
                                  "%1 StatusStr, o.Naam Opdrachtgever, s.Oms Soort, t.Omschrijving from algtraject t "
@@ -161,12 +161,12 @@ void TFrAlgTrajecten::OpenList(int LocateId) {
                       .arg(algtraject::StatusTextSql(QStringLiteral("t.Status"))),
                   {{QStringLiteral("C"), client}});
     if (!QTrajecten->Active()) QTrajecten->Open();
-    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kIdent, LocateId);
+    if (LocateId && QTrajecten->Active()) QTrajecten->Locate(kAlgTrajectenIdent, LocateId);
 }
 
 void TFrAlgTrajecten::TrajectToevoegenClick() {
-    const int client = HasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
-    const int opdr = HasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() : 0;
+    const int client = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int opdr = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() : 0;
     const int id = TFrAlgTraject::Insert(client, opdr);
     if (!id) return;
     OpenList(id);
@@ -174,33 +174,33 @@ void TFrAlgTrajecten::TrajectToevoegenClick() {
 }
 
 void TFrAlgTrajecten::TrajectWijzigenClick() {
-    if (!HasRows(QTrajecten)) return;
+    if (!AlgTrajectenHasRows(QTrajecten)) return;
     FrAlgTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
-                         QTrajecten->FieldByName(kIdent).AsInteger());
+                         QTrajecten->FieldByName(kAlgTrajectenIdent).AsInteger());
     if (FrAlgTraject1->Started) pcTrajecten->setCurrentWidget(TabTraject);
 }
 
 void TFrAlgTrajecten::TrajectVerwijderenClick() {
-    if (!HasRows(QTrajecten)) return;
+    if (!AlgTrajectenHasRows(QTrajecten)) return;
     if (TFrAlgTraject::Delete(*QTrajecten)) OpenList();
 }
 
 void TFrAlgTrajecten::FormulierClick() {
-    if (!HasRows(QTrajecten) || !FData) return;
+    if (!AlgTrajectenHasRows(QTrajecten) || !FData) return;
     TTagInfo info;
     TFFormGen::ClearTagInfo(info);
     info.FormType = TFCvsComProc::ProdToFormType(algtraject::kProduct);
     info.SourceId = QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger();
     info.Product = algtraject::kProduct;
-    info.DossierId = HasRows(QAlg) ? QAlg->FieldByName(kIdent).AsInteger() : 0;
-    info.TrajectId = QTrajecten->FieldByName(kIdent).AsInteger();
+    info.DossierId = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(kAlgTrajectenIdent).AsInteger() : 0;
+    info.TrajectId = QTrajecten->FieldByName(kAlgTrajectenIdent).AsInteger();
     FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(algtraject::kDocArea), algtraject::kDocArea,
                              algtraject::kDocSource, algtraject::kDocDetail, QStringLiteral("Cl"), false);
 }
 
 void TFrAlgTrajecten::FacturenClick() {
-    if (!HasRows(QTrajecten) || !InvoiceOverview) return;
-    InvoiceOverview(algtraject::kProduct, QTrajecten->FieldByName(kIdent).AsInteger());
+    if (!AlgTrajectenHasRows(QTrajecten) || !InvoiceOverview) return;
+    InvoiceOverview(algtraject::kProduct, QTrajecten->FieldByName(kAlgTrajectenIdent).AsInteger());
 }
 
 void TFrAlgTrajecten::BackToList() {
@@ -210,7 +210,7 @@ void TFrAlgTrajecten::BackToList() {
 }
 
 void TFrAlgTrajecten::MenuPopup() {
-    const bool rows = HasRows(QTrajecten);
+    const bool rows = AlgTrajectenHasRows(QTrajecten);
     for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, FacturenOverzicht}) a->setEnabled(rows);
     TrajectToevoegen->setEnabled(QTrajecten->Active());
 }

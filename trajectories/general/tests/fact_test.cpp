@@ -553,7 +553,7 @@ TEST_F(AlgFactTest, ThePageIsOfferedInTheTrajectoryContainerAndWritesBackWhenLef
     const int tab = container.pcTraject->indexOf(container.TabFacturering);
     ASSERT_GE(tab, 0);
     EXPECT_EQ(container.pcTraject->tabText(tab), "Facturering");
-    EXPECT_EQ(tab + 1, container.pcTraject->indexOf(container.TabDocumenten));
+    EXPECT_EQ(tab, container.pcTraject->indexOf(container.TabDocumenten) + 1);
     container.pcTraject->setCurrentWidget(container.TabFacturering);
     ASSERT_TRUE(container.FrAlgFact1->Loaded());
     EXPECT_TRUE(container.FrAlgFact1->RTraject->isChecked());

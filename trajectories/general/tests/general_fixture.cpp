@@ -129,6 +129,10 @@ void GeneralTest::UseFileStore() {
     TFCvsComProc::CopyRetryPauseMs = 0;
 }
 
+QString GeneralTest::ServerPath(const QString& bestand) const {
+    return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand;
+}
+
 void GeneralTest::Refuse(const QString& name, const QString& event, const QString& table) {
     triggers_ << name;
     CustomerExec(QString("create trigger %1 before %2 on %3 for each row signal sqlstate '45000' set message_text = "

@@ -33,6 +33,8 @@ protected:
     // The loopback sshd as the account's document store, with a local work folder.
     void UseFileStore();
     QString WorkFolder() const { return work_.filePath("Docs_1"); }
+    // Where the document store keeps a stored file.
+    QString ServerPath(const QString& bestand) const;
 
     static QString Value(const QString& sql) { return CustomerValue(sql); }
     // A trigger that refuses every statement of the event on the table.

@@ -401,7 +401,7 @@ TEST_F(AlgPlanPagesTest, TheContainerOffersTheThreePagesInOrderAndStartsAndStops
     QStringList tabs;
     for (int i = 0; i < page.pcTraject->count(); ++i) tabs << page.pcTraject->tabText(i);
     EXPECT_EQ(tabs.mid(0, 6), QStringList({"Traject-gegevens", "Intake", "Resultaten / Doelen", "Activiteiten", "Trajectplan", "Evaluatie"}));
-    EXPECT_EQ(tabs.value(6), "Documenten");
+    EXPECT_EQ(tabs.mid(6), QStringList({"Documenten", "Facturering"}));
 
     page.pcTraject->setCurrentWidget(page.TabPlan);
     ASSERT_TRUE(page.FrAlgPlan1->Loaded());

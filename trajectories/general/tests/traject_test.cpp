@@ -1,7 +1,9 @@
 // Tests of a general trajectory on MariaDB: the data editor (budgets, status, amount, commissioner
 // and contact, the standard items of another type), the delete cascade with a failure injected,
-// the client's service status after the trajectory page stops, the list's colours and menu, and a
-// trajectory document mailed over SMTP with its file.
+// the client's service status after the trajectory page stops, the list's colours and menu, a
+// trajectory document mailed over SMTP with its file, the trees' larger view, files dropped on the
+// documents (stored on the file server) with the search bar around them, and the satisfaction and
+// rejection editors of the data page.
 #include "trajectories/general/tests/general_fixture.h"
 
 #include "trajectories/general/alg_rules.h"
@@ -11,16 +13,24 @@
 
 #include "core/data/data_module.h"
 #include "core/ui/fr_edit_time.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/fr_items.h"
+#include "core/ui/fr_search.h"
+#include "clients/dossier_parts/edit_afwijzing.h"
+#include "clients/dossier_parts/edit_kto.h"
 #include "documents/mail/email.h"
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"
 #include "platform/ui/dataset_model.h"
+#include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/db_memo.h"
 #include "platform/ui/mail_compose.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/mime_reader.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_env.h"
 
 #include <QAction>
@@ -32,9 +42,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -440,6 +453,214 @@ TEST_F(AlgTrajectTest, ATrajectoryDocumentIsMailedWithItsFile) {
     EXPECT_EQ(driver.Shown(), 1);
     EXPECT_EQ(messages->Pending(), 0);
     page.Stop();
+}
+
+TEST_F(AlgTrajectTest, ADoubleClickOnATreeOpensItsLargerViewOfTheChosenItems) {
+    const int id = Traject(today, today.addMonths(3), 3, 1);
+    CustomerExec(QString("insert into alg_res (Client_Id, Traject_Id, Source_Id, Item) values (501, %1, 2, ''),"
+                         " (501, %1, 3, '');"
+                         "insert into alg_act (Client_Id, Traject_Id, Source_Id, Item) values (501, %1, 1, '')")
+                     .arg(id));
+    TFrAlgTraject page;
+    page.init([] {}, true);
+    page.Start(Client, id);
+    page.show();
+    struct Case {
+        bool act;
+        const char* title;
+        QStringList items;
+    } cases[] = {
+        {false, "Geselecteerde standaard resultaten / doelen", {"Regeling getroffen"}},
+        {true, "Geselecteerde standaard activiteiten", {"Intake"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        page.pcTraject->setCurrentWidget(c.act ? page.TabActiviteiten : page.TabResultaten);
+        TFrItems* tree = c.act ? page.FrActiviteiten : page.FrResultaten;
+        ASSERT_EQ(tree->TreeView->topLevelItemCount(), 1);
+        const QString before = Value("select count(*) from alg_res") + "/" + Value("select count(*) from alg_act");
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFSelectItem>([&](TFSelectItem& f) {
+            EXPECT_EQ(f.windowTitle(), c.title);
+            QStringList shown;
+            for (int i = 0; i < f.Items()->TreeView->topLevelItemCount(); ++i)
+                shown << f.Items()->TreeView->topLevelItem(i)->text(0);
+            EXPECT_EQ(shown, c.items) << "only the chosen items of the trajectory's type";
+            ui::drive::CloseWindow(&f);
+        });
+        ui::drive::DoubleClickCell(tree->TreeView, 0, 0);
+        EXPECT_EQ(driver.Shown(), 1);
+        EXPECT_EQ(Value("select count(*) from alg_res") + "/" + Value("select count(*) from alg_act"), before)
+            << "the view changes nothing";
+    }
+    page.Stop();
+}
+
+TEST_F(AlgTrajectTest, FilesDroppedOnTheDocumentsAreStoredAndTheSearchBarFollows) {
+    ASSERT_NO_FATAL_FAILURE(UseFileStore());
+    const int id = Traject(today, today.addMonths(3));
+    auto local = [this](const QString& name, const QByteArray& content) {
+        const QString path = QDir(WorkFolder()).filePath("drop/" + name);
+        testsupport::WriteFile(path, content);
+        return path;
+    };
+    TFrAlgTraject page;
+    page.init([] {}, true);
+    page.Start(Client, id);
+    page.show();
+    page.pcTraject->setCurrentWidget(page.TabDocumenten);
+    auto drop = [&page](const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget* target = page.DocGrid->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+
+    drop({QUrl::fromLocalFile(local("Trajectplan Kees.txt", "plan van Kees"))});
+    ASSERT_EQ(page.QDocs->RecordCount(), 1);
+    EXPECT_EQ(Count("documenten", QString("Client_Id = 501 and MasterType = 18 and MasterId = %1 and Source = 0 and "
+                                          "Detail = 8 and DocName = 'Trajectplan Kees.txt' and Deleted = 0")
+                                      .arg(id)),
+              1);
+    const QString bestand = Value("select Bestand from documenten where DocName = 'Trajectplan Kees.txt'");
+    EXPECT_TRUE(bestand.startsWith("Cl_501_")) << bestand.toStdString();
+    EXPECT_EQ(testsupport::ReadAll(ServerPath(bestand)), QByteArray("plan van Kees"));
+
+    // A web address is no file of this computer: the user is told and nothing is stored.
+    messages->Expect(ui::MessageKind::Warning, ui::DBGrid::kNoLocalFiles, ui::mrOk);
+    drop({QUrl("https://voorbeeld.example/verslag.pdf")});
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("documenten", "MasterType = 18"), 1);
+
+    // A click on the title "Document naam" opens the search bar on that column.
+    ui::drive::ClickTitle(page.DocGrid, 4);
+    ASSERT_TRUE(page.DocSearch->IsOpen());
+    EXPECT_EQ(page.DocSearch->LSearch->text(), "Zoek/Filter Document naam:");
+    EXPECT_EQ(page.DocSearch->SearchField(), "DocName");
+    page.DocSearch->ESearch->setText("plan");
+    page.DocSearch->sbFilterClick();
+    ASSERT_EQ(page.QDocs->RecordCount(), 1);
+    // A dropped file the filter keeps: the bar stays with the new file current.
+    drop({QUrl::fromLocalFile(local("Werkplan.txt", "werkplan"))});
+    EXPECT_TRUE(page.DocSearch->IsOpen());
+    EXPECT_EQ(page.QDocs->RecordCount(), 2);
+    // One the filter would hide: the bar closes so that the new file shows.
+    drop({QUrl::fromLocalFile(local("Notitie.txt", "notitie"))});
+    EXPECT_FALSE(page.DocSearch->IsOpen());
+    EXPECT_EQ(page.QDocs->RecordCount(), 3);
+    EXPECT_EQ(page.QDocs->FieldByName("DocName").AsString(), "Notitie.txt");
+
+    // The next trajectory's list starts without the filter.
+    ui::drive::ClickTitle(page.DocGrid, 4);
+    page.DocSearch->ESearch->setText("plan");
+    page.DocSearch->sbFilterClick();
+    ASSERT_EQ(page.QDocs->RecordCount(), 2);
+    ASSERT_TRUE(page.Stop());
+    EXPECT_FALSE(page.DocSearch->IsOpen());
+    page.Start(Client, id);
+    EXPECT_EQ(page.QDocs->RecordCount(), 3);
+
+    // A store the database refuses: the user is told and no row is added.
+    Refuse("t_fail_documenten", "insert", "documenten");
+    messages->Expect(TFEditDoc::kStoreFailed.arg("Geweigerd.txt"), 1);
+    drop({QUrl::fromLocalFile(local("Geweigerd.txt", "geweigerd"))});
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("documenten", "MasterType = 18"), 3);
+    EXPECT_EQ(page.QDocs->RecordCount(), 3);
+    page.Stop();
+}
+
+TEST_F(AlgTrajectTest, TheSatisfactionAndRejectionEditorsWriteTheTrajectoryRow) {
+    CustomerExec("delete from ktores; insert into ktores (Ident, Nr, Oms, Deleted) values (1, 1, 'Tevreden', 0),"
+                 " (2, 2, 'Ontevreden', 0)");
+    const int id = Traject(today.addDays(-10), today.addMonths(3));
+    TFrAlgTrajectGeg geg;
+    geg.Init();
+    geg.Start(id);
+    geg.show();
+    geg.EOmschrijving->setText("Nog niet opgeslagen");
+
+    // Satisfaction: accepted, written at once; what was typed on the page stays there.
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditKTO>([](TFEditKTO& f) {
+            ui::drive::Click(f.CBKTO);
+            ui::drive::Type(f.EDatum, "31-10-2026");
+            ui::drive::Choose(f.CBRes, "Ontevreden");
+            ui::drive::Type(f.MOms, "Wachttijd 7:20 uur");
+            ui::drive::Click(f.BOK);
+        });
+        ui::drive::Click(geg.BKTO);
+        EXPECT_EQ(driver.Shown(), 1);
+    }
+    EXPECT_EQ(Row(id, "KTO, KTODatum, KTORes_Id, KTOOms"), "1|2026-10-31|2|Wachttijd 7:20 uur");
+    EXPECT_EQ(geg.EOmschrijving->text(), "Nog niet opgeslagen");
+
+    // Refused by the database: the user is told, the stored result stays as it was.
+    Refuse("t_fail_kto", "update", "algtraject");
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditKTO>([](TFEditKTO& f) {
+            ui::drive::Type(f.MOms, "Anders");
+            ui::drive::Click(f.BOK);
+        });
+        messages->Expect(editdlg::kNotSaved, 1);
+        ui::drive::Click(geg.BKTO);
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+    EXPECT_EQ(Row(id, "KTOOms"), "Wachttijd 7:20 uur");
+    CustomerExec("drop trigger t_fail_kto");
+
+    // Rejection: only a right click on the mark opens its editor; the reason is written at once.
+    auto rightClick = [&geg] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), geg.CBAfgewezen->mapToGlobal(QPointF(5, 5)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(geg.CBAfgewezen, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), geg.CBAfgewezen->mapToGlobal(QPointF(5, 5)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(geg.CBAfgewezen, &release);
+    };
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditAfwijzing>([](TFEditAfwijzing& f) {
+            ui::drive::Type(f.EDatum, "29-03-2026");
+            ui::drive::Choose(f.CBReden, "Opdrachtgever niet akkoord");
+            ui::drive::Type(f.MToelichting, "Geen budget");
+            ui::drive::Click(f.BOK);
+        });
+        rightClick();
+        EXPECT_EQ(driver.Shown(), 1);
+    }
+    EXPECT_EQ(Row(id, "AfgewDate, AfgewezenIndex, AfgewReden"), "2026-03-29|2|Geen budget");
+    EXPECT_FALSE(geg.CBAfgewezen->isChecked()) << "the reason alone does not reject the trajectory";
+
+    // Refused: told, and the reason stays with the row until the page is left.
+    Refuse("t_fail_afw", "update", "algtraject");
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditAfwijzing>([](TFEditAfwijzing& f) {
+            ui::drive::Choose(f.CBReden, "Overige");
+            ui::drive::Click(f.BOK);
+        });
+        messages->AnswerAll(1);
+        rightClick();
+        messages->AnswerNone();
+        EXPECT_EQ(driver.Shown(), 1);
+    }
+    EXPECT_EQ(Row(id, "AfgewezenIndex"), "2");
+    CustomerExec("drop trigger t_fail_afw");
+    ASSERT_TRUE(geg.Stop());
+    EXPECT_EQ(Row(id, "AfgewezenIndex, KTO, KTOOms, Omschrijving"), "0|1|Wachttijd 7:20 uur|Nog niet opgeslagen");
+
+    // A closed page opens no editor.
+    ui::ModalDriver none;
+    rightClick();
+    EXPECT_EQ(none.Shown(), 0);
 }
 
 }  // namespace
