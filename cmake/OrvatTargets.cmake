@@ -54,8 +54,7 @@ set(ORVAT_TEST_COST_platform_net_tests 15)
 
 # GoogleTest shards of the binaries too long for one entry (their cases are independent).
 set(ORVAT_TEST_SHARDS_app_tests 4)
-# updater_tests stays one entry: its two shards side by side failed, both at once, to reach the
-# file server (an empty login read back) in loaded full runs; one process runs its cases in turn.
+set(ORVAT_TEST_SHARDS_updater_tests 2)
 set(ORVAT_TEST_SHARDS_startup_tests 2)
 set(ORVAT_TEST_SHARDS_core_tests 2)
 
