@@ -7,7 +7,7 @@
 # Seconds each long binary took in a full run on 2 cores (`taskset -c 0,1`, two at a time, on a
 # machine at load average 25), divided among its shards; ctest starts the higher ones first.
 # demo_check was not in that run: its figure is the ratio to app_tests of earlier runs.
-set(ORVAT_TEST_COST_updater_tests 247)
+set(ORVAT_TEST_COST_updater_tests 55)
 set(ORVAT_TEST_COST_demo_check 165)
 set(ORVAT_TEST_COST_messaging_berichten_tests 118)
 set(ORVAT_TEST_COST_declarations_tests 104)
@@ -54,8 +54,9 @@ set(ORVAT_TEST_COST_platform_net_tests 15)
 
 # GoogleTest shards of the binaries too long for one entry (their cases are independent).
 set(ORVAT_TEST_SHARDS_app_tests 4)
-# updater_tests stays one entry: its two shards side by side failed, both at once, to reach the
-# file server (an empty login read back) in loaded full runs; one process runs its cases in turn.
+# updater_tests: its six end-to-end update cases take about a minute each on 2 cores; seven
+# shards give each its own, so no shard runs much over a minute.
+set(ORVAT_TEST_SHARDS_updater_tests 7)
 set(ORVAT_TEST_SHARDS_startup_tests 2)
 set(ORVAT_TEST_SHARDS_core_tests 2)
 

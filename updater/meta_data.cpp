@@ -13,6 +13,7 @@ TFMetaData::TFMetaData(const TFInstallSettings& install, const QString& programF
 }
 
 void TFMetaData::ConnectMeta(const QString& Host) {
+    fileServerKnown_ = false;
     try {
         MetaConnection.Close();
         // The certificates beside the updater, whatever the working folder of its start.
@@ -23,8 +24,10 @@ void TFMetaData::ConnectMeta(const QString& Host) {
         MetaConnection.Open();
         QSysPar->Close();
         QSysPar->Open();
+        fileServerKnown_ = true;
     } catch (...) {
-        // Swallowed on purpose: the first file-server step reports the missing settings.
+        // Swallowed on purpose: the first file-server step reports the unknown file server, not
+        // a connection attempt with an empty login and the default port.
     }
 }
 

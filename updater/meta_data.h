@@ -22,8 +22,11 @@ public:
     explicit TFMetaData(const TFInstallSettings& install, const QString& programFolder, QObject* parent = nullptr);
 
     // Connects to the central account database on Host and reads "syspar". Every failure is
-    // swallowed: the file-server settings then stay empty, and the first file-server step says so.
+    // swallowed: FileServerKnown() is then false, and the first file-server step says so.
     void ConnectMeta(const QString& Host);
+
+    // Whether the last ConnectMeta read "syspar": otherwise the file server is not known.
+    bool FileServerKnown() const { return fileServerKnown_; }
 
     // The file server of syspar; an empty FtpHost falls back to the vendor's data server.
     meta::FileServer FileServer() const;
@@ -38,6 +41,7 @@ public:
 private:
     TFInstallSettings install_;
     QString programFolder_;
+    bool fileServerKnown_ = false;
 };
 
 }  // namespace updater

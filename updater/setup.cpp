@@ -237,6 +237,10 @@ bool TFSetUp::SFtpConnect() {
     if (SSHClient->IsConnected()) SFtpDisconnect();
     try {
         const updater::TFMetaData* m = MetaData();
+        if (m && !m->FileServerKnown()) {
+            connectError_ = NoFileServerText();
+            return false;
+        }
         const meta::FileServer s = m ? m->FileServer() : meta::FileServer{};
         // Host keys are kept as the program's file store keeps them: in the installation folder.
         // A pinned key is honoured as the program honours it: any other key is refused before

@@ -39,6 +39,11 @@ public:
         return QStringLiteral("Het programma is nog in gebruik! Sluit eerst het orvat programma af en probeer het opnieuw.");
     }
     static QString ErrorPrefix() { return QStringLiteral("*** Fout: "); }
+    // The account database could not be read, so the file server is not known.
+    static QString NoFileServerText() {
+        return QStringLiteral("de gegevens van de bestandsserver konden niet uit de accountdatabase worden gelezen; "
+                              "controleer de server en de aanmelding van de updater in orvat.ini.");
+    }
     // The refusal of a setup set older than the program in place (after ErrorPrefix).
     static QString OlderText(const QString& offered, const QString& installed);
     static QString Caption() { return QStringLiteral("Instaleren orvat cliëntvolgsysteem"); }

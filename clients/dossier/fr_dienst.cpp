@@ -277,7 +277,7 @@ void TFrDienst::CreatePages(std::initializer_list<DossierTab> tabs) {
 }
 
 bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pcDienst->tabBar() && event->type() == QEvent::MouseMove) {
+    if (HintTimer && watched == pcDienst->tabBar() && event->type() == QEvent::MouseMove) {
         HintTimer->stop();
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         TFCvsComProc::SetTabHint(pcDienst, p.x(), p.y());

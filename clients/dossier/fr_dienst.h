@@ -81,19 +81,20 @@ public:
     db::Query* QClient;
     const db::Query* client_ = nullptr;
     QStackedWidget* PStack;
-    ui::TabPager* pcDienst;
-    QWidget* TabVerantw;
+    // Null until the constructor makes them: the tab bar's event filter runs while it does.
+    ui::TabPager* pcDienst = nullptr;
+    QWidget* TabVerantw = nullptr;
     QWidget* TabWerkgever = nullptr;  // OZL and contract only
-    QWidget* TabAanmelden;
-    QWidget* TabUitzorg;
-    QWidget* TabIndicatie;
+    QWidget* TabAanmelden = nullptr;
+    QWidget* TabUitzorg = nullptr;
+    QWidget* TabIndicatie = nullptr;
     QWidget* TabDocumenten = nullptr;
     QWidget* TabOndersteuning = nullptr;  // OZL, contract and OMD
     QWidget* TabLogging = nullptr;        // the hours tab
-    QWidget* TabVertrouwelijk;
-    QWidget* PVertrouwelijk;
-    QLabel* LVertrouwelijk;
-    QTimer* HintTimer;
+    QWidget* TabVertrouwelijk = nullptr;
+    QWidget* PVertrouwelijk = nullptr;
+    QLabel* LVertrouwelijk = nullptr;
+    QTimer* HintTimer = nullptr;
 
     // The frames the tests and the hosts reach by name, set by the registered factories.
     TFrVerantw* FrVerantw1 = nullptr;

@@ -964,6 +964,23 @@ struct Connection::Impl {
     bool sent = false;            // the running statement has gone to the server
     bool linkBound = false;       // the next statement reads the link's own state
     ConnectionParams openedWith;  // what Open() used, for reconnecting
+    int zoneOffset = INT_MIN;     // the session's time_zone in seconds east of UTC, once set
+
+    // The server's clock functions (curdate(), now()) count in the workstation's zone, as the
+    // program's own dates do: a server in another zone (UTC) would otherwise have another "today"
+    // an hour or two every night. Followed again when the zone's offset changes (summer time).
+    void FollowLocalZone() {
+        const int offset = QDateTime::currentDateTime().offsetFromUtc();
+        if (!m || offset == zoneOffset) return;
+        const int minutes = (offset < 0 ? -offset : offset) / 60;
+        const QByteArray sql = QStringLiteral("SET time_zone = '%1%2:%3'")
+                                   .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                   .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                   .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                                   .toLatin1();
+        // An offset the server refuses leaves its own zone; nothing else depends on it.
+        if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) == 0) zoneOffset = offset;
+    }
 
     // Statements prepared on this link, by their text, the most recently used first. Each is out
     // of the list while it runs, so one that failed half-way is closed, never used again.
@@ -1087,6 +1104,8 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
         fail(ConnectError(h, where));
     m = h;
     lost = false;
+    zoneOffset = INT_MIN;
+    FollowLocalZone();
 }
 
 // True when the server has closed its end of an idle link (a restart, a KILL, a time-out): a
@@ -1386,6 +1405,8 @@ auto Connection::WithLink(bool rerunnable, F&& work) -> decltype(work()) {
         if (!autoReconnect_ || inTransaction_ || linkBound) throw gone;
         Reconnect(gone);
     }
+    // Not before a statement that reads the link's own state of the one before it.
+    if (!linkBound) d->FollowLocalZone();
     d->sent = false;
     try {
         return work();

@@ -4,6 +4,7 @@
 #include "platform/net/sftp.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,16 @@ public:
             mysql_close(m_);
             throw std::runtime_error("test fixture cannot connect to MariaDB: " + err);
         }
+        // The fixture's curdate() and now() are the workstation's, as the program's are.
+        const int offset = QDateTime::currentDateTime().offsetFromUtc();
+        const int minutes = (offset < 0 ? -offset : offset) / 60;
+        const QByteArray zone = QStringLiteral("SET time_zone = '%1%2:%3'")
+                                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                    .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        // As in the program, an offset the server refuses leaves its own zone.
+        mysql_real_query(m_, zone.constData(), static_cast<unsigned long>(zone.size()));
     }
     ~RootLink() { mysql_close(m_); }
 

@@ -32,13 +32,16 @@ protected:
     static void SetUpTestSuite() {
         if (!TestEnv::Get().ServiceUp("mariadb")) return;
         meta_ = new testsupport::ScratchDatabase("meta", "updmeta");
-        meta_->CreateUser(kUser, MetaPassword(), "SELECT");
+        meta_->CreateUser(MetaUser(), MetaPassword(), "SELECT");
     }
     static void TearDownTestSuite() {
         delete meta_;
         meta_ = nullptr;
     }
     static QString MetaPassword() { return QStringLiteral("mv-%1-geheim").arg(QCoreApplication::applicationPid()); }
+    // Logins are server-wide: a fixed name would be dropped and made anew by every other test
+    // process at the same time, so it takes the scratch database's name.
+    static QString MetaUser() { return meta_->Name() + "_v"; }
 
     void SetUp() override {
         UpdaterFolder::SetUp();
@@ -68,7 +71,7 @@ protected:
     void WriteSettings(const QString& hostKey = {}) {
         const QString ini = QString("[Server]\nHost=%1\nPort=%2\nMetaDatabase=%3\n[Updater]\nMetaUser=%4\n"
                                     "MetaPassword=%5\n[Update]\nPublicKey=%6\n[SFTP]\nHostKey=%7\n")
-                                .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), meta_->Name(), kUser, MetaPassword(),
+                                .arg(Env("ORVAT_DB_HOST"), Env("ORVAT_DB_PORT"), meta_->Name(), MetaUser(), MetaPassword(),
                                      QString::fromLatin1(Base64Key()), hostKey);
         ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat.ini", ini.toUtf8()));
     }
@@ -124,7 +127,6 @@ protected:
     }
     QStringList KeyFiles() const { return QDir(program_).entryList({"*.key"}, QDir::Files, QDir::Name); }
 
-    static constexpr const char* kUser = "upd_meta_view";
     static testsupport::ScratchDatabase* meta_;
     QString scratch_, serverFolder_;
     bool metaOpened_ = false;
@@ -301,12 +303,14 @@ TEST_F(SetUpTest, AnEmptyFtpHostUsesTheDataServer) {
 }
 
 // A wrong account-database login is swallowed: the file server is then unknown and the first
-// file-server step reports it.
+// file-server step reports it as unknown, not as a connection with an empty login.
 TEST_F(SetUpTest, AFailedAccountDatabaseConnectionShowsOnlyTheFileServerStep) {
     ASSERT_NO_FATAL_FAILURE(Write(program_ + "orvat.ini", Read(program_ + "orvat.ini").replace(MetaPassword().toUtf8(), "fout")));
     const QList<ui::ShownMessage> shown = Reinstall(ui::mrYes);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].text.startsWith("*** Fout: "));
+    EXPECT_TRUE(shown[0].text.contains(TFSetUp::NoFileServerText())) << shown[0].text.toStdString();
+    EXPECT_FALSE(shown[0].text.contains("ssh_options_set")) << shown[0].text.toStdString();
     EXPECT_FALSE(metaOpened_);
     EXPECT_EQ(Probe(program_ + "orvat"), "OLD-PROG");
 }

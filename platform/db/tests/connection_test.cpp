@@ -534,6 +534,32 @@ TEST_F(ConnectionDb, DateTimesAcrossDaylightSavingChanges) {
     }
 }
 
+// The server's clock functions count in the workstation's zone, whatever the server's own (UTC
+// in the test services): its curdate() is the program's today. The link was opened before the
+// zone changed and follows it, as it follows a change to or from summer time.
+TEST_F(ConnectionDb, TheServersTodayIsTheWorkstationsToday) {
+    const QByteArray oldTz = qgetenv("TZ");
+    struct RestoreTz {
+        QByteArray tz;
+        ~RestoreTz() {
+            qputenv("TZ", tz);
+            tzset();
+        }
+    } restore{oldTz};
+    // 23 hours apart, and one at half an hour: at every hour at least one has another date than UTC.
+    for (const char* zone : {"Pacific/Honolulu", "Asia/Kolkata", "Pacific/Auckland", "Europe/Amsterdam"}) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        tzset();
+        const QDate before = QDate::currentDate();
+        const auto r = C().Execute("SELECT curdate(), timestampdiff(MINUTE, utc_timestamp(), now())");
+        const QDate after = QDate::currentDate();
+        const QDate today = r.rows.at(0).at(0).toDate();
+        EXPECT_TRUE(today == before || today == after) << today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.rows.at(0).at(1).toInt(), QDateTime::currentDateTime().offsetFromUtc() / 60);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Named parameters
 
