@@ -13,12 +13,15 @@
 #include "support_plans/client_data.h"
 #include "tasks/client_data.h"
 #include "trajectories/client_data.h"
+#include "trajectories/general/client_data.h"
 #include "uwv/client_data.h"
 
 void RegisterClientDataOwners() {
     // The documents first: their server files are gathered before anything else goes.
     RegisterDocumentsClientData();
     RegisterNotificationsClientData();
+    // Before the client's trajectories go: the plans are found through them.
+    RegisterGeneralTrajectoriesClientData();
     RegisterClientsClientData();
     RegisterSupportPlansClientData();
     RegisterIndicationsClientData();

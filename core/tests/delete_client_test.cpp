@@ -58,6 +58,10 @@ protected:
         }
         sql += QString(
                    "insert into clienten (Ident, AchterNaam) values (%1, 'A'), (%2, 'B'), (%3, 'C');"
+                   // The invoice plans hang on the trajectories, not on the client.
+                   "delete from alg_factplan;"
+                   "insert into alg_factplan (Traject_Id, Bedrag, FactNum) select Ident, 33.33, '' from algtraject where Client_Id in (%1, %2);"
+                   "insert into alg_factplan (Traject_Id, Bedrag, FactNum) select Ident, 33.33, '2026-0031' from algtraject where Client_Id in (%1, %2);"
                    "insert into verzoektw (vz_Id) values (71), (71), (72), (73);"
                    "insert into actlog (LogType, Source_Id) values (3, %1), (3, %2), (1, %1);"
                    "insert into alerts (Source_Id) values (%1), (%2);"
@@ -89,6 +93,8 @@ protected:
         add("alerts", Count("alerts", QString("Source_Id=%1").arg(id)));
         add("documenten", Count("documenten", QString("Client_Id=%1").arg(id)));
         add("incident", Count("incident", QString("Type=0 and Client_Id=%1").arg(id)));
+        add("alg_factplan", Count("alg_factplan p join algtraject t on t.Ident = p.Traject_Id",
+                                  QString("t.Client_Id=%1").arg(id)));
         return found;
     }
 
@@ -111,6 +117,7 @@ TEST_F(DeleteClientTest, RemovesEverythingOfTheClientAndNothingElse) {
     EXPECT_EQ(Count("cp_rechten", "Item_Id in (9001, 9002) and Item in (0, 3)"), 0);
     EXPECT_EQ(Count("cp_rechten", "Item=1 and Item_Id=9001"), 1);
     EXPECT_EQ(Count("actlog", "LogType=1"), 1);
+    EXPECT_EQ(Count("alg_factplan", ""), 2) << "only the neighbour's plan items stay";
 
     EXPECT_EQ(RowsOf(DeleteClientTestB), neighbour);
     EXPECT_EQ(Count("verzoektw", "vz_Id=73"), 1);
