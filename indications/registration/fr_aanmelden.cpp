@@ -346,6 +346,8 @@ void TFrAanmelden::DBMemoDblClick() {
 }
 
 bool TFrAanmelden::eventFilter(QObject* watched, QEvent* event) {
+    // The memo's filter sees events while the constructor still builds the rest of the frame.
+    if (!DBMemo || !rbJeugd) return ui::Frame::eventFilter(watched, event);
     if (watched == rbJeugd && event->type() == QEvent::MouseButtonPress && EditJeugdhulp && !rbJeugd->isChecked()) {
         rbJeugdMouseDown();
         return true;

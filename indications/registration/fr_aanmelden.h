@@ -91,10 +91,10 @@ public:
     ui::DBEdit* eFunctie;
     ui::DBEdit* eTel;
     ui::DBEdit* eEmail;
-    ui::TMyDBRichEdit* DBMemo;
+    ui::TMyDBRichEdit* DBMemo = nullptr;
     QWidget* PJeugd;
     QRadioButton* rbJeugdNee;
-    QRadioButton* rbJeugd;
+    QRadioButton* rbJeugd = nullptr;
     QPushButton* BJeugd;
     QCheckBox* cbInPP;
     QCheckBox* cbWachtlijst;
