@@ -60,7 +60,6 @@ constexpr int kFrUwvJobTrajectNoteGroup = 5;
 QDate FrUwvJobTrajectEmpty() { return db::NoDate(); }
 QString FrUwvJobTrajectMoney(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
 bool FrUwvJobTrajectAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
-bool FrUwvJobTrajectHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 void FrUwvJobTrajectMust(bool ok, const char* what) {
     if (!ok) throw db::DbError(QStringLiteral("failed: ") + QLatin1String(what));
@@ -327,17 +326,17 @@ void TFrUWVJobTraject::Init(ReturnProcT ReturnProc, bool Terug) {
 // --- the row -----------------------------------------------------------------------------------
 
 int TFrUWVJobTraject::Int(const char* field) const {
-    return FrUwvJobTrajectHasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
+    return db::HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
 }
 
 void TFrUWVJobTraject::SetInt(const char* field, int value) {
-    if (!FrUwvJobTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
 }
 
 QDate TFrUWVJobTraject::RowDate(const char* field) const {
-    if (!FrUwvJobTrajectHasRows(QTraject)) return FrUwvJobTrajectEmpty();
+    if (!db::HasRows(QTraject)) return FrUwvJobTrajectEmpty();
     const QDate d = QTraject->FieldByName(QLatin1String(field)).AsDate();
     return d.isValid() ? d : FrUwvJobTrajectEmpty();
 }
@@ -348,13 +347,13 @@ bool TFrUWVJobTraject::OpenTraject(int Ident) {
     if (!FData || Ident <= 0) return false;
     FData->SetSQL(*QTraject, QStringLiteral("select * from uwvjobtraject where Ident = :I and Client_Id = :C"),
                   {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
-    if (!FrUwvJobTrajectHasRows(QTraject)) return false;
+    if (!db::HasRows(QTraject)) return false;
     TrajectId = Ident;
     return true;
 }
 
 bool TFrUWVJobTraject::PostNow() {
-    if (!FrUwvJobTrajectHasRows(QTraject)) return false;
+    if (!db::HasRows(QTraject)) return false;
     try {
         if (QTraject->InEditMode()) QTraject->Post();
     } catch (const std::exception& e) {
@@ -370,7 +369,7 @@ void TFrUWVJobTraject::ReloadRow() {
     if (!QTraject->Active()) return;
     if (QTraject->InEditMode()) QTraject->Cancel();
     FData->RefreshLocate(*QTraject, kFrUwvJobTrajectIdent);
-    if (FrUwvJobTrajectHasRows(QTraject)) QTraject->Edit();
+    if (db::HasRows(QTraject)) QTraject->Edit();
 }
 
 // --- opening and finishing ----------------------------------------------------------------------
@@ -395,7 +394,7 @@ void TFrUWVJobTraject::Start(int ClientId_, int TrajectId_) {
             const int made = Insert(*QTraject, ClientId, 0);
             if (made) OpenTraject(made);
         }
-        if (!FrUwvJobTrajectHasRows(QTraject)) {
+        if (!db::HasRows(QTraject)) {
             if (returnProc_) returnProc_();
             return;
         }
@@ -419,7 +418,7 @@ void TFrUWVJobTraject::Start(int ClientId_, int TrajectId_) {
 
 void TFrUWVJobTraject::FillControls() {
     InitStatus = true;
-    const QDate kcheck = FrUwvJobTrajectHasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
+    const QDate kcheck = db::HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
     LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
@@ -450,7 +449,7 @@ void TFrUWVJobTraject::ShowInvoices() {
     for (const auto& [group, amount, f] : groups) {
         const uwvjob::FactDef& def = uwvjob::Def(f);
         group->SetValue(Int(def.flag) != 0 ? 1 : 0);
-        amount->setText(FrUwvJobTrajectHasRows(QTraject) ? FrUwvJobTrajectMoney(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
+        amount->setText(db::HasRows(QTraject) ? FrUwvJobTrajectMoney(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
     }
 }
 
@@ -459,7 +458,7 @@ QDate TFrUWVJobTraject::DecisionDate(const QDate& Definitive, const QDate& Provi
 }
 
 void TFrUWVJobTraject::StoreControls() {
-    if (!FrUwvJobTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     auto F = [this](const char* c) -> db::Field& { return QTraject->FieldByName(QLatin1String(c)); };
     F("Traject").SetAsInteger(Kind());
@@ -504,7 +503,7 @@ int TFrUWVJobTraject::DeriveStatus(StatusInput& in, const QDate& Today) {
 bool TFrUWVJobTraject::Stop() {
     PWorkflow->hide();
     hide();
-    if (!Started || !FrUwvJobTrajectHasRows(QTraject)) {
+    if (!Started || !db::HasRows(QTraject)) {
         Started = false;
         return true;
     }
@@ -526,7 +525,7 @@ bool TFrUWVJobTraject::Finish() {
         QCP->Close();
         QOpdr->Close();
     };
-    if (!FrUwvJobTrajectHasRows(QTraject)) {
+    if (!db::HasRows(QTraject)) {
         close();
         return true;
     }
@@ -569,7 +568,7 @@ bool TFrUWVJobTraject::Finish() {
 // --- steps ---------------------------------------------------------------------------------------
 
 void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
-    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
+    if (InitStatus || !db::HasRows(QTraject)) return;
     const bool on = box->isChecked();
     const bool plaatsing = Kind() == 0;
     if (box == cbToekenning) {
@@ -603,12 +602,12 @@ void TFrUWVJobTraject::StepClicked(QCheckBox* box) {
 }
 
 void TFrUWVJobTraject::OfferDoc(int Category, const QString& Title) {
-    if (!FrUwvJobTrajectHasRows(QTraject) || !FrUwvJobTrajectAsk(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
+    if (!db::HasRows(QTraject) || !FrUwvJobTrajectAsk(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"))) return;
     uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Category);
 }
 
 void TFrUWVJobTraject::AfgewezenClicked() {
-    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
+    if (InitStatus || !db::HasRows(QTraject)) return;
     if (cbAfgewezen->isChecked()) cbBeeindigd->setChecked(false);
     ShowPanels();
     if (!QTraject->InEditMode()) QTraject->Edit();
@@ -617,7 +616,7 @@ void TFrUWVJobTraject::AfgewezenClicked() {
 }
 
 void TFrUWVJobTraject::BeeindigdClicked() {
-    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
+    if (InitStatus || !db::HasRows(QTraject)) return;
     cbAfgewezen->setChecked(false);
     if (cbBeeindigd->isChecked() && FrUwvJobTrajectAsk(QStringLiteral("Wil je een vervolgtraject aanmaken ?"))) NewFollowUp();
 }
@@ -645,7 +644,7 @@ void TFrUWVJobTraject::Notify(int Category, int Source, const QString& Text) {
 }
 
 void TFrUWVJobTraject::BKTOClick() {
-    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
+    if (InitStatus || !db::HasRows(QTraject)) return;
     if (!FEditKTO) FEditKTO = new TFEditKTO;
     FEditKTO->Edit(*QTraject);
 }
@@ -653,7 +652,7 @@ void TFrUWVJobTraject::BKTOClick() {
 // --- invoices ------------------------------------------------------------------------------------
 
 void TFrUWVJobTraject::InvoiceClicked(Fact f) {
-    if (InitStatus || !FrUwvJobTrajectHasRows(QTraject)) return;
+    if (InitStatus || !db::HasRows(QTraject)) return;
     if (Int(uwvjob::Def(f).flag) == 0)
         GenerateInvoice(f);
     else
@@ -741,7 +740,7 @@ void TFrUWVJobTraject::RemoveInvoice(Fact f) {
 
 int TFrUWVJobTraject::Insert(db::Dataset& Q, int Client, int Kind_, const std::function<void()>& Records) {
     if (!FData) return 0;
-    const bool rows = FrUwvJobTrajectHasRows(&Q);
+    const bool rows = db::HasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
     const int cp = rows ? Q.FieldByName(QStringLiteral("CP_Id")).AsInteger() : 0;
     int id = 0;
@@ -777,7 +776,7 @@ QString TFrUWVJobTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVJobTraject::Delete(db::Dataset& Q) {
-    if (!FData || !FrUwvJobTrajectHasRows(&Q)) return false;
+    if (!FData || !db::HasRows(&Q)) return false;
     const int id = Q.FieldByName(kFrUwvJobTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     try {
@@ -833,7 +832,7 @@ void TFrUWVJobTraject::FillCP() { uwv::FillCPBox(cbCP, *QCP, Int("Opdr_Id"), Int
 void TFrUWVJobTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
 
 void TFrUWVJobTraject::OpdrChanged(int OpdrId) {
-    if (!FrUwvJobTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     const bool changed = OpdrId != Int("Opdr_Id");
     SetInt("Opdr_Id", OpdrId);
     if (changed && Started) SetInt("CP_Id", 0);
@@ -855,7 +854,7 @@ void TFrUWVJobTraject::BClearOpdrClick() {
 }
 
 void TFrUWVJobTraject::BSearchCPClick() {
-    if (!FrUwvJobTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
     const int id = FOpdr_CP->Select(Int("Opdr_Id"));
     if (id != 0) SetInt("CP_Id", id);
@@ -882,7 +881,7 @@ void TFrUWVJobTraject::BTerugClick() {
 void TFrUWVJobTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVJobTraject::DocToevoegenClick() {
-    if (FrUwvJobTrajectHasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, 0);
+    if (db::HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, 0);
 }
 
 void TFrUWVJobTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kFrUwvJobTrajectDocs); }
@@ -894,7 +893,7 @@ void TFrUWVJobTraject::DocVerwijderenClick() {
 void TFrUWVJobTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVJobTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && FrUwvJobTrajectHasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Files);
+    if (Started && db::HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kFrUwvJobTrajectDocs, Files);
 }
 
 bool TFrUWVJobTraject::eventFilter(QObject* watched, QEvent* event) {

@@ -26,7 +26,6 @@ namespace {
 const QString kFrUwvJobTrajectenIdent = QStringLiteral("Ident");
 
 
-bool FrUwvJobTrajectenHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -117,7 +116,7 @@ TFrUWVJobTrajecten::TFrUWVJobTrajecten(QWidget* parent) : QWidget(parent) {
     connect(TrajectVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Delete", [this] { DeleteTraject(); }));
     connect(FormulierInvullen, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Form", [this] { FormClick(); }));
     connect(FacturenOverzicht, &QAction::triggered, this, Guarded("TFrUWVJobTrajecten.Fact", [this] {
-                if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
+                if (!db::HasRows(QTrajecten)) return;
                 TFTrajectFactRep rep;
                 rep.Print(5, QTrajecten->FieldByName(kFrUwvJobTrajectenIdent).AsInteger());
             }));
@@ -153,7 +152,7 @@ void TFrUWVJobTrajecten::Start(int Id) {
     pcTrajecten->setCurrentWidget(TabTrajecten);
     if (FData) {
         TFCvsComProc::SetClientToProdQ(*QUWVJob, TFrUWVJobTraject::Product, ClientId);
-        if (FrUwvJobTrajectenHasRows(QUWVJob)) QUWVJob->Edit();
+        if (db::HasRows(QUWVJob)) QUWVJob->Edit();
     }
     OpenList();
     show();
@@ -177,7 +176,7 @@ bool TFrUWVJobTrajecten::Stop() {
 
 void TFrUWVJobTrajecten::OpenList(int LocateId) {
     if (!FData) return;
-    const int client = FrUwvJobTrajectenHasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = db::HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     FData->SetSQL(*QTrajecten,
                   QStringLiteral("select t.*, elt(t.Traject + 1, 'Plaatsing', 'Contract') strTraject, "
                                  "elt(t.Status + 1, 'Begin', 'Aanvraag', 'Afgewezen', 'Beschikking', 'Beeindigd') strStatus "
@@ -188,7 +187,7 @@ void TFrUWVJobTrajecten::OpenList(int LocateId) {
 }
 
 void TFrUWVJobTrajecten::OpenTraject() {
-    if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     if (pcTrajecten->currentWidget() == TabTraject && !FrUWVJobTraject1->Stop()) return;
     FrUWVJobTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
                             QTrajecten->FieldByName(kFrUwvJobTrajectenIdent).AsInteger());
@@ -204,7 +203,7 @@ void TFrUWVJobTrajecten::BackToList() {
 
 void TFrUWVJobTrajecten::AddTraject(int Kind) {
     if (!QTrajecten->Active()) return;
-    const int client = FrUwvJobTrajectenHasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = db::HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     const int id = TFrUWVJobTraject::Insert(*QTrajecten, client, Kind);
     if (!id) return;
     OpenList(id);
@@ -212,20 +211,20 @@ void TFrUWVJobTrajecten::AddTraject(int Kind) {
 }
 
 void TFrUWVJobTrajecten::DeleteTraject() {
-    if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     TFrUWVJobTraject::Delete(*QTrajecten);
     OpenList();
 }
 
 void TFrUWVJobTrajecten::FormClick() {
-    if (!FrUwvJobTrajectenHasRows(QUWVJob) || !FrUwvJobTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QUWVJob) || !db::HasRows(QTrajecten)) return;
     uwv::FillInTrajectForm(*QUWVJob, *QTrajecten, TFrUWVJobTraject::Product,
                            {TFrUWVJobTraject::kMasterType, TFrUWVJobTraject::kDocArea, TFrUWVJobTraject::kDocSource, TFrUWVJobTraject::kDocDetail});
 }
 
 void TFrUWVJobTrajecten::BeoordelingClick() {
-    if (!FrUwvJobTrajectenHasRows(QTrajecten)) return;
-    const int client = FrUwvJobTrajectenHasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    if (!db::HasRows(QTrajecten)) return;
+    const int client = db::HasRows(QUWVJob) ? QUWVJob->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     EditUWVJob_Beoordeling().Edit(client, QTrajecten->FieldByName(kFrUwvJobTrajectenIdent).AsInteger());
 }
 
@@ -234,7 +233,7 @@ void TFrUWVJobTrajecten::BHelpClick() {
 }
 
 void TFrUWVJobTrajecten::MenuPopup() {
-    const bool rows = FrUwvJobTrajectenHasRows(QTrajecten);
+    const bool rows = db::HasRows(QTrajecten);
     for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, Beoordeling, FacturenOverzicht}) a->setEnabled(rows);
     AddMenu->setEnabled(QTrajecten->Active());
 }

@@ -66,7 +66,6 @@ QString FrUwvTrajectTrajectLine(int ident, const char* what) {
     return QStringLiteral("Traject (Ref.nr.: ") + QString::number(ident) + QStringLiteral(") ") + QLatin1String(what);
 }
 
-bool FrUwvTrajectHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 // The number of an invoice made for the trajectory: one it carries, read under a row lock that
 // holds until the caller's transaction ends, else one kept in the invoice list; "" for none.
@@ -251,7 +250,7 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
         if (!filling_) OpdrChanged(cbOpdr->itemData(index).toInt());
     });
     connect(cbCP, &QComboBox::activated, this, [this](int index) {
-        if (filling_ || !Started || !FrUwvTrajectHasRows(QTraject)) return;
+        if (filling_ || !Started || !db::HasRows(QTraject)) return;
         SetInt("CP_Id", cbCP->itemData(index).toInt());
         ShowContact();
     });
@@ -264,9 +263,9 @@ TFrUWVTraject::TFrUWVTraject(QWidget* parent) : QWidget(parent) {
             guarded("TFrUWVTraject.DocVerwijderen", [this] { DocVerwijderenClick(); }));
     connect(DocOpen, &QAction::triggered, this, guarded("TFrUWVTraject.DocOpen", [this] { DocOpenClick(); }));
     connect(DocMenu, &QMenu::aboutToShow, this, [this] {
-        const bool rows = FrUwvTrajectHasRows(QDocs);
+        const bool rows = db::HasRows(QDocs);
         for (QAction* a : {DocGegevens, DocVerwijderen, DocOpen}) a->setEnabled(rows);
-        DocToevoegen->setEnabled(FrUwvTrajectHasRows(QTraject));
+        DocToevoegen->setEnabled(db::HasRows(QTraject));
     });
     connect(pcTraject, &QTabWidget::currentChanged, this, [this] {
         if (Started && pcTraject->currentWidget() == TabDocumenten) OpenDocs();
@@ -296,11 +295,11 @@ void TFrUWVTraject::Init(ReturnProcT ReturnProc, bool Terug) {
 }
 
 int TFrUWVTraject::Int(const char* field) const {
-    return FrUwvTrajectHasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
+    return db::HasRows(QTraject) ? QTraject->FieldByName(QLatin1String(field)).AsInteger() : 0;
 }
 
 void TFrUWVTraject::SetInt(const char* field, int value) {
-    if (!FrUwvTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QLatin1String(field)).SetAsInteger(value);
 }
@@ -309,7 +308,7 @@ bool TFrUWVTraject::OpenTraject(int Ident) {
     if (!FData) return false;
     FData->SetSQL(*QTraject, QStringLiteral("select * from uwvtraject where Ident = :I and Client_Id = :C"),
                   {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
-    if (!FrUwvTrajectHasRows(QTraject)) return false;
+    if (!db::HasRows(QTraject)) return false;
     TrajectId = Ident;
     return true;
 }
@@ -333,7 +332,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
             const int made = Insert(*QTraject, ClientId, 0);
             if (made) OpenTraject(made);
         }
-        if (!FrUwvTrajectHasRows(QTraject)) {
+        if (!db::HasRows(QTraject)) {
             if (returnProc_) returnProc_();
             return;
         }
@@ -342,7 +341,7 @@ void TFrUWVTraject::Start(int ClientId_, int TrajectId_) {
     QTraject->Edit();
     FillOpdr();
     FillCP();
-    const QDate kcheck = FrUwvTrajectHasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
+    const QDate kcheck = db::HasRows(QClient) && QClient->FindField(QStringLiteral("k_Datum"))
                              ? QClient->FieldByName(QStringLiteral("k_Datum")).AsDate()
                              : QDate();
     LKindCheck->setText(QStringLiteral("Denk aan de kindcheck (laatst gedaan op ") + ui::DateInText(kcheck) +
@@ -374,7 +373,7 @@ bool TFrUWVTraject::Stop() {
     };
     // The answers first: each page writes only its own columns, the host row after it.
     if (!StopAnswers()) return refused();
-    if (!FrUwvTrajectHasRows(QTraject)) return true;
+    if (!db::HasRows(QTraject)) return true;
     Started = false;
     // A row removed at another workstation cannot be stored later: the page lets the user go.
     const auto gone = [this] { return uwv::RowGone(QStringLiteral("uwvtraject"), TrajectId); };
@@ -427,7 +426,7 @@ void TFrUWVTraject::SwitchAnswers() {
         }
         return;
     }
-    if (!FrUwvTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     QWidget* tab = pcTraject->currentWidget();
     if (tab == TabPlan) {
         FrUWVPlanReports1->Start(TrajectId, Traject);
@@ -459,7 +458,7 @@ void TFrUWVTraject::WriteProductCodes(int Id, int Kind, int TrajectKeer) {
 
 int TFrUWVTraject::Insert(db::Dataset& Q, int Client, int Kind, const std::function<void()>& Records) {
     if (!FData) return 0;
-    const bool rows = FrUwvTrajectHasRows(&Q);
+    const bool rows = db::HasRows(&Q);
     const int opdr = rows ? Q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
     const int cp = rows ? Q.FieldByName(QStringLiteral("CP_Id")).AsInteger() : 0;
     int id = 0;
@@ -522,7 +521,7 @@ QString TFrUWVTraject::InvoicedText(const QString& FactNr) {
 }
 
 bool TFrUWVTraject::Delete(db::Dataset& Q) {
-    if (!FData || !FrUwvTrajectHasRows(&Q)) return false;
+    if (!FData || !db::HasRows(&Q)) return false;
     const int id = Q.FieldByName(kFrUwvTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     // The invoice numbers as stored now: another workstation may have invoiced since the list opened.
@@ -568,7 +567,7 @@ bool TFrUWVTraject::Delete(db::Dataset& Q) {
 }
 
 void TFrUWVTraject::ChangeKind(int Kind) {
-    if (!Started || !FrUwvTrajectHasRows(QTraject) || Kind == Traject || Kind < 0 || Kind >= uwv::kKinds) return;
+    if (!Started || !db::HasRows(QTraject) || Kind == Traject || Kind < 0 || Kind >= uwv::kKinds) return;
     if (QTraject->InEditMode()) QTraject->Post();
     const int keer = Int("TrajectKeer");
     // The e-invoice and the turnover reports read an invoice's product code through its
@@ -625,7 +624,7 @@ void TFrUWVTraject::FillCP() {
 void TFrUWVTraject::ShowContact() { uwv::ShowContact(PContact, LTel, LEmail, *QCP, Int("Opdr_Id"), Int("CP_Id")); }
 
 void TFrUWVTraject::OpdrChanged(int OpdrId) {
-    if (!FrUwvTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     const bool changed = OpdrId != Int("Opdr_Id");
     SetInt("Opdr_Id", OpdrId);
     if (changed && Started) SetInt("CP_Id", 0);
@@ -649,7 +648,7 @@ void TFrUWVTraject::BClearOpdrClick() {
 }
 
 void TFrUWVTraject::BSearchCPClick() {
-    if (!FrUwvTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!FOpdr_CP) FOpdr_CP = new TFOpdr_CP;
     const int id = FOpdr_CP->Select(Int("Opdr_Id"));
     if (id != 0) SetInt("CP_Id", id);
@@ -668,12 +667,12 @@ void TFrUWVTraject::BHelpClick() {
 }
 
 void TFrUWVTraject::SaveDoc(int Category, const QString& Title) {
-    if (!FrUwvTrajectHasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
+    if (!db::HasRows(QTraject) || FMess->Message(QStringLiteral("Document ") + Title + QStringLiteral(" opslaan?"), 3, 1) != 6) return;
     uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, Category);
 }
 
 void TFrUWVTraject::NewTraject() {
-    if (!Started || !FrUwvTrajectHasRows(QTraject)) return;
+    if (!Started || !db::HasRows(QTraject)) return;
     if (!FNotes) {
         FNotes = new TFNotes;
         FNotes->Init();
@@ -696,7 +695,7 @@ void TFrUWVTraject::BTerugClick() {
 void TFrUWVTraject::OpenDocs(int LocateId) { uwv::OpenTrajectDocs(*QDocs, ClientId, kDocSource, kDocDetail, TrajectId, LocateId); }
 
 void TFrUWVTraject::DocToevoegenClick() {
-    if (FrUwvTrajectHasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
+    if (db::HasRows(QTraject)) uwv::InsertDoc(*QDocs, ClientId, TrajectId, kDocs, 0);
 }
 
 void TFrUWVTraject::DocGegevensClick() { uwv::EditDocData(*QDocs, kDocs); }
@@ -708,7 +707,7 @@ void TFrUWVTraject::DocVerwijderenClick() {
 void TFrUWVTraject::DocOpenClick() { uwv::OpenDoc(*QDocs); }
 
 void TFrUWVTraject::StoreDroppedFiles(const QStringList& Files) {
-    if (Started && FrUwvTrajectHasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
+    if (Started && db::HasRows(QTraject) && !Files.isEmpty()) uwv::InsertDroppedDocs(*QDocs, ClientId, TrajectId, kDocs, Files);
 }
 
 bool TFrUWVTraject::eventFilter(QObject* watched, QEvent* event) {
@@ -737,7 +736,7 @@ void TFrUWVTraject::LoadItems(bool Hoofd) {
 }
 
 void TFrUWVTraject::SelectItemsClick(bool Hoofd) {
-    if (!FrUwvTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!FSelectItem) FSelectItem = new TFSelectItem;
     const ItemTexts& t = Texts(Hoofd);
     if (FSelectItem->Select(Hoofd ? *QHoofdAct : *QAct, QString::fromUtf8(t.selectTitle), QLatin1String(t.link),
@@ -747,7 +746,7 @@ void TFrUWVTraject::SelectItemsClick(bool Hoofd) {
 }
 
 void TFrUWVTraject::SpecItemAdd(bool Hoofd) {
-    if (!FrUwvTrajectHasRows(QTraject)) return;
+    if (!db::HasRows(QTraject)) return;
     if (!FEditText) FEditText = new TFEditText;
     db::Query& spec = Hoofd ? *QSpecHoofdAct : *QSpecAct;
     if (FEditText->InsertItem(spec, TrajectId, ClientId, QStringLiteral("Traject_Id"), QStringLiteral("Item"),

@@ -38,7 +38,6 @@ constexpr AddItem kAddItems[] = {{"Werkfit maken", 1},
                                  {"Praktijkassessment", 4},
                                  {"Begeleiding bij scholing", 5}};
 
-bool FrUwvTrajectenHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -131,7 +130,7 @@ TFrUWVTrajecten::TFrUWVTrajecten(QWidget* parent) : QWidget(parent) {
     connect(PlanGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Plan", [this] { GenerateClick(true); }));
     connect(EindGenereren, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Eind", [this] { GenerateClick(false); }));
     connect(FacturenOverzicht, &QAction::triggered, this, Guarded("TFrUWVTrajecten.Fact", [this] {
-                if (!FrUwvTrajectenHasRows(QTrajecten)) return;
+                if (!db::HasRows(QTrajecten)) return;
                 TFTrajectFactRep rep;
                 rep.Print(3, QTrajecten->FieldByName(kFrUwvTrajectenIdent).AsInteger());
             }));
@@ -186,7 +185,7 @@ bool TFrUWVTrajecten::Stop() {
 void TFrUWVTrajecten::OpenList(int LocateId) {
     if (!FData) return;
     // The client of the service row, or the one asked for while the client has no service row.
-    const int client = FrUwvTrajectenHasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = db::HasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     FData->SetSQL(*QTrajecten,
                   QStringLiteral("select t.*, t.BegeleidingsUren Uren, %1 strTraject, "
                                  "elt(t.Status + 1, 'In aanvraag', 'Opdracht', 'Afgewezen', 'Beschikking', 'Inactief') strStatus "
@@ -197,7 +196,7 @@ void TFrUWVTrajecten::OpenList(int LocateId) {
 }
 
 void TFrUWVTrajecten::OpenTraject() {
-    if (!FrUwvTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     FrUWVTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
                          QTrajecten->FieldByName(kFrUwvTrajectenIdent).AsInteger());
     pcTrajecten->setCurrentWidget(TabTraject);
@@ -212,7 +211,7 @@ void TFrUWVTrajecten::BackToList() {
 
 void TFrUWVTrajecten::AddTraject(int Kind) {
     if (!QTrajecten->Active()) return;
-    const int client = FrUwvTrajectenHasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = db::HasRows(QUWV) ? QUWV->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     const int id = TFrUWVTraject::Insert(*QTrajecten, client, Kind);
     if (!id) return;
     OpenList(id);
@@ -220,19 +219,19 @@ void TFrUWVTrajecten::AddTraject(int Kind) {
 }
 
 void TFrUWVTrajecten::DeleteTraject() {
-    if (!FrUwvTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     TFrUWVTraject::Delete(*QTrajecten);
     OpenList();
 }
 
 void TFrUWVTrajecten::FormClick() {
-    if (!FrUwvTrajectenHasRows(QUWV) || !FrUwvTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QUWV) || !db::HasRows(QTrajecten)) return;
     uwv::FillInTrajectForm(*QUWV, *QTrajecten, TFrUWVTraject::Product,
                            {TFrUWVTraject::kMasterType, TFrUWVTraject::kDocArea, TFrUWVTraject::kDocSource, TFrUWVTraject::kDocDetail});
 }
 
 void TFrUWVTrajecten::GenerateClick(bool Plan) {
-    if (!FrUwvTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     const int id = QTrajecten->FieldByName(kFrUwvTrajectenIdent).AsInteger();
     const int kind = QTrajecten->FieldByName(QStringLiteral("Traject")).AsInteger();
     if (Plan)
@@ -246,7 +245,7 @@ void TFrUWVTrajecten::BHelpClick() {
 }
 
 void TFrUWVTrajecten::MenuPopup() {
-    const bool rows = FrUwvTrajectenHasRows(QTrajecten);
+    const bool rows = db::HasRows(QTrajecten);
     for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, EindGenereren, FacturenOverzicht})
         a->setEnabled(rows);
     PlanGenereren->setEnabled(rows && TFrUWVTraject::HasPlanTab(QTrajecten->FieldByName(QStringLiteral("Traject")).AsInteger()));

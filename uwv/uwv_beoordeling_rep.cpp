@@ -40,7 +40,6 @@ constexpr double kUwvBeoordelingRepCaption = 28;  // the "Antwoord:" column
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-bool UwvBeoordelingRepHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 // The bands below the detail band, each a child of the one before.
 class UwvBeoordelingRepBuilder {
@@ -358,7 +357,7 @@ void TFUWVJobBeoordeling::Start() {
 }
 
 void TFUWVJobBeoordeling::MenuPopup() {
-    const bool rows = UwvBeoordelingRepHasRows(QRep);
+    const bool rows = db::HasRows(QRep);
     for (QAction* a : {Beoordelingconclusieenactiesaanpassen1, Beoordelingverwijzeren1, Beoordelingoverzicht1, Beoordelingoverzicht2})
         a->setEnabled(rows);
     Beoordelinggenereren1->setEnabled(QRep->Active());
@@ -377,7 +376,7 @@ void TFUWVJobBeoordeling::Beoordelingverwijzeren1Click() {
 }
 
 void TFUWVJobBeoordeling::PrintSelected(bool Toelichting) {
-    if (!UwvBeoordelingRepHasRows(QRep)) return;
+    if (!db::HasRows(QRep)) return;
     TFUWVJobBeoordelingRep rep;
     rep.Print(QRep->FieldByName(kUwvBeoordelingRepIdent).AsInteger(), Toelichting);
 }

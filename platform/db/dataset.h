@@ -359,4 +359,7 @@ private:
     bool masterSynced_ = false;
 };
 
+// An open set that holds at least one row; a null or closed set holds none.
+inline bool HasRows(const Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
+
 }  // namespace db

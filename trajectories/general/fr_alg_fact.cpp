@@ -35,7 +35,6 @@ namespace {
 const QString kFactIdent = QStringLiteral("Ident");
 const QString kFactNum = QStringLiteral("FactNum");
 
-bool FactHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 QString FactDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
@@ -251,13 +250,13 @@ void TFrAlgFact::TypeChanged() {
 }
 
 bool TFrAlgFact::TakeTarief(db::Currency& Tarief) {
-    if (!FactHasRows(QTraject) || !ETarief->CommitEdit()) return false;
+    if (!db::HasRows(QTraject) || !ETarief->CommitEdit()) return false;
     Tarief = algfact::Money(QTraject->FieldByName(QStringLiteral("Tarief")));
     return true;
 }
 
 bool TFrAlgFact::SaveTraject() {
-    if (!FactHasRows(QTraject)) return true;
+    if (!db::HasRows(QTraject)) return true;
     if (!ETarief->CommitEdit()) return false;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QStringLiteral("TrajectType")).SetAsInteger(FType());
@@ -280,7 +279,7 @@ void TFrAlgFact::OpenPlan(int LocateId) {
 
 void TFrAlgFact::OpenTaken() {
     if (!FData) return;
-    const int keep = FactHasRows(QTaken) ? QTaken->FieldByName(kFactIdent).AsInteger() : 0;
+    const int keep = db::HasRows(QTaken) ? QTaken->FieldByName(kFactIdent).AsInteger() : 0;
     FData->SetSQL(*QTaken,
                   QStringLiteral("select dt.*, if(dt.Gereed = 0, 'Nee', 'Ja') GereedStr from dossier_taken dt "
                                  "where dt.Active <> 0 and dt.Client_Id = :C and dt.Product = :P and dt.Traject_Id = :T "
@@ -290,7 +289,7 @@ void TFrAlgFact::OpenTaken() {
     if (keep && QTaken->Active()) QTaken->Locate(kFactIdent, keep);
 }
 
-int TFrAlgFact::CurrentPlanId() const { return FactHasRows(QFactPlan) ? QFactPlan->FieldByName(kFactIdent).AsInteger() : 0; }
+int TFrAlgFact::CurrentPlanId() const { return db::HasRows(QFactPlan) ? QFactPlan->FieldByName(kFactIdent).AsInteger() : 0; }
 
 // --- the plan --------------------------------------------------------------------------------------
 
@@ -312,13 +311,13 @@ void TFrAlgFact::AddForTasks(const QList<int>& Rows) {
     }
     EditAlgFact().InsItems(*QFactPlan, TrajectId, FType(), tarief, items);
     OpenPlan();
-    if (FactHasRows(QFactPlan)) QFactPlan->First();
+    if (db::HasRows(QFactPlan)) QFactPlan->First();
 }
 
 void TFrAlgFact::FactToevoegenTakenClick() {
     if (!Loaded()) return;
     OpenTaken();
-    if (!FactHasRows(QTaken)) return;
+    if (!db::HasRows(QTaken)) return;
     // From the oldest task (the last row) to the newest.
     QList<int> rows;
     for (int r = QTaken->RecordCount() - 1; r >= 0; --r) rows << r;
@@ -326,7 +325,7 @@ void TFrAlgFact::FactToevoegenTakenClick() {
 }
 
 void TFrAlgFact::FactGeselecteerdClick() {
-    if (!Loaded() || !FactHasRows(QTaken)) return;
+    if (!Loaded() || !db::HasRows(QTaken)) return;
     QItemSelectionModel* sel = TakenGrid->selectionModel();
     const int current = TakenGrid->Row() >= 0 ? TakenGrid->Row() : QTaken->CurrentRow();
     if (current >= 0 && sel)
@@ -351,14 +350,14 @@ void TFrAlgFact::FactFreqClick() {
 }
 
 void TFrAlgFact::FactWijzigenClick() {
-    if (!Loaded() || !FactHasRows(QFactPlan)) return;
+    if (!Loaded() || !db::HasRows(QFactPlan)) return;
     const int id = CurrentPlanId();
     EditAlgFact().Edit(*QFactPlan, FType());
     OpenPlan(id);
 }
 
 void TFrAlgFact::FactVerwijderenClick() {
-    if (!Loaded() || !FactHasRows(QFactPlan)) return;
+    if (!Loaded() || !db::HasRows(QFactPlan)) return;
     if (!QFactPlan->FieldByName(kFactNum).AsString().isEmpty()) {
         FMess->Message(kNotDeletable, 1);
         return;
@@ -421,7 +420,7 @@ bool TFrAlgFact::RemoveEarlier(int PlanId, const QString& FactNum) {
 }
 
 void TFrAlgFact::FactGenererenClick() {
-    if (!Loaded() || !FData || !FactHasRows(QFactPlan)) return;
+    if (!Loaded() || !FData || !db::HasRows(QFactPlan)) return;
     const int planId = CurrentPlanId();
     const QString earlier = QFactPlan->FieldByName(kFactNum).AsString();
     if (!earlier.isEmpty()) {
@@ -525,14 +524,14 @@ void TFrAlgFact::FactGenererenClick() {
 
 void TFrAlgFact::TakenMenuPopup() {
     if (Loaded()) OpenTaken();
-    const bool rows = FactHasRows(QTaken);
+    const bool rows = db::HasRows(QTaken);
     TaakAfhandelen->setEnabled(Loaded() && rows);
     TakenBeheren->setEnabled(Loaded());
     FactGeselecteerd->setEnabled(Loaded() && rows);
 }
 
 void TFrAlgFact::TaakAfhandelenClick() {
-    if (!Loaded() || !FactHasRows(QTaken)) return;
+    if (!Loaded() || !db::HasRows(QTaken)) return;
     EditDossierTaakAfh().AfHandelen(*QTaken);
     OpenTaken();
 }

@@ -24,7 +24,6 @@ namespace {
 
 const QString kAlgTrajectenIdent = QStringLiteral("Ident");
 
-bool AlgTrajectenHasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 }  // namespace
 
@@ -152,7 +151,7 @@ bool TFrAlgTrajecten::Stop() {
 void TFrAlgTrajecten::OpenList(int LocateId) {
     if (!FData) return;
     // The client of the service row, or the one asked for while the client has no service row.
-    const int client = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int client = db::HasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
     FData->SetSQL(*QTrajecten,
                   QStringLiteral("select t.Ident, t.Client_Id, t.BeginDate, t.EndDate, t.Status, "
                                  "%1 StatusStr, o.Naam Opdrachtgever, s.Oms Soort, t.Omschrijving from algtraject t "
@@ -165,8 +164,8 @@ void TFrAlgTrajecten::OpenList(int LocateId) {
 }
 
 void TFrAlgTrajecten::TrajectToevoegenClick() {
-    const int client = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
-    const int opdr = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() : 0;
+    const int client = db::HasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Client_Id")).AsInteger() : ClientId;
+    const int opdr = db::HasRows(QAlg) ? QAlg->FieldByName(QStringLiteral("Main_Opdr_Id")).AsInteger() : 0;
     const int id = TFrAlgTraject::Insert(client, opdr);
     if (!id) return;
     OpenList(id);
@@ -174,32 +173,32 @@ void TFrAlgTrajecten::TrajectToevoegenClick() {
 }
 
 void TFrAlgTrajecten::TrajectWijzigenClick() {
-    if (!AlgTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     FrAlgTraject1->Start(QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger(),
                          QTrajecten->FieldByName(kAlgTrajectenIdent).AsInteger());
     if (FrAlgTraject1->Started) pcTrajecten->setCurrentWidget(TabTraject);
 }
 
 void TFrAlgTrajecten::TrajectVerwijderenClick() {
-    if (!AlgTrajectenHasRows(QTrajecten)) return;
+    if (!db::HasRows(QTrajecten)) return;
     if (TFrAlgTraject::Delete(*QTrajecten)) OpenList();
 }
 
 void TFrAlgTrajecten::FormulierClick() {
-    if (!AlgTrajectenHasRows(QTrajecten) || !FData) return;
+    if (!db::HasRows(QTrajecten) || !FData) return;
     TTagInfo info;
     TFFormGen::ClearTagInfo(info);
     info.FormType = TFCvsComProc::ProdToFormType(algtraject::kProduct);
     info.SourceId = QTrajecten->FieldByName(QStringLiteral("Client_Id")).AsInteger();
     info.Product = algtraject::kProduct;
-    info.DossierId = AlgTrajectenHasRows(QAlg) ? QAlg->FieldByName(kAlgTrajectenIdent).AsInteger() : 0;
+    info.DossierId = db::HasRows(QAlg) ? QAlg->FieldByName(kAlgTrajectenIdent).AsInteger() : 0;
     info.TrajectId = QTrajecten->FieldByName(kAlgTrajectenIdent).AsInteger();
     FormGen().FillinSaveForm(info, 0, 0, FData->SetDocArea(algtraject::kDocArea), algtraject::kDocArea,
                              algtraject::kDocSource, algtraject::kDocDetail, QStringLiteral("Cl"), false);
 }
 
 void TFrAlgTrajecten::FacturenClick() {
-    if (!AlgTrajectenHasRows(QTrajecten) || !InvoiceOverview) return;
+    if (!db::HasRows(QTrajecten) || !InvoiceOverview) return;
     InvoiceOverview(algtraject::kProduct, QTrajecten->FieldByName(kAlgTrajectenIdent).AsInteger());
 }
 
@@ -210,7 +209,7 @@ void TFrAlgTrajecten::BackToList() {
 }
 
 void TFrAlgTrajecten::MenuPopup() {
-    const bool rows = AlgTrajectenHasRows(QTrajecten);
+    const bool rows = db::HasRows(QTrajecten);
     for (QAction* a : {TrajectWijzigen, TrajectVerwijderen, FormulierInvullen, FacturenOverzicht}) a->setEnabled(rows);
     TrajectToevoegen->setEnabled(QTrajecten->Active());
 }
