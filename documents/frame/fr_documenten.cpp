@@ -623,15 +623,8 @@ void TFrDocumenten::AddSignWordClick() {
 
 void TFrDocumenten::PrintSignClick() {
     if (!QDocs->Active() || QDocs->IsEmpty()) return;
-    QLabel picture;
-    QPixmap pixmap;
-    pixmap.loadFromData(QDocs->FieldByName(QStringLiteral("Sign")).AsBytes());
-    picture.setPixmap(pixmap);
     if (!FSignatureRep) FSignatureRep = new TFSignatureRep;
-    FSignatureRep->Print(QDocs->FieldByName(QStringLiteral("SignedBy")).AsString(),
-                         QDocs->FieldByName(QStringLiteral("DocName")).AsString(),
-                         QDocs->FieldByName(QStringLiteral("Datum")).AsDate(),
-                         QDocs->FieldByName(QStringLiteral("SignDate")).AsDate(), &picture);
+    FSignatureRep->PrintOfDocument(*QDocs);
 }
 
 void TFrDocumenten::PrullenbakClick() {

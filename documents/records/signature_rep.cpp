@@ -2,6 +2,7 @@
 #include "documents/records/signature_rep.h"
 
 #include "core/data/settings.h"
+#include "platform/db/dataset.h"
 #include "platform/report/band.h"
 #include "platform/report/items.h"
 #include "platform/report/standard_bands.h"
@@ -103,6 +104,16 @@ void TFSignatureRep::Fill(const QString& Naam, const QString& DocName, const QDa
     QRSign->SetImage(Sign);
     QRSign->SetStretch(stretch);
     QRSign->SetRect({0, 0, PixelsToMm(size.width()), PixelsToMm(size.height())});
+}
+
+void TFSignatureRep::PrintOfDocument(const db::Dataset& Docs) {
+    QLabel picture;
+    QPixmap pixmap;
+    pixmap.loadFromData(Docs.FieldByName(QStringLiteral("Sign")).AsBytes());
+    picture.setPixmap(pixmap);
+    Print(Docs.FieldByName(QStringLiteral("SignedBy")).AsString(), Docs.FieldByName(QStringLiteral("DocName")).AsString(),
+          Docs.FieldByName(QStringLiteral("Datum")).AsDate(), Docs.FieldByName(QStringLiteral("SignDate")).AsDate(),
+          &picture);
 }
 
 void TFSignatureRep::Print(const QString& Naam, const QString& DocName, const QDate& DocDatum, const QDate& SignDatum,

@@ -11,6 +11,10 @@
 
 class QLabel;
 
+namespace db {
+class Dataset;
+}
+
 namespace report {
 class Band;
 class Label;
@@ -26,6 +30,8 @@ public:
     // Fills the sheet and shows its preview; every error is swallowed.
     void Print(const QString& Naam, const QString& DocName, const QDate& DocDatum, const QDate& SignDatum,
                QLabel* Sign);
+    // Print for the current row of a document list (its SignedBy, DocName, Datum, SignDate and Sign).
+    void PrintOfDocument(const db::Dataset& Docs);
     // Fills the sheet without showing it (Print and the tests).
     void Fill(const QString& Naam, const QString& DocName, const QDate& DocDatum, const QDate& SignDatum,
               const QImage& Sign);

@@ -43,7 +43,6 @@ T& AlgTrajectObj(T*& global) {
     return *global;
 }
 
-bool HasRows(const db::Dataset* q) { return q && q->Active() && !q->IsEmpty(); }
 
 QWidget* AlgTrajectPage(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* page = new QWidget(tabs);
@@ -274,7 +273,7 @@ void TFrAlgTraject::Load(int Id) {
                       QStringLiteral("select Ident, Soort_Id, Client_Id, Opdr_Id, BeginDate, EndDate from algtraject "
                                      "where Client_Id = :C order by EndDate desc, Ident desc limit 1"),
                       {{QStringLiteral("C"), ClientId}});
-    TrajectId = HasRows(QTraject) ? QTraject->FieldByName(kAlgTrajectIdent).AsInteger() : 0;
+    TrajectId = db::HasRows(QTraject) ? QTraject->FieldByName(kAlgTrajectIdent).AsInteger() : 0;
 }
 
 void TFrAlgTraject::Start(int Client, int Id) {
@@ -321,7 +320,7 @@ bool TFrAlgTraject::Stop() {
 int TFrAlgTraject::Insert(int Client, int OpdrId) { return algtraject::Create(Client, OpdrId, QDate::currentDate()); }
 
 bool TFrAlgTraject::Delete(db::Query& Q) {
-    if (!HasRows(&Q)) return false;
+    if (!db::HasRows(&Q)) return false;
     const int id = Q.FieldByName(kAlgTrajectIdent).AsInteger();
     const int client = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     if (!editdlg::AskDelete(QStringLiteral("Traject verwijderen?"))) return false;
@@ -355,7 +354,7 @@ void TFrAlgTraject::PageStart(QWidget* page) {
         } else if (page == TabFacturering) {
             FrAlgFact1->Start(TrajectId);
         } else if (page == TabDocumenten) {
-            OpenDocs(HasRows(QDocs) ? QDocs->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
+            OpenDocs(db::HasRows(QDocs) ? QDocs->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
         }
     } catch (const std::exception& e) {
         algtraject::LogError("TFrAlgTraject.PageStart", e);
@@ -387,7 +386,7 @@ bool TFrAlgTraject::PageStop(QWidget* page) {
 void TFrAlgTraject::OpenItems(bool Act) {
     const AlgItemTexts& t = AlgItemTextsOf(Act);
     db::Query* q = Act ? QActs : QResults;
-    const int soort = HasRows(QTraject) ? QTraject->FieldByName(QStringLiteral("Soort_Id")).AsInteger() : 0;
+    const int soort = db::HasRows(QTraject) ? QTraject->FieldByName(QStringLiteral("Soort_Id")).AsInteger() : 0;
     FData->SetSQL(*q,
                   QStringLiteral("select c.Ident, c.Nr, c.Oms, l.Source_Id from %1 c left join %2 l on l.Traject_Id = :T "
                                  "and l.Source_Id = c.Ident where c.Traject = :S order by c.Nr, c.Oms")
@@ -431,12 +430,12 @@ void TFrAlgTraject::SpecAdd(bool Act) {
     if (!q->Active()) OpenSpec(Act);
     if (AlgTrajectObj(FEditText).InsertItem(*q, TrajectId, ClientId, QStringLiteral("Traject_Id"), QStringLiteral("Item"),
                                   QString::fromUtf8(AlgItemTextsOf(Act).editTitle), TFrItems::NoProduct))
-        OpenSpec(Act, HasRows(q) ? q->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
+        OpenSpec(Act, db::HasRows(q) ? q->FieldByName(kAlgTrajectIdent).AsInteger() : 0);
 }
 
 void TFrAlgTraject::SpecEdit(bool Act) {
     db::Query* q = Act ? QSpecAct : QSpecRes;
-    if (!HasRows(q)) return;
+    if (!db::HasRows(q)) return;
     const int id = q->FieldByName(kAlgTrajectIdent).AsInteger();
     if (AlgTrajectObj(FEditText).Edit(*q, QStringLiteral("Item"), QString::fromUtf8(AlgItemTextsOf(Act).editTitle)))
         OpenSpec(Act, id);
@@ -444,13 +443,13 @@ void TFrAlgTraject::SpecEdit(bool Act) {
 
 void TFrAlgTraject::SpecDelete(bool Act) {
     db::Query* q = Act ? QSpecAct : QSpecRes;
-    if (!HasRows(q)) return;
+    if (!db::HasRows(q)) return;
     if (AlgTrajectObj(FEditText).Delete(*q, QString::fromUtf8(AlgItemTextsOf(Act).editTitle))) OpenSpec(Act);
 }
 
 // --- documents -------------------------------------------------------------------------------------
 
-bool TFrAlgTraject::HasDoc() const { return HasRows(QDocs); }
+bool TFrAlgTraject::HasDoc() const { return db::HasRows(QDocs); }
 
 void TFrAlgTraject::OpenDocs(int LocateId) {
     if (!FData) return;
@@ -532,15 +531,8 @@ void TFrAlgTraject::DocSignWordClick() {
 
 void TFrAlgTraject::DocPrintSignClick() {
     if (!HasDoc()) return;
-    QLabel picture;
-    QPixmap pixmap;
-    pixmap.loadFromData(QDocs->FieldByName(QStringLiteral("Sign")).AsBytes());
-    picture.setPixmap(pixmap);
     if (!FSignatureRep) FSignatureRep = new TFSignatureRep;
-    FSignatureRep->Print(QDocs->FieldByName(QStringLiteral("SignedBy")).AsString(),
-                         QDocs->FieldByName(QStringLiteral("DocName")).AsString(),
-                         QDocs->FieldByName(QStringLiteral("Datum")).AsDate(),
-                         QDocs->FieldByName(QStringLiteral("SignDate")).AsDate(), &picture);
+    FSignatureRep->PrintOfDocument(*QDocs);
 }
 
 void TFrAlgTraject::DocPrullenbakClick() {
