@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 
 #include <exception>
 
@@ -197,10 +198,8 @@ void TFTrajectFactRep::Close() {
 }
 
 void TFTrajectFactRep::Print(int aProduct, int aTrajectId) {
-    try {
-        if (Build(aProduct, aTrajectId)) report_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFTrajectFactRep.Print>: ") + QString::fromUtf8(e.what()));
-    }
+    repform::GuardedPrint(QStringLiteral("TFTrajectFactRep.Print"), *report_, [&] {
+        return Build(aProduct, aTrajectId) ? repform::Outcome::Show : repform::Outcome::Nothing;
+    }, repform::NotMade());
     Close();
 }

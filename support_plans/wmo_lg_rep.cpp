@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "reports/clients/rep_form.h"
 #include "support_plans/onderst_behoefte.h"
 
 #include <exception>
@@ -49,12 +50,11 @@ void TWMOListRep::SetClient(int ClientId) {
     report_->ItemAs<Label>(QStringLiteral("QRFooter")).SetCaption(FSettings ? FSettings->Footer() : QString());
 }
 
-void TWMOListRep::Show(const QString& Where) {
-    try {
-        report_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<%1.%2>: %3").arg(title_, Where, QString::fromUtf8(e.what())));
-    }
+void TWMOListRep::Show(const QString& Where, const std::function<void()>& build) {
+    repform::GuardedPrint(Where, *report_, [&] {
+        build();
+        return repform::Outcome::Show;
+    }, repform::NotMade());
     rows_->Close();
 }
 
@@ -112,13 +112,7 @@ void TFWMOLeefgebiedRep::PrintAll(int ClientId, int Product, const QDate& VanDat
 }
 
 void TFWMOLeefgebiedRep::PrintLG(int LGId, int ClientId, int Product, const QDate& VanDate, const QDate& TotDate) {
-    try {
-        Build(LGId, ClientId, Product, VanDate, TotDate);
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFWMOLeefgebiedRep.Print>: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    Show(QStringLiteral("Print"));
+    Show(QStringLiteral("TFWMOLeefgebiedRep.Print"), [&] { Build(LGId, ClientId, Product, VanDate, TotDate); });
 }
 
 // --- support-need overview ----------------------------------------------------------------------
@@ -168,11 +162,5 @@ bool TFWMOOndersteuningRep::Build(int ClientId, int PPId) {
 
 void TFWMOOndersteuningRep::Print(int ClientId, int Product, int PPId) {
     (void)Product;
-    try {
-        Build(ClientId, PPId);
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFWMOOndersteuningRep.Print>: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    Show(QStringLiteral("Print"));
+    Show(QStringLiteral("TFWMOOndersteuningRep.Print"), [&] { Build(ClientId, PPId); });
 }

@@ -2,6 +2,7 @@
 // period); TFWMOOndersteuningRep: the support needs chosen in a plan. Neither stores anything.
 #pragma once
 
+#include <functional>
 #include <QDate>
 #include <QString>
 
@@ -26,8 +27,9 @@ protected:
     explicit TWMOListRep(const QString& Title);
     // The client's display name on the header, the footer text, the report title.
     void SetClient(int ClientId);
-    // Shows the preview and closes the rows; any error is logged and swallowed.
-    void Show(const QString& Where);
+    // Builds and shows the preview under the report guard (a failure is logged as "<Where>: "
+    // and told), then closes the rows.
+    void Show(const QString& Where, const std::function<void()>& build);
 
     std::unique_ptr<report::Report> report_;
     std::unique_ptr<db::Query> rows_;

@@ -14,6 +14,7 @@
 #include "platform/report/composite_report.h"
 #include "platform/report/report.h"
 #include "platform/ui/db_grid.h"
+#include "reports/clients/rep_form.h"
 #include "tasks/act_afw.h"
 #include "tasks/activities.h"
 
@@ -368,14 +369,13 @@ bool TFActWeekRoosterRep::Prepare(bool perDienst, const QDate& beginPer, const Q
 }
 
 void TFActWeekRoosterRep::Print(bool perDienst) {
-    try {
+    repform::GuardedPrint(QStringLiteral("TFActWeekRoosterRep.Print"), *composite_, [&] {
         TFSelectAct& chooser = SelectAct();
-        if (!chooser.Select()) return;
+        if (!chooser.Select()) return repform::Outcome::Nothing;
         if (Prepare(perDienst, chooser.VanDate(), chooser.TotDate(), [&chooser](int id) { return chooser.IsSelected(id); }))
-            composite_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(1, QStringLiteral("<TFActWeekRoosterRep.Print>: ") + QString::fromUtf8(e.what()));
-    }
+            return repform::Outcome::Show;
+        return repform::Outcome::Nothing;
+    }, repform::NotMade());
     if (TWeek->Active()) TWeek->Close();
 }
 

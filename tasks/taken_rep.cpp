@@ -11,6 +11,7 @@
 #include "platform/report/columns.h"
 #include "platform/report/standard_bands.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 #include "tasks/task_sql.h"
 
 #include <QCheckBox>
@@ -280,18 +281,12 @@ bool TFTakenRep::Prepare(int repType, int filter, int key, int product, int clie
 
 bool TFTakenRep::Print(int repType, int filter, int key, int product, int clientId, bool periode, const QDate& van,
                        const QDate& tot) {
-    bool shown = false;
-    try {
-        if (Prepare(repType, filter, key, product, clientId, periode, van, tot)) {
-            report_->Preview();
-            shown = true;
-        } else if (FMess) {
-            FMess->Message(readFailed_ ? ReadFailed : NothingFound, readFailed_ ? 1 : 3);
-        }
-    } catch (...) {
-        // A report that cannot be made leaves nothing to repair, but the user is told.
-        if (FMess) FMess->Message(ReadFailed, 1);
-    }
+    const bool shown = repform::GuardedPrint(QStringLiteral("TFTakenRep.Print"), *report_, [&] {
+        if (Prepare(repType, filter, key, product, clientId, periode, van, tot)) return repform::Outcome::Show;
+        if (readFailed_) return repform::Outcome::NotMade;
+        if (FMess) FMess->Message(NothingFound, 3);
+        return repform::Outcome::Nothing;
+    }, ReadFailed);
     Q->Close();
     return shown;
 }

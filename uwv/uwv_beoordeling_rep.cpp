@@ -10,6 +10,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/format.h"
+#include "reports/clients/rep_form.h"
 #include "uwv/uwv_beoordeling_rap.h"
 #include "hours/uwv_kind.h"
 
@@ -270,11 +271,9 @@ bool TFUWVJobBeoordelingRep::Build(int RapportId_, bool Toelichting_) {
 }
 
 void TFUWVJobBeoordelingRep::Print(int RapportId_, bool Toelichting_) {
-    try {
-        if (Build(RapportId_, Toelichting_)) report_->Preview();
-    } catch (const std::exception& e) {
-        if (FData) FData->SysLog(4, QStringLiteral("<TFUWVJobBeoordelingRep.Print>: ") + QString::fromUtf8(e.what()));
-    }
+    repform::GuardedPrint(QStringLiteral("TFUWVJobBeoordelingRep.Print"), [this] { return report_.get(); }, [&] {
+        return Build(RapportId_, Toelichting_) ? repform::Outcome::Show : repform::Outcome::Nothing;
+    }, repform::NotMade());
     QRep->Close();
 }
 

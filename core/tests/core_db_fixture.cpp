@@ -14,6 +14,7 @@
 #include "startup/client_data_owners.h"
 #include "support_plans/registrations.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -251,6 +252,11 @@ QStringList CoreDbTest::LogRows() const {
     const db::Result r = RootQuery("select Cat, Mess from syslog order by Ident");
     for (const auto& row : r.rows) rows << row[0].toString() + "|" + row[1].toString();
     return rows;
+}
+
+bool CoreDbTest::Logged(const QString& start) const {
+    const QStringList rows = LogRows();
+    return std::any_of(rows.begin(), rows.end(), [&start](const QString& row) { return row.startsWith(start); });
 }
 
 }  // namespace coretest

@@ -63,6 +63,8 @@ protected:
     void CustomerExec(const QString& sql) const { Databases::Get().customer->Exec(sql); }
     // The rows of syslog, as "Cat|Mess".
     QStringList LogRows() const;
+    // Whether a syslog row, as "Cat|Mess", starts with start.
+    bool Logged(const QString& start) const;
 
     std::unique_ptr<ui::ScriptedMessages> messages;
 

@@ -287,6 +287,19 @@ TEST_F(HoursReportsTest, TheInvoiceOverviewListsTheTrajectorysInvoicesWithTheirT
     EXPECT_LT(dump.indexOf("F-1"), dump.indexOf("F-2"));
 }
 
+TEST_F(HoursReportsTest, AnInvoiceOverviewThatCannotBeReadIsLoggedAndToldAndShowsNothing) {
+    CustomerExec("insert into factuur (Product, Traject_Id, FactDate, FactNum) values (1, 100, '2024-02-01', 'F-1');"
+                 "rename table factuur to factuur_weg");
+    messages->Expect("Het overzicht kon niet worden gemaakt.", 1);
+    ui::ModalDriver driver;  // no preview is expected
+    TFTrajectFactRep rep;
+    rep.Print(1, 100);
+    CustomerExec("rename table factuur_weg to factuur");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_TRUE(Logged("1|<TFTrajectFactRep.Print>: ")) << LogRows().join('\n').toStdString();
+}
+
 TEST_F(HoursReportsTest, TheInvoiceOverviewHeaderFollowsTheProduct) {
     CustomerExec("insert into uwvtraject (Ident, Client_Id, Traject, Beschikking, BeschikkingStart, BeschikkingEind) values"
                  " (60, 1, 1, 1, '2024-02-01', '2024-07-31');"

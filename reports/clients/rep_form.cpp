@@ -190,6 +190,11 @@ QString NotPrinted() { return QStringLiteral("Het overzicht kon niet gemaakt wor
 
 bool GuardedPrint(const QString& where, Document& document, const std::function<Outcome()>& prepare, const QString& told,
                   bool* failed, const std::function<void()>& after) {
+    return GuardedPrint(where, [&document] { return &document; }, prepare, told, failed, after);
+}
+
+bool GuardedPrint(const QString& where, const std::function<Document*()>& document, const std::function<Outcome()>& prepare,
+                  const QString& told, bool* failed, const std::function<void()>& after) {
     const int failsBefore = FData ? FData->FailCount() : 0;
     bool shown = false;
     bool notMade = false;
@@ -198,7 +203,7 @@ bool GuardedPrint(const QString& where, Document& document, const std::function<
         const Outcome outcome = prepare();
         notMade = outcome == Outcome::NotMade;
         if (outcome == Outcome::Show) {
-            document.Preview();
+            document()->Preview();
             shown = true;
         }
         // The data module logged the database's own message and carried on.

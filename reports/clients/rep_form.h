@@ -100,6 +100,11 @@ QString NotPrinted();
 // *failed says whether the report could not be made.
 bool GuardedPrint(const QString& where, report::Document& document, const std::function<Outcome()>& prepare,
                   const QString& told, bool* failed = nullptr, const std::function<void()>& after = {});
+// The same for a form whose prepare step makes the document anew: document is asked for it after
+// prepare.
+bool GuardedPrint(const QString& where, const std::function<report::Document*()>& document,
+                  const std::function<Outcome()>& prepare, const QString& told, bool* failed = nullptr,
+                  const std::function<void()>& after = {});
 
 // The title label "QRTitle" and the report's own title.
 void SetTitle(report::Report& r, const QString& title);

@@ -492,4 +492,16 @@ TEST_F(WmoPlanTest, TheSituationSketchPrintsThePeriodWithItsLastDay) {
     }
 }
 
+TEST_F(WmoPlanTest, ASituationSketchThatCannotBeReadIsLoggedAndToldAndShowsNothing) {
+    CustomerExec("rename table lg_item to lg_item_weg");
+    messages->Expect("Het overzicht kon niet worden gemaakt.", 1);
+    ui::ModalDriver driver;  // no preview is expected
+    TFWMOLeefgebiedRep rep;
+    rep.PrintAll(1, 0, QDate(2026, 3, 1), QDate(2026, 4, 30));
+    CustomerExec("rename table lg_item_weg to lg_item");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_TRUE(Logged("1|<TFWMOLeefgebiedRep.Print>: ")) << LogRows().join('\n').toStdString();
+}
+
 }  // namespace wmoplantest

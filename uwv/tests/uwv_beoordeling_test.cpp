@@ -426,6 +426,19 @@ TEST_F(UwvBeoordelingTest, TheReportShowsSharesExplanationsAndBreaksPages) {
     EXPECT_TRUE(wg.contains("Percentage: | 0,0 % | 50,0 %")) << wg.toStdString();
 }
 
+TEST_F(UwvBeoordelingTest, AReportThatCannotBeReadIsLoggedAndToldAndShowsNothing) {
+    CustomerExec("insert into uwvjob_beoordeling_rep (Ident, Datum, Oms) values (5, '2026-12-14 10:00', 'Jaarrapport');"
+                 "rename table uwvjob_beoordeling_rep to uwvjob_beoordeling_rep_weg");
+    messages->Expect("Het overzicht kon niet worden gemaakt.", ui::mrOk);
+    ui::ModalDriver driver;  // no preview is expected
+    TFUWVJobBeoordelingRep rep;
+    rep.Print(5, false);
+    CustomerExec("rename table uwvjob_beoordeling_rep_weg to uwvjob_beoordeling_rep");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(driver.Shown(), 0);
+    EXPECT_TRUE(Logged("1|<TFUWVJobBeoordelingRep.Print>: ")) << LogRows().join('\n').toStdString();
+}
+
 TEST_F(UwvBeoordelingTest, TheListGeneratesEditsAndDeletesReports) {
     CustomerExec("insert into uwvjob_beoordeling_rep (Ident, Datum, Oms) values (1, '2025-01-01 09:00', 'Oud')");
     Generate(QDate(2026, 1, 1), QDate(2026, 6, 30));
