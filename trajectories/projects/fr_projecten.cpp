@@ -1,0 +1,115 @@
+// TFrProjecten: the projects section.
+#include "trajectories/projects/fr_projecten.h"
+
+#include "core/data/data_module.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TFrProjecten::TFrProjecten(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrProjecten1"));
+    pcProject = new QTabWidget(this);
+    pcProject->setObjectName(QStringLiteral("pcProject"));
+    auto page = [this](const char* name, const QString& caption, TFrPPT*& frame) {
+        auto* tab = new QWidget(pcProject);
+        tab->setObjectName(QLatin1String(name));
+        auto* l = new QVBoxLayout(tab);
+        l->setContentsMargins(0, 0, 0, 0);
+        frame = new TFrPPT(tab);
+        l->addWidget(frame);
+        pcProject->addTab(tab, caption);
+        return tab;
+    };
+    TabProjecten = page("TabProjecten", QStringLiteral("Projecten"), FrPPT1);
+    TabArchief = page("TabArchief", QStringLiteral("Project archief"), FrPPTArchief);
+    FrPPTArchief->setObjectName(QStringLiteral("FrPPTArchief"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcProject);
+    connect(pcProject, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!Started || switching_) return;
+        QWidget* entered = pcProject->widget(index);
+        if (ActiveTab && ActiveTab != entered) {
+            FrameOf(ActiveTab)->Activate(false);
+            if (ActiveTab == TabArchief) FrPPT1->RefreshDB();
+        }
+        ActiveTab = entered;
+        FrameOf(entered)->Activate(true);
+    });
+}
+
+TFrPPT* TFrProjecten::FrameOf(QWidget* tab) const { return tab == TabArchief ? FrPPTArchief : FrPPT1; }
+
+void TFrProjecten::Init(std::function<void()> Stopped, bool ClientInfo, TFrPPT::ProjectFunctiesProc SetProjectFuncties) {
+    stopped_ = std::move(Stopped);
+    Started = false;
+    FrPPT1->Init(false, ClientInfo, SetProjectFuncties);
+    FrPPTArchief->Init(true, ClientInfo, SetProjectFuncties);
+}
+
+void TFrProjecten::Show(QWidget* tab) {
+    switching_ = true;
+    pcProject->setCurrentWidget(tab);
+    switching_ = false;
+}
+
+void TFrProjecten::Activate(bool Flag) {
+    if (Flag) {
+        if (Started && ActiveTab) FrameOf(ActiveTab)->Activate(false);
+        Show(TabProjecten);
+        ActiveTab = TabProjecten;
+        FrPPT1->Activate(true);
+        Started = true;
+        return;
+    }
+    if (ActiveTab) {
+        FrameOf(ActiveTab)->Activate(false);
+        // The current list reloads when shown again: the archive may have changed what it holds.
+        if (ActiveTab == TabArchief) FrPPT1->RefreshDB();
+    }
+    Started = false;
+}
+
+void TFrProjecten::RefreshLog() { FrameOf(pcProject->currentWidget())->RefreshLog(); }
+
+int TFrProjecten::GetProjectId() const { return FrameOf(pcProject->currentWidget())->GetProjectId(); }
+
+void TFrProjecten::GotoClient(int ClientId) {
+    Activate(true);
+    if (!FData) return;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select d.Traject_Id, d.Client_Id, p.BeginDatum, p.EindDatum from traject_deeln d "
+                                         "left join ppt p on p.Ident = d.Traject_Id where d.Client_Id = :C "
+                                         "order by p.EindDatum desc, d.Traject_Id desc limit 1"),
+                       {{QStringLiteral("C"), ClientId}}) ||
+        q.IsEmpty())
+        return;
+    const bool current = q.FieldByName(QStringLiteral("EindDatum")).AsDate() >= TFrPPT::Today();
+    QWidget* tab = current ? TabProjecten : TabArchief;
+    if (tab != ActiveTab) {
+        FrameOf(ActiveTab)->Activate(false);
+        Show(tab);
+        ActiveTab = tab;
+    }
+    FrameOf(tab)->GotoClient(q.FieldByName(QStringLiteral("Traject_Id")).AsInteger(), ClientId);
+}
+
+void TFrProjecten::GotoProject(int ProjectId) {
+    Activate(true);
+    if (!FData) return;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select Ident, BeginDatum, EindDatum from ppt where Ident = :P"),
+                       {{QStringLiteral("P"), ProjectId}}) ||
+        q.IsEmpty())
+        return;
+    const bool current = q.FieldByName(QStringLiteral("EindDatum")).AsDate() >= TFrPPT::Today();
+    QWidget* tab = current ? TabProjecten : TabArchief;
+    if (tab != ActiveTab) {
+        FrameOf(ActiveTab)->Activate(false);
+        Show(tab);
+        ActiveTab = tab;
+    }
+    FrameOf(tab)->GoToProject(ProjectId);
+}
