@@ -4,13 +4,13 @@
 #include "core/data/data_module.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/tab_pager.h"
 
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 TFrProjecten::TFrProjecten(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrProjecten1"));
-    pcProject = new QTabWidget(this);
+    pcProject = new ui::TabPager(this);
     pcProject->setObjectName(QStringLiteral("pcProject"));
     auto page = [this](const char* name, const QString& caption, TFrPPT*& frame) {
         auto* tab = new QWidget(pcProject);
@@ -19,18 +19,17 @@ TFrProjecten::TFrProjecten(QWidget* parent) : QWidget(parent) {
         l->setContentsMargins(0, 0, 0, 0);
         frame = new TFrPPT(tab);
         l->addWidget(frame);
-        pcProject->addTab(tab, caption);
+        pcProject->AddPage(tab, caption);
         return tab;
     };
-    TabProjecten = page("TabProjecten", QStringLiteral("Projecten"), FrPPT1);
-    TabArchief = page("TabArchief", QStringLiteral("Project archief"), FrPPTArchief);
+    TabProjecten = page("TabProjectenLijst", QStringLiteral("Projecten"), FrPPT1);
+    TabArchief = page("TabProjectArchief", QStringLiteral("Project archief"), FrPPTArchief);
     FrPPTArchief->setObjectName(QStringLiteral("FrPPTArchief"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcProject);
-    connect(pcProject, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(pcProject, &ui::TabPager::pageEntered, this, [this](QWidget* entered) {
         if (!Started || switching_) return;
-        QWidget* entered = pcProject->widget(index);
         if (ActiveTab && ActiveTab != entered) {
             FrameOf(ActiveTab)->Activate(false);
             if (ActiveTab == TabArchief) FrPPT1->RefreshDB();
@@ -51,7 +50,7 @@ void TFrProjecten::Init(std::function<void()> Stopped, bool ClientInfo, TFrPPT::
 
 void TFrProjecten::Show(QWidget* tab) {
     switching_ = true;
-    pcProject->setCurrentWidget(tab);
+    pcProject->SetCurrentPage(tab);
     switching_ = false;
 }
 
@@ -72,9 +71,9 @@ void TFrProjecten::Activate(bool Flag) {
     Started = false;
 }
 
-void TFrProjecten::RefreshLog() { FrameOf(pcProject->currentWidget())->RefreshLog(); }
+void TFrProjecten::RefreshLog() { FrameOf(pcProject->CurrentPage())->RefreshLog(); }
 
-int TFrProjecten::GetProjectId() const { return FrameOf(pcProject->currentWidget())->GetProjectId(); }
+int TFrProjecten::GetProjectId() const { return FrameOf(pcProject->CurrentPage())->GetProjectId(); }
 
 void TFrProjecten::GotoClient(int ClientId) {
     Activate(true);

@@ -8,7 +8,9 @@
 
 #include <functional>
 
-class QTabWidget;
+namespace ui {
+class TabPager;
+}
 
 class TFrProjecten : public QWidget {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     // The tab of the project by its end date, positioned on it; an unknown project changes nothing.
     void GotoProject(int ProjectId);
 
-    QTabWidget* pcProject;
+    ui::TabPager* pcProject;
     QWidget* TabProjecten;
     QWidget* TabArchief;
     TFrPPT* FrPPT1;

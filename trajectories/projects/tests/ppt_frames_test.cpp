@@ -12,6 +12,7 @@
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/tab_pager.h"
 #include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/fr_projecten.h"
@@ -291,7 +292,7 @@ TEST_F(PptFrameTest, SectionChoosesTheTabByTheLatestEnd) {
         section.FrPPT1->RefreshDB();
         section.FrPPTArchief->RefreshDB();
         section.GotoClient(c.client);
-        EXPECT_EQ(section.pcProject->currentWidget(), c.archive ? section.TabArchief : section.TabProjecten);
+        EXPECT_EQ(section.pcProject->CurrentPage(), c.archive ? section.TabArchief : section.TabProjecten);
         if (c.project) {
             EXPECT_EQ(section.GetProjectId(), c.project);
             TFrPPT* frame = c.archive ? section.FrPPTArchief : section.FrPPT1;
@@ -299,10 +300,10 @@ TEST_F(PptFrameTest, SectionChoosesTheTabByTheLatestEnd) {
         }
     }
     section.GotoProject(endedYesterday);
-    EXPECT_EQ(section.pcProject->currentWidget(), section.TabArchief);
+    EXPECT_EQ(section.pcProject->CurrentPage(), section.TabArchief);
     EXPECT_EQ(section.GetProjectId(), endedYesterday);
     section.GotoProject(running);
-    EXPECT_EQ(section.pcProject->currentWidget(), section.TabProjecten);
+    EXPECT_EQ(section.pcProject->CurrentPage(), section.TabProjecten);
     EXPECT_EQ(section.GetProjectId(), running);
     section.GotoProject(987654);  // unknown: stays
     EXPECT_EQ(section.GetProjectId(), running);
