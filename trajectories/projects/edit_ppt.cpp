@@ -10,8 +10,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "trajectories/projects/ppt_rules.h"
-#include "trajectories/select_opdrachtgever.h"
-#include "trajectories/select_werkgever.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -217,15 +215,8 @@ void TFEditPPT::FillParties(int keep) {
 
 void TFEditPPT::BSelectOpdr1Click() {
     // The picker of the chosen payer type: a commissioner key stored as an employer bills the wrong party.
-    int id = 0;
-    if (rbWerkg->isChecked()) {
-        if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
-        id = FSelectWerkgever->Select();
-    } else {
-        if (!FSelectOpdrachtgever) FSelectOpdrachtgever = new TFSelectOpdrachtgever;
-        id = FSelectOpdrachtgever->Select();
-    }
-    FillParties(id);
+    const std::function<int()>& pick = rbWerkg->isChecked() ? SelectEmployer : SelectCommissioner;
+    FillParties(pick ? pick() : 0);
 }
 
 void TFEditPPT::BClearOpdr1Click() { SetOpdrId(0); }

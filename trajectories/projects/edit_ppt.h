@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -52,7 +54,11 @@ public:
     bool Delete(db::Dataset& Q);
     bool InsertProfiel(int ProjectId, int ClientId);
 
-    // The payer pickers (commissioner, employer); the program's by default.
+    // The payer pickers of the commissioners and the employers (0: cancelled), set by the
+    // program: they live in the relations of this subsystem.
+    static inline std::function<int()> SelectCommissioner;
+    static inline std::function<int()> SelectEmployer;
+
     void BSelectOpdr1Click();
     void BClearOpdr1Click();
     void rgOpdrClick();

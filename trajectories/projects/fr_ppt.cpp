@@ -18,7 +18,6 @@
 #include "tasks/taken_def.h"
 #include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/ppt_rules.h"
-#include "trajectories/relations/acties.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -235,6 +234,7 @@ void TFrPPT::Init(bool AArchief, bool AClientInfo, ProjectFunctiesProc ASetProje
         DBGrid2->setColumnHidden(DBGrid2->ColumnOfField(QStringLiteral("Regio")), true);
     }
     Facturenoverzicht1->setVisible(static_cast<bool>(InvoiceOverview));
+    Acties1->setVisible(static_cast<bool>(ProjectActions));
     SetSortType(1);
     Started = false;
     hide();
@@ -402,8 +402,7 @@ void TFrPPT::Logboek1Click() {
 void TFrPPT::Acties1Click() {
     const int ident = GetProjectId();
     if (ident == 0) return;
-    if (!FActies) FActies = new TFActies;
-    FActies->Start(ident, 1);
+    if (ProjectActions) ProjectActions(ident);
 }
 
 void TFrPPT::Vernieuwen2Click() { RelocateProject(GetProjectId()); }

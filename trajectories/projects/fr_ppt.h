@@ -70,6 +70,8 @@ public:
     // The invoice overview of a project (product, project); set by the program, the report lives
     // above this subsystem. Unset: the menu item stays hidden.
     static inline std::function<void(int Product, int ProjectId)> InvoiceOverview;
+    // The project's actions window (the relations' action list), set by the program. Unset: hidden.
+    static inline std::function<void(int ProjectId)> ProjectActions;
 
     bool Archief = false;
     bool ClientInfo = false;

@@ -7,7 +7,6 @@
 #include "platform/ui/tab_pager.h"
 #include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/fr_projecten.h"
-#include "trajectories/select_project.h"
 
 #include <QVBoxLayout>
 
@@ -44,10 +43,6 @@ private:
 
 void RegisterProjects(std::function<void(int Product, int ProjectId)> InvoiceOverview) {
     TFrPPT::InvoiceOverview = std::move(InvoiceOverview);
-    TFSelectProject::InsertProject = [](db::Dataset& Q, int OpdrType, int OpdrId) {
-        return EditPPT().Insert(Q, OpdrType, OpdrId);
-    };
-    TFSelectProject::EditProject = [](db::Dataset& Q) { return EditPPT().Edit(Q); };
     RegisterDossierMember(kProjectProduct, [](QWidget* parent) -> TFrDienst* { return new TFrPPTDossier(parent); });
     RegisterDossierPage({kProjectProduct, DossierTab::Indicatie, 0, [](TFrDienst& host, QWidget* page) {
                              auto* section = AddDossierFrame<TFrProjecten>(page);

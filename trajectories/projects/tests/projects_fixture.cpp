@@ -9,7 +9,9 @@
 #include "startup/dossier_registrations.h"
 #include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/fr_ppt.h"
+#include "trajectories/select_opdrachtgever.h"
 #include "trajectories/select_project.h"
+#include "trajectories/select_werkgever.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,8 @@ void ProjectTest::TearDown() {
         for (const QString& t : triggers_) CustomerExec("drop trigger if exists " + t);
     FreeProjectGlobal(FEditPPT);
     FreeProjectGlobal(FSelectProject);
+    FreeProjectGlobal(FSelectWerkgever);
+    FreeProjectGlobal(FSelectOpdrachtgever);
     FreeProjectGlobal(FNotes);
     FreeProjectGlobal(FCvsComProc);
     FreeProjectGlobal(FSelectRegio);
