@@ -25,24 +25,24 @@ namespace {
 QString PptDmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // The region condition of the project list on ppt p: never outside the user's regions.
-QString RegioCondition(int RegioId) {
+QString PptRegioCondition(int RegioId) {
     const QString access = FObj_Regio ? FObj_Regio->GetSQL(QStringLiteral("p.Regio_Id")) : QStringLiteral("false");
     if (RegioId == 0) return access;
     return QStringLiteral("(p.Regio_Id = %1 and %2)").arg(RegioId).arg(access);
 }
 
-QString PeriodCondition(bool Archief) {
+QString PptPeriodCondition(bool Archief) {
     return Archief ? QStringLiteral("p.EindDatum < :D") : QStringLiteral("p.EindDatum >= :D");
 }
 
 // One write of the cascade; a refusal ends it (the transaction rolls back).
-void Step(TFData& data, const QString& sql, const db::Params& params) {
+void PptStep(TFData& data, const QString& sql, const db::Params& params) {
     const int failsBefore = data.FailCount();
     if (!data.WriteQuery(sql, params) || data.FailCount() != failsBefore)
         throw std::runtime_error(sql.left(60).toStdString());
 }
 
-db::Currency MoneyText(const QString& text) {
+db::Currency PptMoneyText(const QString& text) {
     return text.isEmpty() ? db::Currency() : db::Currency::FromString(text);
 }
 
@@ -113,7 +113,7 @@ QString ProjectListSql(bool Archief, int RegioId, bool OwnOnly) {
                       "from ppt p left join regios r on r.Ident = p.Regio_Id "
                       "left join opdrachtgevers o on o.Ident = p.Opdr_Id "
                       "left join werkgevers w on w.Ident = p.Opdr_Id where %2 and %3) x")
-                      .arg(StatusSql(), PeriodCondition(Archief), RegioCondition(RegioId));
+                      .arg(StatusSql(), PptPeriodCondition(Archief), PptRegioCondition(RegioId));
     if (OwnOnly) {
         if (!FObj_Clients) FObj_Clients = new TFObj_Clients;
         const QString own = FObj_Clients->GetClientFilter3(kProduct, 2, 6);
@@ -146,8 +146,8 @@ QString ParticipantListSql(bool Archief, int RegioId, int SortType) {
                "join medewerkers m1 on m1.Ident = td.Verantw1_Id "
                "left join medewerkers m2 on m2.Ident = td.Verantw2_Id "
                "left join regios r on r.Ident = cl.Regio_Id where %3 and %4 order by %5")
-        .arg(longName.arg(QStringLiteral("m1")), longName.arg(QStringLiteral("m2")), PeriodCondition(Archief),
-             RegioCondition(RegioId), order);
+        .arg(longName.arg(QStringLiteral("m1")), longName.arg(QStringLiteral("m2")), PptPeriodCondition(Archief),
+             PptRegioCondition(RegioId), order);
 }
 
 unsigned AlertColour(const QString& AlertStr) {
@@ -163,7 +163,7 @@ bool DeleteProject(TFData& Data, int ProjectId) {
     try {
         db::Transaction transaction(Data.DBConnection);
         const db::Params p{{QStringLiteral("P"), ProjectId}};
-        Step(Data, QStringLiteral("update logboek set Source_Id = 0 where Product = 4 and Source_Id = :P"), p);
+        PptStep(Data, QStringLiteral("update logboek set Source_Id = 0 where Product = 4 and Source_Id = :P"), p);
         // The participants from the database, not from a list: one hidden by a filter goes too.
         const int failsBefore = Data.FailCount();
         // SetSQL is false on no rows as well: only a failure counts.
@@ -172,17 +172,17 @@ bool DeleteProject(TFData& Data, int ProjectId) {
             throw std::runtime_error("participants not read");
         QList<int> clients;
         for (q.First(); !q.Eof(); q.Next()) clients << q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
-        Step(Data, QStringLiteral("delete from traject_deeln where Traject_Id = :P"), p);
+        PptStep(Data, QStringLiteral("delete from traject_deeln where Traject_Id = :P"), p);
         for (int c : clients) {
             const db::Params pc{{QStringLiteral("C"), c}};
-            Step(Data, QStringLiteral("delete from profiel where Client_Id = :C and not exists "
+            PptStep(Data, QStringLiteral("delete from profiel where Client_Id = :C and not exists "
                                       "(select 1 from traject_deeln d where d.Client_Id = :C)"),
                  pc);
-            Step(Data, QStringLiteral("update clienten set pPPT = 0 where Ident = :C and not exists "
+            PptStep(Data, QStringLiteral("update clienten set pPPT = 0 where Ident = :C and not exists "
                                       "(select 1 from traject_deeln d where d.Client_Id = :C)"),
                  pc);
         }
-        Step(Data, QStringLiteral("delete from ppt where Ident = :P"), p);
+        PptStep(Data, QStringLiteral("delete from ppt where Ident = :P"), p);
         transaction.Commit();
     } catch (const std::exception& e) {
         Data.FlushDeferredLog();
@@ -237,7 +237,7 @@ Invoice PlanInvoice(TFData& Data, int ProjectId, bool Detailed, const QDate& Van
     inv.OpdrType = q.FieldByName(QStringLiteral("OpdrType")).AsInteger();
     inv.OpdrId = q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
     inv.ProjectType = q.FieldByName(QStringLiteral("ProjectType")).AsInteger();
-    inv.Rate = MoneyText(q.FieldByName(QStringLiteral("TariefTxt")).AsString());
+    inv.Rate = PptMoneyText(q.FieldByName(QStringLiteral("TariefTxt")).AsString());
     if (inv.ProjectType != 1) {
         inv.Van = q.FieldByName(QStringLiteral("BeginDatum")).AsDate();
         inv.Tot = q.FieldByName(QStringLiteral("EindDatum")).AsDate();

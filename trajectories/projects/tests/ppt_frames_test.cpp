@@ -38,7 +38,7 @@ namespace {
 
 using namespace projecttest;
 
-QList<int> Rows(db::Dataset& q, const QString& field = QStringLiteral("Ident")) {
+QList<int> PptRows(db::Dataset& q, const QString& field = QStringLiteral("Ident")) {
     QList<int> out;
     if (!q.Active()) return out;
     for (int i = 0; i < q.RecordCount(); ++i) {
@@ -89,11 +89,11 @@ TEST_F(PptFrameTest, ListRules) {
         TFrPPT frame;
         frame.Init(c.archief, true, {});
         frame.Activate(true);
-        EXPECT_EQ(Rows(*frame.QProjects), c.projects);
+        EXPECT_EQ(PptRows(*frame.QProjects), c.projects);
         // The participant list never holds a client of a project the list may not show, nor one
         // without a valid first responsible.
         frame.QDeeln->SetFiltered(false);
-        for (int client : Rows(*frame.QDeeln)) EXPECT_NE(client, 503);
+        for (int client : PptRows(*frame.QDeeln)) EXPECT_NE(client, 503);
         frame.Activate(false);
     }
 }
@@ -105,7 +105,7 @@ TEST_F(PptFrameTest, ParticipantsFollowTheProject) {
     ASSERT_TRUE(frame.QProjects->Locate("Ident", running));
     frame.GoToProject(running);
     // 502's first responsible is no employee: neither listed nor counted.
-    EXPECT_EQ(Rows(*frame.QDeeln), QList<int>{501});
+    EXPECT_EQ(PptRows(*frame.QDeeln), QList<int>{501});
     EXPECT_EQ(frame.LCount->text(), QStringLiteral("Aantal Deelnemers: 1"));
     EXPECT_EQ(frame.QDeeln->FieldByName("clName").AsString(), QStringLiteral("Klant, Kees"));
     EXPECT_EQ(frame.QDeeln->FieldByName("LongName").AsString(), QStringLiteral("Anna van Aalders"));
@@ -244,6 +244,40 @@ TEST_F(PptEditorTest, RowDeletedMeanwhileIsTold) {
     EXPECT_FALSE(EditPPT().Edit(empty));
 }
 
+TEST_F(PptEditorTest, ARefusedSaveIsTold) {
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    ASSERT_TRUE(frame.QProjects->Locate("Ident", running));
+    Refuse("t_ppt_update_refused", "update", "ppt");
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditPPT>([](TFEditPPT& e) {
+        e.ENaam->setText("Gewijzigd");
+        e.BOK->click();
+    });
+    messages->Expect(ui::MessageKind::Error, TFEditPPT::kNotSaved, 1);
+    EXPECT_FALSE(EditPPT().Edit(*frame.QProjects));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Value(QString("select Naam from ppt where Ident = %1").arg(running)), QStringLiteral("Loopt"));
+}
+
+TEST_F(PptFrameTest, ProjectMovesToAnotherRegion) {
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    ASSERT_TRUE(frame.QProjects->Locate("Ident", running));
+    // Zuid is the only other region the user may see: chosen without asking.
+    Refuse("t_ppt_move_refused", "update", "ppt");
+    messages->Expect(ui::MessageKind::Error, QStringLiteral("Het project is niet naar de andere regio overgezet."), 1);
+    frame.ProjectToRegio1Click();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Value(QString("select Regio_Id from ppt where Ident = %1").arg(running)), QStringLiteral("1"));
+    CustomerExec("drop trigger t_ppt_move_refused");
+    frame.ProjectToRegio1Click();
+    EXPECT_EQ(Value(QString("select Regio_Id from ppt where Ident = %1").arg(running)), QStringLiteral("2"));
+    EXPECT_EQ(frame.GetProjectId(), running);
+}
+
 TEST_F(PptEditorTest, DeleteAsksAndTellsARefusal) {
     TFrPPT frame;
     frame.Init(false, true, {});
@@ -313,7 +347,7 @@ TEST_F(PptFrameTest, PickerOffersCurrentProjectsOfTheRegion) {
     ui::ModalDriver driver;
     QList<int> offered;
     driver.ExpectForm<TFSelectProject>([&](TFSelectProject& p) {
-        offered = Rows(*p.Q);
+        offered = PptRows(*p.Q);
         ASSERT_TRUE(p.Q->Locate("Ident", running));
         p.BOK->click();
     });
