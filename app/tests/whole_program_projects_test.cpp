@@ -2,15 +2,23 @@
 // projects with their participants; from the project menu the editor opens and is cancelled, and
 // a summarised invoice of last month's hours is made after the period and the question. A
 // participant's client card opens the client dossier on its projects section, positioned on the
-// project and the client.
+// project and the client. A sales trajectory of an employer becomes a project made in the project
+// picker, paid by that employer.
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/lists/fr_diensten.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/tab_pager.h"
+#include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/fr_projecten.h"
 #include "trajectories/projects/registration.h"
+#include "trajectories/relations/relation_pages.h"
+#include "trajectories/relations/verkoop_traject.h"
+#include "trajectories/select_project.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <QMenu>
 
@@ -86,6 +94,40 @@ TEST_F(WholeProgramTest, AParticipantsCardOpensTheDossierOnItsProject) {
            [] { ProgramDriver::Click(*MainPage(), "BBack"); });
     StopOnTheStartPage(d);
     RunScript(d);
+}
+
+TEST_F(WholeProgramTest, ASalesTrajectoryBecomesANewProjectOfItsEmployer) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from werkgevers; delete from actlog; delete from wgtraject; delete from ppt;"
+        "insert into werkgevers (Ident, Naam, Woonplaats, Active) values (1, 'Bakkerij De Korenaar', 'Groningen', 1);"
+        "insert into wgtraject (Ident, Wg_Id, TrajectType, Datum, Oms) values (1, 1, 0, curdate(), 'Leerwerkplekken bakkerij');"
+        "insert ignore into rechten (Ident, Oms) values (5, 'Werkgevers');"
+        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 5);");
+    auto page = [] { return FMain ? FMain->findChild<TFrWgPage*>() : nullptr; };
+    ProgramDriver d;
+    FirstStart(d);
+    OpenMainTab(d, "TabWerkgevers", "the employers tab");
+    d.Step("the employers tab is shown", [page] { return page() && page()->isVisible(); },
+           [page] { page()->PageControl1->SetCurrentPage(page()->TabTrajecten); });
+    d.Step("the bakery's sales trajectory is listed",
+           [page] { return page()->FrWgTraject1->QTraject->Active() && !page()->FrWgTraject1->QTraject->IsEmpty(); },
+           [page] { OpenGridMenu(page()->FrWgTraject1->GridTraject, page()->FrWgTraject1->PopupMenu1); });
+    d.Step("the trajectory menu shows", [page] { return page()->FrWgTraject1->PopupMenu1->isVisible(); }, [&d, page] {
+        if (!ClickItem(page()->FrWgTraject1->PopupMenu1, page()->FrWgTraject1->ActMakeProject))
+            d.Fail("\"Maak een project aan van het geselecteerde verkooptraject.\" not offered");
+    });
+    // "Project toevoegen" of the picker's menu.
+    d.OnWindow("FSelectProject", [](QWidget& w) { static_cast<TFSelectProject&>(w).Toevoegen1Click(); });
+    d.OnWindow("TFEditPPT", [&d](QWidget& w) {
+        if (!static_cast<TFEditPPT&>(w).rbWerkg->isChecked()) d.Fail("the new project is not paid by an employer");
+        ProgramDriver::Type(w, "ENaam", "Bakkerij leerwerkplekken");
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FSelectProject", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
+    StopWhenTheDialogsAreClosed(d);
+    RunScript(d);
+    EXPECT_EQ(Count("ppt", "Naam = 'Bakkerij leerwerkplekken' and OpdrType = 1 and Opdr_Id = 1 and Regio_Id = 1"), 1);
+    EXPECT_EQ(Count("wgtraject"), 0);
 }
 
 }  // namespace
