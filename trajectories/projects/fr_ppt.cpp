@@ -209,6 +209,14 @@ TFrPPT::TFrPPT(QWidget* parent) : QWidget(parent) {
     connect(&DSProjects, &db::DataSource::rowChanged, this, [this] { ProjectChanged(); });
     connect(&DSProjects, &db::DataSource::layoutReset, this, [this] { ProjectChanged(); });
     connect(cbRegios, &QComboBox::activated, this, [this](int i) { cbRegiosCloseUp(i); });
+    // Typing in the participant grid finds the first participant from the typed text on, in the
+    // field of the current order.
+    connect(DBGrid2, &ui::DBGrid::typeAhead, this, [this](const QString& text) {
+        static const char* const fields[] = {"RoepNaam", "AchterNaam", "Kenmerk", "Kenmerk2"};
+        if (!QDeeln->Active()) return;
+        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+        FCvsComProc->SearchOnChar(*QDeeln, QLatin1String(fields[qBound(0, SortType, 3)]), text);
+    });
     connect(BHelp, &QPushButton::clicked, this, [] {
         if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Projecten"));
     });

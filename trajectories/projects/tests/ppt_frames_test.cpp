@@ -6,6 +6,7 @@
 #include "trajectories/projects/tests/projects_fixture.h"
 
 #include "core/data/data_module.h"
+#include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -25,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -116,6 +118,29 @@ TEST_F(PptFrameTest, ParticipantsFollowTheProject) {
     EXPECT_EQ(frame.GetProjectId(), running);
     EXPECT_EQ(frame.QDeeln->FieldByName("clIdent").AsInteger(), 501);
     EXPECT_EQ(frame.QProjects->FieldByName("strPPT").AsString(), QStringLiteral("Actief"));
+}
+
+TEST_F(PptFrameTest, ParticipantsSortAndTypeAhead) {
+    // 502 now with an employee as first responsible.
+    CustomerExec(QString("update traject_deeln set Verantw1_Id = 12 where Client_Id = 502 and Traject_Id = %1").arg(running));
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    frame.GoToProject(running);
+    struct Case {
+        int sort;
+        const char* typed;
+        int client;
+    };
+    for (const Case& c : {Case{1, "V", 502}, Case{1, "K", 501}, Case{0, "L", 502}, Case{0, "K", 501}}) {
+        frame.SetSortType(c.sort);
+        frame.LoadParticipants();
+        EXPECT_EQ(frame.QDeeln->RecordCount(), 2);
+        emit frame.DBGrid2->typeAhead(QString::fromLatin1(c.typed));
+        EXPECT_EQ(frame.QDeeln->FieldByName("clIdent").AsInteger(), c.client) << c.sort << c.typed;
+        if (FCvsComProc) FCvsComProc->KeyTimerTimer();  // the pause that empties the typed text
+    }
+    EXPECT_EQ(frame.MSorteren->title(), QStringLiteral("Sorteren/zoeken (voornaam)"));
 }
 
 TEST_F(PptFrameTest, AlertColumn) {
