@@ -17,6 +17,13 @@
 #include "tasks/dossier_items.h"
 #include "trajectories/dossier_items.h"
 #include "trajectories/general/registration.h"
+#include "trajectories/projects/edit_ppt.h"
+#include "trajectories/projects/fr_ppt.h"
+#include "trajectories/projects/registration.h"
+#include "trajectories/relations/acties.h"
+#include "trajectories/select_opdrachtgever.h"
+#include "trajectories/select_project.h"
+#include "trajectories/select_werkgever.h"
 #include "uwv/dossier_pages.h"
 #include "uwv/list_items.h"
 
@@ -69,6 +76,27 @@ void RegisterDefinitionListItems() {
                            }});
 }
 
+// The projects and the rest of the trajectories are rooms of one subsystem that do not include
+// each other: the picker's project editing, the editor's payer pickers and the project actions.
+void ConnectProjectsWithRelations() {
+    TFSelectProject::InsertProject = [](db::Dataset& Q, int OpdrType, int OpdrId) {
+        return EditPPT().Insert(Q, OpdrType, OpdrId);
+    };
+    TFSelectProject::EditProject = [](db::Dataset& Q) { return EditPPT().Edit(Q); };
+    TFEditPPT::SelectCommissioner = [] {
+        if (!FSelectOpdrachtgever) FSelectOpdrachtgever = new TFSelectOpdrachtgever;
+        return FSelectOpdrachtgever->Select();
+    };
+    TFEditPPT::SelectEmployer = [] {
+        if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
+        return FSelectWerkgever->Select();
+    };
+    TFrPPT::ProjectActions = [](int ProjectId) {
+        if (!FActies) FActies = new TFActies;
+        FActies->Start(ProjectId, 1);
+    };
+}
+
 }  // namespace
 
 // The dossier header's buttons and the lists' items of a place follow this order.
@@ -81,6 +109,8 @@ void RegisterDossierContributions() {
     RegisterUwvDossierPages();
     RegisterTrajectoryDossierItems();
     RegisterGeneralTrajectoryDossier([](int Product, int TrajectId) { TFTrajectFactRep().Print(Product, TrajectId); });
+    RegisterProjects([](int Product, int ProjectId) { TFTrajectFactRep().Print(Product, ProjectId); });
+    ConnectProjectsWithRelations();
     RegisterHoursListItems();
     RegisterDefinitionListItems();
     RegisterUwvListItems();

@@ -18,6 +18,8 @@
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
+#include "trajectories/projects/fr_projecten.h"
+#include "trajectories/projects/registration.h"
 #include "trajectories/relations/relation_pages.h"
 
 #include "platform/ui/tab_pager.h"
@@ -162,7 +164,12 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                     [](ui::Frame& f) { static_cast<TFrMedwUrenReg&>(f).Start(FUser ? FUser->Ident() : 0, false); },
                     [](ui::Frame& f) { static_cast<TFrMedwUrenReg&>(f).Stop(); }, {}, {}};
         case MainTab::Diensten:
-            return {[](TFMain&) -> ui::Frame* { return new TFrDiensten; }, [](ui::Frame& f) { f.Start(); },
+            return {[](TFMain&) -> ui::Frame* {
+                        auto* tab = new TFrDiensten;
+                        AddProjectsPage(*tab);
+                        return tab;
+                    },
+                    [](ui::Frame& f) { f.Start(); },
                     [](ui::Frame& f) { f.Stop(); }, {}};
         case MainTab::Medewerkers:
             return {[](TFMain& m) -> ui::Frame* {
@@ -219,6 +226,14 @@ NavTargets DefaultNavTargets() {
     };
     nav.DienstenLog = [](ui::Frame& f, int ClientId, int RegId, int Product) {
         if (auto* tab = qobject_cast<TFrDiensten*>(&f)) tab->NavToLog(ClientId, RegId, Product);
+    };
+    nav.DienstenProject = [](ui::Frame& f, int ProjectId) {
+        auto* tab = qobject_cast<TFrDiensten*>(&f);
+        TFrProjecten* section = tab ? ProjectsPageOf(*tab) : nullptr;
+        if (!section) return;
+        if (!tab->Started()) tab->Start();
+        tab->PageControl->SetCurrentPage(section->parentWidget());
+        section->GotoProject(ProjectId);
     };
     return nav;
 }

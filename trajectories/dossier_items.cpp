@@ -27,7 +27,7 @@ void RegisterTrajectoryDossierItems() {
     // The employee hours calendar's pickers and its editor of actlog entries.
     TFrMedwUrenReg::Activities = {
         [] { DossierItemsEnsure(FEditLogging_Act); },
-        [] { return SelectProject().Select(0, 0); },
+        [] { return SelectProject().SelectAll(); },
         [](bool Employer) { return Employer ? DossierItemsEnsure(FSelectWerkgever).Select() : DossierItemsEnsure(FSelectOpdrachtgever).Select(); },
         [](int Relation, int TrType) { return SelVerkoopTraject().Select(Relation, TrType); },
         [](int LogType, int MwId, int SourceId, const QDate& Datum, const QTime& Tijd) {
