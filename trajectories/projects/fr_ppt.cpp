@@ -8,6 +8,7 @@
 #include "core/data/user.h"
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/fr_search.h"
 #include "core/ui/help.h"
 #include "core/ui/notes.h"
 #include "core/ui/sel_dates.h"
@@ -97,6 +98,10 @@ TFrPPT::TFrPPT(QWidget* parent) : QWidget(parent) {
         style.background = PptColour(ppt::AlertColour(DBGrid1->Value(row, QStringLiteral("AlertStr")).toString()));
     });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ProjSearch = new TFrSearch(this);
+    ProjSearch->setObjectName(QStringLiteral("ProjSearch"));
+    ProjSearch->hide();
+    ProjSearch->AttachGrid(DBGrid1);
 
     pcProject = new QTabWidget(this);
     pcProject->setObjectName(QStringLiteral("pcProject"));
@@ -117,17 +122,26 @@ TFrPPT::TFrPPT(QWidget* parent) : QWidget(parent) {
     DBGrid2->AddColumn(QStringLiteral("Regio"), QStringLiteral("Regio"), 90);
     DBGrid2->AddColumn(kPptIdent, QStringLiteral("Clientnr."), 60, Qt::AlignRight);
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    DeelnSearch = new TFrSearch(deeln);
+    DeelnSearch->setObjectName(QStringLiteral("DeelnSearch"));
+    DeelnSearch->hide();
+    DeelnSearch->AttachGrid(DBGrid2);
     LCount = new QLabel(deeln);
     LCount->setObjectName(QStringLiteral("LCount"));
     auto* dl = new QVBoxLayout(deeln);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(LPanel);
+    dl->addWidget(DeelnSearch);
     dl->addWidget(DBGrid2, 1);
     dl->addWidget(LCount);
     pcProject->addTab(deeln, QStringLiteral("Deelnemers"));
 
+    auto* projects = new QVBoxLayout;
+    projects->setContentsMargins(0, 0, 0, 0);
+    projects->addWidget(ProjSearch);
+    projects->addWidget(DBGrid1, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(DBGrid1, 3);
+    body->addLayout(projects, 3);
     body->addWidget(pcProject, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -279,6 +293,9 @@ void TFrPPT::cbRegiosCloseUp(int index) {
 
 void TFrPPT::LoadProjects() {
     if (!FData) return;
+    // A reload brings new rows: the bars close and leave the lists whole.
+    ProjSearch->Stop();
+    DeelnSearch->Stop();
     RegioId = FObj_Regio ? FObj_Regio->GetRegioId() : 0;
     if (RegioId < 0) RegioId = 0;
     Project_Filter = FUser && FUser->IsBevoegd(ppt::kRegioRight) ? 3 : 2;
@@ -296,6 +313,7 @@ void TFrPPT::ApplyProjectFilter() {
 
 void TFrPPT::LoadParticipants() {
     if (!FData) return;
+    DeelnSearch->Stop();
     FData->SetSQL(*QDeeln, ppt::ParticipantListSql(Archief, RegioId < 0 ? 0 : RegioId, SortType),
                   {{QStringLiteral("D"), Today()}});
     QDeeln->SetFilterKey(QStringLiteral("trIdent"), GetProjectId());
@@ -358,7 +376,9 @@ void TFrPPT::RelocateProject(int ident) {
 
 void TFrPPT::Toevoegen1Click() {
     const int opdr = QProjects->Active() && !QProjects->IsEmpty() ? QProjects->FieldByName(QStringLiteral("Opdr_Id")).AsInteger() : 0;
+    ProjSearch->Stop();
     if (EditPPT().Insert(*QProjects, 0, opdr)) RelocateProject(GetProjectId());
+    ProjSearch->ReStart(kPptIdent);
     ShowParticipantCount();
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class TFrSearch;
 
 namespace db {
 class Query;
@@ -90,6 +91,9 @@ public:
     QComboBox* cbRegios;
     ui::DBGrid* DBGrid1;
     ui::DBGrid* DBGrid2;
+    // Opened by a click on a column title of the project and participant grids.
+    TFrSearch* ProjSearch;
+    TFrSearch* DeelnSearch;
     QTabWidget* pcProject;
     QLabel* LCount;
     QLabel* LPanel;

@@ -8,6 +8,7 @@
 #include "core/data/data_module.h"
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/fr_search.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/dataset_model.h"
@@ -141,6 +142,36 @@ TEST_F(PptFrameTest, ParticipantsSortAndTypeAhead) {
         if (FCvsComProc) FCvsComProc->KeyTimerTimer();  // the pause that empties the typed text
     }
     EXPECT_EQ(frame.MSorteren->title(), QStringLiteral("Sorteren/zoeken (voornaam)"));
+}
+
+TEST_F(PptFrameTest, ColumnTitlesOpenTheSearchBarsAndAReloadClosesThem) {
+    CustomerExec(QString("update traject_deeln set Verantw1_Id = 12 where Client_Id = 502 and Traject_Id = %1").arg(running));
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    // "Naam" of the project grid: the bar filters the projects, with the own-region rows as base.
+    ui::drive::ClickTitle(frame.DBGrid1, frame.DBGrid1->ColumnOfField("Naam"));
+    ASSERT_TRUE(frame.ProjSearch->IsOpen());
+    EXPECT_EQ(frame.ProjSearch->LSearch->text(), "Zoek/Filter Naam:");
+    frame.ProjSearch->ESearch->setText("loopt");
+    frame.ProjSearch->sbFilterClick();
+    EXPECT_EQ(PptRows(*frame.QProjects), QList<int>{running});
+    // The participant bar narrows within the current project only.
+    frame.GoToProject(running);
+    ASSERT_EQ(frame.QDeeln->RecordCount(), 2);
+    ui::drive::ClickTitle(frame.DBGrid2, frame.DBGrid2->ColumnOfField("clName"));
+    ASSERT_TRUE(frame.DeelnSearch->IsOpen());
+    frame.DeelnSearch->ESearch->setText("kees");
+    frame.DeelnSearch->sbFilterClick();
+    EXPECT_EQ(PptRows(*frame.QDeeln, "clIdent"), QList<int>{501});
+    // A reload (the region choice, "Vernieuwen") closes both bars and shows every row again.
+    frame.LoadProjects();
+    EXPECT_FALSE(frame.ProjSearch->IsOpen());
+    EXPECT_FALSE(frame.DeelnSearch->IsOpen());
+    EXPECT_EQ(PptRows(*frame.QProjects), (QList<int>{running, endsToday, notMine}));
+    frame.GoToProject(running);
+    EXPECT_EQ(frame.QDeeln->RecordCount(), 2);
+    frame.Activate(false);
 }
 
 TEST_F(PptFrameTest, AlertColumn) {
