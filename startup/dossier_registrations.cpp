@@ -17,6 +17,7 @@
 #include "tasks/dossier_items.h"
 #include "trajectories/dossier_items.h"
 #include "trajectories/general/registration.h"
+#include "trajectories/jobcoaching/fr_job_dienst.h"
 #include "uwv/dossier_pages.h"
 #include "uwv/list_items.h"
 
@@ -81,6 +82,7 @@ void RegisterDossierContributions() {
     RegisterUwvDossierPages();
     RegisterTrajectoryDossierItems();
     RegisterGeneralTrajectoryDossier([](int Product, int TrajectId) { TFTrajectFactRep().Print(Product, TrajectId); });
+    RegisterJobCoachingDossier();
     RegisterHoursListItems();
     RegisterDefinitionListItems();
     RegisterUwvListItems();

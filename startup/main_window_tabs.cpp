@@ -18,6 +18,7 @@
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
+#include "trajectories/contracts/fr_contracten.h"
 #include "trajectories/relations/relation_pages.h"
 
 #include "platform/ui/tab_pager.h"
@@ -188,6 +189,8 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* { return new TFrWgPage; }, {}, {}, {}, {}};
         case MainTab::Opdrachtgevers:
             return {[](TFMain&) -> ui::Frame* { return new TFrOpdrPage; }, {}, {}, {}, {}};
+        case MainTab::Contractbeheer:
+            return {[](TFMain&) -> ui::Frame* { return new TFrContractBeheer; }, {}, {}, {}, {}};
         default:
             return {};
     }
