@@ -29,7 +29,7 @@ QString ListSql(bool Archief) {
 QString AgreementsSql() {
     return QStringLiteral(
         "select w.*, if(w.Gereed = 0, '---', 'Ja') as GereedStr from contracten_werkafspraken w "
-        "order by w.Gereed, w.Datum, w.Ident");
+        "where w.Contract_Id = :Contract_Id order by w.Gereed, w.Datum, w.Ident");
 }
 
 QDate NewEndDate(const QDate& Today) { return Today.addMonths(6); }
@@ -42,11 +42,13 @@ bool DeleteContract(int ContractId, const std::function<void(int Count)>& Begin,
         db::Transaction transaction(FData->DBConnection);
         db::Query docs(&FData->DBConnection);
         // Every document of the contract, those in the recycle bin included.
-        ContractMust(FData->SetSQL(docs,
-                                   QStringLiteral("select Ident, Bestand from documenten where MasterType = :M and "
-                                                  "MasterId = :C and Client_Id = 0 for update"),
-                                   p),
-                     "documents read");
+        const int failsBefore = FData->FailCount();
+        // No rows is no failure: a contract without documents.
+        FData->SetSQL(docs,
+                      QStringLiteral("select Ident, Bestand from documenten where MasterType = :M and MasterId = :C and "
+                                     "Client_Id = 0 for update"),
+                      p);
+        ContractMust(FData->FailCount() == failsBefore && docs.Active(), "documents read");
         if (Begin) Begin(docs.RecordCount());
         for (docs.First(); !docs.Eof(); docs.Next()) {
             if (Step) Step();
@@ -57,9 +59,11 @@ bool DeleteContract(int ContractId, const std::function<void(int Count)>& Begin,
                                                       "and Client_Id = 0"),
                                        p),
                      "documents");
-        ContractMust(FData->WriteQuery(QStringLiteral("delete from contracten_werkafspraken where Contract_Id = :C"), p),
+        const db::Params key{{QStringLiteral("C"), ContractId}};
+        ContractMust(FData->WriteQuery(QStringLiteral("delete from contracten_werkafspraken where Contract_Id = :C"), key),
                      "work agreements");
-        ContractMust(FData->WriteQuery(QStringLiteral("delete from contracten where Ident = :C"), p), "contract");
+        ContractMust(FData->WriteQuery(QStringLiteral("delete from contracten where Ident = :C"), key), "contract");
+        ContractMust(FData->FailCount() == failsBefore, "statement failed");
         transaction.Commit();
     } catch (const std::exception& e) {
         FData->SysLog(1, QStringLiteral("<TFEditContracten.Delete>: ") + QString::fromUtf8(e.what()));

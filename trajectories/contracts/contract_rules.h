@@ -17,7 +17,8 @@ inline const QString kDocPrefix = QStringLiteral("Alg");
 // The contract list of one tab: running contracts end today or later by the server's date, the
 // archive holds those that ended before.
 QString ListSql(bool Archief);
-// The work agreements, open ones first, each group by date.
+// The work agreements of a contract (parameter Contract_Id, the master's key), open ones first,
+// each group by date.
 QString AgreementsSql();
 
 // A new contract runs from Today for six calendar months (31 August gives the end of February).

@@ -183,7 +183,7 @@ void TFrContracten::Start() {
     ui::Frame::Start();
     if (FData) {
         FData->SetSQL(*QContract, contracts::ListSql(Archief));
-        FData->SetSQL(*QAfspr, contracts::AgreementsSql());
+        FData->SetSQL(*QAfspr, contracts::AgreementsSql(), {{QStringLiteral("Contract_Id"), ContractId()}});
     }
     Running = true;
     shownContract_ = -1;

@@ -130,10 +130,10 @@ bool TFrJobTraject::Stop() {
     bool stored = true;
     if (!ReadOnly && db::HasRows(QTraject)) {
         const int minutes = ParseMinutes(EUren->text());
-        if (!QTraject->InEditMode()) QTraject->Edit();
         EBeginDate->CommitEdit();
         EEindDate->CommitEdit();
         EUurTarief->CommitEdit();
+        if (!QTraject->InEditMode()) QTraject->Edit();
         if (minutes >= 0) QTraject->FieldByName(QStringLiteral("BudgetUren")).SetAsFloat(double(minutes) / 60);
         const auto tarief =
             db::Currency::TryFromString(QTraject->FieldByName(QStringLiteral("UurTarief")).Value().toString());

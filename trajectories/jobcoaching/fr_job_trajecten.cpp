@@ -150,9 +150,10 @@ void TFrJobTrajecten::Init() {
     // Without the right the list has no menu: it is read-only, a double click still shows a trajectory.
     if (mayChange) {
         GridTraject->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(GridTraject, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupTraject->popup(GridTraject->viewport()->mapToGlobal(pos)); },
-                Qt::UniqueConnection);
+        if (!menuConnected_)
+            connect(GridTraject, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& pos) { PopupTraject->popup(GridTraject->viewport()->mapToGlobal(pos)); });
+        menuConnected_ = true;
     } else {
         GridTraject->setContextMenuPolicy(Qt::NoContextMenu);
     }

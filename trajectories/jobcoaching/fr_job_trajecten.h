@@ -82,4 +82,5 @@ private:
     void OpenList();
     void ShowStatus();
     void ShowHerindicatie();
+    bool menuConnected_ = false;
 };

@@ -15,6 +15,8 @@
 #include "hours/fr_logboek.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
 #include "startup/dossier_registrations.h"
@@ -150,7 +152,7 @@ TEST_F(JobCoachingTest, LeavingWritesTheCommissionerOfTheLatestLiveTrajectory) {
         QList<std::tuple<int, int, int>> trajects;  // (days from today of the end, commissioner, deleted)
         int mainAfter;
     } cases[] = {
-        {"the latest end date wins", {{-30, 31}, {40, 32, 0}}, 32},
+        {"the latest end date wins", {{-30, 31, 0}, {40, 32, 0}}, 32},
         {"a deleted newest row is skipped", {{-30, 32, 0}, {90, 31, 1}}, 32},
         {"an older begin later does not count", {{120, 32, 0}, {60, 31, 0}}, 32},
         {"the latest has no commissioner: unchanged", {{-30, 32, 0}, {40, 0, 0}}, 31},
@@ -206,9 +208,9 @@ TEST_F(JobCoachingTest, FirstAndFollowOnTrajectories) {
     driver.ExpectForm<TFEditJobTraject>([](TFEditJobTraject& w) { w.BSluiten->click(); });
     page.TrajectKopierenClick();
     const QString copy = Value(
-        "select concat(BeginDate, ' ', EndDate, ' ', Opdr_Id, ' ', BudgetUren, ' ', UurTarief, ' ', ProdCode) from "
-        "indhistory where BeginDate = '2025-02-01'");
-    EXPECT_EQ(copy, "2025-02-01 2025-04-26 32 7.333333 33.3300 44A01");
+        "select concat(BeginDate, ' ', EndDate, ' ', Opdr_Id, ' ', round(BudgetUren * 60), ' ', UurTarief, ' ', ProdCode) "
+        "from indhistory where BeginDate = '2025-02-01'");
+    EXPECT_EQ(copy, "2025-02-01 2025-04-26 32 440 33.3300 44A01") << "7:20 hours stay whole minutes";
     EXPECT_EQ(page.QIndHist->FieldByName("BeginDate").AsDate(), QDate(2025, 2, 1)) << "positioned on the copy";
     EXPECT_EQ(Count("indhistory", "ZinPGB = 2 and Deleted = 0"), 4);
     (void)latest;
@@ -267,7 +269,7 @@ TEST_F(JobCoachingTest, ClosingTheDialogRelinksTheHoursToTheChangedPeriod) {
     page.Start(Client, "Kees Klant");
     ui::ModalDriver driver;
     driver.ExpectForm<TFEditJobTraject>([](TFEditJobTraject& w) {
-        w.FrJobTraject1->EEindDate->setText("28-03-2025");
+        ui::drive::Type(w.FrJobTraject1->EEindDate, "28-03-2025");
         w.BSluiten->click();
     });
     page.TrajectWijzigenClick();
