@@ -430,7 +430,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMOBericht_FormatGen", 49, [](const TFInstallSettings&) { FWMOBericht_FormatGen = new TFWMOBericht_FormatGen; },
          &Free<TFWMOBericht_FormatGen, FWMOBericht_FormatGen>},
         {"TFEditHerInd", 49, &Make<TFEditHerInd, FEditHerInd>, &Free<TFEditHerInd, FEditHerInd>, Deferred},
-        {"TFTarieven", 49, &Make<TFTarieven, FTarieven>, &Free<TFTarieven, FTarieven>, Deferred},
+        {"TFTarieven", 49, &Make<TFTarieven, FTarieven>, &Free<TFTarieven, FTarieven>},
         {"TFEditContracten", 49, &Make<TFEditContracten, FEditContracten>, &Free<TFEditContracten, FEditContracten>, Deferred},
         {"TFEditWerkafspr", 49, &Make<TFEditWerkafspr, FEditWerkafspr>, &Free<TFEditWerkafspr, FEditWerkafspr>, Deferred},
         {"TFEditJobTraject", 49, &Make<TFEditJobTraject, FEditJobTraject>, &Free<TFEditJobTraject, FEditJobTraject>, Deferred},

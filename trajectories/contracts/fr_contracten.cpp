@@ -32,6 +32,17 @@ void ContractLogError(const char* where, const std::exception& e) {
     if (FData) FData->SysLog(1, QStringLiteral("<TFrContracten.%1>: ").arg(QLatin1String(where)) + QString::fromUtf8(e.what()));
 }
 
+// The editors are made once, at start or when first asked for.
+TFEditContracten& ContractEditor() {
+    if (!FEditContracten) FEditContracten = new TFEditContracten;
+    return *FEditContracten;
+}
+
+TFEditWerkafspr& AfsprEditor() {
+    if (!FEditWerkafspr) FEditWerkafspr = new TFEditWerkafspr;
+    return *FEditWerkafspr;
+}
+
 void ContractMenuOn(ui::DBGrid* grid, QMenu* menu) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
@@ -223,10 +234,10 @@ void TFrContracten::LoadDocuments() {
 }
 
 void TFrContracten::ContractInsertClick() {
-    if (!QContract->Active() || !FEditContracten) return;
+    if (!QContract->Active()) return;
     FrSearch1->Stop();
     try {
-        FEditContracten->Insert(*QContract);
+        ContractEditor().Insert(*QContract);
     } catch (const std::exception& e) {
         ContractLogError("ContractInsertClick", e);
     }
@@ -235,9 +246,9 @@ void TFrContracten::ContractInsertClick() {
 }
 
 void TFrContracten::ContractEditClick() {
-    if (!QContract->Active() || !FEditContracten) return;
+    if (!QContract->Active()) return;
     try {
-        FEditContracten->Edit(*QContract);
+        ContractEditor().Edit(*QContract);
     } catch (const std::exception& e) {
         ContractLogError("ContractEditClick", e);
     }
@@ -245,9 +256,9 @@ void TFrContracten::ContractEditClick() {
 }
 
 void TFrContracten::ContractDeleteClick() {
-    if (!QContract->Active() || !FEditContracten) return;
+    if (!QContract->Active()) return;
     try {
-        if (FEditContracten->Delete(*QContract)) TFData::ReFresh(*QAfspr);
+        if (ContractEditor().Delete(*QContract)) TFData::ReFresh(*QAfspr);
     } catch (const std::exception& e) {
         ContractLogError("ContractDeleteClick", e);
     }
@@ -257,18 +268,18 @@ void TFrContracten::ContractDeleteClick() {
 
 void TFrContracten::AfsprInsertClick() {
     const int id = ContractId();
-    if (id == 0 || !QAfspr->Active() || !FEditWerkafspr) return;
+    if (id == 0 || !QAfspr->Active()) return;
     try {
-        FEditWerkafspr->Insert(*QAfspr, id);
+        AfsprEditor().Insert(*QAfspr, id);
     } catch (const std::exception& e) {
         ContractLogError("AfsprInsertClick", e);
     }
 }
 
 void TFrContracten::AfsprEditClick() {
-    if (!QAfspr->Active() || !FEditWerkafspr) return;
+    if (!QAfspr->Active()) return;
     try {
-        FEditWerkafspr->Edit(*QAfspr);
+        AfsprEditor().Edit(*QAfspr);
     } catch (const std::exception& e) {
         ContractLogError("AfsprEditClick", e);
     }
