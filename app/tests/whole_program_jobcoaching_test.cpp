@@ -24,7 +24,7 @@ using namespace wholeprogram;
 TFrJobDienst* JobDossier() {
     return Dossier() ? qobject_cast<TFrJobDienst*>(Dossier()->Member(TFrClientDossier::ProductPage(2))) : nullptr;
 }
-TFrJobTrajecten* JobList() { return JobDossier() ? JobDossier()->FrJobTrajecten1 : nullptr; }
+TFrJobTrajecten* JobTrajectList() { return JobDossier() ? JobDossier()->FrJobTrajecten1 : nullptr; }
 
 class WholeProgramJobTest : public WholeProgramTest {
 protected:
@@ -55,19 +55,19 @@ TEST_F(WholeProgramJobTest, AFirstJobCoachingTrajectoryIsAddedOnTheDossierPage) 
                if (JobDossier()->ActivePage() != JobDossier()->TabLogging) d.Fail("the dossier did not open on its hours");
                JobDossier()->SelectTab(JobDossier()->TabJobCoaching());
            });
-    d.Step("the trajectory list is shown", [] { return JobList() && JobList()->isVisible() && JobList()->QIndHist->Active(); },
+    d.Step("the trajectory list is shown", [] { return JobTrajectList() && JobTrajectList()->isVisible() && JobTrajectList()->QIndHist->Active(); },
            [&d] {
-               if (!JobList()->rbStatus[3]->isChecked()) d.Fail("the client's status \"Actief\" is not shown");
-               OpenGridMenu(JobList()->GridTraject, JobList()->PopupTraject);
+               if (!JobTrajectList()->rbStatus[3]->isChecked()) d.Fail("the client's status \"Actief\" is not shown");
+               OpenGridMenu(JobTrajectList()->GridTraject, JobTrajectList()->PopupTraject);
            });
-    d.Step("the list menu shows", [] { return JobList()->PopupTraject->isVisible(); }, [&d] {
-        if (!ClickItem(JobList()->PopupTraject, JobList()->ActToevoegen)) d.Fail("\"Traject toevoegen\" not offered");
+    d.Step("the list menu shows", [] { return JobTrajectList()->PopupTraject->isVisible(); }, [&d] {
+        if (!ClickItem(JobTrajectList()->PopupTraject, JobTrajectList()->ActToevoegen)) d.Fail("\"Traject toevoegen\" not offered");
     });
     d.OnWindow("TFEditJobTraject", [](QWidget& w) {
         ProgramDriver::Type(w, "EUren", "7:20");
         ProgramDriver::Click(w, "BSluiten");
     });
-    LeaveTheDossierAndStop(d, "the trajectory is listed", [] { return JobList()->QIndHist->RecordCount() == 1; });
+    LeaveTheDossierAndStop(d, "the trajectory is listed", [] { return JobTrajectList()->QIndHist->RecordCount() == 1; });
     RunScript(d);
     EXPECT_EQ(Count("indhistory", "Client_Id = 621 and ZinPGB = 2 and Opdr_Id = 41 and BeginDate = curdate() and "
                                   "EndDate = curdate() + interval 84 day and round(BudgetUren * 60) = 440 and "

@@ -21,12 +21,21 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
+#include "core/data/install_settings.h"
+#include "documents/mail/email.h"
+#include "platform/ui/mail_compose.h"
+#include "tests/support/mime_reader.h"
+#include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
+#include <QUuid>
 #include <QFile>
+#include <QListWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -65,6 +74,8 @@ protected:
         FEditContracten = nullptr;
         delete FEditWerkafspr;
         FEditWerkafspr = nullptr;
+        delete FEmail;
+        FEmail = nullptr;
         if (!scratch_.isEmpty()) {
             ::chmod(ServerPath(QString()).toUtf8().constData(), 0755);
             TFCvsComProc::SetLocalWorkFolder(QString());
@@ -330,6 +341,65 @@ TEST_F(ContractsTest, TariffWindowListsOneProductNewestFirst) {
     EXPECT_EQ(caption, "Contract-Tarieven (initieel)");
     EXPECT_EQ(rows, (QStringList{"2025-07-01 Uur", "2025-01-01 Uur"}));
     EXPECT_FALSE(window.QTarief->Active()) << "the list closes with the window";
+}
+
+TEST_F(ContractsTest, AContractDocumentIsMailedThroughTheComposeWindow) {
+    ASSERT_NO_FATAL_FAILURE(UseFileStore());
+    ORVAT_REQUIRE_SERVICE("smtp");
+    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+    CustomerExec(QString("delete from syspar; insert into syspar (Ident, SysLogLevel, EMailAdres, EMailHost, EMailPort,"
+                         " EMailUser, EMailPW) values (1, 1, 'bedrijf@orvat.test', '%1', %2, '%3', '%4')")
+                     .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
+                          env.Value("ORVAT_SMTP_PASSWORD")));
+    FSettings->Init();
+    const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
+    QDir().mkpath(QFileInfo(ca).absolutePath());
+    QFile::remove(ca);
+    ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
+    QFile ini(TFInstallSettings::FileName());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\n[Mail]\nCaFile=certificates/mail-ca.pem\n");
+    ini.close();
+    FEmail = new TFEmail;
+
+    const QDate today = QDate::currentDate();
+    const int c = Contract("Gemeente Almere", today.addMonths(-1), today.addMonths(5));
+    Document(c, "Alg_0_Doc_10_1_7.docx", 0);
+    TFrContracten frame;
+    frame.Init(false);
+    frame.Start();
+    ASSERT_EQ(frame.FrDocumenten1->QDocs->RecordCount(), 1);
+    const QString subject = "Contract " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ui::ModalDriver driver;
+    driver.ExpectForm<ui::MailComposeWindow>([&](ui::MailComposeWindow& w) {
+        EXPECT_EQ(w.ETo->text(), "") << "a contract has no person to address";
+        EXPECT_EQ(w.LBAttachments->count(), 1);
+        ui::drive::Type(w.ETo, "inkoop@almere.test");
+        ui::drive::Type(w.ESubject, subject);
+        ui::drive::Click(w.BSend);
+    });
+    frame.FrDocumenten1->MailClick();
+    EXPECT_EQ(driver.Shown(), 1);
+    testsupport::MimeEntity found;
+    const QDeadlineTimer deadline(30000);
+    while (found.headers.isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QDir dir(env.Value("ORVAT_SMTP_MAILDIR"));
+        for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const testsupport::MimeEntity m = testsupport::ParseMime(f.readAll());
+            if (testsupport::DecodeWords(m.Header("subject")) == subject) found = m;
+        }
+        QThread::msleep(20);
+    }
+    ASSERT_FALSE(found.headers.isEmpty()) << "the mail did not arrive";
+    EXPECT_EQ(found.Header("x-orvat-rcpt-to"), "inkoop@almere.test");
+    bool attached = false;
+    for (const testsupport::MimeEntity& part : testsupport::MimeLeaves(found))
+        if (part.Decoded() == "inhoud") attached = true;
+    EXPECT_TRUE(attached);
+    frame.Stop();
 }
 
 }  // namespace
