@@ -10,3 +10,7 @@ INSERT IGNORE INTO contracten_werkafspraken (Ident, Contract_Id, Datum, Omschrij
   (1, 1, DATE_ADD(CURDATE(), INTERVAL 10 DAY), 'Kwartaalrapportage aanleveren', 0),
   (2, 1, DATE_SUB(CURDATE(), INTERVAL 20 DAY), 'Tarieven 2027 indienen', 1),
   (3, 1, DATE_ADD(CURDATE(), INTERVAL 40 DAY), 'Evaluatiegesprek plannen', 0);
+-- The dated hourly tariffs of the care contracts (product 1): the older one and the current one.
+INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief, Eenheid, StuksBedrag, MaandDeclDag) VALUES
+  (101, 0, 1, '2025-01-01', 58.7500, 1, 0, 0),
+  (102, 0, 1, '2026-01-01', 61.2500, 1, 0, 0);
