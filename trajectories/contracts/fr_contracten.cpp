@@ -99,6 +99,11 @@ TFrContracten::TFrContracten(QWidget* parent) : ui::Frame(parent) {
 
     FrDocumenten1 = new TFrDocumenten(PContent);
     FrDocumenten1->setObjectName(QStringLiteral("FrDocumenten1"));
+    // A contract's documents are not filled from a client form; their actions carry names of their
+    // own, so that looking one up by name from the main window finds the dossier's.
+    FrDocumenten1->ActFormulier->setVisible(false);
+    for (QAction* a : FrDocumenten1->findChildren<QAction*>())
+        if (!a->objectName().isEmpty()) a->setObjectName(QStringLiteral("Contract") + a->objectName());
 
     PopupContract = new QMenu(this);
     PopupContract->setObjectName(QStringLiteral("PopupContract"));
