@@ -164,6 +164,9 @@ TFrContracten::TFrContracten(QWidget* parent) : ui::Frame(parent) {
     auto* lower = new QSplitter(Qt::Horizontal, PContent);
     lower->addWidget(acties);
     lower->addWidget(docs);
+    // The documents need the room for their categories beside the list.
+    lower->setStretchFactor(0, 2);
+    lower->setStretchFactor(1, 3);
     auto* split = new QSplitter(Qt::Vertical, PContent);
     split->addWidget(contracts);
     split->addWidget(lower);
