@@ -350,6 +350,28 @@ TEST_F(JobCoachingTest, ReIndicationWithoutTrajectoryPassesTheEmptyDateAndClears
     EXPECT_EQ(Value("select Status from job where Client_Id = 501").toInt(), 1);
 }
 
+TEST_F(JobCoachingTest, ChoosingRejectedAsksTheReasonOnlyOnceTheStatusIsShown) {
+    Rights({27});
+    CustomerExec("update job set Status = 2 where Client_Id = 501");
+    int asked = 0;
+    TFrJobTrajecten::EditAfwijzing = [&](db::Dataset& Row) {
+        ++asked;
+        Row.FieldByName("AfgewReden").SetAsString("Geen passende werkplek");
+        Row.Post();
+        return true;
+    };
+    TFrJobTrajecten page;
+    page.Init();
+    page.Start(Client, "Kees Klant");
+    EXPECT_EQ(asked, 0) << "showing the stored status asks nothing";
+    EXPECT_TRUE(page.rbStatus[2]->isChecked());
+    emit page.rbStatus[2]->released();
+    TFrJobTrajecten::EditAfwijzing = {};
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(page.Stop());
+    EXPECT_EQ(Value("select concat(Status, ' ', AfgewReden) from job where Client_Id = 501"), "2 Geen passende werkplek");
+}
+
 TEST(JobTrajectHours, WholeMinutesTypedAsHoursAndMinutes) {
     struct Case {
         const char* text;
