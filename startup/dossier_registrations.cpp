@@ -17,6 +17,7 @@
 #include "tasks/dossier_items.h"
 #include "trajectories/dossier_items.h"
 #include "trajectories/general/registration.h"
+#include "trajectories/jobcoaching/fr_job_dienst.h"
 #include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/registration.h"
@@ -111,6 +112,7 @@ void RegisterDossierContributions() {
     RegisterGeneralTrajectoryDossier([](int Product, int TrajectId) { TFTrajectFactRep().Print(Product, TrajectId); });
     RegisterProjects([](int Product, int ProjectId) { TFTrajectFactRep().Print(Product, ProjectId); });
     ConnectProjectsWithRelations();
+    RegisterJobCoachingDossier();
     RegisterHoursListItems();
     RegisterDefinitionListItems();
     RegisterUwvListItems();

@@ -33,6 +33,7 @@
 #include "tasks/activities.h"
 #include "tasks/taken_profiel.h"
 #include "trajectories/relations/acties.h"
+#include "trajectories/tarieven.h"
 
 #include <QAction>
 #include <QCursor>
@@ -283,6 +284,14 @@ QHash<QString, MenuItemAction> DefaultActions() {
         {"UWVReintinstellingen1", EditWindow(FUWVSettings)},
         {"UWVJobinstellingen1", EditWindow(FUWVJobSettings)},
         {"WMOTarievenWijzigen1", EditWindow(FWMO_Product)},
+        {"Contracttarievenwijzigen1", {[](TFMain&) {
+                                           if (FTarieven) FTarieven->Edit(1);
+                                       },
+                                       [] { return FTarieven != nullptr && bool(TFTarieven::Editor.Insert); }}},
+        {"UWVJobtarievenwijzigen1", {[](TFMain&) {
+                                         if (FTarieven) FTarieven->Edit(5);
+                                     },
+                                     [] { return FTarieven != nullptr && bool(TFTarieven::Editor.Insert); }}},
         {"OBbeheren1", EditWindow(FWMO_OB)},
         {"WMOJWberichtenbeheren1", StartWindow(FVecozoBerichten)},
     };

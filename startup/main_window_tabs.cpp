@@ -18,6 +18,7 @@
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
 #include "tasks/fr_taken.h"
+#include "trajectories/contracts/fr_contracten.h"
 #include "trajectories/projects/fr_projecten.h"
 #include "trajectories/projects/registration.h"
 #include "trajectories/relations/relation_pages.h"
@@ -195,6 +196,8 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* { return new TFrWgPage; }, {}, {}, {}, {}};
         case MainTab::Opdrachtgevers:
             return {[](TFMain&) -> ui::Frame* { return new TFrOpdrPage; }, {}, {}, {}, {}};
+        case MainTab::Contractbeheer:
+            return {[](TFMain&) -> ui::Frame* { return new TFrContractBeheer; }, {}, {}, {}, {}};
         default:
             return {};
     }

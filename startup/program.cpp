@@ -1,6 +1,10 @@
 // The program block: names the application, creates the single instances in their fixed order
 // under the load-phase splash, then runs the message loop.
 #include "startup/program.h"
+#include "trajectories/contracts/edit_contracten.h"
+#include "trajectories/jobcoaching/edit_job_traject.h"
+#include "trajectories/jobcoaching/fr_job_trajecten.h"
+#include "trajectories/tarieven.h"
 #include "startup/client_data_owners.h"
 
 #include "clients/dossier/edit_proj_verantw.h"
@@ -426,6 +430,10 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMOBericht_FormatGen", 49, [](const TFInstallSettings&) { FWMOBericht_FormatGen = new TFWMOBericht_FormatGen; },
          &Free<TFWMOBericht_FormatGen, FWMOBericht_FormatGen>},
         {"TFEditHerInd", 49, &Make<TFEditHerInd, FEditHerInd>, &Free<TFEditHerInd, FEditHerInd>, Deferred},
+        {"TFTarieven", 49, &Make<TFTarieven, FTarieven>, &Free<TFTarieven, FTarieven>},
+        {"TFEditContracten", 49, &Make<TFEditContracten, FEditContracten>, &Free<TFEditContracten, FEditContracten>, Deferred},
+        {"TFEditWerkafspr", 49, &Make<TFEditWerkafspr, FEditWerkafspr>, &Free<TFEditWerkafspr, FEditWerkafspr>, Deferred},
+        {"TFEditJobTraject", 49, &Make<TFEditJobTraject, FEditJobTraject>, &Free<TFEditJobTraject, FEditJobTraject>, Deferred},
         {"TFEditIndVerhoging", 49, &Make<TFEditIndVerhoging, FEditIndVerhoging>, &Free<TFEditIndVerhoging, FEditIndVerhoging>, Deferred},
         {"TFEditIndVerlaging", 49, &Make<TFEditIndVerlaging, FEditIndVerlaging>, &Free<TFEditIndVerlaging, FEditIndVerlaging>, Deferred},
         {"TFEditOZLToezegging", 49, &Make<TFEditOZLToezegging, FEditOZLToezegging>, &Free<TFEditOZLToezegging, FEditOZLToezegging>, Deferred},
@@ -519,6 +527,27 @@ void ConnectHooks() {
         return FEditOZLToezegging && FEditOZLToezegging->Edit(Row, Datum, Naam);
     };
     TFrAanmelden::UpdateTasks = [](int ClientId, int Product) { TakenDef().UpdateAll(ClientId, Product); };
+    // The job-coaching page's re-indication and rejection dialogs, the tariffs window's row editor.
+    TFrJobTrajecten::EditHerInd = [](db::Dataset& Row, const QDate& EndDate, int ZP, const QString& clName) {
+        if (!FEditHerInd) FEditHerInd = new TFEditHerInd;
+        return FEditHerInd->Edit(Row, EndDate, ZP, clName);
+    };
+    TFrJobTrajecten::EditAfwijzing = [](db::Dataset& Row) {
+        if (!FEditAfwijzing) FEditAfwijzing = new TFEditAfwijzing;
+        return FEditAfwijzing->Edit(Row);
+    };
+    TFTarieven::Editor = {[](db::Dataset& Q, int Product) {
+                              if (!FEditTarief) FEditTarief = new TFEditTarief;
+                              return FEditTarief->Insert(Q, Product);
+                          },
+                          [](db::Dataset& Q) {
+                              if (!FEditTarief) FEditTarief = new TFEditTarief;
+                              return FEditTarief->Edit(Q);
+                          },
+                          [](db::Dataset& Q) {
+                              if (!FEditTarief) FEditTarief = new TFEditTarief;
+                              return FEditTarief->Delete(Q);
+                          }};
     // A blocked login loses its library rights.
     if (FEditLogin) FEditLogin->DelBibRecht = [](int MedwId) { TFEditBibRecht::DelMedw(MedwId); };
     // The caption names the region picked.

@@ -23,7 +23,13 @@ const QString kCR = QStringLiteral("\r");
 
 QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-double Tariff(const QDate& d) { return TFTarieven::GetTarief(QDateTime(d, QTime(0, 0)), kProduct); }
+// An invoice is never priced at 0 because the tariff could not be read: the invoice is refused.
+double Tariff(const QDate& d) {
+    db::Currency tariff;
+    if (!TFTarieven::GetTarief(QDateTime(d, QTime(0, 0)), kProduct, tariff))
+        throw db::DbError(QStringLiteral("tariff not read"));
+    return tariff.ToDouble();
+}
 
 void Write(const QString& sql, const db::Params& params, const char* what) {
     const int failsBefore = FData->FailCount();
@@ -145,7 +151,10 @@ double StripAmount(int TrajectId) {
         q.IsEmpty())
         return 0;
     const QDate day = StripTariffDay(DateOf(q, "StripDate"), DateOf(q, "Fact3VanDate"), DateOf(q, "Fact3TotDate"));
-    return TFCvsComProc::RoundEuro(q.FieldByName(QStringLiteral("Factuur3Uren")).AsFloat() * Tariff(day));
+    // Only the amount the question shows; the invoice itself refuses on a tariff it cannot read.
+    db::Currency tariff;
+    TFTarieven::GetTarief(QDateTime(day, QTime(0, 0)), kProduct, tariff);
+    return TFCvsComProc::RoundEuro(q.FieldByName(QStringLiteral("Factuur3Uren")).AsFloat() * tariff.ToDouble());
 }
 
 Result MakeInvoice(const Request& r) {

@@ -340,6 +340,11 @@ QString TFrDocumenten::ListSql(db::Params& Params) const {
         sql += QStringLiteral(" and ((doc.MasterId=0) or doc.MasterId=:MasterId)");
         Params.append({QStringLiteral("MasterId"), MasterId});
     }
+    if (ByMaster) {
+        sql += QStringLiteral(" and doc.MasterType=:MasterType and doc.MasterId=:MasterId");
+        Params.append({QStringLiteral("MasterType"), MasterType});
+        Params.append({QStringLiteral("MasterId"), MasterId});
+    }
     return sql + QStringLiteral(" order by doc.Datum Desc, doc.Ident desc");
 }
 
@@ -501,7 +506,9 @@ void TFrDocumenten::MailClick() {
     }
     QString to;
     TFCvsComProc& com = FrDocumentenObj(FCvsComProc);
-    if ((Detail >= 0 && Detail <= 3) || (Detail >= 5 && Detail <= 8))
+    if (ByMaster)
+        ;  // no person to address
+    else if ((Detail >= 0 && Detail <= 3) || (Detail >= 5 && Detail <= 8))
         // A cancelled choice still opens the mail, without a recipient.
         FrDocumentenObj(FSelectEmailTo).Select(TFCvsComProc::DetailDocToProd(Detail), SourceId, MasterId, to);
     else if (Detail == 10)

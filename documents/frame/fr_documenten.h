@@ -97,6 +97,9 @@ public:
     int Detail = 0;
     int DefaultCat = 0;
     bool CBActive = false;
+    // Owners without a client (a contract): only the documents of MasterType and MasterId are
+    // listed, and the mail goes out without a recipient.
+    bool ByMaster = false;
 
     db::Query* QDocs;
     db::DataSource DSDocs;

@@ -385,11 +385,13 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The hours calendar, notes, task, relation, declarations, employee and library frames are in the code base.
+    // The hours calendar, notes, task, relation, declarations, employee, library and contract frames are in the
+    // code base.
     EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabMeldingen",
                                           "TabDossiertaken",
                                           "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabMedewerkers",
-                                          "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie"}));
+                                          "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie",
+                                          "TabContractbeheer"}));
     // Windows whose single instance is not made here are left out as well.
     for (const char* hidden : {"Rechteninstellingen1", "RegiosBeheren1", "Functiesbeheren1",
                                "Dashbord1"})

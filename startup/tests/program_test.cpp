@@ -62,7 +62,7 @@ const QStringList kOrder = {
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
     "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",
     "TFWMOBericht_GenBericht", "TFFormGen", "TFEditFactuur", "TFWMO_GenDecl", "TFWMODecl323",
-    "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen"};
+    "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen", "TFTarieven"};
 // The deferred ones, made while the login dialog waits, in the list's order.
 const QStringList kDeferred = {
     "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
@@ -80,6 +80,7 @@ const QStringList kDeferred = {
     "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFWMOBericht_ReadAntw", "TFWMOBericht_ReadMess", "TFInfo", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
     "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
     "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFTakenDef", "TFEditDossierTaak", "TFTakenLayout", "TFEditHerInd",
+    "TFEditContracten", "TFEditWerkafspr", "TFEditJobTraject",
     "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten",
     "TFEditBBInd", "TFWMO_OB", "TFEditConInd", "TFEditWMO", "TFEditDeclReg"};

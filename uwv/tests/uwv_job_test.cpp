@@ -410,6 +410,26 @@ TEST_F(UwvJobTest, AFailedInvoiceLeavesNothingBehind) {
     page->Stop();
 }
 
+// A tariff that cannot be read is no tariff of 0: the invoice is refused and nothing is left behind.
+TEST_F(UwvJobTest, AnUnreadableTariffRefusesTheInvoice) {
+    Traject("Factuur1Uren = 10, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
+    Regs({"2025-03-03:6"});
+    Open();
+    CustomerExec("RENAME TABLE product_tarief TO product_tarief_weg");
+    messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
+    messages->Expect(ui::MessageKind::Error, "De factuur is niet aangemaakt.", ui::mrOk);
+    Click(page->rgFact1, 1);
+    CustomerExec("RENAME TABLE product_tarief_weg TO product_tarief");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("factuur"), 0);
+    EXPECT_EQ(Count("factreg"), 0);
+    EXPECT_EQ(Count("fact_log"), 0);
+    EXPECT_EQ(Marks(), "2025-03-03:0:0.00:0");
+    EXPECT_EQ(Row("Factuur1, Factuur1Nr"), "0|");
+    EXPECT_EQ(CustomerValue("select FactNum from syspar"), "6");
+    page->Stop();
+}
+
 // --- the trajectory ------------------------------------------------------------------------------
 
 TEST_F(UwvJobTest, TheStatusFollowsTheStepsAndTheDecisionPeriod) {

@@ -1,0 +1,248 @@
+// TFEditJobTraject and TFrJobTraject: the job-coaching trajectory dialog.
+#include "trajectories/jobcoaching/edit_job_traject.h"
+
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
+#include "core/data/user.h"
+#include "core/procs/com_proc.h"
+#include "core/ui/edit_common.h"
+#include "core/ui/help.h"
+#include "platform/db/currency.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/tab_pager.h"
+#include "trajectories/jobcoaching/job_rules.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TFEditJobTraject* FEditJobTraject = nullptr;
+
+namespace {
+
+constexpr int kJobRight = 27;
+
+const QString kJobIdent = QStringLiteral("Ident");
+
+bool JobMayChange() { return !FUser || (FUser->IsBevoegd(kJobRight) && !FUser->IsReadOnly()); }
+
+// The list again, on the given trajectory.
+void JobRefreshOn(db::Query& Q, int Ident) {
+    TFData::ReFresh(Q);
+    if (Ident > 0) Q.Locate(kJobIdent, Ident);
+}
+
+}  // namespace
+
+// --- the container ----------------------------------------------------------------------------------
+
+TFrJobTraject::TFrJobTraject(QWidget* parent) : ui::Frame(parent) {
+    setObjectName(QStringLiteral("FrJobTraject1"));
+    PageControl1 = new ui::TabPager(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabPlan = new QWidget(PageControl1);
+    TabPlan->setObjectName(QStringLiteral("TabPlan"));
+    LOpdrachtgever = new QLabel(TabPlan);
+    LOpdrachtgever->setObjectName(QStringLiteral("LOpdrachtgever"));
+    EBeginDate = new ui::DBDateEdit(TabPlan);
+    EBeginDate->setObjectName(QStringLiteral("EBeginDate"));
+    EBeginDate->SetDataSource(&DSTraject);
+    EBeginDate->SetDataField(QStringLiteral("BeginDate"));
+    EEindDate = new ui::DBDateEdit(TabPlan);
+    EEindDate->setObjectName(QStringLiteral("EEindDate"));
+    EEindDate->SetDataSource(&DSTraject);
+    EEindDate->SetDataField(QStringLiteral("EndDate"));
+    EUren = new QLineEdit(TabPlan);
+    EUren->setObjectName(QStringLiteral("EUren"));
+    EUren->setMaximumWidth(80);
+    EUren->setPlaceholderText(QStringLiteral("u:mm"));
+    EUurTarief = new ui::DBEdit(TabPlan);
+    EUurTarief->setObjectName(QStringLiteral("EUurTarief"));
+    EUurTarief->SetDataSource(&DSTraject);
+    EUurTarief->SetDataField(QStringLiteral("UurTarief"));
+    EUurTarief->setMaximumWidth(100);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Opdrachtgever:"), TabPlan), 0, 0);
+    grid->addWidget(LOpdrachtgever, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Begindatum:"), TabPlan), 1, 0);
+    grid->addWidget(EBeginDate, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Einddatum:"), TabPlan), 2, 0);
+    grid->addWidget(EEindDate, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Uren:"), TabPlan), 3, 0);
+    grid->addWidget(EUren, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Uurtarief:"), TabPlan), 4, 0);
+    grid->addWidget(EUurTarief, 4, 1);
+    grid->setColumnStretch(2, 1);
+    auto* pl = new QVBoxLayout(TabPlan);
+    pl->addLayout(grid);
+    pl->addStretch();
+    PageControl1->AddPage(TabPlan, QStringLiteral("Jobcoaching-plan"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+}
+
+void TFrJobTraject::Init() {
+    ui::Frame::Init();
+    Started = false;
+    PageControl1->SetCurrentPage(TabPlan);
+}
+
+int TFrJobTraject::ParseMinutes(const QString& Text) {
+    const QString t = Text.trimmed();
+    if (t.isEmpty()) return 0;
+    static const QRegularExpression hm(QStringLiteral("^(\\d{1,5})(?::([0-5]\\d))?$"));
+    const auto m = hm.match(t);
+    if (!m.hasMatch()) return -1;
+    return m.captured(1).toInt() * 60 + (m.captured(2).isEmpty() ? 0 : m.captured(2).toInt());
+}
+
+QString TFrJobTraject::FormatMinutes(int Minutes) {
+    return QStringLiteral("%1:%2").arg(Minutes / 60).arg(Minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TFrJobTraject::Start(db::Query& Traject, db::Query& Job) {
+    ui::Frame::Start();
+    QTraject = &Traject;
+    QJob = &Job;
+    ReadOnly = !JobMayChange();
+    DSTraject.SetDataSet(QTraject);
+    LOpdrachtgever->setText(QTraject->FieldByName(QStringLiteral("Naam")).AsString());
+    const int minutes = int(std::llround(QTraject->FieldByName(QStringLiteral("BudgetUren")).AsFloat() * 60));
+    EUren->setText(FormatMinutes(minutes));
+    for (QWidget* w : std::initializer_list<QWidget*>{EBeginDate, EEindDate, EUren, EUurTarief}) w->setEnabled(!ReadOnly);
+    PageControl1->SetCurrentPage(TabPlan);
+    Started = true;
+}
+
+bool TFrJobTraject::Stop() {
+    if (!Started || !QTraject) return true;
+    bool stored = true;
+    if (!ReadOnly && db::HasRows(QTraject)) {
+        const int minutes = ParseMinutes(EUren->text());
+        EBeginDate->CommitEdit();
+        EEindDate->CommitEdit();
+        EUurTarief->CommitEdit();
+        if (!QTraject->InEditMode()) QTraject->Edit();
+        if (minutes >= 0) QTraject->FieldByName(QStringLiteral("BudgetUren")).SetAsFloat(double(minutes) / 60);
+        const auto tarief =
+            db::Currency::TryFromString(QTraject->FieldByName(QStringLiteral("UurTarief")).Value().toString());
+        if (minutes < 0 || (tarief && tarief->Sign() < 0)) {
+            FMess->Message(QStringLiteral("Uren (u:mm) en uurtarief moeten geldig en niet negatief zijn."), 0);
+            QTraject->Cancel();
+            stored = false;
+        } else {
+            stored = editdlg::Save(*QTraject);
+        }
+    }
+    if (db::HasRows(QTraject)) {
+        const db::Query& t = *QTraject;
+        const QDate b = t.FieldByName(QStringLiteral("BeginDate")).AsDate();
+        const QDate e = t.FieldByName(QStringLiteral("EndDate")).AsDate();
+        TFCvsComProc::CheckLogboek(t.FieldByName(QStringLiteral("Client_Id")).AsInteger(), t.FieldByName(kJobIdent).AsInteger(),
+                                   t.FieldByName(QStringLiteral("ZinPGB")).AsInteger(), b, e, b, e);
+    }
+    DSTraject.SetDataSet(nullptr);
+    Started = false;
+    ui::Frame::Stop();
+    return stored;
+}
+
+// --- the dialog -------------------------------------------------------------------------------------
+
+TFEditJobTraject::TFEditJobTraject(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("TFEditJobTraject"));
+    setWindowTitle(QStringLiteral("Jobcoachingtraject"));
+    resize(560, 360);
+    SetEnterAccepts(false);
+    PClient = new QWidget(this);
+    PClient->setObjectName(QStringLiteral("PClient"));
+    new QVBoxLayout(PClient);
+    PClient->layout()->setContentsMargins(0, 0, 0, 0);
+    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
+    BSluiten->setObjectName(QStringLiteral("BSluiten"));
+    connect(BSluiten, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
+    BHelp = new QToolButton(this);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BHelp->setText(QStringLiteral("?"));
+    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    connect(BHelp, &QToolButton::clicked, this, [] {
+        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Jobcoaching#Traject_invullen"));
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BHelp);
+    buttons->addStretch();
+    buttons->addWidget(BSluiten);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PClient, 1);
+    layout->addLayout(buttons);
+}
+
+void TFEditJobTraject::Init() {
+    // One container for the dialog; the latest Init's is the one used.
+    if (!FrJobTraject1) {
+        FrJobTraject1 = new TFrJobTraject(PClient);
+        PClient->layout()->addWidget(FrJobTraject1);
+    }
+    FrJobTraject1->Init();
+}
+
+bool TFEditJobTraject::Insert(db::Query& QTraject, db::Query& QJob, int ClientId, int OpdrId) {
+    if (!QTraject.Active()) return false;
+    QTraject.First();
+    const int id = QTraject.IsEmpty() ? jobtraject::InsertFirst(ClientId, OpdrId, QDate::currentDate())
+                                      : jobtraject::FollowOn(QTraject.FieldByName(kJobIdent).AsInteger());
+    if (id == 0) FMess->Message(NotMade, 1);
+    JobRefreshOn(QTraject, id);
+    Edit(QTraject, QJob);
+    return id != 0;
+}
+
+bool TFEditJobTraject::Copy(db::Query& QTraject, db::Query& QJob) {
+    if (!db::HasRows(&QTraject)) return false;
+    const int id = jobtraject::FollowOn(QTraject.FieldByName(kJobIdent).AsInteger());
+    if (id == 0) {
+        FMess->Message(NotMade, 1);
+        return false;
+    }
+    JobRefreshOn(QTraject, id);
+    Edit(QTraject, QJob);
+    return true;
+}
+
+bool TFEditJobTraject::Edit(db::Query& QTraject, db::Query& QJob) {
+    if (!db::HasRows(&QTraject)) return false;
+    if (!FrJobTraject1) Init();
+    const int id = QTraject.FieldByName(kJobIdent).AsInteger();
+    FrJobTraject1->Start(QTraject, QJob);
+    try {
+        ShowModal();
+    } catch (...) {
+        FrJobTraject1->Stop();
+        throw;
+    }
+    FrJobTraject1->Stop();
+    JobRefreshOn(QTraject, id);
+    return true;
+}
+
+bool TFEditJobTraject::Delete(db::Query& QTraject) {
+    if (!db::HasRows(&QTraject)) return false;
+    if (!editdlg::AskDelete(DeleteQuestion)) return false;
+    if (!jobtraject::Delete(QTraject.FieldByName(kJobIdent).AsInteger())) {
+        FMess->Message(editdlg::kNotDeleted, 1);
+        return false;
+    }
+    TFData::ReFresh(QTraject);
+    return true;
+}
