@@ -150,22 +150,26 @@ int TFMedw_Contract::MedwBeschikbaar(int MedwId, const QDate& VanDate, const QDa
     if (!FData || !VanDate.isValid() || !TotDate.isValid() || TotDate < VanDate) return 0;
     auto q = MedwContractQuery();
     medwcontract::Employment e;
-    if (!FData->SetSQL(*q,
-                       QStringLiteral("select BeginDatumContract, EindDatumContract, OnbepaaldContract from medewerkers "
-                                      "where Ident=:M"),
-                       {{QStringLiteral("M"), MedwId}}))
-        return 0;
+    const int fails = FData->FailCount();
+    FData->SetSQL(*q,
+                  QStringLiteral("select BeginDatumContract, EindDatumContract, OnbepaaldContract from medewerkers "
+                                 "where Ident=:M"),
+                  {{QStringLiteral("M"), MedwId}});
+    if (FData->FailCount() != fails) return 0;
     if (!q->IsEmpty()) {
         e.Found = true;
-        e.Begin = q->FieldByName(QStringLiteral("BeginDatumContract")).AsDate();
-        e.End = q->FieldByName(QStringLiteral("EindDatumContract")).AsDate();
+        // An empty date is not set (AsDate would give the start of the date scale).
+        const db::Field& begin = q->FieldByName(QStringLiteral("BeginDatumContract"));
+        const db::Field& end = q->FieldByName(QStringLiteral("EindDatumContract"));
+        if (!begin.IsNull()) e.Begin = begin.AsDate();
+        if (!end.IsNull()) e.End = end.AsDate();
         e.Onbepaald = q->FieldByName(QStringLiteral("OnbepaaldContract")).AsInteger() != 0;
     }
     if (!FData->SetSQL(*q,
                        QStringLiteral("select Datum, ContractUren, ZiektePerc from medw_contract where Medw_Id=:M "
                                       "order by Datum, Ident"),
                        {{QStringLiteral("M"), MedwId}}))
-        return 0;
+        return 0;  // no rows, or not read
     QVector<medwcontract::Row> rows;
     for (q->First(); !q->Eof(); q->Next())
         rows.append({q->FieldByName(QStringLiteral("Datum")).AsDate(), q->FieldByName(QStringLiteral("ContractUren")).AsInteger(),

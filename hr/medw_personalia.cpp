@@ -266,8 +266,8 @@ bool TFrMedw_Personalia::DeleteForGood(int Id) {
         if (DelIncidents) DelIncidents(Id);
         check();
         // The documents: rows now, their files once the rows are gone for good.
-        if (!FData->SetSQL(q, QStringLiteral("select Ident, Bestand from documenten where ") + MedwDocumentsWhere(), who))
-            throw std::runtime_error("documents not read");
+        FData->SetSQL(q, QStringLiteral("select Ident, Bestand from documenten where ") + MedwDocumentsWhere(), who);
+        check();
         QVector<qint64> docs;
         for (q.First(); !q.Eof(); q.Next()) {
             docs << q.Fields(0).AsLargeInt();
@@ -278,9 +278,10 @@ bool TFrMedw_Personalia::DeleteForGood(int Id) {
         for (qint64 doc : docs) FData->WriteQuery(QStringLiteral("Delete from documenten where Ident=:D"), {{QStringLiteral("D"), doc}});
         check();
         // The row keeps its named columns; every other one goes back to its default.
-        if (!FData->SetSQL(q, QStringLiteral("select COLUMN_NAME from information_schema.COLUMNS where TABLE_SCHEMA=database() "
-                                             "and TABLE_NAME='medewerkers' and IS_GENERATED='NEVER' order by ORDINAL_POSITION")))
-            throw std::runtime_error("columns not read");
+        FData->SetSQL(q, QStringLiteral("select COLUMN_NAME from information_schema.COLUMNS where TABLE_SCHEMA=database() "
+                                        "and TABLE_NAME='medewerkers' and IS_GENERATED='NEVER' order by ORDINAL_POSITION"));
+        check();
+        if (q.IsEmpty()) throw std::runtime_error("the columns of medewerkers are not known");
         QStringList sets;
         for (q.First(); !q.Eof(); q.Next()) {
             const QString col = q.Fields(0).AsString();

@@ -6,6 +6,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 
@@ -87,7 +88,9 @@ TEST(MedwContractText, HoursFteAndTypedHours) {
                           Case{"7:60", false, 0}, Case{"-3", false, 0}, Case{"abc", false, 0}}) {
         int m = 0;
         EXPECT_EQ(medwcontract::ParseHours(c.text, m), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(m, c.minutes) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(m, c.minutes) << c.text;
+        }
     }
 }
 

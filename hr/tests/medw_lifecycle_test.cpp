@@ -23,7 +23,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -71,7 +74,15 @@ protected:
         FObj_Regio->Reset();
         FObj_Regio->Init();
     }
+    // The index of a region in the region choice (Regio_Id 0: all the user's regions).
+    static int RegioIndex(int regioId) {
+        const auto& regios = FObj_Regio->Regios();
+        for (int i = 0; i < regios.size(); ++i)
+            if (regios.at(i).Regio_Id == regioId) return i;
+        return -1;
+    }
     void Open() {
+        FObj_Regio->SetIndex(RegioIndex(0));
         frame = std::make_unique<TFrMedewerkers>();
         frame->Init();
         frame->Activate(true);
@@ -137,30 +148,25 @@ TEST_F(MedwLifecycleTest, EachSetOfRightsSeesItsListAndOpensThePageOrTheCard) {
 }
 
 TEST_F(MedwLifecycleTest, TheRegionRuleAllRegionsOneRegionAndNoTeam) {
-    As(Anna, "8");  // regions Noord and Zuid
+    As(Eva, "8");  // all regions, region 0 among them
     Open();
     // All of the user's regions: everyone with a team there; Dirk, without a team, never.
     EXPECT_EQ(Listed(), (QList<int>{Fien, Anna, Bram, Cees, Eva}));
-    QStringList regios;
-    FObj_Regio->Fill(regios);
-    const int noord = int(regios.indexOf("Noord"));
-    ASSERT_GT(noord, 0);
-    frame->RegioChosen(noord);
+    frame->RegioChosen(RegioIndex(Noord));
     EXPECT_EQ(Listed(), (QList<int>{Anna, Bram}));
     // Sorting keeps the region.
     frame->SetSortType(TFrMedewerkers::TSortType::Voornaam);
     EXPECT_EQ(Listed(), (QList<int>{Anna, Bram}));
     EXPECT_EQ(frame->SortMenus.first()->title(), "Sorteren/zoeken (voornaam)");
-    frame->RegioChosen(0);
+    frame->RegioChosen(RegioIndex(0));
+    EXPECT_EQ(Listed().size(), 5);
 }
 
 TEST_F(MedwLifecycleTest, ANewEmployeeJoinsTheFirstTeamOfTheChosenRegionOrIsRefused) {
     CustomerExec("insert into teams (Ident, Naam, Regio_Id, Active) values (19, 'Oud team', 2, 0), (25, 'Zuid twee', 2, 1)");
     As(Eva, "8");  // every region
     Open();
-    QStringList regios;
-    FObj_Regio->Fill(regios);
-    frame->RegioChosen(int(regios.indexOf("Zuid")));
+    frame->RegioChosen(RegioIndex(Zuid));
     const int before = Count("medewerkers");
     frame->Toevoegen();
     ASSERT_EQ(Count("medewerkers"), before + 1);
@@ -173,7 +179,7 @@ TEST_F(MedwLifecycleTest, ANewEmployeeJoinsTheFirstTeamOfTheChosenRegionOrIsRefu
     EXPECT_TRUE(frame->FrMedw1->FrMedw_Personalia1->isVisibleTo(frame.get()));
     frame->BackToList();
     // Oost has no team: refused, told, nothing added.
-    frame->RegioChosen(int(regios.indexOf("Oost")));
+    frame->RegioChosen(RegioIndex(Oost));
     messages->Expect(TFrMedw_Personalia::NoTeam, ui::mrOk);
     frame->Toevoegen();
     EXPECT_EQ(Count("medewerkers"), before + 1);
@@ -181,7 +187,7 @@ TEST_F(MedwLifecycleTest, ANewEmployeeJoinsTheFirstTeamOfTheChosenRegionOrIsRefu
 }
 
 TEST_F(MedwLifecycleTest, ArchiveAndRestoreAskTellAndSurviveARefusedWrite) {
-    As(Anna, "8");
+    As(Eva, "8");
     Open();
     ASSERT_TRUE(frame->QMedw->Locate("Ident", Bram));
     // No: nothing changes.
@@ -285,6 +291,7 @@ protected:
         scratch_ = QString("md-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
             ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
+        FSettings->FirstInit(Host());
         FSFtpUnit = new TFSFtpUnit;
         const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
                                         Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
@@ -325,7 +332,13 @@ protected:
         CustomerExec(sql);
         for (const char* f : {"Mw_7_501.pdf", "Mw_9_502.pdf", "Mw_7_503.pdf", "Mw_7_504.pdf", "Mw_9_505.pdf", "Mw_9_506.pdf",
                               "Cl_7_507.pdf"})
+        {
             testsupport::WriteFile(ServerPath(f), "inhoud");
+            // As the SFTP account would have stored it.
+            const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+            ASSERT_NE(pw, nullptr);
+            ASSERT_EQ(::chown(ServerPath(f).toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+        }
     }
     void TearDown() override {
         TFrMedw_Personalia::DelIncidents = nullptr;
@@ -355,7 +368,7 @@ protected:
 };
 
 TEST_F(MedwDeleteTest, OnlyTheEmployeesOwnRowsDocumentsAndFilesGoAndTheRowKeepsItsNamedColumns) {
-    As(Anna, "8");
+    As(Eva, "8,40");  // 40: writing, which removing server files asks
     Open();
     frame->PCAllMedw->SetCurrentPage(frame->TabArchief);
     ASSERT_TRUE(frame->QMedw->Locate("Ident", Cees));
@@ -401,7 +414,7 @@ TEST_F(MedwDeleteTest, OnlyTheEmployeesOwnRowsDocumentsAndFilesGoAndTheRowKeepsI
                   .split(','));
     // In neither list any more; a second delete of the same employee (another workstation) harms nothing.
     EXPECT_FALSE(frame->QMedw->Locate("Ident", Cees));
-    EXPECT_TRUE(TFrMedw_Personalia::DeleteForGood(Cees));
+    EXPECT_TRUE(TFrMedw_Personalia::DeleteForGood(Cees)) << LogRows().join("\n").toStdString();
     EXPECT_EQ(Count("medewerkers", "Ident=9 and Deleted=0"), 1);
 }
 
