@@ -7,7 +7,9 @@
 #include "core/data/user.h"
 #include "core/procs/select_regio.h"
 #include "documents/bib_rechten.h"
+#include "documents/export_email.h"
 #include "documents/library/fr_bibliotheek.h"
+#include "documents/mail/email.h"
 #include "hr/fr_medw.h"
 #include "hr/medw_personalia.h"
 #include "platform/db/field.h"
@@ -164,6 +166,11 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MILogin->setObjectName(QStringLiteral("MILogin"));
     MILoginWeg = MenuHR->addAction(QStringLiteral("Verwijder login voor orvat"), this, [this] { LoginVerwijderen(); });
     MILoginWeg->setObjectName(QStringLiteral("MILoginWeg"));
+    MenuHR->addSeparator();
+    MIMail = MenuHR->addAction(QStringLiteral("Zend eMail naar medewerker"), this, [this] { MailMedw(); });
+    MIMail->setObjectName(QStringLiteral("MIMail"));
+    MIExport = MenuHR->addAction(QStringLiteral("Exporteer eMail adressen"), this, [this] { ExportEmail(); });
+    MIExport->setObjectName(QStringLiteral("MIExport"));
 
     MenuMw = new QMenu(this);
     MenuMw->setObjectName(QStringLiteral("MenuMw"));
@@ -180,6 +187,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MIVerwijder = MenuArchief->addAction(QStringLiteral("Medewerker verwijderen"), this, [this] { Verwijderen(); });
     MIVerwijder->setObjectName(QStringLiteral("MIVerwijder"));
     AddSortMenu(MenuArchief, QStringLiteral("Sorteer op achternaam"));
+    MIMailArchief = MenuArchief->addAction(QStringLiteral("Zend eMail naar medewerker"), this, [this] { MailMedw(); });
+    MIMailArchief->setObjectName(QStringLiteral("MIMailArchief"));
 
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const bool rows = QMedw->Active() && !QMedw->IsEmpty();
@@ -189,6 +198,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
             MIUrenReg->setEnabled(rows);
             MILogin->setVisible(bool(EditLogin));
             MILogin->setEnabled(rows);
+            MIMail->setEnabled(rows);
+            MIExport->setEnabled(rows);
             MILoginWeg->setVisible(bool(BlockAccount) && rows &&
                                    QMedw->FieldByName(QStringLiteral("strLogin")).AsString() == QStringLiteral("Ja"));
             MenuHR->popup(DBGrid1->viewport()->mapToGlobal(at));
@@ -203,6 +214,7 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         const bool rows = QMedw->Active() && !QMedw->IsEmpty();
         MITerug->setEnabled(rows);
         MIVerwijder->setEnabled(rows);
+        MIMailArchief->setEnabled(rows);
         MenuArchief->popup(DBGrid2->viewport()->mapToGlobal(at));
     });
 
@@ -415,11 +427,8 @@ void TFrMedewerkers::Toevoegen() {
     LoadList(id);
     if (CurrentId() != id) return;
     OpenMedw();
-    Started_ = false;
-    FrMedw1->Stop();
+    // The page's own tab change stops "Gegevens" and starts "Personalia".
     FrMedw1->SetPersonalia();
-    FrMedw1->FrMedw_Personalia1->Start(id);
-    Started_ = true;
 }
 
 void TFrMedewerkers::NaarArchief() {
@@ -455,4 +464,22 @@ void TFrMedewerkers::LoginVerwijderen() {
     TFEditBibRecht::DelMedw(id);
     BlockAccount(*QMedw);
     LoadList(id);
+}
+
+void TFrMedewerkers::MailMedw() {
+    if (!Hr() || !CurrentId()) return;
+    if (!FEmail) FEmail = new TFEmail;
+    FEmail->OpenMail(QMedw->FieldByName(QStringLiteral("EMail")).AsString());
+}
+
+void TFrMedewerkers::ExportEmail() {
+    if (!Hr() || !QMedw->Active()) return;
+    if (!FExportEmail) FExportEmail = new TFExportEmail;
+    try {
+        FExportEmail->ExportEmail(*QMedw, QStringLiteral("eMailadressen medewerkers"), QStringLiteral("RoepNaam"),
+                                  QStringLiteral("NaamTV"), QStringLiteral("Naam"), QStringLiteral("eMail"), false);
+    } catch (const std::exception& e) {
+        if (FData) FData->SysLog(1, QStringLiteral("<TFrMedewerkers.ExportEmail>: ") + QString::fromUtf8(e.what()));
+        FMess->Message(QStringLiteral("De eMail adressen zijn niet geëxporteerd."), 1);
+    }
 }

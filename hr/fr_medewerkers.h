@@ -64,6 +64,10 @@ public:
     void Verwijderen();
     void LoginEdit();
     void LoginVerwijderen();
+    // "Zend eMail naar medewerker": a new mail to the private address of "e-Mail:".
+    void MailMedw();
+    // "Exporteer eMail adressen": the list's addresses to a workbook.
+    void ExportEmail();
 
     // Windows of other subsystems, set by the program.
     static inline std::function<void(int MwId)> HoursCalendar;
@@ -107,6 +111,9 @@ public:
     QAction* MILogin;
     QAction* MILoginWeg;
     QAction* MIGegevens;
+    QAction* MIMail;
+    QAction* MIExport;
+    QAction* MIMailArchief;
     QAction* MITerug;
     QAction* MIVerwijder;
     QList<QMenu*> SortMenus;

@@ -24,13 +24,13 @@ using medwcontract::Employment;
 using medwcontract::Row;
 namespace drive = ui::drive;
 
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
+QDate MedwDay(int y, int m, int d) { return QDate(y, m, d); }
 
 // 2026-03-02 and 2026-03-09 are Mondays; 2026-03-29 is the last Sunday of March.
 TEST(MedwBeschikbaar, TheTableOfCases) {
     const Employment none;  // no employee row: the period is not clipped
-    const Employment open{true, D(2020, 1, 1), {}, true};
-    const QVector<Row> full{{D(2020, 1, 1), 36 * 60, 0}};
+    const Employment open{true, MedwDay(2020, 1, 1), {}, true};
+    const QVector<Row> full{{MedwDay(2020, 1, 1), 36 * 60, 0}};
     struct Case {
         const char* what;
         Employment e;
@@ -39,36 +39,36 @@ TEST(MedwBeschikbaar, TheTableOfCases) {
         int minutes;
     };
     const Case cases[] = {
-        {"a full week of 36 hours", open, full, D(2026, 3, 2), D(2026, 3, 6), 36 * 60},
-        {"36 hours at 50 % sickness: 18 hours a week", open, {{D(2020, 1, 1), 36 * 60, 50}}, D(2026, 3, 2), D(2026, 3, 8), 18 * 60},
-        {"a weekend only", open, full, D(2026, 3, 7), D(2026, 3, 8), 0},
-        {"the week of the last Sunday of March counts five days", open, full, D(2026, 3, 23), D(2026, 3, 29), 36 * 60},
-        {"7:20 a week: a fifth of it for one day, not rounded per day", open, {{D(2020, 1, 1), 440, 0}}, D(2026, 3, 2),
-         D(2026, 3, 2), 88},
-        {"7:20 a week over three days: 264 minutes", open, {{D(2020, 1, 1), 440, 0}}, D(2026, 3, 2), D(2026, 3, 4), 264},
-        {"33 % sickness on 7:20 a day, rounded once", open, {{D(2020, 1, 1), 440, 33}}, D(2026, 3, 2), D(2026, 3, 6), 295},
-        {"a row dated on the first day is the one in force", open, {{D(2020, 1, 1), 10 * 60, 0}, {D(2026, 3, 2), 20 * 60, 0}},
-         D(2026, 3, 2), D(2026, 3, 6), 20 * 60},
-        {"a change mid-period splits it", open, {{D(2020, 1, 1), 10 * 60, 0}, {D(2026, 3, 4), 20 * 60, 0}}, D(2026, 3, 2),
-         D(2026, 3, 6), 2 * 120 + 3 * 240},
-        {"a row after the end is never used", open, {{D(2020, 1, 1), 10 * 60, 0}, {D(2026, 3, 9), 20 * 60, 0}}, D(2026, 3, 2),
-         D(2026, 3, 6), 10 * 60},
-        {"every row later than the start: the first counts from the start", open, {{D(2026, 3, 4), 10 * 60, 0}},
-         D(2026, 3, 2), D(2026, 3, 6), 10 * 60},
-        {"employment begins inside the period", {true, D(2026, 3, 4), {}, true}, full, D(2026, 3, 2), D(2026, 3, 6),
+        {"a full week of 36 hours", open, full, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 36 * 60},
+        {"36 hours at 50 % sickness: 18 hours a week", open, {{MedwDay(2020, 1, 1), 36 * 60, 50}}, MedwDay(2026, 3, 2), MedwDay(2026, 3, 8), 18 * 60},
+        {"a weekend only", open, full, MedwDay(2026, 3, 7), MedwDay(2026, 3, 8), 0},
+        {"the week of the last Sunday of March counts five days", open, full, MedwDay(2026, 3, 23), MedwDay(2026, 3, 29), 36 * 60},
+        {"7:20 a week: a fifth of it for one day, not rounded per day", open, {{MedwDay(2020, 1, 1), 440, 0}}, MedwDay(2026, 3, 2),
+         MedwDay(2026, 3, 2), 88},
+        {"7:20 a week over three days: 264 minutes", open, {{MedwDay(2020, 1, 1), 440, 0}}, MedwDay(2026, 3, 2), MedwDay(2026, 3, 4), 264},
+        {"33 % sickness on 7:20 a day, rounded once", open, {{MedwDay(2020, 1, 1), 440, 33}}, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 295},
+        {"a row dated on the first day is the one in force", open, {{MedwDay(2020, 1, 1), 10 * 60, 0}, {MedwDay(2026, 3, 2), 20 * 60, 0}},
+         MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 20 * 60},
+        {"a change mid-period splits it", open, {{MedwDay(2020, 1, 1), 10 * 60, 0}, {MedwDay(2026, 3, 4), 20 * 60, 0}}, MedwDay(2026, 3, 2),
+         MedwDay(2026, 3, 6), 2 * 120 + 3 * 240},
+        {"a row after the end is never used", open, {{MedwDay(2020, 1, 1), 10 * 60, 0}, {MedwDay(2026, 3, 9), 20 * 60, 0}}, MedwDay(2026, 3, 2),
+         MedwDay(2026, 3, 6), 10 * 60},
+        {"every row later than the start: the first counts from the start", open, {{MedwDay(2026, 3, 4), 10 * 60, 0}},
+         MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 10 * 60},
+        {"employment begins inside the period", {true, MedwDay(2026, 3, 4), {}, true}, full, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6),
          3 * 432},
-        {"employment ends inside the period", {true, D(2020, 1, 1), D(2026, 3, 3), false}, full, D(2026, 3, 2),
-         D(2026, 3, 6), 2 * 432},
-        {"an indefinite contract ignores its end date", {true, D(2020, 1, 1), D(2026, 3, 3), true}, full, D(2026, 3, 2),
-         D(2026, 3, 6), 36 * 60},
-        {"a fixed-term contract without an end date has no end", {true, D(2020, 1, 1), {}, false}, full, D(2026, 3, 2),
-         D(2026, 3, 6), 36 * 60},
-        {"an employment ended before the period gives nothing", {true, D(2020, 1, 1), D(2026, 2, 27), false}, full,
-         D(2026, 3, 2), D(2026, 3, 6), 0},
-        {"no employee row: not clipped", none, full, D(2026, 3, 2), D(2026, 3, 6), 36 * 60},
-        {"no contract rows", open, {}, D(2026, 3, 2), D(2026, 3, 6), 0},
-        {"the end before the start", open, full, D(2026, 3, 6), D(2026, 3, 2), 0},
-        {"a month end: 30 and 31 March 2026", open, full, D(2026, 3, 30), D(2026, 4, 1), 3 * 432},
+        {"employment ends inside the period", {true, MedwDay(2020, 1, 1), MedwDay(2026, 3, 3), false}, full, MedwDay(2026, 3, 2),
+         MedwDay(2026, 3, 6), 2 * 432},
+        {"an indefinite contract ignores its end date", {true, MedwDay(2020, 1, 1), MedwDay(2026, 3, 3), true}, full, MedwDay(2026, 3, 2),
+         MedwDay(2026, 3, 6), 36 * 60},
+        {"a fixed-term contract without an end date has no end", {true, MedwDay(2020, 1, 1), {}, false}, full, MedwDay(2026, 3, 2),
+         MedwDay(2026, 3, 6), 36 * 60},
+        {"an employment ended before the period gives nothing", {true, MedwDay(2020, 1, 1), MedwDay(2026, 2, 27), false}, full,
+         MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 0},
+        {"no employee row: not clipped", none, full, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 36 * 60},
+        {"no contract rows", open, {}, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6), 0},
+        {"the end before the start", open, full, MedwDay(2026, 3, 6), MedwDay(2026, 3, 2), 0},
+        {"a month end: 30 and 31 March 2026", open, full, MedwDay(2026, 3, 30), MedwDay(2026, 4, 1), 3 * 432},
     };
     for (const Case& c : cases)
         EXPECT_EQ(medwcontract::Beschikbaar(c.e, c.rows, c.van, c.tot), c.minutes) << c.what;
@@ -117,20 +117,20 @@ protected:
 };
 
 TEST_F(MedwContractDbTest, TheServicesReadTheRowInForceEachWithItsOwnQuery) {
-    EXPECT_EQ(TFMedw_Contract::MedwContractUren(7, D(2026, 2, 28)), 0);  // before the first row
-    EXPECT_EQ(TFMedw_Contract::MedwZiektePerc(7, D(2026, 2, 28)), 0);
-    EXPECT_EQ(TFMedw_Contract::MedwContractUren(7, D(2026, 3, 1)), 2160);
-    EXPECT_EQ(TFMedw_Contract::MedwContractUren(7, D(2026, 3, 16)), 1080);
-    EXPECT_EQ(TFMedw_Contract::MedwZiektePerc(7, D(2026, 3, 31)), 50);
-    EXPECT_EQ(TFMedw_Contract::MedwContractUren(99, D(2026, 3, 16)), 0);
+    EXPECT_EQ(TFMedw_Contract::MedwContractUren(7, MedwDay(2026, 2, 28)), 0);  // before the first row
+    EXPECT_EQ(TFMedw_Contract::MedwZiektePerc(7, MedwDay(2026, 2, 28)), 0);
+    EXPECT_EQ(TFMedw_Contract::MedwContractUren(7, MedwDay(2026, 3, 1)), 2160);
+    EXPECT_EQ(TFMedw_Contract::MedwContractUren(7, MedwDay(2026, 3, 16)), 1080);
+    EXPECT_EQ(TFMedw_Contract::MedwZiektePerc(7, MedwDay(2026, 3, 31)), 50);
+    EXPECT_EQ(TFMedw_Contract::MedwContractUren(99, MedwDay(2026, 3, 16)), 0);
     // 4..13 March at 36 hours from the start of employment (8 days), 16..20 March at 18 less half.
-    EXPECT_EQ(TFMedw_Contract::MedwBeschikbaar(7, D(2026, 3, 2), D(2026, 3, 20)), 8 * 432 + 5 * 108);
+    EXPECT_EQ(TFMedw_Contract::MedwBeschikbaar(7, MedwDay(2026, 3, 2), MedwDay(2026, 3, 20)), 8 * 432 + 5 * 108);
     // A fixed-term contract without an end date runs on; 8 has 7:20 a week.
-    EXPECT_EQ(TFMedw_Contract::MedwBeschikbaar(8, D(2026, 3, 2), D(2026, 3, 6)), 440);
+    EXPECT_EQ(TFMedw_Contract::MedwBeschikbaar(8, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6)), 440);
     // Nested: a call inside another's loop does not move its cursor.
     int total = 0;
-    for (int id : {7, 8}) total += TFMedw_Contract::MedwBeschikbaar(id, D(2026, 3, 2), D(2026, 3, 6)) +
-                                   TFMedw_Contract::MedwContractUren(id, D(2026, 3, 2));
+    for (int id : {7, 8}) total += TFMedw_Contract::MedwBeschikbaar(id, MedwDay(2026, 3, 2), MedwDay(2026, 3, 6)) +
+                                   TFMedw_Contract::MedwContractUren(id, MedwDay(2026, 3, 2));
     EXPECT_EQ(total, 3 * 432 + 2160 + 440 + 440);
 }
 
