@@ -54,7 +54,7 @@ TEST_F(WholeProgramTest, AnEmployeeIsOpenedEditedOnItsTabsAndTheArchiveListsTheF
     d.Step("the employee page opens on \"Gegevens\"",
            [] { return EmployeesTab()->FrMedw1->FrMedw_Gegevens1->isVisible() && EmployeesTab()->FrMedw1->FrMedw_Gegevens1->MedwId == 5; },
            [] {
-               QTest::mouseClick(EmployeesTab()->FrMedw1->FrMedw_Gegevens1->Flags[1], Qt::LeftButton);
+               EmployeesTab()->FrMedw1->FrMedw_Gegevens1->Flags[1]->click();
                EmployeesTab()->FrMedw1->pcMedw->SetCurrentPage(EmployeesTab()->FrMedw1->TabFunctie);
            });
     d.Step("the function data shows the contract hours and FTE of today",
@@ -80,6 +80,7 @@ TEST_F(WholeProgramTest, AnEmployeeIsOpenedEditedOnItsTabsAndTheArchiveListsTheF
            [&d] {
                if (EmployeesTab()->QMedw->Locate("Ident", 5)) d.Fail("a current employee is in the archive");
            });
+    StopWhenTheDialogsAreClosed(d);
     RunScript(d);
 }
 
