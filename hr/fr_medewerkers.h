@@ -1,24 +1,35 @@
-// TFrMedewerkers: the employees tab of the main window: the current employees of the regions the
-// user may see, and one employee at a time on the employee page (HR users, right 8). Of the list
-// only the current employees are here; the archive, the menus and the other employee tabs come
-// with the rest of the subsystem.
+// TFrMedewerkers: the employees tab of the main window: the current and archived employees of
+// the regions the user may see, sorted by first name, surname or team, and one employee at a
+// time on the employee page (employee administration, right 8) with the tabs "Medewerker"
+// (TFrMedw) and "Documenten" (the personal library 5). Users without right 8 see the current
+// list only, with the columns Team, Naam, eMail and Telefoon, and open the read-only card; their
+// list reads no more than those columns and the card need, so what they may not see never
+// reaches their workstation.
 //
-// Sorted by team; a double click opens, with right 8, the employee page. For HR users the menu has
-// "Medewerker urenregistratie": the row's hours calendar read-only through HoursCalendar, which the
-// main window sets.
+// The HR menu creates, archives, restores and deletes employees through TFrMedw; login data,
+// the read-only card and the hours calendar are other subsystems' windows that the program sets
+// here (EditLogin, BlockAccount, ShowCard, HoursCalendar); an item whose window is not set stays
+// hidden.
 #pragma once
 
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
+#include <QDate>
+
 #include <functional>
 
 class QAction;
+class QComboBox;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QWidget;
+class TFrBibliotheek;
 class TFrMedw;
 namespace db {
+class Dataset;
 class Query;
 }
 namespace ui {
@@ -29,35 +40,91 @@ class TabPager;
 class TFrMedewerkers : public ui::Frame {
     Q_OBJECT
 public:
+    enum class TSortType { Voornaam, Achternaam, Team };
+
     explicit TFrMedewerkers(QWidget* parent = nullptr);
 
-    // The employee page of the current row; nothing on an empty list or without right 8.
+    // The employee page of the current row (right 8), else the read-only card.
     void OpenMedw();
     // Back to the list, the employee page's tab stopped.
     void BackToList();
     void LoadList(int LocateId = 0);
-    static QString ListSql();
+    // The list statement for this user: every column with right 8, else only what the grid and
+    // the card show (and only current employees).
+    static QString ListSql(bool Hr, TSortType Sort);
+    void SetSortType(TSortType Sort);
+    void ShowArchive(bool Archive);
+    void FillRegios();
+    void RegioChosen(int Index);
     // "Medewerker urenregistratie": the row's hours calendar, read-only.
     void ShowUrenReg();
-    // Opens an employee's hours calendar read-only; the program sets it, the calendar lives in
-    // the hours subsystem.
+    void Toevoegen();
+    void NaarArchief();
+    void Terugzetten();
+    void Verwijderen();
+    void LoginEdit();
+    void LoginVerwijderen();
+    // "Zend eMail naar medewerker": a new mail to the private address of "e-Mail:".
+    void MailMedw();
+    // "Exporteer eMail adressen": the list's addresses to a workbook.
+    void ExportEmail();
+
+    // Windows of other subsystems, set by the program.
     static inline std::function<void(int MwId)> HoursCalendar;
+    static inline std::function<bool(db::Dataset& Q)> EditLogin;
+    static inline std::function<void(db::Dataset& Q)> BlockAccount;
+    static inline std::function<void(db::Dataset& Q)> ShowCard;
+
+    bool Hr() const;
+    int CurrentId() const;
 
     bool Started_ = false;
+    TSortType SortType = TSortType::Team;
+    QDate VanDate, TotDate;
     db::Query* QMedw;
     db::DataSource DS;
     QStackedWidget* pcMedewerkers;
     QWidget* TabMedewerkers;
-    QWidget* TabMedw;
+    ui::TabPager* PCAllMedw;
+    QWidget* TabHuidige;
+    QWidget* TabArchief;
+    QWidget* PRegio1;
+    QWidget* PRegio2;
+    QComboBox* cbRegios;
+    QComboBox* cbRegios2;
     ui::DBGrid* DBGrid1;
+    ui::DBGrid* DBGrid2;
+    QWidget* TabMedw;
     QPushButton* BMedewerkers;
+    QLineEdit* ENaam;
     ui::TabPager* pcMedwTabs;
     QWidget* TabMedwGegevens;
+    QWidget* TabBib;
     TFrMedw* FrMedw1;
-    QMenu* MenuHR;  // the list's menu, for HR users (right 8)
+    TFrBibliotheek* FrBibliotheek1;
+    QMenu* MenuHR;       // the current list, right 8
+    QMenu* MenuMw;       // the current list, without right 8
+    QMenu* MenuArchief;  // the archive
+    QAction* MIToevoegen;
+    QAction* MIArchief;
     QAction* MIUrenReg;
+    QAction* MILogin;
+    QAction* MILoginWeg;
+    QAction* MIGegevens;
+    QAction* MIMail;
+    QAction* MIExport;
+    QAction* MIMailArchief;
+    QAction* MITerug;
+    QAction* MIVerwijder;
+    QList<QMenu*> SortMenus;
+    QList<QAction*> SortActions;  // per menu: voornaam, achternaam, team
 
 protected:
     void OnInit() override;
     void OnActivate(bool active) override;
+
+private:
+    void StartTab(QWidget* page);
+    void StopTab(QWidget* page);
+    QMenu* AddSortMenu(QMenu* menu, const QString& achternaam);
 };

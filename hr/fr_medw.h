@@ -1,20 +1,26 @@
-// The employee page TFrMedw and its function-data frame TFrMedwFunctie. Of the function data only
-// "Overige gegevens" with the employee's stored signature is here; the page's other tabs and
-// groups come with the rest of the employee record.
+// The employee page TFrMedw and its function-data frame TFrMedwFunctie.
 //
-// For now only the tab "Functie" (TFrMedwFunctie, only "Overige gegevens"), whose Start makes a
-// missing medewerkersign row; its "Digitale handtekening" opens TFEditMedwHandtekening.
+// TFrMedw shows one employee on the tabs "Gegevens" (TFrMedwGegevens), "Functie" (TFrMedwFunctie)
+// and "Personalia" (TFrMedw_Personalia, which also owns the employee's life cycle); only the frame
+// of the selected tab is started. TFrMedwFunctie holds the contract dates, the contract hours and
+// FTE of today (TFMedw_Contract), education and deployment, team, functions and buddies, and the
+// employee's stored signature, whose row its Start makes when missing. Leaving a tab saves it.
 #pragma once
 
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
 
+#include <array>
 #include <functional>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TFrMedwGegevens;
+class TFrMedw_Personalia;
 namespace db {
+class Dataset;
 class Query;
 }
 namespace ui {
@@ -31,15 +37,38 @@ public:
     bool Start(int MedwId);
     void Stop();
     void DigitaleHandtekening();
+    // "Wijzig contracturen": the history dialog, then the hours and FTE of today again.
+    void WijzigContractUren();
+    void ShowContractUren();
+    // The end date is hidden while the contract is indefinite.
+    void UpdateEindDatum();
+
+    static const std::array<const char*, 5>& FlagColumns();
 
     bool RO = false;
     int MedwId = 0;
     std::function<void(int)> MedwRefresh;
     db::Query* QMedw;
+    db::DataSource DS;
     db::Query* QSign;
     db::DataSource DSSign;
+    db::Query* QTeams;
+    db::DataSource DSTeams;
+    db::Query* QFuncties;
+    db::DataSource DSFuncties;
+    db::Query* QBuddy;
+    db::DataSource DSBuddy;
     QLabel* LCaption;
+    QGroupBox* GBContract;
+    QGroupBox* GBOpleiding;
+    QGroupBox* GBTeam;
     QGroupBox* GBOverig;
+    QWidget* PEindDatum;
+    QLabel* LContractUren;
+    QLabel* LFTE;
+    // Onbepaald, then Zorg, Re-integratie, Jobcoaching, Advies.
+    std::array<QCheckBox*, 5> Flags{};
+    QPushButton* BContractUren;
     QPushButton* BHandtekening;
 };
 
@@ -51,12 +80,21 @@ public:
     void Init(bool ReadOnly, std::function<void(int)> MedwRefresh);
     void Start(int MedwId);
     void Stop();
+    void SetPersonalia();
+    int Insert();
+    bool Archief(db::Dataset& Q);
+    bool Terug(db::Dataset& Q);
+    bool Delete(db::Dataset& Q);
 
     int MedwId = 0;
     bool Starting = false;
     ui::TabPager* pcMedw;
+    QWidget* TabGegevens;
     QWidget* TabFunctie;
+    QWidget* TabPersonalia;
+    TFrMedwGegevens* FrMedw_Gegevens1;
     TFrMedwFunctie* FrMedw_Functie1;
+    TFrMedw_Personalia* FrMedw_Personalia1;
 
 private:
     void StartTab(QWidget* page);

@@ -1,22 +1,28 @@
 -- Customer database: employees and teams.
 
 -- The employees; Gebruiker is the login name (empty: no login), Password the salted hash.
+-- The first ten columns are the ones a deleted employee keeps (MedwKeptColumns in
+-- hr/medw_personalia.cpp): what older lists still show of a former colleague. Everything after
+-- them is cleared by the delete.
 CREATE TABLE IF NOT EXISTS medewerkers (
   Ident        INT NOT NULL AUTO_INCREMENT,
   Naam         VARCHAR(100) NOT NULL DEFAULT '',
   Roepnaam     VARCHAR(50) NULL,
   NaamTV       VARCHAR(20) NULL,
+  Voorletters  VARCHAR(30) NULL,
+  Voornaam     VARCHAR(100) NULL,
+  GetrNaam     VARCHAR(100) NULL,
+  Team_Id      INT NOT NULL DEFAULT 0,
+  Active       TINYINT NOT NULL DEFAULT 1,
+  Deleted      TINYINT NOT NULL DEFAULT 0,
   Gebruiker    VARCHAR(50) NULL,
   Pincode      VARCHAR(20) NULL,
   Password     VARCHAR(100) NULL,
   PWDate       DATE NULL,
   Rol_Id       INT NOT NULL DEFAULT 0,
   Groep_Id     INT NOT NULL DEFAULT 0,
-  Team_Id      INT NOT NULL DEFAULT 0,
   EMailWerk    VARCHAR(100) NULL,
   Functie      INT NOT NULL DEFAULT 0,
-  Active       TINYINT NOT NULL DEFAULT 1,
-  Deleted      TINYINT NOT NULL DEFAULT 0,
   HW_Id        VARCHAR(100) NULL,
   Datum2FA     DATE NULL,
   Token2FA     VARCHAR(100) NULL,
@@ -182,4 +188,75 @@ CREATE TABLE IF NOT EXISTS medewerkersign (
   HandTekening MEDIUMBLOB NULL,
   PRIMARY KEY (Ident),
   UNIQUE KEY ux_medewerkersign_medw (Medw_Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The employee record: personal data, availability per half day (O morning, M afternoon; flags),
+-- emergency contacts, employment and function data. The availability calculation reads
+-- BeginDatumContract, EindDatumContract and OnbepaaldContract.
+ALTER TABLE medewerkers
+  ADD COLUMN IF NOT EXISTS Geslacht           VARCHAR(5) NULL,
+  ADD COLUMN IF NOT EXISTS Burgelijkestaat    VARCHAR(30) NULL,
+  ADD COLUMN IF NOT EXISTS BSN                VARCHAR(20) NULL,
+  ADD COLUMN IF NOT EXISTS StraatNaam         VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS HuisNr             VARCHAR(10) NULL,
+  ADD COLUMN IF NOT EXISTS HuisNrTV           VARCHAR(10) NULL,
+  ADD COLUMN IF NOT EXISTS PostCode           VARCHAR(10) NULL,
+  ADD COLUMN IF NOT EXISTS Woonplaats         VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS Tel                VARCHAR(30) NULL,
+  ADD COLUMN IF NOT EXISTS TelWerk            VARCHAR(30) NULL,
+  ADD COLUMN IF NOT EXISTS EMail              VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS GebDate            DATE NULL,
+  ADD COLUMN IF NOT EXISTS GebNaam            VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS GebPlaats          VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS GebLand            VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS IDGeldig           DATE NULL,
+  ADD COLUMN IF NOT EXISTS RekNum             VARCHAR(40) NULL,
+  ADD COLUMN IF NOT EXISTS DatumVOG           DATE NULL,
+  ADD COLUMN IF NOT EXISTS ZiektePerc         INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awMaO              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awMaM              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awDiO              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awDiM              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awWoO              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awWoM              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awDoO              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awDoM              TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awVrijO            TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awVrijM            TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS awOpm              TEXT NULL,
+  ADD COLUMN IF NOT EXISTS NoodCP1            VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS NoodTel1           VARCHAR(30) NULL,
+  ADD COLUMN IF NOT EXISTS NoodCP2            VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS NoodTel2           VARCHAR(30) NULL,
+  ADD COLUMN IF NOT EXISTS BeginDatumContract DATE NULL,
+  ADD COLUMN IF NOT EXISTS EindDatumContract  DATE NULL,
+  ADD COLUMN IF NOT EXISTS OnbepaaldContract  TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS EindContractOpm    TEXT NULL,
+  ADD COLUMN IF NOT EXISTS ContractUrenOpm    TEXT NULL,
+  ADD COLUMN IF NOT EXISTS CAO                VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS SalarisSchaal      VARCHAR(50) NULL,
+  ADD COLUMN IF NOT EXISTS HoogsteOpl         VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS SoortOpl           TEXT NULL,
+  ADD COLUMN IF NOT EXISTS SoortReg           VARCHAR(100) NULL,
+  ADD COLUMN IF NOT EXISTS Expertise          VARCHAR(255) NULL,
+  ADD COLUMN IF NOT EXISTS InzetZorg          TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS InzetReInt         TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS InzetJobCoach      TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS InzetAdvies        TINYINT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Functie2           INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS BudyId             INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Budy2Id            INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS PeriodiekDatum     DATE NULL;
+
+-- Contract hours history: a row is in force from Datum until the day before the next row's
+-- Datum. ContractUren is weekly hours in whole minutes; ZiektePerc 0..100 of them not available.
+CREATE TABLE IF NOT EXISTS medw_contract (
+  Ident         INT NOT NULL AUTO_INCREMENT,
+  Medw_Id       INT NOT NULL DEFAULT 0,
+  Datum         DATE NOT NULL DEFAULT '2000-01-01',
+  ContractUren  INT NOT NULL DEFAULT 0,
+  ZiektePerc    INT NOT NULL DEFAULT 0,
+  Opmerking     TEXT NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_medw_contract_medw (Medw_Id, Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

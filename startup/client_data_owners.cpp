@@ -6,6 +6,7 @@
 #include "declarations/client_data.h"
 #include "documents/client_data.h"
 #include "hours/client_data.h"
+#include "hr/client_data.h"
 #include "indications/client_data.h"
 #include "invoicing/client_data.h"
 #include "messaging/client_data.h"
@@ -34,4 +35,5 @@ void RegisterClientDataOwners() {
     RegisterDeclarationsClientData();
     RegisterMessagingClientData();
     RegisterInvoicingClientData();
+    RegisterHrClientData();
 }

@@ -83,7 +83,9 @@
 #include "documents/portal/cp_account.h"
 #include "documents/portal/edit_cp_login.h"
 #include "documents/portal/select_portaal.h"
+#include "hr/fr_medewerkers.h"
 #include "hr/fr_teams.h"
+#include "hr/medw_personalia.h"
 #include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"
 #include "indications/edit_stop_ind.h"
@@ -118,6 +120,7 @@
 #include "messaging/readers/xml_view.h"
 #include "messaging/render/wmo_format_gen.h"
 #include "notifications/edit_incident.h"
+#include "reports/employees/show_medw.h"
 #include "notifications/daily/notes_check.h"
 #include "startup/auth.h"
 #include "startup/check_token.h"
@@ -550,6 +553,17 @@ void ConnectHooks() {
                           }};
     // A blocked login loses its library rights.
     if (FEditLogin) FEditLogin->DelBibRecht = [](int MedwId) { TFEditBibRecht::DelMedw(MedwId); };
+    // The employee list's login dialog and read-only card; an employee deleted for good takes
+    // their incidents along.
+    TFrMedewerkers::EditLogin = [](db::Dataset& Q) { return FEditLogin && FEditLogin->Edit(Q); };
+    TFrMedewerkers::BlockAccount = [](db::Dataset& Q) {
+        if (FEditLogin) FEditLogin->BlockAccount(Q);
+    };
+    TFrMedewerkers::ShowCard = [](db::Dataset& Q) { ShowMedw().Show(Q); };
+    TFrMedw_Personalia::DelIncidents = [](int MedwId) {
+        if (!FEditIncident) FEditIncident = new TFEditIncident;
+        FEditIncident->DelAllMIM(MedwId);
+    };
     // The caption names the region picked.
     if (FObj_Regio)
         FObj_Regio->OnSelectionChanged = [] {

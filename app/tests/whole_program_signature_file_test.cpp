@@ -6,6 +6,8 @@
 #include "hr/edit_medw_handtekening.h"
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_medw.h"
+#include "hr/fr_medw_gegevens.h"
+#include "platform/ui/tab_pager.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -61,6 +63,9 @@ TEST_F(WholeProgramTest, AnEmployeesSignatureLoadedFromABitmapIsStoredAsPngAndCa
                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
                    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
                });
+        d.Step("the employee page opens on its first tab, \"Gegevens\"",
+               [] { return SignatureFileEmployees()->FrMedw1->FrMedw_Gegevens1->isVisible() && SignatureFileEmployees()->FrMedw1->FrMedw_Gegevens1->MedwId == 5; },
+               [] { SignatureFileEmployees()->FrMedw1->pcMedw->SetCurrentPage(SignatureFileEmployees()->FrMedw1->TabFunctie); });
         d.Step("the function data of the employee shows",
                [] {
                    TFrMedwFunctie* f = SignatureFileEmployees()->FrMedw1->FrMedw_Functie1;

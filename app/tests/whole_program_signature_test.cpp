@@ -8,6 +8,7 @@
 #include "hr/edit_medw_handtekening.h"
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_medw.h"
+#include "hr/fr_medw_gegevens.h"
 #include "support_plans/fr_ozl_ondersteuning.h"
 
 #include "platform/db/query.h"
@@ -90,6 +91,9 @@ TEST_F(WholeProgramTest, AnEmployeeSignsOnTheEmployeePageAndThePrintedPlanCarrie
                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
            });
+    d.Step("the employee page opens on its first tab, \"Gegevens\"",
+           [] { return Employees()->FrMedw1->FrMedw_Gegevens1->isVisible() && Employees()->FrMedw1->FrMedw_Gegevens1->MedwId == 5; },
+           [] { Employees()->FrMedw1->pcMedw->SetCurrentPage(Employees()->FrMedw1->TabFunctie); });
     d.Step("the function data of the employee shows, with an empty signature row made",
            [] {
                TFrMedwFunctie* f = Employees()->FrMedw1->FrMedw_Functie1;

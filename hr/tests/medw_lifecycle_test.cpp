@@ -1,0 +1,421 @@
+// Tests of the employee list and an employee's life cycle on MariaDB, driven offscreen: what each
+// set of rights sees and opens, the region rule, a new employee, archive and restore with a
+// refused write, the availability flags, and the delete for good with documents whose keys
+// collide with the employee's number, their files on the SFTP server.
+#include "hr/fr_medewerkers.h"
+#include "hr/fr_medw.h"
+#include "hr/fr_medw_gegevens.h"
+#include "hr/medw_personalia.h"
+
+#include "core/data/sftp_unit.h"
+#include "core/procs/select_regio.h"
+#include "core/tests/region_fixture.h"
+#include "notifications/edit_incident.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
+#include "platform/ui/tab_pager.h"
+#include "reports/employees/show_medw.h"
+#include "tests/support/test_files.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+using namespace regiontest;
+using testsupport::Env;
+
+class MedwLifecycleTest : public RegionTest {
+protected:
+    void SetUp() override {
+        RegionTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
+        FObj_Regio = new TFObj_Regio;
+        CustomerExec(
+            "drop trigger if exists medewerkers_refuses; delete from bib_recht; delete from medw_contract;"
+            "update medewerkers set Password='hash', Pincode='1234', BSN='123456782', RekNum='NL91ABNA0417164300',"
+            " TelWerk='010-1234567', EMailWerk=concat(lower(Naam), '@zorg.nl'), awMaO=1, awVrijM=1, awOpm='Vrijdag thuis';"
+            "insert into bib_recht (Sectie_Id, Medw_Id, Recht) values (1, 6, 1), (1, 7, 1);");
+        TFrMedewerkers::ShowCard = [](db::Dataset& Q) { ShowMedw().Show(Q); };
+    }
+    void TearDown() override {
+        CustomerExec("drop trigger if exists medewerkers_refuses");
+        TFrMedewerkers::ShowCard = nullptr;
+        frame.reset();
+        delete FShowMedw;
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
+        RegionTest::TearDown();
+    }
+    // Logs in as the employee with these rights besides the role's.
+    void As(int medwId, const QString& rights) {
+        LoginAs(medwId);
+        QString sql = "select 0 as Rechten_Id";
+        for (const QString& r : rights.split(',', Qt::SkipEmptyParts)) sql += " union select " + r;
+        FData->SetSQL(*FUser->QRolRecht, sql);
+        FObj_Regio->Reset();
+        FObj_Regio->Init();
+    }
+    // The index of a region in the region choice (Regio_Id 0: all the user's regions).
+    static int RegioIndex(int regioId) {
+        const auto& regios = FObj_Regio->Regios();
+        for (int i = 0; i < regios.size(); ++i)
+            if (regios.at(i).Regio_Id == regioId) return i;
+        return -1;
+    }
+    void Open() {
+        FObj_Regio->SetIndex(RegioIndex(0));
+        frame = std::make_unique<TFrMedewerkers>();
+        frame->Init();
+        frame->Activate(true);
+    }
+    QList<int> Listed() const {
+        QList<int> ids;
+        db::Query& q = *frame->QMedw;
+        for (q.First(); !q.Eof(); q.Next()) ids << q.FieldByName("Ident").AsInteger();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    QStringList VisibleColumns() const {
+        QStringList titles;
+        for (int c = 0; c < frame->DBGrid1->ColumnCount(); ++c)
+            if (!frame->DBGrid1->isColumnHidden(c)) titles << frame->DBGrid1->Column(c).title;
+        return titles;
+    }
+    std::unique_ptr<TFrMedewerkers> frame;
+};
+
+TEST_F(MedwLifecycleTest, EachSetOfRightsSeesItsListAndOpensThePageOrTheCard) {
+    const QStringList all{"Login", "Regio", "Team", "Naam", "Functie", "Rolnaam", "Regio-toegangsgroep", "Ziekte perc.",
+                          "Straatnaam", "Nr", "tv", "Woonplaats", "Postcode", "Telefoon", "Geb. Datum", "eMail",
+                          "Login naam", "Medew.Nr."};
+    const QStringList four{"Team", "Naam", "Telefoon", "eMail"};
+    struct Case {
+        const char* rights;
+        bool hr;
+    };
+    for (const Case& c : {Case{"", false}, Case{"8", true}, Case{"8,9", true}, Case{"9,10,44,48,60", false},
+                          Case{"8,10,44,48,60", true}}) {
+        SCOPED_TRACE(c.rights);
+        As(Anna, c.rights);
+        Open();
+        EXPECT_EQ(frame->PCAllMedw->PageVisible(frame->TabArchief), c.hr);
+        EXPECT_EQ(frame->PCAllMedw->tabBar()->isVisibleTo(frame.get()), c.hr);
+        EXPECT_EQ(VisibleColumns(), c.hr ? all : four);
+        // Hidden columns protect nothing: without right 8 the secrets are not read at all.
+        for (const char* secret : {"Password", "Pincode", "BSN", "RekNum", "Gebruiker", "StraatNaam"})
+            EXPECT_EQ(frame->QMedw->FindField(secret) != nullptr, c.hr) << secret;
+        ASSERT_TRUE(frame->QMedw->Locate("Ident", Bram));
+        ui::ModalDriver driver;
+        if (!c.hr)
+            driver.ExpectForm<TFShowMedw>([](TFShowMedw& card) {
+                EXPECT_EQ(card.LNaam->text(), "Bram");
+                EXPECT_EQ(card.LTeam->text(), "Team Noord");
+                EXPECT_EQ(card.LEmail->text(), "bram@zorg.nl");
+                EXPECT_TRUE(card.Flags[0]->isChecked());
+                EXPECT_FALSE(card.Flags[1]->isChecked());
+                EXPECT_TRUE(card.Flags[9]->isChecked());
+                card.SetModalResult(ui::mrOk);
+            });
+        frame->OpenMedw();
+        EXPECT_EQ(frame->pcMedewerkers->currentWidget() == frame->TabMedw, c.hr);
+        EXPECT_EQ(driver.Pending(), 0);
+        if (c.hr) {
+            EXPECT_EQ(frame->ENaam->text(), "Bram");
+            EXPECT_TRUE(frame->FrMedw1->FrMedw_Gegevens1->isVisibleTo(frame.get()));
+            frame->BackToList();
+        }
+        frame->Activate(false);
+    }
+}
+
+TEST_F(MedwLifecycleTest, TheRegionRuleAllRegionsOneRegionAndNoTeam) {
+    As(Eva, "8");  // all regions, region 0 among them
+    Open();
+    // All of the user's regions: everyone with a team there; Dirk, without a team, never.
+    EXPECT_EQ(Listed(), (QList<int>{Fien, Anna, Bram, Cees, Eva}));
+    frame->RegioChosen(RegioIndex(Noord));
+    EXPECT_EQ(Listed(), (QList<int>{Anna, Bram}));
+    // Sorting keeps the region.
+    frame->SetSortType(TFrMedewerkers::TSortType::Voornaam);
+    EXPECT_EQ(Listed(), (QList<int>{Anna, Bram}));
+    EXPECT_EQ(frame->SortMenus.first()->title(), "Sorteren/zoeken (voornaam)");
+    frame->RegioChosen(RegioIndex(0));
+    EXPECT_EQ(Listed().size(), 5);
+}
+
+TEST_F(MedwLifecycleTest, ANewEmployeeJoinsTheFirstTeamOfTheChosenRegionOrIsRefused) {
+    CustomerExec("insert into teams (Ident, Naam, Regio_Id, Active) values (19, 'Oud team', 2, 0), (25, 'Zuid twee', 2, 1)");
+    As(Eva, "8");  // every region
+    Open();
+    frame->RegioChosen(RegioIndex(Zuid));
+    const int before = Count("medewerkers");
+    frame->Toevoegen();
+    ASSERT_EQ(Count("medewerkers"), before + 1);
+    const QString id = CustomerValue("select max(Ident) from medewerkers");
+    EXPECT_EQ(CustomerValue("select concat(Naam, '|', Team_Id, '|', Rol_Id, '|', Groep_Id, '|', Active, Deleted) from "
+                            "medewerkers where Ident=" + id),
+              "Nieuwe medewerker|21|30|10|10");
+    EXPECT_EQ(frame->pcMedewerkers->currentWidget(), frame->TabMedw);
+    EXPECT_EQ(frame->FrMedw1->pcMedw->CurrentPage(), frame->FrMedw1->TabPersonalia);
+    EXPECT_TRUE(frame->FrMedw1->FrMedw_Personalia1->isVisibleTo(frame.get()));
+    frame->BackToList();
+    // Oost has no team: refused, told, nothing added.
+    frame->RegioChosen(RegioIndex(Oost));
+    messages->Expect(TFrMedw_Personalia::NoTeam, ui::mrOk);
+    frame->Toevoegen();
+    EXPECT_EQ(Count("medewerkers"), before + 1);
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(MedwLifecycleTest, ArchiveAndRestoreAskTellAndSurviveARefusedWrite) {
+    As(Eva, "8");
+    Open();
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Bram));
+    // No: nothing changes.
+    messages->Expect("Medewerker \"Bram\" naar het archief zetten (inlog-gegevens worden verwijderd)?", ui::mrNo);
+    frame->NaarArchief();
+    EXPECT_EQ(CustomerValue("select concat(Active, Gebruiker) from medewerkers where Ident=6"), "1bram");
+    // Refused by the database: told, still current, login kept.
+    CustomerExec("CREATE TRIGGER medewerkers_refuses BEFORE UPDATE ON medewerkers FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Bram));
+    messages->Expect("Medewerker \"Bram\" naar het archief zetten (inlog-gegevens worden verwijderd)?", ui::mrYes);
+    messages->AnswerAll(ui::mrOk);
+    frame->NaarArchief();
+    messages->AnswerNone();
+    EXPECT_EQ(CustomerValue("select concat(Active, Gebruiker) from medewerkers where Ident=6"), "1bram");
+    EXPECT_EQ(Count("bib_recht", "Medw_Id=6"), 1);
+    CustomerExec("DROP TRIGGER medewerkers_refuses");
+    // Yes: login, password and pin code emptied, archived, library rights gone, out of the list.
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Bram));
+    messages->Expect("Medewerker \"Bram\" naar het archief zetten (inlog-gegevens worden verwijderd)?", ui::mrYes);
+    frame->NaarArchief();
+    EXPECT_EQ(CustomerValue("select concat(Active, '|', coalesce(Gebruiker, ''), '|', coalesce(Password, ''), '|', "
+                            "coalesce(Pincode, '')) from medewerkers where Ident=6"),
+              "0|||");
+    EXPECT_EQ(Count("bib_recht", "Medw_Id=6"), 0);
+    EXPECT_FALSE(frame->QMedw->Locate("Ident", Bram));
+    // Without a login the short question.
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Cees));
+    CustomerExec("update medewerkers set Gebruiker='' where Ident=7");
+    frame->LoadList(Cees);
+    messages->Expect("Medewerker \"Cees\" naar het archief zetten?", ui::mrYes);
+    frame->NaarArchief();
+    // The archive shows both; restoring reminds of the login and takes it out of the archive.
+    frame->PCAllMedw->SetCurrentPage(frame->TabArchief);
+    EXPECT_EQ(Listed(), (QList<int>{Bram, Cees}));
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Bram));
+    messages->Expect("Medewerker \"Bram\" terug zetten vanuit het archief zetten?", ui::mrYes);
+    messages->Expect("Denk erom de login-gegevens van medewerker \"Bram\" moeten opnieuw ingevuld worden", ui::mrOk);
+    frame->Terugzetten();
+    EXPECT_EQ(CustomerValue("select concat(Active, coalesce(Gebruiker, '')) from medewerkers where Ident=6"), "1");
+    EXPECT_EQ(Listed(), (QList<int>{Cees}));
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(MedwLifecycleTest, TheAvailabilityFlagsAndContactsRoundTripThroughTheTab) {
+    As(Anna, "8");
+    TFrMedwGegevens f;
+    f.Init(false);
+    ASSERT_TRUE(f.Start(Bram));
+    EXPECT_TRUE(f.Flags[0]->isChecked());
+    EXPECT_FALSE(f.GBIncident->isVisibleTo(&f));  // another employee's record
+    f.Flags[0]->setChecked(false);
+    f.Flags[1]->setChecked(true);  // Monday afternoon
+    f.Stop();
+    EXPECT_EQ(CustomerValue("select concat(awMaO, awMaM, awDiO, awVrijM) from medewerkers where Ident=6"), "0101");
+    ASSERT_TRUE(f.Start(Bram));
+    EXPECT_FALSE(f.Flags[0]->isChecked());
+    EXPECT_TRUE(f.Flags[1]->isChecked());
+    f.Stop();
+    EXPECT_FALSE(f.Start(99));
+    // No second function: warned.
+    ASSERT_TRUE(f.Start(Bram));
+    messages->Expect(TFrMedwGegevens::NoSecond, ui::mrOk);
+    f.ShowFunctie(2);
+    f.Stop();
+}
+
+TEST_F(MedwLifecycleTest, TheFunctionTabShowsHoursAndFteOfToday) {
+    As(Anna, "8");
+    CustomerExec("insert into medw_contract (Medw_Id, Datum, ContractUren) values (6, curdate() - interval 1 year, 2160),"
+                 " (7, curdate(), 1080), (7, curdate() + interval 1 day, 2160)");
+    TFrMedwFunctie f;
+    f.Init(false, {});
+    struct Case {
+        int id;
+        const char* hours;
+        double fte;
+    };
+    for (const Case& c : {Case{Bram, "36,00", 1.0}, Case{Cees, "18,00", 0.5}, Case{Eva, "0,00", 0.0}}) {
+        ASSERT_TRUE(f.Start(c.id));
+        EXPECT_EQ(f.LContractUren->text(), c.hours);
+        EXPECT_EQ(f.LFTE->text(), QLocale().toString(c.fte, 'f', 2));
+        f.Stop();
+    }
+    // Indefinite hides the end date at once; stored on leaving.
+    ASSERT_TRUE(f.Start(Bram));
+    f.Flags[0]->setChecked(true);
+    EXPECT_FALSE(f.PEindDatum->isVisibleTo(&f));
+    f.Stop();
+    EXPECT_EQ(CustomerValue("select OnbepaaldContract from medewerkers where Ident=6"), "1");
+}
+
+// The delete for good, with the documents' files on the SFTP server.
+class MedwDeleteTest : public MedwLifecycleTest {
+protected:
+    void SetUp() override {
+        MedwLifecycleTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_TRUE(keys_.isValid());
+        scratch_ = QString("md-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
+            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
+        FSettings->FirstInit(Host());
+        FSFtpUnit = new TFSFtpUnit;
+        const TFSFtpUnit::Server server{Env("ORVAT_SFTP_HOST"), Env("ORVAT_SFTP_PORT").toInt(), Env("ORVAT_SFTP_USER"),
+                                        Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/",
+                                        testsupport::TestEnv::Get().SftpHostKey()};
+        FSFtpUnit->ServerSource = [server] { return server; };
+        FSFtpUnit->KeyFolderOverride = keys_.path();
+        FSFtpUnit->ReconnectPauseMs = 0;
+        FData->SetDeleteFilesHook([this](const QStringList& files) {
+            // Seen from another session: the rows are committed before the files go.
+            rowsAtHook = Count("documenten", "Ident in (501, 503, 504)");
+            FSFtpUnit->DeleteAccountFiles(files);
+        });
+        TFrMedw_Personalia::DelIncidents = [](int id) {
+            if (!FEditIncident) FEditIncident = new TFEditIncident;
+            FEditIncident->DelAllMIM(id);
+        };
+        // Cees (7) and the rows that collide with his number: Eva's (9) diploma and receipt
+        // documents whose MasterId is 7, Eva's meeting 7, client 7's incident.
+        QString sql =
+            "delete from documenten; delete from incident; delete from incident_log; delete from notes; delete from pwtrace;"
+            "delete from medewerkersign; delete from medw_reg; delete from medwhistory;"
+            "insert into documenten (Ident, Source, MasterType, MasterId, Client_Id, Detail, Bestand) values"
+            " (501, 1, 17, 7, 0, 0, 'Mw_7_501.pdf'),"   // Cees's personal library
+            " (502, 1, 17, 7, 9, 9, 'Mw_9_502.pdf'),"   // Eva's diploma of training 7
+            " (503, 1, 17, 40, 7, 9, 'Mw_7_503.pdf'),"  // Cees's diploma
+            " (504, 1, 21, 3, 7, 12, 'Mw_7_504.pdf'),"  // Cees's meeting
+            " (505, 1, 21, 7, 9, 12, 'Mw_9_505.pdf'),"  // Eva's meeting 7
+            " (506, 1, 17, 7, 9, 14, 'Mw_9_506.pdf'),"  // Eva's receipt 7
+            " (507, 0, 0, 7, 7, 0, 'Cl_7_507.pdf');"    // client 7's dossier document
+            "insert into incident (Ident, Type, Client_Id) values (81, 1, 7), (82, 0, 7), (83, 1, 9);"
+            "insert into incident_log (Inc_Id) values (81), (82);"
+            "insert into notes (OwnerId) values (7), (9); insert into pwtrace (User_Id, PW) values (7, 'x'), (9, 'y');"
+            "insert into medewerkersign (Medw_Id) values (7), (9); insert into medw_reg (Medw_Id) values (7), (9);"
+            "insert into medw_contract (Medw_Id, Datum, ContractUren) values (7, '2026-01-01', 2160), (9, '2026-01-01', 2160);"
+            "insert into medwhistory (Mw_Id, Medw_Id) values (7, 9), (9, 7);"
+            "update medewerkers set Active=0, Voornaam='Cornelis', GetrNaam='Smit', Voorletters='C.', StraatNaam='Laan',"
+            " awOpm='x', Functie=3, Groep_Id=14 where Ident=7;";
+        CustomerExec(sql);
+        for (const char* f : {"Mw_7_501.pdf", "Mw_9_502.pdf", "Mw_7_503.pdf", "Mw_7_504.pdf", "Mw_9_505.pdf", "Mw_9_506.pdf",
+                              "Cl_7_507.pdf"})
+        {
+            testsupport::WriteFile(ServerPath(f), "inhoud");
+            // As the SFTP account would have stored it.
+            const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+            ASSERT_NE(pw, nullptr);
+            ASSERT_EQ(::chown(ServerPath(f).toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
+        }
+    }
+    void TearDown() override {
+        TFrMedw_Personalia::DelIncidents = nullptr;
+        if (FData) FData->SetDeleteFilesHook({});
+        CustomerExec("drop trigger if exists medw_reg_refuses");
+        delete FSFtpUnit;
+        FSFtpUnit = nullptr;
+        if (!scratch_.isEmpty()) QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        MedwLifecycleTest::TearDown();
+    }
+    QString ServerPath(const QString& name) const {
+        return Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + name;
+    }
+    QStringList ServerFiles() const {
+        return QDir(Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents").entryList(QDir::Files, QDir::Name);
+    }
+    QString Snapshot() const {
+        return CustomerValue(
+            "select concat_ws('|', (select count(*) from documenten), (select count(*) from incident), (select count(*) from "
+            "notes), (select count(*) from pwtrace), (select count(*) from medewerkersign), (select count(*) from medw_reg),"
+            " (select count(*) from medw_contract), (select count(*) from medwhistory), (select concat(Deleted, "
+            "coalesce(StraatNaam, '')) from medewerkers where Ident=7))");
+    }
+    QTemporaryDir keys_;
+    QString scratch_;
+    int rowsAtHook = -1;
+};
+
+TEST_F(MedwDeleteTest, OnlyTheEmployeesOwnRowsDocumentsAndFilesGoAndTheRowKeepsItsNamedColumns) {
+    As(Eva, "8,40");  // 40: writing, which removing server files asks
+    Open();
+    frame->PCAllMedw->SetCurrentPage(frame->TabArchief);
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Cees));
+    // A refused statement in the middle: nothing goes, no file, the user told.
+    const QString before = Snapshot();
+    CustomerExec("CREATE TRIGGER medw_reg_refuses BEFORE DELETE ON medw_reg FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
+    messages->Expect("Medewerker \"Cees\" definitief uit orvat verwijderen?", ui::mrYes);
+    messages->Expect(TFrMedw_Personalia::NotDeleted, ui::mrOk);
+    frame->Verwijderen();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(ServerFiles().size(), 7);
+    EXPECT_EQ(rowsAtHook, -1);
+    CustomerExec("DROP TRIGGER medw_reg_refuses");
+
+    ASSERT_TRUE(frame->QMedw->Locate("Ident", Cees));
+    messages->Expect("Medewerker \"Cees\" definitief uit orvat verwijderen?", ui::mrYes);
+    frame->Verwijderen();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(rowsAtHook, 0);
+    EXPECT_EQ(ServerFiles(), (QStringList{"Cl_7_507.pdf", "Mw_9_502.pdf", "Mw_9_505.pdf", "Mw_9_506.pdf"}));
+    EXPECT_EQ(CustomerValue("select group_concat(Ident order by Ident) from documenten"), "502,505,506,507");
+    EXPECT_EQ(CustomerValue("select group_concat(Ident order by Ident) from incident"), "82,83");
+    EXPECT_EQ(Count("incident_log"), 1);
+    for (const char* t : {"notes", "pwtrace"}) EXPECT_EQ(Count(t), 1) << t;
+    for (const char* t : {"medewerkersign", "medw_reg", "medw_contract"}) EXPECT_EQ(Count(t, "Medw_Id=7"), 0) << t;
+    EXPECT_EQ(Count("medw_contract"), 1);
+    EXPECT_EQ(CustomerValue("select group_concat(Mw_Id) from medwhistory"), "9");
+    EXPECT_EQ(Count("bib_recht", "Medw_Id=7"), 0);
+    // The named columns stay; everything else is back to its default.
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Ident, Naam, Voornaam, GetrNaam, Voorletters, Team_Id, Active, Deleted)"
+                            " from medewerkers where Ident=7"),
+              "7|Cees|Cornelis|Smit|C.|21|0|1");
+    EXPECT_EQ(CustomerValue("select concat(coalesce(Gebruiker, '-'), coalesce(Password, '-'), coalesce(Pincode, '-'),"
+                            " coalesce(BSN, '-'), coalesce(RekNum, '-'), coalesce(StraatNaam, '-'), coalesce(awOpm, '-'),"
+                            " Functie, Groep_Id, awMaO) from medewerkers where Ident=7"),
+              "-------000");
+    EXPECT_EQ(TFrMedw_Personalia::MedwKeptColumns(),
+              QString(CustomerValue("select group_concat(COLUMN_NAME order by ORDINAL_POSITION separator ',') from "
+                                    "(select COLUMN_NAME, ORDINAL_POSITION from information_schema.COLUMNS where "
+                                    "TABLE_SCHEMA=database() and TABLE_NAME='medewerkers' order by ORDINAL_POSITION "
+                                    "limit 10) c"))
+                  .split(','));
+    // In neither list any more; a second delete of the same employee (another workstation) harms nothing.
+    EXPECT_FALSE(frame->QMedw->Locate("Ident", Cees));
+    EXPECT_TRUE(TFrMedw_Personalia::DeleteForGood(Cees)) << LogRows().join("\n").toStdString();
+    EXPECT_EQ(Count("medewerkers", "Ident=9 and Deleted=0"), 1);
+}
+
+}  // namespace
