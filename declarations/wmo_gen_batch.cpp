@@ -207,9 +207,10 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         std::sort(changed.begin(), changed.end());
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
+            // The new marks as a table of values joined on the key: each row found by its key
+            // once, where a "case Ident" per column would test every key for every row.
             db::Params params;
-            QString ind, ged, decl, declared, toDeclare;
-            QStringList in;
+            QStringList tuples;
             for (qsizetype k = from; k < to; ++k) {
                 const GenHours& h = marks[changed[k]];
                 const QString s = QString::number(k - from);
@@ -219,19 +220,16 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
                 params.push_back({QStringLiteral("d") + s, h.line >= 0 ? idOfLine.value(h.line) : h.declId});
                 params.push_back({QStringLiteral("x") + s, Micro(h.declared)});
                 params.push_back({QStringLiteral("t") + s, Micro(h.toDeclare)});
-                const QString when = QStringLiteral(" when :i") + s + QStringLiteral(" then :");
-                ind += when + u'n' + s;
-                ged += when + u'g' + s;
-                decl += when + u'd' + s;
-                declared += when + u'x' + s;
-                toDeclare += when + u't' + s;
-                in << QStringLiteral(":i") + s;
+                // The first row gives the columns their types; a bare marker would be text.
+                tuples << (k == from ? QStringLiteral("(cast(:i%1 as signed), cast(:n%1 as signed), cast(:g%1 as signed), "
+                                                      "cast(:d%1 as signed), cast(:x%1 as decimal(12, 6)), "
+                                                      "cast(:t%1 as decimal(12, 6)))")
+                                     : QStringLiteral("(:i%1, :n%1, :g%1, :d%1, :x%1, :t%1)"))
+                              .arg(s);
             }
-            WriteRows(QStringLiteral("update weeklogboek set Ind_Id=case Ident") + ind +
-                          QStringLiteral(" end, Gedeclareerd=case Ident") + ged + QStringLiteral(" end, Decl_Id=case Ident") +
-                          decl + QStringLiteral(" end, Declared=case Ident") + declared +
-                          QStringLiteral(" end, ToDeclare=case Ident") + toDeclare + QStringLiteral(" end where Ident in (") +
-                          in.join(u',') + u')',
+            WriteRows(QStringLiteral("update weeklogboek w join (with v (I, N, G, D, X, T) as (values ") + tuples.join(u',') +
+                          QStringLiteral(") select * from v) v on w.Ident = v.I set w.Ind_Id = v.N, w.Gedeclareerd = v.G, "
+                                         "w.Decl_Id = v.D, w.Declared = v.X, w.ToDeclare = v.T"),
                       params);
         }
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");

@@ -143,6 +143,10 @@ private:
     void Generate(int OpdrId, int ClientId);
     void GenerateOpdr(int OpdrId, int ClientId);
     void IndicationRows(int OpdrId, int ClientId);
+    // The indication query of a party (all parties for 0) and, unless 0, one client; true with rows.
+    bool ReadIndications(int OpdrId, int ClientId);
+    // Reads the month's rows of all parties into the indication query for IndicationRows.
+    void ReadAllParties();
     void DeclareRow(const db::Dataset& Q);
     void DeclareTimeProduct(const db::Dataset& Q);
     void DeclarePeriodProduct(const db::Dataset& Q);

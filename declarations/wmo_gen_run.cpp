@@ -361,7 +361,9 @@ bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
                            Read(run_->QWork, QStringLiteral("Select Ident from opdrachtgevers order by Ident"), {});
                            for (run_->QWork.First(); !run_->QWork.Eof(); run_->QWork.Next())
                                parties << run_->QWork.FieldByName(QStringLiteral("Ident")).AsInteger();
+                           // The month's rows of all parties in one query, declared party by party.
                            DoMonths(Year, FromMonth, ToMonth, [&] {
+                               ReadAllParties();
                                for (int opdr : parties) Generate(opdr, 0);
                            });
                        }
@@ -490,8 +492,7 @@ void TFWMO_GenDecl::GenerateOpdr(int OpdrId, int ClientId) { IndicationRows(Opdr
 
 // --- The indication query and its rows ----------------------------------------------------------
 
-void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
-    if (!OZL && !OMD) return;
+bool TFWMO_GenDecl::ReadIndications(int OpdrId, int ClientId) {
     // Fixed parts only; every value is bound.
     const auto select = [&](int product) {
         const bool ozl = product == 0;
@@ -510,7 +511,7 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
                           "from clienten cl join %4 s on s.Client_Id=cl.Ident join indhistory ind on ind.Client_Id=cl.Ident "
                           "join opdrachtgevers op on op.Ident=ind.Opdr_Id left join ondersteuning os on ind.O_Ident=os.Ident "
                           "where ind.Deleted=0 and ind.Budget=0 and cl.Regio_Id=:Regio and ind.twStatus not in (0, 1, 2, 8) "
-                          "and cl.%2<>0 and ind.ZinPGB=%1 and ind.Opdr_Id=:Opdr and ind.BeginDate<=:MEnd "
+                          "and cl.%2<>0 and ind.ZinPGB=%1 and (ind.Opdr_Id=:Opdr or :Opdr=0) and ind.BeginDate<=:MEnd "
                           "and ind.EndDate>=:MStart and ind.Volwassen=:Volw")
                           .arg(product)
                           .arg(ozl ? QStringLiteral("pZin") : QStringLiteral("pOMD"))
@@ -528,9 +529,37 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
                       {QStringLiteral("MStart"), run_->MonthStart.date()},
                       {QStringLiteral("Volw"), run_->IsJeugd ? 0 : 1}};
     if (ClientId != 0) params.push_back({QStringLiteral("Client"), ClientId});
+    return Read(run_->QInd, parts.join(QStringLiteral(" Union ")) + QStringLiteral(" order by Achternaam, clIdent, IndIdent"),
+                params);
+}
+
+void TFWMO_GenDecl::ReadAllParties() {
     db::Query& q = run_->QInd;
-    if (!Read(q, parts.join(QStringLiteral(" Union ")) + QStringLiteral(" order by Achternaam, clIdent, IndIdent"), params))
-        return;
+    run_->PartiesRead = false;
+    q.SetFilterKey(QString(), {});
+    q.SetFiltered(false);
+    if (!OZL && !OMD) return;
+    ReadIndications(0, 0);
+    // Each party's rows in the order of the query: the key's index keeps the rows' order.
+    q.SetFilterKey(QStringLiteral("Opdr_Id"), 0);
+    q.SetFiltered(true);
+    run_->PartiesRead = true;
+}
+
+void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
+    if (!OZL && !OMD) return;
+    db::Query& q = run_->QInd;
+    if (run_->PartiesRead && ClientId == 0 && OpdrId != 0) {
+        q.SetFilterKey(QStringLiteral("Opdr_Id"), OpdrId);
+        if (q.IsEmpty()) return;
+    } else {
+        if (run_->PartiesRead) {
+            q.SetFilterKey(QString(), {});
+            q.SetFiltered(false);
+            run_->PartiesRead = false;
+        }
+        if (!ReadIndications(OpdrId, ClientId)) return;
+    }
     // The rows are declared as a batch: read together, written together.
     GenBatch batch;
     QSet<int> clients;

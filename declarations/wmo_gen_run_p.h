@@ -82,6 +82,7 @@ struct TFWMO_GenDecl::Run {
     bool BudgetsRead = false;
     QHash<QString, db::Currency> Budgets;
     db::Query QInd;   // the indication query
+    bool PartiesRead = false;  // QInd holds the month's rows of all parties, narrowed by party
     db::Query QWork;  // look-ups of one row
     // Read once per run for the batches.
     bool TariffsRead = false;

@@ -189,9 +189,11 @@ QWidget* TFrTaken::MakeTaskPage(Page page, const QString& caption, QWidget* left
     grid->SetMultiSelect(multi);
     if (multi) grid->setToolTip(kSelectHint);
     grid->SetCellStyle([grid](int row, int column, ui::CellStyle& style) {
-        auto v = [&](const char* f) { return grid->Value(row, QString::fromLatin1(f)); };
-        TaskStyle(v("Active").toInt(), v("Gereed").toInt(), v("Datum").toDate(), v("Planned").toInt(),
-                  column == grid->ColumnOfField(QStringLiteral("Datum")), QDate::currentDate(), style);
+        // Asked for every cell a grid shows or fits: the names are made once.
+        static const QString active = QStringLiteral("Active"), gereed = QStringLiteral("Gereed"),
+                             datum = QStringLiteral("Datum"), planned = QStringLiteral("Planned");
+        TaskStyle(grid->Value(row, active).toInt(), grid->Value(row, gereed).toInt(), grid->Value(row, datum).toDate(),
+                  grid->Value(row, planned).toInt(), column == grid->ColumnOfField(datum), QDate::currentDate(), style);
         if (grid->selectionModel() && grid->selectionModel()->isRowSelected(row)) style.background = kFrTakenSelected;
     });
     Searches[page] = new TFrSearch(w);

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,6 +31,9 @@ int TitleWidth(const QHeaderView* header, const QString& title, int width) {
 
 // The column's set width, widened to the short values of the first rows (a BSN shows its nine
 // digits) up to a bound; a long remark stays cut, so it never pushes the other columns out of sight.
+// It runs at every reset of the rows (each narrowing of a list): a value that could not be wider
+// than the width so far, even in the widest glyph of any font a cell may take, is not styled or
+// measured, and a value that repeats is measured once.
 int FittedWidth(const DBGrid& grid, int column) {
     constexpr int kSampleRows = 50;
     constexpr int kMaxValueWidth = 320;
@@ -38,14 +42,40 @@ int FittedWidth(const DBGrid& grid, int column) {
     if (width <= 0 || grid.Column(column).mark) return width;
     const DatasetModel* model = grid.Model();
     const int rows = std::min(model->rowCount(), kSampleRows);
+    if (rows == 0) return width;
     const int padding = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 8;
+    const QFontMetrics plain(grid.font());
+    // The fonts of styled cells: the application font made bold and/or italic.
+    int widest = plain.maxWidth();
+    for (const auto& [bold, italic] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        QFont f;
+        f.setBold(bold);
+        f.setItalic(italic);
+        widest = std::max(widest, QFontMetrics(f).maxWidth());
+    }
+    const auto latin1 = [](const QString& text) {
+        for (const QChar c : text)
+            if (c.unicode() > 0xff) return false;
+        return true;
+    };
+    QHash<QString, int> measured;  // advances in the grid's own font
     for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
+        // Glyphs outside Latin-1 may come from a fallback font: those are always measured.
+        const QString raw = model->CellText(row, column);
+        if (raw.isEmpty() || raw.size() > kShortValue) continue;
+        if (qsizetype(width - padding) >= raw.size() * widest && latin1(raw)) continue;
         const QModelIndex index = model->index(row, column);
         const QString text = model->data(index, Qt::DisplayRole).toString();
         if (text.isEmpty() || text.size() > kShortValue) continue;
         const QVariant font = model->data(index, Qt::FontRole);
-        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid.font());
-        width = std::max(width, std::min(kMaxValueWidth, fm.horizontalAdvance(text) + padding));
+        int advance = 0;
+        if (font.isValid()) {
+            advance = QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
+        } else {
+            const auto it = measured.constFind(text);
+            advance = it != measured.constEnd() ? *it : *measured.insert(text, plain.horizontalAdvance(text));
+        }
+        width = std::max(width, std::min(kMaxValueWidth, advance + padding));
     }
     return width;
 }
