@@ -51,7 +51,7 @@ CREATE TABLE IF NOT EXISTS traject_deeln (
 -- Participant report, one per project and client.
 CREATE TABLE IF NOT EXISTS profiel (
   Ident        INT NOT NULL AUTO_INCREMENT,
-  Traject_Id   INT NOT NULL DEFAULT 0,
+  Project_Id   INT NOT NULL DEFAULT 0,
   Client_Id    INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
   KEY ix_profiel_client (Client_Id)

@@ -46,8 +46,6 @@ QString EmployeeName(const QString& alias) {
         .arg(alias);
 }
 
-TFrDienst* NoMember(QWidget*) { return nullptr; }
-
 QList<TDienstLijst> Make() {
     auto item = [](int product, const char* frame, const char* table, const char* flag, const char* name,
                    const char* caption, const char* label, const char* help, const char* alert, const char* hist) {
@@ -73,7 +71,12 @@ QList<TDienstLijst> Make() {
         d.HideClIdent = false;
         d.Functies = true;
         d.ExtraColumn = Extra::None;
-        d.Member = NoMember;
+        // A service whose frame lives in a higher subsystem is found as that subsystem
+        // registered it at start; without one the list opens no dossier.
+        d.Member = [product](QWidget* parent) -> TFrDienst* {
+            const DossierMemberFactory* made = FindDossierMember(product);
+            return made ? (*made)(parent) : nullptr;
+        };
         return d;
     };
     QList<TDienstLijst> l;
@@ -108,11 +111,6 @@ QList<TDienstLijst> Make() {
               "Signaleringen Traject-Client: ", "Cliënt is verwijderd uit de dienst 'Algemeen traject'.");
     l.last().MainOpdr = true;
     l.last().ExtraColumn = Extra::TrajectOms;
-    // Its frame lives in the trajectories subsystem, which registers it at start.
-    l.last().Member = [](QWidget* parent) -> TFrDienst* {
-        const DossierMemberFactory* made = FindDossierMember(7);
-        return made ? (*made)(parent) : nullptr;
-    };
 
     l << item(3, "FrUWV", "uwv", "pUWV", "UWV", " UWV Re-integratie cliënten", "UWV Re-integratie",
               "Zelt:_UWV_re-integratie", "Signaleringen UWV-Client: ",

@@ -846,11 +846,8 @@ TTagValue TFFormTagValues::TagValue(const TTagDef& Tag) {
         } else if (Tag.Functie == 12) {
             if (t.SourceId > 0 && t.TrajectId > 0) {
                 // The participant report of this client for this project.
-                const Impl::TableInfo& profiel = x.Table(QStringLiteral("profiel"));
-                const QString project = profiel.columns.contains(QStringLiteral("project_id")) ? QStringLiteral("Project_Id")
-                                                                                              : QStringLiteral("Traject_Id");
-                const int id = x.FirstIdent(QStringLiteral("Select Ident from profiel where Client_Id = :C and ") +
-                                                Quoted(project) + QStringLiteral(" = :T order by Ident limit 1"),
+                const int id = x.FirstIdent(QStringLiteral("Select Ident from profiel where Client_Id = :C and "
+                                                           "Project_Id = :T order by Ident limit 1"),
                                             {{QStringLiteral("C"), t.SourceId}, {QStringLiteral("T"), t.TrajectId}});
                 byKey(id);
             }

@@ -5,6 +5,7 @@
 #include "clients/lists/fr_dienst_clienten.h"
 
 #include "clients/dossier/client_dossier.h"
+#include "clients/dossier/dossier_pages.h"
 #include "clients/lists/fr_diensten.h"
 #include "clients/lists/list_items.h"
 #include "clients/lists/tests/lists_fixture.h"
@@ -452,6 +453,13 @@ TEST_F(DienstClientenTest, GotoLogRegOpensTheDossierOnlyForAClientInView) {
     EXPECT_EQ(frame->Member->ClientId, 201);
     frame->Activate(false);
     EXPECT_FALSE(frame->Member->Started);
+    // A service whose subsystem registered no dossier frame: its list opens none.
+    const DossierMemberFactory* registered = FindDossierMember(2);
+    struct Restore {
+        DossierMemberFactory kept;
+        ~Restore() { RegisterDossierMember(2, kept); }
+    } restore{registered ? *registered : DossierMemberFactory{}};
+    RegisterDossierMember(2, {});
     Open(Anna, 2);
     EXPECT_EQ(frame->Member, nullptr);
     ASSERT_TRUE(frame->QClients->Locate("clIdent", 220));

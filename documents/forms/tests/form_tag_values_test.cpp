@@ -172,7 +172,7 @@ TEST_F(FormTagValuesTest, LookUpOfTheServiceCategories) {
         "insert into alg (Ident, Client_Id, Verantw1_Id) values (9517, 9501, 9602);"
         "insert into traject_deeln (Ident, Client_Id, Traject_Id, Verantw1_Id) values (9518, 9501, 9554, 9603);"
         "insert into ppt (Ident, Naam, EindDatum) values (9554, 'Werkproject', '2026-06-30');"
-        "insert into profiel (Ident, Traject_Id, Client_Id) values (9555, 9554, 9501);"
+        "insert into profiel (Ident, Project_Id, Client_Id) values (9555, 9554, 9501);"
         "insert into opdr_cp (Ident, Opdr_Id, Naam) values (9951, 9901, 'Mevrouw Klaassen');"
         "insert into uwvtraject (Ident, Client_Id, CP_Id, Traject) values (9551, 9501, 9951, 2);"
         "insert into uwvjobtraject (Ident, Client_Id, Traject) values (9552, 9501, 1);"

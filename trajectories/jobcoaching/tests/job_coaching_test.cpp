@@ -8,6 +8,7 @@
 
 #include "core/tests/core_db_fixture.h"
 
+#include "clients/lists/dienst_lijst.h"
 #include "core/data/data_module.h"
 #include "core/data/settings.h"
 #include "core/data/user.h"
@@ -143,6 +144,12 @@ TEST_F(JobCoachingTest, PagesInTheirOrder) {
     EXPECT_NE(dienst.FrAanmelden1, nullptr);
     EXPECT_NE(dienst.FrUitzorg1, nullptr);
     dienst.Stop();
+
+    // The services tab's job-coaching list opens the same dossier.
+    const dienstlijst::TDienstLijst* list = dienstlijst::ForProduct(2);
+    ASSERT_NE(list, nullptr);
+    QWidget host;
+    EXPECT_NE(dynamic_cast<TFrJobDienst*>(list->Member(&host)), nullptr);
 }
 
 TEST_F(JobCoachingTest, LeavingWritesTheCommissionerOfTheLatestLiveTrajectory) {
