@@ -5,7 +5,9 @@
 #include "core/data/mess.h"
 #include "core/data/rights.h"
 #include "core/data/user.h"
+#include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/fr_search.h"
 #include "documents/bib_rechten.h"
 #include "documents/export_email.h"
 #include "documents/library/fr_bibliotheek.h"
@@ -38,6 +40,15 @@ QLabel* FrMedewerkersCaption(const QString& text, QWidget* parent) {
     bold.setBold(true);
     caption->setFont(bold);
     return caption;
+}
+
+QString TypeAheadField(TFrMedewerkers::TSortType sort) {
+    switch (sort) {
+        case TFrMedewerkers::TSortType::Voornaam: return QStringLiteral("RoepNaam");
+        case TFrMedewerkers::TSortType::Achternaam: return QStringLiteral("Naam");
+        case TFrMedewerkers::TSortType::Team: break;
+    }
+    return QStringLiteral("tmNaam");
 }
 
 }  // namespace
@@ -84,7 +95,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     list->setContentsMargins(0, 0, 0, 0);
     PCAllMedw = new ui::TabPager(TabMedewerkers);
     PCAllMedw->setObjectName(QStringLiteral("PCAllMedw"));
-    auto listPage = [&](const char* name, const QString& caption, QWidget** regioBar, QComboBox** regios, ui::DBGrid** grid) {
+    auto listPage = [&](const char* name, const QString& caption, QWidget** regioBar, QComboBox** regios, ui::DBGrid** grid,
+                        TFrSearch** search) {
         auto* page = new QWidget(PCAllMedw);
         page->setObjectName(QLatin1String(name));
         auto* l = new QVBoxLayout(page);
@@ -97,17 +109,29 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         bar->addWidget(*regios);
         bar->addStretch();
         l->addWidget(*regioBar);
+        *search = new TFrSearch(page);
+        (*search)->hide();
+        l->addWidget(*search);
         *grid = new ui::DBGrid(page);
         (*grid)->SetDataSource(&DS);
         (*grid)->setSelectionBehavior(QAbstractItemView::SelectRows);
         (*grid)->setContextMenuPolicy(Qt::CustomContextMenu);
         l->addWidget(*grid, 1);
         connect(*grid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { OpenMedw(); });
+        (*search)->AttachGrid(*grid);
+        // Typing finds the first employee from the typed text on, in the field of the order.
+        connect(*grid, &ui::DBGrid::typeAhead, this, [this](const QString& text) {
+            if (!QMedw->Active()) return;
+            if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+            FCvsComProc->SearchOnChar(*QMedw, TypeAheadField(SortType), text);
+        });
         connect(*regios, &QComboBox::activated, this, [this](int index) { RegioChosen(index); });
         return page;
     };
-    TabHuidige = listPage("TabHuidige", QStringLiteral(" Medewerkers"), &PRegio1, &cbRegios, &DBGrid1);
-    TabArchief = listPage("TabArchief", QStringLiteral(" Medewerkers archief"), &PRegio2, &cbRegios2, &DBGrid2);
+    TabHuidige = listPage("TabHuidige", QStringLiteral(" Medewerkers"), &PRegio1, &cbRegios, &DBGrid1, &FrSearch1);
+    TabArchief = listPage("TabArchief", QStringLiteral(" Medewerkers archief"), &PRegio2, &cbRegios2, &DBGrid2, &FrSearch2);
+    FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
+    FrSearch2->setObjectName(QStringLiteral("FrSearch2"));
     cbRegios->setObjectName(QStringLiteral("cbRegios"));
     cbRegios2->setObjectName(QStringLiteral("cbRegios2"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -341,12 +365,17 @@ void TFrMedewerkers::RegioChosen(int Index) {
 }
 
 void TFrMedewerkers::ShowArchive(bool Archive) {
+    // The bars close first, so that the new list's filter becomes their base.
+    FrSearch1->Stop();
+    FrSearch2->Stop();
     try {
         QMedw->SetFilter(Archive ? QStringLiteral("Active=0") : QStringLiteral("Active<>0"));
         QMedw->SetFiltered(true);
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<TFrMedewerkers.ShowArchive>: ") + QString::fromUtf8(e.what()));
     }
+    FrSearch1->SaveFilter();
+    FrSearch2->SaveFilter();
     FillRegios();
     (Archive ? DBGrid2 : DBGrid1)->setFocus();
 }
@@ -422,9 +451,11 @@ void TFrMedewerkers::BackToList() {
 
 void TFrMedewerkers::Toevoegen() {
     if (!Hr()) return;
+    FrSearch1->Stop();
     const int id = FrMedw1->Insert();
     if (!id) return;
     LoadList(id);
+    FrSearch1->ReStart(kFrMedewerkersIdent);
     if (CurrentId() != id) return;
     OpenMedw();
     // The page's own tab change stops "Gegevens" and starts "Personalia".

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class TFrSearch;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -94,6 +95,9 @@ public:
     QComboBox* cbRegios2;
     ui::DBGrid* DBGrid1;
     ui::DBGrid* DBGrid2;
+    // The search bars of the current and the archive grid, opened by a click on a column title.
+    TFrSearch* FrSearch1;
+    TFrSearch* FrSearch2;
     QWidget* TabMedw;
     QPushButton* BMedewerkers;
     QLineEdit* ENaam;

@@ -8,7 +8,9 @@
 #include "hr/medw_personalia.h"
 
 #include "core/data/sftp_unit.h"
+#include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/fr_search.h"
 #include "core/tests/region_fixture.h"
 #include "notifications/edit_incident.h"
 #include "platform/db/field.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -230,6 +233,34 @@ TEST_F(MedwLifecycleTest, ArchiveAndRestoreAskTellAndSurviveARefusedWrite) {
     EXPECT_EQ(CustomerValue("select concat(Active, coalesce(Gebruiker, '')) from medewerkers where Ident=6"), "1");
     EXPECT_EQ(Listed(), (QList<int>{Cees}));
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(MedwLifecycleTest, ColumnTitlesOpenTheSearchBarTypingFindsInTheOrderAndTheArchiveClosesTheBar) {
+    As(Eva, "8");
+    CustomerExec("update medewerkers set Active = 0 where Ident = 4");
+    Open();
+    const QList<int> current = Listed();
+    ASSERT_TRUE(current.contains(Bram) && current.contains(Cees) && !current.contains(Fien));
+    frame->show();
+    ui::drive::ClickTitle(frame->DBGrid1, frame->DBGrid1->ColumnOfField("longname"));
+    ASSERT_TRUE(frame->FrSearch1->IsOpen());
+    EXPECT_EQ(frame->FrSearch1->LSearch->text(), "Zoek/Filter Naam:");
+    frame->FrSearch1->ESearch->setText("bram");
+    frame->FrSearch1->sbFilterClick();
+    EXPECT_EQ(Listed(), QList<int>{Bram});
+    // The archive has its own list: the bar closes and the archive filter is its base.
+    frame->PCAllMedw->SetCurrentPage(frame->TabArchief);
+    EXPECT_FALSE(frame->FrSearch1->IsOpen());
+    EXPECT_EQ(Listed(), QList<int>{Fien});
+    frame->PCAllMedw->SetCurrentPage(frame->TabHuidige);
+    EXPECT_EQ(Listed(), current);
+    // Type-ahead in the field of the order.
+    frame->SetSortType(TFrMedewerkers::TSortType::Achternaam);
+    for (const auto& [typed, found] : {std::pair{"C", Cees}, std::pair{"E", Eva}}) {
+        emit frame->DBGrid1->typeAhead(QString::fromLatin1(typed));
+        EXPECT_EQ(frame->QMedw->FieldByName("Ident").AsInteger(), found) << typed;
+        if (FCvsComProc) FCvsComProc->KeyTimerTimer();  // the pause that empties the typed text
+    }
 }
 
 TEST_F(MedwLifecycleTest, TheAvailabilityFlagsAndContactsRoundTripThroughTheTab) {
