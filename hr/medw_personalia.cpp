@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/db_combo_box.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
@@ -101,11 +102,11 @@ TFrMedw_Personalia::TFrMedw_Personalia(QWidget* parent) : ui::Frame(parent) {
         return row;
     };
     auto pick = [&](const char* field, const QStringList& items) {
-        auto* c = new ui::DBEdit(Panel);
-        c->setObjectName(QStringLiteral("E") + QLatin1String(field));
+        auto* c = new ui::DBComboBox(Panel);
+        c->setObjectName(QStringLiteral("CB") + QLatin1String(field));
+        c->SetItems(items);
         c->SetDataSource(&DS);
         c->SetDataField(QLatin1String(field));
-        c->setToolTip(items.join(QStringLiteral(", ")));
         return c;
     };
     ENaam = edit("Naam");

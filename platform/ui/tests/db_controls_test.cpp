@@ -3,6 +3,7 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_check_box.h"
+#include "platform/ui/db_combo_box.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
@@ -329,6 +330,41 @@ TEST_F(DBControlsTest, CheckBoxTicksForAnyNonZeroAndWritesOneOrZero) {
     ui::drive::Click(&box);
     EXPECT_EQ(Value("Actief").toLongLong(), 0);
     clients.Post();
+}
+
+TEST_F(DBControlsTest, ComboBoxShowsTheStoredItemKeepsAnUnknownTextAndWritesTheChosenItem) {
+    db::DataSource ds(&clients);
+    ui::DBComboBox box;
+    box.SetItems({"-", "M", "V"});
+    box.SetDataSource(&ds);
+    box.SetDataField("Code");
+    box.show();
+    struct Case {
+        QVariant stored;
+        const char* shown;  // "" when nothing is chosen
+        int count;
+    } cases[] = {{"V", "V", 3}, {QVariant(), "", 3}, {"", "", 3}, {"ZW", "ZW", 4}, {"M", "M", 3}};
+    for (const Case& c : cases) {
+        clients.Edit();
+        clients.FieldByName("Code").SetValue(c.stored);
+        clients.Post();
+        EXPECT_EQ(box.currentText(), c.shown) << c.stored.toString().toStdString();
+        EXPECT_EQ(box.count(), c.count) << c.stored.toString().toStdString();
+    }
+    // A choice writes its text and puts the row in edit mode; a read-only source refuses the list.
+    box.setCurrentIndex(2);
+    emit box.activated(2);
+    EXPECT_EQ(Value("Code").toString(), "V");
+    EXPECT_TRUE(clients.State() == db::DatasetState::Edit);
+    clients.Post();
+    clients.SetReadOnly(true);
+    clients.Next();
+    EXPECT_FALSE(box.isEnabled());
+    emit box.activated(1);
+    EXPECT_NE(Value("Code").toString(), "M");
+    clients.SetReadOnly(false);
+    clients.First();
+    EXPECT_TRUE(box.isEnabled());
 }
 
 TEST_F(DBControlsTest, AValueTheFieldCannotTakeKeepsTheFormOpen) {
