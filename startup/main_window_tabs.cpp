@@ -14,6 +14,8 @@
 #include "documents/library/fr_bibliotheek.h"
 #include "hours/fr_medw_uren.h"
 #include "hr/fr_medewerkers.h"
+#include "hr/leave/fr_int_werkzaamheden.h"
+#include "hr/leave/fr_verlof_kaart.h"
 #include "notifications/daily/fr_meldingen.h"
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
@@ -220,6 +222,9 @@ NavTargets DefaultNavTargets() {
     nav.DienstenLog = [](ui::Frame& f, int ClientId, int RegId, int Product) {
         if (auto* tab = qobject_cast<TFrDiensten*>(&f)) tab->NavToLog(ClientId, RegId, Product);
     };
+    // Another employee's leave card and internal work open in their viewer windows.
+    nav.ViewVerlofkaart = [](int MedwId, int CatId) { ViewVerlofkaart().GoToVerlof(MedwId, CatId); };
+    nav.ViewIntWerk = [](int MedwId, int CatId) { ViewIntWerk().GoToIntWerk(MedwId, CatId); };
     return nav;
 }
 
