@@ -186,12 +186,13 @@ void TFEditMedwIntWerk::WijzigUren(bool All) {
         FData->WriteQuery(QStringLiteral("delete from medew_intwerk where Medew_Id=:M and IntwerkCat_Id=:C"), key);
     if (All && stored &&
         FMess->Message(QStringLiteral("Deze wijziging door voeren voor alle medewerkers ?"), 3, 1) == 6) {
-        const db::Params all{{IntWerkF("C"), cat}, {IntWerkF("U"), TFCvsComProc::DBFloatToStr(uren)}};
+        const db::Params all{{IntWerkF("C"), cat}};
         if (TFCvsComProc::RoundMin(uren) != 0) {
             FData->WriteQuery(QStringLiteral("insert ignore into medew_intwerk (Medew_Id, IntwerkCat_Id) select "
                                              "Ident, :C from medewerkers where Active=1 and Deleted=0"),
                               all);
-            FData->WriteQuery(QStringLiteral("update medew_intwerk set Uren=:U where IntwerkCat_Id=:C"), all);
+            FData->WriteQuery(QStringLiteral("update medew_intwerk set Uren=:U where IntwerkCat_Id=:C"),
+                              {{IntWerkF("C"), cat}, {IntWerkF("U"), uren}});
         } else {
             FData->WriteQuery(QStringLiteral("delete from medew_intwerk where IntwerkCat_Id=:C"), all);
         }

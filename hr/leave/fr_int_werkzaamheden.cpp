@@ -38,7 +38,8 @@ TFEditIntUrenReg& IntUrenReg() {
 }  // namespace
 
 TFrIntWerkzaamheden::TFrIntWerkzaamheden(QWidget* parent)
-    : TFrUrenKaart(parent, QStringLiteral("Interne werkzaamheden; Toegewezen uren"), kIntWerkHelp, 1, kIntWerkCat) {
+    : TFrUrenKaart(parent, QStringLiteral("Interne werkzaamheden; Toegewezen uren"), kIntWerkHelp, 1,
+                   QStringLiteral("IntwerkCat_Id")) {
     setObjectName(QStringLiteral("TFrIntWerkzaamheden"));
     LCaption->setText(QStringLiteral("Interne werkzaamheden"));
     GridCat->AddColumn(QStringLiteral("Cat"), QStringLiteral("Categorie"), 200);
@@ -65,7 +66,7 @@ void TFrIntWerkzaamheden::LoadCard() {
                   QStringLiteral("select lb.*, %1 UrenStr from intwerk_logboek lb where lb.Medew_Id=:M "
                                  "order by lb.Datum desc, lb.Tijd desc, lb.Ident desc")
                       .arg(TFCvsComProc::DBHrsToTime(QStringLiteral("lb.Uren"))),
-                  key);
+                  {{QStringLiteral("M"), MedwID}});
     FData->SetSQL(*QCat,
                   QStringLiteral("select c.Ident, c.Cat, c.Ident CatId, m.Uren, %1 JaarStr, %2 WeekStr from "
                                  "medew_intwerk m join enum_intwerkcat c on c.Ident=m.IntwerkCat_Id where "

@@ -36,6 +36,8 @@ public:
     // Whether the selected year may still be changed: within the margin around today.
     bool YearEditable() const;
     static bool YearEditable(int Year, const QDate& Today, int MarginMonths);
+    // The key of the current category; 0 without one.
+    int CurrentCat() const;
 
     static inline const QColor Normal = QColor(228, 241, 252);
     static inline const QColor Locked = QColor(213, 234, 251);
@@ -76,6 +78,5 @@ protected:
     virtual void PopupRequested() {}
     void ApplyYearRule();
     void Reload();
-    int CurrentCat() const;
     bool Loading = false;
 };

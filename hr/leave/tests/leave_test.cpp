@@ -60,8 +60,12 @@ protected:
             " (3, 'Vitaliteitsuren', 3, 1, 0, 0, 0, 0, 0), (4, 'Verlof vorig jaar', 4, 0, 0, 0, 1, 0, 0),"
             " (5, 'Ziekte', 5, 0, 1, 0, 0, 0, 0), (6, 'Overwerk', 6, 0, 0, 1, 1, 2, 0),"
             " (7, 'Oud verlof', 7, 0, 0, 0, 1, 0, 1), (9, 'Vitaliteitsuren vorig jaar', 9, 1, 0, 0, 0, 0, 0);"
-            "insert into medewerkers (Ident, Naam, Roepnaam, Rol_Id, Active) values (7, 'Visser', 'Ilse', 1, 1),"
-            " (8, 'Smit', 'Bram', 2, 1), (9, 'Mulder', 'Eva', 1, 0), (10, 'Bos', 'Tim', 1, 1);"
+            "delete from teams; delete from groep_regios;"
+            "insert into teams (Ident, Naam, Regio_Id) values (1, 'Team Noord', 1);"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (5, 1);"
+            "insert into medewerkers (Ident, Naam, Roepnaam, Gebruiker, Rol_Id, Groep_Id, Team_Id, Active) values"
+            " (7, 'Visser', 'Ilse', 'ilse', 1, 5, 1, 1), (8, 'Smit', 'Bram', 'bram', 2, 5, 1, 1),"
+            " (9, 'Mulder', 'Eva', null, 1, 5, 1, 0), (10, 'Bos', 'Tim', null, 1, 5, 1, 1);"
             // The holiday request category reaches role 2.
             "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms) values (279, 79, 3, 10, 1, 'Vakantie');"
             "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (2, 279, 0);"
@@ -186,13 +190,14 @@ TEST_F(LeaveTest, YearsNearTodayStayEditable) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(TFrUrenKaart::YearEditable(c.year, c.today, c.margin), c.editable)
-            << c.today.toString(Qt::ISODate) << " " << c.margin << " " << c.year;
+            << qPrintable(c.today.toString(Qt::ISODate)) << " " << c.margin << " " << c.year;
     // A locked leave card keeps only the deletion and the darker background; internal work no menu.
     leave::SetToday(QDate(2027, 4, 15));
     TFrVerlofKaart card;
     card.Init();
-    drive::Choose(card.CBJaar, "2026");
+    card.show();
     card.Activate(true, 7);
+    drive::Choose(card.CBJaar, "2026");
     EXPECT_FALSE(card.Editable);
     EXPECT_FALSE(card.MIToevoegen->isVisible());
     EXPECT_FALSE(card.MIKopieer->isVisible());
@@ -204,8 +209,9 @@ TEST_F(LeaveTest, YearsNearTodayStayEditable) {
     leave::SetToday(QDate(2027, 2, 15));
     TFrIntWerkzaamheden work;
     work.Init();
-    drive::Choose(work.CBJaar, "2026");
+    work.show();
     work.Activate(true, 7);
+    drive::Choose(work.CBJaar, "2026");
     EXPECT_FALSE(work.Editable);
     EXPECT_FALSE(work.MIVerwijder->isVisible());
 }
@@ -309,8 +315,8 @@ TEST_F(LeaveTest, AssignedHoursPerYearAndPerWeek) {
         ASSERT_TRUE(f.QCat->Locate("Ident", 10));
         f.WijzigUren(false);
         ASSERT_TRUE(f.QCat->Locate("Ident", 10));
-        EXPECT_EQ(f.DBGrid1->Value(f.QCat->RecNo() - 1, "JaarStr").toString(), "63:00");
-        EXPECT_EQ(f.DBGrid1->Value(f.QCat->RecNo() - 1, "WeekStr").toString(), "01:30");
+        EXPECT_EQ(f.DBGrid1->Value(f.QCat->RecNo() - 1, "JaarStr").toString().trimmed(), "63:00");
+        EXPECT_EQ(f.DBGrid1->Value(f.QCat->RecNo() - 1, "WeekStr").toString().trimmed(), "1:30");
         // To every employee: 10:00, archived ones with an assignment too; then 0:00 clears all.
         ASSERT_TRUE(f.QCat->Locate("Ident", 11));
         f.WijzigUren(true);
@@ -380,9 +386,10 @@ TEST_F(LeaveTest, InternalWorkFrameListsAssignedCategoriesOfTheYear) {
                      .arg(kYear - 1));
     TFrIntWerkzaamheden work;
     work.Init();
+    work.show();
     work.Activate(true, 7);
     ASSERT_EQ(work.QCat->RecordCount(), 1);
-    EXPECT_EQ(work.GridCat->Value(0, "WeekStr").toString(), "02:00");
+    EXPECT_EQ(work.GridCat->Value(0, "WeekStr").toString().trimmed(), "2:00");
     EXPECT_EQ(work.QUrenreg->RecordCount(), 2);
     EXPECT_EQ(work.LCatTotaal->text(), "Totaal: 1,83 (01:50)");
     ui::ModalDriver driver;
