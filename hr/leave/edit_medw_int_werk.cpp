@@ -9,6 +9,7 @@
 #include "core/ui/edit_common.h"
 #include "core/ui/fr_edit_time.h"
 #include "hr/leave/leave_clock.h"
+#include "hr/leave/long_text.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -41,7 +42,7 @@ namespace {
 
 QString IntWerkF(const char* name) { return QString::fromLatin1(name); }
 
-const QString kCatTitle = QStringLiteral("Categorie interne werkzaamheden");
+const QString kIntWerkCatTitle = QStringLiteral("Categorie interne werkzaamheden");
 
 }  // namespace
 
@@ -136,7 +137,7 @@ bool TFEditMedwIntWerk::Edit(int medwId) {
 
 void TFEditMedwIntWerk::CatToevoegen() {
     if (!FData || !FGetText) return;
-    const QString name = FGetText->Edit(kCatTitle, QStringLiteral("Categorie"), QString());
+    const QString name = FGetText->Edit(kIntWerkCatTitle, QStringLiteral("Categorie"), QString());
     if (name.trimmed().isEmpty()) return;
     FData->WriteQuery(QStringLiteral("insert into enum_intwerkcat (Cat, Jaar, Deleted) values (:Cat, :J, 0)"),
                       {{IntWerkF("Cat"), name}, {IntWerkF("J"), Jaar()}});
@@ -146,7 +147,7 @@ void TFEditMedwIntWerk::CatToevoegen() {
 void TFEditMedwIntWerk::CatWijzigen() {
     if (!FData || !FGetText || !QCat->Active() || QCat->IsEmpty()) return;
     const QString name =
-        FGetText->Edit(kCatTitle, QStringLiteral("Categorie"), QCat->FieldByName(IntWerkF("Cat")).AsString());
+        FGetText->Edit(kIntWerkCatTitle, QStringLiteral("Categorie"), QCat->FieldByName(IntWerkF("Cat")).AsString());
     if (name.trimmed().isEmpty()) return;
     FData->WriteQuery(QStringLiteral("update enum_intwerkcat set Cat=:Cat where Ident=:Id"),
                       {{IntWerkF("Cat"), name}, {IntWerkF("Id"), QCat->FieldByName(IntWerkF("Ident")).Value()}});
@@ -227,6 +228,7 @@ TFEditUren::TFEditUren(QWidget* parent) : ui::Form(parent) {
     MOmschrijving->setObjectName(QStringLiteral("MOmschrijving"));
     MOmschrijving->SetDataSource(&DS);
     MOmschrijving->SetDataField(QStringLiteral("Omschrijving"));
+    leave::OpenLongTextOnDoubleClick(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Uren/jaar:"), eJaar);
     auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "core/ui/edit_common.h"
 #include "core/ui/fr_edit_time.h"
 #include "hr/leave/leave_clock.h"
+#include "hr/leave/long_text.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -188,6 +189,7 @@ TFEditVerlofUren::TFEditVerlofUren(QWidget* parent) : ui::Form(parent) {
     MOmschrijving->setObjectName(QStringLiteral("MOmschrijving"));
     MOmschrijving->SetDataSource(&DS);
     MOmschrijving->SetDataField(QStringLiteral("Omschrijving"));
+    leave::OpenLongTextOnDoubleClick(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vrijgegeven uren:"), eUren);
     auto* layout = new QVBoxLayout(this);

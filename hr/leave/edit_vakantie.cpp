@@ -31,7 +31,7 @@ namespace {
 QString VakF(const char* name) { return QString::fromLatin1(name); }
 QString VakDate(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-QString MedwName(int id) {
+QString VakMedwName(int id) {
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     return FCvsComProc->GetMedwName(id);
 }
@@ -84,7 +84,7 @@ bool TFEditVakantie::Open(db::Dataset& Q, int mode) {
         if (!CommitEdits()) return false;
         const QDate begin = Q.FieldByName(VakF("BeginDatum")).AsDate();
         const QDate eind = Q.FieldByName(VakF("EindDatum")).AsDate();
-        const QString naam = MedwName(Q.FieldByName(VakF("Medw_Id")).AsInteger());
+        const QString naam = VakMedwName(Q.FieldByName(VakF("Medw_Id")).AsInteger());
         if (Mode == 0) {
             notify = true;
             text = QStringLiteral("Vakantie: Medewerker ") + naam + QStringLiteral(" heeft vakantie aangevraagd van ") +
@@ -145,9 +145,9 @@ void TFEditVakantie::SetAkkoord(db::Dataset& Q, int Status) {
                            VakDate(Q.FieldByName(VakF("EindDatum")).AsDate());
     QString text;
     if (Status == 2)
-        text = period + QStringLiteral(" is goedgekeurd door ") + MedwName(judge) + QStringLiteral(".");
+        text = period + QStringLiteral(" is goedgekeurd door ") + VakMedwName(judge) + QStringLiteral(".");
     else if (Status == 1)
-        text = period + QStringLiteral(" is afgekeurd door ") + MedwName(judge) + QStringLiteral(".");
+        text = period + QStringLiteral(" is afgekeurd door ") + VakMedwName(judge) + QStringLiteral(".");
     else
         text = period + QStringLiteral(" moet opnieuw beoordeeld worden.");
     if (FNotes)

@@ -113,42 +113,8 @@ void TFrIntWerkzaamheden::GotoIntWerk(int MedwId, int CatId) {
 
 // --- TFViewIntWerk -------------------------------------------------------------------------------
 
-TFViewIntWerk::TFViewIntWerk(QWidget* parent) : ui::Form(parent) {
+TFViewIntWerk::TFViewIntWerk(QWidget* parent)
+    : TFViewUrenKaart(parent, new TFrIntWerkzaamheden, QStringLiteral("Interne werkzaamheden"), QSize(1001, 590)) {
     setObjectName(QStringLiteral("TFViewIntWerk"));
-    setWindowTitle(QStringLiteral("Interne werkzaamheden"));
-    setWindowFlag(Qt::Tool);
-    resize(1001, 590);
-    SetCentreOnShow(true);
-    FrIntWerkzaamheden1 = new TFrIntWerkzaamheden(this);
-    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
-    BSluiten->setObjectName(QStringLiteral("BSluiten"));
-    auto* help = new QToolButton(this);
-    help->setObjectName(QStringLiteral("BHelpView"));
-    help->setText(QStringLiteral("?"));
-    connect(help, &QToolButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(kIntWerkHelp);
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(BSluiten);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FrIntWerkzaamheden1, 1);
-    layout->addLayout(buttons);
-    SetCancelButton(BSluiten);
-    SetEnterAccepts(false);
-}
-
-void TFViewIntWerk::GoToIntWerk(int MedwId, int CatId) {
-    if (!FrameReady) {
-        FrIntWerkzaamheden1->CleanPanel();
-        FrIntWerkzaamheden1->Init();
-        FrameReady = true;
-    }
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    setWindowTitle(QStringLiteral("Interne werkzaamheden ") + FCvsComProc->GetMedwName(MedwId));
-    FrIntWerkzaamheden1->Activate(true, MedwId);
-    if (CatId != 0) FrIntWerkzaamheden1->GotoCat(CatId);
-    ShowModal();
-    FrIntWerkzaamheden1->Activate(false, MedwId);
+    FrIntWerkzaamheden1 = static_cast<TFrIntWerkzaamheden*>(Card);
 }

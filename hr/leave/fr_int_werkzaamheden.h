@@ -5,9 +5,6 @@
 #pragma once
 
 #include "hr/leave/fr_uren_kaart.h"
-#include "platform/ui/form.h"
-
-class QPushButton;
 
 class TFrIntWerkzaamheden : public TFrUrenKaart {
     Q_OBJECT
@@ -26,17 +23,15 @@ protected:
     bool DeleteWhenLocked() const override { return false; }
 };
 
-class TFViewIntWerk : public ui::Form {
+class TFViewIntWerk : public TFViewUrenKaart {
     Q_OBJECT
 public:
     explicit TFViewIntWerk(QWidget* parent = nullptr);
 
-    void GoToIntWerk(int MedwId, int CatId);
-    void Edit(int MedwId) { GoToIntWerk(MedwId, 0); }
+    void GoToIntWerk(int MedwId, int CatId) { ShowCard(MedwId, CatId); }
+    void Edit(int MedwId) { ShowCard(MedwId, 0); }
 
-    bool FrameReady = false;
     TFrIntWerkzaamheden* FrIntWerkzaamheden1;
-    QPushButton* BSluiten;
 };
 
 extern TFViewIntWerk* FViewIntWerk;

@@ -2,6 +2,7 @@
 #include "hr/leave/fr_uren_kaart.h"
 
 #include "core/data/data_module.h"
+#include "core/procs/com_proc.h"
 #include "core/ui/help.h"
 #include "hr/leave/leave_clock.h"
 #include "platform/db/field.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,4 +170,45 @@ void TFrUrenKaart::Activate(bool Flag, int MedwId) {
 
 void TFrUrenKaart::GotoCat(int CatId) {
     if (QCat->Active()) QCat->Locate(QStringLiteral("Ident"), CatId);
+}
+
+// --- TFViewUrenKaart -----------------------------------------------------------------------------
+
+TFViewUrenKaart::TFViewUrenKaart(QWidget* parent, TFrUrenKaart* frame, const QString& caption, const QSize& size)
+    : ui::Form(parent), Caption(caption), Card(frame) {
+    setWindowTitle(Caption);
+    setWindowFlag(Qt::Tool);
+    resize(size);
+    SetCentreOnShow(true);
+    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
+    BSluiten->setObjectName(QStringLiteral("BSluiten"));
+    auto* help = new QToolButton(this);
+    help->setObjectName(QStringLiteral("BHelpView"));
+    help->setText(QStringLiteral("?"));
+    connect(help, &QToolButton::clicked, this, [this] {
+        if (FHelp) FHelp->ShowHelp(Card->HelpPage);
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(BSluiten);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Card, 1);
+    layout->addLayout(buttons);
+    SetCancelButton(BSluiten);
+    SetEnterAccepts(false);
+}
+
+void TFViewUrenKaart::ShowCard(int MedwId, int CatId) {
+    if (!FrameReady) {
+        Card->CleanPanel();
+        Card->Init();
+        FrameReady = true;
+    }
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    setWindowTitle(Caption + QStringLiteral(" ") + FCvsComProc->GetMedwName(MedwId));
+    Card->Activate(true, MedwId);
+    if (CatId != 0) Card->GotoCat(CatId);
+    ShowModal();
+    Card->Activate(false, MedwId);
 }

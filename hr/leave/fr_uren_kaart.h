@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "platform/ui/form.h"
 #include "platform/ui/frame.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QToolButton;
 namespace db {
 class Query;
@@ -79,4 +81,22 @@ protected:
     void ApplyYearRule();
     void Reload();
     bool Loading = false;
+};
+
+// The window that shows a card of any employee: the frame without its own panel, "Sluiten" and
+// the card's help.
+class TFViewUrenKaart : public ui::Form {
+    Q_OBJECT
+public:
+    // Takes the frame (made without parent) into the window.
+    TFViewUrenKaart(QWidget* parent, TFrUrenKaart* frame, const QString& Caption, const QSize& size);
+
+    // The frame initialised on first use, the caption with the employee's name, the card of the
+    // employee on category CatId (0: the first) shown modally, closed again afterwards.
+    void ShowCard(int MedwId, int CatId);
+
+    bool FrameReady = false;
+    QString Caption;
+    TFrUrenKaart* Card;
+    QPushButton* BSluiten;
 };

@@ -32,7 +32,7 @@ namespace {
 const QString kVerlofHelp = QStringLiteral("Zelt:_HR/Medewerkers (HR)/Verlofkaart");
 const QString kVerlofCat = QStringLiteral("VerlofCat_Id");
 
-TFEditIntUrenReg& UrenReg() {
+TFEditIntUrenReg& VerlofUrenReg() {
     if (!FEditIntUrenReg) FEditIntUrenReg = new TFEditIntUrenReg;
     return *FEditIntUrenReg;
 }
@@ -159,21 +159,21 @@ void TFrVerlofKaart::Overrun() {
 
 void TFrVerlofKaart::Toevoegen() {
     if (!QCat->Active() || QCat->IsEmpty() || !Editable) return;
-    const bool stored = UrenReg().Insert(*QUrenreg, MedwID, CurrentCat(), kVerlofCat, Sign());
+    const bool stored = VerlofUrenReg().Insert(*QUrenreg, MedwID, CurrentCat(), kVerlofCat, Sign());
     Totals();
     if (stored) Overrun();
 }
 
 void TFrVerlofKaart::Wijzigen() {
     if (!QCat->Active() || QCat->IsEmpty() || !Editable) return;
-    const bool stored = UrenReg().Edit(*QUrenreg, kVerlofCat, Sign());
+    const bool stored = VerlofUrenReg().Edit(*QUrenreg, kVerlofCat, Sign());
     Totals();
     if (stored) Overrun();
 }
 
 void TFrVerlofKaart::Verwijderen() {
     if (!QCat->Active() || QCat->IsEmpty()) return;
-    UrenReg().Delete(*QUrenreg);
+    VerlofUrenReg().Delete(*QUrenreg);
     Totals();
 }
 
@@ -202,7 +202,7 @@ void TFrVerlofKaart::Kopieer() {
     row.SetUpdateTable(QStringLiteral("verlof_logboek"));
     if (FData->SetSQL(row, QStringLiteral("select * from verlof_logboek where Ident=:Id"), {{QStringLiteral("Id"), id}}) &&
         !row.IsEmpty())
-        UrenReg().Edit(row, kVerlofCat, Sign());
+        VerlofUrenReg().Edit(row, kVerlofCat, Sign());
     TFData::ReFresh(*QUrenreg);
     QUrenreg->Locate(QStringLiteral("Ident"), id);
     Totals();
@@ -216,42 +216,8 @@ void TFrVerlofKaart::GotoVerlof(int MedwId, int CatId) {
 
 // --- TFViewVerlofkaart ---------------------------------------------------------------------------
 
-TFViewVerlofkaart::TFViewVerlofkaart(QWidget* parent) : ui::Form(parent) {
+TFViewVerlofkaart::TFViewVerlofkaart(QWidget* parent)
+    : TFViewUrenKaart(parent, new TFrVerlofKaart, QStringLiteral("Verlofkaart"), QSize(1024, 608)) {
     setObjectName(QStringLiteral("TFViewVerlofkaart"));
-    setWindowTitle(QStringLiteral("Verlofkaart"));
-    setWindowFlag(Qt::Tool);
-    resize(1024, 608);
-    SetCentreOnShow(true);
-    FrVerlofKaart1 = new TFrVerlofKaart(this);
-    BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
-    BSluiten->setObjectName(QStringLiteral("BSluiten"));
-    auto* help = new QToolButton(this);
-    help->setObjectName(QStringLiteral("BHelpView"));
-    help->setText(QStringLiteral("?"));
-    connect(help, &QToolButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(kVerlofHelp);
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(BSluiten);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FrVerlofKaart1, 1);
-    layout->addLayout(buttons);
-    SetCancelButton(BSluiten);
-    SetEnterAccepts(false);
-}
-
-void TFViewVerlofkaart::GoToVerlof(int MedwId, int CatId) {
-    if (!FrameReady) {
-        FrVerlofKaart1->CleanPanel();
-        FrVerlofKaart1->Init();
-        FrameReady = true;
-    }
-    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    setWindowTitle(QStringLiteral("Verlofkaart ") + FCvsComProc->GetMedwName(MedwId));
-    FrVerlofKaart1->Activate(true, MedwId);
-    if (CatId != 0) FrVerlofKaart1->GotoCat(CatId);
-    ShowModal();
-    FrVerlofKaart1->Activate(false, MedwId);
+    FrVerlofKaart1 = static_cast<TFrVerlofKaart*>(Card);
 }

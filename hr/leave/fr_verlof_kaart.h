@@ -6,9 +6,6 @@
 #pragma once
 
 #include "hr/leave/fr_uren_kaart.h"
-#include "platform/ui/form.h"
-
-class QPushButton;
 
 class TFrVerlofKaart : public TFrUrenKaart {
     Q_OBJECT
@@ -43,17 +40,15 @@ private:
     void Overrun();
 };
 
-class TFViewVerlofkaart : public ui::Form {
+class TFViewVerlofkaart : public TFViewUrenKaart {
     Q_OBJECT
 public:
     explicit TFViewVerlofkaart(QWidget* parent = nullptr);
 
-    void GoToVerlof(int MedwId, int CatId);
-    void Edit(int MedwId) { GoToVerlof(MedwId, 0); }
+    void GoToVerlof(int MedwId, int CatId) { ShowCard(MedwId, CatId); }
+    void Edit(int MedwId) { ShowCard(MedwId, 0); }
 
-    bool FrameReady = false;
     TFrVerlofKaart* FrVerlofKaart1;
-    QPushButton* BSluiten;
 };
 
 extern TFViewVerlofkaart* FViewVerlofkaart;
