@@ -26,7 +26,10 @@ TFrMedewerkers* LeaveEmployeesTab() { return FMain ? FMain->findChild<TFrMedewer
 
 TEST_F(WholeProgramTest, LeaveBudgetsCardsAndHolidaysAreReachedFromTheEmployeeTab) {
     coretest::Databases::Get().customer->Exec(
-        "delete from vakantie; delete from verlof_logboek;"
+        "delete from teams; delete from vakantie; delete from verlof_logboek;"
+        "insert into teams (Ident, Naam, Regio_Id) values (31, 'Team Noord', 1);"
+        "update medewerkers set Team_Id = 31;"
+        "insert ignore into enum_verlof (Ident, Cat, Nr, Optellen) values (1, 'Verlof', 1, 1);"
         "insert into vakantie (Medw_Id, BeginDatum, EindDatum, Akkoord, AkkoordDoor) values"
         " (5, curdate() + interval 7 day, curdate() + interval 20 day, 0, 0);"
         "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Tijd, Uren) values (5, 1, curdate(), '09:00', 7.333333);");
@@ -67,7 +70,9 @@ TEST_F(WholeProgramTest, LeaveBudgetsCardsAndHolidaysAreReachedFromTheEmployeeTa
     d.OnWindow("TFViewVerlofkaart", [&d](QWidget& w) {
         auto* card = w.findChild<TFrVerlofKaart*>();
         if (!card || !card->QUrenreg->Active() || card->QUrenreg->RecordCount() != 1)
-            d.Fail("the leave card does not show the registration");
+            d.Fail(QString("the leave card does not show the registration (category %1, %2 rows)")
+                       .arg(card ? card->CurrentCat() : -1)
+                       .arg(card && card->QUrenreg->Active() ? card->QUrenreg->RecordCount() : -1));
         ProgramDriver::Click(w, "BSluiten");
     });
     d.Step("and the internal work", [] { return !QApplication::activeModalWidget(); },
