@@ -136,7 +136,8 @@ bool TFEditMedwIntWerk::Edit(int medwId) {
 }
 
 void TFEditMedwIntWerk::CatToevoegen() {
-    if (!FData || !FGetText) return;
+    if (!FData) return;
+    if (!FGetText) FGetText = new TFGetText;
     const QString name = FGetText->Edit(kIntWerkCatTitle, QStringLiteral("Categorie"), QString());
     if (name.trimmed().isEmpty()) return;
     FData->WriteQuery(QStringLiteral("insert into enum_intwerkcat (Cat, Jaar, Deleted) values (:Cat, :J, 0)"),
@@ -145,7 +146,8 @@ void TFEditMedwIntWerk::CatToevoegen() {
 }
 
 void TFEditMedwIntWerk::CatWijzigen() {
-    if (!FData || !FGetText || !QCat->Active() || QCat->IsEmpty()) return;
+    if (!FData || !QCat->Active() || QCat->IsEmpty()) return;
+    if (!FGetText) FGetText = new TFGetText;
     const QString name =
         FGetText->Edit(kIntWerkCatTitle, QStringLiteral("Categorie"), QCat->FieldByName(IntWerkF("Cat")).AsString());
     if (name.trimmed().isEmpty()) return;

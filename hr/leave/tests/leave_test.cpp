@@ -9,6 +9,7 @@
 #include "hr/leave/leave_clock.h"
 
 #include "core/data/data_module.h"
+#include "core/data/get_text.h"
 #include "core/data/settings.h"
 #include "core/data/user.h"
 #include "core/tests/core_db_fixture.h"
@@ -373,6 +374,60 @@ TEST_F(LeaveTest, AssigningToAllEmployees) {
                                 "medew_intwerk where IntwerkCat_Id = 11"),
                   c.expected);
     }
+}
+
+TEST_F(LeaveTest, InternalWorkCategoriesBelongToTheirYear) {
+    const QString next = QString::number(kYear + 1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditMedwIntWerk>([&next](TFEditMedwIntWerk& f) {
+        drive::Choose(f.CBJaar, next);
+        f.CatToevoegen();
+        ASSERT_EQ(f.QCat->RecordCount(), 1);
+        f.CatWijzigen();
+        f.CatToevoegen();  // an empty name adds nothing
+        ASSERT_TRUE(f.QCat->Locate("Cat", "Supervisie"));
+        f.CatVerwijderen();  // answered No
+        f.CatVerwijderen();
+        EXPECT_EQ(f.QCat->RecordCount(), 0);
+        drive::Choose(f.CBJaar, QString::number(kYear));
+        EXPECT_EQ(f.QCat->RecordCount(), 0);
+        drive::Click(f.BOK);
+    });
+    for (const char* text : {"Intervisie", "Supervisie", ""})
+        driver.ExpectForm<TFGetText>([text](TFGetText& f) {
+            EXPECT_EQ(f.windowTitle(), "Categorie interne werkzaamheden");
+            drive::Type(f.EText, text);
+            drive::Click(f.BOK);
+        });
+    messages->Expect("Categorie \"Supervisie\" verwijderen ?", ui::mrNo)
+        .Expect("Categorie \"Supervisie\" verwijderen ?", ui::mrYes);
+    EditMedwIntWerk().Edit(7);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(CustomerValue("select group_concat(concat_ws('|', Cat, Jaar, Deleted)) from enum_intwerkcat"),
+              QString("Supervisie|%1|1").arg(next));
+}
+
+TEST_F(LeaveTest, ARefusedAssignmentIsToldAndNotSpreadToAll) {
+    CustomerExec(QString("insert into enum_intwerkcat (Ident, Cat, Jaar, Deleted) values (11, 'Scholing', %1, 0);"
+                         "insert into medew_intwerk (Medew_Id, IntwerkCat_Id, Uren) values (7, 11, 5);"
+                         "create trigger medew_intwerk_refuse before update on medew_intwerk for each row "
+                         "signal sqlstate '45000'")
+                     .arg(kYear));
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditMedwIntWerk>([](TFEditMedwIntWerk& f) {
+        ASSERT_TRUE(f.QCat->Locate("Ident", 11));
+        f.WijzigUren(true);
+        drive::Click(f.BOK);
+    });
+    driver.ExpectForm<TFEditUren>([](TFEditUren& f) {
+        TypeTime(f.eJaar, 10, 0);
+        drive::Click(f.BOK);
+    });
+    messages->Expect(ui::MessageKind::Error, "De wijzigingen zijn niet opgeslagen.", ui::mrOk);
+    EditMedwIntWerk().Edit(7);
+    CustomerExec("drop trigger medew_intwerk_refuse");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(CustomerValue("select group_concat(concat(Medew_Id, ':', Uren + 0e0)) from medew_intwerk"), "7:5");
 }
 
 TEST_F(LeaveTest, InternalWorkFrameListsAssignedCategoriesOfTheYear) {
