@@ -230,7 +230,7 @@ TFEditUren::TFEditUren(QWidget* parent) : ui::Form(parent) {
     MOmschrijving->setObjectName(QStringLiteral("MOmschrijving"));
     MOmschrijving->SetDataSource(&DS);
     MOmschrijving->SetDataField(QStringLiteral("Omschrijving"));
-    leave::OpenLongTextOnDoubleClick(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
+    leave::SetUpDescription(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Uren/jaar:"), eJaar);
     auto* layout = new QVBoxLayout(this);

@@ -189,7 +189,7 @@ TFEditVerlofUren::TFEditVerlofUren(QWidget* parent) : ui::Form(parent) {
     MOmschrijving->setObjectName(QStringLiteral("MOmschrijving"));
     MOmschrijving->SetDataSource(&DS);
     MOmschrijving->SetDataField(QStringLiteral("Omschrijving"));
-    leave::OpenLongTextOnDoubleClick(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
+    leave::SetUpDescription(MOmschrijving, &DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vrijgegeven uren:"), eUren);
     auto* layout = new QVBoxLayout(this);

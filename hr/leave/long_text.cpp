@@ -1,9 +1,10 @@
-// A double click on a description field opens the long-text editor on its column.
+// Description fields: spell-checked; a double click opens the long-text editor on its column.
 #include "hr/leave/long_text.h"
 
 #include "core/ui/edit_memo.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/db_memo.h"
+#include "platform/ui/spell_check.h"
 
 #include <QEvent>
 
@@ -34,8 +35,9 @@ private:
 
 namespace leave {
 
-void OpenLongTextOnDoubleClick(ui::DBMemo* memo, db::DataSource* source, const QString& field, const QString& title) {
+void SetUpDescription(ui::DBMemo* memo, db::DataSource* source, const QString& field, const QString& title) {
     memo->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+    new ui::SpellHighlighter(memo->document());
     memo->viewport()->installEventFilter(new LongTextOpener(memo, source, field, title));
 }
 

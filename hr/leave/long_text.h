@@ -1,5 +1,5 @@
-// The description fields of the budget editors: a double click opens the long-text editor on the
-// same column.
+// The description fields of the budget editors: spell-checked, and a double click opens the
+// long-text editor on the same column.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,6 @@ class DBMemo;
 
 namespace leave {
 
-void OpenLongTextOnDoubleClick(ui::DBMemo* memo, db::DataSource* source, const QString& field, const QString& title);
+void SetUpDescription(ui::DBMemo* memo, db::DataSource* source, const QString& field, const QString& title);
 
 }  // namespace leave
