@@ -15,7 +15,7 @@
 // TFMultiClientLog and the week grid. Today/SetToday fix the date for tests. Pickers it uses:
 // TFSelVerkoopTraject and TFSelectProject (trajectories/, on wgtraject of
 // trajectories/wgtraject.sql) and the leave picker TFEditMedwVerlof::SelectVerlof
-// (hr/edit_medw_verlof.h, which fills in the year's budget rows). bench/hourscal_bench times
+// (hr/leave/edit_medw_verlof.h, which fills in the year's budget rows). bench/hourscal_bench times
 // loading 18 months (about 8,000 rows) and drawing a week. HR users open another employee's
 // calendar read-only from the employee list (TFrMedewerkers::HoursCalendar).
 #pragma once

@@ -63,3 +63,22 @@ INSERT IGNORE INTO medw_contract (Ident, Medw_Id, Datum, ContractUren, ZiektePer
   (2, 2, '2026-04-01', 1920, 0, 'Ouderschapsverlof'),
   (3, 3, '2024-09-01', 2200, 33, 'Gedeeltelijk ziek'),
   (4, 4, '2023-01-01', 1440, 0, NULL);
+
+-- Leave budgets of this year for the demo login and Anna de Vries (7:20 a day for 19,6 days),
+-- their registrations, and internal work assigned to Anna.
+INSERT IGNORE INTO medew_verlof (Ident, Medew_Id, VerlofCat_Id, Jaar, Uren, UrenVast, Omschrijving) VALUES
+  (901, 1, 1, YEAR(CURDATE()), 144, NULL, 'Wettelijk en bovenwettelijk verlof'),
+  (902, 1, 3, YEAR(CURDATE()), 8, 16, 'Eerste helft vitaliteitsuren vrijgegeven'),
+  (903, 2, 1, YEAR(CURDATE()), 143.733333, NULL, '19,6 dagen van 7:20'),
+  (904, 2, 2, YEAR(CURDATE()), 14.666667, NULL, NULL),
+  (905, 2, 3, YEAR(CURDATE()), 4, 8, NULL);
+INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (901, 2, 1, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 40 DAY, '09:00', 7.333333, 'Krokusvakantie'),
+  (902, 2, 3, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 60 DAY, '13:00', 2, 'Sportmiddag'),
+  (903, 2, 6, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 70 DAY, '17:00', 1.5, 'Avondoverleg');
+INSERT IGNORE INTO enum_intwerkcat (Ident, Cat, Jaar, Deleted) VALUES
+  (901, 'Werkoverleg', YEAR(CURDATE()), 0), (902, 'Intervisie', YEAR(CURDATE()), 0);
+INSERT IGNORE INTO medew_intwerk (Ident, Medew_Id, IntwerkCat_Id, Uren, Omschrijving) VALUES
+  (901, 2, 901, 84, 'Twee uur per week'), (902, 2, 902, 21, NULL);
+INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (901, 2, 901, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 30 DAY, '08:30', 2, 'Maandstart');

@@ -185,6 +185,17 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MenuHR->addSeparator();
     MIUrenReg = MenuHR->addAction(QStringLiteral("Medewerker urenregistratie"), this, [this] { ShowUrenReg(); });
     MIUrenReg->setObjectName(QStringLiteral("MIUrenReg"));
+    auto hook = [this](const char* name, const QString& text, const std::function<void(int)>* fn) {
+        QAction* a = MenuHR->addAction(text, this, [this, fn] {
+            if (*fn && QMedw->Active() && !QMedw->IsEmpty()) (*fn)(CurrentId());
+        });
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    MIVerlofBudget = hook("MIVerlofBudget", QStringLiteral("Medewerker verlofkaart budget"), &VerlofBudget);
+    MIVerlofKaart = hook("MIVerlofKaart", QStringLiteral("Medewerker verlofkaart registraties"), &VerlofKaart);
+    MIIntWerk = hook("MIIntWerk", QStringLiteral("Medewerker interne werkzaamheden"), &IntWerkBudget);
+    MIIntWerkReg = hook("MIIntWerkReg", QStringLiteral("Medewerker interne werkzaamheden registraties"), &IntWerkKaart);
     MenuHR->addSeparator();
     MILogin = MenuHR->addAction(QStringLiteral("Login en activatie medewerker"), this, [this] { LoginEdit(); });
     MILogin->setObjectName(QStringLiteral("MILogin"));
@@ -220,6 +231,14 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
             MIArchief->setEnabled(rows);
             MIUrenReg->setVisible(bool(HoursCalendar));
             MIUrenReg->setEnabled(rows);
+            const std::pair<QAction*, bool> hooked[] = {{MIVerlofBudget, bool(VerlofBudget)},
+                                                        {MIVerlofKaart, bool(VerlofKaart)},
+                                                        {MIIntWerk, bool(IntWerkBudget)},
+                                                        {MIIntWerkReg, bool(IntWerkKaart)}};
+            for (const auto& [item, set] : hooked) {
+                item->setVisible(set);
+                item->setEnabled(rows);
+            }
             MILogin->setVisible(bool(EditLogin));
             MILogin->setEnabled(rows);
             MIMail->setEnabled(rows);

@@ -75,6 +75,11 @@ public:
     static inline std::function<bool(db::Dataset& Q)> EditLogin;
     static inline std::function<void(db::Dataset& Q)> BlockAccount;
     static inline std::function<void(db::Dataset& Q)> ShowCard;
+    // The leave card's budgets and registrations, internal work's assignments and registrations.
+    static inline std::function<void(int MwId)> VerlofBudget;
+    static inline std::function<void(int MwId)> VerlofKaart;
+    static inline std::function<void(int MwId)> IntWerkBudget;
+    static inline std::function<void(int MwId)> IntWerkKaart;
 
     bool Hr() const;
     int CurrentId() const;
@@ -112,6 +117,10 @@ public:
     QAction* MIToevoegen;
     QAction* MIArchief;
     QAction* MIUrenReg;
+    QAction* MIVerlofBudget;
+    QAction* MIVerlofKaart;
+    QAction* MIIntWerk;
+    QAction* MIIntWerkReg;
     QAction* MILogin;
     QAction* MILoginWeg;
     QAction* MIGegevens;

@@ -182,6 +182,18 @@ TFrMedwFunctie::TFrMedwFunctie(QWidget* parent) : ui::Frame(parent) {
     BHandtekening = new QPushButton(QStringLiteral("Digitale handtekening"), GBOverig);
     BHandtekening->setObjectName(QStringLiteral("BHandtekening"));
     overig->addRow(QStringLiteral("Handtekening:"), BHandtekening);
+    BIntWerkBudget = new QPushButton(QStringLiteral("Defineer budget"), GBOverig);
+    BIntWerkBudget->setObjectName(QStringLiteral("BIntWerkBudget"));
+    overig->addRow(QStringLiteral("Interne werkzaamheden:"), BIntWerkBudget);
+    BVerlofBudget = new QPushButton(QStringLiteral("Definieer budget"), GBOverig);
+    BVerlofBudget->setObjectName(QStringLiteral("BVerlofBudget"));
+    overig->addRow(QStringLiteral("Verlofkaart:"), BVerlofBudget);
+    connect(BIntWerkBudget, &QPushButton::clicked, this, [this] {
+        if (IntWerkBudget && MedwId) IntWerkBudget(MedwId);
+    });
+    connect(BVerlofBudget, &QPushButton::clicked, this, [this] {
+        if (VerlofBudget && MedwId) VerlofBudget(MedwId);
+    });
 
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -209,6 +221,10 @@ void TFrMedwFunctie::Init(bool ReadOnly, std::function<void(int)> Refresh) {
     }
     for (QGroupBox* g : {GBContract, GBOpleiding, GBTeam, GBOverig}) g->setEnabled(!RO);
     BContractUren->setVisible(!RO);
+    if (auto* overig = qobject_cast<QFormLayout*>(GBOverig->layout())) {
+        overig->setRowVisible(BIntWerkBudget, bool(IntWerkBudget));
+        overig->setRowVisible(BVerlofBudget, bool(VerlofBudget));
+    }
     hide();
 }
 

@@ -70,6 +70,12 @@ public:
     std::array<QCheckBox*, 5> Flags{};
     QPushButton* BContractUren;
     QPushButton* BHandtekening;
+    // "Defineer budget" of internal work and "Definieer budget" of the leave card; hidden until
+    // the program sets their dialogs.
+    QPushButton* BIntWerkBudget;
+    QPushButton* BVerlofBudget;
+    static inline std::function<void(int MedwId)> IntWerkBudget;
+    static inline std::function<void(int MedwId)> VerlofBudget;
 };
 
 class TFrMedw : public ui::Frame {

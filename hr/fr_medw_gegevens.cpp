@@ -116,6 +116,11 @@ TFrMedwGegevens::TFrMedwGegevens(QWidget* parent) : ui::Frame(parent) {
 void TFrMedwGegevens::Init(bool ReadOnly) {
     RO = ReadOnly;
     if (FData) QMedw->SetConnection(&FData->DBConnection);
+    if (MakeVakanties && !Vakanties.widget) {
+        Vakanties = MakeVakanties(this, RO);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout()); box && Vakanties.widget)
+            box->insertWidget(box->count() - 1, Vakanties.widget);
+    }
     hide();
 }
 
@@ -133,12 +138,14 @@ bool TFrMedwGegevens::Start(int Id) {
     QMedw->Edit();
     for (size_t i = 0; i < Flags.size(); ++i)
         Flags[i]->setChecked(QMedw->FieldByName(QLatin1String(FlagColumns()[i])).AsInteger() != 0);
+    if (Vakanties.start) Vakanties.start(Id);
     show();
     return true;
 }
 
 void TFrMedwGegevens::Stop() {
     hide();
+    if (Vakanties.stop) Vakanties.stop();
     if (QMedw->Active() && QMedw->InEditMode()) {
         for (size_t i = 0; i < Flags.size(); ++i)
             QMedw->FieldByName(QLatin1String(FlagColumns()[i])).SetAsInteger(Flags[i]->isChecked() ? 1 : 0);

@@ -38,6 +38,15 @@ public:
     // The employee-incident window of the logged-in user; set by the program. Without it the
     // incident group stays hidden.
     static inline std::function<void(int MedwId)> ShowMIM;
+    // A part another subsystem adds below the contacts (the holiday requests), made at the first
+    // Init with the read-only flag, started and stopped with this frame.
+    struct Part {
+        QWidget* widget = nullptr;
+        std::function<void(int MedwId)> start;
+        std::function<void()> stop;
+    };
+    static inline std::function<Part(QWidget* parent, bool ReadOnly)> MakeVakanties;
+    Part Vakanties;
 
     bool RO = false;
     int MedwId = 0;

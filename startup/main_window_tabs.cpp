@@ -14,6 +14,8 @@
 #include "documents/library/fr_bibliotheek.h"
 #include "hours/fr_medw_uren.h"
 #include "hr/fr_medewerkers.h"
+#include "hr/leave/fr_int_werkzaamheden.h"
+#include "hr/leave/fr_verlof_kaart.h"
 #include "notifications/daily/fr_meldingen.h"
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
@@ -238,6 +240,9 @@ NavTargets DefaultNavTargets() {
         tab->PageControl->SetCurrentPage(section->parentWidget());
         section->GotoProject(ProjectId);
     };
+    // Another employee's leave card and internal work open in their viewer windows.
+    nav.ViewVerlofkaart = [](int MedwId, int CatId) { ViewVerlofkaart().GoToVerlof(MedwId, CatId); };
+    nav.ViewIntWerk = [](int MedwId, int CatId) { ViewIntWerk().GoToIntWerk(MedwId, CatId); };
     return nav;
 }
 

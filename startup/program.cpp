@@ -85,6 +85,7 @@
 #include "documents/portal/select_portaal.h"
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_teams.h"
+#include "hr/leave/registration.h"
 #include "hr/medw_personalia.h"
 #include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"
@@ -560,6 +561,8 @@ void ConnectHooks() {
         if (FEditLogin) FEditLogin->BlockAccount(Q);
     };
     TFrMedewerkers::ShowCard = [](db::Dataset& Q) { ShowMedw().Show(Q); };
+    // Leave, internal work and holiday requests on the employee list and page.
+    RegisterLeaveHooks();
     TFrMedw_Personalia::DelIncidents = [](int MedwId) {
         if (!FEditIncident) FEditIncident = new TFEditIncident;
         FEditIncident->DelAllMIM(MedwId);

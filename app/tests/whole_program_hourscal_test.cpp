@@ -6,7 +6,7 @@
 
 #include "core/ui/fr_edit_time.h"
 #include "hours/fr_medw_uren.h"
-#include "hr/edit_int_uren_reg.h"
+#include "hr/leave/edit_int_uren_reg.h"
 #include "platform/ui/planner.h"
 #include "platform/ui/tab_pager.h"
 

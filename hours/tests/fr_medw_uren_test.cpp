@@ -11,7 +11,7 @@
 #include "hours/edit_logging.h"
 #include "hours/edit_uwv_logging.h"
 #include "hours/tests/log_editor_fixture.h"
-#include "hr/edit_int_uren_reg.h"
+#include "hr/leave/edit_int_uren_reg.h"
 #include "platform/report/composite_report.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"

@@ -1,7 +1,7 @@
 // Tests of the registration editor for internal work and leave and of the internal-work picker
 // on MariaDB, driven as the user would: a new registration that is not accepted leaves no row,
 // signed overtime hours, the bound on the date, and the vitality budget.
-#include "hr/edit_int_uren_reg.h"
+#include "hr/leave/edit_int_uren_reg.h"
 
 #include "core/ui/fr_edit_time.h"
 #include "core/tests/core_db_fixture.h"
@@ -170,6 +170,9 @@ TEST_F(EditIntUrenRegTest, AVitalityRegistrationStaysWithinTheReleasedHours) {
         {"a year without a budget row", 0, 3, QDate(y + 1, 2, 1), 0, 15, false},
         {"a carried-over budget left empty", 0, 9, QDate(y, 6, 1), 0, 1, false},
         {"ordinary leave has no budget check", 0, 1, QDate(y, 6, 1), 99, 0, true},
+        // Last year's 5:00 moved into this year brings all its hours: 6:00 + 2:01 is too much.
+        {"a row moved in from another year", 3, 3, QDate(y, 7, 1), 2, 1, false},
+        {"a row moved in from another year that fits", 3, 3, QDate(y, 7, 1), 2, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +182,7 @@ TEST_F(EditIntUrenRegTest, AVitalityRegistrationStaysWithinTheReleasedHours) {
         if (!c.accepted) messages->Expect(ui::MessageKind::Error, kOverBudget, 1);
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditIntUrenReg>([&c](TFEditIntUrenReg& f) {
+            if (c.edit) f.EDatum->setDate(c.datum);
             SetHours(f, c.hours, c.minutes);
             drive::Click(f.BOK);
             if (!c.accepted) {
@@ -203,13 +207,36 @@ TEST_F(EditIntUrenRegTest, AVitalityRegistrationStaysWithinTheReleasedHours) {
                       before);
         }
         // Back to the starting point for the next case.
-        CustomerExec("delete from verlof_logboek where Ident > 4; update verlof_logboek set Uren = 2 where Ident = 2");
+        CustomerExec(QString("delete from verlof_logboek where Ident > 4; update verlof_logboek set Uren = 2, Datum = "
+                             "'%1-03-03' where Ident = 2; update verlof_logboek set Uren = 5, Datum = '%2-12-01' where "
+                             "Ident = 3")
+                         .arg(y)
+                         .arg(y - 1));
         Reopen();
     }
-    // Moving or resizing is not checked against the budget.
-    ASSERT_TRUE(QVerlof->Locate("Ident", 2));
-    EXPECT_TRUE(FEditIntUrenReg->UpdateDateTime(*QVerlof, QDate(y, 3, 4), QTime(9, 0), 6));
-    EXPECT_EQ(CustomerValue("select Uren + 0e0 from verlof_logboek where Ident = 2"), "6");
+    // Moving or resizing in the calendar keeps to the budget too: told, nothing changed.
+    struct Move {
+        int id;
+        QDate datum;
+        double uren;
+        bool stored;
+    } moves[] = {{2, QDate(y, 3, 4), 4, true},
+                 {2, QDate(y, 3, 5), 4 + 1.0 / 60, false},
+                 {3, QDate(y, 7, 1), 5, false}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.id << " " << m.uren);
+        Reopen();
+        ASSERT_TRUE(QVerlof->Locate("Ident", m.id));
+        const QString before = CustomerValue(QString("select concat_ws('|', Datum, Uren + 0e0) from verlof_logboek "
+                                                     "where Ident = %1").arg(m.id));
+        if (!m.stored) messages->Expect(ui::MessageKind::Error, kOverBudget, 1);
+        EXPECT_EQ(FEditIntUrenReg->UpdateDateTime(*QVerlof, m.datum, QTime(9, 0), m.uren), m.stored);
+        EXPECT_EQ(messages->Pending(), 0);
+        if (!m.stored)
+            EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Datum, Uren + 0e0) from verlof_logboek where Ident "
+                                            "= %1").arg(m.id)),
+                      before);
+    }
 }
 
 TEST_F(EditIntUrenRegTest, DeletingAsksFirst) {

@@ -4,9 +4,9 @@
 // The leave and internal-work tables (enum_verlof, medew_verlof, verlof_logboek, enum_intwerkcat,
 // medew_intwerk, intwerk_logboek; hours DECIMAL). The editor works on a caller's dataset: the
 // vitality categories 3 and 9 may not take more than the year's released hours (the row's own
-// stored hours left out of the sum); a date beyond the end of next year is refused with a warning.
-// The hours calendar reaches both; the leave card and the internal-work frame come later.
-// hr_tests drive them.
+// stored hours left out of the sum), in the dialog and on a move in the calendar alike; a date
+// beyond the end of next year is refused with a warning. The hours calendar, the leave card and
+// the internal-work frame reach them.
 #pragma once
 
 #include "platform/db/datasource.h"
@@ -42,7 +42,8 @@ public:
     bool InsertDateTime(db::Dataset& Q, int MedwId, int CatId, const QDate& Datum, const QTime& Tijd,
                         const QString& CatIdField, bool Sign);
     bool Edit(db::Dataset& Q, const QString& CatIdField, bool Sign);
-    // Without a dialog and without a budget check; false when nothing was stored.
+    // Without a dialog; a vitality budget overrun is told as in the editor and changes nothing.
+    // False when nothing was stored.
     bool UpdateDateTime(db::Dataset& Q, const QDate& Datum, const QTime& Tijd, double Uren);
     bool Delete(db::Dataset& Q);
 
@@ -50,6 +51,9 @@ public:
     static bool IsVitality(int CatId) { return CatId == 3 || CatId == 9; }
     // Whether a date may be stored: up to the end of next year. Tells the user otherwise.
     static bool DateAllowed(const QDate& Datum);
+    // Whether a vitality registration (RegId, 0 for a new one) of these hours on that date stays
+    // within the released hours of its year; tells the user otherwise. Other categories fit.
+    static bool BudgetFits(int MedwId, int CatId, int RegId, const QDate& Datum, double Uren);
 
     bool Verlof = false;
     QString CatIdField;

@@ -1,6 +1,8 @@
 // TFEditIntUrenReg: one hours registration of an employee on internal work or on a leave,
 // sickness or overtime category; TFSelectIntWerk: the internal-work category picker.
-#include "hr/edit_int_uren_reg.h"
+#include "hr/leave/edit_int_uren_reg.h"
+
+#include "hr/leave/leave_clock.h"
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
@@ -30,8 +32,7 @@ QString EditIntUrenRegF(const char* name) { return QString::fromLatin1(name); }
 
 // Next year down to ten years back, next year first.
 void FillYears(QComboBox* box) {
-    const int now = QDate::currentDate().year();
-    for (int y = now + 1; y >= now - 10; --y) box->addItem(QString::number(y), y);
+    for (int y : leave::ChooserYears()) box->addItem(QString::number(y), y);
     box->setCurrentIndex(1);
 }
 
@@ -71,7 +72,7 @@ TFEditIntUrenReg::TFEditIntUrenReg(QWidget* parent) : ui::Form(parent) {
 }
 
 bool TFEditIntUrenReg::DateAllowed(const QDate& Datum) {
-    const int next = QDate::currentDate().year() + 1;
+    const int next = leave::Today().year() + 1;
     if (!Datum.isValid() || Datum.year() <= next) return true;
     FMess->Message(QStringLiteral("Datum mag niet groter zijn dan 01-01-") + QString::number(next) + QStringLiteral("!"),
                    0);
@@ -140,31 +141,35 @@ bool TFEditIntUrenReg::Edit(db::Dataset& Q, const QString& CatField, bool Sign) 
 }
 
 bool TFEditIntUrenReg::CanAccept() {
-    if (!Verlof || !Q_ || !FData) return true;
-    const int cat = Q_->FieldByName(CatIdField).AsInteger();
-    if (!IsVitality(cat)) return true;
-    const int medw = Q_->FieldByName(EditIntUrenRegF("Medew_Id")).AsInteger();
-    const int jaar = EDatum->date().year();
-    const db::Params key{{EditIntUrenRegF("Medw"), medw}, {EditIntUrenRegF("Cat"), cat}, {EditIntUrenRegF("Jaar"), jaar}};
+    if (!Verlof || !Q_) return true;
+    return BudgetFits(Q_->FieldByName(EditIntUrenRegF("Medew_Id")).AsInteger(), Q_->FieldByName(CatIdField).AsInteger(),
+                      Q_->FieldByName(EditIntUrenRegF("Ident")).AsInteger(), EDatum->date(), eUren->GetTime());
+}
+
+bool TFEditIntUrenReg::BudgetFits(int MedwId, int CatId, int RegId, const QDate& Datum, double Uren) {
+    if (!IsVitality(CatId) || !FData) return true;
+    const int jaar = Datum.year();
+    const db::Params key{{EditIntUrenRegF("Medw"), MedwId}, {EditIntUrenRegF("Cat"), CatId}, {EditIntUrenRegF("Jaar"), jaar}};
     db::Query q(&FData->DBConnection);
     double budget = 0;
     if (FData->SetSQL(q,
                       QStringLiteral("select coalesce(Uren, 0) Uren from medew_verlof where Medew_Id=:Medw and "
                                      "VerlofCat_Id=:Cat and Jaar=:Jaar"),
-                      key))
+                      key) &&
+        !q.IsEmpty())
         budget = q.FieldByName(EditIntUrenRegF("Uren")).AsFloat();
-    // The other registrations of the year: the row itself counts with the hours in the editor,
-    // also when its new date moves it into another year.
+    // The other registrations of the year: the row itself counts with its new hours, so its stored
+    // hours only leave the sum when it is stored in this year, and a row moved in from another
+    // year brings its full hours.
     db::Params others = key;
-    others.append({EditIntUrenRegF("Id"), Q_->FieldByName(EditIntUrenRegF("Ident")).AsInteger()});
+    others.append({EditIntUrenRegF("Id"), RegId});
     double registered = 0;
     if (FData->SetSQL(q,
                       QStringLiteral("select coalesce(sum(Uren), 0) Uren from verlof_logboek where Medew_Id=:Medw and "
                                      "VerlofCat_Id=:Cat and year(Datum)=:Jaar and Ident<>:Id"),
                       others))
         registered = q.FieldByName(EditIntUrenRegF("Uren")).AsFloat();
-    const double total = registered + eUren->GetTime();
-    if (TFCvsComProc::RoundMin(total) > TFCvsComProc::RoundMin(budget)) {
+    if (TFCvsComProc::RoundMin(registered + Uren) > TFCvsComProc::RoundMin(budget)) {
         FMess->Message(
             QStringLiteral("Het vrijgegeven budget wordt overschreden, de registratie kan niet worden afgerond!"), 1);
         return false;
@@ -175,6 +180,11 @@ bool TFEditIntUrenReg::CanAccept() {
 bool TFEditIntUrenReg::UpdateDateTime(db::Dataset& Q, const QDate& Datum, const QTime& Tijd_, double Uren) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!DateAllowed(Datum)) return false;
+    // A move or resize in the calendar may not overrun a released vitality budget either.
+    if (db::Field* cat = Q.FindField(EditIntUrenRegF("VerlofCat_Id")))
+        if (!BudgetFits(Q.FieldByName(EditIntUrenRegF("Medew_Id")).AsInteger(), cat->AsInteger(),
+                        Q.FieldByName(EditIntUrenRegF("Ident")).AsInteger(), Datum, Uren))
+            return false;
     Q.Edit();
     Q.FieldByName(EditIntUrenRegF("Datum")).SetAsDate(Datum);
     Q.FieldByName(EditIntUrenRegF("Tijd")).SetAsTime(Tijd_);

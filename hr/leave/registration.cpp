@@ -1,0 +1,27 @@
+// The leave and internal-work windows and the holiday list, hooked into the employee pages.
+#include "hr/leave/registration.h"
+
+#include "hr/fr_medewerkers.h"
+#include "hr/fr_medw.h"
+#include "hr/fr_medw_gegevens.h"
+#include "hr/leave/edit_medw_int_werk.h"
+#include "hr/leave/edit_medw_verlof.h"
+#include "hr/leave/edit_vakantie.h"
+#include "hr/leave/fr_int_werkzaamheden.h"
+#include "hr/leave/fr_verlof_kaart.h"
+
+void RegisterLeaveHooks() {
+    const auto verlofBudget = [](int MwId) { EditMedwVerlof().Edit(MwId); };
+    const auto intWerkBudget = [](int MwId) { EditMedwIntWerk().Edit(MwId); };
+    TFrMedewerkers::VerlofBudget = verlofBudget;
+    TFrMedewerkers::VerlofKaart = [](int MwId) { ViewVerlofkaart().Edit(MwId); };
+    TFrMedewerkers::IntWerkBudget = intWerkBudget;
+    TFrMedewerkers::IntWerkKaart = [](int MwId) { ViewIntWerk().Edit(MwId); };
+    TFrMedwFunctie::VerlofBudget = verlofBudget;
+    TFrMedwFunctie::IntWerkBudget = intWerkBudget;
+    TFrMedwGegevens::MakeVakanties = [](QWidget* parent, bool ReadOnly) {
+        auto* list = new TFrVakanties(parent);
+        list->Init(ReadOnly);
+        return TFrMedwGegevens::Part{list, [list](int MedwId) { list->Start(MedwId); }, [list] { list->Stop(); }};
+    };
+}

@@ -1,0 +1,6 @@
+// What leave, internal work and the holiday requests add to the employee list and page.
+#pragma once
+
+// The employee list's four leave and internal-work items, the function page's two budget
+// buttons and the data page's holiday list.
+void RegisterLeaveHooks();
