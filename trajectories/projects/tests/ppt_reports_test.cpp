@@ -1,0 +1,218 @@
+// Tests of the project prints on MariaDB (and the file server for the stored report): the
+// participant report (front page counted in "van", the signature sides when declined, a missing
+// row told, the PDF filed as the participant's document and nothing filed when the upload fails),
+// the hours report (groups by client key, totals in whole minutes, the period's bounds) and the
+// participants report (region rule, inactive participants left out, an empty report named).
+#include "trajectories/projects/tests/projects_fixture.h"
+
+#include "core/data/data_module.h"
+#include "core/data/sftp_unit.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
+#include "documents/records/edit_doc.h"
+#include "platform/report/composite_report.h"
+#include "platform/ui/modal_driver.h"
+#include "tests/support/test_files.h"
+#include "trajectories/projects/ppt_layout.h"
+#include "trajectories/projects/ppt_rapport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace projecttest;
+
+class PptReportTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        CustomerExec("delete from documenten; delete from medewerkersign");
+        alfa = Project("Alfa/Beta: groep", QDate(2026, 1, 5), QDate(2026, 12, 31), 1);
+        Participant(alfa, 501, 11);
+        CustomerExec(QString("insert into profiel (Project_Id, Client_Id, Start_Datum, Start_Aanleiding, Start_Conclusie) values"
+                             " (%1, 501, '2026-03-29', 'Aanmelding via wijkteam', 'Doorgaan')")
+                         .arg(alfa));
+    }
+    void TearDown() override {
+        delete FEditDoc;
+        FEditDoc = nullptr;
+        if (!scratch_.isEmpty()) {
+            TFCvsComProc::CopyRetryPauseMs = 3000;
+            TFCvsComProc::SetLocalWorkFolder(QString());
+            delete FSFtpUnit;
+            FSFtpUnit = nullptr;
+            QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        }
+        ProjectTest::TearDown();
+    }
+    void UseFileStore() {
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_TRUE(keys_.isValid() && work_.isValid());
+        scratch_ = QString("pt-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
+            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
+        FSFtpUnit = new TFSFtpUnit;
+        const TFSFtpUnit::Server server{testsupport::Env("ORVAT_SFTP_HOST"), testsupport::Env("ORVAT_SFTP_PORT").toInt(), testsupport::Env("ORVAT_SFTP_USER"),
+                                        testsupport::Env("ORVAT_SFTP_PASSWORD"), scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
+        FSFtpUnit->ServerSource = [server] { return server; };
+        FSFtpUnit->KeyFolderOverride = keys_.path();
+        FSFtpUnit->ReconnectPauseMs = 0;
+        ASSERT_TRUE(QDir().mkpath(work_.filePath("Docs_1")));
+        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
+        TFCvsComProc::CopyRetryPauseMs = 0;
+    }
+    QString ServerPath(const QString& bestand) const {
+        return testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents/" + bestand;
+    }
+    static QString Dump(repform::TFRepForm& form) { return form.QuickRep1().Generate()->TextDump(); }
+    int alfa = 0;
+    QTemporaryDir keys_, work_;
+    QString scratch_;
+};
+
+TEST_F(PptReportTest, TheParticipantReportCountsItsFrontPageAndShowsTheDeclinedSignatureSides) {
+    // The smallest situation text that makes six report pages (pages grow with the text).
+    auto pages = [this](int lines) {
+        QStringList text;
+        for (int i = 1; i <= lines; ++i) text << QString("Regel %1 van de voortgang").arg(i);
+        CustomerExec(QString("update profiel set Start_Situatie = '%1'").arg(text.join("\n")));
+        TFPPT_RapportRep rep;
+        EXPECT_TRUE(rep.Prepare(alfa, 501, "Alfa/Beta: groep", QDate(2026, 3, 31)));
+        return rep.TotalPages;
+    };
+    int lo = 1, hi = 2000;
+    ASSERT_GE(pages(hi), 7);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (pages(mid) >= 7) hi = mid;
+        else lo = mid + 1;
+    }
+    ASSERT_EQ(pages(lo), 7);
+    TFPPT_RapportRep rep;
+    ASSERT_TRUE(rep.Prepare(alfa, 501, "Alfa/Beta: groep", QDate(2026, 3, 31)));
+    const QString dump = rep.Composite().Generate()->TextDump();
+    EXPECT_TRUE(dump.contains("=== page 1 of 7 ===")) << dump.left(400).toStdString();
+    for (const char* part : {"Alfa/Beta: groep", "Rapportage", "Kees Klant", "Rapportage: Alfa/Beta: groep", "van 7",
+                             "Datum opgesteld: 31-03-2026", "BSN: | 111222333", "Datum: | 29-03-2026", "Aanmelding via wijkteam",
+                             "Aanleiding: waarom wordt dit plan/voorstel geschreven?", "Ervaringen van de deelnemer", "Doorgaan",
+                             "Handtekening (verantwoordelijke) | Handtekening (Deelnemer)", "Naam: | Kees Klant"})
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(dump.contains("Anna")) << "the responsible is named only when signing";
+}
+
+TEST_F(PptReportTest, AMissingRowIsToldAndNothingIsPreviewed) {
+    CustomerExec("delete from profiel");
+    messages->Expect(ui::MessageKind::Error, "Fout in voorbereiding van het rapport?", ui::mrOk);
+    TFPPT_RapportRep rep;
+    rep.Print(alfa, 501, "Alfa");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+TEST_F(PptReportTest, TheStoredReportIsTheParticipantsDocumentAndAFailedUploadFilesNothing) {
+    ASSERT_NO_FATAL_FAILURE(UseFileStore());
+    const QString name = "Klant, K. rapportage 31-03-2026.pdf";
+    CustomerExec("update clienten set Voorletters = 'K.' where Ident = 501");
+    {
+        TFPPT_RapportRep rep;
+        ASSERT_TRUE(rep.Prepare(alfa, 501, "Alfa/Beta: groep", QDate(2026, 3, 31)));
+        ASSERT_TRUE(rep.Store());
+        EXPECT_EQ(Value(QString("select concat_ws('|', Client_Id, MasterId, MasterType, Source, Detail, Source_Id, DocName) from"
+                                " documenten where Ident = %1")
+                            .arg(rep.StoredIdent)),
+                  QString("501|%1|13|0|5|0|%2").arg(alfa).arg(name));
+        const QString bestand = Value(QString("select Bestand from documenten where Ident = %1").arg(rep.StoredIdent));
+        EXPECT_TRUE(testsupport::ReadAll(ServerPath(bestand)).startsWith("%PDF"));
+        // The project's name (with its slash) is not in the file name; the file stays in the folder.
+        EXPECT_TRUE(QFile::exists(QDir(work_.filePath("Docs_1")).filePath(name)));
+    }
+    CustomerExec("delete from documenten");
+    auto server = FSFtpUnit->ServerSource();
+    server.Port = 1;
+    FSFtpUnit->ServerSource = [server] { return server; };
+    messages->Expect("Er is geen verbinding via het internet met de orvat-server. Het bestand is niet opgeslagen! Wil je het "
+                     "nogmaals proberen?",
+                     7)
+        .Expect(TFEditDoc::kStoreFailed.arg(name), 1);
+    TFPPT_RapportRep rep;
+    ASSERT_TRUE(rep.Prepare(alfa, 501, "Alfa", QDate(2026, 3, 31)));
+    EXPECT_FALSE(rep.Store());
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("documenten"), 0);
+}
+
+TEST_F(PptReportTest, TheHoursReportGroupsByClientWithinThePeriod) {
+    const int other = Project("Ander", QDate(2026, 1, 5), QDate(2026, 12, 31), 1);
+    Hours(alfa, 0, QDate(2026, 3, 1), 30);
+    Hours(alfa, 501, QDate(2026, 3, 29), 440);  // the last Sunday of March
+    Hours(alfa, 501, QDate(2026, 3, 29), 20);
+    Hours(alfa, 502, QDate(2026, 3, 31), 33);
+    Hours(alfa, 502, QDate(2026, 4, 1), 60);  // after the period
+    Hours(alfa, 501, QDate(2026, 2, 28), 60);  // before it
+    Hours(other, 501, QDate(2026, 3, 10), 45);
+    CustomerExec("update logboek set Week = week(Datum, 3); update logboek set Beschrijving = 'Gesprek gevoerd' where round(Uren * 60) = 440");
+    for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "with texts" : "without texts");
+        TFProjectLogRep rep;
+        ASSERT_EQ(rep.Prepare(alfa, 4, "Alfa", QDate(2026, 3, 1), QDate(2026, 3, 31), text), repform::Outcome::Show);
+        const QString dump = Dump(rep);
+        QStringList expected{"Project-Alfa", "Periode: 01-03-2026 t/m 31-03-2026", "Project management", "01-03-2026",
+                             "Project management totaal aantal uren: | 0,50", "Klant, Kees", "29-03-2026 | 13 | ",
+                             "Client Klant, Kees totaal aantal uren: | 7,67", "31-03-2026",
+                             "Client Vries, de, Lies totaal aantal uren: | 0,55", "Totaal aantal project uren: | 8,72"};
+        int from = 0;
+        for (const QString& e : expected) {
+            const int at = dump.indexOf(e, from);
+            EXPECT_GE(at, 0) << e.toStdString() << "\n" << dump.toStdString();
+            if (at >= 0) from = at;
+        }
+        EXPECT_FALSE(dump.contains("01-04-2026 |")) << dump.toStdString();
+        EXPECT_FALSE(dump.contains("28-02-2026")) << dump.toStdString();
+        EXPECT_EQ(dump.contains("Gesprek gevoerd"), text);
+        EXPECT_EQ(rep.TotUren, 523);
+    }
+}
+
+TEST_F(PptReportTest, TheParticipantsReportKeepsTheRegionRuleAndLeavesInactiveOnesOut) {
+    Participant(alfa, 502, 12);
+    CustomerExec(QString("update traject_deeln set Actief = 0 where Client_Id = 502 and Traject_Id = %1").arg(alfa));
+    const int noRegion = Project("Zonder regio", QDate(2026, 1, 5), QDate(2026, 12, 31), 0);
+    Participant(noRegion, 501, 11);
+    const int west = Project("West", QDate(2026, 1, 5), QDate(2026, 12, 31), 3);
+    Participant(west, 503, 11);
+    struct Case {
+        const char* name;
+        int regioIndex;  // 0 all accessible, 1 Noord, 2 Zuid
+        int project;
+        QString title;
+        bool listsKees;
+    };
+    const Case cases[] = {
+        {"own region, all regions selected", 0, alfa, "Project: Alfa/Beta: groep", true},
+        {"own region selected", 1, alfa, "Project: Alfa/Beta: groep", true},
+        {"another region selected", 2, alfa, "Project: Alfa/Beta: groep", false},
+        {"no region, all regions selected", 0, noRegion, "Project: Zonder regio", true},
+        {"no region, a region selected", 1, noRegion, "Project: Zonder regio", false},
+        {"a region the user may not see", 0, west, "Project: West", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FObj_Regio->SetIndex(c.regioIndex);
+        TFPPTTrajectRep rep;
+        ASSERT_EQ(rep.Prepare(c.project), repform::Outcome::Show);
+        const QString dump = Dump(rep);
+        EXPECT_TRUE(dump.contains(c.title)) << dump.toStdString();
+        EXPECT_TRUE(dump.contains("Projectperiode: 05-01-2026 t/m 31-12-2026")) << dump.toStdString();
+        EXPECT_EQ(dump.contains("1 | Klant, Kees | Anna van Aalders"), c.listsKees) << dump.toStdString();
+        EXPECT_FALSE(dump.contains("Vries")) << "inactive";
+        EXPECT_FALSE(dump.contains("Ver, Mark"));
+    }
+}
+
+}  // namespace
