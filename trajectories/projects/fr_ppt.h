@@ -17,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class TFrDocumenten;
 class TFrPPTDienst;
 
 namespace db {
@@ -171,6 +172,13 @@ public:
     QPushButton* BGrActiviteit = nullptr;
     QPushButton* BGrRegistratie = nullptr;
     TFrPPTDienst* FrPPTDienst1 = nullptr;
+    // The tab "Documenten": the project's own documents and those of its hours.
+    QWidget* TabDocumenten = nullptr;
+    TFrDocumenten* FrDocumenten1 = nullptr;
+    void LoadDocuments();
+    // The project's payer's address: the employer's for a project an employer pays, else the
+    // commissioner's.
+    QString PayerEMail();
     QAction* ClientToevoegen = nullptr;
     QAction* Selecteerclient1 = nullptr;
     QAction* Deelnemernaaranderprojectoverplaatsen1 = nullptr;

@@ -13,6 +13,7 @@
 #include "core/ui/edit_hist.h"
 #include "core/procs/select_regio.h"
 #include "documents/export_email.h"
+#include "documents/frame/fr_documenten.h"
 #include "documents/mail/email.h"
 #include "documents/portal/client_portaal.h"
 #include "hours/all_week_reg.h"
@@ -113,6 +114,16 @@ void TFrPPT::BuildDeelnParts() {
     connect(BTerug, &QPushButton::clicked, this, [this] { BackToProjects(); });
     connect(DBGrid2, &ui::DBGrid::rowDoubleClicked, this, [this] { OpenParticipant(); });
 
+    TabDocumenten = new QWidget(pcProject);
+    TabDocumenten->setObjectName(QStringLiteral("TabDocumenten"));
+    auto* docs = new QVBoxLayout(TabDocumenten);
+    docs->setContentsMargins(0, 0, 0, 0);
+    FrDocumenten1 = new TFrDocumenten(TabDocumenten);
+    docs->addWidget(FrDocumenten1);
+    const int docTab = pcProject->addTab(TabDocumenten, QStringLiteral("Documenten"));
+    pcProject->setTabToolTip(docTab, QStringLiteral("Project documenten"));
+    connect(pcProject, &QTabWidget::currentChanged, this, [this](int) { LoadDocuments(); });
+
     // The participant menu above its "Sorteren" submenu.
     QAction* before = MSorteren->menuAction();
     auto item = [this, before](const char* name, const QString& text, std::function<void()> run) {
@@ -181,6 +192,37 @@ void TFrPPT::InitDeelnParts() {
     FrPPTDienst1->Init(ClientInfo, [this] { BackToProjects(); },
                        SetProjectFuncties ? SetProjectFuncties : ProjectFunctiesProc([this](int ClientId, int) { ShowClientPanels(ClientId); }));
     PPages->setCurrentWidget(TabProject);
+    FrDocumenten1->Init(QStringLiteral("Proj"), ppt::kProduct, 13, 1, 5, 12, false);
+    FrDocumenten1->OwnerCondition = [this](db::Params& p) {
+        p = {{QStringLiteral("P"), GetProjectId()}};
+        return QStringLiteral("(doc.Source=5 and doc.Detail=5 and doc.MasterType=13 and doc.MasterId=:P) or "
+                              "(doc.MasterType=14 and doc.Source_Id=:P)");
+    };
+    FrDocumenten1->MailRecipient = [this] { return PayerEMail(); };
+    connect(&DSProjects, &db::DataSource::rowChanged, this, [this] { LoadDocuments(); });
+}
+
+void TFrPPT::LoadDocuments() {
+    if (!FrDocumenten1 || !Started || pcProject->currentWidget() != TabDocumenten) {
+        if (FrDocumenten1 && FrDocumenten1->QDocs->Active()) FrDocumenten1->Stop();
+        return;
+    }
+    const int project = GetProjectId();
+    if (project == 0) {
+        FrDocumenten1->Stop();
+        return;
+    }
+    // Client 0: the project's own documents; the owner condition decides the list.
+    FrDocumenten1->Start(0, project, 5);
+}
+
+QString TFrPPT::PayerEMail() {
+    if (!DeelnRows(QProjects)) return {};
+    if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+    const int payer = QProjects->FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+    // The key names an employer or a commissioner by the payer type, never both.
+    return QProjects->FieldByName(QStringLiteral("OpdrType")).AsInteger() == 1 ? FCvsComProc->GetWgEMail(payer)
+                                                                              : FCvsComProc->GetOpdrEMail(payer);
 }
 
 bool TFrPPT::ParticipantPageShown() const { return PPages && PPages->currentWidget() == TabDeelnemer; }

@@ -6,17 +6,33 @@
 #include "trajectories/projects/tests/projects_fixture.h"
 
 #include "core/data/data_module.h"
+#include "core/data/install_settings.h"
+#include "core/data/settings.h"
 #include "core/data/sftp_unit.h"
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "documents/frame/fr_documenten.h"
+#include "documents/mail/email.h"
 #include "documents/records/edit_doc.h"
 #include "platform/report/composite_report.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/mail_compose.h"
 #include "platform/ui/modal_driver.h"
+#include "tests/support/mime_reader.h"
+#include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
+#include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/ppt_layout.h"
 #include "trajectories/projects/ppt_rapport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QThread>
+#include <QUuid>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -43,6 +59,8 @@ protected:
     void TearDown() override {
         delete FEditDoc;
         FEditDoc = nullptr;
+        delete FEmail;
+        FEmail = nullptr;
         if (!scratch_.isEmpty()) {
             TFCvsComProc::CopyRetryPauseMs = 3000;
             TFCvsComProc::SetLocalWorkFolder(QString());
@@ -213,6 +231,101 @@ TEST_F(PptReportTest, TheParticipantsReportKeepsTheRegionRuleAndLeavesInactiveOn
         EXPECT_FALSE(dump.contains("Vries")) << "inactive";
         EXPECT_FALSE(dump.contains("Ver, Mark"));
     }
+}
+
+TEST_F(PptReportTest, AProjectsDocumentsAreListedAndThreeReachTheEmployerInOneMail) {
+    ASSERT_NO_FATAL_FAILURE(UseFileStore());
+    ORVAT_REQUIRE_SERVICE("smtp");
+    const testsupport::TestEnv& env = testsupport::TestEnv::Get();
+    CustomerExec(QString("update syspar set EMailAdres = 'bedrijf@orvat.test', EMailHost = '%1', EMailPort = %2, EMailUser = '%3',"
+                         " EMailPW = '%4'")
+                     .arg(env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"), env.Value("ORVAT_SMTP_USER"),
+                          env.Value("ORVAT_SMTP_PASSWORD")));
+    FSettings->Init();
+    const QString ca = TFInstallSettings::PathOf("certificates/mail-ca.pem");
+    QDir().mkpath(QFileInfo(ca).absolutePath());
+    QFile::remove(ca);
+    ASSERT_TRUE(QFile::copy(env.Value("ORVAT_SMTP_CA"), ca));
+    QFile ini(TFInstallSettings::FileName());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\n[Mail]\nCaFile=certificates/mail-ca.pem\n");
+    ini.close();
+    FEmail = new TFEmail;
+    // Paid by employer 21; commissioner 21 merely shares the key.
+    CustomerExec("insert into opdrachtgevers (Ident, Naam, eMail, Active) values (21, 'Gemeente Elders', 'verkeerd@elders.test', 1)");
+    const int bakery = Project("Bakkerij", today.addDays(-30), today.addDays(30), 1, 1, 21);
+    const int log = Hours(bakery, 501, today, 60);
+    const int cat = Value("select min(Ident) from enum_doccat").toInt();
+    auto doc = [&](const QString& name, int client, int master, int masterType, int source, int sourceId, int deleted) {
+        const QString bestand = "Proj_" + name;
+        QFile f(ServerPath(bestand));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("inhoud van " + name).toUtf8());
+        f.close();
+        CustomerExec(QString("insert into documenten (Client_Id, MasterId, MasterType, Source, Detail, Source_Id, Cat, DocName, Bestand,"
+                             " Datum, Deleted) values (%1, %2, %3, %4, 5, %5, %6, '%7', '%8', '%9', %10)")
+                         .arg(client)
+                         .arg(master)
+                         .arg(masterType)
+                         .arg(source)
+                         .arg(sourceId)
+                         .arg(cat)
+                         .arg(name, bestand, Iso(today))
+                         .arg(deleted));
+    };
+    doc("plan.txt", 0, bakery, 13, 5, 0, 0);
+    doc("offerte.txt", 0, bakery, 13, 5, 0, 0);
+    doc("verslag.txt", 0, bakery, 13, 5, 0, 0);
+    doc("uren.txt", 501, log, 14, 5, bakery, 0);      // of the project's hours
+    doc("deelnemer.txt", 501, bakery, 13, 0, 0, 0);   // the participant's: in the participant dossier
+    doc("weg.txt", 0, bakery, 13, 5, 0, 1);           // in the recycle bin
+    doc("ander.txt", 0, alfa, 13, 5, 0, 0);           // another project's
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    frame.GoToProject(bakery);
+    frame.pcProject->setCurrentWidget(frame.TabDocumenten);
+    TFrDocumenten& f = *frame.FrDocumenten1;
+    QStringList listed;
+    for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r) listed << f.DBGrid1->Value(r, "DocName").toString();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"offerte.txt", "plan.txt", "uren.txt", "verslag.txt"}));
+    f.DBGrid1->clearSelection();
+    for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
+        if (f.DBGrid1->Value(r, "DocName").toString() != "uren.txt")
+            f.DBGrid1->selectionModel()->select(f.DBGrid1->model()->index(r, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString subject = "Project " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ui::ModalDriver driver;
+    driver.ExpectForm<ui::MailComposeWindow>([&](ui::MailComposeWindow& w) {
+        EXPECT_EQ(w.ETo->text(), "info@korenaar.test");
+        EXPECT_EQ(w.LBAttachments->count(), 3);
+        ui::drive::Type(w.ESubject, subject);
+        ui::drive::Click(w.BSend);
+    });
+    f.MailClick();
+    EXPECT_EQ(driver.Shown(), 1);
+    testsupport::MimeEntity found;
+    const QDeadlineTimer deadline(30000);
+    while (found.headers.isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QDir dir(env.Value("ORVAT_SMTP_MAILDIR"));
+        for (const QString& name : dir.entryList({"*.eml"}, QDir::Files)) {
+            QFile m(dir.filePath(name));
+            if (!m.open(QIODevice::ReadOnly)) continue;
+            const testsupport::MimeEntity e = testsupport::ParseMime(m.readAll());
+            if (testsupport::DecodeWords(e.Header("subject")) == subject) found = e;
+        }
+        QThread::msleep(20);
+    }
+    ASSERT_FALSE(found.headers.isEmpty()) << "the mail did not arrive";
+    EXPECT_EQ(found.Header("x-orvat-rcpt-to"), "info@korenaar.test");
+    QStringList attached;
+    for (const testsupport::MimeEntity& part : testsupport::MimeLeaves(found))
+        if (part.Decoded().startsWith("inhoud van ")) attached << QString::fromUtf8(part.Decoded());
+    attached.sort();
+    EXPECT_EQ(attached, (QStringList{"inhoud van offerte.txt", "inhoud van plan.txt", "inhoud van verslag.txt"}));
+    frame.Activate(false);
 }
 
 }  // namespace
