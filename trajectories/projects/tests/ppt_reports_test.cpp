@@ -35,6 +35,7 @@
 #include <QUuid>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -150,6 +151,13 @@ TEST_F(PptReportTest, TheStoredReportIsTheParticipantsDocumentAndAFailedUploadFi
         // The project's name (with its slash) is not in the file name; the file stays in the folder.
         EXPECT_TRUE(QFile::exists(QDir(work_.filePath("Docs_1")).filePath(name)));
     }
+    // A name made from the client's data stays a plain name in the working folder.
+    const QString folder = QDir(TFCvsComProc::DocWorkFolder()).absolutePath();
+    for (const QString& bad : {QString("../../Klant"), QString("/etc/Klant"), QString("Klant*?<>|\"")}) {
+        const QString path = TFPPT_RapportRep::PdfFileName(bad, QDate(2026, 3, 31));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), folder) << path.toStdString();
+        EXPECT_TRUE(QFileInfo(path).fileName().endsWith(" rapportage 31-03-2026.pdf")) << path.toStdString();
+    }
     CustomerExec("delete from documenten");
     auto server = FSFtpUnit->ServerSource();
     server.Port = 1;
@@ -255,7 +263,9 @@ TEST_F(PptReportTest, AProjectsDocumentsAreListedAndThreeReachTheEmployerInOneMa
     CustomerExec("insert into opdrachtgevers (Ident, Naam, eMail, Active) values (21, 'Gemeente Elders', 'verkeerd@elders.test', 1)");
     const int bakery = Project("Bakkerij", today.addDays(-30), today.addDays(30), 1, 1, 21);
     const int log = Hours(bakery, 501, today, 60);
-    const int cat = Value("select min(Ident) from enum_doccat").toInt();
+    // The tab lists the categories of document area 1.
+    CustomerExec("insert into enum_doccat (Cat, Area) values ('Projectstukken', 1)");
+    const int cat = Value("select max(Ident) from enum_doccat").toInt();
     auto doc = [&](const QString& name, int client, int master, int masterType, int source, int sourceId, int deleted) {
         const QString bestand = "Proj_" + name;
         QFile f(ServerPath(bestand));
@@ -286,6 +296,8 @@ TEST_F(PptReportTest, AProjectsDocumentsAreListedAndThreeReachTheEmployerInOneMa
     frame.GoToProject(bakery);
     frame.pcProject->setCurrentWidget(frame.TabDocumenten);
     TFrDocumenten& f = *frame.FrDocumenten1;
+    ASSERT_EQ(frame.GetProjectId(), bakery);
+    ASSERT_TRUE(f.QDocs->Active()) << Count("documenten");
     QStringList listed;
     for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r) listed << f.DBGrid1->Value(r, "DocName").toString();
     listed.sort();
