@@ -1,13 +1,16 @@
 // The whole program, project participants: on the services tab's projects page a participant
 // opens in its dossier on the hours; its report page makes the report row and prints it (date,
-// both signatures declined, the preview, not stored); back on the projects the project menu's
-// "Project overzichten" prints the project's hours of the period.
+// both signatures declined, the preview, not stored); back on the projects the documents tab lists
+// the project's document, and the project menu's "Project overzichten" prints the project's hours
+// of the period.
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/lists/fr_diensten.h"
 #include "platform/report/preview.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/tab_pager.h"
+#include "documents/frame/fr_documenten.h"
+#include "platform/db/query.h"
 #include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/fr_ppt_dienst.h"
 #include "trajectories/projects/fr_projecten.h"
@@ -17,6 +20,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -30,6 +34,9 @@ TEST_F(WholeProgramTest, AParticipantsDossierReportAndTheProjectOverviews) {
     coretest::Databases::Get().customer->Exec(QString::fromUtf8(
         "delete from clienten; delete from lastclient; delete from ppt; delete from traject_deeln; delete from logboek;"
         " delete from profiel; delete from documenten;"
+        "insert into enum_doccat (Ident, Cat, Area) values (9952, 'Projectstukken', 1) on duplicate key update Area = 1;"
+        "insert into documenten (Client_Id, MasterId, MasterType, Source, Detail, Cat, DocName, Datum) values"
+        " (0, 952, 13, 5, 5, 9952, 'Werkplan.pdf', curdate());"
         "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pPPT, Active, BSN) values (742, 'Ilse', 'Brink', 1, 1, 1, '123456782');"
         "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id) values"
         " (952, 'Werkplaats Noord', curdate() - interval 3 month, curdate() + interval 3 month, 1, 5);"
@@ -69,6 +76,9 @@ TEST_F(WholeProgramTest, AParticipantsDossierReportAndTheProjectOverviews) {
     d.Step("back on the report page", [] { return !QApplication::activeModalWidget(); },
            [] { ProgramDriver::Click(*DeelnProjects(), "BTerug"); });
     d.Step("the projects are shown again", [] { return !DeelnProjects()->ParticipantPageShown(); },
+           [] { DeelnProjects()->pcProject->setCurrentWidget(DeelnProjects()->TabDocumenten); });
+    d.Step("the project's documents are listed",
+           [] { return DeelnProjects()->FrDocumenten1->QDocs->Active() && DeelnProjects()->FrDocumenten1->QDocs->RecordCount() == 1; },
            [] { OpenGridMenu(DeelnProjects()->DBGrid1, DeelnProjects()->PopupMenu1); });
     d.Step("the project menu shows", [] { return DeelnProjects()->PopupMenu1->isVisible(); }, [&d] {
         if (!ClickItem(DeelnProjects()->PopupMenu1, DeelnProjects()->Projectoverzichten1)) d.Fail("\"Project overzichten\" not offered");
@@ -87,7 +97,8 @@ TEST_F(WholeProgramTest, AParticipantsDossierReportAndTheProjectOverviews) {
     });
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
-    EXPECT_EQ(Count("documenten"), 0);
+    EXPECT_EQ(Count("documenten"), 1) << "the report was not stored";
+    coretest::Databases::Get().customer->Exec("delete from enum_doccat where Ident = 9952; delete from documenten");
 }
 
 }  // namespace

@@ -186,8 +186,8 @@ void TFrPPT::InitDeelnParts() {
     ClientToevoegen->setEnabled(right);
     CopyDienst1->setEnabled(right);
     Deelnemernaaranderprojectoverplaatsen1->setVisible(static_cast<bool>(SelectTargetProject));
-    PHeader->setVisible(true);
-    for (QWidget* w : {PClient, PFuncties}) w->setVisible(ClientInfo);
+    // Inside a client dossier the participant dossier's own "Projecten" button returns.
+    PHeader->setVisible(ClientInfo);
     BPortaal->setVisible(FMetaData && FMetaData->ClientPortaal());
     FrPPTDienst1->Init(ClientInfo, [this] { BackToProjects(); },
                        SetProjectFuncties ? SetProjectFuncties : ProjectFunctiesProc([this](int ClientId, int) { ShowClientPanels(ClientId); }));

@@ -304,6 +304,18 @@ TEST_F(PptDeelnTest, TheParticipantPageOpensAndReturns) {
     frame.BTerug->click();
     EXPECT_FALSE(frame.ParticipantPageShown());
     EXPECT_FALSE(frame.FrPPTDienst1->Started);
+
+    // Inside a client dossier: no participant header; the dossier's "Projecten" returns.
+    TFrPPT inDossier;
+    inDossier.Init(false, false, {});
+    inDossier.Activate(true);
+    inDossier.GotoClient(alfa, 501);
+    inDossier.OpenParticipant();
+    EXPECT_TRUE(inDossier.PHeader->isHidden());
+    EXPECT_FALSE(inDossier.FrPPTDienst1->BReturn->isHidden());
+    inDossier.FrPPTDienst1->BReturn->click();
+    EXPECT_FALSE(inDossier.ParticipantPageShown());
+    EXPECT_FALSE(inDossier.FrPPTDienst1->Started);
 }
 
 }  // namespace
