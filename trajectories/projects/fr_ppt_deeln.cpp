@@ -156,7 +156,8 @@ void TFrPPT::BuildDeelnParts() {
         group->addAction(a);
     }
     sep();
-    Weekregistratievooralleclienten1 = item("Weekregistratievooralleclienten1", QStringLiteral("Groepsactiviteiten-registratie voor alle Project-clienten"),
+    // A name of its own: the service lists' week-grid item is looked up by its name.
+    Weekregistratievooralleclienten1 = item("WeekregProjectclienten1", QStringLiteral("Groepsactiviteiten-registratie voor alle Project-clienten"),
                                             [this] { Weekregistratievooralleclienten1Click(); });
     ZendeMailnaardeelnemer1 = item("ZendeMailnaardeelnemer1", QStringLiteral("Zend eMail naar deelnemer"), [this] { ZendeMailnaardeelnemer1Click(); });
     ExporteereMailadressen1 = item("ExporteereMailadressen1", QStringLiteral("Exporteer eMail adressen"), [this] { ExporteereMailadressen1Click(); });
