@@ -92,6 +92,10 @@ void ConnectProjectsWithRelations() {
         if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
         return FSelectWerkgever->Select();
     };
+    TFrPPT::SelectTargetProject = [](int RegioId) {
+        if (!FSelectProject) FSelectProject = new TFSelectProject;
+        return FSelectProject->SelectInRegio(RegioId, 0, 0);
+    };
     TFrPPT::ProjectActions = [](int ProjectId) {
         if (!FActies) FActies = new TFActies;
         FActies->Start(ProjectId, 1);

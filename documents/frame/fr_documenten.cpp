@@ -327,8 +327,14 @@ QString TFrDocumenten::ListSql(db::Params& Params) const {
     if (traject) sql += QStringLiteral(" left join logboek lb on (doc.MasterType=14 and doc.MasterId=lb.Ident) ");
     sql += QStringLiteral(
         " left join medewerkers mw on (mw.Ident=doc.Medw_Id), enum_doccat en"
-        " where (doc.Cat=en.Ident) and (doc.Client_Id=:SourceId) "
-        " and ((doc.Source=:Source) or ((doc.Source=99) and (doc.MasterType=15)))");
+        " where (doc.Cat=en.Ident)");
+    if (OwnerCondition) {
+        Params.clear();
+        const QString owner = OwnerCondition(Params);
+        return sql + QStringLiteral(" and (") + owner + QStringLiteral(") order by doc.Datum Desc, doc.Ident desc");
+    }
+    sql += QStringLiteral(" and (doc.Client_Id=:SourceId) "
+                          " and ((doc.Source=:Source) or ((doc.Source=99) and (doc.MasterType=15)))");
     Params = {{QStringLiteral("SourceId"), SourceId}, {QStringLiteral("Source"), Source},
               {QStringLiteral("Detail"), Detail}};
     // OZL and OMD also list the declaration and message documents, which all services share.
@@ -506,7 +512,9 @@ void TFrDocumenten::MailClick() {
     }
     QString to;
     TFCvsComProc& com = FrDocumentenObj(FCvsComProc);
-    if (ByMaster)
+    if (MailRecipient)
+        to = MailRecipient();
+    else if (ByMaster)
         ;  // no person to address
     else if ((Detail >= 0 && Detail <= 3) || (Detail >= 5 && Detail <= 8))
         // A cancelled choice still opens the mail, without a recipient.

@@ -127,6 +127,14 @@ public:
     QAction* ActSignPrint;
     QAction* ActPrullenbak;
 
+    // An owner whose documents are not the client rows of the frame's values (a project's own
+    // documents and those of its hours): the condition on doc (with its parameters) that takes the
+    // place of the client, source, detail and master test. Unset: the frame's values decide.
+    std::function<QString(db::Params& Params)> OwnerCondition;
+    // The address a mail of the owner's documents goes to, in place of the frame's choice by
+    // detail (a project: its payer's address). Unset: chosen by detail.
+    std::function<QString()> MailRecipient;
+
     // Shows a stored message file (its name on the file server, the document's name) in readable
     // form. The messaging subsystem registers it once at start; without it no message is offered.
     using MessageViewer = std::function<void(const QString& Bestand, const QString& DocName)>;

@@ -19,3 +19,9 @@ INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum
    'Planning met de gemeente.');
 INSERT IGNORE INTO alerts (Ident, Product, Traject_Id, Source_Id, Cat, Created, Datum, Alert, AlertMess) VALUES
   (9511, 4, 951, 0, 0, CURDATE(), CURDATE() + INTERVAL 7 DAY, 1, 'Tussenrapportage naar de gemeente sturen.');
+-- The participant report's texts, shown on the participant's "Rapportage" page and in its print.
+UPDATE profiel SET Start_Activiteiten = 'Twee dagen per week snoei- en maaiwerk in het stadspark.',
+  Start_Situatie = 'Komt op tijd en werkt zelfstandig aan de toegewezen vakken.',
+  Start_Ervaring = 'Vindt het werk buiten prettig en wil graag een derde dag.',
+  Start_Conclusie = 'Voortzetten; na drie maanden een stageplaats bij de gemeente onderzoeken.'
+  WHERE Ident = 951 AND Start_Activiteiten IS NULL;

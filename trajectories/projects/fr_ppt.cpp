@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -143,10 +144,19 @@ TFrPPT::TFrPPT(QWidget* parent) : QWidget(parent) {
     auto* body = new QHBoxLayout;
     body->addLayout(projects, 3);
     body->addWidget(pcProject, 2);
+    // Two pages without a tab strip: the projects and the participant.
+    PPages = new QStackedWidget(this);
+    PPages->setObjectName(QStringLiteral("PPages"));
+    TabProject = new QWidget(PPages);
+    TabProject->setObjectName(QStringLiteral("TabProject"));
+    auto* pl = new QVBoxLayout(TabProject);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addLayout(top);
+    pl->addLayout(body, 1);
+    PPages->addWidget(TabProject);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
+    layout->addWidget(PPages);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -234,6 +244,7 @@ TFrPPT::TFrPPT(QWidget* parent) : QWidget(parent) {
     connect(BHelp, &QPushButton::clicked, this, [] {
         if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Projecten"));
     });
+    BuildDeelnParts();
 }
 
 TFrPPT::~TFrPPT() {
@@ -258,12 +269,14 @@ void TFrPPT::Init(bool AArchief, bool AClientInfo, ProjectFunctiesProc ASetProje
     Facturenoverzicht1->setVisible(static_cast<bool>(InvoiceOverview));
     Acties1->setVisible(static_cast<bool>(ProjectActions));
     SetSortType(1);
+    InitDeelnParts();
     Started = false;
     hide();
 }
 
 void TFrPPT::Activate(bool Flag) {
     if (!Flag) {
+        if (ParticipantPageShown()) BackToProjects();
         Started = false;
         hide();
         return;
@@ -360,8 +373,6 @@ void TFrPPT::GoToProject(int ProjectId) {
     if (!Started) Activate(true);
     if (QProjects->Active() && QProjects->Locate(kPptIdent, ProjectId)) ProjectChanged();
 }
-
-void TFrPPT::RefreshLog() {}
 
 void TFrPPT::RefreshDB() {
     QProjects->Close();

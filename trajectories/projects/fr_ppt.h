@@ -15,7 +15,10 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
+class TFrDocumenten;
+class TFrPPTDienst;
 class TFrSearch;
 
 namespace db {
@@ -122,7 +125,83 @@ public:
     static QDate Today();
     static void SetToday(const QDate& date);
 
+    // --- the participants (fr_ppt_deeln.cpp) --------------------------------------------------
+    // The participant page: its header and the participant dossier; the project page again.
+    void OpenParticipant();
+    void BackToProjects();
+    void ShowClientPanels(int Flag);
+    bool ParticipantPageShown() const;
+    // The current participant's client (clIdent) and participation (relIdent); 0 when none.
+    int ParticipantId() const;
+    int ParticipationId() const;
+    void ClientToevoegenClick();
+    void Selecteerclient1Click();
+    void Deelnemernaaranderprojectoverplaatsen1Click();
+    void CopyDienst1Click();
+    void DeelnVerwijderenClick();
+    void Actief1Click(bool Actief);
+    void PopupMenu2Popup();
+    void Weekregistratievooralleclienten1Click();
+    void ZendeMailnaardeelnemer1Click();
+    void ExporteereMailadressen1Click();
+    void Algemeneoverzichten1Click();
+    void Vernieuwen1Click();
+    void Projectoverzichten1Click();
+    void BClientClick();
+    void BSocialsClick();
+    void BPortaalClick();
+    void BClientHistClick();
+    void BDossiertakenClick();
+    void BGrActiviteitClick();
+    void BGrRegistratieClick();
+
+    // The target of a participant's move among the current projects of a region (0: cancelled);
+    // set by the program, the picker lives beside this room. Unset: the item stays hidden.
+    static inline std::function<int(int RegioId)> SelectTargetProject;
+
+    QStackedWidget* PPages = nullptr;
+    QWidget* TabProject = nullptr;
+    QWidget* TabDeelnemer = nullptr;
+    QWidget* PHeader = nullptr;
+    QWidget* PClient = nullptr;
+    QWidget* PFuncties = nullptr;
+    QLabel* LClient = nullptr;
+    QLabel* LVerantw = nullptr;
+    QPushButton* BTerug = nullptr;
+    QPushButton* BClient = nullptr;
+    QPushButton* BSocials = nullptr;
+    QPushButton* BPortaal = nullptr;
+    QPushButton* BClientHist = nullptr;
+    QPushButton* BDossiertaken = nullptr;
+    QPushButton* BGrActiviteit = nullptr;
+    QPushButton* BGrRegistratie = nullptr;
+    TFrPPTDienst* FrPPTDienst1 = nullptr;
+    // The tab "Documenten": the project's own documents and those of its hours.
+    QWidget* TabDocumenten = nullptr;
+    TFrDocumenten* FrDocumenten1 = nullptr;
+    void LoadDocuments();
+    // The project's payer's address: the employer's for a project an employer pays, else the
+    // commissioner's.
+    QString PayerEMail();
+    QAction* ClientToevoegen = nullptr;
+    QAction* Selecteerclient1 = nullptr;
+    QAction* Deelnemernaaranderprojectoverplaatsen1 = nullptr;
+    QAction* CopyDienst1 = nullptr;
+    QAction* DeelnVerwijderen = nullptr;
+    QAction* Actief1 = nullptr;
+    QAction* NietActief1 = nullptr;
+    QAction* Weekregistratievooralleclienten1 = nullptr;
+    QAction* ZendeMailnaardeelnemer1 = nullptr;
+    QAction* ExporteereMailadressen1 = nullptr;
+    QAction* Algemeneoverzichten1 = nullptr;
+    QAction* Vernieuwen1 = nullptr;
+    QAction* Projectoverzichten1 = nullptr;
+
 private:
+    void BuildDeelnParts();
+    void InitDeelnParts();
+    // The participant list again, on the client (and the participation row when it moved).
+    void RefreshParticipants(int ClientId);
     void ProjectChanged();
     void RelocateProject(int ident);
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/tab_pager.h"
 #include "trajectories/projects/edit_ppt.h"
 #include "trajectories/projects/fr_projecten.h"
+#include "trajectories/projects/fr_ppt_dienst.h"
 
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ private:
 
 void RegisterProjects(std::function<void(int Product, int ProjectId)> InvoiceOverview) {
     TFrPPT::InvoiceOverview = std::move(InvoiceOverview);
+    RegisterParticipantDossierPages();
     RegisterDossierMember(kProjectProduct, [](QWidget* parent) -> TFrDienst* { return new TFrPPTDossier(parent); });
     RegisterDossierPage({kProjectProduct, DossierTab::Indicatie, 0, [](TFrDienst& host, QWidget* page) {
                              auto* section = AddDossierFrame<TFrProjecten>(page);
