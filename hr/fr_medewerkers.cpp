@@ -8,6 +8,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/fr_search.h"
+#include "core/ui/help.h"
 #include "documents/bib_rechten.h"
 #include "documents/export_email.h"
 #include "documents/library/fr_bibliotheek.h"
@@ -108,7 +109,15 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         *regios = new QComboBox(*regioBar);
         bar->addWidget(*regios);
         bar->addStretch();
-        l->addWidget(*regioBar);
+        auto* help = new QPushButton(QStringLiteral("Help informatie"), page);
+        help->setObjectName(QStringLiteral("BHelp") + QLatin1String(name));
+        connect(help, &QPushButton::clicked, this, [] {
+            if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_HR/Medewerkers (HR)"));
+        });
+        auto* top = new QHBoxLayout;
+        top->addWidget(*regioBar, 1);
+        top->addWidget(help);
+        l->addLayout(top);
         *search = new TFrSearch(page);
         (*search)->hide();
         l->addWidget(*search);

@@ -5,6 +5,8 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/help.h"
 #include "hr/edit_medw_handtekening.h"
 #include "hr/fr_medw_gegevens.h"
 #include "hr/medw_contract.h"
@@ -82,13 +84,13 @@ TFrMedwFunctie::TFrMedwFunctie(QWidget* parent) : ui::Frame(parent) {
         e->setMaximumWidth(120);
         return e;
     };
-    auto memo = [&](QWidget* parent, const char* field) {
+    auto memo = [&](QWidget* parent, const char* field, const QString& title) {
         auto* m = new ui::DBMemo(parent);
         m->setObjectName(QStringLiteral("M") + QLatin1String(field));
         m->SetDataSource(&DS);
         m->SetDataField(QLatin1String(field));
         m->setMaximumHeight(60);
-        m->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+        OpenTextEditorOnDoubleClick(m, title);
         return m;
     };
     auto check = [&](QWidget* parent, int i, const QString& text) {
@@ -135,7 +137,7 @@ TFrMedwFunctie::TFrMedwFunctie(QWidget* parent) : ui::Frame(parent) {
     eind->addWidget(date(PEindDatum, "EindDatumContract"));
     eind->addStretch();
     contract->addRow(PEindDatum);
-    contract->addRow(QStringLiteral("Einde contract opmerking:"), memo(GBContract, "EindContractOpm"));
+    contract->addRow(QStringLiteral("Einde contract opmerking:"), memo(GBContract, "EindContractOpm", QStringLiteral("Einde contract opmerking")));
     LContractUren = new QLabel(GBContract);
     LContractUren->setObjectName(QStringLiteral("LContractUren"));
     BContractUren = new QPushButton(QStringLiteral("Wijzig contracturen"), GBContract);
@@ -148,7 +150,7 @@ TFrMedwFunctie::TFrMedwFunctie(QWidget* parent) : ui::Frame(parent) {
     LFTE = new QLabel(GBContract);
     LFTE->setObjectName(QStringLiteral("LFTE"));
     contract->addRow(QStringLiteral("FTE:"), LFTE);
-    contract->addRow(QStringLiteral("Contracturen opmerking:"), memo(GBContract, "ContractUrenOpm"));
+    contract->addRow(QStringLiteral("Contracturen opmerking:"), memo(GBContract, "ContractUrenOpm", QStringLiteral("Contracturen opmerking")));
     contract->addRow(QStringLiteral("CAO:"), edit(GBContract, "CAO"));
     contract->addRow(QStringLiteral("Salarisschaal:"), edit(GBContract, "SalarisSchaal"));
 
@@ -156,7 +158,7 @@ TFrMedwFunctie::TFrMedwFunctie(QWidget* parent) : ui::Frame(parent) {
     GBOpleiding->setObjectName(QStringLiteral("GBOpleiding"));
     auto* opl = new QFormLayout(GBOpleiding);
     opl->addRow(QStringLiteral("Niveau hoogst opleiding:"), edit(GBOpleiding, "HoogsteOpl"));
-    opl->addRow(QStringLiteral("Soort opleidingen:"), memo(GBOpleiding, "SoortOpl"));
+    opl->addRow(QStringLiteral("Soort opleidingen:"), memo(GBOpleiding, "SoortOpl", QStringLiteral("Soort opleidingen")));
     opl->addRow(QStringLiteral("Soort registratie:"), edit(GBOpleiding, "SoortReg"));
     opl->addRow(QStringLiteral("Expertise(s):"), edit(GBOpleiding, "Expertise"));
     auto* inzet = new QHBoxLayout;
@@ -328,8 +330,17 @@ TFrMedw::TFrMedw(QWidget* parent) : ui::Frame(parent) {
     TabGegevens = page("TabGegevens", FrMedw_Gegevens1, QStringLiteral("Gegevens"));
     TabFunctie = page("TabFunctie", FrMedw_Functie1, QStringLiteral("Functie"));
     TabPersonalia = page("TabPersonalia", FrMedw_Personalia1, QStringLiteral("Personalia"));
+    BHelp = new QPushButton(QStringLiteral("Help informatie"), this);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    connect(BHelp, &QPushButton::clicked, this, [] {
+        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Basis/Medewerkers/Personalia"));
+    });
+    auto* helpRow = new QHBoxLayout;
+    helpRow->addStretch();
+    helpRow->addWidget(BHelp);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(helpRow);
     layout->addWidget(pcMedw);
     connect(pcMedw, &ui::TabPager::pageLeft, this, [this](QWidget* p) {
         if (!Starting) StopTab(p);

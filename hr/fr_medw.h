@@ -95,6 +95,7 @@ public:
     int MedwId = 0;
     bool Starting = false;
     ui::TabPager* pcMedw;
+    QPushButton* BHelp;  // "Zelt:_Basis/Medewerkers/Personalia"
     QWidget* TabGegevens;
     QWidget* TabFunctie;
     QWidget* TabPersonalia;

@@ -6,6 +6,7 @@
 #include "core/data/user.h"
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
@@ -18,10 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-const QString kGegevensHint = QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen.");
-}
 
 const std::array<const char*, 10>& TFrMedwGegevens::FlagColumns() {
     static const std::array<const char*, 10> cols{"awMaO", "awMaM", "awDiO", "awDiM", "awWoO",
@@ -61,7 +58,7 @@ TFrMedwGegevens::TFrMedwGegevens(QWidget* parent) : ui::Frame(parent) {
     opm->setObjectName(QStringLiteral("MawOpm"));
     opm->SetDataSource(&DS);
     opm->SetDataField(QStringLiteral("awOpm"));
-    opm->setToolTip(kGegevensHint);
+    OpenTextEditorOnDoubleClick(opm, QStringLiteral("Opmerking"));
     opm->setMaximumHeight(70);
     grid->addWidget(new QLabel(QStringLiteral("Opmerking:"), GBAanwezig), 6, 0);
     grid->addWidget(opm, 6, 1, 1, 3);

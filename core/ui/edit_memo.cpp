@@ -8,6 +8,8 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 
+#include <QEvent>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -153,4 +155,32 @@ void TFEditMemo::ShowField(const QString& Text, const QString& Titel) {
     } restore{this};
     QString copy = Text;
     EditField(copy, Titel);
+}
+
+namespace {
+
+class TextEditorOnDoubleClick : public QObject {
+public:
+    TextEditorOnDoubleClick(ui::DBMemo* memo, QString title) : QObject(memo), memo_(memo), title_(std::move(title)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return QObject::eventFilter(watched, event);
+        db::DataSource* source = memo_->DataSource();
+        if (memo_->isReadOnly() || !source || !source->DataSet() || !source->DataSet()->Active()) return false;
+        if (!FEditMemo) FEditMemo = new TFEditMemo;
+        FEditMemo->EditDSField(source, memo_->DataField(), title_);
+        return true;
+    }
+
+private:
+    ui::DBMemo* memo_;
+    QString title_;
+};
+
+}  // namespace
+
+void OpenTextEditorOnDoubleClick(ui::DBMemo* memo, const QString& title) {
+    memo->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+    memo->viewport()->installEventFilter(new TextEditorOnDoubleClick(memo, title));
 }

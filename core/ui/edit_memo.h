@@ -49,3 +49,7 @@ private:
 };
 
 extern TFEditMemo* FEditMemo;
+
+// A double click into memo opens the text editor on the memo's field of its data source (titled
+// title) unless the memo is read-only; the hint says so.
+void OpenTextEditorOnDoubleClick(ui::DBMemo* memo, const QString& title);

@@ -6,6 +6,7 @@
 #include "core/data/user.h"
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
+#include "core/ui/fr_search.h"
 #include "core/ui/notes.h"
 #include "hr/leave/leave_clock.h"
 #include "platform/db/field.h"
@@ -174,8 +175,14 @@ TFrVakanties::TFrVakanties(QWidget* parent) : ui::Frame(parent) {
     GridVakantie->setMaximumHeight(160);
     PopupVakantie = new QMenu(this);
     PopupVakantie->setObjectName(QStringLiteral("PopupVakantie"));
+    SearchVakantie = new TFrSearch(this);
+    SearchVakantie->setObjectName(QStringLiteral("SearchVakantie"));
+    SearchVakantie->hide();
+    SearchVakantie->AttachGrid(GridVakantie);
     MIToevoegen = PopupVakantie->addAction(QStringLiteral("Vakantie toevoegen"), this, [this] {
+        SearchVakantie->Stop();
         EditVakantie().Insert(*QVakantie, MedwId);
+        SearchVakantie->ReStart(VakF("Ident"));
     });
     MIWijzigen = PopupVakantie->addAction(QStringLiteral("Vakantie wijzigen"), this, [this] {
         EditVakantie().Edit(*QVakantie);
@@ -200,6 +207,7 @@ TFrVakanties::TFrVakanties(QWidget* parent) : ui::Frame(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Vakantie periodes"), this));
+    layout->addWidget(SearchVakantie);
     layout->addWidget(GridVakantie);
 }
 
@@ -211,6 +219,7 @@ void TFrVakanties::Init(bool ReadOnly) {
 
 void TFrVakanties::Reload() {
     if (!FData) return;
+    SearchVakantie->Stop();
     const QVariant cur = QVakantie->Active() && !QVakantie->IsEmpty() ? QVakantie->FieldByName(VakF("Ident")).Value()
                                                                        : QVariant();
     FData->SetSQL(*QVakantie,
@@ -227,4 +236,7 @@ void TFrVakanties::Start(int Id) {
     Reload();
 }
 
-void TFrVakanties::Stop() { QVakantie->Close(); }
+void TFrVakanties::Stop() {
+    SearchVakantie->Stop();
+    QVakantie->Close();
+}

@@ -48,6 +48,8 @@ private:
     bool Open(db::Dataset& Q, int mode);
 };
 
+class TFrSearch;
+
 class TFrVakanties : public ui::Frame {
     Q_OBJECT
 public:
@@ -63,6 +65,7 @@ public:
     db::Query* QVakantie;
     db::DataSource DSVakantie;
     ui::DBGrid* GridVakantie;
+    TFrSearch* SearchVakantie;  // opened by a click on a column title
     QMenu* PopupVakantie;
     QAction* MIToevoegen;
     QAction* MIWijzigen;

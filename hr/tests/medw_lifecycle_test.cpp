@@ -10,18 +10,21 @@
 #include "core/data/sftp_unit.h"
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/edit_memo.h"
 #include "core/ui/fr_search.h"
 #include "core/tests/region_fixture.h"
 #include "notifications/edit_incident.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
 #include "reports/employees/show_medw.h"
 #include "tests/support/test_files.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -278,6 +282,26 @@ TEST_F(MedwLifecycleTest, TheAvailabilityFlagsAndContactsRoundTripThroughTheTab)
     EXPECT_FALSE(f.Flags[0]->isChecked());
     EXPECT_TRUE(f.Flags[1]->isChecked());
     f.Stop();
+    // A double click into the remark opens the text editor; its text is stored with the row.
+    ASSERT_TRUE(f.Start(Bram));
+    f.show();
+    auto* opm = f.findChild<ui::DBMemo*>("MawOpm");
+    ASSERT_NE(opm, nullptr);
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditMemo>([](TFEditMemo& m) {
+            EXPECT_EQ(m.DBRichEdit->toPlainText(), "Vrijdag thuis");
+            ui::drive::Type(m.DBRichEdit, "Vrijdag thuis\nwoensdag op kantoor");
+            ui::drive::Click(m.BOK);
+        });
+        const QPointF at(5, 5);
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, opm->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(opm->viewport(), &click);
+        EXPECT_EQ(driver.Pending(), 0);
+    }
+    f.Stop();
+    EXPECT_EQ(CustomerValue("select awOpm from medewerkers where Ident=6"), "Vrijdag thuis\nwoensdag op kantoor");
     EXPECT_FALSE(f.Start(99));
     // No second function: warned.
     ASSERT_TRUE(f.Start(Bram));
