@@ -27,7 +27,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
 
         payload_ = LoadAllocationFixture();
+        // A message another test processed stays in vecozo_verwerkt and would be skipped here as
+        // done already: the message tables start empty.
         coretest::Databases::Get().customer->Exec(
+            "delete from vecozo_out; delete from vecozo_in; delete from vecozo_verwerkt;"
             "update syspar set Vecozo_WMO=1, Vecozo_JW=0, Vecozo_Vanaf='2026-01-01'");
         InstallVecozo();
     }
