@@ -80,11 +80,13 @@ public:
             const char c = data_[pos_];
             if (c == '{') {
                 ++pos_;
+                skipChars_ = 0;  // a fallback never reaches into another group
                 FlushText();
                 stack_.push_back(stack_.back());
                 if (stack_.back().dest == Dest::FontName) stack_.back().dest = Dest::FontTable;
             } else if (c == '}') {
                 ++pos_;
+                skipChars_ = 0;
                 FlushText();
                 if (stack_.size() > 1) {
                     const Dest closing = stack_.back().dest;
@@ -213,7 +215,10 @@ private:
         else if (w == "u" && hasParam) {
             if (param >= -32768 && param <= 65535) Char(QChar(char16_t(param < 0 ? param + 65536 : param)));
             skipChars_ = s.ucSkip;
-        } else if (w == "uc" && hasParam) s.ucSkip = std::clamp(param, 0, kMaxUcSkip);
+        } else if (w == "uc" && hasParam) {
+            // An absurd count would swallow the text after every \u: it is ignored.
+            if (param >= 0 && param <= kMaxUcSkip) s.ucSkip = param;
+        }
         else if (w == "bin" && hasParam) pos_ += std::clamp(param, 0, int(data_.size()) - pos_);
         else if (w == "b") { charChange(); ch.bold = on; }
         else if (w == "i") { charChange(); ch.italic = on; }

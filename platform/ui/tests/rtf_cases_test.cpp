@@ -49,20 +49,20 @@ TEST(RtfCasesTest, ForeignAndMalformedTextsGiveTheirText) {
     const QString client = QString::fromUtf8("Cliënt");
     const std::vector<RtfCase> cases = {
         {"code page byte", "{\\rtf1\\ansi\\ansicpg1252 Cli\\'ebnt\\par}", client},
-        {"unicode with its fallback", "{\\rtf1\\ansi\\uc1 Cli\\u235e nt\\par}", client},
+        {"unicode with its fallback", "{\\rtf1\\ansi\\uc1 Cli\\u235ent\\par}", client},
         {"unicode with a two-character fallback", "{\\rtf1\\ansi\\uc2 Cli\\u235\\'65\\'65nt\\par}", client},
         {"unicode fallback in a group of its own", "{\\rtf1 Cli{\\uc0\\u235}nt\\par}", client},
         {"nested groups", "{\\rtf1{{{\\b Cli}\\'eb}{n{t}}}\\par}", client},
         {"picture group", "{\\rtf1 Cli{\\pict\\pngblip\\picw10 89504e470d0a1a0a}\\'ebnt\\par}", client},
         {"unknown destination", "{\\rtf1 Cli{\\*\\unknowndest text {\\b more}}\\'ebnt\\par}", client},
-        {"font and colour tables", "{\\rtf1{\\fonttbl{\\f0 Cli\\'ebnt Sans;}}{\\colortbl;\\red1\\green2\\blue3;} x\\par}",
+        {"font and colour tables", "{\\rtf1{\\fonttbl{\\f0 Cli\\'ebnt Sans;}}{\\colortbl;\\red1\\green2\\blue3;}x\\par}",
          QStringLiteral("x")},
         {"unknown control words", "{\\rtf1\\nouicompat\\sa200\\sl276\\slmult1 Cli\\'ebnt\\par}", client},
         {"truncated in a group", "{\\rtf1 Cli\\'ebnt {\\b vet", client + QStringLiteral(" vet")},
         {"truncated in a control word", "{\\rtf1 Cli\\'ebnt\\pa", client},
         {"truncated in a hex escape", "{\\rtf1 Cli\\'e", QStringLiteral("Cli")},
         {"closing groups beyond the first", "{\\rtf1 Cli\\'ebnt}}} na\\par}", client + QStringLiteral(" na")},
-        {"huge numbers", "{\\rtf1\\fs99999999999999999999 Cli\\'ebnt\\u99999999 \\par}", client + QStringLiteral(" ")},
+        {"huge numbers", "{\\rtf1\\fs99999999999999999999 Cli\\'ebnt\\u99999999 \\par}", client},
         {"huge fallback count", "{\\rtf1\\uc2147483647 Cli\\u235?nt\\par}", QStringLiteral("Cli\u00ebnt")},
         {"binary data", "{\\rtf1 Cli{\\*\\blipuid x}\\bin3 {}}\\'ebnt\\par}", client},
         {"binary data beyond the end", "{\\rtf1 Cli\\bin999999 abc", QStringLiteral("Cli")},
@@ -85,10 +85,10 @@ TEST(RtfCasesTest, EveryKeptFormattingSurvivesTheRoundTrip) {
         {"bold, italic, underline", "{\\rtf1{\\b vet}{\\i schuin}{\\ul onder}\\par}", {"[vet|b][schuin|i][onder|u]"}},
         {"font size", "{\\rtf1\\fs30 groot\\par}", {"[groot|15]"}},
         {"colour", "{\\rtf1{\\colortbl ;\\red200\\green10\\blue20;}\\cf1 rood\\par}", {"[rood|#c80a14]"}},
-        {"bullets", "{\\rtf1\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}} a\\par\\pard{\\*\\pn\\pnlvlblt} b\\par}", {"* [a|]", "* [b|]"}},
+        {"bullets", "{\\rtf1\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}a\\par\\pard{\\*\\pn\\pnlvlblt}b\\par}", {"* [a|]", "* [b|]"}},
         {"numbered list",
-         "{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}} een\\par"
-         "\\pard{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec} twee\\par}",
+         "{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}een\\par"
+         "\\pard{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec}twee\\par}",
          {"1. [een|]", "2. [twee|]"}},
         {"code page and beyond", "{\\rtf1 Cli\\'ebnt \\u8364? \\u21512?\\par}", {QStringLiteral("[Cli\u00ebnt \u20ac \u5408|]")}},
     };

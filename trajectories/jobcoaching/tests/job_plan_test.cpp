@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -302,7 +303,8 @@ TEST_F(JobPlanTest, PlanPrintCountsTheCoverPageAndPrintsTheTextFormatted) {
     EXPECT_TRUE(dump.contains("Datum opgesteld: 01-02-2026"));
     EXPECT_TRUE(dump.contains("Gemeente Zwolle, Els")) << "the commissioner valid on the date";
     EXPECT_TRUE(dump.contains(QString::fromUtf8("€ 1250.50")));
-    EXPECT_TRUE(dump.contains("Reden met vet"));
+    // Runs of their own font: the dump reads them as parts of one line.
+    EXPECT_TRUE(dump.contains(QRegularExpression("Reden met\\s*\\|\\s*vet"))) << dump.toStdString();
     EXPECT_FALSE(dump.contains("rtf1")) << "never the markup";
     const qsizetype std1 = dump.indexOf("-  Solliciteren"), std2 = dump.indexOf("-  Cv maken"), spec = dump.indexOf("-  Zelf reizen");
     EXPECT_TRUE(std1 >= 0 && std1 < std2 && std2 < spec) << "standard goals first";
@@ -348,7 +350,7 @@ TEST_F(JobPlanTest, ReportPrintHasNoCoverAndBothSignatureSides) {
         EXPECT_TRUE(dump.contains("Jobcoaching eindrapportage Kees Klant"));
         EXPECT_TRUE(dump.contains("Zijn de doelen behaald?"));
         EXPECT_TRUE(dump.contains("Vervolgadvies:"));
-        EXPECT_TRUE(dump.contains("Doelen behaald"));
+        EXPECT_TRUE(dump.contains(QRegularExpression("Doelen\\s*\\|\\s*behaald")));
         EXPECT_TRUE(dump.contains("Opdrachtgever: | ---")) << dump.toStdString();
         EXPECT_TRUE(dump.contains("Contactpersoon: | ---")) << "no job coach";
         for (const QString& text : c.present) EXPECT_TRUE(dump.contains(text)) << text.toStdString() << "\n" << dump.toStdString();
