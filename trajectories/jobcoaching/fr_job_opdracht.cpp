@@ -1,6 +1,7 @@
 // TFrJobOpdracht: the employer assignments of a job-coaching client and their history.
 #include "trajectories/jobcoaching/fr_job_opdracht.h"
 
+#include "clients/dossier/fr_werkgever.h"
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "core/procs/com_proc.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "trajectories/jobcoaching/job_plan.h"
 #include "trajectories/jobcoaching/job_rules.h"
-#include "trajectories/select_werkgever.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -224,8 +224,8 @@ bool TFrJobOpdracht::CopyToHistory(int Slot) {
 
 void TFrJobOpdracht::PickWerkgever(int Slot) {
     if (!db::HasRows(QJob)) return;
-    if (!FSelectWerkgever) FSelectWerkgever = new TFSelectWerkgever;
-    const int id = FSelectWerkgever->Select();
+    // The employer picker as the program registered it for the dossier; 0 when cancelled.
+    const int id = TFrWerkgever::SelectEmployer ? TFrWerkgever::SelectEmployer() : 0;
     if (!QJob->InEditMode()) QJob->Edit();
     QJob->FieldByName(jobplan::SlotColumns(Slot)[0]).SetAsInteger(id);
 }

@@ -15,7 +15,7 @@
 #include "platform/ui/db_rich_text_edit.h"
 #include "trajectories/jobcoaching/job_coaching_rep.h"
 #include "trajectories/jobcoaching/job_plan.h"
-#include "trajectories/select_opdrachtgever.h"
+#include "hours/fr_medw_uren.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -337,7 +337,9 @@ void TFrJobCoachingPlan::SpecDelete(bool Act) {
 
 void TFrJobCoachingPlan::PickOpdr() {
     if (ReadOnly || !db::HasRows(QTraject)) return;
-    const int id = JobPlanObj(FSelectOpdrachtgever).Select();
+    // The commissioner picker of the trajectories, as the program registered it; 0 when cancelled.
+    const auto& pick = TFrMedwUrenReg::Activities.SelectRelation;
+    const int id = pick ? pick(false) : 0;
     if (!QTraject->InEditMode()) QTraject->Edit();
     QTraject->FieldByName(QStringLiteral("Opdr_Id")).SetAsInteger(id);
 }
