@@ -613,9 +613,15 @@ double Generator::LayoutRich(const QString& rtfText, const Font& base, const Tex
                     runWidth += m.Width(pieces[j].font, pieces[j].text);
                     ++j;
                 }
-                if (!run.trimmed().isEmpty())
-                    inst.Push(TextRun{QRectF(x0 + left, y, runWidth, lineHeight), QPointF(x0 + left, y + ascent), run,
+                // The blanks around a run are space, not text: dumps and exports read the words.
+                const QString text = run.trimmed();
+                if (!text.isEmpty()) {
+                    qsizetype lead = 0;
+                    while (lead < run.size() && run.at(lead).isSpace()) ++lead;
+                    const double at = x0 + left + (lead > 0 ? m.Width(pieces[k].font, run.left(lead)) : 0);
+                    inst.Push(TextRun{QRectF(at, y, m.Width(pieces[k].font, text), lineHeight), QPointF(at, y + ascent), text,
                                       b_.FontIndex(pieces[k].font), pieces[k].color, t.TabStop(), Qt::AlignLeft});
+                }
                 left += runWidth;
                 k = j;
             }

@@ -7,8 +7,12 @@
 
 namespace {
 
-using namespace report;
-using ::testing::ElementsAre;
+using report::Band;
+using report::BandType;
+using report::Memo;
+using report::PageModel;
+using report::Report;
+using report::TextRun;
 
 // The text runs of the first page: text and whether its font is bold or italic.
 QStringList RichMemoRuns(const PageModel& m) {
