@@ -9,6 +9,7 @@
 #include "trajectories/contracts/fr_contracten.h"
 #include "trajectories/jobcoaching/edit_job_traject.h"
 #include "trajectories/jobcoaching/fr_job_dienst.h"
+#include "trajectories/jobcoaching/fr_job_opdracht.h"
 #include "trajectories/jobcoaching/fr_job_trajecten.h"
 #include "trajectories/tarieven.h"
 
@@ -65,6 +66,7 @@ TEST_F(WholeProgramJobTest, AFirstJobCoachingTrajectoryIsAddedOnTheDossierPage) 
     });
     d.OnWindow("TFEditJobTraject", [](QWidget& w) {
         ProgramDriver::Type(w, "EUren", "7:20");
+        ProgramDriver::Type(w, "EVoortgang", "Elke acht weken");
         ProgramDriver::Click(w, "BSluiten");
     });
     LeaveTheDossierAndStop(d, "the trajectory is listed", [] { return JobTrajectList()->QIndHist->RecordCount() == 1; });
@@ -74,6 +76,31 @@ TEST_F(WholeProgramJobTest, AFirstJobCoachingTrajectoryIsAddedOnTheDossierPage) 
                                   "Ondersteuning = 'Job' and Bandbreedte = '---'"),
               1);
     EXPECT_EQ(Count("job", "Client_Id = 621 and Main_Opdr_Id = 41 and Status = 3"), 1);
+    EXPECT_EQ(Count("job", "Client_Id = 621 and VoortgangOms = 'Elke acht weken'"), 1) << "the plan's progress line";
+}
+
+TEST_F(WholeProgramJobTest, AnEmployerAssignmentIsCopiedToItsHistoryOnTheAssignmentPage) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from lastclient; delete from job; delete from indhistory; delete from zin;"
+        " delete from omd; delete from alg; delete from werkgevers; delete from opdrhistory;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pJob, Active) values (622, 'Sem', 'Bos', 1, 1, 1);"
+        "insert into werkgevers (Ident, Naam, Active) values (71, 'Bakkerij Brood', 1);"
+        "insert into job (Client_Id, Verantw1_Id, Status, JCWerkg_Id, JCStartDatum, JCEindDatum, JCUren) values"
+        " (622, 5, 3, 71, '2026-03-01', '2026-03-31', 7.333333);"
+        "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 622, 2, now());");
+    ProgramDriver d;
+    FirstStart(d);
+    ChooseTheOnlyCard(d);
+    d.Step("the job-coaching dossier opens", [] { return MainPage()->DossierPageShown() && JobDossier() && JobDossier()->Started; },
+           [] { JobDossier()->SelectTab(JobDossier()->TabOpdracht()); });
+    d.Step("the assignments are shown", [] { return JobDossier()->FrJobOpdracht1 && JobDossier()->FrJobOpdracht1->isVisible(); },
+           [] { ProgramDriver::Click(*JobDossier()->FrJobOpdracht1, "BCopy1"); });
+    d.OnMessage("Kopieer opdracht 1 naar historie?", "BYes");
+    LeaveTheDossierAndStop(d, "the history lists the assignment",
+                           [] { return JobDossier()->FrJobOpdracht1->QOpdrHist->RecordCount() == 1; });
+    RunScript(d);
+    EXPECT_EQ(Count("opdrhistory", "Client_Id = 622 and Werkg_Id = 71 and StartDate = '2026-03-01'"), 1);
+    EXPECT_EQ(Count("job", "Client_Id = 622 and JCWerkg_Id = 0 and JCUren = 0 and JCStartDatum = '2000-01-01'"), 1);
 }
 
 TEST_F(WholeProgramJobTest, AContractWithAWorkAgreementIsAddedOnTheContractTab) {

@@ -4,6 +4,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/format.h"
+#include "platform/ui/rtf.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +94,61 @@ struct PendingText {
 }  // namespace
 
 // One printing of a band, laid out with y relative to the band's top.
+
+namespace {
+
+// One word (or the blanks between words) of a rich text with its font and colour.
+struct RichPiece {
+    QString text;
+    Font font;
+    QColor color;
+    bool blank = false;
+    bool lineBreak = false;
+};
+
+Font RichFont(const QTextCharFormat& f, const Font& base) {
+    Font font = base;
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty()) font.family = families.first();
+    if (f.fontPointSize() > 0) font.size = f.fontPointSize();
+    font.bold = f.fontWeight() > QFont::Normal;
+    font.italic = f.fontItalic();
+    font.underline = f.fontUnderline();
+    return font;
+}
+
+std::vector<RichPiece> RichPieces(const QTextBlock& block, const Font& base, const QColor& color) {
+    std::vector<RichPiece> out;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        const QTextCharFormat f = frag.charFormat();
+        const Font font = RichFont(f, base);
+        const QColor c = f.foreground().style() != Qt::NoBrush ? f.foreground().color() : color;
+        QString word;
+        auto flush = [&](bool blank) {
+            if (!word.isEmpty()) out.push_back({word, font, c, blank, false});
+            word.clear();
+        };
+        bool inBlank = false;
+        for (const QChar ch : frag.text()) {
+            if (ch == QChar::LineSeparator || ch == QLatin1Char('\n')) {
+                flush(inBlank);
+                out.push_back({QString(), font, c, false, true});
+                inBlank = false;
+                continue;
+            }
+            const bool blank = ch == QLatin1Char(' ') || ch == QLatin1Char('\t');
+            if (blank != inBlank) flush(inBlank);
+            inBlank = blank;
+            word += ch;
+        }
+        flush(inBlank);
+    }
+    return out;
+}
+
+}  // namespace
+
 struct Instance {
     double height = 0;
     std::vector<Primitive> prims;
@@ -186,6 +246,8 @@ private:
     void PrintChain(Band& band, BandType root);
     bool PrintOne(Band& band, BandType root);
     Instance Layout(Band& band, BandType root);
+    // A rich memo's lines at the item's place; the height they take.
+    double LayoutRich(const QString& rtfText, const Font& base, const TextItem& t, const QRectF& rect, double x0, Instance& inst);
     QString ItemText(const TextItem& item, QVariant* value, QString* format, int* pending, Instance& inst, const Font& font);
     QString FieldText(db::Dataset* ds, const QString& field, const QString& format, QVariant* value, QString* usedFormat);
     void Place(Instance& inst, const Band& band);
@@ -496,6 +558,82 @@ QString Generator::ItemText(const TextItem& item, QVariant* value, QString* form
     }
 }
 
+double Generator::LayoutRich(const QString& rtfText, const Font& base, const TextItem& t, const QRectF& rect, double x0,
+                             Instance& inst) {
+    TextMeasure& m = b_.Measure();
+    QTextDocument doc;
+    ui::rtf::Read(rtfText, doc);
+    constexpr double kListIndent = 6;  // mm from the item's left to a list item's text
+    const double width = std::max(rect.width(), 1.0);
+    double y = rect.top();
+    bool firstLine = true;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        std::vector<RichPiece> pieces = RichPieces(block, base, t.FontColor());
+        double indent = 0;
+        QString marker;
+        if (const QTextList* list = block.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            const bool numbered = style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle &&
+                                  style != QTextListFormat::ListSquare;
+            marker = numbered ? QString::number(list->itemNumber(block) + 1) + QLatin1Char('.') : QString(QChar(0x2022));
+            indent = kListIndent;
+        }
+        size_t i = 0;
+        bool firstOfBlock = true;
+        do {
+            // One line: the pieces that fit, at least one word; blanks at a line's start are dropped.
+            while (!firstOfBlock && i < pieces.size() && pieces[i].blank) ++i;
+            size_t end = i;
+            double x = indent;
+            while (end < pieces.size() && !pieces[end].lineBreak) {
+                const double w = m.Width(pieces[end].font, pieces[end].text);
+                if (x + w > width + kEps && end > i && !pieces[end].blank) break;
+                x += w;
+                ++end;
+            }
+            double lineHeight = m.LineHeight(base), ascent = m.Ascent(base);
+            for (size_t k = i; k < end; ++k) {
+                lineHeight = std::max(lineHeight, m.LineHeight(pieces[k].font));
+                ascent = std::max(ascent, m.Ascent(pieces[k].font));
+            }
+            if (!firstLine) inst.breaks.push_back(y);
+            firstLine = false;
+            if (firstOfBlock && !marker.isEmpty())
+                inst.Push(TextRun{QRectF(x0, y, indent, lineHeight), QPointF(x0, y + ascent), marker, b_.FontIndex(base),
+                                  t.FontColor(), t.TabStop(), Qt::AlignLeft});
+            // Runs of one font and colour, blanks included, so that dumps read as lines of text.
+            double left = indent;
+            size_t k = i;
+            while (k < end) {
+                size_t j = k;
+                QString run;
+                double runWidth = 0;
+                while (j < end && pieces[j].font == pieces[k].font && pieces[j].color == pieces[k].color) {
+                    run += pieces[j].text;
+                    runWidth += m.Width(pieces[j].font, pieces[j].text);
+                    ++j;
+                }
+                // The blanks around a run are space, not text: dumps and exports read the words.
+                const QString text = run.trimmed();
+                if (!text.isEmpty()) {
+                    qsizetype lead = 0;
+                    while (lead < run.size() && run.at(lead).isSpace()) ++lead;
+                    const double at = x0 + left + (lead > 0 ? m.Width(pieces[k].font, run.left(lead)) : 0);
+                    inst.Push(TextRun{QRectF(at, y, m.Width(pieces[k].font, text), lineHeight), QPointF(at, y + ascent), text,
+                                      b_.FontIndex(pieces[k].font), pieces[k].color, t.TabStop(), Qt::AlignLeft});
+                }
+                left += runWidth;
+                k = j;
+            }
+            y += lineHeight;
+            if (end < pieces.size() && pieces[end].lineBreak) ++end;
+            i = end;
+            firstOfBlock = false;
+        } while (i < pieces.size());
+    }
+    return y - rect.top();
+}
+
 Instance Generator::Layout(Band& band, BandType root) {
     Instance inst;
     TextMeasure& m = b_.Measure();
@@ -555,6 +693,11 @@ Instance Generator::Layout(Band& band, BandType root) {
                     inst.Push(TextRun{QRectF(x0, rect.top(), width, h), QPointF(x, rect.top() + ascent), text, fontIndex,
                                       t.FontColor(), t.TabStop(), align},
                               pending);
+            } else if (t.Kind() == ItemKind::Memo && static_cast<const Memo&>(t).RichText() && ui::rtf::IsRtf(text)) {
+                const double used = LayoutRich(text, font, t, rect, x0, inst);
+                const double itemHeight = t.AutoStretch() ? std::max(rect.height(), used) : rect.height();
+                const double bottomPad = std::max(0.0, band.Height() - rect.bottom());
+                height = std::max(height, rect.top() + itemHeight + bottomPad);
             } else {
                 const double width = rect.width();
                 QStringList lines = m.Wrap(font, text, width, t.TabStop(), t.WordWrap() || t.Kind() == ItemKind::Memo);
@@ -579,7 +722,9 @@ Instance Generator::Layout(Band& band, BandType root) {
             }
             TableCell cell;
             cell.left = rect.left();
-            cell.text = text;
+            cell.text = t.Kind() == ItemKind::Memo && static_cast<const Memo&>(t).RichText() && ui::rtf::IsRtf(text)
+                            ? ui::rtf::ToPlainText(text)
+                            : text;
             cell.value = value;
             cell.format = format;
             cell.bold = font.bold;

@@ -144,11 +144,16 @@ public:
         dataset_ = dataset;
     }
     db::Dataset* DataSet() const { return dataset_; }
+    // The text (or field) holds RTF: it prints formatted (bold, italic, underline, size, colour,
+    // bullet and numbered lists), never as markup; a text that is not RTF prints as plain lines.
+    bool RichText() const { return rich_; }
+    void SetRichText(bool on) { rich_ = on; }
 
 private:
     QString text_;
     QString field_;
     db::Dataset* dataset_ = nullptr;
+    bool rich_ = false;
 };
 
 enum class ShapeKind { Rectangle, HorizontalLine, VerticalLine };

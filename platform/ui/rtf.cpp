@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -38,6 +39,10 @@ int ToCp1252(QChar c) {
     return -1;
 }
 
+// Fallback characters after \u beyond this are not real RTF; font sizes beyond it not drawable.
+constexpr int kMaxUcSkip = 8;
+constexpr int kMaxHalfPoints = 3276;
+
 enum class Dest { Text, Skip, FontTable, ColorTable, FontName, PnGroup };
 
 struct CharState {
@@ -57,6 +62,7 @@ struct GroupState {
 
 struct ParaState {
     bool bullet = false;
+    bool numbered = false;  // with bullet: a numbered list
     int leftIndent = 0;  // twips
     int firstIndent = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
@@ -74,11 +80,13 @@ public:
             const char c = data_[pos_];
             if (c == '{') {
                 ++pos_;
+                skipChars_ = 0;  // a fallback never reaches into another group
                 FlushText();
                 stack_.push_back(stack_.back());
                 if (stack_.back().dest == Dest::FontName) stack_.back().dest = Dest::FontTable;
             } else if (c == '}') {
                 ++pos_;
+                skipChars_ = 0;
                 FlushText();
                 if (stack_.size() > 1) {
                     const Dest closing = stack_.back().dest;
@@ -138,9 +146,11 @@ private:
         if (pos_ < data_.size() && (data_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(data_[pos_])))) {
             ++pos_;
             while (pos_ < data_.size() && std::isdigit(static_cast<unsigned char>(data_[pos_]))) ++pos_;
+            // A number beyond what RTF allows (over 10 digits) counts as no parameter at all.
             bool ok = false;
-            param = data_.mid(numStart, pos_ - numStart).toInt(&ok);
-            hasParam = ok;
+            const qlonglong n = pos_ - numStart <= 11 ? data_.mid(numStart, pos_ - numStart).toLongLong(&ok) : 0;
+            hasParam = ok && n >= -2147483647LL && n <= 2147483647LL;
+            param = hasParam ? int(n) : 0;
         }
         if (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
         Word(word, hasParam, param);
@@ -168,7 +178,14 @@ private:
             return;
         }
         if (s.dest == Dest::PnGroup) {
-            if (w == "pnlvlblt") para_.bullet = true;
+            if (w == "pnlvlblt") {
+                para_.bullet = true;
+                para_.numbered = false;
+            } else if (w == "pnlvlbody" || w == "pndec" || w == "pnucltr" || w == "pnlcltr" || w == "pnucrm" ||
+                       w == "pnlcrm") {
+                para_.bullet = true;
+                para_.numbered = true;
+            }
             return;
         }
         // Destinations.
@@ -196,21 +213,25 @@ private:
         else if (w == "ldblquote") Char(QChar(0x201C));
         else if (w == "rdblquote") Char(QChar(0x201D));
         else if (w == "u" && hasParam) {
-            Char(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            if (param >= -32768 && param <= 65535) Char(QChar(char16_t(param < 0 ? param + 65536 : param)));
             skipChars_ = s.ucSkip;
-        } else if (w == "uc" && hasParam) s.ucSkip = param;
+        } else if (w == "uc" && hasParam) {
+            // An absurd count would swallow the text after every \u: it is ignored.
+            if (param >= 0 && param <= kMaxUcSkip) s.ucSkip = param;
+        }
+        else if (w == "bin" && hasParam) pos_ += std::clamp(param, 0, int(data_.size()) - pos_);
         else if (w == "b") { charChange(); ch.bold = on; }
         else if (w == "i") { charChange(); ch.italic = on; }
         else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "ulwave") { charChange(); ch.underline = on; }
         else if (w == "ulnone") { charChange(); ch.underline = false; }
-        else if (w == "fs" && hasParam) { charChange(); ch.fontSize = param; }
+        else if (w == "fs" && hasParam) { charChange(); ch.fontSize = std::clamp(param, 0, kMaxHalfPoints); }
         else if (w == "cf" && hasParam) { charChange(); ch.color = param; }
         else if (w == "f" && hasParam) { charChange(); ch.font = param; }
         else if (w == "plain") { charChange(); ch = CharState{}; }
         else if (w == "pard") { FlushText(); para_ = ParaState{}; }
         else if (w == "li" && hasParam) para_.leftIndent = param;
         else if (w == "fi" && hasParam) para_.firstIndent = param;
-        else if (w == "ls" && hasParam) para_.bullet = true;
+        else if (w == "ls" && hasParam) para_.bullet = true;  // the list table is skipped: shown as bullets
         else if (w == "ql") para_.alignment = Qt::AlignLeft;
         else if (w == "qr") para_.alignment = Qt::AlignRight;
         else if (w == "qc") para_.alignment = Qt::AlignHCenter;
@@ -288,10 +309,11 @@ private:
         }
         cursor_.setBlockFormat(bf);
         if (para_.bullet) {
-            if (list_ && lastWasBullet_) list_->add(cursor_.block());
-            else list_ = cursor_.createList(QTextListFormat::ListDisc);
+            if (list_ && lastWasBullet_ && lastWasNumbered_ == para_.numbered) list_->add(cursor_.block());
+            else list_ = cursor_.createList(para_.numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
         }
         lastWasBullet_ = para_.bullet;
+        lastWasNumbered_ = para_.numbered;
     }
 
     const QByteArray& data_;
@@ -312,6 +334,7 @@ private:
     bool colorSet_ = false;
     QTextList* list_ = nullptr;
     bool lastWasBullet_ = false;
+    bool lastWasNumbered_ = false;
 };
 
 QByteArray Escape(const QString& text) {
@@ -405,8 +428,14 @@ QByteArray Write(const QTextDocument& document) {
         if (bf.alignment() & Qt::AlignHCenter) out += "\\qc";
         else if (bf.alignment() & Qt::AlignRight) out += "\\qr";
         else if (bf.alignment() & Qt::AlignJustify) out += "\\qj";
-        const bool bullet = b.textList() != nullptr;
-        if (bullet) {
+        const QTextList* list = b.textList();
+        const bool numbered = list && list->format().style() != QTextListFormat::ListDisc &&
+                              list->format().style() != QTextListFormat::ListCircle &&
+                              list->format().style() != QTextListFormat::ListSquare;
+        if (numbered) {
+            const QByteArray nr = QByteArray::number(list->itemNumber(b) + 1);
+            out += "{\\pntext " + nr + ".\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent0{\\pntxta .}}\\fi-200\\li200";
+        } else if (list) {
             const QByteArray sym = QByteArray::number(symbolFont);
             out += "{\\pntext\\f" + sym + "\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + sym +
                    "\\pnindent0{\\pntxtb\\'B7}}\\fi-200\\li200";

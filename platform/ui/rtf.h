@@ -14,7 +14,8 @@ bool IsRtf(const QString& text);
 
 // Replaces the document's content with the RTF's. Understood: paragraphs (\par, \pard), line
 // breaks, tabs, bold, italic, underline, font size (\fs), font (\f with the font table), text
-// colour (\cf with the colour table), alignment, left indent, bullets (\pn...\pnlvlblt, \ls),
+// colour (\cf with the colour table), alignment, left indent, bullets (\pn...\pnlvlblt, \ls) and
+// numbered lists (\pnlvlbody, \pndec),
 // \'hh (Windows-1252) and \u characters. Everything else (pictures, style sheets, document
 // info, fields' instructions, unknown \* destinations) is skipped; malformed input never throws,
 // it gives what could be read.

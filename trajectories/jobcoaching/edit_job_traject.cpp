@@ -13,6 +13,8 @@
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/tab_pager.h"
+#include "trajectories/jobcoaching/fr_job_plan.h"
+#include "trajectories/jobcoaching/fr_job_rapport.h"
 #include "trajectories/jobcoaching/job_rules.h"
 
 #include <QGridLayout>
@@ -72,8 +74,8 @@ TFrJobTraject::TFrJobTraject(QWidget* parent) : ui::Frame(parent) {
     EUurTarief->SetDataField(QStringLiteral("UurTarief"));
     EUurTarief->setMaximumWidth(100);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Opdrachtgever:"), TabPlan), 0, 0);
-    grid->addWidget(LOpdrachtgever, 0, 1);
+    // The commissioner is chosen on the plan below.
+    LOpdrachtgever->hide();
     grid->addWidget(new QLabel(QStringLiteral("Begindatum:"), TabPlan), 1, 0);
     grid->addWidget(EBeginDate, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Einddatum:"), TabPlan), 2, 0);
@@ -85,8 +87,20 @@ TFrJobTraject::TFrJobTraject(QWidget* parent) : ui::Frame(parent) {
     grid->setColumnStretch(2, 1);
     auto* pl = new QVBoxLayout(TabPlan);
     pl->addLayout(grid);
-    pl->addStretch();
+    FrJobCoachingPlan1 = new TFrJobCoachingPlan(TabPlan);
+    pl->addWidget(FrJobCoachingPlan1, 1);
+    FrJobCoachingPlan1->StopAll = [this] { return Stop(); };
+    FrJobCoachingPlan1->StartAll = [this] {
+        if (QTraject && QJob) Start(*QTraject, *QJob);
+    };
     PageControl1->AddPage(TabPlan, QStringLiteral("Jobcoaching-plan"));
+    TabRapport = new QWidget(PageControl1);
+    TabRapport->setObjectName(QStringLiteral("TabRapport"));
+    auto* rl = new QVBoxLayout(TabRapport);
+    rl->setContentsMargins(0, 0, 0, 0);
+    FrJobRapport1 = new TFrJobRapport(TabRapport);
+    rl->addWidget(FrJobRapport1);
+    PageControl1->AddPage(TabRapport, QStringLiteral("Jobcoaching-rapporten"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl1);
@@ -95,6 +109,8 @@ TFrJobTraject::TFrJobTraject(QWidget* parent) : ui::Frame(parent) {
 void TFrJobTraject::Init() {
     ui::Frame::Init();
     Started = false;
+    FrJobCoachingPlan1->Init();
+    FrJobRapport1->Init();
     PageControl1->SetCurrentPage(TabPlan);
 }
 
@@ -122,12 +138,16 @@ void TFrJobTraject::Start(db::Query& Traject, db::Query& Job) {
     EUren->setText(FormatMinutes(minutes));
     for (QWidget* w : std::initializer_list<QWidget*>{EBeginDate, EEindDate, EUren, EUurTarief}) w->setEnabled(!ReadOnly);
     PageControl1->SetCurrentPage(TabPlan);
+    FrJobCoachingPlan1->Start(*QTraject, *QJob);
+    FrJobRapport1->Start(*QJob);
     Started = true;
 }
 
 bool TFrJobTraject::Stop() {
     if (!Started || !QTraject) return true;
-    bool stored = true;
+    // The pages first: the service row and the current report, then the trajectory row.
+    bool stored = FrJobRapport1->Stop();
+    stored = FrJobCoachingPlan1->Stop() && stored;
     if (!ReadOnly && db::HasRows(QTraject)) {
         const int minutes = ParseMinutes(EUren->text());
         EBeginDate->CommitEdit();
@@ -142,7 +162,7 @@ bool TFrJobTraject::Stop() {
             QTraject->Cancel();
             stored = false;
         } else {
-            stored = editdlg::Save(*QTraject);
+            stored = editdlg::Save(*QTraject) && stored;
         }
     }
     if (db::HasRows(QTraject)) {

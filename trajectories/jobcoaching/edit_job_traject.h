@@ -7,6 +7,8 @@
 #include "platform/ui/frame.h"
 
 class QLabel;
+class TFrJobCoachingPlan;
+class TFrJobRapport;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -51,6 +53,9 @@ public:
     ui::DBDateEdit* EEindDate;
     QLineEdit* EUren;
     ui::DBEdit* EUurTarief;
+    TFrJobCoachingPlan* FrJobCoachingPlan1;
+    QWidget* TabRapport;
+    TFrJobRapport* FrJobRapport1;
 };
 
 class TFEditJobTraject : public ui::Form {

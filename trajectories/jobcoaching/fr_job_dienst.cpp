@@ -5,6 +5,7 @@
 #include "core/procs/com_proc.h"
 #include "hours/fr_logboek.h"
 #include "platform/ui/tab_pager.h"
+#include "trajectories/jobcoaching/fr_job_opdracht.h"
 #include "trajectories/jobcoaching/fr_job_trajecten.h"
 #include "trajectories/jobcoaching/job_rules.h"
 
@@ -20,15 +21,19 @@ TFrJobDienst::TFrJobDienst(QWidget* parent) : TFrDienst(kJob, QStringLiteral("TF
     setObjectName(QStringLiteral("FrJob1"));
     TabIndicatie->setObjectName(QStringLiteral("TabJobCoaching"));
     AddLoggingTab();
-    // Hours follow the trajectories, end of care the hours.
-    pcDienst->tabBar()->moveTab(pcDienst->IndexOf(TabLogging), pcDienst->IndexOf(TabIndicatie) + 1);
+    // The employer assignments ("Opdracht") take the page kind job coaching has no other use for.
+    AddOndersteuningTab();
+    TabOndersteuning->setObjectName(QStringLiteral("TabOpdracht"));
+    pcDienst->SetHint(TabOndersteuning, QStringLiteral("Opdracht"));
+    // Hours follow the assignments, end of care the hours.
+    pcDienst->tabBar()->moveTab(pcDienst->IndexOf(TabLogging), pcDienst->IndexOf(TabOndersteuning) + 1);
     AddWerkgeverTab();
 }
 
 int TFrJobDienst::LastOpdr() { return jobtraject::LastOpdr(ClientId); }
 
 void TFrJobDienst::CreateSubFrames() {
-    CreatePages({DossierTab::Verantw, DossierTab::Aanmelden, DossierTab::Indicatie, DossierTab::Logging,
+    CreatePages({DossierTab::Verantw, DossierTab::Aanmelden, DossierTab::Indicatie, DossierTab::Ondersteuning, DossierTab::Logging,
                  DossierTab::Uitzorg, DossierTab::Documenten, DossierTab::Werkgever});
 }
 
@@ -43,6 +48,13 @@ void RegisterJobCoachingDossier() {
                                      frame->Start(host.ClientId, TFCvsComProc::MakeClientName(host.ClientRow()));
                                  },
                                  [frame] { return frame->Stop(); }, {}};
+                         }});
+    RegisterDossierPage({kJob, DossierTab::Ondersteuning, 0, [](TFrDienst& host, QWidget* page) {
+                             auto* frame = AddDossierFrame<TFrJobOpdracht>(page);
+                             if (auto* h = qobject_cast<TFrJobDienst*>(&host)) h->FrJobOpdracht1 = frame;
+                             frame->Init();
+                             return DossierPageFrame{[&host, frame] { frame->Start(host.ClientId); },
+                                                     [frame] { return frame->Stop(); }, {}};
                          }});
     RegisterDossierPage({kJob, DossierTab::Logging, 0, [](TFrDienst& host, QWidget* page) {
                              auto* frame = AddDossierFrame<TFrLogboek>(page);

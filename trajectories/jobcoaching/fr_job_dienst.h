@@ -3,9 +3,10 @@
 
 #include "clients/dossier/fr_dienst.h"
 
+class TFrJobOpdracht;
 class TFrJobTrajecten;
 
-// Responsibles, registration, the trajectories ("Trajecten"), hours, end of care, documents and
+// Responsibles, registration, the trajectories ("Trajecten"), the employer assignments ("Opdracht"), hours, end of care, documents and
 // employer; a user with access starts on the hours. Leaving it writes the commissioner of the
 // trajectory with the latest end date (deleted ones skipped) as the service's main commissioner.
 class TFrJobDienst : public TFrDienst {
@@ -18,6 +19,8 @@ public:
     QWidget* TabJobCoaching() const { return TabIndicatie; }
 
     TFrJobTrajecten* FrJobTrajecten1 = nullptr;
+    TFrJobOpdracht* FrJobOpdracht1 = nullptr;
+    QWidget* TabOpdracht() const { return TabOndersteuning; }
 
 protected:
     void CreateSubFrames() override;

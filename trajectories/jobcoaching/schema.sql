@@ -1,0 +1,38 @@
+-- Customer database: the job-coaching plan, reports and employer assignments. The first columns of
+-- jobreport, opdrhistory and the item tables stand in trajectories/schema.sql; these complete them
+-- on new and existing databases. Texts marked rich hold RTF; hours are decimal hours.
+ALTER TABLE job
+  ADD COLUMN IF NOT EXISTS InzorgDate    DATE NULL,
+  ADD COLUMN IF NOT EXISTS Aanleiding    MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS VoortgangOms  VARCHAR(255) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS OfferteBedrag DECIMAL(15,4) NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS JCWerkg_Id    INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS JCStartDatum  DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS JCEindDatum   DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS JCUren        DOUBLE NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS JCWerkg2_Id   INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS JCStartDatum2 DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS JCEindDatum2  DATE NOT NULL DEFAULT '2000-01-01',
+  ADD COLUMN IF NOT EXISTS JCUren2       DOUBLE NOT NULL DEFAULT 0;
+
+-- 0 a progress report, 1 an end report; the six answers are rich.
+ALTER TABLE jobreport
+  ADD COLUMN IF NOT EXISTS RapportDate  DATE NULL,
+  ADD COLUMN IF NOT EXISTS TypeReport   INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Gereed       INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Aanleiding   MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS Activiteit   MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS HuidigeStand MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS Voortgang    MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS KlantErvaring MEDIUMTEXT NULL,
+  ADD COLUMN IF NOT EXISTS Verzuim      MEDIUMTEXT NULL;
+
+-- A past employer assignment of a job-coaching client.
+ALTER TABLE opdrhistory
+  ADD COLUMN IF NOT EXISTS Werkg_Id  INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS StartDate DATE NULL,
+  ADD COLUMN IF NOT EXISTS EndDate   DATE NULL,
+  ADD COLUMN IF NOT EXISTS Uren      FLOAT NOT NULL DEFAULT 0;
+
+ALTER TABLE job_rep_act
+  ADD COLUMN IF NOT EXISTS Report_Id INT NOT NULL DEFAULT 0;
