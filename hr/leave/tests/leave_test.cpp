@@ -14,6 +14,7 @@
 #include "core/data/user.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/ui/fr_edit_time.h"
+#include "core/ui/fr_search.h"
 #include "core/ui/notes.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -546,6 +547,26 @@ TEST_F(LeaveTest, AHolidayRequestIsJudgedAndNotified) {
     EditVakantie().Delete(q);
     EXPECT_EQ(Count("vakantie"), 0);
     EXPECT_EQ(Count("notes"), notes);
+}
+
+TEST_F(LeaveTest, TheHolidayListsColumnTitlesOpenItsSearchBarAndAReloadClosesIt) {
+    CustomerExec("insert into vakantie (Medw_Id, BeginDatum, EindDatum, Akkoord) values"
+                 " (7, '2026-03-30', '2026-04-03', 2), (7, '2026-10-26', '2026-10-30', 1), (7, '2026-12-28', '2027-01-01', 0),"
+                 " (8, '2026-07-06', '2026-07-24', 2)");
+    TFrVakanties list;
+    list.Init(false);
+    list.show();
+    list.Start(7);
+    ASSERT_EQ(list.QVakantie->RecordCount(), 3);
+    drive::ClickTitle(list.GridVakantie, list.GridVakantie->ColumnOfField("AkkoordStr"));
+    ASSERT_TRUE(list.SearchVakantie->IsOpen());
+    list.SearchVakantie->ESearch->setText("Ja");
+    list.SearchVakantie->sbFilterClick();
+    EXPECT_EQ(list.QVakantie->RecordCount(), 1);
+    list.Reload();
+    EXPECT_FALSE(list.SearchVakantie->IsOpen());
+    EXPECT_EQ(list.QVakantie->RecordCount(), 3);
+    list.Stop();
 }
 
 }  // namespace
