@@ -12,7 +12,9 @@
 #include "tests/support/test_env.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -264,6 +266,15 @@ void ProgramDriver::Type(QWidget& window, const QString& field, const QString& t
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+void ProgramDriver::ChooseFile(QWidget& dialog, const QString& path) {
+    Type(dialog, QStringLiteral("fileNameEdit"), path);
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit) return;
+    if (QCompleter* completer = edit->completer(); completer && completer->popup() && completer->popup()->isVisible())
+        completer->popup()->hide();
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 bool ProgramDriver::Click(QWidget& window, const QString& button) {

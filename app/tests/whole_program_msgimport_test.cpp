@@ -82,8 +82,7 @@ TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocume
             if (dialog) dialog->reject();
             return;
         }
-        ProgramDriver::Type(w, "fileNameEdit", file_);
-        QTest::keyClick(w.findChild<QWidget*>("fileNameEdit"), Qt::Key_Return);
+        ProgramDriver::ChooseFile(w, file_);
     });
     d.OnMessage("Het bestand " + kLocalName + " is opgeslagen in orvat.");
     d.Step("back in the message window",
@@ -99,8 +98,7 @@ TEST_F(WholeProgramMsgImportTest, ARetourFileReadInFromTheMessageWindowIsADocume
             d.Fail("\"XML-bestand vertonen\" not offered");
     });
     d.OnWindow("OpenDialog1", [&](QWidget& w) {
-        ProgramDriver::Type(w, "fileNameEdit", file_);
-        QTest::keyClick(w.findChild<QWidget*>("fileNameEdit"), Qt::Key_Return);
+        ProgramDriver::ChooseFile(w, file_);
     });
     d.OnWindow("TFInfo", [&](QWidget& w) {
         if (w.windowTitle() != "Bestand: retour VOT.xml") d.Fail("viewer caption: " + w.windowTitle());
