@@ -158,6 +158,8 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
         return t;
     };
     IdleTimer = makeTimer("IdleTimer", 60000, &TFMain::IdleTimerTimer);
+    // Frames a stop inside a nested loop left behind go before the program tears down.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { ReapFrames(true); });
     ConnectTimer = makeTimer("ConnectTimer", 1000, &TFMain::ConnectTimerTimer);
     StartUpTimer = makeTimer("StartUpTimer", 100, &TFMain::StartUpTimerTimer);
     HintTimer = makeTimer("HintTimer", 1500, &TFMain::HintTimerTimer);
@@ -181,6 +183,7 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
 }
 
 TFMain::~TFMain() {
+    ReapFrames(true);
     if (FSessie) {
         FSessie->StopProgram = nullptr;
         FSessie->IsIdle = nullptr;

@@ -290,6 +290,9 @@ private:
     std::array<QWidget*, MainTabCount> tabs_{};
     std::array<QWidget*, MainTabCount> hosts_{};  // inside each tab's scroll area, holds its frame
     std::array<QPointer<ui::Frame>, MainTabCount> frames_{};
+    // Frames freed by a logout inside a nested loop, deleted once the main loop runs again.
+    QList<QPointer<ui::Frame>> retired_;
+    void ReapFrames(bool all);
     bool quiet_ = false;  // tab selection by the code: no leave and enter
 };
 

@@ -27,13 +27,16 @@
 
 #include "platform/ui/tab_pager.h"
 
+#include <QThread>
 #include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -366,10 +369,34 @@ void TFMain::InitTabFrames() {
 }
 
 void TFMain::FreeTabFrames() {
+    // A logout from inside a nested loop (the idle lock refused over a preview, say) may have a
+    // frame's own handler on the call stack: that frame leaves the window at once and is deleted
+    // when the main loop runs again (a deferred delete would run in the first loop below the
+    // lock's, the preview's, still inside that handler).
+    const bool nested = QThread::currentThread()->loopLevel() > 1;
     for (QPointer<ui::Frame>& frame : frames_) {
-        delete frame.data();
+        if (ui::Frame* f = frame.data()) {
+            if (nested) {
+                f->hide();
+                f->setParent(nullptr);
+                retired_ << f;
+            } else {
+                delete f;
+            }
+        }
         frame = nullptr;
     }
+    if (nested) QTimer::singleShot(0, this, [this] { ReapFrames(false); });
+}
+
+void TFMain::ReapFrames(bool all) {
+    if (retired_.isEmpty()) return;
+    if (!all && QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(20, this, [this] { ReapFrames(false); });
+        return;
+    }
+    const QList<QPointer<ui::Frame>> frames = std::exchange(retired_, {});
+    for (const QPointer<ui::Frame>& f : frames) delete f.data();
 }
 
 void TFMain::ActivatePage() { EnterPage(CurrentTab()); }

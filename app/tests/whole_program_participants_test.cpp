@@ -19,6 +19,7 @@
 #include "trajectories/projects/registration.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -99,6 +100,52 @@ TEST_F(WholeProgramTest, AParticipantsDossierReportAndTheProjectOverviews) {
     RunScript(d);
     EXPECT_EQ(Count("documenten"), 1) << "the report was not stored";
     coretest::Databases::Get().customer->Exec("delete from enum_doccat where Ident = 9952; delete from documenten");
+}
+
+// The idle lock comes while a project overview shows, and the password is refused: the program
+// stops, and the projects frame, whose menu item still waits for the preview, goes only after
+// that item has returned.
+TEST_F(WholeProgramTest, AFrameOutlivesTheMenuItemThatShowedAPreviewWhenTheLockStopsTheProgram) {
+    coretest::Databases::Get().customer->Exec(QString::fromUtf8(
+        "delete from clienten; delete from lastclient; delete from ppt; delete from traject_deeln; delete from logboek;"
+        "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id) values"
+        " (953, 'Werkplaats Zuid', curdate() - interval 3 month, curdate() + interval 3 month, 1, 5);"
+        "insert into logboek (Client_Id, Medw_Id, Product, Source_Id, Datum, Uren) values"
+        " (0, 5, 4, 953, last_day(curdate() - interval 1 month), 1.5);"));
+    ProgramDriver d;
+    QPointer<TFrPPT> frame;
+    bool itemReturned = false;
+    bool goneAfterItem = false;
+    bool locked = false;
+    FirstStart(d);
+    OpenMainTab(d, "TabDiensten", "the services tab");
+    d.Step("the services tab has its projects page", [] { return DeelnSection() && DeelnServicesTab()->Started(); },
+           [] { DeelnServicesTab()->PageControl->SetCurrentPage(DeelnSection()->parentWidget()); });
+    d.Step("the project is listed", [] { return DeelnProjects() && DeelnProjects()->Started && DeelnProjects()->GetProjectId() == 953; },
+           [&] {
+               frame = DeelnProjects();
+               // Connected after the program's own handler: runs when that has returned.
+               QObject::connect(frame->Projectoverzichten1, &QAction::triggered, [&] { itemReturned = true; });
+               QObject::connect(frame, &QObject::destroyed, [&] { goneAfterItem = itemReturned; });
+               OpenGridMenu(frame->DBGrid1, frame->PopupMenu1);
+           });
+    d.Step("the project menu shows", [&] { return frame->PopupMenu1->isVisible(); }, [&] {
+        if (!ClickItem(frame->PopupMenu1, frame->Projectoverzichten1)) d.Fail("\"Project overzichten\" not offered");
+    });
+    d.OnWindow("TFPPTLayout", [](QWidget& w) {
+        dynamic_cast<TFPPTLayout&>(w).SetItemIndex(TFPPTLayout::Logboek);
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&](QWidget&) {
+        locked = true;
+        FMain->Lock();
+    });
+    d.OnWindow("TFUser", [](QWidget& w) { ProgramDriver::Click(w, "BNOK"); });
+    RunScript(d);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(frame.isNull()) << "the projects frame was never freed";
+    EXPECT_TRUE(goneAfterItem) << "the projects frame was freed while its menu item still ran";
+    EXPECT_EQ(Count("sessies", "User_Id=5 and StopStatus=1"), 1);
 }
 
 }  // namespace
