@@ -146,6 +146,7 @@ TEST_F(WholeProgramTest, AFrameOutlivesTheMenuItemThatShowedAPreviewWhenTheLockS
     EXPECT_TRUE(frame.isNull()) << "the projects frame was never freed";
     EXPECT_TRUE(goneAfterItem) << "the projects frame was freed while its menu item still ran";
     EXPECT_EQ(Count("sessies", "User_Id=5 and StopStatus=1"), 1);
+    coretest::Databases::Get().customer->Exec("delete from ppt where Ident = 953; delete from logboek where Source_Id = 953");
 }
 
 }  // namespace
