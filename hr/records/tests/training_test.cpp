@@ -19,6 +19,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
@@ -319,6 +320,7 @@ protected:
         TrainingFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ORVAT_REQUIRE_SERVICE("sftp");
+        As(Eva, "8,9,40");  // 40: writing, which removing server files asks
         ASSERT_TRUE(keys_.isValid());
         scratch_ = QString("tr-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
         for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
