@@ -31,7 +31,10 @@ TEST_F(WholeProgramTest, TrainingCataloguesDiplomasAndExpertisesAreReachedFromTh
         "insert into medw_dipl (Ident, Medw_Id, Source_Id, Behaald) values (11, 5, 1, '2021-06-30');"
         "insert into registraties (Ident, Kind, Oms) values (1, 1, 'SKJ');"
         "insert into medw_reg (Medw_Id, Source_Id, RegNummer) values (5, 1, 'SKJ-55');"
-        "insert into expertises (Ident, Oms) values (1, 'Autisme'), (2, 'Schulden');");
+        "insert into expertises (Ident, Oms) values (1, 'Autisme'), (2, 'Schulden');"
+        // With employee administration (8) the training tab needs right 9 too.
+        "insert ignore into rechten (Ident, Oms) values (9, 'Medewerkers');"
+        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, 9);");
     ProgramDriver d;
     FirstStart(d);
     OpenMainTab(d, "TabMedewerkers", "the employees tab");

@@ -561,3 +561,17 @@ TEST_F(ExpertiseTest, AnEmptyCatalogueShowsNoRecordAndAnExpertiseGoneFromItIsNot
 }
 
 }  // namespace
+
+namespace {
+
+// A record that cannot be made is logged at level 1 and told, not swallowed.
+TEST_F(ExpertiseTest, ARecordThatCannotBeMadeIsLoggedAndTold) {
+    CustomerExec("delete from syslog; rename table medw_exp to medw_exp_weg");
+    messages->Expect(repform::NotMade(), ui::mrOk);
+    TFMedwExpRecordRep().Print(Cees);
+    CustomerExec("rename table medw_exp_weg to medw_exp");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_GE(Count("syslog", "Cat=1 and Mess like '<TFMedwExpRecordRep.Print>: %'"), 1);
+}
+
+}  // namespace
