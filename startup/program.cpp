@@ -86,7 +86,7 @@
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_teams.h"
 #include "hr/leave/registration.h"
-#include "hr/records/training_registration.h"
+#include "startup/training_registration.h"
 #include "hr/medw_personalia.h"
 #include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"

@@ -1,5 +1,5 @@
-// The training tab and the catalogue items, hooked into the employee list.
-#include "hr/records/training_registration.h"
+// The training records (hr/records) hooked into the employee list (hr/): the tab and the catalogue items.
+#include "startup/training_registration.h"
 
 #include "core/data/rights.h"
 #include "hr/fr_medewerkers.h"
