@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -205,6 +206,17 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MIVerlofKaart = hook("MIVerlofKaart", QStringLiteral("Medewerker verlofkaart registraties"), &VerlofKaart);
     MIIntWerk = hook("MIIntWerk", QStringLiteral("Medewerker interne werkzaamheden"), &IntWerkBudget);
     MIIntWerkReg = hook("MIIntWerkReg", QStringLiteral("Medewerker interne werkzaamheden registraties"), &IntWerkKaart);
+    SepCatalogi = MenuHR->addSeparator();
+    auto catalogue = [this](const char* name, const QString& text, const std::function<void()>* fn) {
+        QAction* a = MenuHR->addAction(text, this, [fn] {
+            if (*fn) (*fn)();
+        });
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    MIDiplomas = catalogue("MIDiplomas", QStringLiteral("Diploma's/Certificaten beheren"), &DiplomasBeheren);
+    MIRegistraties = catalogue("MIRegistraties", QStringLiteral("Medewerker registraties beheren"), &RegistratiesBeheren);
+    MIExpertises = catalogue("MIExpertises", QStringLiteral("Medewerker expertises beheren"), &ExpertisesBeheren);
     MenuHR->addSeparator();
     MILogin = MenuHR->addAction(QStringLiteral("Login en activatie medewerker"), this, [this] { LoginEdit(); });
     MILogin->setObjectName(QStringLiteral("MILogin"));
@@ -248,6 +260,15 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
                 item->setVisible(set);
                 item->setEnabled(rows);
             }
+            const std::pair<QAction*, bool> catalogues[] = {{MIDiplomas, bool(DiplomasBeheren)},
+                                                             {MIRegistraties, bool(RegistratiesBeheren)},
+                                                             {MIExpertises, bool(ExpertisesBeheren)}};
+            bool anyCatalogue = false;
+            for (const auto& [item, set] : catalogues) {
+                item->setVisible(set);
+                anyCatalogue = anyCatalogue || set;
+            }
+            SepCatalogi->setVisible(anyCatalogue);
             MILogin->setVisible(bool(EditLogin));
             MILogin->setEnabled(rows);
             MIMail->setEnabled(rows);
@@ -332,6 +353,54 @@ QMenu* TFrMedewerkers::AddSortMenu(QMenu* menu, const QString& achternaam) {
     return sort;
 }
 
+namespace {
+std::vector<TFrMedewerkers::MedwPage>& FrMedewerkersPages() {
+    static std::vector<TFrMedewerkers::MedwPage> pages;
+    return pages;
+}
+}  // namespace
+
+void TFrMedewerkers::RegisterPage(MedwPage page) {
+    auto& pages = FrMedewerkersPages();
+    for (MedwPage& p : pages)
+        if (p.name == page.name) {
+            p = std::move(page);
+            return;
+        }
+    pages.push_back(std::move(page));
+}
+
+const std::vector<TFrMedewerkers::MedwPage>& TFrMedewerkers::Pages() { return FrMedewerkersPages(); }
+
+void TFrMedewerkers::AddHostedPages() {
+    if (!Hosted.empty() || Pages().empty()) return;
+    // "Medewerker" stands at 0 and "Documenten" at 30: the registered pages go around them, so
+    // "Documenten" is taken out and put back at its place.
+    std::vector<const MedwPage*> order;
+    for (const MedwPage& p : Pages())
+        if (p.make) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const MedwPage* a, const MedwPage* b) { return a->position < b->position; });
+    pcMedwTabs->removeTab(pcMedwTabs->IndexOf(TabBib));
+    bool bib = false;
+    for (const MedwPage* p : order) {
+        if (!bib && p->position >= 30) {
+            pcMedwTabs->AddPage(TabBib, QStringLiteral("Documenten"));
+            bib = true;
+        }
+        auto* tab = new QWidget(pcMedwTabs);
+        tab->setObjectName(p->name);
+        auto* l = new QVBoxLayout(tab);
+        l->setContentsMargins(0, 0, 0, 0);
+        MedwPart part = p->make(tab);
+        if (part.widget) l->addWidget(part.widget);
+        pcMedwTabs->AddPage(tab, p->caption);
+        pcMedwTabs->SetPageVisible(tab, !p->right || (FUser && FUser->IsBevoegd(p->right)));
+        Hosted.push_back({tab, std::move(part)});
+    }
+    if (!bib) pcMedwTabs->AddPage(TabBib, QStringLiteral("Documenten"));
+    pcMedwTabs->SetCurrentPage(TabMedwGegevens);
+}
+
 bool TFrMedewerkers::Hr() const { return FUser && FUser->IsBevoegd(Recht::Organisatiebeheer); }
 
 int TFrMedewerkers::CurrentId() const {
@@ -345,6 +414,7 @@ void TFrMedewerkers::OnInit() {
     TotDate = VanDate.addMonths(1).addDays(-1);
     FrMedw1->Init(false, [this](int Id) { LoadList(Id); });
     FrBibliotheek1->Init(5, 1, 17, false, 2);
+    AddHostedPages();
     const bool hr = Hr();
     PCAllMedw->SetPageVisible(TabArchief, hr);
     PCAllMedw->tabBar()->setVisible(hr);
@@ -442,11 +512,15 @@ void TFrMedewerkers::StartTab(QWidget* page) {
     if (!id) return;
     if (page == TabMedwGegevens) FrMedw1->Start(id);
     if (page == TabBib) FrBibliotheek1->Start(id, QMedw->FieldByName(QStringLiteral("longname")).AsString());
+    for (const HostedPage& h : Hosted)
+        if (page == h.tab && h.part.start) h.part.start(id);
 }
 
 void TFrMedewerkers::StopTab(QWidget* page) {
     if (page == TabMedwGegevens) FrMedw1->Stop();
     if (page == TabBib) FrBibliotheek1->Stop();
+    for (const HostedPage& h : Hosted)
+        if (page == h.tab && h.part.stop) h.part.stop();
 }
 
 void TFrMedewerkers::ShowUrenReg() {

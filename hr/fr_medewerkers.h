@@ -18,6 +18,7 @@
 #include <QDate>
 
 #include <functional>
+#include <vector>
 
 class TFrSearch;
 class QAction;
@@ -80,6 +81,39 @@ public:
     static inline std::function<void(int MwId)> VerlofKaart;
     static inline std::function<void(int MwId)> IntWerkBudget;
     static inline std::function<void(int MwId)> IntWerkKaart;
+    // The training catalogues of the HR menu ("Diploma's/Certificaten beheren", "Medewerker
+    // registraties beheren", "Medewerker expertises beheren"); an item whose window is not set
+    // stays hidden.
+    static inline std::function<void()> DiplomasBeheren;
+    static inline std::function<void()> RegistratiesBeheren;
+    static inline std::function<void()> ExpertisesBeheren;
+
+    // A tab of the employee page that another subsystem hosts: made once on its page when the
+    // list is initialised, started with the employee's Ident when entered, stopped when left.
+    struct MedwPart {
+        QWidget* widget = nullptr;
+        std::function<void(int MedwId)> start;
+        std::function<void()> stop;
+    };
+    struct MedwPage {
+        QString name;     // the tab's object name
+        QString caption;
+        // Its place among the tabs: "Medewerker" 0, "Declaraties" 10, "Ziekmelding" 20,
+        // "Documenten" 30, "Opleidingen" 40, "Overleg" 50, "Werkafspraken" 60, "Logboek" 70.
+        int position = 0;
+        int right = 0;    // besides right 8 the page needs this right (0: none)
+        std::function<MedwPart(QWidget* page)> make;
+    };
+    // Registered by the program before the list is initialised; a second registration of a name
+    // replaces the first.
+    static void RegisterPage(MedwPage page);
+    static const std::vector<MedwPage>& Pages();
+    // The hosted pages made by Init, in tab order.
+    struct HostedPage {
+        QWidget* tab = nullptr;
+        MedwPart part;
+    };
+    std::vector<HostedPage> Hosted;
 
     bool Hr() const;
     int CurrentId() const;
@@ -121,6 +155,10 @@ public:
     QAction* MIVerlofKaart;
     QAction* MIIntWerk;
     QAction* MIIntWerkReg;
+    QAction* MIDiplomas;
+    QAction* MIRegistraties;
+    QAction* MIExpertises;
+    QAction* SepCatalogi;
     QAction* MILogin;
     QAction* MILoginWeg;
     QAction* MIGegevens;
@@ -137,6 +175,7 @@ protected:
     void OnActivate(bool active) override;
 
 private:
+    void AddHostedPages();
     void StartTab(QWidget* page);
     void StopTab(QWidget* page);
     QMenu* AddSortMenu(QMenu* menu, const QString& achternaam);

@@ -86,6 +86,7 @@
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_teams.h"
 #include "hr/leave/registration.h"
+#include "startup/training_registration.h"
 #include "hr/medw_personalia.h"
 #include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"
@@ -563,6 +564,8 @@ void ConnectHooks() {
     TFrMedewerkers::ShowCard = [](db::Dataset& Q) { ShowMedw().Show(Q); };
     // Leave, internal work and holiday requests on the employee list and page.
     RegisterLeaveHooks();
+    // Training: the employee page's "Opleidingen" tab and the catalogue items.
+    RegisterTrainingHooks();
     TFrMedw_Personalia::DelIncidents = [](int MedwId) {
         if (!FEditIncident) FEditIncident = new TFEditIncident;
         FEditIncident->DelAllMIM(MedwId);

@@ -80,6 +80,11 @@ inline constexpr EnumTable Enum_VerzoekStatus{LstVerzoekStatus};
 inline constexpr EnumTable Enum_Niveau{LstNiveau};
 inline constexpr EnumTable Enum_Verwijzer{LstVerwijzer};     // referrer of a youth-care client
 inline constexpr EnumTable Enum_Hulpvorm{LstJeugdhulpVorm};  // form of youth help
+// The training catalogues' kinds of registration and diploma levels. In DiplomaNiveaus the stored
+// value 8 ("HBO Master") stands before 7 ("Universiteit"): stored values and list positions
+// differ from there on, so editors convert through the table both ways.
+inline constexpr EnumTable RegistratieSoorten{LstRegistratie};
+inline constexpr EnumTable DiplomaNiveaus{LstOpleiding};
 
 // The constant text arrays.
 extern const QStringView TxtInkomen[12];          // source of income (client editor)

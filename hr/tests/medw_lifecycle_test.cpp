@@ -367,7 +367,8 @@ protected:
         // documents whose MasterId is 7, Eva's meeting 7, client 7's incident.
         QString sql =
             "delete from documenten; delete from incident; delete from incident_log; delete from notes; delete from pwtrace;"
-            "delete from medewerkersign; delete from medw_reg; delete from medwhistory;"
+            "delete from medewerkersign; delete from medw_reg; delete from medwhistory; delete from medw_dipl;"
+            " delete from medw_exp;"
             "insert into documenten (Ident, Source, MasterType, MasterId, Client_Id, Detail, Bestand) values"
             " (501, 1, 17, 7, 0, 0, 'Mw_7_501.pdf'),"   // Cees's personal library
             " (502, 1, 17, 7, 9, 9, 'Mw_9_502.pdf'),"   // Eva's diploma of training 7
@@ -380,6 +381,9 @@ protected:
             "insert into incident_log (Inc_Id) values (81), (82);"
             "insert into notes (OwnerId) values (7), (9); insert into pwtrace (User_Id, PW) values (7, 'x'), (9, 'y');"
             "insert into medewerkersign (Medw_Id) values (7), (9); insert into medw_reg (Medw_Id) values (7), (9);"
+            // Cees's diploma 40 (document 503) and expertise, Eva's the same.
+            "insert into medw_dipl (Ident, Medw_Id, Source_Id) values (40, 7, 1), (41, 9, 1);"
+            "insert into medw_exp (Medw_Id, Source_Id, Niveau) values (7, 1, 2), (9, 1, 3);"
             "insert into medw_contract (Medw_Id, Datum, ContractUren) values (7, '2026-01-01', 2160), (9, '2026-01-01', 2160);"
             "insert into medwhistory (Mw_Id, Medw_Id) values (7, 9), (9, 7);"
             "update medewerkers set Active=0, Voornaam='Cornelis', GetrNaam='Smit', Voorletters='C.', StraatNaam='Laan',"
@@ -414,7 +418,8 @@ protected:
         return CustomerValue(
             "select concat_ws('|', (select count(*) from documenten), (select count(*) from incident), (select count(*) from "
             "notes), (select count(*) from pwtrace), (select count(*) from medewerkersign), (select count(*) from medw_reg),"
-            " (select count(*) from medw_contract), (select count(*) from medwhistory), (select concat(Deleted, "
+            " (select count(*) from medw_contract), (select count(*) from medwhistory), (select count(*) from medw_dipl),"
+            " (select count(*) from medw_exp), (select concat(Deleted, "
             "coalesce(StraatNaam, '')) from medewerkers where Ident=7))");
     }
     QTemporaryDir keys_;
@@ -449,7 +454,9 @@ TEST_F(MedwDeleteTest, OnlyTheEmployeesOwnRowsDocumentsAndFilesGoAndTheRowKeepsI
     EXPECT_EQ(CustomerValue("select group_concat(Ident order by Ident) from incident"), "82,83");
     EXPECT_EQ(Count("incident_log"), 1);
     for (const char* t : {"notes", "pwtrace"}) EXPECT_EQ(Count(t), 1) << t;
-    for (const char* t : {"medewerkersign", "medw_reg", "medw_contract"}) EXPECT_EQ(Count(t, "Medw_Id=7"), 0) << t;
+    for (const char* t : {"medewerkersign", "medw_reg", "medw_contract", "medw_dipl", "medw_exp"})
+        EXPECT_EQ(Count(t, "Medw_Id=7"), 0) << t;
+    for (const char* t : {"medw_dipl", "medw_exp"}) EXPECT_EQ(Count(t, "Medw_Id=9"), 1) << t;
     EXPECT_EQ(Count("medw_contract"), 1);
     EXPECT_EQ(CustomerValue("select group_concat(Mw_Id) from medwhistory"), "9");
     EXPECT_EQ(Count("bib_recht", "Medw_Id=7"), 0);

@@ -265,6 +265,7 @@ void DBGrid::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->position().toPoint(), event->button(), event->modifiers());
     dragging_ = false;
     pressRow_ = event->button() == Qt::LeftButton ? RowAt(event->position().toPoint()) : -1;
+    leftPress_ = event->button() == Qt::LeftButton;
     pressPos_ = event->position().toPoint();
     QTableView::mousePressEvent(event);
 }
@@ -284,6 +285,7 @@ void DBGrid::mouseMoveEvent(QMouseEvent* event) {
 void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (dragging_) {
         dragging_ = false;
+        leftPress_ = false;
         viewport()->unsetCursor();
         const int sourceRow = pressRow_;
         pressRow_ = -1;
@@ -296,6 +298,15 @@ void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     const Qt::KeyboardModifiers range = Qt::ShiftModifier | Qt::ControlModifier;
     if (MultiSelect() && (event->modifiers() & range) == range) SelectRange();
+    // Test drivers release with no button named; the press tells which one it was.
+    const bool left = leftPress_;
+    leftPress_ = false;
+    if (left) {
+        const QPoint at = event->position().toPoint();
+        const int row = RowAt(at);
+        const int column = columnAt(at.x());
+        if (row >= 0 && column >= 0 && row < model_->rowCount()) emit cellReleased(row, column);
+    }
 }
 
 bool DBGrid::AcceptsDropFrom(const DBGrid* source) const {

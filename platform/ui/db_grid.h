@@ -95,6 +95,9 @@ signals:
     // Rows of Source were dropped on data row TargetRow of this grid (Source's selection holds them).
     void rowsDropped(ui::DBGrid* source, int targetRow);
     void filesDropped(const QStringList& files);
+    // A left-button click released over a data cell, after the grid moved the current row there:
+    // the visible row and the model column under the pointer (tick columns act on release).
+    void cellReleased(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -119,6 +122,7 @@ private:
     bool dragging_ = false;
     bool fileDrop_ = false;
     int pressRow_ = -1;
+    bool leftPress_ = false;
     QPoint pressPos_;
     QStringList dropSources_;
 };

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <tuple>
+
 namespace {
 
 using db::FieldType;
@@ -143,6 +145,52 @@ TEST_F(DBGridTest, MarkColumnShowsJaAndTogglesOnAClick) {
     EXPECT_EQ(toggled, (std::vector<std::pair<int, bool>>{{2, true}, {1, false}, {1, true}}));
     ui::drive::ClickCell(&grid, 0, 1);  // other columns do not toggle
     EXPECT_EQ(t.Lookup("Ident", 1, "Mark").toInt(), 0);
+}
+
+// Tick columns holding "X" act on the release of a left click, on the row the click made current.
+TEST_F(DBGridTest, ALeftClickReleasedOverACellNamesItsRowAndColumnOnce) {
+    db::MemTable m;
+    m.AddField("Oms", FieldType::String, 150);
+    m.AddField("N0", FieldType::String, 1);
+    m.AddField("N1", FieldType::String, 1);
+    m.CreateDataSet();
+    m.AppendRecord({"Autisme", "X", ""});
+    m.AppendRecord({"Schulden", "X", ""});
+    m.First();
+    db::DataSource source;
+    source.SetDataSet(&m);
+    ui::DBGrid g;
+    g.resize(400, 200);
+    g.SetDataSource(&source);
+    g.AddColumn("Oms", "Expertise", 150);
+    g.AddColumn("N0", "---", 30, Qt::AlignCenter);
+    g.AddColumn("N1", "N1", 30, Qt::AlignCenter);
+    g.show();
+    std::vector<std::tuple<int, int, int>> released;  // row, column, dataset row at that moment
+    QObject::connect(&g, &ui::DBGrid::cellReleased, [&](int row, int column) {
+        released.push_back({row, column, m.CurrentRow()});
+        // The tick moves to the clicked column, as the expertise grid does it.
+        m.Edit();
+        m.FieldByName("N0").SetAsString(column == 1 ? "X" : "");
+        m.FieldByName("N1").SetAsString(column == 2 ? "X" : "");
+        m.Post();
+    });
+    ui::drive::ClickCell(&g, 1, 2);
+    ui::drive::ClickCell(&g, 0, 0);
+    EXPECT_EQ(released, (std::vector<std::tuple<int, int, int>>{{1, 2, 1}, {0, 0, 0}}));
+    EXPECT_EQ(g.CellText(1, 1), "");
+    EXPECT_EQ(g.CellText(1, 2), "X");
+    EXPECT_EQ(g.CellText(0, 1), "");
+    // A right click names nothing.
+    released.clear();
+    const QPoint p = g.visualRect(g.model()->index(1, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, g.viewport()->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, g.viewport()->mapToGlobal(p), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &release);
+    EXPECT_TRUE(released.empty());
 }
 
 TEST_F(DBGridTest, MarkColumnAndCheckBoxAgreeOnEveryValue) {
