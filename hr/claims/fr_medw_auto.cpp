@@ -172,6 +172,8 @@ void TFrMedw_Auto::Init(bool ReadOnly) {
     RO = ReadOnly;
     if (FData) QAuto->SetConnection(&FData->DBConnection);
     Grid->setContextMenuPolicy(RO ? Qt::NoContextMenu : Qt::CustomContextMenu);
+    // A read-only list: the bound fields take no typing.
+    QAuto->SetReadOnly(RO);
     const QString bg = RO ? AutoBackground(kReadOnlyColour) : QStringLiteral("background-color: white;");
     EKenteken->setReadOnly(RO);
     EKenteken->setStyleSheet(bg);

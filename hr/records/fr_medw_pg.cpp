@@ -287,6 +287,8 @@ TFrMedw_PG::TFrMedw_PG(QWidget* parent) : ui::Frame(parent) {
     QPG->SetUpdateTable(QStringLiteral("medw_gesprek"));
     QPG->SetKeyFields(QStringLiteral("Ident"));
     DS.SetDataSet(QPG);
+    // The notes change only through their editor.
+    DS.SetAutoEdit(false);
     QDocs = new db::Query(this);
     QDocs->setObjectName(QStringLiteral("QDocs"));
     QDocs->SetUpdateTable(QStringLiteral("documenten"));

@@ -349,6 +349,8 @@ void TFrMedw_Ziek::Init(bool ReadOnly) {
     RO = ReadOnly;
     if (FData) QZiek->SetConnection(&FData->DBConnection);
     const QString light = QStringLiteral("background-color: %1;").arg(QColor(0xE4, 0xF0, 0xFC).name());
+    // A read-only list: the bound fields take no typing.
+    QZiek->SetReadOnly(RO);
     if (RO) {
         Grid->setContextMenuPolicy(Qt::NoContextMenu);
         PTop->setEnabled(false);
@@ -438,9 +440,11 @@ void TFrMedw_Ziek::WriteFlag(const QString& field, bool on) {
 }
 
 void TFrMedw_Ziek::Notify(const QString& text) {
-    // The report stands whether or not the notification could be stored.
+    // The report stands whether or not the notification could be stored. The employee is also
+    // the source: the employee group's recipients follow the region of the source's team, so a
+    // source 0 would reach nobody.
     try {
-        if (FNotes) FNotes->InsertMelding(10, 0, kNoteCat, MedwId, 0, QDateTime::currentDateTime(), text);
+        if (FNotes) FNotes->InsertMelding(10, 0, kNoteCat, MedwId, MedwId, QDateTime::currentDateTime(), text);
     } catch (const std::exception& e) {
         medwrec::Log(QStringLiteral("TFrMedw_Ziek.Notify"), QString::fromUtf8(e.what()));
     }

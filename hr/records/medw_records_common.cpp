@@ -33,7 +33,11 @@ bool Guard(const QString& where, const std::function<void()>& action) {
 void Open(db::Query& Q, const QString& sql, const db::Params& params) {
     if (!FData) throw std::runtime_error("no data module");
     if (Q.Connection() != &FData->DBConnection) Q.SetConnection(&FData->DBConnection);
-    if (!FData->SetSQL(Q, sql, params)) throw std::runtime_error("the statement was refused: " + sql.left(60).toStdString());
+    // SetSQL answers false for an empty result too; only a failed statement counts.
+    const int fails = FData->FailCount();
+    FData->SetSQL(Q, sql, params);
+    if (FData->FailCount() != fails || !Q.Active())
+        throw std::runtime_error("the statement was refused: " + sql.left(60).toStdString());
 }
 
 QString LongNameSql(const QString& alias) {

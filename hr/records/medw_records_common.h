@@ -24,7 +24,8 @@ extern const QString kActionFailed;
 bool Guard(const QString& where, const std::function<void()>& action);
 // Logs "<where>: " + what at level 1.
 void Log(const QString& where, const QString& what);
-// Opens Q; a statement the data module refused throws, so the caller's guard reports it.
+// Opens Q (an empty result is no failure); a statement the data module refused throws, so the
+// caller's guard reports it.
 void Open(db::Query& Q, const QString& sql, const db::Params& params = {});
 // Roepnaam, NaamTV and Naam joined by single blanks (the alias's columns).
 QString LongNameSql(const QString& alias);

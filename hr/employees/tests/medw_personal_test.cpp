@@ -5,6 +5,7 @@
 #include "hr/claims/fr_medw_auto.h"
 #include "hr/employees/fr_persoonlijk.h"
 #include "hr/fr_medw.h"
+#include "hr/fr_medw_gegevens.h"
 #include "hr/leave/fr_int_werkzaamheden.h"
 #include "hr/leave/fr_verlof_kaart.h"
 #include "hr/leave/registration.h"
@@ -13,6 +14,7 @@
 #include "hr/records/fr_medw_ziek.h"
 #include "hr/records/medw_records_common.h"
 
+#include "core/data/settings.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/region_fixture.h"
 #include "platform/db/field.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/tab_pager.h"
 
 #include <QLabel>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,10 @@ protected:
         RegionTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
+        // The settings row with the system log switched on.
+        CustomerExec("insert into syspar (Ident, BdrNaam, SysLogLevel) values (1, 'Zorg & Co', 1)"
+                     " on duplicate key update SysLogLevel=1");
+        FSettings->FirstInit(Host());
         FObj_Regio = new TFObj_Regio;
         const QString year = QString::number(QDate::currentDate().year());
         CustomerExec(

@@ -7,8 +7,10 @@
 #include "hr/records/fr_medw_ziek.h"
 #include "hr/records/medw_records_common.h"
 
+#include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "core/procs/com_proc.h"
+#include "core/data/settings.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_datum_gereed.h"
 #include "core/ui/notes.h"
@@ -19,6 +21,8 @@
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "platform/ui/dataset_model.h"
+#include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
@@ -27,7 +31,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QAction>
 #include <QLabel>
+#include <QScrollArea>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -45,14 +53,19 @@ protected:
         RegionTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
+        // The settings row with the system log switched on.
+        CustomerExec("insert into syspar (Ident, BdrNaam, SysLogLevel) values (1, 'Zorg & Co', 1)"
+                     " on duplicate key update SysLogLevel=1");
+        FSettings->FirstInit(Host());
         FObj_Regio = new TFObj_Regio;
-        // Category 37 goes to every employee of role 30 (Anna, Cees, Dirk).
+        // Category 37 goes to the employees of role 30 who may see the region of the sick
+        // employee's team: for Cees (Zuid) Anna and Cees, not Dirk.
         CustomerExec(
             "drop trigger if exists medew_ziek_refuses; drop trigger if exists medw_gesprek_refuses;"
             "delete from medew_ziek; delete from medw_gesprek; delete from medw_werkafspraken; delete from notes;"
             "delete from meldingen; delete from rol_meldingen; delete from documenten; delete from medewerkersign;"
-            "update medewerkers set Roepnaam=Naam, Active=1, Deleted=0;"
-            "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values (137, 37, 1, 0, 1, 'Ziekmelding', 0);"
+            "update medewerkers set Active=1, Deleted=0;"
+            "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values (137, 37, 3, 10, 1, 'Ziekmelding', 0);"
             "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (30, 137, 0);");
         LoginAs(Eva);
         FObj_Regio->Reset();
@@ -115,14 +128,15 @@ TEST_F(MedwRecordsTest, ASicknessReportIsAddedWithItsDayAndEachRecoveryNotifiesO
         EXPECT_EQ(d.Pending(), 0);
     }
     EXPECT_EQ(CustomerValue("select concat_ws('|', Medew_Id, Datum, DatumBeter, Gereed) from medew_ziek"), "7|2026-03-29|2026-03-29|0");
-    const QString ziekText = TFrMedw_Ziek::ZiekText("Cees");
-    EXPECT_EQ(ziekText, "Ziekmelding: Medewerker Cees is ziek gemeld.");
-    EXPECT_EQ(Notes(ziekText), 3);  // Anna, Cees, Dirk
+    const QString ziekText = TFrMedw_Ziek::ZiekText(f.MwNaam);
+    EXPECT_EQ(ziekText, "Ziekmelding: Medewerker " + f.MwNaam + " is ziek gemeld.");
+    EXPECT_TRUE(f.MwNaam.contains("Cees"));
+    EXPECT_EQ(Notes(ziekText), 2);  // Anna and Cees
     EXPECT_TRUE(f.SBFields->isVisibleTo(&f));
     EXPECT_EQ(f.Grid->CellText(0, 1), "Nee");
 
     // Tick, edit without a change, untick, tick again: two recovery notes.
-    const QString beter = TFrMedw_Ziek::BeterText("Cees");
+    const QString beter = TFrMedw_Ziek::BeterText(f.MwNaam);
     const bool steps[] = {true, true, false, true};
     for (bool tick : steps) {
         ui::ModalDriver d;
@@ -133,9 +147,9 @@ TEST_F(MedwRecordsTest, ASicknessReportIsAddedWithItsDayAndEachRecoveryNotifiesO
         });
         f.Wijzigen();
     }
-    EXPECT_EQ(Notes(beter), 6);
+    EXPECT_EQ(Notes(beter), 4);
     EXPECT_EQ(f.Grid->CellText(0, 1), "29-03-2026");  // recovered on the report day
-    EXPECT_EQ(Notes(ziekText), 3);
+    EXPECT_EQ(Notes(ziekText), 2);
 }
 
 TEST_F(MedwRecordsTest, DeletingKeepsThePositionAndTheLastHidesTheFields) {
@@ -158,7 +172,7 @@ TEST_F(MedwRecordsTest, DeletingKeepsThePositionAndTheLastHidesTheFields) {
     }
     EXPECT_EQ(Count("medew_ziek"), 1);  // Eva's stays
     EXPECT_FALSE(f.SBFields->isVisibleTo(&f));
-    EXPECT_EQ(Notes(TFrMedw_Ziek::ZiekText("Cees")), 0);
+    EXPECT_EQ(Count("notes"), 0);
 }
 
 TEST_F(MedwRecordsTest, ReadOnlySicknessReportsOfferNothingToChange) {
@@ -213,7 +227,7 @@ TEST_F(MedwRecordsTest, ARefusedSicknessReportIsToldLoggedAndNotifiesNobody) {
         f.Toevoegen();
     }
     EXPECT_TRUE(messages->Texts().contains(medwrec::kActionFailed));
-    EXPECT_TRUE(Logged("1|<TFrMedw_Ziek.Toevoegen>: "));
+    EXPECT_TRUE(Logged("1|<TFrMedw_Ziek.Toevoegen>: ")) << LogRows().join('\n').toStdString();
     EXPECT_EQ(Count("medew_ziek"), 0);
     EXPECT_EQ(Count("notes"), 0);
 }
@@ -232,9 +246,9 @@ TEST_F(MedwRecordsTest, AMeetingMovesFromPreparedToDoneToSignedAndBack) {
     {
         ui::ModalDriver d;
         d.ExpectForm<TFEditMwGesprek>([](TFEditMwGesprek& e) {
-            // Cees's team lies in Zuid: Cees, Eva and Fien may lead.
-            EXPECT_EQ(e.QLeiders->RecordCount(), 3);
-            e.ESoort->setText("Functioneringsgesprek");
+            // Cees's team lies in Zuid: Anna, Cees, Eva and Fien may lead.
+            EXPECT_EQ(e.QLeiders->RecordCount(), 4);
+            e.DS.DataSet()->FieldByName("Soort").SetAsString("Functioneringsgesprek");
             e.BOK->click();
         });
         m.Toevoegen();
@@ -320,7 +334,7 @@ TEST_F(MedwRecordsTest, TheEmployeeViewReadsOnlyTheOwnMeetingsThatAreDone) {
     EXPECT_EQ(Count("medw_gesprek"), 3);
     TFrMedw_PG& all = PG(false);
     EXPECT_EQ(all.QPG->RecordCount(), 2);
-    EXPECT_EQ(all.Grid->CellText(0, all.Grid->ColumnOfField("LongName")), "Eva");
+    EXPECT_EQ(all.Grid->CellText(0, all.Grid->ColumnOfField("LongName")), "Eva");  // no first name: no blank
 }
 
 TEST_F(MedwRecordsTest, TheDocCellIsColouredWhileTheMeetingHasADocument) {
@@ -381,7 +395,7 @@ TEST_F(MedwRecordsTest, AMeetingEditRefusedBySecondWorkstationKeepsTheStoredRow)
     messages->AnswerAll(ui::mrOk);
     ui::ModalDriver d;
     d.ExpectForm<TFEditMwGesprek>([](TFEditMwGesprek& e) {
-        e.ESoort->setText("Nieuw");
+        e.DS.DataSet()->FieldByName("Soort").SetAsString("Nieuw");
         e.BOK->click();
     });
     m.Wijzigen();
@@ -484,14 +498,18 @@ TEST_F(MedwRecordsTest, ALostConnectionDuringAnActionIsLoggedAndToldWhileTheProg
     ui::ModalDriver d;
     d.ExpectForm<TFEditMwWerkafspr>([&](TFEditMwWerkafspr& e) {
         e.cbGereed->setChecked(true);
-        CustomerExec("kill " + connection);
+        FData->DBConnection.Close();
         e.BOK->click();
     });
     werkafs->Wijzigen();
     EXPECT_TRUE(messages->Texts().contains(medwrec::kActionFailed)) << messages->Texts().join('|').toStdString();
     // The line goes to the system log, or to the local file while the database cannot take it.
     EXPECT_TRUE(Logged("1|<TFrMedw_Werkafs.Wijzigen>: ") ||
-                ReadTextFile("orvat_log.txt").contains("<TFrMedw_Werkafs.Wijzigen>: "));
+                [] {
+                    QFile f(TFData::LogFileName());
+                    return f.open(QIODevice::ReadOnly) && f.readAll().contains("<TFrMedw_Werkafs.Wijzigen>: ");
+                }())
+        << LogRows().join('\n').toStdString();
     EXPECT_EQ(CustomerValue("select Gereed from medw_werkafspraken"), "0");
     EXPECT_FALSE(werkafs->QAfspr->InEditMode());
 }
