@@ -85,13 +85,14 @@ TEST_F(WholeProgramTest, SicknessMeetingsAgreementsAndCarAreKeptOnTheEmployeePag
            });
     d.OnWindow("TFEditMwGesprek", [](QWidget& w) {
         auto* e = static_cast<TFEditMwGesprek*>(&w);
-        e->ESoort->setText("Functioneringsgesprek");
+        QTest::keyClicks(e->ESoort, "Functioneringsgesprek");
         e->cbGereed->setChecked(true);
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("the meeting stands; on to the agreements", [] { return !QApplication::activeModalWidget(); },
            [&d] {
-               if (RecordsCount("medw_gesprek") != 1) d.Fail("the meeting was not stored");
+               if (coretest::CustomerValue("select concat(Soort, '|', Gereed) from medw_gesprek") != "Functioneringsgesprek|1")
+                   d.Fail("the meeting was not stored as typed");
                RecordsEmployeesTab()->pcMedwTabs->SetCurrentPage(RecordsEmployeesTab()->TabWerkAfs);
            });
     d.Step("an agreement is added", [] { return RecordsEmployeesTab()->FrMedw_WerkAfs1->isVisible(); },
@@ -100,12 +101,13 @@ TEST_F(WholeProgramTest, SicknessMeetingsAgreementsAndCarAreKeptOnTheEmployeePag
                RecordsMenuItem(d, f->Grid, f->MenuFull, "Werkafspraak toevoegen");
            });
     d.OnWindow("TFEditMwWerkafspr", [](QWidget& w) {
-        static_cast<TFEditMwWerkafspr*>(&w)->MOmschrijving->setPlainText("Rapportages binnen een week");
+        QTest::keyClicks(static_cast<TFEditMwWerkafspr*>(&w)->MOmschrijving, "Rapportages binnen een week");
         ProgramDriver::Click(w, "BOK");
     });
     d.Step("the agreement stands; on to the car tab", [] { return !QApplication::activeModalWidget(); },
            [&d] {
-               if (RecordsCount("medw_werkafspraken") != 1) d.Fail("the agreement was not stored");
+               if (coretest::CustomerValue("select Omschrijving from medw_werkafspraken") != "Rapportages binnen een week")
+                   d.Fail("the agreement was not stored as typed");
                RecordsEmployeesTab()->pcMedwTabs->SetCurrentPage(RecordsEmployeesTab()->TabMedwGegevens);
            });
     d.Step("the employee page offers the car tab", [] { return RecordsEmployeesTab()->FrMedw1->isVisible(); },
