@@ -14,6 +14,9 @@
 #include "documents/library/fr_bibliotheek.h"
 #include "documents/mail/email.h"
 #include "hr/fr_medw.h"
+#include "hr/records/fr_medw_pg.h"
+#include "hr/records/fr_medw_werkafs.h"
+#include "hr/records/fr_medw_ziek.h"
 #include "hr/medw_personalia.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -314,6 +317,19 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     tab->setContentsMargins(0, 0, 0, 0);
     tab->addWidget(FrMedw1);
     pcMedwTabs->AddPage(TabMedwGegevens, QStringLiteral("Medewerker"));
+    // A tab holding one frame, without margins.
+    auto frameTab = [this](const char* name, QWidget* frame, const QString& caption) {
+        auto* t = new QWidget(pcMedwTabs);
+        t->setObjectName(QLatin1String(name));
+        frame->setParent(t);
+        auto* l = new QVBoxLayout(t);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(frame);
+        pcMedwTabs->AddPage(t, caption);
+        return t;
+    };
+    FrMedw_Ziek1 = new TFrMedw_Ziek;
+    TabZiek = frameTab("TabZiek", FrMedw_Ziek1, QStringLiteral("Ziekmelding"));
     TabBib = new QWidget(pcMedwTabs);
     TabBib->setObjectName(QStringLiteral("TabBib"));
     FrBibliotheek1 = new TFrBibliotheek(TabBib);
@@ -321,6 +337,10 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     bib->setContentsMargins(0, 0, 0, 0);
     bib->addWidget(FrBibliotheek1);
     pcMedwTabs->AddPage(TabBib, QStringLiteral("Documenten"));
+    FrMedw_PG1 = new TFrMedw_PG;
+    TabOverleg = frameTab("TabOverleg", FrMedw_PG1, QStringLiteral("Overleg"));
+    FrMedw_WerkAfs1 = new TFrMedw_Werkafs;
+    TabWerkAfs = frameTab("TabWerkAfs", FrMedw_WerkAfs1, QStringLiteral("Werkafspraken"));
     page->addWidget(pcMedwTabs, 1);
     connect(BMedewerkers, &QPushButton::clicked, this, [this] { BackToList(); });
     connect(pcMedwTabs, &ui::TabPager::pageLeft, this, [this](QWidget* p) {
@@ -415,7 +435,11 @@ void TFrMedewerkers::OnInit() {
     FrMedw1->Init(false, [this](int Id) { LoadList(Id); });
     FrBibliotheek1->Init(5, 1, 17, false, 2);
     AddHostedPages();
+    FrMedw_Ziek1->Init(false);
+    FrMedw_PG1->Init(false);
+    FrMedw_WerkAfs1->Init(false);
     const bool hr = Hr();
+    pcMedwTabs->SetPageVisible(TabOverleg, hr && FUser && FUser->IsBevoegd(Recht::Medewerkers));
     PCAllMedw->SetPageVisible(TabArchief, hr);
     PCAllMedw->tabBar()->setVisible(hr);
     for (int c = 0; c < DBGrid1->ColumnCount(); ++c) {
@@ -514,6 +538,9 @@ void TFrMedewerkers::StartTab(QWidget* page) {
     if (page == TabBib) FrBibliotheek1->Start(id, QMedw->FieldByName(QStringLiteral("longname")).AsString());
     for (const HostedPage& h : Hosted)
         if (page == h.tab && h.part.start) h.part.start(id);
+    if (page == TabZiek) FrMedw_Ziek1->Start(id);
+    if (page == TabOverleg) FrMedw_PG1->Start(id);
+    if (page == TabWerkAfs) FrMedw_WerkAfs1->Start(id);
 }
 
 void TFrMedewerkers::StopTab(QWidget* page) {
@@ -521,6 +548,9 @@ void TFrMedewerkers::StopTab(QWidget* page) {
     if (page == TabBib) FrBibliotheek1->Stop();
     for (const HostedPage& h : Hosted)
         if (page == h.tab && h.part.stop) h.part.stop();
+    if (page == TabZiek) FrMedw_Ziek1->Stop();
+    if (page == TabOverleg) FrMedw_PG1->Stop();
+    if (page == TabWerkAfs) FrMedw_WerkAfs1->Stop();
 }
 
 void TFrMedewerkers::ShowUrenReg() {

@@ -1,7 +1,8 @@
 // TFrMedewerkers: the employees tab of the main window: the current and archived employees of
 // the regions the user may see, sorted by first name, surname or team, and one employee at a
 // time on the employee page (employee administration, right 8) with the tabs "Medewerker"
-// (TFrMedw) and "Documenten" (the personal library 5). Users without right 8 see the current
+// (TFrMedw), "Ziekmelding", "Documenten" (the personal library 5), "Overleg" (right 9) and
+// "Werkafspraken". Users without right 8 see the current
 // list only, with the columns Team, Naam, eMail and Telefoon, and open the read-only card; their
 // list reads no more than those columns and the card need, so what they may not see never
 // reaches their workstation.
@@ -30,6 +31,9 @@ class QStackedWidget;
 class QWidget;
 class TFrBibliotheek;
 class TFrMedw;
+class TFrMedw_PG;
+class TFrMedw_Werkafs;
+class TFrMedw_Ziek;
 namespace db {
 class Dataset;
 class Query;
@@ -145,6 +149,13 @@ public:
     QWidget* TabBib;
     TFrMedw* FrMedw1;
     TFrBibliotheek* FrBibliotheek1;
+    // Sickness reports, meetings (hidden without right 9) and work agreements.
+    QWidget* TabZiek;
+    QWidget* TabOverleg;
+    QWidget* TabWerkAfs;
+    TFrMedw_Ziek* FrMedw_Ziek1;
+    TFrMedw_PG* FrMedw_PG1;
+    TFrMedw_Werkafs* FrMedw_WerkAfs1;
     QMenu* MenuHR;       // the current list, right 8
     QMenu* MenuMw;       // the current list, without right 8
     QMenu* MenuArchief;  // the archive

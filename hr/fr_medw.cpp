@@ -7,6 +7,7 @@
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
 #include "core/ui/help.h"
+#include "hr/claims/fr_medw_auto.h"
 #include "hr/edit_medw_handtekening.h"
 #include "hr/fr_medw_gegevens.h"
 #include "hr/medw_contract.h"
@@ -330,6 +331,8 @@ TFrMedw::TFrMedw(QWidget* parent) : ui::Frame(parent) {
     TabGegevens = page("TabGegevens", FrMedw_Gegevens1, QStringLiteral("Gegevens"));
     TabFunctie = page("TabFunctie", FrMedw_Functie1, QStringLiteral("Functie"));
     TabPersonalia = page("TabPersonalia", FrMedw_Personalia1, QStringLiteral("Personalia"));
+    FrMedw_Auto1 = new TFrMedw_Auto;
+    TabAuto = page("TabAuto", FrMedw_Auto1, QStringLiteral("Autoverzekering"));
     BHelp = new QPushButton(QStringLiteral("Help informatie"), this);
     BHelp->setObjectName(QStringLiteral("BHelp"));
     connect(BHelp, &QPushButton::clicked, this, [] {
@@ -354,6 +357,7 @@ void TFrMedw::Init(bool ReadOnly, std::function<void(int)> MedwRefresh) {
     FrMedw_Gegevens1->Init(ReadOnly);
     FrMedw_Functie1->Init(ReadOnly, MedwRefresh);
     FrMedw_Personalia1->Init(ReadOnly, std::move(MedwRefresh));
+    FrMedw_Auto1->Init(ReadOnly);
 }
 
 void TFrMedw::Start(int Id) {
@@ -377,10 +381,12 @@ void TFrMedw::StartTab(QWidget* page) {
     if (page == TabGegevens) FrMedw_Gegevens1->Start(MedwId);
     if (page == TabFunctie) FrMedw_Functie1->Start(MedwId);
     if (page == TabPersonalia) FrMedw_Personalia1->Start(MedwId);
+    if (page == TabAuto) FrMedw_Auto1->Start(MedwId);
 }
 
 void TFrMedw::StopTab(QWidget* page) {
     if (page == TabGegevens) FrMedw_Gegevens1->Stop();
     if (page == TabFunctie) FrMedw_Functie1->Stop();
     if (page == TabPersonalia) FrMedw_Personalia1->Stop();
+    if (page == TabAuto) FrMedw_Auto1->Stop();
 }

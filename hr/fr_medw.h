@@ -1,7 +1,8 @@
 // The employee page TFrMedw and its function-data frame TFrMedwFunctie.
 //
 // TFrMedw shows one employee on the tabs "Gegevens" (TFrMedwGegevens), "Functie" (TFrMedwFunctie)
-// and "Personalia" (TFrMedw_Personalia, which also owns the employee's life cycle); only the frame
+// and "Personalia" (TFrMedw_Personalia, which also owns the employee's life cycle) and
+// "Autoverzekering" (TFrMedw_Auto, the car insurance records); only the frame
 // of the selected tab is started. TFrMedwFunctie holds the contract dates, the contract hours and
 // FTE of today (TFMedw_Contract), education and deployment, team, functions and buddies, and the
 // employee's stored signature, whose row its Start makes when missing. Leaving a tab saves it.
@@ -18,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TFrMedwGegevens;
+class TFrMedw_Auto;
 class TFrMedw_Personalia;
 namespace db {
 class Dataset;
@@ -99,9 +101,11 @@ public:
     QWidget* TabGegevens;
     QWidget* TabFunctie;
     QWidget* TabPersonalia;
+    QWidget* TabAuto;
     TFrMedwGegevens* FrMedw_Gegevens1;
     TFrMedwFunctie* FrMedw_Functie1;
     TFrMedw_Personalia* FrMedw_Personalia1;
+    TFrMedw_Auto* FrMedw_Auto1;
 
 private:
     void StartTab(QWidget* page);

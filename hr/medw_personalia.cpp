@@ -52,10 +52,13 @@ const QStringList& TFrMedw_Personalia::MedwKeptColumns() {
 }
 
 const QVector<TFrMedw_Personalia::OwnedRows>& TFrMedw_Personalia::MedwOwnedRows() {
-    // Password history, notes, signature, contract hours, registrations, history lines, training.
+    // Password history, notes, signature, sickness reports, contract hours, meetings,
+    // registrations, work agreements, history lines, training.
     static const QVector<OwnedRows> rows{{"pwtrace", "User_Id"},      {"notes", "OwnerId"},
-                                         {"medewerkersign", "Medw_Id"}, {"medw_contract", "Medw_Id"},
-                                         {"medw_reg", "Medw_Id"},       {"medwhistory", "Mw_Id"},
+                                         {"medewerkersign", "Medw_Id"}, {"medew_ziek", "Medew_Id"},
+                                         {"medw_contract", "Medw_Id"},  {"medw_gesprek", "Medw_Id"},
+                                         {"medw_reg", "Medw_Id"},       {"medw_werkafspraken", "Medw_Id"},
+                                         {"medwhistory", "Mw_Id"},
                                          // Diplomas (their documents go with the training documents), expertises.
                                          {"medw_dipl", "Medw_Id"},      {"medw_exp", "Medw_Id"}};
     return rows;

@@ -13,6 +13,7 @@
 #include "documents/bib_rechten.h"
 #include "documents/library/fr_bibliotheek.h"
 #include "hours/fr_medw_uren.h"
+#include "hr/employees/fr_persoonlijk.h"
 #include "hr/fr_medewerkers.h"
 #include "hr/leave/fr_int_werkzaamheden.h"
 #include "hr/leave/fr_verlof_kaart.h"
@@ -187,6 +188,9 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                         return new TFrMedewerkers;
                     },
                     {}, {}, {}, {}};
+        case MainTab::Persoonlijk:
+            // The logged-in employee's own record, leave, sickness, meetings and agreements.
+            return {[](TFMain&) -> ui::Frame* { return new TFrPersoonlijk; }, {}, {}, {}, {}};
         case MainTab::WMODecl:
             return {[](TFMain& main) -> ui::Frame* {
                         auto* section = new TFrWMODeclaraties;
@@ -242,6 +246,13 @@ NavTargets DefaultNavTargets() {
         if (!tab->Started()) tab->Start();
         tab->PageControl->SetCurrentPage(section->parentWidget());
         section->GotoProject(ProjectId);
+    };
+    // The logged-in employee's leave card and internal work are on the personal tab.
+    nav.GotoVerlof = [](ui::Frame& f, int MedwId, int CatId) {
+        if (auto* section = qobject_cast<TFrPersoonlijk*>(&f)) section->GotoVerlof(MedwId, CatId);
+    };
+    nav.GotoIntWerk = [](ui::Frame& f, int MedwId, int CatId) {
+        if (auto* section = qobject_cast<TFrPersoonlijk*>(&f)) section->GotoIntWerk(MedwId, CatId);
     };
     // Another employee's leave card and internal work open in their viewer windows.
     nav.ViewVerlofkaart = [](int MedwId, int CatId) { ViewVerlofkaart().GoToVerlof(MedwId, CatId); };

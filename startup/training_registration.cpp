@@ -1,10 +1,10 @@
-// The training records (hr/records) hooked into the employee list (hr/): the tab and the catalogue items.
+// The training records (hr/training) hooked into the employee list (hr/): the tab and the catalogue items.
 #include "startup/training_registration.h"
 
 #include "core/data/rights.h"
 #include "hr/fr_medewerkers.h"
-#include "hr/records/fr_medw_opleiding.h"
-#include "hr/records/training_catalogues.h"
+#include "hr/training/fr_medw_opleiding.h"
+#include "hr/training/training_catalogues.h"
 
 void RegisterTrainingHooks() {
     TFrMedewerkers::DiplomasBeheren = [] { Diplomas().Edit(); };

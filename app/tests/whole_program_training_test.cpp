@@ -4,8 +4,8 @@
 #include "app/tests/whole_program_fixture.h"
 
 #include "hr/fr_medewerkers.h"
-#include "hr/records/fr_medw_expertise.h"
-#include "hr/records/fr_medw_opleiding.h"
+#include "hr/training/fr_medw_expertise.h"
+#include "hr/training/fr_medw_opleiding.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"

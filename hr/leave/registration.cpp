@@ -3,6 +3,7 @@
 
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_medw.h"
+#include "hr/employees/fr_persoonlijk.h"
 #include "hr/fr_medw_gegevens.h"
 #include "hr/leave/edit_medw_int_werk.h"
 #include "hr/leave/edit_medw_verlof.h"
@@ -23,5 +24,16 @@ void RegisterLeaveHooks() {
         auto* list = new TFrVakanties(parent);
         list->Init(ReadOnly);
         return TFrMedwGegevens::Part{list, [list](int MedwId) { list->Start(MedwId); }, [list] { list->Stop(); }};
+    };
+    // The personal section's internal work and leave card of the logged-in employee.
+    TFrPersoonlijk::MakeIntWerk = [](QWidget* parent) {
+        auto* card = new TFrIntWerkzaamheden(parent);
+        return TFrPersoonlijk::Card{card, [card](bool Flag, int MedwId) { card->Activate(Flag, MedwId); },
+                                    [card](int MedwId, int CatId) { card->GotoIntWerk(MedwId, CatId); }};
+    };
+    TFrPersoonlijk::MakeVerlof = [](QWidget* parent) {
+        auto* card = new TFrVerlofKaart(parent);
+        return TFrPersoonlijk::Card{card, [card](bool Flag, int MedwId) { card->Activate(Flag, MedwId); },
+                                    [card](int MedwId, int CatId) { card->GotoVerlof(MedwId, CatId); }};
     };
 }

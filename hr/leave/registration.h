@@ -2,5 +2,5 @@
 #pragma once
 
 // The employee list's four leave and internal-work items, the function page's two budget
-// buttons and the data page's holiday list.
+// buttons, the data page's holiday list, and the personal section's leave card and internal work.
 void RegisterLeaveHooks();

@@ -1,41 +1,24 @@
--- Demo data of the training records (scripts/demo; the tests load it too): the three catalogues,
--- registrations and diplomas of the demo employees (one diploma with a document, one without
--- documents needed), and expertise levels of employee 2 with a training wish.
-INSERT IGNORE INTO registraties (Ident, Kind, Oms) VALUES
-  (1, 1, 'SKJ-registratie jeugd- en gezinsprofessional'),
-  (2, 0, 'BIG-registratie'),
-  (3, 0, 'Kwaliteitsregister V&VN');
+-- Demo: sickness reports, meetings and work agreements of the demo employees.
 
-INSERT IGNORE INTO diplomas (Ident, Niveau, Oms) VALUES
-  (1, 4, 'MBO Maatschappelijke Zorg'),
-  (2, 5, 'HBO Social Work'),
-  (3, 8, 'Master Orthopedagogiek'),
-  (4, 0, 'BHV-certificaat'),
-  (5, 7, 'Psychologie');
+INSERT IGNORE INTO medew_ziek (Ident, Medew_Id, Datum, DatumBeter, Gereed, Melding, InSysteem, SysteemText, Arbo, Reden,
+                               Afspraak, Duur, Werkzaamheden, `Update`) VALUES
+  (901, 2, CURDATE() - INTERVAL 40 DAY, CURDATE() - INTERVAL 33 DAY, 1, 1, 1, 'Verzuimmelding 2026-114',
+   'ArboNed, bedrijfsarts mevr. Jansen', 'Griep', 'Telefonisch contact op maandag en donderdag', 'Ongeveer een week',
+   'Cliëntafspraken zijn overgedragen aan Youssef Bakker', 'Hersteld en weer volledig aan het werk.'),
+  (902, 2, CURDATE() - INTERVAL 3 DAY, CURDATE() - INTERVAL 3 DAY, 0, 1, 0, NULL, NULL, 'Rugklachten',
+   'Vervolgafspraak met de bedrijfsarts over twee weken', 'Twee tot drie weken', NULL, NULL);
 
-INSERT IGNORE INTO expertises (Ident, Oms) VALUES
-  (1, 'Autisme'),
-  (2, 'Licht verstandelijke beperking'),
-  (3, 'Schuldhulpverlening'),
-  (4, 'Verslavingszorg'),
-  (5, 'Jeugd en gezin');
+INSERT IGNORE INTO medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum, Soort, Notitie, Gereed, Getekend, TekenDatum) VALUES
+  (901, 3, 2, CURDATE() - INTERVAL 60 DAY, 'Functioneringsgesprek',
+   'Youssef werkt zelfstandig en wordt door cliënten gewaardeerd.\nAfspraak: in het komende half jaar de training motiverende gespreksvoering volgen.',
+   1, 1, CURDATE() - INTERVAL 55 DAY),
+  (902, 3, 2, CURDATE() - INTERVAL 5 DAY, 'Voortgangsgesprek', 'Caseload besproken; twee nieuwe cliënten in Zuid.', 1, 0, NULL),
+  (903, 3, 2, CURDATE() + INTERVAL 14 DAY, 'Beoordelingsgesprek', 'Voorbereiding: doelen van vorig jaar nalopen.', 0, 0, NULL),
+  (904, 1, 2, CURDATE() - INTERVAL 10 DAY, 'Voortgangsgesprek', 'Beheer van de applicatie loopt goed.', 1, 0, NULL);
 
-INSERT IGNORE INTO medw_reg (Ident, Medw_Id, Source_Id, RegNummer, BeginDate, EndDate) VALUES
-  (1, 2, 1, 'SKJ110012345', '2022-01-01', CURDATE() + INTERVAL 2 MONTH),
-  (2, 3, 3, 'VVN-884512', '2023-05-01', '2028-04-30');
-
-INSERT IGNORE INTO medw_dipl (Ident, Medw_Id, Source_Id, Datum, Behaald, DocNvt) VALUES
-  (1, 2, 2, '2024-04-15', '2019-07-01', 0),
-  (2, 2, 4, '2024-04-15', '2024-03-01', 1),
-  (3, 3, 3, '2025-01-10', '2021-06-30', 0);
-
--- The document of employee 2's HBO diploma (scripts/demo puts its file on the file server).
-INSERT IGNORE INTO documenten (Ident, Client_Id, Datum, RevDatum, Medw_Id, MasterType, MasterId, Source, Detail, Cat,
-                               DocName, Bestand, Signed, SignedBy, Sign, SignDate, Deleted, DelDate) VALUES
-  (931, 2, '2024-04-15', '2025-04-15', 1, 17, 1, 1, 9, 145, 'Diploma HBO Social Work.pdf', 'Mw_2_Doc_17_1_931.pdf', 0,
-   '', NULL, '2000-01-01', 0, '2000-01-01');
-
-INSERT IGNORE INTO medw_exp (Ident, Medw_Id, Source_Id, Niveau, GeenVoorkeur, OplWens) VALUES
-  (1, 2, 1, 2, 0, 'Verdieping "autisme en werk", bij voorkeur in het voorjaar.'),
-  (2, 2, 3, 1, 0, ''),
-  (3, 2, 4, 0, 1, '');
+INSERT IGNORE INTO medw_werkafspraken (Ident, Medw_Id, Datum, Omschrijving, Gereed) VALUES
+  (901, 3, CURDATE() - INTERVAL 60 DAY, 'Training motiverende gespreksvoering volgen', 0),
+  (902, 3, CURDATE() - INTERVAL 30 DAY, 'Rapportages binnen een week na het gesprek afronden', 1),
+  (903, 3, CURDATE() - INTERVAL 7 DAY, 'Maandelijks overleg met de jobcoach van Zuid', 0),
+  (904, 2, CURDATE() - INTERVAL 20 DAY, 'Teamoverleg Noord voorzitten', 0),
+  (905, 1, CURDATE() - INTERVAL 10 DAY, 'Back-up procedure documenteren', 0);

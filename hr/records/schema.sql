@@ -1,45 +1,52 @@
--- Training: the diploma and expertise catalogues, the diplomas an employee obtained and the
--- employee's expertise levels (the registrations and their catalogue stand in hr/schema.sql).
+-- Customer database: sickness reports, meetings with an employee and work agreements.
 
--- Diplomas and certificates (catalogue); Niveau is a stored value of the education levels.
-CREATE TABLE IF NOT EXISTS diplomas (
-  Ident     INT NOT NULL AUTO_INCREMENT,
-  Niveau    INT NOT NULL DEFAULT 0,
-  Oms       VARCHAR(255) NOT NULL DEFAULT '',
-  PRIMARY KEY (Ident)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
--- Expertises (catalogue).
-CREATE TABLE IF NOT EXISTS expertises (
-  Ident     INT NOT NULL AUTO_INCREMENT,
-  Oms       VARCHAR(150) NOT NULL DEFAULT '',
-  PRIMARY KEY (Ident)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
--- An employee's diplomas; Source_Id is the diploma in diplomas. Datum: the day the row was made;
--- DocNvt 1: no documents are needed. Documents: documenten with MasterType 17, Detail 9 and
--- MasterId this row.
-CREATE TABLE IF NOT EXISTS medw_dipl (
-  Ident      INT NOT NULL AUTO_INCREMENT,
-  Medw_Id    INT NOT NULL DEFAULT 0,
-  Source_Id  INT NOT NULL DEFAULT 0,
-  Datum      DATE NOT NULL DEFAULT '2000-01-01',
-  Behaald    DATE NOT NULL DEFAULT '2000-01-01',
-  DocNvt     TINYINT NOT NULL DEFAULT 0,
+-- Sickness reports; the employee column is Medew_Id (stored data relies on it).
+CREATE TABLE IF NOT EXISTS medew_ziek (
+  Ident             INT NOT NULL AUTO_INCREMENT,
+  Medew_Id          INT NOT NULL DEFAULT 0,
+  Datum             DATE NULL,
+  DatumBeter        DATE NULL,
+  Gereed            TINYINT NOT NULL DEFAULT 0,
+  Melding           TINYINT NOT NULL DEFAULT 0,
+  InSysteem         TINYINT NOT NULL DEFAULT 0,
+  SysteemText       VARCHAR(255) NULL,
+  Arbo              TEXT NULL,
+  Reden             TEXT NULL,
+  Afspraak          TEXT NULL,
+  Duur              TEXT NULL,
+  Werkzaamheden     TEXT NULL,
+  Verpleging        TEXT NULL,
+  Arbeidsongeval    TEXT NULL,
+  Aansprakelijkheid TEXT NULL,
+  Vangnet           TEXT NULL,
+  `Update`          TEXT NULL,
+  Aantekening       TEXT NULL,
   PRIMARY KEY (Ident),
-  KEY ix_medw_dipl_medw (Medw_Id)
+  KEY ix_medew_ziek_medw (Medew_Id, Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- An employee's level of an expertise: Niveau 0 none, 1 to 3; GeenVoorkeur 1: no preference;
--- OplWens the training wish without semicolons. One row per employee and expertise: the save
--- writes as an upsert on this key, so two workstations never store one expertise twice.
-CREATE TABLE IF NOT EXISTS medw_exp (
+-- Meetings with an employee; Gereed makes them visible to the employee, who signs them off.
+CREATE TABLE IF NOT EXISTS medw_gesprek (
+  Ident       INT NOT NULL AUTO_INCREMENT,
+  Medw_Id     INT NOT NULL DEFAULT 0,
+  Mngt_Id     INT NOT NULL DEFAULT 0,
+  Datum       DATE NULL,
+  Soort       VARCHAR(255) NULL,
+  Notitie     TEXT NULL,
+  Gereed      TINYINT NOT NULL DEFAULT 0,
+  Getekend    TINYINT NOT NULL DEFAULT 0,
+  TekenDatum  DATE NULL,
+  PRIMARY KEY (Ident),
+  KEY ix_medw_gesprek_medw (Medw_Id, Datum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Agreements about the work; Gereed: carried out.
+CREATE TABLE IF NOT EXISTS medw_werkafspraken (
   Ident         INT NOT NULL AUTO_INCREMENT,
   Medw_Id       INT NOT NULL DEFAULT 0,
-  Source_Id     INT NOT NULL DEFAULT 0,
-  Niveau        INT NOT NULL DEFAULT 0,
-  GeenVoorkeur  TINYINT NOT NULL DEFAULT 0,
-  OplWens       TEXT NULL,
+  Datum         DATE NULL,
+  Omschrijving  TEXT NULL,
+  Gereed        TINYINT NOT NULL DEFAULT 0,
   PRIMARY KEY (Ident),
-  UNIQUE KEY ux_medw_exp_medw_source (Medw_Id, Source_Id)
+  KEY ix_medw_werkafspraken_medw (Medw_Id, Gereed, Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

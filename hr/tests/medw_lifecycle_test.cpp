@@ -386,6 +386,10 @@ protected:
             "insert into medw_exp (Medw_Id, Source_Id, Niveau) values (7, 1, 2), (9, 1, 3);"
             "insert into medw_contract (Medw_Id, Datum, ContractUren) values (7, '2026-01-01', 2160), (9, '2026-01-01', 2160);"
             "insert into medwhistory (Mw_Id, Medw_Id) values (7, 9), (9, 7);"
+            "delete from medew_ziek; delete from medw_gesprek; delete from medw_werkafspraken;"
+            "insert into medew_ziek (Medew_Id, Datum) values (7, '2026-03-29'), (9, '2026-03-29');"
+            "insert into medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum) values (3, 7, 9, '2026-02-28'), (7, 9, 7, '2026-02-28');"
+            "insert into medw_werkafspraken (Medw_Id, Datum) values (7, '2026-10-25'), (9, '2026-10-25');"
             "update medewerkers set Active=0, Voornaam='Cornelis', GetrNaam='Smit', Voorletters='C.', StraatNaam='Laan',"
             " awOpm='x', Functie=3, Groep_Id=14 where Ident=7;";
         CustomerExec(sql);
@@ -419,7 +423,8 @@ protected:
             "select concat_ws('|', (select count(*) from documenten), (select count(*) from incident), (select count(*) from "
             "notes), (select count(*) from pwtrace), (select count(*) from medewerkersign), (select count(*) from medw_reg),"
             " (select count(*) from medw_contract), (select count(*) from medwhistory), (select count(*) from medw_dipl),"
-            " (select count(*) from medw_exp), (select concat(Deleted, "
+            " (select count(*) from medw_exp), (select count(*) from medew_ziek),"
+            " (select count(*) from medw_gesprek), (select count(*) from medw_werkafspraken), (select concat(Deleted, "
             "coalesce(StraatNaam, '')) from medewerkers where Ident=7))");
     }
     QTemporaryDir keys_;
@@ -458,6 +463,10 @@ TEST_F(MedwDeleteTest, OnlyTheEmployeesOwnRowsDocumentsAndFilesGoAndTheRowKeepsI
         EXPECT_EQ(Count(t, "Medw_Id=7"), 0) << t;
     for (const char* t : {"medw_dipl", "medw_exp"}) EXPECT_EQ(Count(t, "Medw_Id=9"), 1) << t;
     EXPECT_EQ(Count("medw_contract"), 1);
+    // Sickness reports (their employee column is Medew_Id), meetings and work agreements: only Eva's stay.
+    EXPECT_EQ(CustomerValue("select group_concat(Medew_Id) from medew_ziek"), "9");
+    EXPECT_EQ(CustomerValue("select group_concat(Ident) from medw_gesprek"), "7");
+    EXPECT_EQ(CustomerValue("select group_concat(Medw_Id) from medw_werkafspraken"), "9");
     EXPECT_EQ(CustomerValue("select group_concat(Mw_Id) from medwhistory"), "9");
     EXPECT_EQ(Count("bib_recht", "Medw_Id=7"), 0);
     // The named columns stay; everything else is back to its default.

@@ -1,12 +1,12 @@
 // TFrMedw_Expertise and TFMedwExpRecordRep: an employee's expertises and their printed record.
-#include "hr/records/fr_medw_expertise.h"
+#include "hr/training/fr_medw_expertise.h"
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_memo.h"
 #include "core/ui/help.h"
-#include "hr/records/training_catalogues.h"
+#include "hr/training/training_catalogues.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,5 +1,5 @@
 // The training catalogues and their item editors.
-#include "hr/records/training_catalogues.h"
+#include "hr/training/training_catalogues.h"
 
 #include "core/data/data_module.h"
 #include "core/ui/edit_common.h"

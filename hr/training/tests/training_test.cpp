@@ -2,10 +2,10 @@
 // would: the diploma levels' stored values and list positions, the catalogues, the employee's
 // registrations and diplomas with their documents, the expertise grid and its save from two
 // workstations, the expertise record, and what the rights show.
-#include "hr/records/edit_medw_training.h"
-#include "hr/records/fr_medw_expertise.h"
-#include "hr/records/fr_medw_opleiding.h"
-#include "hr/records/training_catalogues.h"
+#include "hr/training/edit_medw_training.h"
+#include "hr/training/fr_medw_expertise.h"
+#include "hr/training/fr_medw_opleiding.h"
+#include "hr/training/training_catalogues.h"
 
 #include "core/data/enum.h"
 #include "core/data/sftp_unit.h"

@@ -1,5 +1,5 @@
 // The employee's registration and diploma editors.
-#include "hr/records/edit_medw_training.h"
+#include "hr/training/edit_medw_training.h"
 
 #include "core/data/data_module.h"
 #include "core/data/enum.h"
@@ -7,7 +7,7 @@
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_post.h"
 #include "documents/records/edit_doc.h"
-#include "hr/records/training_catalogues.h"
+#include "hr/training/training_catalogues.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,5 +1,5 @@
 // TFrMedwOpleiding: the employee's training tab.
-#include "hr/records/fr_medw_opleiding.h"
+#include "hr/training/fr_medw_opleiding.h"
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
@@ -10,9 +10,9 @@
 #include "documents/frame/fr_documenten.h"
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
-#include "hr/records/edit_medw_training.h"
-#include "hr/records/fr_medw_expertise.h"
-#include "hr/records/training_catalogues.h"
+#include "hr/training/edit_medw_training.h"
+#include "hr/training/fr_medw_expertise.h"
+#include "hr/training/training_catalogues.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
