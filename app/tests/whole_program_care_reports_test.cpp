@@ -5,12 +5,14 @@
 
 #include "clients/lists/fr_all_clients.h"
 #include "clients/lists/fr_diensten.h"
+#include "core/ui/sel_dates.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
 #include "reports/clients/client_layout.h"
 #include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/fr_projecten.h"
 #include "trajectories/projects/ppt_layout.h"
+#include "trajectories/projects/registration.h"
 
 #include <QAction>
 #include <QButtonGroup>
