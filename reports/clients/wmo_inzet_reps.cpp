@@ -14,13 +14,12 @@
 #include <stdexcept>
 
 using namespace repform;
-using wmoinzet::Minutes;
 
 namespace {
 
 // The minutes registered on each allocation of the product, within the dates when given.
-QHash<int, Minutes> InzetMinutes(int product, const QDate& van, const QDate& tot) {
-    QHash<int, Minutes> out;
+QHash<int, wmoinzet::Minutes> InzetMinutes(int product, const QDate& van, const QDate& tot) {
+    QHash<int, wmoinzet::Minutes> out;
     db::Query q(&FData->DBConnection);
     QString sql = QStringLiteral("select Ind_Id, sum(round(DirecteUren*60)) d, sum(round(IndirecteUren*60)) i, sum(round(ReisUren*60)) r"
                                  " from weeklogboek where Product=:P");
@@ -35,12 +34,12 @@ QHash<int, Minutes> InzetMinutes(int product, const QDate& van, const QDate& tot
     if (FData->FailCount() != fails) throw std::runtime_error("the registered hours were not read");
     for (q.First(); q.Active() && !q.Eof(); q.Next())
         out.insert(q.FieldByName(QStringLiteral("Ind_Id")).AsInteger(),
-                   Minutes{q.FieldByName(QStringLiteral("d")).AsLargeInt(), q.FieldByName(QStringLiteral("i")).AsLargeInt(),
+                   wmoinzet::Minutes{q.FieldByName(QStringLiteral("d")).AsLargeInt(), q.FieldByName(QStringLiteral("i")).AsLargeInt(),
                            q.FieldByName(QStringLiteral("r")).AsLargeInt()});
     return out;
 }
 
-qint64 DeclaredOf(const QHash<int, Minutes>& log, const report::RowRef& row) {
+qint64 DeclaredOf(const QHash<int, wmoinzet::Minutes>& log, const report::RowRef& row) {
     const auto it = log.constFind(row.AsInteger(QStringLiteral("IndIdent")));
     if (it == log.constEnd()) return 0;
     return it->Declared(row.AsInteger(QStringLiteral("IndirecteTijdDecl")) != 0, row.AsInteger(QStringLiteral("ReisTijdDeclareren")) != 0);
@@ -52,7 +51,7 @@ QString InzetElt(const QString& column) {
     return list.isEmpty() ? QStringLiteral("''") : QStringLiteral("elt(%1 + 1, %2)").arg(column, list);
 }
 
-QString UnitText(int eh) {
+QString InzetUnitText(int eh) {
     if (!FEnum) FEnum = new TFEnum;
     const auto at = FEnum->FindEnum(Enum_Eenheid, eh);
     return at ? FEnum->GetStr(Enum_Eenheid, *at) : QString();
@@ -88,7 +87,7 @@ TFWMOBudgetInzetRep::TFWMOBudgetInzetRep() : TFRepForm("TFWMOBudgetInzetRep", QP
         Fill(band, cols_,
              {QString::number(Nr), row.AsString(QStringLiteral("clName")), Dmy(row.Value(QStringLiteral("BeginDate")).toDate()),
               Dmy(row.Value(QStringLiteral("EndDate")).toDate()), row.AsString(QStringLiteral("Op_Naam")),
-              row.AsString(QStringLiteral("ProdCode")), row.AsString(QStringLiteral("longname")), UnitText(eh), Whole(budget), Whole(used),
+              row.AsString(QStringLiteral("ProdCode")), row.AsString(QStringLiteral("longname")), InzetUnitText(eh), Whole(budget), Whole(used),
               Whole(used - budget)});
     };
     AddFooter();
