@@ -53,16 +53,19 @@ TFObj_PPT& KoppelPpt() {
 
 TFClientKoppelRep::TFClientKoppelRep()
     : TFRepForm("TFClientKoppelRep", QPageLayout::Landscape), qInd_(std::make_unique<db::Query>()) {
-    cols_ = {{QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 2, 62},
-             {QStringLiteral("J/V"), QStringLiteral("QRJV"), 65, 9},
-             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 75, 36},
-             {QStringLiteral("1st verantwoordelijke"), QStringLiteral("QRlongname"), 112, 46},
-             {QStringLiteral("Aanmeld datum"), QStringLiteral("QRamDatum"), 159, 30},
-             {QStringLiteral("Meldingsproces"), QStringLiteral("QRMelding"), 190, 22},
-             {QStringLiteral("Toezeg./Lopend"), QStringLiteral("QRToez"), 213, 18},
-             {QStringLiteral("Productcode"), QStringLiteral("QRProdCode"), 232, 22},
-             {QStringLiteral("Uren/week"), QStringLiteral("QRUren"), 255, 20, true}};
-    AddPageHeader(cols_, false);
+    cols_ = {{QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 2, 58},
+             {QStringLiteral("J/V"), QStringLiteral("QRJV"), 61, 9},
+             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 71, 34},
+             {QStringLiteral("1st verantwoordelijke"), QStringLiteral("QRlongname"), 106, 46},
+             {QStringLiteral("Aanmeld"), QStringLiteral("QRamDatum"), 153, 24},
+             {QStringLiteral("Meldings-"), QStringLiteral("QRMelding"), 178, 22},
+             {QStringLiteral("Toezeg./"), QStringLiteral("QRToez"), 201, 20},
+             {QStringLiteral("Product-"), QStringLiteral("QRProdCode"), 222, 24},
+             {QStringLiteral("Uren/"), QStringLiteral("QRUren"), 247, 20, true}};
+    report::Band& header = AddPageHeader(cols_, false);
+    AddCaptionLine(header, cols_,
+                   {{}, {}, {}, {}, QStringLiteral("datum"), QStringLiteral("proces"), QStringLiteral("Lopend"), QStringLiteral("code"),
+                    QStringLiteral("week")});
     report::Band& detail = AddDetail(cols_);
     detail.ItemAs<report::Label>(QStringLiteral("QRclName")).SetFont(kLine.Bold());
     detail.BeforePrint = [this](report::Band& band, bool&) {
@@ -176,8 +179,8 @@ TFRepForm::Outcome TFClientKoppelRep::Prepare(int filter, int product) {
     const bool am = alloc || Product == 2 || Product == 4;
     report::Report& r = QuickRep1();
     auto show = [&r](const char* name, bool on) {
-        r.ItemAs<report::Label>(QLatin1String(name)).SetVisible(on);
-        r.ItemAs<report::Label>(QLatin1Char('H') + QLatin1String(name)).SetVisible(on);
+        for (const QString& n : {QString(QLatin1String(name)), QLatin1Char('H') + QLatin1String(name), QStringLiteral("H2") + QLatin1String(name)})
+            if (report::Item* item = r.FindItem(n)) item->SetVisible(on);
     };
     show("QRJV", wmo);
     show("QRamDatum", am);
@@ -185,8 +188,8 @@ TFRepForm::Outcome TFClientKoppelRep::Prepare(int filter, int product) {
     show("QRToez", alloc);
     show("QRProdCode", alloc);
     show("QRUren", alloc || Product == 2 || Product == 4);
-    r.ItemAs<report::Label>(QStringLiteral("HQRamDatum"))
-        .SetCaption(Product == 4 ? QStringLiteral("Project") : QStringLiteral("Aanmeld datum"));
+    r.ItemAs<report::Label>(QStringLiteral("HQRamDatum")).SetCaption(Product == 4 ? QStringLiteral("Project") : QStringLiteral("Aanmeld"));
+    r.ItemAs<report::Label>(QStringLiteral("H2QRamDatum")).SetVisible(Product != 4);
     return Outcome::Show;
 }
 

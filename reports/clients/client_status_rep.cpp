@@ -26,16 +26,17 @@ QString StatusService(int product) { return product == 0 ? QStringLiteral("zin")
 // --- the status lists -------------------------------------------------------------------------
 
 TFClientStatusRep::TFClientStatusRep() : TFRepForm("TFClientStatusRep", QPageLayout::Landscape), qInd_(std::make_unique<db::Query>()) {
-    cols_ = {{QStringLiteral("Client"), QStringLiteral("QRclName"), 2, 56},
-             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 59, 34},
-             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 94, 42},
-             {QStringLiteral("Aanmelddatum"), QStringLiteral("QRamDatum"), 137, 28},
-             {QStringLiteral("Status in aanvraag"), QStringLiteral("QRStatus"), 166, 48},
-             {QStringLiteral("kenmerk"), QStringLiteral("QRKol1"), 215, 22},
-             {QStringLiteral("kenmerk2"), QStringLiteral("QRKol2"), 238, 22},
-             {QStringLiteral("Doorlooptijd [dagen]"), QStringLiteral("QRDLT"), 255, 20, true}};
+    cols_ = {{QStringLiteral("Client"), QStringLiteral("QRclName"), 2, 50},
+             {QStringLiteral("Woonplaats"), QStringLiteral("QRWoonplaats"), 53, 30},
+             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 84, 38},
+             {QStringLiteral("Aanmelddatum"), QStringLiteral("QRamDatum"), 123, 28},
+             {QStringLiteral("Status in aanvraag"), QStringLiteral("QRStatus"), 152, 50},
+             {QStringLiteral("kenmerk"), QStringLiteral("QRKol1"), 203, 23},
+             {QStringLiteral("kenmerk2"), QStringLiteral("QRKol2"), 227, 23},
+             {QStringLiteral("Doorlooptijd"), QStringLiteral("QRDLT"), 251, 26, true}};
     report::Band& header = AddPageHeader(cols_, false);
-    header.AddLabel({215, 4, 45, 5}, QString(), QStringLiteral("QRGroupHead")).SetFont(kSmall);
+    AddCaptionLine(header, cols_, {{}, {}, {}, {}, {}, {}, {}, QStringLiteral("[dagen]")});
+    header.AddLabel({203, 4, 47, 5}, QString(), QStringLiteral("QRGroupHead")).SetFont(kSmall);
     report::Band& detail = AddDetail(cols_);
     detail.BeforePrint = [this](report::Band& band, bool& print) {
         const report::RowRef row = QuickRep1().CurrentRow();
@@ -95,8 +96,8 @@ TFClientStatusRep::TFClientStatusRep() : TFRepForm("TFClientStatusRep", QPageLay
         if (print) band.ItemAs<report::Memo>(QStringLiteral("QRAfwInzetOpm")).SetText(QString(t).remove(QLatin1Char('\r')));
     };
     report::Band& summary = QuickRep1().AddBand(report::BandType::Summary, 8, QStringLiteral("QRBand3"));
-    summary.AddLabel({166, 2, 80, 5.5}, QStringLiteral("Gemiddelde doorlooptijd:"), QStringLiteral("QRLGem")).SetFont(kLine.Bold());
-    report::Label& avg = summary.AddLabel({250, 2, 25, 5.5}, QString(), QStringLiteral("QRGem"));
+    summary.AddLabel({152, 2, 80, 5.5}, QStringLiteral("Gemiddelde doorlooptijd:"), QStringLiteral("QRLGem")).SetFont(kLine.Bold());
+    report::Label& avg = summary.AddLabel({251, 2, 26, 5.5}, QString(), QStringLiteral("QRGem"));
     avg.SetFont(kLine.Bold());
     avg.SetAlignment(Qt::AlignRight);
     summary.BeforePrint = [this](report::Band& band, bool& print) {
@@ -164,16 +165,17 @@ void TFClientStatusRep::Print_ia(int filter, int product) { RunPrint([&] { retur
 
 TFAfgewezenRep::TFAfgewezenRep() : TFRepForm("TFAfgewezenRep", QPageLayout::Landscape) {
     cols_ = {{QStringLiteral("Nr."), QStringLiteral("QRNr"), 2, 10, true},
-             {QStringLiteral("Client"), QStringLiteral("QRclName"), 14, 56},
-             {QStringLiteral("Afgewezen"), QStringLiteral("QRAfgewDate"), 71, 24},
-             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 96, 42},
-             {QStringLiteral("Reden en toelichting van de afwijzing"), QStringLiteral("QRReden"), 139, 92},
-             {QStringLiteral("Tijd [dagen]"), QStringLiteral("QRDagen"), 232, 20, true},
-             {QStringLiteral("Inzet [uren]"), QStringLiteral("QRUren"), 253, 22, true}};
-    AddPageHeader(cols_, false);
+             {QStringLiteral("Client"), QStringLiteral("QRclName"), 14, 50},
+             {QStringLiteral("Afgewezen"), QStringLiteral("QRAfgewDate"), 65, 24},
+             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 90, 38},
+             {QStringLiteral("Reden en toelichting van de afwijzing"), QStringLiteral("QRReden"), 129, 96},
+             {QStringLiteral("Tijd"), QStringLiteral("QRDagen"), 226, 22, true},
+             {QStringLiteral("Inzet"), QStringLiteral("QRUren"), 250, 26, true}};
+    report::Band& header = AddPageHeader(cols_, false);
+    AddCaptionLine(header, cols_, {{}, {}, {}, {}, {}, QStringLiteral("[dagen]"), QStringLiteral("[uren]")});
     report::Band& detail = AddDetail(cols_, 11);
     detail.ItemAs<report::Label>(QStringLiteral("QRReden")).SetHeight(5);
-    detail.AddLabel({139, 5.5, 92, 5}, QString(), QStringLiteral("QRToelichting")).SetFont(kLine);
+    detail.AddLabel({129, 5.5, 96, 5}, QString(), QStringLiteral("QRToelichting")).SetFont(kLine);
     detail.BeforePrint = [this](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
         static const char* const reasons[] = {"Overige", "Gekozen voor ander bureau", "Opdrachtgever niet akkoord",
@@ -209,12 +211,12 @@ TFAfgewezenRep::TFAfgewezenRep() : TFRepForm("TFAfgewezenRep", QPageLayout::Land
               known ? QString::number(days) : QStringLiteral("-"), uren});
     };
     report::Band& summary = QuickRep1().AddBand(report::BandType::Summary, 14, QStringLiteral("QRBand3"));
-    summary.AddLabel({139, 2, 90, 5.5}, QStringLiteral("Gemiddelde doorlooptijd / inzet:"), QStringLiteral("QRLGem")).SetFont(kLine.Bold());
-    summary.AddLabel({139, 8, 90, 5.5}, QStringLiteral("Totale inzet:"), QStringLiteral("QRLTot")).SetFont(kLine.Bold());
+    summary.AddLabel({129, 2, 95, 5.5}, QStringLiteral("Gemiddelde doorlooptijd / inzet:"), QStringLiteral("QRLGem")).SetFont(kLine.Bold());
+    summary.AddLabel({129, 8, 95, 5.5}, QStringLiteral("Totale inzet:"), QStringLiteral("QRLTot")).SetFont(kLine.Bold());
     for (const char* n : {"QRGemDagen", "QRGemUren", "QRTotUren"}) {
         const QString name = QLatin1String(n);
-        const double left = name == QLatin1String("QRGemDagen") ? 232 : 253;
-        report::Label& l = summary.AddLabel({left, name == QLatin1String("QRTotUren") ? 8.0 : 2.0, 21, 5.5}, QString(), name);
+        const bool days = name == QLatin1String("QRGemDagen");
+        report::Label& l = summary.AddLabel({days ? 226.0 : 250.0, name == QLatin1String("QRTotUren") ? 8.0 : 2.0, days ? 22.0 : 26.0, 5.5}, QString(), name);
         l.SetFont(kLine.Bold());
         l.SetAlignment(Qt::AlignRight);
     }

@@ -61,11 +61,10 @@ TFWMOIndRep::TFWMOIndRep() : TFRepForm("TFWMOIndRep", QPageLayout::Portrait) {
                                    {QString(), QStringLiteral("QRNieuw"), 153, 18},
                                    {QString(), QStringLiteral("QRUitzorg"), 172, 18}};
     report::Band& header = AddPageHeader(head1, true);
-    // The second caption line.
-    header.SetHeight(header.Height() + 6);
-    for (const Column& c : line)
-        if (!c.caption.isEmpty())
-            header.AddLabel({c.left, header.Height() - 6, c.width, 5.5}, c.caption, QStringLiteral("H2") + c.name).SetFont(kCaption);
+    // The second caption line, over the indication lines' columns.
+    QStringList second;
+    for (const Column& c : line) second << c.caption;
+    AddCaptionLine(header, line, second);
 
     report::Band& detail = r.AddBand(report::BandType::Detail, 6, QStringLiteral("QRBand2"));
     detail.AddLabel({2, 0.5, 180, 5}, QString(), QStringLiteral("QROpNaam")).SetFont(kLine.Bold());

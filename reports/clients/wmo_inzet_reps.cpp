@@ -66,16 +66,16 @@ QString One(double v) { return ui::FormatFloat(QStringLiteral("#,##0.0"), v); }
 
 TFWMOBudgetInzetRep::TFWMOBudgetInzetRep() : TFRepForm("TFWMOBudgetInzetRep", QPageLayout::Landscape) {
     cols_ = {{QStringLiteral("Nr."), QStringLiteral("QRNr"), 2, 10, true},
-             {QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 14, 50},
-             {QStringLiteral("Begindatum"), QStringLiteral("QRBeginDate"), 65, 22},
-             {QStringLiteral("Einddatum"), QStringLiteral("QREndDate"), 88, 22},
-             {QStringLiteral("Opdrachtgever"), QStringLiteral("QROpNaam"), 111, 40},
-             {QStringLiteral("Prod.code"), QStringLiteral("QRProdCode"), 152, 18},
-             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 171, 38},
-             {QStringLiteral("Eenheid"), QStringLiteral("QREh"), 210, 18},
-             {QStringLiteral("Budget"), QStringLiteral("QRBudget"), 229, 15, true},
-             {QStringLiteral("Inzet"), QStringLiteral("QRInzet"), 245, 15, true},
-             {QStringLiteral("Verschil"), QStringLiteral("QRVerschil"), 261, 16, true}};
+             {QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 13, 48},
+             {QStringLiteral("Begindatum"), QStringLiteral("QRBeginDate"), 62, 22},
+             {QStringLiteral("Einddatum"), QStringLiteral("QREndDate"), 85, 22},
+             {QStringLiteral("Opdrachtgever"), QStringLiteral("QROpNaam"), 108, 40},
+             {QStringLiteral("Prod.code"), QStringLiteral("QRProdCode"), 149, 19},
+             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 169, 35},
+             {QStringLiteral("Eenheid"), QStringLiteral("QREh"), 205, 18},
+             {QStringLiteral("Budget"), QStringLiteral("QRBudget"), 224, 15, true},
+             {QStringLiteral("Inzet"), QStringLiteral("QRInzet"), 240, 15, true},
+             {QStringLiteral("Verschil"), QStringLiteral("QRVerschil"), 256, 19, true}};
     AddPageHeader(cols_, false);
     report::Band& detail = AddDetail(cols_);
     detail.BeforePrint = [this](report::Band& band, bool&) {
@@ -147,17 +147,22 @@ void TFWMOBudgetInzetRep::Print(int filter, int product, int period, int year, T
 // --- weekly allocations per month -----------------------------------------------------------------
 
 TFWMOWeekInzetRep::TFWMOWeekInzetRep() : TFRepForm("TFWMOWeekInzetRep", QPageLayout::Landscape) {
-    cols_ = {{QStringLiteral("Opdrachtgever"), QStringLiteral("QROpNaam"), 2, 40},
-             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 43, 38},
-             {QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 82, 46},
-             {QStringLiteral("Ind. ref."), QStringLiteral("QRIndIdent"), 129, 16, true},
-             {QStringLiteral("Volume per week [Uren]"), QStringLiteral("QRWeek"), 146, 21, true},
-             {QStringLiteral("Volume in deze maand"), QStringLiteral("QRVolMaand"), 168, 21, true},
-             {QStringLiteral("Inzet in deze maand"), QStringLiteral("QRInzetMaand"), 190, 21, true},
-             {QStringLiteral("Ruimte in deze maand"), QStringLiteral("QRRuimteMaand"), 212, 21, true},
-             {QStringLiteral("Volume Totaal"), QStringLiteral("QRVolTot"), 234, 21, true},
-             {QStringLiteral("Totale Ruimte"), QStringLiteral("QRRuimteTot"), 256, 21, true}};
-    AddPageHeader(cols_, false);
+    cols_ = {{QStringLiteral("Opdrachtgever"), QStringLiteral("QROpNaam"), 2, 38},
+             {QStringLiteral("1st verantw."), QStringLiteral("QRlongname"), 41, 34},
+             {QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 76, 44},
+             {QStringLiteral("Ind. ref."), QStringLiteral("QRIndIdent"), 120, 18, true},
+             {QStringLiteral("Volume"), QStringLiteral("QRWeek"), 140, 22, true},
+             {QStringLiteral("Volume in "), QStringLiteral("QRVolMaand"), 163, 22, true},
+             {QStringLiteral("Inzet in "), QStringLiteral("QRInzetMaand"), 186, 22, true},
+             {QStringLiteral("Ruimte in"), QStringLiteral("QRRuimteMaand"), 209, 22, true},
+             {QStringLiteral("Volume"), QStringLiteral("QRVolTot"), 232, 22, true},
+             {QStringLiteral("Totale"), QStringLiteral("QRRuimteTot"), 255, 22, true}};
+    report::Band& header = AddPageHeader(cols_, false);
+    AddCaptionLine(header, cols_,
+                   {{}, {}, {}, {}, QStringLiteral("per week"), QStringLiteral("deze maand"), QStringLiteral("deze maand"),
+                    QStringLiteral("deze maand"), QStringLiteral("Totaal"), QStringLiteral("Ruimte")});
+    const QString unit = QStringLiteral("[Uren]");
+    AddCaptionLine(header, cols_, {{}, {}, {}, {}, unit, unit, unit, unit, unit, unit});
     report::Band& detail = AddDetail(cols_);
     detail.BeforePrint = [this](report::Band& band, bool&) {
         const report::RowRef row = QuickRep1().CurrentRow();
@@ -183,9 +188,9 @@ TFWMOWeekInzetRep::TFWMOWeekInzetRep() : TFRepForm("TFWMOWeekInzetRep", QPageLay
         band.ItemAs<report::Label>(QStringLiteral("QRRuimteTot")).SetFontColor(totalRoom < 0 ? QColor(Qt::red) : QColor(Qt::black));
     };
     report::Band& total = QuickRep1().AddChild(detail, 7, QStringLiteral("ChildBand1"));
-    total.AddLabel({82, 1, 140, 5.5}, QString(), QStringLiteral("QRTotNaam")).SetFont(kLine.Bold());
+    total.AddLabel({76, 1, 150, 5.5}, QString(), QStringLiteral("QRTotNaam")).SetFont(kLine.Bold());
     for (const char* n : {"QRTotBudget", "QRTotRuimte"}) {
-        report::Label& l = total.AddLabel({QLatin1String(n) == QLatin1String("QRTotBudget") ? 234.0 : 256.0, 1, 21, 5.5}, QString(),
+        report::Label& l = total.AddLabel({QLatin1String(n) == QLatin1String("QRTotBudget") ? 232.0 : 255.0, 1, 22, 5.5}, QString(),
                                           QLatin1String(n));
         l.SetFont(kLine.Bold());
         l.SetAlignment(Qt::AlignRight);
