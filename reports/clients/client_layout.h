@@ -11,7 +11,13 @@
 
 #include "platform/ui/form.h"
 
+#include <QDate>
+#include <QList>
+
 class QButtonGroup;
+class QComboBox;
+class TFrSelMonth;
+class TFrSelWeek;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -26,7 +32,33 @@ public:
     explicit TFClientLayout(QWidget* parent = nullptr);
 
     // The items, by position in RGLayout.
-    enum Item { Adressen = 0, Verjaardagen = 1, TakenLeeg = 2, UrenZonderTraject = 3, Bewaartermijn = 4 };
+    enum Item {
+        Adressen = 0,
+        Verjaardagen = 1,
+        TakenLeeg = 2,
+        UrenZonderTraject = 3,
+        Bewaartermijn = 4,
+        // The care and per-service overviews (RGZorg).
+        Indicaties = 5,
+        IndicatiesJaar = 6,
+        BudgetInzet = 7,
+        WeekInzet = 8,
+        StatusWachtlijst = 9,
+        StatusIntake = 10,
+        StatusAanvraag = 11,
+        Afgewezen = 12,
+        Woonplaats = 13,
+        NogKoppelen = 14,
+        NoShowClient = 15,
+        NoShowAlle = 16,
+        Leeftijd = 17,
+        Ondersteuning = 18
+    };
+    // The services an item offers in cbDienst (none for the general items).
+    static QList<int> Services(int item);
+    // The service chosen in cbDienst; -1 when the item offers none.
+    int Dienst() const;
+    void SetDienst(int Product);
 
     // Shows the chooser for the caller's client-filter kind and, on "Weergeven", prints the chosen
     // overview.
@@ -43,6 +75,19 @@ public:
     QGroupBox* gbBewaartermijn;
     QLabel* LJaren;
     QSpinBox* eJaren;
+    QGroupBox* RGZorg;
+    QGroupBox* gbDienst;
+    QComboBox* cbDienst;
+    QGroupBox* gbIndicatie;
+    QComboBox* cbJV;
+    QComboBox* cbIndFilter;
+    QGroupBox* gbJaar;
+    QSpinBox* eJaar;
+    QGroupBox* gbWeek;
+    QRadioButton* rbWeek;
+    QRadioButton* rbMaand;
+    TFrSelWeek* FrSelWeek1;
+    TFrSelMonth* FrSelMonth1;
     QPushButton* BOK;
     QPushButton* BNOK;
 
@@ -54,7 +99,9 @@ public:
 private:
     void PrepareLayout();
     void RGLayoutClick();
-    QRadioButton* AddItem(const QString& text, int id);
+    QRadioButton* AddItem(const QString& text, int id, QGroupBox* box = nullptr);
+    void FillDiensten();
+    void PrintZorg(int item, const QDate& van, const QDate& tot);
 
     bool first_ = true;
 };

@@ -137,6 +137,20 @@ Band& TFRepForm::AddPageHeader(const std::vector<Column>& columns, bool period, 
     return header;
 }
 
+void TFRepForm::AddCaptionLine(Band& header, const std::vector<Column>& columns, const QStringList& texts) {
+    const double top = header.Height() - 1.2;
+    header.SetHeight(header.Height() + 5.5);
+    Shape& strip = header.ItemAs<Shape>(QStringLiteral("QRShape2"));
+    strip.SetHeight(strip.Rect().height() + 5.5);
+    for (size_t i = 0; i < columns.size() && int(i) < texts.size(); ++i) {
+        if (texts[int(i)].isEmpty()) continue;
+        const Column& c = columns[i];
+        Label& l = header.AddLabel({c.left, top, c.width, 5.5}, texts[int(i)], QStringLiteral("H2") + c.name);
+        l.SetFont(kCaption);
+        if (c.right) l.SetAlignment(Qt::AlignRight);
+    }
+}
+
 Band& TFRepForm::AddDetail(const std::vector<Column>& columns, double height) {
     Band& detail = rep_->AddBand(BandType::Detail, height, QStringLiteral("QRBand2"));
     for (const Column& c : columns) {

@@ -146,6 +146,9 @@ protected:
     // detail band with one label per column follows.
     report::Band& AddPageHeader(const std::vector<Column>& columns, bool period, const QString& periodCaption = {});
     report::Band& AddDetail(const std::vector<Column>& columns, double height = 5.5);
+    // A second caption line under the columns' captions (units, the rest of a two-line head): the
+    // header and its shaded strip grow by one line. texts by column; an empty one adds nothing.
+    void AddCaptionLine(report::Band& header, const std::vector<Column>& columns, const QStringList& texts);
     void AddFooter();
 
     // Steps 3 to 6: the title with the suffix (also the report's title), footer and region caption.

@@ -6,6 +6,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/format.h"
+#include "reports/clients/client_koppel_rep.h"
 #include "reports/clients/taken_leeg_rep.h"
 #include "trajectories/projects/ppt_rules.h"
 #include "core/data/data_module.h"
@@ -204,8 +205,10 @@ TFPPTLayout::TFPPTLayout(QWidget* parent) : ui::Form(parent) {
     new QVBoxLayout(RGLayout);
     Items = new QButtonGroup(this);
     AddItem(QStringLiteral("Project overzicht"), ProjectOverzicht);
+    AddItem(QStringLiteral("Clienten woonplaats overzicht"), Woonplaats);
     AddItem(QStringLiteral("Logboek van geselecteerde project"), Logboek);
     AddItem(QStringLiteral("Logboek met tekst van geselecteerde project"), LogboekTekst);
+    AddItem(QStringLiteral("Clienten nog koppelen"), NogKoppelen);
     AddItem(QStringLiteral("Projecten zonder dossiertaken"), ZonderTaken);
     GbPeriode = new QGroupBox(QStringLiteral("Periode"), this);
     GbPeriode->setObjectName(QStringLiteral("GbPeriode"));
@@ -274,6 +277,8 @@ void TFPPTLayout::PrintSelected() {
     case ProjectOverzicht: TFPPTTrajectRep().Print(ProjectId); break;
     case Logboek: TFProjectLogRep().Print(ProjectId, ppt::kProduct, ProjNaam, van, tot); break;
     case LogboekTekst: TFProjectLogRep().PrintText(ProjectId, ppt::kProduct, ProjNaam, van, tot); break;
+    case Woonplaats: TFClientPlaatsRep().Print(3, ppt::kProduct); break;
+    case NogKoppelen: TFClientKoppelRep().Print_Koppelen(3, ppt::kProduct); break;
     case ZonderTaken: TFTakenLeegRep().Print(3, ppt::kProduct); break;
     default: break;
     }

@@ -1,0 +1,17 @@
+-- Demo rows of the care overviews (scripts/demo; the tests load it too): an OZL client on the
+-- waiting list, one in request still to be linked to a responsible employee, one rejected last
+-- month, and the running project and its participant still to be linked.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pZin, AchterNaam, AchterNaamTV, Voorletters, Roepnaam,
+  Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum) VALUES
+  (961, 1, 1, '2026-09-14', 1, 'Hoekstra', '', 'L.', 'Lisa', 'V', 'Vismarkt', '21', '9712 CB', 'Groningen', '2008-03-10'),
+  (962, 1, 1, '2026-11-02', 1, 'Mulder', '', 'K.', 'Kees', 'M', 'Oosterstraat', '5', '9711 NN', 'Groningen', '1979-10-27'),
+  (963, 1, 1, '2026-08-03', 1, 'Dijkstra', '', 'A.', 'Anouk', 'V', 'Brink', '2', '9401 HS', 'Assen', '1990-12-31');
+INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id, amDatum, NogKoppelen, iaBeginDate, iaEndDate, iaProdCode,
+  iaBudgetUren, iaOpdr_Id, AfgewDate, AfgewezenIndex, AfgewReden, AfwInzetOpm) VALUES
+  (961, 961, 5, 1, CURDATE() - INTERVAL 95 DAY, 0, '2000-01-01', '2000-01-01', '', 0, 0, '2000-01-01', 0, '', ''),
+  (962, 962, 1, 0, CURDATE() - INTERVAL 45 DAY, 1, CURDATE() + INTERVAL 14 DAY, CURDATE() + INTERVAL 1 YEAR, '02A01',
+   3, 901, '2000-01-01', 0, '', 'Voorkeur voor een begeleider met ervaring in schuldhulp.'),
+  (963, 963, 2, 1, CURDATE() - INTERVAL 2 MONTH, 0, '2000-01-01', '2000-01-01', '', 0, 0,
+   CURDATE() - INTERVAL 1 MONTH, 1, 'Cliënt koos een aanbieder dichter bij huis.', '');
+UPDATE ppt SET NogKoppelen = 1 WHERE Ident = 951;
+UPDATE traject_deeln SET NogKoppelen = 1 WHERE Ident = 951;
