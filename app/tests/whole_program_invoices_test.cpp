@@ -4,6 +4,7 @@
 // history, is booked back and deleted, its number going back to the pool.
 #include "app/tests/whole_program_fixture.h"
 
+#include "core/data/rights.h"
 #include "invoicing/fr_facturen.h"
 #include "invoicing/fr_facturering.h"
 #include "invoicing/fact_num_pool.h"
@@ -52,8 +53,12 @@ TEST_F(WholeProgramInvoicesTest, AnInvoiceByHandIsNumberedFromThePoolFilledPaidB
                        "insert into opdrachtgevers (Ident, Naam, Contact, Adres, PostCode, Woonplaats, Active) values"
                        " (904, 'Gemeente Zwolle', 'Team Jeugd', 'Grote Kerkplein 15', '8011 PK', 'Zwolle', 1);"
                        "update syspar set FactJaar = 2, FactSep = '-', FactDigits = 4, FactNum = 40, `BTW%` = 21,"
-                       " FactNumYear = %1;")
-            .arg(QDate::currentDate().year()));
+                       " FactNumYear = %1;"
+                       // The invoicing tab is shown by its right.
+                       "insert ignore into rechten (Ident, Oms) values (%2, 'Facturering');"
+                       "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, %2);")
+            .arg(QDate::currentDate().year())
+            .arg(Recht::TabFacturering));
     const QString pooled = InvoicesYY() + "-0002";
     ProgramDriver d;
     FirstStart(d);

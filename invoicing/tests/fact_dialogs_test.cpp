@@ -145,7 +145,7 @@ TEST_F(FactDialogsTest, TheLineDialogAddsChangesAndDeletesLines) {
     {
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditFactReg>([](TFEditFactReg& d) {
-            EXPECT_EQ(d.EPrijs->text(), "33,33");
+            EXPECT_EQ(db::Currency::FromDutchString(d.EPrijs->text()), db::Currency::FromString(u"33.33"));
             EXPECT_EQ(d.MOms->toPlainText(), "Intake");
             drive::Click(d.BOK);
         });
@@ -193,8 +193,12 @@ TEST_F(FactDialogsTest, ThePoolEditorKeepsTheNumbersTheNextInvoicesGet) {
     auto text = [](const QString& typed, bool accept) {
         return [typed, accept](TFEditText& t) {
             EXPECT_EQ(t.windowTitle(), "Factuurnr");
-            t.EText->setText(typed);
-            t.EText->CommitEdit();
+            // Cleared as a user does, then typed.
+            t.EText->setFocus();
+            t.EText->selectAll();
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(t.EText, &del);
+            FactDlgType(t.EText, typed);
             drive::Click(accept ? t.BOK : t.BNOK);
         };
     };
@@ -317,7 +321,10 @@ TEST_F(FactDialogsTest, BookingAPaymentPartlyFullyAndBack) {
         EXPECT_FALSE(Afb().Afboeken(*fact, total));
     }
     EXPECT_EQ(Payment(), "121|0|" + today + "|NL03");
-    Afb().Afboeken(*fact, total);  // no rows: nothing shown
+    db::Query none(&FData->DBConnection);
+    FData->SetSQL(none, "select * from factuur where Ident = 0");
+    EXPECT_FALSE(Afb().Afboeken(none, total)) << "no invoice: nothing shown";
+    EXPECT_FALSE(Afb().Terugboeken(none));
 }
 
 // Another workstation books a payment while the dialog is open: this one writes nothing and
@@ -331,7 +338,7 @@ TEST_F(FactDialogsTest, APaymentBookedElsewhereMeanwhileIsNotOverwritten) {
         QString stored;
     };
     const Case cases[] = {
-        {"booked elsewhere", [] { CustomerExec("update factuur set BetBedrag = 121, Betaald = 1 where Ident = 601"); },
+        {"booked elsewhere", [this] { CustomerExec("update factuur set BetBedrag = 121, Betaald = 1 where Ident = 601"); },
          TFFactAfboeken::kChanged, "121|1|2000-01-01|"},
         {"refused", [this] { Refuse("BEFORE UPDATE ON factuur"); }, TFFactAfboeken::kNotStored, "0|0|2000-01-01|"},
     };

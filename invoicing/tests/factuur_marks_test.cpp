@@ -35,7 +35,7 @@ protected:
     }
     // Invoice 801 (number 25-0040/D7) invoiced hours 11 and 12 (12 partly), declaration 21 and
     // plan row 31; hours 13 are on another invoice, 14 on none.
-    static void Fixture(int Product) {
+    void Fixture(int Product) const {
         CustomerExec(QString("delete from factuur; delete from factreg; delete from fact_log; delete from logboek; delete from wmo;"
                              "delete from alg_factplan; delete from factnum_pool;"
                              "insert into factuur (Ident, FactNum, Product) values (801, '25-0040/D7', %1), (802, '25-0041', %1);"

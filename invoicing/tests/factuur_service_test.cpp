@@ -152,9 +152,11 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
         {"no lines", {}, "21", "0", "0"},
     };
     TFEditFactuur& f = *TFEditFactuur::Instance();
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int id = f.MakePerFactuur(0, 1, 3, 1, 99, 0, "X-1", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, C(c.btw), kVan, kTot);
+        // Each invoice a number of its own: two never share one.
+        const int id = f.MakePerFactuur(0, 1, 3, 1, 99, 0, "X-" + QString::number(++n), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, C(c.btw), kVan, kTot);
         int nr = 0;
         for (const Line& l : c.lines) f.FillFactReg(++nr, id, "regel", C(l.aantal), C(l.prijs));
         db::Query head(&FData->DBConnection), lines(&FData->DBConnection);
