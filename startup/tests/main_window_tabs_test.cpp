@@ -385,11 +385,11 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The hours calendar, notes, task, relation, declarations, employee, library and contract frames are in the
+    // The hours calendar, notes, task, relation, declarations, invoicing, employee, library and contract frames are in the
     // code base.
     EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabMeldingen",
                                           "TabDossiertaken",
-                                          "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabMedewerkers",
+                                          "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabFacturering", "TabMedewerkers",
                                           "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie",
                                           "TabContractbeheer"}));
     // Windows whose single instance is not made here are left out as well.
