@@ -106,6 +106,10 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     auto* split = new QSplitter(this);
     split->addWidget(FactGrid);
     split->addWidget(right);
+    // The list shows its columns whole; the head and lines take the rest.
+    FactGrid->setMinimumWidth(340);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LCaption);
     layout->addWidget(split, 1);
