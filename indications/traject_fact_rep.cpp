@@ -22,7 +22,7 @@ const Font kTrajectFactRepPlain{QStringLiteral("Arial"), 9};
 const Font kTrajectFactRepBold{QStringLiteral("Arial"), 9, true};
 const Font kTrajectFactRepTitle{QStringLiteral("Arial"), 14, true};
 
-QString TrajectFactRepNum(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString TrajectFactRepNum(db::Currency v) { return v.FormatDutch(2); }
 QString TrajectFactRepDmy(const QDate& d) { return ui::FormatDateTime(QStringLiteral("dd-mm-yyyy"), d); }
 
 struct TrajectFactRepColumn {
@@ -78,7 +78,7 @@ TFTrajectFactRep::TFTrajectFactRep()
         // The invoice's own lines.
         FData->SetSQL(*QFactReg, QStringLiteral("select * from factreg where Fact_Id = :F order by vlgNr"),
                       {{QStringLiteral("F"), row.AsInteger(QStringLiteral("Ident"))}});
-        const double bedrag = TFEditFactuur::GetBedragEx(*QFactReg);
+        const db::Currency bedrag = TFEditFactuur::BedragEx(*QFactReg);
         TotBedrag += bedrag;
         set("QRDatum", TrajectFactRepDmy(row.Value(QStringLiteral("FactDate")).toDate()));
         set("QRFactNum", row.AsString(QStringLiteral("FactNum")));
@@ -101,7 +101,7 @@ TFTrajectFactRep::TFTrajectFactRep()
         .SetAlignment(Qt::AlignRight);
 
     r.BeforePrint = [this](Report&) {
-        TotBedrag = 0;
+        TotBedrag = {};
         if (QFactuur->Active()) QFactuur->First();
     };
 }

@@ -3,6 +3,8 @@
 // It lives with the indications, the lowest of the subsystems that show it.
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QString>
 
 #include <memory>
@@ -32,7 +34,7 @@ public:
 
     int Product = 0;
     int TrajectId = 0;
-    double TotBedrag = 0;
+    db::Currency TotBedrag;
     QString NameLabel, Name, TrajectLine;
 
     db::Query* QFactuur;

@@ -6,6 +6,7 @@
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "core/data/settings.h"
+#include "core/procs/com_proc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -184,20 +185,16 @@ int TFEditFactuur::MakeFactuur(int FactType, int RegioId, int OpdrId, int Client
                                const QString& FactNum, const QString& OrderNr, const QString& Oms,
                                const QString& MFact, const QString& MNote, const QString& Naam,
                                const QString& Contact, const QString& ContactEmail, const QString& Adres,
-                               const QString& Postcode, const QString& Woonplaats, double BTW) {
+                               const QString& Postcode, const QString& Woonplaats, db::Currency BTW) {
     const QDate today = QDate::currentDate();
     return MakePerFactuur(FactType, RegioId, OpdrId, ClientId, Product, TrajectId, FactNum, OrderNr, Oms, MFact,
-                          MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats,
-                          db::Currency::FromDouble(BTW), today, today);
+                          MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, BTW, today, today);
 }
 
 void TFEditFactuur::FillFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag) {
     InsertLine(Db(nullptr), VlgNr, FactId, Oms, Sql(Aantal), Sql(Bedrag));
 }
 
-void TFEditFactuur::FillFactReg(int VlgNr, int FactId, const QString& Oms, double Aantal, double Bedrag) {
-    InsertLine(Db(nullptr), VlgNr, FactId, Oms, Aantal, Bedrag);
-}
 
 MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<FactuurLine>& Lines,
                                   const std::function<void(TFData&, const MadeFactuur&)>& InTransaction,
@@ -332,12 +329,26 @@ bool TFEditFactuur::Delete(db::Dataset& Q, db::Dataset& QReg) {
 void TFEditFactuur::DelFact(int FactId) {
     TFData& data = Db(nullptr);
     const db::Params id{{QStringLiteral("Id"), FactId}};
-    Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
-          "De factuurregels konden niet verwijderd worden.");
-    db::Query q(&data.DBConnection);
-    Read(data, q, QStringLiteral("select FactNum from factuur where Ident = :Id"), id, "De factuur kon niet gelezen worden.");
-    if (!q.IsEmpty()) PutInPool(data, q.FieldByName(QStringLiteral("FactNum")).AsString());
-    Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
+    try {
+        // Joins the caller's transaction, or is one of its own: never lines gone and the row kept.
+        db::Transaction transaction(data.DBConnection);
+        db::Query q(&data.DBConnection);
+        Read(data, q, QStringLiteral("select FactNum from factuur where Ident = :Id for update"), id,
+             "De factuur kon niet gelezen worden.");
+        Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
+              "De factuurregels konden niet verwijderd worden.");
+        if (!q.IsEmpty()) PutInPool(data, q.FieldByName(QStringLiteral("FactNum")).AsString());
+        Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
+        transaction.Commit();
+    } catch (const FactuurError&) {
+        Flush(data);
+        throw;
+    } catch (const std::exception& e) {
+        data.SysLog(1, QStringLiteral("<TFEditFactuur.DelFact>: ") + QString::fromUtf8(e.what()));
+        Flush(data);
+        throw FactuurError(kNotDeleted.toStdString());
+    }
+    Flush(data);
 }
 
 QString TFEditFactuur::FactNumBase(const QString& FactNum) {
@@ -358,15 +369,17 @@ void TFEditFactuur::MarkLog(int FactId, int Product) { Mark(Db(nullptr), FactId,
 
 // --- amounts ---------------------------------------------------------------------------------
 
+db::Currency TFEditFactuur::Amount(const db::Field& f) { return Money(f); }
+
 db::Currency TFEditFactuur::Quantity(int Minutes) { return db::Currency::FromInt(Minutes).Div(60); }
 
 db::Currency TFEditFactuur::LineAmount(db::Currency Aantal, db::Currency Prijs) {
-    return Aantal.Mul(Prijs.RoundTo(2), 2);
+    // Quantity and price as the invoice prints them (in cents), so paper, UBL and every total
+    // agree on each line.
+    return Aantal.RoundTo(2).Mul(Prijs.RoundTo(2), 2);
 }
 
-db::Currency TFEditFactuur::VatOn(db::Currency BedragEx, db::Currency Perc) {
-    return BedragEx.MulDiv(Perc, db::Currency::FromInt(100), 2, db::RoundingMode::HalfAwayFromZero);
-}
+db::Currency TFEditFactuur::VatOn(db::Currency BedragEx, db::Currency Perc) { return TFCvsComProc::CalcBTW(BedragEx, Perc); }
 
 db::Currency TFEditFactuur::BedragEx(db::Dataset& QFactReg) {
     if (!QFactReg.Active()) return {};
@@ -381,14 +394,8 @@ db::Currency TFEditFactuur::BedragEx(db::Dataset& QFactReg) {
     return sum;
 }
 
-double TFEditFactuur::GetBedragEx(db::Dataset& QFactReg) { return BedragEx(QFactReg).ToDouble(); }
-
 db::Currency TFEditFactuur::FactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg) {
     const db::Currency ex = BedragEx(QFactReg);
     if (ex.IsZero() || !QFact.Active() || QFact.IsEmpty()) return ex;
     return ex + VatOn(ex, Money(QFact.FieldByName(QStringLiteral("BTW%"))));
-}
-
-double TFEditFactuur::GetFactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg) {
-    return FactBedragIn(QFact, QFactReg).ToDouble();
 }

@@ -16,7 +16,8 @@ class TFData;
 class TFEditFactuurDlg;
 namespace db {
 class Dataset;
-}
+class Field;
+}  // namespace db
 
 // Raised when the database refuses an invoice row or line; the caller decides what to undo.
 // The text is Dutch and may be shown to the user as it stands.
@@ -104,10 +105,9 @@ public:
     int MakeFactuur(int FactType, int RegioId, int OpdrId, int ClientId, int Product, int TrajectId,
                     const QString& FactNum, const QString& OrderNr, const QString& Oms, const QString& MFact,
                     const QString& MNote, const QString& Naam, const QString& Contact, const QString& ContactEmail,
-                    const QString& Adres, const QString& Postcode, const QString& Woonplaats, double BTW);
+                    const QString& Adres, const QString& Postcode, const QString& Woonplaats, db::Currency BTW);
     // Appends one invoice line. Throws FactuurError.
     void FillFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag);
-    void FillFactReg(int VlgNr, int FactId, const QString& Oms, double Aantal, double Bedrag);
 
     // Makes a whole invoice in one transaction: the number (base from the settings, "/" and the
     // suffix), the row, the lines numbered from 1, and for each line naming an hours registration
@@ -135,7 +135,8 @@ public:
     // its lines, and Q are read again. True when deleted; a refusal is told.
     bool Delete(db::Dataset& Q, db::Dataset& QReg);
     // Deletes the invoice's lines and row and returns its number to the pool, without asking
-    // and leaving hours and links alone. The caller holds the transaction. Throws FactuurError.
+    // and leaving hours and links alone, as one transaction (the caller's when one is open, so
+    // its own releases go or stay with it). Throws FactuurError; nothing changed then.
     void DelFact(int FactId);
     // Puts the base of an invoice number ("C" skipped, up to the first "/") into factnum_pool;
     // an empty base is not put, one already there stays once. Throws FactuurError.
@@ -150,10 +151,12 @@ public:
     void MarkLog(int FactId, int Product);
 
     // --- amounts ---
-    // The hours of minutes as a quantity (7:20 is 7.3333), so a line is priced by its minutes.
+    // A stored amount or quantity column as an exact amount, never through a double; 0 for NULL.
+    static db::Currency Amount(const db::Field& f);
+    // The hours of minutes as a quantity (7:20 is 7.3333); a line prices it in cents (7.33).
     static db::Currency Quantity(int Minutes);
-    // A line: the quantity times the price in cents, in cents (halves to even). The invoice
-    // excl. VAT is the sum of its lines; VAT is computed once on that sum.
+    // A line: the quantity in cents times the price in cents, in cents (halves to even). The
+    // invoice excl. VAT is the sum of its lines; VAT is computed once on that sum.
     static db::Currency LineAmount(db::Currency Aantal, db::Currency Prijs);
     // The VAT on an amount excl. VAT, in cents, halves away from zero as the e-invoice rules
     // recompute it.
@@ -161,11 +164,9 @@ public:
     // The amount without VAT of the lines in QFactReg; 0 when the dataset is closed. The
     // position is kept.
     static db::Currency BedragEx(db::Dataset& QFactReg);
-    static double GetBedragEx(db::Dataset& QFactReg);
     // The amount with VAT of the invoice current in QFact with its lines in QFactReg; 0
     // without lines.
     static db::Currency FactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg);
-    static double GetFactBedragIn(db::Dataset& QFact, db::Dataset& QFactReg);
 
     static inline const QString kAlreadyInvoiced =
         QStringLiteral("Uren van deze factuur zijn intussen al gefactureerd; er is geen factuur gemaakt.");

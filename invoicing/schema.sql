@@ -91,3 +91,9 @@ ALTER TABLE fact_log ADD PRIMARY KEY IF NOT EXISTS (Fact_Id, Log_Id);
 -- A freed base number is in the pool once; the pool editor edits rows by their number.
 ALTER TABLE factnum_pool DROP COLUMN IF EXISTS Ident, DROP KEY IF EXISTS ix_factnum_pool_num;
 ALTER TABLE factnum_pool ADD PRIMARY KEY IF NOT EXISTS (FactNum);
+
+-- Two invoices never share a number: the unique key holds every number given; a row without
+-- one yet (empty text) is left out of it.
+ALTER TABLE factuur
+  ADD COLUMN IF NOT EXISTS FactNumKey VARCHAR(30) AS (NULLIF(FactNum, '')) VIRTUAL,
+  ADD UNIQUE KEY IF NOT EXISTS ux_factuur_factnum (FactNumKey);

@@ -187,7 +187,7 @@ db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
             factId = TFEditFactuur::Instance()->MakeFactuur(
                 0, ObjWmoDeclInt(QWMO, "Regio_Id"), ObjWmoDeclInt(QWMO, "Opdr_Id"), 0, 0, wmoId, factNum, QString(), oms, QString(),
                 FSettings->FactVoet(), Text(QWMO, "Naam"), Text(QWMO, "Contact"), Text(QWMO, "Email"),
-                Text(QWMO, "Adres"), Text(QWMO, "Postcode"), Text(QWMO, "Woonplaats"), 0);
+                Text(QWMO, "Adres"), Text(QWMO, "Postcode"), Text(QWMO, "Woonplaats"), db::Currency());
             ObjWmoDeclWrite(QStringLiteral("update wmo set Fact_Id=:Fact, FactNum=:Num where Ident=:Id"),
                   {{QStringLiteral("Fact"), factId}, {QStringLiteral("Num"), factNum}, {QStringLiteral("Id"), wmoId}});
             ObjWmoDeclWrite(QStringLiteral("update factuur set Verstuurd=1 where Ident=:Fact"), {{QStringLiteral("Fact"), factId}});
@@ -195,7 +195,7 @@ db::Currency TFObj_WMO::GenereerFact(db::Query& QWMO, db::Query& QReg) {
         // In cents: the invoice's total is the sum of its rounded lines.
         const db::Currency prijs = bedrag.RoundTo(2);
         TFEditFactuur::Instance()->FillFactReg(++vlgNr, factId,
-                                               QStringLiteral("Declaratie Cliënt: ") + Text(QReg, "clName"), 1, prijs.ToDouble());
+                                               QStringLiteral("Declaratie Cliënt: ") + Text(QReg, "clName"), db::Currency::FromInt(1), prijs);
         total += prijs;
     }
     return total;

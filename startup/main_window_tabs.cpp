@@ -17,6 +17,7 @@
 #include "hr/fr_medewerkers.h"
 #include "hr/leave/fr_int_werkzaamheden.h"
 #include "hr/leave/fr_verlof_kaart.h"
+#include "invoicing/fr_facturering.h"
 #include "notifications/daily/fr_meldingen.h"
 #include "reports/clients/list_items.h"
 #include "startup/main_page.h"
@@ -207,6 +208,8 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* { return new TFrOpdrPage; }, {}, {}, {}, {}};
         case MainTab::Contractbeheer:
             return {[](TFMain&) -> ui::Frame* { return new TFrContractBeheer; }, {}, {}, {}, {}};
+        case MainTab::Facturering:
+            return {[](TFMain&) -> ui::Frame* { return new TFrFacturering; }, {}, {}, {}, {}};
         default:
             return {};
     }

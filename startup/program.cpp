@@ -102,6 +102,9 @@
 #include "declarations/wmo325_reader.h"
 #include "declarations/wmo_gen_decl.h"
 #include "invoicing/edit_factuur.h"
+#include "invoicing/edit_fact_reg.h"
+#include "invoicing/fact_afboeken.h"
+#include "invoicing/fact_num_pool.h"
 #include "messaging/writer/wmo323.h"
 #include "indications/ondersteuning.h"
 #include "indications/ondersteuning_edit.h"
@@ -133,6 +136,7 @@
 #include "startup/edit_login.h"
 #include "startup/functies.h"
 #include "startup/groep.h"
+#include "startup/invoicing_hooks.h"
 #include "startup/main_window.h"
 #include "startup/meldingen_instel.h"
 #include "startup/new_pw.h"
@@ -425,6 +429,9 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFFormGen", 49, [](const TFInstallSettings&) { FFormGen = new TFFormGen; }, &Free<TFFormGen, FFormGen>},
         {"TFEditFactuur", 49, [](const TFInstallSettings&) { FEditFactuur = new TFEditFactuur; },
          &Free<TFEditFactuur, FEditFactuur>},
+        {"TFEditFactReg", 49, &Make<TFEditFactReg, FEditFactReg>, &Free<TFEditFactReg, FEditFactReg>, Deferred},
+        {"TFFactNumPool", 49, &Make<TFFactNumPool, FFactNumPool>, &Free<TFFactNumPool, FFactNumPool>, Deferred},
+        {"TFFactAfboeken", 49, &Make<TFFactAfboeken, FFactAfboeken>, &Free<TFFactAfboeken, FFactAfboeken>, Deferred},
         {"TFWMO_GenDecl", 49, [](const TFInstallSettings&) { FWMO_GenDecl = new TFWMO_GenDecl; },
          &Free<TFWMO_GenDecl, FWMO_GenDecl>},
         {"TFWMODecl323", 49, [](const TFInstallSettings&) { FWMODecl323 = new TFWMODecl323; },
@@ -566,6 +573,8 @@ void ConnectHooks() {
     RegisterLeaveHooks();
     // Training: the employee page's "Opleidingen" tab and the catalogue items.
     RegisterTrainingHooks();
+    // Invoices by hand: the commissioner picker; the settings' pool of freed invoice numbers.
+    ConnectInvoicingHooks();
     TFrMedw_Personalia::DelIncidents = [](int MedwId) {
         if (!FEditIncident) FEditIncident = new TFEditIncident;
         FEditIncident->DelAllMIM(MedwId);

@@ -914,7 +914,7 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
     const QString memo = QStringLiteral("Vervaldatum: ") + FrUwvWorkflowDmy(QDate::currentDate().addDays(30)) + kFrUwvWorkflowCR + QStringLiteral("Klant: ") +
                          clName + kFrUwvWorkflowCR + kFrUwvWorkflowCR + QStringLiteral("Inkoopordernummer: ") + OrderNr + kFrUwvWorkflowCR +
                          QStringLiteral("Productcode UWV: ") + ProdCode + kFrUwvWorkflowCR + QStringLiteral("Productomschrijving: ") + ProdOms;
-    const double btw = FSettings->BTW().ToDouble();
+    const db::Currency btw = FSettings->BTW();
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     const int regio = FCvsComProc->GetClientRegio(ClientId);
     const InvoiceDef& def = Def(inv);
@@ -936,7 +936,11 @@ QString TFrUWVWorkFlow::MakeUWVInvoice(Invoice inv, const QString& Oms, const QS
         const int factId = TFEditFactuur::Instance()->MakeFactuur(
             0, regio, opdr.FieldByName(kFrUwvWorkflowIdent).AsInteger(), ClientId, Product, Ident, number, OrderNr, Oms, memo,
             FSettings->FactVoet(), O("Naam"), contact, email, O("Adres"), O("PostCode"), O("Woonplaats"), btw);
-        TFEditFactuur::Instance()->FillFactReg(1, factId, Line, 1, TFCvsComProc::RoundDec(Bedrag / (1 + btw / 100), 2));
+        // The amount is with VAT; the line holds it without, in cents.
+        const db::Currency hundred = db::Currency::FromInt(100);
+        TFEditFactuur::Instance()->FillFactReg(
+            1, factId, Line, db::Currency::FromInt(1),
+            db::Currency::FromDouble(Bedrag).RoundTo(2).MulDiv(hundred, hundred + btw, 2));
         const int failsBefore = FData->FailCount();
         if (!FData->WriteQuery(QStringLiteral("update uwvtraject set %1 = 1, %2 = :N where Ident = :I")
                                    .arg(QLatin1String(def.flag), QLatin1String(def.number)),

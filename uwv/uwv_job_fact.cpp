@@ -60,7 +60,7 @@ db::Currency InvoiceTotal(int FactId) {
     FData->SetSQL(lines, QStringLiteral("select Aantal, Prijs from factreg where Fact_Id = :F order by VlgNr"),
                   {{QStringLiteral("F"), FactId}});
     if (FData->FailCount() != failsBefore || !lines.Active()) throw db::DbError(QStringLiteral("invoice lines not read"));
-    return db::Currency::FromString(QString::number(TFEditFactuur::GetBedragEx(lines), 'f', 2));
+    return TFEditFactuur::BedragEx(lines);
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ Result MakeInvoice(const Request& r) {
         throw NoPrincipal();
     auto O = [&opdr](const char* c) { return opdr.FieldByName(QLatin1String(c)).AsString(); };
     if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-    const double btw = FSettings->BTW().ToDouble();
+    const db::Currency btw = FSettings->BTW();
     const QString voet = FSettings->FactVoet();
 
     Result result;
@@ -211,7 +211,7 @@ Result MakeInvoice(const Request& r) {
         TFEditFactuur::Instance()->FillFactReg(1, factId,
                                                kindText + kCR + QStringLiteral("Opdrachtdatum \t\t") + Dmy(strip) + kCR +
                                                    QStringLiteral("Periode \t\t") + PeriodText(van, tot),
-                                               hours, tariff);
+                                               db::Currency::FromDouble(hours), db::Currency::FromDouble(tariff));
     } else {
         // Only registrations on no invoice yet: an overlapping period never charges an hour twice.
         db::Query regs(&FData->DBConnection);
@@ -229,7 +229,9 @@ Result MakeInvoice(const Request& r) {
                             regs.FieldByName(QStringLiteral("Uren")).AsFloat()});
         const QString lineText = kindText + kCR + QStringLiteral("Startdatum \t\t") + Dmy(DateOf(t, "BeschikkingStart"));
         const Split s = SplitRegs(list, van, tot, lineText, hours, Tariff);
-        for (const Line& l : s.Lines) TFEditFactuur::Instance()->FillFactReg(l.Nr, factId, l.Oms, l.Aantal, l.Prijs);
+        for (const Line& l : s.Lines)
+            TFEditFactuur::Instance()->FillFactReg(l.Nr, factId, l.Oms, db::Currency::FromDouble(l.Aantal),
+                                                   db::Currency::FromDouble(l.Prijs));
         for (int id : s.Linked) {
             Write(QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values (:F, :L)"),
                   {{QStringLiteral("F"), factId}, {QStringLiteral("L"), id}}, "invoice link");

@@ -191,8 +191,11 @@ QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
     data.SetSQL(q, QStringLiteral("Select FactNum from factnum_pool"));
     SettingsCheck(data.FailCount() == failsBefore, QStringLiteral("The invoice number pool cannot be read"));
     std::vector<PoolKey> pool;
-    for (q.First(); !q.Eof(); q.Next())
-        pool.push_back(MakePoolKey(q.FieldByName(QStringLiteral("FactNum")).AsString(), yearDigits));
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString text = q.FieldByName(QStringLiteral("FactNum")).AsString();
+        // A blank row (one being typed in the pool editor) is no number to hand out.
+        if (!text.trimmed().isEmpty()) pool.push_back(MakePoolKey(text, yearDigits));
+    }
     std::sort(pool.begin(), pool.end());
     for (const PoolKey& k : pool) {
         SettingsCheck(data.WriteQuery(QStringLiteral("Delete from factnum_pool where FactNum=:FactNum limit 1"),

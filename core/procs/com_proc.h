@@ -90,7 +90,7 @@ public:
     static double RoundEuro(double value);
     static double TruncEuro(double value);
     static double RoundMin(double Uren);  // decimal hours rounded to whole minutes
-    // VAT: Bedrag x BTWPerc / 100, exact, rounded once to cents.
+    // VAT: Bedrag x BTWPerc / 100, exact, rounded once to cents, halves away from zero.
     static db::Currency CalcBTW(db::Currency Bedrag, db::Currency BTWPerc);
     // Bedrag / (BTWPerc / 100 + 1), exact up to the four decimals an amount holds (ties to even).
     static db::Currency CalcExclBtw(db::Currency Bedrag, db::Currency BTWPerc);

@@ -388,7 +388,8 @@ double TFCvsComProc::TruncEuro(double value) { return RoundDecimal(value, 2, Rou
 double TFCvsComProc::RoundMin(double Uren) { return RoundDecimal(Uren * 60.0, 0, RoundingMode::HalfEven) / 60.0; }
 
 Currency TFCvsComProc::CalcBTW(Currency Bedrag, Currency BTWPerc) {
-    return Bedrag.MulDiv(BTWPerc, Currency::FromInt(100), 2, RoundingMode::HalfEven);
+    // Halves away from zero, as the e-invoice rules recompute the VAT of a total: paper and UBL agree.
+    return Bedrag.MulDiv(BTWPerc, Currency::FromInt(100), 2, RoundingMode::HalfAwayFromZero);
 }
 
 Currency TFCvsComProc::CalcExclBtw(Currency Bedrag, Currency BTWPerc) {

@@ -59,7 +59,7 @@ protected:
             "insert into werkgevers (Ident, Naam, eMail, cp1Email, cp2Email) values "
             "(3, 'Bakkerij', 'info@bakker.nl', 'cp1@bakker.nl', '');"
             "insert into bib (Ident, BibNaam, Revisie) values (4, 'Handboek', 1), (5, 'Protocol', 0);"
-            "insert into factuur (Ident, FactNum) values (30, 'F-1'), (31, 'F-2'), (32, 'F-1'), (33, '');"
+            "insert into factuur (Ident, FactNum) values (30, 'F-1'), (31, 'F-2'), (32, 'F-1/C'), (33, '');"
             "insert into factreg (Fact_Id) values (30), (30), (31), (32), (33);"
             "insert into logboek (Ident, Client_Id) values (900, 2);"
             "insert into fact_log (Fact_Id, Log_Id) values (30, 900);"
@@ -278,11 +278,11 @@ TEST_F(LookupTest, ServiceRowsOfAProduct) {
     EXPECT_FALSE(TFCvsComProc::SetProdQ(q, 0, 51));
 }
 
-TEST_F(LookupTest, DelFactuurDeletesTheFirstInvoiceWithItsLines) {
+TEST_F(LookupTest, DelFactuurDeletesTheInvoiceWithItsLines) {
     EXPECT_TRUE(proc->DelFactuur("F-1"));
     EXPECT_EQ(Count("factuur", "Ident=30"), 0);
     EXPECT_EQ(Count("factreg", "Fact_Id=30"), 0);
-    // The second invoice with the same number and the others stay.
+    // Two invoices never share a number; one that only starts with it and the others stay.
     EXPECT_EQ(Count("factuur"), 3);
     EXPECT_EQ(Count("factreg"), 3);
 

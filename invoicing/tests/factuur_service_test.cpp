@@ -104,7 +104,7 @@ TEST_F(FactuurServiceTest, AnHourlyInvoiceTotalsToTheCentMarksAndLinksItsHoursAn
 
     const MadeFactuur made = TFEditFactuur::Instance()->Create(Head(), HourLines());
     EXPECT_EQ(made.FactNum, YY() + "-0007/1020");
-    // 7:20 x 33,33 = 244,42 and 3:10 x 33,33 = 105,55; VAT once on the sum.
+    // 7,33 x 33,33 = 244,31 and 3,17 x 33,33 = 105,66: the quantity in cents, as printed; VAT once on the sum.
     EXPECT_EQ(made.BedragEx, C("349.97"));
     EXPECT_EQ(made.BedragIn, C("423.46"));
     EXPECT_EQ(CustomerValue(QString("select concat_ws('|', FactNum, Product, Traject_Id, Client_Id, Opdr_Id, Regio_Id, "
@@ -144,7 +144,7 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
     };
     const Case cases[] = {
         {"prices in cents, halves to even", {{"2", "10.125"}, {"1", "0.375"}}, "21", "20.62", "24.95"},
-        {"a quantity as it stands", {{"1.005", "10.00"}}, "21", "10.05", "12.16"},
+        {"a quantity in cents, as printed", {{"1.005", "10.00"}}, "21", "10.00", "12.10"},
         {"VAT of a half cent rounds away from zero", {{"1", "20.50"}}, "21", "20.50", "24.81"},
         {"a credit", {{"1", "-1000.00"}}, "21", "-1000.00", "-1210.00"},
         {"7:20 and 3:10 at 33,33", {{"7.3333", "33.33"}, {"3.1667", "33.33"}}, "21", "349.97", "423.46"},
@@ -152,9 +152,11 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
         {"no lines", {}, "21", "0", "0"},
     };
     TFEditFactuur& f = *TFEditFactuur::Instance();
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int id = f.MakePerFactuur(0, 1, 3, 1, 99, 0, "X-1", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, C(c.btw), kVan, kTot);
+        // Each invoice a number of its own: two never share one.
+        const int id = f.MakePerFactuur(0, 1, 3, 1, 99, 0, "X-" + QString::number(++n), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, C(c.btw), kVan, kTot);
         int nr = 0;
         for (const Line& l : c.lines) f.FillFactReg(++nr, id, "regel", C(l.aantal), C(l.prijs));
         db::Query head(&FData->DBConnection), lines(&FData->DBConnection);

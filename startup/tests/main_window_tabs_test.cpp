@@ -385,11 +385,12 @@ TEST_F(MainTabsTest, OnlyWhatExistsInTheCodeBaseIsShown) {
     MakeMain();
     ShowMain();
 
-    // The hours calendar, notes, task, relation, declarations, personal section, employee, library and
-    // contract frames are in the code base.
+    // The hours calendar, notes, task, relation, declarations, invoicing, personal section, employee, library
+    // and contract frames are in the code base.
     EXPECT_EQ(VisibleTabs(), (QStringList{"TabMain", "TabUrenReg", "TabClienten", "TabDiensten", "TabMeldingen",
                                           "TabDossiertaken",
-                                          "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabPersoonlijk", "TabMedewerkers",
+                                          "TabOpdrachtgevers", "TabWerkgevers", "TabWMODecl", "TabFacturering", "TabPersoonlijk",
+                                          "TabMedewerkers",
                                           "TabKMS", "TabMediatheek", "TabFormulieren", "TabAdministratie",
                                           "TabContractbeheer"}));
     // Windows whose single instance is not made here are left out as well.

@@ -875,10 +875,10 @@ TEST_F(UwvInvoiceTest, TheInvoiceServiceDeletesAndTotals) {
     db::Query lines(&FData->DBConnection);
     FData->SetSQL(lines, "select * from factreg where Fact_Id = 801 order by VlgNr");
     lines.Last();
-    EXPECT_DOUBLE_EQ(TFEditFactuur::GetBedragEx(lines), 20.62);
+    EXPECT_EQ(TFEditFactuur::BedragEx(lines), db::Currency::FromString(u"20.62"));
     EXPECT_EQ(lines.RecNo(), 2);
     db::Query closed;
-    EXPECT_EQ(TFEditFactuur::GetBedragEx(closed), 0);
+    EXPECT_EQ(TFEditFactuur::BedragEx(closed), db::Currency());
 
     TFEditFactuur& f = *TFEditFactuur::Instance();
     f.UnmarkLog(801, 2, "25-0007/D1020");

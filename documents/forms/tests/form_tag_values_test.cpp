@@ -238,10 +238,10 @@ TEST_F(FormTagValuesTest, InvoiceVatAndTotal) {
     EXPECT_EQ(Value(ctx, Def(3, 24, 3, "factreg", "sum(Bedrag)", "#,##0.00")), "21,00");
     EXPECT_EQ(Value(ctx, Def(3, 22, 3, "factreg", "sum(Bedrag)", "#,##0.00")), "121,00");
     EXPECT_EQ(Value(ctx, Def(3, 22, 3, "factreg", "sum(Bedrag)", "0")), "121");
-    // A VAT amount is rounded once to cents, ties to even: 0.125 at 100 % is 0.12.
+    // A VAT amount is rounded once to cents, ties away from zero as on the invoice: 0.125 at 100 % is 0.13.
     CustomerExec("update factreg set Bedrag = 0.0625 where Fact_Id = 9531; update factuur set `BTW%` = 100 "
                  "where Ident = 9531");
-    EXPECT_EQ(Value(ctx, Def(3, 24, 3, "factreg", "sum(Bedrag)", "0.00")), "0,12");
+    EXPECT_EQ(Value(ctx, Def(3, 24, 3, "factreg", "sum(Bedrag)", "0.00")), "0,13");
 }
 
 TEST_F(FormTagValuesTest, HostileTableAndFieldAreRefusedCountedAndLogged) {

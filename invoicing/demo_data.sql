@@ -1,0 +1,38 @@
+-- Demo data of the invoicing subsystem (scripts/demo; the tests load it too): the invoice
+-- number settings where still empty, invoices entered by hand with their lines (one open, one
+-- partly paid, one paid in full for the history) and two freed numbers in the reuse pool.
+-- Fixed keys and INSERT IGNORE: loading it again keeps what the demo user changed.
+
+UPDATE syspar SET
+  FactJaar   = COALESCE(FactJaar, 2),
+  FactSep    = COALESCE(NULLIF(FactSep, ''), '-'),
+  FactDigits = COALESCE(NULLIF(FactDigits, 0), 4),
+  `BTW%`     = COALESCE(`BTW%`, 21),
+  FactVoet   = COALESCE(NULLIF(FactVoet, ''), 'Betaling binnen 30 dagen na factuurdatum.')
+WHERE Ident = 1;
+
+INSERT IGNORE INTO factuur (Ident, Regio_Id, Opdr_Id, FactType, Client_Id, Product, FactNum, OrderNr, `BTW%`, FactDate,
+  DateVan, DateTot, Omschrijving, MFact, MNote, Naam, Contact, Adres, Postcode, Woonplaats, Verstuurd, Betaald,
+  BetBedrag, BetDate, Tegen_Rek) VALUES
+  (971, 1, 902, 0, 0, 99, '26-0031', 'PO-2026-118', 21, '2026-12-01', '2026-11-01', '2026-11-30',
+   'Training weerbaarheid november', 'Groepstraining weerbaarheid voor jongeren, vier bijeenkomsten.',
+   'Betaling binnen 30 dagen na factuurdatum.', 'Gemeente Assen', 'Team Jeugd', 'Noordersingel 33', '9401 JW', 'Assen',
+   1, 0, 0, '2000-01-01', ''),
+  (972, 1, 901, 0, 0, 99, '26-0032', '', 21, '2026-11-16', '2026-10-01', '2026-10-31',
+   'Voorlichting mantelzorg oktober', 'Twee voorlichtingsavonden mantelzorg.',
+   'Betaling binnen 30 dagen na factuurdatum.', 'Gemeente Groningen', 'Team Wmo', 'Kreupelstraat 1', '9712 HW',
+   'Groningen', 1, 0, 250.00, '2026-12-07', 'NL91ABNA0417164300'),
+  (973, 1, 902, 0, 0, 99, '26-0027', '', 21, '2026-10-05', '2026-09-01', '2026-09-30',
+   'Training weerbaarheid september', 'Groepstraining weerbaarheid voor jongeren.',
+   'Betaling binnen 30 dagen na factuurdatum.', 'Gemeente Assen', 'Team Jeugd', 'Noordersingel 33', '9401 JW', 'Assen',
+   1, 1, 605.00, '2026-10-28', 'NL02RABO0123456789');
+
+-- Quantities and prices that do not divide evenly: 7,33 hours at 33,33 and a travel line.
+INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) VALUES
+  (971, 971, 1, 4, 187.50, 'Bijeenkomst weerbaarheid (4 x)'),
+  (972, 971, 2, 7.3333, 33.33, 'Voorbereiding en verslag (7:20 uur)'),
+  (973, 971, 3, 1, 42.18, 'Reiskosten'),
+  (974, 972, 1, 2, 312.50, 'Voorlichtingsavond mantelzorg'),
+  (975, 973, 1, 4, 125.00, 'Bijeenkomst weerbaarheid');
+
+INSERT IGNORE INTO factnum_pool (FactNum) VALUES ('26-0024'), ('26-0029');

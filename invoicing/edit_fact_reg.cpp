@@ -1,0 +1,129 @@
+// TFEditFactReg: one invoice line by hand.
+#include "invoicing/edit_fact_reg.h"
+
+#include "invoicing/edit_factuur.h"
+
+#include "core/ui/edit_common.h"
+#include "core/ui/edit_memo.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_memo.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFEditFactReg* FEditFactReg = nullptr;
+
+namespace {
+
+ui::DBEdit* FactRegEdit(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetDataSource(ds);
+    e->SetDataField(field);
+    return e;
+}
+
+}  // namespace
+
+TFEditFactReg::TFEditFactReg(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("FEditFactReg"));
+    setWindowTitle(QStringLiteral("Factuurregel"));
+    EVlgNr = FactRegEdit(this, &DS, "EVlgNr", QStringLiteral("VlgNr"));
+    EVlgNr->setMaximumWidth(80);
+    MOms = new ui::DBMemo(this);
+    MOms->setObjectName(QStringLiteral("MOms"));
+    MOms->SetDataSource(&DS);
+    MOms->SetDataField(QStringLiteral("Omschrijving"));
+    MOms->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+    MOms->setMinimumSize(360, 80);
+    MOms->viewport()->installEventFilter(this);
+    EAantal = FactRegEdit(this, &DS, "EAantal", QStringLiteral("Aantal"));
+    EPrijs = FactRegEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
+    for (QWidget* w : {static_cast<QWidget*>(EAantal), static_cast<QWidget*>(EPrijs)}) {
+        w->setMaximumWidth(120);
+        w->installEventFilter(this);
+    }
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (auto [caption, w] : {std::pair<const char*, QWidget*>{"Volgnr.:", EVlgNr}, {"Omschrijving:", MOms},
+                              {"Aantal:", EAantal}, {"Prijs:", EPrijs}}) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0, Qt::AlignTop);
+        grid->addWidget(w, row++, 1);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
+    SetAcceptButton(BOK);
+    SetCancelButton(BNOK);
+    SetFirstControl(EVlgNr);
+    // Enter on the price accepts, as on the accept button.
+    SetLastControl(EPrijs);
+}
+
+bool TFEditFactReg::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == EAantal || watched == EPrijs) && editdlg::TypedDecimalComma(watched, event)) return true;
+    if (watched == MOms->viewport() && event->type() == QEvent::MouseButtonDblClick && !MOms->isReadOnly()) {
+        if (!FEditMemo) FEditMemo = new TFEditMemo;
+        FEditMemo->EditDSField(&DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void TFEditFactReg::showEvent(QShowEvent* event) {
+    ui::Form::showEvent(event);
+    EVlgNr->setFocus();
+}
+
+bool TFEditFactReg::Insert(db::Dataset& Q) {
+    Accept = false;
+    return editdlg::InsertRow(Q, nullptr, [&] { return Edit(Q); });
+}
+
+bool TFEditFactReg::InsertItem(db::Dataset& Q, const QString& Omschrijving, int VlgNr, db::Currency Prijs) {
+    Accept = false;
+    return editdlg::InsertRow(
+        Q,
+        [&](db::Dataset& q) {
+            q.FieldByName(QStringLiteral("Omschrijving")).SetAsString(Omschrijving);
+            q.FieldByName(QStringLiteral("VlgNr")).SetAsInteger(VlgNr);
+            q.FieldByName(QStringLiteral("Prijs")).SetValue(Prijs.ToString(db::Currency::Decimals));
+        },
+        [&] { return Edit(Q); });
+}
+
+bool TFEditFactReg::Edit(db::Dataset& Q) {
+    Accept = false;
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    Q.CheckBrowseMode();
+    editdlg::Attach attach(DS, Q);
+    const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
+    Q.Edit();
+    ShowModal();
+    if (!Accept) {
+        if (Q.InEditMode()) Q.Cancel();
+        return false;
+    }
+    // A refused line is told and undone; a new one is then removed again by Insert.
+    if (!editdlg::Save(Q)) return false;
+    Q.Refresh();
+    if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
+    return true;
+}
+
+bool TFEditFactReg::Delete(db::Dataset& Q) {
+    if (!Q.Active() || Q.IsEmpty()) return false;
+    if (!editdlg::AskDelete(kDeleteQuestion)) return false;
+    return editdlg::Remove(Q);
+}
+
+void TFEditFactReg::MakeFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag) {
+    TFEditFactuur::Instance()->FillFactReg(VlgNr, FactId, Oms, Aantal, Bedrag);
+}

@@ -1,0 +1,69 @@
+// TFFactAfboeken: payments booked on an invoice: the dialog "Factuur afboeken" for a partial
+// or full payment, the reversal ("terugboeken": the invoice is open again, its paid amount and
+// date kept) and a full payment without dialog.
+#pragma once
+
+#include "platform/db/currency.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TFData;
+namespace db {
+class Dataset;
+}
+namespace ui {
+class DBEdit;
+}
+
+class TFFactAfboeken : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFFactAfboeken(QWidget* parent = nullptr);
+
+    // Books a payment on the invoice current in Q, Bedrag being the amount to pay (with VAT).
+    // The booking is one statement checked against what the dialog showed: a payment another
+    // workstation booked meanwhile stops it (told), nothing is written then. True when the
+    // dialog was accepted and the booking stored.
+    bool Afboeken(db::Dataset& Q, db::Currency Bedrag);
+    // After a question the invoice current in Q is open again; paid amount and date stay.
+    bool Terugboeken(db::Dataset& Q);
+    // The invoice as paid in full: BetBedrag Bedrag in cents, Betaald set; BetDate unchanged.
+    // Throws FactuurError.
+    static void FactVoldaan(int FactId, db::Currency Bedrag, TFData* Data = nullptr);
+
+    // Full when x is more than what is left minus one cent.
+    static bool IsFull(db::Currency x, db::Currency NogBetalen);
+
+    db::DataSource DS;
+    db::Currency Totaal;
+    db::Currency NogBetalen;
+    QLabel* LNaam;
+    QLabel* LFactNum;
+    QLabel* LDatum;
+    QLabel* LBetreft;
+    QLabel* LTotaal;
+    QLabel* LAlBetaald;
+    QLabel* LNogBetalen;
+    QLineEdit* EBetaald;
+    QDateEdit* EBetDate;
+    ui::DBEdit* ETegenRek;
+    QPushButton* BOK;
+    QPushButton* BNOK;
+
+    static inline const QString kNoAmount = QStringLiteral("Het bedrag is geen geldig bedrag; er is niets afgeboekt.");
+    static inline const QString kChanged =
+        QStringLiteral("De betaling van deze factuur is intussen op een andere werkplek gewijzigd; er is niets afgeboekt.");
+    static inline const QString kNotStored = QStringLiteral("De betaling is niet opgeslagen.");
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TFFactAfboeken* FFactAfboeken;

@@ -1,0 +1,58 @@
+// TFrFacturering: the invoicing tab with its open and paid invoice lists.
+#include "invoicing/fr_facturering.h"
+
+#include "invoicing/fr_facturen.h"
+
+#include "platform/ui/tab_pager.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* FacturingPage(QWidget* parent, const char* name, TFrFacturen* frame) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    return page;
+}
+
+}  // namespace
+
+TFrFacturering::TFrFacturering(QWidget* parent) : ui::Frame(parent) {
+    setObjectName(QStringLiteral("TFrFacturering"));
+    PageControl1 = new ui::TabPager(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    FrFacturen1 = new TFrFacturen;
+    FrFacturen1->setObjectName(QStringLiteral("FrFacturen1"));
+    FrFacturen1->Setup(false);
+    FrHFacturen1 = new TFrFacturen;
+    FrHFacturen1->setObjectName(QStringLiteral("FrHFacturen1"));
+    FrHFacturen1->Setup(true);
+    TabFacturen = FacturingPage(PageControl1, "TabFacturen", FrFacturen1);
+    TabHistorie = FacturingPage(PageControl1, "TabHistorie", FrHFacturen1);
+    PageControl1->AddPage(TabFacturen, QStringLiteral("Facturen"));
+    PageControl1->AddPage(TabHistorie, QStringLiteral("Factuur historie"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+    connect(PageControl1, &ui::TabPager::pageLeft, this, [this](QWidget* page) {
+        if (page == TabFacturen) FrFacturen1->Activate(false);
+        if (page == TabHistorie) FrHFacturen1->Activate(false);
+    });
+    connect(PageControl1, &ui::TabPager::pageEntered, this, [this](QWidget*) {
+        if (Active()) Current()->Activate(true);
+    });
+}
+
+TFrFacturen* TFrFacturering::Current() const {
+    return PageControl1->currentWidget() == TabHistorie ? FrHFacturen1 : FrFacturen1;
+}
+
+void TFrFacturering::OnInit() {
+    FrFacturen1->Init();
+    FrHFacturen1->Init();
+}
+
+void TFrFacturering::OnActivate(bool active) { Current()->Activate(active); }
