@@ -26,6 +26,7 @@
 #include "trajectories/relations/relation_pages.h"
 
 #include "platform/ui/tab_pager.h"
+#include "notifications/incident_registration.h"
 
 #include <QPointer>
 #include <QTabBar>
@@ -132,6 +133,7 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* {
                         auto* list = new TFrAllClients;
                         AddClientOverviewItems(*list);
+                        AddClientIncidentItems(*list);
                         return list;
                     }, {}, {}, {}, [](ui::Frame& f) {
                         auto* list = qobject_cast<TFrAllClients*>(&f);
@@ -181,7 +183,9 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                             if (window) TFMedwUrenReg::Navigation() = NavThrough(window.data());
                             MedwUrenReg().Edit(MwId, true);
                         };
-                        return new TFrMedewerkers;
+                        auto* list = new TFrMedewerkers;
+                        AddIncidentItems(*list);
+                        return list;
                     },
                     {}, {}, {}, {}};
         case MainTab::WMODecl:
