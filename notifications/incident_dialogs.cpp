@@ -176,6 +176,7 @@ bool TFEditIncGereed::Edit(db::Dataset& Q) {
         ShowModal();
         if (!Accept) return false;
         const bool ticked = CBGereed->isChecked();
+        bool told = false;
         try {
             db::Transaction transaction(FData->DBConnection);
             if (ticked) {
@@ -194,11 +195,15 @@ bool TFEditIncGereed::Edit(db::Dataset& Q) {
                 Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(0);
                 Q.FieldByName(QStringLiteral("GereedDate")).SetAsDate(db::NoDate());
             }
-            if (!editdlg::Save(Q)) throw std::runtime_error("the remark was refused");
+            if (!editdlg::Save(Q)) {
+                told = true;  // Save told the user
+                throw std::runtime_error("the remark was refused");
+            }
             transaction.Commit();
         } catch (const std::exception& e) {
             FData->SysLog(1, QStringLiteral("<TFEditIncGereed.Edit>: ") + QString::fromUtf8(e.what()));
             completedNow = false;
+            if (!told) FMess->Message(editdlg::kNotSaved, 1);
             if (Q.State() != db::DatasetState::Browse) Q.Cancel();
             TFData::ReFresh(Q);
             Q.Locate(QStringLiteral("Ident"), ident);

@@ -20,8 +20,9 @@ void IrPair(report::Band& band, double left, double top, double captionWidth, do
 // A child band with a caption over a multi-line text, printed only when the text is not empty.
 void IrTextBand(report::Report& r, report::Band& parent, const QString& caption, const QString& field,
               const QString& name) {
+    // Each decides by its own text: an empty one before it does not hide it.
     report::Band& band = r.AddChild(parent, 12, name);
-    band.SetFollowsParent(true);
+    band.SetFollowsParent(false);
     band.AddLabel({0, 1, 60, 5}, caption).SetFont(kCaption);
     report::Memo& memo = band.AddMemo({0, 6, r.ContentWidth(), 5}, QString(), name + QStringLiteral("Text"));
     memo.SetFont(kLine);
