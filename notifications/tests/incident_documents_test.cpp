@@ -12,6 +12,7 @@
 #include "documents/records/edit_doc.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/sys/documents.h"
 #include "platform/ui/tab_pager.h"
 #include "tests/support/test_files.h"
 
@@ -57,10 +58,15 @@ protected:
                      "insert into incident (Ident, Type, Medw_Id, Client_Id, Datum, Tijd, Melding, Soort, Ernst) values"
                      " (1, 0, 5, 301, '2025-03-30', '07:20', 1, 4, 2);");
         AddClient(301, Noord);
+        sys::SetDocumentOpener([this](const QUrl& url) {
+            opened_ << url.toLocalFile();
+            return true;
+        });
         FEditDoc = new TFEditDoc;
         if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
     }
     void TearDown() override {
+        sys::SetDocumentOpener({});
         delete FEditDoc;
         FEditDoc = nullptr;
         delete FCvsComProc;
@@ -82,6 +88,7 @@ protected:
 
     QTemporaryDir keys_, local_, work_;
     QString scratch_;
+    QStringList opened_;
 };
 
 TEST_F(IncidentDocumentsTest, ADroppedFileIsAddedOpenedReadOnlyAndMovedToTheRecycleBin) {
@@ -105,7 +112,8 @@ TEST_F(IncidentDocumentsTest, ADroppedFileIsAddedOpenedReadOnlyAndMovedToTheRecy
     EXPECT_FALSE(frame.MIDocVerwijderen->isEnabled());
     frame.MIDocOpenen->trigger();
     ASSERT_FALSE(frame.LastOpened.isEmpty());
-    EXPECT_FALSE(QFileInfo(frame.LastOpened).isWritable());
+    EXPECT_EQ(opened_, QStringList({frame.LastOpened}));
+    EXPECT_FALSE(QFileInfo(frame.LastOpened).permissions() & QFileDevice::WriteOwner) << "a read-only copy";
     frame.MIDocVerwijderen->trigger();  // not his: nothing
     EXPECT_EQ(Count("documenten", "Deleted=0"), 1);
     // The reporter moves it to the recycle bin.
