@@ -28,10 +28,11 @@ void ChooseText(QComboBox* box, const QString& text) { box->setCurrentIndex(box-
 TEST_F(WholeProgramTest, TheDossiersIncidentTabReportsAnIncidentAndTheManagerIsTold) {
     coretest::Databases::Get().customer->Exec(QStringLiteral(
         "delete from lastclient; delete from zin where Client_Id = 30; delete from incident; delete from notes;"
-        "delete from teams;"
+        "delete from teams; delete from clienten where Ident = 30;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin, Active) values (30, 'Lotte', 'Smit', 1, 1, 1);"
         "insert into teams (Ident, Naam, Regio_Id, MICManager, MICAfhandelaar) values (31, 'Team Noord', 1, 5, 0);"
         "update medewerkers set Team_Id = 31 where Ident = 5;"
-        "insert into zin (Client_Id, Verantw1_Id) values (30, 5);"
+        "insert into zin (Client_Id, Verantw1_Id, Status) values (30, 5, 3);"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 30, 0, now());"
         "insert into incident (Ident, Type, Medw_Id, Client_Id, Datum, Tijd, Melding, Soort, Ernst) values"
         " (1, 0, 5, 30, '2025-10-26', '07:20', 1, 4, 2);"));
