@@ -132,7 +132,6 @@ Stored Read(int ident) {
 
 }  // namespace incident
 
-using namespace incident;
 
 namespace {
 
@@ -184,13 +183,13 @@ TFEditIncident::TFEditIncident(QWidget* parent) : ui::Form(parent) {
     EPlaats->SetDataField(QStringLiteral("Plaats"));
     CBSoort = new QComboBox(this);
     CBSoort->setObjectName(QStringLiteral("CBSoort"));
-    EiFillCombo(CBSoort, LstMIMSoort);
+    incident::EiFillCombo(CBSoort, LstMIMSoort);
     CBMelding = new QComboBox(this);
     CBMelding->setObjectName(QStringLiteral("CBMelding"));
-    EiFillCombo(CBMelding, LstIncidentType);
+    incident::EiFillCombo(CBMelding, LstIncidentType);
     CBErnst = new QComboBox(this);
     CBErnst->setObjectName(QStringLiteral("CBErnst"));
-    EiFillCombo(CBErnst, LstMICSoort);
+    incident::EiFillCombo(CBErnst, LstMICSoort);
     MOms = EiIncidentMemo(this, &DS, "MOms", QStringLiteral("Oms"), QStringLiteral("Omschrijving"));
     MBetrokkenen = EiIncidentMemo(this, &DS, "MBetrokkenen", QStringLiteral("Betrokkenen"), QStringLiteral("Betrokkenen"));
     MVerbetering = EiIncidentMemo(this, &DS, "MVerbetering", QStringLiteral("Verbetering"), QStringLiteral("Verbetervoorstel"));
@@ -277,12 +276,12 @@ TFEditIncident::~TFEditIncident() {
 bool TFEditIncident::Insert(db::Dataset& Q, int MwId, int ClientId, int IncType) {
     if (!FData || !Q.Active()) return false;
     if (IncType == 0) {
-        const MicResponsible r = MicOf(FUser ? FUser->Ident() : MwId);
+        const incident::MicResponsible r = incident::MicOf(FUser ? FUser->Ident() : MwId);
         if (r.manager == 0 && r.handler == 0) {
             FMess->Message(kNoMic, 1);
             return false;
         }
-    } else if (MimManager() == 0) {
+    } else if (incident::MimManager() == 0) {
         FMess->Message(kNoMim, 1);
         return false;
     }
@@ -320,22 +319,22 @@ bool TFEditIncident::Edit(db::Dataset& Q, bool EditFlag) {
     const int subject = Q.FieldByName(QStringLiteral("Client_Id")).AsInteger();
     return editdlg::EditRow(DS, Q, [&] {
         if (type == 1) LoadVerdeling();
-        CBMelding->setCurrentIndex(EiIndexOfValue(LstIncidentType, Q.FieldByName(QStringLiteral("Melding")).AsInteger()));
-        CBSoort->setCurrentIndex(EiIndexOfValue(LstMIMSoort, Q.FieldByName(QStringLiteral("Soort")).AsInteger()));
-        CBErnst->setCurrentIndex(EiIndexOfValue(LstMICSoort, Q.FieldByName(QStringLiteral("Ernst")).AsInteger()));
+        CBMelding->setCurrentIndex(incident::EiIndexOfValue(LstIncidentType, Q.FieldByName(QStringLiteral("Melding")).AsInteger()));
+        CBSoort->setCurrentIndex(incident::EiIndexOfValue(LstMIMSoort, Q.FieldByName(QStringLiteral("Soort")).AsInteger()));
+        CBErnst->setCurrentIndex(incident::EiIndexOfValue(LstMICSoort, Q.FieldByName(QStringLiteral("Ernst")).AsInteger()));
         ETijd->setTime(Q.FieldByName(QStringLiteral("Tijd")).AsTime());
         PVerdeling->setVisible(type == 1);
         PClient->setVisible(type != 1);
         QString name;
         if (type == 1) {
-            LManager->setText(MedwName(MimManager()) + QStringLiteral(" (Medewerker incident manager)"));
-            name = MedwName(subject);
+            LManager->setText(incident::MedwName(incident::MimManager()) + QStringLiteral(" (Medewerker incident manager)"));
+            name = incident::MedwName(subject);
         } else {
             // The reporter's team, not the current user's.
-            const MicResponsible r = MicOf(reporter_);
-            LManager->setText(MedwName(r.manager) + QStringLiteral(" (Cliënt incident manager)"));
-            LAfhandelaar->setText(MedwName(r.handler) + QStringLiteral(" (Cliënt incident afhandelaar)"));
-            name = ClientName(subject);
+            const incident::MicResponsible r = incident::MicOf(reporter_);
+            LManager->setText(incident::MedwName(r.manager) + QStringLiteral(" (Cliënt incident manager)"));
+            LAfhandelaar->setText(incident::MedwName(r.handler) + QStringLiteral(" (Cliënt incident afhandelaar)"));
+            name = incident::ClientName(subject);
         }
         setWindowTitle((EditFlag ? QStringLiteral("Incident: ") : QStringLiteral("Incident (Alleen lezen): ")) + name);
         EiSetBackground(this, EditFlag ? QColor(0xE4, 0xF1, 0xFC) : QColor(0xB3, 0xD8, 0xF7));
@@ -388,13 +387,13 @@ void TFEditIncident::LoadVerdeling() {
     FData->SetSQL(*QVerdeling,
                   QStringLiteral("select v.Ident, v.Inc_Id, v.Medw_Id, %1 as LongName from inc_verdeling v join "
                                  "medewerkers m on m.Ident=v.Medw_Id where v.Inc_Id=:I order by m.Naam, v.Ident")
-                      .arg(MedwNameSql(QStringLiteral("m."))),
+                      .arg(incident::MedwNameSql(QStringLiteral("m."))),
                   {{QStringLiteral("I"), incId_}});
 }
 
 int TFEditIncident::AddVerdeling(int IncId, int Reporter, const QList<int>& chosen) {
     if (!FData || IncId <= 0) return 0;
-    const int mim = MimManager();
+    const int mim = incident::MimManager();
     int added = 0;
     for (int id : chosen) {
         if (id <= 0 || id == Reporter || id == mim) continue;
@@ -480,28 +479,28 @@ int EiMelding(int groep, int cat, int client, int source, const QString& text) {
 int TFEditIncident::MeldIncident(db::Dataset& Q) {
     if (!Q.Active() || Q.IsEmpty()) return 0;
     const EiIncidentFacts f = EiFactsOf(Q);
-    const QString reporter = MedwName(f.reporter);
+    const QString reporter = incident::MedwName(f.reporter);
     const QString ask = QStringLiteral(" Je wordt verzocht binnen 2 werkdagen contact op te nemen met de medewerker.");
     int n = 0;
     if (f.type == 0) {
-        const QString client = ClientName(f.subject);
-        const MicResponsible r = MicOf(f.reporter);
+        const QString client = incident::ClientName(f.subject);
+        const incident::MicResponsible r = incident::MicOf(f.reporter);
         const QString a = QStringLiteral("MIC: Er is op ") + f.date + QStringLiteral(" een incident gemeld voor client ") +
                           client + QStringLiteral(" door medewerker ") + reporter + QStringLiteral(".");
-        n += EiMelding(kGroepClient, kCatMicMeld, f.subject, f.ident, a);
-        n += EiNote(kGroepClient, kCatMicMeld, r.manager, f.subject, f.ident, a + ask);
-        n += EiNote(kGroepClient, kCatMicMeld, r.handler, f.subject, f.ident, a + ask);
-        n += EiNote(kGroepClient, kCatMicMeld, f.reporter, f.subject, f.ident,
+        n += EiMelding(incident::kGroepClient, incident::kCatMicMeld, f.subject, f.ident, a);
+        n += EiNote(incident::kGroepClient, incident::kCatMicMeld, r.manager, f.subject, f.ident, a + ask);
+        n += EiNote(incident::kGroepClient, incident::kCatMicMeld, r.handler, f.subject, f.ident, a + ask);
+        n += EiNote(incident::kGroepClient, incident::kCatMicMeld, f.reporter, f.subject, f.ident,
                   QStringLiteral("MIC: Het door jou gemelde incident met client ") + client +
-                      QStringLiteral(" is doorgegeven aan de incidentmanager ") + MedwName(r.manager) +
+                      QStringLiteral(" is doorgegeven aan de incidentmanager ") + incident::MedwName(r.manager) +
                       QStringLiteral(". Er wordt binnen 2 werkdagen contact met je opgenomen."));
     } else {
         const QString b = QStringLiteral("MIM: Er is op ") + f.date + QStringLiteral(" een incident gemeld door medewerker ") +
                           reporter + QStringLiteral(".");
-        for (int id : EiVerdelingOf(f.ident)) n += EiNote(kGroepMedw, kCatMimMeld, id, 0, f.ident, b);
-        n += EiNote(kGroepMedw, kCatMimMeld, MimManager(), f.subject, f.ident, b + ask);
+        for (int id : EiVerdelingOf(f.ident)) n += EiNote(incident::kGroepMedw, incident::kCatMimMeld, id, 0, f.ident, b);
+        n += EiNote(incident::kGroepMedw, incident::kCatMimMeld, incident::MimManager(), f.subject, f.ident, b + ask);
         // Group 10: in group 9 the notes page would take the employee's number for a client's.
-        n += EiNote(kGroepMedw, kCatMimMeld, f.reporter, f.subject, f.ident,
+        n += EiNote(incident::kGroepMedw, incident::kCatMimMeld, f.reporter, f.subject, f.ident,
                   QStringLiteral("MIM: Het door jou gemelde incident is doorgegeven aan de incidentmanager en "
                                  "incidentafhandelaar. Er wordt binnen 2 werkdagen contact met je opgenomen."));
     }
@@ -513,19 +512,19 @@ int TFEditIncident::GereedMeldIncident(db::Dataset& Q) {
     const EiIncidentFacts f = EiFactsOf(Q);
     int n = 0;
     if (f.type == 0) {
-        const QString client = ClientName(f.subject);
+        const QString client = incident::ClientName(f.subject);
         const QString c = QStringLiteral("MIC: Het incident van client ") + client + QStringLiteral(" van ") + f.date +
                           QStringLiteral(" is gereed gemeld.");
-        n += EiMelding(kGroepClient, kCatMicGereed, f.subject, f.ident, c);
-        n += EiNote(kGroepClient, kCatMicGereed, MicOf(f.reporter).handler, f.subject, f.ident, c);
-        n += EiNote(kGroepClient, kCatMicGereed, f.reporter, f.subject, f.ident,
+        n += EiMelding(incident::kGroepClient, incident::kCatMicGereed, f.subject, f.ident, c);
+        n += EiNote(incident::kGroepClient, incident::kCatMicGereed, incident::MicOf(f.reporter).handler, f.subject, f.ident, c);
+        n += EiNote(incident::kGroepClient, incident::kCatMicGereed, f.reporter, f.subject, f.ident,
                   QStringLiteral("MIC: Het door jou gemelde incident met client ") + client + QStringLiteral(" van ") +
                       f.date + QStringLiteral(" is gereed gemeld."));
     } else {
-        const QString d = QStringLiteral("MIM: Het incident van medewerker ") + MedwName(f.reporter) +
+        const QString d = QStringLiteral("MIM: Het incident van medewerker ") + incident::MedwName(f.reporter) +
                           QStringLiteral(" van ") + f.date + QStringLiteral(" is gereed gemeld.");
-        for (int id : EiVerdelingOf(f.ident)) n += EiNote(kGroepMedw, kCatMimGereed, id, 0, f.ident, d);
-        n += EiNote(kGroepMedw, kCatMimGereed, f.reporter, f.subject, f.ident,
+        for (int id : EiVerdelingOf(f.ident)) n += EiNote(incident::kGroepMedw, incident::kCatMimGereed, id, 0, f.ident, d);
+        n += EiNote(incident::kGroepMedw, incident::kCatMimGereed, f.reporter, f.subject, f.ident,
                   QStringLiteral("MIM: Het door jou gemelde incident van ") + f.date + QStringLiteral(" is gereed gemeld."));
     }
     return n;
