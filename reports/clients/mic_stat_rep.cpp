@@ -49,9 +49,9 @@ void MsSetCounts(report::Band& band, const QString& prefix, const QString& capti
 }  // namespace
 
 TFMICStatRep::TFMICStatRep() : TFRepForm("TFMICStatRep", QPageLayout::Landscape) {
-    cols_ = {{QStringLiteral("Soort"), QStringLiteral("QRSoort"), 2, 45},
-             {QStringLiteral("Melding"), QStringLiteral("QRMelding"), 48, 22},
-             {QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 71, 50},
+    cols_ = {{QStringLiteral("Soort"), QStringLiteral("QRSoort"), 2, 56},
+             {QStringLiteral("Melding"), QStringLiteral("QRMelding"), 59, 18},
+             {QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 78, 43},
              {QStringLiteral("Gemeld door"), QStringLiteral("QRLongName"), 122, 45},
              {QStringLiteral("Ernst"), QStringLiteral("QRErnst"), 168, 35},
              {QStringLiteral("Datum"), QStringLiteral("QRDatum"), 204, 22},
