@@ -7,6 +7,8 @@
 #include "notifications/fr_incident.h"
 #include "notifications/incident_dialogs.h"
 #include "notifications/incident_rep.h"
+#include "notifications/incident_registration.h"
+#include "hr/fr_medewerkers.h"
 #include "reports/clients/mic_stat_rep.h"
 
 #include "core/data/client_data_owners.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -430,6 +433,27 @@ TEST_F(IncidentTest, AllEmployeeIncidentsAreListedForTheMimManagerOnly) {
     EXPECT_FALSE(FMIM->FrIncident->FrSearch1->IsOpen());
     FMIM->close();
     EXPECT_EQ(FMIM->FrIncident, nullptr);
+}
+
+TEST_F(IncidentTest, TheEmployeeListOffersAllEmployeeIncidentsToTheMimManagerOnly) {
+    TFrMedewerkers list;
+    AddIncidentItems(list);
+    auto* all = list.MenuMw->findChild<QAction*>("MIMedwIncidenten");
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(list.MenuMw->findChild<QAction*>("MIOtherIncidenten"));
+    LoginAs(Anna);
+    emit list.MenuMw->aboutToShow();
+    EXPECT_FALSE(all->isVisible());
+    // Triggered all the same (the manager changed meanwhile): checked again, no window.
+    all->trigger();
+    EXPECT_EQ(FMIM, nullptr);
+    LoginAs(kMim);
+    emit list.MenuMw->aboutToShow();
+    EXPECT_TRUE(all->isVisible());
+    all->trigger();
+    ASSERT_TRUE(FMIM && FMIM->FrIncident);
+    EXPECT_TRUE(FMIM->FrIncident->AllInc);
+    FMIM->close();
 }
 
 // --- reports -------------------------------------------------------------------------------------
