@@ -12,7 +12,9 @@ void RegisterNotificationsClientData() {
           QStringLiteral("employee incidents carry the employee's number in Client_Id")}},
         [](ClientDelete& del) {
             if (!FEditIncident) FEditIncident = new TFEditIncident;
+            // Inside the client delete's transaction: a failed statement stops it and rolls it back.
             FEditIncident->DelAllMIC(del.ClientId());
+            del.Check();
         },
     });
 }

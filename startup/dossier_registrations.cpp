@@ -27,6 +27,7 @@
 #include "trajectories/select_werkgever.h"
 #include "uwv/dossier_pages.h"
 #include "uwv/list_items.h"
+#include "notifications/incident_registration.h"
 
 #include <QAction>
 #include <QMenu>
@@ -122,6 +123,7 @@ void RegisterDossierContributions() {
     RegisterUwvListItems();
     RegisterSupportPlanListItems();
     RegisterClientReportListItems();
+    RegisterIncidentPages();
     TFrDiensten::StepProgress = [] {
         if (FSplash) FSplash->StepProgress();
     };

@@ -28,6 +28,7 @@
 #include "trajectories/relations/relation_pages.h"
 
 #include "platform/ui/tab_pager.h"
+#include "notifications/incident_registration.h"
 
 #include <QThread>
 #include <QPointer>
@@ -137,6 +138,7 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
             return {[](TFMain&) -> ui::Frame* {
                         auto* list = new TFrAllClients;
                         AddClientOverviewItems(*list);
+                        AddClientIncidentItems(*list);
                         return list;
                     }, {}, {}, {}, [](ui::Frame& f) {
                         auto* list = qobject_cast<TFrAllClients*>(&f);
@@ -186,7 +188,9 @@ TabFrameKind DefaultTabFrame(MainTab tab) {
                             if (window) TFMedwUrenReg::Navigation() = NavThrough(window.data());
                             MedwUrenReg().Edit(MwId, true);
                         };
-                        return new TFrMedewerkers;
+                        auto* list = new TFrMedewerkers;
+                        AddIncidentItems(*list);
+                        return list;
                     },
                     {}, {}, {}, {}};
         case MainTab::Persoonlijk:

@@ -70,3 +70,24 @@ void RegisterDossierButton(DossierButton button) {
 }
 
 const std::vector<DossierButton>& DossierButtons() { return Buttons(); }
+
+namespace {
+
+std::vector<DossierExtraTab>& ExtraTabs() {
+    static std::vector<DossierExtraTab> tabs;
+    return tabs;
+}
+
+}  // namespace
+
+void RegisterDossierExtraTab(DossierExtraTab tab) {
+    for (DossierExtraTab& t : ExtraTabs()) {
+        if (t.Name == tab.Name) {
+            t = std::move(tab);
+            return;
+        }
+    }
+    ExtraTabs().push_back(std::move(tab));
+}
+
+const std::vector<DossierExtraTab>& DossierExtraTabs() { return ExtraTabs(); }

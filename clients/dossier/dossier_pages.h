@@ -81,3 +81,17 @@ Frame* AddDossierFrame(QWidget* page) {
 
 // The dossier's own pages: the responsibles, the employer and the documents.
 void RegisterClientDossierPages();
+
+// A page of its own that a subsystem adds to every service dossier, after the dossier's own
+// pages: made at the dossier's first Start, hidden for a user without its right.
+struct DossierExtraTab {
+    QString Name;   // the page's object name
+    QString Hint;   // the tab's hint (the tabs show icons)
+    int Icon = -1;  // a QStyle::StandardPixmap; -1: none
+    int Right = 0;  // 0: always shown
+    std::function<DossierPageFrame(TFrDienst& host, QWidget* page)> Create;
+};
+
+// Again with the same name: replaces the earlier one in its place.
+void RegisterDossierExtraTab(DossierExtraTab tab);
+const std::vector<DossierExtraTab>& DossierExtraTabs();

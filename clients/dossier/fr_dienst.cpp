@@ -274,6 +274,17 @@ void TFrDienst::CreatePages(std::initializer_list<DossierTab> tabs) {
         }
         frames_[page] = reg->Create(*this, page);
     }
+    // The pages other subsystems add to every dossier, once.
+    if (property("extraTabs").toBool()) return;
+    setProperty("extraTabs", true);
+    for (const DossierExtraTab& extra : DossierExtraTabs()) {
+        if (!extra.Create || (extra.Right != 0 && !(FUser && FUser->IsBevoegd(extra.Right)))) continue;
+        QWidget* page = FrDienstPage(pcDienst, "");
+        page->setObjectName(extra.Name);
+        pcDienst->AddPage(page, QString(), extra.Hint,
+                          extra.Icon >= 0 ? style()->standardIcon(QStyle::StandardPixmap(extra.Icon)) : QIcon());
+        frames_[page] = extra.Create(*this, page);
+    }
 }
 
 bool TFrDienst::eventFilter(QObject* watched, QEvent* event) {

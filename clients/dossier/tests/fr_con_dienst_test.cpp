@@ -153,12 +153,18 @@ TEST_F(ConDienstTest, ClickOnTheNoticeLeavesTheDossier) {
 TEST_F(ConDienstTest, PagesInOrderWithTheirSubFrames) {
     SetRights({52});
     ASSERT_TRUE(Con().Start(Client));
-    const QList<QPair<QWidget*, QString>> pages = {
+    QList<QPair<QWidget*, QString>> pages = {
         {Con().TabVerantw, "Verantwoordelijke"}, {Con().TabAanmelden, "Aanmelding/Intake"},
         {Con().TabIndicatie, "Trajecten"},       {Con().TabOndersteuning, "Ondersteuning"},
         {Con().TabUitzorg, "Uitzorg"},           {Con().TabLogging, "Urenregistratie"},
         {Con().TabDocumenten, "Documenten"},     {Con().TabWerkgever, "Werkgever"},
     };
+    // The pages other subsystems add to every dossier come last.
+    for (const DossierExtraTab& extra : DossierExtraTabs()) {
+        QWidget* page = Con().pcDienst->findChild<QWidget*>(extra.Name);
+        ASSERT_TRUE(page) << extra.Name.toStdString();
+        pages.append({page, extra.Hint});
+    }
     ASSERT_EQ(Con().pcDienst->count(), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(Con().pcDienst->widget(i), pages[i].first) << i;
