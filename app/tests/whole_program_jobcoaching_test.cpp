@@ -13,6 +13,7 @@
 #include "trajectories/jobcoaching/fr_job_trajecten.h"
 #include "trajectories/tarieven.h"
 
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
