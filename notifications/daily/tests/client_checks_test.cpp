@@ -40,14 +40,14 @@ TEST_F(ClientChecksTest, AClientBirthdayIsNotedForAClientInCareOnly) {
         CustomerExec(QString("update clienten set GebDatum = '1990-01-03', pZin = 0, pOMD = 0, pUWV = 0, pPPT = 0;"
                              "delete from zin; delete from omd; delete from uwv; delete from ppt; delete from traject_deeln;") +
                      c.setup);
-        ASSERT_EQ(RunOn(c.day), Outcome::Completed);
+        ASSERT_EQ(RunOn(c.day), RunOutcome::Completed);
         EXPECT_EQ(NoteOf(1, 301), c.note);
     }
     // The empty birth date is nobody's birthday.
     ClearOutput();
     CustomerExec("update clienten set GebDatum = '2000-01-01', pZin = 1; delete from zin;"
                  "insert into zin (Client_Id, Status) values (301, 3)");
-    ASSERT_EQ(RunOn("1999-12-30"), Outcome::Completed);
+    ASSERT_EQ(RunOn("1999-12-30"), RunOutcome::Completed);
     EXPECT_EQ(NotesOf(1), 0);
 }
 
@@ -66,7 +66,7 @@ TEST_F(ClientChecksTest, IntakeMovesToRequestOnItsInterviewDateWithTheHistoryDat
         SCOPED_TRACE(c.wmo);
         ClearOutput();
         CustomerExec(QString("delete from zin; insert into zin (Ident, Client_Id, Status, WMODate) values (401, 301, 0, '%1')").arg(c.wmo));
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(Value("select Status from zin"), c.status);
         EXPECT_EQ(Value("select cast(Datum as date) from clienthistory where Client_Id = 301 and Cat = 0"), c.history);
         if (*c.history) {
@@ -83,12 +83,12 @@ TEST_F(ClientChecksTest, AStatusWhoseHistoryCannotBeWrittenStaysInIntakeAndIsLog
     struct Drop {
         ~Drop() { coretest::Databases::Get().customer->Exec("drop trigger if exists hist_refuse"); }
     } drop;
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select Status from zin"), "0");
     EXPECT_TRUE(Syslog().contains("<TNotesThread.CheckInaanvraag>: ")) << Syslog().toStdString();
     CustomerExec("drop trigger hist_refuse");
     // The next run does it, once.
-    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), RunOutcome::Completed);
     EXPECT_EQ(Value("select Status from zin"), "1");
     EXPECT_EQ(Count("clienthistory"), 1);
 }
@@ -116,7 +116,7 @@ TEST_F(ClientChecksTest, ExpiredInvestigationAndReindicationPeriodsAreNoted) {
         SCOPED_TRACE(c.name);
         ClearOutput();
         CustomerExec(QString("delete from zin; insert into zin set Ident = 401, Client_Id = 301, ") + c.zin);
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(NoteOf(c.cat, 301), c.note);
         EXPECT_EQ(AlertsOf(c.cat), *c.note ? 1 : 0);
     }
@@ -148,7 +148,7 @@ TEST_F(ClientChecksTest, MissingHoursAreNotedAfterFourAndSixWeeks) {
         CustomerExec(QString("delete from logboek where Product = 1;"
                              "insert into logboek (Client_Id, Product, Datum, Uren) values (301, 1, '%1', 0.333333)")
                          .arg(c.last));
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(NoteOf(52, 301), c.note);
         EXPECT_EQ(AlertOf(52), c.note);
     }
@@ -161,7 +161,7 @@ TEST_F(ClientChecksTest, AnEndedServiceLosesItsLinkFlag) {
                  "insert into zin (Ident, Client_Id, Status, NogKoppelen) values (401, 301, 4, 1);"
                  "insert into omd (Ident, Client_Id, Status, NogKoppelen) values (402, 301, 3, 1);"
                  "insert into alg (Ident, Client_Id, Status, NogKoppelen) values (403, 301, 4, 0);");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select NogKoppelen from zin"), "0");
     EXPECT_EQ(Value("select NogKoppelen from omd"), "1");
     EXPECT_EQ(Value("select NogKoppelen from alg"), "0");
@@ -173,7 +173,7 @@ TEST_F(ClientChecksTest, RecentHoursAreLinkedToTheirIndicationAndDeclaredHoursSt
                  "insert into weeklogboek (Ident, Client_Id, Product, Ind_Id, Datum, DirecteUren, Gedeclareerd) values"
                  " (1, 301, 0, 501, '2025-04-07', 7.333333, 0), (2, 301, 0, 501, '2025-04-14', 7.333333, 1),"
                  " (3, 301, 0, 0, '2025-02-03', 0.333333, 0);");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select group_concat(concat(Ident, ':', Ind_Id) order by Ident) from weeklogboek"), "1:502,2:501,3:501");
 }
 
@@ -182,12 +182,12 @@ TEST_F(ClientChecksTest, ASecondRunOnOneDayWritesNothingMore) {
                  "insert into zin (Ident, Client_Id, Status, WMODate) values (401, 301, 0, '2025-06-01');"
                  "insert into pgb (Client_Id, Status) values (301, 3);"
                  "insert into logboek (Client_Id, Product, Datum, Uren) values (301, 1, '2025-04-01', 1)");
-    ASSERT_EQ(RunOn("2025-06-10 07:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 07:00:00"), RunOutcome::Completed);
     const QString first = Totals();
     EXPECT_EQ(NotesOf(1), 1);
     EXPECT_EQ(NotesOf(52), 1);
     EXPECT_EQ(Count("clienthistory"), 1);
-    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), RunOutcome::Completed);
     EXPECT_EQ(Totals(), first);
 }
 

@@ -17,7 +17,7 @@ namespace dailychecks {
 
 using namespace regiontest;
 using coretest::Count;
-using Outcome = TNotesThread::Outcome;
+using RunOutcome = TNotesThread::Outcome;
 
 // Categories the checks write, and those of them that keep a client alert.
 inline const QList<int>& NoteCats() {
@@ -74,7 +74,7 @@ protected:
     }
     // One whole run with the worker's clock at the moment ("yyyy-mm-dd" runs at 07:30); the
     // day is opened first, as on a new morning or after a stopped run.
-    Outcome RunOn(const QString& day, std::function<void(TNotesThread&, const QString&)> after = {}) {
+    RunOutcome RunOn(const QString& day, std::function<void(TNotesThread&, const QString&)> after = {}) {
         CustomerExec("update syspar set CheckNoteDate = null, CheckNoteStart = null");
         const QString moment = day.size() == 10 ? day + " 07:30:00" : day;
         TNotesThread t(Setup());

@@ -62,7 +62,7 @@ TEST_F(EmployeeChecksTest, BirthdaysAreNotedTodayAndTomorrowOverTheYearEndAndOn2
         SCOPED_TRACE((QString(c.birth) + " on " + c.day).toStdString());
         ClearOutput();
         CustomerExec(QString("update medewerkers set GebDate = '%1' where Ident = 6").arg(c.birth));
-        ASSERT_EQ(RunOn(c.day), Outcome::Completed);
+        ASSERT_EQ(RunOn(c.day), RunOutcome::Completed);
         EXPECT_EQ(Bram(10), *c.when ? QString("Verjaardag Bram Bakker: ") + c.when : QString());
     }
 }
@@ -107,7 +107,7 @@ TEST_F(EmployeeChecksTest, EmployeeDatesAreRemindedInTheirWindows) {
                              " DatumVOG = null, OnbepaaldContract = 1 where Ident = 6;"
                              "update medewerkers set %1 where Ident = 6")
                          .arg(c.set));
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(Bram(c.cat), c.note);
     }
     // The new employee reads his own reminder.
@@ -124,7 +124,7 @@ TEST_F(EmployeeChecksTest, RegistrationsAndDiplomasWithoutTheirDocumentAreRemind
                  " (21, 6, 1, '2025-06-01', 0), (22, 6, 1, '2025-06-01', 0), (23, 6, 1, '2025-06-01', 1), (24, 6, 1, '2025-06-24', 0);"
                  "insert into documenten (Client_Id, MasterId, Source, Detail, Deleted, DocName) values"
                  " (6, 21, 1, 9, 1, 'weg.pdf'), (6, 22, 1, 9, 0, 'ehbo.pdf');");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select group_concat(SourceId order by SourceId) from notes where OwnerId = 5 and Cat = 26"), "11");
     EXPECT_EQ(NoteOf(26), "Registratie: Van medewerkerBram Bakker verloopt de registratie 'SKJ'  op 21-07-2025.");
     EXPECT_EQ(Value("select Beschrijving from notes where OwnerId = 6 and Cat = 26 and SourceId = 0"),
@@ -146,7 +146,7 @@ TEST_F(EmployeeChecksTest, AMeetingIsRemindedToItsLeaderFrom13DaysBeforeTo13Days
         ClearOutput();
         CustomerExec(QString("delete from medw_gesprek; insert into medw_gesprek (Medw_Id, Datum, Mngt_Id) values (6, '%1', 5)")
                          .arg(c.datum));
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(Value("select Beschrijving from notes where OwnerId = 5 and Cat = 15"),
                   c.note ? QString("Medewerker overleg: Er staat een overleg gepland met medewerker Bram Bakker voor %1.")
                                .arg(QDate::fromString(c.datum, Qt::ISODate).toString("dd-MM-yyyy"))
@@ -155,7 +155,7 @@ TEST_F(EmployeeChecksTest, AMeetingIsRemindedToItsLeaderFrom13DaysBeforeTo13Days
     // Marked ready: no longer reminded.
     ClearOutput();
     CustomerExec("update medw_gesprek set Datum = '2025-06-12', Gereed = 1");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(NotesOf(15), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(EmployeeChecksTest, WithoutTheMeetingAndDiplomaTablesTheOtherChecksStillR
     created.clear();
     if (!had) GTEST_SKIP() << "this database has the tables already";
     CustomerExec("update medewerkers set GebDate = '1990-06-10' where Ident = 6");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Bram(10), "Verjaardag Bram Bakker: 10-06-2025 (over 0 dag(en)).");
     EXPECT_EQ(Syslog(), "");
 }
@@ -179,7 +179,7 @@ TEST_F(EmployeeChecksTest, OpenActionsAreRemindedFromTheirNoticeOnWhenTheirSubje
                  " (4, 0, 99, 5, '2025-06-01', 'Onbekend', 0, 0),"
                  " (5, 3, 0, 5, '2025-06-01', 'Zelf', 0, 0),"
                  " (6, 0, 71, 5, '2025-06-01', 'Klaar', 1, 0);");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select group_concat(SourceId order by SourceId) from notes where OwnerId = 5 and Cat = 15"), "1,3,5");
     EXPECT_EQ(Value("select Beschrijving from notes where Cat = 15 and SourceId = 1"),
               "Actiepunt: De actie van werkgever Bouwbedrijf Noord is nog niet gereed (10-06-2025): Bellen");
@@ -196,10 +196,10 @@ TEST_F(EmployeeChecksTest, ASecondRunOnOneDayWritesNothingMore) {
                  "insert into medw_dipl (Medw_Id, Source_Id, Datum) values (6, 1, '2025-06-01');"
                  "insert into medw_gesprek (Medw_Id, Datum, Mngt_Id) values (6, '2025-06-12', 5);"
                  "insert into acties (ActieType, Medw_Id, Datum, Omschrijving) values (3, 5, '2025-06-01', 'Zelf');");
-    ASSERT_EQ(RunOn("2025-06-10 07:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 07:00:00"), RunOutcome::Completed);
     const QString first = Totals();
     for (int cat : {10, 13, 74, 9, 26, 16, 15}) EXPECT_GE(NotesOf(cat), 1) << cat;
-    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), RunOutcome::Completed);
     EXPECT_EQ(Totals(), first);
 }
 

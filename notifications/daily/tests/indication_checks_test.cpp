@@ -58,7 +58,7 @@ TEST_F(IndicationChecksTest, AnHourBundleIsRemindedFromEightyPercentAndPutInRequ
         // Yesterday's alert of the bundle: refreshed or removed.
         CustomerExec("insert into alerts (Product, Traject_Id, Source_Id, Cat, Created, Datum, Alert, AlertMess) values"
                      " (0, 501, 301, 33, '2025-06-09', '2025-06-09', 1, 'gisteren')");
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         const QString note = NoteOf(33, 301);
         if (*c.note) {
             EXPECT_EQ(note, QString("Urenbundel: Van de WMO/JW-OZL-indicatie urenbundel van client Vera de Visser") + c.note);
@@ -88,7 +88,7 @@ TEST_F(IndicationChecksTest, AnIndicationStartsTheServiceUnlessItsRequestIsStill
         SCOPED_TRACE(c.tw);
         ClearOutput();
         OzlWith("Status = 1, Uitzorg = 1, UitzorgDate = '2025-06-01'", QString("twStatus = %1").arg(c.tw));
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(ZinStatus(), c.status);
         const QString expected = *c.note == 0 ? QString() : QString(started) + (QString(c.note) == "-" ? "" : c.note);
         EXPECT_EQ(NoteOf(24, 301), expected);
@@ -99,7 +99,7 @@ TEST_F(IndicationChecksTest, AnIndicationStartsTheServiceUnlessItsRequestIsStill
 
 TEST_F(IndicationChecksTest, AnEndedIndicationLeadsThroughEndOfCareToInactiveAndARejectedClientKeepsItsStatus) {
     OzlWith("Status = 3", "EndDate = '2025-05-31', twStatus = 4");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select concat(Status, '|', Uitzorg, '|', UitzorgDate) from zin where Ident = 401"), "3|1|2025-05-31");
     EXPECT_EQ(NoteOf(17, 301), "Einde indicatie: De WMO/JW-OZL-indicatie van client Vera de Visser is afgelopen op "
                                "31-05-2025. Uit-zorg indicatie is aangezet. Uit-zorg reden opgeven en gereed melden.");
@@ -108,26 +108,26 @@ TEST_F(IndicationChecksTest, AnEndedIndicationLeadsThroughEndOfCareToInactiveAnd
     EXPECT_EQ(AlertsOf(17), 1);
 
     // The next day the procedure is still open.
-    ASSERT_EQ(RunOn("2025-06-11"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-11"), RunOutcome::Completed);
     EXPECT_EQ(NoteOf(17, 301), "Uit-zorg: Client Vera de Visser is uit-zorg gemeld (31-05-2025) voor product OZL. De uitzorg "
                                "procedure moet nog worden afgerond; Uit-zorg reden opgeven en gereed melden.");
     EXPECT_EQ(Count("clienthistory", "Client_Id = 301"), 1);
 
     // Completed: inactive, and the alert goes.
     CustomerExec("update zin set UitzorgGereed = 1 where Ident = 401");
-    ASSERT_EQ(RunOn("2025-06-12"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-12"), RunOutcome::Completed);
     EXPECT_EQ(ZinStatus(), "4");
     EXPECT_EQ(NoteOf(17, 301), "Uit-zorg: Client Vera de Visser is uit-zorg gemeld (31-05-2025) voor product OZL. Status is "
                                "inactief gezet.");
     EXPECT_EQ(Count("clienthistory", "Client_Id = 301"), 2);
     EXPECT_EQ(AlertsOf(17), 0);
-    ASSERT_EQ(RunOn("2025-06-13"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-13"), RunOutcome::Completed);
     EXPECT_EQ(Count("clienthistory", "Client_Id = 301"), 2);
 
     // A rejected client gets the flag and the date but stays rejected.
     ClearOutput();
     OzlWith("Status = 2", "EndDate = '2025-05-31', twStatus = 4");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Value("select concat(Status, '|', Uitzorg, '|', UitzorgDate) from zin where Ident = 401"), "2|1|2025-05-31");
 }
 
@@ -148,7 +148,7 @@ TEST_F(IndicationChecksTest, AYouthIndicationNeedsAResponsibleWhoseRegistrationR
         ClearOutput();
         CustomerExec(QString("delete from medw_reg; insert into medw_reg (Medw_Id, Source_Id, EndDate) values (6, %1)").arg(c.reg));
         OzlWith("Status = 3, Verantw1_Id = 6", "Volwassen = 0, twStatus = 4");
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         EXPECT_EQ(NoteOf(85, 301), c.note ? QString("Jeugdregistratie: Voor de WMO/JW-OZL-jeugdindicatie van client Vera de "
                                                     "Visser is geen verantwoordelijke met jeugdregistratie (SKJ) toegewezen.")
                                           : QString());
@@ -158,14 +158,14 @@ TEST_F(IndicationChecksTest, AYouthIndicationNeedsAResponsibleWhoseRegistrationR
 
 TEST_F(IndicationChecksTest, TheInterviewIsRemindedFromDay28UntilItIsPlanned) {
     OzlWith("Status = 3, Herindicatie = 1, DateAanvraag = '2025-05-13'", "twStatus = 4");
-    ASSERT_EQ(RunOn("2025-06-09"), Outcome::Completed);  // day 27
+    ASSERT_EQ(RunOn("2025-06-09"), RunOutcome::Completed);  // day 27
     EXPECT_EQ(NoteOf(54, 301), "");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);  // day 28
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);  // day 28
     EXPECT_EQ(NoteOf(54, 301), "Indicatiegesprek: 13-05-2025 WMO/JW-OZL-herindicatie aangevraagd voor client (Vera de Visser) "
                                "is inmiddels 4 weken geleden. Bellen met lokale toegang om te komen tot een indicatiegesprek.");
     EXPECT_EQ(AlertsOf(54), 1);
     CustomerExec("update zin set DateHerIndGesprek = '2025-06-20'");
-    ASSERT_EQ(RunOn("2025-06-11"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-11"), RunOutcome::Completed);
     EXPECT_EQ(NoteDay(54), "2025-06-10");
     EXPECT_EQ(AlertsOf(54), 0);
 }
@@ -183,7 +183,7 @@ TEST_F(IndicationChecksTest, AllocationRequestsAreRemindedInTheirWindowAndUnderI
         {"2025-06-07", "", 0}, {"2025-06-08", "2025-06-08", 1}, {"2025-06-21", "2025-06-21", 1}, {"2025-06-22", "2025-06-21", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
-        ASSERT_EQ(RunOn(c.day), Outcome::Completed);
+        ASSERT_EQ(RunOn(c.day), RunOutcome::Completed);
         EXPECT_EQ(NoteDay(71), c.noteDay);
         EXPECT_LE(NotesOf(71), 1);  // two indications, one note
         EXPECT_EQ(AlertsOf(71), c.alerts);
@@ -196,7 +196,7 @@ TEST_F(IndicationChecksTest, AllocationRequestsAreRemindedInTheirWindowAndUnderI
     CustomerExec("delete from indhistory;"
                  "insert into indhistory (Client_Id, ZinPGB, BeginDate, EndDate, twStatus, twWijzigen, twWijzigenRef) values"
                  " (301, 0, '2025-01-01', '2025-12-31', 6, '2025-03-22', 'W-3')");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(NotesOf(71), 0);
     EXPECT_EQ(AlertOf(71), "Verzoek om wijzing: Voor client Vera de Visser is voor OZL een verzoek om wijzing (VOW, Ref: W-3) "
                            "ingediend op 22-03-2025 en er is nog geen antwoord op onderzoek ontvangen binnen 8 weken.");
@@ -224,7 +224,7 @@ TEST_F(IndicationChecksTest, RequestsWaitingForApprovalSubmissionOrAnInterviewAr
         CustomerExec(QString("delete from verzoek; insert into verzoek (Client_Id, Verzoek, Status, Aangemaakt, Akkoord, "
                              "Gesprek) values (301, %1)")
                          .arg(c.row));
-        ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+        ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
         // Once per service group the client takes part in.
         EXPECT_EQ(Count("notes", QString("OwnerId = 5 and Cat in (%1, %2)").arg(c.cat).arg(c.cat == 75 ? 115 : c.cat == 76 ? 116 : 104)),
                   c.note ? 2 : 0);
@@ -243,11 +243,11 @@ TEST_F(IndicationChecksTest, ASecondRunOnOneDayWritesNothingMore) {
                  "insert into indhistory (Client_Id, ZinPGB, BeginDate, EndDate, twStatus, twVerzoek) values"
                  " (301, 0, '2026-01-01', '2026-12-31', 1, '2025-06-01');"
                  "insert into verzoek (Client_Id, Verzoek, Status, Aangemaakt) values (301, 1, 3, '2025-04-01');");
-    ASSERT_EQ(RunOn("2025-06-10 07:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 07:00:00"), RunOutcome::Completed);
     const QString first = Totals();
     EXPECT_GT(Count("notes"), 3) << first.toStdString();
     EXPECT_EQ(Syslog(), "");
-    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), RunOutcome::Completed);
     EXPECT_EQ(Totals(), first);
 }
 
@@ -260,7 +260,7 @@ TEST_F(IndicationChecksTest, AFailingCheckIsLoggedAndTheRunGoesOn) {
         ~Drop() { coretest::Databases::Get().customer->Exec("drop trigger if exists zin_refuse"); }
     } drop;
     CustomerExec("insert into verzoek (Client_Id, Verzoek, Status, Aangemaakt) values (301, 0, 0, '2025-06-01')");
-    ASSERT_EQ(RunOn("2025-06-10"), Outcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_TRUE(Syslog().contains("<TNotesThread.CheckWMOInd>: ")) << Syslog().toStdString();
     EXPECT_TRUE(Syslog().contains("zin is read-only"));
     EXPECT_EQ(NotesOf(17), 0);
