@@ -356,5 +356,6 @@ void TNotesThread::CheckLogboeken() {
                     : TFCvsComProc::Check_Logboek(*qWork2_, *qWork3_, it.client, it.source, it.product, it.bdate,
                                                   it.edate, it.btraject, it.etraject);
         if (!r.Ok) throw db::DbError(r.Error);
+        if (AfterRelink) AfterRelink(it.product, it.source);
     }
 }

@@ -49,6 +49,8 @@ public:
     // with the step's name (tests set the session's clock and stop a run there).
     std::function<void(db::Connection&)> OnConnected;
     std::function<void(const QString& step)> AfterStep;
+    // Called on the worker after each indication or trajectory whose hours were relinked.
+    std::function<void(int product, int source)> AfterRelink;
     // The worker's connection while the run lasts (for the hooks above).
     db::Connection* WorkerConnection() const { return conn_.get(); }
 

@@ -192,3 +192,51 @@ TEST_F(ClientChecksTest, ASecondRunOnOneDayWritesNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dailychecks;
+
+class HoursLinkingTest : public DailyChecksTest {
+protected:
+    void SetUp() override {
+        DailyChecksTest::SetUp();
+        // Two indications of one client, each with an hour of its period not linked yet.
+        CustomerExec("insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus) values"
+                     " (501, 301, 0, '2025-01-01', '2025-03-31', 4), (502, 301, 0, '2025-04-01', '2025-12-31', 4);"
+                     "insert into weeklogboek (Ident, Client_Id, Product, Ind_Id, Datum, DirecteUren) values"
+                     " (1, 301, 0, 0, '2025-04-07', 7.333333), (2, 301, 0, 0, '2025-02-03', 0.666667);");
+    }
+    static QString Links() { return Value("select group_concat(concat(Ident, ':', Ind_Id) order by Ident) from weeklogboek"); }
+};
+
+TEST_F(HoursLinkingTest, ALogoutBetweenTwoIndicationsKeepsTheFirstRelinkedAndTheDayOpen) {
+    QList<int> done;
+    const RunOutcome o = RunOn("2025-06-10", [&](TNotesThread& t, const QString&) {
+        t.AfterRelink = [&t, &done](int, int source) {
+            done << source;
+            t.requestInterruption();
+        };
+    });
+    EXPECT_EQ(o, RunOutcome::Stopped);
+    EXPECT_EQ(done, QList<int>{502});
+    // The later indication came first and took its hour; the earlier one was not reached.
+    EXPECT_EQ(Links(), "1:502,2:0");
+    EXPECT_EQ(Value("select coalesce(CheckNoteDate, 'none') from syspar"), "none");
+    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), RunOutcome::Completed);
+    EXPECT_EQ(Links(), "1:502,2:501");
+}
+
+TEST_F(HoursLinkingTest, ARelinkTheServerRefusesChangesNothingAndEndsTheRunUnstamped) {
+    CustomerExec("create trigger week_refuse before update on weeklogboek for each row "
+                 "signal sqlstate '45000' set message_text = 'weeklogboek is locked'");
+    struct Drop {
+        ~Drop() { coretest::Databases::Get().customer->Exec("drop trigger if exists week_refuse"); }
+    } drop;
+    EXPECT_EQ(RunOn("2025-06-10"), RunOutcome::Failed);
+    EXPECT_EQ(Links(), "1:0,2:0");
+    EXPECT_EQ(Value("select coalesce(CheckNoteDate, 'none') from syspar"), "none");
+    EXPECT_TRUE(Syslog().contains("weeklogboek is locked")) << Syslog().toStdString();
+}
+
+}  // namespace

@@ -204,3 +204,28 @@ TEST_F(EmployeeChecksTest, ASecondRunOnOneDayWritesNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dailychecks;
+
+class EmployeeNotesRefusedTest : public DailyChecksTest {};
+
+TEST_F(EmployeeNotesRefusedTest, ANoteTheServerRefusesIsWrittenByTheNextRunOnce) {
+    CustomerExec("update medewerkers set GebDate = '1990-06-10', PeriodiekDatum = '2025-06-20' where Ident = 6;"
+                 "create trigger notes_refuse before insert on notes for each row "
+                 "signal sqlstate '45000' set message_text = 'notes are full'");
+    struct Drop {
+        ~Drop() { coretest::Databases::Get().customer->Exec("drop trigger if exists notes_refuse"); }
+    } drop;
+    ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
+    EXPECT_EQ(Count("notes"), 0);
+    EXPECT_TRUE(Syslog().contains("notes are full")) << Syslog().toStdString();
+    CustomerExec("drop trigger notes_refuse");
+    ASSERT_EQ(RunOn("2025-06-10 09:00:00"), RunOutcome::Completed);
+    ASSERT_EQ(RunOn("2025-06-10 10:00:00"), RunOutcome::Completed);
+    EXPECT_EQ(NotesOf(10), 1);
+    EXPECT_EQ(NotesOf(13), 1);
+}
+
+}  // namespace
