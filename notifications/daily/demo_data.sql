@@ -6,3 +6,14 @@ INSERT IGNORE INTO notes (Ident, Groep, Type, Cat, OwnerId, ClientId, SourceId, 
   (9104, 3, 0, 3, 1, 5, 0, CURDATE() - INTERVAL 3 DAY, 'De voortgangsrapportage van Ilse Kok moet deze week naar het UWV.', 0, 0),
   (9105, 10, 1, 4, 1, 0, 0, CURDATE(), 'Verjaardag: Piet Bakker is vandaag jarig.', 0, 0),
   (9106, 17, 0, 5, 1, 0, 0, CURDATE() - INTERVAL 5 DAY, 'Het verlof van week 53 is goedgekeurd.', 2, 0);
+
+-- Categories of the daily run's client checks, for the demo login's role: the demo's change
+-- request of Marieke Visser waits for approval, and the OMD intake of Tom van den Berg moves to
+-- request on its interview date, after which its ended investigation period is noted.
+INSERT IGNORE INTO meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) VALUES
+  (1514, 14, 2, 6, 14, 'Onderzoekperiode OMD verlopen', 1),
+  (1517, 17, 2, 0, 17, 'Einde indicatie OZL', 1),
+  (1575, 75, 2, 0, 75, 'Verzoek OZL nog niet geaccordeerd', 1),
+  (1576, 76, 2, 0, 76, 'Verzoek OZL nog niet ingediend', 1);
+INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES
+  (1, 1514, 0), (1, 1517, 0), (1, 1575, 0), (1, 1576, 0);

@@ -43,6 +43,8 @@ void TNotesThread::run() {
         qWork2_ = std::make_unique<db::Query>(conn_.get());
         qLog_ = std::make_unique<db::Query>(conn_.get());
         qMedw_ = std::make_unique<db::Query>(conn_.get());
+        for (auto* q : {&qWork3_, &qNote_, &qRolMeldMedw_, &qMedwRegio_, &qVerantw_, &qRolTeam_})
+            *q = std::make_unique<db::Query>(conn_.get());
         conn_->Open();
         if (OnConnected) OnConnected(*conn_);
         // A logout right after the login takes no claim, so another workstation may run today.
@@ -55,6 +57,7 @@ void TNotesThread::run() {
         if (conn_ && conn_->IsOpen()) Log(1, QStringLiteral("<TNotesThread.Execute>: ") + NotesThreadWhat(e));
     }
     // FreeQueries: the queries, then the connection, on the thread that used them.
+    for (auto* q : {&qRolTeam_, &qVerantw_, &qMedwRegio_, &qRolMeldMedw_, &qNote_, &qWork3_}) q->reset();
     qMedw_.reset();
     qLog_.reset();
     qWork2_.reset();
@@ -109,10 +112,25 @@ void TNotesThread::RunChecks() {
     static const Entry kOrder[] = {
         {"CheckVervangers", &TNotesThread::CheckVervangers},
         {"CleanUp", &TNotesThread::CleanUp},
+        {"CheckVerjaardagClient", &TNotesThread::CheckVerjaardagClient},
+        {"CheckInaanvragen", &TNotesThread::CheckInaanvragen},
+        {"CheckIndicaties", &TNotesThread::CheckIndicaties},
+        {"CheckToewijzing", &TNotesThread::CheckToewijzing},
+        {"CheckVerzoeken", &TNotesThread::CheckVerzoeken},
+        {"CheckRegistraties", &TNotesThread::CheckRegistraties},
+        {"CheckVerjaardagMedw", &TNotesThread::CheckVerjaardagMedw},
+        {"CheckMedw", &TNotesThread::CheckMedw},
+        {"CheckMedwReg", &TNotesThread::CheckMedwReg},
+        {"CheckMedwDipl", &TNotesThread::CheckMedwDipl},
+        {"CheckMedwGesprek", &TNotesThread::CheckMedwGesprek},
+        {"CheckClient", &TNotesThread::CheckClient},
+        {"CheckActies", &TNotesThread::CheckActies},
+        {"CheckLogboeken", &TNotesThread::CheckLogboeken},
         {"UpdateMainOpdrId", &TNotesThread::UpdateMainOpdrId},
         {"CleanAlerts", &TNotesThread::CleanAlerts},
     };
     OpenBaseQueries();
+    OpenCheckQueries();
     if (AfterStep) AfterStep(QStringLiteral("SetCheckNoteStart"));
     for (const Entry& e : kOrder) {
         if (isInterruptionRequested()) {

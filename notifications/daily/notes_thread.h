@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
@@ -47,6 +49,8 @@ public:
     // with the step's name (tests set the session's clock and stop a run there).
     std::function<void(db::Connection&)> OnConnected;
     std::function<void(const QString& step)> AfterStep;
+    // Called on the worker after each indication or trajectory whose hours were relinked.
+    std::function<void(int product, int source)> AfterRelink;
     // The worker's connection while the run lasts (for the hooks above).
     db::Connection* WorkerConnection() const { return conn_.get(); }
 
@@ -93,6 +97,59 @@ private:
     QString GetMedwName(int MedwId);
     QString GetClName(int ClientId);
     void OpenBaseQueries();
+
+    // --- indication, allocation and request checks (indication_checks.cpp) ---
+    void CheckIndicaties();
+    void CheckWMOInd(const QString& Table, const QString& Label, int Product);
+    void CheckIndConJob(const QString& Table, const QString& Label, int Product);
+    bool HasRunningIndication(int ClientId, int Product);
+    void CheckToewijzing();
+    void CheckVerzoeken();
+
+    // --- client checks (client_checks.cpp) ---
+    void CheckVerjaardagClient();
+    void CheckInaanvragen();
+    void CheckInaanvraag(int Product, const QString& Table);
+    void CheckRegistraties();
+    void CheckRegistratie(const QString& Table, int Product);
+    void CheckClient();
+    void CheckLogboeken();
+
+    // --- employee checks (employee_checks.cpp) ---
+    void CheckVerjaardagMedw();
+    void CheckMedw();
+    void CheckMedwReg();
+    void CheckMedwDipl();
+    void CheckMedwGesprek();
+    void CheckActies();
+
+    // --- the note writers of the checks and their look-ups (check_tools.cpp) ---
+    // Opens the notes store's datasets, the categories and the youth registrations, and notes
+    // which of the tables that not every installation has yet are there.
+    void OpenCheckQueries();
+    bool HasTable(const QString& Table) const { return tables_.contains(Table); }
+    // The notes store's writers on this run's queries, dated today; errors reach the step.
+    int UpdateMelding(int Groep, int Type, int Cat, int ClientId, int Source, const QString& Text);
+    int UpdateMedwMelding(int Groep, int Type, int Cat, int ClientId, int Source, int MedwId, const QString& Text);
+    // The client alert of (product, trajectory, source, category), kept on the run's day: an
+    // alert already refreshed today stays as it is, an empty text removes it on a later day.
+    void UpdateAlert(int Product, int TrajectId, int Source, int Cat, const QString& Text);
+    // A client history line of the run (employee 0, no remark).
+    void HistItem(int ClientId, const QDate& Datum, const QString& Oms, int Cat);
+    bool HasYouthRegistration(int MedwId) const { return youthReg_.contains(MedwId); }
+    // True when the client has a service that runs (neither rejected nor inactive), or else
+    // takes part in a project that ends after today; from the current row of Q.
+    bool IsClientActive(const db::Query& Q);
+
+    std::unique_ptr<db::Query> qWork3_;       // a nested list
+    std::unique_ptr<db::Query> qNote_;        // the notes store: a recipient's existing note
+    std::unique_ptr<db::Query> qRolMeldMedw_;  // the notes store: the category's recipients
+    std::unique_ptr<db::Query> qMedwRegio_;   // the notes store: the employees' regions
+    std::unique_ptr<db::Query> qVerantw_;     // the notes store: the clients' responsibles
+    std::unique_ptr<db::Query> qRolTeam_;     // the notes store: the roles' teams
+    QHash<int, bool> alarm_;                  // per category: whether it keeps a client alert
+    QSet<int> youthReg_;                      // employees with a current youth registration
+    QSet<QString> tables_;                    // the optional tables there are
 
     TNotesRunSetup setup_;
     Outcome outcome_ = Outcome::NotStarted;

@@ -192,9 +192,10 @@ TEST_F(DailyRunTest, AStopAfterAStepLeavesTheDayOpenAndTheRepeatDoublesNothing) 
 }
 
 TEST_F(DailyRunTest, AFailingStepLogsThroughTheWorkersConnectionWhileTheMainOneIsBusy) {
-    CustomerExec("rename table indhistory to indhistory_weg");
+    // Only the main-commissioner step reads this column.
+    CustomerExec("alter table zin rename column Main_Opdr_Id to Main_Opdr_Weg");
     struct Restore {
-        ~Restore() { coretest::Databases::Get().customer->Exec("rename table indhistory_weg to indhistory"); }
+        ~Restore() { coretest::Databases::Get().customer->Exec("alter table zin rename column Main_Opdr_Weg to Main_Opdr_Id"); }
     } restore;
     // The main connection is inside a transaction: a row it logs now waits for its end.
     db::Transaction busy(FData->DBConnection);

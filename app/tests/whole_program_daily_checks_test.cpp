@@ -1,0 +1,59 @@
+// The whole program, the daily run's checks: after the login the run finds an OZL indication that
+// ended last week, sets the end of care of the service with its history line and client alert,
+// and the responsible reads the note on the notes tab.
+#include "app/tests/whole_program_fixture.h"
+
+#include "notifications/daily/fr_meldingen.h"
+#include "notifications/daily/notes_check.h"
+#include "platform/ui/tab_pager.h"
+
+namespace {
+
+using namespace wholeprogram;
+
+TFrMeldingen* ChecksNotesFrame() { return FMain ? FMain->findChild<TFrMeldingen*>() : nullptr; }
+QWidget* ChecksNotesTab() { return FMain ? FMain->findChild<QWidget*>("TabMeldingen") : nullptr; }
+
+TEST_F(WholeProgramTest, TheDailyRunSetsTheEndOfCareOfAnEndedIndicationAndTellsTheResponsible) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from zin; delete from indhistory; delete from notes; delete from alerts;"
+        "delete from clienthistory;"
+        "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
+        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
+        // The end of an OZL indication, for the client's own responsibles, with a dossier alert.
+        "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values"
+        " (9917, 17, 2, 0, 99, 'Einde indicatie OZL', 1);"
+        "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (3, 9917, 1);"
+        "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = now() - interval 1 hour;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
+        "insert into zin (Ident, Client_Id, Status, Verantw1_Id) values (701, 601, 3, 5);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus) values"
+        " (801, 601, 0, curdate() - interval 1 year, curdate() - interval 7 day, 4);");
+    auto clickTab = [](ui::TabPager* pager, QWidget* tab) {
+        const int index = pager->indexOf(tab);
+        QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
+    };
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the run has ended and the tab counts the new note",
+           [] {
+               return FNotesCheck && FNotesCheck->Current() && FNotesCheck->IsStopped() && ChecksNotesTab() &&
+                      FMain->PageControl1->Badge(ChecksNotesTab()) >= 1;
+           },
+           [&] { clickTab(FMain->PageControl1, ChecksNotesTab()); });
+    d.Step("the notes list shows the end of the indication",
+           [] { return ChecksNotesFrame() && ChecksNotesFrame()->Active() && ChecksNotesFrame()->QOwnNotes->Locate("Cat", 17); },
+           [&] {
+               const QString text = ChecksNotesFrame()->QOwnNotes->FieldByName("Beschrijving").AsString();
+               if (!text.startsWith("Einde indicatie: De WMO/JW-OZL-indicatie van client Lotte Smit is afgelopen op "))
+                   d.Fail("the note reads " + text);
+               ProgramDriver::Click(*FMain, "BStop");
+           });
+    RunScript(d);
+    EXPECT_EQ(Count("zin", "Ident = 701 and Uitzorg = 1 and UitzorgDate = curdate() - interval 7 day and Status = 3"), 1);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 601 and Omschrijving like 'Uit-Zorg: OZL indicatie%'"), 1);
+    EXPECT_EQ(Count("alerts", "Product = 0 and Traject_Id = 801 and Source_Id = 601 and Cat = 17"), 1);
+    EXPECT_EQ(Count("syspar", "CheckNoteDate = curdate()"), 1);
+}
+
+}  // namespace
