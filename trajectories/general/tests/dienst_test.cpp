@@ -102,7 +102,7 @@ TEST_F(AlgDienstTest, PagesInTheirOrderWithTheirHints) {
     for (int i = 0; i < dienst.pcDienst->count(); ++i)
         if (dienst.pcDienst->isTabVisible(i)) hints << dienst.pcDienst->tabToolTip(i);
     EXPECT_EQ(hints, (QStringList{"Verantwoordelijke", "Trajecten", "Ondersteuning", "Urenregistratie", "Documenten",
-                                  "Werkgever"}));
+                                  "Werkgever", "Incidenten"}));
     EXPECT_NE(dienst.FrAlgTrajecten1, nullptr);
     EXPECT_NE(dienst.FrAlgTraject1, nullptr);
     dienst.Stop();

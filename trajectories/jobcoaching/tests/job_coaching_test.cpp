@@ -139,7 +139,7 @@ TEST_F(JobCoachingTest, PagesInTheirOrder) {
     for (int i = 0; i < dienst.pcDienst->count(); ++i)
         if (dienst.pcDienst->isTabVisible(i)) hints << dienst.pcDienst->tabToolTip(i);
     EXPECT_EQ(hints, (QStringList{"Verantwoordelijke", "Aanmelding/Intake", "Trajecten", "Opdracht", "Urenregistratie", "Uitzorg",
-                                  "Documenten", "Werkgever"}));
+                                  "Documenten", "Werkgever", "Incidenten"}));
     EXPECT_NE(dienst.FrJobTrajecten1, nullptr);
     EXPECT_NE(dienst.FrAanmelden1, nullptr);
     EXPECT_NE(dienst.FrUitzorg1, nullptr);
