@@ -123,6 +123,20 @@ private:
     void CheckMedwGesprek();
     void CheckActies();
 
+    // --- trajectory checks (trajectory_checks.cpp) ---
+    void CheckAlgTraject();
+    void SetAlgStatus();
+    void CheckUWVRaportage();
+    void SetUWVStatus(int ClientId);
+    void CheckUWVJob();
+    void SetUWVJobStatus(int ClientId);
+    void SetServiceStatus(const QString& Trajects, const QString& Service, int ClientId);
+    void CheckProject();
+    // Registered hours in whole minutes: of the client and product from From to To inclusive, and
+    // of a source (a project) and product; errors reach the step.
+    qint64 GetClientUren(int ClientId, int Product, const QDate& From, const QDate& To);
+    qint64 GetSourceUren(int SourceId, int Product);
+
     // --- the note writers of the checks and their look-ups (check_tools.cpp) ---
     // Opens the notes store's datasets, the categories and the youth registrations, and notes
     // which of the tables that not every installation has yet are there.

@@ -23,12 +23,14 @@ using RunOutcome = TNotesThread::Outcome;
 inline const QList<int>& NoteCats() {
     static const QList<int> cats{1,  2,  3,  4,   8,   9,   10,  12,  13,  14,  15,  16,  17,  18,  22,  24,  25, 26,
                                  28, 29, 30, 33,  34,  36,  52,  54,  71,  72,  74,  75,  76,  78,  85,  97,  104, 105,
-                                 114, 115, 116, 117, 118, 143, 154};
+                                 114, 115, 116, 117, 118, 143, 154,
+                                 21, 38, 40, 41, 56, 59, 82, 83};
     return cats;
 }
 inline const QList<int>& AlarmCats() {
     static const QList<int> cats{8, 14, 17, 18, 22, 29, 30, 33, 34, 36, 52, 54, 71, 72, 75, 76, 78, 85, 97, 104, 105, 114,
-                                 115, 116, 117, 118};
+                                 115, 116, 117, 118,
+                                 21, 38, 56, 59, 82};
     return cats;
 }
 
