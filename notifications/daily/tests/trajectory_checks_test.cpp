@@ -114,8 +114,8 @@ TEST_F(TrajectoryChecksTest, AProjectCountsAtLeastOneWeekAndAllItsHours) {
         SCOPED_TRACE(c.name);
         ClearOutput();
         CustomerExec(QString("delete from ppt; delete from logboek;"
-                             "insert into ppt (Ident, Naam, BeginDatum, EindDatum, WeekBudget) values"
-                             " (71, 'Werkplaats', '2026-03-26', '%1', 7.333333);")
+                             "insert into ppt (Ident, Naam, BeginDatum, EindDatum, WeekBudget, Regio_Id) values"
+                             " (71, 'Werkplaats', '2026-03-26', '%1', 7.333333, 1);")
                          .arg(c.end) +
                      Hours(0, 4, 71, "2026-03-20", c.minutes - 100) + Hours(0, 4, 71, "2026-03-27", 100) +
                      Hours(0, 4, 72, "2026-03-27", 500));
