@@ -137,6 +137,11 @@ private:
     qint64 GetClientUren(int ClientId, int Product, const QDate& From, const QDate& To);
     qint64 GetSourceUren(int SourceId, int Product);
 
+    // --- office checks (office_checks.cpp) ---
+    void CheckDeclaratie();
+    void CheckContracten();
+    void CheckContractActies();
+
     // --- the note writers of the checks and their look-ups (check_tools.cpp) ---
     // Opens the notes store's datasets, the categories and the youth registrations, and notes
     // which of the tables that not every installation has yet are there.
