@@ -131,6 +131,7 @@ void TNotesThread::RunChecks() {
         {"CheckClient", &TNotesThread::CheckClient},
         {"CheckContracten", &TNotesThread::CheckContracten},
         {"CheckActies", &TNotesThread::CheckActies},
+        {"CheckDossierTaken", &TNotesThread::CheckDossierTaken},
         {"CheckLogboeken", &TNotesThread::CheckLogboeken},
         {"UpdateMainOpdrId", &TNotesThread::UpdateMainOpdrId},
         {"CleanAlerts", &TNotesThread::CleanAlerts},

@@ -142,6 +142,10 @@ private:
     void CheckContracten();
     void CheckContractActies();
 
+    // --- overdue dossier tasks (dossier_task_checks.cpp) ---
+    void CheckDossierTaken();
+    int UpdateTeamMelding(int Groep, int Type, int Cat, int ClientId, int Source, int TeamId, const QString& Text);
+
     // --- the note writers of the checks and their look-ups (check_tools.cpp) ---
     // Opens the notes store's datasets, the categories and the youth registrations, and notes
     // which of the tables that not every installation has yet are there.
