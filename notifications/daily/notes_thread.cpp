@@ -129,6 +129,7 @@ void TNotesThread::RunChecks() {
         {"CheckMedwDipl", &TNotesThread::CheckMedwDipl},
         {"CheckMedwGesprek", &TNotesThread::CheckMedwGesprek},
         {"CheckClient", &TNotesThread::CheckClient},
+        {"CheckZorgDossiers", &TNotesThread::CheckZorgDossiers},
         {"CheckContracten", &TNotesThread::CheckContracten},
         {"CheckActies", &TNotesThread::CheckActies},
         {"CheckDossierTaken", &TNotesThread::CheckDossierTaken},
