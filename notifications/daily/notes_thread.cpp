@@ -123,6 +123,7 @@ void TNotesThread::RunChecks() {
         {"CheckUWVJob", &TNotesThread::CheckUWVJob},
         {"CheckProject", &TNotesThread::CheckProject},
         {"CheckRegistraties", &TNotesThread::CheckRegistraties},
+        {"CheckBib", &TNotesThread::CheckBib},
         {"CheckVerjaardagMedw", &TNotesThread::CheckVerjaardagMedw},
         {"CheckMedw", &TNotesThread::CheckMedw},
         {"CheckMedwReg", &TNotesThread::CheckMedwReg},

@@ -144,6 +144,7 @@ private:
     void CheckDeclaratie();
     void CheckContracten();
     void CheckContractActies();
+    void CheckBib();  // library_checks.cpp
 
     // --- overdue dossier tasks (dossier_task_checks.cpp) ---
     void CheckDossierTaken();

@@ -106,4 +106,44 @@ TEST_F(OfficeChecksTest, AReminderThatCannotBeWrittenIsLoggedAndWrittenOnceByThe
     EXPECT_EQ(NoteOf(7, 0), "WMO/JW Declaraties: WMO/JW declaraties insturen voor de maand: maart");
 }
 
+TEST_F(OfficeChecksTest, ALibraryDocumentIsRemindedFromFourWeeksBeforeItsRevisionAndAfterwardsDaily) {
+    CustomerExec("delete from documenten where Source = 4; delete from bib; delete from bib_sectie; delete from bib_cat;"
+                 "insert into bib (Ident, BibNaam, Revisie) values (2, 'Kwaliteit', 1), (4, 'Protocollen', 1), (5, 'Archief', 0);"
+                 "insert into bib_sectie (Ident, Bib_Id, SectieNaam) values (21, 2, 'Handboek'), (41, 4, 'Zorg'), (51, 5, 'Oud');"
+                 "insert into bib_cat (Ident, Sectie_Id, Cat) values (211, 21, 'Procedures'), (411, 41, 'Medicatie'), (511, 51, 'X');");
+    struct Case {
+        const char* name;
+        int cat;  // bib_cat
+        const char* rev;
+        int deleted;
+        int noteCat;  // 0 none
+    };
+    const Case cases[] = {
+        {"four weeks ahead", 211, "2026-04-26", 0, 6},
+        {"four weeks and a day", 211, "2026-04-27", 0, 0},
+        {"a year overdue", 411, "2025-03-29", 0, 5},
+        {"deleted", 411, "2026-03-29", 1, 0},
+        {"library without revisions", 511, "2026-03-29", 0, 0},
+        {"no revision date", 211, "2000-01-01", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearOutput();
+        CustomerExec(QString("delete from documenten where Source = 4; insert into documenten (Ident, Source, Cat, DocName, RevDatum,"
+                             " Deleted) values (861, 4, %1, 'Werkinstructie %2', '%2', %3)")
+                         .arg(c.cat)
+                         .arg(c.rev)
+                         .arg(c.deleted));
+        ASSERT_EQ(RunOn("2026-03-29"), RunOutcome::Completed);
+        EXPECT_EQ(Count("notes", "OwnerId = 5 and SourceId = 861 and ClientId = 0 and Cat in (5, 6, 8)"), c.noteCat ? 1 : 0);
+        if (c.noteCat) {
+            EXPECT_EQ(Value(QString("select concat(Groep, ' ', Beschrijving) from notes where OwnerId = 5 and Cat = %1").arg(c.noteCat)),
+                      c.noteCat == 6 ? "8 Revisiedatum Kwaliteit document: Werkinstructie 2026-04-26 in 'Handboek / Procedures' moet "
+                                       "nagekeken worden (revisiedatum is 26-04-2026)."
+                                     : "12 Revisiedatum Protocollen document: Werkinstructie 2025-03-29 in 'Zorg / Medicatie' moet "
+                                       "nagekeken worden (revisiedatum is 29-03-2025).");
+        }
+    }
+}
+
 }  // namespace
