@@ -56,4 +56,46 @@ TEST_F(WholeProgramTest, TheDailyRunSetsTheEndOfCareOfAnEndedIndicationAndTellsT
     EXPECT_EQ(Count("syspar", "CheckNoteDate = curdate()"), 1);
 }
 
+// A general trajectory whose period begins today is started by the run, and its responsible
+// reads the start on the notes tab.
+TEST_F(WholeProgramTest, TheDailyRunStartsAGeneralTrajectoryWhosePeriodBeginsToday) {
+    coretest::Databases::Get().customer->Exec(
+        "delete from clienten; delete from alg; delete from algtraject; delete from notes; delete from alerts;"
+        "delete from clienthistory;"
+        "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
+        "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
+        "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values"
+        " (9983, 83, 2, 11, 98, 'Start algemeen traject', 0);"
+        "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (3, 9983, 1);"
+        "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = now() - interval 1 hour;"
+        "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pAlg) values (602, 'Bas', 'Mulder', 1, 1);"
+        "insert into alg (Ident, Client_Id, Status, Verantw1_Id) values (702, 602, 1, 5);"
+        "insert into algtraject (Ident, Client_Id, Status, BeginDate, EndDate, WeekBudget) values"
+        " (802, 602, 1, curdate(), curdate() + interval 3 month, 7.333333);");
+    auto clickTab = [](ui::TabPager* pager, QWidget* tab) {
+        const int index = pager->indexOf(tab);
+        QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
+    };
+    ProgramDriver d;
+    FirstStart(d);
+    d.Step("the run has ended and the tab counts the new note",
+           [] {
+               return FNotesCheck && FNotesCheck->Current() && FNotesCheck->IsStopped() && ChecksNotesTab() &&
+                      FMain->PageControl1->Badge(ChecksNotesTab()) >= 1;
+           },
+           [&] { clickTab(FMain->PageControl1, ChecksNotesTab()); });
+    d.Step("the notes list shows the start of the trajectory",
+           [] { return ChecksNotesFrame() && ChecksNotesFrame()->Active() && ChecksNotesFrame()->QOwnNotes->Locate("Cat", 83); },
+           [&] {
+               const QString text = ChecksNotesFrame()->QOwnNotes->FieldByName("Beschrijving").AsString();
+               if (!text.startsWith("Start traject: Het Traject van client Bas Mulder is gestart op "))
+                   d.Fail("the note reads " + text);
+               ProgramDriver::Click(*FMain, "BStop");
+           });
+    RunScript(d);
+    EXPECT_EQ(Count("algtraject", "Ident = 802 and Status = 3"), 1);
+    EXPECT_EQ(Count("alg", "Ident = 702 and Status = 3"), 1);
+    EXPECT_EQ(Count("clienthistory", "Client_Id = 602 and Cat = 7"), 1);
+}
+
 }  // namespace

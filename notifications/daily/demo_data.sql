@@ -17,3 +17,35 @@ INSERT IGNORE INTO meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alar
   (1576, 76, 2, 0, 76, 'Verzoek OZL nog niet ingediend', 1);
 INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES
   (1, 1514, 0), (1, 1517, 0), (1, 1575, 0), (1, 1576, 0);
+
+-- Categories of the daily run's trajectory checks, for the demo login's role: Samira El Amrani's
+-- short budgeting course begins today, so the run starts it and notes the start.
+INSERT IGNORE INTO meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) VALUES
+  (1521, 21, 2, 3, 21, 'Bonusfactuur UWV', 1),
+  (1538, 38, 1, 4, 38, 'Urenverbruik project', 1),
+  (1540, 40, 2, 3, 40, 'Start UWV-traject', 0),
+  (1541, 41, 2, 5, 41, 'Start UWV-jobcoaching', 0),
+  (1556, 56, 2, 5, 56, 'Urenverbruik UWV-jobcoaching', 1),
+  (1559, 59, 2, 3, 59, 'Urenverbruik UWV-traject', 1),
+  (1582, 82, 2, 11, 82, 'Urenverbruik algemeen traject', 1),
+  (1583, 83, 2, 11, 83, 'Start algemeen traject', 0);
+INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES
+  (1, 1521, 0), (1, 1538, 0), (1, 1540, 0), (1, 1541, 0), (1, 1556, 0), (1, 1559, 0), (1, 1582, 0), (1, 1583, 0);
+INSERT IGNORE INTO algtraject (Ident, Client_Id, Omschrijving, Soort_Id, BeginDate, EndDate, Deleted, Status,
+  WeekBudget, Opdr_Id, TrajectType, Tarief, UrenPerWeek) VALUES
+  (959, 3, 'Korte budgettraining', 1, CURDATE(), CURDATE() + INTERVAL 6 WEEK, 0, 1, 1.333333, 902, 0, 433.33, 1);
+
+-- Categories of the daily run's office checks, for the demo login's role: declarations
+-- without an answer, expiring contracts (the pilot of Almere ends in eleven weeks) and their open
+-- actions, and overdue dossier tasks.
+INSERT IGNORE INTO meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) VALUES
+  (1573, 73, 2, 7, 73, 'Declaratie zonder antwoord', 0),
+  (1560, 60, 1, 15, 60, 'Contract verloopt', 0),
+  (1562, 62, 1, 15, 62, 'Contract-actie niet gereed', 0),
+  (1648, 148, 2, 0, 148, 'Dossiertaak OZL niet gereed', 1),
+  (1649, 149, 2, 6, 149, 'Dossiertaak OMD niet gereed', 1),
+  (1651, 151, 2, 11, 151, 'Dossiertaak algemeen traject niet gereed', 1);
+INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES
+  (1, 1573, 0), (1, 1560, 0), (1, 1562, 0), (1, 1648, 0), (1, 1649, 0), (1, 1651, 0);
+INSERT IGNORE INTO contracten (Ident, Opdrachtgever, Contract, Startdatum, Einddatum) VALUES
+  (91, 'Gemeente Almere', 'Pilot schuldhulp', DATE_SUB(CURDATE(), INTERVAL 9 MONTH), DATE_ADD(CURDATE(), INTERVAL 77 DAY));

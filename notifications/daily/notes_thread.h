@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace db {
 class Query;
@@ -53,6 +54,8 @@ public:
     std::function<void(int product, int source)> AfterRelink;
     // The worker's connection while the run lasts (for the hooks above).
     db::Connection* WorkerConnection() const { return conn_.get(); }
+    // Seeds the dossier sample's generator (tests draw a known sample).
+    void SeedSample(quint32 Seed);
 
     // How often the claim is renewed while the run lasts; well below the 5 minutes after which
     // another workstation may take the day over.
@@ -122,6 +125,36 @@ private:
     void CheckMedwDipl();
     void CheckMedwGesprek();
     void CheckActies();
+
+    // --- trajectory checks (trajectory_checks.cpp) ---
+    void CheckAlgTraject();
+    void SetAlgStatus();
+    void CheckUWVRaportage();
+    void SetUWVStatus(int ClientId);
+    void CheckUWVJob();
+    void SetUWVJobStatus(int ClientId);
+    void SetServiceStatus(const QString& Trajects, const QString& Service, int ClientId);
+    void CheckProject();
+    // Registered hours in whole minutes: of the client and product from From to To inclusive, and
+    // of a source (a project) and product; errors reach the step.
+    qint64 GetClientUren(int ClientId, int Product, const QDate& From, const QDate& To);
+    qint64 GetSourceUren(int SourceId, int Product);
+
+    // --- office checks (office_checks.cpp) ---
+    void CheckDeclaratie();
+    void CheckContracten();
+    void CheckContractActies();
+    void CheckBib();  // library_checks.cpp
+
+    // --- overdue dossier tasks (dossier_task_checks.cpp) ---
+    void CheckDossierTaken();
+
+    // --- the monthly dossier sample (sample_checks.cpp) ---
+    void CheckZorgDossiers();
+    QDate SampleDate(const QString& Field);
+    void DrawSample(const QString& Sql, const QString& DateField, int Want, int Draws, bool MoveWhenEmpty);
+    std::mt19937 sample_{std::random_device{}()};  // the run's own generator for the sample
+    int UpdateTeamMelding(int Groep, int Type, int Cat, int ClientId, int Source, int TeamId, const QString& Text);
 
     // --- the note writers of the checks and their look-ups (check_tools.cpp) ---
     // Opens the notes store's datasets, the categories and the youth registrations, and notes

@@ -23,12 +23,15 @@ using RunOutcome = TNotesThread::Outcome;
 inline const QList<int>& NoteCats() {
     static const QList<int> cats{1,  2,  3,  4,   8,   9,   10,  12,  13,  14,  15,  16,  17,  18,  22,  24,  25, 26,
                                  28, 29, 30, 33,  34,  36,  52,  54,  71,  72,  74,  75,  76,  78,  85,  97,  104, 105,
-                                 114, 115, 116, 117, 118, 143, 154};
+                                 114, 115, 116, 117, 118, 143, 154,
+                                 21, 38, 40, 41, 56, 59, 82, 83, 7, 73, 60, 62,
+                                 148, 149, 150, 151, 152, 153, 31, 93, 66, 5, 6};
     return cats;
 }
 inline const QList<int>& AlarmCats() {
     static const QList<int> cats{8, 14, 17, 18, 22, 29, 30, 33, 34, 36, 52, 54, 71, 72, 75, 76, 78, 85, 97, 104, 105, 114,
-                                 115, 116, 117, 118};
+                                 115, 116, 117, 118,
+                                 21, 38, 56, 59, 82, 148, 149, 150, 151, 152, 153};
     return cats;
 }
 
@@ -41,6 +44,8 @@ protected:
         QString sql =
             "delete from syspar; insert into syspar (Ident, SysLogLevel, CheckNoteDate, CheckNoteStart) values"
             " (1, 1, '2000-01-01', null);"
+            // The dossier sample only where a test asks for it.
+            "update syspar set CheckZorgDate = '2100-01-01', CheckUWVDate = '2100-01-01';"
             "delete from notes; delete from alerts; delete from vakantie; delete from sessies; delete from syslog;"
             "delete from indhistory; delete from algtraject; delete from uwvtraject; delete from uwvjobtraject;"
             "delete from verzoek; delete from weeklogboek; delete from logboek; delete from acties;"
