@@ -4,6 +4,7 @@
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "core/data/rights.h"
+#include "core/data/settings.h"
 #include "core/data/user.h"
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
@@ -14,6 +15,7 @@
 #include "documents/records/edit_doc.h"
 #include "documents/records/recycle_bin.h"
 #include "hr/claims/medw_vergoeding_rep.h"
+#include "hr/fr_medewerkers.h"
 #include "hr/records/medw_records_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -662,4 +664,21 @@ void TFMedwClaimsWindow::Edit(int AMedwId) {
 void TFMedwClaimsWindow::closeEvent(QCloseEvent* event) {
     if (Frame) Frame->Stop();
     ui::Form::closeEvent(event);
+}
+
+// --- hooks ---------------------------------------------------------------------------------------
+
+void RegisterClaimsHooks() {
+    const auto inUse = [] { return FSettings && FSettings->MedwDecl(); };
+    TFrMedewerkers::InUseDecl = inUse;
+    TFrMedewerkers::KmDeclaraties = [] { MedwKMWindow().Edit(0); };
+    TFrMedewerkers::OnkostenDeclaraties = [] { MedwKostenWindow().Edit(0); };
+    TFrMedewerkers::RegisterPage({QStringLiteral("TabOnkosten"), QStringLiteral("Declaraties"), 10, Recht::Medewerkers,
+                                  [](QWidget* page) {
+                                      auto* frame = new TFrMedwVergoedingen(page);
+                                      frame->Init(false);
+                                      return TFrMedewerkers::MedwPart{frame, [frame](int MedwId) { frame->Start(MedwId); },
+                                                                      [frame] { frame->Stop(); }};
+                                  },
+                                  inUse});
 }
