@@ -293,15 +293,15 @@ TFrMedwClaims::TFrMedwClaims(const ClaimKind& kind, QWidget* parent) : ui::Frame
     if (kind.km) {
         Grid->AddColumn(QStringLiteral("strStatus"), QStringLiteral("Beoordeeld"), 80);
         Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80);
-        Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Medewerker"), 160);
-        Grid->AddColumn(QStringLiteral("Van"), QStringLiteral("Van"), 140);
-        Grid->AddColumn(QStringLiteral("Naar"), QStringLiteral("Naar"), 140);
+        Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Medewerker"), 140);
+        Grid->AddColumn(QStringLiteral("Van"), QStringLiteral("Van"), 110);
+        Grid->AddColumn(QStringLiteral("Naar"), QStringLiteral("Naar"), 110);
         Grid->AddColumn(QStringLiteral("KM"), QStringLiteral("Kilometers"), 80, Qt::AlignRight, QStringLiteral("#,##0.0"));
     } else {
         Grid->AddColumn(QStringLiteral("strStatus"), QStringLiteral("Beoordeling"), 80);
         Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80);
-        Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Medewerker"), 160);
-        Grid->AddColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 260);
+        Grid->AddColumn(QStringLiteral("longname"), QStringLiteral("Medewerker"), 140);
+        Grid->AddColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 220);
         Grid->AddColumn(QStringLiteral("Bedrag"), QStringLiteral("Bedrag"), 80, Qt::AlignRight, QStringLiteral("#,##0.00"));
     }
     connect(Grid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { Wijzigen(); });
