@@ -209,7 +209,6 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MIVerlofKaart = hook("MIVerlofKaart", QStringLiteral("Medewerker verlofkaart registraties"), &VerlofKaart);
     MIIntWerk = hook("MIIntWerk", QStringLiteral("Medewerker interne werkzaamheden"), &IntWerkBudget);
     MIIntWerkReg = hook("MIIntWerkReg", QStringLiteral("Medewerker interne werkzaamheden registraties"), &IntWerkKaart);
-    SepCatalogi = MenuHR->addSeparator();
     auto catalogue = [this](const char* name, const QString& text, const std::function<void()>* fn) {
         QAction* a = MenuHR->addAction(text, this, [fn] {
             if (*fn) (*fn)();
@@ -217,6 +216,10 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         a->setObjectName(QLatin1String(name));
         return a;
     };
+    SepDecl = MenuHR->addSeparator();
+    MIKMDecl = catalogue("MIKMDecl", QStringLiteral("KM-declaraties"), &KmDeclaraties);
+    MIOnkostenDecl = catalogue("MIOnkostenDecl", QStringLiteral("Onkosten declaraties"), &OnkostenDeclaraties);
+    SepCatalogi = MenuHR->addSeparator();
     MIDiplomas = catalogue("MIDiplomas", QStringLiteral("Diploma's/Certificaten beheren"), &DiplomasBeheren);
     MIRegistraties = catalogue("MIRegistraties", QStringLiteral("Medewerker registraties beheren"), &RegistratiesBeheren);
     MIExpertises = catalogue("MIExpertises", QStringLiteral("Medewerker expertises beheren"), &ExpertisesBeheren);
@@ -272,6 +275,10 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
                 anyCatalogue = anyCatalogue || set;
             }
             SepCatalogi->setVisible(anyCatalogue);
+            const bool decl = InUseDecl && InUseDecl() && FUser && FUser->IsBevoegd(Recht::KostenKilometers);
+            MIKMDecl->setVisible(decl && bool(KmDeclaraties));
+            MIOnkostenDecl->setVisible(decl && bool(OnkostenDeclaraties));
+            SepDecl->setVisible(MIKMDecl->isVisible() || MIOnkostenDecl->isVisible());
             MILogin->setVisible(bool(EditLogin));
             MILogin->setEnabled(rows);
             MIMail->setEnabled(rows);
@@ -414,7 +421,7 @@ void TFrMedewerkers::AddHostedPages() {
         MedwPart part = p->make(tab);
         if (part.widget) l->addWidget(part.widget);
         pcMedwTabs->AddPage(tab, p->caption);
-        pcMedwTabs->SetPageVisible(tab, !p->right || (FUser && FUser->IsBevoegd(p->right)));
+        pcMedwTabs->SetPageVisible(tab, (!p->right || (FUser && FUser->IsBevoegd(p->right))) && (!p->inUse || p->inUse()));
         Hosted.push_back({tab, std::move(part)});
     }
     if (!bib) pcMedwTabs->AddPage(TabBib, QStringLiteral("Documenten"));

@@ -91,6 +91,11 @@ public:
     static inline std::function<void()> DiplomasBeheren;
     static inline std::function<void()> RegistratiesBeheren;
     static inline std::function<void()> ExpertisesBeheren;
+    // The claim windows over all employees ("KM-declaraties", "Onkosten declaraties"), shown
+    // while claims are in use (InUseDecl) to users with right 60.
+    static inline std::function<void()> KmDeclaraties;
+    static inline std::function<void()> OnkostenDeclaraties;
+    static inline std::function<bool()> InUseDecl;
 
     // A tab of the employee page that another subsystem hosts: made once on its page when the
     // list is initialised, started with the employee's Ident when entered, stopped when left.
@@ -107,6 +112,8 @@ public:
         int position = 0;
         int right = 0;    // besides right 8 the page needs this right (0: none)
         std::function<MedwPart(QWidget* page)> make;
+        // Besides the rights, whether the page is in use at all (unset: always).
+        std::function<bool()> inUse;
     };
     // Registered by the program before the list is initialised; a second registration of a name
     // replaces the first.
@@ -170,6 +177,9 @@ public:
     QAction* MIRegistraties;
     QAction* MIExpertises;
     QAction* SepCatalogi;
+    QAction* SepDecl;
+    QAction* MIKMDecl;
+    QAction* MIOnkostenDecl;
     QAction* MILogin;
     QAction* MILoginWeg;
     QAction* MIGegevens;

@@ -86,6 +86,7 @@
 #include "hr/fr_medewerkers.h"
 #include "hr/fr_teams.h"
 #include "hr/leave/registration.h"
+#include "hr/claims/fr_medw_vergoedingen.h"
 #include "startup/training_registration.h"
 #include "hr/medw_personalia.h"
 #include "indications/catalog/wmo_ob.h"
@@ -573,6 +574,8 @@ void ConnectHooks() {
     RegisterLeaveHooks();
     // Training: the employee page's "Opleidingen" tab and the catalogue items.
     RegisterTrainingHooks();
+    // Expense and mileage claims: the employee page's "Declaraties" tab and the claim windows.
+    RegisterClaimsHooks();
     // Invoices by hand: the commissioner picker; the settings' pool of freed invoice numbers.
     ConnectInvoicingHooks();
     TFrMedw_Personalia::DelIncidents = [](int MedwId) {

@@ -2,8 +2,10 @@
 #include "hr/employees/fr_persoonlijk.h"
 
 #include "core/data/data_module.h"
+#include "core/data/settings.h"
 #include "core/data/user.h"
 #include "documents/library/fr_bibliotheek.h"
+#include "hr/claims/fr_medw_vergoedingen.h"
 #include "hr/fr_medw.h"
 #include "hr/records/fr_medw_pg.h"
 #include "hr/records/fr_medw_werkafs.h"
@@ -49,6 +51,8 @@ TFrPersoonlijk::TFrPersoonlijk(QWidget* parent) : ui::Frame(parent) {
     if (IntWerk.widget) host(TabInternWerk, IntWerk.widget);
     if (MakeVerlof) Verlof = MakeVerlof(TabVerlof);
     if (Verlof.widget) host(TabVerlof, Verlof.widget);
+    FrVergoedingen1 = new TFrMedwVergoedingen;
+    host(TabOnkosten, FrVergoedingen1);
     FrMedw_Ziek1 = new TFrMedw_Ziek;
     host(TabZiek, FrMedw_Ziek1);
     FrBibliotheek1 = new TFrBibliotheek;
@@ -76,8 +80,10 @@ void TFrPersoonlijk::OnInit() {
     if (FData) QMedw->SetConnection(&FData->DBConnection);
     pcMedw->SetPageVisible(TabInternWerk, IntWerk.widget != nullptr);
     pcMedw->SetPageVisible(TabVerlof, Verlof.widget != nullptr);
-    // Employee claims are not kept yet: their tab stays hidden.
-    pcMedw->SetPageVisible(TabOnkosten, false);
+    // The own claims only while employee claims are in use.
+    const bool decl = FSettings && FSettings->MedwDecl();
+    pcMedw->SetPageVisible(TabOnkosten, decl);
+    if (decl) FrVergoedingen1->Init(true);
     FrMedw_Ziek1->Init(true);
     FrBibliotheek1->Init(5, 1, 17, false, 2);
     FrMedw_PG1->Init(true);
@@ -118,6 +124,7 @@ void TFrPersoonlijk::StartTab(QWidget* page) {
     if (page == TabMedwGegevens && MedwId) FrMedw1->Start(MedwId);
     if (page == TabInternWerk && IntWerk.activate) IntWerk.activate(true, user);
     if (page == TabVerlof && Verlof.activate) Verlof.activate(true, user);
+    if (page == TabOnkosten && MedwId && pcMedw->PageVisible(TabOnkosten)) FrVergoedingen1->Start(MedwId);
     if (page == TabZiek && MedwId) FrMedw_Ziek1->Start(MedwId);
     if (page == TabBib && MedwId) FrBibliotheek1->Start(MedwId, LongName);
     if (page == TabOverleg && MedwId) FrMedw_PG1->Start(MedwId);
@@ -129,6 +136,7 @@ void TFrPersoonlijk::StopTab(QWidget* page) {
     if (page == TabMedwGegevens) FrMedw1->Stop();
     if (page == TabInternWerk && IntWerk.activate) IntWerk.activate(false, user);
     if (page == TabVerlof && Verlof.activate) Verlof.activate(false, user);
+    if (page == TabOnkosten) FrVergoedingen1->Stop();
     if (page == TabZiek) FrMedw_Ziek1->Stop();
     if (page == TabBib) FrBibliotheek1->Stop();
     if (page == TabOverleg) FrMedw_PG1->Stop();

@@ -1,6 +1,6 @@
 // TFrPersoonlijk: the logged-in employee's own HR data on the tabs "Medewerker" (the employee
-// record, read-only), "Interne werkzaamheden", "Verlof/Ziekte/ Overwerk", "Declaraties" (hidden
-// until employee claims exist), "Ziekmelding", "Documenten", "Overleg" (the meetings that are
+// record, read-only), "Interne werkzaamheden", "Verlof/Ziekte/ Overwerk", "Declaraties" (own
+// expense and mileage claims, only while claims are in use), "Ziekmelding", "Documenten", "Overleg" (the meetings that are
 // done, to sign off) and "Werkafspraken", all read-only. While the section is active exactly the
 // frame of the selected tab is started. The leave card and internal work are made by hr/leave
 // (MakeVerlof, MakeIntWerk); without them their tabs stay hidden.
@@ -17,6 +17,7 @@ class TFrMedw;
 class TFrMedw_PG;
 class TFrMedw_Werkafs;
 class TFrMedw_Ziek;
+class TFrMedwVergoedingen;
 namespace db {
 class Query;
 }
@@ -60,6 +61,7 @@ public:
     Card IntWerk;
     Card Verlof;
     TFrMedw_Ziek* FrMedw_Ziek1;
+    TFrMedwVergoedingen* FrVergoedingen1;
     TFrBibliotheek* FrBibliotheek1;
     TFrMedw_PG* FrMedw_PG1;
     TFrMedw_Werkafs* FrMedw_Werkafs1;

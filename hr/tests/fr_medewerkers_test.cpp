@@ -5,8 +5,10 @@
 #include "core/tests/core_db_fixture.h"
 #include "core/data/user.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,9 @@ protected:
     }
     void TearDown() override {
         TFrMedewerkers::HoursCalendar = nullptr;
+        TFrMedewerkers::InUseDecl = nullptr;
+        TFrMedewerkers::KmDeclaraties = nullptr;
+        TFrMedewerkers::OnkostenDeclaraties = nullptr;
         CoreDbTest::TearDown();
     }
     // Writing (40) and, for HR, organisation management (8).
@@ -45,6 +50,38 @@ TEST_F(MedewerkersMenuTest, TheListOpensTheRowsHoursCalendarForHrUsersOnly) {
     Grant(true);
     f.MIUrenReg->trigger();
     EXPECT_EQ(opened, QList<int>{14});
+}
+
+TEST_F(MedewerkersMenuTest, TheClaimWindowsAreOfferedWhileClaimsAreInUseToUsersWithRight60) {
+    bool inUse = false;
+    QStringList opened;
+    TFrMedewerkers::InUseDecl = [&] { return inUse; };
+    TFrMedewerkers::KmDeclaraties = [&] { opened << "km"; };
+    TFrMedewerkers::OnkostenDeclaraties = [&] { opened << "kosten"; };
+    TFrMedewerkers f;
+    EXPECT_EQ(f.MIKMDecl->text(), "KM-declaraties");
+    EXPECT_EQ(f.MIOnkostenDecl->text(), "Onkosten declaraties");
+    f.QMedw->SetConnection(&FData->DBConnection);
+    ASSERT_TRUE(FData->SetSQL(*f.QMedw, "select 12 as Ident, 'Nee' as strLogin"));
+    struct Case {
+        bool inUse, right60, shown;
+    };
+    const Case cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inUse << c.right60);
+        inUse = c.inUse;
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, c.right60 ? "select 40 as Rechten_Id union select 8 union select 60"
+                                                   : "select 40 as Rechten_Id union select 8");
+        emit f.DBGrid1->customContextMenuRequested(QPoint(1, 1));
+        EXPECT_EQ(f.MIKMDecl->isVisible(), c.shown);
+        EXPECT_EQ(f.MIOnkostenDecl->isVisible(), c.shown);
+        EXPECT_EQ(f.SepDecl->isVisible(), c.shown);
+        f.MenuHR->hide();
+    }
+    f.MIKMDecl->trigger();
+    f.MIOnkostenDecl->trigger();
+    EXPECT_EQ(opened, (QStringList{"km", "kosten"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // write.
 #include "hr/claims/fr_medw_auto.h"
 #include "hr/employees/fr_persoonlijk.h"
+#include "hr/claims/fr_medw_vergoedingen.h"
 #include "hr/fr_medw.h"
 #include "hr/fr_medw_gegevens.h"
 #include "hr/leave/fr_int_werkzaamheden.h"
@@ -234,6 +235,38 @@ TEST_F(MedwPersonalTest, ReadOnlyCarRecordsOfferNothingAndARefusedDeleteIsTold) 
     EXPECT_TRUE(Logged("1|<TFrMedw_Auto.Verwijderen>: "));
     EXPECT_EQ(Count("medew_auto"), 1);
     EXPECT_EQ(f.QAuto->RecordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MedwPersonalTest, TheClaimsTabShowsTheOwnClaimsOnlyWhileClaimsAreInUse) {
+    CustomerExec("delete from medw_km; delete from medw_onkosten;"
+                 "insert into medw_km (Medw_Id, Datum, Van, Naar, KM) values (9, '2026-03-29', 'Eigen', 'rit', 33.3),"
+                 " (7, '2026-03-29', 'Van', 'Cees', 10);"
+                 "insert into medw_onkosten (Medw_Id, Datum, Omschrijving, Bedrag) values (9, '2026-03-29', 'Eigen bon', 7.33)");
+    for (const bool inUse : {false, true}) {
+        SCOPED_TRACE(inUse);
+        CustomerExec(QString("update syspar set MedwDeclaraties=%1").arg(inUse ? 1 : 0));
+        FSettings->FirstInit(Host());
+        TFrPersoonlijk& f = Section();
+        EXPECT_EQ(VisibleTabs().contains("Declaraties"), inUse);
+        if (!inUse) continue;
+        f.pcMedw->SetCurrentPage(f.TabOnkosten);
+        TFrMedwVergoedingen* c = f.FrVergoedingen1;
+        // The own view: mileage first, the employee's own claims, the own menu.
+        EXPECT_EQ(c->PC->CurrentPage(), c->TabKM);
+        EXPECT_TRUE(c->FrKM->Medw);
+        ASSERT_EQ(c->FrKM->QClaims->RecordCount(), 1);
+        EXPECT_EQ(c->FrKM->QClaims->FieldByName("Van").AsString(), "Eigen");
+        EXPECT_TRUE(c->FrKM->MIToevoegen != nullptr);
+        c->PC->SetCurrentPage(c->TabKosten);
+        EXPECT_FALSE(c->FrKM->QClaims->Active());
+        EXPECT_EQ(c->FrKosten->QClaims->FieldByName("Omschrijving").AsString(), "Eigen bon");
+        f.pcMedw->SetCurrentPage(f.TabZiek);
+        EXPECT_FALSE(c->FrKosten->QClaims->Active());
+    }
 }
 
 }  // namespace
