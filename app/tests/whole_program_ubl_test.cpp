@@ -31,8 +31,8 @@ TEST_F(WholeProgramUblTest, AnOpenInvoiceIsSavedAsUbl) {
                        "delete from opdrachtgevers;"
                        "insert into opdrachtgevers (Ident, Naam, Adres, PostCode, Woonplaats, Active, OIN, VAT) values"
                        " (904, 'Gemeente Zwolle', 'Grote Kerkplein 15', '8011 PK', 'Zwolle', 1, '00000001001234567000', 'NL001122334B01');"
-                       "insert into factuur (Ident, FactNum, FactDate, Opdr_Id, Naam, Adres, Postcode, Woonplaats, `BTW%`, Betaald)"
-                       " values (970, '25-0970', '2025-03-31', 904, 'Gemeente Zwolle', 'Grote Kerkplein 15', '8011 PK', 'Zwolle', 21, 0);"
+                       "insert into factuur (Ident, Regio_Id, FactNum, FactDate, Opdr_Id, Naam, Adres, Postcode, Woonplaats, `BTW%`, Betaald)"
+                       " values (970, 1, '25-0970', '2025-03-31', 904, 'Gemeente Zwolle', 'Grote Kerkplein 15', '8011 PK', 'Zwolle', 21, 0);"
                        "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (970, 1, 7.3333, 33.33, 'Begeleiding');"
                        "insert ignore into rechten (Ident, Oms) values (%1, 'Facturering');"
                        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);")
