@@ -36,3 +36,14 @@ INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) 
   (975, 973, 1, 4, 125.00, 'Bijeenkomst weerbaarheid');
 
 INSERT IGNORE INTO factnum_pool (FactNum) VALUES ('26-0024'), ('26-0029');
+
+-- The company's chamber of commerce and VAT numbers and the commissioner's OIN, where still
+-- empty, so the open invoice of Gemeente Assen is saved as a complete e-invoice.
+UPDATE syspar SET
+  KvKNummer  = COALESCE(NULLIF(KvKNummer, ''), '12345678'),
+  VAT        = COALESCE(NULLIF(VAT, ''), 'NL123456789B01'),
+  BdrBankRek = COALESCE(NULLIF(BdrBankRek, ''), 'NL91ABNA0417164300')
+WHERE Ident = 1;
+UPDATE opdrachtgevers SET OIN = '00000001001234567000', VAT = 'NL001122334B01' WHERE Ident = 902 AND OIN = '';
+UPDATE opdrachtgevers SET OIN = '00000001001299887000', VAT = 'NL009988776B01' WHERE Ident = 901 AND OIN = '';
+UPDATE factuur SET OrderNr = 'PO-2026-097' WHERE Ident = 972 AND OrderNr = '';

@@ -4,6 +4,7 @@
 #include "invoicing/edit_fact_reg.h"
 #include "invoicing/edit_factuur.h"
 #include "invoicing/fact_afboeken.h"
+#include "invoicing/ubl_fact.h"
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
@@ -123,6 +124,9 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     PopupMenu->addSeparator();
     FactOndertekenen1 = PopupMenu->addAction(QStringLiteral("Factuur laten ondertekenen"), this, [this] { FactOndertekenen(); });
     FactAfboeken1 = PopupMenu->addAction(QStringLiteral("Factuur afboeken"), this, [this] { FactAfboeken(); });
+    FactUBLSep = PopupMenu->addSeparator();
+    FactUBL1 = PopupMenu->addAction(QStringLiteral("Factuur opslaan in UBL formaat"), this, [this] { FactUBL(); });
+    FactUBL1->setObjectName(QStringLiteral("FactUBL1"));
     for (auto [a, name] : {std::pair<QAction*, const char*>{FactToevoegen1, "FactToevoegen1"}, {FactWijzigen1, "FactWijzigen1"},
                            {FactTerugboeken1, "FactTerugboeken1"}, {FactVerwijderen1, "FactVerwijderen1"},
                            {FactOndertekenen1, "FactOndertekenen1"}, {FactAfboeken1, "FactAfboeken1"}})
@@ -136,6 +140,9 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
         FactOndertekenen1->setVisible(!History && rows && QFact->FieldByName(QStringLiteral("Product")).AsInteger() == 1);
         FactAfboeken1->setVisible(!History);
         for (QAction* a : {FactWijzigen1, FactTerugboeken1, FactVerwijderen1, FactAfboeken1}) a->setEnabled(rows);
+        FactUBLSep->setVisible(!History);
+        FactUBL1->setVisible(!History);
+        FactUBL1->setEnabled(rows);
     });
     FactGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FactGrid, &QWidget::customContextMenuRequested, this,
@@ -291,4 +298,9 @@ void TFrFacturen::RegVerwijderen() {
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
     if (FEditFactReg->Delete(*QReg)) RemoveSignature();
     RefreshAmounts();
+}
+
+void TFrFacturen::FactUBL() {
+    if (!QFact->Active() || QFact->IsEmpty()) return;
+    TFUBLFact::Instance()->Genereer(QFact->FieldByName(kFrFactIdent).AsInteger());
 }

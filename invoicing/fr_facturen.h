@@ -42,6 +42,8 @@ public:
     void RegToevoegen();
     void RegWijzigen();
     void RegVerwijderen();
+    // Saves the current invoice as a UBL e-invoice.
+    void FactUBL();
 
     db::Query* QFact;
     db::Query* QReg;
@@ -68,6 +70,8 @@ public:
     QAction* RegToevoegen1;
     QAction* RegWijzigen1;
     QAction* RegVerwijderen1;
+    QAction* FactUBL1;
+    QAction* FactUBLSep;
 
     static inline const QString kSignedQuestion = QStringLiteral(
         "Deze factuur is al ondertekend. Als de factuur wordt gewijzigd zal de ondertekening verwijderd worden. "
