@@ -188,7 +188,7 @@ dashrules::Filters TFrGraph::CurrentFilters() const {
 
 QString TFrGraph::TitleFor() const {
     const QString W = cbWMOFilter->currentText(), C = cbConFilter->currentText(), U = cbUWVFilter->currentText(),
-                  J = cbUWVJobFilter->currentText(), O = POpdrFilter->isVisibleTo(const_cast<TFrGraph*>(this)) ? cbOpdrFilter->currentText() : QString();
+                  J = cbUWVJobFilter->currentText(), O = POpdrFilter->isHidden() ? QString() : cbOpdrFilter->currentText();
     const QString heads[4] = {QStringLiteral("Aantal trajecten"), QStringLiteral("Gem. uurtarief"), QStringLiteral("Verzette uren"),
                               QStringLiteral("Omzet")};
     const QString h = heads[kind_];

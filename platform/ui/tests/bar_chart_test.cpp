@@ -3,9 +3,9 @@
 #include "platform/ui/bar_chart.h"
 #include "platform/ui/tests/ui_test_util.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -103,7 +103,8 @@ TEST_F(BarChartTest, ClickingALegendEntrySwitchesItsSeries) {
     BarChart chart;
     chart.SetSeries(ThreeYears());
     chart.resize(800, 500);
-    QSignalSpy spy(&chart, &BarChart::LegendClicked);
+    QList<int> spy;
+    QObject::connect(&chart, &BarChart::LegendClicked, [&spy](int i) { spy << i; });
     const QRect entry = chart.LegendRect(1);
     ASSERT_FALSE(entry.isEmpty());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(entry.center()), QPointF(chart.mapToGlobal(entry.center())), Qt::LeftButton,
@@ -112,7 +113,7 @@ TEST_F(BarChartTest, ClickingALegendEntrySwitchesItsSeries) {
     EXPECT_FALSE(chart.Series()[1].Active);
     EXPECT_EQ(chart.ActiveCount(), 2);
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.first().first().toInt(), 1);
+    EXPECT_EQ(spy.first(), 1);
     QCoreApplication::sendEvent(&chart, &press);
     EXPECT_TRUE(chart.Series()[1].Active);
     // A click beside the legend changes nothing.

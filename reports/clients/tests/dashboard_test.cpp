@@ -13,12 +13,16 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/bar_chart.h"
+#include "platform/ui/modal_result.h"
+#include "platform/ui/scripted_messages.h"
 #include "platform/ui/tests/ui_test_util.h"
 
 #include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -125,7 +129,7 @@ TEST_F(DashboardTest, RunningTrajectoriesCountTheMonthsWhoseFirstDayTheyCover) {
         {3, {0, 0, 0, -1, 0}, Y, QVector<double>(12, 0)},       // another trajectory kind
         {5, {}, Y, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
         {4, {}, Y, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {dashrules::AlleDiensten, {}, Y, {4, 4, 4, 5, 5, 5, 4, 4, 4, 4, 6, 6}},
+        {dashrules::AlleDiensten, {}, Y, {5, 4, 4, 5, 5, 5, 4, 4, 4, 4, 6, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "service " << c.product << " year " << c.year);
@@ -191,8 +195,9 @@ TEST_F(DashboardTest, HourlyRatesAddAmountsAndHoursPerMonth) {
         int samples;
     };
     const Case cases[] = {
-        // 7:20 at 60; the hour at tariff 0 and the undeclared one add nothing.
-        {1, 3, 60, 1},
+        // 7:20 at 60, invoiced as 7,33 hours: 439,80 over 7:20; the hour at tariff 0 and the
+        // undeclared one add nothing.
+        {1, 3, 439.80 * 60 / 440, 1},
         // Fixed price 1000 over the 12 hours ever registered, in the month of its end; the one
         // ending in the future not yet.
         {7, 10, 1000.0 / 12, 1},
@@ -215,8 +220,8 @@ TEST_F(DashboardTest, HourlyRatesAddAmountsAndHoursPerMonth) {
     dashrules::RateYear r;
     dashrules::TariefRule(*Q, dashrules::AlleDiensten, Y, {}, r);
     dashrules::StoreRates(r, *T);
-    EXPECT_NEAR(DashMonths(*T)[2], 60, 0.01);
-    EXPECT_EQ(r[3].Bedrag, db::Currency::FromString(u"440"));
+    EXPECT_NEAR(DashMonths(*T)[2], 439.80 * 60 / 440, 1e-9);
+    EXPECT_EQ(r[3].Bedrag, db::Currency::FromString(u"439.80"));
     EXPECT_EQ(r[3].Minuten, 440);
 }
 
@@ -338,9 +343,11 @@ TEST_F(DashboardTest, TabsBeforeTheFirstViewStartNothingAndViewNeedsTheRight) {
     EXPECT_EQ(dash.FrOmzetGraph1->GraphDef().Jaar, 0);
 
     // Without the management right View refuses and starts nothing.
-    uitest::CaughtFailures caught;
+    ui::ScriptedMessages messages;
+    messages.Expect(TFDashboard::kNoRight, ui::mrOk);
     TFDashboard fresh;
     fresh.View();
+    EXPECT_EQ(messages.Pending(), 0);
     EXPECT_FALSE(fresh.Initialized());
     EXPECT_FALSE(fresh.isVisible());
 }
