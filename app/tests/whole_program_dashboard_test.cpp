@@ -21,9 +21,9 @@ protected:
         coretest::Databases::Get().customer->Exec(
             QStringLiteral("insert ignore into rechten (Ident, Oms) values (%1, 'Management');"
                            "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);"
-                           "delete from algtraject;"
-                           "insert into algtraject (Client_Id, BeginDate, EndDate, Deleted) select Ident, '%2-01-15', '%2-12-31', 0"
-                           " from clienten order by Ident limit 1;")
+                           "delete from algtraject; delete from clienten where Ident=7701;"
+                           "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, Active) values (7701, 'Eva', 'Mulder', 1, 1);"
+                           "insert into algtraject (Client_Id, BeginDate, EndDate, Deleted) values (7701, '%2-01-15', '%2-12-31', 0);")
                 .arg(Recht::Management)
                 .arg(y));
     }
