@@ -1,5 +1,6 @@
 #include "reports/clients/jaar_graph.h"
 
+#include "core/data/mess.h"
 #include "core/procs/select_regio.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/bar_chart.h"
@@ -158,7 +159,10 @@ void TFrJaarGraph::BPrintClick() {
     if (!AskPrinter() || !AskPrinter()(this, printer)) return;
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter p;
-    if (!p.begin(&printer)) return;
+    if (!p.begin(&printer)) {
+        if (FMess) FMess->Message(QStringLiteral("De grafiek kon niet worden afgedrukt."), 1);
+        return;
+    }
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     DBChart1->Draw(p, QRect(QPoint(20, 20), QPoint(page.width() - 1, page.height() - 1)));
     p.end();
@@ -169,5 +173,6 @@ void TFrJaarGraph::BOpslaanClick() {
     if (name.isEmpty()) return;
     // A bitmap unless the user chose another known extension (PNG).
     const char* format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
-    DBChart1->SaveImage(name, format);
+    if (!DBChart1->SaveImage(name, format) && FMess)
+        FMess->Message(QStringLiteral("De grafiek kon niet worden opgeslagen als ") + name + QStringLiteral("."), 1);
 }

@@ -328,6 +328,14 @@ TEST_F(DashboardTest, TheFrameShowsFiguresLegendFootImageAndPrint) {
     TFrJaarGraph::AskSaveFile() = [](QWidget*) { return QString(); };
     frame.BOpslaan->click();
     EXPECT_FALSE(QFile::exists(bmp));
+    // A file that cannot be written is told, not passed over.
+    ui::ScriptedMessages messages;
+    const QString bad = dir.filePath("geen/map/grafiek.png");
+    messages.Expect(QStringLiteral("De grafiek kon niet worden opgeslagen als ") + bad + QStringLiteral("."), ui::mrOk);
+    TFrJaarGraph::AskSaveFile() = [&](QWidget*) { return bad; };
+    frame.BOpslaan->click();
+    EXPECT_EQ(messages.Pending(), 0);
+    EXPECT_FALSE(QFile::exists(bad));
     TFrJaarGraph::AskSaveFile() = nullptr;
     TFrJaarGraph::AskPrinter() = nullptr;
 }
