@@ -134,7 +134,7 @@ BarChart::Layout BarChart::Arrange(const QRect& target) const {
     int total = 0;
     QList<int> widths;
     for (const BarSeries& s : series_) {
-        widths << box + margin / 2 + fm.horizontalAdvance(s.Title) + 2 * margin;
+        widths << 2 * box + box + fm.horizontalAdvance(s.Title) + 3 * margin;
         total += widths.last();
     }
     int x = l.legend.center().x() - total / 2;
