@@ -138,6 +138,8 @@
 #include "startup/functies.h"
 #include "startup/groep.h"
 #include "startup/invoicing_hooks.h"
+#include "startup/dashboard_hooks.h"
+#include "reports/clients/dashboard.h"
 #include "startup/main_window.h"
 #include "startup/meldingen_instel.h"
 #include "startup/new_pw.h"
@@ -459,6 +461,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditConInd", 49, &Make<TFEditConInd, FEditConInd>, &Free<TFEditConInd, FEditConInd>, Deferred},
         {"TFEditWMO", 49, &Make<TFEditWMO, FEditWMO>, &Free<TFEditWMO, FEditWMO>, Deferred},
         {"TFEditDeclReg", 49, &Make<TFEditDeclReg, FEditDeclReg>, &Free<TFEditDeclReg, FEditDeclReg>, Deferred},
+        {"TFDashboard", 49, &Make<TFDashboard, FDashboard>, &Free<TFDashboard, FDashboard>, Deferred},
     };
     return list;
 }
@@ -578,6 +581,8 @@ void ConnectHooks() {
     RegisterClaimsHooks();
     // Invoices by hand: the commissioner picker; the settings' pool of freed invoice numbers.
     ConnectInvoicingHooks();
+    // The management dashboard in the management menu.
+    ConnectDashboardHooks();
     TFrMedw_Personalia::DelIncidents = [](int MedwId) {
         if (!FEditIncident) FEditIncident = new TFEditIncident;
         FEditIncident->DelAllMIM(MedwId);

@@ -211,8 +211,8 @@ QString TFLicenseInfo::Text() {
         QString component, holder, licence, text;
     };
     const QList<Entry> entries = {
-        {"Qt 6 (Qt Core, Gui, Widgets, PrintSupport, Charts, Svg)", "Copyright (C) 2016-2022 The Qt Company Ltd.",
-         "GNU Lesser General Public License version 3 (LGPL-3.0-only); Qt Charts: GNU General Public License version 3",
+        {"Qt 6 (Qt Core, Gui, Widgets, PrintSupport, Svg)", "Copyright (C) 2016-2022 The Qt Company Ltd.",
+         "GNU Lesser General Public License version 3 (LGPL-3.0-only)",
          "Qt is used as shared libraries under the terms of the GNU Lesser General Public License version 3; they may "
          "be replaced by a compatible version. The source code of Qt is available from https://download.qt.io/. "
          "Full text: https://www.gnu.org/licenses/lgpl-3.0.html"},

@@ -15,3 +15,9 @@ INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id, amDatum, NogKoppe
    CURDATE() - INTERVAL 1 MONTH, 1, 'Cliënt koos een aanbieder dichter bij huis.', '');
 UPDATE ppt SET NogKoppelen = 1 WHERE Ident = 951;
 UPDATE traject_deeln SET NogKoppelen = 1 WHERE Ident = 951;
+
+-- The management dashboard: OZL indications of the two years before this one, so its graph
+-- compares three years.
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Deleted, Budget, BeginDate, EndDate, twStatus, Volwassen, Opdr_Id) VALUES
+  (9710, 1, 0, 0, 0, MAKEDATE(YEAR(CURDATE()) - 2, 1) + INTERVAL 2 MONTH, MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 5 MONTH, 2, 1, 0),
+  (9711, 1, 0, 0, 0, MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 4 MONTH, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 3 MONTH, 2, 0, 0);

@@ -82,6 +82,8 @@ protected:
         CoreDbTest::SetUp();
         ORVAT_REQUIRE_SERVICE("mariadb");
         journal.clear();
+        // A whole program run earlier in this process leaves the code base's menu actions.
+        mainwin::Reset();
         CustomerExec(
             "delete from medewerkers; delete from sessies; delete from syspar; delete from rol_rechten;"
             "delete from teams; delete from groep_regios; delete from clienten;"

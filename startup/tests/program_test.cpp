@@ -84,7 +84,8 @@ const QStringList kDeferred = {
     "TFEditContracten", "TFEditWerkafspr", "TFEditJobTraject",
     "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten",
-    "TFEditBBInd", "TFWMO_OB", "TFEditConInd", "TFEditWMO", "TFEditDeclReg"};
+    "TFEditBBInd", "TFWMO_OB", "TFEditConInd", "TFEditWMO", "TFEditDeclReg",
+    "TFDashboard"};
 
 // Turns of the event loop until the condition holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {

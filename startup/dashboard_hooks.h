@@ -1,0 +1,4 @@
+// The management dashboard joined to the main window's management menu.
+#pragma once
+
+void ConnectDashboardHooks();
