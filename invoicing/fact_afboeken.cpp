@@ -8,6 +8,7 @@
 #include "core/ui/edit_common.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
 
 #include <QDateEdit>

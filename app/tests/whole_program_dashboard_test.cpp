@@ -5,6 +5,7 @@
 #include "platform/ui/bar_chart.h"
 #include "reports/clients/dashboard.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 namespace {
