@@ -150,6 +150,9 @@ void DemoScript::NextWindow() {
     shotTaken_ = false;
     tab_ = nullptr;
     dossierClient_ = 0;
+    shownBefore_.clear();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) shownBefore_.append(top);
     if (windows_.isEmpty()) {
         step_ = Step::Done;
         succeeded_ = true;
@@ -315,6 +318,18 @@ void DemoScript::TickWindow() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w && QApplication::activeWindow() != FMain) w = QApplication::activeWindow();
     if (!w && back_ && back_->isVisible()) w = back_;
+    if (!w && outer_.isEmpty()) {
+        // Nor need a plain tool window become active when it shows (the closing menu may hand the
+        // activation back to the main window): a window that came since the step began is its own.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = top->windowType();
+            if (top != FMain && top->isVisible() && !shownBefore_.contains(top) && type != Qt::Popup &&
+                type != Qt::ToolTip && type != Qt::SplashScreen) {
+                w = top;
+                break;
+            }
+        }
+    }
     if (!items_.isEmpty() && items_.first() == QStringLiteral("^") && !QApplication::activeModalWidget()) {
         // Without a window manager no window need become active again when a dialog closes: the
         // last window that led here and is still open is the one to go on in.

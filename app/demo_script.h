@@ -86,6 +86,7 @@ private:
     bool pictured_ = false;                    // the step's window is pictured; closing down
     bool shotTaken_ = false;                   // an "@" took the step's picture already
     QPointer<QWidget> tab_;                    // the page a Tab: step chose: it must show
+    QList<QWidget*> shownBefore_;              // the top-level windows on screen when the step began
     int dossierClient_ = 0;                    // a Dossier: step's client and product
     int dossierProduct_ = -1;
     int seen_ = 0;    // ticks the awaited window has been on screen
