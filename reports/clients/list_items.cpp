@@ -6,6 +6,7 @@
 #include "clients/lists/list_items.h"
 #include "core/data/rights.h"
 #include "reports/clients/client_layout.h"
+#include "reports/clients/ozl_omd_layout.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +28,7 @@ void RegisterClientReportListItems() {
                                });
                            },
                            {}});
+    RegisterOZLOMDListItems();
 }
 
 void AddClientOverviewItems(TFrAllClients& list) {
@@ -46,4 +48,24 @@ void AddClientOverviewItems(TFrAllClients& list) {
     } else {
         menu->addAction(a);
     }
+}
+
+// The OZL and OMD lists' own overviews, before the general ones.
+void RegisterOZLOMDListItems() {
+    RegisterListMenuItems({QStringLiteral("reports.ozlomd"), ListMenuPlace::Service,
+                           [](TFrDienstClienten& list) {
+                               const int product = list.Dienst.Product;
+                               if (product != 0 && product != 6) return;
+                               QPointer<TFrDienstClienten> l(&list);
+                               QAction* a = list.AddMenuItem(list.PopupMenu, "Overzichten1",
+                                                             product == 0 ? QStringLiteral("OZL overzichten") : QStringLiteral("OMD overzichten"),
+                                                             [l, product] {
+                                                                 if (l) OZLOMDLayout().Overzichten(l->Client_Filter, product, l->SelectedClient());
+                                                             });
+                               if (auto* general = list.PopupMenu->findChild<QAction*>(QStringLiteral("Algemeneoverzichten1"), Qt::FindDirectChildrenOnly)) {
+                                   list.PopupMenu->removeAction(a);
+                                   list.PopupMenu->insertAction(general, a);
+                               }
+                           },
+                           {}});
 }

@@ -8,3 +8,5 @@ class TFrAllClients;
 void RegisterClientReportListItems();
 // The all-clients tab's item, on the frame just made.
 void AddClientOverviewItems(TFrAllClients& list);
+// The OZL and OMD lists' "OZL overzichten" / "OMD overzichten" (part of the registration above).
+void RegisterOZLOMDListItems();
