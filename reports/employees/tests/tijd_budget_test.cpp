@@ -1,0 +1,219 @@
+// Tests of the time-budget list on MariaDB (ONLY_FULL_GROUP_BY): the trajectories that run in the
+// period, their budgets per service against every hour ever registered (whole minutes), the
+// truncated shares, the team headers, and the client filter that stays on the lists of one or all
+// employees; read through the text dump.
+#include "reports/employees/tijd_budget_rep.h"
+
+#include "clients/dossier_parts/obj_ppt.h"
+#include "core/data/obj_clients.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/select_regio.h"
+#include "core/tests/core_db_fixture.h"
+#include "messaging/obj_wmo.h"
+#include "platform/db/query.h"
+#include "platform/report/page_model.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList BudgetLines(const QString& dump, const QStringList& texts) {
+    QStringList out;
+    for (const QString& l : dump.split('\n')) {
+        bool all = true;
+        for (const QString& t : texts) all = all && l.contains(t);
+        if (all) out << l;
+    }
+    return out;
+}
+
+class TijdBudgetTest : public coretest::CoreDbTest {
+protected:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        CustomerExec(
+            "delete from clienten; delete from zin; delete from omd; delete from pgb; delete from job; delete from alg;"
+            " delete from uwv; delete from uwvjob; delete from ppt; delete from traject_deeln; delete from indhistory;"
+            " delete from algtraject; delete from uwvtraject; delete from uwvjobtraject; delete from weeklogboek; delete from logboek;"
+            " delete from ondersteuning; delete from teams; delete from medewerkers; delete from regios; delete from groep_regios;"
+            " delete from rol_rechten; delete from syslog;"
+            "update syspar set BdrNaam = 'Zorggroep Drenthe';"
+            "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord');"
+            "insert into groep_regios (Groep_Id, Regio_Id) values (5, 0), (5, 1);"
+            "insert into teams (Ident, Naam, Regio_Id, Active) values (7, 'Noordteam', 1, 1), (8, 'Zuidteam', 1, 1);"
+            "insert into medewerkers (Ident, Naam, Roepnaam, NaamTV, Team_Id, Rol_Id) values (5, 'Vries', 'Jan', 'de', 7, 3),"
+            " (11, 'Bakker', 'Piet', '', 0, 3), (12, 'Smit', 'Klaas', '', 8, 3);"
+            "insert into ondersteuning (Ident, Beschrijving, ReisTijdDeclareren, IndirecteTijdDecl) values (1, 'Begeleiding', 1, 0);"
+            // Contract: running, ended the day before, beginning on the last day, long and someone else's.
+            "insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, Active, pPGB, pZin, pPPT) values"
+            " (1, 'Lopend', 'R1', 1, 1, 1, 0, 0), (2, 'Voorbij', 'R2', 1, 1, 1, 0, 0), (3, 'Laatste', 'R3', 1, 1, 1, 0, 0),"
+            " (4, 'Lang', 'R4', 1, 1, 1, 0, 0), (5, 'Wmo', 'R5', 1, 1, 0, 1, 0), (6, 'Deelnemer', 'R6', 1, 1, 0, 0, 1);"
+            "insert into pgb (Client_Id, Status, Verantw1_Id, Verantw2_Id) values (1, 3, 5, 0), (2, 3, 5, 0), (3, 3, 11, 5), (4, 3, 12, 0);"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren, ContractType) values"
+            " (101, 1, 1, '2024-01-01', '2024-03-31', 2, 1), (102, 2, 1, '2023-01-01', '2024-02-29', 2, 0),"
+            " (103, 3, 1, '2024-03-31', '2024-06-30', 0, 0), (104, 4, 1, '2023-01-01', '2024-12-31', 1, 0);"
+            "insert into logboek (Client_Id, Product, Source_Id, Datum, Uren) values"
+            " (1, 1, 101, '2024-02-10', 7.333333), (1, 1, 101, '2024-05-01', 3), (1, 7, 101, '2024-02-10', 9);"
+            // OZL: re-indication code 2, travel time declared, indirect time not.
+            "insert into zin (Client_Id, Status, Verantw1_Id, Herindicatie) values (5, 3, 5, 2);"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, Eh, IndUren, ProdCode, O_Ident, twStatus, UrenBB) values"
+            " (105, 5, 0, '2024-01-01', '2024-03-10', 82, 40, '45A07', 1, 4, 0),"
+            " (106, 5, 0, '2024-01-01', '2024-03-10', 82, 40, '45A08', 1, 8, 0),"
+            " (107, 5, 0, '2024-01-01', '2024-03-10', 82, 40, '45A09', 1, 4, 1);"
+            "insert into weeklogboek (Client_Id, Product, Ind_Id, Datum, DirecteUren, IndirecteUren, ReisUren) values"
+            " (5, 0, 105, '2023-12-01', 10, 2, 1);"
+            // A declarable project with one participant; its hours without a client count for both lines.
+            "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id, WeekBudget, ClientenWeekBudget, Declarabel) values"
+            " (201, 'Zomerproject', '2024-03-01', '2024-03-29', 1, 5, 10, 7, 1);"
+            "insert into traject_deeln (Client_Id, Traject_Id, Verantw1_Id) values (6, 201, 5);"
+            "insert into logboek (Client_Id, Product, Source_Id, Datum, Uren) values (0, 4, 201, '2024-03-02', 5), (6, 4, 201, '2024-03-02', 2);");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        FUser->UserData.Ident = 5;
+        FUser->UserData.TeamId = 7;
+        FUser->UserData.RegioId = 1;
+        FUser->UserData.GroepId = 5;
+        LoadRights();
+        FSettings->FirstInit(Host());
+        delete FObj_Regio;
+        FObj_Regio = new TFObj_Regio;
+        FObj_Regio->Reset();
+        FObj_Regio->Init();
+        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
+        FData->DBConnection.Execute("set session sql_mode = concat(@@session.sql_mode, ',ONLY_FULL_GROUP_BY')");
+    }
+    void TearDown() override {
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
+        delete FObj_Clients;
+        FObj_Clients = nullptr;
+        delete FObj_WMO;
+        FObj_WMO = nullptr;
+        delete FObj_PPT;
+        FObj_PPT = nullptr;
+        delete FCvsComProc;
+        FCvsComProc = nullptr;
+        CoreDbTest::TearDown();
+    }
+    static void LoadRights() {
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = :Rol", {{"Rol", 3}});
+    }
+    // The user sees all clients of every service.
+    void GrantAllClients() {
+        CustomerExec("delete from rol_rechten; insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 50), (3, 51), (3, 52), (3, 53), (3, 54), (3, 55), (3, 56), (3, 57)");
+        LoadRights();
+    }
+    static QString BudgetDump(TFTijdBudgetRep& rep) { return rep.QuickRep1().Generate()->TextDump(); }
+};
+
+TEST_F(TijdBudgetTest, SharesAreTruncatedAndTheTimeOfATrajectoryNotBegunIsNothing) {
+    struct Share {
+        double part, whole;
+        const char* text;
+    };
+    const Share shares[] = {{99.9, 100, "99%"}, {1, 3, "33%"}, {7, 7, "100%"}, {1000, 100, "1.000%"}, {5, 0, "---"}, {0, 5, "0%"}};
+    for (const Share& s : shares) EXPECT_EQ(TFTijdBudgetRep::Percent(s.part, s.whole), s.text) << s.part << "/" << s.whole;
+    struct Time {
+        QDate begin, end, today;
+        const char* text;
+    };
+    const Time times[] = {{QDate(2024, 1, 1), QDate(2024, 3, 31), QDate(2024, 3, 16), "83%"},
+                          {QDate(2024, 1, 1), QDate(2024, 3, 10), QDate(2024, 3, 16), "100%"},
+                          {QDate(2024, 3, 31), QDate(2024, 6, 30), QDate(2024, 3, 16), "0%"},
+                          {QDate(2024, 3, 31), QDate(2024, 3, 31), QDate(2024, 3, 16), "---"},
+                          // across the clock change of the last Sunday of March
+                          {QDate(2024, 3, 30), QDate(2024, 4, 1), QDate(2024, 3, 31), "50%"}};
+    for (const Time& t : times) EXPECT_EQ(TFTijdBudgetRep::TimePercent(t.begin, t.end, t.today), t.text) << t.begin.toString().toStdString();
+    EXPECT_EQ(TFTijdBudgetRep::ProjectMark(false, false), "");
+    EXPECT_EQ(TFTijdBudgetRep::ProjectMark(false, true), "(-R)");
+    EXPECT_EQ(TFTijdBudgetRep::ProjectMark(true, false), "(-I)");
+    EXPECT_EQ(TFTijdBudgetRep::ProjectMark(true, true), "(-I-R)");
+}
+
+TEST_F(TijdBudgetTest, TheListSetsEachBudgetAgainstEveryHourOfItsTrajectoryPerTeam) {
+    GrantAllClients();
+    TFTijdBudgetRep rep;
+    rep.Today = QDate(2024, 3, 16);
+    ASSERT_EQ(rep.Prepare(3, 100, QDate(2024, 3, 1), QDate(2024, 3, 31)), repform::TFRepForm::Outcome::Show);
+    const QString dump = BudgetDump(rep);
+    EXPECT_TRUE(dump.contains(TFCvsComProc::ProductToStr(100) + " tijd-budget lijst  (alle clienten)")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Trajecten die lopen in de periode van 01-03-2024 t/m 31-03-2024"));
+    const QString project = TFCvsComProc::ProductToStr(4);
+    struct Line {
+        QString texts;
+    };
+    const Line lines[] = {
+        // 2 a week over 90 days; 7:20 and 3:00, the later hours too; not the hours of another service.
+        {"Lopend, R1 | 01-01-2024 | 31-03-2024 | OA | 26 | 10 | 15 | 40% | 83%"},
+        // Begins on the period's last day; no budget, no hours, not begun.
+        {"Laatste, R3 | 31-03-2024 | 30-06-2024 | PGB | 0 | 0 | 0 | --- | 0%"},
+        {"Lang, R4 | 01-01-2023 | 31-12-2024 | PGB | 104 | 0 | 104 |"},
+        // Travel time declared, indirect not: 10 + 1 of 40.
+        {"Wmo, R5 | 01-01-2024 | 10-03-2024 | 45A07: Actief - Ind. verhoging | 40 | 11 | 29 | 27% | 100%"},
+        // The project's hours without a client, on both lines; a declarable project's mark.
+        {"== Project management | 01-03-2024 | 29-03-2024 | " + project + "(-R): Zomerproject | 40 | 5 | 35 | 12% | 53%"},
+        {"Deelnemer, R6 | 01-03-2024 | 29-03-2024 | " + project + "(-R): Zomerproject |"},
+    };
+    for (const Line& l : lines) EXPECT_EQ(BudgetLines(dump, {l.texts}).size(), 1) << l.texts.toStdString() << "\n" << dump.toStdString();
+    EXPECT_EQ(BudgetLines(dump, {"Deelnemer, R6", "| 5 |"}).size(), 1) << dump.toStdString();
+    EXPECT_FALSE(dump.contains("Voorbij")) << "ended the day before the period";
+    EXPECT_FALSE(dump.contains("45A08")) << "rejected";
+    EXPECT_FALSE(dump.contains("45A09")) << "hours of the budget kind";
+    // No header over the lines without a team at the top; then each team once, in order.
+    const int noTeam = int(dump.indexOf("Laatste"));
+    const int noord = int(dump.indexOf("Team: Noordteam"));
+    const int zuid = int(dump.indexOf("Team: Zuidteam"));
+    EXPECT_TRUE(noTeam >= 0 && noTeam < noord && noord < zuid) << dump.toStdString();
+    EXPECT_EQ(dump.count("Team: "), 2);
+    // The employee's name on the first of his lines only.
+    EXPECT_EQ(dump.count("Jan de Vries"), 1) << dump.toStdString();
+    EXPECT_EQ(BudgetDump(rep), dump);
+}
+
+TEST_F(TijdBudgetTest, TheEmployeesListsKeepTheUsersClientRights) {
+    const QDate van(2024, 3, 1), tot(2024, 3, 31);
+    struct Case {
+        bool allClients;
+        int medw;
+        QString title;
+        QStringList in, out;
+    };
+    const Case cases[] = {
+        // Without the rights only the user's own clients, also on the list of all employees.
+        {false, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Wmo", "Zomerproject"}, {"Lang"}},
+        {true, 0, "Tijd-budget lijst (alle medewerkers)", {"Lopend", "Laatste", "Lang", "Wmo"}, {}},
+        {true, 12, "Tijd-budget lijst  (Klaas Smit)", {"Lang"}, {"Lopend", "Laatste", "Wmo", "Zomerproject"}},
+        {false, 12, "Tijd-budget lijst  (Klaas Smit)", {}, {"Lang"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString() + (c.allClients ? " all" : " own"));
+        if (c.allClients) GrantAllClients();
+        else {
+            CustomerExec("delete from rol_rechten");
+            LoadRights();
+        }
+        delete FObj_Clients;
+        FObj_Clients = nullptr;
+        TFTijdBudgetRep rep;
+        rep.Today = QDate(2024, 3, 16);
+        const auto outcome = rep.PrepareMedw(c.medw, van, tot);
+        if (c.in.isEmpty()) {
+            EXPECT_EQ(outcome, repform::TFRepForm::Outcome::Nothing);
+            continue;
+        }
+        ASSERT_EQ(outcome, repform::TFRepForm::Outcome::Show);
+        const QString dump = BudgetDump(rep);
+        EXPECT_TRUE(dump.contains(c.title)) << dump.toStdString();
+        for (const QString& n : c.in) EXPECT_TRUE(dump.contains(n)) << n.toStdString() << "\n" << dump.toStdString();
+        for (const QString& n : c.out) EXPECT_FALSE(dump.contains(n)) << n.toStdString() << "\n" << dump.toStdString();
+    }
+    // One service: a branch without trajectories in the period shows nothing.
+    TFTijdBudgetRep none;
+    EXPECT_EQ(none.Prepare(3, 5, van, tot), repform::TFRepForm::Outcome::Nothing);
+    TFTijdBudgetRep failed;
+    EXPECT_EQ(failed.Prepare(3, 99, van, tot), repform::TFRepForm::Outcome::Nothing);
+}
+
+}  // namespace
