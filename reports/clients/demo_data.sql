@@ -21,3 +21,31 @@ UPDATE traject_deeln SET NogKoppelen = 1 WHERE Ident = 951;
 INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Deleted, Budget, BeginDate, EndDate, twStatus, Volwassen, Opdr_Id) VALUES
   (9710, 1, 0, 0, 0, MAKEDATE(YEAR(CURDATE()) - 2, 1) + INTERVAL 2 MONTH, MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 5 MONTH, 2, 1, 0),
   (9711, 1, 0, 0, 0, MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 4 MONTH, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 3 MONTH, 2, 0, 0);
+
+-- The OZL overviews: a client whose care ended last month after two allocations with a short gap,
+-- with her end-of-care registration, and two of her visits that month blocked from declaration.
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pZin, AchterNaam, AchterNaamTV, Voorletters, Roepnaam,
+  Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum) VALUES
+  (964, 1, 1, '2026-01-12', 1, 'Bosma', '', 'T.', 'Tineke', 'V', 'Kerkstraat', '8', '9401 AB', 'Assen', '1961-05-20');
+INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id, amDatum, NogKoppelen, iaBeginDate, iaEndDate, iaProdCode,
+  iaBudgetUren, iaOpdr_Id, AfgewDate, AfgewezenIndex, AfgewReden, AfwInzetOpm, Uitzorg, UitzorgDate, UitzorgIndex,
+  UitzorgReden, UitzorgCijfer, UitzorgGeenCijfer, UitzorgGeenCijferReden, UitzorgSamenvatting, UitzorgAdvies, UitzorgPart,
+  UitzorgPartReden, UitzorgPart2, UitzorgPartReden2) VALUES
+  (964, 964, 4, 1, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 8 MONTH, 0, '2000-01-01', '2000-01-01', '', 0, 0,
+   '2000-01-01', 0, '', '', 1, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 5 DAY, 0,
+   'De doelen van het ondersteuningsplan zijn bereikt.', 7, 0, '', 'Wekelijkse begeleiding bij post, geldzaken en het huishouden.',
+   'Het maandoverzicht van de bank blijven bijhouden met de dochter.', 1, 'Twee ochtenden per week vrijwilligerswerk in de bibliotheek.',
+   1, 'Het vrijwilligerswerk loopt door na het einde van de begeleiding.');
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Deleted, Budget, BeginDate, EndDate, twStatus, Volwassen, Opdr_Id, ProdCode) VALUES
+  (9640, 964, 0, 0, 0, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 8 MONTH, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 4 MONTH,
+   6, 1, 901, '02A01'),
+  (9641, 964, 0, 0, 0, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 4 MONTH + INTERVAL 3 DAY,
+   LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 5 DAY, 6, 1, 901, '02A01');
+INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datum, Tijd, Jaar, Week, ReisUren,
+  DirecteUren, IndirecteUren, NoShowAct, Onderwerp, Beschrijving, Vertrouwelijk, Belangrijk, Gedeclareerd) VALUES
+  (9640, 964, 1, 0, 9641, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 19 DAY, '10:00',
+   YEAR(LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 19 DAY), WEEK(LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 19 DAY, 3),
+   0.5, 1.333333, 0.25, 0, 'Huisbezoek', 'Afsluitend gesprek voorbereid.', 0, 0, 2),
+  (9641, 964, 1, 0, 9641, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 12 DAY, '10:00',
+   YEAR(LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 12 DAY), WEEK(LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 12 DAY, 3),
+   0.5, 1.0, 0, 0, 'Huisbezoek', 'Eindevaluatie met de dochter.', 0, 0, 2);
