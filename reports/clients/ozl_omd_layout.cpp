@@ -88,7 +88,7 @@ QString TFOZLOMDLayout::FilterInfo() {
                        QStringLiteral("  - Is gestart: Indicatie heeft status gestart in deze periode."),
                        QStringLiteral("  - Beeindigd maar nog niet gestopt: Spreek voor zich."),
                        QStringLiteral("  - Loopt af in deze periode: Spreekt voor zich.")}
-        .join(QLatin1Char('\r'));
+        .join(QLatin1Char('\n'));
 }
 
 std::pair<QDate, QDate> TFOZLOMDLayout::PreviousMonth(const QDate& today) {

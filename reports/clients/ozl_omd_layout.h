@@ -56,7 +56,7 @@ public:
         ItemCount
     };
     static QStringList ItemTexts();
-    // The indication status filter's explanation shown by BInfo.
+    // The indication status filter's explanation shown by BInfo, one line each.
     static QString FilterInfo();
     // The period the chooser starts with: the whole month before today's.
     static std::pair<QDate, QDate> PreviousMonth(const QDate& today);

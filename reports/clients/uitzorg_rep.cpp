@@ -28,13 +28,15 @@ QString UitzorgReason(bool youth, int index) {
 
 }  // namespace
 
-TFUitzorgRep::TFUitzorgRep() : TFRepForm("TFUitzorgRep", QPageLayout::Portrait), qInd_(std::make_unique<db::Query>()) {
+TFUitzorgRep::TFUitzorgRep() : TFRepForm("TFUitzorgRep", QPageLayout::Landscape), qInd_(std::make_unique<db::Query>()) {
     report::Report& r = QuickRep1();
+    // This form has no first-page rule: its title block heads every page of the CSV export too.
+    r.SetCsvPageHeaderEveryPage(true);
     cols_ = {{QStringLiteral("Cliënt"), QStringLiteral("QRclName"), 2, 62},
-             {QStringLiteral("Reden"), QStringLiteral("QRReden"), 65, 60},
-             {QStringLiteral("Ondersteunings-"), QStringLiteral("QRCijfer"), 126, 28},
-             {QStringLiteral("Uit zorg"), QStringLiteral("QRUitzorgDate"), 155, 20},
-             {QStringLiteral("Tijd in zorg"), QStringLiteral("QRTijd"), 176, 14}};
+             {QStringLiteral("Reden"), QStringLiteral("QRReden"), 65, 95},
+             {QStringLiteral("Ondersteunings-"), QStringLiteral("QRCijfer"), 161, 36},
+             {QStringLiteral("Uit zorg"), QStringLiteral("QRUitzorgDate"), 198, 24},
+             {QStringLiteral("Tijd in zorg"), QStringLiteral("QRTijd"), 223, 52}};
     report::Band& header = AddPageHeader(cols_, true, QStringLiteral("Periode:"));
     AddCaptionLine(header, cols_, {{}, {}, QStringLiteral("cijfer"), QStringLiteral("datum"), {}});
 
@@ -86,9 +88,10 @@ TFUitzorgRep::TFUitzorgRep() : TFRepForm("TFUitzorgRep", QPageLayout::Portrait),
     // The explanation lines: each prints or not by its own text.
     struct Line {
         const char* name;
-        QString caption;
+        QString caption;  // empty: the caption comes from the row
         std::function<bool(const report::RowRef&)> when;
         std::function<QString(const report::RowRef&)> text;
+        std::function<QString(const report::RowRef&)> question = {};
     };
     auto field = [](const char* f) { return [f](const report::RowRef& row) { return row.AsString(QLatin1String(f)); }; };
     auto filled = [](const char* f) { return [f](const report::RowRef& row) { return !row.AsString(QLatin1String(f)).trimmed().isEmpty(); }; };
@@ -97,32 +100,30 @@ TFUitzorgRep::TFUitzorgRep() : TFRepForm("TFUitzorgRep", QPageLayout::Portrait),
         {"ChildCijfer", QStringLiteral("Toelichting beoordelingscijfer:"), filled("UitzorgGeenCijferReden"), field("UitzorgGeenCijferReden")},
         {"ChildSamenvatting", QStringLiteral("Samenvatting geleverde zorg:"), filled("UitzorgSamenvatting"), field("UitzorgSamenvatting")},
         {"ChildAdvies", QStringLiteral("Advies:"), filled("UitzorgAdvies"), field("UitzorgAdvies")},
-        {"ChildPart", QString(), [](const report::RowRef&) { return true; },
+        {"ChildPart", QString(), [](const report::RowRef&) { return true; }, field("UitzorgPartReden"),
          [](const report::RowRef& row) {
              return QStringLiteral("Is er gedurende de zorg actief gewerkt aan een daginvulling/maatschappelijke deelname: ") +
-                    UitzorgAnswer(row.AsInteger(QStringLiteral("UitzorgPart"))) + QLatin1Char('\n') +
-                    row.AsString(QStringLiteral("UitzorgPartReden"));
+                    UitzorgAnswer(row.AsInteger(QStringLiteral("UitzorgPart")));
          }},
         {"ChildPart2", QString(), [](const report::RowRef& row) { return row.AsInteger(QStringLiteral("UitzorgPart")) == 1; },
+         field("UitzorgPartReden2"),
          [](const report::RowRef& row) {
              return QStringLiteral("Heeft de ondersteuning geleid tot (behoud van) daginvulling/maatschappelijke deelname? ") +
-                    UitzorgAnswer(row.AsInteger(QStringLiteral("UitzorgPart2"))) + QLatin1Char('\n') +
-                    row.AsString(QStringLiteral("UitzorgPartReden2"));
+                    UitzorgAnswer(row.AsInteger(QStringLiteral("UitzorgPart2")));
          }},
     };
     for (const Line& l : lines) {
-        report::Band& child = r.AddChild(descr, l.caption.isEmpty() ? 5.5 : 11, QLatin1String(l.name));
-        double top = 0.3;
-        if (!l.caption.isEmpty()) {
-            child.AddLabel({8, top, 150, 5}, l.caption, QLatin1String(l.name) + QStringLiteral("Cap")).SetFont(kLine.Bold());
-            top += 5.5;
-        }
-        child.AddMemo({8, top, 180, 5}, QString(), QLatin1String(l.name) + QStringLiteral("Text")).SetFont(kLine);
+        report::Band& child = r.AddChild(descr, 11, QLatin1String(l.name));
+        const QString cap = QLatin1String(l.name) + QStringLiteral("Cap");
         const QString memo = QLatin1String(l.name) + QStringLiteral("Text");
-        child.BeforePrint = [this, l, memo](report::Band& band, bool& print) {
+        child.AddLabel({8, 0.3, Width() - 10, 5}, l.caption, cap).SetFont(kLine.Bold());
+        child.AddMemo({8, 5.8, Width() - 10, 5}, QString(), memo).SetFont(kLine);
+        child.BeforePrint = [this, l, cap, memo](report::Band& band, bool& print) {
             const report::RowRef row = QuickRep1().CurrentRow();
             print = l.when(row);
-            if (print) band.ItemAs<report::Memo>(memo).SetText(l.text(row));
+            if (!print) return;
+            if (l.question) band.ItemAs<report::Label>(cap).SetCaption(l.question(row));
+            band.ItemAs<report::Memo>(memo).SetText(l.text(row));
         };
     }
 

@@ -63,20 +63,21 @@ TFTijdBudgetRep::TFTijdBudgetRep() : TFRepForm("TFTijdBudgetRep", QPageLayout::L
              {QStringLiteral("Client"), QStringLiteral("clName"), 54, 48},
              {QStringLiteral("Begindatum"), QStringLiteral("LBeginDate"), 103, 22},
              {QStringLiteral("Einddatum"), QStringLiteral("LEndDate"), 126, 22},
-             {QStringLiteral("Traject"), QStringLiteral("LTraject"), 149, 58},
-             {QStringLiteral("Budget"), QStringLiteral("LBudget"), 208, 14, true},
-             {QStringLiteral("Inzet"), QStringLiteral("LInzet"), 223, 13, true},
-             {QStringLiteral("Verschil"), QStringLiteral("LDelta"), 237, 14, true},
-             {QStringLiteral("Verbr."), QStringLiteral("LUrenPerc"), 252, 12, true},
-             {QStringLiteral("Verstr."), QStringLiteral("LTijdPerc"), 265, 12, true}};
+             {QStringLiteral("Traject"), QStringLiteral("LTraject"), 149, 48},
+             {QStringLiteral("Budget"), QStringLiteral("LBudget"), 198, 14, true},
+             {QStringLiteral("Inzet"), QStringLiteral("LInzet"), 213, 14, true},
+             {QStringLiteral("Verschil"), QStringLiteral("LDelta"), 228, 16, true},
+             {QStringLiteral("Verbr."), QStringLiteral("LUrenPerc"), 245, 16, true},
+             {QStringLiteral("Verstr."), QStringLiteral("LTijdPerc"), 262, 15, true}};
     report::Band& header = AddPageHeader(cols_, true);
     AddCaptionLine(header, cols_,
                    {{}, {}, {}, {}, {}, {}, QStringLiteral("[Uren]"), QStringLiteral("[Uren]"), QStringLiteral("[Uren]"), QStringLiteral("Uren [%]"),
                     QStringLiteral("Tijd [%]")});
     for (const Column& c : cols_) {
         // The narrow heads of the last columns in the line font.
-        if (c.left >= 208) header.ItemAs<report::Label>(QStringLiteral("H") + c.name).SetFont(kLine.Bold());
-        if (c.left >= 208) header.ItemAs<report::Label>(QStringLiteral("H2") + c.name).SetFont(kLine.Bold());
+        if (c.left < 198) continue;
+        header.ItemAs<report::Label>(QStringLiteral("H") + c.name).SetFont(kLine.Bold());
+        header.ItemAs<report::Label>(QStringLiteral("H2") + c.name).SetFont(kLine.Bold());
     }
 
     report::Band& team = r.AddBand(report::BandType::Detail, 7, QStringLiteral("QRBand2"));

@@ -20,13 +20,16 @@
 #include "platform/ui/tests/ui_test_util.h"
 
 #include "clients/lists/select_client.h"
+#include "core/ui/edit_memo.h"
 #include "core/ui/sel_dates.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -403,7 +406,7 @@ TEST_F(OzlOmdReportsTest, TheChooserPreparesOnceAndShowsThePickersOfEachItem) {
     EXPECT_EQ(years.first(), "2026");
     EXPECT_EQ(years.last(), "2015");
     EXPECT_EQ(TFOZLOMDLayout::ItemTexts().size(), TFOZLOMDLayout::ItemCount);
-    EXPECT_EQ(TFOZLOMDLayout::FilterInfo().split('\r').size(), 13);
+    EXPECT_EQ(TFOZLOMDLayout::FilterInfo().split('\n').size(), 13);
 
     ui::ModalDriver driver;
     TFOZLOMDLayout layout;
@@ -456,10 +459,19 @@ TEST_F(OzlOmdReportsTest, TheChooserPreparesOnceAndShowsThePickersOfEachItem) {
         l.JVItems->button(0)->setChecked(true);
         l.cbYears->setCurrentIndex(4);
         l.FrSelDates1->SetDate(QDate(2023, 7, 1), QDate(2023, 7, 31));
+        ui::drive::Click(l.BInfo);
         l.Items->button(TFOZLOMDLayout::EvalJaar)->click();
         ui::drive::Click(l.BNOK);
     });
+    QString info;
+    driver.ExpectForm<TFEditMemo>([&](TFEditMemo& m) {
+        info = m.windowTitle() + "\n" + m.RichEdit->toPlainText();
+        EXPECT_TRUE(m.RichEdit->isReadOnly());
+        m.SetModalResult(ui::mrCancel);
+    });
     layout.Overzichten(3, 0, 0);
+    EXPECT_TRUE(info.contains("Indicatie filter informatie.")) << info.toStdString();
+    EXPECT_TRUE(info.contains("\n  - Loopt af in deze periode: Spreekt voor zich.")) << info.toStdString();
     EXPECT_EQ(driver.Pending(), 0);
     driver.ExpectForm<TFOZLOMDLayout>([&](TFOZLOMDLayout& l) {
         EXPECT_EQ(l.windowTitle(), "OMD overzichten");
