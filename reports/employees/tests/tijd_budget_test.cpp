@@ -216,4 +216,27 @@ TEST_F(TijdBudgetTest, TheEmployeesListsKeepTheUsersClientRights) {
     EXPECT_EQ(failed.Prepare(3, 99, van, tot), repform::TFRepForm::Outcome::Nothing);
 }
 
+// A list whose hours cannot be read is logged at level 1 and told; no preview, nothing half shown.
+TEST_F(TijdBudgetTest, AListWhoseHoursCannotBeReadIsLoggedAndTold) {
+    struct Case {
+        const char* table;
+        int product;
+    };
+    for (const Case& c : {Case{"logboek", 1}, Case{"weeklogboek", 0}, Case{"ppt", 100}}) {
+        SCOPED_TRACE(c.table);
+        CustomerExec(QString("delete from syslog; rename table %1 to %1_weg").arg(c.table));
+        messages->Expect(repform::NotMade(), ui::mrOk);
+        TFTijdBudgetRep rep;
+        rep.Print(3, c.product, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        CustomerExec(QString("rename table %1_weg to %1").arg(c.table));
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_TRUE(rep.Failed());
+        EXPECT_FALSE(rep.Shown());
+        EXPECT_GE(coretest::Count("syslog", "Cat=1 and Mess like '<TFTijdBudgetRep.Print>: %'"), 1);
+    }
+    // The tables back in place, the same list prints again.
+    TFTijdBudgetRep again;
+    EXPECT_EQ(again.Prepare(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31)), repform::TFRepForm::Outcome::Show);
+}
+
 }  // namespace
