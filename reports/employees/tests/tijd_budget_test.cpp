@@ -7,6 +7,7 @@
 #include "clients/dossier_parts/obj_ppt.h"
 #include "core/data/obj_clients.h"
 #include "core/procs/com_proc.h"
+#include "core/procs/obj_traject.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
 #include "messaging/obj_wmo.h"
@@ -67,7 +68,25 @@ protected:
             "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id, WeekBudget, ClientenWeekBudget, Declarabel) values"
             " (201, 'Zomerproject', '2024-03-01', '2024-03-29', 1, 5, 10, 7, 1);"
             "insert into traject_deeln (Client_Id, Traject_Id, Verantw1_Id) values (6, 201, 5);"
-            "insert into logboek (Client_Id, Product, Source_Id, Datum, Uren) values (0, 4, 201, '2024-03-02', 5), (6, 4, 201, '2024-03-02', 2);");
+            "insert into logboek (Client_Id, Product, Source_Id, Datum, Uren) values (0, 4, 201, '2024-03-02', 5), (6, 4, 201, '2024-03-02', 2);"
+            // Job coaching, a general trajectory, UWV re-integration (one decided, one not) and UWV job coaching.
+            "insert into clienten (Ident, AchterNaam, Roepnaam, Regio_Id, Active, pJob, pAlg, pUWV, pUWVJob) values"
+            " (7, 'Coach', 'R7', 1, 1, 1, 0, 0, 0), (8, 'Algemeen', 'R8', 1, 1, 0, 1, 0, 0), (9, 'Reintegratie', 'R9', 1, 1, 0, 0, 1, 0),"
+            " (10, 'Jobcoach', 'R10', 1, 1, 0, 0, 0, 1);"
+            "insert into job (Client_Id, Status, Verantw1_Id) values (7, 3, 5);"
+            "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, BudgetUren, Ondersteuning) values"
+            " (108, 7, 2, '2024-02-01', '2024-04-30', 30, 'Werkplek');"
+            "insert into alg (Client_Id, Verantw1_Id) values (8, 5);"
+            "delete from alg_soort; insert into alg_soort (Ident, Nr, Oms) values (1, '1', 'Dagbesteding');"
+            "insert into algtraject (Ident, Client_Id, Soort_Id, BeginDate, EndDate, WeekBudget) values (301, 8, 1, '2024-03-01', '2024-03-29', 2);"
+            "insert into uwv (Client_Id, Verantw1_Id) values (9, 5);"
+            "insert into uwvtraject (Ident, Client_Id, Traject, BeschikkingStart, BeschikkingEind, BegeleidingsUren, Beschikking) values"
+            " (401, 9, 0, '2024-01-01', '2024-06-30', 20, 1), (402, 9, 0, '2024-01-01', '2024-06-30', 50, 0);"
+            "insert into uwvjob (Client_Id, Verantw1_Id) values (10, 5);"
+            "insert into uwvjobtraject (Ident, Client_Id, Traject, BeschikkingStart, BeschikkingEind, BudgetUren, Beschikking) values"
+            " (501, 10, 1, '2024-03-01', '2024-08-31', 12, 1);"
+            "insert into logboek (Client_Id, Product, Source_Id, Datum, Uren) values"
+            " (7, 2, 108, '2024-02-05', 6), (8, 7, 301, '2024-03-04', 2), (9, 3, 401, '2024-02-05', 4), (9, 3, 402, '2024-02-05', 1);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
         FUser->UserData.Ident = 5;
@@ -155,12 +174,18 @@ TEST_F(TijdBudgetTest, TheListSetsEachBudgetAgainstEveryHourOfItsTrajectoryPerTe
         // The project's hours without a client, on both lines; a declarable project's mark.
         {"== Project management | 01-03-2024 | 29-03-2024 | " + project + "(-R): Zomerproject | 40 | 5 | 35 | 12% | 53%"},
         {"Deelnemer, R6 | 01-03-2024 | 29-03-2024 | " + project + "(-R): Zomerproject |"},
+        // The whole indication's hours; a week budget over four weeks; the decision's hours.
+        {"Coach, R7 | 01-02-2024 | 30-04-2024 | " + TFCvsComProc::ProductToStr(2) + ": Werkplek | 30 | 6 | 24 | 20% | 49%"},
+        {"Algemeen, R8 | 01-03-2024 | 29-03-2024 | " + TFCvsComProc::ProductToStr(7) + ": Dagbesteding | 8 | 2 | 6 | 25% | 53%"},
+        {"Reintegratie, R9 | 01-01-2024 | 30-06-2024 | " + TFCvsComProc::ProductToStr(3) + ": " + TFObj_UWV::TrajectToStr(0) + " | 20 | 4 | 16 | 20% |"},
+        {"Jobcoach, R10 | 01-03-2024 | 31-08-2024 | " + TFCvsComProc::ProductToStr(5) + ": " + TFObj_UWVJob::JobTrajectToStr(1) + " | 12 | 0 | 12 | 0% |"},
     };
     for (const Line& l : lines) EXPECT_EQ(BudgetLines(dump, {l.texts}).size(), 1) << l.texts.toStdString() << "\n" << dump.toStdString();
     EXPECT_EQ(BudgetLines(dump, {"Deelnemer, R6", "| 5 |"}).size(), 1) << dump.toStdString();
     EXPECT_FALSE(dump.contains("Voorbij")) << "ended the day before the period";
     EXPECT_FALSE(dump.contains("45A08")) << "rejected";
     EXPECT_FALSE(dump.contains("45A09")) << "hours of the budget kind";
+    EXPECT_EQ(dump.count("Reintegratie"), 1) << "an undecided trajectory without intake or assignment";
     // No header over the lines without a team at the top; then each team once, in order.
     const int noTeam = int(dump.indexOf("Laatste"));
     const int noord = int(dump.indexOf("Team: Noordteam"));
@@ -211,7 +236,7 @@ TEST_F(TijdBudgetTest, TheEmployeesListsKeepTheUsersClientRights) {
     }
     // One service: a branch without trajectories in the period shows nothing.
     TFTijdBudgetRep none;
-    EXPECT_EQ(none.Prepare(3, 5, van, tot), repform::TFRepForm::Outcome::Nothing);
+    EXPECT_EQ(none.Prepare(3, 6, van, tot), repform::TFRepForm::Outcome::Nothing);
     TFTijdBudgetRep failed;
     EXPECT_EQ(failed.Prepare(3, 99, van, tot), repform::TFRepForm::Outcome::Nothing);
 }
