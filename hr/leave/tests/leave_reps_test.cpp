@@ -4,6 +4,7 @@
 // assigned shares, the team and function groups, the region rule, a second run of the same
 // report, the cancelled category picker, and a refused query that is logged and told.
 #include "hr/leave/edit_int_uren_reg.h"
+#include "hr/leave/hr_rep_layouts.h"
 #include "hr/leave/int_werk_reps.h"
 #include "hr/leave/leave_clock.h"
 #include "hr/leave/leave_rep_common.h"
@@ -12,6 +13,7 @@
 #include "core/data/data_module.h"
 #include "core/data/settings.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/sel_dates.h"
 #include "core/tests/region_fixture.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview.h"
@@ -22,7 +24,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -354,6 +359,65 @@ TEST_F(IntWerkRepsTest, ACancelledCategoryPickerPrintsAllCategoriesAndAPickedOne
     ASSERT_TRUE(plain.Prepare());
     EXPECT_EQ(Dump(plain.Document()).remove(QRegularExpression("Datum: \\S+")), QString(all).remove(QRegularExpression("Datum: \\S+")));
     ExpectAll(run(true), {"Intervisie (2026)", "2,00"}, {"Werkoverleg"});
+}
+
+// --- the employee list's choosers ---
+
+TEST_F(IntWerkRepsTest, TheChoosersPrintTheChosenReportForTheYearOrPeriodAndKeepTheChoice) {
+    TFHRRepLayout::FixedToday = QDate(2026, 3, 29);
+    CustomerExec("insert into medew_verlof (Medew_Id, VerlofCat_Id, Jaar, UrenVast) values (7, 3, 2026, 16);"
+                 "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Uren) values (7, 1, '2026-02-27', 7.333333);"
+                 "insert into intwerk_logboek (Medew_Id, IntwerkCat_Id, Datum, Uren, Beschrijving) values"
+                 " (7, 81, '2026-02-03', 1.5, 'Overleg februari'), (5, 81, '2026-02-04', 1, 'Van Anna')");
+    struct Case {
+        const char* what;
+        TFHRRepLayout& (*chooser)();
+        int item;
+        bool year, period;
+        QStringList present, absent;
+    };
+    const Case cases[] = {
+        {"budget with vitality hours", &MedwHRLayout, 1, true, false,
+         {"Verlofuren (incl. vitaliteitsuren) budget van: 2026", "16,00"}, {}},
+        {"budget without vitality hours, the same year", &MedwHRLayout, 2, true, false,
+         {"Verlofuren (excl vitaliteitsuren) budget van: 2026"}, {"16,00"}},
+        {"hours taken in the previous month", &MedwHRLayout, 3, false, true,
+         {"Verlofuren opgenomen", "Periode: 01-02-2026 t/m 28-02-2026", "7,33"}, {}},
+        {"the internal-work budget of the year", &MedwLayout, 11, true, false,
+         {"Budgetoverzicht interne werkzaamheden: 2026", "Team: Team Zuid"}, {}},
+        {"the list row's employee", &MedwLayout, 12, false, true,
+         {"Medewerker: Cees", "Overleg februari", "1,50"}, {"Van Anna"}},
+        {"deployment of all categories", &MedwLayout, 13, false, true, {"Inzet Interne werkzaamheden", "Anna", "Cees", "2,50"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shown;
+        ui::ModalDriver d;
+        d.ExpectForm<TFHRRepLayout>([&](TFHRRepLayout& f) {
+            ui::drive::Click(f.Items->button(c.item));
+            EXPECT_EQ(!f.GBJaar->isHidden(), c.year);
+            EXPECT_EQ(!f.GBPeriode->isHidden(), c.period);
+            EXPECT_EQ(f.cbYears->currentText(), "2026");
+            ui::drive::Click(f.BOK);
+        });
+        d.ExpectForm<report::PreviewForm>([&](report::PreviewForm& p) {
+            shown = p.Model().TextDump();
+            p.SetModalResult(ui::mrCancel);
+        });
+        c.chooser().Overzichten(Cees);
+        ExpectAll(shown, c.present, c.absent);
+    }
+    // Reopened, the chooser shows the last choice; "Sluiten" prints nothing.
+    ui::ModalDriver d;
+    d.ExpectForm<TFHRRepLayout>([](TFHRRepLayout& f) {
+        EXPECT_EQ(f.windowTitle(), "HR overzichten");
+        EXPECT_EQ(f.ItemIndex(), 3);
+        EXPECT_EQ(f.FrSelDates1->GetBeginDate(), QDate(2026, 2, 1));
+        ui::drive::Click(f.BNOK);
+    });
+    MedwHRLayout().Overzichten(Cees);
+    EXPECT_EQ(d.Shown(), 1);
+    TFHRRepLayout::FixedToday = {};
 }
 
 }  // namespace
