@@ -15,7 +15,6 @@ using report::Band;
 using report::BandType;
 using report::Label;
 using report::Report;
-using leaverep::Hours;
 
 namespace {
 
@@ -88,7 +87,7 @@ TFMedw_IntWerk_Rep::TFMedw_IntWerk_Rep() : QRep(new db::Query) {
         const qint64 min = IntRepMin(row);
         IntRepCaption(*rep_, QStringLiteral("QRDatum"), medwrec::Dmy(row.Value(QStringLiteral("Datum")).toDate()));
         IntRepCaption(*rep_, QStringLiteral("QRBeschrijving"), row.AsString(QStringLiteral("Beschrijving")));
-        IntRepCaption(*rep_, QStringLiteral("QRUren"), Hours(min, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRUren"), leaverep::Hours(min, 2, false));
         CatTot += min;
         WeekTot += min;
     };
@@ -99,13 +98,13 @@ TFMedw_IntWerk_Rep::TFMedw_IntWerk_Rep() : QRep(new db::Query) {
     catFoot.AddLabel({160, 0.5, 30, 5}, QString(), QStringLiteral("QRCatTot")).SetAlignment(Qt::AlignRight);
     catFoot.BeforePrint = [this](Band&, bool&) {
         const int catId = rep_->CurrentRow().AsInteger(QStringLiteral("CatId"));
-        IntRepCaption(*rep_, QStringLiteral("QRCatTot"), Hours(CatTot, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRCatTot"), leaverep::Hours(CatTot, 2, false));
         QString text;
         if (Toegewezen.contains(catId)) {
             const qint64 assigned = Toegewezen.value(catId);
             const qint64 share = leaverep::WeekShare(assigned, WerkWeken);
-            text = QStringLiteral("(Toegewezen: ") + Hours(share, 2, false) + QStringLiteral(", Weekverschil: ") +
-                   Hours(share - CatTot, 2, false) + QStringLiteral(")");
+            text = QStringLiteral("(Toegewezen: ") + leaverep::Hours(share, 2, false) + QStringLiteral(", Weekverschil: ") +
+                   leaverep::Hours(share - CatTot, 2, false) + QStringLiteral(")");
             WeekToegewezen += assigned;
         }
         IntRepCaption(*rep_, QStringLiteral("QRCatBudget"), text);
@@ -119,11 +118,11 @@ TFMedw_IntWerk_Rep::TFMedw_IntWerk_Rep() : QRep(new db::Query) {
         IntRepCaption(*rep_, QStringLiteral("QRWeekLabel"),
                       QStringLiteral("Urentotaal week ") +
                           QString::number(rep_->CurrentRow().AsInteger(QStringLiteral("Week"))) + QStringLiteral(":"));
-        IntRepCaption(*rep_, QStringLiteral("QRWeekTot"), Hours(WeekTot, 1, false));
+        IntRepCaption(*rep_, QStringLiteral("QRWeekTot"), leaverep::Hours(WeekTot, 1, false));
         const qint64 share = leaverep::WeekShare(WeekToegewezen, WerkWeken);
         IntRepCaption(*rep_, QStringLiteral("QRWeekBudget"),
-                      QStringLiteral("(Toegewezen: ") + Hours(share, 2, false) + QStringLiteral(", Weekverschil: ") +
-                          Hours(share - WeekTot, 2, false) + QStringLiteral(")"));
+                      QStringLiteral("(Toegewezen: ") + leaverep::Hours(share, 2, false) + QStringLiteral(", Weekverschil: ") +
+                          leaverep::Hours(share - WeekTot, 2, false) + QStringLiteral(")"));
     };
     leaverep::AddFooter(r, kIntRepWidth);
     r.BeforePrint = [this](Report&) {
@@ -221,8 +220,8 @@ TFIntWerkBudgetRep::TFIntWerkBudgetRep() : QRep(new db::Query) {
         const qint64 week = leaverep::WeekShare(year, WerkWeken);
         IntRepCaption(*rep_, QStringLiteral("QRMedw"), FirstOfMedw ? row.AsString(QStringLiteral("longname")) : QString());
         IntRepCaption(*rep_, QStringLiteral("QRCat"), row.AsString(QStringLiteral("Cat")));
-        IntRepCaption(*rep_, QStringLiteral("QRWeek"), Hours(week, 2, false));
-        IntRepCaption(*rep_, QStringLiteral("QRJaar"), Hours(year, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRWeek"), leaverep::Hours(week, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRJaar"), leaverep::Hours(year, 2, false));
         FirstOfMedw = false;
         MedwWeek += week;
         MedwJaar += year;
@@ -237,16 +236,16 @@ TFIntWerkBudgetRep::TFIntWerkBudgetRep() : QRep(new db::Query) {
     medwFoot.BeforePrint = [this](Band&, bool&) {
         IntRepCaption(*rep_, QStringLiteral("QRMedwTotLabel"),
                       QStringLiteral("Totaal budget ") + rep_->CurrentRow().AsString(QStringLiteral("longname")));
-        IntRepCaption(*rep_, QStringLiteral("QRMedwWeek"), Hours(MedwWeek, 2, false));
-        IntRepCaption(*rep_, QStringLiteral("QRMedwJaar"), Hours(MedwJaar, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRMedwWeek"), leaverep::Hours(MedwWeek, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRMedwJaar"), leaverep::Hours(MedwJaar, 2, false));
     };
     Band& summary = r.AddBand(BandType::Summary, 9, QStringLiteral("SummaryBand1"));
     summary.AddLabel({0, 2, 128, 5}, QStringLiteral("Totaal budget alle interne werkzaamheden:")).SetFont(kIntRepBold);
     summary.AddLabel({130, 2, 28, 5}, QString(), QStringLiteral("QRTotWeek")).SetAlignment(Qt::AlignRight);
     summary.AddLabel({160, 2, 30, 5}, QString(), QStringLiteral("QRTotJaar")).SetAlignment(Qt::AlignRight);
     summary.BeforePrint = [this](Band&, bool&) {
-        IntRepCaption(*rep_, QStringLiteral("QRTotWeek"), Hours(TotWeek, 2, false));
-        IntRepCaption(*rep_, QStringLiteral("QRTotJaar"), Hours(TotJaar, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRTotWeek"), leaverep::Hours(TotWeek, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRTotJaar"), leaverep::Hours(TotJaar, 2, false));
     };
     leaverep::AddFooter(r, kIntRepWidth);
     r.BeforePrint = [this](Report&) {
@@ -330,7 +329,7 @@ TFIntWerkInzetRep::TFIntWerkInzetRep() : QRep(new db::Query) {
         IntRepCaption(*rep_, QStringLiteral("QRFunctie"), newCat || functie != PrevFunctie ? functie : QString());
         IntRepCaption(*rep_, QStringLiteral("QRMedw"), row.AsString(QStringLiteral("longname")));
         const qint64 min = IntRepMin(row);
-        IntRepCaption(*rep_, QStringLiteral("QRUren"), Hours(min, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRUren"), leaverep::Hours(min, 2, false));
         PrevCat = catId;
         PrevFunctie = functie;
         FuncTot += min;
@@ -346,7 +345,7 @@ TFIntWerkInzetRep::TFIntWerkInzetRep() : QRep(new db::Query) {
         IntRepCaption(*rep_, QStringLiteral("QRFuncLabel"),
                       QStringLiteral("Totaal inzet van de functie (") + row.AsString(QStringLiteral("Cat")) + QStringLiteral(" / ") +
                           row.AsString(QStringLiteral("Functie")) + QStringLiteral("):"));
-        IntRepCaption(*rep_, QStringLiteral("QRFuncTot"), Hours(FuncTot, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRFuncTot"), leaverep::Hours(FuncTot, 2, false));
     };
     Band& catFoot = r.AddGroupFooter(cat, 8, QStringLiteral("GFCat"));
     catFoot.AddLabel({0, 1.5, 158, 5}, QString(), QStringLiteral("QRCatLabel")).SetFont(kIntRepBold);
@@ -355,12 +354,12 @@ TFIntWerkInzetRep::TFIntWerkInzetRep() : QRep(new db::Query) {
         IntRepCaption(*rep_, QStringLiteral("QRCatLabel"),
                       QStringLiteral("Totaal inzet de interne werkzaamheden (") +
                           rep_->CurrentRow().AsString(QStringLiteral("Cat")) + QStringLiteral("):"));
-        IntRepCaption(*rep_, QStringLiteral("QRCatTot"), Hours(CatTot, 2, false));
+        IntRepCaption(*rep_, QStringLiteral("QRCatTot"), leaverep::Hours(CatTot, 2, false));
     };
     Band& summary = r.AddBand(BandType::Summary, 9, QStringLiteral("SummaryBand1"));
     summary.AddLabel({0, 2, 158, 5}, QStringLiteral("Totaal budget alle interne werkzaamheden:")).SetFont(kIntRepBold);
     summary.AddLabel({160, 2, 30, 5}, QString(), QStringLiteral("QRTot")).SetAlignment(Qt::AlignRight);
-    summary.BeforePrint = [this](Band&, bool&) { IntRepCaption(*rep_, QStringLiteral("QRTot"), Hours(Tot, 2, false)); };
+    summary.BeforePrint = [this](Band&, bool&) { IntRepCaption(*rep_, QStringLiteral("QRTot"), leaverep::Hours(Tot, 2, false)); };
     leaverep::AddFooter(r, kIntRepWidth);
     // Each generation (preview, print, export) starts without a previous line.
     r.BeforePrint = [this](Report&) {
