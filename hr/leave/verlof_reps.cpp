@@ -177,10 +177,14 @@ TFMedwVerlofBudgetRep::TFMedwVerlofBudgetRep() : QRep(new db::Query) {
                                  {QStringLiteral("Nog"), QStringLiteral("Plannen"), QStringLiteral("Totaal")},
                                  {QStringLiteral("Nog"), QStringLiteral("Opnemen"), QStringLiteral("Totaal")}};
     constexpr double left0 = kVerlofNameWidth - 6, step = 19.2;
-    Label& over = header.AddLabel({left0, 1, 2 * step, 4.5}, QStringLiteral("Overgehouden van vorig jaar"),
-                                  QStringLiteral("HOvergehouden"));
-    over.SetFont({QStringLiteral("Calibri"), 8, true});
-    over.SetAlignment(Qt::AlignHCenter);
+    // "Overgehouden van vorig jaar" over the two carried-over columns, on two lines.
+    const char* const over[] = {"Overgehouden", "van vorig jaar"};
+    for (int i = 0; i < 2; ++i) {
+        Label& l = header.AddLabel({left0, 1.0 + 4.5 * i, 2 * step - 1, 4.5}, QString::fromUtf8(over[i]),
+                                   QStringLiteral("HOvergehouden%1").arg(i));
+        l.SetFont({QStringLiteral("Calibri"), 8, true});
+        l.SetAlignment(Qt::AlignHCenter);
+    }
     for (int i = 0; i < 11; ++i) VerlofColumn(header, detail, summary, i, left0 + step * i, step - 1, heads[i]);
     header.AddShape({0, 15.2, kVerlofRepWidth, 0.3}, report::ShapeKind::HorizontalLine);
     // Fills the cells of one line (detail or summary) from its nine amounts.
@@ -223,7 +227,7 @@ bool TFMedwVerlofBudgetRep::Prepare() {
     r.ItemAs<Label>(QStringLiteral("QRLPeriode")).SetCaption(QString());
     VerlofShowColumn(r, 1, VitUren);
     VerlofShowColumn(r, 3, VitUren);
-    r.FindItem(QStringLiteral("HOvergehouden"))->SetWidth(VitUren ? 2 * 19.2 : 19.2);
+    for (int i = 0; i < 2; ++i) r.FindItem(QStringLiteral("HOvergehouden%1").arg(i))->SetWidth(VitUren ? 2 * 19.2 - 1 : 19.2 - 1);
     leaverep::FillFooter(r, true);
     // Today as the leave cards see it: one today for the workstation and the server.
     db::Params p{{QStringLiteral("Jaar"), Jaar},

@@ -131,11 +131,11 @@ TEST_F(LeaveRepsTest, TheBudgetCountsTodayAsTakenTomorrowAsPlannedWithAndWithout
         {true, "Verlofuren (incl. vitaliteitsuren) budget van: 2026",
          {440, 150, 8624, 960, 880, 120, 11174, 560, 500},
          {"143,73", "14,67", "7,33", "16,00", "2,50", "186,23", "9,33", "8,33", "168,57", "176,90", "Vit. uren",
-          "Overgehouden van vorig jaar", "[ Opgebouwd ]"},
+          "Overgehouden", "van vorig jaar", "[ Opgebouwd ]"},
          {"200,00", "8,00 "}},
         {false, "Verlofuren (excl vitaliteitsuren) budget van: 2026",
          {440, 0, 8624, 0, 880, 120, 10064, 440, 440},
-         {"143,73", "167,73", "153,07", "160,40", "Overgehouden van vorig jaar"},
+         {"143,73", "167,73", "153,07", "160,40", "Overgehouden", "van vorig jaar"},
          {"Vit. uren", "16,00", "2,50", "186,23"}},
     };
     for (const Case& c : cases) {
