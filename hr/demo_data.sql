@@ -82,3 +82,20 @@ INSERT IGNORE INTO medew_intwerk (Ident, Medew_Id, IntwerkCat_Id, Uren, Omschrij
   (901, 2, 901, 84, 'Twee uur per week'), (902, 2, 902, 21, NULL);
 INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
   (901, 2, 901, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 30 DAY, '08:30', 2, 'Maandstart');
+
+-- The leave and internal-work reports: the demo login's own internal work in the previous month
+-- (two categories in one week, one of them again a week later), its assignment, and leave of
+-- 7:20 taken and planned for the leave overviews.
+INSERT IGNORE INTO medew_intwerk (Ident, Medew_Id, IntwerkCat_Id, Uren, Omschrijving) VALUES
+  (911, 1, 901, 84, 'Teamoverleg'), (912, 1, 902, 21, NULL);
+INSERT IGNORE INTO intwerk_logboek (Ident, Medew_Id, IntwerkCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (911, 1, 901, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-09'), '09:00', 2, 'Teamoverleg'),
+  (912, 1, 902, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-10'), '13:30', 1.333333, 'Intervisie casus'),
+  (913, 1, 901, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-17'), '09:00', 1.5, 'Teamoverleg'),
+  (914, 2, 901, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-08'), '09:00', 2, 'Teamoverleg');
+INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving) VALUES
+  (911, 1, 1, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-12'), '09:00', 7.333333, 'Vrije dag'),
+  (912, 2, 2, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-19'), '09:00', 3.666667, 'Halve dag'),
+  (913, 1, 1, CURDATE() + INTERVAL 1 DAY, '09:00', 7.333333, 'Gepland');
+-- The working weeks of a year that the weekly shares of internal work divide by.
+UPDATE syspar SET WerkWekenPerJaar = 42 WHERE Ident = 1 AND WerkWekenPerJaar IS NULL;

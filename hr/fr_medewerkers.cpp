@@ -233,6 +233,18 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MIMail->setObjectName(QStringLiteral("MIMail"));
     MIExport = MenuHR->addAction(QStringLiteral("Exporteer eMail adressen"), this, [this] { ExportEmail(); });
     MIExport->setObjectName(QStringLiteral("MIExport"));
+    SepOverzichten = MenuHR->addSeparator();
+    MIMedwOverzichten = hook("MIMedwOverzichten", QStringLiteral("Medewerkers overzichten"), &MedwOverzichten);
+    MIHROverzichten = hook("MIHROverzichten", QStringLiteral("HR overzichten"), &HROverzichten);
+    // The own reports are about the logged-in user, whatever row is current.
+    auto eigen = [this](QMenu* menu, const char* name) {
+        QAction* a = menu->addAction(QStringLiteral("Eigen medewerker overzichten"), this, [] {
+            if (EigenOverzichten && FUser) EigenOverzichten(FUser->Ident());
+        });
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    MIEigenOverzichten = eigen(MenuHR, "MIEigenOverzichten");
 
     MenuMw = new QMenu(this);
     MenuMw->setObjectName(QStringLiteral("MenuMw"));
@@ -241,6 +253,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     });
     MIGegevens->setObjectName(QStringLiteral("MIGegevens"));
     AddSortMenu(MenuMw, QStringLiteral("Sorteer op achternaam"));
+    SepEigenMw = MenuMw->addSeparator();
+    MIEigenMw = eigen(MenuMw, "MIEigenMw");
 
     MenuArchief = new QMenu(this);
     MenuArchief->setObjectName(QStringLiteral("MenuArchief"));
@@ -285,10 +299,20 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
             MIExport->setEnabled(rows);
             MILoginWeg->setVisible(bool(BlockAccount) && rows &&
                                    QMedw->FieldByName(QStringLiteral("strLogin")).AsString() == QStringLiteral("Ja"));
+            const bool eigen = bool(EigenOverzichten) && FUser && FUser->IsBevoegd(Recht::Medewerkerslijst48);
+            MIMedwOverzichten->setVisible(bool(MedwOverzichten));
+            MIMedwOverzichten->setEnabled(rows);
+            MIHROverzichten->setVisible(bool(HROverzichten));
+            MIHROverzichten->setEnabled(rows);
+            MIEigenOverzichten->setVisible(eigen);
+            SepOverzichten->setVisible(MIMedwOverzichten->isVisible() || MIHROverzichten->isVisible() || eigen);
             MenuHR->popup(DBGrid1->viewport()->mapToGlobal(at));
         } else {
             MIGegevens->setVisible(bool(ShowCard));
             MIGegevens->setEnabled(rows);
+            const bool eigen = bool(EigenOverzichten) && FUser && FUser->IsBevoegd(Recht::Medewerkerslijst48);
+            MIEigenMw->setVisible(eigen);
+            SepEigenMw->setVisible(eigen);
             MenuMw->popup(DBGrid1->viewport()->mapToGlobal(at));
         }
     });

@@ -96,6 +96,11 @@ public:
     static inline std::function<void()> KmDeclaraties;
     static inline std::function<void()> OnkostenDeclaraties;
     static inline std::function<bool()> InUseDecl;
+    // The report choosers ("Medewerkers overzichten", "HR overzichten" with the row's Ident;
+    // "Eigen medewerker overzichten" with the logged-in user's, right 48); unset stays hidden.
+    static inline std::function<void(int MwId)> MedwOverzichten;
+    static inline std::function<void(int MwId)> HROverzichten;
+    static inline std::function<void(int MwId)> EigenOverzichten;
 
     // A tab of the employee page that another subsystem hosts: made once on its page when the
     // list is initialised, started with the employee's Ident when entered, stopped when left.
@@ -185,6 +190,12 @@ public:
     QAction* MIGegevens;
     QAction* MIMail;
     QAction* MIExport;
+    QAction* SepOverzichten;
+    QAction* MIMedwOverzichten;
+    QAction* MIHROverzichten;
+    QAction* MIEigenOverzichten;
+    QAction* SepEigenMw;
+    QAction* MIEigenMw;
     QAction* MIMailArchief;
     QAction* MITerug;
     QAction* MIVerwijder;

@@ -10,6 +10,9 @@
 #include "hr/leave/edit_vakantie.h"
 #include "hr/leave/fr_int_werkzaamheden.h"
 #include "hr/leave/fr_verlof_kaart.h"
+#include "hr/leave/hr_rep_layouts.h"
+#include "hr/leave/int_werk_reps.h"
+#include "hr/employees/medw_eigen_layout.h"
 
 void RegisterLeaveHooks() {
     const auto verlofBudget = [](int MwId) { EditMedwVerlof().Edit(MwId); };
@@ -36,4 +39,11 @@ void RegisterLeaveHooks() {
         return TFrPersoonlijk::Card{card, [card](bool Flag, int MedwId) { card->Activate(Flag, MedwId); },
                                     [card](int MedwId, int CatId) { card->GotoVerlof(MedwId, CatId); }};
     };
+    // The report choosers of the employee list and the own reports' internal work.
+    TFrMedewerkers::MedwOverzichten = [](int MwId) { MedwLayout().Overzichten(MwId); };
+    TFrMedewerkers::HROverzichten = [](int MwId) { MedwHRLayout().Overzichten(MwId); };
+    TFMedwEigenLayout::PrintIntWerk = [](int MwId, const QDate& Van, const QDate& Tot) {
+        TFMedw_IntWerk_Rep().Print(MwId, Van, Tot);
+    };
+    TFrMedewerkers::EigenOverzichten = [](int MwId) { MedwEigenLayout().Overzichten(MwId); };
 }

@@ -27,6 +27,9 @@ protected:
         TFrMedewerkers::InUseDecl = nullptr;
         TFrMedewerkers::KmDeclaraties = nullptr;
         TFrMedewerkers::OnkostenDeclaraties = nullptr;
+        TFrMedewerkers::MedwOverzichten = nullptr;
+        TFrMedewerkers::HROverzichten = nullptr;
+        TFrMedewerkers::EigenOverzichten = nullptr;
         CoreDbTest::TearDown();
     }
     // Writing (40) and, for HR, organisation management (8).
@@ -82,6 +85,61 @@ TEST_F(MedewerkersMenuTest, TheClaimWindowsAreOfferedWhileClaimsAreInUseToUsersW
     f.MIKMDecl->trigger();
     f.MIOnkostenDecl->trigger();
     EXPECT_EQ(opened, (QStringList{"km", "kosten"}));
+}
+
+TEST_F(MedewerkersMenuTest, TheReportChoosersAreOfferedAsTheyExistAndTheOwnReportsWithRight48) {
+    QStringList opened;
+    TFrMedewerkers f;
+    f.QMedw->SetConnection(&FData->DBConnection);
+    ASSERT_TRUE(FData->SetSQL(*f.QMedw, "select 12 as Ident, 'Nee' as strLogin union select 14, 'Nee' order by Ident"));
+    ASSERT_TRUE(f.QMedw->Locate("Ident", 14));
+    struct Case {
+        const char* what;
+        bool hooks, hr, right48;
+        bool choosers, eigenHR, eigenMw;
+    };
+    const Case cases[] = {
+        {"no choosers set", false, true, true, false, false, false},
+        {"HR user with right 48", true, true, true, true, true, false},
+        {"HR user without right 48", true, true, false, true, false, false},
+        {"employee with right 48", true, false, true, false, false, true},
+        {"employee without right 48", true, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hooks) {
+            TFrMedewerkers::MedwOverzichten = [&](int MwId) { opened << QString("medw %1").arg(MwId); };
+            TFrMedewerkers::HROverzichten = [&](int MwId) { opened << QString("hr %1").arg(MwId); };
+            TFrMedewerkers::EigenOverzichten = [&](int MwId) { opened << QString("eigen %1").arg(MwId); };
+        } else {
+            TFrMedewerkers::MedwOverzichten = TFrMedewerkers::HROverzichten = TFrMedewerkers::EigenOverzichten = nullptr;
+        }
+        QString rights = "select 40 as Rechten_Id";
+        if (c.hr) rights += " union select 8";
+        if (c.right48) rights += " union select 48";
+        FUser->QRolRecht->SetConnection(&FData->DBConnection);
+        FData->SetSQL(*FUser->QRolRecht, rights);
+        emit f.DBGrid1->customContextMenuRequested(QPoint(1, 1));
+        if (c.hr) {
+            EXPECT_EQ(f.MIMedwOverzichten->isVisible(), c.choosers);
+            EXPECT_EQ(f.MIHROverzichten->isVisible(), c.choosers);
+            EXPECT_EQ(f.MIEigenOverzichten->isVisible(), c.eigenHR);
+            EXPECT_EQ(f.SepOverzichten->isVisible(), c.choosers || c.eigenHR);
+        } else {
+            EXPECT_EQ(f.MIEigenMw->isVisible(), c.eigenMw);
+            EXPECT_EQ(f.SepEigenMw->isVisible(), c.eigenMw);
+        }
+        f.MenuHR->hide();
+        f.MenuMw->hide();
+    }
+    EXPECT_EQ(f.MIMedwOverzichten->text(), "Medewerkers overzichten");
+    EXPECT_EQ(f.MIHROverzichten->text(), "HR overzichten");
+    EXPECT_EQ(f.MIEigenMw->text(), "Eigen medewerker overzichten");
+    // The choosers get the row's employee; the own reports the logged-in user, whatever the row.
+    f.MIMedwOverzichten->trigger();
+    f.MIHROverzichten->trigger();
+    f.MIEigenMw->trigger();
+    EXPECT_EQ(opened, (QStringList{"medw 14", "hr 14", QString("eigen %1").arg(FUser->Ident())}));
 }
 
 }  // namespace
