@@ -2,8 +2,9 @@
 // services times three years, 24 statements on the main connection, then the chart painted, on a
 // generated organisation of 4,000 clients with about 12,000 indications and trajectories.
 // Yardstick, measured in the same run: the very statements the redraw sent (taken from the
-// server's general log of the program's link) read by hand on the client library, every cell
-// converted, and the bound of their round trips (statements times one round trip).
+// server's general log of the program's link, their values put in) read by hand on the client
+// library as text, every cell converted, and the bound of their round trips (statements times
+// one round trip).
 //
 //   build/bench/dashboard_bench       (on running test services; it switches the test server's
 //                                      general log on while it takes the statements, then off)
@@ -140,7 +141,21 @@ TEST_F(DashboardBench, AlleDienstenRedrawOfTheRunningTrajectoriesGraph) {
                        "and command_type in ('Query', 'Execute') order by event_time")
             .arg(link));
     QList<QByteArray> statements;
-    for (const auto& row : log.rows) statements << row.at(0).toString().toUtf8();
+    // The log holds the prepared texts: the values go in by hand, in the order the redraw sent
+    // them (eight services per year, the oldest year first; the indications also take their kind).
+    const int kinds[4] = {0, 6, 1, 2};
+    for (int i = 0; i < log.rows.size(); ++i) {
+        QString sql = log.rows[i].at(0).toString();
+        QList<int> values{kBenchYear - 2 + i / 8, kBenchYear - 2 + i / 8};
+        if (sql.contains(QStringLiteral("ZinPGB=?"))) values << kinds[qMin(i % 8, 3)];
+        for (int v : values) {
+            const qsizetype at = sql.indexOf(u'?');
+            ASSERT_GE(at, 0) << sql.toStdString();
+            sql.replace(at, 1, QString::number(v));
+        }
+        ASSERT_FALSE(sql.contains(u'?')) << sql.toStdString();
+        statements << sql.toUtf8();
+    }
     root->Execute("truncate table mysql.general_log");
 
     std::vector<double> redraw, trips;
