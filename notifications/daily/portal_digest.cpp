@@ -188,6 +188,8 @@ void TNotesThread::CheckClientPortaal() {
                     }
                 }
             }
+            // Most groups are read every day with nothing new: they cost no transaction.
+            if (!sent && g.closed.isEmpty() && !g.HasMarks()) return;
             const int product = g.HasMarks() ? ActiveProduct(g.client) : 99;
             conn_->StartTransaction();
             try {
