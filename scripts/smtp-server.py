@@ -7,7 +7,8 @@ Beside the main listener it can open two more on the same folder and account:
                 client that falls back to plain text would leave a message behind;
   --tls13-port  a STARTTLS listener that speaks TLS 1.3 only.
 Every listener refuses recipients whose local part starts with --refused-prefix (550), and each
-stored message names its listener in an X-Orvat-Listener line."""
+stored message names its listener in an X-Orvat-Listener line and its connection in an
+X-Orvat-Session line."""
 import argparse
 import os
 import signal
@@ -39,6 +40,10 @@ class Store:
             f.write(b"X-Orvat-Listener: " + self.listener.encode() + b"\r\n")
             f.write(b"X-Orvat-Mail-From: " + envelope.mail_from.encode() + b"\r\n")
             f.write(b"X-Orvat-Rcpt-To: " + ",".join(envelope.rcpt_tos).encode() + b"\r\n")
+            # Which connection brought the message: a client that keeps one open sends several.
+            if not getattr(session, "orvat_id", None):
+                session.orvat_id = uuid.uuid4().hex[:12]
+            f.write(b"X-Orvat-Session: " + session.orvat_id.encode() + b"\r\n")
             f.write(envelope.original_content or envelope.content)
         os.rename(tmp, os.path.join(self.folder, name))
         return "250 Message accepted for delivery"

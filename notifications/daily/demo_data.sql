@@ -49,3 +49,13 @@ INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES
   (1, 1573, 0), (1, 1560, 0), (1, 1562, 0), (1, 1648, 0), (1, 1649, 0), (1, 1651, 0);
 INSERT IGNORE INTO contracten (Ident, Opdrachtgever, Contract, Startdatum, Einddatum) VALUES
   (91, 'Gemeente Almere', 'Pilot schuldhulp', DATE_SUB(CURDATE(), INTERVAL 9 MONTH), DATE_ADD(CURDATE(), INTERVAL 77 DAY));
+
+-- Categories of the client-portal digest, for the demo login's role, and a document that the
+-- partner of Marieke Visser uploaded in her portal: the daily run mails the partner what is new
+-- and tells the staff of the upload.
+INSERT IGNORE INTO meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) VALUES
+  (1719, 119, 2, 0, 119, 'Afspraak bevestigd in het portaal', 0),
+  (1720, 120, 2, 0, 120, 'Taak gereed gemeld in het portaal', 0),
+  (1721, 121, 2, 0, 121, 'Document geupload in het portaal', 0);
+INSERT IGNORE INTO rol_meldingen (Rol_Id, Melding_Id, Recht) VALUES (1, 1719, 0), (1, 1720, 0), (1, 1721, 0);
+INSERT IGNORE INTO cp_rechten (Ident, Item, Client_Id, Account_Id, Item_Id, Recht, Status) VALUES (941, 3, 1, 2, 901, 1, 0);

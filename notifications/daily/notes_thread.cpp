@@ -134,6 +134,7 @@ void TNotesThread::RunChecks() {
         {"CheckContracten", &TNotesThread::CheckContracten},
         {"CheckActies", &TNotesThread::CheckActies},
         {"CheckDossierTaken", &TNotesThread::CheckDossierTaken},
+        {"CheckClientPortaal", &TNotesThread::CheckClientPortaal},
         {"CheckLogboeken", &TNotesThread::CheckLogboeken},
         {"UpdateMainOpdrId", &TNotesThread::UpdateMainOpdrId},
         {"CleanAlerts", &TNotesThread::CleanAlerts},

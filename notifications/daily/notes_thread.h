@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
@@ -60,6 +61,9 @@ public:
     // How often the claim is renewed while the run lasts; well below the 5 minutes after which
     // another workstation may take the day over.
     static constexpr qint64 kClaimRefreshMs = 60 * 1000;
+    // The least time between two portal digests on the run's mail connection: a modest pace for
+    // the mail server that still mails 500 accounts in under two minutes.
+    static constexpr int kPortaalMailIntervalMs = 200;
 
 protected:
     void run() override;
@@ -155,6 +159,16 @@ private:
     void DrawSample(const QString& Sql, const QString& DateField, int Want, int Draws, bool MoveWhenEmpty);
     std::mt19937 sample_{std::random_device{}()};  // the run's own generator for the sample
     int UpdateTeamMelding(int Groep, int Type, int Cat, int ClientId, int Source, int TeamId, const QString& Text);
+
+    // --- the client-portal digest (portal_digest.cpp) ---
+    void CheckClientPortaal();
+    // The current service of the client (the one whose end lies last), 99 for none.
+    int ActiveProduct(int ClientId);
+    static QString FormatItemList(const QStringList& List);
+    static QString PortaalBody(const QString& Gebruiker, const QString& BdrNaam, bool IsClient, const QString& ClientNaam,
+                               const QStringList Lists[5], const QString& Url);
+    // Notes for every recipient of the category, always added; errors of the look-ups reach the step.
+    int InsertMelding(int Groep, int Type, int Cat, int ClientId, int Source, const QString& Text);
 
     // --- the note writers of the checks and their look-ups (check_tools.cpp) ---
     // Opens the notes store's datasets, the categories and the youth registrations, and notes

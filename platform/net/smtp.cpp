@@ -465,21 +465,17 @@ QByteArray BuildMime(const MailMessage& m) {
     return head + body;
 }
 
-SmtpClient::SmtpClient(SmtpConfig config) : config_(std::move(config)) {}
+namespace {
 
-void SmtpClient::Send(const MailMessage& message) const {
+// One message on the handle h: a fresh handle connects, a handle that sent before reuses its
+// open connection when the server kept it.
+void PerformSend(CURL* h, const SmtpConfig& c, const MailMessage& message) {
     const QByteArray mime = BuildMime(message);
     const QStringList recipients = EnvelopeRecipients(message);
-    const SmtpConfig& c = config_;
     if (c.host.isEmpty() || c.port <= 0 || c.port > 65535)
         Refuse(QStringLiteral("De mailserver (host en poort) is niet ingesteld."));
     CheckHeaderText(c.host, QStringLiteral("de naam van de mailserver"));
     CheckHeaderText(c.user, QStringLiteral("de gebruikersnaam"));
-
-    EnsureCurlInit();
-    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) throw SmtpError(SmtpKind::Other, QStringLiteral("De e-mailbibliotheek kan geen verbinding aanmaken."));
-    CURL* h = curl.get();
 
     const QString hostPart = c.host.contains(u':') ? u'[' + c.host + u']' : c.host;
     const QByteArray url = (c.tls == SmtpTls::Implicit ? QStringLiteral("smtps://") : QStringLiteral("smtp://")).toLatin1() +
@@ -523,6 +519,10 @@ void SmtpClient::Send(const MailMessage& message) const {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
 
     const CURLcode rc = curl_easy_perform(h);
+    // Nothing of this call may stay reachable from a handle that is kept for the next message.
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
     if (rc == CURLE_OK) return;
 
     // libcurl's text names the failed step ("RCPT failed: 550", certificate problems); it never
@@ -531,6 +531,43 @@ void SmtpClient::Send(const MailMessage& message) const {
     if (!c.password.isEmpty()) detail.replace(c.password, QStringLiteral("***"));
     const SmtpKind kind = KindOf(rc);
     throw SmtpError(kind, QStringLiteral("%1 (%2:%3): %4").arg(SmtpHeadline(kind), c.host).arg(c.port).arg(detail));
+}
+
+CURL* NewHandle() {
+    EnsureCurlInit();
+    CURL* h = curl_easy_init();
+    if (!h) throw SmtpError(SmtpKind::Other, QStringLiteral("De e-mailbibliotheek kan geen verbinding aanmaken."));
+    return h;
+}
+
+}  // namespace
+
+SmtpClient::SmtpClient(SmtpConfig config) : config_(std::move(config)) {}
+
+void SmtpClient::Send(const MailMessage& message) const {
+    std::unique_ptr<CURL, CurlFree> curl(NewHandle());
+    PerformSend(curl.get(), config_, message);
+}
+
+SmtpSession::SmtpSession(SmtpConfig config) : config_(std::move(config)) {}
+
+SmtpSession::~SmtpSession() { Close(); }
+
+void SmtpSession::Close() {
+    if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+    handle_ = nullptr;
+}
+
+void SmtpSession::Send(const MailMessage& message) {
+    if (!handle_) handle_ = NewHandle();
+    try {
+        PerformSend(static_cast<CURL*>(handle_), config_, message);
+    } catch (const SmtpError& e) {
+        // A message refused before sending leaves the connection as it was; after anything
+        // else its state is unknown, so the next message starts on a new one.
+        if (e.GetKind() != SmtpKind::Message) Close();
+        throw;
+    }
 }
 
 }  // namespace net

@@ -126,4 +126,24 @@ private:
     SmtpConfig config_;
 };
 
+// Sends messages one after another over one connection, opened by the first Send and kept open
+// between sends (a worker that mails many recipients pays TLS and login once). A failed send
+// closes it, so the next starts afresh. Not shared between threads.
+class SmtpSession {
+public:
+    explicit SmtpSession(SmtpConfig config);
+    ~SmtpSession();
+    SmtpSession(const SmtpSession&) = delete;
+    SmtpSession& operator=(const SmtpSession&) = delete;
+
+    const SmtpConfig& Config() const { return config_; }
+    // As SmtpClient::Send. Throws SmtpError.
+    void Send(const MailMessage& message);
+    void Close();
+
+private:
+    SmtpConfig config_;
+    void* handle_ = nullptr;  // the libcurl handle that holds the connection
+};
+
 }  // namespace net

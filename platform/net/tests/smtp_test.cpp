@@ -24,6 +24,7 @@ using net::MailMessage;
 using net::SmtpClient;
 using net::SmtpConfig;
 using net::SmtpError;
+using net::SmtpSession;
 
 using testsupport::DecodeWords;
 using testsupport::MimeEntity;
@@ -481,6 +482,58 @@ TEST_F(SmtpServer, ClientsOnParallelThreads) {
     for (int i = 0; i < kThreads; ++i) {
         EXPECT_EQ(errors[i], "") << "thread " << i;
         EXPECT_EQ(Stored(subjects[i]).size(), 1) << "thread " << i;
+    }
+}
+
+// A worker that mails many recipients keeps one connection; a refusal by the server ends it, a
+// message refused before sending does not, and neither loses the messages after it.
+TEST_F(SmtpServer, ASessionSendsOverOneConnectionAndStartsAfreshAfterARefusal) {
+    const QString prefix = testsupport::TestEnv::Get().Value("ORVAT_SMTP_REFUSED_PREFIX");
+    ASSERT_FALSE(prefix.isEmpty()) << "test services without a refused recipient";
+    auto sessionOf = [this](const QString& subject) {
+        const QList<QByteArray> all = Stored(subject);
+        EXPECT_EQ(all.size(), 1) << subject.toStdString();
+        return QString::fromLatin1(ParseMime(all.value(0)).Header("x-orvat-session"));
+    };
+    struct Case {
+        const char* name;
+        const char* to;     // "" the refused prefix
+        const char* subjectEnd;  // a line break in the header: refused before sending
+        bool sent;
+        bool sameConnection;  // as the message before the last one sent
+    };
+    const Case cases[] = {
+        {"first", "a@orvat.test", "", true, false},
+        {"second", "b@orvat.test", "", true, true},
+        {"refused by the server", "", "", false, false},
+        {"after the refusal", "c@orvat.test", "", true, false},
+        {"refused before sending", "d@orvat.test", "\r\nBcc: x@orvat.test", false, false},
+        {"after the message that never left", "e@orvat.test", "", true, true},
+    };
+    SmtpSession session(config_);
+    QString last;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailMessage m = Message(UniqueSubject(QString::fromLatin1(c.name)));
+        m.to = {{*c.to ? QString::fromLatin1(c.to) : prefix + "@orvat.test", ""}};
+        m.subject += QString::fromLatin1(c.subjectEnd);
+        bool sent = true;
+        try {
+            session.Send(m);
+        } catch (const SmtpError&) {
+            sent = false;
+        }
+        EXPECT_EQ(sent, c.sent);
+        if (!c.sent) {
+            EXPECT_TRUE(Stored(m.subject).isEmpty());
+            continue;
+        }
+        const QString id = sessionOf(m.subject);
+        EXPECT_FALSE(id.isEmpty());
+        if (!last.isEmpty()) {
+            EXPECT_EQ(id == last, c.sameConnection) << id.toStdString() << " " << last.toStdString();
+        }
+        last = id;
     }
 }
 
