@@ -21,3 +21,12 @@ UPDATE traject_deeln SET NogKoppelen = 1 WHERE Ident = 951;
 INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Deleted, Budget, BeginDate, EndDate, twStatus, Volwassen, Opdr_Id) VALUES
   (9710, 1, 0, 0, 0, MAKEDATE(YEAR(CURDATE()) - 2, 1) + INTERVAL 2 MONTH, MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 5 MONTH, 2, 1, 0),
   (9711, 1, 0, 0, 0, MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 4 MONTH, MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 3 MONTH, 2, 0, 0);
+
+-- The service overviews: satisfaction measured on two general trajectories last month, with
+-- and without a comment, and a trajectory plan due last month.
+UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 4 DAY, KTORes_Id = 2,
+  KTOOms = 'De afspraken waren duidelijk; graag vaker een vaste begeleider.' WHERE Ident = 1 AND KTO = 0;
+UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 11 DAY, KTORes_Id = 1,
+  KTOOms = '' WHERE Ident = 951 AND KTO = 0;
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Cat, Datum, Gereed, Active, Omschrijving) VALUES
+  (9601, 3, 7, 1, 1, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 9 DAY, 0, 1, 'Trajectplan bijstellen');

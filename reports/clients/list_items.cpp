@@ -6,6 +6,7 @@
 #include "clients/lists/list_items.h"
 #include "core/data/rights.h"
 #include "reports/clients/client_layout.h"
+#include "reports/clients/service_layout_items.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +28,7 @@ void RegisterClientReportListItems() {
                                });
                            },
                            {}});
+    RegisterServiceLayoutListItems();
 }
 
 void AddClientOverviewItems(TFrAllClients& list) {
