@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 

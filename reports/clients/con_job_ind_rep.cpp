@@ -288,11 +288,12 @@ TFConTegoedRep::TFConTegoedRep() : TFRepForm("TFConTegoedRep", QPageLayout::Land
         const Line line = lines_.value(row.AsInteger(QStringLiteral("lbIdent")));
         SubMinuten += line.minutes;
         SubBedrag += line.amount;
+        print = line.minutes != 0;
+        if (!print) return;
+        // The name stands on the client's first printed line.
         const int client = row.AsInteger(QStringLiteral("clIdent"));
         const bool first = client != clId;
         clId = client;
-        print = line.minutes != 0;
-        if (!print) return;
         Fill(band, cols_,
              {first ? row.AsString(QStringLiteral("clName")) : QString(), row.AsString(QStringLiteral("mwName")),
               Dmy(row.Value(QStringLiteral("Datum")).toDate()), row.AsString(QStringLiteral("Week")), ConJobHours(line.minutes),

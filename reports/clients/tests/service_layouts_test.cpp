@@ -217,6 +217,7 @@ TEST_F(ServiceLayoutsTest, UnbilledHoursAtTheIndicationsRateOrTheProductTariffOf
                  " (1, 11, 1, 0, '2026-03-31', 14, 1.5, 0),"       // at 60 on 31 March
                  " (1, 5, 1, 0, '2026-03-30', 14, 0, 0),"          // no hours: not printed
                  " (1, 5, 1, 40, '2026-03-20', 12, 2, 1),"         // invoiced
+                 " (2, 5, 1, 0, '2026-02-26', 9, 0, 0),"           // no hours on the client's first day
                  " (2, 5, 1, 0, '2026-02-27', 9, 2, 0),"           // before any tariff: 0
                  " (2, 5, 2, 0, '2026-03-02', 10, 3, 0)");         // job coaching
     TFConTegoedRep rep;
