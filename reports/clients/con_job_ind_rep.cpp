@@ -13,7 +13,7 @@ using namespace repform;
 
 namespace {
 
-const double kIndTop = 0.3;
+const double kConJobTop = 0.3;
 
 // A decimal-hours column in whole minutes.
 qint64 ConJobMinutes(const db::Field& f) {
@@ -25,7 +25,7 @@ QString ConJobHours(qint64 minutes) { return db::Currency::FromInt(minutes).Div(
 
 void ConJobLabels(report::Band& band, const std::vector<Column>& cols, const report::Font& font) {
     for (const Column& c : cols) {
-        report::Label& l = band.AddLabel({c.left, kIndTop, c.width, 5}, QString(), c.name);
+        report::Label& l = band.AddLabel({c.left, kConJobTop, c.width, 5}, QString(), c.name);
         l.SetFont(font);
         if (c.right) l.SetAlignment(Qt::AlignRight);
     }

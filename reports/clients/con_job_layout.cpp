@@ -50,13 +50,13 @@ T* ServiceLayoutNamed(T* w, const char* name) {
     return w;
 }
 
-QDate PreviousMonthStart() {
+QDate ServiceLayoutMonthStart() {
     const QDate d = QDate::currentDate().addMonths(-1);
     return QDate(d.year(), d.month(), 1);
 }
 
-QDate PreviousMonthEnd() {
-    const QDate d = PreviousMonthStart();
+QDate ServiceLayoutMonthEnd() {
+    const QDate d = ServiceLayoutMonthStart();
     return QDate(d.year(), d.month(), d.daysInMonth());
 }
 
@@ -158,7 +158,7 @@ void TFConJobLayout::PrepareLayout() {
     if (!first_) return;
     first_ = false;
     const QDate today = QDate::currentDate();
-    FrSelDates1->SetDate(PreviousMonthStart(), PreviousMonthEnd());
+    FrSelDates1->SetDate(ServiceLayoutMonthStart(), ServiceLayoutMonthEnd());
     EDatum->setDate(today);
     cbYears->clear();
     for (int y = today.year() + 1; y >= today.year() - 10; --y) cbYears->addItem(QString::number(y));
@@ -294,7 +294,7 @@ TFAlgLayout::TFAlgLayout(QWidget* parent) : TFServiceLayout(QStringLiteral("TFAl
 void TFAlgLayout::PrepareLayout() {
     if (!first_) return;
     first_ = false;
-    FrSelDates1->SetDate(PreviousMonthStart(), PreviousMonthEnd());
+    FrSelDates1->SetDate(ServiceLayoutMonthStart(), ServiceLayoutMonthEnd());
     SetItemIndex(TijdBudget);
 }
 

@@ -21,10 +21,10 @@ QString OmzetElt(const QString& column, const QStringList& texts) {
     return QStringLiteral("elt(") + column + QStringLiteral("+1, ") + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-const QStringList kUwvKinds{QStringLiteral("Naar Werk"), QStringLiteral("WerkFit maken"), QStringLiteral("Participatie"),
+const QStringList kOmzetUwvKinds{QStringLiteral("Naar Werk"), QStringLiteral("WerkFit maken"), QStringLiteral("Participatie"),
                             QStringLiteral("Deelname"), QStringLiteral("Assessment"), QStringLiteral("Scholing"),
                             QStringLiteral("Werkbehoud")};
-const QStringList kUwvJobKinds{QStringLiteral("Plaatsing"), QStringLiteral("Contract")};
+const QStringList kOmzetUwvJobKinds{QStringLiteral("Plaatsing"), QStringLiteral("Contract")};
 
 // The trajectory of each invoice of the service, one row per invoice: the first trajectory
 // that carries its number.
@@ -155,14 +155,14 @@ QString TFTrajectOmzetRep::BuildQuery(int product, const QString& filter) {
         break;
     case 3:
         kind = QStringLiteral("tr.Traject");
-        text = OmzetElt(kind, kUwvKinds);
+        text = OmzetElt(kind, kOmzetUwvKinds);
         extra = QStringLiteral(", tr.StartFactNr, tr.BonusFactNr, tr.EindFactNr, tr.BijstelFactNr");
         table = QStringLiteral("uwvtraject");
         service = QStringLiteral("uwv");
         break;
     default:
         kind = QStringLiteral("tr.Traject");
-        text = OmzetElt(kind, kUwvJobKinds);
+        text = OmzetElt(kind, kOmzetUwvJobKinds);
         extra = QStringLiteral(", tr.Factuur1Nr, tr.Factuur2Nr, tr.Factuur3Nr");
         table = QStringLiteral("uwvjobtraject");
         service = QStringLiteral("uwvjob");

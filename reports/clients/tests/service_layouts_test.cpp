@@ -29,7 +29,7 @@
 namespace {
 
 // The lines of a dump from the column captions to the page footer, blank ones left out.
-QStringList BodyLines(const QString& dump, const QString& captions) {
+QStringList ServiceLayoutLines(const QString& dump, const QString& captions) {
     const QStringList all = dump.split('\n');
     QStringList out;
     bool in = false;
@@ -125,7 +125,7 @@ TEST_F(ServiceLayoutsTest, TheIndicationListOnAReferenceDateGroupsByCommissioner
     // The last Sunday of March.
     ASSERT_EQ(rep.Prepare(3, 1, 0, QDate(2026, 3, 29), QDate(2026, 3, 29)), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
-    EXPECT_EQ(BodyLines(dump, kIndCaptions),
+    EXPECT_EQ(ServiceLayoutLines(dump, kIndCaptions),
               (QStringList{"Begindatum | Einddatum | Productcode | Toewijzing | Indicatie | Uren | Weektarief", "Gemeente Assen",
                            "1 | Aarts, R1 | Assen | Contract Actief | Jan de Vries",
                            "01-01-2026 | 31-12-2026 | C01 | T1 | Begeleiding | 7,33 | 244,42",
@@ -140,7 +140,7 @@ TEST_F(ServiceLayoutsTest, TheIndicationListOnAReferenceDateGroupsByCommissioner
 
     TFConJobIndRep job;
     job.Prepare(3, 2, 0, QDate(2026, 3, 29), QDate(2026, 3, 29));
-    const QStringList jobLines = BodyLines(Dump(job), kIndCaptions);
+    const QStringList jobLines = ServiceLayoutLines(Dump(job), kIndCaptions);
     EXPECT_TRUE(jobLines.contains("1 | Bos, R2 | Emmen | JOB Actief | Jan de Vries")) << jobLines.join('\n').toStdString();
     EXPECT_TRUE(jobLines.contains("01-01-2026 | 31-12-2026 | J01 | T5 | Jobcoaching | 9,00 | 90,00"));
 }
@@ -156,7 +156,7 @@ TEST_F(ServiceLayoutsTest, TheReindicationListShowsAFutureIndicationInItalicsWit
     rep.Vandaag = QDate(2026, 10, 25);
     ASSERT_EQ(rep.Prepare(3, 1, 2, rep.Vandaag, rep.Vandaag), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
-    EXPECT_EQ(BodyLines(dump, kIndCaptions),
+    EXPECT_EQ(ServiceLayoutLines(dump, kIndCaptions),
               (QStringList{"Begindatum | Einddatum | Productcode | Toewijzing | Indicatie | Uren | Weektarief",
                            "1 | Aarts, R1 | Assen | Contract Actief | Jan de Vries", "26-10-2026 | 25-10-2027 | C01 | Begeleiding | 3,00",
                            "01-01-2026 | 25-10-2026 | C01 | Begeleiding | 2,00 | 80,00", "01-01-2025 | 31-12-2025 | C00 | Oud",
@@ -196,7 +196,7 @@ TEST_F(ServiceLayoutsTest, TheRunningOutListTakesEachClientsNewestIndicationAndT
         rep.Vandaag = c.van;
         ASSERT_EQ(rep.Prepare(3, 1, c.type, c.van, c.tot), repform::TFRepForm::Outcome::Show);
         const QString dump = Dump(rep);
-        EXPECT_EQ(BodyLines(dump, kIndCaptions), c.lines) << dump.toStdString();
+        EXPECT_EQ(ServiceLayoutLines(dump, kIndCaptions), c.lines) << dump.toStdString();
     }
     TFConJobIndRep year;
     year.Prepare(3, 1, 4, QDate(2027, 1, 1), QDate(2027, 12, 31));
@@ -223,7 +223,7 @@ TEST_F(ServiceLayoutsTest, UnbilledHoursAtTheIndicationsRateOrTheProductTariffOf
     TFConTegoedRep rep;
     ASSERT_EQ(rep.Prepare(3, 1, QDate(2026, 2, 1), QDate(2026, 3, 31)), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
-    EXPECT_EQ(BodyLines(dump, "Cliënt | Medewerker"),
+    EXPECT_EQ(ServiceLayoutLines(dump, "Cliënt | Medewerker"),
               (QStringList{"Aarts, R1 | Jan de Vries | 29-03-2026 | 13 | 7,33 | 244,31", "Piet Bakker | 31-03-2026 | 14 | 1,50 | 90,00",
                            "Totaal Aarts, R1: | 8,83 | 334,31", "Bos, R2 | Jan de Vries | 27-02-2026 | 9 | 2,00 | 0,00",
                            "Totaal Bos, R2: | 2,00 | 0,00", "Totaal: | 10,83 | 334,31"}))
@@ -258,7 +258,7 @@ TEST_F(ServiceLayoutsTest, WorkInProgressValuesHourlyAndFixedPriceTrajectoriesAt
     TFAlgOHWRep rep;
     ASSERT_EQ(rep.Prepare(3, QDate(2026, 3, 1), QDate(2026, 3, 11)), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
-    EXPECT_EQ(BodyLines(dump, "einde periode"),
+    EXPECT_EQ(ServiceLayoutLines(dump, "einde periode"),
               (QStringList{"Aarts, R1 | Coaching | 01-01-2026 | 31-12-2026 | 10,00 | 300,00 | 500,00",
                            "Bos, R2 | Coaching | 01-01-2026 | 31-12-2026 | 1,50 | --- | 120,00",
                            "Dijk, R4 | Coaching | 20-01-2026 | 30-04-2026 | 0,00 | --- | 500,00", "Totaal: | 1.120,00"}))
@@ -287,7 +287,7 @@ TEST_F(ServiceLayoutsTest, TheInvoicePlanningAndTheTrajectoriesPerCommissioner) 
     TFTrajectOpdrRep opdr;
     ASSERT_EQ(opdr.Prepare(QDate(2026, 10, 1), QDate(2026, 10, 31)), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(opdr);
-    EXPECT_EQ(BodyLines(dump, "Opdrachtgever | Deb.nr."),
+    EXPECT_EQ(ServiceLayoutLines(dump, "Opdrachtgever | Deb.nr."),
               (QStringList{"Geen opdrachtgever | Los | 01-03-2026 | 01-10-2026", "Geen opdrachtgever | Vrij | 01-04-2026 | 02-10-2026",
                            "Gemeente Assen | 101 | O-1 | Werk | 01-01-2026 | 25-10-2026 | Els | els@assen.nl",
                            "O-2 | Zorg | 01-02-2026 | 31-10-2026"}))
@@ -306,7 +306,7 @@ TEST_F(ServiceLayoutsTest, TheInvoicePlanningAndTheTrajectoriesPerCommissioner) 
         TFAlgFactuurRep rep;
         ASSERT_EQ(rep.Prepare(c.filter, QDate(2026, 10, 1), QDate(2026, 10, 31)), repform::TFRepForm::Outcome::Show);
         const QString d = Dump(rep);
-        EXPECT_EQ(BodyLines(d, "Factuurdatum |"), c.lines) << d.toStdString();
+        EXPECT_EQ(ServiceLayoutLines(d, "Factuurdatum |"), c.lines) << d.toStdString();
         EXPECT_TRUE(d.contains("Periode: 01-10-2026 t/m 31-10-2026")) << d.toStdString();
     }
 }

@@ -237,6 +237,14 @@ TEST_F(ServiceReportsTest, TurnoverOfContractsAndUwvServicesNamesKindAndInvoiceT
             if (l.startsWith("Traject:") || l.startsWith("Aarts")) body << l;
         EXPECT_EQ(body, c.lines) << dump.toStdString();
     }
+    // One region selected: only its clients, though the user may see both.
+    const auto& regios = FObj_Regio->Regios();
+    for (int i = 0; i < regios.size(); ++i)
+        if (regios[i].Regio_Id == 2) FObj_Regio->SetIndex(i);
+    ASSERT_EQ(FObj_Regio->GetRegioId(), 2);
+    TFTrajectOmzetRep south;
+    south.Prepare(0, 3, QDate(2026, 10, 1), QDate(2026, 10, 31));
+    EXPECT_TRUE(ServiceLines(Dump(south), "Aarts").isEmpty());
 }
 
 // ---- planning ------------------------------------------------------------------------------------
