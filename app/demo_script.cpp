@@ -203,6 +203,8 @@ static QWidget* VisibleNamed(const QString& name, ui::TabPager** pager = nullptr
     // hidden, and its page then never shows.
     QWidget* hidden = nullptr;
     ui::TabPager* hiddenPager = nullptr;
+    QWidget* offered = nullptr;
+    ui::TabPager* offeredPager = nullptr;
     for (QWidget* candidate : FMain->findChildren<QWidget*>(name)) {
         ui::TabPager* p = nullptr;
         for (QWidget* w = candidate; w && !p; w = w->parentWidget()) p = qobject_cast<ui::TabPager*>(w);
@@ -211,10 +213,17 @@ static QWidget* VisibleNamed(const QString& name, ui::TabPager** pager = nullptr
             if (pager) *pager = p;
             return candidate;
         }
+        // A page its visible pager offers comes before a namesake in another frame's tab widget
+        // (a dossier's service page beside the list of that service).
+        if (p->IndexOf(candidate) >= 0 && p->PageVisible(candidate)) {
+            offered = candidate, offeredPager = p;
+            continue;
+        }
         QTabWidget* holder = nullptr;
         for (QWidget* w = candidate->parentWidget(); w && !holder; w = w->parentWidget()) holder = qobject_cast<QTabWidget*>(w);
         if (!hidden && holder && holder->isVisible()) hidden = candidate, hiddenPager = p;
     }
+    if (offered) hidden = offered, hiddenPager = offeredPager;
     if (pager) *pager = hiddenPager;
     return hidden;
 }

@@ -49,3 +49,11 @@ INSERT IGNORE INTO weeklogboek (Ident, Client_Id, Medw_Id, Product, Ind_Id, Datu
   (9641, 964, 1, 0, 9641, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 12 DAY, '10:00',
    YEAR(LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 12 DAY), WEEK(LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 12 DAY, 3),
    0.5, 1.0, 0, 0, 'Huisbezoek', 'Eindevaluatie met de dochter.', 0, 0, 2);
+-- The service overviews: satisfaction measured on two general trajectories last month, with
+-- and without a comment, and a trajectory plan due last month.
+UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 4 DAY, KTORes_Id = 2,
+  KTOOms = 'De afspraken waren duidelijk; graag vaker een vaste begeleider.' WHERE Ident = 1 AND KTO = 0;
+UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 11 DAY, KTORes_Id = 1,
+  KTOOms = '' WHERE Ident = 951 AND KTO = 0;
+INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Cat, Datum, Gereed, Active, Omschrijving) VALUES
+  (9601, 3, 7, 1, 1, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 9 DAY, 0, 1, 'Trajectplan bijstellen');

@@ -7,6 +7,7 @@
 #include "core/data/rights.h"
 #include "reports/clients/client_layout.h"
 #include "reports/clients/ozl_omd_layout.h"
+#include "reports/clients/service_layout_items.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +30,7 @@ void RegisterClientReportListItems() {
                            },
                            {}});
     RegisterOZLOMDListItems();
+    RegisterServiceLayoutListItems();
 }
 
 void AddClientOverviewItems(TFrAllClients& list) {
