@@ -29,7 +29,7 @@ UPDATE syspar SET CBSCorrNr = COALESCE(NULLIF(CBSCorrNr, ''), 'CBS-0001'), KvKNu
 WHERE Ident = 1;
 INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pZin, pOMD, AchterNaam, AchterNaamTV, Voorletters, Roepnaam,
   Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum, BSN) VALUES
-  (9851, 1, 1, '2025-01-06', 1, 0, 'Smit', '', 'J.', 'Julia', 'V', 'Herestraat', '12', '9711 LM', 'Groningen', '2011-05-31', '123456782'),
+  (9851, 1, 1, '2025-01-06', 1, 0, 'Smit', '', 'J.', 'Julia', 'V', 'Herestraat', '12', '9711 LM', 'Groningen', '2011-05-31', '234567892'),
   (9852, 1, 1, '2025-02-03', 0, 1, 'Visser', 'de', 'T.', 'Thijs', 'M', 'Zuiderdiep', '40', '9711 HL', 'Groningen', '2013-10-27', '');
 INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id, amJeugd, amCrisis, amVerwijzer, amHulpvorm, UitzorgIndex) VALUES
   (9851, 9851, 4, 1, 1, 0, 2, 3, 0);
