@@ -14,6 +14,7 @@
 #include "platform/ui/file_dialog.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -91,8 +92,9 @@ TFGenCBSRapport::TFGenCBSRapport(QObject* parent) : QObject(parent) {
         return FSelDates->GetDate(van, tot, QStringLiteral("CBS Spiegelrapport periode"));
     };
     SaveDialog = [](const QString& proposed) {
-        return ui::GetSaveFileName(nullptr, QStringLiteral("CBS spiegelrapport opslaan"), proposed,
-                                   QStringLiteral("CBS-bestand (*.ASC)"));
+        // The chosen file is replaced, as every half-year's file is made anew.
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("CBS spiegelrapport opslaan"), ui::DialogStart(proposed),
+                                            QStringLiteral("CBS-bestand (*.ASC)"), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     PrintOverview = [](const QString& title, const QStringList& lines) { TFInfoPrint().PrintXML(title, lines); };
 }
