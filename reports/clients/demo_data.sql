@@ -57,3 +57,25 @@ UPDATE algtraject SET KTO = 1, KTODatum = LAST_DAY(CURDATE() - INTERVAL 1 MONTH)
   KTOOms = '' WHERE Ident = 951 AND KTO = 0;
 INSERT IGNORE INTO dossier_taken (Ident, Client_Id, Product, Traject_Id, Cat, Datum, Gereed, Active, Omschrijving) VALUES
   (9601, 3, 7, 1, 1, LAST_DAY(CURDATE() - INTERVAL 1 MONTH) - INTERVAL 9 DAY, 0, 1, 'Trajectplan bijstellen');
+-- The CBS youth-care file ("Jeugdhulpgegevens genereren voor het CBS" in the OZL, OMD and contract
+-- lists): the correspondence number, and two youth clients with care in the last completed
+-- half-year, the OZL one ending within it, the OMD one running on.
+UPDATE syspar SET CBSCorrNr = COALESCE(NULLIF(CBSCorrNr, ''), 'CBS-0001'), KvKNummer = COALESCE(NULLIF(KvKNummer, ''), '12345678')
+WHERE Ident = 1;
+INSERT IGNORE INTO clienten (Ident, Regio_Id, Active, Created, pZin, pOMD, AchterNaam, AchterNaamTV, Voorletters, Roepnaam,
+  Geslacht, Straatnaam, HuisNr, PostCode, Woonplaats, GebDatum, BSN) VALUES
+  (9851, 1, 1, '2025-01-06', 1, 0, 'Smit', '', 'J.', 'Julia', 'V', 'Herestraat', '12', '9711 LM', 'Groningen', '2011-05-31', '234567892'),
+  (9852, 1, 1, '2025-02-03', 0, 1, 'Visser', 'de', 'T.', 'Thijs', 'M', 'Zuiderdiep', '40', '9711 HL', 'Groningen', '2013-10-27', '');
+INSERT IGNORE INTO zin (Ident, Client_Id, Status, Verantw1_Id, amJeugd, amCrisis, amVerwijzer, amHulpvorm, UitzorgIndex) VALUES
+  (9851, 9851, 4, 1, 1, 0, 2, 3, 0);
+INSERT IGNORE INTO omd (Ident, Client_Id, Status, Verantw1_Id, amJeugd, amCrisis, amVerwijzer, amHulpvorm) VALUES
+  (9852, 9852, 3, 1, 1, 1, 4, 6);
+INSERT IGNORE INTO indhistory (Ident, Client_Id, ZinPGB, Deleted, Budget, Volwassen, twStatus, BeginDate, EndDate, Opdr_Id) VALUES
+  (9851, 9851, 0, 0, 0, 0, 7,
+   IF(MONTH(CURDATE()) > 6, MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 6 MONTH) - INTERVAL 2 MONTH,
+   IF(MONTH(CURDATE()) > 6, MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 6 MONTH) + INTERVAL 3 MONTH - INTERVAL 1 DAY,
+   901),
+  (9852, 9852, 6, 0, 0, 0, 4,
+   IF(MONTH(CURDATE()) > 6, MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 6 MONTH) + INTERVAL 1 MONTH,
+   IF(MONTH(CURDATE()) > 6, MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) - 1, 1) + INTERVAL 6 MONTH) + INTERVAL 1 YEAR,
+   901);
