@@ -7,14 +7,17 @@
 #include "invoicing/fact_prijslijst.h"
 #include "invoicing/fact_rep.h"
 #include "invoicing/fr_facturen.h"
+#include "invoicing/fr_facturering.h"
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/tab_pager.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -95,5 +98,23 @@ void AddFactDocItems(TFrFacturen& fr) {
         const bool rows = FactDocHasRow(fr);
         for (QAction* a : {sep1, mail, spec, sep2, toMail, toPdf, toUbl}) a->setVisible(open);
         for (QAction* a : {mail, print, spec}) a->setEnabled(rows);
+    });
+}
+
+void AddPrijslijstPage(TFrFacturering& page) {
+    auto* tab = new QWidget(page.PageControl1);
+    tab->setObjectName(QStringLiteral("TabPrijslijst"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* list = new TFrFactPrijsLijst(tab);
+    list->setObjectName(QStringLiteral("FrFactPrijsLijst1"));
+    list->Setup(false, {});
+    layout->addWidget(list);
+    page.PageControl1->AddPage(tab, QStringLiteral("Prijslijst"));
+    QObject::connect(page.PageControl1, &ui::TabPager::pageEntered, list, [list, tab](QWidget* p) {
+        if (p == tab) list->Activate(true);
+    });
+    QObject::connect(page.PageControl1, &ui::TabPager::pageLeft, list, [list, tab](QWidget* p) {
+        if (p == tab) list->Activate(false);
     });
 }
