@@ -152,6 +152,10 @@ TFFactToBoekh::TFFactToBoekh(QWidget* parent) : ui::Form(parent) {
     DBGrid1->SetMultiSelect(true);
     ui::Form::SetWantsReturn(DBGrid1);
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this](int) { BOK->click(); });
+    // Typing finds the recipient.
+    connect(DBGrid1, &ui::DBGrid::typeAhead, this, [this](const QString& text) {
+        if (FCvsComProc && QFact->Active()) FCvsComProc->SearchOnChar(*QFact, QStringLiteral("Naam"), text);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));

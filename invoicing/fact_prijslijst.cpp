@@ -4,6 +4,7 @@
 #include "invoicing/edit_factuur.h"
 
 #include "core/data/data_module.h"
+#include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
 #include "platform/db/field.h"
@@ -84,6 +85,9 @@ TFrFactPrijsLijst::TFrFactPrijsLijst(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!Sel) PopupMenu->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+    connect(DBGrid1, &ui::DBGrid::typeAhead, this, [this](const QString& text) {
+        if (FCvsComProc && QPrijslijst->Active()) FCvsComProc->SearchOnChar(*QPrijslijst, QStringLiteral("Omschrijving"), text);
     });
     connect(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
         if (!Sel) Wijzigen();

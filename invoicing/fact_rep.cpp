@@ -58,7 +58,7 @@ struct FactRepParts {
     bool emptyApprovalCaption = false;
 };
 
-FactRepParts PartsOf(int product) {
+FactRepParts FactRepPartsOf(int product) {
     switch (product) {
         case 0:
         case 6: return {false, true, false, false, false, false};
@@ -277,7 +277,7 @@ void TFFactRep::Prepare(db::Dataset& FactTable, db::Dataset& RegTable, bool Spec
     logo.SetVisible(!logoImg.isNull());
 
     product_ = FactTable.FieldByName(QStringLiteral("Product")).AsInteger();
-    const FactRepParts parts = PartsOf(product_);
+    const FactRepParts parts = FactRepPartsOf(product_);
     showQty_ = parts.qty;
     boldLines_ = parts.bold;
     showClientApproval_ = parts.clientApproval && !Spec;

@@ -341,6 +341,9 @@ TEST_F(FactEmailTest, TheBookkeepingMailBooksOnlyWhatWasSent) {
     const Case cases[] = {
         {"no settings", "boekhouding@orvat.test", false, false, TFFactToBoekh::kNoSettings, 0, "0|0"},
         {"refused", "geweigerd@boekh.test", true, false, TFFactToBoekh::kNotSent, 0, "0|0"},
+        // A line break in the address would add a header: the mail layer refuses it.
+        {"address with a line break", "boekhouding@orvat.test\r\nBcc: stiekem@orvat.test", true, false,
+         TFFactToBoekh::kNotSent, 0, "0|0"},
         {"sent", "boekhouding@orvat.test", true, false, TFFactToBoekh::SentText("boekhouding@orvat.test"), 1, "1|295.62"},
     };
     for (const Case& c : cases) {
