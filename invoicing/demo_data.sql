@@ -47,3 +47,17 @@ WHERE Ident = 1;
 UPDATE opdrachtgevers SET OIN = '00000001001234567000', VAT = 'NL001122334B01' WHERE Ident = 902 AND OIN = '';
 UPDATE opdrachtgevers SET OIN = '00000001001299887000', VAT = 'NL009988776B01' WHERE Ident = 901 AND OIN = '';
 UPDATE factuur SET OrderNr = 'PO-2026-097' WHERE Ident = 972 AND OrderNr = '';
+
+-- The price list, the commissioners' invoice addresses and the bookkeeping mail where still
+-- empty, so invoices are mailed and exported from the invoice list.
+INSERT IGNORE INTO factprijslijst (Ident, VlgNr, Omschrijving, ArtNr, Prijs) VALUES
+  (901, 1, 'Intakegesprek', 'INT-01', 95.00),
+  (902, 2, 'Bijeenkomst weerbaarheid', 'TRW-04', 187.50),
+  (903, 3, 'Voorlichtingsavond mantelzorg', 'VLM-02', 312.50),
+  (904, 7, 'Reiskosten per kilometer', 'KM-01', 0.23);
+UPDATE opdrachtgevers SET eMailFact = 'facturen@assen.example' WHERE Ident = 902 AND COALESCE(eMailFact, '') = '';
+UPDATE opdrachtgevers SET eMailFact = 'facturen@groningen.example' WHERE Ident = 901 AND COALESCE(eMailFact, '') = '';
+UPDATE syspar SET
+  BoekhoudEMail = COALESCE(NULLIF(BoekhoudEMail, ''), 'boekhouding@orvat.example'),
+  BoekhoudUBL   = COALESCE(NULLIF(BoekhoudUBL, 0), 1)
+WHERE Ident = 1;

@@ -4,6 +4,7 @@
 #include "invoicing/edit_fact_reg.h"
 #include "invoicing/edit_factuur.h"
 #include "invoicing/fact_afboeken.h"
+#include "invoicing/fact_doc_items.h"
 #include "invoicing/ubl_fact.h"
 
 #include "core/data/data_module.h"
@@ -171,6 +172,8 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     });
     connect(RegGrid, &ui::DBGrid::rowDoubleClicked, this, [this](int) { RegWijzigen(); });
     connect(&DSFact, &db::DataSource::rowChanged, this, [this](int) { ShowHead(); });
+    // Print, mail and export items.
+    AddFactDocItems(*this);
 }
 
 void TFrFacturen::Setup(bool Hist) {

@@ -1,6 +1,7 @@
 // TFrFacturering: the invoicing tab with its open and paid invoice lists.
 #include "invoicing/fr_facturering.h"
 
+#include "invoicing/fact_doc_items.h"
 #include "invoicing/fr_facturen.h"
 
 #include "platform/ui/tab_pager.h"
@@ -44,6 +45,8 @@ TFrFacturering::TFrFacturering(QWidget* parent) : ui::Frame(parent) {
     connect(PageControl1, &ui::TabPager::pageEntered, this, [this](QWidget*) {
         if (Active()) Current()->Activate(true);
     });
+    // The price list.
+    AddPrijslijstPage(*this);
 }
 
 TFrFacturen* TFrFacturering::Current() const {

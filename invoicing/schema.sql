@@ -97,3 +97,14 @@ ALTER TABLE factnum_pool ADD PRIMARY KEY IF NOT EXISTS (FactNum);
 ALTER TABLE factuur
   ADD COLUMN IF NOT EXISTS FactNumKey VARCHAR(30) AS (NULLIF(FactNum, '')) VIRTUAL,
   ADD UNIQUE KEY IF NOT EXISTS ux_factuur_factnum (FactNumKey);
+
+-- The price list: items put on an invoice by hand.
+CREATE TABLE IF NOT EXISTS factprijslijst (
+  Ident        INT NOT NULL AUTO_INCREMENT,
+  VlgNr        INT NOT NULL DEFAULT 0,
+  Omschrijving TEXT NULL,
+  ArtNr        VARCHAR(50) NOT NULL DEFAULT '',
+  Prijs        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  PRIMARY KEY (Ident),
+  KEY ix_factprijslijst_vlgnr (VlgNr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

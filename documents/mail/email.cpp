@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
@@ -250,6 +251,25 @@ void TFEmail::Complete(MailId id, bool sent, const QString& error, TMailReport r
 void TFEmail::WhenFinished(MailId id, QObject* context, std::function<void(bool, const QString&)> done) {
     if (id == 0 || !done) return;
     waiters_.emplace(id, Waiter{context, std::move(done)});
+}
+
+bool TFEmail::WaitFinished(MailId id, QString* Error) {
+    if (id == 0) {
+        if (Error) *Error = QStringLiteral("De e-mail is niet verstuurd.");
+        return false;
+    }
+    QEventLoop loop;
+    bool finished = false, sent = false;
+    QString error;
+    WhenFinished(id, &loop, [&](bool s, const QString& e) {
+        finished = true;
+        sent = s;
+        error = e;
+        loop.quit();
+    });
+    if (!finished) loop.exec();
+    if (Error) *Error = error;
+    return sent;
 }
 
 ui::MailComposeWindow* TFEmail::ComposeWindow() {

@@ -90,6 +90,10 @@ public:
     // Calls done(sent, error) on the main thread when mail id finishes, unless context is gone.
     // Called on the main thread, right after the send call (the outcome is never earlier).
     void WhenFinished(MailId id, QObject* context, std::function<void(bool Sent, const QString& Error)> done);
+    // Waits, the events running on, until mail id has finished; true when the server accepted
+    // it, else false with the reason in Error (a failure is reported as for any mail). Called on
+    // the main thread right after the send call; id 0 (nothing queued) gives false at once.
+    bool WaitFinished(MailId id, QString* Error = nullptr);
 
     TMailAccount CompanyAccount();          // the settings row, read on the calling (main) thread
     static TMailAccount FallbackAccount();  // the installation settings file

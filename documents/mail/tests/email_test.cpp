@@ -4,6 +4,7 @@
 #include "documents/mail/email.h"
 #include "platform/ui/mail_compose.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/modal_result.h"
 #include "tests/support/mime_reader.h"
 
 #include <QCoreApplication>
@@ -446,6 +447,32 @@ TEST_F(EmailTest, OpenMailHandsAnEncodedMailtoAddressToTheDesktop) {
     messages->Expect(ui::MessageKind::Error, "Het e-mailprogramma kon niet worden gestart voor: x@orvat.test", ui::mrOk);
     FEmail->OpenMail("x@orvat.test");
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+
+// A caller that must know the outcome waits for it: true once the server accepted the mail,
+// false with the server's reason for a refused recipient, false at once for nothing queued.
+TEST_F(EmailTest, WaitingGivesTheOutcomeOfTheMail) {
+    SetCompanyComplete();
+    struct Case {
+        const char* what;
+        QString to;
+        bool sent;
+    };
+    const Case cases[] = {{"accepted", "boekhouding@orvat.test", true}, {"refused", "geweigerd@orvat.test", false}};
+    messages->AnswerAll(ui::mrOk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString subject = Unique("Wachten");
+        QString error;
+        EXPECT_EQ(FEmail->WaitFinished(FEmail->SendBdrEmail("tekst", subject, c.to, ""), &error), c.sent);
+        EXPECT_EQ(error.isEmpty(), c.sent) << error.toStdString();
+        EXPECT_EQ(Stored(subject).size(), c.sent ? 1 : 0);
+    }
+    QString error;
+    EXPECT_FALSE(FEmail->WaitFinished(0, &error));
+    EXPECT_FALSE(error.isEmpty());
+    messages->AnswerNone();
 }
 
 }  // namespace
