@@ -4,12 +4,15 @@
 
 #include "core/ui/sel_dates.h"
 #include "reports/clients/alg_reps.h"
+#include "reports/clients/client_jeugd_reps.h"
 #include "reports/clients/client_koppel_rep.h"
 #include "reports/clients/client_reg_no_traject_rep.h"
 #include "reports/clients/con_job_ind_rep.h"
 #include "reports/clients/taken_leeg_rep.h"
+#include "reports/clients/uitzorg_rep.h"
 #include "reports/employees/kto_rep.h"
 #include "reports/employees/planning_rep.h"
+#include "reports/employees/tijd_budget_rep.h"
 #include "reports/employees/traject_omzet_rep.h"
 
 #include <QButtonGroup>
@@ -180,13 +183,12 @@ TFConLayout::TFConLayout(QWidget* parent) : TFConJobLayout(QStringLiteral("TFCon
     AddItem(IndActueel, QStringLiteral("Indicaties (actueel op de peildatum)"));
     AddItem(IndAflopend, QStringLiteral("Indicaties (binnen 3 maand afgelopen)"));
     AddItem(IndHerindicatie, QStringLiteral("Indicaties (herindicatie)"));
-    // The time-budget, registration, out-of-care and youth overviews are not offered here yet.
-    AddItem(IndTijdBudget, QStringLiteral("Indicaties tijd-budget"), false);
+    AddItem(IndTijdBudget, QStringLiteral("Indicaties tijd-budget"));
     AddItem(IndJaar, QStringLiteral("Indicaties jaaroverzicht"));
-    AddItem(Aanmeld, QStringLiteral("Client aanmeld overzicht"), false);
-    AddItem(Uitzorg, QStringLiteral("Uit-zorg overzicht"), false);
+    AddItem(Aanmeld, QStringLiteral("Client aanmeld overzicht"));
+    AddItem(Uitzorg, QStringLiteral("Uit-zorg overzicht"));
     AddItem(Woonplaats, QStringLiteral("Client woonplaats overzicht"));
-    AddItem(Jeugd, QStringLiteral("Client jeugd overzicht"), false);
+    AddItem(Jeugd, QStringLiteral("Client jeugd overzicht"));
     AddItem(Omzet, QStringLiteral("Omzet alle trajecten"));
     AddItem(Tegoed, QStringLiteral("Nog betaling tegoed"));
     AddItem(Koppelen, QStringLiteral("Clienten nog koppelen"));
@@ -213,8 +215,12 @@ void TFConLayout::PrintSelected() {
     case IndActueel: TFConJobIndRep().Print(Cl_Filter, Product, EDatum->date()); break;
     case IndAflopend: TFConJobIndRep().PrintAflopend(Cl_Filter, Product); break;
     case IndHerindicatie: TFConJobIndRep().PrintHerindicatie(Cl_Filter, Product); break;
+    case IndTijdBudget: TFTijdBudgetRep().Print(Cl_Filter, Product, van, tot); break;
     case IndJaar: TFConJobIndRep().PrintYear(Cl_Filter, Product, Year()); break;
+    case Aanmeld: TFClientAanmeldRep().Print(Cl_Filter, Product, van, tot); break;
+    case Uitzorg: TFUitzorgRep().Print(Cl_Filter, Product, van, tot); break;
     case Woonplaats: TFClientPlaatsRep().Print(Cl_Filter, Product); break;
+    case Jeugd: TFClientJeugdRep().Print(Cl_Filter, Product); break;
     case Omzet: TFTrajectOmzetRep().PrintCon(Cl_Filter, van, tot); break;
     case Tegoed: TFConTegoedRep().Print(Cl_Filter, Product, van, tot); break;
     case Koppelen: TFClientKoppelRep().Print_Koppelen(Cl_Filter, Product); break;
@@ -228,7 +234,7 @@ TFJobLayout::TFJobLayout(QWidget* parent) : TFConJobLayout(QStringLiteral("TFJob
     AddItem(IndActueel, QStringLiteral("Indicaties (actueel op de peildatum)"));
     AddItem(IndAflopend, QStringLiteral("Indicaties (binnen 3 maand afgelopen)"));
     AddItem(IndHerindicatie, QStringLiteral("Indicaties (herindicatie)"));
-    AddItem(IndTijdBudget, QStringLiteral("IndicatieTijd-Budget"), false);
+    AddItem(IndTijdBudget, QStringLiteral("IndicatieTijd-Budget"));
     AddItem(IndJaar, QStringLiteral("Indicaties jaaroverzicht"));
     AddItem(Woonplaats, QStringLiteral("Client woonplaats overzicht"));
     AddItem(Koppelen, QStringLiteral("Clienten nog koppelen"));
@@ -251,6 +257,7 @@ void TFJobLayout::Overzichten(int clFilter, int product, int clientId) {
 
 void TFJobLayout::PrintSelected() {
     switch (ItemIndex()) {
+    case IndTijdBudget: TFTijdBudgetRep().Print(Cl_Filter, Product, FrSelDates1->GetBeginDate(), FrSelDates1->GetEndDate()); break;
     case IndActueel: TFConJobIndRep().Print(Cl_Filter, Product, EDatum->date()); break;
     case IndAflopend: TFConJobIndRep().PrintAflopend(Cl_Filter, Product); break;
     case IndHerindicatie: TFConJobIndRep().PrintHerindicatie(Cl_Filter, Product); break;
@@ -264,8 +271,7 @@ void TFJobLayout::PrintSelected() {
 // ---- general trajectories -------------------------------------------------------------------------
 
 TFAlgLayout::TFAlgLayout(QWidget* parent) : TFServiceLayout(QStringLiteral("TFAlgLayout"), QStringLiteral("Traject overzichten"), 2, parent) {
-    BNOK->setText(QStringLiteral("Anuleren"));
-    AddItem(TijdBudget, QStringLiteral("Trajecten tijd-budget"), false);
+    AddItem(TijdBudget, QStringLiteral("Trajecten tijd-budget"));
     AddItem(Woonplaats, QStringLiteral("Cliënten \"woonplaats\""));
     AddItem(Planning, QStringLiteral("Trajectplan en evaluatie planning"));
     AddItem(Facturatie, QStringLiteral("Facturatie planning"));
@@ -312,6 +318,7 @@ void TFAlgLayout::PrintSelected() {
     const QDate van = FrSelDates1->GetBeginDate();
     const QDate tot = FrSelDates1->GetEndDate();
     switch (ItemIndex()) {
+    case TijdBudget: TFTijdBudgetRep().Print(Cl_Filter, Product, van, tot); break;
     case Woonplaats: TFClientPlaatsRep().Print(Cl_Filter, Product); break;
     case Planning: TFPlanningRep().Print(Cl_Filter, 7, van, tot); break;
     case Facturatie: TFAlgFactuurRep().Print(Cl_Filter, van, tot); break;

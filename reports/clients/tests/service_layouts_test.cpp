@@ -335,8 +335,10 @@ TEST_F(ServiceLayoutsTest, TheChoosersShowThePickersOfEachItemSetTheirDefaultsOn
             ASSERT_EQ(l.cbYears->count(), 12);
             EXPECT_EQ(l.cbYears->itemText(0), QString::number(today.year() + 1));
             EXPECT_EQ(l.cbYears->currentText(), QString::number(today.year()));
-            EXPECT_EQ(l.ItemIds(), (QList<int>{0, 1, 2, 4, 7, 9, 10, 11, 12, 13})) << "the overviews not offered stay hidden";
+            EXPECT_EQ(l.ItemIds(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
             for (const PickerCase& c : {PickerCase{0, true, false, false}, PickerCase{1, false, false, false},
+                                        PickerCase{3, false, true, false}, PickerCase{5, false, true, false},
+                                        PickerCase{6, false, true, false}, PickerCase{8, false, false, false},
                                         PickerCase{4, false, false, true}, PickerCase{9, false, true, false},
                                         PickerCase{10, false, true, false}, PickerCase{11, false, false, false},
                                         PickerCase{13, false, true, false}}) {
@@ -373,7 +375,9 @@ TEST_F(ServiceLayoutsTest, TheChoosersShowThePickersOfEachItemSetTheirDefaultsOn
         QString dump;
         driver.ExpectForm<TFJobLayout>([&](TFJobLayout& l) {
             EXPECT_EQ(l.windowTitle(), "Cliënten overzichten");
-            EXPECT_EQ(l.ItemIds(), (QList<int>{0, 1, 2, 4, 5, 6}));
+            EXPECT_EQ(l.ItemIds(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+            l.Items->button(TFJobLayout::IndTijdBudget)->click();
+            EXPECT_TRUE(l.GbPeriode->isVisibleTo(&l));
             l.Items->button(TFJobLayout::IndJaar)->click();
             EXPECT_TRUE(l.GBYear->isVisibleTo(&l));
             EXPECT_FALSE(l.GbPeriode->isVisibleTo(&l));
@@ -393,12 +397,13 @@ TEST_F(ServiceLayoutsTest, TheChoosersShowThePickersOfEachItemSetTheirDefaultsOn
         TFAlgLayout alg;
         driver.ExpectForm<TFAlgLayout>([&](TFAlgLayout& l) {
             EXPECT_EQ(l.windowTitle(), "Traject overzichten");
-            EXPECT_EQ(l.ItemIds(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-            EXPECT_EQ(l.ItemIndex(), TFAlgLayout::Woonplaats) << "the first item offered";
+            EXPECT_EQ(l.ItemIds(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+            EXPECT_EQ(l.ItemIndex(), TFAlgLayout::TijdBudget) << "the time budget is the first choice";
+            EXPECT_EQ(l.BNOK->text(), "Annuleren");
             EXPECT_EQ(l.FrSelDates1->GetBeginDate(), QDate(prev.year(), prev.month(), 1));
-            EXPECT_FALSE(l.gbDates->isVisibleTo(&l));
+            EXPECT_TRUE(l.gbDates->isVisibleTo(&l));
             EXPECT_TRUE(l.rbNee->isChecked());
-            for (int item : {2, 3, 4, 5, 7, 9, 10}) {
+            for (int item : {0, 2, 3, 4, 5, 7, 9, 10}) {
                 l.Items->button(item)->click();
                 EXPECT_TRUE(l.gbDates->isVisibleTo(&l)) << item;
                 EXPECT_EQ(l.rgToelichting->isVisibleTo(&l), item == TFAlgLayout::KTO) << item;
