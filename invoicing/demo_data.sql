@@ -47,3 +47,17 @@ WHERE Ident = 1;
 UPDATE opdrachtgevers SET OIN = '00000001001234567000', VAT = 'NL001122334B01' WHERE Ident = 902 AND OIN = '';
 UPDATE opdrachtgevers SET OIN = '00000001001299887000', VAT = 'NL009988776B01' WHERE Ident = 901 AND OIN = '';
 UPDATE factuur SET OrderNr = 'PO-2026-097' WHERE Ident = 972 AND OrderNr = '';
+
+-- Hours of last month not invoiced yet, for the invoice runs of the service lists (their period
+-- is the previous month): Daan Jansen's job coaching under his two trajectories of one
+-- commissioner (one invoice), Lotte Bakker's group support as a sub-contractor, by day parts
+-- (7:20 and 3 hours).
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
+  (4181, 31, 1, 2, 971, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-03'), '09:00', 7.333333, 'Werkplekbezoek',
+   'Werkplekbezoek bij de bakkerij.'),
+  (4182, 31, 1, 2, 972, LAST_DAY(CURDATE() - INTERVAL 1 MONTH), '13:00', 2, 'Evaluatiegesprek',
+   'Evaluatie met de leidinggevende.'),
+  (4183, 21, 1, 1, 922, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-10'), '10:00', 7.333333, 'Groepsbegeleiding',
+   'Groepsochtend.'),
+  (4184, 21, 1, 1, 922, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-24'), '10:00', 3, 'Groepsbegeleiding',
+   'Groepsochtend.');

@@ -28,6 +28,7 @@
 #include "uwv/dossier_pages.h"
 #include "uwv/list_items.h"
 #include "notifications/incident_registration.h"
+#include "startup/invoice_runs_registration.h"
 
 #include <QAction>
 #include <QMenu>
@@ -124,6 +125,7 @@ void RegisterDossierContributions() {
     RegisterSupportPlanListItems();
     RegisterClientReportListItems();
     RegisterIncidentPages();
+    RegisterInvoiceRunListItems();
     TFrDiensten::StepProgress = [] {
         if (FSplash) FSplash->StepProgress();
     };
