@@ -436,7 +436,10 @@ void TFrFacturen::RefreshAmounts() {
 
 void TFrFacturen::FactToevoegen() {
     if (History || !QFact->Active()) return;
+    // The search bar's filter would hide the new row.
+    FrSearch1->Stop();
     TFEditFactuur::Instance()->Insert(*QFact, 99);
+    FrSearch1->ReStart(kFrFactIdent);
     RefreshAmounts();
 }
 

@@ -98,7 +98,7 @@ TEST_F(WholeProgramInvoiceRunsTest, TheRunsInvoiceAPeriodAndTheListCreditsAndSig
     OpenMainTab(d, "TabDiensten", "the services tab");
     RunsListItem(d, 2, 921, "GenereerJobfacturen1");
     d.OnWindow("FJobGenFact", [&d](QWidget& w) {
-        if (w.windowTitle() != "Genereer Job declaratie: Kees Aalders") d.Fail("the caption is " + w.windowTitle());
+        if (w.windowTitle() != "Genereer Job declaratie: Aalders, Kees") d.Fail("the caption is " + w.windowTitle());
         FJobGenFact->FrSelDates1->SetDate(QDate(2025, 3, 1), QDate(2025, 3, 31));
         ProgramDriver::Click(w, "BOK");
     });
