@@ -61,3 +61,7 @@ INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum
    'Groepsochtend.'),
   (4184, 21, 1, 1, 922, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-24'), '10:00', 3, 'Groepsbegeleiding',
    'Groepsochtend.');
+-- Two more freed numbers, which the contract run and a credit invoice of the demo take, and the
+-- debtor number of Lotte Bakker's indications.
+INSERT IGNORE INTO factnum_pool (FactNum) VALUES ('26-0026'), ('26-0028');
+UPDATE indhistory SET DebNr = 4120 WHERE Ident IN (921, 922) AND DebNr = 0;
