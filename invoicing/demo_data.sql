@@ -61,3 +61,20 @@ UPDATE syspar SET
   BoekhoudEMail = COALESCE(NULLIF(BoekhoudEMail, ''), 'boekhouding@orvat.example'),
   BoekhoudUBL   = COALESCE(NULLIF(BoekhoudUBL, 0), 1)
 WHERE Ident = 1;
+-- Hours of last month not invoiced yet, for the invoice runs of the service lists (their period
+-- is the previous month): Daan Jansen's job coaching under his two trajectories of one
+-- commissioner (one invoice), Lotte Bakker's group support as a sub-contractor, by day parts
+-- (7:20 and 3 hours).
+INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
+  (4181, 31, 1, 2, 971, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-03'), '09:00', 7.333333, 'Werkplekbezoek',
+   'Werkplekbezoek bij de bakkerij.'),
+  (4182, 31, 1, 2, 972, LAST_DAY(CURDATE() - INTERVAL 1 MONTH), '13:00', 2, 'Evaluatiegesprek',
+   'Evaluatie met de leidinggevende.'),
+  (4183, 21, 1, 1, 922, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-10'), '10:00', 7.333333, 'Groepsbegeleiding',
+   'Groepsochtend.'),
+  (4184, 21, 1, 1, 922, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-24'), '10:00', 3, 'Groepsbegeleiding',
+   'Groepsochtend.');
+-- Two more freed numbers, which the contract run and a credit invoice of the demo take, and the
+-- debtor number of Lotte Bakker's indications.
+INSERT IGNORE INTO factnum_pool (FactNum) VALUES ('26-0026'), ('26-0028');
+UPDATE indhistory SET DebNr = 4120 WHERE Ident IN (921, 922) AND DebNr = 0;

@@ -1,6 +1,7 @@
 // The print, mail and export items of the invoice lists.
 #include "invoicing/fact_doc_items.h"
 
+#include "invoicing/con_sign_fact.h"
 #include "invoicing/edit_fact_reg.h"
 #include "invoicing/fact_email.h"
 #include "invoicing/fact_layout.h"
@@ -32,6 +33,20 @@ QAction* FactDocItem(TFrFacturen& fr, const char* caption, const char* name, std
 bool FactDocHasRow(TFrFacturen& fr) { return fr.QFact->Active() && !fr.QFact->IsEmpty(); }
 
 }  // namespace
+
+void RegisterFactDocHooks() {
+    // The list's own line item takes its line from the price list.
+    if (!TFrFacturen::SelectPrijsLijst)
+        TFrFacturen::SelectPrijsLijst = [](QString& oms, int& vlgNr, db::Currency& prijs) {
+            if (!FSelectPrijsLijst) FSelectPrijsLijst = new TFSelectPrijsLijst;
+            return FSelectPrijsLijst->Select(oms, vlgNr, prijs);
+        };
+    if (!TFConSignFact::PrintFact)
+        TFConSignFact::PrintFact = [](db::Dataset& head, db::Dataset& lines) {
+            TFFactRep rep;
+            rep.Print(head, lines);
+        };
+}
 
 void AddFactDocItems(TFrFacturen& fr) {
     QAction* sep1 = fr.PopupMenu->addSeparator();
@@ -70,29 +85,20 @@ void AddFactDocItems(TFrFacturen& fr) {
         FFactLayout->Overzichten();
     });
     (void)sep3;
-    // A line from the price list; the quantity is filled in in the line dialog.
-    QAction* fromList = fr.PopupMenuReg->addAction(QStringLiteral("Fatuurregel toevoegen vanuit de prijslijst"), &fr, [&fr] {
-        if (fr.History || !fr.QReg->Active() || !FactDocHasRow(fr)) return;
-        if (!FSelectPrijsLijst) FSelectPrijsLijst = new TFSelectPrijsLijst;
-        QString oms;
-        int vlgNr = 0;
-        db::Currency prijs;
-        if (!FSelectPrijsLijst->Select(oms, vlgNr, prijs)) return;
-        // A signed invoice whose lines change is no longer the one that was signed.
-        const bool signedInv = fr.QFact->FieldByName(QStringLiteral("Signed")).AsInteger() != 0;
-        if (signedInv && FMess->Message(TFrFacturen::kSignedQuestion, 3, 1) != 6) return;
-        if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
-        if (!FEditFactReg->InsertItem(*fr.QReg, oms, vlgNr, prijs)) return;
-        if (signedInv) {
-            const int id = fr.QFact->FieldByName(QStringLiteral("Ident")).AsInteger();
-            FData->WriteQuery(QStringLiteral("update factuur set Signed = 0, SignedBy = '', Sign = null, SignDate = '2000-01-01' "
-                                             "where Ident = :Id"),
-                              {{QStringLiteral("Id"), id}});
-            fr.Reload(id);
-        }
-        fr.RefreshAmounts();
+    // The history has its own menu: printing and the overviews stand there too.
+    fr.PopupMenuHist->addSeparator();
+    QAction* histPrint = fr.PopupMenuHist->addAction(QStringLiteral("Factuur printen"), &fr, [&fr] {
+        if (!FactDocHasRow(fr)) return;
+        TFFactRep rep;
+        rep.Print(*fr.QFact, *fr.QReg);
     });
-    fromList->setObjectName(QStringLiteral("RegPrijslijst1"));
+    histPrint->setObjectName(QStringLiteral("HFactPrinten1"));
+    fr.PopupMenuHist->addAction(QStringLiteral("Facturenoverzicht"), &fr, [] {
+        if (!FFactLayout) FFactLayout = new TFFactLayout;
+        FFactLayout->Overzichten();
+    })->setObjectName(QStringLiteral("HFacturenoverzicht1"));
+    QObject::connect(fr.PopupMenuHist, &QMenu::aboutToShow, &fr, [&fr, histPrint] { histPrint->setEnabled(FactDocHasRow(fr)); });
+    RegisterFactDocHooks();
     QObject::connect(fr.PopupMenu, &QMenu::aboutToShow, &fr, [&fr, sep1, mail, print, spec, sep2, toMail, toPdf, toUbl] {
         const bool open = !fr.History;
         const bool rows = FactDocHasRow(fr);

@@ -6,5 +6,7 @@ class TFrFacturen;
 class TFrFacturering;
 
 void AddFactDocItems(TFrFacturen& Frame);
+// The list's price-list line and the signing window's print, set once at start-up.
+void RegisterFactDocHooks();
 // The page "Prijslijst" of the invoicing tab with the editable price list.
 void AddPrijslijstPage(TFrFacturering& Page);

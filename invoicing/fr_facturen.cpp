@@ -5,21 +5,31 @@
 #include "invoicing/edit_factuur.h"
 #include "invoicing/fact_afboeken.h"
 #include "invoicing/fact_doc_items.h"
+#include "invoicing/fact_credit.h"
 #include "invoicing/ubl_fact.h"
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
+#include "core/ui/edit_memo.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
+#include "documents/library/form_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +49,18 @@ QLabel* FrFactAmount(QWidget* parent, const char* name) {
     l->setMinimumWidth(100);
     return l;
 }
+
+QPlainTextEdit* FrFactMemo(QWidget* parent, const char* name) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setReadOnly(true);
+    m->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+    m->setMaximumHeight(90);
+    return m;
+}
+
+// The reminder colours of the open list's first column.
+const QColor kHerColours[] = {QColor(0, 128, 0), QColor(13, 83, 134), QColor(255, 81, 81)};
 
 }  // namespace
 
@@ -61,12 +83,21 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     FactGrid = new ui::DBGrid(this);
     FactGrid->setObjectName(QStringLiteral("FactGrid"));
     FactGrid->SetDataSource(&DSFact);
+    FactGrid->AddColumn(QStringLiteral("Her"), QStringLiteral("Her."), 36, Qt::AlignCenter);
     FactGrid->AddColumn(QStringLiteral("StrVerstuurd"), QStringLiteral("Verstuurd"), 70, Qt::AlignCenter);
     FactGrid->AddColumn(QStringLiteral("FactNum"), QStringLiteral("Factuurnr."), 130);
     FactGrid->AddColumn(QStringLiteral("FactDate"), QStringLiteral("Datum"), 90);
     FactGrid->AddColumn(QStringLiteral("Naam"), QStringLiteral("Opdrachtgever"), 220);
     FactGrid->AddColumn(QStringLiteral("StrSigned"), QStringLiteral("Ondertekend"), 80, Qt::AlignCenter);
+    FactGrid->AddColumn(QStringLiteral("Regio"), QStringLiteral("Regio"), 120);
     FactGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FactGrid->SetCellStyle([this](int row, int column, ui::CellStyle& style) {
+        if (History || column != 0) return;
+        const int level = FactGrid->CellText(row, column).toInt();
+        if (level < 1 || level > 3) return;
+        style.background = kHerColours[level - 1];
+        style.foreground = Qt::white;
+    });
     ui::Form::SetWantsReturn(FactGrid);
 
     RegGrid = new ui::DBGrid(this);
@@ -101,53 +132,136 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
         box->addWidget(value);
         head->addLayout(box, row, col++);
     }
+    MFact = FrFactMemo(this, "MFact");
+    MNote = FrFactMemo(this, "MNote");
+    for (auto [caption, memo] : {std::pair<const char*, QPlainTextEdit*>{"Omschrijving:", MFact}, {"Factuurvoet:", MNote}}) {
+        ++row;
+        head->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0, Qt::AlignTop);
+        head->addWidget(memo, row, 1, 1, 3);
+        memo->viewport()->installEventFilter(this);
+    }
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->addLayout(head);
     rightLayout->addWidget(RegGrid, 1);
     auto* split = new QSplitter(this);
-    split->addWidget(FactGrid);
     split->addWidget(right);
     // The list shows its columns whole; the head and lines take the rest.
     FactGrid->setMinimumWidth(340);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    // Above the list: the year (history), the region and the search bar.
+    PTop = new QWidget(this);
+    PTop->setObjectName(QStringLiteral("PTop"));
+    PYear = new QWidget(PTop);
+    PYear->setObjectName(QStringLiteral("PYear"));
+    cbYears = new QComboBox(PYear);
+    cbYears->setObjectName(QStringLiteral("cbYears"));
+    auto* yearLayout = new QHBoxLayout(PYear);
+    yearLayout->setContentsMargins(0, 0, 0, 0);
+    yearLayout->addWidget(new QLabel(QStringLiteral("Geselecteerd jaar:"), PYear));
+    yearLayout->addWidget(cbYears);
+    PRegio = new QWidget(PTop);
+    PRegio->setObjectName(QStringLiteral("PRegio"));
+    cbRegios = new QComboBox(PRegio);
+    cbRegios->setObjectName(QStringLiteral("cbRegios"));
+    cbRegios->setMinimumWidth(180);
+    auto* regioLayout = new QHBoxLayout(PRegio);
+    regioLayout->setContentsMargins(0, 0, 0, 0);
+    regioLayout->addWidget(new QLabel(QStringLiteral("Regio:"), PRegio));
+    regioLayout->addWidget(cbRegios);
+    auto* topLayout = new QHBoxLayout(PTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(PYear);
+    topLayout->addWidget(PRegio);
+    topLayout->addStretch();
+    PYear->hide();
+    PRegio->hide();
+    PTop->hide();
+    connect(cbYears, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        Year = cbYears->itemText(index).toInt();
+        QFact->Close();
+        Reload();
+    });
+    connect(cbRegios, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (FObj_Regio) FObj_Regio->SetIndex(index);
+        QFact->Close();
+        Reload();
+    });
+    FrSearch1 = new TFrSearch(this);
+    FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
+    FrSearch1->hide();
+    FrSearch1->AttachGrid(FactGrid);
+    BHelp = new QToolButton(this);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BHelp->setText(QStringLiteral("?"));
+    BHelp->setToolTip(QStringLiteral("Help informatie"));
+    connect(BHelp, &QToolButton::clicked, this, [] {
+        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Basis/Factureren"));
+    });
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(LCaption, 1);
+    captionRow->addWidget(BHelp);
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(PTop);
+    leftLayout->addWidget(FrSearch1);
+    leftLayout->addWidget(FactGrid, 1);
+    split->insertWidget(0, left);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LCaption);
+    layout->addLayout(captionRow);
     layout->addWidget(split, 1);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     FactToevoegen1 = PopupMenu->addAction(QStringLiteral("Factuur toevoegen"), this, [this] { FactToevoegen(); });
     FactWijzigen1 = PopupMenu->addAction(QStringLiteral("Factuur wijzigen"), this, [this] { FactWijzigen(); });
-    FactTerugboeken1 = PopupMenu->addAction(QStringLiteral("Factuur terugboeken"), this, [this] { FactTerugboeken(); });
     FactVerwijderen1 = PopupMenu->addAction(QStringLiteral("Factuur verwijderen"), this, [this] { FactVerwijderen(); });
-    PopupMenu->addSeparator();
+    Creditfactuurmaken1 = PopupMenu->addAction(QStringLiteral("Creditfactuur maken"), this, [this] { CreditFactuur(); });
+    FactRegio1 = PopupMenu->addAction(QStringLiteral("Factuur naar andere regio overzetten"), this, [this] { FactNaarRegio(); });
+    PopupMenu->addSeparator()->setObjectName(QStringLiteral("SepRegio"));
+    NavCredit1 = PopupMenu->addAction(QStringLiteral("Navigeer naar creditfactuur"), this, [this] { NavCredit(); });
+    NavDebit1 = PopupMenu->addAction(QStringLiteral("Navigeer naar debitfactuur"), this, [this] { NavDebit(); });
+    PopupMenu->addSeparator()->setObjectName(QStringLiteral("SepNav"));
     FactOndertekenen1 = PopupMenu->addAction(QStringLiteral("Factuur laten ondertekenen"), this, [this] { FactOndertekenen(); });
-    FactAfboeken1 = PopupMenu->addAction(QStringLiteral("Factuur afboeken"), this, [this] { FactAfboeken(); });
-    FactUBLSep = PopupMenu->addSeparator();
+    Verstuurd1 = PopupMenu->addAction(QStringLiteral("Factuur verstuurd"), this, [this] { FactVerstuurd(); });
+    Verstuurd1->setCheckable(true);
+    PopupMenu->addSeparator()->setObjectName(QStringLiteral("SepVerstuurd"));
     FactUBL1 = PopupMenu->addAction(QStringLiteral("Factuur opslaan in UBL formaat"), this, [this] { FactUBL(); });
-    FactUBL1->setObjectName(QStringLiteral("FactUBL1"));
+    FactUBLSep = PopupMenu->addSeparator();
+    FactUBLSep->setObjectName(QStringLiteral("SepUBL"));
+    FactFormulier1 = PopupMenu->addAction(QStringLiteral("Factuur formulier invullen"), this, [this] { FactFormulier(); });
+    PopupMenu->addSeparator()->setObjectName(QStringLiteral("SepFormulier"));
+    FactAfboeken1 = PopupMenu->addAction(QStringLiteral("Factuur afboeken"), this, [this] { FactAfboeken(); });
     for (auto [a, name] : {std::pair<QAction*, const char*>{FactToevoegen1, "FactToevoegen1"}, {FactWijzigen1, "FactWijzigen1"},
-                           {FactTerugboeken1, "FactTerugboeken1"}, {FactVerwijderen1, "FactVerwijderen1"},
-                           {FactOndertekenen1, "FactOndertekenen1"}, {FactAfboeken1, "FactAfboeken1"}})
+                           {FactVerwijderen1, "FactVerwijderen1"}, {Creditfactuurmaken1, "Creditfactuurmaken1"},
+                           {FactRegio1, "FactRegio1"}, {NavCredit1, "NavCredit1"}, {NavDebit1, "NavDebit1"},
+                           {FactOndertekenen1, "FactOndertekenen1"}, {Verstuurd1, "Verstuurd1"}, {FactUBL1, "FactUBL1"},
+                           {FactFormulier1, "FactFormulier1"}, {FactAfboeken1, "FactAfboeken1"}})
         a->setObjectName(QLatin1String(name));
-    connect(PopupMenu, &QMenu::aboutToShow, this, [this] {
-        const bool rows = QFact->Active() && !QFact->IsEmpty();
-        FactToevoegen1->setVisible(!History);
-        FactWijzigen1->setVisible(!History);
-        FactTerugboeken1->setVisible(History);
-        // Signing is asked for contract invoices.
-        FactOndertekenen1->setVisible(!History && rows && QFact->FieldByName(QStringLiteral("Product")).AsInteger() == 1);
-        FactAfboeken1->setVisible(!History);
-        for (QAction* a : {FactWijzigen1, FactTerugboeken1, FactVerwijderen1, FactAfboeken1}) a->setEnabled(rows);
-        FactUBLSep->setVisible(!History);
-        FactUBL1->setVisible(!History);
-        FactUBL1->setEnabled(rows);
-    });
+
+    // The history's menu.
+    PopupMenuHist = new QMenu(this);
+    PopupMenuHist->setObjectName(QStringLiteral("PopupMenuHist"));
+    FactTerugboeken1 = PopupMenuHist->addAction(QStringLiteral("Factuur terugboeken"), this, [this] { FactTerugboeken(); });
+    HFactVerwijderen1 = PopupMenuHist->addAction(QStringLiteral("Factuur verwijderen"), this, [this] { FactVerwijderen(); });
+    HCreditfactuurmaken1 = PopupMenuHist->addAction(QStringLiteral("Creditfactuur maken"), this, [this] { CreditFactuur(); });
+    HFactRegio1 = PopupMenuHist->addAction(QStringLiteral("Factuur naar andere regio overzetten"), this, [this] { FactNaarRegio(); });
+    PopupMenuHist->addSeparator()->setObjectName(QStringLiteral("HSepRegio"));
+    HNavCredit1 = PopupMenuHist->addAction(QStringLiteral("Navigeer naar creditfactuur"), this, [this] { NavCredit(); });
+    HNavDebit1 = PopupMenuHist->addAction(QStringLiteral("Navigeer naar debitfactuur"), this, [this] { NavDebit(); });
+    PopupMenuHist->addSeparator()->setObjectName(QStringLiteral("HSepNav"));
+    for (auto [a, name] : {std::pair<QAction*, const char*>{FactTerugboeken1, "FactTerugboeken1"},
+                           {HFactVerwijderen1, "HFactVerwijderen1"}, {HCreditfactuurmaken1, "HCreditfactuurmaken1"},
+                           {HFactRegio1, "HFactRegio1"}, {HNavCredit1, "HNavCredit1"}, {HNavDebit1, "HNavDebit1"}})
+        a->setObjectName(QLatin1String(name));
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PrepareMenus(); });
+    connect(PopupMenuHist, &QMenu::aboutToShow, this, [this] { PrepareMenus(); });
     FactGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FactGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu->popup(FactGrid->viewport()->mapToGlobal(pos)); });
+    connect(FactGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        (History ? PopupMenuHist : PopupMenu)->popup(FactGrid->viewport()->mapToGlobal(pos));
+    });
     connect(FactGrid, &ui::DBGrid::rowDoubleClicked, this, [this](int) {
         if (!History) FactWijzigen();
     });
@@ -155,6 +269,9 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     PopupMenuReg = new QMenu(this);
     PopupMenuReg->setObjectName(QStringLiteral("PopupMenuReg"));
     RegToevoegen1 = PopupMenuReg->addAction(QStringLiteral("Factuurregel toevoegen"), this, [this] { RegToevoegen(); });
+    RegPrijslijst1 = PopupMenuReg->addAction(QStringLiteral("Fatuurregel toevoegen vanuit de prijslijst"), this,
+                                             [this] { RegPrijslijst(); });
+    RegPrijslijst1->setObjectName(QStringLiteral("RegPrijslijst1"));
     RegWijzigen1 = PopupMenuReg->addAction(QStringLiteral("Factuurregel wijzigen"), this, [this] { RegWijzigen(); });
     RegVerwijderen1 = PopupMenuReg->addAction(QStringLiteral("Factuurregel verwijderen"), this, [this] { RegVerwijderen(); });
     for (auto [a, name] : {std::pair<QAction*, const char*>{RegToevoegen1, "RegToevoegen1"}, {RegWijzigen1, "RegWijzigen1"},
@@ -162,6 +279,8 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
         a->setObjectName(QLatin1String(name));
     connect(PopupMenuReg, &QMenu::aboutToShow, this, [this] {
         RegToevoegen1->setEnabled(QFact->Active() && !QFact->IsEmpty());
+        RegPrijslijst1->setVisible(bool(SelectPrijsLijst));
+        RegPrijslijst1->setEnabled(QFact->Active() && !QFact->IsEmpty());
         const bool lines = QReg->Active() && !QReg->IsEmpty();
         RegWijzigen1->setEnabled(lines);
         RegVerwijderen1->setEnabled(lines);
@@ -176,19 +295,60 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     AddFactDocItems(*this);
 }
 
-void TFrFacturen::Setup(bool Hist) {
+void TFrFacturen::Setup(bool Hist, GotoFactFn Goto) {
     History = Hist;
+    GotoFact = std::move(Goto);
     LCaption->setText(History ? QStringLiteral(" Factuur historie") : QStringLiteral(" Facturen"));
+    const int column = FactGrid->ColumnOfField(QStringLiteral("Her"));
+    if (column >= 0) FactGrid->setColumnHidden(column, History);
+    Year = QDate::currentDate().year();
+    cbYears->clear();
+    if (History) {
+        // Next year first, then this year and the ten before it.
+        for (int y = Year + 1; y >= Year - 10; --y) cbYears->addItem(QString::number(y));
+        cbYears->setCurrentIndex(1);
+    }
+    PYear->setVisible(History);
 }
 
 void TFrFacturen::OnInit() {
     if (!FData) return;
     QFact->SetConnection(&FData->DBConnection);
     QReg->SetConnection(&FData->DBConnection);
+    const int column = FactGrid->ColumnOfField(QStringLiteral("Regio"));
+    if (column >= 0) FactGrid->setColumnHidden(column, !(FObj_Regio && FObj_Regio->RegiosExists()));
+}
+
+void TFrFacturen::FillRegios() {
+    QStringList names;
+    const int index = FObj_Regio ? FObj_Regio->Fill(names) : -1;
+    cbRegios->clear();
+    cbRegios->addItems(names);
+    if (index >= 0 && index < names.size()) cbRegios->setCurrentIndex(index);
+    RegioEntries = int(names.size());
+    const bool regios = RegioEntries > 1;
+    PRegio->setVisible(regios);
+    FactRegio1->setVisible(regios);
+    HFactRegio1->setVisible(regios);
+    PTop->setVisible(regios || History);
 }
 
 void TFrFacturen::OnActivate(bool active) {
-    if (active) Reload();
+    if (active) {
+        FillRegios();
+        Reload();
+    } else {
+        FrSearch1->Stop();
+        QFact->Close();
+        QReg->Close();
+    }
+}
+
+QString TFrFacturen::HerLevel(int Days) {
+    if (Days > 90) return QStringLiteral("3");
+    if (Days > 60) return QStringLiteral("2");
+    if (Days > 30) return QStringLiteral("1");
+    return {};
 }
 
 void TFrFacturen::Reload(int Ident) {
@@ -196,15 +356,65 @@ void TFrFacturen::Reload(int Ident) {
     if (Ident == 0 && QFact->Active() && !QFact->IsEmpty()) Ident = QFact->FieldByName(kFrFactIdent).AsInteger();
     // The region condition is made of the user's region ids only.
     const QString regio = FObj_Regio ? FObj_Regio->RegioFilter(QStringLiteral("f.Regio_Id")) : QString();
+    db::Params params{{QStringLiteral("Paid"), History ? 1 : 0}};
+    if (History) params.append({QStringLiteral("Year"), Year});
     FData->SetSQL(*QFact,
-                  QStringLiteral("select f.*, if(f.Verstuurd = 1, 'Ja', '') StrVerstuurd, if(f.Signed <> 0, 'Ja', '') StrSigned "
-                                 "from factuur f where f.Betaald = :Paid") +
-                      regio + QStringLiteral(" order by f.FactDate desc, f.FactNum desc"),
-                  {{QStringLiteral("Paid"), History ? 1 : 0}});
+                  QStringLiteral("select f.*, r.Regio, case when datediff(curdate(), f.FactDate) > 90 then '3' "
+                                 "when datediff(curdate(), f.FactDate) > 60 then '2' "
+                                 "when datediff(curdate(), f.FactDate) > 30 then '1' else '' end Her, "
+                                 "if(f.Verstuurd = 1, 'Ja', '') StrVerstuurd, if(f.Signed <> 0, 'Ja', '') StrSigned "
+                                 "from factuur f left join regios r on r.Ident = f.Regio_Id where f.Betaald = :Paid") +
+                      (History ? QStringLiteral(" and year(f.FactDate) = :Year") : QString()) + regio +
+                      QStringLiteral(" order by f.FactDate desc, f.Ident desc"),
+                  params);
     if (!QReg->Active() && QFact->Active())
         FData->SetSQL(*QReg, QStringLiteral("select * from factreg where Fact_Id = :Fact_Id order by VlgNr"));
     if (Ident != 0 && QFact->Active()) QFact->Locate(kFrFactIdent, Ident);
     ShowHead();
+}
+
+bool TFrFacturen::NavToFact(int Ident) {
+    if (!FData) return false;
+    if (History) {
+        db::Query q(&FData->DBConnection);
+        if (FData->SetSQL(q, QStringLiteral("select FactDate from factuur where Ident = :I"), {{QStringLiteral("I"), Ident}})) {
+            Year = q.FieldByName(QStringLiteral("FactDate")).AsDate().year();
+            const int index = cbYears->findText(QString::number(Year));
+            if (index >= 0) cbYears->setCurrentIndex(index);
+        }
+    }
+    FrSearch1->Stop();
+    QFact->Close();
+    Reload(Ident);
+    if (QFact->Active() && QFact->Locate(kFrFactIdent, Ident)) {
+        ShowHead();
+        return true;
+    }
+    FMess->Message(kNotFound, 1);
+    return false;
+}
+
+void TFrFacturen::PrepareMenus() {
+    CreditId = 0;
+    const bool rows = QFact->Active() && !QFact->IsEmpty();
+    const int debitId = rows ? QFact->FieldByName(QStringLiteral("Debit_Id")).AsInteger() : 0;
+    if (rows && debitId == 0 && FData) {
+        db::Query q(&FData->DBConnection);
+        if (FData->SetSQL(q, QStringLiteral("select Ident from factuur where Debit_Id = :I order by Ident limit 1"),
+                          {{QStringLiteral("I"), QFact->FieldByName(kFrFactIdent).AsInteger()}}))
+            CreditId = q.FieldByName(kFrFactIdent).AsInteger();
+    }
+    const bool credit = rows && debitId == 0 && CreditId == 0;
+    for (QAction* a : {Creditfactuurmaken1, HCreditfactuurmaken1}) a->setVisible(credit);
+    for (QAction* a : {NavCredit1, HNavCredit1}) a->setVisible(CreditId != 0);
+    for (QAction* a : {NavDebit1, HNavDebit1}) a->setVisible(debitId != 0);
+    FactToevoegen1->setEnabled(QFact->Active());
+    for (QAction* a : {FactWijzigen1, FactVerwijderen1, FactRegio1, Verstuurd1, FactUBL1, FactFormulier1, FactAfboeken1,
+                       FactTerugboeken1, HFactVerwijderen1, HFactRegio1})
+        a->setEnabled(rows);
+    // Signing is asked for contract invoices.
+    FactOndertekenen1->setVisible(rows && QFact->FieldByName(QStringLiteral("Product")).AsInteger() == 1);
+    Verstuurd1->setChecked(rows && QFact->FieldByName(QStringLiteral("Verstuurd")).AsInteger() == 1);
 }
 
 void TFrFacturen::ShowHead() {
@@ -214,6 +424,8 @@ void TFrFacturen::ShowHead() {
     LFactNum->setText(text("FactNum"));
     LDatum->setText(row ? QFact->FieldByName(QStringLiteral("FactDate")).AsDate().toString(QStringLiteral("dd-MM-yyyy")) : QString());
     LBetreft->setText(text("Omschrijving"));
+    MFact->setPlainText(text("MFact"));
+    MNote->setPlainText(text("MNote"));
     RefreshAmounts();
 }
 
@@ -227,7 +439,10 @@ void TFrFacturen::RefreshAmounts() {
 
 void TFrFacturen::FactToevoegen() {
     if (History || !QFact->Active()) return;
+    // The search bar's filter would hide the new row.
+    FrSearch1->Stop();
     TFEditFactuur::Instance()->Insert(*QFact, 99);
+    FrSearch1->ReStart(kFrFactIdent);
     RefreshAmounts();
 }
 
@@ -238,9 +453,144 @@ void TFrFacturen::FactWijzigen() {
 }
 
 void TFrFacturen::FactVerwijderen() {
-    if (!QFact->Active()) return;
+    if (!QFact->Active() || QFact->IsEmpty()) return;
+    if (CreditId != 0 && FMess->Message(kCreditToo, 3, 1) == 6) {
+        // A credit goes as a credit: the hours it released are marked for the kept invoice
+        // again, in the same transaction as its deletion.
+        try {
+            TFEditFactuur::Instance()->RemoveFactuur(CreditId);
+            CreditId = 0;
+        } catch (const FactuurError& e) {
+            FMess->Message(TFEditFactuur::kNotDeleted + u' ' + e.Message(), 1);
+            Reload();
+            return;
+        }
+        Reload();
+    }
     TFEditFactuur::Instance()->Delete(*QFact, *QReg);
     ShowHead();
+}
+
+void TFrFacturen::CreditFactuur() {
+    if (CreditId != 0) {
+        FMess->Message(kCreditExists, 1);
+        return;
+    }
+    if (FMess->Message(kCreditQuestion, 3, 1) != 6) return;
+    if (!QFact->Active() || QFact->IsEmpty()) return;
+    const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
+    FrSearch1->Stop();
+    int creditId = 0;
+    try {
+        creditId = MakeCreditFactuur(id);
+    } catch (const FactuurError& e) {
+        FMess->Message(QStringLiteral("De creditfactuur is niet gemaakt. ") + e.Message(), 1);
+        Reload(id);
+        return;
+    }
+    // The credit invoice is unpaid: from the history it is shown on the open list.
+    if (History && GotoFact) {
+        Reload(id);
+        GotoFact(creditId, false);
+        return;
+    }
+    Reload(creditId);
+    FrSearch1->ReStart(kFrFactIdent);
+    RefreshAmounts();
+}
+
+void TFrFacturen::FactNaarRegio() {
+    if (!FData || !QFact->Active() || QFact->IsEmpty()) return;
+    const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
+    int regio = QFact->FieldByName(QStringLiteral("Regio_Id")).AsInteger();
+    TFCvsComProc proc;
+    const QString naam = proc.GetRegioName(regio);
+    if (!FSelectRegio) FSelectRegio = new TFSelectRegio;
+    if (!FSelectRegio->SelectExcept(regio, QStringLiteral("Wijzig factuur-regio van ") + naam + QStringLiteral(" naar ...")))
+        return;
+    const int fails = FData->FailCount();
+    if (!FData->WriteQuery(QStringLiteral("update factuur set Regio_Id = :R where Ident = :I"),
+                           {{QStringLiteral("R"), regio}, {QStringLiteral("I"), id}}) ||
+        FData->FailCount() != fails)
+        FMess->Message(QStringLiteral("De factuur is niet naar de andere regio overgezet."), 1);
+    Reload(id);
+}
+
+void TFrFacturen::NavTo(int Ident) {
+    if (!FData) return;
+    db::Query q(&FData->DBConnection);
+    if (!FData->SetSQL(q, QStringLiteral("select Ident, Betaald from factuur where Ident = :I"), {{QStringLiteral("I"), Ident}})) {
+        FMess->Message(kNotFound, 1);
+        return;
+    }
+    const bool paid = q.FieldByName(QStringLiteral("Betaald")).AsInteger() == 1;
+    if (paid == History) {
+        // A paid invoice of another year than the one shown leaves the position as it is.
+        if (QFact->Active()) QFact->Locate(kFrFactIdent, Ident);
+        ShowHead();
+        return;
+    }
+    if (GotoFact) GotoFact(Ident, paid);
+}
+
+void TFrFacturen::NavCredit() {
+    if (CreditId != 0) NavTo(CreditId);
+}
+
+void TFrFacturen::NavDebit() {
+    if (!QFact->Active() || QFact->IsEmpty()) return;
+    const int debitId = QFact->FieldByName(QStringLiteral("Debit_Id")).AsInteger();
+    if (debitId != 0) NavTo(debitId);
+}
+
+void TFrFacturen::FactVerstuurd() {
+    if (!FData || !QFact->Active() || QFact->IsEmpty()) return;
+    const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
+    const int fails = FData->FailCount();
+    // The mark as the item shows it after the click.
+    if (!FData->WriteQuery(QStringLiteral("update factuur set Verstuurd = :V where Ident = :I"),
+                           {{QStringLiteral("V"), Verstuurd1->isChecked() ? 1 : 0}, {QStringLiteral("I"), id}}) ||
+        FData->FailCount() != fails)
+        FMess->Message(QStringLiteral("De verstuurd-markering is niet opgeslagen."), 1);
+    Reload(id);
+}
+
+void TFrFacturen::FactFormulier() {
+    if (!QFact->Active() || QFact->IsEmpty()) return;
+    TTagInfo info;
+    TFFormGen::ClearTagInfo(info);
+    info.FormType = 14;
+    info.SourceId = QFact->FieldByName(QStringLiteral("Client_Id")).AsInteger();
+    info.Product = QFact->FieldByName(QStringLiteral("Product")).AsInteger();
+    info.TrajectId = QFact->FieldByName(kFrFactIdent).AsInteger();
+    FormGen().FillinForm(info);
+}
+
+void TFrFacturen::RegPrijslijst() {
+    if (History || !SelectPrijsLijst || !SignatureGuard()) return;
+    QString oms;
+    int vlgNr = 0;
+    db::Currency prijs;
+    if (!SelectPrijsLijst(oms, vlgNr, prijs)) return;
+    if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
+    // A line from the price list changes a signed invoice as any other line does.
+    if (FEditFactReg->InsertItem(*QReg, oms, vlgNr, prijs)) RemoveSignature();
+    RefreshAmounts();
+}
+
+bool TFrFacturen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && QFact->Active() && !QFact->IsEmpty()) {
+        const bool fact = watched == MFact->viewport();
+        if (fact || watched == MNote->viewport()) {
+            if (!FEditMemo) FEditMemo = new TFEditMemo;
+            const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
+            FEditMemo->EditDSField(&DSFact, fact ? QStringLiteral("MFact") : QStringLiteral("MNote"),
+                                   fact ? QStringLiteral("Omschrijving") : QStringLiteral("Factuurvoet"));
+            Reload(id);
+            return true;
+        }
+    }
+    return ui::Frame::eventFilter(watched, event);
 }
 
 void TFrFacturen::FactOndertekenen() {

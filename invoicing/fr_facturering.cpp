@@ -27,10 +27,12 @@ TFrFacturering::TFrFacturering(QWidget* parent) : ui::Frame(parent) {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     FrFacturen1 = new TFrFacturen;
     FrFacturen1->setObjectName(QStringLiteral("FrFacturen1"));
-    FrFacturen1->Setup(false);
+    // One handler, bound to this page, for both lists: it shows the other list on the invoice.
+    auto gotoFact = [this](int Ident, bool Paid) { GotoFact(Ident, Paid); };
+    FrFacturen1->Setup(false, gotoFact);
     FrHFacturen1 = new TFrFacturen;
     FrHFacturen1->setObjectName(QStringLiteral("FrHFacturen1"));
-    FrHFacturen1->Setup(true);
+    FrHFacturen1->Setup(true, gotoFact);
     TabFacturen = FacturingPage(PageControl1, "TabFacturen", FrFacturen1);
     TabHistorie = FacturingPage(PageControl1, "TabHistorie", FrHFacturen1);
     PageControl1->AddPage(TabFacturen, QStringLiteral("Facturen"));
@@ -43,7 +45,7 @@ TFrFacturering::TFrFacturering(QWidget* parent) : ui::Frame(parent) {
         if (page == TabHistorie) FrHFacturen1->Activate(false);
     });
     connect(PageControl1, &ui::TabPager::pageEntered, this, [this](QWidget*) {
-        if (Active()) Current()->Activate(true);
+        if (Active() && !navigating_) Current()->Activate(true);
     });
     // The price list.
     AddPrijslijstPage(*this);
@@ -58,4 +60,31 @@ void TFrFacturering::OnInit() {
     FrHFacturen1->Init();
 }
 
-void TFrFacturering::OnActivate(bool active) { Current()->Activate(active); }
+void TFrFacturering::OnActivate(bool active) {
+    if (active) {
+        // The tab always opens on the open invoices.
+        if (PageControl1->currentWidget() != TabFacturen) {
+            navigating_ = true;
+            PageControl1->SetCurrentPage(TabFacturen);
+            navigating_ = false;
+        }
+        FrFacturen1->Activate(true);
+        return;
+    }
+    Current()->Activate(false);
+}
+
+void TFrFacturering::GotoFact(int Ident, bool Paid) {
+    TFrFacturen* target = Paid ? FrHFacturen1 : FrFacturen1;
+    QWidget* page = Paid ? TabHistorie : TabFacturen;
+    if (!target->Active()) target->Activate(true);
+    if (!target->NavToFact(Ident)) {
+        // Not found: the page stays where it was and the list that was opened for it stops.
+        if (PageControl1->currentWidget() != page) target->Activate(false);
+        return;
+    }
+    if (PageControl1->currentWidget() == page) return;
+    navigating_ = true;
+    PageControl1->SetCurrentPage(page);
+    navigating_ = false;
+}

@@ -21,10 +21,14 @@ public:
     TFrFacturen* FrFacturen1;
     TFrFacturen* FrHFacturen1;
 
+    // The navigation of both lists: shows the history (paid) or the open list on the invoice.
+    void GotoFact(int Ident, bool Paid);
+
 protected:
     void OnInit() override;
     void OnActivate(bool active) override;
 
 private:
     TFrFacturen* Current() const;
+    bool navigating_ = false;
 };

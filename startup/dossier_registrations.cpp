@@ -29,6 +29,7 @@
 #include "uwv/list_items.h"
 #include "notifications/incident_registration.h"
 #include "reports/clients/cbs_list_items.h"
+#include "startup/invoice_runs_registration.h"
 
 #include <QAction>
 #include <QMenu>
@@ -126,6 +127,7 @@ void RegisterDossierContributions() {
     RegisterClientReportListItems();
     RegisterIncidentPages();
     RegisterCbsListItems();
+    RegisterInvoiceRunListItems();
     TFrDiensten::StepProgress = [] {
         if (FSplash) FSplash->StepProgress();
     };

@@ -28,14 +28,16 @@ TFrFacturering* InvoicesPage() { return FMain ? FMain->findChild<TFrFacturering*
 TFrFacturen* InvoicesOpenList() { return InvoicesPage() ? InvoicesPage()->FrFacturen1 : nullptr; }
 TFrFacturen* InvoicesHistoryList() { return InvoicesPage() ? InvoicesPage()->FrHFacturen1 : nullptr; }
 
-// The list's menu is opened and, once shown, its item clicked.
+// The list's menu (the history has its own) is opened and, once shown, its item clicked.
+QMenu* InvoicesMenu(TFrFacturen* list) { return list->History ? list->PopupMenuHist : list->PopupMenu; }
+
 void InvoicesListItem(ProgramDriver& d, std::function<TFrFacturen*()> list, QAction* TFrFacturen::*item, const QString& what,
               ProgramDriver::Condition ready) {
-    d.Step(what + ": the list is ready", std::move(ready), [list] { OpenGridMenu(list()->FactGrid, list()->PopupMenu); });
-    d.Step(what + ": the menu shows", [list] { return list()->PopupMenu->isVisible(); }, [&d, list, item, what] {
-        if (!ClickItem(list()->PopupMenu, list()->*item)) {
+    d.Step(what + ": the list is ready", std::move(ready), [list] { OpenGridMenu(list()->FactGrid, InvoicesMenu(list())); });
+    d.Step(what + ": the menu shows", [list] { return InvoicesMenu(list())->isVisible(); }, [&d, list, item, what] {
+        if (!ClickItem(InvoicesMenu(list()), list()->*item)) {
             d.Fail("\"" + what + "\" not offered");
-            list()->PopupMenu->hide();
+            InvoicesMenu(list())->hide();
         }
     });
 }

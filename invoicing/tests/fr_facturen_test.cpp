@@ -1,0 +1,348 @@
+// Tests of the invoicing page and its invoice lists on MariaDB, offscreen: reminder levels, the
+// menu per invoice, credit invoices, going between an invoice and its credit across the two
+// lists, the move to another region, deleting an invoice with its credit, signed invoices.
+#include "invoicing/fr_facturen.h"
+#include "invoicing/fr_facturering.h"
+#include "invoicing/edit_fact_reg.h"
+#include "invoicing/edit_factuur.h"
+
+#include "core/data/data_module.h"
+#include "core/procs/select_regio.h"
+#include "core/tests/region_fixture.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
+#include "platform/ui/tab_pager.h"
+#include "tests/support/test_env.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using coretest::Count;
+using coretest::CustomerValue;
+using namespace regiontest;
+namespace drive = ui::drive;
+
+QString Ago(int days) { return QDate::currentDate().addDays(-days).toString(Qt::ISODate); }
+
+class FrFacturenTest : public RegionTest {
+protected:
+    void SetUp() override {
+        RegionTest::SetUp();
+        ORVAT_REQUIRE_SERVICE("mariadb");
+        ASSERT_NO_FATAL_FAILURE(StartOn("acme"));
+        FObj_Regio = new TFObj_Regio;
+        const int year = QDate::currentDate().year();
+        CustomerExec(QString("drop trigger if exists list_refuses; delete from factuur; delete from factreg; delete from fact_log;"
+                             "delete from factnum_pool; delete from logboek;"
+                             "update syspar set FactJaar=2, FactSep='-', FactDigits=4, FactNum=50, FactNumYear=%1;")
+                         .arg(year) +
+                     "insert into factuur (Ident, Regio_Id, FactNum, FactDate, Naam, Product, `BTW%`, Betaald, Omschrijving,"
+                     " Signed) values"
+                     " (501, 1, 'A-30', '" + Ago(30) + "', 'Gemeente Aa', 99, 21, 0, 'Dertig', 0),"
+                     " (502, 1, 'A-31', '" + Ago(31) + "', 'Gemeente Aa', 99, 21, 0, 'Eenendertig', 0),"
+                     " (503, 1, 'A-61', '" + Ago(61) + "', 'Gemeente Aa', 99, 21, 0, 'Eenenzestig', 0),"
+                     " (504, 1, 'A-91', '" + Ago(91) + "', 'Gemeente Aa', 99, 21, 0, 'Eenennegentig', 0),"
+                     " (510, 1, 'J-1', '" + Ago(1) + "', 'UWV Bb', 2, 21, 0, 'Jobcoaching', 0),"
+                     " (511, 1, 'P-1', '" + Ago(2) + "', 'Piet Bakker', 1, 0, 0, 'PGB declaratie', 1),"
+                     " (512, 1, 'H-1', '" + QDate(year, 1, 15).toString(Qt::ISODate) + "', 'UWV Bb', 2, 21, 1, 'Betaald', 0),"
+                     " (513, 1, 'H-0', '" + QDate(year - 1, 6, 15).toString(Qt::ISODate) + "', 'UWV Bb', 2, 21, 1, 'Vorig jaar', 0);"
+                     "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values"
+                     " (510, 1, 8, 125, 'Begeleiding'), (511, 1, 2, 50, 'Begeleiding'), (512, 1, 3, 33.33, 'Begeleiding'),"
+                     " (513, 1, 1, 10, 'Begeleiding');"
+                     "insert into logboek (Ident, Client_Id, Product, Datum, Uren, Gedeclareerd) values"
+                     " (520, 101, 2, '2025-03-03', 8, 1), (521, 101, 2, '2025-03-04', 3, 1);"
+                     "insert into fact_log (Fact_Id, Log_Id) values (510, 520), (512, 521);");
+        Login(Anna);
+    }
+    void TearDown() override {
+        CustomerExec("drop trigger if exists list_refuses");
+        page.reset();
+        for (QObject* o : std::initializer_list<QObject*>{FEditFactuur, FEditFactReg, FSelectRegio}) delete o;
+        FEditFactuur = nullptr;
+        FEditFactReg = nullptr;
+        FSelectRegio = nullptr;
+        delete FObj_Regio;
+        FObj_Regio = nullptr;
+        RegionTest::TearDown();
+    }
+    void Login(int who) {
+        LoginAs(who);
+        FObj_Regio->Reset();
+        FObj_Regio->Init();
+        page = std::make_unique<TFrFacturering>();
+        page->Init();
+        page->Activate(true);
+    }
+    TFrFacturen& Open() { return *page->FrFacturen1; }
+    TFrFacturen& Hist() { return *page->FrHFacturen1; }
+    static QStringList Shown(QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) out << a->text();
+        return out;
+    }
+    std::unique_ptr<TFrFacturering> page;
+};
+
+// The reminder level after 30, 60 and 90 days, painted in its colour; the history shows none.
+TEST_F(FrFacturenTest, OpenInvoicesShowTheirReminderLevel) {
+    struct Case {
+        int ident;
+        QString level;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {501, "", QColor()}, {502, "1", QColor(0, 128, 0)}, {503, "2", QColor(13, 83, 134)}, {504, "3", QColor(255, 81, 81)}};
+    TFrFacturen& l = Open();
+    ASSERT_TRUE(l.QFact->Active());
+    const int column = l.FactGrid->ColumnOfField("Her");
+    ASSERT_EQ(column, 0);
+    EXPECT_EQ(l.FactGrid->Column(column).title, "Her.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident);
+        ASSERT_TRUE(l.QFact->Locate("Ident", c.ident));
+        const int row = l.QFact->RecNo() - 1;
+        EXPECT_EQ(l.FactGrid->CellText(row, column), c.level);
+        EXPECT_EQ(l.FactGrid->Model()->StyleOf(row, column).background, c.colour);
+    }
+    for (auto [days, level] : {std::pair<int, const char*>{30, ""}, {31, "1"}, {60, "1"}, {61, "2"}, {90, "2"}, {91, "3"}})
+        EXPECT_EQ(TFrFacturen::HerLevel(days), QLatin1String(level)) << days;
+    page->PageControl1->SetCurrentPage(page->TabHistorie);
+    EXPECT_TRUE(Hist().FactGrid->isColumnHidden(Hist().FactGrid->ColumnOfField("Her")));
+    EXPECT_EQ(Hist().QFact->RecordCount(), 1) << "this year's paid invoices";
+    // Leaving the tab and coming back shows the open invoices again.
+    page->Activate(false);
+    page->Activate(true);
+    EXPECT_EQ(page->PageControl1->currentWidget(), page->TabFacturen);
+    EXPECT_TRUE(Open().QFact->Active());
+}
+
+// Credit only for an invoice that is none and has none; the way to the credit or the debit;
+// signing only for contract invoices; the sent mark checked as stored.
+TEST_F(FrFacturenTest, TheMenuOffersWhatTheCurrentInvoiceAllows) {
+    CustomerExec("insert into factuur (Ident, Regio_Id, FactNum, FactDate, Product, Debit_Id, Verstuurd) values"
+                 " (530, 1, 'CA-91', curdate(), 99, 504, 0); update factuur set Verstuurd = 1 where Ident = 511");
+    Open().Reload();
+    struct Case {
+        int ident;
+        bool credit, toCredit, toDebit, sign, sent;
+    };
+    const Case cases[] = {
+        {501, true, false, false, false, false},
+        {504, false, true, false, false, false},
+        {530, false, false, true, false, false},
+        {511, true, false, false, true, true},
+    };
+    TFrFacturen& l = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident);
+        ASSERT_TRUE(l.QFact->Locate("Ident", c.ident));
+        emit l.PopupMenu->aboutToShow();
+        const QStringList shown = Shown(l.PopupMenu);
+        EXPECT_EQ(shown.contains("Creditfactuur maken"), c.credit);
+        EXPECT_EQ(shown.contains("Navigeer naar creditfactuur"), c.toCredit);
+        EXPECT_EQ(shown.contains("Navigeer naar debitfactuur"), c.toDebit);
+        EXPECT_EQ(shown.contains("Factuur laten ondertekenen"), c.sign);
+        EXPECT_EQ(l.Verstuurd1->isChecked(), c.sent);
+        EXPECT_EQ(l.CreditId, c.toCredit ? 530 : 0);
+    }
+    // Unchecked by the click, the invoice is no longer marked sent.
+    l.Verstuurd1->setChecked(false);
+    l.FactVerstuurd();
+    EXPECT_EQ(CustomerValue("select Verstuurd from factuur where Ident = 511"), "0");
+    l.Verstuurd1->setChecked(true);
+    l.FactVerstuurd();
+    EXPECT_EQ(CustomerValue("select Verstuurd from factuur where Ident = 511"), "1");
+    // With two regions the move is offered; with one, neither the panel nor the item.
+    EXPECT_TRUE(Shown(l.PopupMenu).contains("Factuur naar andere regio overzetten"));
+    EXPECT_FALSE(l.PRegio->isHidden());
+    Login(Bram);
+    emit Open().PopupMenu->aboutToShow();
+    EXPECT_FALSE(Shown(Open().PopupMenu).contains("Factuur naar andere regio overzetten"));
+    EXPECT_TRUE(Open().PRegio->isHidden());
+}
+
+// A credit of 1.000,00 excl.: one line of minus that amount, its hours released; a second
+// credit of the same invoice is refused, also when another workstation made it meanwhile.
+TEST_F(FrFacturenTest, ACreditInvoiceCreditsTheAmountAndReleasesTheHours) {
+    TFrFacturen& l = Open();
+    ASSERT_TRUE(l.QFact->Locate("Ident", 510));
+    emit l.PopupMenu->aboutToShow();
+    messages->Expect(TFrFacturen::kCreditQuestion, ui::mrNo);
+    l.CreditFactuur();
+    EXPECT_EQ(Count("factuur", "Debit_Id = 510"), 0);
+    messages->Expect(TFrFacturen::kCreditQuestion, ui::mrYes);
+    l.CreditFactuur();
+    const QString yy = QString::number(QDate::currentDate().year()).right(2);
+    EXPECT_EQ(CustomerValue("select concat_ws('|', FactNum, FactDate = curdate(), Omschrijving, MFact, Product, Regio_Id, Naam, "
+                            "`BTW%`+0e0, Betaald) from factuur where Debit_Id = 510"),
+              "C" + yy + "-0051|1|Creditfactuur|Creditfactuur van factuur J-1: Jobcoaching|2|1|UWV Bb|21|0");
+    EXPECT_EQ(CustomerValue("select concat_ws('|', VlgNr, Aantal+0e0, Prijs+0e0, Omschrijving) from factreg where Fact_Id = "
+                            "(select Ident from factuur where Debit_Id = 510)"),
+              "1|1|-1000|Credit bedrag factuur: J-1");
+    EXPECT_EQ(CustomerValue("select Gedeclareerd from logboek where Ident = 520"), "0");
+    EXPECT_EQ(l.QFact->FieldByName("Debit_Id").AsInteger(), 510) << "the credit invoice is current";
+    EXPECT_EQ(l.LBedragEx->text(), "-1.000,00");
+
+    // Another workstation credits 504 between the menu and the answer.
+    ASSERT_TRUE(l.QFact->Locate("Ident", 504));
+    emit l.PopupMenu->aboutToShow();
+    bool other = false;
+    messages->OnShow = [&other](const QString&) {
+        if (std::exchange(other, true)) return;
+        coretest::Databases::Get().customer->Exec(
+            "insert into factuur (FactNum, FactDate, Product, Debit_Id) values ('CX', curdate(), 99, 504)");
+    };
+    messages->Expect(TFrFacturen::kCreditQuestion, ui::mrYes);
+    messages->Expect(QStringLiteral("De creditfactuur is niet gemaakt. ") + TFrFacturen::kCreditExists, ui::mrOk);
+    l.CreditFactuur();
+    messages->OnShow = {};
+    EXPECT_EQ(Count("factuur", "Debit_Id = 504"), 1);
+    // Known when the menu opens, it is refused at once.
+    emit l.PopupMenu->aboutToShow();
+    messages->Expect(TFrFacturen::kCreditExists, ui::mrOk);
+    l.CreditFactuur();
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+// From the history to the unpaid credit: the open list shows it; a paid credit of another
+// year leaves the history where it is; a credit gone is told and the page stays.
+TEST_F(FrFacturenTest, NavigationGoesBetweenAnInvoiceAndItsCreditAcrossTheLists) {
+    CustomerExec("insert into factuur (Ident, Regio_Id, FactNum, FactDate, Product, Debit_Id, Betaald) values"
+                 " (540, 1, 'C-512', curdate(), 2, 512, 0),"
+                 " (541, 1, 'C-513', '" + QDate(QDate::currentDate().year() - 3, 2, 1).toString(Qt::ISODate) + "', 2, 513, 1)");
+    page->PageControl1->SetCurrentPage(page->TabHistorie);
+    TFrFacturen& h = Hist();
+    ASSERT_TRUE(h.QFact->Locate("Ident", 512));
+    emit h.PopupMenuHist->aboutToShow();
+    EXPECT_EQ(h.CreditId, 540);
+    EXPECT_TRUE(h.HNavCredit1->isVisible());
+    h.NavCredit();
+    EXPECT_EQ(page->PageControl1->currentWidget(), page->TabFacturen);
+    EXPECT_EQ(Open().QFact->FieldByName("Ident").AsInteger(), 540);
+    // Back to the debit, a paid invoice of this year: the history on it.
+    emit Open().PopupMenu->aboutToShow();
+    Open().NavDebit();
+    EXPECT_EQ(page->PageControl1->currentWidget(), page->TabHistorie);
+    EXPECT_EQ(h.QFact->FieldByName("Ident").AsInteger(), 512);
+
+    // Last year's invoice, its paid credit three years back: the position stays.
+    h.cbYears->setCurrentIndex(h.cbYears->findText(QString::number(QDate::currentDate().year() - 1)));
+    emit h.cbYears->activated(h.cbYears->currentIndex());
+    ASSERT_TRUE(h.QFact->Locate("Ident", 513));
+    emit h.PopupMenuHist->aboutToShow();
+    h.NavCredit();
+    EXPECT_EQ(page->PageControl1->currentWidget(), page->TabHistorie);
+    EXPECT_EQ(h.QFact->FieldByName("Ident").AsInteger(), 513);
+
+    // A credit deleted meanwhile.
+    h.Year = QDate::currentDate().year();
+    h.Reload(512);
+    emit h.PopupMenuHist->aboutToShow();
+    CustomerExec("delete from factuur where Ident = 540");
+    messages->Expect(TFrFacturen::kNotFound, ui::mrOk);
+    h.NavCredit();
+    EXPECT_EQ(page->PageControl1->currentWidget(), page->TabHistorie);
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+// Deleting an invoice with a credit: Yes removes the credit, which marks the invoice's hours
+// again; No to the invoice keeps it, its hours still marked.
+TEST_F(FrFacturenTest, DeletingOnlyTheCreditKeepsTheInvoiceAndItsHoursMarked) {
+    TFrFacturen& l = Open();
+    ASSERT_TRUE(l.QFact->Locate("Ident", 510));
+    emit l.PopupMenu->aboutToShow();
+    messages->Expect(TFrFacturen::kCreditQuestion, ui::mrYes);
+    l.CreditFactuur();
+    ASSERT_EQ(CustomerValue("select Gedeclareerd from logboek where Ident = 520"), "0");
+    ASSERT_TRUE(l.QFact->Locate("Ident", 510));
+    emit l.PopupMenu->aboutToShow();
+    ASSERT_NE(l.CreditId, 0);
+    messages->Expect(TFrFacturen::kCreditToo, ui::mrYes);
+    messages->Expect(QStringLiteral("Factuur \"J-1\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?"),
+                     ui::mrNo);
+    l.FactVerwijderen();
+    EXPECT_EQ(Count("factuur", "Debit_Id = 510"), 0);
+    EXPECT_EQ(Count("factuur", "Ident = 510"), 1);
+    EXPECT_EQ(CustomerValue("select Gedeclareerd from logboek where Ident = 520"), "1");
+    EXPECT_EQ(Count("fact_log", "Fact_Id = 510"), 1);
+    EXPECT_EQ(CustomerValue("select group_concat(FactNum) from factnum_pool"),
+              QString::number(QDate::currentDate().year()).right(2) + "-0051");
+
+    // The credit's deletion refused: nothing changes, the user is told, the invoice stays.
+    emit l.PopupMenu->aboutToShow();
+    messages->Expect(TFrFacturen::kCreditQuestion, ui::mrYes);
+    l.CreditFactuur();
+    ASSERT_TRUE(l.QFact->Locate("Ident", 510));
+    emit l.PopupMenu->aboutToShow();
+    CustomerExec("CREATE TRIGGER list_refuses BEFORE DELETE ON factuur FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                 "SET MESSAGE_TEXT = 'refused'");
+    messages->Expect(TFrFacturen::kCreditToo, ui::mrYes);
+    messages->Expect(TFEditFactuur::kNotDeleted + QStringLiteral(" De factuur kon niet verwijderd worden."), ui::mrOk);
+    l.FactVerwijderen();
+    EXPECT_EQ(Count("factuur", "Debit_Id = 510"), 1);
+    EXPECT_EQ(CustomerValue("select Gedeclareerd from logboek where Ident = 520"), "0");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+// The move to another region: with two regions the other one is taken without asking; the
+// invoice leaves a list that shows only its old region.
+TEST_F(FrFacturenTest, AnInvoiceMovesToAnotherRegion) {
+    TFrFacturen& l = Open();
+    ASSERT_TRUE(l.QFact->Locate("Ident", 501));
+    FSelectRegio = new TFSelectRegio;
+    l.FactNaarRegio();
+    EXPECT_EQ(CustomerValue("select Regio_Id from factuur where Ident = 501"), "2");
+    // Region Noord selected: the invoice is no longer listed.
+    l.cbRegios->setCurrentIndex(l.cbRegios->findText("Noord"));
+    emit l.cbRegios->activated(l.cbRegios->currentIndex());
+    EXPECT_FALSE(l.QFact->Locate("Ident", 501));
+    EXPECT_TRUE(l.QFact->Locate("Ident", 502));
+    // The write refused: told, the region stays.
+    CustomerExec("CREATE TRIGGER list_refuses BEFORE UPDATE ON factuur FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                 "SET MESSAGE_TEXT = 'refused'");
+    messages->Expect(QStringLiteral("De factuur is niet naar de andere regio overgezet."), ui::mrOk);
+    ASSERT_TRUE(l.QFact->Locate("Ident", 502));
+    l.FactNaarRegio();
+    EXPECT_EQ(CustomerValue("select Regio_Id from factuur where Ident = 502"), "1");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+// A line from the price list changes a signed invoice too: asked first, the signature removed.
+TEST_F(FrFacturenTest, ALineFromThePriceListAsksAndRemovesTheSignature) {
+    TFrFacturen::SelectPrijsLijst = [](QString& Oms, int& VlgNr, db::Currency& Prijs) {
+        Oms = "Intake";
+        VlgNr = 2;
+        Prijs = db::Currency::FromString(u"75");
+        return true;
+    };
+    TFrFacturen& l = Open();
+    ASSERT_TRUE(l.QFact->Locate("Ident", 511));
+    messages->Expect(TFrFacturen::kSignedQuestion, ui::mrNo);
+    l.RegPrijslijst();
+    EXPECT_EQ(Count("factreg", "Fact_Id = 511"), 1);
+    messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditFactReg>([](TFEditFactReg& d) { drive::Click(d.BOK); });
+        l.RegPrijslijst();
+    }
+    TFrFacturen::SelectPrijsLijst = {};
+    EXPECT_EQ(Count("factreg", "Fact_Id = 511"), 2);
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Signed, SignedBy, SignDate) from factuur where Ident = 511"), "0||2000-01-01");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+}  // namespace
