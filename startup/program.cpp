@@ -88,6 +88,7 @@
 #include "hr/leave/registration.h"
 #include "hr/claims/fr_medw_vergoedingen.h"
 #include "startup/training_registration.h"
+#include "startup/employee_report_hooks.h"
 #include "hr/medw_personalia.h"
 #include "indications/catalog/wmo_ob.h"
 #include "indications/edit_start_ind.h"
@@ -579,6 +580,8 @@ void ConnectHooks() {
     RegisterTrainingHooks();
     // Expense and mileage claims: the employee page's "Declaraties" tab and the claim windows.
     RegisterClaimsHooks();
+    // The own-reports chooser's time budget.
+    RegisterEmployeeReportHooks();
     // Invoices by hand: the commissioner picker; the settings' pool of freed invoice numbers.
     ConnectInvoicingHooks();
     // The management dashboard in the management menu.

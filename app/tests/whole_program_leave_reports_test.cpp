@@ -58,7 +58,12 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
         "insert into verlof_logboek (Medew_Id, VerlofCat_Id, Datum, Tijd, Uren) values (5, 1, curdate(), '09:00', 7.333333);"
         "insert into enum_intwerkcat (Ident, Cat, Jaar) values (61, 'Werkoverleg', year(curdate()));"
         "insert into intwerk_logboek (Medew_Id, IntwerkCat_Id, Datum, Uren, Beschrijving) values"
-        " (5, 61, curdate(), 1.333333, 'Teamoverleg');");
+        " (5, 61, curdate(), 1.333333, 'Teamoverleg');"
+        // A general trajectory the user is responsible for, for the own time budget.
+        "insert into clienten (Ident, Regio_Id, Active, pAlg, AchterNaam, Roepnaam) values (9931, 1, 1, 1, 'Budgetklant', 'Bram');"
+        "insert into alg (Client_Id, Status, Verantw1_Id) values (9931, 3, 5);"
+        "insert into algtraject (Ident, Client_Id, Omschrijving, BeginDate, EndDate, WeekBudget) values"
+        " (9931, 9931, 'Werkfit', curdate() - interval 30 day, curdate() + interval 60 day, 2);");
     const QDate today = QDate::currentDate();
     ProgramDriver d;
     FirstStart(d);
@@ -87,8 +92,19 @@ TEST_F(WholeProgramTest, TheEmployeeListsChoosersPrintTheLeaveAndInternalWorkRep
            [&d] { LeaveRepsMenuItem(d, "Eigen medewerker overzichten"); });
     d.OnWindow("TFMedwEigenLayout", [&d, today](QWidget& w) {
         auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
-        if (f.ItemIndex() != TFMedwEigenLayout::IntWerk || f.ItemButtons[TFMedwEigenLayout::Caseload]->isVisible())
+        // The time budget is the first report the program offers here.
+        if (f.ItemIndex() != TFMedwEigenLayout::TijdBudget || f.ItemButtons[TFMedwEigenLayout::Caseload]->isVisible() ||
+            !f.ItemButtons[TFMedwEigenLayout::IntWerk]->isVisible())
             d.Fail("the chooser offers a report that is not there");
+        f.FrSelDates1->SetDate(today.addDays(-7), today);
+        ProgramDriver::Click(w, "BOK");
+    });
+    LeaveRepsPreview(d, {"Tijd-budget lijst ", "Budgetklant"});
+    d.Step("the own reports again", [] { return !QApplication::activeModalWidget(); },
+           [&d] { LeaveRepsMenuItem(d, "Eigen medewerker overzichten"); });
+    d.OnWindow("TFMedwEigenLayout", [&d, today](QWidget& w) {
+        auto& f = dynamic_cast<TFMedwEigenLayout&>(w);
+        f.ItemButtons[TFMedwEigenLayout::IntWerk]->click();
         f.FrSelDates1->SetDate(today.addDays(-7), today);
         ProgramDriver::Click(w, "BOK");
     });
