@@ -13,6 +13,8 @@
 #include "platform/db/transaction.h"
 
 #include <QDate>
+#include <QSet>
+#include <QStringList>
 
 TFEditFactuur* FEditFactuur = nullptr;
 
@@ -212,17 +214,26 @@ MadeFactuur TFEditFactuur::Create(const FactuurHead& Head, const std::vector<Fac
                                 Head.Contact, Head.ContactEmail, Head.Adres, Head.Postcode, Head.Woonplaats, Head.BTW,
                                 Head.VanDate, Head.TotDate);
         int vlgNr = 0;
+        QSet<int> logIds;
+        QStringList inList, links;
         for (const FactuurLine& l : Lines) {
             InsertLine(data, ++vlgNr, made.Ident, l.Oms, Sql(l.Aantal), Sql(l.Prijs));
             made.BedragEx += LineAmount(l.Aantal, l.Prijs);
             if (l.LogId <= 0) continue;
-            // Only a registration still open is taken: one that another workstation invoiced in
-            // between stops the whole invoice instead of being charged twice.
-            Write(data, QStringLiteral("update logboek set Gedeclareerd = 1 where Ident = :L and Gedeclareerd = 0"),
-                  {{QStringLiteral("L"), l.LogId}}, "De uren konden niet als gefactureerd gemarkeerd worden.");
-            if (data.UpdQuery->RowsAffected() != 1) throw FactuurError(kAlreadyInvoiced.toStdString());
-            Write(data, QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values (:F, :L)"),
-                  {{QStringLiteral("F"), made.Ident}, {QStringLiteral("L"), l.LogId}},
+            // A registration on two lines would be charged twice.
+            if (logIds.contains(l.LogId)) throw FactuurError(kAlreadyInvoiced.toStdString());
+            logIds.insert(l.LogId);
+            inList << QString::number(l.LogId);
+            links << QStringLiteral("(%1, %2)").arg(made.Ident).arg(l.LogId);
+        }
+        if (!logIds.isEmpty()) {
+            // Only registrations still open are taken, all in one statement: one that another
+            // workstation invoiced in between stops the whole invoice instead of being charged twice.
+            Write(data,
+                  QStringLiteral("update logboek set Gedeclareerd = 1 where Ident in (%1) and Gedeclareerd = 0").arg(inList.join(u',')),
+                  {}, "De uren konden niet als gefactureerd gemarkeerd worden.");
+            if (data.UpdQuery->RowsAffected() != logIds.size()) throw FactuurError(kAlreadyInvoiced.toStdString());
+            Write(data, QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values ") + links.join(QStringLiteral(", ")), {},
                   "De uren konden niet aan de factuur gekoppeld worden.");
         }
         made.BedragIn = made.BedragEx.IsZero() ? db::Currency() : made.BedragEx + VatOn(made.BedragEx, Head.BTW);
