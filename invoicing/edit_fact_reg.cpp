@@ -48,17 +48,9 @@ TFEditFactReg::TFEditFactReg(QWidget* parent) : ui::Form(parent) {
         w->installEventFilter(this);
     }
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    for (auto [caption, w] : {std::pair<const char*, QWidget*>{"Volgnr.:", EVlgNr}, {"Omschrijving:", MOms},
-                              {"Aantal:", EAantal}, {"Prijs:", EPrijs}}) {
-        auto* l = new QLabel(QString::fromUtf8(caption), this);
-        l->setBuddy(w);
-        grid->addWidget(l, row, 0, Qt::AlignTop);
-        grid->addWidget(w, row++, 1);
-    }
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(editdlg::FieldGrid(this, {{"Volgnr.:", EVlgNr}, {"Omschrijving:", MOms},
+                                                 {"Aantal:", EAantal}, {"Prijs:", EPrijs}}));
     layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);

@@ -7,10 +7,14 @@
 #include "platform/db/datasource.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace editdlg {
 
@@ -56,6 +60,19 @@ public:
 private:
     db::DataSource& source_;
 };
+
+// Caption and field per row, the caption the field's buddy (its accelerator focuses the field).
+inline QGridLayout* FieldGrid(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const auto& [caption, w] : rows) {
+        auto* l = new QLabel(QString::fromUtf8(caption), parent);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0, Qt::AlignTop);
+        grid->addWidget(w, row++, 1);
+    }
+    return grid;
+}
 
 // The row of "Accepteren" (BOK) and "Annuleren" (BNOK), right-aligned.
 inline QHBoxLayout* ButtonRow(QWidget* parent, QPushButton** ok, QPushButton** cancel) {
