@@ -138,6 +138,14 @@ void DemoScript::Fail(const QString& why) {
 }
 
 void DemoScript::NextWindow() {
+    // ORVAT_DEMO_TRACE=1 prints how long each step took, to find the slow ones.
+    static const bool trace = qEnvironmentVariableIsSet("ORVAT_DEMO_TRACE");
+    if (trace) {
+        std::fprintf(stderr, "orvat demo step %6lld ms %s\n", static_cast<long long>(clock_.elapsed() - stepStarted_),
+                     qUtf8Printable(stepName_.left(120)));
+        stepStarted_ = clock_.elapsed();
+        stepName_ = windows_.isEmpty() ? QString() : windows_.first().first;
+    }
     seen_ = ticks_ = waited_ = 0;
     opened_ = nullptr;
     items_.clear();
@@ -366,6 +374,8 @@ void DemoScript::TickWindow() {
     } else if (!w || !w->isVisible() || outer_.contains(w)) {
         // "?Item": a window that may come; when none came for a while, the script goes on without.
         if (!items_.isEmpty() && items_.first().startsWith(u'?') && ++waited_ > kOptionalTicks) {
+            if (qEnvironmentVariableIsSet("ORVAT_DEMO_TRACE"))
+                std::fprintf(stderr, "orvat demo: %s did not come\n", qUtf8Printable(items_.first()));
             items_.removeFirst();
             waited_ = 0;
         }

@@ -96,4 +96,6 @@ private:
     QTimer* timer_;
     QElapsedTimer clock_;
     qint64 lastDrawn_ = 0;  // clock_ at the last layout or paint of any window
+    qint64 stepStarted_ = 0;
+    QString stepName_ = QStringLiteral("login");
 };

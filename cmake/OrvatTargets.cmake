@@ -6,7 +6,8 @@
 # databases) and either the platform library alone or the whole application library.
 # Seconds each long binary took in a full run on 2 cores (`taskset -c 0,1`, two at a time, on a
 # machine at load average 25), divided among its shards; ctest starts the higher ones first.
-# demo_check was not in that run: its figure is the ratio to app_tests of earlier runs.
+# demo_check (each of its two halves) was not in that run: its figure is the ratio to app_tests of
+# earlier runs.
 set(ORVAT_TEST_COST_updater_tests 55)
 set(ORVAT_TEST_COST_demo_check 165)
 set(ORVAT_TEST_COST_messaging_berichten_tests 118)
