@@ -289,6 +289,69 @@ TEST_F(UwvJobTest, TheStripCardIsPricedAtTheTariffItsAmountUses) {
     EXPECT_EQ(uwvjob::StripTariffDay(QDate(2025, 2, 10), QDate(2025, 3, 1), QDate(2025, 3, 31)), QDate(2025, 3, 16));
 }
 
+// Hours that are no whole number of cents: each line is its minutes in hours at the tariff, priced
+// to the cent as the invoice prints it, and the amount asked, stored and invoiced is that sum.
+TEST_F(UwvJobTest, UnevenHoursArePricedToTheExactCent) {
+    struct Case {
+        const char* what;
+        Fact kind;
+        const char* set;  // trajectory columns
+        QStringList regs;
+        const char* lines;    // "Nr:Aantal:Prijs" as stored
+        const char* amount;   // asked or told, and stored
+        const char* warning;  // "" none
+        const char* marks;    // "Gedeclareerd:NotDeclared" per registration
+    };
+    const Case cases[] = {
+        {"7:20 at 33,33 and 0:50 at 61,17", Fact::Eerste, "Factuur1Uren = 10", {"2025-03-03:7.333333", "2025-03-17:0.833333"},
+         "1:7.3333:33.33 2:0.8333:61.17", "295,08", "", "1:0.000000 1:0.000000"},
+        {"a limit of 7:30 takes 0:10 of the 0:50", Fact::Eerste, "Factuur1Uren = 7.5", {"2025-03-03:7.333333", "2025-03-17:0.833333"},
+         "1:7.3333:33.33 2:0.1667:61.17", "254,71", "0,67", "1:0.000000 1:0.666667"},
+        {"strip card 7:20 at 33,33", Fact::Strip, "Factuur3Uren = 7.333333, StripDate = '2025-02-10'", {}, "1:7.3333:33.33", "244,31",
+         "", ""},
+        {"strip card 0:50 at 61,17", Fact::Strip, "Factuur3Uren = 0.833333, StripDate = '2025-03-20'", {}, "1:0.8333:61.17", "50,77", "",
+         ""},
+    };
+    CustomerExec("delete from product_tarief;"
+                 "insert into product_tarief (Product, StartDatum, Tarief) values (5, '2024-01-01', 33.33), (5, '2025-03-17', 61.17)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from uwvjobtraject; delete from logboek; delete from factuur; delete from factreg;"
+                     " delete from fact_log; delete from notes");
+        Traject(QString("Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31', Strippenkaart = 1, %1").arg(c.set));
+        Regs(c.regs);
+        Open();
+        const bool strip = c.kind == Fact::Strip;
+        if (strip) {
+            messages->Expect(QString("Een UWV job coaching Strippenkaartfactuur genereren (Bedrag = € %1) ?").arg(c.amount), ui::mrYes);
+        } else {
+            messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
+            if (*c.warning)
+                messages->Expect(ui::MessageKind::Warning,
+                                 QString("Er zijn in deze periode %1 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.")
+                                     .arg(c.warning),
+                                 ui::mrOk);
+            messages->Expect(QString("De UWV job coaching 1st periodefactuur met een bedrag van € %1 is gegenereerd.").arg(c.amount),
+                             ui::mrOk);
+        }
+        Click(strip ? page->rgFact3 : page->rgFact1, 1);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(CustomerValue("select group_concat(concat(VlgNr, ':', cast(Aantal as decimal(15, 4)), ':', cast(Prijs as"
+                                " decimal(15, 2))) order by VlgNr separator ' ') from factreg"),
+                  c.lines);
+        const QString stored = QString(c.amount).replace(',', '.');
+        EXPECT_EQ(Row(strip ? "Factuur3Bedrag" : "Factuur1Bedrag"), stored);
+        EXPECT_EQ((strip ? page->LFact3Bedrag : page->LFact1Bedrag)->text(), c.amount);
+        // The invoice module's own total of the lines is the same amount.
+        db::Query lines(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(lines, "select Aantal, Prijs from factreg order by VlgNr"));
+        EXPECT_EQ(TFEditFactuur::BedragEx(lines).ToString(2), stored);
+        EXPECT_EQ(CustomerValue("select group_concat(concat(Gedeclareerd, ':', NotDeclared) order by Datum separator ' ') from logboek"),
+                  c.marks);
+        page->Stop();
+    }
+}
+
 // Removing the invoice releases its registrations; declining the second question keeps it.
 TEST_F(UwvJobTest, RemovalReleasesTheMarksOrKeepsTheInvoice) {
     Traject("Factuur1Uren = 10, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
