@@ -139,6 +139,16 @@ protected:
                              " from logboek l");
     }
     static QString Notes() { return CustomerValue("select group_concat(Cat, ':', Beschrijving order by Ident separator '\\n') from notes"); }
+    // The questions and messages of a first-period invoice answered yes: the warning ("" none) and the amount told.
+    void ExpectFirstInvoice(const QString& warning, const QString& amount) {
+        messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
+        if (!warning.isEmpty())
+            messages->Expect(ui::MessageKind::Warning,
+                             QString("Er zijn in deze periode %1 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.")
+                                 .arg(warning),
+                             ui::mrOk);
+        messages->Expect(QString("De UWV job coaching 1st periodefactuur met een bedrag van € %1 is gegenereerd.").arg(amount), ui::mrOk);
+    }
     QString Nr(int n) const { return QString("%1-%2/1020").arg(year).arg(n, 4, 10, QChar('0')); }
     void Click(UwvChoice* group, int id) {
         QRadioButton* b = group->Button(id);
@@ -191,15 +201,8 @@ TEST_F(UwvJobTest, TheRegistrationsMakeTheLinesUpToTheInvoicedHours) {
         Regs({"2025-03-05:9"}, 0);
         Regs({"2025-03-05:9"}, 1, kUwvJobTestTraject + 1);
         Open();
-        messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
-        if (*c.warning)
-            messages->Expect(ui::MessageKind::Warning,
-                             QString("Er zijn in deze periode %1 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.")
-                                 .arg(c.warning),
-                             ui::mrOk);
         const QString amount = ui::FormatFloat("#,##0.00", c.amount);
-        messages->Expect(QString("De UWV job coaching 1st periodefactuur met een bedrag van € %1 is gegenereerd.").arg(amount),
-                         ui::mrOk);
+        ExpectFirstInvoice(c.warning, amount);
         Click(page->rgFact1, 1);
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Lines(), c.lines);
@@ -322,18 +325,10 @@ TEST_F(UwvJobTest, UnevenHoursArePricedToTheExactCent) {
         Regs(c.regs);
         Open();
         const bool strip = c.kind == Fact::Strip;
-        if (strip) {
+        if (strip)
             messages->Expect(QString("Een UWV job coaching Strippenkaartfactuur genereren (Bedrag = € %1) ?").arg(c.amount), ui::mrYes);
-        } else {
-            messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
-            if (*c.warning)
-                messages->Expect(ui::MessageKind::Warning,
-                                 QString("Er zijn in deze periode %1 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.")
-                                     .arg(c.warning),
-                                 ui::mrOk);
-            messages->Expect(QString("De UWV job coaching 1st periodefactuur met een bedrag van € %1 is gegenereerd.").arg(c.amount),
-                             ui::mrOk);
-        }
+        else
+            ExpectFirstInvoice(c.warning, c.amount);
         Click(strip ? page->rgFact3 : page->rgFact1, 1);
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(CustomerValue("select group_concat(concat(VlgNr, ':', cast(Aantal as decimal(15, 4)), ':', cast(Prijs as"
