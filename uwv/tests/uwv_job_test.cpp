@@ -433,14 +433,17 @@ TEST_F(UwvJobTest, WithoutTheUwvCommissionerNoInvoiceIsMade) {
 // A refused write leaves no invoice, no mark and no used number; another workstation's invoice
 // is not made twice.
 TEST_F(UwvJobTest, AFailedInvoiceLeavesNothingBehind) {
-    Traject("Factuur1Uren = 10, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
+    // The row is invoiced in part: its hours left out are written too.
+    Traject("Factuur1Uren = 4, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
     Regs({"2025-03-03:6"});
-    for (const char* table : {"fact_log", "factreg"}) {
-        SCOPED_TRACE(table);
+    const char* refusals[] = {"BEFORE INSERT ON fact_log FOR EACH ROW", "BEFORE INSERT ON factreg FOR EACH ROW",
+                              "BEFORE UPDATE ON logboek FOR EACH ROW IF NEW.NotDeclared <> OLD.NotDeclared THEN"};
+    for (const char* refused : refusals) {
+        SCOPED_TRACE(refused);
         Open();
-        CustomerExec(QString("CREATE TRIGGER jc_fail BEFORE INSERT ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000'"
-                             " SET MESSAGE_TEXT = 'geweigerd'")
-                         .arg(table));
+        const bool compound = QString(refused).endsWith("THEN");
+        CustomerExec(QString("CREATE TRIGGER jc_fail %1 SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'%2")
+                         .arg(refused, compound ? "; END IF" : ""));
         messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
         messages->Expect(ui::MessageKind::Error, "De factuur is niet aangemaakt.", ui::mrOk);
         Click(page->rgFact1, 1);
