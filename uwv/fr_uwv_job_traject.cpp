@@ -24,6 +24,7 @@
 #include "uwv/fr_uwv_workflow.h"
 #include "uwv/uwv_job_fact.h"
 #include "hours/uwv_kind.h"
+#include "invoicing/edit_factuur.h"
 #include "uwv/uwv_traject_parts.h"
 
 #include <QAction>
@@ -58,7 +59,6 @@ constexpr int kFrUwvJobTrajectHistCat = 5;
 constexpr int kFrUwvJobTrajectNoteGroup = 5;
 
 QDate FrUwvJobTrajectEmpty() { return db::NoDate(); }
-QString FrUwvJobTrajectMoney(double v) { return ui::FormatFloat(QStringLiteral("#,##0.00"), v); }
 bool FrUwvJobTrajectAsk(const QString& text) { return FMess->Message(text, 3, 1) == 6; }
 
 void FrUwvJobTrajectMust(bool ok, const char* what) {
@@ -449,7 +449,8 @@ void TFrUWVJobTraject::ShowInvoices() {
     for (const auto& [group, amount, f] : groups) {
         const uwvjob::FactDef& def = uwvjob::Def(f);
         group->SetValue(Int(def.flag) != 0 ? 1 : 0);
-        amount->setText(db::HasRows(QTraject) ? FrUwvJobTrajectMoney(QTraject->FieldByName(QLatin1String(def.amount)).AsFloat()) : QString());
+        amount->setText(db::HasRows(QTraject) ? TFEditFactuur::Amount(QTraject->FieldByName(QLatin1String(def.amount))).FormatDutch(2)
+                                               : QString());
     }
 }
 
@@ -667,7 +668,7 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
     QString question;
     if (f == Fact::Strip)
         question = QStringLiteral("Een UWV job coaching Strippenkaartfactuur genereren (Bedrag = € ") +
-                   FrUwvJobTrajectMoney(uwvjob::StripAmount(TrajectId)) + QStringLiteral(") ?");
+                   uwvjob::StripAmount(TrajectId).FormatDutch(2) + QStringLiteral(") ?");
     else
         question = f == Fact::Eerste ? QStringLiteral("De UWV job coaching 1st periodefactuur genereren?")
                                      : QStringLiteral("De UWV job coaching Eindfactuur genereren?");
@@ -697,8 +698,9 @@ void TFrUWVJobTraject::GenerateInvoice(Fact f) {
     FData->FlushDeferredLog();
     ReloadRow();
     if (!ok) return;
-    if (made.Over > 0)
-        FMess->Message(QStringLiteral("Er zijn in deze periode ") + FrUwvJobTrajectMoney(made.Over) +
+    if (made.OverMinutes > 0)
+        FMess->Message(QStringLiteral("Er zijn in deze periode ") +
+                           TFEditFactuur::Quantity(static_cast<int>(made.OverMinutes)).FormatDutch(2) +
                            QStringLiteral(" uren te veel geregistreed. Deze uren mogen niet gefactureerd worden."),
                        0);
     if (f == Fact::Eerste)

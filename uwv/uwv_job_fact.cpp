@@ -6,13 +6,12 @@
 #include "core/procs/obj_traject.h"
 #include "core/data/settings.h"
 #include "invoicing/edit_factuur.h"
+#include "invoicing/invoice_run.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "trajectories/tarieven.h"
 #include "hours/uwv_kind.h"
-
-#include <cmath>
 
 namespace uwvjob {
 
@@ -24,11 +23,17 @@ const QString kCR = QStringLiteral("\r");
 QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 // An invoice is never priced at 0 because the tariff could not be read: the invoice is refused.
-double Tariff(const QDate& d) {
+db::Currency Tariff(const QDate& d) {
     db::Currency tariff;
     if (!TFTarieven::GetTarief(QDateTime(d, QTime(0, 0)), kProduct, tariff))
         throw db::DbError(QStringLiteral("tariff not read"));
-    return tariff.ToDouble();
+    return tariff;
+}
+
+// Whole minutes at a tariff as the invoice module prices the line that carries them, so what is
+// asked, stored and invoiced is one amount.
+db::Currency LineAmount(qint64 Minutes, db::Currency Tariff) {
+    return TFEditFactuur::LineAmount(TFEditFactuur::Quantity(static_cast<int>(Minutes)), Tariff);
 }
 
 void Write(const QString& sql, const db::Params& params, const char* what) {
@@ -94,38 +99,36 @@ const FactDef& Def(Fact f) {
 
 QString PeriodText(const QDate& Van, const QDate& Tot) { return Dmy(Van) + QStringLiteral(" t/m ") + Dmy(Tot); }
 
-Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, const QString& LineText, double Limit,
-                const std::function<double(const QDate&)>& TariffOf) {
+Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, const QString& LineText, qint64 LimitMinutes,
+                const std::function<db::Currency(const QDate&)>& TariffOf) {
     // Hours are split and compared in whole minutes; a line's quantity is its minutes in hours.
-    auto minutes = [](double hours) { return static_cast<qint64>(std::llround(hours * 60)); };
     Split s;
-    s.LimitMinutes = minutes(Limit);
+    s.LimitMinutes = LimitMinutes;
     int nr = 1;
     qint64 block = 0, taken = 0;
-    double blockTariff = 0;
+    db::Currency blockTariff;
     QDate blockStart = Van, blockEnd = Tot;
     auto closeBlock = [&] {
-        const double blockHours = double(block) / 60;
-        s.Lines.push_back({nr++, LineText + kCR + QStringLiteral("Periode \t\t") + PeriodText(blockStart, blockEnd), blockHours,
-                           blockTariff});
-        s.Amount += TFCvsComProc::RoundEuro(blockHours) * TFCvsComProc::RoundEuro(blockTariff);
+        s.Lines.push_back({nr++, LineText + kCR + QStringLiteral("Periode \t\t") + PeriodText(blockStart, blockEnd),
+                           TFEditFactuur::Quantity(static_cast<int>(block)), blockTariff});
+        s.Amount += LineAmount(block, blockTariff);
     };
     for (const Reg& r : regs) {
-        const double tariff = TariffOf(r.Datum);
+        const db::Currency tariff = TariffOf(r.Datum);
         if (tariff != blockTariff) {
             if (block != 0) closeBlock();
             blockTariff = tariff;
             blockStart = r.Datum;
             block = 0;
         }
-        const qint64 m = minutes(r.Uren);
+        const qint64 m = r.Minutes;
         if (s.TotalMinutes + m <= s.LimitMinutes) {
             block += m;
             taken += m;
             blockEnd = r.Datum;
             s.Linked << r.Ident;
         } else if (s.LimitMinutes > taken) {
-            s.NotDeclared.push_back({r.Ident, double(m - (s.LimitMinutes - taken)) / 60});
+            s.NotDeclared.push_back({r.Ident, m - (s.LimitMinutes - taken)});
             block += s.LimitMinutes - taken;
             taken = s.LimitMinutes;
             blockEnd = r.Datum;
@@ -134,7 +137,6 @@ Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, cons
         s.TotalMinutes += m;
     }
     if (block != 0) closeBlock();
-    s.Amount = TFCvsComProc::RoundDec(s.Amount, 2);
     return s;
 }
 
@@ -144,17 +146,17 @@ QDate StripTariffDay(const QDate& StripDate, const QDate& Van, const QDate& Tot)
     return StripDate;
 }
 
-double StripAmount(int TrajectId) {
-    if (!FData) return 0;
+db::Currency StripAmount(int TrajectId) {
+    if (!FData) return {};
     db::Query q(&FData->DBConnection);
     if (!FData->SetSQL(q, QStringLiteral("select * from uwvjobtraject where Ident = :I"), {{QStringLiteral("I"), TrajectId}}) ||
         q.IsEmpty())
-        return 0;
+        return {};
     const QDate day = StripTariffDay(DateOf(q, "StripDate"), DateOf(q, "Fact3VanDate"), DateOf(q, "Fact3TotDate"));
     // Only the amount the question shows; the invoice itself refuses on a tariff it cannot read.
     db::Currency tariff;
     TFTarieven::GetTarief(QDateTime(day, QTime(0, 0)), kProduct, tariff);
-    return TFCvsComProc::RoundEuro(q.FieldByName(QStringLiteral("Factuur3Uren")).AsFloat() * tariff.ToDouble());
+    return LineAmount(invoicerun::Minutes(q, QStringLiteral("Factuur3Uren")), tariff);
 }
 
 Result MakeInvoice(const Request& r) {
@@ -202,16 +204,16 @@ Result MakeInvoice(const Request& r) {
         O("PostCode"), O("Woonplaats"), btw);
     const QString kindText = QStringLiteral("Traject \t\t\t") + TFObj_UWVJob::JobTrajectToStr(kind);
     const QDate van = DateOf(t, def.van), tot = DateOf(t, def.tot);
-    const double hours = t.FieldByName(QLatin1String(def.hours)).AsFloat();
+    const qint64 minutes = invoicerun::Minutes(t, QLatin1String(def.hours));
 
     if (r.Kind == Fact::Strip) {
         // The line is priced at the tariff the amount uses, so the invoice adds up to it.
         const QDate strip = DateOf(t, "StripDate");
-        const double tariff = Tariff(StripTariffDay(strip, van, tot));
+        const db::Currency tariff = Tariff(StripTariffDay(strip, van, tot));
         TFEditFactuur::Instance()->FillFactReg(1, factId,
                                                kindText + kCR + QStringLiteral("Opdrachtdatum \t\t") + Dmy(strip) + kCR +
                                                    QStringLiteral("Periode \t\t") + PeriodText(van, tot),
-                                               db::Currency::FromDouble(hours), db::Currency::FromDouble(tariff));
+                                               TFEditFactuur::Quantity(static_cast<int>(minutes)), tariff);
     } else {
         // Only registrations on no invoice yet: an overlapping period never charges an hour twice.
         db::Query regs(&FData->DBConnection);
@@ -226,21 +228,20 @@ Result MakeInvoice(const Request& r) {
         QList<Reg> list;
         for (regs.First(); !regs.Eof(); regs.Next())
             list.push_back({regs.FieldByName(kIdent).AsInteger(), regs.FieldByName(QStringLiteral("Datum")).AsDate(),
-                            regs.FieldByName(QStringLiteral("Uren")).AsFloat()});
+                            invoicerun::Minutes(regs)});
         const QString lineText = kindText + kCR + QStringLiteral("Startdatum \t\t") + Dmy(DateOf(t, "BeschikkingStart"));
-        const Split s = SplitRegs(list, van, tot, lineText, hours, Tariff);
-        for (const Line& l : s.Lines)
-            TFEditFactuur::Instance()->FillFactReg(l.Nr, factId, l.Oms, db::Currency::FromDouble(l.Aantal),
-                                                   db::Currency::FromDouble(l.Prijs));
+        const Split s = SplitRegs(list, van, tot, lineText, minutes, Tariff);
+        for (const Line& l : s.Lines) TFEditFactuur::Instance()->FillFactReg(l.Nr, factId, l.Oms, l.Aantal, l.Prijs);
         for (int id : s.Linked) {
             Write(QStringLiteral("insert into fact_log (Fact_Id, Log_Id) values (:F, :L)"),
                   {{QStringLiteral("F"), factId}, {QStringLiteral("L"), id}}, "invoice link");
             Write(QStringLiteral("update logboek set Gedeclareerd = 1 where Ident = :L"), {{QStringLiteral("L"), id}}, "mark");
         }
         for (const auto& [id, left] : s.NotDeclared)
-            Write(QStringLiteral("update logboek set NotDeclared = :N where Ident = :L"),
-                  {{QStringLiteral("N"), left}, {QStringLiteral("L"), id}}, "hours left out");
-        result.Over = s.Over();
+            // Minutes into the decimal hours column, divided by the server to its six decimals.
+            Write(QStringLiteral("update logboek set NotDeclared = cast(:M as decimal(20, 6)) / 60 where Ident = :L"),
+                  {{QStringLiteral("M"), left}, {QStringLiteral("L"), id}}, "hours left out");
+        result.OverMinutes = s.OverMinutes();
     }
     result.Amount = InvoiceTotal(factId);
     Write(QStringLiteral("update uwvjobtraject set %1 = 1, %2 = :A, %3 = :N where Ident = :I")

@@ -47,37 +47,37 @@ struct FactDef {
 };
 const FactDef& Def(Fact f);
 
-// One portal registration of the trajectory.
+// One portal registration of the trajectory, its hours in whole minutes.
 struct Reg {
     int Ident = 0;
     QDate Datum;
-    double Uren = 0;
+    qint64 Minutes = 0;
 };
 
+// An invoice line as FillFactReg stores it: the quantity in hours (whole minutes / 60), the price
+// the tariff as read.
 struct Line {
     int Nr = 0;
     QString Oms;
-    double Aantal = 0;
-    double Prijs = 0;
+    db::Currency Aantal;
+    db::Currency Prijs;
 };
 
 // What the registrations of a period give: the lines, what each registration gets, the amount.
 struct Split {
     QList<Line> Lines;
-    QList<int> Linked;                        // registrations put on the invoice, in order
-    QList<std::pair<int, double>> NotDeclared;  // a row invoiced in part: its hours left out
-    double Amount = 0;  // per block of one tariff, rounded hours times rounded tariff
-    // Every registered minute of the period and the minutes the invoice may hold: whole minutes,
-    // so hours that add up to the limit are never "over" by a double's rest.
+    QList<int> Linked;                          // registrations put on the invoice, in order
+    QList<std::pair<int, qint64>> NotDeclared;  // a row invoiced in part: its minutes left out
+    db::Currency Amount;  // the lines' total as the invoice module prices each line
+    // Every registered minute of the period and the minutes the invoice may hold.
     qint64 TotalMinutes = 0;
     qint64 LimitMinutes = 0;
-    double Total() const { return double(TotalMinutes) / 60; }
-    double Over() const { return TotalMinutes > LimitMinutes ? double(TotalMinutes - LimitMinutes) / 60 : 0; }
+    qint64 OverMinutes() const { return TotalMinutes > LimitMinutes ? TotalMinutes - LimitMinutes : 0; }
 };
 
-// The registrations (ordered by date) split into lines of equal tariff, at most Limit hours.
-Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, const QString& LineText, double Limit,
-                const std::function<double(const QDate&)>& Tariff);
+// The registrations (ordered by date) split into lines of equal tariff, at most LimitMinutes.
+Split SplitRegs(const QList<Reg>& regs, const QDate& Van, const QDate& Tot, const QString& LineText, qint64 LimitMinutes,
+                const std::function<db::Currency(const QDate&)>& Tariff);
 
 // The day whose tariff prices a strip card: the middle of its period when both ends are set,
 // else the order date.
@@ -106,8 +106,8 @@ struct Request {
 
 struct Result {
     QString Number;
-    db::Currency Amount;  // the invoice's total without VAT
-    double Over = 0;  // hours registered beyond the invoiced hours
+    db::Currency Amount;     // the invoice's total without VAT
+    qint64 OverMinutes = 0;  // registered beyond the invoiced hours
 };
 
 // Makes the invoice of the stored trajectory row: the invoice, its lines, the links and marks
@@ -116,7 +116,7 @@ struct Result {
 // database error; nothing is then written.
 Result MakeInvoice(const Request& r);
 // The amount a strip-card invoice will ask for the stored row (the question shows it).
-double StripAmount(int TrajectId);
+db::Currency StripAmount(int TrajectId);
 
 // The Ident of the invoice with that number; 0 for none or an empty number.
 int FindInvoice(const QString& FactNum);

@@ -139,6 +139,16 @@ protected:
                              " from logboek l");
     }
     static QString Notes() { return CustomerValue("select group_concat(Cat, ':', Beschrijving order by Ident separator '\\n') from notes"); }
+    // The questions and messages of a first-period invoice answered yes: the warning ("" none) and the amount told.
+    void ExpectFirstInvoice(const QString& warning, const QString& amount) {
+        messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
+        if (!warning.isEmpty())
+            messages->Expect(ui::MessageKind::Warning,
+                             QString("Er zijn in deze periode %1 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.")
+                                 .arg(warning),
+                             ui::mrOk);
+        messages->Expect(QString("De UWV job coaching 1st periodefactuur met een bedrag van € %1 is gegenereerd.").arg(amount), ui::mrOk);
+    }
     QString Nr(int n) const { return QString("%1-%2/1020").arg(year).arg(n, 4, 10, QChar('0')); }
     void Click(UwvChoice* group, int id) {
         QRadioButton* b = group->Button(id);
@@ -191,15 +201,8 @@ TEST_F(UwvJobTest, TheRegistrationsMakeTheLinesUpToTheInvoicedHours) {
         Regs({"2025-03-05:9"}, 0);
         Regs({"2025-03-05:9"}, 1, kUwvJobTestTraject + 1);
         Open();
-        messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
-        if (*c.warning)
-            messages->Expect(ui::MessageKind::Warning,
-                             QString("Er zijn in deze periode %1 uren te veel geregistreed. Deze uren mogen niet gefactureerd worden.")
-                                 .arg(c.warning),
-                             ui::mrOk);
         const QString amount = ui::FormatFloat("#,##0.00", c.amount);
-        messages->Expect(QString("De UWV job coaching 1st periodefactuur met een bedrag van € %1 is gegenereerd.").arg(amount),
-                         ui::mrOk);
+        ExpectFirstInvoice(c.warning, amount);
         Click(page->rgFact1, 1);
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Lines(), c.lines);
@@ -289,6 +292,61 @@ TEST_F(UwvJobTest, TheStripCardIsPricedAtTheTariffItsAmountUses) {
     EXPECT_EQ(uwvjob::StripTariffDay(QDate(2025, 2, 10), QDate(2025, 3, 1), QDate(2025, 3, 31)), QDate(2025, 3, 16));
 }
 
+// Hours that are no whole number of cents: each line is its minutes in hours at the tariff, priced
+// to the cent as the invoice prints it, and the amount asked, stored and invoiced is that sum.
+TEST_F(UwvJobTest, UnevenHoursArePricedToTheExactCent) {
+    struct Case {
+        const char* what;
+        Fact kind;
+        const char* set;  // trajectory columns
+        QStringList regs;
+        const char* lines;    // "Nr:Aantal:Prijs" as stored
+        const char* amount;   // asked or told, and stored
+        const char* warning;  // "" none
+        const char* marks;    // "Gedeclareerd:NotDeclared" per registration
+    };
+    const Case cases[] = {
+        {"7:20 at 33,33 and 0:50 at 61,17", Fact::Eerste, "Factuur1Uren = 10", {"2025-03-03:7.333333", "2025-03-17:0.833333"},
+         "1:7.3333:33.33 2:0.8333:61.17", "295,08", "", "1:0.000000 1:0.000000"},
+        {"a limit of 7:30 takes 0:10 of the 0:50", Fact::Eerste, "Factuur1Uren = 7.5", {"2025-03-03:7.333333", "2025-03-17:0.833333"},
+         "1:7.3333:33.33 2:0.1667:61.17", "254,71", "0,67", "1:0.000000 1:0.666667"},
+        {"strip card 7:20 at 33,33", Fact::Strip, "Factuur3Uren = 7.333333, StripDate = '2025-02-10'", {}, "1:7.3333:33.33", "244,31",
+         "", ""},
+        {"strip card 0:50 at 61,17", Fact::Strip, "Factuur3Uren = 0.833333, StripDate = '2025-03-20'", {}, "1:0.8333:61.17", "50,77", "",
+         ""},
+    };
+    CustomerExec("delete from product_tarief;"
+                 "insert into product_tarief (Product, StartDatum, Tarief) values (5, '2024-01-01', 33.33), (5, '2025-03-17', 61.17)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from uwvjobtraject; delete from logboek; delete from factuur; delete from factreg;"
+                     " delete from fact_log; delete from notes");
+        Traject(QString("Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31', Strippenkaart = 1, %1").arg(c.set));
+        Regs(c.regs);
+        Open();
+        const bool strip = c.kind == Fact::Strip;
+        if (strip)
+            messages->Expect(QString("Een UWV job coaching Strippenkaartfactuur genereren (Bedrag = € %1) ?").arg(c.amount), ui::mrYes);
+        else
+            ExpectFirstInvoice(c.warning, c.amount);
+        Click(strip ? page->rgFact3 : page->rgFact1, 1);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(CustomerValue("select group_concat(concat(VlgNr, ':', cast(Aantal as decimal(15, 4)), ':', cast(Prijs as"
+                                " decimal(15, 2))) order by VlgNr separator ' ') from factreg"),
+                  c.lines);
+        const QString stored = QString(c.amount).replace(',', '.');
+        EXPECT_EQ(Row(strip ? "Factuur3Bedrag" : "Factuur1Bedrag"), stored);
+        EXPECT_EQ((strip ? page->LFact3Bedrag : page->LFact1Bedrag)->text(), c.amount);
+        // The invoice module's own total of the lines is the same amount.
+        db::Query lines(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(lines, "select Aantal, Prijs from factreg order by VlgNr"));
+        EXPECT_EQ(TFEditFactuur::BedragEx(lines).ToString(2), stored);
+        EXPECT_EQ(CustomerValue("select group_concat(concat(Gedeclareerd, ':', NotDeclared) order by Datum separator ' ') from logboek"),
+                  c.marks);
+        page->Stop();
+    }
+}
+
 // Removing the invoice releases its registrations; declining the second question keeps it.
 TEST_F(UwvJobTest, RemovalReleasesTheMarksOrKeepsTheInvoice) {
     Traject("Factuur1Uren = 10, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
@@ -375,14 +433,17 @@ TEST_F(UwvJobTest, WithoutTheUwvCommissionerNoInvoiceIsMade) {
 // A refused write leaves no invoice, no mark and no used number; another workstation's invoice
 // is not made twice.
 TEST_F(UwvJobTest, AFailedInvoiceLeavesNothingBehind) {
-    Traject("Factuur1Uren = 10, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
+    // The row is invoiced in part: its hours left out are written too.
+    Traject("Factuur1Uren = 4, Fact1VanDate = '2025-03-01', Fact1TotDate = '2025-03-31'");
     Regs({"2025-03-03:6"});
-    for (const char* table : {"fact_log", "factreg"}) {
-        SCOPED_TRACE(table);
+    const char* refusals[] = {"BEFORE INSERT ON fact_log FOR EACH ROW", "BEFORE INSERT ON factreg FOR EACH ROW",
+                              "BEFORE UPDATE ON logboek FOR EACH ROW IF NEW.NotDeclared <> OLD.NotDeclared THEN"};
+    for (const char* refused : refusals) {
+        SCOPED_TRACE(refused);
         Open();
-        CustomerExec(QString("CREATE TRIGGER jc_fail BEFORE INSERT ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000'"
-                             " SET MESSAGE_TEXT = 'geweigerd'")
-                         .arg(table));
+        const bool compound = QString(refused).endsWith("THEN");
+        CustomerExec(QString("CREATE TRIGGER jc_fail %1 SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'%2")
+                         .arg(refused, compound ? "; END IF" : ""));
         messages->Expect("De UWV job coaching 1st periodefactuur genereren?", ui::mrYes);
         messages->Expect(ui::MessageKind::Error, "De factuur is niet aangemaakt.", ui::mrOk);
         Click(page->rgFact1, 1);
