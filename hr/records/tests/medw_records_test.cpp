@@ -418,6 +418,7 @@ TEST_F(MedwRecordsTest, TheMeetingsRecycleBinListsOnlyItsOwnDocumentsAndPutsThem
         EXPECT_EQ(messages->Pending(), 0);
     };
     restore(0);
+    EXPECT_TRUE(Logged("1|<TFPrullenbak.DocTerugzetten1Click>: ")) << LogRows().join('\n').toStdString();
     EXPECT_EQ(CustomerValue("select Deleted from documenten where Ident=501"), "1");
     EXPECT_TRUE(m.QDocs->IsEmpty());
     EXPECT_FALSE(DocCellColoured(m, 0));
