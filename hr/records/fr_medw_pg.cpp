@@ -11,6 +11,7 @@
 #include "core/ui/edit_memo.h"
 #include "core/ui/help.h"
 #include "documents/records/edit_doc.h"
+#include "documents/records/recycle_bin.h"
 #include "hr/records/medw_records_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -371,6 +372,9 @@ TFrMedw_PG::TFrMedw_PG(QWidget* parent) : ui::Frame(parent) {
     MenuDocs->addAction(QStringLiteral("Document verwijderen"), this, &TFrMedw_PG::DocVerwijderen);
     MenuDocs->addSeparator();
     MenuDocs->addAction(QStringLiteral("Document openen / wijzigen"), this, &TFrMedw_PG::DocOpenen);
+    MIDocPrullenbak = MenuDocs->addAction(QStringLiteral("Prullenbak"), this, &TFrMedw_PG::DocPrullenbak);
+    MIDocPrullenbak->setObjectName(QStringLiteral("MIDocPrullenbak"));
+    connect(MenuDocs, &QMenu::aboutToShow, this, [this] { MIDocPrullenbak->setEnabled(QDocs->Active()); });
     auto* dl = new QVBoxLayout(TabDocs);
     dl->addWidget(DocGrid);
     pcPG->AddPage(TabDocs, QStringLiteral("Documenten"));
@@ -556,8 +560,8 @@ void TFrMedw_PG::DocToevoegen() {
     });
 }
 
+// Both views take dropped files: the employee adds documents to a meeting as the manager does.
 void TFrMedw_PG::DocsDropped(const QStringList& files) {
-    if (Mw) return;
     medwrec::Guard(QStringLiteral("TFrMedw_PG.DocsDropped"), [&] {
         if (!QPG->Active() || QPG->IsEmpty() || !QDocs->Active() || files.isEmpty()) return;
         if (!FEditDoc) FEditDoc = new TFEditDoc;
@@ -582,6 +586,17 @@ void TFrMedw_PG::DocVerwijderen() {
         if (!QDocs->Active() || QDocs->IsEmpty()) return;
         if (!FEditDoc) FEditDoc = new TFEditDoc;
         FEditDoc->Delete(*QDocs);
+        Load(CurrentId());
+    });
+}
+
+void TFrMedw_PG::DocPrullenbak() {
+    if (Mw) return;
+    medwrec::Guard(QStringLiteral("TFrMedw_PG.DocPrullenbak"), [&] {
+        if (!QDocs->Active()) return;
+        if (!FPrullenbak) FPrullenbak = new TFPrullenbak;
+        // The bin lists the binned documents of the selected meeting only: it takes the list's statement.
+        FPrullenbak->Edit(*QDocs);
         Load(CurrentId());
     });
 }

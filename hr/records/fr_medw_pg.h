@@ -2,8 +2,9 @@
 // A meeting is prepared (Gereed 0, seen by managers only), done (Gereed 1, seen by the employee)
 // and signed off by the employee (Getekend 1, its notes then locked for the manager). The
 // manager view is the employee page's tab; the employee view, in the personal section, reads only
-// the employee's own meetings that are done and signs them off. TFEditMwGesprek edits one
-// meeting; TFMedw_PG_Rep prints one, with the stored signatures when it is signed.
+// the employee's own meetings that are done, signs them off and takes files dropped on their
+// documents. TFEditMwGesprek edits one meeting; TFMedw_PG_Rep prints one, with the stored
+// signatures when it is signed.
 #pragma once
 
 #include "platform/db/datasource.h"
@@ -94,6 +95,7 @@ public:
     void DocWijzigen();
     void DocVerwijderen();
     void DocOpenen();
+    void DocPrullenbak();
     void DocsDropped(const QStringList& files);
     // True when the meeting has a document that is not in the recycle bin.
     bool HasDocs(int GesprekId) const;
@@ -128,6 +130,7 @@ public:
     QMenu* MenuDocs;
     QMenu* MenuNotitie;
     QAction* MIAftekenen;
+    QAction* MIDocPrullenbak;
 
 private:
     void Load(int LocateId = 0);

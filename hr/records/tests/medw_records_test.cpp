@@ -1,7 +1,8 @@
 // Tests of an employee's sickness reports, meetings and work agreements on MariaDB, driven
 // offscreen: the notifications of category 37, the meeting states and who sees them, the
-// documents cell, the prints through their text dump, the agreement report's region rule, and
-// refused writes and a lost connection reported while the program stays up.
+// documents cell, the meeting documents' recycle bin and files dropped in both views (on the SFTP
+// server), the prints through their text dump, the agreement report's region rule, and refused
+// writes and a lost connection reported while the program stays up.
 #include "hr/records/fr_medw_pg.h"
 #include "hr/records/fr_medw_werkafs.h"
 #include "hr/records/fr_medw_ziek.h"
@@ -9,6 +10,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/data/sftp_unit.h"
 #include "core/procs/com_proc.h"
 #include "core/data/settings.h"
 #include "core/procs/select_regio.h"
@@ -16,6 +18,8 @@
 #include "core/ui/notes.h"
 #include "core/ui/sel_dates.h"
 #include "core/tests/region_fixture.h"
+#include "documents/records/edit_doc.h"
+#include "documents/records/recycle_bin.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -28,10 +32,19 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
+#include "tests/support/test_files.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QAction>
 #include <QLabel>
 #include <QScrollArea>
@@ -62,6 +75,7 @@ protected:
         // employee's team: for Cees (Zuid) Anna and Cees, not Dirk.
         CustomerExec(
             "drop trigger if exists medew_ziek_refuses; drop trigger if exists medw_gesprek_refuses;"
+            "drop trigger if exists documenten_refuses;"
             "delete from medew_ziek; delete from medw_gesprek; delete from medw_werkafspraken; delete from notes;"
             "delete from meldingen; delete from rol_meldingen; delete from documenten; delete from medewerkersign;"
             "update medewerkers set Active=1, Deleted=0;"
@@ -76,10 +90,14 @@ protected:
     }
     void TearDown() override {
         CustomerExec("drop trigger if exists medew_ziek_refuses; drop trigger if exists medw_gesprek_refuses;"
-                     "drop trigger if exists medw_werkafspraken_refuses");
+                     "drop trigger if exists medw_werkafspraken_refuses; drop trigger if exists documenten_refuses");
         ziek.reset();
         pg.reset();
         werkafs.reset();
+        delete FPrullenbak;
+        FPrullenbak = nullptr;
+        delete FEditDoc;
+        FEditDoc = nullptr;
         delete FNotes;
         FNotes = nullptr;
         delete FNotesGen;
@@ -110,6 +128,15 @@ protected:
         return CustomerValue(QString("select count(*) from notes where Cat=37 and Beschrijving='%1'").arg(text)).toInt();
     }
     static QString Dump(report::Document& doc) { return doc.Generate()->TextDump(); }
+    // Whether the "Doc." cell of the meeting list's row is coloured.
+    static bool DocCellColoured(TFrMedw_PG& f, int row) {
+        return f.Grid->Model()->StyleOf(row, f.Grid->ColumnOfField("DocStr")).background.isValid();
+    }
+    void RefuseDocuments(const char* when) const {
+        CustomerExec(QString("CREATE TRIGGER documenten_refuses BEFORE %1 ON documenten FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'")
+                         .arg(when));
+    }
     std::unique_ptr<TFrMedw_Ziek> ziek;
     std::unique_ptr<TFrMedw_PG> pg;
     std::unique_ptr<TFrMedw_Werkafs> werkafs;
@@ -357,6 +384,61 @@ TEST_F(MedwRecordsTest, TheDocCellIsColouredWhileTheMeetingHasADocument) {
     EXPECT_EQ(Count("documenten"), 3);
 }
 
+TEST_F(MedwRecordsTest, TheMeetingsRecycleBinListsOnlyItsOwnDocumentsAndPutsThemBack) {
+    // Meeting 1 has "Verslag"; binned already: one of meeting 2, Eva's under the same meeting id
+    // and one of Cees's other lists.
+    CustomerExec("insert into medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum, Gereed) values (1, 7, 9, '2026-02-28', 1), (2, 7, 9, '2026-01-31', 1);"
+                 "insert into documenten (Ident, Client_Id, MasterType, MasterId, Source, Detail, Cat, DocName, Deleted, DelDate) values"
+                 " (501, 7, 21, 1, 1, 12, 170, 'Verslag', 0, null), (502, 7, 21, 2, 1, 12, 170, 'Ander gesprek', 1, '2026-02-01'),"
+                 " (503, 9, 21, 1, 1, 12, 170, 'Van Eva', 1, '2026-02-01'), (504, 7, 21, 1, 1, 9, 145, 'Diploma', 1, '2026-02-01')");
+    TFrMedw_PG& m = PG(false);
+    ASSERT_EQ(m.QPG->FieldByName("Ident").AsInteger(), 1);
+    EXPECT_EQ(m.MenuDocs->actions().last(), m.MIDocPrullenbak);
+    EXPECT_EQ(m.MIDocPrullenbak->text(), "Prullenbak");
+    messages->Expect("Document \"Verslag\" verwijderen?", ui::mrYes);
+    m.DocVerwijderen();
+    EXPECT_TRUE(m.QDocs->IsEmpty());
+    EXPECT_FALSE(DocCellColoured(m, 0));
+
+    // A refused restore keeps the document in the bin and the list as it was.
+    RefuseDocuments("UPDATE");
+    const auto restore = [&](int restored) {
+        ui::ModalDriver d;
+        d.ExpectForm<TFPrullenbak>([&](TFPrullenbak& bin) {
+            ASSERT_EQ(bin.QDoc->RecordCount(), 1);
+            EXPECT_EQ(bin.QDoc->FieldByName("DocName").AsString(), "Verslag");
+            EXPECT_EQ(bin.DBGrid1->CellText(0, 2), "Beoordelingsgesprek");
+            messages->Expect("Document \"Verslag\" terug zetten?", ui::mrYes);
+            bin.DocTerugzetten1->trigger();
+            EXPECT_EQ(bin.QDoc->RecordCount(), 1 - restored);
+            bin.BSluiten->click();
+        });
+        m.MIDocPrullenbak->trigger();
+        EXPECT_EQ(d.Pending(), 0);
+        EXPECT_EQ(messages->Pending(), 0);
+    };
+    restore(0);
+    EXPECT_TRUE(Logged("1|<TFPrullenbak.DocTerugzetten1Click>: ")) << LogRows().join('\n').toStdString();
+    EXPECT_EQ(CustomerValue("select Deleted from documenten where Ident=501"), "1");
+    EXPECT_TRUE(m.QDocs->IsEmpty());
+    EXPECT_FALSE(DocCellColoured(m, 0));
+    CustomerExec("drop trigger documenten_refuses");
+
+    restore(1);
+    EXPECT_EQ(m.QDocs->RecordCount(), 1);
+    EXPECT_EQ(m.DocGrid->CellText(0, m.DocGrid->ColumnOfField("DocName")), "Verslag");
+    EXPECT_TRUE(DocCellColoured(m, 0));
+    EXPECT_EQ(CustomerValue("select group_concat(Ident order by Ident) from documenten where Deleted=1"), "502,503,504");
+
+    // Closed, and in the employee view, there is no bin to open.
+    ui::ModalDriver none;  // any window shown would fail the test
+    m.Stop();
+    m.DocPrullenbak();
+    TFrMedw_PG& mine = PG(true);
+    EXPECT_EQ(mine.DocGrid->contextMenuPolicy(), Qt::NoContextMenu);
+    mine.DocPrullenbak();
+}
+
 TEST_F(MedwRecordsTest, TheMeetingPrintHasTheSignatureBandOnlyWhenSignedAndAnsweredYes) {
     CustomerExec("insert into medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum, Soort, Notitie, Gereed, Getekend, TekenDatum) values"
                  " (1, 7, 9, '2026-03-29', 'Gesprek', 'Goed gegaan', 1, 1, '2026-03-31'),"
@@ -403,6 +485,135 @@ TEST_F(MedwRecordsTest, AMeetingEditRefusedBySecondWorkstationKeepsTheStoredRow)
     EXPECT_TRUE(messages->Texts().contains(medwrec::kActionFailed));
     EXPECT_TRUE(Logged("1|<TFrMedw_PG.Wijzigen>: "));
     EXPECT_FALSE(m.QPG->InEditMode());
+}
+
+// Meeting documents stored on the SFTP server.
+class MeetingDocumentsTest : public MedwRecordsTest {
+protected:
+    void SetUp() override {
+        MedwRecordsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ORVAT_REQUIRE_SERVICE("sftp");
+        ASSERT_TRUE(keys_.isValid() && local_.isValid() && work_.isValid());
+        scratch_ = QString("pg-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        for (const char* dir : {"", "/accounts", "/accounts/acme", "/accounts/acme/documents"})
+            ASSERT_NO_FATAL_FAILURE(testsupport::MakeServerFolder(scratch_ + dir));
+        FSFtpUnit = new TFSFtpUnit;
+        const TFSFtpUnit::Server server{testsupport::Env("ORVAT_SFTP_HOST"), testsupport::Env("ORVAT_SFTP_PORT").toInt(),
+                                        testsupport::Env("ORVAT_SFTP_USER"), testsupport::Env("ORVAT_SFTP_PASSWORD"),
+                                        scratch_ + "/", testsupport::TestEnv::Get().SftpHostKey()};
+        FSFtpUnit->ServerSource = [server] { return server; };
+        FSFtpUnit->KeyFolderOverride = keys_.path();
+        FSFtpUnit->ReconnectPauseMs = 0;
+        TFCvsComProc::SetLocalWorkFolder(work_.filePath("Docs_1"));
+        TFCvsComProc::CopyRetryPauseMs = 0;
+        // Right 40 lets the roles of Cees (30) and Eva (31) write server files; it counts from the next login.
+        CustomerExec("insert into rol_rechten (Rol_Id, Rechten_Id) values (30, 40), (31, 40);"
+                     "insert into medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum, Gereed) values"
+                     " (1, 7, 9, '2026-02-28', 1), (2, 7, 9, '2026-01-31', 1)");
+    }
+    void TearDown() override {
+        pg.reset();
+        TFCvsComProc::CopyRetryPauseMs = 3000;
+        TFCvsComProc::SetLocalWorkFolder(QString());
+        delete FSFtpUnit;
+        FSFtpUnit = nullptr;
+        if (!scratch_.isEmpty()) QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_).removeRecursively();
+        MedwRecordsTest::TearDown();
+    }
+    QString LocalFile(const QString& name) {
+        const QString path = local_.filePath(name);
+        testsupport::WriteFile(path, "verslag van het gesprek");
+        return path;
+    }
+    QStringList ServerFiles() const {
+        return QDir(testsupport::Env("ORVAT_SFTP_ROOT") + "/" + scratch_ + "/accounts/acme/documents")
+            .entryList(QDir::Files, QDir::Name);
+    }
+    // Drags the files from the desktop onto the document list and drops them; whether it took them.
+    static bool Drop(TFrMedw_PG& f, const QStringList& files) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        mime.setUrls(urls);
+        QWidget* target = f.DocGrid->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+    QTemporaryDir keys_, local_, work_;
+    QString scratch_;
+};
+
+TEST_F(MeetingDocumentsTest, FilesDroppedInEitherViewAreStoredWithTheSelectedMeeting) {
+    struct Case {
+        const char* what;
+        bool mw;
+        int user;  // who drops: the manager, or the employee in the personal section
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"manager view", false, Eva, {"verslag.pdf"}},
+        {"employee view", true, Cees, {"reactie.pdf", "bijlage.docx"}},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoginAs(c.user);
+        TFrMedw_PG& f = PG(c.mw);
+        ASSERT_TRUE(f.QPG->Locate("Ident", 2));
+        EXPECT_EQ(DocCellColoured(f, 1), stored > 0);
+        QStringList paths;
+        for (const QString& name : c.files) paths << LocalFile(name);
+        ASSERT_TRUE(Drop(f, paths));
+        EXPECT_EQ(messages->Pending(), 0);
+        stored += int(c.files.size());
+        for (const QString& name : c.files) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(CustomerValue("select concat_ws('|', Client_Id, MasterType, MasterId, Source, Detail, Cat, Medw_Id, Deleted)"
+                                    " from documenten where DocName='" + name + "'"),
+                      QString("7|21|2|1|12|170|%1|0").arg(c.user));
+            const QString bestand = CustomerValue("select Bestand from documenten where DocName='" + name + "'");
+            EXPECT_TRUE(bestand.startsWith("Mw_7_Doc_21_2_")) << bestand.toStdString();
+            EXPECT_TRUE(ServerFiles().contains(bestand)) << bestand.toStdString();
+        }
+        // The meeting's list shows them with the default category; only its "Doc." cell is coloured.
+        EXPECT_EQ(f.QPG->FieldByName("Ident").AsInteger(), 2);
+        EXPECT_EQ(f.QDocs->RecordCount(), stored);
+        EXPECT_EQ(f.DocGrid->CellText(0, f.DocGrid->ColumnOfField("DocCat")), "Beoordelingsgesprek");
+        EXPECT_TRUE(DocCellColoured(f, 1));
+        EXPECT_FALSE(DocCellColoured(f, 0));
+    }
+    EXPECT_EQ(coretest::Count("documenten"), stored);
+    EXPECT_EQ(ServerFiles().size(), stored);
+}
+
+TEST_F(MeetingDocumentsTest, ARefusedDropIsToldAndLeavesNoRowNorFileUntilDroppedAgain) {
+    LoginAs(Cees);
+    TFrMedw_PG& f = PG(true);
+    ASSERT_EQ(f.QPG->FieldByName("Ident").AsInteger(), 1);
+    const QString file = LocalFile("reactie.pdf");
+    RefuseDocuments("INSERT");
+    messages->Expect(TFEditDoc::kStoreFailed.arg("reactie.pdf"), ui::mrOk);
+    ASSERT_TRUE(Drop(f, {file}));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(coretest::Count("documenten"), 0);
+    EXPECT_TRUE(ServerFiles().isEmpty()) << ServerFiles().join(',').toStdString();
+    EXPECT_TRUE(f.QDocs->IsEmpty());
+    EXPECT_FALSE(DocCellColoured(f, 0));
+    // Dropped again once the server takes it: stored once.
+    CustomerExec("drop trigger documenten_refuses");
+    ASSERT_TRUE(Drop(f, {file}));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(CustomerValue("select concat_ws('|', count(*), min(MasterId), min(Medw_Id)) from documenten"), "1|1|7");
+    EXPECT_EQ(ServerFiles().size(), 1);
+    EXPECT_EQ(f.QDocs->RecordCount(), 1);
+    EXPECT_TRUE(DocCellColoured(f, 0));
 }
 
 // --- work agreements -----------------------------------------------------------------------------
