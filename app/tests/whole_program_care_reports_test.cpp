@@ -1,6 +1,7 @@
 // The whole program, care overviews: the clients tab's "Algemene overzichten" prints the OZL clients
 // still to be linked and the no-shows of all clients; the project menu's "Project overzichten"
-// prints the project's clients by home town and its clients still to be linked.
+// prints the project's clients by home town, the time budget of the project and its participants
+// and its clients still to be linked.
 #include "app/tests/whole_program_fixture.h"
 
 #include "clients/lists/fr_all_clients.h"
@@ -51,8 +52,8 @@ TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOvervi
         "insert into zin (Client_Id, Verantw1_Id, Status, NogKoppelen, amDatum) values (811, 5, 1, 1, curdate() - interval 10 day);"
         "insert into weeklogboek (Client_Id, Medw_Id, Product, Datum, Tijd, DirecteUren, NoShowAct) values"
         " (811, 5, 0, curdate(), '09:30', 1.5, 1);"
-        "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id, NogKoppelen) values"
-        " (953, 'Werkplaats Oost', curdate() - interval 3 month, curdate() + interval 3 month, 1, 5, 1);"
+        "insert into ppt (Ident, Naam, BeginDatum, EindDatum, Regio_Id, Verantw1_Id, NogKoppelen, WeekBudget, ClientenWeekBudget) values"
+        " (953, 'Werkplaats Oost', curdate() - interval 3 month, curdate() + interval 3 month, 1, 5, 1, 4, 2);"
         "insert into traject_deeln (Client_Id, Traject_Id, Actief, Verantw1_Id, NogKoppelen) values (812, 953, 1, 5, 1);");
     ProgramDriver d;
     FirstStart(d);
@@ -111,6 +112,20 @@ TEST_F(WholeProgramTest, TheGeneralOverviewsPrintTheCareListsAndTheProjectOvervi
     });
     d.OnWindow("FPreview", [&d](QWidget& w) {
         CareReportsExpect(d, w, {"Project client woonplaats overzicht (alle clienten)", "Brink, Ilse | Assen | 9401AB", "Werkplaats Oost"});
+    });
+    d.Step("back on the projects", [] { return !QApplication::activeModalWidget(); }, [] {});
+    openProjectChooser();
+    d.OnWindow("TFPPTLayout", [&d](QWidget& w) {
+        auto& layout = dynamic_cast<TFPPTLayout&>(w);
+        // A click on the button itself: the short caption leaves the middle of its row outside the hit area.
+        layout.Items->button(TFPPTLayout::TijdBudget)->click();
+        if (layout.ItemIndex() != TFPPTLayout::TijdBudget || !layout.GbPeriode->isVisible()) d.Fail("\"Project tijd-budget\" not offered with its period");
+        // The chooser starts on the previous month, within the project.
+        ProgramDriver::Click(w, "BOK");
+    });
+    d.OnWindow("FPreview", [&d](QWidget& w) {
+        CareReportsExpect(d, w, {"Project tijd-budget lijst  (alle clienten)", "== Project management", "Brink, Ilse",
+                                 "Project: Werkplaats Oost"});
     });
     d.Step("back on the projects", [] { return !QApplication::activeModalWidget(); }, [] {});
     openProjectChooser();

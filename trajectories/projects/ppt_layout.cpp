@@ -8,6 +8,7 @@
 #include "platform/ui/format.h"
 #include "reports/clients/client_koppel_rep.h"
 #include "reports/clients/taken_leeg_rep.h"
+#include "reports/employees/tijd_budget_rep.h"
 #include "trajectories/projects/ppt_rules.h"
 #include "core/data/data_module.h"
 
@@ -205,6 +206,7 @@ TFPPTLayout::TFPPTLayout(QWidget* parent) : ui::Form(parent) {
     new QVBoxLayout(RGLayout);
     Items = new QButtonGroup(this);
     AddItem(QStringLiteral("Project overzicht"), ProjectOverzicht);
+    AddItem(QStringLiteral("Project tijd-budget"), TijdBudget);
     AddItem(QStringLiteral("Clienten woonplaats overzicht"), Woonplaats);
     AddItem(QStringLiteral("Logboek van geselecteerde project"), Logboek);
     AddItem(QStringLiteral("Logboek met tekst van geselecteerde project"), LogboekTekst);
@@ -275,6 +277,8 @@ void TFPPTLayout::PrintSelected() {
     const QDate tot = FrSelDates1->GetEndDate();
     switch (ItemIndex()) {
     case ProjectOverzicht: TFPPTTrajectRep().Print(ProjectId); break;
+    // All projects running in the period, not only this one: the list of every client the user may see.
+    case TijdBudget: TFTijdBudgetRep().Print(3, ppt::kProduct, van, tot); break;
     case Logboek: TFProjectLogRep().Print(ProjectId, ppt::kProduct, ProjNaam, van, tot); break;
     case LogboekTekst: TFProjectLogRep().PrintText(ProjectId, ppt::kProduct, ProjNaam, van, tot); break;
     case Woonplaats: TFClientPlaatsRep().Print(3, ppt::kProduct); break;

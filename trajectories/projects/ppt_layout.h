@@ -63,7 +63,7 @@ class TFPPTLayout : public ui::Form {
 public:
     explicit TFPPTLayout(QWidget* parent = nullptr);
 
-    // The items by their number in the chooser; only the ones whose report exists are offered.
+    // The items by their number in the chooser.
     enum Item { ProjectOverzicht = 1, TijdBudget = 2, Woonplaats = 3, Logboek = 4, LogboekTekst = 5, NogKoppelen = 6, ZonderTaken = 7 };
 
     void Overzichten(int Ident, const QString& ProjNaam);

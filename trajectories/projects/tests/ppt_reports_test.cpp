@@ -2,9 +2,11 @@
 // participant report (front page counted in "van", the signature sides when declined, a missing
 // row told, the PDF filed as the participant's document and nothing filed when the upload fails),
 // the hours report (groups by client key, totals in whole minutes, the period's bounds) and the
-// participants report (region rule, inactive participants left out, an empty report named).
+// participants report (region rule, inactive participants left out, an empty report named) and
+// the chooser's time budget of the projects' participants (a list that cannot be read is told).
 #include "trajectories/projects/tests/projects_fixture.h"
 
+#include "clients/dossier_parts/obj_ppt.h"
 #include "core/data/data_module.h"
 #include "core/data/install_settings.h"
 #include "core/data/settings.h"
@@ -15,6 +17,8 @@
 #include "documents/mail/email.h"
 #include "documents/records/edit_doc.h"
 #include "platform/report/composite_report.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/mail_compose.h"
 #include "platform/ui/modal_driver.h"
@@ -23,7 +27,13 @@
 #include "tests/support/test_files.h"
 #include "trajectories/projects/fr_ppt.h"
 #include "trajectories/projects/ppt_layout.h"
+#include "core/ui/sel_dates.h"
+#include "reports/clients/rep_form.h"
 #include "trajectories/projects/ppt_rapport.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -239,6 +249,63 @@ TEST_F(PptReportTest, TheParticipantsReportKeepsTheRegionRuleAndLeavesInactiveOn
         EXPECT_FALSE(dump.contains("Vries")) << "inactive";
         EXPECT_FALSE(dump.contains("Ver, Mark"));
     }
+}
+
+TEST_F(PptReportTest, TheChoosersTimeBudgetListsTheParticipantsBudgetsAndAFailureIsTold) {
+    // The user may see every project client, also those of other responsibles.
+    ASSERT_NO_FATAL_FAILURE(Rights({72, 11, 57}));
+    Participant(alfa, 502, 12);
+    // 14 weeks; two hours a week for the participants together, three for the management.
+    CustomerExec(QString("update ppt set BeginDatum = '2026-03-02', EindDatum = '2026-06-08', WeekBudget = 3, ClientenWeekBudget = 2,"
+                         " UrenType = 0 where Ident = %1")
+                     .arg(alfa));
+    Hours(alfa, 0, QDate(2026, 3, 10), 120);
+    const int later = Project("Later", QDate(2026, 5, 1), QDate(2026, 5, 31), 1);
+    Participant(later, 503, 11);
+    TFPPTLayout layout;
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFPPTLayout>([&](TFPPTLayout& l) {
+        QStringList items;
+        for (QAbstractButton* b : l.Items->buttons()) items << b->text();
+        EXPECT_EQ(items, (QStringList{"Project overzicht", "Project tijd-budget", "Clienten woonplaats overzicht",
+                                      "Logboek van geselecteerde project", "Logboek met tekst van geselecteerde project",
+                                      "Clienten nog koppelen", "Projecten zonder dossiertaken"}));
+        l.Items->button(TFPPTLayout::ProjectOverzicht)->click();
+        EXPECT_FALSE(l.GbPeriode->isVisibleTo(&l));
+        l.Items->button(TFPPTLayout::TijdBudget)->click();
+        EXPECT_TRUE(l.GbPeriode->isVisibleTo(&l)) << "the budget is of the trajectories running in the period";
+        l.FrSelDates1->SetDate(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        ui::drive::Click(l.BOK);
+    });
+    QString dump;
+    driver.Expect("FPreview", [&](ui::Form& form) {
+        dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
+        form.SetModalResult(ui::mrCancel);
+    });
+    layout.Overzichten(alfa, "Alfa/Beta: groep");
+    EXPECT_EQ(driver.Pending(), 0);
+    const QStringList expected{"Project tijd-budget lijst  (alle clienten)", "Trajecten die lopen in de periode van 01-03-2026 t/m 31-03-2026",
+                               "== Project management | 02-03-2026 | 08-06-2026 | Project: Alfa/Beta: groep | 42 | 2 | 40",
+                               "Klant, Kees | 02-03-2026 | 08-06-2026 | Project: Alfa/Beta: groep | 14",
+                               "Vries, de, Lies | 02-03-2026 | 08-06-2026 | Project: Alfa/Beta: groep | 14"};
+    for (const QString& e : expected) EXPECT_TRUE(dump.contains(e)) << e.toStdString() << "\n" << dump.toStdString();
+    EXPECT_FALSE(dump.contains("Later")) << "a project beginning after the period";
+
+    // The participants cannot be read: told, no preview, the chooser ready for the next one.
+    CustomerExec("rename table traject_deeln to traject_deeln_weg");
+    messages->Expect(repform::NotMade(), ui::mrOk);
+    driver.ExpectForm<TFPPTLayout>([&](TFPPTLayout& l) {
+        EXPECT_EQ(l.ItemIndex(), TFPPTLayout::TijdBudget) << "the choice stays";
+        ui::drive::Click(l.BOK);
+    });
+    layout.Overzichten(alfa, "Alfa/Beta: groep");
+    CustomerExec("rename table traject_deeln_weg to traject_deeln");
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(driver.Shown(), 3) << "the chooser twice and one preview";
+    EXPECT_GE(Count("syslog", "Cat=1 and Mess like '<TFTijdBudgetRep.Print>: %'"), 1);
+    delete FObj_PPT;
+    FObj_PPT = nullptr;
 }
 
 TEST_F(PptReportTest, AProjectsDocumentsAreListedAndThreeReachTheEmployerInOneMail) {
