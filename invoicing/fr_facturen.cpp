@@ -5,6 +5,7 @@
 #include "invoicing/edit_factuur.h"
 #include "invoicing/fact_afboeken.h"
 #include "invoicing/fact_doc_items.h"
+#include "invoicing/fact_prijslijst.h"
 #include "invoicing/fact_credit.h"
 #include "invoicing/ubl_fact.h"
 
@@ -14,7 +15,6 @@
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_memo.h"
 #include "core/ui/fr_search.h"
-#include "core/ui/help.h"
 #include "documents/library/form_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -192,13 +192,7 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
     FrSearch1->hide();
     FrSearch1->AttachGrid(FactGrid);
-    BHelp = new QToolButton(this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setText(QStringLiteral("?"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    connect(BHelp, &QToolButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Basis/Factureren"));
-    });
+    BHelp = FactHelpButton(this);
     auto* captionRow = new QHBoxLayout;
     captionRow->addWidget(LCaption, 1);
     captionRow->addWidget(BHelp);

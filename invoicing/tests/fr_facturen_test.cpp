@@ -406,24 +406,21 @@ TEST_F(FrFacturenTest, ALineChangeWhoseSignatureRemovalIsRefusedIsNotKept) {
     // The line refused after the signature was taken off: the rollback keeps the signature.
     CustomerExec("drop trigger list_refuses; CREATE TRIGGER list_refuses BEFORE UPDATE ON factreg FOR EACH ROW "
                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
-    messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
-    messages->Expect(editdlg::kNotSaved, ui::mrOk);
-    {
+    auto change = [&] {
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditFactReg>(fill("4"));
         l.RegWijzigen();
-    }
+    };
+    messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
+    messages->Expect(editdlg::kNotSaved, ui::mrOk);
+    change();
     EXPECT_EQ(line(), "1|2|50|Begeleiding");
     EXPECT_EQ(signedState(), "1|Piet Bakker|2025-03-01");
 
     // Allowed, the change and the signature removal are stored together.
     CustomerExec("drop trigger list_refuses");
     messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
-    {
-        ui::ModalDriver driver;
-        driver.ExpectForm<TFEditFactReg>(fill("4"));
-        l.RegWijzigen();
-    }
+    change();
     EXPECT_EQ(line(), "2|4|10|Extra");
     EXPECT_EQ(signedState(), "0||2000-01-01");
     EXPECT_EQ(l.QFact->FieldByName("StrSigned").AsString(), "");
