@@ -361,7 +361,9 @@ TEST_F(FrFacturenTest, ALineChangeWhoseSignatureRemovalIsRefusedIsNotKept) {
         return CustomerValue("select group_concat(concat_ws('|', VlgNr, Aantal + 0e0, Prijs + 0e0, Omschrijving)) from factreg "
                              "where Fact_Id = 511");
     };
-    auto signedState = [] { return CustomerValue("select concat_ws('|', Signed, SignedBy, SignDate) from factuur where Ident = 511"); };
+    auto signedState = [] {
+        return CustomerValue("select concat_ws('|', Signed, SignedBy, SignDate) from factuur where Ident = 511");
+    };
     const auto fill = [](const char* aantal) {
         return [aantal](TFEditFactReg& d) {
             drive::Type(d.EVlgNr, "2");
@@ -399,7 +401,8 @@ TEST_F(FrFacturenTest, ALineChangeWhoseSignatureRemovalIsRefusedIsNotKept) {
         EXPECT_EQ(line(), "1|2|50|Begeleiding");
         EXPECT_EQ(signedState(), "1|Piet Bakker|2025-03-01");
         EXPECT_EQ(l.QReg->RecordCount(), 1);
-        EXPECT_EQ(TFEditFactuur::Amount(l.QReg->FieldByName("Aantal")), db::Currency::FromInt(2)) << "the list shows what is stored";
+        EXPECT_EQ(TFEditFactuur::Amount(l.QReg->FieldByName("Aantal")), db::Currency::FromInt(2))
+            << "the list shows what is stored";
         EXPECT_EQ(l.LBedragEx->text(), "100,00");
     }
 
