@@ -184,6 +184,7 @@ std::vector<PlannedInvoice> TFConGenFact::PlanHours(int ClientId, const QDate& V
         if (it == open.end()) {
             PlannedInvoice p;
             p.Head = ConHead(q, Van, Tot, Tot);
+            p.Generated = true;
             plan.push_back(std::move(p));
             it = open.emplace(key, plan.size() - 1).first;
         }
@@ -234,6 +235,7 @@ std::vector<PlannedInvoice> TFConGenFact::PlanFixed(int ClientId, const QDate& V
             p.FixedIndId = ConInt(q, "indIdent");
             p.FixedVan = mVan;
             p.FixedTot = mTot;
+            p.Generated = true;
             plan.push_back(std::move(p));
         };
         if (indType == 2) {

@@ -3,10 +3,13 @@
 
 #include "invoicing/edit_factuur.h"
 
+#include "core/data/data_module.h"
+#include "core/data/mess.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 
@@ -25,6 +28,31 @@ ui::DBEdit* FactRegEdit(QWidget* parent, db::DataSource* ds, const char* name, c
     e->SetDataSource(ds);
     e->SetDataField(field);
     return e;
+}
+
+// The line's post (or deletion) after the write that goes with it, in one transaction.
+bool StoreWith(db::Dataset& Q, const TFEditFactReg::WithLine& With, bool remove) {
+    if (!With.Write || !FData) return remove ? editdlg::Remove(Q) : editdlg::Save(Q);
+    bool withRefused = false;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        const int fails = FData->FailCount();
+        withRefused = !With.Write() || FData->FailCount() != fails;
+        if (withRefused) throw FactuurError("refused with the line");
+        if (remove) Q.Delete();
+        else if (Q.InEditMode()) Q.Post();
+        transaction.Commit();
+        FData->FlushDeferredLog();
+        return true;
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFEditFactReg.Store>: ") + QString::fromUtf8(e.what()));
+        FData->FlushDeferredLog();
+        if (Q.InEditMode()) Q.Cancel();
+        // A post or deletion the rollback undid shows what is stored again.
+        else if (!withRefused) Q.Refresh();
+        if (FMess) FMess->Message(withRefused ? With.Refused : remove ? editdlg::kNotDeleted : editdlg::kNotSaved, 1);
+        return false;
+    }
 }
 
 }  // namespace
@@ -74,12 +102,13 @@ void TFEditFactReg::showEvent(QShowEvent* event) {
     EVlgNr->setFocus();
 }
 
-bool TFEditFactReg::Insert(db::Dataset& Q) {
+bool TFEditFactReg::Insert(db::Dataset& Q, const WithLine& With) {
     Accept = false;
-    return editdlg::InsertRow(Q, nullptr, [&] { return Edit(Q); });
+    return editdlg::InsertRow(Q, nullptr, [&] { return Edit(Q, With); });
 }
 
-bool TFEditFactReg::InsertItem(db::Dataset& Q, const QString& Omschrijving, int VlgNr, db::Currency Prijs) {
+bool TFEditFactReg::InsertItem(db::Dataset& Q, const QString& Omschrijving, int VlgNr, db::Currency Prijs,
+                               const WithLine& With) {
     Accept = false;
     return editdlg::InsertRow(
         Q,
@@ -88,10 +117,10 @@ bool TFEditFactReg::InsertItem(db::Dataset& Q, const QString& Omschrijving, int 
             q.FieldByName(QStringLiteral("VlgNr")).SetAsInteger(VlgNr);
             q.FieldByName(QStringLiteral("Prijs")).SetValue(Prijs.ToString(db::Currency::Decimals));
         },
-        [&] { return Edit(Q); });
+        [&] { return Edit(Q, With); });
 }
 
-bool TFEditFactReg::Edit(db::Dataset& Q) {
+bool TFEditFactReg::Edit(db::Dataset& Q, const WithLine& With) {
     Accept = false;
     if (!Q.Active() || Q.IsEmpty()) return false;
     Q.CheckBrowseMode();
@@ -104,16 +133,16 @@ bool TFEditFactReg::Edit(db::Dataset& Q) {
         return false;
     }
     // A refused line is told and undone; a new one is then removed again by Insert.
-    if (!editdlg::Save(Q)) return false;
+    if (!StoreWith(Q, With, false)) return false;
     Q.Refresh();
     if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
     return true;
 }
 
-bool TFEditFactReg::Delete(db::Dataset& Q) {
+bool TFEditFactReg::Delete(db::Dataset& Q, const WithLine& With) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     if (!editdlg::AskDelete(kDeleteQuestion)) return false;
-    return editdlg::Remove(Q);
+    return StoreWith(Q, With, true);
 }
 
 void TFEditFactReg::MakeFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag) {

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 namespace db {
 class Dataset;
@@ -23,16 +25,24 @@ class TFEditFactReg : public ui::Form {
 public:
     explicit TFEditFactReg(QWidget* parent = nullptr);
 
+    // A write that belongs with the line change (the invoice's signature taken off): run first,
+    // in one transaction with the line's store or deletion. Write gives false, or a statement
+    // of it is refused: nothing of either is kept, the line stays as stored and Refused is told.
+    struct WithLine {
+        std::function<bool()> Write;
+        QString Refused;
+    };
+
     // Appends an empty line, posts it and opens it in the dialog; not accepted, the line is
     // deleted again and the result is false.
-    bool Insert(db::Dataset& Q);
+    bool Insert(db::Dataset& Q, const WithLine& With = {});
     // The same with the text, sequence number and price of a price-list item; the quantity stays
     // empty for the user to fill in.
-    bool InsertItem(db::Dataset& Q, const QString& Omschrijving, int VlgNr, db::Currency Prijs);
+    bool InsertItem(db::Dataset& Q, const QString& Omschrijving, int VlgNr, db::Currency Prijs, const WithLine& With = {});
     // The dialog on the current line; accepted, it is stored and Q read again on it.
-    bool Edit(db::Dataset& Q);
+    bool Edit(db::Dataset& Q, const WithLine& With = {});
     // Asks and deletes the current line; true when deleted.
-    bool Delete(db::Dataset& Q);
+    bool Delete(db::Dataset& Q, const WithLine& With = {});
     // One line written directly, as the invoice service does. Throws FactuurError.
     void MakeFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag);
 

@@ -11,6 +11,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_common.h"
+#include "core/ui/fr_search.h"
 #include "documents/mail/email.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -156,7 +157,12 @@ TFFactToBoekh::TFFactToBoekh(QWidget* parent) : ui::Form(parent) {
     connect(DBGrid1, &ui::DBGrid::typeAhead, this, [this](const QString& text) {
         if (FCvsComProc && QFact->Active()) FCvsComProc->SearchOnChar(*QFact, QStringLiteral("Naam"), text);
     });
+    FrSearch1 = new TFrSearch(this);
+    FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
+    FrSearch1->hide();
+    FrSearch1->AttachGrid(DBGrid1);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FrSearch1);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
     BOK->setText(QStringLiteral("Selecteer"));
@@ -248,6 +254,8 @@ bool TFFactToBoekh::Run(TTransfer kind, const QString& dirForMail) {
     } catch (const std::exception& e) {
         FactMailLog(QStringLiteral("TFFactToBoekh.Export"), e);
     }
+    // The next export starts on the whole list.
+    FrSearch1->Stop();
     QFactReg->Close();
     QFact->Close();
     return ran;

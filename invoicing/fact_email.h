@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QPushButton;
+class TFrSearch;
 namespace db {
 class Dataset;
 class Query;
@@ -76,6 +77,8 @@ public:
     db::Query* QFactReg;
     db::DataSource DSFact;
     ui::DBGrid* DBGrid1;
+    // Opened by a click on a column title; closed with the dialog's list.
+    TFrSearch* FrSearch1;
     QPushButton* BOK;
     QPushButton* BNOK;
     // The files of the last export, each once.

@@ -7,6 +7,8 @@
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_edit.h"
@@ -15,8 +17,10 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFEditPrijsLijst* FEditPrijsLijst = nullptr;
@@ -41,6 +45,17 @@ ui::DBEdit* PrijsEdit(QWidget* parent, db::DataSource* ds, const char* name, con
 
 }  // namespace
 
+QToolButton* FactHelpButton(QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("BHelp"));
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("Help informatie"));
+    QObject::connect(b, &QToolButton::clicked, b, [] {
+        if (FHelp) FHelp->ShowHelp(kFactHelpPage);
+    });
+    return b;
+}
+
 // --- the list ---------------------------------------------------------------------------------
 
 TFrFactPrijsLijst::TFrFactPrijsLijst(QWidget* parent) : ui::Frame(parent) {
@@ -61,9 +76,21 @@ TFrFactPrijsLijst::TFrFactPrijsLijst(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->AddColumn(QStringLiteral("Prijs"), QStringLiteral("Prijs"), 90, Qt::AlignRight);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui::Form::SetWantsReturn(DBGrid1);
+    LCaption = new QLabel(QStringLiteral(" Prijslijst"), PContent);
+    LCaption->setObjectName(QStringLiteral("LCaption"));
+    BHelp = FactHelpButton(PContent);
+    FrSearch1 = new TFrSearch(PContent);
+    FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
+    FrSearch1->hide();
+    FrSearch1->AttachGrid(DBGrid1);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(LCaption, 1);
+    captionRow->addWidget(BHelp);
     auto* inner = new QVBoxLayout(PContent);
     inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(DBGrid1);
+    inner->addLayout(captionRow);
+    inner->addWidget(FrSearch1);
+    inner->addWidget(DBGrid1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PContent);
@@ -110,6 +137,7 @@ void TFrFactPrijsLijst::OnActivate(bool active) {
         PContent->show();
         DBGrid1->setFocus();
     } else {
+        FrSearch1->Stop();
         PContent->hide();
         QPrijslijst->Close();
     }
@@ -139,6 +167,8 @@ bool TFrFactPrijsLijst::GetSelection(QString& Omschrijving, int& VlgNr, db::Curr
 }
 
 void TFrFactPrijsLijst::CleanPanel() {
+    LCaption->hide();
+    BHelp->hide();
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(228, 241, 252));
@@ -147,7 +177,10 @@ void TFrFactPrijsLijst::CleanPanel() {
 
 void TFrFactPrijsLijst::Toevoegen() {
     if (Sel || !QPrijslijst->Active()) return;
+    // The search bar's filter would hide the new item.
+    FrSearch1->Stop();
     PrijsEditor().Insert(*QPrijslijst);
+    FrSearch1->ReStart(kPrijsIdent);
 }
 
 void TFrFactPrijsLijst::Wijzigen() {
@@ -248,7 +281,10 @@ TFSelectPrijsLijst::TFSelectPrijsLijst(QWidget* parent) : ui::Form(parent) {
     });
     FrFactPrijslijst1->CleanPanel();
     layout->addWidget(FrFactPrijslijst1, 1);
-    layout->addLayout(editdlg::ButtonRow(this, &BOK, &BNOK));
+    auto* buttons = editdlg::ButtonRow(this, &BOK, &BNOK);
+    BHelp = FactHelpButton(this);
+    buttons->insertWidget(0, BHelp);
+    layout->addLayout(buttons);
     BOK->setText(QStringLiteral("Selecteer"));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);

@@ -14,8 +14,11 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
+class QToolButton;
+class TFrSearch;
 namespace db {
 class Dataset;
 class Query;
@@ -25,6 +28,10 @@ class DBEdit;
 class DBGrid;
 class DBMemo;
 }
+
+// The invoicing help page, and the button ("?", hint "Help informatie") that opens it.
+inline const QString kFactHelpPage = QStringLiteral("Zelt:_Basis/Factureren");
+QToolButton* FactHelpButton(QWidget* parent);
 
 class TFrFactPrijsLijst : public ui::Frame {
     Q_OBJECT
@@ -36,7 +43,7 @@ public:
     void Setup(bool Sel, std::function<void()> ReturnProc);
     // The current item; false on an empty list. Deactivates the list in both cases.
     bool GetSelection(QString& Omschrijving, int& VlgNr, db::Currency& Prijs);
-    // The picker's look: no caption, a light blue background.
+    // The picker's look: no caption and no help button, a light blue background.
     void CleanPanel();
     void Reload(int Ident = 0);
 
@@ -49,6 +56,10 @@ public:
     db::Query* QPrijslijst;
     db::DataSource DSPrijslijst;
     QWidget* PContent;
+    QLabel* LCaption;
+    QToolButton* BHelp;
+    // Opened by a click on a column title.
+    TFrSearch* FrSearch1;
     ui::DBGrid* DBGrid1;
     QMenu* PopupMenu;
     QAction* Toevoegen1;
@@ -96,6 +107,7 @@ public:
     bool Select(QString& Omschrijving, int& VlgNr, db::Currency& Prijs);
 
     TFrFactPrijsLijst* FrFactPrijslijst1 = nullptr;
+    QToolButton* BHelp;
     QPushButton* BOK;
     QPushButton* BNOK;
 

@@ -5,6 +5,7 @@
 #include "invoicing/edit_factuur.h"
 #include "invoicing/fact_afboeken.h"
 #include "invoicing/fact_doc_items.h"
+#include "invoicing/fact_prijslijst.h"
 #include "invoicing/fact_credit.h"
 #include "invoicing/ubl_fact.h"
 
@@ -14,7 +15,6 @@
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_memo.h"
 #include "core/ui/fr_search.h"
-#include "core/ui/help.h"
 #include "documents/library/form_gen.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -192,13 +192,7 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
     FrSearch1->setObjectName(QStringLiteral("FrSearch1"));
     FrSearch1->hide();
     FrSearch1->AttachGrid(FactGrid);
-    BHelp = new QToolButton(this);
-    BHelp->setObjectName(QStringLiteral("BHelp"));
-    BHelp->setText(QStringLiteral("?"));
-    BHelp->setToolTip(QStringLiteral("Help informatie"));
-    connect(BHelp, &QToolButton::clicked, this, [] {
-        if (FHelp) FHelp->ShowHelp(QStringLiteral("Zelt:_Basis/Factureren"));
-    });
+    BHelp = FactHelpButton(this);
     auto* captionRow = new QHBoxLayout;
     captionRow->addWidget(LCaption, 1);
     captionRow->addWidget(BHelp);
@@ -574,7 +568,7 @@ void TFrFacturen::RegPrijslijst() {
     if (!SelectPrijsLijst(oms, vlgNr, prijs)) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
     // A line from the price list changes a signed invoice as any other line does.
-    if (FEditFactReg->InsertItem(*QReg, oms, vlgNr, prijs)) RemoveSignature();
+    if (FEditFactReg->InsertItem(*QReg, oms, vlgNr, prijs, RemoveSignature())) LineChanged();
     RefreshAmounts();
 }
 
@@ -620,36 +614,43 @@ bool TFrFacturen::SignatureGuard() {
     return FMess->Message(kSignedQuestion, 3, 1) == 6;
 }
 
-void TFrFacturen::RemoveSignature() {
-    if (!FData || !QFact->Active() || QFact->IsEmpty()) return;
-    const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
-    // A changed invoice is no longer the one that was signed.
-    FData->WriteQuery(QStringLiteral("update factuur set Signed = 0, SignedBy = '', Sign = null, SignDate = '2000-01-01' "
-                                     "where Ident = :Id"),
-                      {{QStringLiteral("Id"), id}});
+TFEditFactReg::WithLine TFrFacturen::RemoveSignature() {
+    const int id = QFact->Active() && !QFact->IsEmpty() ? QFact->FieldByName(kFrFactIdent).AsInteger() : 0;
+    // A changed invoice is no longer the one that was signed; an unsigned one is not written.
+    return {[id] {
+                return FData && id != 0 &&
+                       FData->WriteQuery(QStringLiteral("update factuur set Signed = 0, SignedBy = '', Sign = null, "
+                                                        "SignDate = '2000-01-01' where Ident = :Id and Signed <> 0"),
+                                         {{QStringLiteral("Id"), id}});
+            },
+            kNotUnsigned};
+}
+
+void TFrFacturen::LineChanged() {
+    if (!QFact->Active() || QFact->IsEmpty()) return;
     const int line = QReg->Active() && !QReg->IsEmpty() ? QReg->FieldByName(kFrFactIdent).AsInteger() : 0;
-    Reload(id);
+    Reload(QFact->FieldByName(kFrFactIdent).AsInteger());
     if (line) QReg->Locate(kFrFactIdent, line);
 }
 
 void TFrFacturen::RegToevoegen() {
     if (History || !SignatureGuard()) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
-    if (FEditFactReg->Insert(*QReg)) RemoveSignature();
+    if (FEditFactReg->Insert(*QReg, RemoveSignature())) LineChanged();
     RefreshAmounts();
 }
 
 void TFrFacturen::RegWijzigen() {
     if (!QReg->Active() || QReg->IsEmpty() || !SignatureGuard()) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
-    if (FEditFactReg->Edit(*QReg)) RemoveSignature();
+    if (FEditFactReg->Edit(*QReg, RemoveSignature())) LineChanged();
     RefreshAmounts();
 }
 
 void TFrFacturen::RegVerwijderen() {
     if (History || !QReg->Active() || QReg->IsEmpty() || !SignatureGuard()) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
-    if (FEditFactReg->Delete(*QReg)) RemoveSignature();
+    if (FEditFactReg->Delete(*QReg, RemoveSignature())) LineChanged();
     RefreshAmounts();
 }
 

@@ -7,6 +7,8 @@
 // on the history), the lines on the open list.
 #pragma once
 
+#include "invoicing/edit_fact_reg.h"
+
 #include "platform/db/currency.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/frame.h"
@@ -141,6 +143,8 @@ public:
     static inline const QString kCreditExists = QStringLiteral("Van deze factuur bestaat al een creditfactuur.");
     static inline const QString kCreditQuestion = QStringLiteral("Creditfactuur maken van de geselecteerde factuur ?");
     static inline const QString kNotFound = QStringLiteral("Factuur niet gevonden");
+    static inline const QString kNotUnsigned =
+        QStringLiteral("De ondertekening van de factuur is niet verwijderd; de factuurregel is niet gewijzigd.");
 
 protected:
     void OnInit() override;
@@ -150,7 +154,10 @@ protected:
 
 private:
     bool SignatureGuard();
-    void RemoveSignature();
+    // Goes with a line change of the current invoice: its signature taken off.
+    TFEditFactReg::WithLine RemoveSignature();
+    // After a stored line change: the list read again on the invoice and the line.
+    void LineChanged();
     void ShowHead();
     // Goes to an invoice in this list or, through GotoFact, in the other.
     void NavTo(int Ident);

@@ -92,16 +92,16 @@ InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString&
         try {
             db::Transaction transaction(data.DBConnection);
             if (p.FixedIndId > 0) CheckNotCharged(data, p);
-            const MadeFactuur made = TFEditFactuur::Instance()->Create(
-                p.Head, p.Lines,
-                [](TFData& d, const MadeFactuur& m) {
+            std::function<void(TFData&, const MadeFactuur&)> markGenerated;
+            if (p.Generated)
+                markGenerated = [](TFData& d, const MadeFactuur& m) {
                     const int fails = d.FailCount();
                     if (!d.WriteQuery(QStringLiteral("update factuur set Generated = 1 where Ident = :I"),
                                       {{QStringLiteral("I"), m.Ident}}) ||
                         d.FailCount() != fails)
                         throw FactuurError("De factuur kon niet opgeslagen worden.");
-                },
-                &data);
+                };
+            const MadeFactuur made = TFEditFactuur::Instance()->Create(p.Head, p.Lines, markGenerated, &data);
             transaction.Commit();
             ++result.Made;
             result.Numbers << made.FactNum;

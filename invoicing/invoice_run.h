@@ -24,6 +24,8 @@ struct PlannedInvoice {
     // with the indication locked, inside the invoice's own transaction. 0: hours, no check.
     int FixedIndId = 0;
     QDate FixedVan, FixedTot;  // the month; not valid: any invoice of the indication counts
+    // Marks the row as written by the contract run (column Generated); other runs leave it 0.
+    bool Generated = false;
 };
 
 struct InvoiceRunResult {
@@ -55,8 +57,9 @@ int Minutes(const db::Query& Q, const QString& Field = QStringLiteral("Uren"));
 // "dd-mm-yyyy".
 QString Dmy(const QDate& d);
 
-// The invoices one after the other, each in its own transaction (TFEditFactuur::Create): a
-// failure undoes only that invoice, is logged under Where and counted; the rest go on.
+// The invoices one after the other, each in its own transaction (TFEditFactuur::Create) with its
+// Generated mark when planned so: a failure undoes only that invoice, is logged under Where and
+// counted; the rest go on.
 InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString& Where, TFData* Data = nullptr);
 
 // Tells the outcome: success only when something was made and nothing failed; NothingText when

@@ -1,6 +1,7 @@
 // The invoice e-mail and the bookkeeping export on MariaDB and the loopback SMTP server: who the
 // compose window addresses, what the mails carry (read back from the server's folder), what is
-// booked paid after a sent, a cancelled and a refused mail, and the folder exports.
+// booked paid after a sent, a cancelled and a refused mail, and the folder exports with their
+// list filtered through the search bar.
 #include "invoicing/fact_email.h"
 #include "invoicing/ubl_fact.h"
 
@@ -8,6 +9,7 @@
 #include "core/data/settings.h"
 #include "core/procs/com_proc.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/ui/fr_search.h"
 #include "documents/mail/email.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -310,18 +312,43 @@ TEST_F(FactEmailTest, TheUblExportBooksWhatWasWritten) {
 }
 
 // The PDF export writes one invoice per file into the folder and, answered No, books nothing.
+// Its list filters through the search bar of its column titles: what the user sees and selects
+// is exported, and the next export starts again on the whole list with the bar closed.
 TEST_F(FactEmailTest, ThePdfExportWritesIntoTheFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TFFactToBoekh& b = Boekh();
     b.ChooseDir = [&dir](QWidget*) { return dir.path(); };
     messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrNo);
-    ui::ModalDriver d;
-    d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) { SelectAndAccept(f, {"25-0901", "25-0904"}); });
-    EXPECT_TRUE(b.MovePDF());
+    {
+        ui::ModalDriver d;
+        d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) {
+            drive::ClickTitle(f.DBGrid1, f.DBGrid1->ColumnOfField("Naam"));
+            ASSERT_TRUE(f.FrSearch1->IsOpen());
+            EXPECT_EQ(f.FrSearch1->LSearch->text(), "Zoek/Filter Opdrachtgever:");
+            f.FrSearch1->ESearch->setText("gemeente");
+            f.FrSearch1->sbFilterClick();
+            EXPECT_EQ(f.DBGrid1->model()->rowCount(), 2);
+            SelectAndAccept(f, {"25-0901", "25-0902", "25-0904"});
+        });
+        EXPECT_TRUE(b.MovePDF());
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({"Factuur_25-0901_Gemeente Oost_31-03-2025.pdf", "Factuur_25-0904_Gemeente West_28-03-2025.pdf"}));
     EXPECT_EQ(Paid(901), "0|0");
+    messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrNo);
+    ui::ModalDriver d;
+    d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) {
+        EXPECT_FALSE(f.FrSearch1->IsOpen());
+        ASSERT_EQ(f.DBGrid1->model()->rowCount(), 4);
+        // One invoice: the one clicked.
+        drive::ClickCell(f.DBGrid1, 2, 1);
+        drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(b.MovePDF());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Factuur_25-0903_Bakkerij Bol_29-03-2025.pdf")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(messages->Pending(), 0);
 }
 
 // The mail to the bookkeeping: with only the UBL format each invoice's e-invoice once and no PDF,

@@ -1,12 +1,17 @@
 // The price list on MariaDB, driven offscreen: items added, changed and deleted (cancel, a
-// refused write, a second workstation), and the picker that puts an item on an invoice.
+// refused write, a second workstation), the picker that puts an item on an invoice, the search
+// bar on the column titles and the help buttons.
 #include "invoicing/edit_fact_reg.h"
 #include "invoicing/fact_prijslijst.h"
 
+#include "core/data/install_settings.h"
 #include "core/tests/core_db_fixture.h"
 #include "core/ui/edit_common.h"
+#include "core/ui/fr_search.h"
+#include "core/ui/help.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/sys/url.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_memo.h"
@@ -18,6 +23,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +200,88 @@ TEST_F(FactPrijslijstTest, ThePickerPutsAnItemOnAnInvoice) {
     ASSERT_TRUE(FEditFactReg->InsertItem(reg, oms, nr, prijs));
     EXPECT_EQ(CustomerValue("select concat_ws('|', VlgNr, Omschrijving, Aantal + 0e0, Prijs + 0e0) from factreg where Fact_Id = 611"),
               "7|Intake|2|33.33");
+}
+
+// A click on a column title opens the search bar on that column and filters through it; an item
+// added while filtered stays filtered when it matches and shows the whole list when it does
+// not; the list put away closes the bar.
+TEST_F(FactPrijslijstTest, TheColumnTitlesOpenTheSearchBar) {
+    CustomerExec("insert into factprijslijst (VlgNr, Omschrijving, ArtNr, Prijs) values (1, 'Intake', 'I', 75),"
+                 " (2, 'Training groep', 'T', 45), (3, 'Training individueel', 'T2', 60)");
+    list->show();
+    list->Reload();
+    ASSERT_EQ(list->QPrijslijst->RecordCount(), 3);
+    struct Case {
+        const char* what;
+        QString oms;
+        bool barStays;
+        int filtered, rows;
+    };
+    const Case cases[] = {
+        {"matching", "Training online", true, 2, 3},
+        {"not matching", "Verslag", false, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive::ClickTitle(list->DBGrid1, list->DBGrid1->ColumnOfField("Omschrijving"));
+        ASSERT_TRUE(list->FrSearch1->IsOpen());
+        EXPECT_EQ(list->FrSearch1->LSearch->text(), "Zoek/Filter Omschrijving:");
+        list->FrSearch1->ESearch->setText("train");
+        list->FrSearch1->sbFilterClick();
+        EXPECT_EQ(list->QPrijslijst->RecordCount(), c.filtered);
+        {
+            ui::ModalDriver d;
+            d.ExpectForm<TFEditPrijsLijst>(Fill("9", c.oms, "10", true));
+            list->Toevoegen();
+        }
+        EXPECT_EQ(list->FrSearch1->IsOpen(), c.barStays);
+        EXPECT_EQ(list->QPrijslijst->RecordCount(), c.rows);
+        EXPECT_EQ(list->QPrijslijst->FieldByName("Omschrijving").AsString(), c.oms) << "the new item is current";
+    }
+    drive::ClickTitle(list->DBGrid1, list->DBGrid1->ColumnOfField("ArtNr"));
+    EXPECT_EQ(list->FrSearch1->LSearch->text(), "Zoek/Filter Artikelnr.:");
+    list->FrSearch1->ESearch->setText("T2");
+    list->FrSearch1->sbFilterClick();
+    EXPECT_EQ(list->QPrijslijst->RecordCount(), 1);
+    list->Activate(false);
+    EXPECT_FALSE(list->FrSearch1->IsOpen());
+    list->Activate(true);
+    EXPECT_EQ(list->QPrijslijst->RecordCount(), 5);
+}
+
+// The list's help button and the picker's open the invoicing help page; inside the picker the
+// list shows neither its caption nor its own help button.
+TEST_F(FactPrijslijstTest, TheHelpButtonsOpenTheInvoicingHelp) {
+    QStringList opened;
+    sys::SetUrlOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    FHelp = new TFHelp;
+    FHelp->Init(TFInstallSettings::FromText("[Web]\nHelpUrl=https://wiki.example/index.php?title=\n"));
+    list->show();
+    EXPECT_EQ(list->BHelp->toolTip(), "Help informatie");
+    list->BHelp->click();
+    FSelectPrijsLijst = new TFSelectPrijsLijst;
+    {
+        ui::ModalDriver d;
+        d.ExpectForm<TFSelectPrijsLijst>([](TFSelectPrijsLijst& f) {
+            EXPECT_TRUE(f.FrFactPrijslijst1->BHelp->isHidden());
+            EXPECT_TRUE(f.FrFactPrijslijst1->LCaption->isHidden());
+            EXPECT_FALSE(f.BHelp->isHidden());
+            f.BHelp->click();
+            drive::Click(f.BNOK);
+        });
+        QString oms;
+        int nr = 0;
+        db::Currency prijs;
+        EXPECT_FALSE(FSelectPrijsLijst->Select(oms, nr, prijs));
+    }
+    delete FHelp;
+    FHelp = nullptr;
+    sys::SetUrlOpener(nullptr);
+    const QString page = "https://wiki.example/index.php?title=Zelt:_Basis/Factureren";
+    EXPECT_EQ(opened, QStringList({page, page}));
 }
 
 }  // namespace

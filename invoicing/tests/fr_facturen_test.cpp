@@ -1,6 +1,7 @@
 // Tests of the invoicing page and its invoice lists on MariaDB, offscreen: reminder levels, the
 // menu per invoice, credit invoices, going between an invoice and its credit across the two
-// lists, the move to another region, deleting an invoice with its credit, signed invoices.
+// lists, the move to another region, deleting an invoice with its credit, signed invoices and
+// their lines.
 #include "invoicing/fr_facturen.h"
 #include "invoicing/fr_facturering.h"
 #include "invoicing/edit_fact_reg.h"
@@ -9,9 +10,12 @@
 #include "core/data/data_module.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/region_fixture.h"
+#include "core/ui/edit_common.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -342,6 +347,92 @@ TEST_F(FrFacturenTest, ALineFromThePriceListAsksAndRemovesTheSignature) {
     TFrFacturen::SelectPrijsLijst = {};
     EXPECT_EQ(Count("factreg", "Fact_Id = 511"), 2);
     EXPECT_EQ(CustomerValue("select concat_ws('|', Signed, SignedBy, SignDate) from factuur where Ident = 511"), "0||2000-01-01");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
+// A line change takes the signature off in the same transaction: refused, the user is told and
+// the line stays as stored (added, changed or deleted alike), the invoice still signed; the line
+// refused, the signature stays. An unsigned invoice is not written, so the same refusal does not
+// stop its lines.
+TEST_F(FrFacturenTest, ALineChangeWhoseSignatureRemovalIsRefusedIsNotKept) {
+    FEditFactReg = new TFEditFactReg;
+    TFrFacturen& l = Open();
+    auto line = [] {
+        return CustomerValue("select group_concat(concat_ws('|', VlgNr, Aantal + 0e0, Prijs + 0e0, Omschrijving)) from factreg "
+                             "where Fact_Id = 511");
+    };
+    auto signedState = [] {
+        return CustomerValue("select concat_ws('|', Signed, SignedBy, SignDate) from factuur where Ident = 511");
+    };
+    const auto fill = [](const char* aantal) {
+        return [aantal](TFEditFactReg& d) {
+            drive::Type(d.EVlgNr, "2");
+            d.MOms->setPlainText("Extra");
+            drive::Type(d.EAantal, QString::fromLatin1(aantal));
+            drive::Type(d.EPrijs, "10");
+            drive::Click(d.BOK);
+        };
+    };
+    CustomerExec("update factuur set SignedBy = 'Piet Bakker', SignDate = '2025-03-01' where Ident = 511");
+    CustomerExec("CREATE TRIGGER list_refuses BEFORE UPDATE ON factuur FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                 "SET MESSAGE_TEXT = 'refused'");
+    struct Case {
+        const char* what;
+        void (TFrFacturen::*act)();
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"added", &TFrFacturen::RegToevoegen, true},
+        {"changed", &TFrFacturen::RegWijzigen, true},
+        {"deleted", &TFrFacturen::RegVerwijderen, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(l.QFact->Locate("Ident", 511));
+        messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
+        if (!c.dialog) messages->Expect(TFEditFactReg::kDeleteQuestion, ui::mrYes);
+        messages->Expect(TFrFacturen::kNotUnsigned, ui::mrOk);
+        {
+            ui::ModalDriver driver;
+            if (c.dialog) driver.ExpectForm<TFEditFactReg>(fill("3"));
+            (l.*c.act)();
+        }
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(line(), "1|2|50|Begeleiding");
+        EXPECT_EQ(signedState(), "1|Piet Bakker|2025-03-01");
+        EXPECT_EQ(l.QReg->RecordCount(), 1);
+        EXPECT_EQ(TFEditFactuur::Amount(l.QReg->FieldByName("Aantal")), db::Currency::FromInt(2))
+            << "the list shows what is stored";
+        EXPECT_EQ(l.LBedragEx->text(), "100,00");
+    }
+
+    // The line refused after the signature was taken off: the rollback keeps the signature.
+    CustomerExec("drop trigger list_refuses; CREATE TRIGGER list_refuses BEFORE UPDATE ON factreg FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+    auto change = [&] {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditFactReg>(fill("4"));
+        l.RegWijzigen();
+    };
+    messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
+    messages->Expect(editdlg::kNotSaved, ui::mrOk);
+    change();
+    EXPECT_EQ(line(), "1|2|50|Begeleiding");
+    EXPECT_EQ(signedState(), "1|Piet Bakker|2025-03-01");
+
+    // Allowed, the change and the signature removal are stored together.
+    CustomerExec("drop trigger list_refuses");
+    messages->Expect(TFrFacturen::kSignedQuestion, ui::mrYes);
+    change();
+    EXPECT_EQ(line(), "2|4|10|Extra");
+    EXPECT_EQ(signedState(), "0||2000-01-01");
+    EXPECT_EQ(l.QFact->FieldByName("StrSigned").AsString(), "");
+    EXPECT_EQ(l.LBedragEx->text(), "40,00");
+    CustomerExec("CREATE TRIGGER list_refuses BEFORE UPDATE ON factuur FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                 "SET MESSAGE_TEXT = 'refused'");
+    messages->Expect(TFEditFactReg::kDeleteQuestion, ui::mrYes);
+    l.RegVerwijderen();
+    EXPECT_EQ(Count("factreg", "Fact_Id = 511"), 0);
     EXPECT_EQ(messages->Pending(), 0);
 }
 

@@ -1,7 +1,8 @@
 // Tests of the job-coaching and contract invoice runs on MariaDB: overlapping indications and
 // two commissioners (each hour on one line, each invoice's commissioner that of its lines), the
 // same period run twice, a failure in the middle of an invoice, two workstations running one
-// period, the contract months and one-off amounts, day parts, and the signing window's list.
+// period, the contract months and one-off amounts, day parts, the generated mark of the contract
+// run, and the signing window's list.
 #include "invoicing/con_gen_fact.h"
 #include "invoicing/con_sign_fact.h"
 #include "invoicing/edit_factuur.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -175,7 +177,7 @@ TEST_F(InvoiceRunsTest, TheJobCoachingRunChargesEachHourOnceToTheCommissionerOfI
                                     "Generated, ContactEmail) from factuur where Ident = %1")
                                 .arg(f)),
               RunsYY() + "-0009/1020|0|2|851|1|21|2025-03-01|2025-03-31|Jobcoaching declaratie cliënt Jan Jansen|"
-                         "Gemeente Aa|Team Werk|Markt 1|9401 AA|Assen|Betaling binnen 30 dagen.|1|");
+                         "Gemeente Aa|Team Werk|Markt 1|9401 AA|Assen|Betaling binnen 30 dagen.|0|");
     EXPECT_EQ(CustomerValue(QString("select MFact from factuur where Ident = %1").arg(f)),
               "Cliënt: Jan Jansen\rAdres: Dorpsstraat 1 a\rWoonplaats: 9401 DD   Assen\r\rVervaldatum: 30-04-2025\r"
               "BSN: 111222333\rPeriode: 01-03-2025 t/m 31-03-2025\r\rWerkgever: \t\tBakkerij Bol     Kerkstraat 4     "
@@ -231,6 +233,41 @@ TEST_F(InvoiceRunsTest, AFailureInTheMiddleOfAnInvoiceLeavesNothingOfItAndIsTold
     }
     EXPECT_EQ(Count("factuur"), 2);
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+// Only the contract run marks its rows as generated, hours and fixed amounts alike, in the
+// invoice's own transaction: with that mark refused the job-coaching run still invoices
+// everything and the contract run leaves nothing, not a row, a number or a marked hour.
+TEST_F(InvoiceRunsTest, OnlyTheContractRunMarksItsInvoicesGenerated) {
+    Refuse("BEFORE UPDATE ON factuur", "NEW.Generated <> OLD.Generated");
+    const QString counter = CustomerValue("select FactNum from syspar");
+    const InvoiceRunResult refused = TFConGenFact::Run(831, QDate(2025, 1, 1), QDate(2025, 5, 31));
+    EXPECT_EQ(refused.Made, 0);
+    EXPECT_EQ(refused.Failed, 4) << "the hours and three months";
+    EXPECT_EQ(Count("factuur"), 0);
+    EXPECT_EQ(Marked(1), "");
+    EXPECT_EQ(CustomerValue("select FactNum from syspar"), counter);
+    struct Case {
+        const char* what;
+        std::function<InvoiceRunResult()> run;
+        int made;
+        int generated;
+    };
+    const Case cases[] = {
+        {"job coaching", [] { return TFJobGenFact::Run(TFJobGenFact::TRepType::Opdr, 811, kMaart, kMaartEind); }, 2, 0},
+        {"contract", [] { return TFConGenFact::Run(831, QDate(2025, 1, 1), QDate(2025, 5, 31)); }, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log;"
+                     "update logboek set Gedeclareerd = 0 where Ident <> 867");
+        if (c.generated > 0) CustomerExec("drop trigger if exists run_refuses");
+        const InvoiceRunResult r = c.run();
+        EXPECT_EQ(r.Failed, 0);
+        EXPECT_EQ(r.Made, c.made);
+        EXPECT_EQ(Count("factuur", "Generated = 1"), c.generated);
+        EXPECT_EQ(Count("factuur", "Generated = 0"), c.made - c.generated);
+    }
 }
 
 // Two workstations that read the same period both find the hours; the one that commits first
