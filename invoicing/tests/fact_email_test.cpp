@@ -351,6 +351,28 @@ TEST_F(FactEmailTest, ThePdfExportWritesIntoTheFolder) {
     EXPECT_EQ(messages->Pending(), 0);
 }
 
+// Ctrl+Shift with the mouse marks every invoice from the first marked one to the one clicked,
+// and all of them are exported.
+TEST_F(FactEmailTest, CtrlShiftClickExportsTheWholeRange) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TFFactToBoekh& b = Boekh();
+    b.ChooseDir = [&dir](QWidget*) { return dir.path(); };
+    messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrNo);
+    ui::ModalDriver d;
+    d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) {
+        ASSERT_EQ(f.DBGrid1->model()->rowCount(), 4);
+        drive::ClickCell(f.DBGrid1, 0, 1);
+        drive::ClickCell(f.DBGrid1, 2, 1, Qt::ControlModifier);
+        drive::ClickCell(f.DBGrid1, 3, 1, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(f.DBGrid1->SelectedRows(), QList<int>({0, 1, 2, 3}));
+        drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(b.MovePDF());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
 // The mail to the bookkeeping: with only the UBL format each invoice's e-invoice once and no PDF,
 // booked once the server accepted it, the temporary files gone afterwards; refused by the server,
 // nothing is booked and the user is told; without the settings nothing is offered.
