@@ -456,12 +456,12 @@ public:
         for (const char* raw : {"BM_RawStreamed", "BM_RawBuffered"}) {
             const Entry* r = Find(raw);
             if (walk && r)
-                std::printf("dataset open and walk / %s: wall %.2f (goal 1.1), CPU %.2f (goal 1.2)\n", raw + 3,
+                std::printf("dataset open and walk / %s: wall %.2f (goal 1.1), CPU %.2f (goal 1.1)\n", raw + 3,
                             walk->wall / r->wall, walk->cpu / r->cpu);
         }
         const Entry* byName = Find("BM_DatasetOpenWalkByName");
         if (walk && byName)
-            std::printf("open and walk by FieldByName().AsString / typed walk: %.2f (goal 1.2)\n", byName->wall / walk->wall);
+            std::printf("open and walk by FieldByName().AsString / typed walk: %.2f (goal 1.1)\n", byName->wall / walk->wall);
         const Entry* onlyName = Find("BM_WalkOnlyByName");
         const Entry* onlyField = Find("BM_WalkOnlyByField");
         if (onlyName && onlyField)

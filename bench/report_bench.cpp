@@ -214,7 +214,7 @@ public:
         const double engine = Find("BM_ReportToPdf");
         const double hand = Find("BM_HandDrawnPdf");
         if (engine > 0 && hand > 0)
-            std::printf("report to PDF / hand-drawn PDF = %.2f (goal: within 1.3)\n", engine / hand);
+            std::printf("report to PDF / hand-drawn PDF = %.2f (goal: within 1.1)\n", engine / hand);
     }
 
 private:
