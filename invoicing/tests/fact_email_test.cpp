@@ -155,6 +155,13 @@ protected:
         if (!FFactToBoekh) FFactToBoekh = new TFFactToBoekh;
         return *FFactToBoekh;
     }
+    // The export into this folder, the booking question answered No.
+    TFFactToBoekh& BoekhInto(const QTemporaryDir& dir) {
+        TFFactToBoekh& b = Boekh();
+        b.ChooseDir = [&dir](QWidget*) { return dir.path(); };
+        messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrNo);
+        return b;
+    }
     // Selects the invoices by number in the export dialog and accepts it.
     static void SelectAndAccept(TFFactToBoekh& f, const QStringList& nums) {
         QItemSelectionModel* sel = f.DBGrid1->selectionModel();
@@ -317,9 +324,7 @@ TEST_F(FactEmailTest, TheUblExportBooksWhatWasWritten) {
 TEST_F(FactEmailTest, ThePdfExportWritesIntoTheFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TFFactToBoekh& b = Boekh();
-    b.ChooseDir = [&dir](QWidget*) { return dir.path(); };
-    messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrNo);
+    TFFactToBoekh& b = BoekhInto(dir);
     {
         ui::ModalDriver d;
         d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) {
@@ -356,9 +361,7 @@ TEST_F(FactEmailTest, ThePdfExportWritesIntoTheFolder) {
 TEST_F(FactEmailTest, CtrlShiftClickExportsTheWholeRange) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TFFactToBoekh& b = Boekh();
-    b.ChooseDir = [&dir](QWidget*) { return dir.path(); };
-    messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrNo);
+    TFFactToBoekh& b = BoekhInto(dir);
     ui::ModalDriver d;
     d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) {
         ASSERT_EQ(f.DBGrid1->model()->rowCount(), 4);
