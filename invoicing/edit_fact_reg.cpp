@@ -22,14 +22,6 @@ TFEditFactReg* FEditFactReg = nullptr;
 
 namespace {
 
-ui::DBEdit* FactRegEdit(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataSource(ds);
-    e->SetDataField(field);
-    return e;
-}
-
 // The line's post (or deletion) after the write that goes with it, in one transaction.
 bool StoreWith(db::Dataset& Q, const TFEditFactReg::WithLine& With, bool remove) {
     if (!With.Write || !FData) return remove ? editdlg::Remove(Q) : editdlg::Save(Q);
@@ -60,17 +52,13 @@ bool StoreWith(db::Dataset& Q, const TFEditFactReg::WithLine& With, bool remove)
 TFEditFactReg::TFEditFactReg(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("FEditFactReg"));
     setWindowTitle(QStringLiteral("Factuurregel"));
-    EVlgNr = FactRegEdit(this, &DS, "EVlgNr", QStringLiteral("VlgNr"));
+    EVlgNr = editdlg::BoundEdit(this, &DS, "EVlgNr", QStringLiteral("VlgNr"));
     EVlgNr->setMaximumWidth(80);
-    MOms = new ui::DBMemo(this);
-    MOms->setObjectName(QStringLiteral("MOms"));
-    MOms->SetDataSource(&DS);
-    MOms->SetDataField(QStringLiteral("Omschrijving"));
-    MOms->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+    MOms = editdlg::BoundMemo(this, &DS, "MOms", QStringLiteral("Omschrijving"));
     MOms->setMinimumSize(360, 80);
-    MOms->viewport()->installEventFilter(this);
-    EAantal = FactRegEdit(this, &DS, "EAantal", QStringLiteral("Aantal"));
-    EPrijs = FactRegEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
+    OpenTextEditorOnDoubleClick(MOms, QStringLiteral("Omschrijving"));
+    EAantal = editdlg::BoundEdit(this, &DS, "EAantal", QStringLiteral("Aantal"));
+    EPrijs = editdlg::BoundEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
     for (QWidget* w : {static_cast<QWidget*>(EAantal), static_cast<QWidget*>(EPrijs)}) {
         w->setMaximumWidth(120);
         w->installEventFilter(this);
@@ -89,11 +77,6 @@ TFEditFactReg::TFEditFactReg(QWidget* parent) : ui::Form(parent) {
 
 bool TFEditFactReg::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == EAantal || watched == EPrijs) && editdlg::TypedDecimalComma(watched, event)) return true;
-    if (watched == MOms->viewport() && event->type() == QEvent::MouseButtonDblClick && !MOms->isReadOnly()) {
-        if (!FEditMemo) FEditMemo = new TFEditMemo;
-        FEditMemo->EditDSField(&DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
-        return true;
-    }
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -29,24 +29,6 @@ namespace {
 
 const QString kIdent = QStringLiteral("Ident");
 
-ui::DBEdit* FieldEdit(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataSource(ds);
-    e->SetDataField(field);
-    return e;
-}
-
-ui::DBMemo* FieldMemo(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
-    auto* m = new ui::DBMemo(parent);
-    m->setObjectName(QLatin1String(name));
-    m->SetDataSource(ds);
-    m->SetDataField(field);
-    m->setToolTip(TFEditFactuurDlg::kMemoHint);
-    m->setMinimumHeight(70);
-    return m;
-}
-
 // Stores the open edit; a refusal is logged by the data module and told here.
 bool PostRow(db::Dataset& Q, const char* where) {
     try {
@@ -71,30 +53,32 @@ TFEditFactuurDlg::TFEditFactuurDlg(QWidget* parent) : ui::Form(parent) {
     QFact->SetUpdateTable(QStringLiteral("factuur"));
     DSFact.SetDataSet(QFact);
 
-    ENaam = FieldEdit(this, &DSFact, "ENaam", QStringLiteral("Naam"));
+    ENaam = editdlg::BoundEdit(this, &DSFact, "ENaam", QStringLiteral("Naam"));
     ENaam->setMinimumWidth(320);
-    EContact = FieldEdit(this, &DSFact, "EContact", QStringLiteral("Contact"));
-    EContactEmail = FieldEdit(this, &DSFact, "EContactEmail", QStringLiteral("ContactEmail"));
-    EAdres = FieldEdit(this, &DSFact, "EAdres", QStringLiteral("Adres"));
-    EPostcode = FieldEdit(this, &DSFact, "EPostcode", QStringLiteral("Postcode"));
+    EContact = editdlg::BoundEdit(this, &DSFact, "EContact", QStringLiteral("Contact"));
+    EContactEmail = editdlg::BoundEdit(this, &DSFact, "EContactEmail", QStringLiteral("ContactEmail"));
+    EAdres = editdlg::BoundEdit(this, &DSFact, "EAdres", QStringLiteral("Adres"));
+    EPostcode = editdlg::BoundEdit(this, &DSFact, "EPostcode", QStringLiteral("Postcode"));
     EPostcode->setMaximumWidth(80);
-    EWoonplaats = FieldEdit(this, &DSFact, "EWoonplaats", QStringLiteral("Woonplaats"));
+    EWoonplaats = editdlg::BoundEdit(this, &DSFact, "EWoonplaats", QStringLiteral("Woonplaats"));
     LFactNum = new QLabel(this);
     LFactNum->setObjectName(QStringLiteral("LFactNum"));
     CBVerstuurd = new QCheckBox(QStringLiteral("Verstuurd"), this);
     CBVerstuurd->setObjectName(QStringLiteral("CBVerstuurd"));
-    EBTW = FieldEdit(this, &DSFact, "EBTW", QStringLiteral("BTW%"));
+    EBTW = editdlg::BoundEdit(this, &DSFact, "EBTW", QStringLiteral("BTW%"));
     EBTW->setMaximumWidth(80);
     EDatum = new ui::DBDateEdit(this);
     EDatum->setObjectName(QStringLiteral("EDatum"));
     EDatum->SetDataSource(&DSFact);
     EDatum->SetDataField(QStringLiteral("FactDate"));
-    EOrderNr = FieldEdit(this, &DSFact, "EOrderNr", QStringLiteral("OrderNr"));
-    EOmschrijving = FieldEdit(this, &DSFact, "EOmschrijving", QStringLiteral("Omschrijving"));
-    MFact = FieldMemo(this, &DSFact, "MFact", QStringLiteral("MFact"));
-    MNote = FieldMemo(this, &DSFact, "MNote", QStringLiteral("MNote"));
+    EOrderNr = editdlg::BoundEdit(this, &DSFact, "EOrderNr", QStringLiteral("OrderNr"));
+    EOmschrijving = editdlg::BoundEdit(this, &DSFact, "EOmschrijving", QStringLiteral("Omschrijving"));
+    MFact = editdlg::BoundMemo(this, &DSFact, "MFact", QStringLiteral("MFact"));
+    MNote = editdlg::BoundMemo(this, &DSFact, "MNote", QStringLiteral("MNote"));
+    OpenTextEditorOnDoubleClick(MFact, QStringLiteral("Omschrijving"));
+    OpenTextEditorOnDoubleClick(MNote, QStringLiteral("Factuurvoet"));
     for (QWidget* w : {static_cast<QWidget*>(EBTW), static_cast<QWidget*>(EOrderNr)}) w->installEventFilter(this);
-    for (ui::DBMemo* m : {MFact, MNote}) m->viewport()->installEventFilter(this);
+    for (ui::DBMemo* m : {MFact, MNote}) m->setMinimumHeight(70);
     Image1 = new QLabel;
     Image1->setParent(this);
     Image1->hide();
@@ -141,15 +125,6 @@ TFEditFactuurDlg::TFEditFactuurDlg(QWidget* parent) : ui::Form(parent) {
 
 bool TFEditFactuurDlg::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == EBTW || watched == EOrderNr) && editdlg::TypedDecimalComma(watched, event)) return true;
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (ui::DBMemo* m : {MFact, MNote}) {
-            if (watched != m->viewport() || m->isReadOnly()) continue;
-            if (!FEditMemo) FEditMemo = new TFEditMemo;
-            FEditMemo->EditDSField(&DSFact, m == MFact ? QStringLiteral("MFact") : QStringLiteral("MNote"),
-                                   m == MFact ? QStringLiteral("Omschrijving") : QStringLiteral("Factuurvoet"));
-            return true;
-        }
-    }
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -35,14 +35,6 @@ TFEditPrijsLijst& PrijsEditor() {
     return *FEditPrijsLijst;
 }
 
-ui::DBEdit* PrijsEdit(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataSource(ds);
-    e->SetDataField(field);
-    return e;
-}
-
 }  // namespace
 
 QToolButton* FactHelpButton(QWidget* parent) {
@@ -198,17 +190,13 @@ void TFrFactPrijsLijst::Verwijderen() {
 TFEditPrijsLijst::TFEditPrijsLijst(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("FEditPrijsLijst"));
     setWindowTitle(QStringLiteral("Prijslijst Item"));
-    EVlgNr = PrijsEdit(this, &DS, "EVlgNr", QStringLiteral("VlgNr"));
+    EVlgNr = editdlg::BoundEdit(this, &DS, "EVlgNr", QStringLiteral("VlgNr"));
     EVlgNr->setMaximumWidth(80);
-    MOms = new ui::DBMemo(this);
-    MOms->setObjectName(QStringLiteral("MOms"));
-    MOms->SetDataSource(&DS);
-    MOms->SetDataField(QStringLiteral("Omschrijving"));
-    MOms->setToolTip(QStringLiteral("Dubbel-klik voor grote teksten om de texteditor te openen."));
+    MOms = editdlg::BoundMemo(this, &DS, "MOms", QStringLiteral("Omschrijving"));
     MOms->setMinimumSize(360, 80);
-    MOms->viewport()->installEventFilter(this);
-    EArtNr = PrijsEdit(this, &DS, "EArtNr", QStringLiteral("ArtNr"));
-    EPrijs = PrijsEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
+    OpenTextEditorOnDoubleClick(MOms, QStringLiteral("Omschrijving"));
+    EArtNr = editdlg::BoundEdit(this, &DS, "EArtNr", QStringLiteral("ArtNr"));
+    EPrijs = editdlg::BoundEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
     EPrijs->setMaximumWidth(120);
     EPrijs->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
@@ -223,11 +211,6 @@ TFEditPrijsLijst::TFEditPrijsLijst(QWidget* parent) : ui::Form(parent) {
 
 bool TFEditPrijsLijst::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EPrijs && editdlg::TypedDecimalComma(watched, event)) return true;
-    if (watched == MOms->viewport() && event->type() == QEvent::MouseButtonDblClick && !MOms->isReadOnly()) {
-        if (!FEditMemo) FEditMemo = new TFEditMemo;
-        FEditMemo->EditDSField(&DS, QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"));
-        return true;
-    }
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_memo.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -60,6 +62,25 @@ public:
 private:
     db::DataSource& source_;
 };
+
+// A field bound to field of ds, named name.
+inline ui::DBEdit* BoundEdit(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetDataSource(ds);
+    e->SetDataField(field);
+    return e;
+}
+
+// A long-text field bound to field of ds, named name (the text editor on a double click is
+// OpenTextEditorOnDoubleClick of core/ui/edit_memo.h).
+inline ui::DBMemo* BoundMemo(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
+    auto* m = new ui::DBMemo(parent);
+    m->setObjectName(QLatin1String(name));
+    m->SetDataSource(ds);
+    m->SetDataField(field);
+    return m;
+}
 
 // Caption and field per row, the caption the field's buddy (its accelerator focuses the field).
 inline QGridLayout* FieldGrid(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> rows) {

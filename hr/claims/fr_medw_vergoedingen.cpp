@@ -54,14 +54,6 @@ QString ClaimStatusSql() {
                           "date_format(c.Akkoord_Datum, '%d-%m-%Y') else 'Afgekeurd' end as strStatus");
 }
 
-ui::DBEdit* ClaimEdit(QWidget* parent, db::DataSource* ds, const char* name, const QString& field) {
-    auto* e = new ui::DBEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataSource(ds);
-    e->SetDataField(field);
-    return e;
-}
-
 TFEditOnkosten* FEditOnkostenInstance = nullptr;
 TFEditKM* FEditKMInstance = nullptr;
 TFMedw_Kosten* FMedwKostenInstance = nullptr;
@@ -113,16 +105,16 @@ TFEditClaim::TFEditClaim(const ClaimKind& kind, QWidget* parent) : ui::Form(pare
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Datum :"), EDatum);
     if (kind.km) {
-        EVan = ClaimEdit(this, &DS, "EVan", QStringLiteral("Van"));
-        ENaar = ClaimEdit(this, &DS, "ENaar", QStringLiteral("Naar"));
-        EKM = ClaimEdit(this, &DS, "EKM", QStringLiteral("KM"));
+        EVan = editdlg::BoundEdit(this, &DS, "EVan", QStringLiteral("Van"));
+        ENaar = editdlg::BoundEdit(this, &DS, "ENaar", QStringLiteral("Naar"));
+        EKM = editdlg::BoundEdit(this, &DS, "EKM", QStringLiteral("KM"));
         EKM->installEventFilter(this);
         form->addRow(QStringLiteral("Van:"), EVan);
         form->addRow(QStringLiteral("Naar:"), ENaar);
         form->addRow(QStringLiteral("Kilometers:"), EKM);
     } else {
-        EOmschrijving = ClaimEdit(this, &DS, "EOmschrijving", QStringLiteral("Omschrijving"));
-        EBedrag = ClaimEdit(this, &DS, "EBedrag", QStringLiteral("Bedrag"));
+        EOmschrijving = editdlg::BoundEdit(this, &DS, "EOmschrijving", QStringLiteral("Omschrijving"));
+        EBedrag = editdlg::BoundEdit(this, &DS, "EBedrag", QStringLiteral("Bedrag"));
         EBedrag->installEventFilter(this);
         form->addRow(QStringLiteral("Omschrijving:"), EOmschrijving);
         form->addRow(QStringLiteral("Bedrag:"), EBedrag);
