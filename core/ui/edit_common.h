@@ -95,11 +95,14 @@ inline QGridLayout* FieldGrid(QWidget* parent, std::initializer_list<std::pair<c
     return grid;
 }
 
-// The row of "Accepteren" (BOK) and "Annuleren" (BNOK), right-aligned.
-inline QHBoxLayout* ButtonRow(QWidget* parent, QPushButton** ok, QPushButton** cancel) {
-    *ok = new QPushButton(QStringLiteral("Accepteren"), parent);
+// The row of "Accepteren" (BOK) and "Annuleren" (BNOK), right-aligned; a chooser names them
+// "Weergeven" and "Sluiten" or "Annuleren".
+inline QHBoxLayout* ButtonRow(QWidget* parent, QPushButton** ok, QPushButton** cancel,
+                              const QString& okText = QStringLiteral("Accepteren"),
+                              const QString& cancelText = QStringLiteral("Annuleren")) {
+    *ok = new QPushButton(okText, parent);
     (*ok)->setObjectName(QStringLiteral("BOK"));
-    *cancel = new QPushButton(QStringLiteral("Annuleren"), parent);
+    *cancel = new QPushButton(cancelText, parent);
     (*cancel)->setObjectName(QStringLiteral("BNOK"));
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -1,6 +1,7 @@
 // TFMedwEigenLayout: the own-reports chooser.
 #include "hr/employees/medw_eigen_layout.h"
 
+#include "core/ui/edit_common.h"
 #include "core/ui/sel_dates.h"
 #include "core/ui/sel_period.h"
 #include "core/ui/sel_week.h"
@@ -110,16 +111,9 @@ TFMedwEigenLayout::TFMedwEigenLayout(QWidget* parent) : ui::Form(parent) {
     (new QVBoxLayout(period))->addWidget(FrSelDates2);
     pcPeriodes->addTab(period, QStringLiteral("Per periode"));
 
-    BOK = new QPushButton(QStringLiteral("Weergeven"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Sluiten"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK, QStringLiteral("Weergeven"), QStringLiteral("Sluiten"));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RGLayout);
     layout->addWidget(GBPeriode);

@@ -1,6 +1,7 @@
 // The employee list's report choosers over the leave and internal-work reports.
 #include "hr/leave/hr_rep_layouts.h"
 
+#include "core/ui/edit_common.h"
 #include "core/ui/sel_dates.h"
 #include "hr/leave/int_werk_reps.h"
 #include "hr/leave/verlof_reps.h"
@@ -80,16 +81,9 @@ TFHRRepLayout::TFHRRepLayout(const QString& name, const QString& caption, QList<
     FrSelDates1 = new TFrSelDates(GBPeriode);
     FrSelDates1->setObjectName(QStringLiteral("FrSelDates1"));
     (new QVBoxLayout(GBPeriode))->addWidget(FrSelDates1);
-    BOK = new QPushButton(QStringLiteral("Weergeven"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Sluiten"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK, QStringLiteral("Weergeven"), QStringLiteral("Sluiten"));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RGLayout);
     layout->addWidget(GBJaar);

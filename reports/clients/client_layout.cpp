@@ -1,6 +1,7 @@
 // TFClientLayout: the general-overviews chooser.
 #include "reports/clients/client_layout.h"
 
+#include "core/ui/edit_common.h"
 #include "core/data/rights.h"
 #include "core/ui/sel_dates.h"
 #include "core/data/user.h"
@@ -130,14 +131,9 @@ TFClientLayout::TFClientLayout(QWidget* parent) : ui::Form(parent) {
     tl->addWidget(eJaren);
     tl->addStretch();
 
-    BOK = ClientLayoutNamed(new QPushButton(QStringLiteral("Weergeven"), this), "BOK");
-    BNOK = ClientLayoutNamed(new QPushButton(QStringLiteral("Annuleren"), this), "BNOK");
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK, QStringLiteral("Weergeven"));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
 
     auto* layout = new QVBoxLayout(this);
     auto* items = new QHBoxLayout;

@@ -2,6 +2,7 @@
 #include "reports/clients/ozl_omd_layout.h"
 
 #include "clients/lists/select_client.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
 #include "core/ui/sel_dates.h"
 #include "core/ui/sel_period.h"
@@ -175,14 +176,9 @@ TFOZLOMDLayout::TFOZLOMDLayout(QWidget* parent) : ui::Form(parent) {
     FrMaand->setObjectName(QStringLiteral("FrMaand"));
     (new QVBoxLayout(gbMaand))->addWidget(FrMaand);
 
-    BOK = OzlOmdNamed(new QPushButton(QStringLiteral("Weergeven"), this), "BOK");
-    BNOK = OzlOmdNamed(new QPushButton(QStringLiteral("Annuleren"), this), "BNOK");
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK, QStringLiteral("Weergeven"));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RGLayout);

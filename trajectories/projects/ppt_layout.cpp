@@ -1,6 +1,7 @@
 // The project overview chooser and the project reports.
 #include "trajectories/projects/ppt_layout.h"
 
+#include "core/ui/edit_common.h"
 #include "core/ui/sel_dates.h"
 #include "core/procs/select_regio.h"
 #include "platform/db/field.h"
@@ -219,16 +220,9 @@ TFPPTLayout::TFPPTLayout(QWidget* parent) : ui::Form(parent) {
     // The whole previous calendar month; kept as the user leaves it.
     const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
     FrSelDates1->SetDate(first, first.addMonths(1).addDays(-1));
-    BOK = new QPushButton(QStringLiteral("Weergeven"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BNOK = new QPushButton(QStringLiteral("Annuleren"), this);
-    BNOK->setObjectName(QStringLiteral("BNOK"));
+    QHBoxLayout* buttons = editdlg::ButtonRow(this, &BOK, &BNOK, QStringLiteral("Weergeven"), QStringLiteral("Annuleren"));
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BNOK);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RGLayout);
     layout->addWidget(GbPeriode);
