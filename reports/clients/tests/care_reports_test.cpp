@@ -16,6 +16,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -36,16 +37,6 @@ const QDate kCareToday = QDate::currentDate();
 
 QString CareDb(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
-// The lines of a dump that hold every one of the texts.
-QStringList CareLines(const QString& dump, const QStringList& texts) {
-    QStringList out;
-    for (const QString& l : dump.split('\n')) {
-        bool all = true;
-        for (const QString& t : texts) all = all && l.contains(t);
-        if (all) out << l;
-    }
-    return out;
-}
 
 class CareReportsTest : public coretest::CoreDbTest {
 protected:
@@ -68,19 +59,8 @@ protected:
             "insert into opdrachtgevers (Ident, Naam, Active) values (1, 'Gemeente Assen', 1), (2, 'Gemeente Emmen', 1);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
-        FUser->UserData.Ident = 5;
-        FUser->UserData.TeamId = 7;
-        FUser->UserData.RegioId = 1;
-        FUser->UserData.GroepId = 5;
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = :Rol", {{"Rol", 3}});
-        FSettings->FirstInit(Host());
-        delete FObj_Regio;
-        FObj_Regio = new TFObj_Regio;
-        FObj_Regio->Reset();
-        FObj_Regio->Init();
-        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-        FData->DBConnection.Execute("set session sql_mode = concat(@@session.sql_mode, ',ONLY_FULL_GROUP_BY')");
+        coretest::ReadRoleRights(3);
+        coretest::StartReportSession(Host());
     }
     void TearDown() override {
         delete FObj_Regio;
@@ -159,7 +139,7 @@ TEST_F(CareReportsTest, TheIndicationListMarksNewAndLeavingClientsUnlessAFollowU
     };
     for (const Mark& m : marks) {
         SCOPED_TRACE(m.begin + std::string(" ") + m.end);
-        const QStringList lines = CareLines(dump, {m.begin, m.end});
+        const QStringList lines = coretest::LinesWithAll(dump, {m.begin, m.end});
         ASSERT_EQ(lines.size(), 1) << dump.toStdString();
         if (*m.mark) EXPECT_TRUE(lines[0].contains(m.mark)) << lines[0].toStdString();
         else EXPECT_FALSE(lines[0].contains("Nieuw") || lines[0].contains("Uitzorg")) << lines[0].toStdString();
@@ -170,10 +150,10 @@ TEST_F(CareReportsTest, TheIndicationListMarksNewAndLeavingClientsUnlessAFollowU
     EXPECT_FALSE(dump.contains("Eendag")) << dump.toStdString();
     EXPECT_FALSE(dump.contains("12-03-2024"));
     // Two commissioners: the client is listed under each.
-    EXPECT_EQ(CareLines(dump, {"Tweegemeenten"}).size(), 2) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Tweegemeenten"}).size(), 2) << dump.toStdString();
     EXPECT_LT(dump.indexOf("Gemeente Assen"), dump.indexOf("Gemeente Emmen"));
-    EXPECT_EQ(CareLines(dump, {"Herindicatie, R6"}).size(), 1);
-    EXPECT_EQ(CareLines(dump, {"21-03-2024", "Actief - Herindicatie"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Herindicatie, R6"}).size(), 1);
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"21-03-2024", "Actief - Herindicatie"}).size(), 1) << dump.toStdString();
     // The same numbers in every generation.
     EXPECT_EQ(CareDump(rep), dump);
 }
@@ -196,7 +176,7 @@ TEST_F(CareReportsTest, TheStatusFilterBindsItsDatesAndTheOmdListLeavesOutArchiv
         EXPECT_FALSE(dump.contains("Laat")) << "allocated the day after the period";
         EXPECT_TRUE(dump.contains("(Toegewezen)"));
         // Beginning after the period: a later line without a number, and no marks under this filter.
-        const QStringList later = CareLines(dump, {"01-04-2024", "31-12-2024"});
+        const QStringList later = coretest::LinesWithAll(dump, {"01-04-2024", "31-12-2024"});
         ASSERT_EQ(later.size(), 1) << dump.toStdString();
         EXPECT_TRUE(later[0].startsWith("Toegewezen | 01-04-2024")) << later[0].toStdString();
         EXPECT_FALSE(dump.contains("Nieuw ("));
@@ -268,7 +248,7 @@ TEST_F(CareReportsTest, TheBudgetUseOfAWeekIsInTheAllocationsUnitWithTravelTimeO
         << dump.toStdString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList lines = CareLines(dump, {QString(c.name) + ", R"});
+        const QStringList lines = coretest::LinesWithAll(dump, {QString(c.name) + ", R"});
         ASSERT_EQ(lines.size(), 1) << dump.toStdString();
         EXPECT_TRUE(lines[0].endsWith(c.expected)) << lines[0].toStdString();
     }
@@ -307,15 +287,15 @@ TEST_F(CareReportsTest, TheWeeklyAllocationsOfAMonthCountTheWeeksTouchedAndShowN
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const QStringList lines = CareLines(dump, {QString(r.name) + ", R"});
+        const QStringList lines = coretest::LinesWithAll(dump, {QString(r.name) + ", R"});
         ASSERT_EQ(lines.size(), 1) << dump.toStdString();
         EXPECT_TRUE(lines[0].endsWith(r.figures)) << lines[0].toStdString();
     }
     EXPECT_FALSE(dump.contains("Permaand")) << "another frequency";
     EXPECT_FALSE(dump.contains("Laatstezondag")) << "not running in July";
     // The totals; the last organisation gets its line too.
-    EXPECT_EQ(CareLines(dump, {"Totaal Gemeente Assen:", "521,43", "428,10"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"Totaal Gemeente Emmen:", "104,29", "104,29"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Totaal Gemeente Assen:", "521,43", "428,10"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Totaal Gemeente Emmen:", "104,29", "104,29"}).size(), 1) << dump.toStdString();
     int red = 0;
     for (const report::Page& page : model->pages)
         for (const report::Primitive& p : page.items)
@@ -335,8 +315,8 @@ TEST_F(CareReportsTest, TheWeeklyAllocationsOfAMonthCountTheWeeksTouchedAndShowN
     ASSERT_EQ(march.Prepare(3, 0, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999))),
               repform::TFRepForm::Outcome::Show);
     const QString marchDump = CareDump(march);
-    EXPECT_EQ(CareLines(marchDump, {"Laatstezondag, R2", "10,0 | 10,0 | 0,0 | 10,0 | 42,9 | -17,1"}).size(), 1) << marchDump.toStdString();
-    EXPECT_EQ(CareLines(marchDump, {"Totaal Gemeente Assen:", "564,29", "428,10"}).size(), 1) << marchDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(marchDump, {"Laatstezondag, R2", "10,0 | 10,0 | 0,0 | 10,0 | 42,9 | -17,1"}).size(), 1) << marchDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(marchDump, {"Totaal Gemeente Assen:", "564,29", "428,10"}).size(), 1) << marchDump.toStdString();
 }
 
 // ---- status lists and rejected clients ----------------------------------------------------------
@@ -382,7 +362,7 @@ TEST_F(CareReportsTest, TheRequestListShowsEachClientsStateAndAveragesOnlyThePri
     EXPECT_TRUE(dump.contains("Vorige indicatie"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList lines = CareLines(dump, {QString(c.name) + ", R"});
+        const QStringList lines = coretest::LinesWithAll(dump, {QString(c.name) + ", R"});
         if (!*c.expected) {
             EXPECT_TRUE(lines.isEmpty()) << dump.toStdString();
             continue;
@@ -392,17 +372,17 @@ TEST_F(CareReportsTest, TheRequestListShowsEachClientsStateAndAveragesOnlyThePri
         if (c.daysAgo < 0 || c.herindicatie != 0) EXPECT_TRUE(lines[0].endsWith("| -")) << lines[0].toStdString();
         else EXPECT_TRUE(lines[0].endsWith("| " + QString::number(c.daysAgo))) << lines[0].toStdString();
     }
-    EXPECT_EQ(CareLines(dump, {"Actief zonder indicatie", "--- | ---"}).size(), 2) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Actief zonder indicatie", "--- | ---"}).size(), 2) << dump.toStdString();
     // 20, 30 and 10 days: the client not listed does not count.
-    EXPECT_EQ(CareLines(dump, {"Gemiddelde doorlooptijd:", "20,0"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Gemiddelde doorlooptijd:", "20,0"}).size(), 1) << dump.toStdString();
 
     // The intake list of a client registered today: "-", and no average.
     CustomerExec("update zin set Status = 0, amDatum = CurDate() where Client_Id = 5; update zin set Status = 4 where Client_Id <> 5");
     TFClientStatusRep intake;
     ASSERT_EQ(intake.Prepare(3, 0, 1), repform::TFRepForm::Outcome::Show);
     const QString intakeDump = CareDump(intake);
-    EXPECT_EQ(CareLines(intakeDump, {"Wijziger, R5"}).value(0).endsWith("| -"), true) << intakeDump.toStdString();
-    EXPECT_EQ(CareLines(intakeDump, {"Gemiddelde doorlooptijd:", "---"}).size(), 1) << intakeDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(intakeDump, {"Wijziger, R5"}).value(0).endsWith("| -"), true) << intakeDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(intakeDump, {"Gemiddelde doorlooptijd:", "---"}).size(), 1) << intakeDump.toStdString();
     // The waiting list without clients prints nothing.
     TFClientStatusRep waiting;
     EXPECT_EQ(waiting.Prepare(3, 0, 0), repform::TFRepForm::Outcome::Nothing);
@@ -420,10 +400,10 @@ TEST_F(CareReportsTest, RejectedClientsShowDaysAndHoursAndAPeriodWithoutThemOnly
         const QString dump = CareDump(rep);
         EXPECT_TRUE(dump.contains("Contract-afgewezen cliënten (alle clienten) Periode van 01-03-2024 t/m 31-03-2024")) << dump.toStdString();
         // 7:20 + 0:30 + 0:15 in the thirty days.
-        EXPECT_EQ(CareLines(dump, {"Afgewezen, R1", "31-03-2024", "Reden: Opdrachtgever niet akkoord", "30 | 8,08"}).size(), 1)
+        EXPECT_EQ(coretest::LinesWithAll(dump, {"Afgewezen, R1", "31-03-2024", "Reden: Opdrachtgever niet akkoord", "30 | 8,08"}).size(), 1)
             << dump.toStdString();
         EXPECT_TRUE(dump.contains("Toelichting:  Geen budget"));
-        EXPECT_EQ(CareLines(dump, {"30,0 | 8,08"}).size(), 1) << dump.toStdString();
+        EXPECT_EQ(coretest::LinesWithAll(dump, {"30,0 | 8,08"}).size(), 1) << dump.toStdString();
     }
     messages->Expect(ui::MessageKind::Information, "Er zijn geen afgewezen trajecten gevonden voor deze periode.", ui::mrOk);
     ui::ModalDriver driver;  // no preview is expected
@@ -474,7 +454,7 @@ TEST_F(CareReportsTest, TheClientsToLinkShowTheirAllocationStateAndAProjectItsOw
         EXPECT_TRUE(dump.contains(TFCvsComProc::ProductToStr(c.product) + " clienten nog koppelen aan verantwoordelijke (alle clienten)"))
             << dump.toStdString();
         QString line = QString(c.line).replace(" |  |", " |");
-        EXPECT_EQ(CareLines(dump, {line}).size(), 1) << dump.toStdString();
+        EXPECT_EQ(coretest::LinesWithAll(dump, {line}).size(), 1) << dump.toStdString();
     }
     {
         TFClientKoppelRep rep;
@@ -483,8 +463,8 @@ TEST_F(CareReportsTest, TheClientsToLinkShowTheirAllocationStateAndAProjectItsOw
         TFClientKoppelRep project;
         project.Prepare(3, 4);
         const QString dump = CareDump(project);
-        EXPECT_EQ(CareLines(dump, {"=== Project verantwoordelijke ===", "Piet Bakker", "Dagbesteding", "12,00"}).size(), 1) << dump.toStdString();
-        EXPECT_EQ(CareLines(dump, {"Deelnemer, R5", "Dagbesteding", "6,00"}).size(), 1) << dump.toStdString();
+        EXPECT_EQ(coretest::LinesWithAll(dump, {"=== Project verantwoordelijke ===", "Piet Bakker", "Dagbesteding", "12,00"}).size(), 1) << dump.toStdString();
+        EXPECT_EQ(coretest::LinesWithAll(dump, {"Deelnemer, R5", "Dagbesteding", "6,00"}).size(), 1) << dump.toStdString();
     }
     // A code without a service shows nothing.
     TFClientKoppelRep all;
@@ -507,16 +487,16 @@ TEST_F(CareReportsTest, TheHomeTownListListsEveryCurrentIndicationOfAnActiveClie
     ASSERT_EQ(rep.Prepare(3, 0), repform::TFRepForm::Outcome::Show);
     const QString dump = CareDump(rep);
     EXPECT_TRUE(dump.contains("WMO/JW-OZL client woonplaats overzicht (alle clienten)")) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"Dubbel, R1", "Actief", "45A0"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"Actief", "45A0"}).size(), 2) << "the second line without the name";
-    EXPECT_EQ(CareLines(dump, {"Intaker, R2", "Intake", "45A09 | 2,50 | 30-06-2025"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Dubbel, R1", "Actief", "45A0"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Actief", "45A0"}).size(), 2) << "the second line without the name";
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Intaker, R2", "Intake", "45A09 | 2,50 | 30-06-2025"}).size(), 1) << dump.toStdString();
     EXPECT_FALSE(dump.contains("Afgelopen")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("*) Weekbudget in uren"));
     // 520 hours over 52 weeks: 10 a week.
     TFClientPlaatsRep uwv;
     ASSERT_EQ(uwv.Prepare(3, 3), repform::TFRepForm::Outcome::Show);
     const QString uwvDump = CareDump(uwv);
-    EXPECT_EQ(CareLines(uwvDump, {"Uwver, R4", "Actief", "WerkFit maken", "10,00"}).size(), 1) << uwvDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(uwvDump, {"Uwver, R4", "Actief", "WerkFit maken", "10,00"}).size(), 1) << uwvDump.toStdString();
 }
 
 // ---- clients per commissioner ---------------------------------------------------------------------
@@ -543,20 +523,20 @@ TEST_F(CareReportsTest, TheAgeOverviewCountsEachClientOnceInWholeYearsUnderEvery
             ASSERT_EQ(rep.Prepare(kind, QDate(2027, 1, 1), c.end, 0), repform::TFRepForm::Outcome::Show);
             const QString dump = CareDump(rep);
             EXPECT_TRUE(dump.contains("Leeftijdsoverzicht per opdrachtgever")) << dump.toStdString();
-            EXPECT_EQ(CareLines(dump, {c.assen}).size(), 1) << dump.toStdString();
+            EXPECT_EQ(coretest::LinesWithAll(dump, {c.assen}).size(), 1) << dump.toStdString();
             // The twin of both services once, under the commissioner of its latest indication.
-            EXPECT_EQ(CareLines(dump, {"Gemeente Emmen | - | - | - | - | - | 1 | 1"}).size(), 1) << dump.toStdString();
-            EXPECT_EQ(CareLines(dump, {"Totaal: |"}).value(0).endsWith("| 2"), true) << dump.toStdString();
+            EXPECT_EQ(coretest::LinesWithAll(dump, {"Gemeente Emmen | - | - | - | - | - | 1 | 1"}).size(), 1) << dump.toStdString();
+            EXPECT_EQ(coretest::LinesWithAll(dump, {"Totaal: |"}).value(0).endsWith("| 2"), true) << dump.toStdString();
         }
     }
     // Support levels: every indication, youth and adults apart.
     TFWMOOpdrRep levels;
     ASSERT_EQ(levels.Prepare(3, QDate(2027, 1, 1), QDate(2027, 12, 31), 1), repform::TFRepForm::Outcome::Show);
     const QString dump = CareDump(levels);
-    EXPECT_EQ(CareLines(dump, {"Gemeente Assen Jeugd | - | 1 | - | - | - | - | 1"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"Gemeente Assen Volwassen | 1 | - | - | - | - | - | 1"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"Gemeente Emmen Jeugd | - | - | - | - | - | - | 0"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"Totaal volwassen: | 1 | 1 | 0 | 0 | 0 | 0 | 2"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Gemeente Assen Jeugd | - | 1 | - | - | - | - | 1"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Gemeente Assen Volwassen | 1 | - | - | - | - | - | 1"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Gemeente Emmen Jeugd | - | - | - | - | - | - | 0"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Totaal volwassen: | 1 | 1 | 0 | 0 | 0 | 0 | 2"}).size(), 1) << dump.toStdString();
 }
 
 // ---- no-shows ---------------------------------------------------------------------------------------
@@ -580,16 +560,16 @@ TEST_F(CareReportsTest, NoShowsCountTravelTimeOnlyWhenTheSupportProductDeclaresI
     ASSERT_EQ(all.Prepare(0, 0, 0, QDate(2024, 10, 1), QDate(2024, 10, 31)), repform::TFRepForm::Outcome::Show);
     const QString dump = CareDump(all);
     EXPECT_TRUE(dump.contains("No-show overzicht alle client (primaire clienten)")) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"1 | 27-10-2024 | 09:30 | Afwezig, R1 | Jan de Vries | 45A07 | 1,25 | WMO/JW-OZL"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(CareLines(dump, {"2 | 28-10-2024 | 10:00 | Afwezig, R1", "| 1,75 |"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"1 | 27-10-2024 | 09:30 | Afwezig, R1 | Jan de Vries | 45A07 | 1,25 | WMO/JW-OZL"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"2 | 28-10-2024 | 10:00 | Afwezig, R1", "| 1,75 |"}).size(), 1) << dump.toStdString();
     EXPECT_FALSE(dump.contains("Anders")) << "not the user's client";
-    EXPECT_EQ(CareLines(dump, {"Totaal: | 3,00"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Totaal: | 3,00"}).size(), 1) << dump.toStdString();
     // One client: named in the title, not narrowed by the filter.
     TFClientNoShowRep one;
     ASSERT_EQ(one.Prepare(1, 2, 0, QDate(2024, 10, 1), QDate(2024, 10, 31)), repform::TFRepForm::Outcome::Show);
     const QString oneDump = CareDump(one);
     EXPECT_TRUE(oneDump.contains("No-show overzicht client Anders")) << oneDump.toStdString();
-    EXPECT_EQ(CareLines(oneDump, {"Totaal: | 2,00"}).size(), 1) << oneDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(oneDump, {"Totaal: | 2,00"}).size(), 1) << oneDump.toStdString();
     // Nothing in the period prints nothing.
     TFClientNoShowRep empty;
     EXPECT_EQ(empty.Prepare(3, 0, 0, QDate(2024, 11, 1), QDate(2024, 11, 30)), repform::TFRepForm::Outcome::Nothing);

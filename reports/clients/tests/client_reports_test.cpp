@@ -16,6 +16,7 @@
 #include "core/ui/sel_dates.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
 #include "platform/db/query.h"
 #include "platform/office/tests/xlsx_openpyxl.h"
 #include "platform/report/exports.h"
@@ -103,8 +104,7 @@ protected:
     void SetRights(const QList<int>& rights) {
         CustomerExec("delete from rol_rechten");
         for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = :Rol", {{"Rol", 3}});
+        coretest::ReadRoleRights(3);
     }
     void SelectRegion(int regioId) {
         const auto& regios = FObj_Regio->Regios();

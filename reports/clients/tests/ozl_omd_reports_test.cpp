@@ -12,6 +12,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -35,15 +36,6 @@
 
 namespace {
 
-QStringList OzLines(const QString& dump, const QStringList& texts) {
-    QStringList out;
-    for (const QString& l : dump.split('\n')) {
-        bool all = true;
-        for (const QString& t : texts) all = all && l.contains(t);
-        if (all) out << l;
-    }
-    return out;
-}
 
 class OzlOmdReportsTest : public coretest::CoreDbTest {
 protected:
@@ -64,19 +56,8 @@ protected:
             " (11, 'Bakker', 'Piet', '', 0, 3);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
-        FUser->UserData.Ident = 5;
-        FUser->UserData.TeamId = 7;
-        FUser->UserData.RegioId = 1;
-        FUser->UserData.GroepId = 5;
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = :Rol", {{"Rol", 3}});
-        FSettings->FirstInit(Host());
-        delete FObj_Regio;
-        FObj_Regio = new TFObj_Regio;
-        FObj_Regio->Reset();
-        FObj_Regio->Init();
-        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-        FData->DBConnection.Execute("set session sql_mode = concat(@@session.sql_mode, ',ONLY_FULL_GROUP_BY')");
+        coretest::ReadRoleRights(3);
+        coretest::StartReportSession(Host());
     }
     void TearDown() override {
         delete FObj_Regio;
@@ -162,7 +143,7 @@ TEST_F(OzlOmdReportsTest, TheOutOfCareOverviewShowsTheRegistrationOfTheUsersRegi
     const QString dump = OzDump(rep);
     EXPECT_TRUE(dump.contains("WMO/JW-OZL Uit-zorg overzicht (alle clienten)")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("van 01-06-2024 tot en met 30-06-2024"));
-    EXPECT_EQ(OzLines(dump, {"Medewerker:", "Jan de Vries"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Medewerker:", "Jan de Vries"}).size(), 1) << dump.toStdString();
     struct Line {
         const char* texts;  // the cells of the client line
     };
@@ -171,7 +152,7 @@ TEST_F(OzlOmdReportsTest, TheOutOfCareOverviewShowsTheRegistrationOfTheUsersRegi
         {"2. Jeugdig, R1 | Levering is volgens plan beëindigd | 8 | 30-06-2024 | 5 maanden en 29 dagen"},  // youth text; 7 shown as 8
         {"3. Volwassen, R2 | Geinitieerd door de gemeente | n.v.t. | 30-06-2024 | 2 maanden en 27 dagen"},
     };
-    for (const Line& l : lines) EXPECT_EQ(OzLines(dump, {QString::fromUtf8(l.texts)}).size(), 1) << l.texts << "\n" << dump.toStdString();
+    for (const Line& l : lines) EXPECT_EQ(coretest::LinesWithAll(dump, {QString::fromUtf8(l.texts)}).size(), 1) << l.texts << "\n" << dump.toStdString();
     EXPECT_FALSE(dump.contains("Elders")) << "a client of a region the user may not access";
     EXPECT_FALSE(dump.contains("Juli")) << "ended after the period";
     // (0 + 181 + 88) / 3 = 89 days.
@@ -182,11 +163,11 @@ TEST_F(OzlOmdReportsTest, TheOutOfCareOverviewShowsTheRegistrationOfTheUsersRegi
     EXPECT_TRUE(dump.contains("Wilde geen cijfer geven"));
     EXPECT_EQ(dump.count("Advies:"), 1);
     EXPECT_EQ(dump.count("Is er gedurende de zorg actief gewerkt"), 3);
-    EXPECT_EQ(OzLines(dump, {"maatschappelijke deelname: Niet ingevuld"}).size(), 0);
-    EXPECT_EQ(OzLines(dump, {"maatschappelijke deelname: Ja"}).size(), 2) << dump.toStdString();
-    EXPECT_EQ(OzLines(dump, {"maatschappelijke deelname: Nee"}).size(), 1);
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"maatschappelijke deelname: Niet ingevuld"}).size(), 0);
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"maatschappelijke deelname: Ja"}).size(), 2) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"maatschappelijke deelname: Nee"}).size(), 1);
     // The second question only after a first answer of 1: not after 2, not after 0.
-    EXPECT_EQ(OzLines(dump, {"Heeft de ondersteuning geleid tot (behoud van) daginvulling/maatschappelijke deelname? Nee"}).size(), 1)
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Heeft de ondersteuning geleid tot (behoud van) daginvulling/maatschappelijke deelname? Nee"}).size(), 1)
         << dump.toStdString();
     EXPECT_EQ(dump.count("Heeft de ondersteuning geleid"), 1);
     EXPECT_FALSE(dump.contains("Niet gevraagd"));
@@ -216,7 +197,7 @@ TEST_F(OzlOmdReportsTest, TheEvaluationYearTakesTheTasksDoneFromNewYearToNewYear
     const QString dump = OzDump(rep);
     EXPECT_TRUE(dump.contains("OZL-evaluatie jaaroverzicht 2024 (alle clienten)")) << dump.toStdString();
     EXPECT_EQ(dump.count("Geevalueerd"), 1) << dump.toStdString();
-    for (const char* d : {"01-01-2024", "15-06-2024", "31-12-2024"}) EXPECT_EQ(OzLines(dump, {d}).size(), 1) << d << dump.toStdString();
+    for (const char* d : {"01-01-2024", "15-06-2024", "31-12-2024"}) EXPECT_EQ(coretest::LinesWithAll(dump, {d}).size(), 1) << d << dump.toStdString();
     for (const char* d : {"01-01-2025", "05-05-2024", "06-05-2024", "07-05-2024", "31-12-2023"}) EXPECT_FALSE(dump.contains(d)) << d;
     struct Case {
         int product;
@@ -257,10 +238,10 @@ TEST_F(OzlOmdReportsTest, BlockedCareListsOnlyRowsOfStateTwoWithAllTheirHoursInW
         const char* rest;
     };
     for (const Row& r : {Row{"01-03-2024", "Jan de Vries | 1,75"}, Row{"15-03-2024", "Piet Bakker | 7,33"}, Row{"31-03-2024", "Jan de Vries | 2,00"}})
-        EXPECT_EQ(OzLines(dump, {r.date, r.rest}).size(), 1) << r.date << dump.toStdString();
+        EXPECT_EQ(coretest::LinesWithAll(dump, {r.date, r.rest}).size(), 1) << r.date << dump.toStdString();
     for (const char* d : {"01-04-2024", "10-03-2024", "11-03-2024", "12-03-2024"}) EXPECT_FALSE(dump.contains(d)) << d;
     // 105 + 440 + 120 minutes.
-    EXPECT_EQ(OzLines(dump, {"Totaal:", "11,08 (11,08)"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Totaal:", "11,08 (11,08)"}).size(), 1) << dump.toStdString();
     EXPECT_EQ(OzDump(rep), dump);
     TFWMOLogBlockRep none;
     EXPECT_EQ(none.Prepare(6, QDate(2024, 4, 1), QDate(2024, 4, 30)), repform::TFRepForm::Outcome::Nothing);
@@ -314,10 +295,10 @@ TEST_F(OzlOmdReportsTest, TheYouthOverviewListsByTheIndicationSinceTheRegistrati
     EXPECT_TRUE(dump.contains("WMO/JW-OZL jeugd overzicht (alle clienten)")) << dump.toStdString();
     for (const Client& c : clients) EXPECT_EQ(dump.contains(c.name), c.listed) << c.name << "\n" << dump.toStdString();
     // The same employee in two slots counts twice; an expired registration and another kind not.
-    EXPECT_EQ(OzLines(dump, {"Oudeind, R1", "Aanmelding jeugd | --- | --- | --- | SKJ (2)"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(OzLines(dump, {"Regievoerder:", "Piet Bakker"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(OzLines(dump, {"Jeugdind, R3", "Begeleiding | 01-03-2024", "3,50 | SKJ (1)"}).size(), 1) << dump.toStdString();
-    EXPECT_EQ(OzLines(dump, {"Wachtend, R6", "| ---"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Oudeind, R1", "Aanmelding jeugd | --- | --- | --- | SKJ (2)"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Regievoerder:", "Piet Bakker"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Jeugdind, R3", "Begeleiding | 01-03-2024", "3,50 | SKJ (1)"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Wachtend, R6", "| ---"}).size(), 1) << dump.toStdString();
     // The client without a team first, without a heading; then the team once.
     EXPECT_EQ(dump.count("Team: Noordteam"), 1) << dump.toStdString();
     EXPECT_LT(dump.indexOf("Wachtend"), dump.indexOf("Team: Noordteam"));
@@ -369,10 +350,10 @@ TEST_F(OzlOmdReportsTest, TheRegistrationsAverageTheLeadTimesOfTheRowsTheyCount)
     const Row rows[] = {{"Afgewezen, R3 | 05-03-2024 | Ja | Wijkteam | Jan de Vries | Afgewezen | 25-03-2024 | 20"},
                         {"Nalater, R1 | 31-03-2024 | Ja | Wijkteam | Jan de Vries | Indicatie | 21-03-2024 | 0"},
                         {"Wachter, R2 | 01-03-2024 | N.v.t. | Wijkteam | Jan de Vries | Indicatie | 11-03-2024 | 10"}};
-    for (const Row& r : rows) EXPECT_EQ(OzLines(dump, {r.texts}).size(), 1) << r.texts << "\n" << dump.toStdString();
+    for (const Row& r : rows) EXPECT_EQ(coretest::LinesWithAll(dump, {r.texts}).size(), 1) << r.texts << "\n" << dump.toStdString();
     for (const char* n : {"Wachtlijst", "Archief", "Februari"}) EXPECT_FALSE(dump.contains(n)) << n;
     // (0 + 10) / 2: the rejected row neither adds nor divides.
-    EXPECT_EQ(OzLines(dump, {"Gemiddelde doorlooptijd:", "5,0"}).size(), 1) << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Gemiddelde doorlooptijd:", "5,0"}).size(), 1) << dump.toStdString();
     EXPECT_EQ(OzDump(rep), dump);
     // An open registration in the future: no date, 0 days.
     const QDate next = QDate::currentDate().addDays(10);
@@ -380,8 +361,8 @@ TEST_F(OzlOmdReportsTest, TheRegistrationsAverageTheLeadTimesOfTheRowsTheyCount)
     TFClientAanmeldRep open;
     ASSERT_EQ(open.Prepare(3, 6, next, next), repform::TFRepForm::Outcome::Show);
     const QString openDump = OzDump(open);
-    EXPECT_EQ(OzLines(openDump, {"Februari, R6", "| Open | --- | 0"}).size(), 1) << openDump.toStdString();
-    EXPECT_EQ(OzLines(openDump, {"Gemiddelde doorlooptijd:", "0,0"}).size(), 1) << openDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(openDump, {"Februari, R6", "| Open | --- | 0"}).size(), 1) << openDump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(openDump, {"Gemiddelde doorlooptijd:", "0,0"}).size(), 1) << openDump.toStdString();
     EXPECT_EQ(TFClientAanmeldRep::AverageText(0, 0), "---");
 }
 

@@ -10,6 +10,7 @@
 #include "core/procs/com_proc.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
 #include "core/ui/sel_dates.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -61,18 +62,8 @@ protected:
             "insert into opdrachtgevers (Ident, Naam, DebNr) values (1, 'Gemeente Assen', 101), (2, 'Gemeente Emmen', 102);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
-        FUser->UserData.Ident = 5;
-        FUser->UserData.TeamId = 7;
-        FUser->UserData.RegioId = 1;
-        FUser->UserData.GroepId = 5;
         SetRights({});
-        FSettings->FirstInit(Host());
-        delete FObj_Regio;
-        FObj_Regio = new TFObj_Regio;
-        FObj_Regio->Reset();
-        FObj_Regio->Init();
-        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-        FData->DBConnection.Execute("set session sql_mode = concat(@@session.sql_mode, ',ONLY_FULL_GROUP_BY')");
+        coretest::StartReportSession(Host());
     }
     void TearDown() override {
         for (QObject** p : {reinterpret_cast<QObject**>(&FObj_Regio), reinterpret_cast<QObject**>(&FObj_Clients),
@@ -85,8 +76,7 @@ protected:
     void SetRights(const QList<int>& rights) {
         CustomerExec("delete from rol_rechten");
         for (int r : rights) CustomerExec(QString("insert into rol_rechten (Rol_Id, Rechten_Id) values (3, %1)").arg(r));
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = :Rol", {{"Rol", 3}});
+        coretest::ReadRoleRights(3);
     }
     // A client of the contract, job-coaching and general-trajectory services, first responsible 5.
     static void Client(int ident, const QString& name, const QString& town = "Assen", int herindicatie = 0) {

@@ -10,6 +10,7 @@
 #include "core/procs/obj_traject.h"
 #include "core/procs/select_regio.h"
 #include "core/tests/core_db_fixture.h"
+#include "core/tests/report_session.h"
 #include "messaging/obj_wmo.h"
 #include "platform/db/query.h"
 #include "platform/report/page_model.h"
@@ -18,15 +19,6 @@
 
 namespace {
 
-QStringList BudgetLines(const QString& dump, const QStringList& texts) {
-    QStringList out;
-    for (const QString& l : dump.split('\n')) {
-        bool all = true;
-        for (const QString& t : texts) all = all && l.contains(t);
-        if (all) out << l;
-    }
-    return out;
-}
 
 class TijdBudgetTest : public coretest::CoreDbTest {
 protected:
@@ -89,18 +81,8 @@ protected:
             " (7, 2, 108, '2024-02-05', 6), (8, 7, 301, '2024-03-04', 2), (9, 3, 401, '2024-02-05', 4), (9, 3, 402, '2024-02-05', 1);");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
-        FUser->UserData.Ident = 5;
-        FUser->UserData.TeamId = 7;
-        FUser->UserData.RegioId = 1;
-        FUser->UserData.GroepId = 5;
         LoadRights();
-        FSettings->FirstInit(Host());
-        delete FObj_Regio;
-        FObj_Regio = new TFObj_Regio;
-        FObj_Regio->Reset();
-        FObj_Regio->Init();
-        if (!FCvsComProc) FCvsComProc = new TFCvsComProc;
-        FData->DBConnection.Execute("set session sql_mode = concat(@@session.sql_mode, ',ONLY_FULL_GROUP_BY')");
+        coretest::StartReportSession(Host());
     }
     void TearDown() override {
         delete FObj_Regio;
@@ -116,8 +98,7 @@ protected:
         CoreDbTest::TearDown();
     }
     static void LoadRights() {
-        FUser->QRolRecht->SetConnection(&FData->DBConnection);
-        FData->SetSQL(*FUser->QRolRecht, "select Rol_Id, Rechten_Id from rol_rechten where Rol_Id = :Rol", {{"Rol", 3}});
+        coretest::ReadRoleRights(3);
     }
     // The user sees all clients of every service.
     void GrantAllClients() {
@@ -180,8 +161,8 @@ TEST_F(TijdBudgetTest, TheListSetsEachBudgetAgainstEveryHourOfItsTrajectoryPerTe
         {"Reintegratie, R9 | 01-01-2024 | 30-06-2024 | " + TFCvsComProc::ProductToStr(3) + ": " + TFObj_UWV::TrajectToStr(0) + " | 20 | 4 | 16 | 20% |"},
         {"Jobcoach, R10 | 01-03-2024 | 31-08-2024 | " + TFCvsComProc::ProductToStr(5) + ": " + TFObj_UWVJob::JobTrajectToStr(1) + " | 12 | 0 | 12 | 0% |"},
     };
-    for (const Line& l : lines) EXPECT_EQ(BudgetLines(dump, {l.texts}).size(), 1) << l.texts.toStdString() << "\n" << dump.toStdString();
-    EXPECT_EQ(BudgetLines(dump, {"Deelnemer, R6", "| 5 |"}).size(), 1) << dump.toStdString();
+    for (const Line& l : lines) EXPECT_EQ(coretest::LinesWithAll(dump, {l.texts}).size(), 1) << l.texts.toStdString() << "\n" << dump.toStdString();
+    EXPECT_EQ(coretest::LinesWithAll(dump, {"Deelnemer, R6", "| 5 |"}).size(), 1) << dump.toStdString();
     EXPECT_FALSE(dump.contains("Voorbij")) << "ended the day before the period";
     EXPECT_FALSE(dump.contains("45A08")) << "rejected";
     EXPECT_FALSE(dump.contains("45A09")) << "hours of the budget kind";
