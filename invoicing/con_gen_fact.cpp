@@ -22,12 +22,6 @@ TFConGenFact* FConGenFact = nullptr;
 
 namespace {
 
-TFData& ConDb(TFData* data) {
-    if (data) return *data;
-    if (!FData) throw FactuurError("Geen verbinding met de database.");
-    return *FData;
-}
-
 QString ConText(const db::Query& q, const char* column) { return q.FieldByName(QLatin1String(column)).AsString(); }
 int ConInt(const db::Query& q, const char* column) { return q.FieldByName(QLatin1String(column)).AsInteger(); }
 
@@ -146,7 +140,7 @@ void TFConGenFact::DeclareerPGB(int ClientId) {
 }
 
 std::vector<PlannedInvoice> TFConGenFact::PlanHours(int ClientId, const QDate& Van, const QDate& Tot, TFData* Data) {
-    TFData& data = ConDb(Data);
+    TFData& data = invoicerun::Database(Data);
     db::Query q(&data.DBConnection);
     const QString regio = FObj_Regio ? FObj_Regio->RegioFilter(QStringLiteral("cl.Regio_Id")) : QString();
     ConRead(data, q,
@@ -208,7 +202,7 @@ std::vector<PlannedInvoice> TFConGenFact::PlanHours(int ClientId, const QDate& V
 }
 
 std::vector<PlannedInvoice> TFConGenFact::PlanFixed(int ClientId, const QDate& Van, const QDate& Tot, TFData* Data) {
-    TFData& data = ConDb(Data);
+    TFData& data = invoicerun::Database(Data);
     db::Query q(&data.DBConnection);
     const QString regio = FObj_Regio ? FObj_Regio->RegioFilter(QStringLiteral("cl.Regio_Id")) : QString();
     ConRead(data, q,
@@ -267,7 +261,7 @@ InvoiceRunResult TFConGenFact::Run(int ClientId, const QDate& Van, const QDate& 
             r = invoicerun::Execute(pass == 0 ? PlanHours(ClientId, Van, Tot, Data) : PlanFixed(ClientId, Van, Tot, Data),
                                     where, Data);
         } catch (const FactuurError& e) {
-            ConDb(Data).SysLog(1, where + e.Message());
+            invoicerun::Database(Data).SysLog(1, where + e.Message());
             r.Failed = 1;
             r.FirstError = e.Message();
         }

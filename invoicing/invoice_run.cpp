@@ -15,12 +15,6 @@ namespace {
 // The month (or the indication) has its fixed amount already: nothing to make, no failure.
 struct AlreadyCharged {};
 
-TFData& RunDb(TFData* data) {
-    if (data) return *data;
-    if (!FData) throw FactuurError("Geen verbinding met de database.");
-    return *FData;
-}
-
 bool RunCovers(const RunHoursRow& r) { return r.Datum >= r.IndBegin && r.Datum <= r.IndEnd; }
 
 void CheckNotCharged(TFData& data, const PlannedInvoice& p) {
@@ -83,10 +77,16 @@ int Minutes(const db::Query& Q, const QString& Field) {
                             db::Currency::Scale);
 }
 
+TFData& Database(TFData* Data) {
+    if (Data) return *Data;
+    if (!FData) throw FactuurError("Geen verbinding met de database.");
+    return *FData;
+}
+
 QString Dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
 InvoiceRunResult Execute(const std::vector<PlannedInvoice>& Plan, const QString& Where, TFData* Data) {
-    TFData& data = RunDb(Data);
+    TFData& data = Database(Data);
     InvoiceRunResult result;
     for (const PlannedInvoice& p : Plan) {
         try {

@@ -57,6 +57,9 @@ int Minutes(const db::Query& Q, const QString& Field = QStringLiteral("Uren"));
 // "dd-mm-yyyy".
 QString Dmy(const QDate& d);
 
+// The connection a run works on: Data, else the program's; none is an invoice error.
+TFData& Database(TFData* Data);
+
 // The invoices one after the other, each in its own transaction (TFEditFactuur::Create) with its
 // Generated mark when planned so: a failure undoes only that invoice, is logged under Where and
 // counted; the rest go on.

@@ -19,12 +19,6 @@ TFJobGenFact* FJobGenFact = nullptr;
 
 namespace {
 
-TFData& JobDb(TFData* data) {
-    if (data) return *data;
-    if (!FData) throw FactuurError("Geen verbinding met de database.");
-    return *FData;
-}
-
 QString JobText(const db::Query& q, const char* column) { return q.FieldByName(QLatin1String(column)).AsString(); }
 
 QString JobEmployer(const db::Query& q, const char* prefix) {
@@ -81,7 +75,7 @@ void TFJobGenFact::DeclareJob(int Id) {
 }
 
 std::vector<PlannedInvoice> TFJobGenFact::Plan(TRepType Type, int Id, const QDate& Van, const QDate& Tot, TFData* Data) {
-    TFData& data = JobDb(Data);
+    TFData& data = invoicerun::Database(Data);
     db::Query q(&data.DBConnection);
     const QString regio = FObj_Regio ? FObj_Regio->RegioFilter(QStringLiteral("cl.Regio_Id")) : QString();
     const int fails = data.FailCount();
