@@ -34,6 +34,13 @@ QString ModalText(QWidget* modal) {
     return texts.isEmpty() ? QString() : QStringLiteral(": ") + texts.join(QStringLiteral(" / ")).left(400);
 }
 
+// ORVAT_DEMO_TRACE=1 prints how long each step took and which optional window did not come, to
+// find the slow steps.
+bool DemoTrace() {
+    static const bool trace = qEnvironmentVariableIsSet("ORVAT_DEMO_TRACE");
+    return trace;
+}
+
 constexpr int kTickMs = 50;
 // A window is pictured after it has been shown for a while, so it is laid out and painted: at
 // most this long,
@@ -138,9 +145,7 @@ void DemoScript::Fail(const QString& why) {
 }
 
 void DemoScript::NextWindow() {
-    // ORVAT_DEMO_TRACE=1 prints how long each step took, to find the slow ones.
-    static const bool trace = qEnvironmentVariableIsSet("ORVAT_DEMO_TRACE");
-    if (trace) {
+    if (DemoTrace()) {
         std::fprintf(stderr, "orvat demo step %6lld ms %s\n", static_cast<long long>(clock_.elapsed() - stepStarted_),
                      qUtf8Printable(stepName_.left(120)));
         stepStarted_ = clock_.elapsed();
@@ -374,7 +379,7 @@ void DemoScript::TickWindow() {
     } else if (!w || !w->isVisible() || outer_.contains(w)) {
         // "?Item": a window that may come; when none came for a while, the script goes on without.
         if (!items_.isEmpty() && items_.first().startsWith(u'?') && ++waited_ > kOptionalTicks) {
-            if (qEnvironmentVariableIsSet("ORVAT_DEMO_TRACE"))
+            if (DemoTrace())
                 std::fprintf(stderr, "orvat demo: %s did not come\n", qUtf8Printable(items_.first()));
             items_.removeFirst();
             waited_ = 0;
