@@ -4,11 +4,14 @@
 #include "platform/net/sftp.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <mysql.h>
@@ -18,6 +21,7 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -52,44 +56,68 @@ bool PortAnswers(const QString& host, int port) {
     return ok;
 }
 
+// The fixture's curdate() and now() are the workstation's, as the program's are.
+QByteArray RootLinkZone() {
+    const int offset = QDateTime::currentDateTime().offsetFromUtc();
+    const int minutes = (offset < 0 ? -offset : offset) / 60;
+    return QStringLiteral("SET time_zone = '%1%2:%3'")
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
+// Idle root connections of this thread by database. A TLS handshake with the client
+// certificate costs some milliseconds of processor time on both ends, and the fixtures run
+// thousands of short statements; a kept connection is reset before it is used again, so each
+// use still starts from a fresh session.
+class RootLinkPool {
+public:
+    ~RootLinkPool() {
+        for (MYSQL* m : std::as_const(idle_)) mysql_close(m);
+    }
+    MYSQL* Take(const QString& database) { return idle_.take(database); }
+    void Give(const QString& database, MYSQL* m) {
+        if (MYSQL* old = idle_.take(database)) mysql_close(old);
+        idle_.insert(database, m);
+    }
+    void Forget(const QString& database) {
+        if (MYSQL* m = idle_.take(database)) mysql_close(m);
+    }
+
+private:
+    QHash<QString, MYSQL*> idle_;
+};
+
+RootLinkPool& RootLinks() {
+    thread_local RootLinkPool pool;
+    return pool;
+}
+
 class RootLink {
 public:
-    explicit RootLink(const QString& database) {
-        const TestEnv& env = TestEnv::Get();
-        m_ = mysql_init(nullptr);
-        if (!m_) throw std::runtime_error("mysql_init failed");
-        QByteArray ca = env.DbCa().toUtf8(), cert = env.DbClientCert().toUtf8(),
-                   key = env.DbClientKey().toUtf8();
-        mysql_optionsv(m_, MYSQL_OPT_SSL_CA, ca.constData());
-        mysql_optionsv(m_, MYSQL_OPT_SSL_CERT, cert.constData());
-        mysql_optionsv(m_, MYSQL_OPT_SSL_KEY, key.constData());
-        my_bool verify = 1;
-        mysql_optionsv(m_, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
-        mysql_optionsv(m_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        QByteArray host = env.DbHost().toUtf8(), user = env.DbRootUser().toUtf8(),
-                   pw = env.DbRootPassword().toUtf8(), db = database.toUtf8();
-        if (!mysql_real_connect(m_, host.constData(), user.constData(), pw.constData(),
-                                database.isEmpty() ? nullptr : db.constData(),
-                                static_cast<unsigned>(env.DbPort()), nullptr,
-                                CLIENT_MULTI_STATEMENTS)) {
-            std::string err = mysql_error(m_);
+    explicit RootLink(const QString& database) : database_(database) {
+        m_ = RootLinks().Take(database);
+        if (m_ && mysql_reset_connection(m_) != 0) {
+            // Gone (a test of its own failure, a killed session): a new one below.
             mysql_close(m_);
-            throw std::runtime_error("test fixture cannot connect to MariaDB: " + err);
+            m_ = nullptr;
         }
-        // The fixture's curdate() and now() are the workstation's, as the program's are.
-        const int offset = QDateTime::currentDateTime().offsetFromUtc();
-        const int minutes = (offset < 0 ? -offset : offset) / 60;
-        const QByteArray zone = QStringLiteral("SET time_zone = '%1%2:%3'")
-                                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                                    .arg(minutes % 60, 2, 10, QLatin1Char('0'))
-                                    .toLatin1();
+        if (!m_) m_ = Connect(database);
         // As in the program, an offset the server refuses leaves its own zone.
+        const QByteArray zone = RootLinkZone();
         mysql_real_query(m_, zone.constData(), static_cast<unsigned long>(zone.size()));
     }
-    ~RootLink() { mysql_close(m_); }
+    ~RootLink() {
+        // Only a link that ended its work cleanly is kept.
+        if (clean_) RootLinks().Give(database_, m_);
+        else mysql_close(m_);
+    }
+    RootLink(const RootLink&) = delete;
+    RootLink& operator=(const RootLink&) = delete;
 
     void Exec(const QString& sql) {
+        clean_ = false;
         QByteArray text = sql.toUtf8();
         if (mysql_real_query(m_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
             throw std::runtime_error("fixture SQL failed: " + std::string(mysql_error(m_)));
@@ -102,10 +130,61 @@ public:
                 throw std::runtime_error("fixture SQL failed: " + std::string(mysql_error(m_)));
             if (more < 0) break;
         }
+        clean_ = true;
+    }
+
+    // The rows of one query, every value as text ("" for NULL).
+    QList<QStringList> Rows(const QString& sql) {
+        clean_ = false;
+        QByteArray text = sql.toUtf8();
+        if (mysql_real_query(m_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+            throw std::runtime_error("fixture SQL failed: " + std::string(mysql_error(m_)));
+        QList<QStringList> rows;
+        MYSQL_RES* res = mysql_store_result(m_);
+        if (res) {
+            const unsigned n = mysql_num_fields(res);
+            while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                const unsigned long* lengths = mysql_fetch_lengths(res);
+                QStringList values;
+                for (unsigned i = 0; i < n; ++i)
+                    values << (row[i] ? QString::fromUtf8(row[i], qsizetype(lengths[i])) : QString());
+                rows << values;
+            }
+            mysql_free_result(res);
+        }
+        clean_ = true;
+        return rows;
     }
 
 private:
+    static MYSQL* Connect(const QString& database) {
+        const TestEnv& env = TestEnv::Get();
+        MYSQL* m = mysql_init(nullptr);
+        if (!m) throw std::runtime_error("mysql_init failed");
+        QByteArray ca = env.DbCa().toUtf8(), cert = env.DbClientCert().toUtf8(),
+                   key = env.DbClientKey().toUtf8();
+        mysql_optionsv(m, MYSQL_OPT_SSL_CA, ca.constData());
+        mysql_optionsv(m, MYSQL_OPT_SSL_CERT, cert.constData());
+        mysql_optionsv(m, MYSQL_OPT_SSL_KEY, key.constData());
+        my_bool verify = 1;
+        mysql_optionsv(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+        mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        QByteArray host = env.DbHost().toUtf8(), user = env.DbRootUser().toUtf8(),
+                   pw = env.DbRootPassword().toUtf8(), db = database.toUtf8();
+        if (!mysql_real_connect(m, host.constData(), user.constData(), pw.constData(),
+                                database.isEmpty() ? nullptr : db.constData(),
+                                static_cast<unsigned>(env.DbPort()), nullptr,
+                                CLIENT_MULTI_STATEMENTS)) {
+            std::string err = mysql_error(m);
+            mysql_close(m);
+            throw std::runtime_error("test fixture cannot connect to MariaDB: " + err);
+        }
+        return m;
+    }
+
+    QString database_;
     MYSQL* m_ = nullptr;
+    bool clean_ = true;
 };
 
 // The VECOZO peer of this binary alone: scripts/vecozo-peer.py with the certificates of the
@@ -206,6 +285,114 @@ QString ReadFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
     return QString::fromUtf8(f.readAll());
 }
+
+// The schema files of a kind, run in database in their order.
+void LoadSchemaFiles(const QString& kind, const QString& database) {
+    RootLink inDb(database);
+    for (const QString& file : SchemaFiles(kind)) {
+        const QString sql = ReadFile(file);
+        // A file that holds only comments so far would be an empty query to the server.
+        bool hasStatement = false;
+        for (const QString& line : sql.split('\n'))
+            if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1String("--"))) hasStatement = true;
+        if (hasStatement) inDb.Exec(sql);
+    }
+}
+
+QString Quoted(const QString& name) { return u'`' + QString(name).replace(u'`', QLatin1String("``")) + u'`'; }
+
+// A kind's schema is loaded once into a template database named by the files' contents, and
+// each scratch database copies its tables (and the rows the files put in them): a third of the
+// server's work of running every file's statements again, for hundreds of scratch databases a
+// run. The template holds only tables; a schema with views, triggers or routines is loaded file
+// by file instead. The first binary that needs it makes it under a server lock; the others wait.
+class SchemaTemplate {
+public:
+    // The statements that make database a copy of the template; "" loads the files.
+    static QString CopyInto(const QString& kind, const QString& database) {
+        static std::mutex lock;
+        static QHash<QString, QString> copies;  // kind -> statements with %1 for the database
+        std::lock_guard<std::mutex> guard(lock);
+        auto found = copies.constFind(kind);
+        if (found == copies.cend()) found = copies.insert(kind, Make(kind));
+        return found->isEmpty() ? QString() : found->arg(Quoted(database));
+    }
+
+private:
+    static QString Make(const QString& kind) {
+        const QStringList files = SchemaFiles(kind);
+        if (files.isEmpty()) return {};
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const QString& file : files) {
+            hash.addData(QFileInfo(file).fileName().toUtf8());
+            hash.addData(ReadFile(file).toUtf8());
+        }
+        QString clean = kind;
+        clean.replace(QRegularExpression(QStringLiteral("[^a-z0-9]")), QStringLiteral("_"));
+        const QString prefix = QStringLiteral("orvat_template_%1_").arg(clean);
+        const QString name = prefix + QString::fromLatin1(hash.result().toHex().left(16));
+        const QString quoted = Quoted(name);
+
+        RootLink link({});
+        const QString lockName = QStringLiteral("'%1'").arg(prefix);
+        if (link.Rows(QStringLiteral("SELECT GET_LOCK(%1, 600)").arg(lockName)).value(0).value(0) != QLatin1String("1"))
+            throw std::runtime_error("test fixture: no lock on the schema template of " + kind.toStdString());
+        try {
+            const bool made = link.Rows(QStringLiteral("SELECT SCHEMA_COMMENT FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
+                                            .arg(name))
+                                  .value(0)
+                                  .value(0) == QLatin1String("complete");
+            if (!made) {
+                // Templates of earlier schema files, and one a killed binary left half made.
+                for (const QStringList& old : link.Rows(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                                                       "WHERE SCHEMA_NAME LIKE '%1%'")
+                                                            .arg(QString(prefix).replace(u'_', QLatin1String("\\_")))))
+                    link.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Quoted(old.value(0))));
+                link.Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(quoted));
+                LoadSchemaFiles(kind, name);
+                link.Exec(QStringLiteral("ALTER DATABASE %1 COMMENT 'complete'").arg(quoted));
+            }
+            link.Exec(QStringLiteral("DO RELEASE_LOCK(%1)").arg(lockName));
+        } catch (...) {
+            link.Exec(QStringLiteral("DO RELEASE_LOCK(%1)").arg(lockName));
+            throw;
+        }
+
+        const QString inTemplate = QStringLiteral("'%1'").arg(name);
+        const int others = link.Rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA=%1) + "
+                                                    "(SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA=%1) + "
+                                                    "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=%1) + "
+                                                    "(SELECT COUNT(*) FROM information_schema.EVENTS WHERE EVENT_SCHEMA=%1)")
+                                         .arg(inTemplate))
+                               .value(0)
+                               .value(0)
+                               .toInt();
+        if (others != 0) return {};
+        QStringList tables;
+        for (const QStringList& row : link.Rows(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 "
+                                                               "AND TABLE_TYPE='BASE TABLE' ORDER BY TABLE_NAME")
+                                                    .arg(inTemplate)))
+            tables << row.value(0);
+        if (tables.isEmpty()) return {};
+        QStringList counts;
+        for (const QString& t : tables) counts << QStringLiteral("(SELECT COUNT(*) FROM %1.%2)").arg(quoted, Quoted(t));
+        const QStringList rows = link.Rows(QStringLiteral("SELECT ") + counts.join(u',')).value(0);
+        QString copy;
+        for (const QString& t : tables) copy += QStringLiteral("CREATE TABLE %1.%2 LIKE %3.%2;").arg(QStringLiteral("%1"), Quoted(t), quoted);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            if (rows.value(i).toLongLong() == 0) continue;
+            // Generated columns are made again, not copied; invisible ones are named.
+            QStringList columns;
+            for (const QStringList& c : link.Rows(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=%1 "
+                                                                 "AND TABLE_NAME='%2' AND IS_GENERATED='NEVER' ORDER BY ORDINAL_POSITION")
+                                                      .arg(inTemplate, tables[i])))
+                columns << Quoted(c.value(0));
+            copy += QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4.%2;")
+                        .arg(QStringLiteral("%1"), Quoted(tables[i]), columns.join(u','), quoted);
+        }
+        return copy;
+    }
+};
 
 }  // namespace
 
@@ -312,22 +499,17 @@ ScratchDatabase::ScratchDatabase(const QString& kind, const QString& suffix) {
                 .arg(QCoreApplication::applicationPid())
                 .arg(QRandomGenerator::global()->bounded(1000000))
                 .arg(suffix.isEmpty() ? kind : suffix);
+    const QString copy = SchemaTemplate::CopyInto(kind, name_);
     RootLink link({});
     link.Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(name_));
-    RootLink inDb(name_);
-    for (const QString& file : SchemaFiles(kind)) {
-        const QString sql = ReadFile(file);
-        // A file that holds only comments so far would be an empty query to the server.
-        bool hasStatement = false;
-        for (const QString& line : sql.split('\n'))
-            if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1String("--"))) hasStatement = true;
-        if (hasStatement) inDb.Exec(sql);
-    }
+    if (!copy.isEmpty()) link.Exec(copy);
+    else LoadSchemaFiles(kind, name_);
 }
 
 ScratchDatabase::~ScratchDatabase() {
     try {
         RootLink link({});
+        RootLinks().Forget(name_);
         for (const QString& u : users_) link.Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(u));
         link.Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name_));
     } catch (...) {

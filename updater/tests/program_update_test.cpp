@@ -273,11 +273,26 @@ protected:
     }
     // Waits until the program file is program and runs.
     bool WaitForRunning(const QByteArray& program, int ms = 90000) const {
+        // The program file is tens of megabytes and this asks ten times a second: it is read
+        // again only when its size or times say it changed (the updater renames a new file
+        // into place).
+        QList<qint64> seen;
+        bool same = false;
+        const auto installed = [&] {
+            const QFileInfo info(install_ + "orvat");
+            const QList<qint64> stamp{info.exists() ? info.size() : -1,
+                                      info.lastModified().toMSecsSinceEpoch(),
+                                      info.metadataChangeTime().toMSecsSinceEpoch()};
+            if (stamp != seen) {
+                seen = stamp;
+                same = info.size() == program.size() && ProgramUpdateTestRead(install_ + "orvat") == program;
+            }
+            return same;
+        };
         QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired() &&
-               (ProgramUpdateTestRead(install_ + "orvat") != program || sys::ProcessesRunningFile(install_ + "orvat").isEmpty()))
+        while (!deadline.hasExpired() && (!installed() || sys::ProcessesRunningFile(install_ + "orvat").isEmpty()))
             QThread::msleep(100);
-        return ProgramUpdateTestRead(install_ + "orvat") == program && !sys::ProcessesRunningFile(install_ + "orvat").isEmpty();
+        return installed() && !sys::ProcessesRunningFile(install_ + "orvat").isEmpty();
     }
     QStringList UpdateFolder() const {
         return QDir(install_ + "update").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
