@@ -1,7 +1,9 @@
 // Benchmark of one month's declaration run for all parties (GenereerAll): 40 commissioners, 800
 // indications (a quarter youth, an eighth ending on the month end) and 15,000 registrations in
 // March (the last Sunday of March among them), in a scratch database, in the Dutch time zone.
-// Batched (as the program runs) and row by row (every row statement by statement), side by side.
+// Batched (as the program runs) and row by row (every row statement by statement), side by side;
+// with the registrations tied to their indications as the hours editor saves them, and untied
+// (the run ties each one). Before each run the server has purged what the reset left behind.
 // Reports the statements the run sends (the connection's count and the session's "Questions")
 // and, as the yardstick, the physical bound of the run: its round trips times one round trip
 // (a "select 1" measured in the same run), with the run's wall time against it and its CPU time.
@@ -94,12 +96,21 @@ void BM_GenereerAll(benchmark::State& state) {
     TFWMO_GenDecl::SetToday(QDate(2025, 4, 2));
     TFWMO_GenDecl& gen = *TFWMO_GenDecl::Instance();
     const bool batched = state.range(0) != 0;
+    // Registrations as the hours editor saves them, tied to the client's indication; or none
+    // tied yet, so that the run ties every one (two more indexes to change per registration).
+    const bool linked = state.range(1) != 0;
     gen.Batched = batched;
     std::vector<double> wall, cpu, statements, trips, questions, rtt;
     for (auto _ : state) {
         state.PauseTiming();
-        Shared().db->Exec(QStringLiteral("DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek SET Ind_Id=0, "
-                                         "Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0; UPDATE indhistory SET Vol=0;"));
+        Shared().db->Exec(QString::fromLatin1(linked ? "DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek w JOIN indhistory i ON i.Client_Id = w.Client_Id "
+                                                  "SET w.Ind_Id=i.Ident, w.Gedeclareerd=0, w.Decl_Id=0, w.Declared=0, w.ToDeclare=0; "
+                                                  "UPDATE indhistory SET Vol=0;"
+                                                : "DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek SET Ind_Id=0, "
+                                                  "Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0; UPDATE indhistory SET Vol=0;"));
+        // The month's registrations were written long before the run: the server has purged
+        // the old versions the reset leaves, so that purge does not run beside the measured run.
+        Shared().db->Exec(QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait=0"));
         rtt.push_back(yardstick::RoundTripSeconds(FData->DBConnection));
         const qint64 before = Questions();
         const db::SentCounts sent = db::Sent();
@@ -136,9 +147,15 @@ void BM_GenereerAll(benchmark::State& state) {
     state.counters["headers"] = q.Fields(0).AsInteger();
     state.counters["lines"] = q.Fields(1).AsInteger();
     state.counters["hours_rows_marked"] = q.Fields(2).AsInteger();
-    state.SetLabel(batched ? "batched" : "row by row");
+    state.SetLabel(QStringLiteral("%1, %2").arg(batched ? "batched" : "row by row", linked ? "tied" : "untied").toStdString());
 }
-BENCHMARK(BM_GenereerAll)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GenereerAll)
+    ->ArgNames({"batched", "tied"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

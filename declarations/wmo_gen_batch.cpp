@@ -156,6 +156,8 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
         return;
     }
 
+    // What the party before committed meanwhile, or its failure, before this batch writes.
+    if (r.Pipelined) FData->DBConnection.Settle();
     const QHash<QString, int> headers = r.Headers;
     const int wmoId = r.WMOId;
     const bool found = r.DeclaratieFound;
@@ -205,35 +207,32 @@ void TFWMO_GenDecl::WriteBatch(int Rows) {
             if (before == b.initial.cend() || !before->SameMarks(it.value())) changed << it.key();
         }
         std::sort(changed.begin(), changed.end());
+        // The new marks as a table of values joined on the key: each row found by its key once,
+        // where a "case Ident" per column would test every key for every row. The values are the
+        // program's own numbers (keys, states, millionths), written as number literals, so the
+        // statement can go as text: the last one is sent with the commit and runs on the server
+        // while the next party is planned.
+        QStringList updates;
         for (qsizetype from = 0; from < changed.size(); from += kMarksPerUpdate) {
             const qsizetype to = std::min(changed.size(), from + kMarksPerUpdate);
-            // The new marks as a table of values joined on the key: each row found by its key
-            // once, where a "case Ident" per column would test every key for every row.
-            db::Params params;
-            QStringList tuples;
+            QString values;
             for (qsizetype k = from; k < to; ++k) {
                 const GenHours& h = marks[changed[k]];
-                const QString s = QString::number(k - from);
-                params.push_back({QStringLiteral("i") + s, h.id});
-                params.push_back({QStringLiteral("n") + s, h.indId});
-                params.push_back({QStringLiteral("g") + s, h.gedeclareerd});
-                params.push_back({QStringLiteral("d") + s, h.line >= 0 ? idOfLine.value(h.line) : h.declId});
-                params.push_back({QStringLiteral("x") + s, Micro(h.declared)});
-                params.push_back({QStringLiteral("t") + s, Micro(h.toDeclare)});
-                // The first row gives the columns their types; a bare marker would be text.
-                tuples << (k == from ? QStringLiteral("(cast(:i%1 as signed), cast(:n%1 as signed), cast(:g%1 as signed), "
-                                                      "cast(:d%1 as signed), cast(:x%1 as decimal(12, 6)), "
-                                                      "cast(:t%1 as decimal(12, 6)))")
-                                     : QStringLiteral("(:i%1, :n%1, :g%1, :d%1, :x%1, :t%1)"))
-                              .arg(s);
+                const int declId = h.line >= 0 ? idOfLine.value(h.line) : h.declId;
+                if (k > from) values += u',';
+                values += u'(' + QString::number(h.id) + u',' + QString::number(h.indId) + u',' +
+                          QString::number(h.gedeclareerd) + u',' + QString::number(declId) + u',' + Micro(h.declared) + u',' +
+                          Micro(h.toDeclare) + u')';
             }
-            WriteRows(QStringLiteral("update weeklogboek w join (with v (I, N, G, D, X, T) as (values ") + tuples.join(u',') +
-                          QStringLiteral(") select * from v) v on w.Ident = v.I set w.Ind_Id = v.N, w.Gedeclareerd = v.G, "
-                                         "w.Decl_Id = v.D, w.Declared = v.X, w.ToDeclare = v.T"),
-                      params);
+            updates << QStringLiteral("update weeklogboek w join (with v (I, N, G, D, X, T) as (values ") + values +
+                           QStringLiteral(") select * from v) v on w.Ident = v.I set w.Ind_Id = v.N, w.Gedeclareerd = v.G, "
+                                          "w.Decl_Id = v.D, w.Declared = v.X, w.ToDeclare = v.T");
         }
+        const bool deferred = r.Pipelined && Rows < 0 && !updates.isEmpty() && transaction.Active();
+        for (qsizetype i = 0; i < updates.size() - (deferred ? 1 : 0); ++i) WriteRows(updates[i], {});
         if (FData->FailCount() != failsBefore) throw std::runtime_error("Een opdracht aan de database is mislukt.");
-        transaction.Commit();
+        if (deferred) transaction.CommitAfter(updates.last());
+        else transaction.Commit();
         if (!wmoOf.empty()) r.WMOId = wmoOf.back();
         // The registrations now name their lines by key, as a reload would read them.
         if (Rows < 0)

@@ -147,6 +147,7 @@ private:
     bool ReadIndications(int OpdrId, int ClientId);
     // Reads the month's rows of all parties into the indication query for IndicationRows.
     void ReadAllParties();
+    void PrefetchParties();
     void DeclareRow(const db::Dataset& Q);
     void DeclareTimeProduct(const db::Dataset& Q);
     void DeclarePeriodProduct(const db::Dataset& Q);

@@ -307,9 +307,18 @@ bool TFWMO_GenDecl::Guarded(const QString& Where, const QString& Title, const st
     QString failure;
     try {
         Work();
+        // The last party's commit, which a run over all parties leaves to come.
+        FData->DBConnection.Settle();
     } catch (const std::exception& e) {
         failed = true;
         failure = WmoGenRunWhat(e);
+        try {
+            FData->DBConnection.Settle();
+        } catch (const std::exception& pending) {
+            // The failure that stopped the run may be this one; another is logged beside it.
+            const QString what = WmoGenRunWhat(pending);
+            if (what != failure) FData->SysLog(1, Where + QStringLiteral(": ") + what);
+        }
     }
     FProgress->Stop();
     run_ = nullptr;
@@ -354,6 +363,9 @@ bool TFWMO_GenDecl::RunAll(int RegioId, int Year, int FromMonth, int ToMonth) {
     return Guarded(QStringLiteral("<TFWMO_GenDecl.GenereerAll>"), QStringLiteral("Genereer JW-declaraties voor jeugd..."),
                    [&] {
                        run_->RegioId = RegioId;
+                       // No party's failure is caught within the run: each party's commit may
+                       // come while the next one is planned.
+                       run_->Pipelined = true;
                        for (const bool jeugd : {true, false}) {
                            if (jeugd ? !Jeugd : !Volwassen) continue;
                            run_->IsJeugd = jeugd;
@@ -540,10 +552,68 @@ void TFWMO_GenDecl::ReadAllParties() {
     q.SetFiltered(false);
     if (!OZL && !OMD) return;
     ReadIndications(0, 0);
+    PrefetchParties();
     // Each party's rows in the order of the query: the key's index keeps the rows' order.
     q.SetFilterKey(QStringLiteral("Opdr_Id"), 0);
     q.SetFiltered(true);
     run_->PartiesRead = true;
+}
+
+// The month's registrations and declared quantities of every party's batch in one read, when no
+// client has rows at two parties (a party then never sees what another party's batch changes).
+void TFWMO_GenDecl::PrefetchParties() {
+    Run& r = *run_;
+    r.Prefetched.clear();
+    if (!Batched) return;
+    db::Query& q = r.QInd;
+    QHash<int, GenBatch> parties;
+    QHash<int, int> partyOfClient, partyOfInd;
+    GenBatch all;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int opdr = q.FieldByName(QStringLiteral("Opdr_Id")).AsInteger();
+        const int client = q.FieldByName(QStringLiteral("clIdent")).AsInteger();
+        const int ind = q.FieldByName(QStringLiteral("IndIdent")).AsInteger();
+        GenBatch& b = parties[opdr];
+        const auto clientAt = partyOfClient.constFind(client);
+        if (clientAt == partyOfClient.cend()) {
+            partyOfClient.insert(client, opdr);
+            all.clients << client;
+            b.clients << client;
+        } else if (*clientAt != opdr) {
+            return;
+        }
+        const auto indAt = partyOfInd.constFind(ind);
+        if (indAt == partyOfInd.cend()) {
+            partyOfInd.insert(ind, opdr);
+            all.inds << ind;
+        } else if (*indAt != opdr) {
+            return;
+        }
+        b.inds << ind;
+    }
+    if (parties.size() < 2) return;
+    r.Batch = &all;
+    struct Unset {
+        Run* run;
+        ~Unset() { run->Batch = nullptr; }
+    } unset{run_};
+    LoadBatch();
+    for (auto it = parties.begin(); it != parties.end(); ++it) {
+        GenBatch& b = it.value();
+        for (const int client : std::as_const(b.clients)) {
+            const auto rows = all.byClient.constFind(client);
+            if (rows == all.byClient.cend()) continue;
+            QVector<int>& mine = b.byClient[client];
+            for (const int i : *rows) {
+                mine.push_back(int(b.hours.size()));
+                b.hours.push_back(all.hours[size_t(i)]);
+            }
+        }
+        b.loaded = true;
+    }
+    for (auto it = all.declared.cbegin(); it != all.declared.cend(); ++it)
+        parties[partyOfInd.value(it.key().first)].declared.insert(it.key(), it.value());
+    r.Prefetched = std::move(parties);
 }
 
 void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
@@ -570,6 +640,13 @@ void TFWMO_GenDecl::IndicationRows(int OpdrId, int ClientId) {
             batch.clients << client;
         }
         batch.inds << q.FieldByName(QStringLiteral("IndIdent")).AsInteger();
+    }
+    if (run_->PartiesRead && ClientId == 0) {
+        const auto read = run_->Prefetched.find(OpdrId);
+        if (read != run_->Prefetched.end()) {
+            if (read->clients == batch.clients && read->inds == batch.inds) batch = std::move(*read);
+            run_->Prefetched.erase(read);
+        }
     }
     run_->Batch = Batched ? &batch : nullptr;
     struct Unset {
@@ -612,6 +689,8 @@ void TFWMO_GenDecl::DeclareRow(const db::Dataset& Q) {
     const int wmoId = run_->WMOId;
     const bool found = run_->DeclaratieFound;
     run_->NewKeys.clear();
+    // What the party before committed meanwhile, or its failure, before this row writes.
+    if (run_->Pipelined) FData->DBConnection.Settle();
     const int failsBefore = FData->FailCount();
     try {
         db::Transaction transaction(FData->DBConnection);

@@ -90,6 +90,11 @@ struct TFWMO_GenDecl::Run {
     int AutoIncStep = 0;   // 0 until read
     bool ConsecutiveIds = false;  // a multi-row insert gets consecutive keys
     GenBatch* Batch = nullptr;  // of the indication query being declared
+    // A run over all parties: each party's registrations and declared quantities read together
+    // for the month (no client under two parties), and each party's last statement committed
+    // while the next party is planned (Connection::CommitAfter).
+    bool Pipelined = false;
+    QHash<int, GenBatch> Prefetched;  // by party, until its turn
 
     QString HeaderKey(int OpdrId) const {
         return QStringLiteral("%1|%2|%3|%4").arg(OpdrId).arg(Year).arg(Month).arg(IsJeugd ? 0 : 1);

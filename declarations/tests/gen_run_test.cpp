@@ -664,6 +664,48 @@ TEST_F(GenBatchTest, TheBatchWritesWhatRowByRowWrites) {
     EXPECT_LT(statements[1], statements[0]);
 }
 
+// A run over all parties commits each party's batch while it plans the next. When a party's marks
+// are refused, the batch that held them keeps nothing and the run stops there: what that party
+// committed before it (the rows before a row that goes statement by statement) and the parties
+// before it stay, no party after it is written, the user is told, and the next run declares the
+// refused client.
+TEST_F(GenBatchTest, ARefusedPartyInARunOverAllPartiesKeepsNothingAndStopsTheRun) {
+    struct Case {
+        const char* name;
+        int client;              // whose marks are refused
+        const char* adultsLeft;  // the adults' clients with lines after the refused run
+    };
+    // Party 3 comes first (Müller's batch comes last of its adults, after Aalders, Berg, Bos,
+    // Eris and Haan), party 4 after it (Claes' minutes and Faber's OMD).
+    const Case cases[] = {{"the first party refused", 1, "2,5,6,9,12"}, {"the last party refused", 7, "1,2,5,6,9,12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed();
+        messages->Clear();
+        CustomerExec(QString("create trigger weeklogboek_fails before update on weeklogboek for each row "
+                             "begin if new.Client_Id = %1 and new.Gedeclareerd = 1 then "
+                             "signal sqlstate '45000' set message_text = 'geweigerd'; end if; end")
+                         .arg(c.client));
+        Gen().RunAll(1, 2025, 3, 4);
+        CustomerExec("drop trigger weeklogboek_fails");
+        ASSERT_FALSE(messages->Texts().isEmpty());
+        EXPECT_TRUE(messages->Texts().last().startsWith("Het genereren van de declaratie is afgebroken"))
+            << messages->Texts().last().toStdString();
+        EXPECT_EQ(CustomerValue("select coalesce(group_concat(distinct r.Client_Id order by r.Client_Id), '') from wmoreg r "
+                                "join wmo w on w.Ident = r.WMO_Id where w.Volwassen = 1"),
+                  c.adultsLeft);
+        EXPECT_EQ(Count("wmoreg", "Client_Id in (7, 10)"), 0);  // party 4 is never written
+        EXPECT_EQ(Count("weeklogboek", QString("Client_Id = %1 and (Gedeclareerd = 1 or Decl_Id <> 0)").arg(c.client)), 0);
+        EXPECT_EQ(Count("wmoreg", "WMO_Id not in (select Ident from wmo)"), 0);
+        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
+        messages->Clear();
+        Gen().RunAll(1, 2025, 3, 4);
+        EXPECT_GT(Count("weeklogboek", QString("Client_Id = %1 and Gedeclareerd = 1").arg(c.client)), 0);
+        EXPECT_GT(Count("wmoreg", "Client_Id in (7, 10)"), 0);
+        EXPECT_EQ(Count("weeklogboek", "Decl_Id <> 0 and Decl_Id not in (select Ident from wmoreg)"), 0);
+    }
+}
+
 TEST_F(GenBatchTest, AFailureInTheBatchLeavesTheRowsBeforeItOrNothing) {
     const auto seed = [this] {
         Seed();

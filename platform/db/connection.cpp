@@ -1371,6 +1371,8 @@ void Connection::Open() {
 
 void Connection::Close() {
     EnsureThread();
+    // A commit still to come is dropped with the link: the server rolls it back.
+    pendingCommit_ = false;
     d->Drop();
     d->lost = false;
     inTransaction_ = false;
@@ -1499,6 +1501,7 @@ bool InsertIdUnknown(const Connection& connection) {
 
 Result Connection::Execute(const QString& sql, const db::Params& params) {
     EnsureThread();
+    FinishPending();
     const bool reads = StatementChangesNothing(sql);
     try {
         // A write runs on its own result; a read of the link's state stays on its link.
@@ -1517,6 +1520,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params) {
 
 Result Connection::Execute(const QString& sql, const db::Params& params, RowStore& store) {
     EnsureThread();
+    FinishPending();
     const bool reads = StatementChangesNothing(sql);
     try {
         // A write runs on its own result; a read of the link's state stays on its link.
@@ -1536,6 +1540,7 @@ Result Connection::Execute(const QString& sql, const db::Params& params, RowStor
 
 void Connection::Ping() {
     EnsureThread();
+    FinishPending();
     try {
         WithLink(true, [&] {
             if (mysql_ping(d->m) != 0) throw ErrorOf(d->m);
@@ -1547,6 +1552,7 @@ void Connection::Ping() {
 
 void Connection::StartTransaction() {
     EnsureThread();
+    FinishPending();
     try {
         if (inTransaction_) throw DbError(QStringLiteral("A transaction is already active"));
         WithLink(true, [&] {
@@ -1571,6 +1577,7 @@ void Connection::LeaveTransaction() {
 
 void Connection::Commit() {
     EnsureThread();
+    FinishPending();
     if (!inTransaction_) return;
     try {
         if (joined_ > 0) {
@@ -1605,6 +1612,7 @@ void Connection::Commit() {
 
 void Connection::Rollback() {
     EnsureThread();
+    FinishPending();
     if (!inTransaction_) return;
     if (joined_ > 0) {
         // Only a part gave up: autocommit stays off, so what the outer work still writes goes
@@ -1631,6 +1639,80 @@ void Connection::DropAfterTransaction() {
     d->Drop();
     d->lost = true;
     if (wasLost && lostHook_) lostHook_();
+}
+
+void Connection::CommitAfter(const QString& sql) {
+    EnsureThread();
+    Settle();
+    if (!inTransaction_ || joined_ > 0 || failed_ || !d->m) {
+        try {
+            Execute(sql);
+            Commit();
+        } catch (...) {
+            // Nothing of the outermost transaction stays open behind a failure.
+            if (inTransaction_ && joined_ == 0) RollbackWhole();
+            throw;
+        }
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    try {
+        // A link the server closed meanwhile took the transaction with it.
+        if (d->PeerClosed())
+            throw DbError(QStringLiteral("The connection to the database server was lost"), CR_SERVER_GONE_ERROR,
+                          QStringLiteral("HY000"));
+        d->sent = true;
+        CountSent(1, 0);
+        if (mysql_send_query(d->m, text.constData(), static_cast<unsigned long>(text.size())) != 0) throw ErrorOf(d->m);
+    } catch (const DbError& e) {
+        EndFailedTransaction(e);
+        throw;
+    }
+    pendingCommit_ = true;
+}
+
+void Connection::EndFailedTransaction(const DbError& e) {
+    if (e.IsConnectionLost()) {
+        // The server dropped the work with the link.
+        inTransaction_ = false;
+        failed_ = false;
+        LinkLost();
+    } else {
+        RollbackWhole();
+    }
+}
+
+void Connection::FinishPending() {
+    if (!pendingCommit_) return;
+    pendingCommit_ = false;
+    const auto fail = [&](const DbError& e) {
+        EndFailedTransaction(e);
+        pendingError_ = std::make_unique<DbError>(e);
+        throw e;
+    };
+    if (mysql_read_query_result(d->m) != 0) fail(ErrorOf(d->m));
+    // An update gives no rows; anything else it gave is read and dropped.
+    if (mysql_field_count(d->m) != 0) {
+        if (MYSQL_RES* res = mysql_store_result(d->m)) mysql_free_result(res);
+    }
+    while (mysql_more_results(d->m)) {
+        if (mysql_next_result(d->m) > 0) fail(ErrorOf(d->m));
+        if (MYSQL_RES* more = mysql_use_result(d->m)) mysql_free_result(more);
+    }
+    CountSent(2, 0);  // the commit and autocommit on again
+    if (mysql_commit(d->m) != 0) fail(ErrorOf(d->m));
+    inTransaction_ = false;
+    if (mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+}
+
+void Connection::Settle() {
+    EnsureThread();
+    FinishPending();
+    if (pendingError_) {
+        const DbError e = *pendingError_;
+        pendingError_.reset();
+        throw e;
+    }
 }
 
 QString Connection::QuoteIdentifier(const QString& name) {

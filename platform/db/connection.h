@@ -196,6 +196,19 @@ public:
     // A part of the open transaction was rolled back: it can only roll back as a whole.
     bool TransactionFailed() const { return inTransaction_ && failed_; }
 
+    // Sends sql (plain text, no parameters) as the last statement of the open transaction and
+    // commits the whole when the connection is next used: the server runs it while the caller
+    // goes on with work that needs no database. Any next use (Execute, a transaction, Ping, or
+    // Settle) first waits for it and commits; a failure of either rolls the whole back and is
+    // thrown from that use, never given to the error hook to swallow, and is thrown once more by
+    // the next Settle, so that the one who deferred always hears of it. Without an open
+    // transaction of its own (none, a joined one, one marked failed) sql runs and commits at once.
+    // Close and the destructor drop a commit still to come: the server rolls it back.
+    void CommitAfter(const QString& sql);
+    // Waits for a commit CommitAfter left to come; throws its failure, or one an earlier use met.
+    void Settle();
+    bool CommitPending() const { return pendingCommit_; }
+
     // Called with each error before it is thrown; set *suppress to swallow it (Execute then
     // returns an empty Result with failed set).
     using ErrorHook = std::function<void(const DbError&, bool* suppress)>;
@@ -229,6 +242,10 @@ private:
     bool inTransaction_ = false;
     bool failed_ = false;  // the open transaction can only roll back
     int joined_ = 0;       // transactions inside the open one
+    bool pendingCommit_ = false;           // CommitAfter's statement is on its way
+    std::unique_ptr<DbError> pendingError_;  // its failure, until Settle has thrown it
+    void FinishPending();                  // the wait of every use
+    void EndFailedTransaction(const DbError& e);  // rolled back, or gone with the link
     ErrorHook errorHook_;
     std::function<void()> lostHook_;
 };

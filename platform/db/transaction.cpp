@@ -50,6 +50,18 @@ void Transaction::Commit() {
     End();
 }
 
+void Transaction::CommitAfter(const QString& sql) {
+    if (!active_) return;
+    if (!owner_ || !connection_.InTransaction()) {
+        connection_.Execute(sql);
+        Commit();
+        return;
+    }
+    // The connection rolls the whole back itself when the statement or the commit fails.
+    End();
+    connection_.CommitAfter(sql);
+}
+
 void Transaction::Rollback() {
     if (!active_) return;
     if (owner_) {

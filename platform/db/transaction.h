@@ -19,6 +19,10 @@ public:
     // Throws when the whole was marked failed (also for a joined one, whose work is lost with it).
     void Commit();
     void Rollback();
+    // Commit with sql as the last statement, the commit left to the connection's next use
+    // (Connection::CommitAfter); a joined transaction runs sql and leaves the commit to the
+    // outer one.
+    void CommitAfter(const QString& sql);
     bool Active() const { return active_; }
     // Some part of the whole was rolled back: it can only roll back.
     bool Failed() const { return connection_.TransactionFailed(); }

@@ -874,6 +874,97 @@ TEST_F(ConnectionDb, TransactionsCommitOrLeaveNoRow) {
     EXPECT_EQ(count(), 2);
 }
 
+// A commit left to come (CommitAfter): the server runs the last statement while the caller goes
+// on, and the next use of the connection commits the whole or rolls it back; a failure is thrown
+// there even past an error hook that swallows everything, and once more by Settle, and nothing
+// of the transaction is committed.
+TEST_F(ConnectionDb, ACommitLeftToComeCommitsWholeAtTheNextUseOrNothing) {
+    enum class Then { Read, Settle, Refused, LinkLost, Closed };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {{"a read commits it first", Then::Read},
+                          {"Settle commits it", Then::Settle},
+                          {"the last statement refused", Then::Refused},
+                          {"the link lost meanwhile", Then::LinkLost},
+                          {"closed before it came", Then::Closed}};
+    auto other = OpenUser();
+    const auto rows = [&] {
+        return other->Execute("SELECT COALESCE(GROUP_CONCAT(v ORDER BY v), '') FROM ct_later").rows[0][0].toString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto conn = OpenUser();
+        conn->Execute("DROP TABLE IF EXISTS ct_later");
+        conn->Execute("CREATE TABLE ct_later (v INT) ENGINE=InnoDB");
+        if (c.then == Then::Refused)
+            conn->Execute("CREATE TRIGGER ct_later_refused BEFORE UPDATE ON ct_later FOR EACH ROW "
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
+        int hooked = 0;
+        conn->SetErrorHook([&](const DbError&, bool* suppress) {
+            ++hooked;
+            *suppress = true;
+        });
+        const qint64 thread = ServerThreadId(*conn);
+        conn->StartTransaction();
+        conn->Execute("INSERT INTO ct_later VALUES (1), (2)");
+        conn->CommitAfter("UPDATE ct_later SET v = v + 10");
+        EXPECT_TRUE(conn->CommitPending());
+        EXPECT_EQ(rows(), "");  // not committed before the next use
+        switch (c.then) {
+            case Then::Read:
+                EXPECT_EQ(conn->Execute("SELECT SUM(v) FROM ct_later").rows[0][0].toLongLong(), 23);
+                EXPECT_EQ(rows(), "11,12");
+                break;
+            case Then::Settle:
+                EXPECT_NO_THROW(conn->Settle());
+                EXPECT_EQ(rows(), "11,12");
+                break;
+            case Then::Refused:
+                try {
+                    conn->Execute("SELECT 1");
+                    ADD_FAILURE() << "the refused statement was not reported";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(QString::fromUtf8(e.what()).contains("geweigerd")) << e.what();
+                }
+                // Thrown once more to the one who left it to come, then done with.
+                EXPECT_THROW(conn->Settle(), DbError);
+                EXPECT_NO_THROW(conn->Settle());
+                EXPECT_EQ(rows(), "");
+                break;
+            case Then::LinkLost:
+                other->Execute(QStringLiteral("KILL %1").arg(thread));
+                try {
+                    conn->Settle();
+                    ADD_FAILURE() << "a commit on a lost link was taken as done";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(e.IsConnectionLost()) << e.Code() << " " << e.what();
+                }
+                EXPECT_EQ(rows(), "");
+                break;
+            case Then::Closed:
+                conn->Close();
+                EXPECT_EQ(rows(), "");
+                conn->Open();
+                break;
+        }
+        EXPECT_FALSE(conn->CommitPending());
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(hooked, 0);
+        // The connection goes on as usual, outside any transaction.
+        conn->Execute("DROP TRIGGER IF EXISTS ct_later_refused");
+        conn->Execute("INSERT INTO ct_later VALUES (5)");
+        EXPECT_TRUE(rows().split(',').contains("5")) << rows().toStdString();
+    }
+
+    // Outside a transaction the statement runs and commits at once.
+    auto conn = OpenUser();
+    conn->CommitAfter("UPDATE ct_later SET v = 7 WHERE v = 5");
+    EXPECT_FALSE(conn->CommitPending());
+    EXPECT_TRUE(rows().split(',').contains("7")) << rows().toStdString();
+}
+
 // The count of what was sent matches the server's own count of statements ("Questions"), and a
 // new statement text is prepared once: the round trips a benchmark divides by.
 TEST_F(ConnectionDb, SentCountsEveryStatementAndEachPreparation) {
