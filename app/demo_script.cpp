@@ -47,8 +47,8 @@ constexpr int kTickMs = 50;
 constexpr int kSettleTicks = 20;
 // or, sooner, once it has been on screen this long and nothing of the program was laid out or
 // painted for kQuietMs (a blinking text cursor repaints every half second).
-constexpr int kMinSettleTicks = 6;
-constexpr qint64 kQuietMs = 250;
+constexpr int kMinSettleTicks = 3;
+constexpr qint64 kQuietMs = 150;
 // The start page lays itself out after the start-up chain (its one-shot timer) and fills the
 // bulletin board: a little longer at most.
 constexpr int kMainSettleTicks = 40;
