@@ -45,20 +45,38 @@ int FittedWidth(const DBGrid& grid, int column) {
     if (rows == 0) return width;
     const int padding = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 8;
     const QFontMetrics plain(grid.font());
-    // The fonts of styled cells: the application font made bold and/or italic.
-    int widest = plain.maxWidth();
-    for (const auto& [bold, italic] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
-        QFont f;
-        f.setBold(bold);
-        f.setItalic(italic);
-        widest = std::max(widest, QFontMetrics(f).maxWidth());
+    // The fonts of styled cells: the application font made bold and/or italic. Asked at every
+    // reset of every grid's rows, so kept per grid font and application font.
+    static QHash<QString, int> widestOf;
+    const QString fonts = grid.font().key() + u'|' + QFont().key();
+    auto known = widestOf.constFind(fonts);
+    if (known == widestOf.cend()) {
+        int w = plain.maxWidth();
+        for (const auto& [bold, italic] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+            QFont f;
+            f.setBold(bold);
+            f.setItalic(italic);
+            w = std::max(w, QFontMetrics(f).maxWidth());
+        }
+        known = widestOf.insert(fonts, w);
     }
+    const int widest = *known;
     const auto latin1 = [](const QString& text) {
         for (const QChar c : text)
             if (c.unicode() > 0xff) return false;
         return true;
     };
-    QHash<QString, int> measured;  // advances in the grid's own font
+    // Advances by font and text, kept between calls: the same dates, states and names come back
+    // at every reset of the rows, and shaping a text is most of the work here.
+    static QHash<QString, QHash<QString, int>> advances;
+    const auto advanceOf = [&](const QString& fontKey, const QFontMetrics& metrics, const QString& text) {
+        if (advances.size() > 64) advances.clear();
+        QHash<QString, int>& known = advances[fontKey];
+        if (known.size() > 50000) known.clear();
+        const auto it = known.constFind(text);
+        return it != known.constEnd() ? *it : *known.insert(text, metrics.horizontalAdvance(text));
+    };
+    const QString plainKey = grid.font().key();
     for (int row = 0; row < rows && width < kMaxValueWidth; ++row) {
         // Glyphs outside Latin-1 may come from a fallback font: those are always measured.
         const QString raw = model->CellText(row, column);
@@ -70,10 +88,10 @@ int FittedWidth(const DBGrid& grid, int column) {
         const QVariant font = model->data(index, Qt::FontRole);
         int advance = 0;
         if (font.isValid()) {
-            advance = QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
+            const QFont f = font.value<QFont>();
+            advance = advanceOf(f.key(), QFontMetrics(f), text);
         } else {
-            const auto it = measured.constFind(text);
-            advance = it != measured.constEnd() ? *it : *measured.insert(text, plain.horizontalAdvance(text));
+            advance = advanceOf(plainKey, plain, text);
         }
         width = std::max(width, std::min(kMaxValueWidth, advance + padding));
     }
