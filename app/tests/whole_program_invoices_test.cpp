@@ -140,7 +140,11 @@ TEST_F(WholeProgramInvoicesTest, AnInvoiceByHandIsNumberedFromThePoolFilledPaidB
 
     // 12,5 x 10,00 = 125,00, VAT 26,25: 151,25; 100,00 paid first, then the rest.
     InvoicesListItem(d, InvoicesOpenList, &TFrFacturen::FactAfboeken1, "Factuur afboeken", [&d] {
-        if (QApplication::activeModalWidget() || InvoicesOpenList()->QReg->RecordCount() != 1) return false;
+        // The line dialog's loop may still run for a moment after the dialog closed: the frame
+        // shows the new amounts once its add has returned.
+        if (QApplication::activeModalWidget() || InvoicesOpenList()->QReg->RecordCount() != 1 ||
+            InvoicesOpenList()->LBedragIncl->text() == "0,00")
+            return false;
         if (InvoicesOpenList()->LBedragIncl->text() != "151,25") d.Fail("the amount with VAT is " + InvoicesOpenList()->LBedragIncl->text());
         return true;
     });
