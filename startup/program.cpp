@@ -261,7 +261,9 @@ const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
-        {"TFConsole", 1, [](const TFInstallSettings&) { FConsole = new TFConsole; }, &Free<TFConsole, FConsole>},
+        // Only the maintenance window shows it; its monospaced font costs a font of its own. The
+        // start-up stopwatch is the class's own.
+        {"TFConsole", 1, &Make<TFConsole, FConsole>, &Free<TFConsole, FConsole>, Deferred},
         {"TFObj_Regio", 1, [](const TFInstallSettings&) { FObj_Regio = new TFObj_Regio; }, &Free<TFObj_Regio, FObj_Regio>},
         {"TFEditRegios", 1, &Make<TFEditRegios, FEditRegios>, &Free<TFEditRegios, FEditRegios>, Deferred},
         {"TFRegios", 1, &Make<TFRegios, FRegios>, &Free<TFRegios, FRegios>, Deferred},

@@ -5,6 +5,7 @@
 #include "clients/dossier_parts/edit_eval.h"
 #include "clients/record/edit_client.h"
 #include "core/procs/com_proc.h"
+#include "core/ui/console.h"
 #include "core/data/data_module.h"
 #include "core/ui/edit_datum_gereed.h"
 #include "core/ui/edit_def.h"
@@ -57,7 +58,7 @@ protected:
 // The classes of the creation list that exist so far and are made in the load phase, in the
 // list's order.
 const QStringList kOrder = {
-    "TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
+    "TFMain", "TFData", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
     "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFNotesCheck", "TFEnum", "TFObj_Clients", "TFHelp",
     "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
@@ -66,7 +67,7 @@ const QStringList kOrder = {
     "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen"};
 // The deferred ones, made while the login dialog waits, in the list's order.
 const QStringList kDeferred = {
-    "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
+    "TFConsole", "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
     "TFFuncties", "TFTeams", "TFEditTeam", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings", "TFUWVSettings",
     "TFEditKTO", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw", "TFSelectTeam", "TFSelectRol",
     "TFSetBibRecht", "TFMeldingenInstel", "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFEditRol",
@@ -98,7 +99,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 QList<const void*> DeferredGlobals() {
     return {FEditMemo, FEditIncident, FEditText, FEditEval, FEditDoc, FEditLongText, FEditDef, FEditDatumGereed,
-            FEditLogin, FEditClient, FIcons, FTarieven};
+            FEditLogin, FEditClient, FIcons, FTarieven, FConsole};
 }
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
