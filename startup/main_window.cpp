@@ -173,13 +173,15 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
     connect(BMin, &QToolButton::clicked, this, &QWidget::showMinimized);
     connect(BLogout, &QToolButton::clicked, this, &TFMain::Lock);
 
-    BuildTabs();
+    ConnectTabs();
     BuildMenus();
 
     ShowWorkArea(false);
     First = true;
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // The normal size first: maximising a window without one first lays out the whole window
+    // for its size hint (fonts, the style's icons), long before the login.
     resize(1024, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TFMain::~TFMain() {
@@ -375,6 +377,7 @@ void TFMain::SetCaption() {
 }
 
 void TFMain::ShowWorkArea(bool Show) {
+    if (Show) BuildTabs();
     fpTopButtons->setVisible(Show);
     PageControl1->setVisible(Show);
 }

@@ -174,7 +174,8 @@ public:
     void NavToWGTraject(int WgId, int TrajectId);
     void NavToOpdrTraject(int OpdrId, int TrajectId);
 
-    QWidget* TabPage(MainTab tab) const { return tabs_[int(tab)]; }
+    // The tab's page; the pages are made at the first need (after the login, or here).
+    QWidget* TabPage(MainTab tab);
     ui::Frame* TabFrame(MainTab tab) const { return frames_[int(tab)]; }
     // The tab shown now, MainTab::Main when none.
     MainTab CurrentTab() const;
@@ -210,7 +211,7 @@ public:
     QLabel* LogoScreen;
     QWidget* fpTopButtons;
     ui::TabPager* PageControl1;
-    QWidget* PMainPage;  // the start page's panel in TabMain
+    QWidget* PMainPage = nullptr;  // the start page's panel in TabMain, made with the tab pages
     QToolButton* BStop;
     QToolButton* BMax;
     QToolButton* BMin;
@@ -247,7 +248,9 @@ private:
     // Minimises the visible windows except the session's waiting window, or restores them.
     void SetWindowsMin(bool Min);
 
+    // The tab pages, made once at the first need; ConnectTabs wires the pager at construction.
     void BuildTabs();
+    void ConnectTabs();
     void BuildMenus();
     void SetMenuRights();
     void PopupMenu(QMenu* menu);
@@ -274,6 +277,7 @@ private:
     // The region check of a navigation; false after showing the refusal.
     bool RegionAllowed(bool allowed, const QString& refusal);
 
+    bool tabsBuilt_ = false;
     bool First = true;
     bool Started = false;
     bool IdleState = false;

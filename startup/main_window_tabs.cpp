@@ -304,6 +304,10 @@ void Reset() {
 }  // namespace mainwin
 
 void TFMain::BuildTabs() {
+    // Made at the first need (the login's success, or a caller asking for a page): inserting the
+    // pages lays out and shapes every tab text, work the login dialog does not need.
+    if (tabsBuilt_) return;
+    tabsBuilt_ = true;
     for (const TabInfo& t : kTabs) {
         // The tab's page is a scroll area around the frame's host: a dossier that needs more room
         // than the window scrolls below the tab row instead of pushing tabs out of view.
@@ -328,6 +332,9 @@ void TFMain::BuildTabs() {
         PageControl1->AddPage(page, QString::fromUtf8(t.hint), QString::fromUtf8(t.hint));
         tabs_[int(t.tab)] = page;
     }
+}
+
+void TFMain::ConnectTabs() {
     PageControl1->SetBadgeStyle(ui::TabPager::BadgeStyle::Painted);
     PageControl1->SetLeaveGuard([this](QWidget* page) {
         for (int i = 0; i < MainTabCount; ++i)
@@ -339,13 +346,20 @@ void TFMain::BuildTabs() {
     connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this, &TFMain::TabClicked);
 }
 
+QWidget* TFMain::TabPage(MainTab tab) {
+    BuildTabs();
+    return tabs_[int(tab)];
+}
+
 MainTab TFMain::CurrentTab() const {
+    // Without pages (before the login) the start tab.
     for (int i = 0; i < MainTabCount; ++i)
         if (tabs_[i] == PageControl1->CurrentPage()) return MainTab(i);
     return MainTab::Main;
 }
 
 void TFMain::SetRights() {
+    BuildTabs();
     SetMenuRights();
     // A tab shows when the user's rights allow it and its frame exists in the code base.
     for (const TabInfo& t : kTabs) {
@@ -358,6 +372,7 @@ void TFMain::SetRights() {
 }
 
 void TFMain::SetLibraryTabs() {
+    BuildTabs();
     const auto& section = mainwin::LibrarySectionRight();
     for (const TabInfo& t : kTabs) {
         if (!t.library) continue;
@@ -369,6 +384,7 @@ void TFMain::SetLibraryTabs() {
 }
 
 void TFMain::InitTabFrames() {
+    BuildTabs();
     auto make = [this](MainTab tab, QWidget* host) {
         const TabFrameKind& kind = mainwin::TabFrame(tab);
         if (!kind.create || frames_[int(tab)]) return;
@@ -480,6 +496,8 @@ void TFMain::TabClicked(int index) {
 }
 
 void TFMain::SelectQuietly(MainTab tab) {
+    // Before the pages are made there is nothing to select (a logout before any login).
+    if (!tabsBuilt_) return;
     quiet_ = true;
     PageControl1->SetCurrentPage(tabs_[int(tab)]);
     quiet_ = false;

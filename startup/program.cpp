@@ -261,7 +261,9 @@ const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},
         {"TFData", 1, [](const TFInstallSettings& s) { FData = new TFData(s); }, &Free<TFData, FData>},
-        {"TFConsole", 1, [](const TFInstallSettings&) { FConsole = new TFConsole; }, &Free<TFConsole, FConsole>},
+        // Only the maintenance window shows it; its monospaced font costs a font of its own. The
+        // start-up stopwatch is the class's own.
+        {"TFConsole", 1, &Make<TFConsole, FConsole>, &Free<TFConsole, FConsole>, Deferred},
         {"TFObj_Regio", 1, [](const TFInstallSettings&) { FObj_Regio = new TFObj_Regio; }, &Free<TFObj_Regio, FObj_Regio>},
         {"TFEditRegios", 1, &Make<TFEditRegios, FEditRegios>, &Free<TFEditRegios, FEditRegios>, Deferred},
         {"TFRegios", 1, &Make<TFRegios, FRegios>, &Free<TFRegios, FRegios>, Deferred},
@@ -382,7 +384,9 @@ const std::vector<SingleInstance>& SingleInstances() {
              FNewPW->InstallInUser();
          },
          &Free<TFNewPW, FNewPW>},
-        {"TFIcons", 38, [](const TFInstallSettings&) { FIcons = new TFIcons; }, &Free<TFIcons, FIcons>},
+        // Its pictures are drawn with fonts of their own; nothing before the login needs them (the
+        // message box and the update window draw their own without it).
+        {"TFIcons", 38, &Make<TFIcons, FIcons>, &Free<TFIcons, FIcons>, Deferred},
         {"TFEditOpdr", 38, &Make<TFEditOpdr, FEditOpdr>, &Free<TFEditOpdr, FEditOpdr>, Deferred},
         {"TFEditTarief", 39, &Make<TFEditTarief, FEditTarief>, &Free<TFEditTarief, FEditTarief>, Deferred},
         {"TFEditLongText", 41, &Make<TFEditLongText, FEditLongText>, &Free<TFEditLongText, FEditLongText>, Deferred},
@@ -446,7 +450,7 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFWMOBericht_FormatGen", 49, [](const TFInstallSettings&) { FWMOBericht_FormatGen = new TFWMOBericht_FormatGen; },
          &Free<TFWMOBericht_FormatGen, FWMOBericht_FormatGen>},
         {"TFEditHerInd", 49, &Make<TFEditHerInd, FEditHerInd>, &Free<TFEditHerInd, FEditHerInd>, Deferred},
-        {"TFTarieven", 49, &Make<TFTarieven, FTarieven>, &Free<TFTarieven, FTarieven>},
+        {"TFTarieven", 49, &Make<TFTarieven, FTarieven>, &Free<TFTarieven, FTarieven>, Deferred},
         {"TFEditContracten", 49, &Make<TFEditContracten, FEditContracten>, &Free<TFEditContracten, FEditContracten>, Deferred},
         {"TFEditWerkafspr", 49, &Make<TFEditWerkafspr, FEditWerkafspr>, &Free<TFEditWerkafspr, FEditWerkafspr>, Deferred},
         {"TFEditJobTraject", 49, &Make<TFEditJobTraject, FEditJobTraject>, &Free<TFEditJobTraject, FEditJobTraject>, Deferred},
@@ -473,6 +477,7 @@ void LoadForms(const TFInstallSettings& install, TFSplash& splash) {
     RegisterDossierContributions();
     splash.SetProgress(5);
     splash.Start(QStringLiteral("orvat Cliëntvolgsysteem wordt geladen..."), 2);
+    TraceMark("load-phase splash painted");
     splash.StepProgress();
     // The main form's task-bar button: a Qt main window has one of its own.
     splash.StepProgress();

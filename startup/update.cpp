@@ -201,7 +201,8 @@ bool TFUpdate::Check() {
     TFSFtpUnit* store = Store();
     if (!store || !store->FileOnServer(ServerProgramPath())) return false;
 
-    if (FIcons) Image1->setPixmap(FIcons->ImgLogo);
+    // Before the login the shared pictures may not be made yet: the same logo drawn here.
+    Image1->setPixmap(FIcons ? FIcons->ImgLogo : TFIcons::DrawMessageIcon(ui::MessageKind::Other));
     LVersion->setText(QStringLiteral("Download nieuwe versie (%1.%2.%3) ...").arg(MajorNr).arg(MinorNr).arg(ReleaseNr));
     Timer1->start();
     ShowModal();

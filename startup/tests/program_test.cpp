@@ -5,6 +5,7 @@
 #include "clients/dossier_parts/edit_eval.h"
 #include "clients/record/edit_client.h"
 #include "core/procs/com_proc.h"
+#include "core/ui/console.h"
 #include "core/data/data_module.h"
 #include "core/ui/edit_datum_gereed.h"
 #include "core/ui/edit_def.h"
@@ -31,6 +32,7 @@
 #include "startup/new_pw.h"
 #include "startup/totp.h"
 #include "startup/splash.h"
+#include "trajectories/tarieven.h"
 
 #include "platform/ui/messages.h"
 #include "platform/ui/tests/ui_test_util.h"
@@ -56,16 +58,16 @@ protected:
 // The classes of the creation list that exist so far and are made in the load phase, in the
 // list's order.
 const QStringList kOrder = {
-    "TFMain", "TFData", "TFConsole", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
+    "TFMain", "TFData", "TFObj_Regio", "TFPrepare", "TFSFTPSync", "TFSelectItem", "TFTOTP",
     "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFNotesCheck", "TFEnum", "TFObj_Clients", "TFHelp",
     "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
-    "TFEditNrText", "TFGetText", "TFNewPW", "TFIcons", "TFSessie", "TFMetaData", "TFObj_PPT",
+    "TFEditNrText", "TFGetText", "TFNewPW", "TFSessie", "TFMetaData", "TFObj_PPT",
     "TFWMOBericht_GenBericht", "TFFormGen", "TFEditFactuur", "TFWMO_GenDecl", "TFWMODecl323",
-    "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen", "TFTarieven"};
+    "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen"};
 // The deferred ones, made while the login dialog waits, in the list's order.
 const QStringList kDeferred = {
-    "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
+    "TFConsole", "TFEditRegios", "TFRegios", "TFSelectRegio", "TFGroep", "TFEditGroep", "TFVersionInfo", "TFPortaalInstel",
     "TFFuncties", "TFTeams", "TFEditTeam", "TFWMOSettings", "TFAlgSettings", "TFUWVJobSettings", "TFUWVSettings",
     "TFEditKTO", "TFKTOResults", "TFBibInstel", "TFEditBibRecht", "TFSelectMedw", "TFSelectTeam", "TFSelectRol",
     "TFSetBibRecht", "TFMeldingenInstel", "TFSignaalInstel", "TFRechten", "TFAlgSoortDef", "TFEditRol",
@@ -74,14 +76,14 @@ const QStringList kDeferred = {
     "TFWMO_Product", "TFEditOnderst", "TFEditPP", "TFSelDate", "TFSelDates", "TFEditDoc", "TFClientPortaal",
     "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount",
     "TFSelectPortaalDoc", "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFSelPeriods",
-    "TFEditHist", "TFExportEmail", "TFEditDatum", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud",
+    "TFEditHist", "TFExportEmail", "TFEditDatum", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud",
     "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed", "TFSelWeekPeriod",
     "TFSignatureRep", "TFFormTags", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard",
     "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFWMOBericht_ReadAntw", "TFWMOBericht_ReadMess", "TFInfo", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
     "TFClientNetwerk", "TFAlerts", "TFShowHist", "TFVecozoBerichten", "TFEditBericht", "TFSelectClient",
     "TFSelDienst", "TFEditVOT_VOW", "TFWMO_VOT_VOW", "TFSelectForm", "TFTakenDef", "TFEditDossierTaak", "TFTakenLayout",
     "TFEditFactReg", "TFFactNumPool", "TFFactAfboeken", "TFEditHerInd",
-    "TFEditContracten", "TFEditWerkafspr", "TFEditJobTraject",
+    "TFTarieven", "TFEditContracten", "TFEditWerkafspr", "TFEditJobTraject",
     "TFEditIndVerhoging",
     "TFEditIndVerlaging", "TFEditOZLToezegging", "TFEditJeugdhulp", "TFSelectEmailTo", "TFSelTraject", "TFDocumenten",
     "TFEditBBInd", "TFWMO_OB", "TFEditConInd", "TFEditWMO", "TFEditDeclReg",
@@ -97,7 +99,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 QList<const void*> DeferredGlobals() {
     return {FEditMemo, FEditIncident, FEditText, FEditEval, FEditDoc, FEditLongText, FEditDef, FEditDatumGereed,
-            FEditLogin, FEditClient};
+            FEditLogin, FEditClient, FIcons, FTarieven, FConsole};
 }
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
@@ -108,8 +110,8 @@ TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash
 
     EXPECT_EQ(startup::CreatedForms(), kOrder);
     const QList<const void*> globals = {FMain,  FData,       FTOTP,    FCheckToken, FAuth,  FMess,  FEnum,
-                                        FUser,  FCvsComProc, FSettings, FEditNrText, FGetText, FNewPW, FIcons,
-                                        FSessie, FMetaData};
+                                        FUser,  FCvsComProc, FSettings, FEditNrText, FGetText, FNewPW, FSessie,
+                                        FMetaData};
     for (int i = 0; i < globals.size(); ++i) EXPECT_NE(globals[i], nullptr) << i;
     for (const void* g : DeferredGlobals()) EXPECT_EQ(g, nullptr);
     // From here on every message goes through the message box window.
