@@ -1,7 +1,7 @@
 // Start-up of orvat against a trivial Qt window, as whole processes: the wall time from starting
 // the process to the first paint of orvat's login dialog, and of a program that only shows one
 // empty window, with the processor time each process used, medians of several runs of each,
-// taken in turns in the same run.
+// taken in turns in the same run; beside them the same window with one line of text.
 //
 //   build/bench/startup_bench --install DIR [--orvat build/orvat] [--runs 9] [--trace]
 //
@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QWidget>
@@ -66,7 +67,9 @@ private:
     QString name_;
 };
 
-int Trivial(int argc, char** argv) {
+// withText: a line of text in the window, so that its first paint loads the font configuration
+// and a font, as any window with text does.
+int Trivial(int argc, char** argv, bool withText) {
     Mark("main");
     QApplication app(argc, argv);
     Mark("application");
@@ -74,6 +77,10 @@ int Trivial(int argc, char** argv) {
     app.installEventFilter(&exit);
     QWidget w;
     w.resize(400, 300);
+    if (withText) {
+        auto* label = new QLabel(QStringLiteral("Gebruikersnaam"), &w);
+        label->move(20, 20);
+    }
     w.show();
     return app.exec();
 }
@@ -167,8 +174,10 @@ double TimeProcess(const QString& program, const QStringList& arguments, QProces
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--trivial") return Trivial(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--trivial") return Trivial(argc, argv, false);
+        if (QByteArray(argv[i]) == "--trivial-text") return Trivial(argc, argv, true);
+    }
 
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -194,19 +203,22 @@ int main(int argc, char** argv) {
     const bool tracing = parser.isSet(traceOption);
     Trace trivialTrace, orvatTrace;
     const int n = std::max(1, parser.value(runs).toInt());
-    std::vector<double> trivial, login, trivialCpu, loginCpu;
+    std::vector<double> trivial, login, trivialCpu, loginCpu, text, textCpu;
     for (int i = 0; i < n; ++i) {
-        double cpuA = 0, cpuB = 0;
+        double cpuA = 0, cpuB = 0, cpuC = 0;
         const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env, &trivialTrace, cpuA);
         const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, &orvatTrace, cpuB);
-        if (a < 0 || b < 0) {
+        const double c = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-text"}, env, nullptr, cpuC);
+        if (a < 0 || b < 0 || c < 0) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
         }
         trivial.push_back(a);
         login.push_back(b);
+        text.push_back(c);
         trivialCpu.push_back(cpuA);
         loginCpu.push_back(cpuB);
+        textCpu.push_back(cpuC);
     }
     const double t = Median(trivial), l = Median(login), tc = Median(trivialCpu), lc = Median(loginCpu);
     // The processor time depends less on what else the machine runs than the wall time does.
@@ -214,6 +226,10 @@ int main(int argc, char** argv) {
     std::printf("trivial Qt window painted   %8.1f %8.1f\n", t, tc);
     std::printf("orvat login dialog painted  %8.1f %8.1f\n", l, lc);
     std::printf("ratio                       %8.2f %8.2f x\n", t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
+    // Beside it, a window with one line of text: its first paint loads the fonts as the login does.
+    const double x = Median(text), xc = Median(textCpu);
+    std::printf("trivial window with text    %8.1f %8.1f   orvat against it: %.2f / %.2f x\n", x, xc, x > 0 ? l / x : 0.0,
+                xc > 0 ? lc / xc : 0.0);
     // Where orvat's time goes, as medians of each step over the runs.
     const double beforeMain = orvatTrace.At("main");
     // The login shows while the connections are made; a program that waits for them first
