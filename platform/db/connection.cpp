@@ -1707,7 +1707,15 @@ void Connection::FinishPending() {
 
 void Connection::Settle() {
     EnsureThread();
-    FinishPending();
+    if (pendingCommit_) {
+        try {
+            FinishPending();
+        } catch (...) {
+            // Heard here by the one who deferred: not thrown again.
+            pendingError_.reset();
+            throw;
+        }
+    }
     if (pendingError_) {
         const DbError e = *pendingError_;
         pendingError_.reset();

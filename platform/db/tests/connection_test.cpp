@@ -941,6 +941,7 @@ TEST_F(ConnectionDb, ACommitLeftToComeCommitsWholeAtTheNextUseOrNothing) {
                 } catch (const DbError& e) {
                     EXPECT_TRUE(e.IsConnectionLost()) << e.Code() << " " << e.what();
                 }
+                EXPECT_NO_THROW(conn->Settle());  // heard once, by the one who deferred
                 EXPECT_EQ(rows(), "");
                 break;
             case Then::Closed:
