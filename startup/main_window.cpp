@@ -178,10 +178,8 @@ TFMain::TFMain(const TFInstallSettings& install, QWidget* parent) : QMainWindow(
 
     ShowWorkArea(false);
     First = true;
-    // The normal size first: maximising a window without one first lays out the whole window
-    // for its size hint (fonts, the style's icons), long before the login.
-    resize(1024, 700);
     setWindowState(windowState() | Qt::WindowMaximized);
+    resize(1024, 700);
 }
 
 TFMain::~TFMain() {
