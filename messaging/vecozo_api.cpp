@@ -1,5 +1,6 @@
 // TFVecozoAPI: SOAP 1.2 calls of the VECOZO pull and push services and payload downloads.
 #include "messaging/vecozo_api.h"
+#include "platform/office/zip_api.h"
 
 #include "core/procs/com_proc.h"
 #include "core/data/data_module.h"
@@ -198,51 +199,51 @@ QByteArray TFVecozoAPI::PackMessage(const QString& Mess) {
     const QByteArray text = Mess.toUtf8() + "\r\n";
     const QByteArray entryName = (TFCvsComProc::GetGuid() + QStringLiteral(".txt")).toUtf8();
     zip_error_t error;
-    zip_error_init(&error);
+    lib::Zip().zip_error_init(&error);
     auto fail = [&](const char* step) {
-        const QString why = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        const QString why = QString::fromUtf8(lib::Zip().zip_error_strerror(&error));
+        lib::Zip().zip_error_fini(&error);
         throw std::runtime_error(QStringLiteral("Het bericht kan niet worden ingepakt (%1): %2")
                                      .arg(QString::fromLatin1(step), why)
                                      .toStdString());
     };
-    zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_t* archive = lib::Zip().zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!archive) fail("buffer");
-    zip_t* zip = zip_open_from_source(archive, ZIP_TRUNCATE, &error);
+    zip_t* zip = lib::Zip().zip_open_from_source(archive, ZIP_TRUNCATE, &error);
     if (!zip) {
-        zip_source_free(archive);
+        lib::Zip().zip_source_free(archive);
         fail("open");
     }
-    zip_source_keep(archive);  // zip_close writes into it; we read it afterwards
-    zip_source_t* entry = zip_source_buffer(zip, text.constData(), static_cast<zip_uint64_t>(text.size()), 0);
-    const zip_int64_t index = entry ? zip_file_add(zip, entryName.constData(), entry, ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_close(zip) != 0) {
-        zip_error_set(&error, zip_error_code_zip(zip_get_error(zip)), zip_error_code_system(zip_get_error(zip)));
-        if (index < 0 && entry) zip_source_free(entry);
-        zip_discard(zip);
-        zip_source_free(archive);
+    lib::Zip().zip_source_keep(archive);  // zip_close writes into it; we read it afterwards
+    zip_source_t* entry = lib::Zip().zip_source_buffer(zip, text.constData(), static_cast<zip_uint64_t>(text.size()), 0);
+    const zip_int64_t index = entry ? lib::Zip().zip_file_add(zip, entryName.constData(), entry, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 || lib::Zip().zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0 ||
+        lib::Zip().zip_close(zip) != 0) {
+        lib::Zip().zip_error_set(&error, lib::Zip().zip_error_code_zip(lib::Zip().zip_get_error(zip)), lib::Zip().zip_error_code_system(lib::Zip().zip_get_error(zip)));
+        if (index < 0 && entry) lib::Zip().zip_source_free(entry);
+        lib::Zip().zip_discard(zip);
+        lib::Zip().zip_source_free(archive);
         fail("schrijven");
     }
     QByteArray bytes;
-    if (zip_source_open(archive) != 0) {
-        zip_source_free(archive);
+    if (lib::Zip().zip_source_open(archive) != 0) {
+        lib::Zip().zip_source_free(archive);
         fail("lezen");
     }
     char buf[16384];
     for (;;) {
-        const zip_int64_t n = zip_source_read(archive, buf, sizeof buf);
+        const zip_int64_t n = lib::Zip().zip_source_read(archive, buf, sizeof buf);
         if (n < 0) {
-            zip_source_close(archive);
-            zip_source_free(archive);
+            lib::Zip().zip_source_close(archive);
+            lib::Zip().zip_source_free(archive);
             fail("lezen");
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<qsizetype>(n));
     }
-    zip_source_close(archive);
-    zip_source_free(archive);
-    zip_error_fini(&error);
+    lib::Zip().zip_source_close(archive);
+    lib::Zip().zip_source_free(archive);
+    lib::Zip().zip_error_fini(&error);
     return bytes.toBase64();
 }
 

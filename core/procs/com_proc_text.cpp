@@ -1,5 +1,6 @@
 // TFCvsComProc: the stateless text, number, date, period, file and packing operations.
 #include "core/procs/com_proc.h"
+#include "platform/office/zip_api.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -172,18 +173,18 @@ QString DecodeTextFile(const QByteArray& bytes) {
 
 // ---- ZIP ----
 
-QString ZipErrorText(zip_error_t* e) { return QString::fromUtf8(zip_error_strerror(e)); }
+QString ZipErrorText(zip_error_t* e) { return QString::fromUtf8(lib::Zip().zip_error_strerror(e)); }
 
 QString ZipErrorText(int code) {
     zip_error_t e;
-    zip_error_init_with_code(&e, code);
+    lib::Zip().zip_error_init_with_code(&e, code);
     const QString text = ZipErrorText(&e);
-    zip_error_fini(&e);
+    lib::Zip().zip_error_fini(&e);
     return text;
 }
 
 struct ZipDiscard {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { lib::Zip().zip_discard(z); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
@@ -196,7 +197,7 @@ struct TempFiles {
 };
 
 void CheckEntryCount(zip_t* z, int maxEntries) {
-    const zip_int64_t n = zip_get_num_entries(z, 0);
+    const zip_int64_t n = lib::Zip().zip_get_num_entries(z, 0);
     if (n < 1) throw ComProcError(QStringLiteral("ZIP archive without entries"));
     if (n > maxEntries)
         throw ComProcError(QStringLiteral("ZIP archive with %1 entries, at most %2 expected").arg(n).arg(maxEntries));
@@ -206,32 +207,32 @@ void CheckEntryCount(zip_t* z, int maxEntries) {
 // and refused when it does not hold the size its header states.
 QByteArray ReadEntry(zip_t* z, zip_uint64_t index, qint64 maxBytes) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z, index, 0, &st) != 0)
-        throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(zip_get_error(z))));
+    lib::Zip().zip_stat_init(&st);
+    if (lib::Zip().zip_stat_index(z, index, 0, &st) != 0)
+        throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(lib::Zip().zip_get_error(z))));
     const auto tooLarge = [&] {
         return ComProcError(QStringLiteral("ZIP entry %1 is larger than %2 bytes").arg(index).arg(maxBytes));
     };
     if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(maxBytes)) throw tooLarge();
-    zip_file_t* f = zip_fopen_index(z, index, 0);
-    if (!f) throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(zip_get_error(z))));
+    zip_file_t* f = lib::Zip().zip_fopen_index(z, index, 0);
+    if (!f) throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(lib::Zip().zip_get_error(z))));
     QByteArray out;
     char buf[65536];
     for (;;) {
-        const zip_int64_t got = zip_fread(f, buf, sizeof buf);
+        const zip_int64_t got = lib::Zip().zip_fread(f, buf, sizeof buf);
         if (got < 0) {
-            const QString why = ZipErrorText(zip_file_get_error(f));
-            zip_fclose(f);
+            const QString why = ZipErrorText(lib::Zip().zip_file_get_error(f));
+            lib::Zip().zip_fclose(f);
             throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(why));
         }
         if (got == 0) break;
         if (out.size() + got > maxBytes) {
-            zip_fclose(f);
+            lib::Zip().zip_fclose(f);
             throw tooLarge();
         }
         out.append(buf, static_cast<qsizetype>(got));
     }
-    zip_fclose(f);
+    lib::Zip().zip_fclose(f);
     // libzip inflates past a stated size without complaint; an archive that lies is refused.
     if ((st.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(out.size()) != st.size)
         throw ComProcError(QStringLiteral("ZIP entry %1 holds %2 bytes, its header says %3")
@@ -635,19 +636,19 @@ QString TFCvsComProc::ZipStr(const QString& Str) {
     if (!WriteBytes(txtPath, EncodeTextFile(Str + QStringLiteral("\r\n")), &error)) throw ComProcError(error);
 
     int code = 0;
-    ZipHandle zip(zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ZipHandle zip(lib::Zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!zip) throw ComProcError(QStringLiteral("cannot create %1: %2").arg(zipPath, ZipErrorText(code)));
-    zip_source_t* src = zip_source_file(zip.get(), QFile::encodeName(txtPath).constData(), 0, 0);
-    if (!src) throw ComProcError(QStringLiteral("cannot read %1: %2").arg(txtPath, ZipErrorText(zip_get_error(zip.get()))));
-    const zip_int64_t index = zip_file_add(zip.get(), entryName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+    zip_source_t* src = lib::Zip().zip_source_file(zip.get(), QFile::encodeName(txtPath).constData(), 0, 0);
+    if (!src) throw ComProcError(QStringLiteral("cannot read %1: %2").arg(txtPath, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
+    const zip_int64_t index = lib::Zip().zip_file_add(zip.get(), entryName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(src);
-        throw ComProcError(QStringLiteral("cannot add %1: %2").arg(entryName, ZipErrorText(zip_get_error(zip.get()))));
+        lib::Zip().zip_source_free(src);
+        throw ComProcError(QStringLiteral("cannot add %1: %2").arg(entryName, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
     }
-    if (zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
-        throw ComProcError(QStringLiteral("cannot deflate %1: %2").arg(entryName, ZipErrorText(zip_get_error(zip.get()))));
-    if (zip_close(zip.get()) != 0)
-        throw ComProcError(QStringLiteral("cannot write %1: %2").arg(zipPath, ZipErrorText(zip_get_error(zip.get()))));
+    if (lib::Zip().zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
+        throw ComProcError(QStringLiteral("cannot deflate %1: %2").arg(entryName, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
+    if (lib::Zip().zip_close(zip.get()) != 0)
+        throw ComProcError(QStringLiteral("cannot write %1: %2").arg(zipPath, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
     zip.release();  // zip_close freed it
 
     QFile archive(zipPath);
@@ -661,35 +662,35 @@ QString TFCvsComProc::UnZipStream(QIODevice& Stream, qint64 maxEntryBytes, int m
     if (!Stream.isSequential()) Stream.seek(0);
     const QByteArray data = Stream.readAll();
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
+    lib::Zip().zip_error_init(&error);
+    zip_source_t* src = lib::Zip().zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
     if (!src) {
         const QString why = ZipErrorText(&error);
-        zip_error_fini(&error);
+        lib::Zip().zip_error_fini(&error);
         throw ComProcError(QStringLiteral("cannot read the ZIP archive: %1").arg(why));
     }
-    ZipHandle zip(zip_open_from_source(src, ZIP_RDONLY, &error));
+    ZipHandle zip(lib::Zip().zip_open_from_source(src, ZIP_RDONLY, &error));
     if (!zip) {
-        zip_source_free(src);
+        lib::Zip().zip_source_free(src);
         const QString why = ZipErrorText(&error);
-        zip_error_fini(&error);
+        lib::Zip().zip_error_fini(&error);
         throw ComProcError(QStringLiteral("not a ZIP archive: %1").arg(why));
     }
-    zip_error_fini(&error);
+    lib::Zip().zip_error_fini(&error);
     CheckEntryCount(zip.get(), maxEntries);
     return QString::fromLatin1(ReadEntry(zip.get(), 0, maxEntryBytes));
 }
 
 QString TFCvsComProc::UnZipFile(const QString& ZipFileName, const QString& Dir, qint64 maxEntryBytes, int maxEntries) {
     int code = 0;
-    ZipHandle zip(zip_open(QFile::encodeName(ZipFileName).constData(), ZIP_RDONLY, &code));
+    ZipHandle zip(lib::Zip().zip_open(QFile::encodeName(ZipFileName).constData(), ZIP_RDONLY, &code));
     if (!zip) throw ComProcError(QStringLiteral("cannot open %1: %2").arg(ZipFileName, ZipErrorText(code)));
     CheckEntryCount(zip.get(), maxEntries);
-    const zip_int64_t n = zip_get_num_entries(zip.get(), 0);
+    const zip_int64_t n = lib::Zip().zip_get_num_entries(zip.get(), 0);
     // Every name is checked before anything is written.
     QStringList names;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        const char* raw = lib::Zip().zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!SafeEntryName(name)) throw ComProcError(QStringLiteral("unsafe ZIP entry name \"%1\"").arg(name));
         names << QString(name).replace(u'\\', u'/');

@@ -1,5 +1,6 @@
 // An XLSX workbook built in memory and written with libxlsxwriter.
 #include "platform/office/xlsx_workbook.h"
+#include "platform/office/xlsx_api.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,26 +81,26 @@ public:
         key += u'|' + numFormat;
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
-        lxw_format* f = workbook_add_format(book_);
-        if (s.bold.value_or(false)) format_set_bold(f);
-        if (s.fontSize) format_set_font_size(f, *s.fontSize);
-        if (s.fontColor) format_set_font_color(f, *s.fontColor);
-        if (s.align && *s.align != HAlign::General) format_set_align(f, LxwAlign(*s.align));
+        lxw_format* f = lib::Xlsx().workbook_add_format(book_);
+        if (s.bold.value_or(false)) lib::Xlsx().format_set_bold(f);
+        if (s.fontSize) lib::Xlsx().format_set_font_size(f, *s.fontSize);
+        if (s.fontColor) lib::Xlsx().format_set_font_color(f, *s.fontColor);
+        if (s.align && *s.align != HAlign::General) lib::Xlsx().format_set_align(f, LxwAlign(*s.align));
         const auto& b = s.borders;
-        if (b[size_t(BorderEdge::Left)]) format_set_left(f, LxwBorder(*b[size_t(BorderEdge::Left)]));
-        if (b[size_t(BorderEdge::Top)]) format_set_top(f, LxwBorder(*b[size_t(BorderEdge::Top)]));
-        if (b[size_t(BorderEdge::Bottom)]) format_set_bottom(f, LxwBorder(*b[size_t(BorderEdge::Bottom)]));
-        if (b[size_t(BorderEdge::Right)]) format_set_right(f, LxwBorder(*b[size_t(BorderEdge::Right)]));
+        if (b[size_t(BorderEdge::Left)]) lib::Xlsx().format_set_left(f, LxwBorder(*b[size_t(BorderEdge::Left)]));
+        if (b[size_t(BorderEdge::Top)]) lib::Xlsx().format_set_top(f, LxwBorder(*b[size_t(BorderEdge::Top)]));
+        if (b[size_t(BorderEdge::Bottom)]) lib::Xlsx().format_set_bottom(f, LxwBorder(*b[size_t(BorderEdge::Bottom)]));
+        if (b[size_t(BorderEdge::Right)]) lib::Xlsx().format_set_right(f, LxwBorder(*b[size_t(BorderEdge::Right)]));
         const auto& down = b[size_t(BorderEdge::DiagonalDown)];
         const auto& up = b[size_t(BorderEdge::DiagonalUp)];
         if (down || up) {
-            format_set_diag_type(f, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
+            lib::Xlsx().format_set_diag_type(f, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
                                               : (down ? LXW_DIAGONAL_BORDER_DOWN : LXW_DIAGONAL_BORDER_UP));
-            format_set_diag_border(f, LxwBorder(down ? *down : *up));
+            lib::Xlsx().format_set_diag_border(f, LxwBorder(down ? *down : *up));
         }
         if (!numFormat.isEmpty()) {
             const QByteArray nf = numFormat.toUtf8();
-            format_set_num_format(f, nf.constData());
+            lib::Xlsx().format_set_num_format(f, nf.constData());
         }
         formats_.emplace(key, f);
         return f;
@@ -112,7 +113,7 @@ private:
 
 void Check(lxw_error e, const QString& what) {
     if (e != LXW_NO_ERROR)
-        throw XlsxError((what + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(e))).toStdString());
+        throw XlsxError((what + QStringLiteral(": ") + QString::fromUtf8(lib::Xlsx().lxw_strerror(e))).toStdString());
 }
 
 // The decimals a file number format shows: "0.000" gives 3, "0" 0, "" (general) -1.
@@ -304,12 +305,12 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
             throw XlsxError(QStringLiteral("Cannot write %1: %2").arg(path, probe.errorString()).toStdString());
     }
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
+    lxw_workbook* book = lib::Xlsx().workbook_new(file.constData());
     if (!book) throw XlsxError(QStringLiteral("Cannot write %1").arg(path).toStdString());
     struct Closer {
         lxw_workbook* book;
         ~Closer() {
-            if (book) workbook_close(book);
+            if (book) lib::Xlsx().workbook_close(book);
         }
     } closer{book};
     Formats formats(book);
@@ -317,20 +318,20 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
     for (int i = 0; i < SheetCount(); ++i) {
         const XlsxSheet& s = *sheets_[size_t(i)];
         const QByteArray name = s.Name().toUtf8();
-        lxw_worksheet* ws = workbook_add_worksheet(book, name.constData());
+        lxw_worksheet* ws = lib::Xlsx().workbook_add_worksheet(book, name.constData());
         if (!ws) throw XlsxError(where.toStdString());
-        if (i == active_) worksheet_activate(ws);
+        if (i == active_) lib::Xlsx().worksheet_activate(ws);
         for (const auto& [col, c] : s.Columns()) {
             XlsxSheet::Style colStyle;
             colStyle.align = c.align;
             lxw_row_col_options options{};
             options.hidden = c.hidden ? 1 : 0;
-            Check(worksheet_set_column_opt(ws, lxw_col_t(col), lxw_col_t(col), c.width.value_or(LXW_DEF_COL_WIDTH),
+            Check(lib::Xlsx().worksheet_set_column_opt(ws, lxw_col_t(col), lxw_col_t(col), c.width.value_or(LXW_DEF_COL_WIDTH),
                                            formats.Get(colStyle, {}), &options),
                   where);
         }
         for (const auto& [row, style] : s.RowStyles())
-            Check(worksheet_set_row(ws, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, formats.Get(style, {})), where);
+            Check(lib::Xlsx().worksheet_set_row(ws, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, formats.Get(style, {})), where);
         for (const auto& [key, cell] : s.Cells()) {
             XlsxSheet::Style style;
             auto col = s.Columns().find(key.second);
@@ -344,18 +345,18 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
             switch (cell.kind) {
             case XlsxSheet::Cell::Kind::String: {
                 const QByteArray text = cell.text.toUtf8();
-                Check(worksheet_write_string(ws, r, c, text.constData(), f), where);
+                Check(lib::Xlsx().worksheet_write_string(ws, r, c, text.constData(), f), where);
                 break;
             }
-            case XlsxSheet::Cell::Kind::Number: Check(worksheet_write_number(ws, r, c, cell.number, f), where); break;
+            case XlsxSheet::Cell::Kind::Number: Check(lib::Xlsx().worksheet_write_number(ws, r, c, cell.number, f), where); break;
             case XlsxSheet::Cell::Kind::Blank:
-                if (f) Check(worksheet_write_blank(ws, r, c, f), where);
+                if (f) Check(lib::Xlsx().worksheet_write_blank(ws, r, c, f), where);
                 break;
             }
         }
     }
     closer.book = nullptr;
-    Check(workbook_close(book), where);
+    Check(lib::Xlsx().workbook_close(book), where);
 }
 
 QString XlsxWorkbook::FileNumberFormat(const QString& localFormat, QChar decimalSep, QChar groupSep) {

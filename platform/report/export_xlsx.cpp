@@ -1,5 +1,6 @@
 // The XLSX export of a page model, through libxlsxwriter.
 #include "platform/report/exports.h"
+#include "platform/office/xlsx_api.h"
 
 #include <QFile>
 
@@ -65,11 +66,11 @@ public:
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, probe.errorString()));
         probe.close();
-        book_ = workbook_new(path_.constData());
+        book_ = lib::Xlsx().workbook_new(path_.constData());
         if (!book_) throw ReportError(QStringLiteral("Cannot write %1").arg(path));
     }
     ~Workbook() {
-        if (book_) workbook_close(book_);
+        if (book_) lib::Xlsx().workbook_close(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -81,10 +82,10 @@ public:
         const auto key = std::make_tuple(bold, italic, numFormat);
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
-        lxw_format* f = workbook_add_format(book_);
-        if (bold) format_set_bold(f);
-        if (italic) format_set_italic(f);
-        if (!numFormat.isEmpty()) format_set_num_format(f, numFormat.constData());
+        lxw_format* f = lib::Xlsx().workbook_add_format(book_);
+        if (bold) lib::Xlsx().format_set_bold(f);
+        if (italic) lib::Xlsx().format_set_italic(f);
+        if (!numFormat.isEmpty()) lib::Xlsx().format_set_num_format(f, numFormat.constData());
         formats_.emplace(key, f);
         return f;
     }
@@ -92,9 +93,9 @@ public:
     void Close() {
         lxw_workbook* b = book_;
         book_ = nullptr;
-        const lxw_error e = workbook_close(b);
+        const lxw_error e = lib::Xlsx().workbook_close(b);
         if (e != LXW_NO_ERROR)
-            throw ReportError(QStringLiteral("Cannot write %1: %2").arg(QString::fromUtf8(path_), QString::fromUtf8(lxw_strerror(e))));
+            throw ReportError(QStringLiteral("Cannot write %1: %2").arg(QString::fromUtf8(path_), QString::fromUtf8(lib::Xlsx().lxw_strerror(e))));
     }
 
 private:
@@ -107,7 +108,7 @@ private:
 
 void WriteXlsx(const PageModel& model, const QString& path) {
     Workbook book(path);
-    lxw_worksheet* sheet = workbook_add_worksheet(book.Book(), "Blad1");
+    lxw_worksheet* sheet = lib::Xlsx().workbook_add_worksheet(book.Book(), "Blad1");
     if (!sheet) throw ReportError(QStringLiteral("Cannot write %1").arg(path));
     std::vector<int> widths;
     lxw_row_t r = 0;
@@ -116,9 +117,9 @@ void WriteXlsx(const PageModel& model, const QString& path) {
         for (const TableCell& cell : row.cells) {
             double number = 0;
             if (AsNumber(cell.value, &number)) {
-                worksheet_write_number(sheet, r, c, number, book.Format(cell.bold, cell.italic, ExcelFormat(cell.format)));
+                lib::Xlsx().worksheet_write_number(sheet, r, c, number, book.Format(cell.bold, cell.italic, ExcelFormat(cell.format)));
             } else if (!cell.text.isEmpty()) {
-                worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(), book.Format(cell.bold, cell.italic, {}));
+                lib::Xlsx().worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(), book.Format(cell.bold, cell.italic, {}));
             }
             if (widths.size() <= c) widths.resize(c + 1, 8);
             int longest = 0;
@@ -129,7 +130,7 @@ void WriteXlsx(const PageModel& model, const QString& path) {
         ++r;
     }
     for (size_t c = 0; c < widths.size(); ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
+        lib::Xlsx().worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
     book.Close();
 }
 
