@@ -376,8 +376,9 @@ const std::vector<SingleInstance>& SingleInstances() {
         {"TFEditDatum", 37, &Make<TFEditDatum, FEditDatum>, &Free<TFEditDatum, FEditDatum>, Deferred},
         {"TFEditNrText", 37, [](const TFInstallSettings&) { FEditNrText = new TFEditNrText; },
          &Free<TFEditNrText, FEditNrText>},
-        {"TFGetText", 37, [](const TFInstallSettings&) { FGetText = new TFGetText; },
-         &Free<TFGetText, FGetText>},
+        // Its field's font is one of its own; the account question before the login makes it
+        // itself when it has to ask.
+        {"TFGetText", 37, &Make<TFGetText, FGetText>, &Free<TFGetText, FGetText>, Deferred},
         {"TFNewPW", 37,
          [](const TFInstallSettings&) {
              FNewPW = new TFNewPW;

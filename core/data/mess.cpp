@@ -58,9 +58,6 @@ TFMess::TFMess(QWidget* parent) : ui::Form(parent) {
     LTitle = new QLabel(PTitle);
     LTitle->setObjectName(QStringLiteral("LTitle"));
     LTitle->setGeometry(10, 0, ClientWidth - 20, kTitleHeight);
-    QFont titleFont = LTitle->font();
-    titleFont.setBold(true);
-    LTitle->setFont(titleFont);
 
     PImage = new QWidget(this);
     PImage->setObjectName(QStringLiteral("PImage"));
@@ -81,11 +78,6 @@ TFMess::TFMess(QWidget* parent) : ui::Form(parent) {
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(0);
-    QFont memoFont(QStringLiteral("Segoe UI"));
-    memoFont.setPixelSize(12);
-    Memo1->setFont(memoFont);
-    Memo1->viewport()->setAutoFillBackground(false);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
 
     PButtons = new QWidget(this);
     PButtons->setObjectName(QStringLiteral("PButtons"));
@@ -104,8 +96,22 @@ TFMess::TFMess(QWidget* parent) : ui::Form(parent) {
     connect(BOk, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
     // Every way the window closes answers the message on display (close button and Escape: 0).
     connect(this, &QDialog::finished, this, [this](int result) { AnswerFrame(this, result); });
+}
 
-    Prepare(ui::MessageKind::Other, QString(), windowTitle(), false);
+// The window is made at start, before the login, so that every message can show; its fonts and
+// the text area's style sheet are what making it costs most (a font of their own each), so they
+// are set when the first message is laid out or measured.
+void TFMess::Dress() {
+    if (dressed_) return;
+    dressed_ = true;
+    QFont titleFont = LTitle->font();
+    titleFont.setBold(true);
+    LTitle->setFont(titleFont);
+    QFont memoFont(QStringLiteral("Segoe UI"));
+    memoFont.setPixelSize(12);
+    Memo1->setFont(memoFont);
+    Memo1->viewport()->setAutoFillBackground(false);
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
 }
 
 ui::MessageKind TFMess::KindOf(int DlgType) {
@@ -148,9 +154,13 @@ int TFMess::Message(const QString& Msg, int DlgType, int MsgType) {
     }
 }
 
-int TFMess::LineHeight() const { return QFontMetrics(Memo1->font()).height(); }
+int TFMess::LineHeight() {
+    Dress();
+    return QFontMetrics(Memo1->font()).height();
+}
 
-int TFMess::DisplayedLines(const QString& text) const {
+int TFMess::DisplayedLines(const QString& text) {
+    Dress();
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -174,6 +184,7 @@ int TFMess::DisplayedLines(const QString& text) const {
 }
 
 void TFMess::Prepare(ui::MessageKind kind, const QString& text, const QString& caption, bool yesNo) {
+    Dress();
     MsgType = yesNo ? 1 : 0;
     Memo1->setPlainText(text);
 

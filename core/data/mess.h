@@ -44,8 +44,8 @@ public:
     static constexpr int ClientWidth = 384;
     static constexpr int MaxMemoHeight = 400;
     static constexpr int MinHeight = 140;
-    int DisplayedLines(const QString& text) const;
-    int LineHeight() const;
+    int DisplayedLines(const QString& text);
+    int LineHeight();
 
     QWidget* PTitle;
     QLabel* LTitle;
@@ -65,6 +65,8 @@ public:
 
 private:
     void Prepare(ui::MessageKind kind, const QString& text, const QString& caption, bool yesNo);
+    void Dress();
+    bool dressed_ = false;
 };
 
 extern TFMess* FMess;

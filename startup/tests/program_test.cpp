@@ -62,7 +62,7 @@ const QStringList kOrder = {
     "TFCheckToken", "TFAuth", "TFMess", "TFNotesGen", "TFNotes", "TFNotesCheck", "TFEnum", "TFObj_Clients", "TFHelp",
     "TFExcelProcs", "TFObj_UWV", "TFObj_UWVJob", "TFObj_Alg", "TFWordProcs", "TFUser", "TFCvsComProc",
     "TFSettings", "TFDBConvert", "TFEmail", "TFSFtpUnit", "TFUpdate", "TFObj_WMO", "TFVecozoAPI", "TFdBConsole",
-    "TFEditNrText", "TFGetText", "TFNewPW", "TFSessie", "TFMetaData", "TFObj_PPT",
+    "TFEditNrText", "TFNewPW", "TFSessie", "TFMetaData", "TFObj_PPT",
     "TFWMOBericht_GenBericht", "TFFormGen", "TFEditFactuur", "TFWMO_GenDecl", "TFWMODecl323",
     "TFWMOBericht_ReadDeclRetour", "TFWMOBericht_FormatGen"};
 // The deferred ones, made while the login dialog waits, in the list's order.
@@ -76,7 +76,7 @@ const QStringList kDeferred = {
     "TFWMO_Product", "TFEditOnderst", "TFEditPP", "TFSelDate", "TFSelDates", "TFEditDoc", "TFClientPortaal",
     "TFEditCpAccount", "TFEditPortaalAfs", "TFEditPortaalTaken", "TFEditCpLogin", "TFCPAccount",
     "TFSelectPortaalDoc", "TFSelectPortaalAfs", "TFSelectPortaalTaken", "TFEditClient", "TFSelPeriods",
-    "TFEditHist", "TFExportEmail", "TFEditDatum", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud",
+    "TFEditHist", "TFExportEmail", "TFEditDatum", "TFGetText", "TFIcons", "TFEditOpdr", "TFEditTarief", "TFEditLongText", "TFOnderhoud",
     "TFEditAfwijzing", "TFEditDef", "TFEditLogo", "TFPrullenbak", "TFEditDatumGereed", "TFSelWeekPeriod",
     "TFSignatureRep", "TFFormTags", "TFSelectWerkgever", "TFEditProjVerantw", "TFDossierCard",
     "TFSelectOpdrachtgever", "TFEditWMOInd", "TFWMOBericht_ReadToewijzing", "TFWMOBericht_ReadAntw", "TFWMOBericht_ReadMess", "TFInfo", "TFEditStartInd", "TFEditStopInd", "TFEditPersRel", "TFEditProfRel",
@@ -99,7 +99,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 QList<const void*> DeferredGlobals() {
     return {FEditMemo, FEditIncident, FEditText, FEditEval, FEditDoc, FEditLongText, FEditDef, FEditDatumGereed,
-            FEditLogin, FEditClient, FIcons, FTarieven, FConsole};
+            FEditLogin, FEditClient, FIcons, FTarieven, FConsole, FGetText};
 }
 
 TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash) {
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, CreatesTheSingleInstancesInTheirOrderUnderTheLoadPhaseSplash
 
     EXPECT_EQ(startup::CreatedForms(), kOrder);
     const QList<const void*> globals = {FMain,  FData,       FTOTP,    FCheckToken, FAuth,  FMess,  FEnum,
-                                        FUser,  FCvsComProc, FSettings, FEditNrText, FGetText, FNewPW, FSessie,
+                                        FUser,  FCvsComProc, FSettings, FEditNrText, FNewPW, FSessie,
                                         FMetaData};
     for (int i = 0; i < globals.size(); ++i) EXPECT_NE(globals[i], nullptr) << i;
     for (const void* g : DeferredGlobals()) EXPECT_EQ(g, nullptr);

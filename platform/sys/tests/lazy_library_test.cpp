@@ -80,3 +80,6 @@ TEST(LazyLibrary, TheProgramIsNotLinkedAgainstTheLibrariesItOpensLater) {
         EXPECT_FALSE(needed.contains(QString::fromLatin1(lib))) << lib;
     }
 }
+
+#undef LAZY_TEST_PRESENT
+#undef LAZY_TEST_ABSENT
