@@ -83,7 +83,7 @@ DbError NotOpen() { return DbError(QStringLiteral("The database connection is no
 
 }  // namespace
 
-void InitProcess() {
+void InitProcessSettings() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Every local DATETIME becomes a local QDateTime. Without TZ, glibc re-reads the zone file
@@ -101,6 +101,13 @@ void InitProcess() {
         // raises the threshold itself.
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
+    });
+}
+
+void InitProcess() {
+    InitProcessSettings();
+    static std::once_flag once;
+    std::call_once(once, [] {
         if (mysql_library_init(0, nullptr, nullptr) != 0)
             throw DbError(QStringLiteral("The MariaDB client library could not be initialised"));
     });
@@ -1335,7 +1342,10 @@ namespace {
 void Forget(const Connection* c);
 }  // namespace
 
-Connection::Connection() : d(std::make_unique<Impl>()) { InitProcess(); }
+// The client library (and with it OpenSSL, which reads its configuration) starts with the first
+// use of a link, on the thread that makes it: at the program's start that is the thread that
+// connects while the login shows.
+Connection::Connection() : d(std::make_unique<Impl>()) { InitProcessSettings(); }
 
 Connection::~Connection() {
     EnsureThread();
@@ -1370,7 +1380,8 @@ void Connection::Open() {
 }
 
 void Connection::Close() {
-    EnsureThread();
+    // Closing a link never made asks nothing of the client library.
+    if (d->m) EnsureThread();
     // A commit still to come is dropped with the link: the server rolls it back.
     pendingCommit_ = false;
     d->Drop();

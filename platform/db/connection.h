@@ -121,6 +121,8 @@ private:
 // (blocks up to that size come from that heap), and the client library is initialised. Throws
 // DbError when the client library cannot start.
 void InitProcess();
+// The same without the client library: what every Connection sets when it is made.
+void InitProcessSettings();
 
 // Process-wide registry of named connection definitions.
 class ConnectionDefs {
@@ -138,7 +140,7 @@ public:
 // SSL_key (relative paths are relative to the working folder), UseSSL (TLS with the server
 // certificate verified; on unless "False"), ReadTimeout (seconds, 0 = none), ConnectTimeout
 // (seconds, 10), CharacterSet (utf8mb4). Pooled and DriverID are accepted and ignored.
-// Links are always TCP. The first Connection calls InitProcess().
+// Links are always TCP. A Connection made calls InitProcessSettings(); its first use InitProcess().
 class Connection {
 public:
     Connection();
