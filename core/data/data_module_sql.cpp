@@ -1,5 +1,6 @@
 // TFData: statements, refresh helpers and the shared data operations (hash, check-and-add, client deletion).
 #include "core/data/data_module.h"
+#include "platform/crypto/openssl_api.h"
 
 #include "core/data/client_data_owners.h"
 #include "core/data/user.h"
@@ -135,7 +136,7 @@ QString TFData::SHA2_Encrypt(const QString& Value, const QString& Key) {
     const QByteArray text = (Value + Key).toUtf8();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &length, EVP_sha256(), nullptr) != 1)
+    if (lib::Crypto().EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &length, lib::Crypto().EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 is not available");
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex());
 }

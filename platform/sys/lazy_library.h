@@ -3,9 +3,10 @@
 // Every library the program is linked against is loaded and bound before main, together with the
 // libraries it brings along, whether the session uses it or not. SFTP (libssh with Kerberos), zip
 // packages, XML, Excel sheets, QR codes and spell checking are used by some sessions only, and
-// linked they cost every start a few milliseconds. So the program is not linked against them: each
-// has a table of the functions the program calls, typed by the library's own declarations, filled
-// in from the library the first time the table is asked for.
+// the database client with TLS (and libcrypto) is first needed by the link made while the login
+// shows; linked they cost every start several milliseconds before the first window. So the program
+// is not linked against them: each has a table of the functions the program calls, typed by the
+// library's own declarations, filled in from the library the first time the table is asked for.
 //
 //   #define ORVAT_ZIP_FUNCTIONS(X) X(zip_open) X(zip_close) ...
 //   ORVAT_LAZY_LIBRARY(ZipApi, Zip, ORVAT_ZIP_FUNCTIONS)                       // in the header

@@ -76,7 +76,8 @@ TEST(LazyLibrary, TheProgramIsNotLinkedAgainstTheLibrariesItOpensLater) {
     ASSERT_TRUE(readelf.waitForFinished(30000));
     const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
     ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Core"))) << needed.toStdString();
-    for (const char* lib : {"libssh", "libxml2", "libzip", "libxlsxwriter", "libqrencode", "libhunspell"}) {
+    for (const char* lib : {"libmariadb", "libcrypto", "libssl", "libssh", "libxml2", "libzip", "libxlsxwriter",
+                            "libqrencode", "libhunspell"}) {
         EXPECT_FALSE(needed.contains(QString::fromLatin1(lib))) << lib;
     }
 }
