@@ -109,7 +109,14 @@ void InitProcess() {
     InitProcessSettings();
     static std::once_flag once;
     std::call_once(once, [] {
-        if (lib::Maria().mysql_server_init(0, nullptr, nullptr) != 0)
+        // Every other call of the client library comes after this one, on a registered thread.
+        const lib::MariaApi* api = nullptr;
+        try {
+            api = &lib::Maria();
+        } catch (const sys::LibraryMissing& e) {
+            throw DbError(QString::fromUtf8(e.what()));
+        }
+        if (api->mysql_server_init(0, nullptr, nullptr) != 0)
             throw DbError(QStringLiteral("The MariaDB client library could not be initialised"));
     });
 }
@@ -1349,7 +1356,8 @@ void Forget(const Connection* c);
 Connection::Connection() : d(std::make_unique<Impl>()) { InitProcessSettings(); }
 
 Connection::~Connection() {
-    EnsureThread();
+    // A link never made asks nothing of the client library, so this never throws.
+    if (d->m) EnsureThread();
     d->Drop();
     Forget(this);
 }
