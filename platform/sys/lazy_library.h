@@ -17,6 +17,7 @@
 // that call, and again at the next (it is tried again each time).
 #pragma once
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -39,22 +40,30 @@ void* LibrarySymbol(void* library, const char* file, const char* name);
 #define ORVAT_LAZY_RESOLVE(name) \
     api.name = reinterpret_cast<decltype(&::name)>(::sys::LibrarySymbol(library, file, #name));
 
-// Declares the table `Api` of the functions LIST names and `const Api& Getter()`.
-#define ORVAT_LAZY_LIBRARY(Api, Getter, LIST) \
-    struct Api {                              \
-        LIST(ORVAT_LAZY_MEMBER)               \
-    };                                        \
-    const Api& Getter();
+// Declares the table `Api` of the functions LIST names and `const Api& Getter()`. Once the table
+// is filled in, a call costs one load of its address before the library's own function.
+#define ORVAT_LAZY_LIBRARY(Api, Getter, LIST)                             \
+    struct Api {                                                          \
+        LIST(ORVAT_LAZY_MEMBER)                                           \
+    };                                                                    \
+    const Api& Getter##Load();                                            \
+    extern std::atomic<const Api*> Getter##Table;                         \
+    inline const Api& Getter() {                                          \
+        const Api* table = Getter##Table.load(std::memory_order_acquire); \
+        return table ? *table : Getter##Load();                           \
+    }
 
 // Defines Getter(): FILE opened and the table filled in once, at the first call that succeeds.
-#define ORVAT_LAZY_LIBRARY_DEFINE(Api, Getter, LIST, FILE) \
-    const Api& Getter() {                                  \
-        static const Api table = [] {                      \
-            const char* file = FILE;                       \
-            void* library = ::sys::OpenLibrary(file);      \
-            Api api;                                       \
-            LIST(ORVAT_LAZY_RESOLVE)                       \
-            return api;                                    \
-        }();                                               \
-        return table;                                      \
+#define ORVAT_LAZY_LIBRARY_DEFINE(Api, Getter, LIST, FILE)      \
+    std::atomic<const Api*> Getter##Table{nullptr};             \
+    const Api& Getter##Load() {                                 \
+        static const Api table = [] {                           \
+            const char* file = FILE;                            \
+            void* library = ::sys::OpenLibrary(file);           \
+            Api api;                                            \
+            LIST(ORVAT_LAZY_RESOLVE)                            \
+            return api;                                         \
+        }();                                                    \
+        Getter##Table.store(&table, std::memory_order_release); \
+        return table;                                           \
     }
