@@ -122,16 +122,33 @@ void TFSplash::Start(const QString& Mess, int Increment) {
     StopBij100();
 }
 
-void TFSplash::SetProgress(int Value) { PBar->setValue(Value); }
+void TFSplash::SetProgress(int Value) { SetBarValue(Value); }
 
 void TFSplash::StepProgress() {
     const int max = PBar->maximum();
     if (PBar->value() + step_ > max) {
-        PBar->setValue(max);
+        SetBarValue(max);
         TimerTimeOut->start();
     } else {
-        PBar->setValue(PBar->value() + step_);
+        SetBarValue(PBar->value() + step_);
     }
+}
+
+void TFSplash::SetBarValue(int Value) {
+    // The load phase takes its fifty steps within a few milliseconds, and a progress bar repaints
+    // itself at once at every visible change: at most one such repaint a frame, the rest left to
+    // the next paint. The ends are always shown at once.
+    constexpr qint64 kFrameMs = 16;
+    const bool now = !lastRepaint_.isValid() || lastRepaint_.elapsed() >= kFrameMs ||
+                     Value <= PBar->minimum() || Value >= PBar->maximum();
+    if (now) {
+        PBar->setValue(Value);
+        lastRepaint_.start();
+        return;
+    }
+    PBar->setUpdatesEnabled(false);
+    PBar->setValue(Value);
+    PBar->setUpdatesEnabled(true);
 }
 
 void TFSplash::Stop() { close(); }

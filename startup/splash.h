@@ -3,6 +3,7 @@
 // Its logo is drawn at its first showing, once for both splashes of a run; it needs no style sheet.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -52,7 +53,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void SetBarValue(int Value);
+
     int step_ = 0;
+    QElapsedTimer lastRepaint_;  // the bar's last repaint at once
 };
 
 extern TFSplash* FSplash;

@@ -88,17 +88,11 @@ TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     PAdmin->setObjectName(QStringLiteral("PAdmin"));
     auto* adminLayout = new QVBoxLayout(PAdmin);
     adminLayout->addWidget(new QLabel(QStringLiteral("Account:"), PAdmin));
-    AdminGrid = new ui::DBGrid(PAdmin);
-    AdminGrid->setObjectName(QStringLiteral("AdminGrid"));
-    AdminGrid->AddColumn(QStringLiteral("DBNaam"), QStringLiteral("Database"));
-    adminLayout->addWidget(AdminGrid);
-    AdminGrid->setMinimumHeight(160);
     PAdmin->setFixedWidth(260);
+    PAdmin->setVisible(false);
     main->addWidget(PAdmin);
     // The dialog takes the size its content asks, with or without the database list.
     main->setSizeConstraint(QLayout::SetFixedSize);
-    // After picking a database the password is what is left to type.
-    connect(AdminGrid, &QAbstractItemView::clicked, this, [this] { FocusStart(); });
 
     SetAcceptButton(BOK);
     SetCancelButton(BNOK);
@@ -106,6 +100,19 @@ TFUser::TFUser(QWidget* parent) : ui::Form(parent) {
     connect(BMin, &QPushButton::clicked, this, [this] {
         if (MinimizeMain) MinimizeMain();
     });
+}
+
+ui::DBGrid* TFUser::MakeAdminGrid() {
+    if (AdminGrid) return AdminGrid;
+    // A grid's first column measures the header's font: a cost of its own before the first paint.
+    AdminGrid = new ui::DBGrid(PAdmin);
+    AdminGrid->setObjectName(QStringLiteral("AdminGrid"));
+    AdminGrid->AddColumn(QStringLiteral("DBNaam"), QStringLiteral("Database"));
+    PAdmin->layout()->addWidget(AdminGrid);
+    AdminGrid->setMinimumHeight(160);
+    // After picking a database the password is what is left to type.
+    connect(AdminGrid, &QAbstractItemView::clicked, this, [this] { FocusStart(); });
+    return AdminGrid;
 }
 
 void TFUser::FitToContent() {
@@ -185,6 +192,7 @@ bool TFUser::LogIn() {
     bool ok = false;
     try {
         const bool adminAccount = FMetaData && FMetaData->IsAdminAccount();
+        MakeAdminGrid();
         if (adminAccount) AdminGrid->SetDataSource(FMetaData->DSAccount);
         PAdmin->setVisible(false);
         FitToContent();

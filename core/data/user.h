@@ -131,7 +131,9 @@ public:
     QLineEdit* EUser;
     QLineEdit* EPW;
     QWidget* PAdmin;
-    ui::DBGrid* AdminGrid;
+    // The database list of an administration account: made at the first login that measures the
+    // dialog with it (LogIn), since nothing shows it before.
+    ui::DBGrid* AdminGrid = nullptr;
     QPushButton* BOK;
     QPushButton* BNOK;
     QPushButton* BMin;
@@ -149,6 +151,7 @@ private:
     void OpenUser(const QString& name);
     void UpgradePassword(int Ident, const QString& PW, const QString& Stored);
     void FitToContent();
+    ui::DBGrid* MakeAdminGrid();
     bool CheckPWDate();
     void LoadUser();
     void LoadRights();

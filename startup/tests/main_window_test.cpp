@@ -10,6 +10,7 @@
 
 #include "platform/sys/input_watcher.h"
 #include "platform/sys/online.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/lock_overlay.h"
 #include "platform/ui/modal_driver.h"
 
@@ -257,6 +258,10 @@ TEST_F(MainWindowTest, ARefusedAdministratorDatabasePickIsShownAndAnotherPickLog
     ui::ModalDriver driver;
     driver.ExpectForm<TFUser>([&](TFUser& f) {
         ASSERT_TRUE(f.PAdmin->isVisibleTo(&f));
+        // The database list is made for the first login that needs it, and lists the databases.
+        ASSERT_NE(f.AdminGrid, nullptr);
+        EXPECT_TRUE(f.AdminGrid->isVisibleTo(&f));
+        EXPECT_GE(f.AdminGrid->model()->rowCount(), 2);
         ASSERT_TRUE(FMetaData->QAccount->Locate("AccountRef", "kapot"));  // a database that refuses the login
         ui::drive::Type(f.EUser, "JanV");
         ui::drive::Type(f.EPW, "geheim5");

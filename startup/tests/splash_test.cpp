@@ -12,9 +12,30 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 class SplashTest : public uitest::UiTest {};
+
+// Calls `seen` at every event of one type the object receives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* target, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
 
 TEST_F(SplashTest, FixedLayoutAndTexts) {
     TFSplash s;
@@ -79,6 +100,25 @@ TEST_F(SplashTest, StepsPastTheEndFillTheBarAndArmTheTimeOut) {
         EXPECT_TRUE(s.TimerTimeOut->isActive());
         s.Stop();
     }
+}
+
+// Steps that come faster than the screen refreshes are not each painted at once, but the bar on
+// screen reaches the value of the last one at the next paint, and the ends are painted at once.
+TEST_F(SplashTest, ABurstOfStepsIsPaintedUpToTheLastOne) {
+    TFSplash s;
+    s.Start("", 3);
+    QCoreApplication::processEvents();
+    QList<int> painted;
+    EventSpy spy(s.PBar, QEvent::Paint, [&] { painted << s.PBar->value(); });
+    for (int i = 0; i < 11; ++i) s.StepProgress();  // 33 of 100
+    ASSERT_EQ(s.Position(), 33);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.isEmpty());
+    EXPECT_EQ(painted.last(), 33);
+    EXPECT_LT(painted.size(), 11);
+    s.SetProgress(100);
+    EXPECT_EQ(painted.last(), 100);
+    s.Stop();
 }
 
 TEST_F(SplashTest, FullBarCheckClosesOnlyAFullBar) {
