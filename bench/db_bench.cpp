@@ -263,18 +263,20 @@ qint64 ByNameRow(const db::Query& q) {
            q.FieldByName(QStringLiteral("Tijdstip")).AsString().size() + q.FieldByName("Opmerking").AsString().size();
 }
 
-// Opened and walked as BM_DatasetOpenWalk is, every cell read by name.
+// Opened and walked as DatasetWalk is, every cell read by name; the characters read.
+qint64 ByNameWalk(db::Connection* c) {
+    db::Query q(c);
+    q.SetSQL(kSelect);
+    q.Open();
+    qint64 chars = 0;
+    for (q.First(); !q.Eof(); q.Next()) chars += ByNameRow(q);
+    return chars;
+}
+
 void BM_DatasetOpenWalkByName(benchmark::State& state) {
     db::Connection* c = Connection(state);
     if (!c) return;
-    for (auto _ : state) {
-        db::Query q(c);
-        q.SetSQL(kSelect);
-        q.Open();
-        qint64 chars = 0;
-        for (q.First(); !q.Eof(); q.Next()) chars += ByNameRow(q);
-        benchmark::DoNotOptimize(chars);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ByNameWalk(c));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -303,6 +305,47 @@ void WalkOnly(benchmark::State& state, bool byName) {
 
 void BM_WalkOnlyByName(benchmark::State& state) { WalkOnly(state, true); }
 void BM_WalkOnlyByField(benchmark::State& state) { WalkOnly(state, false); }
+
+// The four open-and-walks in turns, each iteration in another order, each timed on its own
+// (wall and the process's CPU): the ratios of one repetition compare walks a few hundred
+// milliseconds apart, so that a change in the machine's load between benchmarks does not show
+// as a ratio. Counters: the ratios of the walks' sums over the repetition.
+void BM_WalksInTurns(benchmark::State& state) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    if (!Shared().haveExpected) Check(state, DatasetWalk(c));
+    MYSQL* m = static_cast<MYSQL*>(c->Handle());
+    enum { Typed, ByName, Streamed, Buffered, Kinds };
+    double wall[Kinds] = {}, cpu[Kinds] = {};
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < Kinds; ++k) {
+            const int kind = (k + turn) % Kinds;
+            const double w0 = yardstick::WallSeconds(), c0 = yardstick::CpuSeconds();
+            std::string error;
+            if (kind == Typed) {
+                Check(state, DatasetWalk(c));
+            } else if (kind == ByName) {
+                benchmark::DoNotOptimize(ByNameWalk(c));
+            } else {
+                Check(state, RawWalk(m, kind == Buffered, &error));
+            }
+            if (!error.empty()) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            wall[kind] += yardstick::WallSeconds() - w0;
+            cpu[kind] += yardstick::CpuSeconds() - c0;
+        }
+        ++turn;
+    }
+    if (cpu[Streamed] <= 0 || cpu[Buffered] <= 0 || wall[Typed] <= 0) return;
+    state.counters["typed_cpu_ms"] = cpu[Typed] * 1000 / double(state.iterations());
+    state.counters["typed_streamed_cpu"] = cpu[Typed] / cpu[Streamed];
+    state.counters["typed_buffered_cpu"] = cpu[Typed] / cpu[Buffered];
+    state.counters["byname_typed_wall"] = wall[ByName] / wall[Typed];
+    state.counters["byname_typed_cpu"] = cpu[ByName] / cpu[Typed];
+}
 
 // The connection's share: the same rows converted into a Result.
 void BM_ConnectionExecute(benchmark::State& state) {
@@ -385,6 +428,7 @@ BENCHMARK(BM_DatasetOpenWalkByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkOnlyByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkOnlyByField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectionExecute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalksInTurns)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_NarrowByKey60)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NarrowByRowTest60)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -446,7 +490,10 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type == Run::RT_Aggregate && !median) continue;
             Entry& e = times_[r.run_name.function_name];
-            if (median || !e.median) e = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), median};
+            if (median || !e.median) {
+                e = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), median, {}};
+                for (const auto& [name, counter] : r.counters) e.counters[name] = counter.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -466,6 +513,14 @@ public:
         const Entry* onlyField = Find("BM_WalkOnlyByField");
         if (onlyName && onlyField)
             std::printf("AsString walk by name / by Field (look-up alone): %.2f\n", onlyName->wall / onlyField->wall);
+        auto it = times_.find("BM_WalksInTurns");
+        if (it != times_.end() && it->second.counters.count("typed_streamed_cpu")) {
+            const auto& k = it->second.counters;
+            std::printf("in turns: dataset open and walk / RawStreamed CPU %.2f, / RawBuffered CPU %.2f (goal 1.1); "
+                        "by FieldByName / typed walk %.2f wall, %.2f CPU (goal 1.1)\n",
+                        k.at("typed_streamed_cpu"), k.at("typed_buffered_cpu"), k.at("byname_typed_wall"),
+                        k.at("byname_typed_cpu"));
+        }
     }
 
 private:
@@ -473,6 +528,7 @@ private:
         double wall = 0;
         double cpu = 0;
         bool median = false;
+        std::map<std::string, double> counters;
     };
     const Entry* Find(const std::string& name) const {
         auto it = times_.find(name);
