@@ -219,7 +219,8 @@ QByteArray TFVecozoAPI::PackMessage(const QString& Mess) {
     const zip_int64_t index = entry ? lib::Zip().zip_file_add(zip, entryName.constData(), entry, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0 || lib::Zip().zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0 ||
         lib::Zip().zip_close(zip) != 0) {
-        lib::Zip().zip_error_set(&error, lib::Zip().zip_error_code_zip(lib::Zip().zip_get_error(zip)), lib::Zip().zip_error_code_system(lib::Zip().zip_get_error(zip)));
+        const zip_error_t* why = lib::Zip().zip_get_error(zip);
+        lib::Zip().zip_error_set(&error, lib::Zip().zip_error_code_zip(why), lib::Zip().zip_error_code_system(why));
         if (index < 0 && entry) lib::Zip().zip_source_free(entry);
         lib::Zip().zip_discard(zip);
         lib::Zip().zip_source_free(archive);

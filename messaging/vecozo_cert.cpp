@@ -43,7 +43,8 @@ QString NameOf(X509* cert) {
     const int i = lib::Crypto().X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
     if (i >= 0) {
         unsigned char* utf8 = nullptr;
-        const int n = lib::Crypto().ASN1_STRING_to_UTF8(&utf8, lib::Crypto().X509_NAME_ENTRY_get_data(lib::Crypto().X509_NAME_get_entry(subject, i)));
+        const ASN1_STRING* data = lib::Crypto().X509_NAME_ENTRY_get_data(lib::Crypto().X509_NAME_get_entry(subject, i));
+        const int n = lib::Crypto().ASN1_STRING_to_UTF8(&utf8, data);
         if (n >= 0) {
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
             lib::OpensslFree(utf8);

@@ -1,6 +1,6 @@
 // TFData: statements, refresh helpers and the shared data operations (hash, check-and-add, client deletion).
 #include "core/data/data_module.h"
-#include "platform/crypto/openssl_api.h"
+#include "platform/crypto/hash.h"
 
 #include "core/data/client_data_owners.h"
 #include "core/data/user.h"
@@ -133,12 +133,7 @@ bool TFData::RefreshLocate(db::Dataset& Q, const QString& KeyField) {
 QString TFData::SHA2_Encrypt(const QString& Value, const QString& Key) {
     if (Value.isEmpty()) return {};
     // The server hashes the text in the connection's character set, utf8mb4: the same bytes.
-    const QByteArray text = (Value + Key).toUtf8();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (lib::Crypto().EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &length, lib::Crypto().EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 is not available");
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex());
+    return crypto::Sha256Hex((Value + Key).toUtf8());
 }
 
 int TFData::SetDocArea(int Area) {

@@ -36,7 +36,8 @@ QByteArray Hmac(const EVP_MD* md, const QByteArray& key, const QByteArray& messa
 QByteArray Sha256(const QByteArray& data) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!lib::Crypto().EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, lib::Crypto().EVP_sha256(), nullptr))
+    const lib::CryptoApi& api = lib::Crypto();
+    if (!api.EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, api.EVP_sha256(), nullptr))
         throw CryptoError("SHA-256 failed");
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length));
 }
@@ -48,7 +49,8 @@ QString Sha256Hex(const QByteArray& data) {
 QString Sha256FileHex(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw CryptoError("cannot read " + path + ": " + file.errorString());
-    std::unique_ptr<EVP_MD_CTX, decltype(lib::CryptoApi::EVP_MD_CTX_free)> ctx(lib::Crypto().EVP_MD_CTX_new(), lib::Crypto().EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(lib::CryptoApi::EVP_MD_CTX_free)> ctx(lib::Crypto().EVP_MD_CTX_new(),
+                                                                              lib::Crypto().EVP_MD_CTX_free);
     if (!ctx || !lib::Crypto().EVP_DigestInit_ex(ctx.get(), lib::Crypto().EVP_sha256(), nullptr)) throw CryptoError("SHA-256 failed");
     QByteArray chunk;
     while (!(chunk = file.read(1 << 16)).isEmpty()) {

@@ -1,4 +1,5 @@
-// The libqrencode (QR codes) functions the program calls, opened at their first use (platform/sys/lazy_library.h).
+// The libqrencode (QR codes) functions the program calls,
+// opened at their first use (platform/sys/lazy_library.h).
 // A call of one not listed here fails to link: add it to the list.
 #pragma once
 

@@ -98,7 +98,8 @@ KeyPair GenerateSigningKey(KeyType type, int rsaBits) {
     const ClearOpenSslErrors clear;
     if (type == KeyType::Rsa && rsaBits < kMinRsaBits)
         throw CryptoError(QString("RSA keys of %1 bits are too weak").arg(rsaBits));
-    PKey key(type == KeyType::Rsa ? lib::RsaGenerate(static_cast<unsigned int>(rsaBits)) : lib::Crypto().EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+    PKey key(type == KeyType::Rsa ? lib::RsaGenerate(static_cast<unsigned int>(rsaBits))
+                                  : lib::Crypto().EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
              lib::Crypto().EVP_PKEY_free);
     if (!key) throw CryptoError("key generation failed");
     Bio priv(lib::Crypto().BIO_new(lib::Crypto().BIO_s_mem()), lib::Crypto().BIO_free);
@@ -116,7 +117,8 @@ void SignFile(const QString& file, const QString& signatureFile, const QString& 
     if (!in.open(QIODevice::ReadOnly)) throw CryptoError("cannot read " + file + ": " + in.errorString());
     MdCtx ctx(lib::Crypto().EVP_MD_CTX_new(), lib::Crypto().EVP_MD_CTX_free);
     const bool ed = IsEd25519(key.get());
-    if (!ctx || lib::Crypto().EVP_DigestSignInit(ctx.get(), nullptr, ed ? nullptr : lib::Crypto().EVP_sha256(), nullptr, key.get()) != 1)
+    const EVP_MD* md = ed ? nullptr : lib::Crypto().EVP_sha256();  // Ed25519 hashes by itself
+    if (!ctx || lib::Crypto().EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, key.get()) != 1)
         throw CryptoError("signing failed");
     QByteArray signature;
     size_t length = 0;
@@ -166,7 +168,8 @@ void VerifyFileSignature(const QString& file, const QString& signatureFile, cons
     const auto* sigBytes = reinterpret_cast<const unsigned char*>(signature.constData());
     const bool ed = IsEd25519(key.get());
     MdCtx ctx(lib::Crypto().EVP_MD_CTX_new(), lib::Crypto().EVP_MD_CTX_free);
-    if (!ctx || lib::Crypto().EVP_DigestVerifyInit(ctx.get(), nullptr, ed ? nullptr : lib::Crypto().EVP_sha256(), nullptr, key.get()) != 1)
+    const EVP_MD* md = ed ? nullptr : lib::Crypto().EVP_sha256();
+    if (!ctx || lib::Crypto().EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, key.get()) != 1)
         throw SignatureError(Reason::BadKey, "the public key for signatures cannot be used");
     int verdict = 0;
     if (ed) {

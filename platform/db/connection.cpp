@@ -69,10 +69,14 @@ DbError StatementError(unsigned int code, const char* message, const char* sqlSt
     return DbError(text, code, QString::fromLatin1(sqlState));
 }
 
-DbError ErrorOf(MYSQL* m) { return StatementError(lib::Maria().mysql_errno(m), lib::Maria().mysql_error(m), lib::Maria().mysql_sqlstate(m)); }
+DbError ErrorOf(MYSQL* m) {
+    const lib::MariaApi& api = lib::Maria();
+    return StatementError(api.mysql_errno(m), api.mysql_error(m), api.mysql_sqlstate(m));
+}
 
 DbError ErrorOf(MYSQL_STMT* st) {
-    return StatementError(lib::Maria().mysql_stmt_errno(st), lib::Maria().mysql_stmt_error(st), lib::Maria().mysql_stmt_sqlstate(st));
+    const lib::MariaApi& api = lib::Maria();
+    return StatementError(api.mysql_stmt_errno(st), api.mysql_stmt_error(st), api.mysql_stmt_sqlstate(st));
 }
 
 DbError ConnectError(MYSQL* m, const QString& where) {

@@ -204,8 +204,8 @@ public:
     // Settle) first waits for it and commits; a failure of either rolls the whole back and is
     // thrown from that use, never given to the error hook to swallow, and, when that use was not
     // Settle, once more by the next Settle, so that the one who deferred always hears of it once.
-    // Without an open
-    // transaction of its own (none, a joined one, one marked failed) sql runs and commits at once.
+    // Without an open transaction of its own (none, a joined one, one marked failed) sql runs and
+    // commits at once.
     // Close and the destructor drop a commit still to come: the server rolls it back.
     void CommitAfter(const QString& sql);
     // Waits for a commit CommitAfter left to come; throws its failure, or one an earlier use met.

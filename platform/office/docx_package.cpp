@@ -35,14 +35,17 @@ void WriteArchive(zip_source_t* archive, const QString& temp, const QString& pat
         QFile::remove(temp);
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
     };
+    const auto archiveError = [&] {
+        return QString::fromUtf8(lib::Zip().zip_error_strerror(lib::Zip().zip_source_error(archive)));
+    };
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) fail(file.errorString());
-    if (lib::Zip().zip_source_open(archive) != 0) fail(QString::fromUtf8(lib::Zip().zip_error_strerror(lib::Zip().zip_source_error(archive))));
+    if (lib::Zip().zip_source_open(archive) != 0) fail(archiveError());
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     zip_int64_t total = 0;
     for (;;) {
         const zip_int64_t got = lib::Zip().zip_source_read(archive, chunk.data(), zip_uint64_t(chunk.size()));
         if (got < 0) {
-            const QString why = QString::fromUtf8(lib::Zip().zip_error_strerror(lib::Zip().zip_source_error(archive)));
+            const QString why = archiveError();
             lib::Zip().zip_source_close(archive);
             fail(why);
         }

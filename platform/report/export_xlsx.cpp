@@ -95,7 +95,8 @@ public:
         book_ = nullptr;
         const lxw_error e = lib::Xlsx().workbook_close(b);
         if (e != LXW_NO_ERROR)
-            throw ReportError(QStringLiteral("Cannot write %1: %2").arg(QString::fromUtf8(path_), QString::fromUtf8(lib::Xlsx().lxw_strerror(e))));
+            throw ReportError(QStringLiteral("Cannot write %1: %2")
+                                  .arg(QString::fromUtf8(path_), QString::fromUtf8(lib::Xlsx().lxw_strerror(e))));
     }
 
 private:
