@@ -118,7 +118,7 @@ public:
         int right = 0;    // besides right 8 the page needs this right (0: none)
         std::function<MedwPart(QWidget* page)> make;
         // Besides the rights, whether the page is in use at all (unset: always).
-        std::function<bool()> inUse;
+        std::function<bool()> inUse{};
     };
     // Registered by the program before the list is initialised; a second registration of a name
     // replaces the first.

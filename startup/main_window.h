@@ -80,7 +80,7 @@ struct TabFrameKind {
     std::function<int(ui::Frame&)> badge;
     // Asked before the tab is left; false keeps the user on it (a change that could not be stored).
     // Empty: the tab may always be left.
-    std::function<bool(ui::Frame&)> mayLeave;
+    std::function<bool(ui::Frame&)> mayLeave{};
 };
 
 // The frame operations and windows the navigation ends in. Each is empty until the frame or

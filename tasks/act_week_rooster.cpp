@@ -422,7 +422,7 @@ void TFActWeekRoosterRep::BuildWeek(int k) {
         QString naam, oms, sortProd;
         QVariant max;
         int status[5] = {};
-        QTime begin[5], end[5];
+        QTime begin[5]{}, end[5]{};
     };
     std::vector<Row> rows;
     QHash<int, QString> names;

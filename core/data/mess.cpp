@@ -229,7 +229,7 @@ struct Frame {
     bool yesNo = false;
     int result = 0;
     bool answered = false;
-    QList<QEventLoop*> waiters;  // quit when it is answered
+    QList<QEventLoop*> waiters{};  // quit when it is answered
 };
 
 // The messages being asked in each message window, oldest first (main thread only).

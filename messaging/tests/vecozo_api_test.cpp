@@ -526,7 +526,7 @@ TEST_F(VecozoApiTest, SubmissionOutcomes) {
         messages->Clear();
         QString why;
         EXPECT_EQ(api->Indienen(conv, conv, {}, c.payload, "0363", "WMO", "WMO305", &why), c.outcome);
-        if (!c.why.isEmpty()) EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString();
+        if (!c.why.isEmpty()) { EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString(); }
         EXPECT_TRUE(messages->Shown().isEmpty());
         EXPECT_EQ(Peer::State().object().value("submissions").toArray().size(), 1);
     }

@@ -227,10 +227,11 @@ TEST_F(OzlPlanTest, GoalCardsAndStatusTexts) {
     }
     // Expired goals are drawn grey in the goals list.
     for (int row = 0; row < doelen.size(); ++row)
-        if (row != frame->QDoel->CurrentRow())
+        if (row != frame->QDoel->CurrentRow()) {
             EXPECT_EQ(frame->GridDoel->Model()->StyleOf(row, 0).foreground == QColor(Qt::gray),
                       statuses[row].startsWith("Vervallen"))
                 << doelen[row].toStdString();
+        }
     // A card's text is stored at Stop.
     ASSERT_FALSE(frame->Cards().isEmpty());
     const int goal = frame->Cards().first()->Ident;

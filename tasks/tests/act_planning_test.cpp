@@ -315,7 +315,7 @@ TEST_F(ActPlanningTest, IsAfwezigCoversByTimeActivityAndService) {
     for (const Case& c : cases) {
         const bool absent = TFEditActAfw::IsAfwezig(afw, c.datum, c.b, c.e, c.act, c.client, c.product, c.project);
         EXPECT_EQ(absent, !c.reden.isEmpty()) << c.what;
-        if (absent) EXPECT_EQ(afw.FieldByName("Reden").AsString(), c.reden) << c.what;
+        if (absent) { EXPECT_EQ(afw.FieldByName("Reden").AsString(), c.reden) << c.what; }
     }
 }
 

@@ -330,9 +330,10 @@ TEST_F(WeekRegTest, AServiceSwitchUsesTheKeyOnlyInItsOwnJournalAndOnlyForItsClie
             g.RegisterDays(0);
             EXPECT_EQ(Cel(g, 0, 0), c.kind == 3 ? "09:00 Nog reg. (03:00)" : "09:00 Gereg. (03:00)");
         });
-        if (c.clash)
+        if (c.clash) {
             EXPECT_EQ(CustomerValue("select concat_ws('|', Client_Id, Product, Uren) from logboek where Ident=700"),
                       "3|2|4.000000");
+        }
         EXPECT_EQ(Count("weeklogboek", "1"), 0);
         if (c.kind == 3) {
             EXPECT_EQ(Count("logboek", "Client_Id=1"), 0);

@@ -129,7 +129,7 @@ TEST_F(UwvProgressTest, EachTypePrintsItsOwnBands) {
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_TRUE(dump.contains("Algemene gegevens"));
         EXPECT_TRUE(dump.contains(QString::fromUtf8(c.heading)));
-        if (*c.text) EXPECT_TRUE(dump.contains(QString::fromUtf8(c.text)));
+        if (*c.text) { EXPECT_TRUE(dump.contains(QString::fromUtf8(c.text))); }
         for (const char* absent : {"Re-integratie resultaten", "Re-integratie activiteiten", "Hoe ervaart de klant", "Halverwege",
                                    "Tekenen voor gezien en akkoord"})
             EXPECT_FALSE(dump.contains(QString::fromUtf8(absent))) << absent;

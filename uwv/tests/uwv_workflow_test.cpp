@@ -631,8 +631,8 @@ TEST_F(UwvInvoiceTest, TheEndInvoiceFollowsItsStateTheResultAndTheKind) {
         EXPECT_EQ(CustomerValue("select concat_ws('|', Prijs + 0e0, fr.Omschrijving) from factreg fr join factuur f on"
                                 " f.Ident = fr.Fact_Id where f.FactNum = '" + Nr(7) + "'"),
                   c.wantLine);
-        if (c.eindFact == 1) EXPECT_EQ(Count("factuur", "Ident = 900"), 0);
-        if (QString(c.wantLine).isEmpty() && c.eindFact == 0) EXPECT_EQ(Count("factuur"), 0);
+        if (c.eindFact == 1) { EXPECT_EQ(Count("factuur", "Ident = 900"), 0); }
+        if (QString(c.wantLine).isEmpty() && c.eindFact == 0) { EXPECT_EQ(Count("factuur"), 0); }
         Leave();
     }
     // Made and removed: the notifications of category 20.

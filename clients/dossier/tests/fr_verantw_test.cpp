@@ -355,7 +355,7 @@ TEST_F(VerantwTest, TheCallersServiceRowIsTakenOnlyWhenItIsTheFramesOwn) {
         SCOPED_TRACE(c.name);
         CustomerExec("update alg set Verantw1_Id = 11, Verantw2_Id = 12 where Client_Id = 501; delete from clienthistory;");
         db::Query row(&FData->DBConnection);
-        if (!c.sql.isEmpty()) ASSERT_TRUE(FData->SetSQL(row, c.sql) || row.Active());
+        if (!c.sql.isEmpty()) { ASSERT_TRUE(FData->SetSQL(row, c.sql) || row.Active()); }
         if (c.editing) row.Edit();
         if (c.closed) row.Close();
         // Another workstation changes the row after the caller read it.
@@ -372,8 +372,9 @@ TEST_F(VerantwTest, TheCallersServiceRowIsTakenOnlyWhenItIsTheFramesOwn) {
             << History()[0].toStdString();
         EXPECT_EQ(coretest::Count("zin", "Verantw2_Id = 0"), 1);
         EXPECT_EQ(Value("select Verantw2_Id from alg where Client_Id = 502"), "0");
-        if (row.Active() && !row.IsEmpty() && row.FindField("Verantw2_Id") && !c.editing)
+        if (row.Active() && !row.IsEmpty() && row.FindField("Verantw2_Id") && !c.editing) {
             EXPECT_NE(row.FieldByName("Verantw2_Id").AsInteger(), 13);
+        }
         if (row.InEditMode()) row.Cancel();
     }
 }

@@ -384,7 +384,7 @@ TEST_F(EditSyncTest, AnEditOfADocumentRemovedElsewhereIsKeptWhereTheUserIsTold) 
         }
         // The third workstation removes the document.
         CustomerExec("delete from documenten where Ident = 71");
-        if (c.fileRemovedToo) ASSERT_TRUE(QFile::remove(Dossier("Doc_p.docx")));
+        if (c.fileRemovedToo) { ASSERT_TRUE(QFile::remove(Dossier("Doc_p.docx"))); }
 
         Save(onB, "pB", t0.addSecs(1));
         b.CheckFiles();

@@ -105,11 +105,12 @@ TEST_F(EditIntUrenRegTest, ANewRegistrationIsStoredOnlyWhenAccepted) {
         });
         EXPECT_EQ(FEditIntUrenReg->InsertDateTime(q, 7, 1, day, QTime(13, 30), c.field, false), c.accept);
         EXPECT_EQ(Count(c.table), before + (c.accept ? 1 : 0));
-        if (c.accept)
+        if (c.accept) {
             EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Medew_Id, %1, Datum, Tijd, Uren + 0e0) from %2 order "
                                             "by Ident desc limit 1")
                                         .arg(c.field, c.table)),
                       QString("7|1|%1|13:30:00|1.5").arg(day.toString(Qt::ISODate)));
+        }
     }
 }
 
@@ -232,10 +233,11 @@ TEST_F(EditIntUrenRegTest, AVitalityRegistrationStaysWithinTheReleasedHours) {
         if (!m.stored) messages->Expect(ui::MessageKind::Error, kOverBudget, 1);
         EXPECT_EQ(FEditIntUrenReg->UpdateDateTime(*QVerlof, m.datum, QTime(9, 0), m.uren), m.stored);
         EXPECT_EQ(messages->Pending(), 0);
-        if (!m.stored)
+        if (!m.stored) {
             EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Datum, Uren + 0e0) from verlof_logboek where Ident "
                                             "= %1").arg(m.id)),
                       before);
+        }
     }
 }
 

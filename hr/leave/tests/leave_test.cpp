@@ -263,7 +263,7 @@ TEST_F(LeaveTest, TheLeaveCardAddsUpAndWarnsOfAnOverrun) {
             messages->Expect("Geselecteerde urenregistratie verwijderen ?", ui::mrYes);
             card.MIVerwijder->trigger();
         } else {
-            if (QString(s.action) == "change") ASSERT_TRUE(card.QUrenreg->Locate("Uren", 0.5));
+            if (QString(s.action) == "change") { ASSERT_TRUE(card.QUrenreg->Locate("Uren", 0.5)); }
             if (s.warned) messages->Expect(ui::MessageKind::Confirmation, kOverrun, ui::mrOk);
             driver.ExpectForm<TFEditIntUrenReg>([&s](TFEditIntUrenReg& f) {
                 TypeTime(f.eUren, s.hours, s.minutes);

@@ -109,7 +109,7 @@ TEST_F(DailyRunTest, RunsOnlyWhenTheServerSaysTheDayIsOpenAndNoFreshClaimHoldsIt
         CustomerExec(QString("update syspar set CheckNoteDate = %1, CheckNoteStart = %2").arg(c.noteDate, c.noteStart));
         EXPECT_EQ(RunAt("2025-06-10 12:00:00"), c.expected);
         EXPECT_EQ(Syspar("cast(CheckNoteDate as date)"), c.dateAfter);
-        if (c.expected == Outcome::Completed) EXPECT_EQ(lastToday, QDate(2025, 6, 10));
+        if (c.expected == Outcome::Completed) { EXPECT_EQ(lastToday, QDate(2025, 6, 10)); }
     }
 }
 

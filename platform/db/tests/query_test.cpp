@@ -765,7 +765,7 @@ TEST_F(QueryTest, StoredCellsReadAsTheConnectionDecodesThem) {
                     const QDateTime got = f.AsDateTime();
                     const QDateTime expected = cell.toDateTime();
                     // Local where the wall clock exists in the local zone (not in its gaps).
-                    if (QDateTime(got.date(), got.time()).isValid()) EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+                    if (QDateTime(got.date(), got.time()).isValid()) { EXPECT_EQ(got.timeSpec(), Qt::LocalTime); }
                     EXPECT_TRUE(got.isValid());
                     EXPECT_EQ(got, expected);
                     EXPECT_EQ(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());

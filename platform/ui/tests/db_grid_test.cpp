@@ -488,7 +488,7 @@ TEST_F(DBGridTest, FileDropsGiveTheLocalFiles) {
         enter.ignore();
         QApplication::sendEvent(grid.viewport(), &enter);
         EXPECT_EQ(enter.isAccepted(), c.accepted);
-        if (c.accepted) EXPECT_EQ(enter.dropAction(), c.action);
+        if (c.accepted) { EXPECT_EQ(enter.dropAction(), c.action); }
         ui::ScriptedMessages messages;
         if (c.told) messages.Expect(ui::MessageKind::Warning, ui::DBGrid::kNoLocalFiles, ui::mrOk);
         QDropEvent drop(QPointF(at), c.offered, &mime, Qt::LeftButton, Qt::NoModifier);

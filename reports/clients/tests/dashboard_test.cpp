@@ -253,7 +253,7 @@ TEST_F(DashboardTest, TurnoverSumsInvoiceLinesAndDeclarations) {
         dashrules::InitJaar(*T, 12);
         dashrules::OmzetRule(*Q, c.product, Y, {}, *T);
         const QVector<double> m = DashMonths(*T);
-        if (c.month) EXPECT_NEAR(m[c.month - 1], c.amount, 1e-9);
+        if (c.month) { EXPECT_NEAR(m[c.month - 1], c.amount, 1e-9); }
         EXPECT_NEAR(DashSum(m), c.amount, 1e-9);
     }
 }

@@ -111,7 +111,7 @@ TEST(GeneralRules, AmountsAreReadExactlyInTheDutchNotation) {
         SCOPED_TRACE(c.text);
         const std::optional<db::Currency> got = ParseAmount(QString::fromUtf8(c.text));
         ASSERT_EQ(got.has_value(), c.raw.has_value());
-        if (got) EXPECT_EQ(got->Raw(), *c.raw);
+        if (got) { EXPECT_EQ(got->Raw(), *c.raw); }
     }
     EXPECT_EQ(AmountText(db::Currency::FromString(u"1833.33")), "1.833,33");
 }

@@ -112,7 +112,7 @@ TEST_F(RelationListsTest, CancelledNewRelationsLeaveNoRowAndRetiredOnesLeaveEver
             list->AddClick();
         }
         EXPECT_EQ(Count(k.table, "Naam='Duin' and Active=1"), 1);
-        if (k.employer) EXPECT_EQ(CustomerValue("select Medw_Id from werkgevers where Naam='Duin'"), "7");
+        if (k.employer) { EXPECT_EQ(CustomerValue("select Medw_Id from werkgevers where Naam='Duin'"), "7"); }
         EXPECT_EQ(list->Q->FieldByName("Naam").AsString(), "Duin");
         EXPECT_TRUE(Shared(k)->Locate("Naam", "Duin"));
 
