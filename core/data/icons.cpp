@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QMenu>
 #include <QPainterPath>
+#include <QtMath>
+
+#include <iterator>
 
 TFIcons* FIcons = nullptr;
 
@@ -30,6 +33,75 @@ void DrawSymbol(QPainter& p, const QRectF& r, const QString& symbol, const QColo
     p.setFont(f);
     p.setPen(colour);
     p.drawText(r, Qt::AlignCenter, symbol);
+}
+
+// The logo's word "orvat" as outlines (DejaVu Sans Bold, 1000 units to the pixel size, from the
+// start of its baseline; 'C' starts a cubic curve, its two 'c' follow): drawn without a font, the
+// splash, which shows the logo first, loads no bold face of its own for it.
+struct OutlinePoint {
+    char kind;
+    qint16 x, y;
+};
+constexpr OutlinePoint kWordOutline[] = {
+    {'M', 344, -435}, {'C', 306, -435}, {'c', 276, -421}, {'c', 256, -393}, {'C', 235, -365},
+    {'c', 225, -325}, {'c', 225, -273}, {'C', 225, -221}, {'c', 235, -180}, {'c', 256, -153},
+    {'C', 276, -125}, {'c', 306, -111}, {'c', 344, -111}, {'C', 382, -111}, {'c', 411, -125},
+    {'c', 432, -153}, {'C', 452, -180}, {'c', 462, -221}, {'c', 462, -273}, {'C', 462, -325},
+    {'c', 452, -365}, {'c', 432, -393}, {'C', 411, -421}, {'c', 382, -435}, {'c', 344, -435},
+    {'M', 344, -560}, {'C', 438, -560}, {'c', 512, -535}, {'c', 565, -484}, {'C', 618, -433},
+    {'c', 644, -363}, {'c', 644, -273}, {'C', 644, -183}, {'c', 618, -113}, {'c', 565, -62}, {'C', 512, -11},
+    {'c', 438, 14}, {'c', 344, 14}, {'C', 250, 14}, {'c', 176, -11}, {'c', 123, -62}, {'C', 70, -113},
+    {'c', 43, -183}, {'c', 43, -273}, {'C', 43, -363}, {'c', 70, -433}, {'c', 123, -484}, {'C', 176, -535},
+    {'c', 250, -560}, {'c', 344, -560}, {'M', 1177, -398}, {'C', 1162, -405}, {'c', 1147, -410},
+    {'c', 1132, -414}, {'C', 1116, -417}, {'c', 1101, -419}, {'c', 1086, -419}, {'C', 1041, -419},
+    {'c', 1006, -405}, {'c', 982, -376}, {'C', 958, -347}, {'c', 946, -306}, {'c', 946, -252}, {'L', 946, 0},
+    {'L', 771, 0}, {'L', 771, -547}, {'L', 946, -547}, {'L', 946, -457}, {'C', 968, -493}, {'c', 994, -519},
+    {'c', 1023, -535}, {'C', 1052, -552}, {'c', 1087, -560}, {'c', 1128, -560}, {'C', 1134, -560},
+    {'c', 1140, -560}, {'c', 1147, -559}, {'C', 1154, -559}, {'c', 1164, -558}, {'c', 1177, -556},
+    {'L', 1177, -398}, {'M', 1195, -547}, {'L', 1370, -547}, {'L', 1506, -169}, {'L', 1642, -547},
+    {'L', 1817, -547}, {'L', 1602, 0}, {'L', 1410, 0}, {'L', 1195, -547}, {'M', 2161, -246},
+    {'C', 2125, -246}, {'c', 2097, -240}, {'c', 2079, -228}, {'C', 2060, -215}, {'c', 2051, -197},
+    {'c', 2051, -173}, {'C', 2051, -151}, {'c', 2059, -133}, {'c', 2073, -121}, {'C', 2088, -108},
+    {'c', 2109, -102}, {'c', 2135, -102}, {'C', 2168, -102}, {'c', 2196, -114}, {'c', 2218, -137},
+    {'C', 2241, -161}, {'c', 2252, -191}, {'c', 2252, -226}, {'L', 2252, -246}, {'L', 2161, -246},
+    {'M', 2428, -312}, {'L', 2428, 0}, {'L', 2252, 0}, {'L', 2252, -81}, {'C', 2228, -48}, {'c', 2202, -24},
+    {'c', 2173, -9}, {'C', 2144, 7}, {'c', 2108, 14}, {'c', 2066, 14}, {'C', 2009, 14}, {'c', 1963, -2},
+    {'c', 1928, -35}, {'C', 1893, -68}, {'c', 1875, -111}, {'c', 1875, -164}, {'C', 1875, -228},
+    {'c', 1897, -275}, {'c', 1941, -305}, {'C', 1985, -335}, {'c', 2054, -350}, {'c', 2149, -350},
+    {'L', 2252, -350}, {'L', 2252, -364}, {'C', 2252, -391}, {'c', 2241, -412}, {'c', 2219, -425},
+    {'C', 2197, -437}, {'c', 2163, -444}, {'c', 2117, -444}, {'C', 2080, -444}, {'c', 2045, -440},
+    {'c', 2013, -433}, {'C', 1980, -425}, {'c', 1950, -414}, {'c', 1923, -399}, {'L', 1923, -532},
+    {'C', 1960, -541}, {'c', 1998, -548}, {'c', 2036, -553}, {'C', 2073, -558}, {'c', 2111, -560},
+    {'c', 2149, -560}, {'C', 2248, -560}, {'c', 2319, -541}, {'c', 2363, -502}, {'C', 2406, -463},
+    {'c', 2428, -400}, {'c', 2428, -312}, {'M', 2782, -702}, {'L', 2782, -547}, {'L', 2962, -547},
+    {'L', 2962, -422}, {'L', 2782, -422}, {'L', 2782, -190}, {'C', 2782, -165}, {'c', 2787, -147},
+    {'c', 2797, -138}, {'C', 2807, -129}, {'c', 2827, -125}, {'c', 2857, -125}, {'L', 2947, -125},
+    {'L', 2947, 0}, {'L', 2797, 0}, {'C', 2728, 0}, {'c', 2679, -14}, {'c', 2650, -43}, {'C', 2621, -72},
+    {'c', 2607, -121}, {'c', 2607, -190}, {'L', 2607, -422}, {'L', 2520, -422}, {'L', 2520, -547},
+    {'L', 2607, -547}, {'L', 2607, -702}, {'L', 2782, -702},
+};
+constexpr qreal kWordAscent = 0.9282;  // of the pixel size, as the face gives it
+constexpr qreal kWordDescent = 0.2358;
+
+QPainterPath WordOutline(qreal pixelSize) {
+    const qreal s = pixelSize / 1000.0;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const size_t n = std::size(kWordOutline);
+    for (size_t i = 0; i < n; ++i) {
+        const OutlinePoint& e = kWordOutline[i];
+        if (e.kind == 'M') {
+            path.moveTo(e.x * s, e.y * s);
+        } else if (e.kind == 'L') {
+            path.lineTo(e.x * s, e.y * s);
+        } else if (e.kind == 'C' && i + 2 < n) {
+            const OutlinePoint& b = kWordOutline[i + 1];
+            const OutlinePoint& c = kWordOutline[i + 2];
+            path.cubicTo(e.x * s, e.y * s, b.x * s, b.y * s, c.x * s, c.y * s);
+            i += 2;
+        }
+    }
+    return path;
 }
 
 }  // namespace
@@ -161,13 +233,12 @@ QPixmap TFIcons::DrawProductLogo(const QSize& size) {
     p.setPen(QPen(Qt::white, d * 0.12));
     p.drawEllipse(disc.adjusted(d * 0.27, d * 0.27, -d * 0.27, -d * 0.27));
     if (withWord) {
-        QFont f(QStringLiteral("Sans Serif"));
-        f.setBold(true);
-        f.setPixelSize(int(d * 0.7));
-        p.setFont(f);
-        p.setPen(kBrandBlue);
-        p.drawText(QRectF(disc.right() + d * 0.2, 0, size.width() - disc.right(), size.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("orvat"));
+        // Placed as the text would be: left of its box, its line centred in the picture's height.
+        const int pixelSize = int(d * 0.7);
+        const qreal baseline = (size.height() - (kWordAscent + kWordDescent) * pixelSize) / 2.0 + kWordAscent * pixelSize;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBrandBlue);
+        p.drawPath(WordOutline(pixelSize).translated(qFloor(disc.right() + d * 0.2), qFloor(baseline)));
     }
     return pix;
 }

@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -78,6 +82,54 @@ TEST_F(SplashTest, StartBeginsAtZeroAndKeepsItsTextHidden) {
     EXPECT_EQ(s.Position(), 2);
     s.Stop();
     EXPECT_FALSE(s.isVisible());
+}
+
+// The logo's word is drawn from outlines, not with a font: it must stand where, and as large as,
+// the bold text it replaces stood (the system's sans-serif face, as the outlines were taken).
+TEST_F(SplashTest, TheLogosWordStandsAsTheBoldTextDid) {
+    TFSplash s;
+    s.Start("orvat Cliëntvolgsysteem wordt geladen...", 2);
+    const QImage logo = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(logo.size(), QSize(392 - 30, 72));
+
+    QFont bold(QStringLiteral("Sans Serif"));
+    bold.setBold(true);
+    bold.setPixelSize(int(72 * 0.8 * 0.7));
+    if (!QFontInfo(bold).family().startsWith(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "the outlines are DejaVu Sans Bold; this system's sans-serif is another face";
+    QImage text(logo.size(), QImage::Format_ARGB32);
+    text.fill(Qt::transparent);
+    {
+        QPainter p(&text);
+        const qreal d = 72 * 0.8, disc = logo.width() / 2.0 - d * 1.6 + d;
+        p.setFont(bold);
+        p.setPen(QColor(0x11, 0x72, 0xB7));
+        p.drawText(QRectF(disc + d * 0.2, 0, logo.width() - disc, logo.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("orvat"));
+    }
+    // The inked box and area right of the disc, where only the word is.
+    struct Ink {
+        QRect box;
+        int pixels = 0;
+    };
+    const auto ink = [](const QImage& image, int fromX) {
+        Ink out;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = fromX; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    out.box |= QRect(x, y, 1, 1);
+                    ++out.pixels;
+                }
+        return out;
+    };
+    const int fromX = int(logo.width() / 2.0 - 72 * 0.8 * 0.6) + 2;
+    const Ink word = ink(logo, fromX), want = ink(text, fromX);
+    ASSERT_GT(want.pixels, 0);
+    for (const auto& [got, expected] : {std::pair{word.box.left(), want.box.left()}, {word.box.top(), want.box.top()},
+                                        {word.box.right(), want.box.right()}, {word.box.bottom(), want.box.bottom()}})
+        EXPECT_NEAR(got, expected, 1) << "word " << word.box.x() << "," << word.box.y() << " " << word.box.width() << "x"
+                                      << word.box.height();
+    EXPECT_NEAR(word.pixels, want.pixels, want.pixels / 10);
 }
 
 TEST_F(SplashTest, StepsPastTheEndFillTheBarAndArmTheTimeOut) {
