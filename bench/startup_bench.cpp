@@ -1,7 +1,8 @@
 // Start-up of orvat against a trivial Qt window, as whole processes: the wall time from starting
 // the process to the first paint of orvat's login dialog, and of a program that only shows one
 // empty window, with the processor time each process used, medians of several runs of each,
-// taken in turns in the same run; beside them the same window with one line of text.
+// taken in turns in the same run; beside them the same window with one line of text, and with a
+// second line in italics (the two faces the splash and the login show).
 //
 //   build/bench/startup_bench --install DIR [--orvat build/orvat] [--runs 9] [--trace]
 //
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFont>
 #include <QHash>
 #include <QLabel>
 #include <QPaintEvent>
@@ -68,8 +70,9 @@ private:
 };
 
 // withText: a line of text in the window, so that its first paint loads the font configuration
-// and a font, as any window with text does.
-int Trivial(int argc, char** argv, bool withText) {
+// and a font, as any window with text does; withFaces: also a line in italics, so that it loads
+// the two faces orvat's first windows show (the login's text, the splash's notice).
+int Trivial(int argc, char** argv, bool withText, bool withFaces = false) {
     Mark("main");
     QApplication app(argc, argv);
     Mark("application");
@@ -80,6 +83,13 @@ int Trivial(int argc, char** argv, bool withText) {
     if (withText) {
         auto* label = new QLabel(QStringLiteral("Gebruikersnaam"), &w);
         label->move(20, 20);
+    }
+    if (withFaces) {
+        auto* notice = new QLabel(QStringLiteral("Het orvat Cliëntvolgsysteem verwerkt vertrouwelijke informatie"), &w);
+        QFont italic = notice->font();
+        italic.setItalic(true);
+        notice->setFont(italic);
+        notice->move(20, 60);
     }
     w.show();
     return app.exec();
@@ -177,6 +187,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--trivial") return Trivial(argc, argv, false);
         if (QByteArray(argv[i]) == "--trivial-text") return Trivial(argc, argv, true);
+        if (QByteArray(argv[i]) == "--trivial-faces") return Trivial(argc, argv, true, true);
     }
 
     QCoreApplication app(argc, argv);
@@ -203,13 +214,14 @@ int main(int argc, char** argv) {
     const bool tracing = parser.isSet(traceOption);
     Trace trivialTrace, orvatTrace;
     const int n = std::max(1, parser.value(runs).toInt());
-    std::vector<double> trivial, login, trivialCpu, loginCpu, text, textCpu;
+    std::vector<double> trivial, login, trivialCpu, loginCpu, text, textCpu, faces, facesCpu;
     for (int i = 0; i < n; ++i) {
-        double cpuA = 0, cpuB = 0, cpuC = 0;
+        double cpuA = 0, cpuB = 0, cpuC = 0, cpuD = 0;
         const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env, &trivialTrace, cpuA);
         const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, &orvatTrace, cpuB);
         const double c = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-text"}, env, nullptr, cpuC);
-        if (a < 0 || b < 0 || c < 0) {
+        const double d = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-faces"}, env, nullptr, cpuD);
+        if (a < 0 || b < 0 || c < 0 || d < 0) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
         }
@@ -219,6 +231,8 @@ int main(int argc, char** argv) {
         trivialCpu.push_back(cpuA);
         loginCpu.push_back(cpuB);
         textCpu.push_back(cpuC);
+        faces.push_back(d);
+        facesCpu.push_back(cpuD);
     }
     const double t = Median(trivial), l = Median(login), tc = Median(trivialCpu), lc = Median(loginCpu);
     // The processor time depends less on what else the machine runs than the wall time does.
@@ -230,6 +244,10 @@ int main(int argc, char** argv) {
     const double x = Median(text), xc = Median(textCpu);
     std::printf("trivial window with text    %8.1f %8.1f   orvat against it: %.2f / %.2f x\n", x, xc, x > 0 ? l / x : 0.0,
                 xc > 0 ? lc / xc : 0.0);
+    // And with the two faces orvat's first windows need: what is left above it is orvat's own.
+    const double f = Median(faces), fc = Median(facesCpu);
+    std::printf("window with orvat's faces   %8.1f %8.1f   %.2f / %.2f x of the trivial one; orvat against it: %.2f / %.2f x\n",
+                f, fc, t > 0 ? f / t : 0.0, tc > 0 ? fc / tc : 0.0, f > 0 ? l / f : 0.0, fc > 0 ? lc / fc : 0.0);
     // Where orvat's time goes, as medians of each step over the runs.
     const double beforeMain = orvatTrace.At("main");
     // The login shows while the connections are made; a program that waits for them first
