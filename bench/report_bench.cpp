@@ -2,7 +2,8 @@
 // drawn by hand on a QPdfWriter from the same dataset: the same texts (numbers, dates and amounts
 // formatted), right-aligned amounts measured, shaded header and footer strips, page numbers with
 // the page count, the total, and the same page count. Ratios are printed from the medians (run
-// with --benchmark_repetitions=N).
+// with --benchmark_repetitions=N), and from the two taken in turns.
+#include "bench/bench_yardstick.h"
 #include "platform/db/memtable.h"
 #include "platform/report/fonts.h"
 #include "platform/report/render.h"
@@ -179,23 +180,58 @@ private:
     double titleAscent_, bodyAscent_, footerAscent_;
 };
 
+// The hand-drawn report written to path; its page count.
+int DrawByHand(Fixture& f, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(7200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    HandReport hand(&writer);
+    return hand.Draw(writer, f.table);
+}
+
 void BM_HandDrawnPdf(benchmark::State& state) {
     Fixture& f = Shared();
     const int enginePages = f.report.Prepare();
     const QString path = f.dir.filePath("hand.pdf");
     int pages = 0;
-    for (auto _ : state) {
-        QPdfWriter writer(path);
-        writer.setResolution(7200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        HandReport hand(&writer);
-        pages = hand.Draw(writer, f.table);
-    }
+    for (auto _ : state) pages = DrawByHand(f, path);
     state.counters["pages"] = pages;
     if (pages != enginePages) state.SkipWithError("the hand-drawn report has another page count than the engine's");
 }
 BENCHMARK(BM_HandDrawnPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The two in turns, each iteration in the other order, each timed on its own: a change of the
+// machine's load between the two benchmarks above shows in their ratio, not in this one's.
+void BM_ReportInTurns(benchmark::State& state) {
+    Fixture& f = Shared();
+    const int enginePages = f.report.Prepare();
+    const QString enginePath = f.dir.filePath("turns-report.pdf"), handPath = f.dir.filePath("turns-hand.pdf");
+    enum { Engine, Hand, Kinds };
+    double wall[Kinds] = {}, cpu[Kinds] = {};
+    int turn = 0, pages = enginePages;
+    for (auto _ : state) {
+        for (int k = 0; k < Kinds; ++k) {
+            const int kind = (k + turn) % Kinds;
+            const double w0 = yardstick::WallSeconds(), c0 = yardstick::CpuSeconds();
+            if (kind == Engine) {
+                f.report.SavePDF(enginePath);
+            } else {
+                pages = DrawByHand(f, handPath);
+            }
+            wall[kind] += yardstick::WallSeconds() - w0;
+            cpu[kind] += yardstick::CpuSeconds() - c0;
+        }
+        ++turn;
+    }
+    if (pages != enginePages) state.SkipWithError("the hand-drawn report has another page count than the engine's");
+    if (wall[Hand] <= 0 || cpu[Hand] <= 0) return;
+    state.counters["report_ms"] = wall[Engine] * 1000 / double(state.iterations());
+    state.counters["hand_ms"] = wall[Hand] * 1000 / double(state.iterations());
+    state.counters["ratio_wall"] = wall[Engine] / wall[Hand];
+    state.counters["ratio_cpu"] = cpu[Engine] / cpu[Hand];
+}
+BENCHMARK(BM_ReportInTurns)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // Prints the usual table, then the ratio of the medians (of the only run without repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -205,7 +241,10 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type == Run::RT_Aggregate && !median) continue;
             Entry& e = times_[r.run_name.function_name];
-            if (median || !e.median) e = {r.GetAdjustedRealTime(), median};
+            if (median || !e.median) {
+                e = {r.GetAdjustedRealTime(), median, {}};
+                for (const auto& [name, counter] : r.counters) e.counters[name] = counter.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -215,12 +254,17 @@ public:
         const double hand = Find("BM_HandDrawnPdf");
         if (engine > 0 && hand > 0)
             std::printf("report to PDF / hand-drawn PDF = %.2f (goal: within 1.1)\n", engine / hand);
+        auto it = times_.find("BM_ReportInTurns");
+        if (it != times_.end() && it->second.counters.count("ratio_cpu"))
+            std::printf("in turns: report to PDF / hand-drawn PDF wall %.2f, CPU %.2f (goal: within 1.1)\n",
+                        it->second.counters.at("ratio_wall"), it->second.counters.at("ratio_cpu"));
     }
 
 private:
     struct Entry {
         double wall = 0;
         bool median = false;
+        std::map<std::string, double> counters;
     };
     double Find(const std::string& name) const {
         auto it = times_.find(name);
