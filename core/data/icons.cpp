@@ -36,8 +36,8 @@ void DrawSymbol(QPainter& p, const QRectF& r, const QString& symbol, const QColo
 }
 
 // The logo's word "orvat" as outlines (DejaVu Sans Bold, 1000 units to the pixel size, from the
-// start of its baseline; 'C' starts a cubic curve, its two 'c' follow): drawn without a font, the
-// splash, which shows the logo first, loads no bold face of its own for it.
+// start of its baseline; 'C' starts a cubic curve, its two 'c' follow). Drawn without a font, so
+// the splash, the first window, loads no bold face for it.
 struct OutlinePoint {
     char kind;
     qint16 x, y;
