@@ -6,6 +6,7 @@
 #include "clients/dossier/fr_dienst.h"
 
 #include "platform/db/memtable.h"
+#include "platform/ui/db_date_edit.h"
 #include "platform/ui/planner.h"
 #include "tasks/act_dossiers.h"
 #include "tasks/act_planning.h"
@@ -16,18 +17,27 @@ namespace {
 using namespace wholeprogram;
 using programtest::ProgramDriver;
 
+// The planner shows Monday to Friday of this week: on a Saturday or Sunday the booking is on
+// this week's Friday, so it is on the planner whatever day the test runs.
+QDate BookingDay() {
+    const QDate today = QDate::currentDate();
+    return today.dayOfWeek() <= 5 ? today : today.addDays(5 - today.dayOfWeek());
+}
+
 class WholeProgramActivitiesTest : public WholeProgramTest {
 protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        coretest::Databases::Get().customer->Exec(QStringLiteral(
-            "delete from actafw; delete from planserie; delete from activiteiten; delete from clienten where Ident = 30;"
-            "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id, pZin, Active) values"
-            " (30, 'Dijk', 'van', 'Els', 1, 1, 1);"
-            "insert into activiteiten (Ident, Oms, MaxAantal) values (5, 'Biljart', 6);"
-            "insert into actafw (Client_Id, Product, Datum, BeginTime, EndTime, Aanwezig, Act_Id) values"
-            " (30, 0, CURDATE(), '10:00', '12:00', 1, 5);"));
+        coretest::Databases::Get().customer->Exec(
+            QStringLiteral(
+                "delete from actafw; delete from planserie; delete from activiteiten; delete from clienten where Ident = 30;"
+                "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id, pZin, Active) values"
+                " (30, 'Dijk', 'van', 'Els', 1, 1, 1);"
+                "insert into activiteiten (Ident, Oms, MaxAantal) values (5, 'Biljart', 6);"
+                "insert into actafw (Client_Id, Product, Datum, BeginTime, EndTime, Aanwezig, Act_Id) values"
+                " (30, 0, '%1', '10:00', '12:00', 1, 5);")
+                .arg(BookingDay().toString(Qt::ISODate)));
     }
     void TearDown() override {
         TFActDossiers::NavToDossier = nullptr;
@@ -62,8 +72,11 @@ TEST_F(WholeProgramActivitiesTest, DefineAnActivityAndPlanFromTheParticipantList
     d.Step("back in the main window", [] { return !QApplication::activeModalWidget(); }, [] {
         ProgramDriver::ClickMenu(FMain->BAlgFuncties, FMain->AlgemeenMenu, "GroepActDeelnemers");
     });
-    d.Step("the participant list shows the booking",
-           [] { return FActDossiers && FActDossiers->isVisible() && FActDossiers->TList->RecordCount() == 1; },
+    // The list opens on today; on a weekend the user picks the booking's day.
+    d.Step("the participant list shows", [] { return FActDossiers && FActDossiers->isVisible(); }, [] {
+        if (FActDossiers->EDatum->Date() != BookingDay()) FActDossiers->EDatum->ChooseDate(BookingDay());
+    });
+    d.Step("the participant list shows the booking", [] { return FActDossiers->TList->RecordCount() == 1; },
            [&] { OpenGridMenu(FActDossiers->Grid, FActDossiers->PopupMenu); });
     d.Step("the list menu shows", [] { return FActDossiers->PopupMenu->isVisible(); }, [&] {
         if (!ClickItem(FActDossiers->PopupMenu, FActDossiers->MIPlanning)) d.Fail("\"Groepsactiviteiten planning\" not offered");
