@@ -18,9 +18,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -269,12 +272,27 @@ void ProgramDriver::Type(QWidget& window, const QString& field, const QString& t
 }
 
 void ProgramDriver::ChooseFile(QWidget& dialog, const QString& path) {
-    Type(dialog, QStringLiteral("fileNameEdit"), path);
+    // In the file's own folder the name alone names it. A whole path typed elsewhere is not safe:
+    // while the name field lacks the keyboard focus (its window not yet activated), the dialog
+    // replaces the field's text by the bare name of the file its list selects, which then counts
+    // from the folder shown and is not found there.
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    const QFileInfo info(path);
+    if (files) {
+        files->setDirectory(info.absolutePath());
+        dialog.activateWindow();
+    }
+    Type(dialog, QStringLiteral("fileNameEdit"), files ? info.fileName() : path);
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!edit) return;
     if (QCompleter* completer = edit->completer(); completer && completer->popup() && completer->popup()->isVisible())
         completer->popup()->hide();
+    const QPointer<QWidget> open(&dialog);
     QTest::keyClick(edit, Qt::Key_Return);
+    if (open && open->isVisible())
+        ADD_FAILURE() << "the file dialog " << dialog.objectName().toStdString() << " did not take "
+                      << path.toStdString() << " (name field: " << (edit ? edit->text().toStdString() : std::string("?"))
+                      << ", folder: " << (files ? files->directory().absolutePath().toStdString() : std::string("?")) << ")";
 }
 
 bool ProgramDriver::Click(QWidget& window, const QString& button) {

@@ -86,9 +86,10 @@ public:
     static QStringList VisibleWindows();
     // Types into the named line edit of a window, after clearing it, key by key.
     static void Type(QWidget& window, const QString& field, const QString& text);
-    // Types a path into a file dialog's name field and presses Return. The name field completes
-    // from a folder listing read in the background: when its list has popped up meanwhile, the
-    // first Return only takes the completion (as it does for a user), so the list is closed first.
+    // Goes to the file's folder in a file dialog, types its name into the name field and presses
+    // Return. The name field completes from a folder listing read in the background: when its
+    // list has popped up meanwhile, the first Return only takes the completion (as it does for a
+    // user), so the list is closed first. A dialog that stays open afterwards is a failure.
     static void ChooseFile(QWidget& dialog, const QString& path);
     // Clicks the named button with the mouse; a hidden or disabled button is a failure.
     static bool Click(QWidget& window, const QString& button);
