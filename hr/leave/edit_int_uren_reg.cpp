@@ -80,8 +80,9 @@ bool TFEditIntUrenReg::DateAllowed(const QDate& Datum) {
 }
 
 bool TFEditIntUrenReg::Insert(db::Dataset& Q, int MedwId, int CatId, const QString& CatField, bool Sign) {
-    const QDateTime now = QDateTime::currentDateTime();
-    return InsertDateTime(Q, MedwId, CatId, now.date(), QTime(now.time().hour(), now.time().minute()), CatField, Sign);
+    // Today by the leave clock, which the date checks count from as well.
+    const QTime now = QTime::currentTime();
+    return InsertDateTime(Q, MedwId, CatId, leave::Today(), QTime(now.hour(), now.minute()), CatField, Sign);
 }
 
 bool TFEditIntUrenReg::InsertDateTime(db::Dataset& Q, int MedwId, int CatId, const QDate& Datum, const QTime& Tijd_,
