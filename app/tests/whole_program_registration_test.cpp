@@ -17,7 +17,9 @@ TEST_F(WholeProgramTest, RegistrationIsStoredIntoTheClientHistory) {
         "delete from clienthistory;"
         "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (602, 'Noor', 'Bakker', 1, 1);"
         "insert into zin (Client_Id, Verantw1_Id, Status, amDatum, GeenMeldingProces) values (602, 5, 3, '2026-03-01', 1);"
-        "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values (602, 0, '2027-06-30', 0, 1);"
+        // An indication that runs on past today, whatever day the test runs.
+        "insert into indhistory (Client_Id, ZinPGB, EndDate, Opdr_Id, twStatus) values"
+        " (602, 0, curdate() + interval 1 year, 0, 1);"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 602, 0, now());");
     ProgramDriver d;
     FirstStart(d);
