@@ -1,6 +1,7 @@
 // Query: runs its statement on the connection and writes edits back to the row's own table by key.
 #include "platform/db/query.h"
 
+#include "platform/db/local_date_times.h"
 #include "platform/db/row_store.h"
 
 #include <QSet>
@@ -362,6 +363,24 @@ QString Query::WhereKey(const QVector<QVariant>& values, db::Params& params) con
     return parts.join(QStringLiteral(" AND "));
 }
 
+namespace {
+
+// A DATETIME holds a wall clock, and two values with the same one store the same. In the hour
+// that autumn's change passes twice, two readings of one stored value may stand for instants an
+// hour apart; compared as instants, an untouched column (a second copy of the same column under
+// an alias, say) would count as changed and its write would undo the new value of the other.
+bool SameStoredValue(FieldType type, const QVariant& a, const QVariant& b) {
+    if (type == FieldType::DateTime && a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        QDate da, db_;
+        QTime ta, tb;
+        if (LocalDateTimes::WallClock(a.toDateTime(), &da, &ta) && LocalDateTimes::WallClock(b.toDateTime(), &db_, &tb))
+            return da == db_ && ta == tb;
+    }
+    return CompareValues(type, a, b) == 0;
+}
+
+}  // namespace
+
 void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& newValues) {
     CheckWritable(true);
     QStringList sets;
@@ -369,7 +388,7 @@ void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& n
     for (int i = 0; i < DataFieldCount(); ++i) {
         if (!CanWrite(i)) continue;
         // Only what changed: another dataset may have written the other columns meanwhile.
-        if (CompareValues(Fields(i).DataType(), oldValues.at(i), newValues.at(i)) == 0) continue;
+        if (SameStoredValue(Fields(i).DataType(), oldValues.at(i), newValues.at(i))) continue;
         const QString name = QStringLiteral("v%1").arg(params.size());
         sets << Quote(columns_[i].orgName) + QStringLiteral("=:") + name;
         params.append({name, newValues.at(i)});

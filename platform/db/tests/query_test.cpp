@@ -860,4 +860,45 @@ TEST_F(QueryTest, WallClockTimesReadShowAndWriteBackUnchanged) {
     }
 }
 
+// A column read twice (once under an alias, as lists do to show a date and a time) is written
+// from the copy that changed. In the hour autumn passes twice, the untouched copy may hold the
+// same wall clock at the other offset: that is no change, and must not write the old value over
+// the new one.
+TEST_F(QueryTest, AColumnReadTwiceKeepsItsNewValueInTheHourAutumnPassesTwice) {
+    conn->Execute("DROP TABLE IF EXISTS dq_afspraak");
+    conn->Execute("CREATE TABLE dq_afspraak (Ident INT NOT NULL PRIMARY KEY, VanDate DATETIME, Oms VARCHAR(20))");
+    conn->Execute("INSERT INTO dq_afspraak VALUES (1, '2024-10-27 02:30:00', 'nacht'), (2, '2024-10-27 02:30:00', 'nacht')");
+    const QDateTime moved(QDate(2031, 3, 4), QTime(14, 30));
+    // The repeated wall clock at either of its two offsets: summer time (+2) and winter time (+1).
+    const QDateTime summer(QDate(2024, 10, 27), QTime(2, 30), Qt::OffsetFromUTC, 7200);
+    const QDateTime winter(QDate(2024, 10, 27), QTime(2, 30), Qt::OffsetFromUTC, 3600);
+    ASSERT_NE(summer, winter);
+    struct Case {
+        const char* what;
+        const char* changed;  // the copy given the new value
+        const char* other;    // the copy given the old wall clock at the other offset
+    } cases[] = {
+        {"the column changed, its alias the same", "VanDate", "bTime"},
+        {"the alias changed, the column the same", "bTime", "VanDate"},
+    };
+    int ident = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto q = Open(QStringLiteral("select a.*, a.VanDate as bTime from dq_afspraak a where Ident=%1").arg(ident));
+        const QDateTime read = q->FieldByName(c.other).AsDateTime();
+        ASSERT_EQ(read.time(), QTime(2, 30));
+        q->Edit();
+        q->FieldByName(c.changed).SetAsDateTime(moved);
+        q->FieldByName(c.other).SetAsDateTime(read.offsetFromUtc() == 7200 ? winter : summer);
+        q->FieldByName("Oms").SetAsString("verzet");
+        q->Post();
+        EXPECT_EQ(Str(Scalar(QStringLiteral("select concat(date_format(VanDate, '%Y-%m-%d %H:%i'), '|', Oms) from "
+                                            "dq_afspraak where Ident=%1")
+                                 .arg(ident))
+                          .toString()),
+                  Str("2031-03-04 14:30|verzet"));
+        ++ident;
+    }
+}
+
 }  // namespace
