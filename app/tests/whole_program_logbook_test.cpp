@@ -32,6 +32,8 @@ TFrConDienst* Con() {
 TFrLogboek* UwvHours() { return WholeProgramLogbookTestUwv() ? WholeProgramLogbookTestUwv()->FrLogboek1 : nullptr; }
 TFrLogboek* ConHours() { return Con() ? Con()->FrLogboek1 : nullptr; }
 
+// Registrations carry their ISO week and its week-year, as the program stores them: in the first
+// days of January that can be week 53 of the year before.
 TEST_F(WholeProgramFileServerTest, TheUwvDossierOpensOnItsHoursAndFilesTheHoursReport) {
     coretest::Databases::Get().customer->Exec(
         "delete from clienten; delete from lastclient; delete from zin; delete from uwv; delete from uwvtraject;"
@@ -44,9 +46,9 @@ TEST_F(WholeProgramFileServerTest, TheUwvDossierOpensOnItsHoursAndFilesTheHoursR
         " (70, 603, 0, 1, curdate() - interval 1 month, curdate() + interval 5 month, 20, curdate() - interval 1 month, 0);"
         "insert into logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Jaar, Week, Onderwerp,"
         " Beschrijving) values"
-        " (801, 603, 5, 3, 70, curdate() - interval 1 day, '10:00', 1.5, year(curdate() - interval 1 day),"
+        " (801, 603, 5, 3, 70, curdate() - interval 1 day, '10:00', 1.5, yearweek(curdate() - interval 1 day, 3) div 100,"
         " week(curdate() - interval 1 day, 3), 'Gesprek', 'Cv besproken'),"
-        " (802, 603, 5, 3, 70, curdate(), '11:00', 2, year(curdate()), week(curdate(), 3), 'Sollicitatie', 'Brief');"
+        " (802, 603, 5, 3, 70, curdate(), '11:00', 2, yearweek(curdate(), 3) div 100, week(curdate(), 3), 'Sollicitatie', 'Brief');"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 603, 3, now());");
     ProgramDriver d;
     FirstStart(d);
@@ -112,7 +114,7 @@ TEST_F(WholeProgramTest, TheContractDossierHostsTheHoursTab) {
         " Deleted, BudgetUren) values (910, 605, 1, 'C1', 'Begeleiding', curdate() - interval 2 month,"
         " curdate() + interval 2 month, 3, 0, 0, 4);"
         "insert into logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Jaar, Week, Onderwerp)"
-        " values (811, 605, 5, 1, 910, curdate(), '09:00', 1.25, year(curdate()), week(curdate(), 3), 'Huisbezoek');"
+        " values (811, 605, 5, 1, 910, curdate(), '09:00', 1.25, yearweek(curdate(), 3) div 100, week(curdate(), 3), 'Huisbezoek');"
         "insert into lastclient (Medw_Id, Client_Id, Product, Datum) values (5, 605, 1, now());");
     ProgramDriver d;
     FirstStart(d);
