@@ -278,10 +278,7 @@ void ProgramDriver::ChooseFile(QWidget& dialog, const QString& path) {
     // from the folder shown and is not found there.
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     const QFileInfo info(path);
-    if (files) {
-        files->setDirectory(info.absolutePath());
-        dialog.activateWindow();
-    }
+    if (files) files->setDirectory(info.absolutePath());
     Type(dialog, QStringLiteral("fileNameEdit"), files ? info.fileName() : path);
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!edit) return;
@@ -291,7 +288,7 @@ void ProgramDriver::ChooseFile(QWidget& dialog, const QString& path) {
     QTest::keyClick(edit, Qt::Key_Return);
     if (open && open->isVisible())
         ADD_FAILURE() << "the file dialog " << dialog.objectName().toStdString() << " did not take "
-                      << path.toStdString() << " (name field: " << (edit ? edit->text().toStdString() : std::string("?"))
+                      << path.toStdString() << " (name field: " << edit->text().toStdString()
                       << ", folder: " << (files ? files->directory().absolutePath().toStdString() : std::string("?")) << ")";
 }
 

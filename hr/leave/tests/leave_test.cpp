@@ -274,6 +274,8 @@ TEST_F(LeaveTest, TheLeaveCardAddsUpAndWarnsOfAnOverrun) {
         EXPECT_EQ(messages->Pending(), 0);
     }
     EXPECT_EQ(Count("verlof_logboek", "VerlofCat_Id = 5"), 2);
+    // A new registration is dated today by the leave clock, whatever the system's date.
+    EXPECT_EQ(Count("verlof_logboek", QString("VerlofCat_Id = 5 and Datum = '%1-06-15'").arg(kYear)), 1);
 }
 
 TEST_F(LeaveTest, ACopyLandsOnTheNextWorkingDay) {
