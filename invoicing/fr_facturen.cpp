@@ -448,6 +448,21 @@ void TFrFacturen::FactWijzigen() {
 
 void TFrFacturen::FactVerwijderen() {
     if (!QFact->Active() || QFact->IsEmpty()) return;
+    if (CreditId != 0 && FData) {
+        // Read again: the credit may have moved meanwhile. One in a region the user lacks is
+        // named and kept, as the list does not show it either.
+        db::Query q(&FData->DBConnection);
+        const QString mine = FObj_Regio ? FObj_Regio->GetSQL(QStringLiteral("f.Regio_Id")) : QStringLiteral("false");
+        if (FData->SetSQL(q, QStringLiteral("select f.FactNum, coalesce(r.Regio, '') as Regio, ") + mine +
+                                 QStringLiteral(" as Mine from factuur f left join regios r on r.Ident = f.Regio_Id where f.Ident = :I"),
+                          {{QStringLiteral("I"), CreditId}}) &&
+            !q.IsEmpty() && q.FieldByName(QStringLiteral("Mine")).AsInteger() == 0) {
+            FMess->Message(CreditKeptText(q.FieldByName(QStringLiteral("FactNum")).AsString(),
+                                          q.FieldByName(QStringLiteral("Regio")).AsString()),
+                           2);
+            CreditId = 0;
+        }
+    }
     if (CreditId != 0 && FMess->Message(kCreditToo, 3, 1) == 6) {
         // A credit goes as a credit: the hours it released are marked for the kept invoice
         // again, in the same transaction as its deletion.

@@ -141,6 +141,11 @@ public:
     static inline const QString kCreditToo =
         QStringLiteral("Van deze factuur is ook een creditfactuur gemaakt. Deze creditfactuur ook verwijderen?");
     static inline const QString kCreditExists = QStringLiteral("Van deze factuur bestaat al een creditfactuur.");
+    // The credit invoice lies in a region the user lacks: named, and it stays.
+    static QString CreditKeptText(const QString& FactNum, const QString& Regio) {
+        return QStringLiteral("Van deze factuur is ook een creditfactuur gemaakt (") + FactNum + QStringLiteral(", regio ") + Regio +
+               QStringLiteral("). U heeft geen toegang tot die regio; de creditfactuur blijft bestaan.");
+    }
     static inline const QString kCreditQuestion = QStringLiteral("Creditfactuur maken van de geselecteerde factuur ?");
     static inline const QString kNotFound = QStringLiteral("Factuur niet gevonden");
     static inline const QString kNotUnsigned =

@@ -48,6 +48,11 @@ const QString kSelectHint = QStringLiteral("Selecteer een groep met Shift+Ctrl")
 // The due open tasks every count starts from.
 const QString kDue = QStringLiteral("t.Active = 1 and t.Gereed = 0 and t.Datum <= curdate()");
 
+// Every page of the tab, its badge and its reports keep to the clients of the user's regions,
+// whichever employee or team the task is for.
+const QString kClientJoin = QStringLiteral(" left join clienten c on c.Ident = t.Client_Id");
+QString ClientInRegions() { return tasksql::ClientRegionCondition(QStringLiteral("t"), QStringLiteral("c.Regio_Id")); }
+
 int UserId() { return FUser ? FUser->Ident() : 0; }
 int UserTeam() { return FUser ? FUser->Team() : 0; }
 bool May(int right) { return FUser && FUser->IsBevoegd(right); }
@@ -341,29 +346,31 @@ int TFrTaken::Count(const QString& sql, const QString& param, int value) {
 
 int TFrTaken::CountOwn() {
     if (UserId() == 0) return 0;
-    return Count(QStringLiteral("select count(*) from dossier_taken t where ") + kDue + QStringLiteral(" and t.Medw_Id = :U"),
+    return Count(QStringLiteral("select count(*) from dossier_taken t") + kClientJoin + QStringLiteral(" where ") + kDue +
+                     QStringLiteral(" and t.Medw_Id = :U and ") + ClientInRegions(),
                  QStringLiteral("U"), UserId());
 }
 
 int TFrTaken::CountTeam() {
     // An employee without a team has no team tasks: team 0 is no team.
     if (UserTeam() <= 0) return 0;
-    return Count(QStringLiteral("select count(*) from dossier_taken t where ") + kDue +
-                     QStringLiteral(" and t.Toegekend = 1 and t.Team_Id = :T"),
+    return Count(QStringLiteral("select count(*) from dossier_taken t") + kClientJoin + QStringLiteral(" where ") + kDue +
+                     QStringLiteral(" and t.Toegekend = 1 and t.Team_Id = :T and ") + ClientInRegions(),
                  QStringLiteral("T"), UserTeam());
 }
 
 int TFrTaken::CountMedw() {
     return Count(QStringLiteral("select count(*) from dossier_taken t join medewerkers m on m.Ident = t.Medw_Id"
-                                " join teams tm on tm.Ident = m.Team_Id left join clienten c on c.Ident = t.Client_Id where ") +
-                     kDue + QStringLiteral(" and t.Medw_Id <> 0 and ") + RegionCondition(QStringLiteral("tm.Regio_Id")) +
-                     QStringLiteral(" and ") + tasksql::ClientRegionCondition(QStringLiteral("t"), QStringLiteral("c.Regio_Id")),
+                                " join teams tm on tm.Ident = m.Team_Id") +
+                     kClientJoin + QStringLiteral(" where ") + kDue + QStringLiteral(" and t.Medw_Id <> 0 and ") +
+                     RegionCondition(QStringLiteral("tm.Regio_Id")) + QStringLiteral(" and ") + ClientInRegions(),
                  {}, 0);
 }
 
 int TFrTaken::CountTeams() {
-    return Count(QStringLiteral("select count(*) from dossier_taken t join teams tm on tm.Ident = t.Team_Id where ") + kDue +
-                     QStringLiteral(" and t.Toegekend = 1 and ") + RegionCondition(QStringLiteral("tm.Regio_Id")),
+    return Count(QStringLiteral("select count(*) from dossier_taken t join teams tm on tm.Ident = t.Team_Id") + kClientJoin +
+                     QStringLiteral(" where ") + kDue + QStringLiteral(" and t.Toegekend = 1 and ") +
+                     RegionCondition(QStringLiteral("tm.Regio_Id")) + QStringLiteral(" and ") + ClientInRegions(),
                  {}, 0);
 }
 
@@ -394,15 +401,13 @@ QString TFrTaken::ListSql(Page page) const {
                           " left join clienten c on c.Ident = t.Client_Id");
     if (page != Teams) sql += QStringLiteral(" left join medewerkers g on g.Ident = t.GereedMedw_Id");
     sql += QStringLiteral(" left join ppt p on p.Ident = t.Traject_Id where ");
+    sql += ClientInRegions() + QStringLiteral(" and ");
     switch (page) {
     case Own: sql += QStringLiteral("t.Medw_Id = :U"); break;
     // Team 0 is no team: its list stays empty rather than gathering every task without one.
     case Team: sql += UserTeam() > 0 ? QStringLiteral("t.Toegekend = 1 and t.Team_Id = :T") : QStringLiteral("false"); break;
-    // Narrowed to the selected employee in memory; a task of nobody is never shown there, nor
-    // one of a client in a region the user lacks.
-    case Medw:
-        sql += QStringLiteral("t.Medw_Id <> 0 and ") + tasksql::ClientRegionCondition(QStringLiteral("t"), QStringLiteral("c.Regio_Id"));
-        break;
+    // Narrowed to the selected employee in memory; a task of nobody is never shown there.
+    case Medw: sql += QStringLiteral("t.Medw_Id <> 0"); break;
     case Teams: sql += QStringLiteral("t.Toegekend = 1"); break;
     }
     const bool hist = CBHistorie[page]->isChecked();

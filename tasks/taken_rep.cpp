@@ -172,9 +172,10 @@ QString TFTakenRep::Sql() const {
                           " left join clienten cl on cl.Ident = dt.Client_Id left join ppt tr on tr.Ident = dt.Traject_Id");
     if (InRegions && RepType == 0) sql += QStringLiteral(" left join teams mt on mt.Ident = mw.Team_Id");
     sql += QStringLiteral(" where true");
-    if (InRegions && RepType == 0)
-        sql += QStringLiteral(" and ") + tasksql::RegionCondition(QStringLiteral("mt.Regio_Id")) + QStringLiteral(" and ") +
-               tasksql::ClientRegionCondition(QStringLiteral("dt"), QStringLiteral("cl.Regio_Id"));
+    // The reports of the task tab, per employee and per team: a task of a client in a region the
+    // user lacks is left out, as on the tab's pages.
+    if (RepType != 2) sql += QStringLiteral(" and ") + tasksql::ClientRegionCondition(QStringLiteral("dt"), QStringLiteral("cl.Regio_Id"));
+    if (InRegions && RepType == 0) sql += QStringLiteral(" and ") + tasksql::RegionCondition(QStringLiteral("mt.Regio_Id"));
     if (InRegions && RepType == 1) sql += QStringLiteral(" and ") + tasksql::RegionCondition(QStringLiteral("tm.Regio_Id"));
     if (Periode) sql += QStringLiteral(" and dt.Datum between :Van and :Tot");
     if (Filter == 1) sql += QStringLiteral(" and dt.Active = 1 and dt.Gereed = 0 and dt.Datum < curdate()");

@@ -79,7 +79,8 @@ public:
     QDate TotDate;
     int RepType = 0;  // 0 per employee, 1 per team, 2 per trajectory
     // The reports of the pages per employee and per team keep to what those lists show: the
-    // employee's team or the team in the user's regions, and per employee the client's region.
+    // employee's team or the team in the user's regions. Every report per employee or per team
+    // leaves out the tasks of clients in regions the user lacks.
     bool InRegions = false;
 
 private:

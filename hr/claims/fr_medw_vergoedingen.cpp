@@ -415,10 +415,16 @@ int TFrMedwClaims::CurrentMedw() const {
 
 void TFrMedwClaims::Load(int LocateId) {
     db::Params p;
-    QString sql = QStringLiteral("select c.*, %1, %2 as longname from %3 c left join medewerkers m on m.Ident=c.Medw_Id where ")
+    QString sql = QStringLiteral("select c.*, %1, %2 as longname from %3 c left join medewerkers m on m.Ident=c.Medw_Id "
+                                 "left join teams tm on tm.Ident=m.Team_Id where ")
                       .arg(ClaimStatusSql(), medwrec::LongNameSql(QStringLiteral("m")), Kind.table);
-    sql += MedwId != 0 ? QStringLiteral("c.Medw_Id=:Medw and ") : QString();
-    if (MedwId != 0) p.append({QStringLiteral("Medw"), MedwId});
+    if (MedwId != 0) {
+        sql += QStringLiteral("c.Medw_Id=:Medw and ");
+        p.append({QStringLiteral("Medw"), MedwId});
+    } else {
+        // Over all employees the list, and so the judging, keeps to the regions its print shows.
+        sql += TFMedwVergoedingRep::RegionSql(p) + QStringLiteral(" and ");
+    }
     if (CBHistorie->isChecked()) {
         sql += QStringLiteral("c.Akkoord<>0 and c.Akkoord_Datum>=:Vanaf order by c.Akkoord_Datum desc, c.Ident desc");
         p.append({QStringLiteral("Vanaf"), DTHistorie->date()});

@@ -130,6 +130,15 @@ TFMedwVergoedingRep::~TFMedwVergoedingRep() {
     delete QRep;
 }
 
+QString TFMedwVergoedingRep::RegionSql(db::Params& p) {
+    if (!FObj_Regio) return QStringLiteral("false");
+    const int regio = FObj_Regio->GetRegioId();
+    // GetSQL gives only numbers over the fixed column name.
+    if (regio == 0) return QStringLiteral("(") + FObj_Regio->GetSQL(QStringLiteral("tm.Regio_Id")) + QStringLiteral(" or tm.Regio_Id=0)");
+    p.append({QStringLiteral("Regio"), regio});
+    return QStringLiteral("tm.Regio_Id=:Regio");
+}
+
 QString TFMedwVergoedingRep::ListSql(db::Params& p) const {
     const QString status =
         QStringLiteral("case when c.Akkoord=0 then '---' when c.Akkoord=1 then date_format(c.Akkoord_Datum, '%d-%m-%Y') "
@@ -144,17 +153,7 @@ QString TFMedwVergoedingRep::ListSql(db::Params& p) const {
         sql += QStringLiteral("c.Medw_Id=:MedwId");
         p.append({QStringLiteral("MedwId"), MedwId});
     } else {
-        const int regio = FObj_Regio ? FObj_Regio->GetRegioId() : 0;
-        if (regio == 0) {
-            // GetSQL gives only numbers over the fixed column name; an employee without a team has
-            // no region and stays out.
-            sql += QStringLiteral("(") +
-                   (FObj_Regio ? FObj_Regio->GetSQL(QStringLiteral("tm.Regio_Id")) : QStringLiteral("false")) +
-                   QStringLiteral(" or tm.Regio_Id=0)");
-        } else {
-            sql += QStringLiteral("tm.Regio_Id=:Regio");
-            p.append({QStringLiteral("Regio"), regio});
-        }
+        sql += RegionSql(p);
     }
     switch (RepType) {
     case 1:

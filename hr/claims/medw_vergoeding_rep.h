@@ -35,6 +35,10 @@ public:
     db::Query& List() { return *QRep; }
     // "Het overzicht kon niet gemaakt worden."
     static QString NotPrinted();
+    // The claims of every employee keep to the regions of the employee's team (alias tm): the
+    // region chosen, or every region of the user and region 0; an employee without a team has no
+    // region and stays out.
+    static QString RegionSql(db::Params& params);
 
     bool KM = false;
     int MedwId = 0;
@@ -46,6 +50,7 @@ public:
 
 private:
     QString ListSql(db::Params& params) const;
+
     void Show();
     std::unique_ptr<report::Report> rep_;
     db::Query* QRep;

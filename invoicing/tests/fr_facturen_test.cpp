@@ -302,6 +302,48 @@ TEST_F(FrFacturenTest, DeletingOnlyTheCreditKeepsTheInvoiceAndItsHoursMarked) {
     EXPECT_EQ(messages->Pending(), 0);
 }
 
+// Deleting an invoice whose credit lies in another region: in one of the user's regions the
+// question of the credit comes; in a region the user lacks the credit is named and stays.
+TEST_F(FrFacturenTest, ACreditInARegionTheUserLacksIsNamedAndKeptWhenItsInvoiceGoes) {
+    struct Case {
+        int regio;
+        bool kept;
+    };
+    for (const Case& c : {Case{Zuid, false}, Case{Oost, true}}) {
+        SCOPED_TRACE(c.regio);
+        TFrFacturen& l = Open();
+        ASSERT_TRUE(l.QFact->Locate("Ident", 501));
+        emit l.PopupMenu->aboutToShow();
+        messages->Expect(TFrFacturen::kCreditQuestion, ui::mrYes);
+        l.CreditFactuur();
+        const QString credit = CustomerValue("select Ident from factuur where Debit_Id = 501");
+        ASSERT_FALSE(credit.isEmpty());
+        const QString num = CustomerValue("select FactNum from factuur where Ident = " + credit);
+        // Moved meanwhile, by a workstation of that region.
+        CustomerExec(QString("update factuur set Regio_Id = %1 where Ident = %2").arg(c.regio).arg(credit));
+        l.Reload(501);
+        ASSERT_TRUE(l.QFact->Locate("Ident", 501));
+        emit l.PopupMenu->aboutToShow();
+        ASSERT_EQ(QString::number(l.CreditId), credit);
+        if (c.kept)
+            messages->Expect(TFrFacturen::CreditKeptText(num, "Oost"), ui::mrOk);
+        else
+            messages->Expect(TFrFacturen::kCreditToo, ui::mrYes);
+        messages->Expect(QStringLiteral("Factuur \"A-30\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?"),
+                         ui::mrYes);
+        l.FactVerwijderen();
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Count("factuur", "Ident = 501"), 0);
+        EXPECT_EQ(Count("factuur", "Ident = " + credit), c.kept ? 1 : 0);
+        // The next case starts from the invoice again.
+        CustomerExec(QString("delete from factuur where Ident = %1;"
+                             "insert into factuur (Ident, Regio_Id, FactNum, FactDate, Naam, Product, `BTW%`, Betaald,"
+                             " Omschrijving, Signed) values (501, 1, 'A-30', '%2', 'Gemeente Aa', 99, 21, 0, 'Dertig', 0)")
+                         .arg(credit, Ago(30)));
+        l.Reload(501);
+    }
+}
+
 // The move to another region: with two regions the other one is taken without asking; the
 // invoice leaves a list that shows only its old region.
 TEST_F(FrFacturenTest, AnInvoiceMovesToAnotherRegion) {

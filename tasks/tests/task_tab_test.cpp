@@ -171,6 +171,23 @@ protected:
         return rep.QuickRep().Generate()->TextDump();
     }
 
+    // A report of the tab's page through its chooser ("Alle dossiertaken"): the preview's text.
+    static QString TabReport(TFrTaken& f, TFrTaken::Page page, bool all) {
+        QString dump;
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFTakenLayout>([](TFTakenLayout& l) {
+            l.RBAlle->setChecked(true);
+            ui::drive::Click(l.BWeergeven);
+        });
+        driver.Expect("FPreview", [&dump](ui::Form& form) {
+            dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
+            form.SetModalResult(ui::mrCancel);
+        });
+        f.Overzichten(page, all);
+        EXPECT_EQ(driver.Pending(), 0);
+        return dump;
+    }
+
     TFrTaken* frame_ = nullptr;
     QList<QPair<int, int>> dossiers_;
     QList<int> projects_;
@@ -582,21 +599,7 @@ TEST_F(TaskTabTest, TheReportsOfThePagesPerEmployeeAndPerTeamKeepToTheUsersRegio
             if (line.startsWith("Toegekend aan: ")) g << line.mid(15);
         return g;
     };
-    ui::ModalDriver driver;
-    // The chooser's "Alle dossiertaken", and the preview's text.
-    const auto report = [&](TFrTaken& f, TFrTaken::Page page, bool all) {
-        QString dump;
-        driver.ExpectForm<TFTakenLayout>([](TFTakenLayout& l) {
-            l.RBAlle->setChecked(true);
-            ui::drive::Click(l.BWeergeven);
-        });
-        driver.Expect("FPreview", [&dump](ui::Form& form) {
-            dump = dynamic_cast<report::PreviewForm&>(form).Model().TextDump();
-            form.SetModalResult(ui::mrCancel);
-        });
-        f.Overzichten(page, all);
-        return dump;
-    };
+    const auto report = [this](TFrTaken& f, TFrTaken::Page page, bool all) { return TabReport(f, page, all); };
     struct Case {
         int regio;
         QStringList employees, teams;
@@ -627,6 +630,51 @@ TEST_F(TaskTabTest, TheReportsOfThePagesPerEmployeeAndPerTeamKeepToTheUsersRegio
         const QString teams = report(f, TFrTaken::Teams, true);
         EXPECT_EQ(groups(teams), c.teams) << teams.toStdString();
         EXPECT_FALSE(teams.contains("Taak 14"));
+    }
+}
+
+// Every page of the tab, its badge and its report keep to the clients of the user's regions:
+// per page a task of a client of region 2 (the user's) and one of region 3 (not), both due.
+TEST_F(TaskTabTest, EveryPageItsBadgeAndItsReportLeaveOutTheClientsOfOtherRegions) {
+    CustomerExec("insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id, Active) values"
+                 " (3, 'Oosterhuis', '', 'Olga', 3, 1), (4, 'Zuidema', '', 'Zus', 2, 1)");
+    SetRights({Recht::Dossiertaken});
+    struct Case {
+        TFrTaken::Page page;
+        const char* who;  // the task's columns
+        int narrow;       // the employee or team the page is narrowed to (0: none)
+    };
+    const Case cases[] = {
+        {TFrTaken::Own, "Medw_Id = 5", 0},
+        {TFrTaken::Team, "Toegekend = 1, Team_Id = 7", 0},
+        {TFrTaken::Medw, "Medw_Id = 12", 12},
+        {TFrTaken::Teams, "Toegekend = 1, Team_Id = 8", 8},
+    };
+    int ident = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.page));
+        const int in = ident++, out = ident++;
+        Task(in, QString("%1, Client_Id = 4, Omschrijving = 'Binnen %2'").arg(c.who).arg(in), -1);
+        const std::array<int, 4> before = Enter().Counts;
+        Task(out, QString("%1, Client_Id = 3, Omschrijving = 'Buiten %2'").arg(c.who).arg(out), -1);
+        for (int regio : {0, 2}) {
+            SCOPED_TRACE(regio);
+            SelectRegion(regio);
+            TFrTaken& f = Enter();
+            if (regio == 0) EXPECT_EQ(f.Counts, before) << "a task of another region's client counts nowhere";
+            f.SelectPage(c.page);
+            if (c.narrow) ASSERT_TRUE((c.page == TFrTaken::Medw ? f.QMedw : f.QTeams)->Locate("Ident", c.narrow));
+            // Employee 12 and team 8 are of region 2; the own and team pages show the user's
+            // tasks whichever region is chosen.
+            const QStringList rows = Rows(c.page);
+            EXPECT_TRUE(rows.contains(QString("%1 [?]").arg(in))) << rows.join(", ").toStdString();
+            EXPECT_FALSE(rows.contains(QString("%1 [?]").arg(out))) << rows.join(", ").toStdString();
+            const QString dump = TabReport(f, c.page, false);
+            EXPECT_TRUE(dump.contains(QString("Binnen %1").arg(in))) << dump.toStdString();
+            EXPECT_FALSE(dump.contains(QString("Buiten %1").arg(out))) << dump.toStdString();
+            EXPECT_FALSE(dump.contains("Oosterhuis"));
+        }
+        SelectRegion(0);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/data/rights.h"
 #include "core/data/settings.h"
+#include "core/data/user.h"
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_post.h"
@@ -192,8 +194,9 @@ TFrAlgFact::~TFrAlgFact() {
 void TFrAlgFact::Init() {
     if (FData)
         for (db::Query* q : {QTraject, QFactPlan, QTaken}) q->SetConnection(&FData->DBConnection);
-    // Without the overview's owner registered the item would do nothing.
-    FactOverzicht->setVisible(static_cast<bool>(TFrAlgTrajecten::InvoiceOverview));
+    // Without the overview's owner registered the item would do nothing; the invoices of a
+    // trajectory need right 12, as on the trajectory list.
+    FactOverzicht->setVisible(static_cast<bool>(TFrAlgTrajecten::InvoiceOverview) && MayOverzicht());
 }
 
 bool TFrAlgFact::eventFilter(QObject* watched, QEvent* event) {
@@ -377,8 +380,11 @@ void TFrAlgFact::FactAllesVerwijderenClick() {
     OpenPlan();
 }
 
+bool TFrAlgFact::MayOverzicht() { return FUser && FUser->IsBevoegd(Recht::Logboek); }
+
 void TFrAlgFact::FactOverzichtClick() {
-    if (Loaded() && TFrAlgTrajecten::InvoiceOverview) TFrAlgTrajecten::InvoiceOverview(algtraject::kProduct, TrajectId);
+    if (Loaded() && MayOverzicht() && TFrAlgTrajecten::InvoiceOverview)
+        TFrAlgTrajecten::InvoiceOverview(algtraject::kProduct, TrajectId);
 }
 
 // --- generating ------------------------------------------------------------------------------------

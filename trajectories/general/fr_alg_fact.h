@@ -53,6 +53,8 @@ public:
     void FactAllesVerwijderenClick();
     void FactGenererenClick();
     void FactOverzichtClick();
+    // "Factuur overzicht" needs right 12, as the trajectory list's "Facturen overzicht".
+    static bool MayOverzicht();
     // The task menu.
     void TakenMenuPopup();
     void TaakAfhandelenClick();

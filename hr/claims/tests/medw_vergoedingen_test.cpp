@@ -4,6 +4,7 @@
 // receipts (rows in one transaction, files after it) while the recycle bin and a refused delete
 // keep theirs.
 #include "hr/claims/fr_medw_vergoedingen.h"
+#include "hr/claims/medw_vergoeding_rep.h"
 
 #include "core/data/data_module.h"
 #include "core/data/rights.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -176,6 +178,73 @@ TEST_F(MedwVergoedingenTest, EachViewOffersItsMenusAndWritesAJudgementOnlyWithRi
     Login(Eva, true);
     TFrMedwClaims& open = Open(false, false, Cees);
     EXPECT_EQ(open.QClaims->RecordCount(), 1);
+}
+
+// The windows over all employees list, and so judge, the claims of the employees whose team is
+// in the user's regions, as their print does: Anna's group holds Noord and Zuid; Bram is moved to
+// a team of Oost, Dirk has no team.
+TEST_F(MedwVergoedingenTest, TheWindowsOverAllEmployeesKeepToTheRegionsOfTheEmployeesTeam) {
+    CustomerExec("insert into teams (Ident, Naam, Regio_Id, Active) values (28, 'Oostteam', 3, 1)"
+                 " on duplicate key update Regio_Id=3; update medewerkers set Team_Id=28 where Ident=6;"
+                 // The choice of all her regions together.
+                 "insert into groep_regios (Groep_Id, Regio_Id) values (11, 0);");
+    Login(Anna, true);
+    const auto selectRegio = [](int regio) {
+        for (int i = 0; i < FObj_Regio->Regios().size(); ++i)
+            if (FObj_Regio->Regios().at(i).Regio_Id == regio) FObj_Regio->SetIndex(i);
+    };
+    struct Case {
+        bool km;
+        int regio;
+        QList<int> listed;  // the employees whose claims the window lists
+    };
+    const Case cases[] = {{true, 0, {Anna, Cees}}, {false, 0, {Anna, Cees}}, {true, Noord, {Anna}}, {false, Zuid, {Cees}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.km ? "km" : "kosten").arg(c.regio).toStdString());
+        const QString table = c.km ? "medw_km" : "medw_onkosten";
+        CustomerExec("delete from " + table + ";"
+                     "insert into " + table + " (Medw_Id, Datum, Akkoord, Akkoord_Id, Akkoord_Datum) values"
+                     " (5, '2026-03-31', 0, 0, '2000-01-01'), (7, '2026-03-31', 0, 0, '2000-01-01'),"
+                     " (6, '2026-03-31', 0, 0, '2000-01-01'), (8, '2026-03-31', 0, 0, '2000-01-01')");
+        selectRegio(c.regio);
+        TFrMedwClaims& f = Open(c.km, false, 0);
+        QList<int> listed;
+        for (f.QClaims->First(); !f.QClaims->Eof(); f.QClaims->Next()) listed << f.QClaims->FieldByName("Medw_Id").AsInteger();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed);
+        // The print of the same window lists the same employees.
+        TFMedwVergoedingRep rep;
+        rep.KM = c.km;
+        rep.MedwId = 0;
+        rep.RepType = 1;
+        rep.Prepare();
+        QList<int> printed;
+        for (rep.List().First(); !rep.List().Eof(); rep.List().Next()) printed << rep.List().FieldByName("Medw_Id").AsInteger();
+        std::sort(printed.begin(), printed.end());
+        EXPECT_EQ(printed, c.listed);
+        // Judging every listed claim leaves the others' claims unjudged.
+        for (int i = 0; i < c.listed.size(); ++i) {
+            f.QClaims->First();
+            ui::ModalDriver d;
+            if (c.km)
+                d.ExpectForm<TFEditKM>([](TFEditKM& e) {
+                    e.RBAkkoord->click();
+                    e.BOK->click();
+                });
+            else
+                d.ExpectForm<TFEditOnkosten>([](TFEditOnkosten& e) {
+                    e.RBAkkoord->click();
+                    e.BOK->click();
+                });
+            f.Wijzigen();
+            EXPECT_EQ(d.Pending(), 0);
+        }
+        QStringList judged;
+        for (int medw : c.listed) judged << QString::number(medw);
+        EXPECT_EQ(CustomerValue("select group_concat(Medw_Id order by Medw_Id) from " + table + " where Akkoord=1"),
+                  judged.join(','));
+        EXPECT_EQ(f.QClaims->RecordCount(), 0);
+    }
 }
 
 TEST_F(MedwVergoedingenTest, AddingCancelledLeavesNoRowAndTheHistoryBoxListsTodaysJudgements) {

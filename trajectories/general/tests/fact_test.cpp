@@ -9,6 +9,7 @@
 #include "trajectories/general/edit_int.h"
 #include "trajectories/general/fr_alg_fact.h"
 #include "trajectories/general/fr_alg_traject.h"
+#include "trajectories/general/fr_alg_trajecten.h"
 
 #include "core/data/data_module.h"
 #include "core/data/user.h"
@@ -564,6 +565,31 @@ TEST_F(AlgFactTest, ThePageIsOfferedInTheTrajectoryContainerAndWritesBackWhenLef
     EXPECT_EQ(Value(QString("select concat_ws('|', TrajectType, Tarief) from algtraject where Ident = %1").arg(id)),
               "1|72.3500");
     ASSERT_TRUE(container.Stop());
+}
+
+// "Factuur overzicht" of the page needs right 12, as the trajectory list's "Facturen overzicht":
+// without it the item is hidden and its action shows nothing.
+TEST_F(AlgFactTest, TheInvoiceOverviewOfThePageNeedsRight12) {
+    const int id = Traject(QDate(2026, 1, 1), QDate(2026, 12, 31), 0, "1200.00");
+    int shown = 0;
+    const auto before = TFrAlgTrajecten::InvoiceOverview;
+    TFrAlgTrajecten::InvoiceOverview = [&shown](int, int) { ++shown; };
+    for (bool right12 : {false, true}) {
+        SCOPED_TRACE(right12);
+        right12 ? Rights({12}) : Rights({});
+        shown = 0;
+        TFrAlgTraject container;
+        container.init([] {}, true);
+        container.Start(Client, id);
+        ASSERT_TRUE(container.Started);
+        container.pcTraject->setCurrentWidget(container.TabFacturering);
+        ASSERT_TRUE(container.FrAlgFact1->Loaded());
+        EXPECT_EQ(container.FrAlgFact1->FactOverzicht->isVisible(), right12);
+        container.FrAlgFact1->FactOverzichtClick();
+        EXPECT_EQ(shown, right12 ? 1 : 0);
+        ASSERT_TRUE(container.Stop());
+    }
+    TFrAlgTrajecten::InvoiceOverview = before;
 }
 
 }  // namespace
