@@ -102,4 +102,44 @@ TEST_F(WholeProgramTest, QuestionsStayOpenThroughTheLockAndTheSessionWarnings) {
     EXPECT_EQ(Count("sessies", "StopStatus=0"), 0);
 }
 
+// The idle lock with the "Algemene functies" menu open: the menu closes with the lock, a click
+// where its item was opens nothing, and after the password the program is as it was.
+TEST_F(WholeProgramTest, TheIdleLockClosesAnOpenMenuAndNoItemRunsBeforeThePassword) {
+    ProgramDriver d;
+    IdleClock clock;
+    FirstStart(d);
+    QRect itemAt;
+    d.Do("open the menu", [&] {
+        QTest::mouseClick(FMain->BAlgFuncties, Qt::LeftButton);
+        if (QAction* item = FMain->AlgemeenMenu->findChild<QAction*>("RegiosBeheren1"))
+            itemAt = FMain->AlgemeenMenu->actionGeometry(item);
+    });
+    d.Step("the menu is open", [] { return FMain->AlgemeenMenu->isVisible(); },
+           [&] {
+               if (itemAt.isEmpty()) d.Fail("the menu offers no \"Regio's beheren\"");
+               clock.offset += 10 * 60 * 1000;
+               FMain->IdleTimer->setInterval(20);
+           });
+    d.OnWindow("TFUser",
+               [&](QWidget& w) {
+                   if (!FMain->Overlay->IsLocked()) d.Fail("the re-login came without the lock");
+                   if (FMain->AlgemeenMenu->isVisible() || QApplication::activePopupWidget())
+                       d.Fail("the menu stayed open over the lock");
+                   QTest::mouseClick(FMain->AlgemeenMenu, Qt::LeftButton, {}, itemAt.center());
+                   QCoreApplication::processEvents();
+                   if (ProgramDriver::VisibleWindows().contains("TFRegios")) d.Fail("a menu item ran before the password");
+                   ProgramDriver::Type(w, "EPW", kPassword);
+                   ProgramDriver::Click(w, "BOK");
+               })
+        .Step("unlocked", [] { return FMain && !FMain->IsIdle(); },
+              [&] {
+                  FMain->IdleTimer->setInterval(60000);
+                  if (FMain->Overlay->IsLocked()) d.Fail("the covers stayed after the right password");
+                  if (ProgramDriver::VisibleWindows().contains("TFRegios")) d.Fail("the menu's item ran after all");
+                  if (FMain->AlgemeenMenu->isVisible()) d.Fail("the menu came back");
+              });
+    d.Do("stop", [] { ProgramDriver::Click(*FMain, "BStop"); });
+    RunScript(d);
+}
+
 }  // namespace

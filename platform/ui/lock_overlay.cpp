@@ -71,9 +71,31 @@ bool LockOverlay::ShouldCover(QWidget* window) const {
     return true;
 }
 
+bool LockOverlay::IsForeignPopup(const QWidget* window) const {
+    if (!window || !window->isWindow() || window->windowType() != Qt::Popup) return false;
+    // A popup of an exempt window (the password prompt's own list) stays usable.
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return !owner || !IsExempt(owner);
+}
+
+void LockOverlay::ClosePopups() {
+    // Menus and drop-down lists open over covered windows would stay on top of the covers and
+    // take clicks before the password: they close, and none of their actions runs. Closing one
+    // can close its parent menus too, so the list is asked again each time.
+    for (int guard = 0; guard < 50; ++guard) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || !IsForeignPopup(popup)) break;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) popup->hide();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && IsForeignPopup(w)) w->hide();
+}
+
 void LockOverlay::Lock() {
     if (locked_) return;
     locked_ = true;
+    ClosePopups();
     if (main_ && ShouldCover(main_)) Cover(main_);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (ShouldCover(w)) Cover(w);
@@ -130,8 +152,12 @@ bool LockOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (!locked_) return false;
     const QEvent::Type t = event->type();
     if (t == QEvent::Show) {
-        // A window that appears while locked is covered too.
+        // A window that appears while locked is covered too; a menu or list closes again.
         auto* w = qobject_cast<QWidget*>(watched);
+        if (w && IsForeignPopup(w)) {
+            QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
+            return false;
+        }
         if (w && w->isWindow() && ShouldCover(w)) Cover(w);
         return false;
     }
@@ -146,6 +172,8 @@ bool LockOverlay::eventFilter(QObject* watched, QEvent* event) {
     }
     if (IsUserInputEvent(t) || (t == QEvent::Close && event->spontaneous())) {
         if (BelongsToCovered(watched)) return true;
+        // Input to a popup that is still on its way out.
+        if (auto* w = qobject_cast<QWidget*>(watched); w && IsForeignPopup(w->window())) return true;
         // Menu and tool-bar actions of covered windows.
         if (t == QEvent::Shortcut && !qobject_cast<QWidget*>(watched) && !watched->isWindowType()) {
             QWidget* active = QApplication::activeWindow();

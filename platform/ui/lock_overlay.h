@@ -13,7 +13,8 @@ namespace ui {
 // cover over the main window and every other visible top-level window (also those shown while
 // locked) and drops user input to them, so nothing behind can be read or used. The exempt windows
 // (the password prompt) stay usable. Unlock() takes the covers away; every window, and every modal
-// dialog that was running, is as it was.
+// dialog that was running, is as it was. Open menus and drop-down lists of covered windows are
+// closed at the lock (none of their actions runs) and input to them is dropped.
 class LockOverlay : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,9 @@ protected:
 
 private:
     bool ShouldCover(QWidget* window) const;
+    // A popup (menu, drop-down list) that no exempt window owns.
+    bool IsForeignPopup(const QWidget* window) const;
+    void ClosePopups();
     void Cover(QWidget* window);
     bool IsExempt(const QWidget* window) const;
     bool BelongsToCovered(QObject* receiver) const;

@@ -5,6 +5,8 @@
 #include "platform/ui/tests/ui_test_util.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -159,6 +161,69 @@ TEST_F(LockOverlayTest, CoversHideContentAndDropInputButExemptWindowsWork) {
     PostClick(main.button);
     QCoreApplication::processEvents();
     EXPECT_EQ(main.clicks, 1);
+}
+
+// A context menu, a submenu and a drop-down list open at the lock close without running an
+// item; a menu shown while locked closes again; the password window's own list stays usable.
+TEST_F(LockOverlayTest, TheLockClosesOpenMenusAndListsAndNoItemRuns) {
+    ButtonWindow main;
+    QMenu menu(&main.window);
+    int triggered = 0;
+    QMenu* sub = menu.addMenu("Beheer");
+    QAction* item = sub->addAction("Regio's beheren", [&] { ++triggered; });
+    menu.addAction("Medewerker verwijderen", [&] { ++triggered; });
+    auto* combo = new QComboBox(&main.window);
+    combo->addItems({"Noord", "Zuid"});
+    combo->setGeometry(10, 50, 100, 25);
+    combo->show();
+    ButtonWindow password;
+    auto* own = new QComboBox(&password.window);
+    own->addItems({"a", "b"});
+    own->show();
+    ui::LockOverlay lock(&main.window);
+    lock.AddExempt(&password.window);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0) {
+            menu.popup(main.window.mapToGlobal(QPoint(20, 20)));
+            sub->popup(menu.mapToGlobal(QPoint(menu.width(), 0)));
+        } else {
+            combo->showPopup();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        lock.Lock();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_FALSE(sub->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // A click where the item was, and its shortcut, reach nothing.
+        const QPointF at = sub->actionGeometry(item).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(sub, new QMouseEvent(type, at, sub->mapToGlobal(at), Qt::LeftButton,
+                                                             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                             Qt::NoModifier));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(triggered, 0);
+        // Shown again while locked (a timer, a stray key): it closes again.
+        menu.popup(main.window.mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(triggered, 0);
+        // The password window's own list opens and closes as usual.
+        own->showPopup();
+        QCoreApplication::processEvents();
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        own->hidePopup();
+        lock.Unlock();
+    }
+    // After the unlock the menu works again.
+    menu.popup(main.window.mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
 }
 
 }  // namespace
