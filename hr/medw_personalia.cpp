@@ -5,7 +5,6 @@
 #include "core/data/mess.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_common.h"
-#include "documents/bib_rechten.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -52,22 +51,54 @@ const QStringList& TFrMedw_Personalia::MedwKeptColumns() {
 }
 
 const QVector<TFrMedw_Personalia::OwnedRows>& TFrMedw_Personalia::MedwOwnedRows() {
-    // Password history, notes, signature, sickness reports, contract hours, meetings,
-    // registrations, work agreements, history lines, training.
-    static const QVector<OwnedRows> rows{{"pwtrace", "User_Id"},      {"notes", "OwnerId"},
-                                         {"medewerkersign", "Medw_Id"}, {"medew_ziek", "Medew_Id"},
-                                         {"medw_contract", "Medw_Id"},  {"medw_gesprek", "Medw_Id"},
-                                         {"medw_reg", "Medw_Id"},       {"medw_werkafspraken", "Medw_Id"},
-                                         {"medwhistory", "Mw_Id"},
-                                         // Diplomas (their documents go with the training documents), expertises.
-                                         {"medw_dipl", "Medw_Id"},      {"medw_exp", "Medw_Id"}};
+    static const QVector<OwnedRows> rows{
+        // Password history, notes, signature, the last clients opened, incident shares, library rights.
+        {"pwtrace", "User_Id"}, {"notes", "OwnerId"}, {"medewerkersign", "Medw_Id"}, {"lastclient", "Medw_Id"},
+        {"inc_verdeling", "Medw_Id"}, {"bib_recht", "Medw_Id"},
+        // Sickness reports, contract hours, meetings, registrations, work agreements, history lines.
+        {"medew_ziek", "Medew_Id"}, {"medw_contract", "Medw_Id"}, {"medw_gesprek", "Medw_Id"}, {"medw_reg", "Medw_Id"},
+        {"medw_werkafspraken", "Medw_Id"}, {"medwhistory", "Mw_Id"},
+        // Diplomas (their documents go with the training documents), expertises.
+        {"medw_dipl", "Medw_Id"}, {"medw_exp", "Medw_Id"},
+        // Leave, sickness and overtime hours with their texts, budgets, holiday requests,
+        // internal work and its assigned hours.
+        {"verlof_logboek", "Medew_Id"}, {"medew_verlof", "Medew_Id"}, {"vakantie", "Medw_Id"},
+        {"intwerk_logboek", "Medew_Id"}, {"medew_intwerk", "Medew_Id"},
+        // Car insurance (licence plates), mileage claims (routes), expense claims.
+        {"medew_auto", "Medew_Id"}, {"medw_km", "Medw_Id"}, {"medw_onkosten", "Medw_Id"},
+        // The confidential action log about the employee and his own actions.
+        {"actlog", "Source_Id", "LogType=2"}, {"acties", "Source_Id", "ActieType=3"}};
+    return rows;
+}
+
+const QVector<TFrMedw_Personalia::OwnedRows>& TFrMedw_Personalia::MedwClearedRows() {
+    static const QVector<OwnedRows> rows{{"taken_profielreg", "Medw_Id"}};
+    return rows;
+}
+
+const QVector<TFrMedw_Personalia::KeptRows>& TFrMedw_Personalia::MedwKeptRows() {
+    static const QVector<KeptRows> rows{
+        {"medewerkers", "Ident", "", "the row keeps the names other lists show for a deleted employee"},
+        {"syslog", "User_Id", "", "the system log records who did what"},
+        {"sessies", "User_Id", "", "the session log records who was logged in when"},
+        {"clienthistory", "Medw_Id", "", "a client's history line the employee wrote belongs to the client"},
+        {"medwhistory", "Medw_Id", "Mw_Id<>:Id", "a history line the employee wrote about another employee is that one's"},
+        {"documenten", "Medw_Id", "", "a document the employee added to a client or another employee stays theirs"},
+        {"logboek", "Medw_Id", "", "registered hours: invoices and declarations rest on them"},
+        {"weeklogboek", "Medw_Id", "", "registered hours: invoices and declarations rest on them"},
+        {"dossier_taken", "Medw_Id", "", "a client's dossier task stays in the dossier, done or open"},
+        {"actlog", "Medw_Id", "not (LogType=2 and Source_Id=:Id)", "a log line the employee wrote about a relation"},
+        {"acties", "Medw_Id", "not (ActieType=3 and Source_Id=:Id)", "an action of a relation or project"},
+        {"incident", "Medw_Id", "", "an incident of a client the employee reported belongs to the client"},
+        {"prikbord", "Medw_Id", "", "an announcement on the start page is the organisation's"},
+        {"werkgevers", "Medw_Id", "", "an employer's record names whom it dealt with"}};
     return rows;
 }
 
 QString TFrMedw_Personalia::MedwDocumentsWhere() {
     return QStringLiteral(
         "Source=1 and ((MasterType=17 and Client_Id=0 and MasterId=:Id) or (MasterType=17 and Client_Id=:Id and "
-        "Detail=9) or (MasterType=21 and Client_Id=:Id))");
+        "Detail in (9, 14, 15)) or (MasterType=21 and Client_Id=:Id) or (MasterType=15 and Client_Id=:Id and Detail=12))");
 }
 
 TFrMedw_Personalia::TFrMedw_Personalia(QWidget* parent) : ui::Frame(parent) {
@@ -266,7 +297,14 @@ bool TFrMedw_Personalia::DeleteForGood(int Id) {
             if (FData->FailCount() != failsBefore) throw std::runtime_error("a statement of the delete failed");
         };
         for (const OwnedRows& r : MedwOwnedRows()) {
-            FData->WriteQuery(QStringLiteral("Delete from %1 where %2=:Id").arg(QLatin1String(r.table), QLatin1String(r.column)), who);
+            const QString extra = *r.where ? QStringLiteral(" and ") + QLatin1String(r.where) : QString();
+            FData->WriteQuery(
+                QStringLiteral("Delete from %1 where %2=:Id").arg(QLatin1String(r.table), QLatin1String(r.column)) + extra, who);
+            check();
+        }
+        for (const OwnedRows& r : MedwClearedRows()) {
+            FData->WriteQuery(QStringLiteral("Update %1 set %2=0 where %2=:Id").arg(QLatin1String(r.table), QLatin1String(r.column)),
+                              who);
             check();
         }
         if (DelIncidents) DelIncidents(Id);
@@ -299,9 +337,6 @@ bool TFrMedw_Personalia::DeleteForGood(int Id) {
         FData->WriteQuery(QStringLiteral("update medewerkers set ") + sets.join(QStringLiteral(", ")) +
                               QStringLiteral(" where Ident=:Id"),
                           who);
-        check();
-        // Library rights go with the employee.
-        TFEditBibRecht::DelMedw(Id);
         check();
         transaction.Commit();
         committed = true;

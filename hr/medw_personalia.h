@@ -47,13 +47,28 @@ public:
 
     // The columns of medewerkers a deleted employee keeps; the schema places them first.
     static const QStringList& MedwKeptColumns();
-    // The tables whose rows of the employee (column named with it) the delete removes.
+    // The tables whose rows of the employee (column named with it) the delete removes; where is
+    // a further condition of those rows (empty: every row of the employee).
     struct OwnedRows {
         const char* table;
         const char* column;
+        const char* where = "";
     };
     static const QVector<OwnedRows>& MedwOwnedRows();
-    // The documents of the employee: personal library, training and diplomas, meetings.
+    // The rows naming the employee that the delete leaves, and why: what others wrote, booked or
+    // were given, where the employee is only the author, the registrant or the one it was for.
+    // rows is the condition of the rows that stay, over :Id (empty: every row naming him).
+    struct KeptRows {
+        const char* table;
+        const char* column;
+        const char* rows;
+        const char* reason;
+    };
+    static const QVector<KeptRows>& MedwKeptRows();
+    // Task profiles name the employee they give their task to: the name is taken out, the line stays.
+    static const QVector<OwnedRows>& MedwClearedRows();
+    // The documents of the employee: personal library, training and diplomas, meetings, claim
+    // receipts and the confidential action log.
     static QString MedwDocumentsWhere();
 
     static inline const QString NoTeam = QStringLiteral(

@@ -33,7 +33,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -395,13 +397,14 @@ protected:
         CustomerExec(sql);
         for (const char* f : {"Mw_7_501.pdf", "Mw_9_502.pdf", "Mw_7_503.pdf", "Mw_7_504.pdf", "Mw_9_505.pdf", "Mw_9_506.pdf",
                               "Cl_7_507.pdf"})
-        {
-            testsupport::WriteFile(ServerPath(f), "inhoud");
-            // As the SFTP account would have stored it.
-            const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
-            ASSERT_NE(pw, nullptr);
-            ASSERT_EQ(::chown(ServerPath(f).toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
-        }
+            ASSERT_NO_FATAL_FAILURE(PutServerFile(f));
+    }
+    void PutServerFile(const QString& f) {
+        testsupport::WriteFile(ServerPath(f), "inhoud");
+        // As the SFTP account would have stored it.
+        const passwd* pw = ::getpwnam(Env("ORVAT_SFTP_USER").toUtf8().constData());
+        ASSERT_NE(pw, nullptr);
+        ASSERT_EQ(::chown(ServerPath(f).toUtf8().constData(), pw->pw_uid, pw->pw_gid), 0);
     }
     void TearDown() override {
         TFrMedw_Personalia::DelIncidents = nullptr;
@@ -487,6 +490,71 @@ TEST_F(MedwDeleteTest, OnlyTheEmployeesOwnRowsDocumentsAndFilesGoAndTheRowKeepsI
     EXPECT_FALSE(frame->QMedw->Locate("Ident", Cees));
     EXPECT_TRUE(TFrMedw_Personalia::DeleteForGood(Cees)) << LogRows().join("\n").toStdString();
     EXPECT_EQ(Count("medewerkers", "Ident=9 and Deleted=0"), 1);
+}
+
+// The walk over the schema: every table with an employee column gets a row of Cees; after the
+// delete none is left but the rows kept on purpose, each with its reason. Cees's claim receipt
+// and a document of his confidential log go with their files. A table added later with an
+// employee column fails the walk until the delete names it.
+TEST_F(MedwDeleteTest, NoTableWithAnEmployeeColumnKeepsTheEmployeeButWhatIsKeptOnPurpose) {
+    As(Eva, "8,40");
+    using P = TFrMedw_Personalia;
+    QSet<QString> named;
+    QMap<QString, QString> kept;  // table.column: the rows that stay
+    for (const P::OwnedRows& r : P::MedwOwnedRows()) named << QString("%1.%2").arg(r.table, r.column);
+    for (const P::OwnedRows& r : P::MedwClearedRows()) named << QString("%1.%2").arg(r.table, r.column);
+    for (const P::KeptRows& k : P::MedwKeptRows()) {
+        EXPECT_STRNE(k.reason, "") << k.table;
+        const QString key = QString("%1.%2").arg(k.table, k.column);
+        named << key;
+        kept.insert(key, QString::fromLatin1(k.rows).replace(":Id", "7"));
+    }
+    db::Query q(&FData->DBConnection);
+    ASSERT_TRUE(FData->SetSQL(q,
+                              "select table_name as T, column_name as C from information_schema.columns "
+                              "where table_schema=database() and column_name in ('Medw_Id', 'Medew_Id', 'Mw_Id', 'MedwId', "
+                              "'User_Id', 'OwnerId') and table_name in (select table_name from information_schema.tables "
+                              "where table_schema=database() and table_type='BASE TABLE') order by table_name, column_name",
+                              {}));
+    QList<QPair<QString, QString>> columns;
+    QStringList unnamed;
+    for (q.First(); !q.Eof(); q.Next()) {
+        columns.append({q.FieldByName("T").AsString(), q.FieldByName("C").AsString()});
+        if (!named.contains(columns.last().first + "." + columns.last().second)) unnamed << columns.last().first + "." + columns.last().second;
+    }
+    q.Close();
+    EXPECT_GT(columns.size(), 30) << "the walk found the employee tables";
+    EXPECT_TRUE(unnamed.isEmpty()) << "employee columns the delete does not name: " << unnamed.join(", ").toStdString();
+    QString sql;
+    for (const auto& [table, column] : columns) sql += QString("insert ignore into `%1` (`%2`) values (7);").arg(table, column);
+    // The rows owned through another column: the confidential log and the employee's own actions.
+    for (const P::OwnedRows& r : P::MedwOwnedRows())
+        if (*r.where) sql += QString("insert ignore into `%1` set `%2`=7, %3;").arg(r.table, r.column, r.where);
+    // A claim receipt and a document of the confidential log, with their files.
+    sql += "insert into documenten (Ident, Source, MasterType, MasterId, Client_Id, Detail, Bestand) values"
+           " (518, 1, 17, 1, 7, 14, 'Mw_7_518.pdf'), (519, 1, 15, 1, 7, 12, 'Alg_7_519.pdf');";
+    CustomerExec(sql);
+    ASSERT_NO_FATAL_FAILURE(PutServerFile("Mw_7_518.pdf"));
+    ASSERT_NO_FATAL_FAILURE(PutServerFile("Alg_7_519.pdf"));
+    for (const auto& [table, column] : columns) ASSERT_GE(Count(table, QString("`%1`=7").arg(column)), 1) << table.toStdString();
+
+    ASSERT_TRUE(P::DeleteForGood(Cees)) << LogRows().join("\n").toStdString();
+    QStringList left;
+    for (const auto& [table, column] : columns) {
+        const QString key = table + "." + column;
+        QString where = QString("`%1`=7").arg(column);
+        if (kept.contains(key)) {
+            if (kept[key].isEmpty()) continue;
+            where += " and not (" + kept[key] + ")";
+        }
+        if (const int n = Count(table, where)) left << QString("%1=%2").arg(key).arg(n);
+    }
+    for (const P::OwnedRows& r : P::MedwOwnedRows())
+        if (*r.where && Count(r.table, QString("`%1`=7 and %2").arg(r.column, r.where))) left << r.table;
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    EXPECT_EQ(Count("documenten", "Ident in (518, 519)"), 0);
+    for (const char* f : {"Mw_7_518.pdf", "Alg_7_519.pdf"}) EXPECT_FALSE(ServerFiles().contains(f)) << f;
+    EXPECT_EQ(Count("medewerkers", "Ident=7 and Deleted=1 and Naam='Cees'"), 1);
 }
 
 }  // namespace
