@@ -23,7 +23,7 @@ TEST_F(WholeProgramTest, TheDailyRunWritesANoteAndTheNotesTabMarksThreeDone) {
         // The notes tab and the notes of every employee.
         "insert into rechten (Ident, Oms) values (2, 'Tab meldingen'), (3, 'Meldingenlijst');"
         "insert into rol_rechten (Rol_Id, Rechten_Id) values (3, 2), (3, 3);"
-        "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = now() - interval 1 hour;"
+        "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = utc_timestamp() - interval 1 hour;"
         "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
         "insert into zin (Client_Id, Verantw1_Id, vvPreset, vvAfspraak) values (601, 6, 5, 'Zie het plan');"
         "insert into vakantie (Medw_Id, BeginDatum, EindDatum, Akkoord) values (6, curdate(), curdate() + interval 4 day, 2);"

@@ -25,7 +25,7 @@ TEST_F(WholeProgramTest, TheDailyRunMailsThePortalDigestAndTellsTheResponsibleOf
             "insert into meldingen (Ident, NoteCat, NoteArea, NoteGroep, Nr, Oms, Alarm) values"
             " (9921, 121, 2, 0, 97, 'Document geupload in het portaal', 0);"
             "insert into rol_meldingen (Rol_Id, Melding_Id, Recht) values (3, 9921, 1);"
-            "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = now() - interval 1 hour;"
+            "update syspar set CheckNoteDate = curdate() - interval 1 day, CheckNoteStart = utc_timestamp() - interval 1 hour;"
             "insert into clienten (Ident, Roepnaam, AchterNaam, Regio_Id, pZin) values (601, 'Lotte', 'Smit', 1, 1);"
             "insert into zin (Ident, Client_Id, Status, Verantw1_Id) values (701, 601, 3, 5);"
             "insert into indhistory (Ident, Client_Id, ZinPGB, BeginDate, EndDate, twStatus) values"

@@ -4,6 +4,7 @@
 #include "clients/dossier_parts/edit_eval.h"
 #include "core/data/get_text.h"
 #include "core/data/user_login.h"
+#include "core/ui/notes.h"
 #include "documents/core_hooks.h"
 #include "documents/records/edit_doc.h"
 #include "documents/portal/client_portaal.h"
@@ -169,6 +170,10 @@ void CoreDbTest::TearDown() {
     FEditEval = nullptr;
     delete FEditIncident;
     FEditIncident = nullptr;
+    // The notes module the code under test makes when it first writes a notification holds
+    // queries on this data module: it goes with it, so the next case makes its own.
+    delete FNotes;
+    FNotes = nullptr;
     delete FMetaData;
     FMetaData = nullptr;
     delete FData;

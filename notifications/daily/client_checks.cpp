@@ -226,7 +226,10 @@ void TNotesThread::CheckRegistratie(const QString& Table, int Product) {
             const QDate last = ClDate(Q, QStringLiteral("LastDate"));
             if (!last.isValid()) continue;
             const QString name = TFBGProcs::MakeClientName(Q);
-            const QString from = QString::number(last.weekNumber()) + QStringLiteral("/") + QString::number(last.year()) +
+            // The ISO week-year, as the hours tabs file weeks: Monday 29-12-2025 is week 1 of 2026.
+            int weekYear = 0;
+            const int week = last.weekNumber(&weekYear);
+            const QString from = QString::number(week) + QStringLiteral("/") + QString::number(weekYear) +
                                  QStringLiteral(", Datum: ") + ClDay(last) + QStringLiteral(".");
             const qint64 age = last.daysTo(today_);
             QString text;

@@ -11,12 +11,14 @@ namespace {
 QString NotesThreadWhat(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // One UPDATE decides which workstation runs today, on the server's clock: only a row whose last
-// completed day lies before today and whose last start is at least 5 minutes old is taken, so of
-// two workstations asking at once exactly one changes the row.
+// completed day lies before the day asked for and whose last start is at least 5 minutes old is
+// taken, so of two workstations asking at once exactly one changes the row. The start is an
+// instant (UTC), so the hour that summer time skips or repeats neither shortens nor stretches the
+// 5 minutes.
 const QString kClaim = QStringLiteral(
-    "update syspar set CheckNoteStart = now() "
-    "where (CheckNoteDate is null or CheckNoteDate < curdate()) "
-    "and (CheckNoteStart is null or CheckNoteStart <= now() - interval 5 minute)");
+    "update syspar set CheckNoteStart = utc_timestamp() "
+    "where (CheckNoteDate is null or CheckNoteDate < :Day) "
+    "and (CheckNoteStart is null or CheckNoteStart <= utc_timestamp() - interval 5 minute)");
 
 }  // namespace
 
@@ -69,13 +71,15 @@ void TNotesThread::run() {
 }
 
 bool TNotesThread::Claim() {
-    const db::Result r = conn_->Execute(kClaim);
+    // The run's day: the server's date, read once; the claim is for that day, so a claim made
+    // just after midnight is still the day read.
+    const db::Result d = conn_->Execute(QStringLiteral("select curdate()"));
+    if (d.rows.isEmpty()) throw db::DbError(QStringLiteral("The server gave no date"));
+    const QDate day = d.rows.first().value(0).toDate();
+    if (!day.isValid()) throw db::DbError(QStringLiteral("The server gave no date"));
+    const db::Result r = conn_->Execute(kClaim, {{QStringLiteral("Day"), day}});
     if (r.failed || r.affectedRows != 1) return false;
-    // The run's day: the server's date of the moment just claimed, read once.
-    const db::Result d = conn_->Execute(QStringLiteral("select cast(CheckNoteStart as date) from syspar"));
-    if (d.rows.isEmpty()) throw db::DbError(QStringLiteral("The settings row is missing"));
-    today_ = d.rows.first().value(0).toDate();
-    if (!today_.isValid()) throw db::DbError(QStringLiteral("The claimed start has no date"));
+    today_ = day;
     sinceClaim_.start();
     return true;
 }
@@ -85,7 +89,7 @@ void TNotesThread::KeepClaim(bool force) {
     // Only the run that holds the claim renews it; a failure here is no reason to stop the run:
     // at worst another workstation starts beside it after 5 minutes.
     try {
-        conn_->Execute(QStringLiteral("update syspar set CheckNoteStart = now()"));
+        conn_->Execute(QStringLiteral("update syspar set CheckNoteStart = utc_timestamp()"));
         sinceClaim_.start();
     } catch (const std::exception& e) {
         Log(1, QStringLiteral("<TNotesThread.SetCheckNoteStart>: ") + NotesThreadWhat(e));

@@ -48,7 +48,8 @@ public:
     QDate Today() const { return today_; }
 
     // Called on the worker once its connection is open, before the claim, and after each step
-    // with the step's name (tests set the session's clock and stop a run there).
+    // with the step's name (tests set the session's clock and stop a run there); also as
+    // "CheckClientPortaal.Commit" before each portal group's commit.
     std::function<void(db::Connection&)> OnConnected;
     std::function<void(const QString& step)> AfterStep;
     // Called on the worker after each indication or trajectory whose hours were relinked.
@@ -162,6 +163,7 @@ private:
 
     // --- the client-portal digest (portal_digest.cpp) ---
     void CheckClientPortaal();
+    void SettleDigests();
     // The current service of the client (the one whose end lies last), 99 for none.
     int ActiveProduct(int ClientId);
     static QString FormatItemList(const QStringList& List);

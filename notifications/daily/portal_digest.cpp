@@ -3,7 +3,10 @@
 //
 // A digest goes out from this thread over its own SMTP connection, and the items it names change
 // status only after the server took it, in one transaction per account and client: a refused or
-// failed mail leaves them for the next run.
+// failed mail leaves them for the next run. A mark per account, client and day (cp_digest) is
+// written before the mail and settled with the statuses: a mail the server took whose statuses
+// were not stored (refused, link lost, program killed) is settled by the next run, not sent again.
+// A group that fails is logged and the others go on.
 #include "notifications/daily/notes_thread.h"
 
 #include "core/procs/bg_procs.h"
@@ -87,6 +90,31 @@ const QString kCpActiveProduct = QStringLiteral(
 
 QString CpDay(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
+// States of a cp_digest mark: 0 written before the mail, 1 the server took it, 2 settled.
+enum { cdSending = 0 };
+
+QString DigestItems(const QList<QPair<int, int>>& items) {
+    QStringList parts;
+    for (const auto& [ident, status] : items) parts << QStringLiteral("%1:%2").arg(ident).arg(status);
+    return parts.join(QLatin1Char(','));
+}
+
+QList<QPair<int, int>> DigestItems(const QString& text) {
+    QList<QPair<int, int>> items;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList pair = part.split(QLatin1Char(':'));
+        if (pair.size() == 2) items.append({pair[0].toInt(), pair[1].toInt()});
+    }
+    return items;
+}
+
+const QString kCpStatus = QStringLiteral("update cp_rechten set Status = :Status where Ident = :Ident");
+// A mark's items move on only: what the client did since (confirmed, done) or what was closed stays.
+const QString kCpStatusForward =
+    QStringLiteral("update cp_rechten set Status = :Status where Ident = :Ident and Status < :Status");
+const QString kCdSettle = QStringLiteral(
+    "update cp_digest set Status = 2 where Account_Id = :A and Client_Id = :C and Datum = :D");
+
 }  // namespace
 
 QString TNotesThread::FormatItemList(const QStringList& List) {
@@ -163,7 +191,46 @@ void TNotesThread::CheckClientPortaal() {
         const QDateTime afsHorizon(today_.addDays(3), QTime(0, 0));
         const QDate taskHorizon = today_.addDays(3);
 
-        auto finish = [&](CpGroup& g) {
+        SettleDigests();
+
+        // The group's digest, once a day at most: the mark goes in before the mail, so a second
+        // mark of the day is refused by its key and an unsettled one of an earlier day stops it.
+        auto mailGroup = [&](CpGroup& g) -> bool {
+            const db::Params key{{QStringLiteral("A"), g.account}, {QStringLiteral("C"), g.client},
+                                 {QStringLiteral("D"), today_}};
+            const db::Result marked = conn_->Execute(
+                QStringLiteral("select 1 from cp_digest where Account_Id = :A and Client_Id = :C "
+                               "and (Datum = :D or Status < 2) limit 1"),
+                key);
+            if (!marked.rows.isEmpty()) return false;
+            conn_->Execute(QStringLiteral("insert into cp_digest (Account_Id, Client_Id, Datum, Status, Items) "
+                                          "values (:A, :C, :D, 0, :Items)"),
+                           key + db::Params{{QStringLiteral("Items"), DigestItems(g.mailed)}});
+            if (!mail) mail = std::make_unique<TEmailSession>(account, kPortaalMailIntervalMs);
+            const QStringList lists[5] = {g.newDocs, g.newAfs, g.afsReminders, g.newTasks, g.taskReminders};
+            try {
+                mail->Send(PortaalBody(g.gebruiker, bdrNaam, g.isClient, g.clientNaam, lists, url), subject,
+                           g.email.trimmed());
+            } catch (const net::SmtpError& e) {
+                Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: Portaalaccount %1: ").arg(g.account) + e.Message());
+                // Not sent: the mark goes, so the next run tries again.
+                conn_->Execute(QStringLiteral("delete from cp_digest where Account_Id = :A and Client_Id = :C "
+                                              "and Datum = :D and Status = 0"),
+                               key);
+                return false;
+            }
+            // The server took it; from here on the mark says so even if the statuses fail.
+            try {
+                conn_->Execute(QStringLiteral("update cp_digest set Status = 1 where Account_Id = :A and Client_Id = :C "
+                                              "and Datum = :D"),
+                               key);
+            } catch (const std::exception& e) {
+                Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: Portaalaccount %1: ").arg(g.account) + CpWhat(e));
+            }
+            return true;
+        };
+
+        auto finishGroup = [&](CpGroup& g) {
             bool sent = false;
             if (g.HasMail()) {
                 if (!account.Complete()) {
@@ -176,16 +243,7 @@ void TNotesThread::CheckClientPortaal() {
                                           "e-mailadres; geen bericht verstuurd.")
                                .arg(g.account));
                 } else {
-                    if (!mail) mail = std::make_unique<TEmailSession>(account, kPortaalMailIntervalMs);
-                    const QStringList lists[5] = {g.newDocs, g.newAfs, g.afsReminders, g.newTasks, g.taskReminders};
-                    try {
-                        mail->Send(PortaalBody(g.gebruiker, bdrNaam, g.isClient, g.clientNaam, lists, url), subject,
-                                   g.email.trimmed());
-                        sent = true;
-                    } catch (const net::SmtpError& e) {
-                        Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: Portaalaccount %1: ").arg(g.account) +
-                                   e.Message());
-                    }
+                    sent = mailGroup(g);
                 }
             }
             // Most groups are read every day with nothing new: they cost no transaction.
@@ -222,16 +280,30 @@ void TNotesThread::CheckClientPortaal() {
                     }
                 }
                 for (const auto& [ident, st] : status)
-                    WriteQuery(QStringLiteral("update cp_rechten set Status = :Status where Ident = :Ident"),
-                               {{QStringLiteral("Status"), st}, {QStringLiteral("Ident"), ident}});
+                    WriteQuery(kCpStatus, {{QStringLiteral("Status"), st}, {QStringLiteral("Ident"), ident}});
+                if (sent)
+                    WriteQuery(kCdSettle, {{QStringLiteral("A"), g.account}, {QStringLiteral("C"), g.client},
+                                           {QStringLiteral("D"), today_}});
+                if (AfterStep) AfterStep(QStringLiteral("CheckClientPortaal.Commit"));
                 conn_->Commit();
             } catch (...) {
                 conn_->Rollback();
                 if (sent)
                     Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: Portaalaccount %1: het bericht is verstuurd, "
-                                          "maar de status kon niet worden opgeslagen.")
+                                          "maar de status kon niet worden opgeslagen; de volgende run legt die vast.")
                                .arg(g.account));
                 throw;
+            }
+        };
+        auto finish = [&](CpGroup& g) {
+            try {
+                finishGroup(g);
+            } catch (const std::exception& e) {
+                // One account's failure leaves the others their digest today.
+                Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: Portaalaccount %1, cliënt %2: ")
+                           .arg(g.account)
+                           .arg(g.client) +
+                           CpWhat(e));
             }
         };
 
@@ -317,5 +389,44 @@ void TNotesThread::CheckClientPortaal() {
     } catch (const std::exception& e) {
         qWork1_->Close();
         Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: ") + CpWhat(e));
+    }
+}
+
+void TNotesThread::SettleDigests() {
+    // Marks a mail left behind: the server took it (1), or the run ended while sending (0) and it
+    // may have gone. Either way it is not mailed again; its items get the status it gave them.
+    QVector<QVector<QVariant>> open;
+    try {
+        const db::Result r = conn_->Execute(QStringLiteral(
+            "select Account_Id, Client_Id, Datum, Status, Items from cp_digest where Status < 2 "
+            "order by Datum, Account_Id, Client_Id"));
+        open = r.rows;
+        // Settled marks are kept a month, for the question whether a digest went out.
+        conn_->Execute(QStringLiteral("delete from cp_digest where Status = 2 and Datum < :D - interval 31 day"),
+                       {{QStringLiteral("D"), today_}});
+    } catch (const std::exception& e) {
+        Log(1, QStringLiteral("<TNotesThread.SettleDigests>: ") + CpWhat(e));
+        return;
+    }
+    for (const QVector<QVariant>& row : open) {
+        const int accountId = row.value(0).toInt(), client = row.value(1).toInt();
+        const QDate day = row.value(2).toDate();
+        conn_->StartTransaction();
+        try {
+            for (const auto& [ident, st] : DigestItems(row.value(4).toString()))
+                WriteQuery(kCpStatusForward, {{QStringLiteral("Status"), st}, {QStringLiteral("Ident"), ident}});
+            WriteQuery(kCdSettle, {{QStringLiteral("A"), accountId}, {QStringLiteral("C"), client}, {QStringLiteral("D"), day}});
+            conn_->Commit();
+        } catch (const std::exception& e) {
+            conn_->Rollback();
+            Log(1, QStringLiteral("<TNotesThread.SettleDigests>: Portaalaccount %1, cliënt %2: ").arg(accountId).arg(client) +
+                       CpWhat(e));
+            continue;
+        }
+        if (row.value(3).toInt() == cdSending)
+            Log(1, QStringLiteral("<TNotesThread.CheckClientPortaal>: Portaalaccount %1: het bericht van %2 is mogelijk niet "
+                                  "verstuurd; het wordt niet nogmaals verstuurd.")
+                       .arg(accountId)
+                       .arg(CpDay(day)));
     }
 }

@@ -156,6 +156,33 @@ TEST_F(ClientChecksTest, MissingHoursAreNotedAfterFourAndSixWeeks) {
     EXPECT_EQ(Count("notes", "Cat = 52 and Beschrijving like '%Jobcoach%'"), 0);
 }
 
+TEST_F(ClientChecksTest, MissingHoursNameTheIsoWeekYearOfTheLastRegistration) {
+    // Weeks that belong to another calendar year than some of their days, as the hours tabs file them.
+    CustomerExec("update clienten set pPGB = 1; insert into pgb (Client_Id, Status) values (301, 3);");
+    struct Case {
+        const char* last;
+        const char* day;
+        const char* from;
+    };
+    const Case cases[] = {
+        {"2025-12-29", "2026-02-10", "1/2026, Datum: 29-12-2025."},
+        {"2027-01-01", "2027-02-15", "53/2026, Datum: 01-01-2027."},
+        {"2026-12-31", "2027-02-15", "53/2026, Datum: 31-12-2026."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        ClearOutput();
+        CustomerExec(QString("delete from logboek; insert into logboek (Client_Id, Product, Datum, Uren) values"
+                             " (301, 1, '%1', 0.333333)")
+                         .arg(c.last));
+        ASSERT_EQ(RunOn(c.day), RunOutcome::Completed);
+        EXPECT_EQ(NoteOf(52, 301),
+                  QString("Logboek registratie: Meer dan 6 weken geen Contract-registratie bij client Vera de Visser. "
+                          "Registratie moeten worden toegevoegd over afgelopen periode vanaf Week/Jaar: ") +
+                      c.from);
+    }
+}
+
 TEST_F(ClientChecksTest, AnEndedServiceLosesItsLinkFlag) {
     CustomerExec("update clienten set pZin = 1, pOMD = 1, pAlg = 1;"
                  "insert into zin (Ident, Client_Id, Status, NogKoppelen) values (401, 301, 4, 1);"

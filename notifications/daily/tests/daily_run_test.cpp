@@ -78,6 +78,10 @@ protected:
     // The day is open again, as on the next morning.
     void Reopen() { CustomerExec("update syspar set CheckNoteDate = '2000-01-01', CheckNoteStart = null"); }
     static QString Syspar(const QString& field) { return Value("select " + field + " from syspar"); }
+    // The claim's start (an instant) on this workstation's clock.
+    static QString LocalStart() {
+        return Syspar("date_format(convert_tz(CheckNoteStart, '+00:00', @@session.time_zone), '%Y-%m-%d %H:%i')");
+    }
 
     std::unique_ptr<TFNotesCheck> check;
     QDate lastToday;
@@ -106,7 +110,10 @@ TEST_F(DailyRunTest, RunsOnlyWhenTheServerSaysTheDayIsOpenAndNoFreshClaimHoldsIt
     };
     for (const ClaimCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CustomerExec(QString("update syspar set CheckNoteDate = %1, CheckNoteStart = %2").arg(c.noteDate, c.noteStart));
+        // The start is kept as an instant; the case gives it as the workstation's clock read it.
+        CustomerExec(QString("update syspar set CheckNoteDate = %1, CheckNoteStart = convert_tz(%2, @@session.time_zone, "
+                             "'+00:00')")
+                         .arg(c.noteDate, c.noteStart));
         EXPECT_EQ(RunAt("2025-06-10 12:00:00"), c.expected);
         EXPECT_EQ(Syspar("cast(CheckNoteDate as date)"), c.dateAfter);
         if (c.expected == Outcome::Completed) { EXPECT_EQ(lastToday, QDate(2025, 6, 10)); }
@@ -150,7 +157,59 @@ TEST_F(DailyRunTest, TheClaimIsRenewedWhileTheRunLastsSoNoSecondRunStartsBesideI
     });
     EXPECT_EQ(first, Outcome::Completed);
     EXPECT_EQ(second, Outcome::NotDue);
-    EXPECT_EQ(Syspar("date_format(CheckNoteStart, '%Y-%m-%d %H:%i')"), "2025-06-10 12:20");
+    EXPECT_EQ(LocalStart(), "2025-06-10 12:20");
+}
+
+// A workstation in Amsterdam at the instant given with the offset its clock shows then: the
+// session's zone and clock as that workstation's connection has them.
+std::function<void(db::Connection&)> AmsterdamAt(const QString& isoWithOffset) {
+    const QDateTime at = QDateTime::fromString(isoWithOffset, Qt::ISODate);
+    return [at, zone = isoWithOffset.right(6)](db::Connection& c) {
+        c.Execute(QStringLiteral("set time_zone = '%1'").arg(zone));
+        c.Execute(QStringLiteral("set timestamp = %1").arg(at.toSecsSinceEpoch()));
+    };
+}
+
+struct SummerTimeClaim {
+    const char* name;
+    const char* first;   // the claim left by a run stopped right after it
+    const char* second;  // the next workstation asking
+    Outcome expected;
+    const char* day;  // the day the runs claim
+};
+
+TEST_F(DailyRunTest, OnTheSummerTimeDaysTheFiveMinutesAreRealMinutes) {
+    const SummerTimeClaim cases[] = {
+        // 29 March 2026: 02:00 CET becomes 03:00 CEST.
+        {"spring, 3 minutes later", "2026-03-29T01:58:00+01:00", "2026-03-29T03:01:00+02:00", Outcome::NotDue, "2026-03-29"},
+        {"spring, 5 minutes later", "2026-03-29T01:58:00+01:00", "2026-03-29T03:03:00+02:00", Outcome::Completed,
+         "2026-03-29"},
+        // 25 October 2026: 03:00 CEST becomes 02:00 CET, the hour is passed twice.
+        {"autumn, 4 minutes later", "2026-10-25T02:58:00+02:00", "2026-10-25T02:02:00+01:00", Outcome::NotDue, "2026-10-25"},
+        {"autumn, 5 minutes later", "2026-10-25T02:58:00+02:00", "2026-10-25T02:03:00+01:00", Outcome::Completed,
+         "2026-10-25"},
+        {"autumn, within the repeated hour", "2026-10-25T02:30:00+01:00", "2026-10-25T02:36:00+01:00", Outcome::Completed,
+         "2026-10-25"},
+    };
+    for (const SummerTimeClaim& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        TNotesThread first(Setup("NoteConnectFirst"));
+        first.OnConnected = AmsterdamAt(c.first);
+        first.AfterStep = [&first](const QString& step) {
+            if (step == "SetCheckNoteStart") first.requestInterruption();
+        };
+        first.start();
+        first.wait();
+        ASSERT_EQ(first.Result(), Outcome::Stopped);
+        EXPECT_EQ(first.Today().toString(Qt::ISODate), c.day);
+        TNotesThread second(Setup("NoteConnectSecond"));
+        second.OnConnected = AmsterdamAt(c.second);
+        second.start();
+        second.wait();
+        EXPECT_EQ(second.Result(), c.expected);
+        EXPECT_EQ(Syspar("cast(CheckNoteDate as date)"), c.expected == Outcome::Completed ? c.day : "2000-01-01");
+    }
 }
 
 TEST_F(DailyRunTest, ARunPassingMidnightStampsTheDayItClaimed) {
@@ -300,7 +359,7 @@ TEST_F(DailyRunTest, LogoutStopsTheRunWithinAStepAndTheDayStaysOpen) {
     check->Check();
     check->WaitOnTerminate();
     EXPECT_EQ(check->Current()->Result(), Outcome::Stopped);
-    EXPECT_EQ(Syspar("date_format(CheckNoteStart, '%Y-%m-%d %H:%i')"), "2025-06-10 08:00");
+    EXPECT_EQ(LocalStart(), "2025-06-10 08:00");
 }
 
 // --- substitutes ---------------------------------------------------------------------------------

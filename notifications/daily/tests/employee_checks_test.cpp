@@ -160,10 +160,27 @@ TEST_F(EmployeeChecksTest, AMeetingIsRemindedToItsLeaderFrom13DaysBeforeTo13Days
 }
 
 TEST_F(EmployeeChecksTest, WithoutTheMeetingAndDiplomaTablesTheOtherChecksStillRun) {
-    for (const QString& t : created) CustomerExec("drop table " + t);
-    const bool had = created.size() == 3;
-    created.clear();
-    if (!had) GTEST_SKIP() << "this database has the tables already";
+    // The tables go away for this case: the ones made here are dropped, those of the schema are
+    // moved aside and put back whatever happens.
+    struct Restore {
+        QStringList moved;
+        ~Restore() {
+            for (const QString& t : moved)
+                coretest::Databases::Get().customer->Exec(QString("rename table %1_weg to %1").arg(t));
+        }
+    } restore;
+    for (const auto& t : kEmployeeTables) {
+        const QString name = QString::fromLatin1(t[0]);
+        if (created.removeAll(name) > 0) {
+            CustomerExec("drop table " + name);
+        } else {
+            CustomerExec(QString("rename table %1 to %1_weg").arg(name));
+            restore.moved << name;
+        }
+    }
+    ASSERT_EQ(Value("select count(*) from information_schema.tables where table_schema = database() and "
+                    "table_name in ('diplomas', 'medw_dipl', 'medw_gesprek')"),
+              "0");
     CustomerExec("update medewerkers set GebDate = '1990-06-10' where Ident = 6");
     ASSERT_EQ(RunOn("2025-06-10"), RunOutcome::Completed);
     EXPECT_EQ(Bram(10), "Verjaardag Bram Bakker: 10-06-2025 (over 0 dag(en)).");

@@ -9,6 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -43,7 +48,7 @@ protected:
                               " EMailPort = %3, EMailUser = '%4', EMailPW = '%5';")
                           .arg(company_, env.Value("ORVAT_SMTP_HOST"), env.Value("ORVAT_SMTP_PORT"),
                                env.Value("ORVAT_SMTP_USER"), env.Value("ORVAT_SMTP_PASSWORD"));
-        sql += "delete from cp_rechten; delete from cp_accounts; delete from portaal_afs; delete from portaal_taken;"
+        sql += "delete from cp_rechten; delete from cp_digest; delete from cp_accounts; delete from portaal_afs; delete from portaal_taken;"
                "delete from documenten; delete from zin; delete from omd; delete from pgb; delete from alg;"
                "delete from ppt; delete from traject_deeln;"
                "insert into clienten (Ident, AchterNaam, AchterNaamTV, Roepnaam, Regio_Id) values (302, 'Mulder', '', 'Bas', 1);"
@@ -69,6 +74,10 @@ protected:
             if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) ini.write(install_.toUtf8());
         }
         CustomerExec("drop trigger if exists cp_refuse; drop trigger if exists notes_refuse");
+        if (child_.state() != QProcess::NotRunning) {
+            child_.kill();
+            child_.waitForFinished();
+        }
         DailyChecksTest::TearDown();
     }
 
@@ -118,7 +127,37 @@ protected:
     QString Subject() const { return "Meldingen vanuit het " + company_ + "-cliëntportaal."; }
 
     QString tag_, company_, install_;
+    QProcess child_;
 };
+
+// The child of the kill case: this binary again, running the day's digest up to the commit of
+// the first group's statuses, where it says so and waits to be killed.
+constexpr char kChildParams[] = "ORVAT_DIGEST_CHILD_PARAMS";
+constexpr char kChildMoment[] = "ORVAT_DIGEST_CHILD_MOMENT";
+constexpr char kBeforeCommit[] = "before the commit";
+
+TEST(PortalDigestChild, DISABLED_RunsTheDigestUntilItIsKilledBeforeTheCommit) {
+    if (qEnvironmentVariableIsEmpty(kChildParams)) GTEST_SKIP() << "started by the kill case only";
+    TNotesRunSetup s;
+    s.params = db::ConnectionParams::FromText(qEnvironmentVariable(kChildParams));
+    s.connectionName = QStringLiteral("NoteConnectChild");
+    s.logLevel = 1;
+    s.userId = 5;
+    TNotesThread t(s);
+    const QString moment = qEnvironmentVariable(kChildMoment);
+    t.OnConnected = [moment](db::Connection& c) {
+        c.Execute(QStringLiteral("set timestamp = unix_timestamp('%1')").arg(moment));
+    };
+    t.AfterStep = [](const QString& step) {
+        if (step != "CheckClientPortaal.Commit") return;
+        std::printf("%s\n", kBeforeCommit);
+        std::fflush(stdout);
+        for (;;) QThread::sleep(60);
+    };
+    t.start();
+    t.wait();
+    FAIL() << "the run ended without reaching the commit";
+}
 
 TEST_F(PortalDigestTest, AnAccountOfTwoClientsGetsOneDigestPerClientNamingEach) {
     Account(81, 0, "Els Jansen", Addr("els"));
@@ -198,8 +237,8 @@ TEST_F(PortalDigestTest, AppointmentsAndTasksAreRemindedOnceFromThreeDaysBefore)
     int mails = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CustomerExec(QString("delete from cp_rechten; insert into cp_rechten (Ident, Item, Client_Id, Account_Id, Item_Id,"
-                             " Status) values (9, %1, 301, 81, %2, %3)")
+        CustomerExec(QString("delete from cp_rechten; delete from cp_digest; insert into cp_rechten (Ident, Item, Client_Id,"
+                             " Account_Id, Item_Id, Status) values (9, %1, 301, 81, %2, %3)")
                          .arg(c.item)
                          .arg(c.itemId)
                          .arg(c.status));
@@ -333,6 +372,103 @@ TEST_F(PortalDigestTest, WhatCannotBeWrittenIsRolledBackWholeAndDoneOnceByTheNex
     EXPECT_EQ(NotesOf(119), 1);
     EXPECT_EQ(NotesOf(121), 1);
     EXPECT_EQ(MailsOfThisTest(), 0);
+}
+
+// A digest the server took whose statuses did not reach the database: the next run settles it
+// and mails nothing twice; the other account's digest goes out in the same run.
+TEST_F(PortalDigestTest, ADigestSentButNotSettledIsSettledByTheNextRunAndNotMailedAgain) {
+    Account(81, 301, "Vera", Addr("vera"));
+    Account(84, 302, "Bas", Addr("bas"));
+    enum class Failure { Refused, LinkDropped, Killed };
+    const struct {
+        const char* name;
+        Failure failure;
+    } cases[] = {{"the status write refused", Failure::Refused},
+                 {"the link dropped before the commit", Failure::LinkDropped},
+                 {"the program killed before the commit", Failure::Killed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearOutput();
+        CustomerExec("delete from cp_rechten; delete from cp_digest;");
+        Items("(1, 0, 301, 81, 51, 0), (2, 2, 301, 81, 73, 0), (3, 0, 302, 84, 52, 0)");
+        const int vera = MailsTo(Addr("vera")).size(), bas = MailsTo(Addr("bas")).size();
+        switch (c.failure) {
+        case Failure::Refused:
+            // Only Vera's items refuse their status.
+            CustomerExec("create trigger cp_refuse before update on cp_rechten for each row "
+                         "if new.Account_Id = 81 then signal sqlstate '45000' set message_text = 'portal is locked'; end if");
+            ASSERT_EQ(RunOn("2026-03-29"), RunOutcome::Completed);
+            EXPECT_EQ(Statuses(), "1:0,2:0,3:1");
+            EXPECT_TRUE(Syslog().contains("Portaalaccount 81: het bericht is verstuurd, maar de status kon niet worden "
+                                          "opgeslagen"))
+                << Syslog().toStdString();
+            CustomerExec("drop trigger cp_refuse");
+            break;
+        case Failure::LinkDropped: {
+            bool dropped = false;
+            ASSERT_EQ(RunOn("2026-03-29",
+                            [&](TNotesThread& t, const QString& step) {
+                                if (step != "CheckClientPortaal.Commit" || dropped) return;
+                                dropped = true;
+                                const QString id =
+                                    t.WorkerConnection()->Execute("select connection_id()").rows.value(0).value(0).toString();
+                                CustomerExec("kill connection " + id);
+                            }),
+                      RunOutcome::Completed);
+            EXPECT_TRUE(dropped);
+            EXPECT_EQ(Value("select group_concat(concat(Ident, ':', Status) order by Ident) from cp_rechten "
+                            "where Account_Id = 81"),
+                      "1:0,2:0");
+            break;
+        }
+        case Failure::Killed: {
+            CustomerExec("update syspar set CheckNoteDate = null, CheckNoteStart = null");
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kChildParams, FData->Params.ToText());
+            env.insert(kChildMoment, "2026-03-29 07:30:00");
+            for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+                env.remove(QString::fromLatin1(shard));
+            child_.setProcessEnvironment(env);
+            child_.setProcessChannelMode(QProcess::MergedChannels);
+            child_.start(QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=PortalDigestChild.*", "--gtest_also_run_disabled_tests"});
+            QByteArray out;
+            while (!out.contains(kBeforeCommit) && child_.waitForReadyRead(-1)) out += child_.readAll();
+            ASSERT_TRUE(out.contains(kBeforeCommit)) << out.toStdString();
+            child_.kill();  // SIGKILL
+            ASSERT_TRUE(child_.waitForFinished(-1));
+            EXPECT_EQ(child_.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(Statuses(), "1:0,2:0,3:0");
+            break;
+        }
+        }
+        // The mail went out once.
+        EXPECT_EQ(MailsTo(Addr("vera")).size(), vera + 1);
+        ClearOutput();
+        ASSERT_EQ(RunOn("2026-03-29 09:00:00"), RunOutcome::Completed);
+        ASSERT_EQ(RunOn("2026-03-30"), RunOutcome::Completed);
+        EXPECT_EQ(MailsTo(Addr("vera")).size(), vera + 1);
+        EXPECT_EQ(MailsTo(Addr("bas")).size(), bas + 1);
+        EXPECT_EQ(Statuses(), "1:1,2:1,3:1");
+        EXPECT_EQ(Value("select group_concat(concat(Account_Id, ':', Status) order by Account_Id) from cp_digest"),
+                  "81:2,84:2");
+        EXPECT_FALSE(Syslog().contains("mogelijk niet verstuurd")) << Syslog().toStdString();
+    }
+}
+
+// A run that ended between its mark and the server's answer cannot know whether the mail went:
+// it is not mailed again, and the log says it may not have arrived.
+TEST_F(PortalDigestTest, ADigestWhoseSendWasNotAnsweredIsNotMailedAgainAndLogged) {
+    Account(81, 301, "Vera", Addr("vera"));
+    Items("(1, 0, 301, 81, 51, 0), (2, 2, 301, 81, 73, 3)");
+    // The mark as a run killed while sending left it; the client has done the task since.
+    CustomerExec("insert into cp_digest (Account_Id, Client_Id, Datum, Status, Items) values"
+                 " (81, 301, '2026-03-28', 0, '1:1,2:1')");
+    ASSERT_EQ(RunOn("2026-03-29"), RunOutcome::Completed);
+    EXPECT_EQ(MailsTo(Addr("vera")).size(), 0);
+    EXPECT_EQ(Value("select Status from cp_rechten where Ident = 1"), "1");
+    EXPECT_EQ(Value("select Status from cp_digest"), "2");
+    EXPECT_TRUE(Syslog().contains("Portaalaccount 81: het bericht van 28-03-2026 is mogelijk niet verstuurd")) << Syslog().toStdString();
 }
 
 }  // namespace
