@@ -343,9 +343,13 @@ private:
                                   .value(0)
                                   .value(0) == QLatin1String("complete");
             if (!made) {
-                // Templates of earlier schema files, and one a killed binary left half made.
-                for (const QStringList& old : link.Rows(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
-                                                                       "WHERE SCHEMA_NAME LIKE '%1%'")
+                // One a killed binary left half made, and templates of other schema files made over
+                // a day ago. A newer one stays: checkouts with other schema files may share this
+                // server, and their binaries copy from theirs while this one is made.
+                for (const QStringList& old : link.Rows(QStringLiteral("SELECT s.SCHEMA_NAME FROM information_schema.SCHEMATA s "
+                                                                       "WHERE s.SCHEMA_NAME LIKE '%1%' AND (s.SCHEMA_COMMENT <> 'complete' OR "
+                                                                       "COALESCE((SELECT MIN(t.CREATE_TIME) FROM information_schema.TABLES t "
+                                                                       "WHERE t.TABLE_SCHEMA = s.SCHEMA_NAME), '2000-01-01') < NOW() - INTERVAL 1 DAY)")
                                                             .arg(QString(prefix).replace(u'_', QLatin1String("\\_")))))
                     link.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Quoted(old.value(0))));
                 link.Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(quoted));
