@@ -540,8 +540,9 @@ TFVecozoAPI::TIndienUitkomst TFVecozoAPI::Indienen(const QString& ConvId, const 
     } catch (const SoapFaultError& e) {
         return fail(TIndienUitkomst::NietVerzonden, VecozoApiWhat(e));
     } catch (const net::HttpsError& e) {
-        // Refused before the request went out, or lost on the way (then VECOZO may have it).
-        const bool before = e.GetKind() == net::HttpsError::Kind::Connect ||
+        // Refused before the request went out (no client, e.g. without libcurl; no connection),
+        // or lost on the way (then VECOZO may have it).
+        const bool before = !sent || e.GetKind() == net::HttpsError::Kind::Connect ||
                             e.GetKind() == net::HttpsError::Kind::Tls ||
                             e.GetKind() == net::HttpsError::Kind::Certificate;
         return fail(before ? TIndienUitkomst::NietVerzonden : TIndienUitkomst::Onbekend, VecozoApiWhat(e));

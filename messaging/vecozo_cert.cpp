@@ -1,6 +1,5 @@
 // VecozoCertificates: reading the system certificates with OpenSSL.
 #include "messaging/vecozo_cert.h"
-#include "platform/crypto/openssl_api.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +17,9 @@
 namespace vecozo {
 namespace {
 
-struct BioFree { void operator()(BIO* b) const { lib::Crypto().BIO_free(b); } };
-struct X509Free { void operator()(X509* x) const { lib::Crypto().X509_free(x); } };
-struct KeyFree { void operator()(EVP_PKEY* k) const { lib::Crypto().EVP_PKEY_free(k); } };
+struct BioFree { void operator()(BIO* b) const { BIO_free(b); } };
+struct X509Free { void operator()(X509* x) const { X509_free(x); } };
+struct KeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
 using X509Ptr = std::unique_ptr<X509, X509Free>;
 using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
 
@@ -33,55 +32,55 @@ int PassphraseCb(char* buf, int size, int, void* user) {
 
 QDateTime FromAsn1(const ASN1_TIME* t) {
     std::tm tm{};
-    if (!t || lib::Crypto().ASN1_TIME_to_tm(t, &tm) != 1) return {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return {};
     return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
                      Qt::UTC);
 }
 
 QString NameOf(X509* cert) {
-    X509_NAME* subject = lib::Crypto().X509_get_subject_name(cert);
-    const int i = lib::Crypto().X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
+    X509_NAME* subject = X509_get_subject_name(cert);
+    const int i = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
     if (i >= 0) {
         unsigned char* utf8 = nullptr;
-        const ASN1_STRING* data = lib::Crypto().X509_NAME_ENTRY_get_data(lib::Crypto().X509_NAME_get_entry(subject, i));
-        const int n = lib::Crypto().ASN1_STRING_to_UTF8(&utf8, data);
+        const ASN1_STRING* data = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, i));
+        const int n = ASN1_STRING_to_UTF8(&utf8, data);
         if (n >= 0) {
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
-            lib::OpensslFree(utf8);
+            OPENSSL_free(utf8);
             return name;
         }
     }
-    char* line = lib::Crypto().X509_NAME_oneline(subject, nullptr, 0);
+    char* line = X509_NAME_oneline(subject, nullptr, 0);
     const QString name = QString::fromUtf8(line);
-    lib::OpensslFree(line);
+    OPENSSL_free(line);
     return name;
 }
 
 // A PEM file with a certificate and its key; the first certificate is the one presented.
 bool ReadPem(const QByteArray& bytes, const QByteArray& passphrase, X509Ptr& cert) {
-    std::unique_ptr<BIO, BioFree> bio(lib::Crypto().BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
-    cert.reset(lib::Crypto().PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
+    cert.reset(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
     if (!cert) return false;
-    std::unique_ptr<BIO, BioFree> keyBio(lib::Crypto().BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
+    std::unique_ptr<BIO, BioFree> keyBio(BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
     QByteArray pass = passphrase;
-    KeyPtr key(lib::Crypto().PEM_read_bio_PrivateKey(keyBio.get(), nullptr, &PassphraseCb, &pass));
+    KeyPtr key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, &PassphraseCb, &pass));
     pass.fill('\0');
-    return key && lib::Crypto().X509_check_private_key(cert.get(), key.get()) == 1;
+    return key && X509_check_private_key(cert.get(), key.get()) == 1;
 }
 
 bool ReadPkcs12(const QByteArray& bytes, const QByteArray& passphrase, X509Ptr& cert) {
-    std::unique_ptr<BIO, BioFree> bio(lib::Crypto().BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
-    PKCS12* p12 = lib::Crypto().d2i_PKCS12_bio(bio.get(), nullptr);
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
+    PKCS12* p12 = d2i_PKCS12_bio(bio.get(), nullptr);
     if (!p12) return false;
     EVP_PKEY* key = nullptr;
     X509* x = nullptr;
     STACK_OF(X509)* ca = nullptr;
     const QByteArray pass = passphrase + '\0';
-    const int ok = lib::Crypto().PKCS12_parse(p12, pass.constData(), &key, &x, &ca);
-    lib::Crypto().PKCS12_free(p12);
+    const int ok = PKCS12_parse(p12, pass.constData(), &key, &x, &ca);
+    PKCS12_free(p12);
     KeyPtr keyOwned(key);
     cert.reset(x);
-    lib::X509StackFree(ca);
+    sk_X509_pop_free(ca, X509_free);
     return ok == 1 && key && cert;
 }
 
@@ -101,14 +100,14 @@ QList<Certificate> ListCertificates(const QString& folder, const QByteArray& pas
                          name.endsWith(QStringLiteral(".pfx"), Qt::CaseInsensitive);
         X509Ptr cert;
         const bool ok = p12 ? ReadPkcs12(bytes, passphrase, cert) : ReadPem(bytes, passphrase, cert);
-        lib::Crypto().ERR_clear_error();
+        ERR_clear_error();
         if (!ok) continue;
         Certificate c;
         c.file = dir.filePath(name);
         c.type = p12 ? net::ClientCertificate::Type::Pkcs12 : net::ClientCertificate::Type::Pem;
         c.name = NameOf(cert.get());
-        c.notBefore = FromAsn1(lib::Crypto().X509_get0_notBefore(cert.get()));
-        c.expiry = FromAsn1(lib::Crypto().X509_get0_notAfter(cert.get()));
+        c.notBefore = FromAsn1(X509_get0_notBefore(cert.get()));
+        c.expiry = FromAsn1(X509_get0_notAfter(cert.get()));
         out.append(c);
     }
     return out;

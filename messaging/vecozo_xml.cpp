@@ -1,6 +1,5 @@
 // VecozoXml: libxml2 parsing and reading for the VECOZO client.
 #include "messaging/vecozo_xml.h"
-#include "platform/xml/libxml_api.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -17,26 +16,26 @@ std::shared_ptr<xmlDoc> ParseBytes(const QByteArray& bytes, int extra) {
     if (bytes.isEmpty()) throw XmlError(QStringLiteral("Leeg XML-document"));
     // No DTD is loaded, no entity substituted, nothing fetched from the network.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA | extra;
-    lib::Xml().xmlResetLastError();
-    xmlDoc* doc = lib::Xml().xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    xmlResetLastError();
+    xmlDoc* doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     if (!doc) {
-        const xmlError* e = lib::Xml().xmlGetLastError();
+        const xmlError* e = xmlGetLastError();
         const QString why = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("onbekende fout");
         throw XmlError(QStringLiteral("Geen geldig XML-document: %1 (regel %2)").arg(why).arg(e ? e->line : 0));
     }
-    std::shared_ptr<xmlDoc> owned(doc, lib::Xml().xmlFreeDoc);
+    std::shared_ptr<xmlDoc> owned(doc, xmlFreeDoc);
     // Documents of these services carry no document type; one that does is refused whole.
     if (doc->intSubset || doc->extSubset) throw XmlError(QStringLiteral("XML-document met een DTD wordt geweigerd"));
-    if (!lib::Xml().xmlDocGetRootElement(doc)) throw XmlError(QStringLiteral("XML-document zonder element"));
+    if (!xmlDocGetRootElement(doc)) throw XmlError(QStringLiteral("XML-document zonder element"));
     return owned;
 }
 
 QByteArray Dump(xmlDoc* doc) {
     xmlChar* buf = nullptr;
     int size = 0;
-    lib::Xml().xmlDocDumpFormatMemoryEnc(doc, &buf, &size, "UTF-8", 1);
+    xmlDocDumpFormatMemoryEnc(doc, &buf, &size, "UTF-8", 1);
     QByteArray out(reinterpret_cast<const char*>(buf), size);
-    lib::XmlFree(buf);
+    xmlFree(buf);
     return out;
 }
 
@@ -52,7 +51,7 @@ XmlDoc XmlDoc::Parse(const QByteArray& bytes) {
     return d;
 }
 
-XmlNode* XmlDoc::Root() const { return doc_ ? lib::Xml().xmlDocGetRootElement(doc_.get()) : nullptr; }
+XmlNode* XmlDoc::Root() const { return doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr; }
 
 QByteArray XmlDoc::Indented() const { return doc_ ? Dump(doc_.get()) : QByteArray(); }
 
@@ -86,9 +85,9 @@ XmlNode* Find(XmlNode* node, const char* local) {
 
 QString Text(const XmlNode* node) {
     if (!node) return {};
-    xmlChar* t = lib::Xml().xmlNodeGetContent(node);
+    xmlChar* t = xmlNodeGetContent(node);
     const QString out = QString::fromUtf8(reinterpret_cast<const char*>(t));
-    lib::XmlFree(t);
+    xmlFree(t);
     return out;
 }
 

@@ -27,6 +27,15 @@ using db::RoundingMode;
 
 namespace {
 
+// libzip is opened with the first archive; without it none can be read or written.
+const lib::ZipApi& Zip() {
+    try {
+        return lib::Zip();
+    } catch (const sys::LibraryMissing& e) {
+        throw ComProcError(QString::fromUtf8(e.what()));
+    }
+}
+
 // ---- rounding of doubles on their decimal value ----
 
 bool RoundsUp(int lastDigit, int cmpHalf, bool hasRest, bool negative, RoundingMode mode) {
@@ -173,18 +182,18 @@ QString DecodeTextFile(const QByteArray& bytes) {
 
 // ---- ZIP ----
 
-QString ZipErrorText(zip_error_t* e) { return QString::fromUtf8(lib::Zip().zip_error_strerror(e)); }
+QString ZipErrorText(zip_error_t* e) { return QString::fromUtf8(Zip().zip_error_strerror(e)); }
 
 QString ZipErrorText(int code) {
     zip_error_t e;
-    lib::Zip().zip_error_init_with_code(&e, code);
+    Zip().zip_error_init_with_code(&e, code);
     const QString text = ZipErrorText(&e);
-    lib::Zip().zip_error_fini(&e);
+    Zip().zip_error_fini(&e);
     return text;
 }
 
 struct ZipDiscard {
-    void operator()(zip_t* z) const { lib::Zip().zip_discard(z); }
+    void operator()(zip_t* z) const { Zip().zip_discard(z); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
@@ -197,7 +206,7 @@ struct TempFiles {
 };
 
 void CheckEntryCount(zip_t* z, int maxEntries) {
-    const zip_int64_t n = lib::Zip().zip_get_num_entries(z, 0);
+    const zip_int64_t n = Zip().zip_get_num_entries(z, 0);
     if (n < 1) throw ComProcError(QStringLiteral("ZIP archive without entries"));
     if (n > maxEntries)
         throw ComProcError(QStringLiteral("ZIP archive with %1 entries, at most %2 expected").arg(n).arg(maxEntries));
@@ -207,32 +216,32 @@ void CheckEntryCount(zip_t* z, int maxEntries) {
 // and refused when it does not hold the size its header states.
 QByteArray ReadEntry(zip_t* z, zip_uint64_t index, qint64 maxBytes) {
     zip_stat_t st;
-    lib::Zip().zip_stat_init(&st);
-    if (lib::Zip().zip_stat_index(z, index, 0, &st) != 0)
-        throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(lib::Zip().zip_get_error(z))));
+    Zip().zip_stat_init(&st);
+    if (Zip().zip_stat_index(z, index, 0, &st) != 0)
+        throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(Zip().zip_get_error(z))));
     const auto tooLarge = [&] {
         return ComProcError(QStringLiteral("ZIP entry %1 is larger than %2 bytes").arg(index).arg(maxBytes));
     };
     if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(maxBytes)) throw tooLarge();
-    zip_file_t* f = lib::Zip().zip_fopen_index(z, index, 0);
-    if (!f) throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(lib::Zip().zip_get_error(z))));
+    zip_file_t* f = Zip().zip_fopen_index(z, index, 0);
+    if (!f) throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(ZipErrorText(Zip().zip_get_error(z))));
     QByteArray out;
     char buf[65536];
     for (;;) {
-        const zip_int64_t got = lib::Zip().zip_fread(f, buf, sizeof buf);
+        const zip_int64_t got = Zip().zip_fread(f, buf, sizeof buf);
         if (got < 0) {
-            const QString why = ZipErrorText(lib::Zip().zip_file_get_error(f));
-            lib::Zip().zip_fclose(f);
+            const QString why = ZipErrorText(Zip().zip_file_get_error(f));
+            Zip().zip_fclose(f);
             throw ComProcError(QStringLiteral("ZIP entry %1: %2").arg(index).arg(why));
         }
         if (got == 0) break;
         if (out.size() + got > maxBytes) {
-            lib::Zip().zip_fclose(f);
+            Zip().zip_fclose(f);
             throw tooLarge();
         }
         out.append(buf, static_cast<qsizetype>(got));
     }
-    lib::Zip().zip_fclose(f);
+    Zip().zip_fclose(f);
     // libzip inflates past a stated size without complaint; an archive that lies is refused.
     if ((st.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(out.size()) != st.size)
         throw ComProcError(QStringLiteral("ZIP entry %1 holds %2 bytes, its header says %3")
@@ -636,19 +645,19 @@ QString TFCvsComProc::ZipStr(const QString& Str) {
     if (!WriteBytes(txtPath, EncodeTextFile(Str + QStringLiteral("\r\n")), &error)) throw ComProcError(error);
 
     int code = 0;
-    ZipHandle zip(lib::Zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ZipHandle zip(Zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!zip) throw ComProcError(QStringLiteral("cannot create %1: %2").arg(zipPath, ZipErrorText(code)));
-    zip_source_t* src = lib::Zip().zip_source_file(zip.get(), QFile::encodeName(txtPath).constData(), 0, 0);
-    if (!src) throw ComProcError(QStringLiteral("cannot read %1: %2").arg(txtPath, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
-    const zip_int64_t index = lib::Zip().zip_file_add(zip.get(), entryName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+    zip_source_t* src = Zip().zip_source_file(zip.get(), QFile::encodeName(txtPath).constData(), 0, 0);
+    if (!src) throw ComProcError(QStringLiteral("cannot read %1: %2").arg(txtPath, ZipErrorText(Zip().zip_get_error(zip.get()))));
+    const zip_int64_t index = Zip().zip_file_add(zip.get(), entryName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        lib::Zip().zip_source_free(src);
-        throw ComProcError(QStringLiteral("cannot add %1: %2").arg(entryName, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
+        Zip().zip_source_free(src);
+        throw ComProcError(QStringLiteral("cannot add %1: %2").arg(entryName, ZipErrorText(Zip().zip_get_error(zip.get()))));
     }
-    if (lib::Zip().zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
-        throw ComProcError(QStringLiteral("cannot deflate %1: %2").arg(entryName, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
-    if (lib::Zip().zip_close(zip.get()) != 0)
-        throw ComProcError(QStringLiteral("cannot write %1: %2").arg(zipPath, ZipErrorText(lib::Zip().zip_get_error(zip.get()))));
+    if (Zip().zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
+        throw ComProcError(QStringLiteral("cannot deflate %1: %2").arg(entryName, ZipErrorText(Zip().zip_get_error(zip.get()))));
+    if (Zip().zip_close(zip.get()) != 0)
+        throw ComProcError(QStringLiteral("cannot write %1: %2").arg(zipPath, ZipErrorText(Zip().zip_get_error(zip.get()))));
     zip.release();  // zip_close freed it
 
     QFile archive(zipPath);
@@ -662,35 +671,35 @@ QString TFCvsComProc::UnZipStream(QIODevice& Stream, qint64 maxEntryBytes, int m
     if (!Stream.isSequential()) Stream.seek(0);
     const QByteArray data = Stream.readAll();
     zip_error_t error;
-    lib::Zip().zip_error_init(&error);
-    zip_source_t* src = lib::Zip().zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
+    Zip().zip_error_init(&error);
+    zip_source_t* src = Zip().zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
     if (!src) {
         const QString why = ZipErrorText(&error);
-        lib::Zip().zip_error_fini(&error);
+        Zip().zip_error_fini(&error);
         throw ComProcError(QStringLiteral("cannot read the ZIP archive: %1").arg(why));
     }
-    ZipHandle zip(lib::Zip().zip_open_from_source(src, ZIP_RDONLY, &error));
+    ZipHandle zip(Zip().zip_open_from_source(src, ZIP_RDONLY, &error));
     if (!zip) {
-        lib::Zip().zip_source_free(src);
+        Zip().zip_source_free(src);
         const QString why = ZipErrorText(&error);
-        lib::Zip().zip_error_fini(&error);
+        Zip().zip_error_fini(&error);
         throw ComProcError(QStringLiteral("not a ZIP archive: %1").arg(why));
     }
-    lib::Zip().zip_error_fini(&error);
+    Zip().zip_error_fini(&error);
     CheckEntryCount(zip.get(), maxEntries);
     return QString::fromLatin1(ReadEntry(zip.get(), 0, maxEntryBytes));
 }
 
 QString TFCvsComProc::UnZipFile(const QString& ZipFileName, const QString& Dir, qint64 maxEntryBytes, int maxEntries) {
     int code = 0;
-    ZipHandle zip(lib::Zip().zip_open(QFile::encodeName(ZipFileName).constData(), ZIP_RDONLY, &code));
+    ZipHandle zip(Zip().zip_open(QFile::encodeName(ZipFileName).constData(), ZIP_RDONLY, &code));
     if (!zip) throw ComProcError(QStringLiteral("cannot open %1: %2").arg(ZipFileName, ZipErrorText(code)));
     CheckEntryCount(zip.get(), maxEntries);
-    const zip_int64_t n = lib::Zip().zip_get_num_entries(zip.get(), 0);
+    const zip_int64_t n = Zip().zip_get_num_entries(zip.get(), 0);
     // Every name is checked before anything is written.
     QStringList names;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = lib::Zip().zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        const char* raw = Zip().zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!SafeEntryName(name)) throw ComProcError(QStringLiteral("unsafe ZIP entry name \"%1\"").arg(name));
         names << QString(name).replace(u'\\', u'/');

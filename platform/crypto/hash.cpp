@@ -1,6 +1,5 @@
 // Hashes, HMACs, random bytes and a constant-time comparison, over OpenSSL.
 #include "platform/crypto/hash.h"
-#include "platform/crypto/openssl_api.h"
 
 #include "platform/crypto/crypto_error.h"
 
@@ -25,7 +24,7 @@ const unsigned char* Bytes(const QByteArray& data) {
 QByteArray Hmac(const EVP_MD* md, const QByteArray& key, const QByteArray& message) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!lib::Crypto().HMAC(md, key.constData(), key.size(), Bytes(message), static_cast<size_t>(message.size()), out,
+    if (!HMAC(md, key.constData(), key.size(), Bytes(message), static_cast<size_t>(message.size()), out,
               &length))
         throw CryptoError("HMAC failed");
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length));
@@ -36,8 +35,7 @@ QByteArray Hmac(const EVP_MD* md, const QByteArray& key, const QByteArray& messa
 QByteArray Sha256(const QByteArray& data) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    const lib::CryptoApi& api = lib::Crypto();
-    if (!api.EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, api.EVP_sha256(), nullptr))
+    if (!EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, EVP_sha256(), nullptr))
         throw CryptoError("SHA-256 failed");
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length));
 }
@@ -49,40 +47,40 @@ QString Sha256Hex(const QByteArray& data) {
 QString Sha256FileHex(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw CryptoError("cannot read " + path + ": " + file.errorString());
-    std::unique_ptr<EVP_MD_CTX, decltype(lib::CryptoApi::EVP_MD_CTX_free)> ctx(lib::Crypto().EVP_MD_CTX_new(),
-                                                                              lib::Crypto().EVP_MD_CTX_free);
-    if (!ctx || !lib::Crypto().EVP_DigestInit_ex(ctx.get(), lib::Crypto().EVP_sha256(), nullptr)) throw CryptoError("SHA-256 failed");
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                              EVP_MD_CTX_free);
+    if (!ctx || !EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr)) throw CryptoError("SHA-256 failed");
     QByteArray chunk;
     while (!(chunk = file.read(1 << 16)).isEmpty()) {
-        if (!lib::Crypto().EVP_DigestUpdate(ctx.get(), chunk.constData(), static_cast<size_t>(chunk.size())))
+        if (!EVP_DigestUpdate(ctx.get(), chunk.constData(), static_cast<size_t>(chunk.size())))
             throw CryptoError("SHA-256 failed");
     }
     if (file.error() != QFileDevice::NoError) throw CryptoError("cannot read " + path + ": " + file.errorString());
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!lib::Crypto().EVP_DigestFinal_ex(ctx.get(), out, &length)) throw CryptoError("SHA-256 failed");
+    if (!EVP_DigestFinal_ex(ctx.get(), out, &length)) throw CryptoError("SHA-256 failed");
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length)).toHex());
 }
 
 QByteArray HmacSha1(const QByteArray& key, const QByteArray& message) {
-    return Hmac(lib::Crypto().EVP_sha1(), key, message);
+    return Hmac(EVP_sha1(), key, message);
 }
 
 QByteArray HmacSha256(const QByteArray& key, const QByteArray& message) {
-    return Hmac(lib::Crypto().EVP_sha256(), key, message);
+    return Hmac(EVP_sha256(), key, message);
 }
 
 QByteArray RandomBytes(int count) {
     if (count < 0) throw CryptoError("negative count of random bytes");
     QByteArray out(count, '\0');
-    if (count > 0 && lib::Crypto().RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), count) != 1)
+    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), count) != 1)
         throw CryptoError("no random bytes available");
     return out;
 }
 
 bool ConstantTimeEquals(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
-    return lib::Crypto().CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
+    return CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
 }
 
 }  // namespace crypto

@@ -1,6 +1,5 @@
 // Password hashes: PBKDF2-HMAC-SHA256 over OpenSSL.
 #include "platform/crypto/password.h"
-#include "platform/crypto/openssl_api.h"
 
 #include "platform/crypto/crypto_error.h"
 #include "platform/crypto/hash.h"
@@ -27,9 +26,9 @@ QByteArray Derive(const QString& password, const QByteArray& salt, int iteration
     iterationsDone += static_cast<quint64>(iterations);
     const QByteArray pw = password.toUtf8();
     QByteArray out(length, '\0');
-    if (lib::Crypto().PKCS5_PBKDF2_HMAC(pw.constData(), static_cast<int>(pw.size()),
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), static_cast<int>(pw.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-                          iterations, lib::Crypto().EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data())) != 1)
+                          iterations, EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data())) != 1)
         throw CryptoError("PBKDF2 failed");
     return out;
 }

@@ -1,6 +1,5 @@
 // QrImage: a QR code of a text as an image (libqrencode).
 #include "platform/crypto/qr_image.h"
-#include "platform/crypto/qrencode_api.h"
 
 #include "platform/crypto/crypto_error.h"
 
@@ -17,9 +16,9 @@ QImage QrImage(const QString& text, int moduleSize, int quietZone) {
     if (text.isEmpty()) throw CryptoError("QR code: empty text");
     const QByteArray data = text.toUtf8();
     errno = 0;
-    std::unique_ptr<QRcode, decltype(lib::QrApi::QRcode_free)> code(
-        lib::Qr().QRcode_encodeData(data.size(), reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M),
-        lib::Qr().QRcode_free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(data.size(), reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M),
+        QRcode_free);
     if (!code) {
         if (errno == ERANGE) throw CryptoError(QString("QR code: a text of %1 bytes does not fit").arg(data.size()));
         throw CryptoError("QR code: encoding failed");

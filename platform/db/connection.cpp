@@ -1,6 +1,5 @@
 // Connection: one MariaDB connection over TLS, described by name=value parameters.
 #include "platform/db/connection.h"
-#include "platform/db/mariadb_api.h"
 #include "platform/db/link_state.h"
 #include "platform/db/local_date_times.h"
 
@@ -70,18 +69,16 @@ DbError StatementError(unsigned int code, const char* message, const char* sqlSt
 }
 
 DbError ErrorOf(MYSQL* m) {
-    const lib::MariaApi& api = lib::Maria();
-    return StatementError(api.mysql_errno(m), api.mysql_error(m), api.mysql_sqlstate(m));
+    return StatementError(mysql_errno(m), mysql_error(m), mysql_sqlstate(m));
 }
 
 DbError ErrorOf(MYSQL_STMT* st) {
-    const lib::MariaApi& api = lib::Maria();
-    return StatementError(api.mysql_stmt_errno(st), api.mysql_stmt_error(st), api.mysql_stmt_sqlstate(st));
+    return StatementError(mysql_stmt_errno(st), mysql_stmt_error(st), mysql_stmt_sqlstate(st));
 }
 
 DbError ConnectError(MYSQL* m, const QString& where) {
-    return DbError(QStringLiteral("Cannot connect to %1: %2").arg(where, QString::fromUtf8(lib::Maria().mysql_error(m))),
-                   lib::Maria().mysql_errno(m), QString::fromLatin1(lib::Maria().mysql_sqlstate(m)));
+    return DbError(QStringLiteral("Cannot connect to %1: %2").arg(where, QString::fromUtf8(mysql_error(m))),
+                   mysql_errno(m), QString::fromLatin1(mysql_sqlstate(m)));
 }
 
 DbError NotOpen() { return DbError(QStringLiteral("The database connection is not open")); }
@@ -114,13 +111,7 @@ void InitProcess() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Every other call of the client library comes after this one, on a registered thread.
-        const lib::MariaApi* api = nullptr;
-        try {
-            api = &lib::Maria();
-        } catch (const sys::LibraryMissing& e) {
-            throw DbError(QString::fromUtf8(e.what()));
-        }
-        if (api->mysql_server_init(0, nullptr, nullptr) != 0)
+        if (mysql_server_init(0, nullptr, nullptr) != 0)
             throw DbError(QStringLiteral("The MariaDB client library could not be initialised"));
     });
 }
@@ -131,9 +122,9 @@ namespace {
 struct ThreadRegistration {
     ThreadRegistration() {
         InitProcess();
-        lib::Maria().mysql_thread_init();
+        mysql_thread_init();
     }
-    ~ThreadRegistration() { lib::Maria().mysql_thread_end(); }
+    ~ThreadRegistration() { mysql_thread_end(); }
 };
 
 void EnsureThread() { thread_local ThreadRegistration registration; }
@@ -232,7 +223,7 @@ ColumnInfo ColumnOf(const MYSQL_FIELD& f) {
     unsigned long length = f.length;
     if (IsStringType(f.type) && f.charsetnr != kBinaryCharset) {
         // The server counts bytes; callers think in characters.
-        if (const MARIADB_CHARSET_INFO* cs = lib::Maria().mariadb_get_charset_by_nr(f.charsetnr); cs && cs->char_maxlen > 1)
+        if (const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr); cs && cs->char_maxlen > 1)
             length /= cs->char_maxlen;
     }
     c.length = length > static_cast<unsigned long>(INT_MAX) ? INT_MAX : static_cast<int>(length);
@@ -518,14 +509,14 @@ ScannedSql ScanParameters(const QByteArray& sql) {
 struct StmtGuard {
     MYSQL_STMT* st;
     ~StmtGuard() {
-        if (st) lib::Maria().mysql_stmt_close(st);
+        if (st) mysql_stmt_close(st);
     }
 };
 
 struct ResGuard {
     MYSQL_RES* res;
     ~ResGuard() {
-        if (res) lib::Maria().mysql_free_result(res);
+        if (res) mysql_free_result(res);
     }
 };
 
@@ -752,7 +743,7 @@ void DecodeBound(QVariant& cell, Kind kind, unsigned decimals, LocalDateTimes& l
             one.buffer = whole.data();
             one.buffer_length = s.length;
             one.length = &len;
-            if (lib::Maria().mysql_stmt_fetch_column(st, &one, column, 0) != 0) throw ErrorOf(st);
+            if (mysql_stmt_fetch_column(st, &one, column, 0) != 0) throw ErrorOf(st);
             p = whole.data();
         }
         if (kind == Kind::Text) PutString(cell, QString::fromUtf8(p, static_cast<qsizetype>(s.length)));
@@ -998,7 +989,7 @@ struct Connection::Impl {
                                    .arg(minutes % 60, 2, 10, QLatin1Char('0'))
                                    .toLatin1();
         // An offset the server refuses leaves its own zone; nothing else depends on it.
-        if (lib::Maria().mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) == 0) zoneOffset = offset;
+        if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) == 0) zoneOffset = offset;
     }
 
     // Statements prepared on this link, by their text, the most recently used first. Each is out
@@ -1021,20 +1012,20 @@ struct Connection::Impl {
         statementByText.insert(text, statements.begin());
         while (statements.size() > kMaxStatements) {
             statementByText.remove(statements.back().first);
-            lib::Maria().mysql_stmt_close(statements.back().second);
+            mysql_stmt_close(statements.back().second);
             statements.pop_back();
         }
     }
 
     void CloseStatements() {
-        for (auto& [text, st] : statements) lib::Maria().mysql_stmt_close(st);
+        for (auto& [text, st] : statements) mysql_stmt_close(st);
         statements.clear();
         statementByText.clear();
     }
 
     void Drop() {
         // Closed after the link: they are then only freed, nothing goes to a server that may be gone.
-        if (m) lib::Maria().mysql_close(m);
+        if (m) mysql_close(m);
         m = nullptr;
         CloseStatements();
     }
@@ -1069,10 +1060,10 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
     const unsigned int readTimeout = SecondsParam(p, "ReadTimeout", 0);
     const bool useSsl = !IsFalse(p.Value(QStringLiteral("UseSSL")));  // TLS unless switched off
 
-    MYSQL* h = lib::Maria().mysql_init(nullptr);
+    MYSQL* h = mysql_init(nullptr);
     if (!h) throw DbError(QStringLiteral("Out of memory opening a database connection"));
     auto fail = [&](const DbError& e) {
-        lib::Maria().mysql_close(h);
+        mysql_close(h);
         throw e;
     };
 
@@ -1092,34 +1083,34 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
         resolve("SSL_ca", ca);
         resolve("SSL_cert", cert);
         resolve("SSL_key", key);
-        if (!ca.isEmpty()) lib::Maria().mysql_optionsv(h, MYSQL_OPT_SSL_CA, ca.constData());
-        if (!cert.isEmpty()) lib::Maria().mysql_optionsv(h, MYSQL_OPT_SSL_CERT, cert.constData());
-        if (!key.isEmpty()) lib::Maria().mysql_optionsv(h, MYSQL_OPT_SSL_KEY, key.constData());
+        if (!ca.isEmpty()) mysql_optionsv(h, MYSQL_OPT_SSL_CA, ca.constData());
+        if (!cert.isEmpty()) mysql_optionsv(h, MYSQL_OPT_SSL_CERT, cert.constData());
+        if (!key.isEmpty()) mysql_optionsv(h, MYSQL_OPT_SSL_KEY, key.constData());
         my_bool on = 1;
-        lib::Maria().mysql_optionsv(h, MYSQL_OPT_SSL_ENFORCE, &on);
-        lib::Maria().mysql_optionsv(h, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        mysql_optionsv(h, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_optionsv(h, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
     }
     // Always TCP: "localhost" would otherwise mean the local socket and ignore Port and TLS.
     unsigned int tcp = MYSQL_PROTOCOL_TCP;
-    lib::Maria().mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &tcp);
+    mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &tcp);
     const QByteArray cs = charset.toLatin1();
-    lib::Maria().mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, cs.constData());
-    lib::Maria().mysql_optionsv(h, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
-    if (readTimeout > 0) lib::Maria().mysql_optionsv(h, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, cs.constData());
+    mysql_optionsv(h, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    if (readTimeout > 0) mysql_optionsv(h, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     my_bool off = 0;
-    lib::Maria().mysql_optionsv(h, MYSQL_OPT_RECONNECT, &off);  // we reconnect ourselves, knowing about transactions
+    mysql_optionsv(h, MYSQL_OPT_RECONNECT, &off);  // we reconnect ourselves, knowing about transactions
     unsigned int noInfile = 0;
-    lib::Maria().mysql_optionsv(h, MYSQL_OPT_LOCAL_INFILE, &noInfile);
+    mysql_optionsv(h, MYSQL_OPT_LOCAL_INFILE, &noInfile);
 
     const QByteArray host = server.toUtf8(), u = user.toUtf8(), pw = p.Value(QStringLiteral("Password")).toUtf8(),
                      db = database.toUtf8();
-    if (!lib::Maria().mysql_real_connect(h, server.isEmpty() ? nullptr : host.constData(), u.constData(), pw.constData(),
+    if (!mysql_real_connect(h, server.isEmpty() ? nullptr : host.constData(), u.constData(), pw.constData(),
                             database.isEmpty() ? nullptr : db.constData(), port, nullptr,
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS))
         fail(ConnectError(h, where));
     unsigned int status = 0;
-    lib::Maria().mariadb_get_infov(h, MARIADB_CONNECTION_SERVER_STATUS, &status);
-    if (!(status & SERVER_STATUS_AUTOCOMMIT) && lib::Maria().mysql_autocommit(h, 1) != 0)
+    mariadb_get_infov(h, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    if (!(status & SERVER_STATUS_AUTOCOMMIT) && mysql_autocommit(h, 1) != 0)
         fail(ConnectError(h, where));
     m = h;
     lost = false;
@@ -1131,7 +1122,7 @@ void Connection::Impl::Connect(const ConnectionParams& p) {
 // statement sent now would fail, and for a write nobody could tell whether it ran.
 bool Connection::Impl::PeerClosed() const {
     if (!m) return false;
-    const int fd = static_cast<int>(lib::Maria().mysql_get_socket(m));
+    const int fd = static_cast<int>(mysql_get_socket(m));
     if (fd < 0) return false;
     pollfd p{};
     p.fd = fd;
@@ -1175,14 +1166,14 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
     if (into) into->Clear();
     if (SwitchesDatabase(sql)) CloseStatements();
     CountSent(1, 0);
-    if (lib::Maria().mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
+    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) throw ErrorOf(m);
     Result r;
     // Rows are decoded while the server is still sending them; all of them are in the Result
     // when Execute returns, so callers see a fully buffered result either way.
-    ResGuard res{lib::Maria().mysql_use_result(m)};
+    ResGuard res{mysql_use_result(m)};
     if (res.res) {
-        const unsigned int n = lib::Maria().mysql_num_fields(res.res);
-        const MYSQL_FIELD* fields = lib::Maria().mysql_fetch_fields(res.res);
+        const unsigned int n = mysql_num_fields(res.res);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(res.res);
         std::vector<Kind> kinds(n);
         std::vector<unsigned> decimals(n);
         r.columns.reserve(n);
@@ -1197,16 +1188,16 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
             ResetStore(into, r.columns);
             std::vector<FieldType> types(n);
             for (unsigned c = 0; c < n; ++c) types[c] = r.columns[c].type;
-            while (MYSQL_ROW row = lib::Maria().mysql_fetch_row(res.res)) {
-                const unsigned long* lengths = lib::Maria().mysql_fetch_lengths(res.res);
+            while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
+                const unsigned long* lengths = mysql_fetch_lengths(res.res);
                 StoreCell* out = into->AppendRow();
                 for (unsigned c = 0; c < n; ++c)
                     if (row[c]) DecodeTextInto(*into, out[c], kinds[c], types[c], decimals[c], local, row[c], lengths[c]);
             }
             into->Squeeze();
         } else {
-            while (MYSQL_ROW row = lib::Maria().mysql_fetch_row(res.res)) {
-                const unsigned long* lengths = lib::Maria().mysql_fetch_lengths(res.res);
+            while (MYSQL_ROW row = mysql_fetch_row(res.res)) {
+                const unsigned long* lengths = mysql_fetch_lengths(res.res);
                 QVector<QVariant> cells(n);
                 QVariant* out = cells.data();
                 for (unsigned c = 0; c < n; ++c)
@@ -1214,19 +1205,19 @@ Result Connection::Impl::RunText(const QByteArray& sql, RowStore* into) {
                 r.rows.append(std::move(cells));
             }
         }
-        if (lib::Maria().mysql_errno(m) != 0) throw ErrorOf(m);  // the link broke mid-result
+        if (mysql_errno(m) != 0) throw ErrorOf(m);  // the link broke mid-result
         r.affectedRows = into ? into->RowCount() : r.rows.size();
-    } else if (lib::Maria().mysql_field_count(m) != 0) {
+    } else if (mysql_field_count(m) != 0) {
         throw ErrorOf(m);  // a result set was due but could not be read
     } else {
-        r.affectedRows = static_cast<qint64>(lib::Maria().mysql_affected_rows(m));
-        r.insertId = static_cast<qint64>(lib::Maria().mysql_insert_id(m));
+        r.affectedRows = static_cast<qint64>(mysql_affected_rows(m));
+        r.insertId = static_cast<qint64>(mysql_insert_id(m));
     }
     // Further results (a CALL's status, more sets) are read and dropped.
-    while (lib::Maria().mysql_more_results(m)) {
-        if (lib::Maria().mysql_next_result(m) > 0) throw ErrorOf(m);
-        if (MYSQL_RES* more = lib::Maria().mysql_use_result(m)) lib::Maria().mysql_free_result(more);  // frees unread rows too
-        else if (lib::Maria().mysql_field_count(m) != 0) throw ErrorOf(m);
+    while (mysql_more_results(m)) {
+        if (mysql_next_result(m) > 0) throw ErrorOf(m);
+        if (MYSQL_RES* more = mysql_use_result(m)) mysql_free_result(more);  // frees unread rows too
+        else if (mysql_field_count(m) != 0) throw ErrorOf(m);
     }
     return r;
 }
@@ -1265,26 +1256,26 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
 
     StmtGuard st{TakeStatement(scanned.text)};
     if (!st.st) {
-        st.st = lib::Maria().mysql_stmt_init(m);
+        st.st = mysql_stmt_init(m);
         if (!st.st) throw ErrorOf(m);
         CountSent(0, 1);
-        if (lib::Maria().mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
+        if (mysql_stmt_prepare(st.st, scanned.text.constData(), static_cast<unsigned long>(scanned.text.size())) != 0)
             throw ErrorOf(st.st);
-        if (lib::Maria().mysql_stmt_param_count(st.st) != count)
+        if (mysql_stmt_param_count(st.st) != count)
             throw DbError(QStringLiteral("The statement has %1 parameter markers, %2 named parameters were found")
-                              .arg(lib::Maria().mysql_stmt_param_count(st.st)).arg(count));
+                              .arg(mysql_stmt_param_count(st.st)).arg(count));
     }
-    if (count > 0 && lib::Maria().mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
+    if (count > 0 && mysql_stmt_bind_param(st.st, bound.binds.data()) != 0) throw ErrorOf(st.st);
     sent = true;
     CountSent(1, 0);
-    if (lib::Maria().mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
+    if (mysql_stmt_execute(st.st) != 0) throw ErrorOf(st.st);
 
     Result r;
-    ResGuard meta{lib::Maria().mysql_stmt_result_metadata(st.st)};
+    ResGuard meta{mysql_stmt_result_metadata(st.st)};
     if (meta.res) {
         // Fetched row by row as they arrive (as the text protocol): see RunText.
-        const unsigned int n = lib::Maria().mysql_num_fields(meta.res);
-        const MYSQL_FIELD* fields = lib::Maria().mysql_fetch_fields(meta.res);
+        const unsigned int n = mysql_num_fields(meta.res);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(meta.res);
         std::vector<Kind> kinds(n);
         r.columns.reserve(n);
         for (unsigned c = 0; c < n; ++c) {
@@ -1292,12 +1283,12 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
             kinds[c] = KindOf(fields[c]);
         }
         BoundResult out(fields, kinds);
-        if (n > 0 && lib::Maria().mysql_stmt_bind_result(st.st, out.binds.data()) != 0) throw ErrorOf(st.st);
+        if (n > 0 && mysql_stmt_bind_result(st.st, out.binds.data()) != 0) throw ErrorOf(st.st);
         r.hasResultSet = true;
         LocalDateTimes local;
         ResetStore(into, r.columns);
         for (;;) {
-            const int rc = lib::Maria().mysql_stmt_fetch(st.st);  // 0, MYSQL_DATA_TRUNCATED (long values), or the end
+            const int rc = mysql_stmt_fetch(st.st);  // 0, MYSQL_DATA_TRUNCATED (long values), or the end
             if (rc == MYSQL_NO_DATA) break;
             if (rc == 1) throw ErrorOf(st.st);
             if (into) {
@@ -1327,19 +1318,19 @@ Result Connection::Impl::RunPreparedOnce(const ScannedSql& scanned, const db::Pa
         }
         if (into) into->Squeeze();
         r.affectedRows = into ? into->RowCount() : r.rows.size();
-        lib::Maria().mysql_stmt_free_result(st.st);
+        mysql_stmt_free_result(st.st);
     } else {
-        if (lib::Maria().mysql_stmt_errno(st.st) != 0) throw ErrorOf(st.st);
-        r.affectedRows = static_cast<qint64>(lib::Maria().mysql_stmt_affected_rows(st.st));
-        r.insertId = static_cast<qint64>(lib::Maria().mysql_stmt_insert_id(st.st));
+        if (mysql_stmt_errno(st.st) != 0) throw ErrorOf(st.st);
+        r.affectedRows = static_cast<qint64>(mysql_stmt_affected_rows(st.st));
+        r.insertId = static_cast<qint64>(mysql_stmt_insert_id(st.st));
     }
-    while (lib::Maria().mysql_stmt_more_results(st.st)) {
-        const int rc = lib::Maria().mysql_stmt_next_result(st.st);
+    while (mysql_stmt_more_results(st.st)) {
+        const int rc = mysql_stmt_next_result(st.st);
         if (rc > 0) throw ErrorOf(st.st);
         if (rc < 0) break;
-        if (lib::Maria().mysql_stmt_field_count(st.st) > 0) {
-            if (lib::Maria().mysql_stmt_store_result(st.st) != 0) throw ErrorOf(st.st);
-            lib::Maria().mysql_stmt_free_result(st.st);
+        if (mysql_stmt_field_count(st.st) > 0) {
+            if (mysql_stmt_store_result(st.st) != 0) throw ErrorOf(st.st);
+            mysql_stmt_free_result(st.st);
         }
     }
     // A statement that gives rows and may change data (a CALL) is never run twice, so not kept.
@@ -1567,7 +1558,7 @@ void Connection::Ping() {
     FinishPending();
     try {
         WithLink(true, [&] {
-            if (lib::Maria().mysql_ping(d->m) != 0) throw ErrorOf(d->m);
+            if (mysql_ping(d->m) != 0) throw ErrorOf(d->m);
         });
     } catch (const DbError& e) {
         if (!Report(e)) throw;
@@ -1581,7 +1572,7 @@ void Connection::StartTransaction() {
         if (inTransaction_) throw DbError(QStringLiteral("A transaction is already active"));
         WithLink(true, [&] {
             CountSent(1, 0);
-            if (lib::Maria().mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
+            if (mysql_autocommit(d->m, 0) != 0) throw ErrorOf(d->m);
         });
         inTransaction_ = true;
         failed_ = false;
@@ -1619,7 +1610,7 @@ void Connection::Commit() {
                           CR_SERVER_GONE_ERROR, QStringLiteral("HY000"));
         }
         CountSent(2, 0);  // the commit and autocommit on again
-        if (lib::Maria().mysql_commit(d->m) != 0) {
+        if (mysql_commit(d->m) != 0) {
             const DbError e = ErrorOf(d->m);
             if (e.IsConnectionLost()) {
                 inTransaction_ = false;
@@ -1628,7 +1619,7 @@ void Connection::Commit() {
             throw e;  // otherwise still inside the transaction: the caller rolls back
         }
         inTransaction_ = false;
-        if (lib::Maria().mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+        if (mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
     } catch (const DbError& e) {
         if (!Report(e)) throw;
     }
@@ -1653,7 +1644,7 @@ void Connection::RollbackWhole() {
     // With the link gone the server has dropped the work already: that is the rollback.
     if (!d->m) return;
     CountSent(2, 0);
-    if (lib::Maria().mysql_rollback(d->m) != 0 || lib::Maria().mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+    if (mysql_rollback(d->m) != 0 || mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
 }
 
 void Connection::DropAfterTransaction() {
@@ -1687,7 +1678,7 @@ void Connection::CommitAfter(const QString& sql) {
                           QStringLiteral("HY000"));
         d->sent = true;
         CountSent(1, 0);
-        if (lib::Maria().mysql_send_query(d->m, text.constData(), static_cast<unsigned long>(text.size())) != 0) throw ErrorOf(d->m);
+        if (mysql_send_query(d->m, text.constData(), static_cast<unsigned long>(text.size())) != 0) throw ErrorOf(d->m);
     } catch (const DbError& e) {
         EndFailedTransaction(e);
         throw;
@@ -1714,19 +1705,19 @@ void Connection::FinishPending() {
         pendingError_ = std::make_unique<DbError>(e);
         throw e;
     };
-    if (lib::Maria().mysql_read_query_result(d->m) != 0) fail(ErrorOf(d->m));
+    if (mysql_read_query_result(d->m) != 0) fail(ErrorOf(d->m));
     // An update gives no rows; anything else it gave is read and dropped.
-    if (lib::Maria().mysql_field_count(d->m) != 0) {
-        if (MYSQL_RES* res = lib::Maria().mysql_store_result(d->m)) lib::Maria().mysql_free_result(res);
+    if (mysql_field_count(d->m) != 0) {
+        if (MYSQL_RES* res = mysql_store_result(d->m)) mysql_free_result(res);
     }
-    while (lib::Maria().mysql_more_results(d->m)) {
-        if (lib::Maria().mysql_next_result(d->m) > 0) fail(ErrorOf(d->m));
-        if (MYSQL_RES* more = lib::Maria().mysql_use_result(d->m)) lib::Maria().mysql_free_result(more);
+    while (mysql_more_results(d->m)) {
+        if (mysql_next_result(d->m) > 0) fail(ErrorOf(d->m));
+        if (MYSQL_RES* more = mysql_use_result(d->m)) mysql_free_result(more);
     }
     CountSent(2, 0);  // the commit and autocommit on again
-    if (lib::Maria().mysql_commit(d->m) != 0) fail(ErrorOf(d->m));
+    if (mysql_commit(d->m) != 0) fail(ErrorOf(d->m));
     inTransaction_ = false;
-    if (lib::Maria().mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
+    if (mysql_autocommit(d->m, 1) != 0) DropAfterTransaction();
 }
 
 void Connection::Settle() {

@@ -1,5 +1,6 @@
 // HTTPS client over libcurl with a client certificate.
 #include "platform/net/https_client.h"
+#include "platform/net/curl_loader.h"
 
 #include <QUrl>
 
@@ -17,6 +18,8 @@ using HttpsClientKind = HttpsError::Kind;
 void EnsureCurl() {
     static std::once_flag once;
     static CURLcode result = CURLE_OK;
+    // Without the library nothing can be sent; the next attempt tries to open it again.
+    if (const QString missing = CurlMissing(); !missing.isEmpty()) throw HttpsError(HttpsClientKind::Other, missing);
     std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (result != CURLE_OK)
         throw HttpsError(HttpsClientKind::Other, QStringLiteral("De HTTPS-bibliotheek kan niet worden gestart: %1")

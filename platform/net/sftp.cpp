@@ -1,6 +1,5 @@
 // SFTP client over libssh: sessions with stored host keys, transfers through temporary names.
 #include "platform/net/sftp.h"
-#include "platform/net/ssh_api.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,26 +30,17 @@ constexpr long kTimeoutSeconds = 30;
 
 [[noreturn]] void Fail(Kind kind, const QString& message) { throw SftpError(kind, message); }
 
-// libssh is opened with the first session; where it cannot be, no session can be made.
-const lib::SshApi& Ssh() {
-    try {
-        return lib::Ssh();
-    } catch (const sys::LibraryMissing& e) {
-        Fail(Kind::Connect, QString::fromUtf8(e.what()));
-    }
-}
-
 struct SessionFree {
     void operator()(ssh_session s) const {
-        if (Ssh().ssh_is_connected(s)) Ssh().ssh_disconnect(s);
-        Ssh().ssh_free(s);
+        if (ssh_is_connected(s)) ssh_disconnect(s);
+        ssh_free(s);
     }
 };
-struct SftpFree { void operator()(sftp_session s) const { Ssh().sftp_free(s); } };
-struct KeyFree { void operator()(ssh_key k) const { Ssh().ssh_key_free(k); } };
-struct AttrFree { void operator()(sftp_attributes a) const { Ssh().sftp_attributes_free(a); } };
-struct FileClose { void operator()(sftp_file f) const { Ssh().sftp_close(f); } };
-struct DirClose { void operator()(sftp_dir d) const { Ssh().sftp_closedir(d); } };
+struct SftpFree { void operator()(sftp_session s) const { sftp_free(s); } };
+struct KeyFree { void operator()(ssh_key k) const { ssh_key_free(k); } };
+struct AttrFree { void operator()(sftp_attributes a) const { sftp_attributes_free(a); } };
+struct FileClose { void operator()(sftp_file f) const { sftp_close(f); } };
+struct DirClose { void operator()(sftp_dir d) const { sftp_closedir(d); } };
 
 using SessionPtr = std::unique_ptr<ssh_session_struct, SessionFree>;
 using SftpPtr = std::unique_ptr<sftp_session_struct, SftpFree>;
@@ -102,7 +92,7 @@ KeyPtr ParseKeyLine(const QByteArray& content) {
     if (lines.size() != 1) return {};
     const QList<QByteArray> parts = lines.first().simplified().split(' ');
     if (parts.size() < 2) return {};
-    const ssh_keytypes_e type = Ssh().ssh_key_type_from_name(parts[0].constData());
+    const ssh_keytypes_e type = ssh_key_type_from_name(parts[0].constData());
     if (type == SSH_KEYTYPE_UNKNOWN) return {};
     // The key data names its own type first; libssh would skip it and parse by ours.
     const QByteArray blob = QByteArray::fromBase64(parts[1], QByteArray::AbortOnBase64DecodingErrors);
@@ -111,9 +101,9 @@ KeyPtr ParseKeyLine(const QByteArray& content) {
                                (quint32(uchar(blob[2])) << 8) | quint32(uchar(blob[3]));
     if (typeLength > quint32(blob.size() - 4) || blob.mid(4, int(typeLength)) != parts[0]) return {};
     ssh_key key = nullptr;
-    if (Ssh().ssh_pki_import_pubkey_base64(parts[1].constData(), type, &key) != SSH_OK || !key) return {};
+    if (ssh_pki_import_pubkey_base64(parts[1].constData(), type, &key) != SSH_OK || !key) return {};
     KeyPtr result(key);
-    if (Ssh().ssh_key_type(key) != type) return {};
+    if (ssh_key_type(key) != type) return {};
     return result;
 }
 
@@ -133,10 +123,10 @@ KeyPtr ReadStoredKey(const QString& path, const QString& where) {
 
 void StoreKey(const QString& path, ssh_key key, const QString& where) {
     char* b64 = nullptr;
-    if (Ssh().ssh_pki_export_pubkey_base64(key, &b64) != SSH_OK || !b64)
+    if (ssh_pki_export_pubkey_base64(key, &b64) != SSH_OK || !b64)
         Fail(Kind::HostKeyStore, QString("De sleutel van server %1 kan niet worden gelezen").arg(where));
-    const QByteArray line = QByteArray(Ssh().ssh_key_type_to_char(Ssh().ssh_key_type(key))) + ' ' + b64 + '\n';
-    Ssh().ssh_string_free_char(b64);
+    const QByteArray line = QByteArray(ssh_key_type_to_char(ssh_key_type(key))) + ' ' + b64 + '\n';
+    ssh_string_free_char(b64);
     // Written whole or not at all: a torn key file would be refused on the next contact.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(line) != line.size() || !f.commit())
@@ -150,8 +140,8 @@ QByteArray HostKeyAlgorithms(ssh_key stored) {
     static const QList<QByteArray> all = {"ssh-ed25519", "ecdsa-sha2-nistp521", "ecdsa-sha2-nistp384",
                                           "ecdsa-sha2-nistp256", "rsa-sha2-512", "rsa-sha2-256"};
     QList<QByteArray> order;
-    if (Ssh().ssh_key_type(stored) == SSH_KEYTYPE_RSA) order = {"rsa-sha2-512", "rsa-sha2-256"};
-    else order = {QByteArray(Ssh().ssh_key_type_to_char(Ssh().ssh_key_type(stored)))};
+    if (ssh_key_type(stored) == SSH_KEYTYPE_RSA) order = {"rsa-sha2-512", "rsa-sha2-256"};
+    else order = {QByteArray(ssh_key_type_to_char(ssh_key_type(stored)))};
     for (const QByteArray& a : all)
         if (!order.contains(a)) order << a;
     return order.join(',');
@@ -161,9 +151,9 @@ QByteArray HostKeyAlgorithms(ssh_key stored) {
 QString Fingerprint(ssh_key key) {
     unsigned char* hash = nullptr;
     size_t length = 0;
-    if (Ssh().ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != SSH_OK || !hash) return {};
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != SSH_OK || !hash) return {};
     const QByteArray digest(reinterpret_cast<const char*>(hash), static_cast<qsizetype>(length));
-    Ssh().ssh_clean_pubkey_hash(&hash);
+    ssh_clean_pubkey_hash(&hash);
     return QStringLiteral("SHA256:") +
            QString::fromLatin1(digest.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals));
 }
@@ -224,9 +214,9 @@ struct SftpClient::Impl {
     Failure Capture() const {
         Failure f;
         ssh_session s = session.get();
-        f.lost = !Ssh().ssh_is_connected(s) || Ssh().ssh_get_error_code(s) == SSH_FATAL;
-        f.code = Ssh().sftp_get_error(sftp.get());
-        f.text = QString::fromUtf8(Ssh().ssh_get_error(s));
+        f.lost = !ssh_is_connected(s) || ssh_get_error_code(s) == SSH_FATAL;
+        f.code = sftp_get_error(sftp.get());
+        f.text = QString::fromUtf8(ssh_get_error(s));
         return f;
     }
     static bool IsNotFound(const Failure& f) {
@@ -255,7 +245,7 @@ struct SftpClient::Impl {
     }
 
     AttrPtr StatOrNull(const QByteArray& path, Failure* failure) const {
-        AttrPtr a(Ssh().sftp_stat(Sftp(), path.constData()));
+        AttrPtr a(sftp_stat(Sftp(), path.constData()));
         if (!a && failure) *failure = Capture();
         return a;
     }
@@ -267,7 +257,7 @@ struct SftpClient::Impl {
     void RenameReplacing(const QString& from, const QString& to, const QString& action) const {
         sftp_session sf = Sftp();
         const QByteArray src = Bytes(from), dst = Bytes(to);
-        if (Ssh().sftp_rename(sf, src.constData(), dst.constData()) == SSH_OK) return;
+        if (sftp_rename(sf, src.constData(), dst.constData()) == SSH_OK) return;
         const Failure first = Capture();
         if (first.lost) Throw(first, action, from);
         Failure ignored;
@@ -275,13 +265,13 @@ struct SftpClient::Impl {
         AttrPtr target = StatOrNull(dst, &ignored);
         if (!source || !target || ToEntry(target.get(), {}).isDir) Throw(first, action, from);
         const QByteArray aside = Bytes(TempNameBeside(to, ".old"));
-        if (Ssh().sftp_rename(sf, dst.constData(), aside.constData()) != SSH_OK) Raise(action, to);
-        if (Ssh().sftp_rename(sf, src.constData(), dst.constData()) != SSH_OK) {
+        if (sftp_rename(sf, dst.constData(), aside.constData()) != SSH_OK) Raise(action, to);
+        if (sftp_rename(sf, src.constData(), dst.constData()) != SSH_OK) {
             const Failure second = Capture();
-            Ssh().sftp_rename(sf, aside.constData(), dst.constData());
+            sftp_rename(sf, aside.constData(), dst.constData());
             Throw(second, action, from);
         }
-        Ssh().sftp_unlink(sf, aside.constData());
+        sftp_unlink(sf, aside.constData());
     }
 };
 
@@ -293,7 +283,7 @@ class RemoteTemp {
 public:
     RemoteTemp(sftp_session sftp, QByteArray path) : sftp_(sftp), path_(std::move(path)) {}
     ~RemoteTemp() {
-        if (sftp_) Ssh().sftp_unlink(sftp_, path_.constData());
+        if (sftp_) sftp_unlink(sftp_, path_.constData());
     }
     RemoteTemp(const RemoteTemp&) = delete;
     RemoteTemp& operator=(const RemoteTemp&) = delete;
@@ -350,7 +340,7 @@ void SftpClient::Connect(const QString& host, int port, const QString& user, con
         }
     }
 
-    SessionPtr session(Ssh().ssh_new());
+    SessionPtr session(ssh_new());
     if (!session) Fail(Kind::Connect, QString("Verbinding met server %1 mislukt: geen SSH-sessie").arg(where));
     ssh_session s = session.get();
     const unsigned int portValue = static_cast<unsigned int>(port);
@@ -358,23 +348,23 @@ void SftpClient::Connect(const QString& host, int port, const QString& user, con
     const bool processConfig = false;  // the user's ~/.ssh/config must not redirect us
     const int noDelay = 1;             // each write waits for its answer: Nagle would stall it
     const QByteArray algorithms = stored ? HostKeyAlgorithms(stored.get()) : QByteArray();
-    if (Ssh().ssh_options_set(s, SSH_OPTIONS_HOST, hostBytes.constData()) != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_PORT, &portValue) != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_USER, userBytes.constData()) != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &timeout) != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &processConfig) != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_NODELAY, &noDelay) != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, "/dev/null") != SSH_OK ||
-        Ssh().ssh_options_set(s, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null") != SSH_OK)
-        Fail(Kind::Connect, QString("Verbinding met server %1 mislukt: %2").arg(where, Ssh().ssh_get_error(s)));
-    if (stored) Ssh().ssh_options_set(s, SSH_OPTIONS_HOSTKEYS, algorithms.constData());  // a preference only
+    if (ssh_options_set(s, SSH_OPTIONS_HOST, hostBytes.constData()) != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_PORT, &portValue) != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_USER, userBytes.constData()) != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &timeout) != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &processConfig) != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_NODELAY, &noDelay) != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, "/dev/null") != SSH_OK ||
+        ssh_options_set(s, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null") != SSH_OK)
+        Fail(Kind::Connect, QString("Verbinding met server %1 mislukt: %2").arg(where, ssh_get_error(s)));
+    if (stored) ssh_options_set(s, SSH_OPTIONS_HOSTKEYS, algorithms.constData());  // a preference only
 
-    if (Ssh().ssh_connect(s) != SSH_OK)
-        Fail(Kind::Connect, QString("Verbinding met server %1 mislukt: %2").arg(where, Ssh().ssh_get_error(s)));
+    if (ssh_connect(s) != SSH_OK)
+        Fail(Kind::Connect, QString("Verbinding met server %1 mislukt: %2").arg(where, ssh_get_error(s)));
 
     ssh_key offeredRaw = nullptr;
-    if (Ssh().ssh_get_server_publickey(s, &offeredRaw) != SSH_OK || !offeredRaw)
-        Fail(Kind::Connect, QString("Server %1 geeft geen sleutel: %2").arg(where, Ssh().ssh_get_error(s)));
+    if (ssh_get_server_publickey(s, &offeredRaw) != SSH_OK || !offeredRaw)
+        Fail(Kind::Connect, QString("Server %1 geeft geen sleutel: %2").arg(where, ssh_get_error(s)));
     const KeyPtr offered(offeredRaw);
     if (pinned) {
         const QString offeredPrint = Fingerprint(offered.get());
@@ -385,10 +375,10 @@ void SftpClient::Connect(const QString& host, int port, const QString& user, con
                          "De verbinding is verbroken zonder aan te melden.")
                      .arg(where, offeredPrint));
         }
-        if (!stored || Ssh().ssh_key_cmp(stored.get(), offered.get(), SSH_KEY_CMP_PUBLIC) != 0)
+        if (!stored || ssh_key_cmp(stored.get(), offered.get(), SSH_KEY_CMP_PUBLIC) != 0)
             StoreKey(keyPath, offered.get(), where);
     } else if (stored) {
-        if (Ssh().ssh_key_cmp(stored.get(), offered.get(), SSH_KEY_CMP_PUBLIC) != 0) {
+        if (ssh_key_cmp(stored.get(), offered.get(), SSH_KEY_CMP_PUBLIC) != 0) {
             session.reset();  // closed before the password goes out
             Fail(Kind::HostKeyChanged,
                  QString("De sleutel van server %1 komt niet overeen met de opgeslagen sleutel (%2). "
@@ -401,19 +391,19 @@ void SftpClient::Connect(const QString& host, int port, const QString& user, con
     }
 
     QByteArray secret = password.toUtf8();
-    const int auth = Ssh().ssh_userauth_password(s, nullptr, secret.constData());
+    const int auth = ssh_userauth_password(s, nullptr, secret.constData());
     std::fill(secret.begin(), secret.end(), '\0');
     if (auth != SSH_AUTH_SUCCESS) {
         if (auth == SSH_AUTH_ERROR)
-            Fail(Kind::Connect, QString("Aanmelden bij server %1 mislukt: %2").arg(where, Ssh().ssh_get_error(s)));
+            Fail(Kind::Connect, QString("Aanmelden bij server %1 mislukt: %2").arg(where, ssh_get_error(s)));
         Fail(Kind::Auth, QString("Aanmelden bij server %1 als %2 is geweigerd: gebruikersnaam of "
                                  "wachtwoord onjuist").arg(where, user));
     }
 
-    SftpPtr sftp(Ssh().sftp_new(s));
-    if (!sftp || Ssh().sftp_init(sftp.get()) != SSH_OK)
+    SftpPtr sftp(sftp_new(s));
+    if (!sftp || sftp_init(sftp.get()) != SSH_OK)
         Fail(Kind::Connect, QString("De SFTP-dienst van server %1 kan niet worden gestart: %2")
-                                .arg(where, Ssh().ssh_get_error(s)));
+                                .arg(where, ssh_get_error(s)));
     d_->session = std::move(session);
     d_->sftp = std::move(sftp);
     d_->where = where;
@@ -425,7 +415,7 @@ void SftpClient::Disconnect() noexcept {
 }
 
 bool SftpClient::IsConnected() const {
-    return d_->sftp && d_->session && Ssh().ssh_is_connected(d_->session.get());
+    return d_->sftp && d_->session && ssh_is_connected(d_->session.get());
 }
 
 void SftpClient::Upload(const QString& localFile, const QString& remotePath, const SftpProgress& progress) {
@@ -439,7 +429,7 @@ void SftpClient::Upload(const QString& localFile, const QString& remotePath, con
     const qint64 total = in.size();
     const QString cancelled = QString("Het uploaden van %1 is afgebroken").arg(remotePath);
 
-    FilePtr out(Ssh().sftp_open(sf, tempBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+    FilePtr out(sftp_open(sf, tempBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644));
     if (!out) d_->Raise("Uploaden", remotePath);
     RemoteTemp guard(sf, tempBytes);  // destroyed after `out` is closed below or on unwinding
 
@@ -451,12 +441,12 @@ void SftpClient::Upload(const QString& localFile, const QString& remotePath, con
         if (n < 0)
             Fail(Kind::Local, QString("Het lokale bestand %1 kan niet worden gelezen: %2").arg(localFile, in.errorString()));
         if (n == 0) break;
-        if (Ssh().sftp_write(out.get(), buffer.constData(), static_cast<size_t>(n)) != n) d_->Raise("Uploaden", remotePath);
+        if (sftp_write(out.get(), buffer.constData(), static_cast<size_t>(n)) != n) d_->Raise("Uploaden", remotePath);
         done += n;
         Report(progress, done, total, cancelled);
     }
     // Close reports the server's last word on the written data.
-    if (Ssh().sftp_close(out.release()) != SSH_OK) d_->Raise("Uploaden", remotePath);
+    if (sftp_close(out.release()) != SSH_OK) d_->Raise("Uploaden", remotePath);
     d_->RenameReplacing(temp, remotePath, "Uploaden");
     guard.Release();
 }
@@ -464,9 +454,9 @@ void SftpClient::Upload(const QString& localFile, const QString& remotePath, con
 void SftpClient::Download(const QString& remotePath, const QString& localFile, const SftpProgress& progress) {
     sftp_session sf = d_->Sftp();
     const QByteArray source = Bytes(remotePath);
-    FilePtr in(Ssh().sftp_open(sf, source.constData(), O_RDONLY, 0));
+    FilePtr in(sftp_open(sf, source.constData(), O_RDONLY, 0));
     if (!in) d_->Raise("Downloaden", remotePath);
-    AttrPtr attr(Ssh().sftp_fstat(in.get()));
+    AttrPtr attr(sftp_fstat(in.get()));
     if (!attr) d_->Raise("Downloaden", remotePath);
     const SftpEntry info = ToEntry(attr.get(), FileNameOf(remotePath));
     if (info.isDir)
@@ -482,7 +472,7 @@ void SftpClient::Download(const QString& remotePath, const QString& localFile, c
     QByteArray buffer(kBlock, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
-        const ssize_t n = Ssh().sftp_read(in.get(), buffer.data(), static_cast<size_t>(kBlock));
+        const ssize_t n = sftp_read(in.get(), buffer.data(), static_cast<size_t>(kBlock));
         if (n < 0) d_->Raise("Downloaden", remotePath);
         if (n == 0) break;
         if (out.write(buffer.constData(), n) != n)
@@ -497,12 +487,12 @@ void SftpClient::Download(const QString& remotePath, const QString& localFile, c
 
 void SftpClient::Remove(const QString& remotePath) {
     sftp_session sf = d_->Sftp();
-    if (Ssh().sftp_unlink(sf, Bytes(remotePath).constData()) != SSH_OK) d_->Raise("Verwijderen", remotePath);
+    if (sftp_unlink(sf, Bytes(remotePath).constData()) != SSH_OK) d_->Raise("Verwijderen", remotePath);
 }
 
 void SftpClient::RemoveDir(const QString& remoteDir) {
     sftp_session sf = d_->Sftp();
-    if (Ssh().sftp_rmdir(sf, Bytes(remoteDir).constData()) != SSH_OK) d_->Raise("Map verwijderen", remoteDir);
+    if (sftp_rmdir(sf, Bytes(remoteDir).constData()) != SSH_OK) d_->Raise("Map verwijderen", remoteDir);
 }
 
 void SftpClient::Rename(const QString& from, const QString& to) {
@@ -522,7 +512,7 @@ void SftpClient::MkDirs(const QString& remoteDir) {
             Fail(Kind::Remote, QString("Map aanmaken mislukt: %1 is een bestand op server %2").arg(prefix, d_->where));
         }
         if (!Impl::IsNotFound(failure)) d_->Throw(failure, "Map aanmaken", prefix);
-        if (Ssh().sftp_mkdir(sf, path.constData(), 0755) == SSH_OK) continue;
+        if (sftp_mkdir(sf, path.constData(), 0755) == SSH_OK) continue;
         const Impl::Failure mkdirFailure = d_->Capture();
         // Another client may have made it in the meantime.
         AttrPtr again = d_->StatOrNull(path, nullptr);
@@ -551,25 +541,25 @@ qint64 SftpClient::Size(const QString& remotePath) {
 
 bool SftpClient::CanRead(const QString& remotePath) {
     sftp_session sf = d_->Sftp();
-    FilePtr f(Ssh().sftp_open(sf, Bytes(remotePath).constData(), O_RDONLY, 0));
+    FilePtr f(sftp_open(sf, Bytes(remotePath).constData(), O_RDONLY, 0));
     if (!f) {
         const Impl::Failure failure = d_->Capture();
         if (failure.lost) d_->Throw(failure, "Openen", remotePath);
         return false;
     }
-    AttrPtr attr(Ssh().sftp_fstat(f.get()));
+    AttrPtr attr(sftp_fstat(f.get()));
     return attr && !ToEntry(attr.get(), {}).isDir;
 }
 
 QVector<SftpEntry> SftpClient::List(const QString& remoteDir) {
     sftp_session sf = d_->Sftp();
-    DirPtr dir(Ssh().sftp_opendir(sf, Bytes(remoteDir).constData()));
+    DirPtr dir(sftp_opendir(sf, Bytes(remoteDir).constData()));
     if (!dir) d_->Raise("Map lezen", remoteDir);
     QVector<SftpEntry> entries;
     for (;;) {
-        AttrPtr a(Ssh().sftp_readdir(sf, dir.get()));
+        AttrPtr a(sftp_readdir(sf, dir.get()));
         if (!a) {
-            if (Ssh().sftp_dir_eof(dir.get())) break;
+            if (sftp_dir_eof(dir.get())) break;
             d_->Raise("Map lezen", remoteDir);
         }
         const QString name = QString::fromUtf8(a->name);

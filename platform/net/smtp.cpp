@@ -1,4 +1,5 @@
 #include "platform/net/smtp.h"
+#include "platform/net/curl_loader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -259,6 +260,8 @@ QByteArray RfcDate(const QDateTime& when) {
 void EnsureCurlInit() {
     static std::once_flag once;
     static CURLcode result = CURLE_OK;
+    // Without the library nothing can be sent; the next attempt tries to open it again.
+    if (const QString missing = CurlMissing(); !missing.isEmpty()) throw SmtpError(SmtpKind::Other, missing);
     std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (result != CURLE_OK)
         throw SmtpError(SmtpKind::Other, QStringLiteral("De e-mailbibliotheek kan niet worden gestart: %1")

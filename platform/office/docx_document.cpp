@@ -1,6 +1,5 @@
 // office::Document: editing the WordprocessingML parts of a .docx with libxml2.
 #include "platform/office/docx_document.h"
-#include "platform/xml/libxml_api.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -40,49 +39,49 @@ QString Str(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<co
 bool Is(const xmlNode* n, const char* ns, const char* local) {
     // The local name first: it tells most nodes apart at its first letter, the namespace only
     // after its long common start.
-    return n && n->type == XML_ELEMENT_NODE && lib::Xml().xmlStrEqual(n->name, X(local)) && n->ns && n->ns->href &&
-           lib::Xml().xmlStrEqual(n->ns->href, X(ns));
+    return n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, X(local)) && n->ns && n->ns->href &&
+           xmlStrEqual(n->ns->href, X(ns));
 }
 bool IsW(const xmlNode* n, const char* local) { return Is(n, kW, local); }
 bool IsElement(const xmlNode* n) { return n && n->type == XML_ELEMENT_NODE; }
-bool InW(const xmlNode* n) { return IsElement(n) && n->ns && lib::Xml().xmlStrEqual(n->ns->href, X(kW)); }
+bool InW(const xmlNode* n) { return IsElement(n) && n->ns && xmlStrEqual(n->ns->href, X(kW)); }
 QString LocalName(const xmlNode* n) { return Str(n->name); }
 
 QString Attr(xmlNode* n, const char* ns, const char* local) {
-    xmlChar* v = ns ? lib::Xml().xmlGetNsProp(n, X(local), X(ns)) : lib::Xml().xmlGetNoNsProp(n, X(local));
+    xmlChar* v = ns ? xmlGetNsProp(n, X(local), X(ns)) : xmlGetNoNsProp(n, X(local));
     const QString s = Str(v);
-    if (v) lib::XmlFree(v);
+    if (v) xmlFree(v);
     return s;
 }
-bool HasAttr(xmlNode* n, const char* ns, const char* local) { return lib::Xml().xmlHasNsProp(n, X(local), X(ns)) != nullptr; }
+bool HasAttr(xmlNode* n, const char* ns, const char* local) { return xmlHasNsProp(n, X(local), X(ns)) != nullptr; }
 
 xmlNs* NsOf(xmlNode* n, const char* href, const char* prefix) {
-    xmlNs* ns = lib::Xml().xmlSearchNsByHref(n->doc, n, X(href));
+    xmlNs* ns = xmlSearchNsByHref(n->doc, n, X(href));
     if (ns) return ns;
-    return lib::Xml().xmlNewNs(lib::Xml().xmlDocGetRootElement(n->doc), X(href), X(prefix));
+    return xmlNewNs(xmlDocGetRootElement(n->doc), X(href), X(prefix));
 }
 
 void SetW(xmlNode* n, const char* local, const QString& value) {
-    lib::Xml().xmlSetNsProp(n, NsOf(n, kW, "w"), X(local), reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
+    xmlSetNsProp(n, NsOf(n, kW, "w"), X(local), reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
 }
 void UnsetW(xmlNode* n, const char* local) {
-    if (xmlAttr* a = lib::Xml().xmlHasNsProp(n, X(local), X(kW))) lib::Xml().xmlRemoveProp(a);
+    if (xmlAttr* a = xmlHasNsProp(n, X(local), X(kW))) xmlRemoveProp(a);
 }
 void SetPlain(xmlNode* n, const char* local, const QString& value) {
-    lib::Xml().xmlSetProp(n, X(local), reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
+    xmlSetProp(n, X(local), reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
 }
 
 // A new element of the WordprocessingML namespace, not yet in the tree.
 xmlNode* NewW(xmlDoc* doc, const char* local) {
-    xmlNode* root = lib::Xml().xmlDocGetRootElement(doc);
-    xmlNs* ns = lib::Xml().xmlSearchNsByHref(doc, root, X(kW));
-    if (!ns) ns = lib::Xml().xmlNewNs(root, X(kW), X("w"));
-    return lib::Xml().xmlNewDocNode(doc, ns, X(local), nullptr);
+    xmlNode* root = xmlDocGetRootElement(doc);
+    xmlNs* ns = xmlSearchNsByHref(doc, root, X(kW));
+    if (!ns) ns = xmlNewNs(root, X(kW), X("w"));
+    return xmlNewDocNode(doc, ns, X(local), nullptr);
 }
 
 void Remove(xmlNode* n) {
-    lib::Xml().xmlUnlinkNode(n);
-    lib::Xml().xmlFreeNode(n);
+    xmlUnlinkNode(n);
+    xmlFreeNode(n);
 }
 
 std::vector<xmlNode*> Children(xmlNode* n) {
@@ -104,8 +103,8 @@ xmlNode* FirstW(xmlNode* n, const char* local) {
 }
 
 void InsertFirst(xmlNode* parent, xmlNode* child) {
-    if (parent->children) lib::Xml().xmlAddPrevSibling(parent->children, child);
-    else lib::Xml().xmlAddChild(parent, child);
+    if (parent->children) xmlAddPrevSibling(parent->children, child);
+    else xmlAddChild(parent, child);
 }
 
 // The child element `local`, created right after the last of the children that the schema puts
@@ -116,7 +115,7 @@ xmlNode* EnsureW(xmlNode* parent, const char* local, const QStringList& before) 
     xmlNode* after = nullptr;
     for (xmlNode* c = parent->children; c; c = c->next)
         if (InW(c) && before.contains(LocalName(c))) after = c;
-    if (after) lib::Xml().xmlAddNextSibling(after, node);
+    if (after) xmlAddNextSibling(after, node);
     else InsertFirst(parent, node);
     return node;
 }
@@ -162,21 +161,21 @@ bool IsOn(const QString& val) {
 QString NodeText(xmlNode* n) {
     // Most texts are one text node: read in place, without the copy xmlNodeGetContent makes.
     if (n->children && !n->children->next && n->children->type == XML_TEXT_NODE) return Str(n->children->content);
-    xmlChar* c = lib::Xml().xmlNodeGetContent(n);
+    xmlChar* c = xmlNodeGetContent(n);
     const QString s = Str(c);
-    if (c) lib::XmlFree(c);
+    if (c) xmlFree(c);
     return s;
 }
 
 void SetNodeText(xmlNode* t, const QString& text) {
-    lib::Xml().xmlFreeNodeList(t->children);
+    xmlFreeNodeList(t->children);
     t->children = t->last = nullptr;
     if (!text.isEmpty()) {
         const QByteArray utf8 = text.toUtf8();
-        lib::Xml().xmlAddChild(t, lib::Xml().xmlNewDocText(t->doc, reinterpret_cast<const xmlChar*>(utf8.constData())));
+        xmlAddChild(t, xmlNewDocText(t->doc, reinterpret_cast<const xmlChar*>(utf8.constData())));
     }
     // Leading and trailing blanks must survive.
-    lib::Xml().xmlNodeSetSpacePreserve(t, 1);
+    xmlNodeSetSpacePreserve(t, 1);
 }
 
 struct Seg {
@@ -296,7 +295,7 @@ xmlNode* TokenNode(xmlDoc* doc, const Token& tok) {
 
 xmlNode* CopyRPr(xmlNode* from, xmlDoc* doc) {
     if (!from) return nullptr;
-    xmlNode* copy = lib::Xml().xmlDocCopyNode(from, doc, 1);
+    xmlNode* copy = xmlDocCopyNode(from, doc, 1);
     // Paragraph-mark properties may carry revision marks that a run's properties cannot hold.
     for (xmlNode* c = copy->children; c;) {
         xmlNode* next = c->next;
@@ -308,8 +307,8 @@ xmlNode* CopyRPr(xmlNode* from, xmlDoc* doc) {
 
 xmlNode* NewRun(xmlDoc* doc, xmlNode* rPrTemplate, const std::vector<Token>& tokens) {
     xmlNode* r = NewW(doc, "r");
-    if (xmlNode* rPr = CopyRPr(rPrTemplate, doc)) lib::Xml().xmlAddChild(r, rPr);
-    for (const Token& tok : tokens) lib::Xml().xmlAddChild(r, TokenNode(doc, tok));
+    if (xmlNode* rPr = CopyRPr(rPrTemplate, doc)) xmlAddChild(r, rPr);
+    for (const Token& tok : tokens) xmlAddChild(r, TokenNode(doc, tok));
     return r;
 }
 
@@ -333,7 +332,7 @@ int ReplaceRange(const Para& para, int s, int e, const std::vector<Token>& token
         prefix = NodeText(first.node).left(s - first.start);
     } else {
         anchor = NewW(doc, "t");
-        lib::Xml().xmlAddPrevSibling(first.node, anchor);
+        xmlAddPrevSibling(first.node, anchor);
     }
     std::vector<xmlNode*> emptied;
     for (size_t k = si; k < para.segs.size() && para.segs[k].start < e; ++k) {
@@ -361,7 +360,7 @@ int ReplaceRange(const Para& para, int s, int e, const std::vector<Token>& token
             continue;
         }
         xmlNode* node = TokenNode(doc, tok);
-        lib::Xml().xmlAddNextSibling(cur, node);
+        xmlAddNextSibling(cur, node);
         cur = node;
     }
     if (!suffix.isEmpty()) {
@@ -370,7 +369,7 @@ int ReplaceRange(const Para& para, int s, int e, const std::vector<Token>& token
         } else {
             xmlNode* t = NewW(doc, "t");
             SetNodeText(t, suffix);
-            lib::Xml().xmlAddNextSibling(cur, t);
+            xmlAddNextSibling(cur, t);
         }
     }
     std::set<xmlNode*> removed;
@@ -388,25 +387,25 @@ xmlNode* SplitRun(xmlNode* child, int offset) {
     xmlNode* run = child->parent;
     xmlDoc* doc = run->doc;
     xmlNode* right = NewW(doc, "r");
-    if (xmlNode* rPr = FirstW(run, "rPr")) lib::Xml().xmlAddChild(right, lib::Xml().xmlDocCopyNode(rPr, doc, 1));
+    if (xmlNode* rPr = FirstW(run, "rPr")) xmlAddChild(right, xmlDocCopyNode(rPr, doc, 1));
     xmlNode* moveFrom = nullptr;
     if (IsW(child, "t")) {
         const QString text = NodeText(child);
         xmlNode* t = NewW(doc, "t");
         SetNodeText(t, text.mid(offset));
         SetNodeText(child, text.left(offset));
-        lib::Xml().xmlAddChild(right, t);
+        xmlAddChild(right, t);
         moveFrom = child->next;
     } else {
         moveFrom = offset == 0 ? child : child->next;
     }
     while (moveFrom) {
         xmlNode* next = moveFrom->next;
-        lib::Xml().xmlUnlinkNode(moveFrom);
-        lib::Xml().xmlAddChild(right, moveFrom);
+        xmlUnlinkNode(moveFrom);
+        xmlAddChild(right, moveFrom);
         moveFrom = next;
     }
-    lib::Xml().xmlAddNextSibling(run, right);
+    xmlAddNextSibling(run, right);
     return right;
 }
 
@@ -418,10 +417,10 @@ xmlNode* TopIn(xmlNode* n, xmlNode* ancestor) {
 // --- XML of pictures and packages ---------------------------------------------------------------
 
 xmlNode* ParseFragment(xmlDoc* target, const QByteArray& xml) {
-    xmlDoc* frag = lib::Xml().xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDoc* frag = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (!frag) throw DocxError(QStringLiteral("internal XML fragment is malformed"));
-    xmlNode* copy = lib::Xml().xmlDocCopyNode(lib::Xml().xmlDocGetRootElement(frag), target, 1);
-    lib::Xml().xmlFreeDoc(frag);
+    xmlNode* copy = xmlDocCopyNode(xmlDocGetRootElement(frag), target, 1);
+    xmlFreeDoc(frag);
     return copy;
 }
 
@@ -533,7 +532,7 @@ struct Document::Impl {
 
     ~Impl() { Reset(); }
     void Reset() {
-        for (auto& [name, doc] : docs) lib::Xml().xmlFreeDoc(doc);
+        for (auto& [name, doc] : docs) xmlFreeDoc(doc);
         docs.clear();
         dirty.clear();
         mediaByHash.clear();
@@ -558,7 +557,7 @@ struct Document::Impl {
         return Xml(name);
     }
     void Touch(const QString& name) { dirty.insert(name); }
-    xmlNode* Root(const QString& name) { return lib::Xml().xmlDocGetRootElement(Xml(name)); }
+    xmlNode* Root(const QString& name) { return xmlDocGetRootElement(Xml(name)); }
     xmlNode* Body() {
         xmlNode* body = FirstW(Root(main), "body");
         if (!body) throw DocxError(QStringLiteral("document has no body"));
@@ -585,7 +584,7 @@ struct Document::Impl {
     QString AddRel(const QString& part, const QString& type, const QString& target) {
         const QString name = RelsOf(part);
         xmlDoc* doc = XmlOrNew(name, kEmptyRels);
-        xmlNode* root = lib::Xml().xmlDocGetRootElement(doc);
+        xmlNode* root = xmlDocGetRootElement(doc);
         std::set<QString> ids;
         for (xmlNode* c : Children(root)) ids.insert(Attr(c, nullptr, "Id"));
         QString id;
@@ -593,11 +592,11 @@ struct Document::Impl {
             id = QStringLiteral("rIdOrvat") + QString::number(n);
             if (!ids.count(id)) break;
         }
-        xmlNode* rel = lib::Xml().xmlNewDocNode(doc, root->ns, X("Relationship"), nullptr);
+        xmlNode* rel = xmlNewDocNode(doc, root->ns, X("Relationship"), nullptr);
         SetPlain(rel, "Id", id);
         SetPlain(rel, "Type", type);
         SetPlain(rel, "Target", target);
-        lib::Xml().xmlAddChild(root, rel);
+        xmlAddChild(root, rel);
         Touch(name);
         return id;
     }
@@ -607,7 +606,7 @@ struct Document::Impl {
         xmlNode* root = Root(name);
         for (xmlNode* c : Children(root))
             if (Is(c, kCT, "Default") && Attr(c, nullptr, "Extension").compare(extension, Qt::CaseInsensitive) == 0) return;
-        xmlNode* def = lib::Xml().xmlNewDocNode(root->doc, root->ns, X("Default"), nullptr);
+        xmlNode* def = xmlNewDocNode(root->doc, root->ns, X("Default"), nullptr);
         SetPlain(def, "Extension", extension);
         SetPlain(def, "ContentType", type);
         InsertFirst(root, def);
@@ -616,10 +615,10 @@ struct Document::Impl {
     void AddOverride(const QString& part, const QString& type) {
         const QString name = QStringLiteral("[Content_Types].xml");
         xmlNode* root = Root(name);
-        xmlNode* o = lib::Xml().xmlNewDocNode(root->doc, root->ns, X("Override"), nullptr);
+        xmlNode* o = xmlNewDocNode(root->doc, root->ns, X("Override"), nullptr);
         SetPlain(o, "PartName", u'/' + part);
         SetPlain(o, "ContentType", type);
-        lib::Xml().xmlAddChild(root, o);
+        xmlAddChild(root, o);
         Touch(name);
     }
 
@@ -717,8 +716,8 @@ struct Document::Impl {
                 drop.push_back(n);
                 return;
             }
-            if (xmlAttr* a = lib::Xml().xmlHasNsProp(n, X("paraId"), X(kW14))) lib::Xml().xmlRemoveProp(a);
-            if (xmlAttr* a = lib::Xml().xmlHasNsProp(n, X("textId"), X(kW14))) lib::Xml().xmlRemoveProp(a);
+            if (xmlAttr* a = xmlHasNsProp(n, X("paraId"), X(kW14))) xmlRemoveProp(a);
+            if (xmlAttr* a = xmlHasNsProp(n, X("textId"), X(kW14))) xmlRemoveProp(a);
             if (Is(n, kWP, "docPr")) SetPlain(n, "id", QString::number(NextDocPrId()));
             for (xmlNode* c = n->children; c; c = c->next)
                 if (IsElement(c)) visit(c);
@@ -727,7 +726,7 @@ struct Document::Impl {
         for (xmlNode* n : drop) Remove(n);
     }
     xmlNode* Copy(xmlNode* n) {
-        xmlNode* c = lib::Xml().xmlDocCopyNode(n, n->doc, 1);
+        xmlNode* c = xmlDocCopyNode(n, n->doc, 1);
         Sanitize(c);
         return c;
     }
@@ -823,11 +822,11 @@ struct Document::Impl {
         xmlNode* separate = f.separate;
         if (!separate) {
             separate = NewW(doc, "r");
-            if (xmlNode* rPr = FirstW(f.begin, "rPr")) lib::Xml().xmlAddChild(separate, lib::Xml().xmlDocCopyNode(rPr, doc, 1));
+            if (xmlNode* rPr = FirstW(f.begin, "rPr")) xmlAddChild(separate, xmlDocCopyNode(rPr, doc, 1));
             xmlNode* fc = NewW(doc, "fldChar");
             SetW(fc, "fldCharType", QStringLiteral("separate"));
-            lib::Xml().xmlAddChild(separate, fc);
-            lib::Xml().xmlAddPrevSibling(f.end, separate);
+            xmlAddChild(separate, fc);
+            xmlAddPrevSibling(f.end, separate);
         }
         const std::vector<xmlNode*> old = RunsBetween(separate, f.end, false);
         xmlNode* rPr = nullptr;
@@ -835,7 +834,7 @@ struct Document::Impl {
             if ((rPr = FirstW(r, "rPr"))) break;
         if (!rPr) rPr = FirstW(f.begin, "rPr");
         xmlNode* run = NewRun(doc, rPr, tokens);
-        lib::Xml().xmlAddPrevSibling(f.end, run);
+        xmlAddPrevSibling(f.end, run);
         for (xmlNode* r : old) Remove(r);
         Touch(main);
     }
@@ -878,7 +877,7 @@ struct Document::Impl {
         xmlNode* first = FirstW(tc, "p");
         if (!first) {
             first = NewW(doc, "p");
-            lib::Xml().xmlAddChild(tc, first);
+            xmlAddChild(tc, first);
         }
         xmlNode* rPr = nullptr;
         Walk(tc, [&](xmlNode* n) {
@@ -887,7 +886,7 @@ struct Document::Impl {
         });
         xmlNode* pPr = FirstW(first, "pPr");
         if (!rPr && pPr) rPr = FirstW(pPr, "rPr");
-        xmlNode* rPrCopy = rPr ? lib::Xml().xmlDocCopyNode(rPr, doc, 1) : nullptr;
+        xmlNode* rPrCopy = rPr ? xmlDocCopyNode(rPr, doc, 1) : nullptr;
         for (xmlNode* c = tc->children; c;) {
             xmlNode* next = c->next;
             if (c != first && !IsW(c, "tcPr")) Remove(c);
@@ -914,14 +913,14 @@ struct Document::Impl {
         for (qsizetype k = 0; k < paragraphs.size(); ++k) {
             if (k > 0) {
                 xmlNode* next = NewW(doc, "p");
-                if (pPr) lib::Xml().xmlAddChild(next, lib::Xml().xmlDocCopyNode(pPr, doc, 1));
-                lib::Xml().xmlAddNextSibling(p, next);
+                if (pPr) xmlAddChild(next, xmlDocCopyNode(pPr, doc, 1));
+                xmlAddNextSibling(p, next);
                 p = next;
             }
             const std::vector<Token> tokens = Tokenize(paragraphs[k]);
-            if (!tokens.empty()) lib::Xml().xmlAddChild(p, NewRun(doc, rPrCopy, tokens));
+            if (!tokens.empty()) xmlAddChild(p, NewRun(doc, rPrCopy, tokens));
         }
-        if (rPrCopy) lib::Xml().xmlFreeNode(rPrCopy);
+        if (rPrCopy) xmlFreeNode(rPrCopy);
         Touch(main);
     }
     // Every run of the cell, and each paragraph's mark, get the run property.
@@ -1134,7 +1133,7 @@ void Document::RepeatRegion(const QString& begin, const QString& end, int times)
         for (int k = 1; k < times; ++k)
             for (xmlNode* n : nodes) {
                 xmlNode* c = d->Copy(n);
-                lib::Xml().xmlAddNextSibling(after, c);
+                xmlAddNextSibling(after, c);
                 after = c;
             }
     } else {
@@ -1147,34 +1146,34 @@ void Document::RepeatRegion(const QString& begin, const QString& end, int times)
             if (IsElement(n)) middle.push_back(n);
         xmlDoc* doc = pe->doc;
         xmlNode* rest = NewW(doc, "p");  // the end paragraph after the region
-        if (xmlNode* pPr = FirstW(pe, "pPr")) lib::Xml().xmlAddChild(rest, lib::Xml().xmlDocCopyNode(pPr, doc, 1));
+        if (xmlNode* pPr = FirstW(pe, "pPr")) xmlAddChild(rest, xmlDocCopyNode(pPr, doc, 1));
         for (xmlNode* n = topEnd->next; n;) {
             xmlNode* next = n->next;
-            lib::Xml().xmlUnlinkNode(n);
-            lib::Xml().xmlAddChild(rest, n);
+            xmlUnlinkNode(n);
+            xmlAddChild(rest, n);
             n = next;
         }
-        lib::Xml().xmlAddNextSibling(pe, rest);
-        xmlNode* head = lib::Xml().xmlDocCopyNode(pe, doc, 1);  // the end paragraph up to the region end
+        xmlAddNextSibling(pe, rest);
+        xmlNode* head = xmlDocCopyNode(pe, doc, 1);  // the end paragraph up to the region end
         xmlNode* last = pe;
         for (int k = 1; k < times; ++k) {
-            for (xmlNode* n : tail) lib::Xml().xmlAddChild(last, d->Copy(n));
+            for (xmlNode* n : tail) xmlAddChild(last, d->Copy(n));
             xmlNode* cur = last;
             for (xmlNode* m : middle) {
                 xmlNode* c = d->Copy(m);
-                lib::Xml().xmlAddNextSibling(cur, c);
+                xmlAddNextSibling(cur, c);
                 cur = c;
             }
             xmlNode* h = d->Copy(head);
-            lib::Xml().xmlAddNextSibling(cur, h);
+            xmlAddNextSibling(cur, h);
             last = h;
         }
-        lib::Xml().xmlFreeNode(head);
+        xmlFreeNode(head);
         for (xmlNode* n = rest->children; n;) {
             xmlNode* next = n->next;
             if (!IsW(n, "pPr")) {
-                lib::Xml().xmlUnlinkNode(n);
-                lib::Xml().xmlAddChild(last, n);
+                xmlUnlinkNode(n);
+                xmlAddChild(last, n);
             }
             n = next;
         }
@@ -1236,7 +1235,7 @@ void Document::SetFormFieldChecked(int index, bool checked) {
     xmlNode* c = FirstW(box, "checked");
     if (!c) {
         c = NewW(box->doc, "checked");
-        lib::Xml().xmlAddChild(box, c);
+        xmlAddChild(box, c);
     }
     SetW(c, "val", checked ? QStringLiteral("1") : QStringLiteral("0"));
     d->Touch(d->main);
@@ -1338,7 +1337,7 @@ int Document::AppendRow(int table) {
     const std::vector<xmlNode*> rows = ChildrenW(d->Table(table), "tr");
     if (rows.empty()) throw DocxError(QStringLiteral("table %1 has no rows").arg(table));
     xmlNode* copy = d->Copy(rows.back());
-    lib::Xml().xmlAddNextSibling(rows.back(), copy);
+    xmlAddNextSibling(rows.back(), copy);
     for (xmlNode* tc : ChildrenW(copy, "tc")) d->SetCellText(tc, QString());
     d->Touch(d->main);
     modified_ = true;
@@ -1348,7 +1347,7 @@ int Document::AppendRow(int table) {
 void Document::CopyRow(int table, int row) {
     RequireOpen(open_);
     xmlNode* tr = d->Row(table, row);
-    lib::Xml().xmlAddPrevSibling(tr, d->Copy(tr));
+    xmlAddPrevSibling(tr, d->Copy(tr));
     d->Touch(d->main);
     modified_ = true;
 }
@@ -1441,8 +1440,8 @@ void AppendToBody(xmlNode* body, xmlNode* p) {
     xmlNode* last = nullptr;
     for (xmlNode* c = body->children; c; c = c->next)
         if (IsElement(c)) last = c;
-    if (last && IsW(last, "sectPr")) lib::Xml().xmlAddPrevSibling(last, p);
-    else lib::Xml().xmlAddChild(body, p);
+    if (last && IsW(last, "sectPr")) xmlAddPrevSibling(last, p);
+    else xmlAddChild(body, p);
 }
 }  // namespace
 
@@ -1451,7 +1450,7 @@ void Document::AppendParagraph(const QString& text) {
     xmlNode* body = d->Body();
     xmlNode* p = NewW(body->doc, "p");
     const std::vector<Token> tokens = Tokenize(text);
-    if (!tokens.empty()) lib::Xml().xmlAddChild(p, NewRun(body->doc, nullptr, tokens));
+    if (!tokens.empty()) xmlAddChild(p, NewRun(body->doc, nullptr, tokens));
     AppendToBody(body, p);
     d->Touch(d->main);
     modified_ = true;
@@ -1462,7 +1461,7 @@ void Document::AppendPictureParagraph(const Picture& picture, double widthPt, do
     xmlNode* body = d->Body();
     xmlNode* drawing = d->Drawing(d->main, picture, widthPt, heightPt);
     xmlNode* p = NewW(body->doc, "p");
-    lib::Xml().xmlAddChild(p, NewRun(body->doc, nullptr, {{Token::Node, {}, drawing}}));
+    xmlAddChild(p, NewRun(body->doc, nullptr, {{Token::Node, {}, drawing}}));
     AppendToBody(body, p);
     d->Touch(d->main);
     modified_ = true;

@@ -1,6 +1,5 @@
 // DOCX packages: reading and writing the ZIP container with libzip, parsing parts with libxml2.
 #include "platform/office/docx_package.h"
-#include "platform/xml/libxml_api.h"
 #include "platform/office/zip_api.h"
 
 #include <QDir>
@@ -19,11 +18,20 @@ namespace office {
 
 namespace {
 
+// libzip is opened with the first package; without it no document can be read or written.
+const lib::ZipApi& Zip() {
+    try {
+        return lib::Zip();
+    } catch (const sys::LibraryMissing& e) {
+        throw DocxError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString ZipMessage(int code) {
     zip_error_t error;
-    lib::Zip().zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(lib::Zip().zip_error_strerror(&error));
-    lib::Zip().zip_error_fini(&error);
+    Zip().zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(Zip().zip_error_strerror(&error));
+    Zip().zip_error_fini(&error);
     return text;
 }
 
@@ -36,27 +44,27 @@ void WriteArchive(zip_source_t* archive, const QString& temp, const QString& pat
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
     };
     const auto archiveError = [&] {
-        return QString::fromUtf8(lib::Zip().zip_error_strerror(lib::Zip().zip_source_error(archive)));
+        return QString::fromUtf8(Zip().zip_error_strerror(Zip().zip_source_error(archive)));
     };
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) fail(file.errorString());
-    if (lib::Zip().zip_source_open(archive) != 0) fail(archiveError());
+    if (Zip().zip_source_open(archive) != 0) fail(archiveError());
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     zip_int64_t total = 0;
     for (;;) {
-        const zip_int64_t got = lib::Zip().zip_source_read(archive, chunk.data(), zip_uint64_t(chunk.size()));
+        const zip_int64_t got = Zip().zip_source_read(archive, chunk.data(), zip_uint64_t(chunk.size()));
         if (got < 0) {
             const QString why = archiveError();
-            lib::Zip().zip_source_close(archive);
+            Zip().zip_source_close(archive);
             fail(why);
         }
         if (got == 0) break;
         if (file.write(chunk.constData(), got) != got) {
-            lib::Zip().zip_source_close(archive);
+            Zip().zip_source_close(archive);
             fail(file.errorString());
         }
         total += got;
     }
-    lib::Zip().zip_source_close(archive);
+    Zip().zip_source_close(archive);
     // An archive without entries is no file at all for libzip: never write that as a document.
     if (total == 0) fail(QStringLiteral("empty package"));
     if (!file.flush()) fail(file.errorString());
@@ -70,7 +78,7 @@ struct Package::Source {
     QByteArray file;  // libzip reads the archive from these bytes, so a later change of the file cannot mix in
     zip_t* za = nullptr;
     ~Source() {
-        if (za) lib::Zip().zip_discard(za);
+        if (za) Zip().zip_discard(za);
     }
 };
 
@@ -90,27 +98,27 @@ void Package::Load(const QString& path) {
         throw DocxError(QStringLiteral("cannot open ") + path + QStringLiteral(": ") + file.errorString());
     file.close();
     zip_error_t error;
-    lib::Zip().zip_error_init(&error);
-    zip_source_t* src = lib::Zip().zip_source_buffer_create(source->file.constData(), zip_uint64_t(source->file.size()), 0, &error);
+    Zip().zip_error_init(&error);
+    zip_source_t* src = Zip().zip_source_buffer_create(source->file.constData(), zip_uint64_t(source->file.size()), 0, &error);
     if (src) {
-        source->za = lib::Zip().zip_open_from_source(src, ZIP_RDONLY, &error);
-        if (!source->za) lib::Zip().zip_source_free(src);
+        source->za = Zip().zip_open_from_source(src, ZIP_RDONLY, &error);
+        if (!source->za) Zip().zip_source_free(src);
     }
     if (!source->za) {
-        const int code = lib::Zip().zip_error_code_zip(&error);
-        lib::Zip().zip_error_fini(&error);
+        const int code = Zip().zip_error_code_zip(&error);
+        Zip().zip_error_fini(&error);
         if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
             throw DocxError(QStringLiteral("not a Word document package (.docx): ") + path);
         throw DocxError(QStringLiteral("cannot open ") + path + QStringLiteral(": ") + ZipMessage(code));
     }
-    lib::Zip().zip_error_fini(&error);
+    Zip().zip_error_fini(&error);
     std::vector<Part> parts;
     qint64 total = 0;
-    const zip_int64_t count = lib::Zip().zip_get_num_entries(source->za, 0);
+    const zip_int64_t count = Zip().zip_get_num_entries(source->za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        lib::Zip().zip_stat_init(&st);
-        if (lib::Zip().zip_stat_index(source->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        Zip().zip_stat_init(&st);
+        if (Zip().zip_stat_index(source->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             throw DocxError(QStringLiteral("damaged package: ") + path);
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(u'/')) continue;  // folder entry
@@ -131,14 +139,14 @@ void Package::Load(const QString& path) {
 }
 
 QByteArray Package::Unpack(const Part& part) const {
-    zip_file_t* zf = lib::Zip().zip_fopen_index(source_->za, zip_uint64_t(part.index), 0);
+    zip_file_t* zf = Zip().zip_fopen_index(source_->za, zip_uint64_t(part.index), 0);
     if (!zf) throw DocxError(QStringLiteral("cannot read part ") + part.name);
     QByteArray data(qsizetype(part.size), Qt::Uninitialized);
-    const zip_int64_t got = part.size ? lib::Zip().zip_fread(zf, data.data(), zip_uint64_t(part.size)) : 0;
+    const zip_int64_t got = part.size ? Zip().zip_fread(zf, data.data(), zip_uint64_t(part.size)) : 0;
     // Reading one byte past the end lets libzip check the checksum of the whole part.
     char extra = 0;
-    const zip_int64_t more = lib::Zip().zip_fread(zf, &extra, 1);
-    lib::Zip().zip_fclose(zf);
+    const zip_int64_t more = Zip().zip_fread(zf, &extra, 1);
+    Zip().zip_fclose(zf);
     if (got != part.size || more != 0) throw DocxError(QStringLiteral("damaged part ") + part.name);
     return data;
 }
@@ -154,24 +162,24 @@ void Package::Save(const QString& path) const {
     // The archive is made in memory and written to disk once: libzip writing to a file would
     // write a temporary file of its own first and then move it.
     zip_error_t error;
-    lib::Zip().zip_error_init(&error);
-    zip_source_t* out = lib::Zip().zip_source_buffer_create(nullptr, 0, 0, &error);
+    Zip().zip_error_init(&error);
+    zip_source_t* out = Zip().zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_t* za = nullptr;
     if (out) {
-        lib::Zip().zip_source_keep(out);  // still read after zip_close
-        za = lib::Zip().zip_open_from_source(out, ZIP_CREATE | ZIP_TRUNCATE, &error);
-        if (!za) lib::Zip().zip_source_free(out);  // the reference zip_open_from_source did not take
+        Zip().zip_source_keep(out);  // still read after zip_close
+        za = Zip().zip_open_from_source(out, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!za) Zip().zip_source_free(out);  // the reference zip_open_from_source did not take
     }
     if (!za) {
-        const int code = lib::Zip().zip_error_code_zip(&error);
-        lib::Zip().zip_error_fini(&error);
-        if (out) lib::Zip().zip_source_free(out);
+        const int code = Zip().zip_error_code_zip(&error);
+        Zip().zip_error_fini(&error);
+        if (out) Zip().zip_source_free(out);
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + ZipMessage(code));
     }
-    lib::Zip().zip_error_fini(&error);
-    const std::unique_ptr<zip_source_t, decltype(lib::ZipApi::zip_source_free)> written(out, lib::Zip().zip_source_free);
+    Zip().zip_error_fini(&error);
+    const std::unique_ptr<zip_source_t, decltype(lib::ZipApi::zip_source_free)> written(out, Zip().zip_source_free);
     const auto fail = [&](const QString& why) {
-        lib::Zip().zip_discard(za);
+        Zip().zip_discard(za);
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
     };
     // zip_close reads the buffers of unpacked parts only at the end: they are kept until then.
@@ -190,20 +198,20 @@ void Package::Save(const QString& path) const {
             }
         }
         const QByteArray& data = part.written ? part.data : raw ? none : unpacked.back();
-        zip_source_t* src = raw ? lib::Zip().zip_source_zip(za, source_->za, zip_uint64_t(part.index), ZIP_FL_COMPRESSED, 0, -1)
-                                : lib::Zip().zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_source_t* src = raw ? Zip().zip_source_zip(za, source_->za, zip_uint64_t(part.index), ZIP_FL_COMPRESSED, 0, -1)
+                                : Zip().zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
         const QByteArray entry = part.name.toUtf8();
-        const zip_int64_t added = src ? lib::Zip().zip_file_add(za, entry.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        const zip_int64_t added = src ? Zip().zip_file_add(za, entry.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (added < 0) {
-            if (src) lib::Zip().zip_source_free(src);
-            fail(QString::fromUtf8(lib::Zip().zip_strerror(za)));
+            if (src) Zip().zip_source_free(src);
+            fail(QString::fromUtf8(Zip().zip_strerror(za)));
         }
-        if (raw && lib::Zip().zip_set_file_compression(za, zip_uint64_t(added), part.method, 0) != 0)
-            fail(QString::fromUtf8(lib::Zip().zip_strerror(za)));
+        if (raw && Zip().zip_set_file_compression(za, zip_uint64_t(added), part.method, 0) != 0)
+            fail(QString::fromUtf8(Zip().zip_strerror(za)));
     }
-    if (lib::Zip().zip_close(za) != 0) {
-        const QString why = QString::fromUtf8(lib::Zip().zip_strerror(za));
-        lib::Zip().zip_discard(za);
+    if (Zip().zip_close(za) != 0) {
+        const QString why = QString::fromUtf8(Zip().zip_strerror(za));
+        Zip().zip_discard(za);
         throw DocxError(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why);
     }
     WriteArchive(out, temp, path);
@@ -264,10 +272,10 @@ xmlDoc* ParseXml(const QByteArray& data, const QString& partName) {
     if (data.contains("<!DOCTYPE") || data.contains("<!ENTITY"))
         throw DocxError(QStringLiteral("document type declaration not allowed in ") + partName);
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDoc* doc = lib::Xml().xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, options);
+    xmlDoc* doc = xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, options);
     if (!doc) throw DocxError(QStringLiteral("malformed XML in ") + partName);
-    if (doc->intSubset || doc->extSubset || !lib::Xml().xmlDocGetRootElement(doc)) {
-        lib::Xml().xmlFreeDoc(doc);
+    if (doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc)) {
+        xmlFreeDoc(doc);
         throw DocxError(QStringLiteral("unexpected content in ") + partName);
     }
     return doc;
@@ -276,10 +284,10 @@ xmlDoc* ParseXml(const QByteArray& data, const QString& partName) {
 QByteArray SerializeXml(xmlDoc* doc) {
     xmlChar* mem = nullptr;
     int size = 0;
-    lib::Xml().xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
+    xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
     if (!mem) throw DocxError(QStringLiteral("cannot serialize XML"));
     QByteArray out(reinterpret_cast<const char*>(mem), size);
-    lib::XmlFree(mem);
+    xmlFree(mem);
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/office/xlsx_api.h"
 
-#include "orvat_sonames.h"
+#include "orvat_lazy_libraries.h"
 
 namespace lib {
-ORVAT_LAZY_LIBRARY_DEFINE(XlsxApi, Xlsx, ORVAT_XLSX_FUNCTIONS, ORVAT_SONAME_XLSXWRITER)
+ORVAT_LAZY_LIBRARY_DEFINE(XlsxApi, Xlsx, ORVAT_XLSX_FUNCTIONS, sys::lazy::kXlsxwriter, "De Excel-export")
 }  // namespace lib

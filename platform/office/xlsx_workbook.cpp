@@ -14,6 +14,15 @@ namespace office {
 
 namespace {
 
+// libxlsxwriter is opened with the first sheet written; without it none can be.
+const lib::XlsxApi& Xlsx() {
+    try {
+        return lib::Xlsx();
+    } catch (const sys::LibraryMissing& e) {
+        throw XlsxError(e.what());
+    }
+}
+
 void CheckCell(int row, int col) {
     if (row < 0 || row >= XlsxSheet::MaxRows || col < 0 || col >= XlsxSheet::MaxCols)
         throw XlsxError(QStringLiteral("Cell (%1, %2) lies outside the sheet").arg(row + 1).arg(col + 1).toStdString());
@@ -81,26 +90,26 @@ public:
         key += u'|' + numFormat;
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
-        lxw_format* f = lib::Xlsx().workbook_add_format(book_);
-        if (s.bold.value_or(false)) lib::Xlsx().format_set_bold(f);
-        if (s.fontSize) lib::Xlsx().format_set_font_size(f, *s.fontSize);
-        if (s.fontColor) lib::Xlsx().format_set_font_color(f, *s.fontColor);
-        if (s.align && *s.align != HAlign::General) lib::Xlsx().format_set_align(f, LxwAlign(*s.align));
+        lxw_format* f = Xlsx().workbook_add_format(book_);
+        if (s.bold.value_or(false)) Xlsx().format_set_bold(f);
+        if (s.fontSize) Xlsx().format_set_font_size(f, *s.fontSize);
+        if (s.fontColor) Xlsx().format_set_font_color(f, *s.fontColor);
+        if (s.align && *s.align != HAlign::General) Xlsx().format_set_align(f, LxwAlign(*s.align));
         const auto& b = s.borders;
-        if (b[size_t(BorderEdge::Left)]) lib::Xlsx().format_set_left(f, LxwBorder(*b[size_t(BorderEdge::Left)]));
-        if (b[size_t(BorderEdge::Top)]) lib::Xlsx().format_set_top(f, LxwBorder(*b[size_t(BorderEdge::Top)]));
-        if (b[size_t(BorderEdge::Bottom)]) lib::Xlsx().format_set_bottom(f, LxwBorder(*b[size_t(BorderEdge::Bottom)]));
-        if (b[size_t(BorderEdge::Right)]) lib::Xlsx().format_set_right(f, LxwBorder(*b[size_t(BorderEdge::Right)]));
+        if (b[size_t(BorderEdge::Left)]) Xlsx().format_set_left(f, LxwBorder(*b[size_t(BorderEdge::Left)]));
+        if (b[size_t(BorderEdge::Top)]) Xlsx().format_set_top(f, LxwBorder(*b[size_t(BorderEdge::Top)]));
+        if (b[size_t(BorderEdge::Bottom)]) Xlsx().format_set_bottom(f, LxwBorder(*b[size_t(BorderEdge::Bottom)]));
+        if (b[size_t(BorderEdge::Right)]) Xlsx().format_set_right(f, LxwBorder(*b[size_t(BorderEdge::Right)]));
         const auto& down = b[size_t(BorderEdge::DiagonalDown)];
         const auto& up = b[size_t(BorderEdge::DiagonalUp)];
         if (down || up) {
-            lib::Xlsx().format_set_diag_type(f, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
+            Xlsx().format_set_diag_type(f, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
                                               : (down ? LXW_DIAGONAL_BORDER_DOWN : LXW_DIAGONAL_BORDER_UP));
-            lib::Xlsx().format_set_diag_border(f, LxwBorder(down ? *down : *up));
+            Xlsx().format_set_diag_border(f, LxwBorder(down ? *down : *up));
         }
         if (!numFormat.isEmpty()) {
             const QByteArray nf = numFormat.toUtf8();
-            lib::Xlsx().format_set_num_format(f, nf.constData());
+            Xlsx().format_set_num_format(f, nf.constData());
         }
         formats_.emplace(key, f);
         return f;
@@ -113,7 +122,7 @@ private:
 
 void Check(lxw_error e, const QString& what) {
     if (e != LXW_NO_ERROR)
-        throw XlsxError((what + QStringLiteral(": ") + QString::fromUtf8(lib::Xlsx().lxw_strerror(e))).toStdString());
+        throw XlsxError((what + QStringLiteral(": ") + QString::fromUtf8(Xlsx().lxw_strerror(e))).toStdString());
 }
 
 // The decimals a file number format shows: "0.000" gives 3, "0" 0, "" (general) -1.
@@ -298,6 +307,8 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
         for (const auto& t : sheets_)
             if (s != t && s->Name().compare(t->Name(), Qt::CaseInsensitive) == 0)
                 throw XlsxError(QStringLiteral("Two sheets named %1").arg(s->Name()).toStdString());
+    // Without the library nothing is written, not even the empty file of the probe.
+    Xlsx();
     // libxlsxwriter finds an unwritable file only when closing; find out before the work.
     {
         QFile probe(path);
@@ -305,12 +316,12 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
             throw XlsxError(QStringLiteral("Cannot write %1: %2").arg(path, probe.errorString()).toStdString());
     }
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = lib::Xlsx().workbook_new(file.constData());
+    lxw_workbook* book = Xlsx().workbook_new(file.constData());
     if (!book) throw XlsxError(QStringLiteral("Cannot write %1").arg(path).toStdString());
     struct Closer {
         lxw_workbook* book;
         ~Closer() {
-            if (book) lib::Xlsx().workbook_close(book);
+            if (book) Xlsx().workbook_close(book);
         }
     } closer{book};
     Formats formats(book);
@@ -318,20 +329,20 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
     for (int i = 0; i < SheetCount(); ++i) {
         const XlsxSheet& s = *sheets_[size_t(i)];
         const QByteArray name = s.Name().toUtf8();
-        lxw_worksheet* ws = lib::Xlsx().workbook_add_worksheet(book, name.constData());
+        lxw_worksheet* ws = Xlsx().workbook_add_worksheet(book, name.constData());
         if (!ws) throw XlsxError(where.toStdString());
-        if (i == active_) lib::Xlsx().worksheet_activate(ws);
+        if (i == active_) Xlsx().worksheet_activate(ws);
         for (const auto& [col, c] : s.Columns()) {
             XlsxSheet::Style colStyle;
             colStyle.align = c.align;
             lxw_row_col_options options{};
             options.hidden = c.hidden ? 1 : 0;
-            Check(lib::Xlsx().worksheet_set_column_opt(ws, lxw_col_t(col), lxw_col_t(col), c.width.value_or(LXW_DEF_COL_WIDTH),
+            Check(Xlsx().worksheet_set_column_opt(ws, lxw_col_t(col), lxw_col_t(col), c.width.value_or(LXW_DEF_COL_WIDTH),
                                            formats.Get(colStyle, {}), &options),
                   where);
         }
         for (const auto& [row, style] : s.RowStyles())
-            Check(lib::Xlsx().worksheet_set_row(ws, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, formats.Get(style, {})), where);
+            Check(Xlsx().worksheet_set_row(ws, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, formats.Get(style, {})), where);
         for (const auto& [key, cell] : s.Cells()) {
             XlsxSheet::Style style;
             auto col = s.Columns().find(key.second);
@@ -345,18 +356,18 @@ void XlsxWorkbook::SaveAs(const QString& path) const {
             switch (cell.kind) {
             case XlsxSheet::Cell::Kind::String: {
                 const QByteArray text = cell.text.toUtf8();
-                Check(lib::Xlsx().worksheet_write_string(ws, r, c, text.constData(), f), where);
+                Check(Xlsx().worksheet_write_string(ws, r, c, text.constData(), f), where);
                 break;
             }
-            case XlsxSheet::Cell::Kind::Number: Check(lib::Xlsx().worksheet_write_number(ws, r, c, cell.number, f), where); break;
+            case XlsxSheet::Cell::Kind::Number: Check(Xlsx().worksheet_write_number(ws, r, c, cell.number, f), where); break;
             case XlsxSheet::Cell::Kind::Blank:
-                if (f) Check(lib::Xlsx().worksheet_write_blank(ws, r, c, f), where);
+                if (f) Check(Xlsx().worksheet_write_blank(ws, r, c, f), where);
                 break;
             }
         }
     }
     closer.book = nullptr;
-    Check(lib::Xlsx().workbook_close(book), where);
+    Check(Xlsx().workbook_close(book), where);
 }
 
 QString XlsxWorkbook::FileNumberFormat(const QString& localFormat, QChar decimalSep, QChar groupSep) {

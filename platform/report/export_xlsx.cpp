@@ -13,6 +13,15 @@ namespace report {
 
 namespace {
 
+// libxlsxwriter is opened with the first export; without it none can be written.
+const lib::XlsxApi& Xlsx() {
+    try {
+        return lib::Xlsx();
+    } catch (const sys::LibraryMissing& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
+    }
+}
+
 // A display mask as an Excel number format: the mask characters stay, other text is quoted
 // ("€ #,##0.00" becomes "\"€ \"#,##0.00").
 QByteArray ExcelFormat(const QString& mask) {
@@ -62,15 +71,17 @@ bool AsNumber(const QVariant& v, double* out) {
 class Workbook {
 public:
     explicit Workbook(const QString& path) : path_(path.toUtf8()) {
+        // Without the library nothing is written, not even the empty file of the probe.
+        Xlsx();
         // libxlsxwriter finds an unwritable file only when closing; say so before the work.
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, probe.errorString()));
         probe.close();
-        book_ = lib::Xlsx().workbook_new(path_.constData());
+        book_ = Xlsx().workbook_new(path_.constData());
         if (!book_) throw ReportError(QStringLiteral("Cannot write %1").arg(path));
     }
     ~Workbook() {
-        if (book_) lib::Xlsx().workbook_close(book_);
+        if (book_) Xlsx().workbook_close(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -82,10 +93,10 @@ public:
         const auto key = std::make_tuple(bold, italic, numFormat);
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
-        lxw_format* f = lib::Xlsx().workbook_add_format(book_);
-        if (bold) lib::Xlsx().format_set_bold(f);
-        if (italic) lib::Xlsx().format_set_italic(f);
-        if (!numFormat.isEmpty()) lib::Xlsx().format_set_num_format(f, numFormat.constData());
+        lxw_format* f = Xlsx().workbook_add_format(book_);
+        if (bold) Xlsx().format_set_bold(f);
+        if (italic) Xlsx().format_set_italic(f);
+        if (!numFormat.isEmpty()) Xlsx().format_set_num_format(f, numFormat.constData());
         formats_.emplace(key, f);
         return f;
     }
@@ -93,10 +104,10 @@ public:
     void Close() {
         lxw_workbook* b = book_;
         book_ = nullptr;
-        const lxw_error e = lib::Xlsx().workbook_close(b);
+        const lxw_error e = Xlsx().workbook_close(b);
         if (e != LXW_NO_ERROR)
             throw ReportError(QStringLiteral("Cannot write %1: %2")
-                                  .arg(QString::fromUtf8(path_), QString::fromUtf8(lib::Xlsx().lxw_strerror(e))));
+                                  .arg(QString::fromUtf8(path_), QString::fromUtf8(Xlsx().lxw_strerror(e))));
     }
 
 private:
@@ -109,7 +120,7 @@ private:
 
 void WriteXlsx(const PageModel& model, const QString& path) {
     Workbook book(path);
-    lxw_worksheet* sheet = lib::Xlsx().workbook_add_worksheet(book.Book(), "Blad1");
+    lxw_worksheet* sheet = Xlsx().workbook_add_worksheet(book.Book(), "Blad1");
     if (!sheet) throw ReportError(QStringLiteral("Cannot write %1").arg(path));
     std::vector<int> widths;
     lxw_row_t r = 0;
@@ -118,9 +129,9 @@ void WriteXlsx(const PageModel& model, const QString& path) {
         for (const TableCell& cell : row.cells) {
             double number = 0;
             if (AsNumber(cell.value, &number)) {
-                lib::Xlsx().worksheet_write_number(sheet, r, c, number, book.Format(cell.bold, cell.italic, ExcelFormat(cell.format)));
+                Xlsx().worksheet_write_number(sheet, r, c, number, book.Format(cell.bold, cell.italic, ExcelFormat(cell.format)));
             } else if (!cell.text.isEmpty()) {
-                lib::Xlsx().worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(), book.Format(cell.bold, cell.italic, {}));
+                Xlsx().worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(), book.Format(cell.bold, cell.italic, {}));
             }
             if (widths.size() <= c) widths.resize(c + 1, 8);
             int longest = 0;
@@ -131,7 +142,7 @@ void WriteXlsx(const PageModel& model, const QString& path) {
         ++r;
     }
     for (size_t c = 0; c < widths.size(); ++c)
-        lib::Xlsx().worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
+        Xlsx().worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
     book.Close();
 }
 

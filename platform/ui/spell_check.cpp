@@ -1,6 +1,5 @@
 // Spell checking of the text editors: a Hunspell dictionary and a highlighter that marks words.
 #include "platform/ui/spell_check.h"
-#include "platform/ui/hunspell_api.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,7 +15,7 @@ struct SpellChecker::Impl {
     bool utf8 = true;
     ~Impl() { Reset(); }
     void Reset() {
-        if (handle) lib::Spell().Hunspell_destroy(handle);
+        if (handle) Hunspell_destroy(handle);
         handle = nullptr;
     }
     QByteArray Encode(const QString& word) const { return utf8 ? word.toUtf8() : word.toLatin1(); }
@@ -51,9 +50,9 @@ QString SpellChecker::DefaultDictionary() {
 bool SpellChecker::Load(const QString& affPath, const QString& dicPath) {
     d_->Reset();
     if (!QFile::exists(affPath) || !QFile::exists(dicPath)) return false;
-    d_->handle = lib::Spell().Hunspell_create(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
+    d_->handle = Hunspell_create(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
     if (!d_->handle) return false;
-    const char* encoding = lib::Spell().Hunspell_get_dic_encoding(d_->handle);
+    const char* encoding = Hunspell_get_dic_encoding(d_->handle);
     d_->utf8 = encoding && QByteArray(encoding).toUpper() == "UTF-8";
     return true;
 }
@@ -62,16 +61,16 @@ bool SpellChecker::Available() const { return d_->handle != nullptr; }
 
 bool SpellChecker::IsCorrect(const QString& word) const {
     if (!d_->handle || word.isEmpty()) return true;
-    return lib::Spell().Hunspell_spell(d_->handle, d_->Encode(word).constData()) != 0;
+    return Hunspell_spell(d_->handle, d_->Encode(word).constData()) != 0;
 }
 
 QStringList SpellChecker::Suggest(const QString& word) const {
     QStringList out;
     if (!d_->handle || word.isEmpty()) return out;
     char** list = nullptr;
-    const int n = lib::Spell().Hunspell_suggest(d_->handle, &list, d_->Encode(word).constData());
+    const int n = Hunspell_suggest(d_->handle, &list, d_->Encode(word).constData());
     for (int i = 0; i < n; ++i) out << d_->Decode(list[i]);
-    if (list) lib::Spell().Hunspell_free_list(d_->handle, &list, n);
+    if (list) Hunspell_free_list(d_->handle, &list, n);
     return out;
 }
 

@@ -1,6 +1,5 @@
 // NsWriter: the many-namespace document writer on libxml2.
 #include "platform/xml/ns_writer.h"
-#include "platform/xml/libxml_api.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -19,22 +18,22 @@ const xmlChar* NsXml(const QByteArray& utf8) { return reinterpret_cast<const xml
 }  // namespace
 
 NsWriter::NsWriter(const QString& root, const QList<QPair<QString, QString>>& namespaces) {
-    lib::Xml().xmlInitParser();
-    doc_ = lib::Xml().xmlNewDoc(NsXml("1.0"));
+    xmlInitParser();
+    doc_ = xmlNewDoc(NsXml("1.0"));
     if (!doc_) throw XmlError(QStringLiteral("No memory for the XML document"));
     const int colon = root.indexOf(u':');
-    xmlNodePtr rootNode = lib::Xml().xmlNewDocNode(doc_, nullptr, NsXml(root.mid(colon + 1).toUtf8()), nullptr);
-    lib::Xml().xmlDocSetRootElement(doc_, rootNode);
+    xmlNodePtr rootNode = xmlNewDocNode(doc_, nullptr, NsXml(root.mid(colon + 1).toUtf8()), nullptr);
+    xmlDocSetRootElement(doc_, rootNode);
     for (const auto& [prefix, uri] : namespaces) {
         const QByteArray p = prefix.toUtf8();
-        ns_.append({prefix, lib::Xml().xmlNewNs(rootNode, NsXml(uri.toUtf8()), prefix.isEmpty() ? nullptr : NsXml(p))});
+        ns_.append({prefix, xmlNewNs(rootNode, NsXml(uri.toUtf8()), prefix.isEmpty() ? nullptr : NsXml(p))});
     }
     QString local;
-    lib::Xml().xmlSetNs(rootNode, Resolve(root, &local));
+    xmlSetNs(rootNode, Resolve(root, &local));
 }
 
 NsWriter::~NsWriter() {
-    if (doc_) lib::Xml().xmlFreeDoc(doc_);
+    if (doc_) xmlFreeDoc(doc_);
 }
 
 xmlNsPtr NsWriter::Resolve(const QString& name, QString* local) const {
@@ -47,13 +46,13 @@ xmlNsPtr NsWriter::Resolve(const QString& name, QString* local) const {
     throw XmlError(QStringLiteral("Undeclared namespace prefix in %1").arg(name));
 }
 
-Node NsWriter::Root() const { return Node(lib::Xml().xmlDocGetRootElement(doc_)); }
+Node NsWriter::Root() const { return Node(xmlDocGetRootElement(doc_)); }
 
 Node NsWriter::Add(Node parent, const QString& name) {
     if (parent.IsNull()) return Node();
     QString local;
     xmlNsPtr ns = Resolve(name, &local);
-    return Node(lib::Xml().xmlNewChild(parent.Raw(), ns, NsXml(local.toUtf8()), nullptr));
+    return Node(xmlNewChild(parent.Raw(), ns, NsXml(local.toUtf8()), nullptr));
 }
 
 Node NsWriter::Add(Node parent, const QString& name, const QString& text) {
@@ -61,7 +60,7 @@ Node NsWriter::Add(Node parent, const QString& name, const QString& text) {
     QString local;
     xmlNsPtr ns = Resolve(name, &local);
     // xmlNewTextChild escapes the content.
-    return Node(lib::Xml().xmlNewTextChild(parent.Raw(), ns, NsXml(local.toUtf8()), NsXml(text.toUtf8())));
+    return Node(xmlNewTextChild(parent.Raw(), ns, NsXml(local.toUtf8()), NsXml(text.toUtf8())));
 }
 
 void NsWriter::SetAttribute(Node element, const QString& name, const QString& value) {
@@ -69,26 +68,27 @@ void NsWriter::SetAttribute(Node element, const QString& name, const QString& va
     QString local;
     xmlNsPtr ns = Resolve(name, &local);
     if (name.contains(u':'))
-        lib::Xml().xmlSetNsProp(element.Raw(), ns, NsXml(local.toUtf8()), NsXml(value.toUtf8()));
+        xmlSetNsProp(element.Raw(), ns, NsXml(local.toUtf8()), NsXml(value.toUtf8()));
     else
-        lib::Xml().xmlSetProp(element.Raw(), NsXml(local.toUtf8()), NsXml(value.toUtf8()));
+        xmlSetProp(element.Raw(), NsXml(local.toUtf8()), NsXml(value.toUtf8()));
 }
 
 QByteArray NsWriter::ToBytes() const {
-    xmlBufferPtr buffer = lib::Xml().xmlBufferCreate();
+    xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer) throw XmlError(QStringLiteral("No memory for the XML document"));
-    lib::SetIndentedOutput("  ");
-    xmlSaveCtxtPtr save = lib::Xml().xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
+    xmlIndentTreeOutput = 1;
+    xmlTreeIndentString = "  ";
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
     if (!save) {
-        lib::Xml().xmlBufferFree(buffer);
+        xmlBufferFree(buffer);
         throw XmlError(QStringLiteral("The XML document cannot be written"));
     }
-    const long written = lib::Xml().xmlSaveDoc(save, doc_);
-    lib::Xml().xmlSaveClose(save);
+    const long written = xmlSaveDoc(save, doc_);
+    xmlSaveClose(save);
     QByteArray out;
     if (written >= 0)
-        out = QByteArray(reinterpret_cast<const char*>(lib::Xml().xmlBufferContent(buffer)), lib::Xml().xmlBufferLength(buffer));
-    lib::Xml().xmlBufferFree(buffer);
+        out = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
     if (written < 0) throw XmlError(QStringLiteral("The XML document cannot be written"));
     // Without an encoding libxml2 would write every non-ASCII character as a reference; the
     // declaration drops the name instead, UTF-8 being the default.

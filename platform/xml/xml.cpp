@@ -1,6 +1,5 @@
 // The libxml2 layer: safe parsing, look-ups by local name and the namespaced writer.
 #include "platform/xml/xml.h"
-#include "platform/xml/libxml_api.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +26,7 @@ const xmlChar* ToXml(const QByteArray& utf8) { return reinterpret_cast<const xml
 
 bool IsElement(const xmlNode* node, const QByteArray& localName) {
     return node->type == XML_ELEMENT_NODE &&
-           (localName.isNull() || lib::Xml().xmlStrEqual(node->name, ToXml(localName)));
+           (localName.isNull() || xmlStrEqual(node->name, ToXml(localName)));
 }
 
 // Text and CDATA below node; entity references and everything else left out.
@@ -50,7 +49,7 @@ void CollectText(const xmlNode* node, QByteArray& out) {
 
 void InitLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { lib::Xml().xmlInitParser(); });
+    std::call_once(once, [] { xmlInitParser(); });
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ QString Node::Attribute(const QString& localName) const {
         return QString();
     const QByteArray name = localName.toUtf8();
     for (xmlAttr* attr = node_->properties; attr; attr = attr->next) {
-        if (!lib::Xml().xmlStrEqual(attr->name, ToXml(name)))
+        if (!xmlStrEqual(attr->name, ToXml(name)))
             continue;
         QByteArray out;
         for (const xmlNode* child = attr->children; child; child = child->next)
@@ -144,7 +143,7 @@ Node GetNode(Node root, const QStringList& path) {
 
 Document::~Document() {
     if (doc_)
-        lib::Xml().xmlFreeDoc(doc_);
+        xmlFreeDoc(doc_);
 }
 
 Document::Document(Document&& other) noexcept : doc_(other.doc_) { other.doc_ = nullptr; }
@@ -152,7 +151,7 @@ Document::Document(Document&& other) noexcept : doc_(other.doc_) { other.doc_ = 
 Document& Document::operator=(Document&& other) noexcept {
     if (this != &other) {
         if (doc_)
-            lib::Xml().xmlFreeDoc(doc_);
+            xmlFreeDoc(doc_);
         doc_ = other.doc_;
         other.doc_ = nullptr;
     }
@@ -168,19 +167,19 @@ Document Document::Parse(const QByteArray& data, qsizetype maxBytes) {
         throw XmlError(QStringLiteral("The XML document is too large"));
     InitLibrary();
 
-    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(lib::Xml().xmlNewParserCtxt(), lib::Xml().xmlFreeParserCtxt);
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!ctxt)
         throw XmlError(QStringLiteral("No XML parser available"));
     // No DTD loading, no entity substitution, no network, no default attributes from a DTD,
     // no XInclude, and libxml2's size limits in force (no XML_PARSE_HUGE). Errors are not
     // printed; the first one becomes the exception's text.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc = lib::Xml().xmlCtxtReadMemory(ctxt.get(), data.constData(), static_cast<int>(data.size()), nullptr,
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), data.constData(), static_cast<int>(data.size()), nullptr,
                                       nullptr, options);
-    if (!doc || !ctxt->wellFormed || !lib::Xml().xmlDocGetRootElement(doc)) {
+    if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
         if (doc)
-            lib::Xml().xmlFreeDoc(doc);
-        const xmlError* error = lib::Xml().xmlCtxtGetLastError(ctxt.get());
+            xmlFreeDoc(doc);
+        const xmlError* error = xmlCtxtGetLastError(ctxt.get());
         QString text = error && error->message ? QString::fromUtf8(error->message).trimmed()
                                                : QStringLiteral("not well-formed");
         if (error && error->line > 0)
@@ -190,7 +189,7 @@ Document Document::Parse(const QByteArray& data, qsizetype maxBytes) {
     // The documents read here never carry a document type; one that does could change its text
     // through entities, so it is refused whole rather than read with parts left out.
     if (doc->intSubset || doc->extSubset) {
-        lib::Xml().xmlFreeDoc(doc);
+        xmlFreeDoc(doc);
         throw XmlError(QStringLiteral("het document bevat een documenttype (DOCTYPE); dat wordt niet geaccepteerd"));
     }
     return Document(doc);
@@ -206,64 +205,65 @@ Document Document::ParseFile(const QString& path, qsizetype maxBytes) {
     return Parse(data, maxBytes);
 }
 
-Node Document::Root() const { return doc_ ? Node(lib::Xml().xmlDocGetRootElement(doc_)) : Node(); }
+Node Document::Root() const { return doc_ ? Node(xmlDocGetRootElement(doc_)) : Node(); }
 
 // --- Writer ---------------------------------------------------------------------------------
 
 Writer::Writer(const QString& root, const QString& prefix1, const QString& uri1, const QString& prefix2,
                const QString& uri2, Ns rootNs) {
     InitLibrary();
-    doc_ = lib::Xml().xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    xmlNodePtr rootNode = lib::Xml().xmlNewDocNode(doc_, nullptr, ToXml(root.toUtf8()), nullptr);
-    lib::Xml().xmlDocSetRootElement(doc_, rootNode);
-    ns1_ = lib::Xml().xmlNewNs(rootNode, ToXml(uri1.toUtf8()), ToXml(prefix1.toUtf8()));
-    ns2_ = lib::Xml().xmlNewNs(rootNode, ToXml(uri2.toUtf8()), ToXml(prefix2.toUtf8()));
-    lib::Xml().xmlSetNs(rootNode, rootNs == Ns::First ? ns1_ : ns2_);
+    doc_ = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr rootNode = xmlNewDocNode(doc_, nullptr, ToXml(root.toUtf8()), nullptr);
+    xmlDocSetRootElement(doc_, rootNode);
+    ns1_ = xmlNewNs(rootNode, ToXml(uri1.toUtf8()), ToXml(prefix1.toUtf8()));
+    ns2_ = xmlNewNs(rootNode, ToXml(uri2.toUtf8()), ToXml(prefix2.toUtf8()));
+    xmlSetNs(rootNode, rootNs == Ns::First ? ns1_ : ns2_);
 }
 
 Writer::~Writer() {
     if (doc_)
-        lib::Xml().xmlFreeDoc(doc_);
+        xmlFreeDoc(doc_);
 }
 
-Node Writer::Root() const { return Node(lib::Xml().xmlDocGetRootElement(doc_)); }
+Node Writer::Root() const { return Node(xmlDocGetRootElement(doc_)); }
 
 Node Writer::Add(Node parent, const QString& name, Ns ns) {
     if (parent.IsNull())
         return Node();
-    return Node(lib::Xml().xmlNewChild(parent.Raw(), ns == Ns::First ? ns1_ : ns2_, ToXml(name.toUtf8()), nullptr));
+    return Node(xmlNewChild(parent.Raw(), ns == Ns::First ? ns1_ : ns2_, ToXml(name.toUtf8()), nullptr));
 }
 
 Node Writer::Add(Node parent, const QString& name, const QString& text, Ns ns) {
     if (parent.IsNull())
         return Node();
     // xmlNewTextChild escapes the content ("&", "<", ">").
-    return Node(lib::Xml().xmlNewTextChild(parent.Raw(), ns == Ns::First ? ns1_ : ns2_, ToXml(name.toUtf8()),
+    return Node(xmlNewTextChild(parent.Raw(), ns == Ns::First ? ns1_ : ns2_, ToXml(name.toUtf8()),
                                 ToXml(text.toUtf8())));
 }
 
 void Writer::SetAttribute(Node element, const QString& name, const QString& value) {
     if (!element.IsNull())
-        lib::Xml().xmlSetProp(element.Raw(), ToXml(name.toUtf8()), ToXml(value.toUtf8()));
+        xmlSetProp(element.Raw(), ToXml(name.toUtf8()), ToXml(value.toUtf8()));
 }
 
 QByteArray Writer::ToBytes() const {
-    xmlBufferPtr buffer = lib::Xml().xmlBufferCreate();
+    xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer)
         throw XmlError(QStringLiteral("No memory for the XML document"));
     // Two-space indentation, one element per line, UTF-8 characters as they are.
-    lib::SetIndentedOutput("  ");
-    xmlSaveCtxtPtr save = lib::Xml().xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
+    xmlIndentTreeOutput = 1;
+    xmlTreeIndentString = "  ";
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
     if (!save) {
-        lib::Xml().xmlBufferFree(buffer);
+        xmlBufferFree(buffer);
         throw XmlError(QStringLiteral("The XML document cannot be written"));
     }
-    const long written = lib::Xml().xmlSaveDoc(save, doc_);
-    lib::Xml().xmlSaveClose(save);
+    const long written = xmlSaveDoc(save, doc_);
+    xmlSaveClose(save);
     QByteArray out;
     if (written >= 0)
-        out = QByteArray(reinterpret_cast<const char*>(lib::Xml().xmlBufferContent(buffer)), lib::Xml().xmlBufferLength(buffer));
-    lib::Xml().xmlBufferFree(buffer);
+        out = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
     if (written < 0)
         throw XmlError(QStringLiteral("The XML document cannot be written"));
     return out;

@@ -94,6 +94,11 @@ TEST_F(SignScriptTest, AReleaseIsLaidOutSignedAndOfTheProgramsVersion) {
     EXPECT_TRUE(QFileInfo(area + "common/orvat_update").isExecutable());
     EXPECT_TRUE(QFileInfo(area + "version_2_3_4/orvat").isExecutable());
     EXPECT_TRUE(QFileInfo(area + "setup/orvat").isExecutable());
+    // Beside the update area: the packages a workstation installs first, each once.
+    QFile packages(out + "/runtime-packages");
+    ASSERT_TRUE(packages.open(QIODevice::ReadOnly));
+    const QStringList listed = QString::fromUtf8(packages.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const char* package : {"libmariadb3", "libcurl4", "hunspell-nl"}) EXPECT_EQ(listed.count(package), 1) << package;
     // A release is never laid over an earlier one.
     EXPECT_NE(run({"release", dir_.filePath("keys/update-signing.key"), "2.3.4", build, out}), 0);
 }
