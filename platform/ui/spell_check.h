@@ -25,6 +25,9 @@ public:
     // Replaces the dictionary; false (and none loaded) when the files cannot be read.
     bool Load(const QString& affPath, const QString& dicPath);
     bool Available() const;
+    // Empty while a dictionary is loaded; otherwise the Dutch text that says why spelling is not
+    // checked (the editors show it in their context menu).
+    QString Problem() const;
     bool IsCorrect(const QString& word) const;
     QStringList Suggest(const QString& word) const;
 
@@ -38,7 +41,8 @@ private:
 };
 
 // Underlines, with the spell-check underline, every word of the document the dictionary does
-// not know. Formats only the layout: the text and its stored formats stay as they are.
+// not know. Formats only the layout: the text and its stored formats stay as they are. Without a
+// dictionary the editor's context menu says why nothing is marked.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -46,6 +50,7 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace ui

@@ -11,11 +11,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTimer>
 
 namespace {
 
@@ -195,6 +198,47 @@ TEST_F(VariantsTest, SpellCheckUnderlinesUnknownWordsOnlyAndKeepsTheTextClean) {
     edit.SetSpellCheck(false);
     EXPECT_FALSE(edit.SpellCheck());
     EXPECT_TRUE(Marked(*edit.document()).isEmpty());
+}
+
+// A dictionary that cannot be read: nothing is marked, the typed text stays as typed, and the
+// editor's context menu says why, by a click and by the menu key.
+TEST_F(VariantsTest, WithoutADictionaryTheEditorsMenuSaysWhyAndTheTextStays) {
+    ui::SpellChecker& checker = ui::SpellChecker::Instance();
+    struct Restore {
+        ~Restore() {
+            const QString base = ui::SpellChecker::DefaultDictionary();
+            if (!base.isEmpty()) ui::SpellChecker::Instance().Load(base + QStringLiteral(".aff"), base + QStringLiteral(".dic"));
+        }
+    } restore;
+    EXPECT_FALSE(checker.Load(QStringLiteral("/nonexistent/nl_NL.aff"), QStringLiteral("/nonexistent/nl_NL.dic")));
+    const QString problem = QStringLiteral(
+        "De spellingcontrole kan niet worden gebruikt: het woordenboek /nonexistent/nl_NL.dic kan niet worden gelezen.");
+    EXPECT_EQ(checker.Problem(), problem);
+    ui::TMyRichEdit edit;
+    const QString typed = QStringLiteral("De cli\u00ebnt heeft een afspraakk gemaakt om 7:20.");
+    edit.SetText(typed);
+    edit.show();
+    EXPECT_TRUE(Marked(*edit.document()).isEmpty());
+    for (QWidget* target : {static_cast<QWidget*>(edit.viewport()), static_cast<QWidget*>(&edit)}) {
+        SCOPED_TRACE(target == &edit ? "menu key" : "click");
+        QStringList actions;
+        bool lastEnabled = true;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) actions << a->text();
+            if (!menu->actions().isEmpty()) lastEnabled = menu->actions().last()->isEnabled();
+            menu->close();
+        });
+        QContextMenuEvent event(target == &edit ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, QPoint(5, 5),
+                                target->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(target, &event);
+        ASSERT_FALSE(actions.isEmpty());
+        EXPECT_EQ(actions.last(), problem);
+        EXPECT_FALSE(lastEnabled);
+    }
+    EXPECT_EQ(edit.Text(), typed);
 }
 
 TEST_F(VariantsTest, DataAwareRichEditStoresPlainCharactersNeverMarkup) {
