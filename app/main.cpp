@@ -14,26 +14,40 @@
 namespace {
 
 // For timing the start-up from outside (bench/startup_bench): ORVAT_EXIT_AT_PAINT names a window
-// whose first paint ends the process at once.
+// whose first paint ends the process at once; ORVAT_EXIT_AT_READY names the login window, and the
+// process ends once it has painted and the login can check a password (startup::LoginReady).
 class ExitAtPaint : public QObject {
 public:
-    explicit ExitAtPaint(QString name) : name_(std::move(name)) {}
+    ExitAtPaint(QString name, bool atReady) : name_(std::move(name)), atReady_(atReady) {}
+
+    void Ready() {
+        ready_ = true;
+        if (painted_) Exit();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint && !painted_) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && w->window()->objectName() == name_) {
+                painted_ = true;
                 startup::TraceMark("painted");
-                std::fflush(nullptr);
-                std::_Exit(0);
+                if (!atReady_ || ready_) Exit();
             }
         }
         return false;
     }
 
 private:
+    [[noreturn]] static void Exit() {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
     QString name_;
+    bool atReady_;
+    bool painted_ = false;
+    bool ready_ = false;
 };
 
 }  // namespace
@@ -49,9 +63,11 @@ int main(int argc, char** argv) {
     ui::InstallDutchTranslations();
     startup::TraceMark("application");
 
-    const QString exitAt = qEnvironmentVariable("ORVAT_EXIT_AT_PAINT");
-    ExitAtPaint exitAtPaint(exitAt);
+    const QString exitAtReady = qEnvironmentVariable("ORVAT_EXIT_AT_READY");
+    const QString exitAt = exitAtReady.isEmpty() ? qEnvironmentVariable("ORVAT_EXIT_AT_PAINT") : exitAtReady;
+    ExitAtPaint exitAtPaint(exitAt, !exitAtReady.isEmpty());
     if (!exitAt.isEmpty()) app.installEventFilter(&exitAtPaint);
+    if (!exitAtReady.isEmpty()) startup::SetLoginReadyHook([&exitAtPaint] { exitAtPaint.Ready(); });
 
     const startup::ProgramOptions options = startup::ParseCommandLine(QApplication::arguments());
 

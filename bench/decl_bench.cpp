@@ -4,6 +4,8 @@
 // Batched (as the program runs) and row by row (every row statement by statement), side by side;
 // with the registrations tied to their indications as the hours editor saves them, and untied
 // (the run ties each one). Before each run the server has purged what the reset left behind.
+// BM_GenereerAllInTurns times the batched, tied run in turns against the same writes by hand in
+// SQL, the server's work included on both sides.
 // Reports the statements the run sends (the connection's count and the session's "Questions")
 // and, as the yardstick, the physical bound of the run: its round trips times one round trip
 // (a "select 1" measured in the same run), with the run's wall time against it and its CPU time.
@@ -89,6 +91,18 @@ qint64 Questions() {
 using yardstick::CpuSeconds;
 using yardstick::Median;
 
+// The month as before any run. The month's registrations were written long before the run: the
+// server has purged the old versions the reset leaves, so that purge does not run beside the
+// measured run.
+void Reset(bool linked) {
+    Shared().db->Exec(QString::fromLatin1(linked ? "DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek w JOIN indhistory i ON i.Client_Id = w.Client_Id "
+                                              "SET w.Ind_Id=i.Ident, w.Gedeclareerd=0, w.Decl_Id=0, w.Declared=0, w.ToDeclare=0; "
+                                              "UPDATE indhistory SET Vol=0;"
+                                            : "DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek SET Ind_Id=0, "
+                                              "Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0; UPDATE indhistory SET Vol=0;"));
+    Shared().db->Exec(QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait=0"));
+}
+
 void BM_GenereerAll(benchmark::State& state) {
     if (!Prepare(state)) return;
     ui::ScriptedMessages messages;
@@ -103,14 +117,7 @@ void BM_GenereerAll(benchmark::State& state) {
     std::vector<double> wall, cpu, statements, trips, questions, rtt;
     for (auto _ : state) {
         state.PauseTiming();
-        Shared().db->Exec(QString::fromLatin1(linked ? "DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek w JOIN indhistory i ON i.Client_Id = w.Client_Id "
-                                                  "SET w.Ind_Id=i.Ident, w.Gedeclareerd=0, w.Decl_Id=0, w.Declared=0, w.ToDeclare=0; "
-                                                  "UPDATE indhistory SET Vol=0;"
-                                                : "DELETE FROM wmoreg; DELETE FROM wmo; UPDATE weeklogboek SET Ind_Id=0, "
-                                                  "Gedeclareerd=0, Decl_Id=0, Declared=0, ToDeclare=0; UPDATE indhistory SET Vol=0;"));
-        // The month's registrations were written long before the run: the server has purged
-        // the old versions the reset leaves, so that purge does not run beside the measured run.
-        Shared().db->Exec(QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait=0"));
+        Reset(linked);
         rtt.push_back(yardstick::RoundTripSeconds(FData->DBConnection));
         const qint64 before = Questions();
         const db::SentCounts sent = db::Sent();
@@ -156,6 +163,67 @@ BENCHMARK(BM_GenereerAll)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The run against the same writes by hand in SQL, in turns (the other order each round), the
+// server's work included on both sides: what the run wrote (its headers and lines, the marks of
+// every registration, the indications' counters) is kept on the server after a first run, and the
+// hand side writes exactly that in four statements (the rows inserted from the kept copy, the
+// marks and counters updated joined on it): the same row and index changes with the fewest round
+// trips and no work on the client. Prints the medians of both and their ratio (goal: 1.5x wall).
+void BM_GenereerAllInTurns(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    ui::ScriptedMessages messages;
+    messages.AnswerAll(ui::mrOk);
+    TFWMO_GenDecl::SetToday(QDate(2025, 4, 2));
+    TFWMO_GenDecl& gen = *TFWMO_GenDecl::Instance();
+    gen.Batched = true;
+    Reset(true);
+    gen.RunAll(1, 2025, 3, 3);
+    Shared().db->Exec(QStringLiteral(
+        "DROP TABLE IF EXISTS kept_wmo, kept_wmoreg, kept_marks, kept_vol;"
+        "CREATE TABLE kept_wmo AS SELECT * FROM wmo;"
+        "CREATE TABLE kept_wmoreg AS SELECT * FROM wmoreg;"
+        "CREATE TABLE kept_marks (PRIMARY KEY (Ident)) AS SELECT Ident, Ind_Id, Gedeclareerd, Decl_Id, Declared, ToDeclare "
+        "FROM weeklogboek;"
+        "CREATE TABLE kept_vol (PRIMARY KEY (Ident)) AS SELECT Ident, Vol FROM indhistory;"));
+    const QStringList byHand = {
+        QStringLiteral("INSERT INTO wmo SELECT * FROM kept_wmo"),
+        QStringLiteral("INSERT INTO wmoreg SELECT * FROM kept_wmoreg"),
+        QStringLiteral("UPDATE weeklogboek w JOIN kept_marks k ON k.Ident = w.Ident SET w.Ind_Id = k.Ind_Id, "
+                       "w.Gedeclareerd = k.Gedeclareerd, w.Decl_Id = k.Decl_Id, w.Declared = k.Declared, "
+                       "w.ToDeclare = k.ToDeclare"),
+        QStringLiteral("UPDATE indhistory i JOIN kept_vol k ON k.Ident = i.Ident SET i.Vol = k.Vol")};
+    std::vector<double> runWall, runCpu, handWall, handCpu;
+    bool runFirst = true;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool run = (side == 0) == runFirst;
+            Reset(true);
+            const double c0 = CpuSeconds();
+            const auto w0 = std::chrono::steady_clock::now();
+            if (run) gen.RunAll(1, 2025, 3, 3);
+            else {
+                // One transaction, as the run commits its writes.
+                db::Connection& c = FData->DBConnection;
+                c.StartTransaction();
+                for (const QString& sql : byHand) c.Execute(sql);
+                c.Commit();
+            }
+            const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+            (run ? runWall : handWall).push_back(w);
+            (run ? runCpu : handCpu).push_back(CpuSeconds() - c0);
+        }
+        runFirst = !runFirst;
+    }
+    state.counters["run_wall_ms"] = Median(runWall) * 1e3;
+    state.counters["run_cpu_ms"] = Median(runCpu) * 1e3;
+    state.counters["hand_wall_ms"] = Median(handWall) * 1e3;
+    state.counters["hand_cpu_ms"] = Median(handCpu) * 1e3;
+    state.counters["wall_ratio"] = Median(runWall) / Median(handWall);
+    Shared().db->Exec(QStringLiteral("DROP TABLE kept_wmo, kept_wmoreg, kept_marks, kept_vol;"));
+    state.SetLabel("batched, tied, against the same writes by hand");
+}
+BENCHMARK(BM_GenereerAllInTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

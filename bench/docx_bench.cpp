@@ -71,7 +71,9 @@ void ReplaceInTexts(xmlNode* node) {
     }
 }
 
-// The least a program must do: one part unpacked, parsed, changed and written; the rest copied.
+// The least a program must do, written as the engine writes: one part unpacked, parsed, changed
+// and written, the rest copied as stored, the archive made in memory and written to the file once
+// (libzip writing to a file itself would write a temporary file of its own first and then move it).
 void FillBare(const QString& in, const QString& out) {
     int code = 0;
     zip_t* src = zip_open(QFile::encodeName(in).constData(), ZIP_RDONLY, &code);
@@ -90,7 +92,13 @@ void FillBare(const QString& in, const QString& out) {
     xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
     xmlFreeDoc(doc);
 
-    zip_t* dst = zip_open(QFile::encodeName(out).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(archive);
+    zip_t* dst = zip_open_from_source(archive, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!dst) throw std::runtime_error("create");
     const zip_int64_t count = zip_get_num_entries(src, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_source_t* part = i == mainIndex ? zip_source_buffer(dst, mem, zip_uint64_t(size), 0)
@@ -98,6 +106,14 @@ void FillBare(const QString& in, const QString& out) {
         zip_file_add(dst, zip_get_name(src, zip_uint64_t(i), 0), part, ZIP_FL_ENC_UTF_8);
     }
     if (zip_close(dst) != 0) throw std::runtime_error("close");
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || zip_source_open(archive) != 0)
+        throw std::runtime_error("write");
+    char chunk[1 << 16];
+    for (zip_int64_t got; (got = zip_source_read(archive, chunk, sizeof chunk)) > 0;) file.write(chunk, got);
+    zip_source_close(archive);
+    zip_source_free(archive);
+    file.close();
     xmlFree(mem);
     zip_discard(src);
 }

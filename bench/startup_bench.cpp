@@ -1,13 +1,17 @@
-// Start-up of orvat against a trivial Qt window, as whole processes: the wall time from starting
-// the process to the first paint of orvat's login dialog, and of a program that only shows one
-// empty window, with the processor time each process used, medians of several runs of each,
-// taken in turns in the same run; beside them the same window with one line of text, and with a
-// second line in italics (the two faces the splash and the login show).
+// Start-up of orvat as whole processes, in turns in the same run, medians of several runs of each,
+// wall and processor time. The headline: from starting the process until orvat's login can check
+// a password (its dialog painted, the link up and every step the check needs done:
+// ORVAT_EXIT_AT_READY) against the least any such login must do: a window with the same two
+// faces (a line of text, a line in italics) that makes, beside it on a thread, one raw
+// Connector/C connection over TLS with the client certificate to the same server
+// (startup_link_window). Beside them: a program that only shows one empty window, the same window
+// with one line of text, and with the two faces.
 //
-//   build/bench/startup_bench --install DIR [--orvat build/orvat] [--runs 9] [--trace]
+//   build/bench/startup_bench --install DIR [--services FILE] [--orvat build/orvat] [--runs 9] [--trace]
 //
 // DIR is an installation folder on running services (orvat.ini, certificates and account.dat,
 // such as the one scripts/demo makes); the login dialog is the first window that needs the user.
+// FILE (default $ORVAT_TEST_ENV) names those services (ORVAT_DB_HOST, ...): the raw link's server.
 // Every run is traced (ORVAT_STARTUP_TRACE: orvat marks the start of main, every single instance of
 // the load phase, the splashes, the steps of the start-up chain and the paint), and the split of
 // orvat's time is printed: before main, the database connections before the login, the splashes,
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -198,7 +203,9 @@ int main(int argc, char** argv) {
                                    QCoreApplication::applicationDirPath() + "/../orvat");
     const QCommandLineOption runs("runs", "Runs of each process.", "n", "9");
     const QCommandLineOption traceOption("trace", "Also print the median time of every trace mark.");
-    parser.addOptions({install, orvat, runs, traceOption});
+    const QCommandLineOption services("services", "The test services' environment file (the raw link's server).",
+                                      "file", qEnvironmentVariable("ORVAT_TEST_ENV"));
+    parser.addOptions({install, orvat, runs, traceOption, services});
     parser.process(app);
     if (!parser.isSet(install)) {
         std::fprintf(stderr, "startup_bench: --install DIR is required\n");
@@ -209,22 +216,41 @@ int main(int argc, char** argv) {
     env.remove("ORVAT_STARTUP_TRACE");
     QProcessEnvironment orvatEnv = env;
     orvatEnv.insert("ORVAT_INSTALL_DIR", QFileInfo(parser.value(install)).absoluteFilePath());
-    orvatEnv.insert("ORVAT_EXIT_AT_PAINT", "TFUser");
+    orvatEnv.insert("ORVAT_EXIT_AT_READY", "TFUser");
+    // The raw link's server, as the services name it.
+    QProcessEnvironment linkEnv = env;
+    {
+        QFile file(parser.value(services));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "startup_bench: cannot read the services file '%s' (--services)\n",
+                         qPrintable(parser.value(services)));
+            return 2;
+        }
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0 && !line.startsWith('#'))
+                linkEnv.insert(QString::fromUtf8(line.left(eq).trimmed()), QString::fromUtf8(line.mid(eq + 1).trimmed()));
+        }
+    }
+    const QString linkWindow = QCoreApplication::applicationDirPath() + "/startup_link_window";
 
     const bool tracing = parser.isSet(traceOption);
-    Trace trivialTrace, orvatTrace;
+    Trace trivialTrace, orvatTrace, linkTrace;
     const int n = std::max(1, parser.value(runs).toInt());
-    std::vector<double> trivial, login, trivialCpu, loginCpu, text, textCpu, faces, facesCpu;
+    std::vector<double> trivial, login, trivialCpu, loginCpu, text, textCpu, faces, facesCpu, link, linkCpu;
     for (int i = 0; i < n; ++i) {
-        double cpuA = 0, cpuB = 0, cpuC = 0, cpuD = 0;
+        double cpuA = 0, cpuB = 0, cpuC = 0, cpuD = 0, cpuE = 0;
         const double a = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial"}, env, &trivialTrace, cpuA);
         const double b = TimeProcess(parser.value(orvat), {}, orvatEnv, &orvatTrace, cpuB);
+        const double e = TimeProcess(linkWindow, {}, linkEnv, &linkTrace, cpuE);
         const double c = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-text"}, env, nullptr, cpuC);
         const double d = TimeProcess(QCoreApplication::applicationFilePath(), {"--trivial-faces"}, env, nullptr, cpuD);
-        if (a < 0 || b < 0 || c < 0 || d < 0) {
+        if (a < 0 || b < 0 || c < 0 || d < 0 || e < 0) {
             std::fprintf(stderr, "startup_bench: a process failed (run %d)\n", i + 1);
             return 1;
         }
+        link.push_back(e);
+        linkCpu.push_back(cpuE);
         trivial.push_back(a);
         login.push_back(b);
         text.push_back(c);
@@ -235,11 +261,15 @@ int main(int argc, char** argv) {
         facesCpu.push_back(cpuD);
     }
     const double t = Median(trivial), l = Median(login), tc = Median(trivialCpu), lc = Median(loginCpu);
+    const double k = Median(link), kc = Median(linkCpu);
     // The processor time depends less on what else the machine runs than the wall time does.
-    std::printf("                             wall ms   cpu ms (medians of %d)\n", n);
-    std::printf("trivial Qt window painted   %8.1f %8.1f\n", t, tc);
-    std::printf("orvat login dialog painted  %8.1f %8.1f\n", l, lc);
-    std::printf("ratio                       %8.2f %8.2f x\n", t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
+    std::printf("                                    wall ms   cpu ms (medians of %d)\n", n);
+    std::printf("orvat login ready for a password   %8.1f %8.1f\n", l, lc);
+    std::printf("two faces and a raw TLS link       %8.1f %8.1f\n", k, kc);
+    std::printf("ratio (goal 1.3x)                  %8.2f %8.2f x\n\n", k > 0 ? l / k : 0.0, kc > 0 ? lc / kc : 0.0);
+    std::printf("orvat login painted (trace)        %8.1f\n", orvatTrace.At("painted"));
+    std::printf("trivial Qt window painted          %8.1f %8.1f   orvat ready against it: %.2f / %.2f x\n", t, tc,
+                t > 0 ? l / t : 0.0, tc > 0 ? lc / tc : 0.0);
     // Beside it, a window with one line of text: its first paint loads the fonts as the login does.
     const double x = Median(text), xc = Median(textCpu);
     std::printf("trivial window with text    %8.1f %8.1f   orvat against it: %.2f / %.2f x\n", x, xc, x > 0 ? l / x : 0.0,
@@ -266,8 +296,11 @@ int main(int argc, char** argv) {
                 connect);
     std::printf("  the two splashes                           %8.1f\n", splash);
     std::printf("  the rest up to the login painted           %8.1f\n", painted - beforeMain - connect - splash);
+    std::printf("  from the login painted to ready            %8.1f\n", orvatTrace.Step("painted", "login ready"));
+    std::printf("  raw link: connected %.1f, painted %.1f\n", linkTrace.At("connected"), linkTrace.At("painted"));
     if (tracing) {
         trivialTrace.Print("trivial Qt window");
+        linkTrace.Print("two faces and a raw TLS link");
         orvatTrace.Print("orvat");
     }
     return 0;

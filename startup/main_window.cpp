@@ -298,6 +298,7 @@ void TFMain::StartUp() {
             startup::TraceMark("TFUpdate.Run");
             // The windows nobody needs before the login are made while its dialog waits for the user.
             startup::MakeDeferredAfterPaint(FUser);
+            startup::LoginReady();
             // The two-factor check follows the password; any refusal ends the program.
             if (!FUser || !FUser->LogIn() || (FCheckToken && !FCheckToken->Check())) {
                 Terminate();

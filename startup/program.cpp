@@ -257,6 +257,20 @@ void TraceMark(const char* what) {
     std::fprintf(stderr, "orvat-trace %.3f %s\n", double(now - start) / 1e6, what);
 }
 
+namespace {
+std::function<void()>& LoginReadyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void LoginReady() {
+    TraceMark("login ready");
+    if (LoginReadyHook()) LoginReadyHook()();
+}
+
+void SetLoginReadyHook(std::function<void()> hook) { LoginReadyHook() = std::move(hook); }
+
 const std::vector<SingleInstance>& SingleInstances() {
     static const std::vector<SingleInstance> list = {
         {"TFMain", 1, [](const TFInstallSettings& s) { FMain = new TFMain(s); }, &Free<TFMain, FMain>},

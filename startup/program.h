@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QApplication;
@@ -45,6 +46,11 @@ struct SingleInstance {
 // (bench/startup_bench --trace), writes "orvat-trace <ms since that start> <what>" to stderr;
 // otherwise nothing. The load phase marks every single instance it creates.
 void TraceMark(const char* what);
+
+// The login can check a password from here on: the link is up and every step it needs has run.
+// Marks "login ready" and runs the hook (app/main.cpp's exit for bench/startup_bench), if any.
+void LoginReady();
+void SetLoginReadyHook(std::function<void()> hook);
 
 // The single instances in creation order.
 const std::vector<SingleInstance>& SingleInstances();
