@@ -18,14 +18,14 @@
 // and the rest, each the median of its step, against the trivial window's time before main.
 // --trace also prints every mark, the median of its time since the process was started and of its
 // step from the mark before.
+#include "bench/trivial_window.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QHash>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QWidget>
@@ -74,9 +74,7 @@ private:
     QString name_;
 };
 
-// withText: a line of text in the window, so that its first paint loads the font configuration
-// and a font, as any window with text does; withFaces: also a line in italics, so that it loads
-// the two faces orvat's first windows show (the login's text, the splash's notice).
+// One trivial window (bench/trivial_window.h), ended at its first paint.
 int Trivial(int argc, char** argv, bool withText, bool withFaces = false) {
     Mark("main");
     QApplication app(argc, argv);
@@ -84,18 +82,7 @@ int Trivial(int argc, char** argv, bool withText, bool withFaces = false) {
     ExitAtPaint exit({});
     app.installEventFilter(&exit);
     QWidget w;
-    w.resize(400, 300);
-    if (withText) {
-        auto* label = new QLabel(QStringLiteral("Gebruikersnaam"), &w);
-        label->move(20, 20);
-    }
-    if (withFaces) {
-        auto* notice = new QLabel(QStringLiteral("Het orvat Cliëntvolgsysteem verwerkt vertrouwelijke informatie"), &w);
-        QFont italic = notice->font();
-        italic.setItalic(true);
-        notice->setFont(italic);
-        notice->move(20, 60);
-    }
+    startupbench::FillTrivialWindow(w, withText, withFaces);
     w.show();
     return app.exec();
 }

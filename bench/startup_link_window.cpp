@@ -5,10 +5,10 @@
 // at once when the connection fails (exit 1). The server comes from the environment, as the test
 // services name it (ORVAT_DB_HOST, ORVAT_DB_PORT, ORVAT_DB_ROOT_USER, ORVAT_DB_ROOT_PASSWORD,
 // ORVAT_DB_CA, ORVAT_DB_CLIENT_CERT, ORVAT_DB_CLIENT_KEY).
+#include "bench/trivial_window.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
-#include <QLabel>
 #include <QWidget>
 
 #include <mysql.h>
@@ -94,14 +94,7 @@ int main(int argc, char** argv) {
     ExitAtPaint exit;
     app.installEventFilter(&exit);
     QWidget w;
-    w.resize(400, 300);
-    auto* label = new QLabel(QStringLiteral("Gebruikersnaam"), &w);
-    label->move(20, 20);
-    auto* notice = new QLabel(QStringLiteral("Het orvat Cliëntvolgsysteem verwerkt vertrouwelijke informatie"), &w);
-    QFont italic = notice->font();
-    italic.setItalic(true);
-    notice->setFont(italic);
-    notice->move(20, 60);
+    startupbench::FillTrivialWindow(w, true, true);
     w.show();
     return app.exec();
 }
