@@ -268,8 +268,9 @@ int TFWMOBericht_ReadDeclRetour::ApplyAnswer(const xml::Node& Root, const QStrin
         return result;
     }
     const QString codeStr = Wmo325ReaderWmo().GetRetourcodeStr(BerichtRetourCode);
+    refused_ = false;
     const bool done = RejectAll(Root, codeStr);
-    if (WrongSender) return 0;
+    if (WrongSender || refused_) return 0;
     AfkeurStr = QStringLiteral("Het declaratie-retour bericht bevat de volgende foutcode: ") + codeStr +
                 (done ? QStringLiteral(". De declaraties zijn afgekeurd.")
                       : QStringLiteral(". Er zijn geen declaraties gevonden in orvat die afgekeurd konden worden."));
@@ -295,12 +296,7 @@ int TFWMOBericht_ReadDeclRetour::ApplyLines(const xml::Node& Root) {
     const int wmoId = QWMO->FieldByName(QStringLiteral("Ident")).AsInteger();
     WMO_Mess.WMOId = QString::number(wmoId);
     if (!FromItsMunicipality(Root)) return 0;
-    if (QWMO->FieldByName(QStringLiteral("Status")).AsInteger() != 1) {
-        Wmo325ReaderMessage(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
-                    QStringLiteral(" moet \"Ingediend\" om het retourbericht te kunnen verwerken."),
-                2);
-        return 0;
-    }
+    if (!StillSubmitted(wmoId, false)) return 0;
     OpenLines();
     bool rejected = false;
     for (xml::Node client = antwoord.IsNull() ? xml::Node() : TFObj_WMO::GetNode(antwoord, {QStringLiteral("Clienten"), QStringLiteral("Client")});
@@ -394,6 +390,10 @@ bool TFWMOBericht_ReadDeclRetour::RejectAll(const xml::Node& Root, const QString
     const int wmoId = QWMO->FieldByName(QStringLiteral("Ident")).AsInteger();
     WMO_Mess.WMOId = QString::number(wmoId);
     if (!FromItsMunicipality(Root)) return false;
+    if (!StillSubmitted(wmoId, true, CodeStr)) {
+        refused_ = true;
+        return false;
+    }
     OpenLines();
     for (QReg->First(); !QReg->Eof(); QReg->Next()) {
         FData->WriteQuery(QStringLiteral("update wmoreg set ErrorMsg=:Msg, Error=1 where Ident=:Id"),
@@ -401,9 +401,35 @@ bool TFWMOBericht_ReadDeclRetour::RejectAll(const xml::Node& Root, const QString
                            {QStringLiteral("Id"), QReg->FieldByName(QStringLiteral("Ident")).AsInteger()}});
         GiveHoursBack();
     }
-    FData->WriteQuery(QStringLiteral("update wmo set RetourDatum=:Nu, Status=3, Alert=0 where Ident=:Id"),
-                      {{QStringLiteral("Nu"), QDateTime::currentDateTime()}, {QStringLiteral("Id"), wmoId}});
+    // Still under the lock StillSubmitted took; the condition keeps it true on its own as well.
+    if (!FData->WriteQuery(QStringLiteral("update wmo set RetourDatum=:Nu, Status=3, Alert=0 where Ident=:Id and Status=1"),
+                           {{QStringLiteral("Nu"), QDateTime::currentDateTime()}, {QStringLiteral("Id"), wmoId}}) ||
+        FData->UpdQuery->RowsAffected() != 1)
+        failed_ = true;
     return true;
+}
+
+bool TFWMOBericht_ReadDeclRetour::StillSubmitted(int WMOId, bool Whole, const QString& CodeStr) {
+    db::Query q(&FData->DBConnection);
+    const int fails = FData->FailCount();
+    FData->SetSQL(q, QStringLiteral("select Status from wmo where Ident=:Id for update"), {{QStringLiteral("Id"), WMOId}});
+    if (FData->FailCount() != fails || !q.Active()) {
+        failed_ = true;
+        return false;
+    }
+    const int status = q.IsEmpty() ? -1 : q.FieldByName(QStringLiteral("Status")).AsInteger();
+    if (status == 1) return true;
+    if (!Whole) {
+        Wmo325ReaderMessage(QStringLiteral("De status van declaratie ") + WMO_Mess.WMOId +
+                                QStringLiteral(" moet \"Ingediend\" om het retourbericht te kunnen verwerken."),
+                            2);
+        return false;
+    }
+    static const QStringList texts{QStringLiteral("Aangemaakt"), QStringLiteral("Ingediend"), QStringLiteral("Gereed"),
+                                   QStringLiteral("Afgekeurd"), QStringLiteral("Fout")};
+    const QString now = status >= 0 && status < texts.size() ? texts[status] : QStringLiteral("onbekend");
+    Wmo325ReaderMessage(kWholeRefused.arg(source_, WMO_Mess.WMOId, CodeStr, now), 1);
+    return false;
 }
 
 void TFWMOBericht_ReadDeclRetour::FileAnswer(const QString& Text) {

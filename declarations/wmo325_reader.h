@@ -73,6 +73,13 @@ public:
     // was applied (result 0).
     bool WrongSender = false;
 
+    // Told when a whole-message rejection meets a declaration that is no longer "Ingediend":
+    // %1 the answer's source, %2 the declaration, %3 the return code with its text, %4 the status now.
+    static inline const QString kWholeRefused = QStringLiteral(
+        "Het declaratie-retourbericht (%1) keurt declaratie %2 in zijn geheel af (%3), maar de declaratie is niet "
+        "meer \"Ingediend\" (nu \"%4\"). Er is niets gewijzigd: de uren, de regels en een eventuele factuur blijven "
+        "zoals ze zijn. Neem contact op met de gemeente.");
+
     db::Query* QWMO;
     db::Query* QReg;
 
@@ -90,12 +97,18 @@ private:
     bool OpenDeclaration(const xml::Node& Root);
     // Whether the answer's sender is the municipality of QWMO's commissioner; told when not.
     bool FromItsMunicipality(const xml::Node& Root);
+    // The declaration's row locked and its status as stored now: an answer, of its lines or
+    // of the whole message, applies only to a declaration still "Ingediend" (another
+    // workstation, or an earlier answer, may have moved it on). Told when not (Whole: the
+    // message rejects all lines, CodeStr its code).
+    bool StillSubmitted(int WMOId, bool Whole, const QString& CodeStr = {});
     void OpenLines();
     void FileAnswer(const QString& Text);
     void ShowReport(int Result);
 
     QString source_;
     bool failed_ = false;  // a write of the answer being applied failed
+    bool refused_ = false;  // the whole rejection met a declaration no longer submitted
     int failsBefore_ = 0;
     bool Failing() const;
 };

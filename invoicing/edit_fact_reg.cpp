@@ -42,7 +42,10 @@ bool StoreWith(db::Dataset& Q, const TFEditFactReg::WithLine& With, bool remove)
         if (Q.InEditMode()) Q.Cancel();
         // A post or deletion the rollback undid shows what is stored again.
         else if (!withRefused) Q.Refresh();
-        if (FMess) FMess->Message(withRefused ? With.Refused : remove ? editdlg::kNotDeleted : editdlg::kNotSaved, 1);
+        const QString why = withRefused && With.Why ? With.Why() : QString();
+        if (FMess)
+            FMess->Message(withRefused ? (why.isEmpty() ? With.Refused : why) : remove ? editdlg::kNotDeleted : editdlg::kNotSaved,
+                           1);
         return false;
     }
 }

@@ -31,6 +31,8 @@ public:
     struct WithLine {
         std::function<bool()> Write;
         QString Refused;
+        // When set and not empty after a refused Write: told instead of Refused.
+        std::function<QString()> Why;
     };
 
     // Appends an empty line, posts it and opens it in the dialog; not accepted, the line is

@@ -66,6 +66,16 @@ db::Currency Money(const db::Field& f) {
 
 QString Sql(db::Currency c) { return c.ToString(db::Currency::Decimals); }
 
+// The invoice date is the server's: a workstation whose clock is off would date an invoice in
+// another year than its number.
+QDate ServerToday(TFData& data) {
+    db::Query q(&data.DBConnection);
+    Read(data, q, QStringLiteral("select curdate() D"), {}, "De datum van de server kon niet gelezen worden.");
+    const QDate d = q.IsEmpty() ? QDate() : q.FieldByName(QStringLiteral("D")).AsDate();
+    if (!d.isValid()) throw FactuurError("De datum van de server kon niet gelezen worden.");
+    return d;
+}
+
 bool MarksHours(int Product) {
     switch (Product) {
         case 1: case 2: case 4: case 5: case 7: return true;
@@ -78,7 +88,7 @@ int InsertHead(TFData& data, int FactType, int RegioId, int OpdrId, int ClientId
                const QString& MNote, const QString& Naam, const QString& Contact, const QString& ContactEmail,
                const QString& Adres, const QString& Postcode, const QString& Woonplaats, db::Currency BTW,
                const QDate& VanDate, const QDate& TotDate) {
-    const QDate today = QDate::currentDate();
+    const QDate today = ServerToday(data);
     Write(data,
           QStringLiteral("insert into factuur (Regio_Id, Opdr_Id, FactType, Client_Id, FactNum, OrderNr, Product, "
                          "Traject_Id, `BTW%`, FactDate, DateVan, DateTot, Omschrijving, MFact, MNote, Naam, Contact, "
@@ -124,6 +134,13 @@ void InsertLine(TFData& data, int VlgNr, int FactId, const QString& Oms, const Q
           "De factuurregel kon niet opgeslagen worden.");
 }
 
+// A number that went out (sent, paid, or partly paid) is never issued again: the recipient
+// knows it.
+bool LeftTheHouse(const db::Query& q) {
+    return q.FieldByName(QStringLiteral("Verstuurd")).AsInteger() != 0 || q.FieldByName(QStringLiteral("Betaald")).AsInteger() != 0 ||
+           !Money(q.FieldByName(QStringLiteral("BetBedrag"))).IsZero();
+}
+
 void PutInPool(TFData& data, const QString& FactNum) {
     const QString base = TFEditFactuur::FactNumBase(FactNum);
     if (base.isEmpty()) return;
@@ -140,10 +157,14 @@ void Unmark(TFData& data, int FactId, int Product, const QString& FactNum) {
         return;
     }
     if (!MarksHours(Product)) return;  // UWV re-integration and hand-made invoices mark nothing
+    // Hours another live invoice charges (this one credited, they were invoiced again) stay
+    // marked for that one.
     Write(data,
           QStringLiteral("update logboek set Gedeclareerd = 0, NotDeclared = 0 where Ident in "
-                         "(select Log_Id from fact_log where Fact_Id = :Id)"),
-          id, "De uren konden niet vrijgegeven worden.");
+                         "(select Log_Id from fact_log where Fact_Id = :Id) and not exists (select 1 from fact_log o "
+                         "join factuur y on y.Ident = o.Fact_Id where o.Log_Id = logboek.Ident and o.Fact_Id <> :Id2 and "
+                         "y.Debit_Id = 0 and not exists (select 1 from factuur c where c.Debit_Id = y.Ident))"),
+          {{QStringLiteral("Id"), FactId}, {QStringLiteral("Id2"), FactId}}, "De uren konden niet vrijgegeven worden.");
     if (Product == 7 && !FactNum.isEmpty() && data.HasTable(QStringLiteral("alg_factplan")))
         Write(data, QStringLiteral("update alg_factplan set FactNum = '' where FactNum = :Num"),
               {{QStringLiteral("Num"), FactNum}}, "De factuurplanning kon niet vrijgegeven worden.");
@@ -155,6 +176,87 @@ void Mark(TFData& data, int FactId, int Product) {
           QStringLiteral("update logboek set Gedeclareerd = 1 where Ident in "
                          "(select Log_Id from fact_log where Fact_Id = :Id)"),
           {{QStringLiteral("Id"), FactId}}, "De uren konden niet als gefactureerd gemarkeerd worden.");
+}
+
+QString Held(const QString& CreditNum, const QString& DebitNum, const QString& What, const QString& Other) {
+    return QStringLiteral("Creditfactuur %1 kan niet verwijderd worden: %2 die factuur %3 dan weer zou factureren, "
+                          "staan intussen op factuur %4. Crediteer of verwijder eerst factuur %4.")
+        .arg(CreditNum, What, DebitNum, Other);
+}
+
+// Deleting a credit invoice makes the credited invoice charge again what the credit released.
+// Refused while another live invoice (no credit, not credited) holds any of it: the hours linked
+// to the credited invoice, its contract period (a fixed amount, no hours), its plan item. The
+// rows are read locked: an invoice another workstation makes of them meanwhile is waited for
+// and seen, and one made after this commit finds them charged again. A released plan item is
+// marked for the credited invoice again.
+void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) {
+    db::Query q(&data.DBConnection);
+    const db::Params id{{QStringLiteral("D"), DebitId}};
+    Read(data, q,
+         QStringLiteral("select FactNum, Product, Traject_Id, DateVan, DateTot, "
+                        "exists(select 1 from fact_log l where l.Fact_Id = f.Ident) Linked from factuur f "
+                        "where f.Ident = :D for update"),
+         id, "De gecrediteerde factuur kon niet gelezen worden.");
+    if (q.IsEmpty()) return;  // the credited invoice is gone: nothing charges again
+    const QString debitNum = q.FieldByName(QStringLiteral("FactNum")).AsString();
+    const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
+    const int trajectId = q.FieldByName(QStringLiteral("Traject_Id")).AsInteger();
+    const QDate van = q.FieldByName(QStringLiteral("DateVan")).AsDate();
+    const QDate tot = q.FieldByName(QStringLiteral("DateTot")).AsDate();
+    const bool linked = q.FieldByName(QStringLiteral("Linked")).AsInteger() != 0;
+    const QString live = QStringLiteral(
+        "y.Debit_Id = 0 and not exists (select 1 from factuur c where c.Debit_Id = y.Ident) order by y.Ident limit 1 for update");
+
+    if (linked && MarksHours(product)) {
+        Read(data, q,
+             QStringLiteral("select Ident from logboek where Ident in (select Log_Id from fact_log where Fact_Id = :D) for update"),
+             id, "De uren konden niet gelezen worden.");
+        Read(data, q,
+             QStringLiteral("select y.FactNum from fact_log x join fact_log o on o.Log_Id = x.Log_Id and o.Fact_Id <> x.Fact_Id "
+                            "join factuur y on y.Ident = o.Fact_Id where x.Fact_Id = :D and ") + live,
+             id, "De uren konden niet gelezen worden.");
+        if (!q.IsEmpty())
+            throw FactuurError(Held(CreditNum, debitNum, QStringLiteral("de uren"), q.FieldByName(QStringLiteral("FactNum")).AsString())
+                                   .toStdString());
+    }
+    if (!linked && product == 1 && trajectId > 0) {
+        // A contract's fixed amount: the contract run locks the indication before it looks.
+        if (data.HasTable(QStringLiteral("indhistory")))
+            Read(data, q, QStringLiteral("select Ident from indhistory where Ident = :T for update"),
+                 {{QStringLiteral("T"), trajectId}}, "De indicatie kon niet gelezen worden.");
+        Read(data, q,
+             QStringLiteral("select y.FactNum from factuur y where y.Ident <> :D and y.Product = 1 and y.Traject_Id = :T and "
+                            "y.DateVan <= :Tot and y.DateTot >= :Van and "
+                            "not exists (select 1 from fact_log l where l.Fact_Id = y.Ident) and ") + live,
+             {{QStringLiteral("D"), DebitId}, {QStringLiteral("T"), trajectId}, {QStringLiteral("Van"), van},
+              {QStringLiteral("Tot"), tot}},
+             "De facturen van de indicatie konden niet gelezen worden.");
+        if (!q.IsEmpty())
+            throw FactuurError(Held(CreditNum, debitNum,
+                                    QStringLiteral("de periode ") + van.toString(QStringLiteral("dd-MM-yyyy")) +
+                                        QStringLiteral(" t/m ") + tot.toString(QStringLiteral("dd-MM-yyyy")) +
+                                        QStringLiteral(" en het bedrag"),
+                                    q.FieldByName(QStringLiteral("FactNum")).AsString())
+                                   .toStdString());
+    }
+    if (product == 7 && trajectId > 0 && data.HasTable(QStringLiteral("alg_factplan"))) {
+        const db::Params plan{{QStringLiteral("T"), trajectId}, {QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot},
+                              {QStringLiteral("N"), debitNum}};
+        Read(data, q,
+             QStringLiteral("select FactNum from alg_factplan where Traject_Id = :T and VanDate = :Van and TotDate = :Tot "
+                            "and FactNum <> '' and FactNum <> :N order by Ident limit 1 for update"),
+             plan, "De factuurplanning kon niet gelezen worden.");
+        if (!q.IsEmpty())
+            throw FactuurError(Held(CreditNum, debitNum, QStringLiteral("de geplande termijn en het bedrag"),
+                                    q.FieldByName(QStringLiteral("FactNum")).AsString())
+                                   .toStdString());
+        // The plan item the credit released belongs to the credited invoice again.
+        Write(data,
+              QStringLiteral("update alg_factplan set FactNum = :N where Traject_Id = :T and VanDate = :Van and "
+                             "TotDate = :Tot and FactNum = '' order by Ident limit 1"),
+              plan, "De factuurplanning kon niet bijgewerkt worden.");
+    }
 }
 
 }  // namespace
@@ -188,9 +290,9 @@ int TFEditFactuur::MakeFactuur(int FactType, int RegioId, int OpdrId, int Client
                                const QString& MFact, const QString& MNote, const QString& Naam,
                                const QString& Contact, const QString& ContactEmail, const QString& Adres,
                                const QString& Postcode, const QString& Woonplaats, db::Currency BTW) {
-    const QDate today = QDate::currentDate();
+    // No period given: the invoice's own (the server's) date.
     return MakePerFactuur(FactType, RegioId, OpdrId, ClientId, Product, TrajectId, FactNum, OrderNr, Oms, MFact,
-                          MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, BTW, today, today);
+                          MNote, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, BTW, QDate(), QDate());
 }
 
 void TFEditFactuur::FillFactReg(int VlgNr, int FactId, const QString& Oms, db::Currency Aantal, db::Currency Bedrag) {
@@ -287,13 +389,17 @@ void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
         db::Transaction transaction(data.DBConnection);
         db::Query q(&data.DBConnection);
         // The row locked: a second workstation deleting the same invoice waits and then finds it gone.
-        Read(data, q, QStringLiteral("select FactNum, Product, Debit_Id from factuur where Ident = :Id for update"),
+        Read(data, q,
+             QStringLiteral("select FactNum, Product, Debit_Id, Verstuurd, Betaald, BetBedrag from factuur where Ident = :Id "
+                            "for update"),
              {{QStringLiteral("Id"), FactId}}, "De factuur kon niet gelezen worden.");
         if (q.IsEmpty()) throw FactuurError("De factuur bestaat niet meer.");
         const QString num = q.FieldByName(QStringLiteral("FactNum")).AsString();
         const int product = q.FieldByName(QStringLiteral("Product")).AsInteger();
         const int debitId = q.FieldByName(QStringLiteral("Debit_Id")).AsInteger();
+        const bool wentOut = LeftTheHouse(q);
         const db::Params id{{QStringLiteral("Id"), FactId}};
+        if (debitId != 0) CheckNotHeldElsewhere(data, debitId, num);
         Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
               "De factuurregels konden niet verwijderd worden.");
         if (debitId != 0) {
@@ -304,7 +410,7 @@ void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
             Write(data, QStringLiteral("delete from fact_log where Fact_Id = :Id"), id,
                   "De koppeling met de uren kon niet verwijderd worden.");
         }
-        PutInPool(data, num);
+        if (!wentOut) PutInPool(data, num);
         Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
         transaction.Commit();
     } catch (const FactuurError& e) {
@@ -322,12 +428,24 @@ void TFEditFactuur::RemoveFactuur(int FactId, TFData* Data) {
 bool TFEditFactuur::Delete(db::Dataset& Q, db::Dataset& QReg) {
     if (!Q.Active() || Q.IsEmpty()) return false;
     const QString num = Q.FieldByName(QStringLiteral("FactNum")).AsString();
+    const int factId = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    // The state as stored now, not as the list read it.
+    TFData& data = Db(nullptr);
+    db::Query state(&data.DBConnection);
+    try {
+        Read(data, state, QStringLiteral("select Verstuurd, Betaald, BetBedrag from factuur where Ident = :Id"),
+             {{QStringLiteral("Id"), factId}}, "De factuur kon niet gelezen worden.");
+    } catch (const FactuurError& e) {
+        FMess->Message(kNotDeleted + u' ' + e.Message(), 1);
+        return false;
+    }
+    if (!state.IsEmpty() && LeftTheHouse(state) && FMess->Message(kSentQuestion.arg(num), 3, 1) != 6) return false;
     if (FMess->Message(QStringLiteral("Factuur \"") + num +
                            QStringLiteral("\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?"),
                        3, 1) != 6)
         return false;
     try {
-        RemoveFactuur(Q.FieldByName(QStringLiteral("Ident")).AsInteger());
+        RemoveFactuur(factId);
     } catch (const FactuurError& e) {
         FMess->Message(kNotDeleted + u' ' + e.Message(), 1);
         return false;
@@ -344,11 +462,12 @@ void TFEditFactuur::DelFact(int FactId) {
         // Joins the caller's transaction, or is one of its own: never lines gone and the row kept.
         db::Transaction transaction(data.DBConnection);
         db::Query q(&data.DBConnection);
-        Read(data, q, QStringLiteral("select FactNum from factuur where Ident = :Id for update"), id,
+        Read(data, q,
+             QStringLiteral("select FactNum, Verstuurd, Betaald, BetBedrag from factuur where Ident = :Id for update"), id,
              "De factuur kon niet gelezen worden.");
         Write(data, QStringLiteral("delete from factreg where Fact_Id = :Id"), id,
               "De factuurregels konden niet verwijderd worden.");
-        if (!q.IsEmpty()) PutInPool(data, q.FieldByName(QStringLiteral("FactNum")).AsString());
+        if (!q.IsEmpty() && !LeftTheHouse(q)) PutInPool(data, q.FieldByName(QStringLiteral("FactNum")).AsString());
         Write(data, QStringLiteral("delete from factuur where Ident = :Id"), id, "De factuur kon niet verwijderd worden.");
         transaction.Commit();
     } catch (const FactuurError&) {
@@ -377,6 +496,41 @@ void TFEditFactuur::UnmarkLog(int FactId, int Product, const QString& FactNum) {
 }
 
 void TFEditFactuur::MarkLog(int FactId, int Product) { Mark(Db(nullptr), FactId, Product); }
+
+// --- read only -------------------------------------------------------------------------------
+
+QString TFEditFactuur::LockWord(bool Verstuurd, bool Betaald, bool IsCredit, bool Credited) {
+    if (IsCredit) return QStringLiteral("creditfactuur");
+    if (Credited) return QStringLiteral("gecrediteerd");
+    if (Betaald) return QStringLiteral("betaald");
+    if (Verstuurd) return QStringLiteral("verstuurd");
+    return {};
+}
+
+QString TFEditFactuur::LockedText(const QString& Word) {
+    if (Word == QStringLiteral("creditfactuur"))
+        return QStringLiteral("Dit is een creditfactuur; die wordt niet gewijzigd, zodat zij de gecrediteerde factuur "
+                              "precies opheft.");
+    if (Word == QStringLiteral("bestaat niet meer")) return QStringLiteral("De factuur bestaat niet meer.");
+    return QStringLiteral("Deze factuur is ") + Word +
+           QStringLiteral(" en wordt niet meer gewijzigd; een correctie gaat met een creditfactuur.");
+}
+
+QString TFEditFactuur::LockedNow(int FactId, TFData* Data) {
+    TFData& data = Db(Data);
+    db::Query q(&data.DBConnection);
+    Read(data, q,
+         QStringLiteral("select Verstuurd, Betaald, BetBedrag, Debit_Id, "
+                        "exists(select 1 from factuur c where c.Debit_Id = f.Ident) Credited from factuur f "
+                        "where f.Ident = :Id for update"),
+         {{QStringLiteral("Id"), FactId}}, "De factuur kon niet gelezen worden.");
+    if (q.IsEmpty()) return QStringLiteral("bestaat niet meer");
+    return LockWord(q.FieldByName(QStringLiteral("Verstuurd")).AsInteger() != 0,
+                    q.FieldByName(QStringLiteral("Betaald")).AsInteger() != 0 ||
+                        !Money(q.FieldByName(QStringLiteral("BetBedrag"))).IsZero(),
+                    q.FieldByName(QStringLiteral("Debit_Id")).AsInteger() != 0,
+                    q.FieldByName(QStringLiteral("Credited")).AsInteger() != 0);
+}
 
 // --- amounts ---------------------------------------------------------------------------------
 

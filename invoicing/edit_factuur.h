@@ -127,14 +127,18 @@ public:
 
     // --- deleting ---
     // Deletes an invoice as a whole in one transaction: its lines; a credit invoice marks the
-    // credited invoice's hours again, any other releases what it marked (UnmarkLog) and drops
-    // its links; its base number goes back to the pool; its row. Nothing changes when any step
-    // is refused. Throws FactuurError.
+    // credited invoice's hours (and plan item) again, refused, naming the other invoice, while
+    // another live invoice holds any of them or the credited contract period; any other
+    // invoice releases what it marked (UnmarkLog) and drops its links; its base number goes
+    // back to the pool unless the invoice was sent or paid; its row. Nothing changes when any
+    // step is refused. Throws FactuurError.
     void RemoveFactuur(int FactId, TFData* Data = nullptr);
-    // Asks and deletes the invoice current in Q (RemoveFactuur); QReg, the caller's query of
-    // its lines, and Q are read again. True when deleted; a refusal is told.
+    // Asks and deletes the invoice current in Q (RemoveFactuur); a sent or paid one is asked
+    // about first (kSentQuestion). QReg, the caller's query of its lines, and Q are read again.
+    // True when deleted; a refusal is told.
     bool Delete(db::Dataset& Q, db::Dataset& QReg);
-    // Deletes the invoice's lines and row and returns its number to the pool, without asking
+    // Deletes the invoice's lines and row and returns its number to the pool (not when it was
+    // sent or paid), without asking
     // and leaving hours and links alone, as one transaction (the caller's when one is open, so
     // its own releases go or stay with it). Throws FactuurError; nothing changed then.
     void DelFact(int FactId);
@@ -149,6 +153,18 @@ public:
     void UnmarkLog(int FactId, int Product, const QString& FactNum);
     // Marks the hours linked to the invoice as invoiced again (products 1, 2, 4, 5 and 7).
     void MarkLog(int FactId, int Product);
+
+    // --- read only ---
+    // Why an invoice is no longer changed (its lines, amounts, VAT, head): "verstuurd",
+    // "betaald" (also partly), "gecrediteerd", "creditfactuur"; empty while it may be. A
+    // correction of an invoice that went out is a credit invoice, and a credit must keep
+    // cancelling what it credits.
+    static QString LockWord(bool Verstuurd, bool Betaald, bool IsCredit, bool Credited);
+    // The sentence told for a LockWord.
+    static QString LockedText(const QString& Word);
+    // LockWord of the invoice as stored now, its row locked (inside the caller's transaction it
+    // stays so until the commit); "bestaat niet meer" for a gone row. Throws FactuurError.
+    static QString LockedNow(int FactId, TFData* Data = nullptr);
 
     // --- amounts ---
     // A stored amount or quantity column as an exact amount, never through a double; 0 for NULL.
@@ -171,6 +187,10 @@ public:
     static inline const QString kAlreadyInvoiced =
         QStringLiteral("Uren van deze factuur zijn intussen al gefactureerd; er is geen factuur gemaakt.");
     static inline const QString kNotDeleted = QStringLiteral("De factuur is niet verwijderd.");
+    // Asked first before a sent or (partly) paid invoice is deleted; %1 the number.
+    static inline const QString kSentQuestion = QStringLiteral(
+        "Factuur \"%1\" is al verstuurd of (deels) betaald. Gebruikelijk is een creditfactuur te maken in plaats van de "
+        "factuur te verwijderen; het nummer wordt niet opnieuw uitgegeven. Toch verwijderen?");
     static inline const QString kNotSaved = QStringLiteral("De factuur is niet opgeslagen.");
     static inline const QString kSignAgain = QStringLiteral("Deze factuur is al ondertekend. Nogmaals ondertekenen?");
 

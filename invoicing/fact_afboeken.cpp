@@ -121,7 +121,13 @@ void TFFactAfboeken::showEvent(QShowEvent* event) {
 }
 
 bool TFFactAfboeken::IsFull(db::Currency x, db::Currency Nog) {
+    // A credit invoice is paid back: both amounts below zero, compared by their size.
+    if (Nog < db::Currency()) return -x > -Nog - db::Currency::FromRaw(db::Currency::Scale / 100);
     return x > Nog - db::Currency::FromRaw(db::Currency::Scale / 100);
+}
+
+bool TFFactAfboeken::WrongSign(db::Currency x, db::Currency Totaal) {
+    return (Totaal > db::Currency() && x < db::Currency()) || (Totaal < db::Currency() && x > db::Currency());
 }
 
 bool TFFactAfboeken::Afboeken(db::Dataset& Q, db::Currency Bedrag) {
@@ -163,6 +169,15 @@ bool TFFactAfboeken::Afboeken(db::Dataset& Q, db::Currency Bedrag) {
         return undo();
     }
     const db::Currency x = *typed;
+    if (WrongSign(x, Totaal)) {
+        FMess->Message((Totaal < db::Currency() ? kCreditSign : kDebitSign).arg(x.FormatDutch(2), Totaal.FormatDutch(2)), 1);
+        return undo();
+    }
+    // More than is still open: asked, a typing error is more likely than a payment too many.
+    const db::Currency over = Totaal < db::Currency() ? NogBetalen - x : x - NogBetalen;
+    if (over > db::Currency() &&
+        FMess->Message(kOverpaid.arg(x.FormatDutch(2), NogBetalen.FormatDutch(2), over.FormatDutch(2)), 3, 1) != 6)
+        return undo();
     const bool full = IsFull(x, NogBetalen);
     const QString question = QStringLiteral("Wil je van Factuur met nummer \"") + num + QStringLiteral("\" het bedrag € ") +
                              x.FormatDutch(2) + QStringLiteral(" afboeken? ") + u'\n' +

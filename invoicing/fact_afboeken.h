@@ -39,6 +39,9 @@ public:
 
     // Full when x is more than what is left minus one cent.
     static bool IsFull(db::Currency x, db::Currency NogBetalen);
+    // A payment of the other sign than the invoice (paid on a credit invoice, paid back on a
+    // debit one).
+    static bool WrongSign(db::Currency x, db::Currency Totaal);
 
     db::DataSource DS;
     db::Currency Totaal;
@@ -60,6 +63,16 @@ public:
     static inline const QString kChanged =
         QStringLiteral("De betaling van deze factuur is intussen op een andere werkplek gewijzigd; er is niets afgeboekt.");
     static inline const QString kNotStored = QStringLiteral("De betaling is niet opgeslagen.");
+    // %1 the amount typed, %2 the invoice's amount.
+    static inline const QString kCreditSign = QStringLiteral(
+        "Dit is een creditfactuur (€ %2): een terugbetaling wordt als negatief bedrag afgeboekt, € %1 kan niet. "
+        "Er is niets afgeboekt.");
+    static inline const QString kDebitSign = QStringLiteral(
+        "Een betaling op deze factuur (€ %2) wordt als positief bedrag afgeboekt, € %1 kan niet; een terugbetaling gaat "
+        "met een creditfactuur. Er is niets afgeboekt.");
+    // %1 the amount typed, %2 still open, %3 the difference.
+    static inline const QString kOverpaid = QStringLiteral(
+        "Het bedrag € %1 is € %3 meer dan er nog open staat (€ %2). Toch dit bedrag afboeken?");
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

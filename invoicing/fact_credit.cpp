@@ -52,11 +52,10 @@ int MakeCreditFactuur(int FactId) {
                     QStringLiteral(
                         "insert into factuur (FactNum, FactDate, Debit_Id, Omschrijving, MFact, MNote, Regio_Id, DateVan, "
                         "DateTot, Opdr_Id, Naam, Contact, ContactEmail, Adres, Postcode, Woonplaats, FactType, Product, "
-                        "OrderNr, Traject_Id, Client_Id, `BTW%`) select :Num, :Today, Ident, 'Creditfactuur', :MFact, "
+                        "OrderNr, Traject_Id, Client_Id, `BTW%`) select :Num, curdate(), Ident, 'Creditfactuur', :MFact, "
                         "MNote, Regio_Id, DateVan, DateTot, Opdr_Id, Naam, Contact, ContactEmail, Adres, Postcode, "
                         "Woonplaats, FactType, Product, OrderNr, Traject_Id, Client_Id, `BTW%` from factuur where Ident = :Id"),
                     {{QStringLiteral("Num"), creditNum},
-                     {QStringLiteral("Today"), QDate::currentDate()},
                      {QStringLiteral("MFact"), QStringLiteral("Creditfactuur van factuur ") + num + QStringLiteral(": ") + oms},
                      {QStringLiteral("Id"), FactId}},
                     "De creditfactuur kon niet opgeslagen worden.");

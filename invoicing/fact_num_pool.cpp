@@ -3,6 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/data/settings.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_text.h"
 #include "platform/db/field.h"
@@ -49,6 +50,22 @@ bool PoolRun(db::Query& q, bool append) {
     if (typed.isEmpty()) {
         q.Cancel();
         FMess->Message(TFFactNumPool::kEmpty, 1);
+        return false;
+    }
+    // A number an invoice carries would be issued twice (the draw drops it, but the user would
+    // think it is kept for later).
+    bool taken = false;
+    try {
+        taken = TFSettings::FactNumTaken(*FData, typed);
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFFactNumPool.Save>: ") + QString::fromUtf8(e.what()));
+        q.Cancel();
+        FMess->Message(editdlg::kNotSaved, 1);
+        return false;
+    }
+    if (taken) {
+        q.Cancel();
+        FMess->Message(TFFactNumPool::kInUse.arg(typed), 1);
         return false;
     }
     q.FieldByName(kPoolField).SetAsString(typed);

@@ -40,6 +40,9 @@ public:
     QPushButton* BClose;
 
     static inline const QString kEmpty = QStringLiteral("Een leeg factuurnummer wordt niet bewaard.");
+    // %1 the number typed.
+    static inline const QString kInUse =
+        QStringLiteral("Factuurnummer %1 staat al op een factuur en wordt niet opnieuw uitgegeven; het is niet bewaard.");
 };
 
 extern TFFactNumPool* FFactNumPool;

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 const QString kFrFactIdent = QStringLiteral("Ident");
@@ -278,7 +280,13 @@ TFrFacturen::TFrFacturen(QWidget* parent) : ui::Frame(parent) {
         const bool lines = QReg->Active() && !QReg->IsEmpty();
         RegWijzigen1->setEnabled(lines);
         RegVerwijderen1->setEnabled(lines);
+        const QString word = LockWordNow();
+        ShowReadOnly(RegToevoegen1, QStringLiteral("Factuurregel toevoegen"), word);
+        ShowReadOnly(RegPrijslijst1, QStringLiteral("Fatuurregel toevoegen vanuit de prijslijst"), word);
+        ShowReadOnly(RegWijzigen1, QStringLiteral("Factuurregel wijzigen"), word);
+        ShowReadOnly(RegVerwijderen1, QStringLiteral("Factuurregel verwijderen"), word);
     });
+    PopupMenuReg->setToolTipsVisible(true);
     RegGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RegGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!History) PopupMenuReg->popup(RegGrid->viewport()->mapToGlobal(pos));
@@ -406,9 +414,33 @@ void TFrFacturen::PrepareMenus() {
     for (QAction* a : {FactWijzigen1, FactVerwijderen1, FactRegio1, Verstuurd1, FactUBL1, FactFormulier1, FactAfboeken1,
                        FactTerugboeken1, HFactVerwijderen1, HFactRegio1})
         a->setEnabled(rows);
+    ShowReadOnly(FactWijzigen1, QStringLiteral("Factuur wijzigen"), rows ? LockWordNow() : QString());
     // Signing is asked for contract invoices.
     FactOndertekenen1->setVisible(rows && QFact->FieldByName(QStringLiteral("Product")).AsInteger() == 1);
     Verstuurd1->setChecked(rows && QFact->FieldByName(QStringLiteral("Verstuurd")).AsInteger() == 1);
+}
+
+QString TFrFacturen::LockWordNow() {
+    if (!FData || !QFact->Active() || QFact->IsEmpty()) return {};
+    try {
+        return TFEditFactuur::LockedNow(QFact->FieldByName(kFrFactIdent).AsInteger());
+    } catch (const FactuurError&) {
+        return QStringLiteral("niet te lezen");
+    }
+}
+
+void TFrFacturen::ShowReadOnly(QAction* Action, const QString& Caption, const QString& Word) {
+    Action->setText(Word.isEmpty() ? Caption : Caption + QStringLiteral(" (") + Word + QStringLiteral(": alleen lezen)"));
+    Action->setToolTip(Word.isEmpty() ? Caption : TFEditFactuur::LockedText(Word));
+    if (!Word.isEmpty()) Action->setEnabled(false);
+}
+
+bool TFrFacturen::MayChange() {
+    if (!QFact->Active() || QFact->IsEmpty()) return false;
+    const QString word = LockWordNow();
+    if (word.isEmpty()) return true;
+    FMess->Message(TFEditFactuur::LockedText(word), 1);
+    return false;
 }
 
 void TFrFacturen::ShowHead() {
@@ -441,7 +473,7 @@ void TFrFacturen::FactToevoegen() {
 }
 
 void TFrFacturen::FactWijzigen() {
-    if (!QFact->Active()) return;
+    if (!QFact->Active() || !MayChange()) return;
     TFEditFactuur::Instance()->Edit(*QFact);
     ShowHead();
 }
@@ -576,7 +608,7 @@ void TFrFacturen::FactFormulier() {
 }
 
 void TFrFacturen::RegPrijslijst() {
-    if (History || !SelectPrijsLijst || !SignatureGuard()) return;
+    if (History || !SelectPrijsLijst || !MayChange() || !SignatureGuard()) return;
     QString oms;
     int vlgNr = 0;
     db::Currency prijs;
@@ -591,6 +623,7 @@ bool TFrFacturen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && QFact->Active() && !QFact->IsEmpty()) {
         const bool fact = watched == MFact->viewport();
         if (fact || watched == MNote->viewport()) {
+            if (!MayChange()) return true;
             if (!FEditMemo) FEditMemo = new TFEditMemo;
             const int id = QFact->FieldByName(kFrFactIdent).AsInteger();
             FEditMemo->EditDSField(&DSFact, fact ? QStringLiteral("MFact") : QStringLiteral("MNote"),
@@ -632,13 +665,23 @@ bool TFrFacturen::SignatureGuard() {
 TFEditFactReg::WithLine TFrFacturen::RemoveSignature() {
     const int id = QFact->Active() && !QFact->IsEmpty() ? QFact->FieldByName(kFrFactIdent).AsInteger() : 0;
     // A changed invoice is no longer the one that was signed; an unsigned one is not written.
-    return {[id] {
-                return FData && id != 0 &&
-                       FData->WriteQuery(QStringLiteral("update factuur set Signed = 0, SignedBy = '', Sign = null, "
+    // Inside the line's transaction, with the invoice's row locked: one that another
+    // workstation sent, booked or credited meanwhile keeps its lines.
+    auto word = std::make_shared<QString>();
+    return {[id, word] {
+                if (!FData || id == 0) return false;
+                try {
+                    *word = TFEditFactuur::LockedNow(id);
+                } catch (const FactuurError& e) {
+                    *word = e.Message();
+                }
+                if (!word->isEmpty()) return false;
+                return FData->WriteQuery(QStringLiteral("update factuur set Signed = 0, SignedBy = '', Sign = null, "
                                                         "SignDate = '2000-01-01' where Ident = :Id and Signed <> 0"),
                                          {{QStringLiteral("Id"), id}});
             },
-            kNotUnsigned};
+            kNotUnsigned,
+            [word] { return word->isEmpty() ? QString() : TFEditFactuur::LockedText(*word); }};
 }
 
 void TFrFacturen::LineChanged() {
@@ -649,21 +692,21 @@ void TFrFacturen::LineChanged() {
 }
 
 void TFrFacturen::RegToevoegen() {
-    if (History || !SignatureGuard()) return;
+    if (History || !MayChange() || !SignatureGuard()) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
     if (FEditFactReg->Insert(*QReg, RemoveSignature())) LineChanged();
     RefreshAmounts();
 }
 
 void TFrFacturen::RegWijzigen() {
-    if (!QReg->Active() || QReg->IsEmpty() || !SignatureGuard()) return;
+    if (!QReg->Active() || QReg->IsEmpty() || !MayChange() || !SignatureGuard()) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
     if (FEditFactReg->Edit(*QReg, RemoveSignature())) LineChanged();
     RefreshAmounts();
 }
 
 void TFrFacturen::RegVerwijderen() {
-    if (History || !QReg->Active() || QReg->IsEmpty() || !SignatureGuard()) return;
+    if (History || !QReg->Active() || QReg->IsEmpty() || !MayChange() || !SignatureGuard()) return;
     if (!FEditFactReg) FEditFactReg = new TFEditFactReg;
     if (FEditFactReg->Delete(*QReg, RemoveSignature())) LineChanged();
     RefreshAmounts();

@@ -159,6 +159,13 @@ protected:
 
 private:
     bool SignatureGuard();
+    // Why the current invoice is read only as stored now (TFEditFactuur::LockWord); empty
+    // while it may be changed.
+    QString LockWordNow();
+    // A change item of a read-only invoice: disabled, the reason in its caption and tip.
+    static void ShowReadOnly(QAction* Action, const QString& Caption, const QString& Word);
+    // True while the current invoice may be changed; else the reason is told.
+    bool MayChange();
     // Goes with a line change of the current invoice: its signature taken off.
     TFEditFactReg::WithLine RemoveSignature();
     // After a stored line change: the list read again on the invoice and the line.

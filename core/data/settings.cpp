@@ -4,6 +4,7 @@
 #include "core/data/data_module.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QVariant>
 
@@ -173,7 +174,26 @@ PoolKey MakePoolKey(const QString& text, int yearDigits) {
 
 }  // namespace
 
-QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
+bool TFSettings::FactNumTaken(TFData& data, const QString& Base) {
+    const QString base = Base.trimmed();
+    if (base.isEmpty() || !data.HasTable(QStringLiteral("factuur"))) return false;
+    QString like = base;
+    like.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    db::Query q(&data.DBConnection);
+    const int failsBefore = data.FailCount();
+    // The number as given, with a suffix after "/", and as a credit invoice's "C" number.
+    data.SetSQL(q,
+                QStringLiteral("select 1 from factuur where FactNum = :N or FactNum = :C or FactNum like :L or "
+                               "FactNum like :CL limit 1"),
+                {{QStringLiteral("N"), base},
+                 {QStringLiteral("C"), u'C' + base},
+                 {QStringLiteral("L"), like + QStringLiteral("/%")},
+                 {QStringLiteral("CL"), u'C' + like + QStringLiteral("/%")}});
+    SettingsCheck(data.FailCount() == failsBefore && q.Active(), QStringLiteral("The invoice numbers cannot be read"));
+    return !q.IsEmpty();
+}
+
+QString TFSettings::TakeFactNum(TFData& data) {
     // A query of its own: callers may be walking the data module's general query.
     db::Query own(&data.DBConnection);
     db::Query& q = own;
@@ -201,21 +221,38 @@ QString TFSettings::TakeFactNum(TFData& data, const QDate& today) {
         SettingsCheck(data.WriteQuery(QStringLiteral("Delete from factnum_pool where FactNum=:FactNum limit 1"),
                               {{QStringLiteral("FactNum"), k.text}}),
               QStringLiteral("The invoice number pool cannot be written"));
-        if (data.UpdQuery->RowsAffected() == 1) return k.text;
+        if (data.UpdQuery->RowsAffected() != 1) continue;
+        // A pooled number an invoice carries (typed in by hand, or put back twice) would refuse
+        // every new invoice: it leaves the pool instead.
+        if (!FactNumTaken(data, k.text)) return k.text;
+        data.SysLog(1, QStringLiteral("<TFSettings.TakeFactNum>: pooled number %1 is on an invoice; dropped").arg(k.text));
     }
 
     // The yearly counter, moved in one statement under the row lock; LAST_INSERT_ID(expr) hands
     // the new value back on this connection only. The assignments run left to right, so FactNum
-    // still compares against the old FactNumYear.
-    const int year = today.year();
-    SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set FactNum=LAST_INSERT_ID(if(FactNumYear=:Year, "
-                                         "ifnull(FactNum, 0) + 1, 1)), FactNumYear=:Year"),
-                          {{QStringLiteral("Year"), year}}),
-          QStringLiteral("The invoice counter cannot be written"));
-    if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
-    const int num = data.GetLastIdent();
-    if (num <= 0) throw db::DbError(QStringLiteral("The invoice counter cannot be read"));
-    return FormatFactNum(year, num, yearDigits, sep, digits);
+    // still compares against the old FactNumYear. The year is the server's: a workstation whose
+    // clock shows another year would restart the count. The transaction (the caller's, when one
+    // is open) keeps the row locked while its year is read back.
+    db::Transaction transaction(data.DBConnection);
+    for (int tries = 0;; ++tries) {
+        SettingsCheck(data.WriteQuery(QStringLiteral("Update syspar set FactNum=LAST_INSERT_ID(if(FactNumYear=year(curdate()), "
+                                             "ifnull(FactNum, 0) + 1, 1)), FactNumYear=year(curdate())")),
+              QStringLiteral("The invoice counter cannot be written"));
+        if (data.UpdQuery->RowsAffected() != 1) throw db::DbError(QStringLiteral("The settings row is missing"));
+        const int num = data.GetLastIdent();
+        if (num <= 0) throw db::DbError(QStringLiteral("The invoice counter cannot be read"));
+        const int failsYear = data.FailCount();
+        data.SetSQL(q, QStringLiteral("Select FactNumYear from syspar"));
+        SettingsCheck(data.FailCount() == failsYear && q.Active() && !q.IsEmpty(),
+                      QStringLiteral("The invoice counter cannot be read"));
+        const QString text = FormatFactNum(q.FieldByName(QStringLiteral("FactNumYear")).AsInteger(), num, yearDigits, sep, digits);
+        // A number given already (a pooled one typed in ahead of the counter) is passed over.
+        if (!FactNumTaken(data, text)) {
+            transaction.Commit();
+            return text;
+        }
+        if (tries >= 1000) throw db::DbError(QStringLiteral("The invoice counter finds no free number"));
+    }
 }
 
 int TFSettings::TakeMessId(TFData& data) {

@@ -145,7 +145,12 @@ public:
 
     // The counters on a given data module, so each workstation (or test thread) uses its own
     // connection. Both are atomic on the server: two callers never get the same number.
-    static QString TakeFactNum(TFData& data, const QDate& today = QDate::currentDate());
+    // The year is the server's (curdate()), never the workstation's; a pooled or counted number
+    // an invoice already carries is passed over (a pooled one leaves the pool).
+    static QString TakeFactNum(TFData& data);
+    // True when an invoice carries the base number: as it stands, with "/" and a suffix, or as
+    // a credit invoice's "C" number. Throws when the invoices cannot be read.
+    static bool FactNumTaken(TFData& data, const QString& Base);
     static int TakeMessId(TFData& data);
     // Year digits (the last YearDigits of Year), Sep, and Num with at least Digits digits.
     static QString FormatFactNum(int Year, int Num, int YearDigits, const QString& Sep, int Digits);

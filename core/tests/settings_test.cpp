@@ -210,6 +210,30 @@ TEST_F(SettingsTest, YearCounterCountsAndRestartsInANewYear) {
     }
 }
 
+// The year of the counter is the server's, never this workstation's clock (the session's clock
+// stands in for the server's: the first of January 2027 while the workstation still shows its
+// own date). A number an invoice carries is never drawn: a pooled one leaves the pool, a counted
+// one is passed over, also as a credit invoice's "C" number or with a suffix.
+TEST_F(SettingsTest, TheCounterYearIsTheServersAndNumbersOnInvoicesAreNeverDrawn) {
+    ORVAT_REQUIRE_SERVICE("mariadb");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CustomerExec("delete from factuur; delete from factnum_pool;"
+                 "update syspar set FactJaar=2, FactSep='-', FactDigits=4, FactNumYear=2026, FactNum=41");
+    FData->DBConnection.Execute("set timestamp = unix_timestamp('2027-01-01 12:00:00')");
+    EXPECT_EQ(TFSettings::TakeFactNum(*FData), "27-0001");
+    EXPECT_EQ(TFSettings::TakeFactNum(*FData), "27-0002");
+    EXPECT_EQ(Root("FactNumYear"), "2027");
+    CustomerExec("insert into factuur (FactNum) values ('27-0003/1020'), ('C27-0004'), ('27-0009'), ('24-0005x');"
+                 "insert into factnum_pool (FactNum) values ('24-0005'), ('27-0009')");
+    EXPECT_EQ(TFSettings::TakeFactNum(*FData), "24-0005") << "a longer number is another number";
+    EXPECT_EQ(TFSettings::TakeFactNum(*FData), "27-0005") << "27-0009 dropped, 27-0003 and 27-0004 passed over";
+    EXPECT_EQ(coretest::Count("factnum_pool"), 0);
+    EXPECT_EQ(Root("FactNum"), "5");
+    EXPECT_TRUE(TFSettings::FactNumTaken(*FData, "27-0003"));
+    EXPECT_FALSE(TFSettings::FactNumTaken(*FData, "27-000"));
+    FData->DBConnection.Execute("set timestamp = default");
+}
+
 TEST_F(SettingsTest, PoolNumbersGoFirstByYearAndNumberNotByText) {
     ORVAT_REQUIRE_SERVICE("mariadb");
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -482,6 +482,26 @@ TEST_F(DeclVecozoTest, AnAnswerWhoseInvoiceIsRefusedStaysAtVecozoAndAppliesWhole
     EXPECT_TRUE(Texts(ui::MessageKind::Error).filter("nogmaals opnieuw inlezen").isEmpty());
 }
 
+// A whole-message rejection (9333) of a declaration already approved: nothing applied, the
+// refusal told, and the fetch does not call every message fetched.
+TEST_F(DeclVecozoTest, AWholeRejectionAfterApprovalIsRefusedAndTheFetchSaysSo) {
+    CustomerExec(QString(kSubmitted) + "; update wmo set Status = 2, Alert = 0 where Ident = 7");
+    Antwoord a;
+    a.code = "9333";
+    Queue("WMO325", "DeclarerenRetour", "t9333", "trace-7", Zip(DeclVecozoTestText(a)));
+    messages->Clear();
+    messages->AnswerAll(ui::mrYes);
+    ASSERT_TRUE(engine.Ophalen());
+    EXPECT_EQ(Decl(7), "2|0");
+    EXPECT_EQ(CustomerValue("select group_concat(concat(Error, '|', coalesce(ErrorMsg, '')) order by Ident) from wmoreg where WMO_Id = 7"),
+              "0|,0|");
+    const QString code = "9333; " + CustomerValue("select Oms from wmo_code where RetourCode = '9333'");
+    EXPECT_TRUE(Texts(ui::MessageKind::Error)
+                    .contains(TFWMOBericht_ReadDeclRetour::kWholeRefused.arg("t9333", "7", code, "Gereed")));
+    EXPECT_EQ(engine.Samenvatting(), "Er zijn 0 Vecozo berichten opgehaald en verwerkt. 1 bericht(en) zijn niet verwerkt.");
+    EXPECT_EQ(Confirmed(), QStringList{});
+}
+
 TEST_F(DeclVecozoTest, AnAnswerToReadAgainStaysAtVecozoUnlessTheUserLetsItGo) {
     CustomerExec(QString(kSubmitted) + "; update wmo set Status = 2 where Ident = 7");
     Queue("WMO325", "DeclarerenRetour", "t1", "trace-7", Zip(DeclVecozoTestText({})));

@@ -9,11 +9,18 @@
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/test_files.h"
 
+#include "core/data/install_settings.h"
+#include "platform/db/transaction.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -279,6 +286,61 @@ TEST_F(Wmo325Test, AWholeRejectedMessageRejectsEveryLine) {
     EXPECT_EQ(report, "Het declaratie-retour bericht bevat de volgende foutcode: " + code +
                           ". Er zijn geen declaraties gevonden in orvat die afgekeurd konden worden.");
     EXPECT_EQ(Decl(8), "1|0|0");
+}
+
+// A whole-message rejection (9333) that arrives after the declaration was approved and
+// invoiced is refused as a line answer would be: told, the lines, hours, invoice and status as
+// they were. Approved by another workstation while the rejection is read: the reader waits for
+// it and refuses too.
+TEST_F(Wmo325Test, AWholeRejectionOfADeclarationNoLongerSubmittedChangesNothing) {
+    Answer approved;
+    approved.code = "8001";
+    approved.lines = kAllAwarded;
+    ASSERT_EQ(Read(approved), 1);
+    const auto state = [] {
+        return Decl(7) + "#" + Hours() + "#" + Line(31) + Line(32) + Line(33) + "#" + Invoice() + "#" +
+               QString::number(Count("factuur"));
+    };
+    const QString before = state();
+    EXPECT_EQ(Decl(7), "2|0|1");
+    Answer whole;
+    whole.code = "9333";
+    const QString code = "9333; " + Oms("9333");
+    messages->Expect(ui::MessageKind::Error,
+                     TFWMOBericht_ReadDeclRetour::kWholeRefused.arg("bron.xml", "7", code, "Gereed"), ui::mrOk);
+    QString report = "x";
+    EXPECT_EQ(Read(whole, &report), 0);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(state(), before);
+
+    // Submitted again; another workstation approves it (uncommitted) while the rejection is read.
+    CustomerExec("update wmo set Status = 1 where Ident = 7");
+    auto other = std::make_unique<TFData>(TFInstallSettings::Load());
+    ASSERT_TRUE(other->DataConnect(Host()));
+    std::atomic<bool> done{false}, updated{false};
+    std::thread approving([&] {
+        db::Transaction t(other->DBConnection);
+        other->WriteQuery("update wmo set Status = 2 where Ident = 7");
+        updated = true;
+        for (int i = 0; i < 1000 && !done; ++i) {
+            // The reader's look at the declaration, which waits for this one's lock.
+            if (CustomerValue("select count(*) from information_schema.processlist where db = database() and "
+                              "info like 'select Status from wmo where Ident=% for update'")
+                    .toInt() > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        t.Commit();
+    });
+    while (!updated) std::this_thread::yield();
+    messages->Expect(ui::MessageKind::Error,
+                     TFWMOBericht_ReadDeclRetour::kWholeRefused.arg("bron.xml", "7", code, "Gereed"), ui::mrOk);
+    EXPECT_EQ(Read(whole), 0);
+    done = true;
+    approving.join();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(Wmo325Test, AnswersThatAreNotOursChangeNothing) {

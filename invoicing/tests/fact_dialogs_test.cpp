@@ -220,6 +220,10 @@ TEST_F(FactDialogsTest, ThePoolEditorKeepsTheNumbersTheNextInvoicesGet) {
         inner.ExpectForm<TFEditText>(text("  ", true));
         messages->Expect(TFFactNumPool::kEmpty, ui::mrOk);
         f.MAdd->trigger();
+        // On an invoice already: told, not kept (every new invoice would be refused).
+        inner.ExpectForm<TFEditText>(text("25-0021", true));
+        messages->Expect(TFFactNumPool::kInUse.arg("25-0021"), ui::mrOk);
+        f.MAdd->trigger();
         EXPECT_EQ(CustomerValue("select group_concat(FactNum order by FactNum) from factnum_pool"),
                   FactDlgYY() + "-0003," + FactDlgYY() + "-0009");
 
@@ -356,6 +360,59 @@ TEST_F(FactDialogsTest, APaymentBookedElsewhereMeanwhileIsNotOverwritten) {
             drive::Click(d.BOK);
         });
         EXPECT_FALSE(Afb().Afboeken(*fact, total));
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Payment(), c.stored);
+    }
+}
+
+// A credit invoice (-422,50) is paid back with a negative amount; a positive one is refused, as
+// a negative one on a debit invoice; more than is still open is asked first.
+TEST_F(FactDialogsTest, APaymentHasTheInvoicesSignAndAnOverpaymentIsAsked) {
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    struct Case {
+        const char* what;
+        const char* total;
+        const char* typed;
+        QStringList told;  // the messages in order
+        bool yes;
+        QString stored;
+    };
+    const QString unchanged = "0|0|2000-01-01|";
+    const Case cases[] = {
+        {"credit: a payment", "-422.50", "100,00",
+         {TFFactAfboeken::kCreditSign.arg("100,00", "-422,50")}, true, unchanged},
+        {"debit: a repayment", "121.00", "-50,00", {TFFactAfboeken::kDebitSign.arg("-50,00", "121,00")}, true, unchanged},
+        {"overpaid, not booked", "121.00", "150,00", {TFFactAfboeken::kOverpaid.arg("150,00", "121,00", "29,00")}, false,
+         unchanged},
+        {"overpaid, booked", "121.00", "150,00",
+         {TFFactAfboeken::kOverpaid.arg("150,00", "121,00", "29,00"),
+          "Wil je van Factuur met nummer \"25-0021\" het bedrag € 150,00 afboeken? \nHiermee is de factuur VOLLEDIG voldaan !"},
+         true, "150|1|" + today + "|"},
+        {"credit paid back in part", "-422.50", "-22,50",
+         {"Wil je van Factuur met nummer \"25-0021\" het bedrag € -22,50 afboeken? \nHiermee is de factuur GEDEELTELIJK voldaan."},
+         true, "-22.5|0|" + today + "|"},
+        {"credit paid back in full", "-422.50", "-422,50",
+         {"Wil je van Factuur met nummer \"25-0021\" het bedrag € -422,50 afboeken? \nHiermee is de factuur VOLLEDIG voldaan !"},
+         true, "-422.5|1|" + today + "|"},
+        {"credit paid back too much", "-422.50", "-500,00",
+         {TFFactAfboeken::kOverpaid.arg("-500,00", "-422,50", "77,50")}, false, unchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("update factuur set BetBedrag = 0, Betaald = 0, BetDate = '2000-01-01', Tegen_Rek = '' where Ident = 601");
+        fact->Refresh();
+        const db::Currency total = db::Currency::FromString(QString::fromLatin1(c.total));
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFFactAfboeken>([&](TFFactAfboeken& d) {
+            FactDlgType(d.EBetaald, QString::fromUtf8(c.typed));
+            // A refusal is acknowledged; a question answered "Ja", the last one "Nee" when not to be booked.
+            for (int i = 0; i < c.told.size(); ++i)
+                messages->Expect(c.told[i], c.told[i].endsWith("niets afgeboekt.")    ? ui::mrOk
+                                            : i + 1 == c.told.size() && !c.yes ? ui::mrNo
+                                                                               : ui::mrYes);
+            drive::Click(d.BOK);
+        });
+        EXPECT_EQ(Afb().Afboeken(*fact, total), c.stored != unchanged);
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Payment(), c.stored);
     }

@@ -2,16 +2,21 @@
 // marks and links, its amounts to the cent, what a refused write leaves (nothing), what a
 // deletion gives back (hours, declarations, plan rows, the number), and two workstations at once.
 #include "invoicing/edit_factuur.h"
+#include "invoicing/fact_credit.h"
 
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/test_env.h"
 
 #include <QDate>
 #include <QSet>
+
+#include <atomic>
+#include <chrono>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -40,7 +45,8 @@ protected:
             "delete from factnum_pool; delete from logboek; delete from wmo;"
             // The plan rows of general trajectories, as far as the invoice service reads them.
             "create table if not exists alg_factplan (Ident INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"
-            " Traject_Id INT NOT NULL DEFAULT 0, FactNum VARCHAR(30) NOT NULL DEFAULT ''); delete from alg_factplan;"
+            " Traject_Id INT NOT NULL DEFAULT 0, VanDate DATE NULL, TotDate DATE NULL,"
+            " FactNum VARCHAR(30) NOT NULL DEFAULT ''); delete from alg_factplan;"
             "update syspar set FactJaar=2, FactSep='-', FactDigits=4, FactNum=6, FactNumYear=" +
             QString::number(QDate::currentDate().year()) +
             ";"
@@ -88,6 +94,23 @@ protected:
     }
     static QString Pool() { return CustomerValue("select group_concat(FactNum order by FactNum) from factnum_pool"); }
     static QString Counter() { return CustomerValue("select FactNum from syspar"); }
+    // Until another connection runs a statement starting with Sql (waiting for a row lock that
+    // is held here), or that statement is done.
+    static void AwaitStatement(const QString& Sql, const std::atomic<bool>& done) {
+        for (int i = 0; i < 1000 && !done; ++i) {
+            if (CustomerValue("select count(*) from information_schema.processlist where db = database() and info like '" +
+                              Sql + "%'")
+                    .toInt() > 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    static QString Held(const QString& credit, const QString& debit, const QString& what, const QString& other) {
+        return "Creditfactuur " + credit + " kan niet verwijderd worden: " + what + " die factuur " + debit +
+               " dan weer zou factureren, staan intussen op factuur " + other + ". Crediteer of verwijder eerst factuur " +
+               other + ".";
+    }
+    static QString Num(int id) { return CustomerValue(QString("select FactNum from factuur where Ident = %1").arg(id)); }
     void Refuse(const QString& when) const {
         CustomerExec("CREATE TRIGGER fact_refuses " + when +
                      " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
@@ -410,6 +433,153 @@ TEST_F(FactuurServiceTest, TwoWorkstationsNeverShareANumberOrAnHour) {
     EXPECT_EQ(Count("factuur"), 21);
     EXPECT_EQ(Counter().toInt(), counter.toInt() + 1) << "the refused invoice used no number";
     EXPECT_EQ(Count("logboek", "Ident = 102 and Gedeclareerd = 0"), 1);
+}
+
+// A credit invoice deleted makes its invoice charge again what the credit released: refused,
+// naming the invoice that holds it now, while its hours (7:20 and 3:10 at 33,33, 349,97) or its
+// plan item (1.250,50) were invoiced again through the service; nothing changes then. Deleting the
+// credited invoice itself leaves the other's hours marked. Once the other is credited too, the
+// credit goes and its invoice holds hours and plan item again.
+TEST_F(FactuurServiceTest, ACreditIsNotDeletedWhileWhatItReleasedIsChargedAgain) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    // The plan row takes the invoice's number as the general trajectory's invoice does.
+    const auto takePlan = [](TFData& data, const MadeFactuur& m) {
+        data.WriteQuery("update alg_factplan set FactNum = :N where Traject_Id = 70 and FactNum = ''", {{"N", m.FactNum}});
+        if (data.UpdQuery->RowsAffected() != 1) throw FactuurError("plan taken");
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<FactuurLine>()> lines;
+        std::function<void(TFData&, const MadeFactuur&)> inTransaction;
+        QString held, marked, markedAgain;
+    };
+    const Case cases[] = {
+        {"hours invoiced again", [] { return HourLines(); }, takePlan, "de uren", "101,102,103", "101,102,103"},
+        {"the plan item invoiced again",
+         [] { return std::vector<FactuurLine>{{"Coaching: Periode van 01-03-2025 tot en met 31-03-2025", C("1"), C("1250.50"), 0}}; },
+         takePlan, "de geplande termijn en het bedrag", "103", "103"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log; delete from factnum_pool;"
+                     "delete from alg_factplan; update logboek set Gedeclareerd = (Ident = 103), NotDeclared = 0;"
+                     "update syspar set FactNum = 6;"
+                     "insert into alg_factplan (Traject_Id, VanDate, TotDate) values (70, '2025-03-01', '2025-03-31')");
+        const MadeFactuur x = f.Create(Head(), c.lines(), c.inTransaction);
+        const int credit = MakeCreditFactuur(x.Ident);
+        const MadeFactuur y = f.Create(Head(), c.lines(), c.inTransaction);
+        EXPECT_EQ(y.BedragEx, x.BedragEx);
+        const QString before = Marked() + "#" + CustomerValue("select FactNum from alg_factplan") + "#" +
+                               QString::number(Count("factuur")) + "#" + Pool();
+        EXPECT_EQ(Marked(), c.marked);
+        try {
+            f.RemoveFactuur(credit);
+            ADD_FAILURE() << "the credit was deleted";
+        } catch (const FactuurError& e) {
+            EXPECT_EQ(e.Message(), Held(Num(credit), x.FactNum, c.held, y.FactNum));
+        }
+        EXPECT_EQ(Marked() + "#" + CustomerValue("select FactNum from alg_factplan") + "#" + QString::number(Count("factuur")) +
+                      "#" + Pool(),
+                  before);
+        {
+            // Deleting the credited invoice frees nothing the other charges (undone again).
+            db::Transaction t(FData->DBConnection);
+            f.RemoveFactuur(x.Ident);
+            EXPECT_EQ(Marked(), c.marked);
+            t.Rollback();
+        }
+        MakeCreditFactuur(y.Ident);
+        f.RemoveFactuur(credit);
+        EXPECT_EQ(Marked(), c.markedAgain);
+        EXPECT_EQ(CustomerValue("select FactNum from alg_factplan"), x.FactNum);
+        // The invoice, the other and its credit stay, the credit cancelling it to the cent; a
+        // credit of a credit stays refused.
+        EXPECT_EQ(Count("factuur"), 3);
+        EXPECT_EQ(CustomerValue(QString("select cast(r.Aantal * r.Prijs as decimal(15,2)) from factreg r join factuur c on "
+                                        "c.Ident = r.Fact_Id where c.Debit_Id = %1").arg(y.Ident)),
+                  (-y.BedragEx).ToString(2));
+        EXPECT_THROW(MakeCreditFactuur(CustomerValue(QString("select Ident from factuur where Debit_Id = %1").arg(y.Ident)).toInt()),
+                     FactuurError);
+    }
+}
+
+// Another workstation invoices the released hours again while this one deletes the credit: the
+// deletion waits for it and refuses; the hours are charged once.
+TEST_F(FactuurServiceTest, ACreditDeletedWhileAnotherWorkstationInvoicesItsHoursAgain) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    const MadeFactuur x = f.Create(Head(), HourLines());
+    const int credit = MakeCreditFactuur(x.Ident);
+    std::unique_ptr<TFData> stations[2];
+    for (auto& s : stations) {
+        s = std::make_unique<TFData>(TFInstallSettings::Load());
+        ASSERT_TRUE(s->DataConnect(Host()));
+    }
+    std::vector<FactuurLine> lines;
+    for (const OpenHours& h : TFEditFactuur::FindOpenHours(7, 70, kVan, kTot, stations[1].get()))
+        lines.push_back(TFEditFactuur::HoursLine(h, C("33.33")));
+    ASSERT_EQ(lines.size(), 2u);
+    db::Transaction other(stations[1]->DBConnection);
+    const MadeFactuur y = f.Create(Head(), lines, {}, stations[1].get());
+    std::atomic<bool> done{false};
+    QString told;
+    std::thread deleting([&] {
+        try {
+            f.RemoveFactuur(credit, stations[0].get());
+        } catch (const FactuurError& e) {
+            told = e.Message();
+        }
+        done = true;
+    });
+    AwaitStatement("select Ident from logboek where Ident in (select Log_Id from fact_log", done);
+    other.Commit();
+    deleting.join();
+    EXPECT_EQ(told, Held(Num(credit), x.FactNum, "de uren", y.FactNum));
+    EXPECT_EQ(Count("factuur", QString("Ident = %1").arg(credit)), 1);
+    EXPECT_EQ(Count("fact_log", "Log_Id in (101, 102)"), 4) << "on the credited invoice and on the new one";
+    EXPECT_EQ(Marked(), "101,102,103");
+}
+
+// A sent, paid or partly paid invoice is asked about first (a credit invoice is the usual way)
+// and its number never comes back into the pool: the recipient knows it. A deleted unsent
+// number is issued again.
+TEST_F(FactuurServiceTest, ASentOrPaidInvoiceIsAskedAboutAndItsNumberNeverComesBack) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    struct Case {
+        const char* what;
+        const char* state;
+        bool asked;
+        QString pool;
+    };
+    const Case cases[] = {
+        {"not sent", "Verstuurd = 0", false, YY() + "-0007"},
+        {"sent", "Verstuurd = 1", true, ""},
+        {"paid", "Betaald = 1", true, ""},
+        {"partly paid", "BetBedrag = 50", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log; delete from factnum_pool;"
+                     "update logboek set Gedeclareerd = (Ident = 103); update syspar set FactNum = 6");
+        const MadeFactuur made = f.Create(Head(), HourLines());
+        CustomerExec(QString("update factuur set %1 where Ident = %2").arg(QLatin1String(c.state)).arg(made.Ident));
+        db::Query q(&FData->DBConnection), reg(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(q, "select * from factuur"));
+        ASSERT_TRUE(FData->SetSQL(reg, "select * from factreg where Fact_Id = :I", {{"I", made.Ident}}));
+        const QString question = "Factuur \"" + made.FactNum +
+                                 "\" definitief verwijderen (eventuele markering in logboek wordt ook verwijderd)?";
+        if (c.asked) {
+            messages->Expect(TFEditFactuur::kSentQuestion.arg(made.FactNum), ui::mrNo);
+            EXPECT_FALSE(f.Delete(q, reg));
+            EXPECT_EQ(Count("factuur"), 1);
+            messages->Expect(TFEditFactuur::kSentQuestion.arg(made.FactNum), ui::mrYes);
+        }
+        messages->Expect(question, ui::mrYes);
+        EXPECT_TRUE(f.Delete(q, reg));
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Marked(), "103");
+        EXPECT_EQ(Pool(), c.pool);
+        EXPECT_EQ(f.Create(Head(), HourLines()).FactNum, (c.asked ? YY() + "-0008" : YY() + "-0007") + "/1020");
+    }
 }
 
 }  // namespace

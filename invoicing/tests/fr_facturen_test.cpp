@@ -346,6 +346,68 @@ TEST_F(FrFacturenTest, ACreditInARegionTheUserLacksIsNamedAndKeptWhenItsInvoiceG
 
 // The move to another region: with two regions the other one is taken without asking; the
 // invoice leaves a list that shows only its old region.
+// A sent, paid (also in part) or credited invoice and a credit invoice are read only: the change
+// items are disabled with the reason in caption and tip, and a change that comes anyway (a
+// double click) is told and writes nothing. Sent on another workstation while its line is being
+// added: refused inside the line's transaction.
+TEST_F(FrFacturenTest, ASentPaidOrCreditedInvoiceIsReadOnly) {
+    CustomerExec("insert into factuur (Ident, Regio_Id, FactNum, FactDate, Product, Debit_Id) values"
+                 " (530, 1, 'CA-91', curdate(), 99, 504);"
+                 "update factuur set Verstuurd = 1 where Ident = 502; update factuur set BetBedrag = 50 where Ident = 503;"
+                 "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values"
+                 " (501, 1, 1, 10, 'Uur'), (502, 1, 1, 10, 'Uur'), (503, 1, 1, 10, 'Uur'), (504, 1, 1, 10, 'Uur'),"
+                 " (530, 1, 1, -10, 'Credit bedrag factuur: A-91')");
+    TFrFacturen& l = Open();
+    l.Reload();
+    FEditFactReg = new TFEditFactReg;
+    const auto lines = [] { return CustomerValue("select group_concat(concat(Fact_Id, '|', Aantal + 0e0, '|', Prijs + 0e0) order by Ident) from factreg"); };
+    const QString before = lines();
+    struct Case {
+        int ident;
+        QString word;
+    };
+    const Case cases[] = {{501, ""}, {502, "verstuurd"}, {503, "betaald"}, {504, "gecrediteerd"}, {530, "creditfactuur"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident);
+        ASSERT_TRUE(l.QFact->Locate("Ident", c.ident));
+        emit l.PopupMenu->aboutToShow();
+        emit l.PopupMenuReg->aboutToShow();
+        const QString suffix = c.word.isEmpty() ? QString() : " (" + c.word + ": alleen lezen)";
+        for (auto [a, caption] : {std::pair<QAction*, const char*>{l.FactWijzigen1, "Factuur wijzigen"},
+                                  {l.RegToevoegen1, "Factuurregel toevoegen"}, {l.RegWijzigen1, "Factuurregel wijzigen"},
+                                  {l.RegVerwijderen1, "Factuurregel verwijderen"}}) {
+            EXPECT_EQ(a->text(), caption + suffix);
+            EXPECT_EQ(a->isEnabled(), c.word.isEmpty()) << caption;
+            if (!c.word.isEmpty()) {
+                EXPECT_EQ(a->toolTip(), TFEditFactuur::LockedText(c.word));
+            }
+        }
+        EXPECT_TRUE(l.Verstuurd1->isEnabled()) << "a send marked by mistake can be taken back";
+        if (c.word.isEmpty()) continue;
+        messages->Expect(TFEditFactuur::LockedText(c.word), ui::mrOk);
+        l.RegWijzigen();
+        messages->Expect(TFEditFactuur::LockedText(c.word), ui::mrOk);
+        l.FactWijzigen();
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+    EXPECT_EQ(lines(), before);
+
+    ASSERT_TRUE(l.QFact->Locate("Ident", 501));
+    messages->Expect(TFEditFactuur::LockedText("verstuurd"), ui::mrOk);
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditFactReg>([this](TFEditFactReg& d) {
+            drive::Type(d.EAantal, "2");
+            drive::Type(d.EPrijs, "10");
+            CustomerExec("update factuur set Verstuurd = 1 where Ident = 501");
+            drive::Click(d.BOK);
+        });
+        l.RegToevoegen();
+    }
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(lines(), before);
+}
+
 TEST_F(FrFacturenTest, AnInvoiceMovesToAnotherRegion) {
     TFrFacturen& l = Open();
     ASSERT_TRUE(l.QFact->Locate("Ident", 501));

@@ -13,6 +13,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "core/ui/sel_dates.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "tests/support/test_env.h"
@@ -22,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -396,6 +400,63 @@ TEST_F(InvoiceRunsTest, AContractInvoiceThatFailsLeavesNothingAndSigningListsOnl
         FConSignFact->Sign(c.client);
     }
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+// April 2025 of the monthly 1.250,50 credited and billed again by the next run: deleting the
+// credit would charge April twice and is refused, naming the new invoice. With that one
+// credited the credit may go; a run on another workstation meanwhile waits for the deletion
+// and then finds April charged.
+TEST_F(InvoiceRunsTest, TheCreditOfAMonthBilledAgainIsNotDeleted) {
+    const QDate van(2025, 4, 1), tot(2025, 4, 30);
+    ASSERT_EQ(TFConGenFact::Run(0, van, tot).Failed, 0);
+    const QString april = "Traject_Id = 875 and DateVan = '2025-04-01'";
+    const int x = CustomerValue("select Ident from factuur where " + april).toInt();
+    ASSERT_GT(x, 0);
+    const int credit = MakeCreditFactuur(x);
+    const InvoiceRunResult again = TFConGenFact::Run(0, van, tot);
+    EXPECT_EQ(again.Failed, 0);
+    EXPECT_EQ(again.Made, 1);
+    const int y = CustomerValue("select max(Ident) from factuur where Debit_Id = 0 and " + april).toInt();
+    ASSERT_NE(y, x);
+    EXPECT_EQ(Lines(y), "1|Van 01-04-2025 tot en met 20-04-2025  Begeleiding|1|1250.5");
+    const auto num = [](int id) { return CustomerValue(QString("select FactNum from factuur where Ident = %1").arg(id)); };
+    try {
+        TFEditFactuur::Instance()->RemoveFactuur(credit);
+        ADD_FAILURE() << "the credit was deleted";
+    } catch (const FactuurError& e) {
+        EXPECT_EQ(e.Message(), "Creditfactuur " + num(credit) +
+                                   " kan niet verwijderd worden: de periode 01-04-2025 t/m 20-04-2025 en het bedrag die factuur " +
+                                   num(x) + " dan weer zou factureren, staan intussen op factuur " + num(y) +
+                                   ". Crediteer of verwijder eerst factuur " + num(y) + ".");
+    }
+    EXPECT_EQ(Count("factuur", april), 3);
+
+    MakeCreditFactuur(y);
+    auto deleting = Station();
+    auto running = Station();
+    db::Transaction t(deleting->DBConnection);
+    TFEditFactuur::Instance()->RemoveFactuur(credit, deleting.get());
+    std::atomic<bool> done{false};
+    InvoiceRunResult meanwhile;
+    std::thread run([&] {
+        meanwhile = TFConGenFact::Run(0, van, tot, running.get());
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i) {
+        // The run's look at the indication, which waits for the deletion's lock.
+        if (CustomerValue("select count(*) from information_schema.processlist where db = database() and "
+                          "info like 'select Ident from indhistory where Ident = % for update'")
+                .toInt() > 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    t.Commit();
+    run.join();
+    EXPECT_EQ(meanwhile.Failed, 0);
+    EXPECT_EQ(meanwhile.Made, 0);
+    EXPECT_EQ(Count("factuur", april + " and Debit_Id = 0 and not exists (select 1 from factuur c where c.Debit_Id = factuur.Ident)"),
+              1);
+    EXPECT_EQ(Count("factuur", QString("Ident = %1").arg(credit)), 0);
 }
 
 }  // namespace

@@ -92,9 +92,39 @@ DeelnResult MoveParticipant(TFData& Data, int ClientId, int From, int To) {
 
 DeelnResult RemoveParticipant(TFData& Data, int RelIdent, int ClientId, int ProjectId, const QString& ProjectNaam) {
     return DeelnRun(Data, "RemoveParticipant", [&] {
+        const db::Params p{{QStringLiteral("C"), ClientId}, {QStringLiteral("P"), ProjectId}};
         DeelnStep(Data, QStringLiteral("delete from traject_deeln where Ident = :R"), {{QStringLiteral("R"), RelIdent}});
-        DeelnStep(Data, QStringLiteral("delete from logboek where Client_Id = :C and Product = 4 and Source_Id = :P"),
-                  {{QStringLiteral("C"), ClientId}, {QStringLiteral("P"), ProjectId}});
+        // An invoiced registration stays, without the project, as the project's deletion keeps
+        // them: an invoice, or its credit, still names it. Locked first, so an invoice another
+        // workstation makes of them meanwhile is waited for and seen.
+        const QString invoiced = QStringLiteral(
+            "(l.Gedeclareerd <> 0 or exists (select 1 from fact_log fl join factuur f on f.Ident = fl.Fact_Id "
+            "where fl.Log_Id = l.Ident))");
+        {
+            db::Query lock(&Data.DBConnection);
+            const int fails = Data.FailCount();
+            Data.SetSQL(lock,
+                        QStringLiteral("select Ident from logboek where Client_Id = :C and Product = 4 and Source_Id = :P "
+                                       "for update"),
+                        p);
+            if (Data.FailCount() != fails || !lock.Active()) throw std::runtime_error("registrations not read");
+        }
+        DeelnStep(Data,
+                  QStringLiteral("update logboek l set l.Source_Id = 0 where l.Client_Id = :C and l.Product = 4 and "
+                                 "l.Source_Id = :P and ") + invoiced,
+                  p);
+        // The documents of the registrations that go into the recycle bin, as a deleted document
+        // does (its portal shares go, the file stays).
+        const QString docs = QStringLiteral(
+            "documenten d join logboek l on l.Ident = d.MasterId and d.MasterType = 14 and d.Deleted = 0 "
+            "and l.Client_Id = :C and l.Product = 4 and l.Source_Id = :P");
+        if (Data.HasTable(QStringLiteral("cp_rechten")))
+            DeelnStep(Data,
+                      QStringLiteral("delete r from cp_rechten r join ") + docs +
+                          QStringLiteral(" where r.Item_Id = d.Ident and (r.Item = 0 or r.Item = 3)"),
+                      p);
+        DeelnStep(Data, QStringLiteral("update ") + docs + QStringLiteral(" set d.Deleted = 1, d.DelDate = curdate()"), p);
+        DeelnStep(Data, QStringLiteral("delete from logboek where Client_Id = :C and Product = 4 and Source_Id = :P"), p);
         DeelnStep(Data,
                   QStringLiteral("update clienten set pPPT = 0 where Ident = :C and not exists "
                                  "(select 1 from traject_deeln d where d.Client_Id = :C)"),

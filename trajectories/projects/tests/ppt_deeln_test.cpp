@@ -18,6 +18,8 @@
 #include "trajectories/projects/fr_ppt_dienst.h"
 #include "trajectories/projects/ppt_deeln.h"
 #include "trajectories/projects/ppt_rapport.h"
+#include "trajectories/projects/ppt_rules.h"
+#include "invoicing/fact_credit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -231,6 +233,40 @@ TEST_F(PptDeelnTest, RemovingKeepsReportsAndOtherHoursAndTheCursorOnTheLastRow) 
     frame.DeelnVerwijderenClick();
     EXPECT_EQ(Value("select pPPT from clienten where Ident = 501"), "1");
     EXPECT_EQ(Ids("select Ident from logboek"), (QList<int>{h501b, h0}));
+}
+
+// The participant's invoiced registrations (7:20 and 3:10 at 33,33 on the project's invoice)
+// stay without the project, also once that invoice is credited: the invoice and its credit name
+// them. The others go, their documents into the recycle bin (their portal shares gone); a kept
+// registration's document stays where it is.
+TEST_F(PptDeelnTest, RemovingKeepsInvoicedHoursAndPutsTheOthersDocumentsInTheRecycleBin) {
+    const QDate van = today.addDays(-20), tot = today.addDays(-1);
+    for (bool credited : {false, true}) {
+        SCOPED_TRACE(credited ? "credited" : "invoiced");
+        CustomerExec("delete from factuur; delete from factreg; delete from fact_log; delete from logboek; delete from documenten;"
+                     "delete from cp_rechten; delete from traject_deeln; delete from ppt where Naam = 'Werkplaats'");
+        const int p = Project("Werkplaats", today.addDays(-30), today.addDays(30), 1, 0, 31, 1, "33.33");
+        Participant(p, 502);
+        const int a = Hours(p, 502, van, 440), b = Hours(p, 502, van.addDays(1), 190);
+        const MadeFactuur made = ppt::MakeInvoice(*FData, ppt::PlanInvoice(*FData, p, true, van, tot));
+        ASSERT_GT(made.Ident, 0);
+        ASSERT_EQ(Count("fact_log", QString("Fact_Id = %1").arg(made.Ident)), 2);
+        if (credited) MakeCreditFactuur(made.Ident);
+        const int open = Hours(p, 502, today, 20);
+        const int kept = Doc(502, a, 14, 0), gone = Doc(502, open, 14, 0);
+        CustomerExec(QString("insert into cp_rechten (Item, Client_Id, Item_Id) values (0, 502, %1), (0, 502, %2)").arg(kept).arg(gone));
+        const int rel = Value(QString("select Ident from traject_deeln where %1").arg(Where(502, p))).toInt();
+
+        EXPECT_EQ(ppt::RemoveParticipant(*FData, rel, 502, p, "Werkplaats"), ppt::DeelnResult::Done);
+        EXPECT_EQ(Ids("select Ident from logboek order by Ident"), (QList<int>{a, b}));
+        EXPECT_EQ(Value("select group_concat(Source_Id) from logboek"), "0,0");
+        EXPECT_EQ(Value("select count(*) from fact_log fl left join logboek l on l.Ident = fl.Log_Id where l.Ident is null"), "0")
+            << "no link names a gone registration";
+        EXPECT_EQ(Value(QString("select concat(Deleted, '|', DelDate = curdate()) from documenten where Ident = %1").arg(gone)),
+                  "1|1");
+        EXPECT_EQ(Value(QString("select Deleted from documenten where Ident = %1").arg(kept)), "0");
+        EXPECT_EQ(Ids("select Item_Id Ident from cp_rechten"), (QList<int>{kept}));
+    }
 }
 
 TEST_F(PptDeelnTest, TheActiveFlag) {
