@@ -182,6 +182,8 @@ TEST_F(WholeProgramInvoicesTest, AnInvoiceByHandIsNumberedFromThePoolFilledPaidB
            });
     InvoicesListItem(d, InvoicesOpenList, &TFrFacturen::FactVerwijderen1, "Factuur verwijderen",
              [] { return InvoicesOpenList()->isVisible() && InvoicesOpenList()->QFact->RecordCount() == 1; });
+    // It was paid: asked first, and its number does not go back into the pool.
+    d.OnMessage("Gebruikelijk is een creditfactuur te maken", "BYes");
     d.OnMessage("definitief verwijderen", "BYes");
     d.Step("the invoice is deleted",
            [] { return !QApplication::activeModalWidget() && Count("factuur") == 0; }, [] {});
@@ -189,7 +191,7 @@ TEST_F(WholeProgramInvoicesTest, AnInvoiceByHandIsNumberedFromThePoolFilledPaidB
 
     RunScript(d);
     EXPECT_EQ(Count("factreg"), 0);
-    EXPECT_EQ(coretest::CustomerValue("select group_concat(FactNum) from factnum_pool"), pooled);
+    EXPECT_EQ(Count("factnum_pool"), 0) << "a number that was paid is not issued again";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "support_plans/registrations.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -135,6 +137,18 @@ int Count(const QString& table, const QString& where) {
 }
 
 QString CustomerValue(const QString& sql) { return RootQuery(sql).rows.value(0).value(0).toString(); }
+
+void AwaitStatement(const QString& Start, const std::atomic<bool>& Done) {
+    QString like = Start;
+    like.replace(u'\'', QStringLiteral("''"));
+    for (int i = 0; i < 1000 && !Done; ++i) {
+        if (CustomerValue("select count(*) from information_schema.processlist where db = database() and info like '" + like +
+                          "%'")
+                .toInt() > 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 void CoreDbTest::SetUp() {
     UiTest::SetUp();

@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 
 namespace coretest {
@@ -39,6 +40,9 @@ TFInstallSettings TestInstall(int port = 0);
 int Count(const QString& table, const QString& where = {});
 // The first column of the first row of a query in the customer database, as root ("" for none).
 QString CustomerValue(const QString& sql);
+// Until a connection to the customer database runs a statement whose text starts with Start (one
+// that waits for a row lock the caller holds), or Done is set; gives up after five seconds.
+void AwaitStatement(const QString& Start, const std::atomic<bool>& Done);
 
 // Every test has an installation folder of its own holding certificates/ and orvat.ini, and is
 // started from another (empty) working folder, with the scripted message box and FMess, FUser

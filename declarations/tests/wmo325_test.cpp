@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -323,14 +322,8 @@ TEST_F(Wmo325Test, AWholeRejectionOfADeclarationNoLongerSubmittedChangesNothing)
         db::Transaction t(other->DBConnection);
         other->WriteQuery("update wmo set Status = 2 where Ident = 7");
         updated = true;
-        for (int i = 0; i < 1000 && !done; ++i) {
-            // The reader's look at the declaration, which waits for this one's lock.
-            if (CustomerValue("select count(*) from information_schema.processlist where db = database() and "
-                              "info like 'select Status from wmo where Ident=% for update'")
-                    .toInt() > 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // The reader's look at the declaration, which waits for this one's lock.
+        coretest::AwaitStatement("select Status from wmo where Ident=? for update", done);
         t.Commit();
     });
     while (!updated) std::this_thread::yield();

@@ -16,7 +16,6 @@
 #include <QSet>
 
 #include <atomic>
-#include <chrono>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -94,17 +93,6 @@ protected:
     }
     static QString Pool() { return CustomerValue("select group_concat(FactNum order by FactNum) from factnum_pool"); }
     static QString Counter() { return CustomerValue("select FactNum from syspar"); }
-    // Until another connection runs a statement starting with Sql (waiting for a row lock that
-    // is held here), or that statement is done.
-    static void AwaitStatement(const QString& Sql, const std::atomic<bool>& done) {
-        for (int i = 0; i < 1000 && !done; ++i) {
-            if (CustomerValue("select count(*) from information_schema.processlist where db = database() and info like '" +
-                              Sql + "%'")
-                    .toInt() > 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
     static QString Held(const QString& credit, const QString& debit, const QString& what, const QString& other) {
         return "Creditfactuur " + credit + " kan niet verwijderd worden: " + what + " die factuur " + debit +
                " dan weer zou factureren, staan intussen op factuur " + other + ". Crediteer of verwijder eerst factuur " +
@@ -530,7 +518,7 @@ TEST_F(FactuurServiceTest, ACreditDeletedWhileAnotherWorkstationInvoicesItsHours
         }
         done = true;
     });
-    AwaitStatement("select Ident from logboek where Ident in (select Log_Id from fact_log", done);
+    coretest::AwaitStatement("select Ident from logboek where Ident in (select Log_Id from fact_log", done);
     other.Commit();
     deleting.join();
     EXPECT_EQ(told, Held(Num(credit), x.FactNum, "de uren", y.FactNum));

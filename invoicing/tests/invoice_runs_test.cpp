@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -442,14 +441,8 @@ TEST_F(InvoiceRunsTest, TheCreditOfAMonthBilledAgainIsNotDeleted) {
         meanwhile = TFConGenFact::Run(0, van, tot, running.get());
         done = true;
     });
-    for (int i = 0; i < 1000 && !done; ++i) {
-        // The run's look at the indication, which waits for the deletion's lock.
-        if (CustomerValue("select count(*) from information_schema.processlist where db = database() and "
-                          "info like 'select Ident from indhistory where Ident = % for update'")
-                .toInt() > 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The run's look at the indication, which waits for the deletion's lock.
+    coretest::AwaitStatement("select Ident from indhistory where Ident = ? for update", done);
     t.Commit();
     run.join();
     EXPECT_EQ(meanwhile.Failed, 0);
