@@ -99,3 +99,8 @@ INSERT IGNORE INTO verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, U
   (913, 1, 1, CURDATE() + INTERVAL 1 DAY, '09:00', 7.333333, 'Gepland');
 -- The working weeks of a year that the weekly shares of internal work divide by.
 UPDATE syspar SET WerkWekenPerJaar = 42 WHERE Ident = 1 AND WerkWekenPerJaar IS NULL;
+
+-- Employee 2's history ("Medewerker historie" in the employee list's menu).
+INSERT IGNORE INTO medwhistory (Ident, Mw_Id, Medw_Id, Datum, Omschrijving, Opmerking, Cat) VALUES
+  (1, 2, 1, '2026-03-29', 'Wijziging van team', 'Van team Zuid naar team Noord.', 99),
+  (2, 2, 1, '2026-10-25', 'Toegang tot regio Zuid verwijderd', NULL, 99);

@@ -74,7 +74,10 @@ QString TFrMedewerkers::ListSql(bool Hr, TSortType Sort) {
     return QStringLiteral("select ") + columns +
            QStringLiteral(", Replace(CONCAT_WS(' ', mw.Roepnaam, mw.NaamTV, mw.Naam), '  ', ' ') longname, tm.Naam tmnaam,"
                           " tm.Ident tmident, gp.Groep Groep, rg.Regio Regio, rol.Naam RolNaam, func.IntFunctie Functienaam") +
-           (Hr ? QStringLiteral(", if(coalesce(mw.Gebruiker, '')<>'', 'Ja', '--') strLogin") : QString()) +
+           (Hr ? QStringLiteral(", if(coalesce(mw.Gebruiker, '')<>'', 'Ja', '--') strLogin,"
+                                " coalesce((select c.ZiektePerc from medw_contract c where c.Medw_Id=mw.Ident and"
+                                " c.Datum<=curdate() order by c.Datum desc, c.Ident desc limit 1), 0) ZiektePercNu")
+               : QString()) +
            QStringLiteral(" from medewerkers mw"
                           " left join rol on (rol.Ident=mw.Rol_Id) left join enum_functies func on (mw.Functie=func.Ident)"
                           " left join groep gp on (gp.Ident=mw.Groep_Id) left join teams tm on (mw.Team_Id=tm.Ident)"
@@ -163,7 +166,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     DBGrid1->AddColumn(QStringLiteral("Functienaam"), QStringLiteral("Functie"), 150);
     DBGrid1->AddColumn(QStringLiteral("RolNaam"), QStringLiteral("Rolnaam"), 110);
     DBGrid1->AddColumn(QStringLiteral("Groep"), QStringLiteral("Regio-toegangsgroep"), 130);
-    DBGrid1->AddColumn(QStringLiteral("ZiektePerc"), QStringLiteral("Ziekte perc."), 70, Qt::AlignRight);
+    // The sickness percentage in force today, from the contract history.
+    DBGrid1->AddColumn(QStringLiteral("ZiektePercNu"), QStringLiteral("Ziekte perc."), 70, Qt::AlignRight);
     DBGrid1->AddColumn(QStringLiteral("StraatNaam"), QStringLiteral("Straatnaam"), 130);
     DBGrid1->AddColumn(QStringLiteral("HuisNr"), QStringLiteral("Nr"), 40);
     DBGrid1->AddColumn(QStringLiteral("HuisNrTV"), QStringLiteral("tv"), 30);
@@ -193,6 +197,10 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
     MIToevoegen->setObjectName(QStringLiteral("MIToevoegen"));
     MIArchief = MenuHR->addAction(QStringLiteral("Medewerker naar archief zetten"), this, [this] { NaarArchief(); });
     MIArchief->setObjectName(QStringLiteral("MIArchief"));
+    MIHistorie = MenuHR->addAction(QStringLiteral("Medewerker historie"), this, [this] {
+        if (MedwHistorie && Hr() && CurrentId()) MedwHistorie(CurrentId());
+    });
+    MIHistorie->setObjectName(QStringLiteral("MIHistorie"));
     MenuHR->addSeparator();
     AddSortMenu(MenuHR, QStringLiteral("Sorteer op achteraam"));
     MenuHR->addSeparator();
@@ -270,6 +278,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         const bool rows = QMedw->Active() && !QMedw->IsEmpty();
         if (Hr()) {
             MIArchief->setEnabled(rows);
+            MIHistorie->setVisible(bool(MedwHistorie));
+            MIHistorie->setEnabled(rows);
             MIUrenReg->setVisible(bool(HoursCalendar));
             MIUrenReg->setEnabled(rows);
             const std::pair<QAction*, bool> hooked[] = {{MIVerlofBudget, bool(VerlofBudget)},

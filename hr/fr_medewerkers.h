@@ -8,9 +8,11 @@
 // reaches their workstation.
 //
 // The HR menu creates, archives, restores and deletes employees through TFrMedw; login data,
-// the read-only card and the hours calendar are other subsystems' windows that the program sets
-// here (EditLogin, BlockAccount, ShowCard, HoursCalendar); an item whose window is not set stays
-// hidden.
+// the read-only card, the hours calendar and the employee's history are other subsystems' windows
+// that the program sets here (EditLogin, BlockAccount, ShowCard, HoursCalendar, MedwHistorie); an
+// item whose window is not set stays hidden. Other tabs of the employee page, such as the
+// confidential log "Logboek" (right 10), are registered pages (RegisterPage). "Ziekte perc." is
+// the percentage in force today in the contract history.
 #pragma once
 
 #include "platform/db/datasource.h"
@@ -77,6 +79,8 @@ public:
 
     // Windows of other subsystems, set by the program.
     static inline std::function<void(int MwId)> HoursCalendar;
+    // "Medewerker historie": the employee's history lines (the clients' history window).
+    static inline std::function<void(int MwId)> MedwHistorie;
     static inline std::function<bool(db::Dataset& Q)> EditLogin;
     static inline std::function<void(db::Dataset& Q)> BlockAccount;
     static inline std::function<void(db::Dataset& Q)> ShowCard;
@@ -173,6 +177,7 @@ public:
     QMenu* MenuArchief;  // the archive
     QAction* MIToevoegen;
     QAction* MIArchief;
+    QAction* MIHistorie;
     QAction* MIUrenReg;
     QAction* MIVerlofBudget;
     QAction* MIVerlofKaart;

@@ -87,6 +87,7 @@
 #include "hr/fr_teams.h"
 #include "hr/leave/registration.h"
 #include "hr/claims/fr_medw_vergoedingen.h"
+#include "startup/employee_list_registration.h"
 #include "startup/training_registration.h"
 #include "startup/employee_report_hooks.h"
 #include "hr/medw_personalia.h"
@@ -598,6 +599,8 @@ void ConnectHooks() {
     RegisterLeaveHooks();
     // Training: the employee page's "Opleidingen" tab and the catalogue items.
     RegisterTrainingHooks();
+    // The employee's history and the confidential action log on the employee list.
+    RegisterEmployeeListHooks();
     // Expense and mileage claims: the employee page's "Declaraties" tab and the claim windows.
     RegisterClaimsHooks();
     // The own-reports chooser's time budget.

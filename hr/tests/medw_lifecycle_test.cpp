@@ -337,6 +337,26 @@ TEST_F(MedwLifecycleTest, TheFunctionTabShowsHoursAndFteOfToday) {
     EXPECT_EQ(CustomerValue("select OnbepaaldContract from medewerkers where Ident=6"), "1");
 }
 
+// "Ziekte perc." shows the percentage of the contract row in force today: the newest dated on or
+// before today, none at all being 0.
+TEST_F(MedwLifecycleTest, TheSicknessPercentageIsTodaysFromTheContractHistory) {
+    CustomerExec("update medewerkers set ZiektePerc=99;"
+                 "insert into medw_contract (Medw_Id, Datum, ContractUren, ZiektePerc) values"
+                 " (6, curdate() - interval 1 year, 2160, 20), (6, curdate() - interval 1 day, 2160, 35),"
+                 " (6, curdate() + interval 1 day, 2160, 50), (7, curdate(), 1080, 33), (9, curdate() + interval 1 month, 2160, 10)");
+    As(Eva, "8");
+    Open();
+    const int column = frame->DBGrid1->ColumnOfField("ZiektePercNu");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(frame->DBGrid1->Column(column).title, "Ziekte perc.");
+    EXPECT_FALSE(frame->DBGrid1->isColumnHidden(column));
+    for (const auto& [medw, perc] : {std::pair{Bram, 35}, std::pair{Cees, 33}, std::pair{Eva, 0}, std::pair{Anna, 0}}) {
+        SCOPED_TRACE(medw);
+        ASSERT_TRUE(frame->QMedw->Locate("Ident", medw));
+        EXPECT_EQ(frame->QMedw->FieldByName("ZiektePercNu").AsInteger(), perc);
+    }
+}
+
 // The delete for good, with the documents' files on the SFTP server.
 class MedwDeleteTest : public MedwLifecycleTest {
 protected:

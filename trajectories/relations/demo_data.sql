@@ -23,7 +23,10 @@ INSERT IGNORE INTO actlog (Ident, LogType, Source_Id, Medw_Id, Datum, Tijd, Omsc
   (2, 0, 4, 3, '2025-11-03', '14:30', 'Telefonisch contact', 'Interesse in een werkervaringsplaats.', 0.25),
   (3, 1, 1, 2, '2025-09-15', '09:00', 'Offerte besproken', 'Voorstel voor begeleiding op de werkvloer.', 2),
   (4, 4, 940, 4, '2025-10-01', '11:00', 'Overleg contractmanager', 'Jaargesprek over de Wmo-inkoop.', 1),
-  (5, 5, 2, 4, '2025-10-31', '13:15', 'Inschrijving aanbesteding', 'Stukken voor de aanbesteding ingediend.', 3.5);
+  (5, 5, 2, 4, '2025-10-31', '13:15', 'Inschrijving aanbesteding', 'Stukken voor de aanbesteding ingediend.', 3.5),
+  -- The confidential log of employee 2 (the employee list's tab "Logboek").
+  (6, 2, 2, 1, '2026-03-31', '16:00', 'Gesprek over werkdruk',
+   'Werkdruk besproken; afgesproken de caseload tot de zomer op twaalf cliënten te houden.', 0);
 
 -- Actions with their due dates.
 INSERT IGNORE INTO acties (Ident, ActieType, Source_Id, Medw_Id, Datum, Omschrijving, Beschrijving, Gereed, MeldDagen)
