@@ -192,6 +192,8 @@ bool TFEditLogin::Edit(db::Dataset& Q) {
     FData->SetSQL(*QGroep, QStringLiteral("Select * from groep order by Nr, Groep"));
     Q.Edit();
     ident_ = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
+    rolAtOpen_ = Q.FieldByName(QStringLiteral("Rol_Id")).AsInteger();
+    groepAtOpen_ = Q.FieldByName(QStringLiteral("Groep_Id")).AsInteger();
     // The fields never show the stored hash: an untouched field keeps the stored password.
     hasStoredPw_ = !Q.FieldByName(QStringLiteral("Password")).AsString().isEmpty();
     pwTouched_ = false;
@@ -234,6 +236,14 @@ bool TFEditLogin::CanAccept() {
         return false;
     }
     if (!CheckLoginName(name)) return false;
+    // A login that comes with everything: asked first, naming what it hands out. A login already
+    // held with the same role and group is not asked again.
+    const int rol = q_->FieldByName(QStringLiteral("Rol_Id")).AsInteger();
+    const int groep = q_->FieldByName(QStringLiteral("Groep_Id")).AsInteger();
+    if (!HasLogin || rol != rolAtOpen_ || groep != groepAtOpen_) {
+        const QString question = WideAccessQuestion(rol, groep);
+        if (!question.isEmpty() && FMess->Message(question, 3, 1) != 6) return false;
+    }
     const QString pw1 = EPw1->text();
     const bool unchanged = hasStoredPw_ && (!pwTouched_ || (pw1 == Mask() && EEnd->text() == Mask()));
     if (!unchanged) {
@@ -302,6 +312,52 @@ bool TFEditLogin::Block() {
     // Only once the login is really gone.
     if (DelBibRecht) DelBibRecht(ident_);
     return true;
+}
+
+QString TFEditLogin::WideAccessQuestion(int RolId, int GroepId) {
+    if (!FData) return {};
+    db::Query q(&FData->DBConnection);
+    QStringList rights;
+    QString rolNaam, groepNaam;
+    QStringList numbers;
+    for (int r : AdminRights) numbers << QString::number(r);
+    if (RolId > 0 &&
+        FData->SetSQL(q,
+                      QStringLiteral("select coalesce(r.Oms, rr.Rechten_Id) as Oms, rol.Naam from rol_rechten rr join rol on "
+                                     "rol.Ident=rr.Rol_Id left join rechten r on r.Ident=rr.Rechten_Id where rr.Rol_Id=:R "
+                                     "and rr.Rechten_Id in (") +
+                          numbers.join(QLatin1Char(',')) + QStringLiteral(") order by rr.Rechten_Id"),
+                      {{QStringLiteral("R"), RolId}})) {
+        for (q.First(); !q.Eof(); q.Next()) {
+            rights << q.FieldByName(QStringLiteral("Oms")).AsString();
+            rolNaam = q.FieldByName(QStringLiteral("Naam")).AsString();
+        }
+    }
+    // All regions: the group holds region 0 (all together) or every region there is.
+    QString regios;
+    if (GroepId > 0 &&
+        FData->SetSQL(q,
+                      QStringLiteral("select g.Groep, (select group_concat(Regio order by Nr, Ident separator ', ') from regios)"
+                                     " as Namen from groep g where g.Ident=:G and exists (select 1 from regios) and"
+                                     " (exists (select 1 from groep_regios where Groep_Id=g.Ident and Regio_Id=0) or not exists"
+                                     " (select 1 from regios r where not exists (select 1 from groep_regios gr where"
+                                     " gr.Groep_Id=g.Ident and gr.Regio_Id=r.Ident)))"),
+                      {{QStringLiteral("G"), GroepId}}) &&
+        !q.IsEmpty()) {
+        groepNaam = q.FieldByName(QStringLiteral("Groep")).AsString();
+        regios = q.FieldByName(QStringLiteral("Namen")).AsString();
+    }
+    QStringList parts;
+    if (!rights.isEmpty())
+        parts << QStringLiteral("de rol \"") + rolNaam + QStringLiteral("\" geeft beheerdersrechten (") + rights.join(QStringLiteral(", ")) +
+                     QLatin1Char(')');
+    if (!groepNaam.isEmpty())
+        parts << QStringLiteral("de regio-toegangsgroep \"") + groepNaam + QStringLiteral("\" geeft toegang tot alle regio's (") +
+                     regios + QLatin1Char(')');
+    if (parts.isEmpty()) return {};
+    QString text = parts.join(QStringLiteral(" en "));
+    text[0] = text[0].toUpper();
+    return QStringLiteral("Let op: ") + text + QStringLiteral(". Deze login met deze rechten geven?");
 }
 
 void TFEditLogin::BlockAccount(db::Dataset& QMedw) {

@@ -6,6 +6,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,13 @@ public:
     bool LoginNameExists(const QString& Name, int Id);
     // False, after an error message, when the name holds "@" or ".".
     bool CheckLoginName(const QString& Name);
+    // The question before a login is given to (or moved onto) a role with administrator rights
+    // or a region access group of all regions; empty when the role and group hand out neither.
+    // Administrator rights are those that set up the organisation, the program and the rights
+    // themselves (8, 38, 42): with them a user can give himself everything else.
+    static QString WideAccessQuestion(int RolId, int GroepId);
+    static inline const QList<int> AdminRights{8, 38, 42};
+
     // Asks, then empties the employee's two-factor secret and trusted workstation at once.
     void BResetAccountClick();
     // Removes every blank from the login name.
@@ -90,6 +98,8 @@ private:
 
     db::Dataset* q_ = nullptr;
     int ident_ = 0;
+    int rolAtOpen_ = 0;
+    int groepAtOpen_ = 0;
     bool hasStoredPw_ = false;
     bool pwTouched_ = false;
 };

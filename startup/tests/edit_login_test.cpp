@@ -189,6 +189,86 @@ TEST_F(EditLoginTest, RoleAndGroupAreStoredAndTheHashIsNeverShown) {
     EXPECT_EQ(Value(5, "Gebruiker"), "JanV");
 }
 
+// A login with administrator rights or all regions is asked first, naming the role, its rights,
+// the group and the regions; "Nee" keeps the window open with nothing stored. A login already
+// held with the same role and group is not asked again.
+TEST_F(EditLoginTest, ALoginWithAdministratorRightsOrAllRegionsIsAskedFirst) {
+    CustomerExec("delete from rol_rechten; delete from regios; delete from groep_regios;"
+                 "insert ignore into rechten (Ident, Oms) values (42, 'Rechten instellingen'), (38, 'Programma instellingen');"
+                 "insert into rol_rechten (Rol_Id, Rechten_Id) values (4, 42), (4, 38), (4, 11), (3, 11);"
+                 "insert into regios (Ident, Nr, Regio) values (1, 1, 'Noord'), (2, 2, 'Zuid');"
+                 "insert into groep (Ident, Nr, Groep) values (12, 3, 'Alle regio''s'), (13, 4, 'Noord en Zuid');"
+                 "insert into groep_regios (Groep_Id, Regio_Id) values (10, 1), (11, 2), (12, 0), (13, 1), (13, 2);");
+    const QString beheer =
+        QStringLiteral("de rol \"Beheer\" geeft beheerdersrechten (Programma instellingen, Rechten instellingen)");
+    const auto regios = [](const QString& groep) {
+        return QStringLiteral("de regio-toegangsgroep \"") + groep + QStringLiteral("\" geeft toegang tot alle regio's (Noord, Zuid)");
+    };
+    const auto question = [](QString text) {
+        text[0] = text[0].toUpper();
+        return QStringLiteral("Let op: ") + text + QStringLiteral(". Deze login met deze rechten geven?");
+    };
+    struct Case {
+        const char* what;
+        int rol, groep;
+        QString asked;  // empty: no question
+        int answer;
+    };
+    const Case cases[] = {
+        {"a plain role in one region", 3, 10, {}, 0},
+        {"administrator rights, no", 4, 10, question(beheer), ui::mrNo},
+        {"administrator rights, yes", 4, 10, question(beheer), ui::mrYes},
+        {"region 0 of all regions", 3, 12, question(regios("Alle regio's")), ui::mrYes},
+        {"every region one by one", 3, 13, question(regios("Noord en Zuid")), ui::mrYes},
+        {"both", 4, 12, question(beheer + " en " + regios("Alle regio's")), ui::mrYes},
+    };
+    const QString strong = QStringLiteral("Nieuw#pw1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec(QString("update medewerkers set Gebruiker='', Password='', Rol_Id=%1, Groep_Id=%2 where Ident=8")
+                         .arg(c.rol)
+                         .arg(c.groep));
+        ASSERT_TRUE(FData->SetSQL(*Q, QStringLiteral("select * from medewerkers order by Ident")));
+        ASSERT_TRUE(Q->Locate(QStringLiteral("Ident"), 8));
+        if (!c.asked.isEmpty()) messages->Expect(c.asked, c.answer);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditLogin>([&](TFEditLogin& f) {
+            ui::drive::Type(f.EBegin, "leeg");
+            ui::drive::Type(f.EPw1, strong);
+            ui::drive::Type(f.EEnd, strong);
+            ui::drive::Click(f.BOK);
+            if (f.isVisible()) ui::drive::Click(f.BNOK);
+        });
+        const bool refused = c.answer == ui::mrNo;
+        EXPECT_EQ(FEditLogin->Edit(*Q), !refused);
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Value(8, "Gebruiker"), refused ? "" : "leeg");
+        EXPECT_EQ(Value(8, "Password").isEmpty(), refused);
+    }
+    // Held already with the same role and group: a new password is not asked about; moved onto
+    // the administrator role it is.
+    ASSERT_TRUE(FData->SetSQL(*Q, QStringLiteral("select * from medewerkers order by Ident")));
+    ASSERT_TRUE(Q->Locate(QStringLiteral("Ident"), 8));
+    ui::ModalDriver same;
+    same.ExpectForm<TFEditLogin>([&](TFEditLogin& f) {
+        ui::drive::Type(f.EPw1, "Ander#pw2");
+        ui::drive::Type(f.EEnd, "Ander#pw2");
+        ui::drive::Click(f.BOK);
+    });
+    EXPECT_TRUE(FEditLogin->Edit(*Q));
+    ASSERT_TRUE(Q->Locate(QStringLiteral("Ident"), 5));
+    messages->Expect(question(beheer), ui::mrNo);
+    ui::ModalDriver moved;
+    moved.ExpectForm<TFEditLogin>([&](TFEditLogin& f) {
+        ui::drive::Choose(f.cbRol, "Beheer");
+        ui::drive::Click(f.BOK);
+        if (f.isVisible()) ui::drive::Click(f.BNOK);
+    });
+    EXPECT_FALSE(FEditLogin->Edit(*Q));
+    EXPECT_EQ(Value(5, "Rol_Id"), "3");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
 // The unique key settles what the name check cannot see: another workstation saving the same
 // name (in another case) while this one is being accepted.
 TEST_F(EditLoginTest, NameTakenByAnotherWorkstationMeanwhileIsRefused) {
