@@ -13,6 +13,7 @@
 #include "documents/records/edit_sign.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
@@ -162,7 +163,26 @@ bool TFEditFactuur::Edit(db::Dataset& Q) {
         return false;
     }
     d.QFact->FieldByName(QStringLiteral("Verstuurd")).SetAsInteger(d.CBVerstuurd->isChecked() ? 1 : 0);
-    const bool saved = PostRow(*d.QFact, "Edit");
+    // Stored only while the invoice as stored may still change, checked under its row lock in
+    // the same transaction: another workstation may have sent, booked or credited it meanwhile.
+    bool saved = false;
+    QString word;
+    try {
+        db::Transaction transaction(FData->DBConnection);
+        word = LockedNow(id);
+        if (word.isEmpty()) {
+            saved = PostRow(*d.QFact, "Edit");
+            if (saved) transaction.Commit();
+        }
+    } catch (const std::exception& e) {
+        FData->SysLog(1, QStringLiteral("<TFEditFactuur.Edit>: ") + QString::fromUtf8(e.what()));
+        word = QStringLiteral("niet te lezen");
+    }
+    FData->FlushDeferredLog();
+    if (!word.isEmpty()) {
+        if (d.QFact->InEditMode()) d.QFact->Cancel();
+        FMess->Message(kNotSaved + u' ' + LockedText(word), 1);
+    }
     d.QFact->Close();
     Q.Refresh();
     Q.Locate(kIdent, id);

@@ -6,6 +6,7 @@
 #include "invoicing/fr_facturering.h"
 #include "invoicing/edit_fact_reg.h"
 #include "invoicing/edit_factuur.h"
+#include "invoicing/edit_factuur_dlg.h"
 
 #include "core/data/data_module.h"
 #include "core/procs/select_regio.h"
@@ -344,8 +345,6 @@ TEST_F(FrFacturenTest, ACreditInARegionTheUserLacksIsNamedAndKeptWhenItsInvoiceG
     }
 }
 
-// The move to another region: with two regions the other one is taken without asking; the
-// invoice leaves a list that shows only its old region.
 // A sent, paid (also in part) or credited invoice and a credit invoice are read only: the change
 // items are disabled with the reason in caption and tip, and a change that comes anyway (a
 // double click) is told and writes nothing. Sent on another workstation while its line is being
@@ -392,6 +391,22 @@ TEST_F(FrFacturenTest, ASentPaidOrCreditedInvoiceIsReadOnly) {
     }
     EXPECT_EQ(lines(), before);
 
+    // Partly paid on another workstation while its head is being changed: not stored.
+    ASSERT_TRUE(l.QFact->Locate("Ident", 501));
+    messages->Expect(TFEditFactuur::kNotSaved + " " + TFEditFactuur::LockedText("betaald"), ui::mrOk);
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditFactuurDlg>([this](TFEditFactuurDlg& d) {
+            drive::Type(d.ENaam, "Gemeente Bb");
+            CustomerExec("update factuur set BetBedrag = 5 where Ident = 501");
+            drive::Click(d.BOK);
+        });
+        l.FactWijzigen();
+    }
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(CustomerValue("select Naam from factuur where Ident = 501"), "Gemeente Aa");
+    CustomerExec("update factuur set BetBedrag = 0 where Ident = 501");
+
     ASSERT_TRUE(l.QFact->Locate("Ident", 501));
     messages->Expect(TFEditFactuur::LockedText("verstuurd"), ui::mrOk);
     {
@@ -408,6 +423,8 @@ TEST_F(FrFacturenTest, ASentPaidOrCreditedInvoiceIsReadOnly) {
     EXPECT_EQ(lines(), before);
 }
 
+// The move to another region: with two regions the other one is taken without asking; the
+// invoice leaves a list that shows only its old region.
 TEST_F(FrFacturenTest, AnInvoiceMovesToAnotherRegion) {
     TFrFacturen& l = Open();
     ASSERT_TRUE(l.QFact->Locate("Ident", 501));
