@@ -493,6 +493,39 @@ TEST_F(VecozoApiTest, SubmissionIsUnpackedAtThePeerWithItsHeaders) {
     EXPECT_TRUE(Submissions()[1].toObject().value("headers").toObject().value("AlsAntwoordOp").isNull());
 }
 
+// Without libcurl (ctest's messaging_without_curl_tests points the loader at a file that does not
+// exist): no HTTPS client can be made, so nothing went out: the submission is certainly not sent,
+// and the reason names the missing library.
+// The peer is not asked (its control channel is libcurl too): nothing can reach it anyway.
+class VecozoWithoutCurlTest : public VecozoApiTest {
+public:
+    void SetUp() override {
+        CoreDbTest::SetUp();
+        if (qEnvironmentVariableIsEmpty("ORVAT_LIBRARY_LIBCURL")) GTEST_SKIP() << "runs as messaging_without_curl_tests";
+        Start();
+        Connect();
+        FSettings->FirstInit(Host());
+        SetSettings(0, 0);
+        WriteVecozoIni(QStringLiteral("%1:%2").arg(Peer::Host()).arg(Peer::Port()));
+        api = std::make_unique<TFVecozoAPI>();
+    }
+};
+
+TEST_F(VecozoWithoutCurlTest, ASubmissionIsCertainlyNotSentAndSaysWhy) {
+    AddGoodCert();
+    const QString conv = QStringLiteral("abcdef00-0000-4000-8000-00000000000b");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QString why;
+        EXPECT_EQ(api->Indienen(conv, conv, {}, QStringLiteral("<Bericht><Header/>Eën</Bericht>"), "0363", "WMO", "WMO305",
+                                &why),
+                  TFVecozoAPI::TIndienUitkomst::NietVerzonden);
+        EXPECT_TRUE(why.contains("Verzenden via internet (e-mail en HTTPS) kan niet worden gebruikt: de bibliotheek "
+                                 "libcurl-missing.so.4 ontbreekt"))
+            << why.toStdString();
+    }
+}
+
 TEST_F(VecozoApiTest, SubmissionOutcomes) {
     AddGoodCert();
     messages->AnswerAll(1);
