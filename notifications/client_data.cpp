@@ -1,4 +1,4 @@
-// The client's incidents, as an owner of client data.
+// The client's incidents and portal digest marks, as an owner of client data.
 #include "notifications/client_data.h"
 
 #include "core/data/client_data_owners.h"
@@ -7,7 +7,8 @@
 void RegisterNotificationsClientData() {
     clientdata::Register({
         QStringLiteral("notifications"),
-        {QStringLiteral("incident"), QStringLiteral("incident_log"), QStringLiteral("inc_verdeling")},
+        {QStringLiteral("incident"), QStringLiteral("incident_log"), QStringLiteral("inc_verdeling"),
+         QStringLiteral("cp_digest")},
         {{QStringLiteral("incident"), QStringLiteral("Type<>0"),
           QStringLiteral("employee incidents carry the employee's number in Client_Id")}},
         [](ClientDelete& del) {
@@ -15,6 +16,7 @@ void RegisterNotificationsClientData() {
             // Inside the client delete's transaction: a failed statement stops it and rolls it back.
             FEditIncident->DelAllMIC(del.ClientId());
             del.Check();
+            del.FromTables({QStringLiteral("cp_digest")});
         },
     });
 }

@@ -150,3 +150,5 @@ void(curl_slist_free_all)(curl_slist* list) {
 }
 
 }  // extern "C"
+
+#undef ORVAT_CURL_FUNCTIONS
