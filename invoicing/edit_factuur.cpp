@@ -186,10 +186,10 @@ QString Held(const QString& CreditNum, const QString& DebitNum, const QString& W
 
 // Deleting a credit invoice makes the credited invoice charge again what the credit released.
 // Refused while another live invoice (no credit, not credited) holds any of it: the hours linked
-// to the credited invoice, its contract period (a fixed amount, no hours), its plan item. The
-// rows are read locked: an invoice another workstation makes of them meanwhile is waited for
-// and seen, and one made after this commit finds them charged again. A released plan item is
-// marked for the credited invoice again.
+// to the credited invoice, its contract period (a fixed amount, no hours), its plan item, its
+// declaration. The rows are read locked: an invoice another workstation makes of them meanwhile
+// is waited for and seen, and one made after this commit finds them charged again. A released
+// plan item or declaration is marked for the credited invoice again.
 void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) {
     db::Query q(&data.DBConnection);
     const db::Params id{{QStringLiteral("D"), DebitId}};
@@ -239,6 +239,27 @@ void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) 
                                         QStringLiteral(" en het bedrag"),
                                     q.FieldByName(QStringLiteral("FactNum")).AsString())
                                    .toStdString());
+    }
+    if ((product == 0 || product == 6) && trajectId > 0 && data.HasTable(QStringLiteral("wmo"))) {
+        // A declaration's invoice: the declaration may have been invoiced again meanwhile.
+        Read(data, q, QStringLiteral("select Fact_Id from wmo where Ident = :T for update"), {{QStringLiteral("T"), trajectId}},
+             "De declaratie kon niet gelezen worden.");
+        const int other = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("Fact_Id")).AsInteger();
+        if (other != 0 && other != DebitId) {
+            Read(data, q, QStringLiteral("select y.FactNum from factuur y where y.Ident = :O and ") + live,
+                 {{QStringLiteral("O"), other}}, "De facturen van de declaratie konden niet gelezen worden.");
+            if (!q.IsEmpty())
+                throw FactuurError(Held(CreditNum, debitNum, QStringLiteral("de declaratie en haar regels"),
+                                        q.FieldByName(QStringLiteral("FactNum")).AsString())
+                                       .toStdString());
+        }
+        // The declaration the credit released belongs to the credited invoice again.
+        Write(data,
+              QStringLiteral("update wmo set Fact_Id = :D, FactNum = :N where Ident = :T and (Fact_Id = 0 or Fact_Id = :D2 or "
+                             "not exists (select 1 from factuur y where y.Ident = wmo.Fact_Id))"),
+              {{QStringLiteral("D"), DebitId}, {QStringLiteral("N"), debitNum}, {QStringLiteral("T"), trajectId},
+               {QStringLiteral("D2"), DebitId}},
+              "De declaratie kon niet bijgewerkt worden.");
     }
     if (product == 7 && trajectId > 0 && data.HasTable(QStringLiteral("alg_factplan"))) {
         const db::Params plan{{QStringLiteral("T"), trajectId}, {QStringLiteral("Van"), van}, {QStringLiteral("Tot"), tot},

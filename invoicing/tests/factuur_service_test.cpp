@@ -4,6 +4,7 @@
 #include "invoicing/edit_factuur.h"
 #include "invoicing/fact_credit.h"
 
+#include "core/data/settings.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -568,6 +569,36 @@ TEST_F(FactuurServiceTest, ASentOrPaidInvoiceIsAskedAboutAndItsNumberNeverComesB
         EXPECT_EQ(Pool(), c.pool);
         EXPECT_EQ(f.Create(Head(), HourLines()).FactNum, (c.asked ? YY() + "-0008" : YY() + "-0007") + "/1020");
     }
+}
+
+// The credit of a declaration's invoice (412,50): deleting it is refused while the declaration
+// was invoiced again; with that invoice credited too, the declaration is the credited invoice's
+// again.
+TEST_F(FactuurServiceTest, ACreditIsNotDeletedWhileItsDeclarationIsInvoicedAgain) {
+    TFEditFactuur& f = *TFEditFactuur::Instance();
+    // As the declaration's answer makes its invoice.
+    const auto invoice = [&] {
+        const QString num = TFSettings::TakeFactNum(*FData) + "/900";
+        const int id = f.MakePerFactuur(0, 1, 3, 0, 0, 900, num, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, C("0"), kVan, kTot);
+        f.FillFactReg(1, id, "Declaratie Cliënt: Jansen", C("1"), C("412.50"));
+        CustomerExec(QString("update wmo set Fact_Id = %1, FactNum = '%2' where Ident = 900").arg(id).arg(num));
+        return id;
+    };
+    CustomerExec("insert into wmo (Ident) values (900)");
+    const int x = invoice();
+    const int credit = MakeCreditFactuur(x);
+    EXPECT_EQ(CustomerValue("select Fact_Id from wmo where Ident = 900"), "0");
+    const int y = invoice();
+    try {
+        f.RemoveFactuur(credit);
+        ADD_FAILURE() << "the credit was deleted";
+    } catch (const FactuurError& e) {
+        EXPECT_EQ(e.Message(), Held(Num(credit), Num(x), "de declaratie en haar regels", Num(y)));
+    }
+    EXPECT_EQ(CustomerValue("select Fact_Id from wmo where Ident = 900"), QString::number(y));
+    MakeCreditFactuur(y);
+    f.RemoveFactuur(credit);
+    EXPECT_EQ(CustomerValue("select concat(Fact_Id, '|', FactNum) from wmo where Ident = 900"), QString::number(x) + "|" + Num(x));
 }
 
 }  // namespace
