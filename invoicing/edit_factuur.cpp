@@ -207,6 +207,11 @@ void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) 
     const bool linked = q.FieldByName(QStringLiteral("Linked")).AsInteger() != 0;
     const QString live = QStringLiteral(
         "y.Debit_Id = 0 and not exists (select 1 from factuur c where c.Debit_Id = y.Ident) order by y.Ident limit 1 for update");
+    // The invoice q found holds What: refused, naming it.
+    const auto refuseWhenFound = [&](const QString& What) {
+        if (!q.IsEmpty())
+            throw FactuurError(Held(CreditNum, debitNum, What, q.FieldByName(QStringLiteral("FactNum")).AsString()).toStdString());
+    };
 
     if (linked && MarksHours(product)) {
         Read(data, q,
@@ -216,9 +221,7 @@ void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) 
              QStringLiteral("select y.FactNum from fact_log x join fact_log o on o.Log_Id = x.Log_Id and o.Fact_Id <> x.Fact_Id "
                             "join factuur y on y.Ident = o.Fact_Id where x.Fact_Id = :D and ") + live,
              id, "De uren konden niet gelezen worden.");
-        if (!q.IsEmpty())
-            throw FactuurError(Held(CreditNum, debitNum, QStringLiteral("de uren"), q.FieldByName(QStringLiteral("FactNum")).AsString())
-                                   .toStdString());
+        refuseWhenFound(QStringLiteral("de uren"));
     }
     if (!linked && product == 1 && trajectId > 0) {
         // A contract's fixed amount: the contract run locks the indication before it looks.
@@ -232,13 +235,8 @@ void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) 
              {{QStringLiteral("D"), DebitId}, {QStringLiteral("T"), trajectId}, {QStringLiteral("Van"), van},
               {QStringLiteral("Tot"), tot}},
              "De facturen van de indicatie konden niet gelezen worden.");
-        if (!q.IsEmpty())
-            throw FactuurError(Held(CreditNum, debitNum,
-                                    QStringLiteral("de periode ") + van.toString(QStringLiteral("dd-MM-yyyy")) +
-                                        QStringLiteral(" t/m ") + tot.toString(QStringLiteral("dd-MM-yyyy")) +
-                                        QStringLiteral(" en het bedrag"),
-                                    q.FieldByName(QStringLiteral("FactNum")).AsString())
-                                   .toStdString());
+        refuseWhenFound(QStringLiteral("de periode ") + van.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" t/m ") +
+                        tot.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" en het bedrag"));
     }
     if ((product == 0 || product == 6) && trajectId > 0 && data.HasTable(QStringLiteral("wmo"))) {
         // A declaration's invoice: the declaration may have been invoiced again meanwhile.
@@ -248,10 +246,7 @@ void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) 
         if (other != 0 && other != DebitId) {
             Read(data, q, QStringLiteral("select y.FactNum from factuur y where y.Ident = :O and ") + live,
                  {{QStringLiteral("O"), other}}, "De facturen van de declaratie konden niet gelezen worden.");
-            if (!q.IsEmpty())
-                throw FactuurError(Held(CreditNum, debitNum, QStringLiteral("de declaratie en haar regels"),
-                                        q.FieldByName(QStringLiteral("FactNum")).AsString())
-                                       .toStdString());
+            refuseWhenFound(QStringLiteral("de declaratie en haar regels"));
         }
         // The declaration the credit released belongs to the credited invoice again.
         Write(data,
@@ -268,10 +263,7 @@ void CheckNotHeldElsewhere(TFData& data, int DebitId, const QString& CreditNum) 
              QStringLiteral("select FactNum from alg_factplan where Traject_Id = :T and VanDate = :Van and TotDate = :Tot "
                             "and FactNum <> '' and FactNum <> :N order by Ident limit 1 for update"),
              plan, "De factuurplanning kon niet gelezen worden.");
-        if (!q.IsEmpty())
-            throw FactuurError(Held(CreditNum, debitNum, QStringLiteral("de geplande termijn en het bedrag"),
-                                    q.FieldByName(QStringLiteral("FactNum")).AsString())
-                                   .toStdString());
+        refuseWhenFound(QStringLiteral("de geplande termijn en het bedrag"));
         // The plan item the credit released belongs to the credited invoice again.
         Write(data,
               QStringLiteral("update alg_factplan set FactNum = :N where Traject_Id = :T and VanDate = :Van and "
