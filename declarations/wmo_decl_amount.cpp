@@ -510,10 +510,10 @@ double TFWMO_GenDecl::CapToBudget(const db::Dataset& Q, db::Currency Tarief, int
     const db::Currency spent = WmoDeclAmountMoney(qs.FieldByName(QStringLiteral("S")));
     // In whole minutes and cents: exactly the budget is not over it.
     const qint64 minutes = Minutes(eh, Aantal);
-    if (!(spent + rate.MulDiv(minutes, 60, 2) > budget)) return Aantal;
+    if (!(spent + TFCvsComProc::MinutesAmount(minutes, rate) > budget)) return Aantal;
     const db::Currency left = std::max(budget - spent, db::Currency());
     qint64 newMinutes = left.Raw() * 60 / rate.Raw();
-    while (newMinutes > 0 && rate.MulDiv(newMinutes, 60, 2) > left) --newMinutes;
+    while (newMinutes > 0 && TFCvsComProc::MinutesAmount(newMinutes, rate) > left) --newMinutes;
     const double cut = double(minutes - newMinutes) / 60;
     Notify(WmoDeclAmountInt(Q, "clIdent"),
            QStringLiteral("WMO/JW declaratie: Client ") + WmoDeclAmountComProc().GetClientName(WmoDeclAmountInt(Q, "clIdent")) +

@@ -183,16 +183,17 @@ std::vector<PlannedInvoice> TFConGenFact::PlanHours(int ClientId, const QDate& V
             it = open.emplace(key, plan.size() - 1).first;
         }
         const QDate datum = rows[i].Datum;
-        const db::Currency hours = TFEditFactuur::Quantity(invoicerun::Minutes(q)).RoundTo(2);
+        const qint64 minutes = invoicerun::Minutes(q);
         const db::Currency tarief = TFEditFactuur::Amount(q.FieldByName(QStringLiteral("UurTarief")));
         const bool uren = ConInt(q, "Eh") == 1;
         const QString text = QStringLiteral("Week: ") + QString::number(datum.weekNumber()) + QStringLiteral("   Datum: ") +
                              invoicerun::Dmy(datum) + QStringLiteral("   Tijd: ") +
                              q.FieldByName(QStringLiteral("Tijd")).AsTime().toString(QStringLiteral("HH:mm")) +
                              QStringLiteral("    Begeleiding") + (uren ? QStringLiteral(" (Uren)") : QStringLiteral(" (Dagdelen)"));
-        // A day part is four hours.
-        plan[it->second].Lines.push_back(
-            {text, uren ? hours : hours.Div(4), uren ? tarief : tarief * 4, rows[i].LogId});
+        // A day part is four hours. The quantity comes from the whole minutes in its own unit,
+        // never from rounded hours, so 2:30 is 0,625 day part and the line is priced once.
+        plan[it->second].Lines.push_back({text, TFEditFactuur::Quantity(minutes, uren ? 60 : 240), uren ? tarief : tarief * 4,
+                                          rows[i].LogId});
     }
     if (!plan.empty()) {
         const QString voet = ConFooter(data, q);

@@ -549,12 +549,29 @@ QString TFEditFactuur::LockedNow(int FactId, TFData* Data) {
 
 db::Currency TFEditFactuur::Amount(const db::Field& f) { return Money(f); }
 
-db::Currency TFEditFactuur::Quantity(int Minutes) { return db::Currency::FromInt(Minutes).Div(60); }
+db::Currency TFEditFactuur::Quantity(qint64 Minutes, qint64 UnitMinutes) {
+    return db::Currency::FromInt(Minutes).Div(UnitMinutes);
+}
 
 db::Currency TFEditFactuur::LineAmount(db::Currency Aantal, db::Currency Prijs) {
-    // Quantity and price as the invoice prints them (in cents), so paper, UBL and every total
-    // agree on each line.
-    return Aantal.RoundTo(2).Mul(Prijs.RoundTo(2), 2);
+    // The price as the invoice prints it, in cents.
+    const db::Currency prijs = Prijs.RoundTo(2);
+    // Whole minutes in hours (m/60) or in day parts (m/240) are a whole number of 240ths, and
+    // four decimals are fine enough to tell which: such a quantity is priced exactly by it.
+    constexpr qint64 kParts = 240;
+    const qint64 parts =
+        Aantal.Mul(db::Currency::FromInt(kParts), 0, db::RoundingMode::HalfAwayFromZero).Raw() / db::Currency::Scale;
+    if (Quantity(parts, kParts) == Aantal) return TFCvsComProc::MinutesAmount(parts, prijs, kParts);
+    return Aantal.Mul(prijs, 2);
+}
+
+db::Currency TFEditFactuur::HoursAmount(qint64 Minutes, db::Currency Tarief) {
+    return TFCvsComProc::MinutesAmount(Minutes, Tarief.RoundTo(2));
+}
+
+QString TFEditFactuur::QuantityText(db::Currency Aantal, bool Dutch) {
+    const int decimals = Aantal.RoundTo(2) == Aantal ? 2 : 4;
+    return Dutch ? Aantal.FormatDutch(decimals) : Aantal.ToString(decimals);
 }
 
 db::Currency TFEditFactuur::VatOn(db::Currency BedragEx, db::Currency Perc) { return TFCvsComProc::CalcBTW(BedragEx, Perc); }

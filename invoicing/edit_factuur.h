@@ -169,11 +169,21 @@ public:
     // --- amounts ---
     // A stored amount or quantity column as an exact amount, never through a double; 0 for NULL.
     static db::Currency Amount(const db::Field& f);
-    // The hours of minutes as a quantity (7:20 is 7.3333); a line prices it in cents (7.33).
-    static db::Currency Quantity(int Minutes);
-    // A line: the quantity in cents times the price in cents, in cents (halves to even). The
-    // invoice excl. VAT is the sum of its lines; VAT is computed once on that sum.
+    // Whole minutes as a quantity of units of UnitMinutes minutes, to four decimals: hours
+    // (7:20 is 7.3333) or day parts of four hours (UnitMinutes 240: 7:20 is 1.8333).
+    static db::Currency Quantity(qint64 Minutes, qint64 UnitMinutes = 60);
+    // A line: the quantity times the price in cents, rounded once to cents (halves to even).
+    // A quantity Quantity made of whole minutes (in hours or day parts) is priced by those
+    // minutes, so 0:47 at 61,37 is 48,07 as the declarations have it. The invoice excl. VAT is
+    // the sum of its lines; VAT is computed once on that sum.
     static db::Currency LineAmount(db::Currency Aantal, db::Currency Prijs);
+    // Whole minutes at an hourly rate, as the line that carries them is priced: what reports
+    // show as turnover or work in progress is what the invoice will say.
+    static db::Currency HoursAmount(qint64 Minutes, db::Currency Tarief);
+    // A quantity as print and e-invoice write it: two decimals, four when it has more
+    // (7,3333), so quantity times price reads as the line amount. Dutch text or, with Dutch
+    // false, a point as decimal separator.
+    static QString QuantityText(db::Currency Aantal, bool Dutch = true);
     // The VAT on an amount excl. VAT, in cents, halves away from zero as the e-invoice rules
     // recompute it.
     static db::Currency VatOn(db::Currency BedragEx, db::Currency Perc);

@@ -179,14 +179,15 @@ void TFFactRep::Build() {
     line.AddLabel({kFrBedrag, 0.5, kFrAmountW, 5}, {}, QStringLiteral("QRBedrag")).SetAlignment(Qt::AlignRight);
     line.BeforePrint = [this](Band&, bool&) {
         db::Dataset& g = *reg_;
-        // Quantity and price in cents, as every total and the e-invoice take them.
-        const db::Currency aantal = TFEditFactuur::Amount(g.FieldByName(QStringLiteral("Aantal"))).RoundTo(2);
+        // The quantity as stored (four decimals for minutes), the price in cents: what is
+        // printed multiplies to the line amount, as every total and the e-invoice take it.
+        const db::Currency aantal = TFEditFactuur::Amount(g.FieldByName(QStringLiteral("Aantal")));
         const db::Currency prijs = TFEditFactuur::Amount(g.FieldByName(QStringLiteral("Prijs"))).RoundTo(2);
         const db::Currency bedrag = TFEditFactuur::LineAmount(aantal, prijs);
         Memo& oms = rep_->ItemAs<Memo>(QStringLiteral("QRMOms"));
         oms.SetText(g.FieldByName(QStringLiteral("Omschrijving")).AsString());
         oms.SetFont(boldLines_ ? kFactRepBold : kFactRepPlain);
-        rep_->ItemAs<Label>(QStringLiteral("QRAantal")).SetCaption(FactRepMoney(aantal));
+        rep_->ItemAs<Label>(QStringLiteral("QRAantal")).SetCaption(TFEditFactuur::QuantityText(aantal));
         rep_->ItemAs<Label>(QStringLiteral("QRPrijs")).SetCaption(FactRepMoney(prijs));
         rep_->ItemAs<Label>(QStringLiteral("QRBedrag")).SetCaption(FactRepMoney(bedrag));
         TotAantal += aantal;
@@ -214,7 +215,7 @@ void TFFactRep::Build() {
         // VAT once on the total, as the invoice amount function computes it.
         const db::Currency btw = TFEditFactuur::VatOn(TotExcl, perc);
         TotIncl = TotExcl + btw;
-        rep_->ItemAs<Label>(QStringLiteral("QRTotAantal")).SetCaption(FactRepMoney(TotAantal));
+        rep_->ItemAs<Label>(QStringLiteral("QRTotAantal")).SetCaption(TFEditFactuur::QuantityText(TotAantal));
         rep_->ItemAs<Label>(QStringLiteral("QRTotExcl")).SetCaption(FactRepMoney(TotExcl));
         rep_->ItemAs<Label>(QStringLiteral("QRBTWPerc")).SetCaption(perc.FormatDutch(1, false) + QStringLiteral("% BTW"));
         rep_->ItemAs<Label>(QStringLiteral("QRBTW")).SetCaption(FactRepMoney(btw));

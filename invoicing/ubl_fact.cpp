@@ -193,23 +193,30 @@ QStringList TFUBLFact::Missing(const UblInvoice& f) {
     const bool uwv = f.Product == 3 || f.Product == 5;
     // The Dutch profile wants an order (or buyer) reference on every invoice.
     if (f.OrderNr.isEmpty()) m << QStringLiteral("Ordernummer");
+    // UWV takes no invoice without its product code.
     if (uwv && f.ProdCode.isEmpty()) m << QStringLiteral("UWV-Productcode");
+    if (f.BdrNaam.isEmpty()) m << QStringLiteral("Bedrijfsnaam");
     if (f.KvK.isEmpty()) m << QStringLiteral("Bedrijfs-KvK-nummer");
     if (f.VAT.isEmpty()) m << QStringLiteral("Bedrijfs-VAT-nummer");
     if (f.BdrPostAdres.isEmpty() && f.BdrAdres.isEmpty()) m << QStringLiteral("Bedrijfs-adres");
     if (f.BdrPlaats.isEmpty()) m << QStringLiteral("Bedrijfs-plaats");
     if (f.BdrPc.isEmpty()) m << QStringLiteral("Bedrijfs-postcode");
-    if (f.CustVAT.isEmpty()) m << QStringLiteral("Opdrachtgever-VAT-nummer");
-    if (f.OIN.isEmpty()) m << QStringLiteral("Opdrachtgever-OIN-nummer");
+    // A Dutch customer needs a KvK or OIN number as its legal identifier. Only commissioners
+    // have one; a client with a personal budget or an employer never does.
+    if (f.OIN.isEmpty())
+        m << (f.FactType == 0 ? QStringLiteral("Opdrachtgever-OIN- of KvK-nummer")
+                              : QStringLiteral("KvK- of OIN-nummer van de ontvanger (alleen een opdrachtgever heeft er een)"));
+    if (f.Naam.isEmpty()) m << QStringLiteral("Factuur-naam");
     if (f.Adres.isEmpty()) m << QStringLiteral("Factuur-adres");
     if (f.Woonplaats.isEmpty()) m << QStringLiteral("Factuur-woonplaats");
     if (f.Postcode.isEmpty()) m << QStringLiteral("Factuur-postcode");
+    if (f.Lines.empty()) m << QStringLiteral("Factuurregels");
     return m;
 }
 
-QString TFUBLFact::Question(const QStringList& missing) {
-    return QStringLiteral("De volgende factuurgegeven zijn niet ingevuld: ") + missing.join(QStringLiteral(", ")) +
-           QStringLiteral(".\n De UBL-factuur toch genereren?");
+QString TFUBLFact::Refusal(const QStringList& missing) {
+    return QStringLiteral("De UBL-factuur is niet aangemaakt, want de volgende factuurgegevens zijn niet ingevuld: ") +
+           missing.join(QStringLiteral(", ")) + QStringLiteral(".\nZonder deze gegevens keurt de ontvanger de e-factuur af.");
 }
 
 QString TFUBLFact::FileName(const UblInvoice& f) {
@@ -336,10 +343,12 @@ QByteArray TFUBLFact::Document(const UblInvoice& f) {
         // quantity times price is the line amount in either document.
         const db::Currency price = l.Prijs.RoundTo(2).Abs();
         const int qtySign = sign * (l.Prijs < db::Currency() ? -1 : 1);
-        const db::Currency qty = l.Aantal.RoundTo(2) * qtySign;
+        // The quantity as stored (four decimals for minutes), so quantity times price is the line amount.
+        const db::Currency qty = l.Aantal * qtySign;
         xml::Node line = t.Add(root, credit ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine"));
         t.Text(line, QStringLiteral("cbc:ID"), QString::number(pos));
-        t.Attr(line, credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"), Num(qty),
+        t.Attr(line, credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"),
+               TFEditFactuur::QuantityText(qty, false),
                QStringLiteral("unitCode"), QStringLiteral("ZZ"));
         t.Amount(line, QStringLiteral("cbc:LineExtensionAmount"), TFEditFactuur::LineAmount(l.Aantal, l.Prijs) * sign);
         xml::Node item = t.Add(line, QStringLiteral("cac:Item"));
@@ -361,8 +370,12 @@ QString TFUBLFact::Write(int FactId, const std::function<QString(const UblInvoic
     try {
         UblInvoice f;
         if (!Load(FactId, f)) return {};
+        // A file the receiver's validation refuses is never made: the user is told what to fill in.
         const QStringList missing = Missing(f);
-        if (!missing.isEmpty() && FMess && FMess->Message(Question(missing), 3, 1) != 6) return {};
+        if (!missing.isEmpty()) {
+            if (FMess) FMess->Message(Refusal(missing), 0);
+            return {};
+        }
         const QByteArray bytes = Document(f);
         const QString path = target(f);
         if (path.isEmpty()) return {};

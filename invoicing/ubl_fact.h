@@ -59,9 +59,11 @@ public:
     // --- the parts, public for the tests ---
     // False when there is no such invoice. Throws std::exception on a database error.
     static bool Load(int FactId, UblInvoice& out, TFData* Data = nullptr);
-    // The Dutch names of what the profile needs and is empty, in question order.
+    // The Dutch names of what the profile needs and is empty: without any of them the file
+    // would fail the profile's validation, so none is made.
     static QStringList Missing(const UblInvoice& f);
-    static QString Question(const QStringList& missing);
+    // What the user is told when Missing names something.
+    static QString Refusal(const QStringList& missing);
     static QByteArray Document(const UblInvoice& f);
     // "Factuur(UBL)_" + number + "_" + recipient + "_" + dd-MM-yyyy + ".xml", cleaned.
     static QString FileName(const UblInvoice& f);
@@ -71,8 +73,8 @@ public:
     static QString Num(db::Currency v);
 
 private:
-    // Load, ask when data are missing, build and write to path made by target; "" when not
-    // written (logged under method).
+    // Load, refuse (told) when data are missing, build and write to path made by target; ""
+    // when not written (logged under method).
     QString Write(int FactId, const std::function<QString(const UblInvoice&)>& target, const QString& method);
 };
 

@@ -33,7 +33,7 @@ db::Currency Tariff(const QDate& d) {
 // Whole minutes at a tariff as the invoice module prices the line that carries them, so what is
 // asked, stored and invoiced is one amount.
 db::Currency LineAmount(qint64 Minutes, db::Currency Tariff) {
-    return TFEditFactuur::LineAmount(TFEditFactuur::Quantity(static_cast<int>(Minutes)), Tariff);
+    return TFEditFactuur::HoursAmount(Minutes, Tariff);
 }
 
 void Write(const QString& sql, const db::Params& params, const char* what) {

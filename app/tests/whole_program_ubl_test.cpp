@@ -1,6 +1,6 @@
 // The whole program, an e-invoice: on the tab "Facturering" the open invoice is saved with
-// "Factuur opslaan in UBL formaat"; the missing order number is asked, Yes writes the file and the
-// user is told where it is.
+// "Factuur opslaan in UBL formaat"; without its order number no file is made and the user is told
+// what is missing; with it the file is written and the user is told where it is.
 #include "app/tests/whole_program_fixture.h"
 
 #include "core/data/rights.h"
@@ -57,7 +57,18 @@ TEST_F(WholeProgramUblTest, AnOpenInvoiceIsSavedAsUbl) {
             UblOpenList()->PopupMenu->hide();
         }
     });
-    d.OnMessage("De volgende factuurgegeven zijn niet ingevuld: Ordernummer", "BYes");
+    d.OnMessage("De UBL-factuur is niet aangemaakt, want de volgende factuurgegevens zijn niet ingevuld: Ordernummer.");
+    d.Step("told, nothing written", [] { return !QApplication::activeModalWidget(); }, [path] {
+        if (QFile::exists(path + ".xml")) ADD_FAILURE() << "a file without order number";
+        coretest::Databases::Get().customer->Exec(QStringLiteral("update factuur set OrderNr = 'PO-970' where Ident = 970"));
+        OpenGridMenu(UblOpenList()->FactGrid, UblOpenList()->PopupMenu);
+    });
+    d.Step("the menu shows again", [] { return UblOpenList()->PopupMenu->isVisible(); }, [&d] {
+        if (!ClickItem(UblOpenList()->PopupMenu, UblOpenList()->FactUBL1)) {
+            d.Fail("\"Factuur opslaan in UBL formaat\" not offered");
+            UblOpenList()->PopupMenu->hide();
+        }
+    });
     d.OnMessage("Het volgende bestand is aangemaakt en opgeslagen: ");
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
@@ -66,7 +77,10 @@ TEST_F(WholeProgramUblTest, AnOpenInvoiceIsSavedAsUbl) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();
     EXPECT_TRUE(xml.contains("<cbc:ID>25-0970</cbc:ID>"));
-    EXPECT_TRUE(xml.contains("<cbc:PayableAmount currencyID=\"EUR\">295.62</cbc:PayableAmount>"));
+    // 7:20 at 33,33 priced by the minutes, the quantity written as it is stored.
+    EXPECT_TRUE(xml.contains("<cbc:PayableAmount currencyID=\"EUR\">295.75</cbc:PayableAmount>"));
+    EXPECT_TRUE(xml.contains("<cbc:InvoicedQuantity unitCode=\"ZZ\">7.3333</cbc:InvoicedQuantity>"));
+    EXPECT_TRUE(xml.contains("<cbc:ID>PO-970</cbc:ID>"));
     EXPECT_TRUE(xml.contains("<cbc:EndpointID schemeID=\"0190\">00000001001234567000</cbc:EndpointID>"));
     TFUBLFact::Instance()->SaveDialog = saved;
 }

@@ -92,6 +92,11 @@ public:
     static double RoundMin(double Uren);  // decimal hours rounded to whole minutes
     // VAT: Bedrag x BTWPerc / 100, exact, rounded once to cents, halves away from zero.
     static db::Currency CalcBTW(db::Currency Bedrag, db::Currency BTWPerc);
+    // Whole minutes at a rate per unit of UnitMinutes minutes (an hour; a day part of four
+    // hours is 240): Rate x Minutes / UnitMinutes, exact, rounded once to cents (ties to even).
+    // Every amount made of registered minutes comes from here: invoice lines, declarations,
+    // the reports that show what will be invoiced.
+    static db::Currency MinutesAmount(qint64 Minutes, db::Currency Rate, qint64 UnitMinutes = 60);
     // Bedrag / (BTWPerc / 100 + 1), exact up to the four decimals an amount holds (ties to even).
     static db::Currency CalcExclBtw(db::Currency Bedrag, db::Currency BTWPerc);
     static QString DBFloatToStr(double value);        // "1234.5000000000": ten decimals, point

@@ -402,6 +402,10 @@ Currency TFCvsComProc::CalcBTW(Currency Bedrag, Currency BTWPerc) {
     return Bedrag.MulDiv(BTWPerc, Currency::FromInt(100), 2, RoundingMode::HalfAwayFromZero);
 }
 
+Currency TFCvsComProc::MinutesAmount(qint64 Minutes, Currency Rate, qint64 UnitMinutes) {
+    return Rate.MulDiv(Minutes, UnitMinutes, 2);
+}
+
 Currency TFCvsComProc::CalcExclBtw(Currency Bedrag, Currency BTWPerc) {
     // Bedrag / (p / 100 + 1) is Bedrag x 100 / (p + 100): one exact quotient.
     return Bedrag.MulDiv(Currency::FromInt(100), BTWPerc + Currency::FromInt(100), Currency::Decimals,

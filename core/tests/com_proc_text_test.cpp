@@ -197,6 +197,34 @@ TEST(ComProcMoney, VatIsTheAmountTimesTheRateOverHundredRoundedOnce) {
     }
 }
 
+// Minutes at a rate: exact, one rounding per amount, never the rounded hours times the rate.
+TEST(ComProcMoney, MinutesAtARateAreRoundedOnce) {
+    struct Case {
+        qint64 minutes;
+        const char* rate;
+        qint64 unit;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {47, "61.37", 60, "48.07"},    // 0,78 x 61,37 would be 47,87
+        {133, "61.37", 60, "136.04"},  // 2:13; 2,22 x 61,37 would be 136,24
+        {440, "60.00", 60, "440.00"},  // 7:20; 7,33 x 60 would be 439,80
+        {249, "61.37", 60, "254.69"},
+        {190, "33.33", 60, "105.54"},  // 105,545: the tie to the even cent
+        {440, "50.00", 240, "91.67"},  // 7:20 in day parts of four hours
+        {150, "50.00", 240, "31.25"},  // 2:30 in day parts, not 0,62 x 50
+        {950, "12.50", 60, "197.92"},  // 15:50
+        {1, "1000.00", 60, "16.67"},
+        {-47, "61.37", 60, "-48.07"},
+        {0, "61.37", 60, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minutes) + " at " + c.rate + " per " + std::to_string(c.unit));
+        EXPECT_EQ(P::MinutesAmount(c.minutes, C(c.rate), c.unit), C(c.amount));
+    }
+    EXPECT_EQ(P::MinutesAmount(47, C("61.37")), C("48.07")) << "an hour is the unit";
+}
+
 TEST(ComProcMoney, AmountWithoutVat) {
     EXPECT_EQ(P::CalcExclBtw(C("121"), C("21")), C("100"));
     EXPECT_EQ(P::CalcExclBtw(C("100"), C("21")), C("82.6446"));  // 82.644628...

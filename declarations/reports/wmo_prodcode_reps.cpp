@@ -200,7 +200,7 @@ TFWMOTegoedRep::TFWMOTegoedRep() : report_(std::make_unique<Report>()), q_(std::
         }
         // The row's amount in cents, from its whole minutes: the totals add up what is printed.
         const qint64 minutes = std::llround(hours * 60);
-        const db::Currency amount = perHour.MulDiv(minutes, 60, 2);
+        const db::Currency amount = TFCvsComProc::MinutesAmount(minutes, perHour);
         const int client = row.AsInteger(QStringLiteral("clIdent"));
         Fill(line_, {client != lastClient_ ? row.AsString(QStringLiteral("clName")) : QString(),
                      row.AsString(QStringLiteral("longname")), repform::Dmy(datum), row.AsString(QStringLiteral("Week")),

@@ -227,7 +227,7 @@ TEST_F(FactEmailTest, TheBookingIsAskedOnlyAfterTheMailWentOut) {
     const Case cases[] = {
         {"cancelled", 901, false, false, "0|0"},
         {"refused by the server", 904, true, true, "0|0"},
-        {"sent", 901, true, false, "1|295.62"},
+        {"sent", 901, true, false, "1|295.75"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,14 +276,19 @@ TEST_F(FactEmailTest, TheBookingIsAskedOnlyAfterTheMailWentOut) {
 }
 
 
-// Three invoices exported as UBL files with the booking answered Yes: the written ones are
-// booked, the one whose file cannot be written stays open (told), and one that another
-// workstation booked meanwhile keeps that booking. A folder not picked asks nothing.
+// Invoices exported as UBL files with the booking answered Yes: the written ones are booked,
+// the one whose file cannot be written stays open (told), the client's that no e-invoice can be
+// made for stays open (told what is missing), and one that another workstation booked meanwhile
+// keeps that booking. A folder not picked asks nothing.
 TEST_F(FactEmailTest, TheUblExportBooksWhatWasWritten) {
+    CustomerExec("insert into factuur (Ident, Regio_Id, FactType, Opdr_Id, Product, FactNum, FactDate, Naam, Adres, Postcode,"
+                 " Woonplaats, OrderNr, Omschrijving, `BTW%`, Betaald) values (905, 1, 0, 40, 99, '25-0905', '2025-03-27',"
+                 " 'Gemeente Oost', 'Markt 1', '4901 AA', 'Oosterhout', 'PO-5', 'Maart', 21, 0);"
+                 "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (905, 1, 1, 10, 'Reiskosten')");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // A folder in the way of 903's file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("Factuur(UBL)_25-0903_Bakkerij Bol_29-03-2025.xml"));
+    // A folder in the way of 905's file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Factuur(UBL)_25-0905_Gemeente Oost_27-03-2025.xml"));
     TFFactToBoekh& b = Boekh();
     b.ChooseDir = [](QWidget*) { return QString(); };
     {
@@ -295,27 +300,30 @@ TEST_F(FactEmailTest, TheUblExportBooksWhatWasWritten) {
     messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrYes);
     messages->OnShow = [](const QString& text) {
         if (text == TFFactToBoekh::kAskAfboeken)
-            coretest::Databases::Get().customer->Exec("update factuur set Betaald = 1, BetBedrag = 50 where Ident = 902");
+            coretest::Databases::Get().customer->Exec("update factuur set Betaald = 1, BetBedrag = 50 where Ident = 904");
     };
-    // The e-invoice's question about the customer numbers a client's invoice lacks: Yes.
-    messages->AnswerAll(ui::mrYes);
+    messages->AnswerAll(ui::mrOk);
     ui::ModalDriver d;
     d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) {
-        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 4);
-        SelectAndAccept(f, {"25-0901", "25-0902", "25-0903"});
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 5);
+        SelectAndAccept(f, {"25-0901", "25-0902", "25-0904", "25-0905"});
     });
     EXPECT_TRUE(b.MoveUBL());
     messages->OnShow = nullptr;
     messages->AnswerNone();
-    EXPECT_TRUE(messages->Texts().join("\n").contains("De UBL-factuur is niet aangemaakt.")) << messages->Texts().join(" / ").toStdString();
+    const QString texts = messages->Texts().join("\n");
+    EXPECT_TRUE(texts.contains("De UBL-factuur is niet aangemaakt.")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(TFUBLFact::Refusal({"KvK- of OIN-nummer van de ontvanger (alleen een opdrachtgever heeft er een)"})))
+        << texts.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Factuur(UBL)_25-0901_Gemeente Oost_31-03-2025.xml")));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Factuur(UBL)_25-0902_P_ Jansen_30-03-2025.xml")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Factuur(UBL)_25-0902_P_ Jansen_30-03-2025.xml")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Factuur(UBL)_25-0904_Gemeente West_28-03-2025.xml")));
     EXPECT_EQ(b.Written, 2);
     EXPECT_EQ(b.Booked, 1);
-    EXPECT_EQ(Paid(901), "1|295.62");
-    EXPECT_EQ(Paid(902), "1|50");
-    EXPECT_EQ(Paid(903), "0|0");
-    EXPECT_EQ(Paid(904), "0|0");
+    EXPECT_EQ(Paid(901), "1|295.75");
+    EXPECT_EQ(Paid(902), "0|0");
+    EXPECT_EQ(Paid(904), "1|50");
+    EXPECT_EQ(Paid(905), "0|0");
 }
 
 // The PDF export writes one invoice per file into the folder and, answered No, books nothing.
@@ -396,7 +404,7 @@ TEST_F(FactEmailTest, TheBookkeepingMailBooksOnlyWhatWasSent) {
         // A line break in the address would add a header: the mail layer refuses it.
         {"address with a line break", "boekhouding@orvat.test\r\nBcc: stiekem@orvat.test", true, false,
          TFFactToBoekh::kNotSent, 0, "0|0"},
-        {"sent", "boekhouding@orvat.test", true, false, TFFactToBoekh::SentText("boekhouding@orvat.test"), 1, "1|295.62"},
+        {"sent", "boekhouding@orvat.test", true, false, TFFactToBoekh::SentText("boekhouding@orvat.test"), 1, "1|295.75"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,24 +415,26 @@ TEST_F(FactEmailTest, TheBookkeepingMailBooksOnlyWhatWasSent) {
         const bool offered = c.ubl || c.pdf;
         if (offered) {
             messages->Expect(TFFactToBoekh::kAskAfboeken, ui::mrYes);
-            d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) { SelectAndAccept(f, {"25-0901", "25-0902", "25-0903"}); });
+            d.ExpectForm<TFFactToBoekh>([](TFFactToBoekh& f) { SelectAndAccept(f, {"25-0901", "25-0902", "25-0904"}); });
         }
-        // Yes to the e-invoice's question about a client's customer numbers; OK to the rest.
-        messages->AnswerAll(ui::mrYes);
+        // OK to the refusal of the client's e-invoice and to the rest.
+        messages->AnswerAll(ui::mrOk);
         EXPECT_EQ(b.SentToBoekh(), offered);
         messages->AnswerNone();
         EXPECT_EQ(messages->Texts().last(), c.told) << messages->Texts().join(" / ").toStdString();
         const QList<MimeEntity> stored = Stored(subject);
         ASSERT_EQ(stored.size() - before, c.mails);
         if (c.mails) {
+            // No e-invoice can be made for the client: it is not sent and stays open.
             EXPECT_EQ(AttachmentNames(stored.last()),
-                      QStringList({"Factuur(UBL)_25-0901_Gemeente Oost_31-03-2025.xml", "Factuur(UBL)_25-0902_P_ Jansen_30-03-2025.xml",
-                                   "Factuur(UBL)_25-0903_Bakkerij Bol_29-03-2025.xml"}));
-            EXPECT_EQ(Paid(902), "1|121");
-            EXPECT_EQ(Paid(903), "1|108.9");
+                      QStringList({"Factuur(UBL)_25-0901_Gemeente Oost_31-03-2025.xml",
+                                   "Factuur(UBL)_25-0904_Gemeente West_28-03-2025.xml"}));
+            EXPECT_EQ(Paid(904), "1|120.99");
+        } else {
+            EXPECT_EQ(Paid(904), "0|0");
         }
         EXPECT_EQ(Paid(901), c.paid901);
-        EXPECT_EQ(Paid(904), "0|0");
+        EXPECT_EQ(Paid(902), "0|0");
         EXPECT_TRUE(QDir(TFCvsComProc::DocWorkFolder()).entryList({"FactTemp*"}, QDir::Dirs).isEmpty());
     }
 }

@@ -42,7 +42,7 @@ protected:
             "insert into factuur (Ident, Regio_Id, Product, FactNum, FactDate, Naam, Woonplaats, `BTW%`, Betaald, BetBedrag,"
             " BetDate, Tegen_Rek, Debit_Id) values"
             // Dated in January, paid in March.
-            " (1, 1, 99, '25-0001', '2025-01-15', 'Gemeente Assen', 'Assen', 21, 1, 295.62, '2025-03-10', 'NL01BANK0001', 0),"
+            " (1, 1, 99, '25-0001', '2025-01-15', 'Gemeente Assen', 'Assen', 21, 1, 295.75, '2025-03-10', 'NL01BANK0001', 0),"
             " (2, 1, 0, '25-0002', '2025-01-31', 'Gemeente Emmen', 'Emmen', 21, 0, 0, '2000-01-01', '', 0),"
             // A credit of the first.
             " (3, 1, 99, 'C25-0003', '2025-01-20', 'Gemeente Assen', 'Assen', 21, 1, -60.50, '2025-01-25', '', 1),"
@@ -97,9 +97,9 @@ TEST_F(FactLayoutTest, EachListTakesItsInvoicesAndTotals) {
          {"25-0001", "25-0004", "25-0006", "Periode:"}},
         {"paid in January", TFFactOverzichtRep::Kind::Voldaan, jan1, jan31,
          {"Facturenlijst voldaan", "Periode: | van 01-01-2025 t/m 31-01-2025",
-          "25-0001 | Gemeente Assen | Assen | 15-01-2025 | 244,31 | 51,31 | 295,62 | 295,62 | NL01BANK0001",
+          "25-0001 | Gemeente Assen | Assen | 15-01-2025 | 244,42 | 51,33 | 295,75 | 295,75 | NL01BANK0001",
           "C25-0003 | Gemeente Assen | Assen | 20-01-2025 | -50,00 | -10,50 | -60,50 | -60,50",
-          "194,31 | 40,81 | 235,12 | 235,12"},
+          "194,42 | 40,83 | 235,25 | 235,25"},
          {"25-0002", "25-0004", "25-0005"}},
         {"paid in March", TFFactOverzichtRep::Kind::Voldaan, mar1, mar31,
          {"25-0004 | Gemeente Assen | Assen | 03-03-2025 | 10,00 | 2,10 | 12,10 | 12,10"}, {"25-0001", "C25-0003"}},
@@ -133,9 +133,9 @@ TEST_F(FactLayoutTest, TheListPerServiceAddsItsSubtotalsToTheGrandTotal) {
     EXPECT_EQ(lines.value(wmo + 1), "25-0002 | Gemeente Emmen | Emmen | 31-01-2025 | 100,00 | 21,00 | 121,00 | Nee | 0,00");
     EXPECT_EQ(lines.value(wmo + 2), "100,00 | 21,00 | 121,00 | 0,00");
     EXPECT_EQ(lines.value(contract + 2), "0,00 | 0,00 | 0,00 | 0,00");
-    EXPECT_EQ(lines.value(other + 3), "194,31 | 40,81 | 235,12 | 235,12");
-    EXPECT_TRUE(dump.contains("Generaal totaal:  | 294,31 | 61,81 | 356,12 | 235,12")) << dump.toStdString();
-    EXPECT_EQ(rep.TotExcl, db::Currency::FromString(u"294.31"));
+    EXPECT_EQ(lines.value(other + 3), "194,42 | 40,83 | 235,25 | 235,25");
+    EXPECT_TRUE(dump.contains("Generaal totaal:  | 294,42 | 61,83 | 356,25 | 235,25")) << dump.toStdString();
+    EXPECT_EQ(rep.TotExcl, db::Currency::FromString(u"294.42"));
 }
 
 // The chooser hides the period for the open list, keeps the previous month as its period, and

@@ -64,10 +64,15 @@ protected:
             " (804, 0, 40, 4, '25-0804', '2025-03-31', 'Gemeente Oost', '', 'Markt 1', '4901 AA', 'Oosterhout', 'Project',"
             "  '', '', 21, 0, '', null),"
             " (805, 0, 40, 99, '25-0805', '2025-02-28', 'A/B\\\\C:..D', '', '', '', '', 'Los', '', '', 21, 0, '', null),"
-            " (806, 0, 40, 99, '25-0806', '2025-02-28', 'Gemeente Oost', '', '', '', '', 'Lang', '', '', 21, 0, '', null);"
+            " (806, 0, 40, 99, '25-0806', '2025-02-28', 'Gemeente Oost', '', '', '', '', 'Lang', '', '', 21, 0, '', null),"
+            " (807, 0, 40, 4, '25-0807', '2025-03-31', 'Gemeente Oost', '', 'Markt 1', '4901 AA', 'Oosterhout', 'Uren',"
+            "  '', '', 21, 0, '', null);"
             "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values"
             " (801, 1, 7.3333, 33.33, 'Begeleiding'), (802, 1, 1.005, 10, 'Contracturen'), (803, 1, 1.005, 10, 'Contracturen'),"
-            " (804, 1, 2, 45, 'Projectuur'), (805, 1, 1, 100, 'Los')" + lines + ";"
+            " (804, 1, 2, 45, 'Projectuur'), (805, 1, 1, 100, 'Los'),"
+            // Minutes: 0:47 and 2:13 at 61,37, 7:20 at 60,00.
+            " (807, 1, 0.7833, 61.37, 'Uren 0:47'), (807, 2, 2.2167, 61.37, 'Uren 2:13'), (807, 3, 7.3333, 60, 'Uren 7:20')" +
+            lines + ";"
             "update syspar set BdrNaam = 'Zorg BV', SignatureId = 3, FactLogo = 0, SysLogLevel = 1");
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(Connect());
@@ -101,7 +106,8 @@ protected:
 
 // Each kind of invoice shows its parts: the WMO invoice no quantity and price, the contract
 // invoice the client's approval (with the signature once signed), the project invoice the
-// organisation's signature and bold lines; the quantity is taken in cents (1,005 prints 1,00).
+// organisation's signature and bold lines; the quantity is printed as it is priced (1,005 and
+// 0,7833 with four decimals), so every line reads as quantity times price, minutes priced once.
 TEST_F(FactRepTest, EachKindOfInvoicePrintsItsParts) {
     struct Case {
         int id;
@@ -111,18 +117,23 @@ TEST_F(FactRepTest, EachKindOfInvoicePrintsItsParts) {
     };
     const Case cases[] = {
         {801,
-         {"Gemeente Oost", "t.a.v. Afd. Zorg", "F A C T U U R", "Klantnummer: | 4711", "Begeleiding | € | 244,31",
-          "21,0% BTW | € | 51,31", "Totaal | € | 295,62", "Betaling binnen 30 dagen"},
-         {"Aantal", "Prijs", "7,33", "Ondertekening", "Akkoord"},
+         {"Gemeente Oost", "t.a.v. Afd. Zorg", "F A C T U U R", "Klantnummer: | 4711", "Begeleiding | € | 244,42",
+          "21,0% BTW | € | 51,33", "Totaal | € | 295,75", "Betaling binnen 30 dagen"},
+         {"Aantal", "Prijs", "7,3333", "Ondertekening", "Akkoord"},
          0, {}},
         {802,
-         {"Contracturen | 1,00 | € | 10,00 | € | 10,00", "Totaal excl. | € | 10,00", "Totaal | € | 12,10",
+         {"Contracturen | 1,0050 | € | 10,00 | € | 10,05", "Totaal excl. | € | 10,05", "Totaal | € | 12,16",
           "Akkoord cliënt: P. Jansen", "Ondertekening Zorg BV:"},
          {"Klantnummer", "t.a.v."},
          2, {}},
         {803, {"Akkoord cliënt:", "Ondertekening Zorg BV:"}, {"Akkoord cliënt: P. Jansen"}, 1, {}},
         {804, {"Ondertekening Zorg BV:", "Projectuur | 2,00 | € | 45,00 | € | 90,00"}, {"Akkoord", "Klantnummer"}, 1,
          "Projectuur"},
+        {807,
+         {"Uren 0:47 | 0,7833 | € | 61,37 | € | 48,07", "Uren 2:13 | 2,2167 | € | 61,37 | € | 136,04",
+          "Uren 7:20 | 7,3333 | € | 60,00 | € | 440,00", "Totaal excl. | € | 624,11", "Totaal | € | 755,17"},
+         {"47,87", "136,24", "439,80"},
+         1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -146,8 +157,8 @@ TEST_F(FactRepTest, TheSpecificationLeavesOutHeadNoteAndSignatures) {
     ASSERT_NO_FATAL_FAILURE(Open(802));
     TFFactRep rep;
     const QString spec = Generate(rep, true)->TextDump();
-    EXPECT_TRUE(spec.contains("Contracturen | 1,00 | € | 10,00 | € | 10,00")) << spec.toStdString();
-    EXPECT_TRUE(spec.contains("Totaal | € | 12,10"));
+    EXPECT_TRUE(spec.contains("Contracturen | 1,0050 | € | 10,00 | € | 10,05")) << spec.toStdString();
+    EXPECT_TRUE(spec.contains("Totaal | € | 12,16"));
     for (const char* gone : {"F A C T U U R", "Factuurnummer:", "Akkoord", "Ondertekening", "[image]"})
         EXPECT_FALSE(spec.contains(gone)) << gone;
     const QString invoice = Generate(rep, false)->TextDump();

@@ -116,9 +116,10 @@ TEST_F(FactuurServiceTest, AnHourlyInvoiceTotalsToTheCentMarksAndLinksItsHoursAn
 
     const MadeFactuur made = TFEditFactuur::Instance()->Create(Head(), HourLines());
     EXPECT_EQ(made.FactNum, YY() + "-0007/1020");
-    // 7,33 x 33,33 = 244,31 and 3,17 x 33,33 = 105,66: the quantity in cents, as printed; VAT once on the sum.
-    EXPECT_EQ(made.BedragEx, C("349.97"));
-    EXPECT_EQ(made.BedragIn, C("423.46"));
+    // 7:20 and 3:10 at 33,33: 244,42 and 105,54 (105,545, the tie to the even cent), each line
+    // priced once by its minutes; VAT once on the sum.
+    EXPECT_EQ(made.BedragEx, C("349.96"));
+    EXPECT_EQ(made.BedragIn, C("423.45"));
     EXPECT_EQ(CustomerValue(QString("select concat_ws('|', FactNum, Product, Traject_Id, Client_Id, Opdr_Id, Regio_Id, "
                                     "`BTW%`, DateVan, DateTot, FactDate = curdate()) from factuur where Ident = %1")
                                 .arg(made.Ident)),
@@ -135,13 +136,14 @@ TEST_F(FactuurServiceTest, AnHourlyInvoiceTotalsToTheCentMarksAndLinksItsHoursAn
     db::Query head(&FData->DBConnection), lines(&FData->DBConnection);
     ASSERT_TRUE(FData->SetSQL(head, "select * from factuur where Ident = :I", {{"I", made.Ident}}));
     ASSERT_TRUE(FData->SetSQL(lines, "select * from factreg where Fact_Id = :I order by VlgNr", {{"I", made.Ident}}));
-    EXPECT_EQ(TFEditFactuur::BedragEx(lines), C("349.97"));
-    EXPECT_EQ(TFEditFactuur::FactBedragIn(head, lines), C("423.46"));
+    EXPECT_EQ(TFEditFactuur::BedragEx(lines), C("349.96"));
+    EXPECT_EQ(TFEditFactuur::FactBedragIn(head, lines), C("423.45"));
 
     EXPECT_TRUE(TFEditFactuur::FindOpenHours(7, 70, kVan, kTot).empty()) << "a second run finds nothing";
 }
 
-// The amount of an invoice from its stored lines: each line in cents, VAT once on the sum.
+// The amount of an invoice from its stored lines: each line rounded once to cents (a quantity of
+// whole minutes priced by those minutes), VAT once on the sum.
 TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
     struct Line {
         const char* aantal;
@@ -156,10 +158,17 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
     };
     const Case cases[] = {
         {"prices in cents, halves to even", {{"2", "10.125"}, {"1", "0.375"}}, "21", "20.62", "24.95"},
-        {"a quantity in cents, as printed", {{"1.005", "10.00"}}, "21", "10.00", "12.10"},
+        {"a quantity with four decimals, as printed", {{"1.005", "10.00"}}, "21", "10.05", "12.16"},
+        {"0:47 at 61,37", {{"0.7833", "61.37"}}, "0", "48.07", "48.07"},
+        {"2:13 at 61,37", {{"2.2167", "61.37"}}, "0", "136.04", "136.04"},
+        {"7:20 at 60,00", {{"7.3333", "60.00"}}, "0", "440.00", "440.00"},
+        {"1 minute at 1000,00", {{"0.0167", "1000.00"}}, "0", "16.67", "16.67"},
+        {"2:30 in day parts at 50,00", {{"0.625", "50.00"}}, "0", "31.25", "31.25"},
+        {"7:20 in day parts at 50,00", {{"1.8333", "50.00"}}, "0", "91.67", "91.67"},
+        {"a credit of 7:20", {{"-7.3333", "60.00"}}, "0", "-440.00", "-440.00"},
         {"VAT of a half cent rounds away from zero", {{"1", "20.50"}}, "21", "20.50", "24.81"},
         {"a credit", {{"1", "-1000.00"}}, "21", "-1000.00", "-1210.00"},
-        {"7:20 and 3:10 at 33,33", {{"7.3333", "33.33"}, {"3.1667", "33.33"}}, "21", "349.97", "423.46"},
+        {"7:20 and 3:10 at 33,33", {{"7.3333", "33.33"}, {"3.1667", "33.33"}}, "21", "349.96", "423.45"},
         {"no VAT", {{"3", "33.33"}}, "0", "99.99", "99.99"},
         {"no lines", {}, "21", "0", "0"},
     };
@@ -189,6 +198,16 @@ TEST_F(FactuurServiceTest, TheAmountsOfStoredLines) {
     };
     for (const Minutes& m : {Minutes{440, "7.3333"}, {190, "3.1667"}, {30, "0.5"}, {50, "0.8333"}, {1, "0.0167"}, {0, "0"}})
         EXPECT_EQ(TFEditFactuur::Quantity(m.minutes), C(m.quantity)) << m.minutes;
+    EXPECT_EQ(TFEditFactuur::Quantity(440, 240), C("1.8333")) << "7:20 in day parts";
+    EXPECT_EQ(TFEditFactuur::Quantity(150, 240), C("0.625")) << "2:30 in day parts";
+    // What reports show for minutes at a rate is what the line will say.
+    EXPECT_EQ(TFEditFactuur::HoursAmount(47, C("61.37")), C("48.07"));
+    EXPECT_EQ(TFEditFactuur::HoursAmount(133, C("61.37")), TFEditFactuur::LineAmount(TFEditFactuur::Quantity(133), C("61.37")));
+    // The printed quantity: two decimals, four when it has more.
+    for (const auto& [q, text] : {std::pair<const char*, const char*>{"1.005", "1,0050"}, {"0.7833", "0,7833"}, {"1", "1,00"},
+                                  {"0.625", "0,6250"}, {"12.5", "12,50"}, {"1234.5", "1.234,50"}})
+        EXPECT_EQ(TFEditFactuur::QuantityText(C(q)), QString::fromUtf8(text)) << q;
+    EXPECT_EQ(TFEditFactuur::QuantityText(C("-7.3333"), false), "-7.3333");
 }
 
 // Any refused step, or hours another workstation invoiced in between, leaves nothing: no row,

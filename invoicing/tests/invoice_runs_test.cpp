@@ -302,6 +302,59 @@ TEST_F(InvoiceRunsTest, TwoWorkstationsRunningOnePeriodNeverPutAnHourOnTwoInvoic
     EXPECT_EQ(Count("factuur", "Product = 1"), 4);
 }
 
+// Hours and day parts are priced by their whole minutes, once per line: the quantity billed is
+// the one stored and shown (four decimals), never hours rounded to cents first. The demo's
+// November run is the day-part case: 15:50 at 12,50 an hour in day parts of 50,00.
+TEST_F(InvoiceRunsTest, ContractLinesArePricedOnceByTheirMinutes) {
+    CustomerExec(
+        "insert into clienten (Ident, Roepnaam, AchterNaamTV, AchterNaam, BSN, Straatnaam, HuisNr, HuisNrToev, PostCode,"
+        " Woonplaats, eMail, Regio_Id, pJob, pPGB) values"
+        " (833, 'Ans', '', 'Uur', '555666777', 'Brink', '5', '', '9403 FF', 'Assen', '', 1, 0, 1),"
+        " (834, 'Lotte', '', 'Dagdeel', '666777888', 'Vismarkt', '21', '', '9712 CB', 'Groningen', '', 1, 0, 1),"
+        " (835, 'Kees', '', 'Zestig', '777888999', 'Esch', '2', '', '9404 GG', 'Assen', '', 1, 0, 1);"
+        "insert into pgb (Client_Id) values (833), (834), (835);"
+        "insert into indhistory (Ident, Client_Id, ZinPGB, ContractType, IndType, Eh, Opdr_Id, BeginDate, EndDate,"
+        " UurTarief, Budget, DebNr) values"
+        " (877, 833, 1, 0, 0, 1, 811, '2025-01-01', '2025-12-31', 61.37, 0, 5003),"
+        " (878, 834, 1, 1, 0, 2, 811, '2025-01-01', '2025-12-31', 12.50, 0, 5004),"
+        " (879, 835, 1, 0, 0, 1, 811, '2025-01-01', '2025-12-31', 60, 0, 5005);"
+        "insert into logboek (Ident, Client_Id, Product, Source_Id, Datum, Tijd, Uren, Gedeclareerd) values"
+        " (891, 833, 1, 0, '2025-11-03', '09:00', 0.783333, 0),"   // 0:47
+        " (892, 833, 1, 0, '2025-11-30', '09:00', 2.216667, 0),"   // 2:13 on the month's last day
+        " (893, 834, 1, 0, '2025-11-10', '10:00', 7.333333, 0),"   // 7:20
+        " (894, 834, 1, 0, '2025-11-17', '09:00', 3, 0),"
+        " (895, 834, 1, 0, '2025-11-24', '10:00', 3, 0),"
+        " (896, 834, 1, 0, '2025-11-26', '09:00', 2.5, 0),"        // 2:30, 0,625 day part
+        " (897, 835, 1, 0, '2025-11-05', '09:00', 7.333333, 0);");  // 7:20
+    const InvoiceRunResult r = TFConGenFact::Run(0, QDate(2025, 11, 1), QDate(2025, 11, 30));
+    EXPECT_EQ(r.Failed, 0);
+    EXPECT_EQ(r.Made, 3);
+    struct Case {
+        const char* what;
+        int logId;
+        const char* quantities;
+        const char* prices;
+        const char* bedragEx;
+    };
+    const Case cases[] = {
+        {"0:47 and 2:13 at 61,37 (48,07 and 136,04)", 891, "0.7833,2.2167", "61.37,61.37", "184.11"},
+        {"15:50 in day parts of 50,00", 893, "1.8333,0.75,0.75,0.625", "50,50,50,50", "197.92"},
+        {"7:20 at 60,00", 897, "7.3333", "60", "440"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fact = FactOf(c.logId);
+        ASSERT_GT(fact, 0);
+        EXPECT_EQ(CustomerValue(QString("select group_concat(Aantal + 0e0 order by VlgNr) from factreg where Fact_Id = %1").arg(fact)),
+                  c.quantities);
+        EXPECT_EQ(CustomerValue(QString("select group_concat(Prijs + 0e0 order by VlgNr) from factreg where Fact_Id = %1").arg(fact)),
+                  c.prices);
+        db::Query lines(&FData->DBConnection);
+        ASSERT_TRUE(FData->SetSQL(lines, "select * from factreg where Fact_Id = :I order by VlgNr", {{"I", fact}}));
+        EXPECT_EQ(TFEditFactuur::BedragEx(lines), db::Currency::FromString(QString::fromLatin1(c.bedragEx)));
+    }
+}
+
 // Pass 1: a PGB client is invoiced himself for all his hours, an OA client's hours go to each
 // commissioner; day parts are four hours. Pass 2: a monthly amount for each month the
 // indication covers, a one-off amount once. Run again: nothing; a deleted month comes back,
@@ -322,7 +375,7 @@ TEST_F(InvoiceRunsTest, TheContractRunMakesHoursMonthsAndOneOffAmountsOnce) {
               "Vervaldatum: 30-06-2025\rBSN: 333444555\rPeriode: 01-01-2025 t/m 31-05-2025\r\rBegeleiding individueel\r"
               "WLZ-PGB beschikking nummer: B-77\rKlantnummer zorgkantoor : ZK1\rKlantnummer SVB: SVB1");
     // 7:20 at 50,00 an hour; 6 hours as 1,5 day parts at 200,00.
-    EXPECT_EQ(Lines(pgb), "1|Week: 8   Datum: 20-02-2025   Tijd: 09:30    Begeleiding (Uren)|7.33|50 / "
+    EXPECT_EQ(Lines(pgb), "1|Week: 8   Datum: 20-02-2025   Tijd: 09:30    Begeleiding (Uren)|7.3333|50 / "
                           "2|Week: 13   Datum: 30-03-2025   Tijd: 10:00    Begeleiding (Dagdelen)|1.5|200");
     EXPECT_EQ(CustomerValue(QString("select concat_ws('|', FactType, Naam, ContactEmail, Omschrijving) from factuur where "
                                     "Ident = %1")

@@ -1,5 +1,6 @@
-// The UBL writer on the database: what it reads for each kind of invoice, the question and its
-// No, and a file that cannot be written (nothing left, the user told, the log written).
+// The UBL writer on the database: what it reads for each kind of invoice, the refusal of an
+// e-invoice the receiver would reject (nothing written, the user told what is missing), and a
+// file that cannot be written (nothing left, the user told, the log written).
 #include "invoicing/ubl_fact.h"
 
 #include "core/data/settings.h"
@@ -76,10 +77,10 @@ TEST_F(UblFactDbTest, ReadsEachKindOfInvoice) {
     }
     UblInvoice f;
     EXPECT_FALSE(TFUBLFact::Load(999, f));
-    // The totals of the invoice itself: 7,33 x 33,33 = 244,31 and 20,50; VAT 55,61.
+    // The totals of the invoice itself: 7:20 at 33,33 = 244,42 and 20,50; VAT 55,63.
     ASSERT_TRUE(TFUBLFact::Load(501, f));
-    EXPECT_EQ(TFUBLFact::Num(f.BedragEx()), "264.81");
-    EXPECT_EQ(TFUBLFact::Num(f.Vat()), "55.61");
+    EXPECT_EQ(TFUBLFact::Num(f.BedragEx()), "264.92");
+    EXPECT_EQ(TFUBLFact::Num(f.Vat()), "55.63");
 }
 
 TEST_F(UblFactDbTest, WritesIntoTheFolderAndRefusesCleanly) {
@@ -90,22 +91,41 @@ TEST_F(UblFactDbTest, WritesIntoTheFolderAndRefusesCleanly) {
     EXPECT_EQ(path, QDir(dir.path()).filePath("Factuur(UBL)_25-0007 D1020_Gemeente Oost_14-03-2025.xml"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("<cbc:PayableAmount currencyID=\"EUR\">320.42</cbc:PayableAmount>"));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("<cbc:PayableAmount currencyID=\"EUR\">320.55</cbc:PayableAmount>"));
+    EXPECT_TRUE(xml.contains("<cbc:InvoicedQuantity unitCode=\"ZZ\">7.3333</cbc:InvoicedQuantity>"));
 
-    // The client invoice misses the customer's identifiers: No writes nothing.
-    const QString question = TFUBLFact::Question({"Opdrachtgever-VAT-nummer", "Opdrachtgever-OIN-nummer"});
-    messages->Expect(question, ui::mrNo);
+    // A client with a personal budget has no KvK or OIN number: no e-invoice of his is valid,
+    // so none is made, in every way of making one, and the user is told what is missing.
+    const QString refusal = TFUBLFact::Refusal({"KvK- of OIN-nummer van de ontvanger (alleen een opdrachtgever heeft er een)"});
+    messages->Expect(ui::MessageKind::Warning, refusal, ui::mrOk);
     EXPECT_EQ(TFUBLFact::Instance()->SaveUBLFile(502, dir.path()), QString());
+    messages->Expect(ui::MessageKind::Warning, refusal, ui::mrOk);
+    EXPECT_EQ(TFUBLFact::Instance()->GenereerFile(502), QString());
+    bool asked = false;
+    TFUBLFact::Instance()->SaveDialog = [&asked](const QString&) {
+        asked = true;
+        return QString();
+    };
+    messages->Expect(ui::MessageKind::Warning, refusal, ui::mrOk);
+    EXPECT_FALSE(TFUBLFact::Instance()->Genereer(502));
+    EXPECT_FALSE(asked) << "no file is offered to be saved";
+    EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 
+    // A commissioner without OIN or KvK number is named; once filled in the file is made.
+    CustomerExec("update opdrachtgevers set OIN = '' where Ident = 40");
+    messages->Expect(ui::MessageKind::Warning, TFUBLFact::Refusal({"Opdrachtgever-OIN- of KvK-nummer"}), ui::mrOk);
+    EXPECT_EQ(TFUBLFact::Instance()->SaveUBLFile(501, dir.path()), QString());
+    CustomerExec("update opdrachtgevers set OIN = '12345678' where Ident = 40");
+
     // A folder that cannot be written: nothing there, the user told, the log written.
-    messages->Expect(question, ui::mrYes);
     messages->AnswerAll(ui::mrOk);
     const QString missingDir = dir.filePath("gone/deeper");
-    EXPECT_EQ(TFUBLFact::Instance()->SaveUBLFile(502, missingDir), QString());
+    EXPECT_EQ(TFUBLFact::Instance()->SaveUBLFile(501, missingDir), QString());
     EXPECT_FALSE(QDir(missingDir).exists());
     ASSERT_FALSE(messages->Shown().isEmpty());
-    EXPECT_TRUE(messages->Shown().last().text.startsWith("De UBL-factuur is niet aangemaakt."));
+    EXPECT_TRUE(messages->Shown().last().text.startsWith("De UBL-factuur is niet aangemaakt.")) << messages->Shown().last().text.toStdString();
     EXPECT_TRUE(Logged("1|<TFUBLFact.GenereerPDF>: ")) << LogRows().join(QChar(10)).toStdString();
 
     // Through the save dialog: the chosen name gets ".xml"; a cancel writes and shows nothing.

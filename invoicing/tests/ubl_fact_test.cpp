@@ -189,6 +189,13 @@ QStringList UblViolations(const QByteArray& bytes) {
             if (UblValue(root, party + "/Party/PostalAddress/" + part).isEmpty()) out << rule;
     const xml::Node legal = UblAt(root, "AccountingSupplierParty/Party/PartyLegalEntity/CompanyID");
     if (!legal || !QStringList{"0106", "0190"}.contains(legal.Attribute("schemeID"))) out << "BR-NL-1";
+    const bool nlCustomer = UblValue(root, "AccountingCustomerParty/Party/PostalAddress/Country/IdentificationCode") == "NL";
+    const xml::Node customerId = UblAt(root, "AccountingCustomerParty/Party/PartyLegalEntity/CompanyID");
+    if (nlCustomer && (!customerId || !QStringList{"0106", "0190"}.contains(customerId.Attribute("schemeID"))))
+        out << "BR-NL-10";
+    if (root.Children(lineName).isEmpty()) out << "BR-16";
+    if (UblValue(root, "AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName").isEmpty()) out << "BR-06";
+    if (UblValue(root, "AccountingCustomerParty/Party/PartyLegalEntity/RegistrationName").isEmpty()) out << "BR-07";
     if (UblValue(root, "AccountingSupplierParty/Party/EndpointID").isEmpty()) out << "PEPPOL-EN16931-R020";
     if (UblValue(root, "AccountingCustomerParty/Party/EndpointID").isEmpty()) out << "PEPPOL-EN16931-R010";
     if (UblValue(root, "AccountingSupplierParty/Party/PartyTaxScheme/CompanyID").isEmpty()) out << "BR-S-02/BR-E-02";
@@ -297,7 +304,10 @@ TEST(UblFactTest, AmountsAndSigns) {
         {"zero total", {{Currency::FromInt(1), UblC("10"), "x"}, {Currency::FromInt(1), UblC("-10"), "y"}}, 21, "Invoice", "0.00", "0.00", "0.00", "1.00", "10.00"},
         {"negative line on an invoice", {{Currency::FromInt(3), UblC("-5"), "x"}, {Currency::FromInt(1), UblC("40"), "y"}}, 21, "Invoice", "25.00", "5.25", "30.25", "-3.00", "5.00"},
         {"positive line on a credit note", {{Currency::FromInt(1), UblC("8"), "x"}, {Currency::FromInt(2), UblC("-30"), "y"}}, 9, "CreditNote", "52.00", "4.68", "56.68", "-1.00", "8.00"},
-        {"7:20 hours at 33.33", {{UblC("7.3333"), UblC("33.33"), "x"}}, 21, "Invoice", "244.31", "51.31", "295.62", "7.33", "33.33"},
+        // The minutes priced once (440 x 33,33 / 60), the quantity with the four decimals it has.
+        {"7:20 hours at 33.33", {{UblC("7.3333"), UblC("33.33"), "x"}}, 21, "Invoice", "244.42", "51.33", "295.75", "7.3333", "33.33"},
+        {"0:47 at 61.37", {{UblC("0.7833"), UblC("61.37"), "x"}}, 21, "Invoice", "48.07", "10.09", "58.16", "0.7833", "61.37"},
+        {"2:30 in day parts at 50", {{UblC("0.625"), UblC("50"), "x"}}, 0, "Invoice", "31.25", "0.00", "31.25", "0.6250", "50.00"},
     };
     for (const AmountCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,15 +341,24 @@ TEST(UblFactTest, MissingDataFailsItsRuleOnly) {
         QStringList rules;
     };
     const MissCase cases[] = {
-        {"Opdrachtgever-OIN-nummer", [](UblInvoice& f) { f.OIN.clear(); }, {"PEPPOL-EN16931-R010"}},
+        {"Opdrachtgever-OIN- of KvK-nummer", [](UblInvoice& f) { f.OIN.clear(); }, {"BR-NL-10", "PEPPOL-EN16931-R010"}},
+        {"KvK- of OIN-nummer van de ontvanger (alleen een opdrachtgever heeft er een)",
+         [](UblInvoice& f) {  // a client with a personal budget, as Load gives it
+             f.FactType = 1;
+             f.OIN.clear();
+             f.CustVAT.clear();
+         },
+         {"BR-NL-10", "PEPPOL-EN16931-R010"}},
         {"Ordernummer", [](UblInvoice& f) { f.OrderNr.clear(); }, {"BR-NL-2"}},
         {"Bedrijfs-postcode", [](UblInvoice& f) { f.BdrPc.clear(); }, {"BR-NL-3"}},
         {"Bedrijfs-adres", [](UblInvoice& f) { f.BdrPostAdres.clear(); f.BdrAdres.clear(); }, {"BR-NL-3"}},
         {"Factuur-woonplaats", [](UblInvoice& f) { f.Woonplaats.clear(); }, {"BR-NL-4"}},
         {"Factuur-adres", [](UblInvoice& f) { f.Adres.clear(); }, {"BR-NL-4"}},
+        {"Factuur-naam", [](UblInvoice& f) { f.Naam.clear(); }, {"BR-07"}},
         {"Bedrijfs-VAT-nummer", [](UblInvoice& f) { f.VAT.clear(); }, {"BR-S-02/BR-E-02"}},
         {"Bedrijfs-KvK-nummer", [](UblInvoice& f) { f.KvK.clear(); }, {"BR-NL-1", "PEPPOL-EN16931-R020"}},
-        {"Opdrachtgever-VAT-nummer", [](UblInvoice& f) { f.CustVAT.clear(); }, {}},
+        {"Bedrijfsnaam", [](UblInvoice& f) { f.BdrNaam.clear(); }, {"BR-06"}},
+        {"Factuurregels", [](UblInvoice& f) { f.Lines.clear(); }, {"BR-16"}},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.item);
@@ -356,14 +375,39 @@ TEST(UblFactTest, MissingDataFailsItsRuleOnly) {
     EXPECT_EQ(UblValue(doc.Root(), "AccountingCustomerParty/Party/PartyLegalEntity/RegistrationAddress/CityName"), "Oosterhout");
     EXPECT_FALSE(UblAt(doc.Root(), "AccountingCustomerParty/Party/PartyLegalEntity/CompanyID"));
 
-    // A UWV job-coaching invoice names order number and product code in one question.
+    // A customer without a VAT number fails no rule and is no reason to refuse.
+    UblInvoice noVat = UblBase();
+    noVat.CustVAT.clear();
+    EXPECT_TRUE(TFUBLFact::Missing(noVat).isEmpty());
+    EXPECT_EQ(UblViolations(TFUBLFact::Document(noVat)), QStringList());
+
+    // A UWV job-coaching invoice names order number and product code in one refusal.
     UblInvoice uwv = UblBase();
     uwv.Product = 5;
     uwv.OrderNr.clear();
     uwv.OIN.clear();
-    EXPECT_EQ(TFUBLFact::Question(TFUBLFact::Missing(uwv)),
-              "De volgende factuurgegeven zijn niet ingevuld: Ordernummer, UWV-Productcode, Opdrachtgever-OIN-nummer.\n"
-              " De UBL-factuur toch genereren?");
+    EXPECT_EQ(TFUBLFact::Refusal(TFUBLFact::Missing(uwv)),
+              "De UBL-factuur is niet aangemaakt, want de volgende factuurgegevens zijn niet ingevuld: Ordernummer, "
+              "UWV-Productcode, Opdrachtgever-OIN- of KvK-nummer.\nZonder deze gegevens keurt de ontvanger de e-factuur af.");
+}
+
+// Characters XML 1.0 does not allow (a vertical tab from a word processor, other control
+// characters, a lone surrogate) never make the document unreadable: they become blanks.
+TEST(UblFactTest, ControlCharactersGiveWellFormedXml) {
+    UblInvoice f = UblBase();
+    f.Naam = QString("Gemeente") + QChar(0x0B) + "Oost";
+    f.Omschrijving = QString("Begeleiding") + QChar(0x01) + "maart" + QChar(0xD800);
+    f.Lines = {{Currency::FromInt(1), UblC("20.50"), QString("Regel") + QChar(0x0B) + "een" + QChar(0x1F) + "\ttwee\nvervolg"}};
+    const QByteArray bytes = TFUBLFact::Document(f);
+    const xml::Document doc = xml::Document::Parse(bytes);
+    ASSERT_TRUE(doc.Root());
+    EXPECT_EQ(UblValue(doc.Root(), "AccountingCustomerParty/Party/PartyName/Name"), "Gemeente Oost");
+    EXPECT_EQ(UblValue(doc.Root(), "Note"), "Begeleiding maart ");
+    EXPECT_EQ(UblValue(doc.Root(), "InvoiceLine/Item/Description"), "Regel een \ttwee\nvervolg");
+    EXPECT_EQ(UblViolations(bytes), QStringList());
+    EXPECT_EQ(xml::Xml10Text(QString("a") + QChar(0xFFFE) + QChar(0xD83D) + QChar(0xDE00) + "b"),
+              QString("a ") + QChar(0xD83D) + QChar(0xDE00) + "b")
+        << "a surrogate pair stays";
 }
 
 TEST(UblFactTest, IdentifierSchemeAndFileName) {

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 TFWMODecl323* FWMODecl323 = nullptr;
 
@@ -39,6 +41,32 @@ db::Currency Wmo323Money(const db::Dataset& Q, const char* name) {
 }
 
 constexpr int kEuro = 83;
+constexpr int kMinuten = 0;
+
+// The tariff a line's ProductTarief carries. A minute line carries the rate per hour its amount
+// was made of (Bedrag = GeleverdVolume x ProductTarief / 60, checked by the receiver with retour
+// code 9346), never the per-minute rate in cents: the product's contract tariff when the amount
+// is made of it, else the line's own per-minute rate, else the hourly rate the amount gives.
+// Nullopt when no rate in cents makes the amount.
+std::optional<db::Currency> Wmo323Tarief(const db::Dataset& QReg) {
+    const db::Currency tarief = Wmo323Money(QReg, "Tarief").Abs();
+    if (Wmo323Int(QReg, "Eenheid") != kMinuten) return tarief;
+    const db::Currency bedrag = Wmo323Money(QReg, "FactuurBedrag").Abs();
+    const qint64 minutes = std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat()));
+    if (minutes == 0) return tarief * 60;
+    std::vector<db::Currency> candidates;
+    if (FObj_WMO && QReg.FindField(QStringLiteral("O_Ident"))) {
+        db::Currency contract, stuks;
+        int eh = 0;
+        FObj_WMO->GetTarief(Wmo323Date(QReg, "BeginDate"), Wmo323Int(QReg, "O_Ident"), contract, stuks, eh);
+        if (!contract.IsZero() && TFObj_WMO::IsTijdInd(eh)) candidates.push_back(TFObj_WMO::EhToHoursTarief(eh, contract));
+    }
+    candidates.push_back(tarief * 60);
+    candidates.push_back(bedrag.MulDiv(60, minutes, 2));
+    for (const db::Currency& c : candidates)
+        if (c.RoundTo(2) == c && TFCvsComProc::MinutesAmount(minutes, c) == bedrag) return c;
+    return std::nullopt;
+}
 
 bool Wmo323Filled(const QDate& d) { return d.isValid() && d != QDate(2000, 1, 1); }
 
@@ -103,7 +131,10 @@ bool CheckLine(const db::Dataset& QReg, int WMOId, bool Volwassen) {
         begin.month() != end.month())
         missing(QStringLiteral("De periode van de prestatie valt niet binnen één kalendermaand, van client: "));
     const auto over = [](const QString& digits) { return digits.toLongLong() > wmobericht::kMaxVolume; };
-    if (over(wmobericht::CentsRounded(bedrag)) || over(wmobericht::CentsRounded(Wmo323Money(QReg, "Tarief"))) ||
+    const std::optional<db::Currency> tarief = Wmo323Tarief(QReg);
+    if (!tarief)
+        missing(QStringLiteral("Het bedrag van de prestatie is niet het volume maal een tarief per uur in centen, van client: "));
+    if (over(wmobericht::CentsRounded(bedrag)) || over(wmobericht::CentsRounded(tarief.value_or(db::Currency()))) ||
         std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat())) > wmobericht::kMaxVolume)
         missing(QStringLiteral("Het volume, tarief of bedrag van de prestatie is te groot, van client: "));
     return complete;
@@ -137,7 +168,8 @@ void WritePrestatie(TWMODocument& Doc, xml::Node Prestaties, const db::Dataset& 
         Doc.Msg(p, QStringLiteral("GeleverdVolume"),
                 QString::number(std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat()))));
     Doc.Msg(p, QStringLiteral("Eenheid"), eenheidCode);
-    if (eenheid != kEuro) Doc.Msg(p, QStringLiteral("ProductTarief"), wmobericht::CentsRounded(Wmo323Money(QReg, "Tarief")));
+    if (eenheid != kEuro)
+        Doc.Msg(p, QStringLiteral("ProductTarief"), wmobericht::CentsRounded(Wmo323Tarief(QReg).value_or(db::Currency())));
     const xml::Node ingediend = Doc.Msg(p, QStringLiteral("IngediendBedrag"));
     Doc.Base(ingediend, QStringLiteral("Bedrag"), wmobericht::CentsRounded(bedrag));
     Doc.Base(ingediend, QStringLiteral("DebetCredit"), wmobericht::DebetCredit(bedrag));

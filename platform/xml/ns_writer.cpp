@@ -60,17 +60,18 @@ Node NsWriter::Add(Node parent, const QString& name, const QString& text) {
     QString local;
     xmlNsPtr ns = Resolve(name, &local);
     // xmlNewTextChild escapes the content.
-    return Node(xmlNewTextChild(parent.Raw(), ns, NsXml(local.toUtf8()), NsXml(text.toUtf8())));
+    return Node(xmlNewTextChild(parent.Raw(), ns, NsXml(local.toUtf8()), NsXml(Xml10Text(text).toUtf8())));
 }
 
 void NsWriter::SetAttribute(Node element, const QString& name, const QString& value) {
     if (element.IsNull()) return;
     QString local;
     xmlNsPtr ns = Resolve(name, &local);
+    const QByteArray v = Xml10Text(value).toUtf8();
     if (name.contains(u':'))
-        xmlSetNsProp(element.Raw(), ns, NsXml(local.toUtf8()), NsXml(value.toUtf8()));
+        xmlSetNsProp(element.Raw(), ns, NsXml(local.toUtf8()), NsXml(v));
     else
-        xmlSetProp(element.Raw(), NsXml(local.toUtf8()), NsXml(value.toUtf8()));
+        xmlSetProp(element.Raw(), NsXml(local.toUtf8()), NsXml(v));
 }
 
 QByteArray NsWriter::ToBytes() const {

@@ -207,6 +207,20 @@ Document Document::ParseFile(const QString& path, qsizetype maxBytes) {
 
 Node Document::Root() const { return doc_ ? Node(xmlDocGetRootElement(doc_)) : Node(); }
 
+QString Xml10Text(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < out.size() && QChar::isLowSurrogate(out.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed) out[i] = u' ';
+    }
+    return out;
+}
+
 // --- Writer ---------------------------------------------------------------------------------
 
 Writer::Writer(const QString& root, const QString& prefix1, const QString& uri1, const QString& prefix2,
@@ -238,12 +252,12 @@ Node Writer::Add(Node parent, const QString& name, const QString& text, Ns ns) {
         return Node();
     // xmlNewTextChild escapes the content ("&", "<", ">").
     return Node(xmlNewTextChild(parent.Raw(), ns == Ns::First ? ns1_ : ns2_, ToXml(name.toUtf8()),
-                                ToXml(text.toUtf8())));
+                                ToXml(Xml10Text(text).toUtf8())));
 }
 
 void Writer::SetAttribute(Node element, const QString& name, const QString& value) {
     if (!element.IsNull())
-        xmlSetProp(element.Raw(), ToXml(name.toUtf8()), ToXml(value.toUtf8()));
+        xmlSetProp(element.Raw(), ToXml(name.toUtf8()), ToXml(Xml10Text(value).toUtf8()));
 }
 
 QByteArray Writer::ToBytes() const {

@@ -30,6 +30,12 @@ public:
     QString Message() const { return QString::fromStdString(what()); }
 };
 
+// Text as XML 1.0 can hold it: every character the standard does not allow (control
+// characters other than tab, line feed and carriage return, a lone surrogate, U+FFFE and
+// U+FFFF) becomes a blank, so a vertical tab pasted from a word processor still separates
+// words and the document stays well-formed. The writers apply it to every text and attribute.
+QString Xml10Text(const QString& text);
+
 // Messages of the care standards are far below this; anything bigger is refused unread.
 inline constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
 

@@ -122,7 +122,7 @@ void TFAlgOHWRep::ResetTotals() { TotOHW = {}; }
 
 db::Currency TFAlgOHWRep::Ohw(int trajectType, const db::Currency& tarief, qint64 minutes, const QDate& begin, const QDate& end,
                               const QDate& tot, const db::Currency& planned, const db::Currency& invoiced) {
-    if (trajectType == 1) return TFEditFactuur::LineAmount(TFEditFactuur::Quantity(int(minutes)), tarief) - invoiced;
+    if (trajectType == 1) return TFEditFactuur::HoursAmount(minutes, tarief) - invoiced;
     const qint64 d = begin.daysTo(end);
     if (d <= 0) return {};
     const qint64 e = std::max<qint64>(0, begin.daysTo(std::min(end, tot)));

@@ -379,7 +379,7 @@ TFRepForm::Outcome TFConTegoedRep::Prepare(int filter, int product, const QDate&
         line.minutes = ConJobMinutes(QRep->FieldByName("Uren"));
         const db::Currency tarief = QRep->FieldByName("IndIdent").AsInteger() > 0 ? TFEditFactuur::Amount(QRep->FieldByName("UurTarief"))
                                                                                    : TFEditFactuur::Amount(QRep->FieldByName("ProdTarief"));
-        line.amount = TFEditFactuur::LineAmount(TFEditFactuur::Quantity(int(line.minutes)), tarief);
+        line.amount = TFEditFactuur::HoursAmount(line.minutes, tarief);
         lines_.insert(QRep->FieldByName("lbIdent").AsInteger(), line);
     }
     QRep->First();

@@ -220,7 +220,7 @@ void TariefRule(db::Query& Q, int Product, int Y, const Filters& F, RateYear& R)
         DashOpen(Q, sql + DashRegio(QStringLiteral("cl.Regio_Id")), p);
         for (Q.First(); !Q.Eof(); Q.Next()) {
             const qint64 min = DashMinutes(Q, "U");
-            add(Q.FieldByName("M").AsInteger(), TFEditFactuur::LineAmount(TFEditFactuur::Quantity(int(min)), DashAmount(Q, "T")), min, 1);
+            add(Q.FieldByName("M").AsInteger(), TFEditFactuur::HoursAmount(min, DashAmount(Q, "T")), min, 1);
         }
         break;
     case 7: {
@@ -231,7 +231,7 @@ void TariefRule(db::Query& Q, int Product, int Y, const Filters& F, RateYear& R)
                  {{QStringLiteral("Y"), Y}});
         for (Q.First(); !Q.Eof(); Q.Next()) {
             const qint64 min = DashMinutes(Q, "U");
-            add(Q.FieldByName("M").AsInteger(), TFEditFactuur::LineAmount(TFEditFactuur::Quantity(int(min)), DashAmount(Q, "T")), min, 1);
+            add(Q.FieldByName("M").AsInteger(), TFEditFactuur::HoursAmount(min, DashAmount(Q, "T")), min, 1);
         }
         const QHash<int, qint64> hours = DashHoursPerSource(Q, 7);
         DashOpen(Q, QStringLiteral("select tr.Ident, month(tr.EndDate) M, tr.Tarief T from algtraject tr join clienten cl on cl.Ident=tr.Client_Id"
