@@ -27,7 +27,8 @@ INSERT IGNORE INTO factuur (Ident, Regio_Id, Opdr_Id, FactType, Client_Id, Produ
    'Betaling binnen 30 dagen na factuurdatum.', 'Gemeente Assen', 'Team Jeugd', 'Noordersingel 33', '9401 JW', 'Assen',
    1, 1, 605.00, '2026-10-28', 'NL02RABO0123456789');
 
--- Quantities and prices that do not divide evenly: 7,33 hours at 33,33 and a travel line.
+-- Quantities and prices that do not divide evenly: 7:20 hours (7,3333) at 33,33, priced by its minutes
+-- (244,42), and a travel line.
 INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) VALUES
   (971, 971, 1, 4, 187.50, 'Bijeenkomst weerbaarheid (4 x)'),
   (972, 971, 2, 7.3333, 33.33, 'Voorbereiding en verslag (7:20 uur)'),

@@ -76,7 +76,7 @@ TEST_F(WholeProgramInvoiceDocsTest, AnOpenInvoiceIsPrintedMailedAndListed) {
            [&d] { ClickMainTab(d, "TabFacturering", "the invoicing tab"); });
 
     InvoiceDocsItem(d, "FactPrinten1", "Factuur printen");
-    InvoiceDocsPreview(d, {"F A C T U U R", "Factuurnummer: | 25-0980", "Klantnummer: | 4904", "Totaal | € | 295,62"});
+    InvoiceDocsPreview(d, {"F A C T U U R", "Factuurnummer: | 25-0980", "Klantnummer: | 4904", "Totaal | € | 295,75"});
 
     InvoiceDocsItem(d, "FactEmail1", "Factuur versturen per email");
     d.OnWindow("FFactEmail", [](QWidget& w) {
@@ -94,7 +94,7 @@ TEST_F(WholeProgramInvoiceDocsTest, AnOpenInvoiceIsPrintedMailedAndListed) {
 
     InvoiceDocsItem(d, "Facturenoverzicht1", "Facturenoverzicht");
     d.OnWindow("FFactLayout", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
-    InvoiceDocsPreview(d, {"Openstaande facturenlijst", "25-0980 | Gemeente Zwolle | Zwolle | 31-03-2025 | 295,62 | 0,00"});
+    InvoiceDocsPreview(d, {"Openstaande facturenlijst", "25-0980 | Gemeente Zwolle | Zwolle | 31-03-2025 | 295,75 | 0,00"});
 
     d.Step("back on the list", [] { return !QApplication::activeModalWidget(); }, [] {
         InvoiceDocsPage()->PageControl1->SetCurrentPage(InvoiceDocsPage()->findChild<QWidget*>("TabPrijslijst"));

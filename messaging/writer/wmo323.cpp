@@ -51,7 +51,8 @@ constexpr int kMinuten = 0;
 std::optional<db::Currency> Wmo323Tarief(const db::Dataset& QReg) {
     const db::Currency tarief = Wmo323Money(QReg, "Tarief").Abs();
     if (Wmo323Int(QReg, "Eenheid") != kMinuten) return tarief;
-    const db::Currency bedrag = Wmo323Money(QReg, "FactuurBedrag").Abs();
+    // The amount as the message carries it, in whole cents.
+    const db::Currency bedrag = Wmo323Money(QReg, "FactuurBedrag").Abs().RoundTo(2);
     const qint64 minutes = std::llround(std::fabs(QReg.FieldByName(QStringLiteral("ProdAantal")).AsFloat()));
     if (minutes == 0) return tarief * 60;
     std::vector<db::Currency> candidates;

@@ -5,6 +5,7 @@
 
 #include "messaging/writer/tests/wmo_structure.h"
 #include "messaging/writer/wmo323.h"
+#include "messaging/obj_wmo.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/xml/xml.h"
 #include "tests/support/test_files.h"
@@ -158,6 +159,53 @@ TEST_F(Wmo323Test, TheFolderVariantWritesIntoTheChosenFolder) {
 
     Decl().ChooseDeclFile = [](const QString&) { return QString(); };
     EXPECT_EQ(Decl().GetDeclPath(), "");
+}
+
+// A minute line's ProductTarief is the rate per hour its amount was made of, so the receiver
+// finds Bedrag = GeleverdVolume x ProductTarief / 60 (retour code 9346 when not): the product's
+// contract tariff when the amount is made of it, the line's own per-minute rate when it was typed,
+// else the hourly rate the amount gives. Never the per-minute rate in cents.
+TEST_F(Wmo323Test, AMinuteLineCarriesTheHourlyRateItsAmountIsMadeOf) {
+    CustomerExec("delete from product_tarief; insert into product_tarief (Source_Id, Product, StartDatum, Tarief, Eenheid)"
+                 " values (71, 9, '2025-01-01', 61.37, 1); update wmoreg set Error = 1 where Ident <> 4;");
+    if (!FObj_WMO) FObj_WMO = new TFObj_WMO;
+    struct Case {
+        const char* what;
+        int minutes;
+        const char* tarief;  // stored per minute
+        const char* bedrag;
+        int oIdent;
+        const char* productTarief;
+        const char* written;
+    } cases[] = {
+        {"249 minutes at 61,37 an hour", 249, "1.02", "254.69", 71, "6137", "25469"},
+        {"30 minutes: the contract rate, not the 61,36 the amount also gives", 30, "1.02", "30.68", 71, "6137", "3068"},
+        {"a per-minute rate typed on the line", 249, "1.02", "253.98", 71, "6120", "25398"},
+        {"no contract tariff: the hourly rate of the amount", 249, "1.0228", "254.69", 0, "6137", "25469"},
+        {"an amount with a fraction of a cent goes as written", 120, "0.8333", "100.004", 0, "5000", "10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerExec(QString("delete from documenten; update syspar set MessId = 41; update wmoreg set ProdAantal = %1, Tarief = %2,"
+                             " FactuurBedrag = %3, O_Ident = %4 where Ident = 4")
+                         .arg(c.minutes)
+                         .arg(c.tarief, c.bedrag)
+                         .arg(c.oIdent));
+        db::Query qwmo, qreg;
+        ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, 123));
+        QString bericht;
+        Decl().GenereerDeclaratie(qwmo, qreg, bericht);
+        ASSERT_FALSE(bericht.isEmpty());
+        const xml::Document doc = xml::Document::Parse(bericht.toUtf8());
+        const xml::Node p = xml::GetNode(doc.Root(), {"Declaratie", "Clienten", "Client", "Prestaties", "Prestatie"});
+        EXPECT_EQ(p.Child("Eenheid").Text(), "01");
+        EXPECT_EQ(p.Child("GeleverdVolume").Text(), QString::number(c.minutes));
+        EXPECT_EQ(p.Child("ProductTarief").Text(), c.productTarief);
+        EXPECT_EQ(xml::GetNode(p, {"IngediendBedrag", "Bedrag"}).Text(), c.written);
+        // The receiver's check, in cents.
+        EXPECT_EQ(db::Currency::FromInt(c.minutes * QString(c.productTarief).toLongLong()).Div(60, 0).Raw() / db::Currency::Scale,
+                  QString(c.written).toLongLong());
+    }
 }
 
 // The total is the sum of the line amounts as written, each in whole cents, whatever decimals

@@ -195,9 +195,9 @@ TEST_F(DashboardTest, HourlyRatesAddAmountsAndHoursPerMonth) {
         int samples;
     };
     const Case cases[] = {
-        // 7:20 at 60, invoiced as 7,33 hours: 439,80 over 7:20; the hour at tariff 0 and the
+        // 7:20 at 60, invoiced by its minutes: 440,00 over 7:20; the hour at tariff 0 and the
         // undeclared one add nothing.
-        {1, 3, 439.80 * 60 / 440, 1},
+        {1, 3, 60.0, 1},
         // Fixed price 1000 over the 12 hours ever registered, in the month of its end; the one
         // ending in the future not yet.
         {7, 10, 1000.0 / 12, 1},
@@ -220,8 +220,8 @@ TEST_F(DashboardTest, HourlyRatesAddAmountsAndHoursPerMonth) {
     dashrules::RateYear r;
     dashrules::TariefRule(*Q, dashrules::AlleDiensten, Y, {}, r);
     dashrules::StoreRates(r, *T);
-    EXPECT_NEAR(DashMonths(*T)[2], 439.80 * 60 / 440, 1e-9);
-    EXPECT_EQ(r[3].Bedrag, db::Currency::FromString(u"439.80"));
+    EXPECT_NEAR(DashMonths(*T)[2], 60.0, 1e-9);
+    EXPECT_EQ(r[3].Bedrag, db::Currency::FromString(u"440.00"));
     EXPECT_EQ(r[3].Minuten, 440);
 }
 
@@ -244,9 +244,9 @@ TEST_F(DashboardTest, TurnoverSumsInvoiceLinesAndDeclarations) {
     };
     const Case cases[] = {
         {0, 3, 33.33}, {6, 3, 66.67}, {9, 3, 100.00},  // period 13 is not shown, the error line not counted
-        {1, 4, 449.80},                                  // 7.33 x 60 + 10, by the invoice's start month
+        {1, 4, 450.00},                                  // 7:20 at 60 (440,00) + 10, by the invoice's start month
         {3, 5, 100},                                     // matched once on the start number, U9 has no trajectory
-        {dashrules::AlleDiensten, 0, 100.00 + 449.80 + 100 + 5},
+        {dashrules::AlleDiensten, 0, 100.00 + 450.00 + 100 + 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "service " << c.product);

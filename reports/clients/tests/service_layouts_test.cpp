@@ -214,9 +214,9 @@ TEST_F(ServiceLayoutsTest, UnbilledHoursAtTheIndicationsRateOrTheProductTariffOf
     ASSERT_EQ(rep.Prepare(3, 1, QDate(2026, 2, 1), QDate(2026, 3, 31)), repform::TFRepForm::Outcome::Show);
     const QString dump = Dump(rep);
     EXPECT_EQ(ServiceLayoutLines(dump, "Cliënt | Medewerker"),
-              (QStringList{"Aarts, R1 | Jan de Vries | 29-03-2026 | 13 | 7,33 | 244,31", "Piet Bakker | 31-03-2026 | 14 | 1,50 | 90,00",
-                           "Totaal Aarts, R1: | 8,83 | 334,31", "Bos, R2 | Jan de Vries | 27-02-2026 | 9 | 2,00 | 0,00",
-                           "Totaal Bos, R2: | 2,00 | 0,00", "Totaal: | 10,83 | 334,31"}))
+              (QStringList{"Aarts, R1 | Jan de Vries | 29-03-2026 | 13 | 7,33 | 244,42", "Piet Bakker | 31-03-2026 | 14 | 1,50 | 90,00",
+                           "Totaal Aarts, R1: | 8,83 | 334,42", "Bos, R2 | Jan de Vries | 27-02-2026 | 9 | 2,00 | 0,00",
+                           "Totaal Bos, R2: | 2,00 | 0,00", "Totaal: | 10,83 | 334,42"}))
         << dump.toStdString();
     EXPECT_EQ(rep.TotMinuten, 650);
     EXPECT_TRUE(dump.contains("Contract: uren tegoedlijst (alle clienten)"));

@@ -170,7 +170,7 @@ TEST_F(ServiceReportsTest, TurnoverSubtotalsPerKindCountsAnInvoiceOnceAndAnInvoi
                  " (12, 'A-4');"
                  "insert into factuur (Ident, FactNum, FactDate, Product, Regio_Id) values (1, 'A-1', '2026-03-01', 7, 2),"
                  " (2, 'A-2', '2026-03-31', 7, 2), (3, 'A-3', '2026-03-29', 7, 2), (4, 'A-4', '2026-04-01', 7, 2);"
-                 // 7:20 at 33,33 is 244,31; 2 at 12,505 is 2 x 12,50 (halves to even); 1 at 100.
+                 // 7:20 at 33,33 is 244,42, priced by its minutes; 2 at 12,505 is 2 x 12,50 (halves to even); 1 at 100.
                  "insert into factreg (Fact_Id, Aantal, Prijs) values (1, 7.333333, 33.33), (2, 2, 12.505), (2, 1, 100),"
                  " (4, 1, 50)");
     // The all-clients kind without the right to see all: a condition on the client's region next
@@ -183,9 +183,9 @@ TEST_F(ServiceReportsTest, TurnoverSubtotalsPerKindCountsAnInvoiceOnceAndAnInvoi
     QStringList body;
     for (const QString& l : dump.split('\n'))
         if (l.startsWith("Traject:") || l.startsWith("Totaal") || l.contains(" | A-")) body << l;
-    EXPECT_EQ(body, (QStringList{"Traject: Coaching", "Aarts, R1 | 01-03-2026 | A-1 | --- | 244,31",
-                                 "Bos, R2 | 31-03-2026 | A-2 | --- | 125,00", "Totaal Coaching: | 369,31", "Traject: Training",
-                                 "Bos, R2 | 29-03-2026 | A-3 | --- | 0,00", "Totaal Training: | 0,00", "Totaal: | 369,31"}))
+    EXPECT_EQ(body, (QStringList{"Traject: Coaching", "Aarts, R1 | 01-03-2026 | A-1 | --- | 244,42",
+                                 "Bos, R2 | 31-03-2026 | A-2 | --- | 125,00", "Totaal Coaching: | 369,42", "Traject: Training",
+                                 "Bos, R2 | 29-03-2026 | A-3 | --- | 0,00", "Totaal Training: | 0,00", "Totaal: | 369,42"}))
         << dump.toStdString();
     EXPECT_TRUE(dump.contains("Traject omzet (alle clienten)")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("Periode: | van  01-03-2026 t/m 31-03-2026")) << dump.toStdString();

@@ -393,7 +393,7 @@ protected:
 };
 
 TEST_F(AlgFactGenTest, AnHourlyInvoiceHasALinePerHoursEntryMarksAndLinksThemAndIsTold) {
-    messages->Expect(ui::MessageKind::Confirmation, Confirm("349,97"), 6);
+    messages->Expect(ui::MessageKind::Confirmation, Confirm("349,96"), 6);
     Generate(hourly);
     EXPECT_EQ(messages->Pending(), 0);
     const QString num = Yy() + "-0007/1020";
@@ -452,7 +452,7 @@ TEST_F(AlgFactGenTest, NothingIsMadeWithoutAKnownCommissionerOrWhenTheUserSaysNo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.setup) CustomerExec(c.setup);
-        messages->Expect(Confirm("349,97"), c.unknown ? 6 : 7);
+        messages->Expect(Confirm("349,96"), c.unknown ? 6 : 7);
         if (c.unknown) messages->Expect(ui::MessageKind::Error, TFrAlgFact::kUnknownOpdr, 1);
         Generate(hourly);
         EXPECT_EQ(messages->Pending(), 0);
@@ -462,7 +462,7 @@ TEST_F(AlgFactGenTest, NothingIsMadeWithoutAKnownCommissionerOrWhenTheUserSaysNo
 }
 
 TEST_F(AlgFactGenTest, GeneratingAgainDeletesTheEarlierInvoiceAndTheNewOneCoversItsHours) {
-    messages->Expect(Confirm("349,97"), 6);
+    messages->Expect(Confirm("349,96"), 6);
     Generate(hourly);
     const int first = Value("select Ident from factuur").toInt();
     const QString num = Yy() + "-0007/1020";
@@ -474,7 +474,7 @@ TEST_F(AlgFactGenTest, GeneratingAgainDeletesTheEarlierInvoiceAndTheNewOneCovers
     EXPECT_EQ(InvoiceState(), made);
 
     // Deleted, then the new invoice declined: the hours are free, the number back in the pool.
-    messages->Expect(TFrAlgFact::kRegenerate, 6).Expect(Confirm("349,97"), 7);
+    messages->Expect(TFrAlgFact::kRegenerate, 6).Expect(Confirm("349,96"), 7);
     page->FactGenererenClick();
     EXPECT_EQ(Count("factuur", ""), 0);
     EXPECT_EQ(Count("factreg", ""), 0);
@@ -484,7 +484,7 @@ TEST_F(AlgFactGenTest, GeneratingAgainDeletesTheEarlierInvoiceAndTheNewOneCovers
     EXPECT_EQ(Plan(hourly), "2026-03-31 2026-03-01 2026-03-31 33.3300");
 
     // Made again: the freed hours and the freed number.
-    messages->Expect(Confirm("349,97"), 6);
+    messages->Expect(Confirm("349,96"), 6);
     page->FactGenererenClick();
     EXPECT_EQ(Value("select FactNum from factuur"), num);
     EXPECT_NE(Value("select Ident from factuur").toInt(), first);
@@ -493,7 +493,7 @@ TEST_F(AlgFactGenTest, GeneratingAgainDeletesTheEarlierInvoiceAndTheNewOneCovers
     EXPECT_EQ(Plan(hourly), "2026-03-31 2026-03-01 2026-03-31 33.3300 " + num);
 
     // Regenerating at once: the earlier invoice goes, the new one takes its hours again.
-    messages->Expect(TFrAlgFact::kRegenerate, 6).Expect(Confirm("349,97"), 6);
+    messages->Expect(TFrAlgFact::kRegenerate, 6).Expect(Confirm("349,96"), 6);
     page->FactGenererenClick();
     EXPECT_EQ(Count("factuur", ""), 1);
     EXPECT_EQ(Lines(), "1|Datum 29-03-2026|7.3333|33.33 / 2|Datum 31-03-2026|3.1667|33.33");
@@ -517,7 +517,7 @@ TEST_F(AlgFactGenTest, ARefusalAnywhereLeavesNoNumberRowLineMarkOrLink) {
         CustomerExec(QString("create trigger t_fact_refuses %1 for each row signal sqlstate '45000' set message_text = "
                              "'geweigerd'")
                          .arg(QLatin1String(f.when)));
-        messages->Expect(Confirm("349,97"), 6)
+        messages->Expect(Confirm("349,96"), 6)
             .Expect(ui::MessageKind::Error, TFEditFactuur::kNotSaved + ' ' + QString::fromUtf8(f.told), 1);
         Generate(hourly);
         EXPECT_EQ(messages->Pending(), 0);
@@ -534,7 +534,7 @@ TEST_F(AlgFactGenTest, AnItemInvoicedMeanwhileByAnotherWorkstationIsNotInvoicedT
     // The other workstation gave the item its number after this page read it.
     CustomerExec("update alg_factplan set FactNum = '26-0003/1020'");
     const QString before = InvoiceState();
-    messages->Expect(Confirm("349,97"), 6)
+    messages->Expect(Confirm("349,96"), 6)
         .Expect(ui::MessageKind::Error, TFEditFactuur::kNotSaved + ' ' + TFrAlgFact::kPlanTaken, 1);
     page->FactGenererenClick();
     EXPECT_EQ(messages->Pending(), 0);

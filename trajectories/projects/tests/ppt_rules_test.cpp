@@ -211,13 +211,14 @@ TEST_P(PptInvoiceCaseTest, MakesTheInvoice) {
 INSTANTIATE_TEST_SUITE_P(
     Invoices, PptInvoiceCaseTest,
     ::testing::Values(
-        // 7:20 + 1:30 + 1:00 = 9:50 at 33,33: the quantity in cents, 9.83 x 33.33 = 327.63; per line 33.33 + 50.00 + 244.31
-        InvoiceCase{"HourlySummarised", 1, false, 0, true, "327,63", "1|Werkplaats|9.8333|33.33", 3},
-        InvoiceCase{"HourlyDetailedProjectHoursFirst", 1, true, 0, true, "327,64",
+        // 7:20 + 1:30 + 1:00 = 9:50 at 33,33, priced once by its minutes: 327,745 to the even cent 327,74; per line
+        // 33,33 + 50,00 (49,995) + 244,42
+        InvoiceCase{"HourlySummarised", 1, false, 0, true, "327,74", "1|Werkplaats|9.8333|33.33", 3},
+        InvoiceCase{"HourlyDetailedProjectHoursFirst", 1, true, 0, true, "327,75",
                     "1|Project uren|1.0000|33.33 ; 2|Cliënt: Klant, Kees|1.5000|33.33 ; 3|Cliënt: Vries, de, Lies|7.3333|33.33", 3},
         InvoiceCase{"FixedAmount", 0, false, 0, true, "1.250,50", "1|Werkplaats|1.0000|1250.50", 0},
         InvoiceCase{"HourlyWithoutHours", 1, false, 0, false, "0,00", "1|Werkplaats|0.0000|33.33", 0},
-        InvoiceCase{"EmployerBareNumber", 1, false, 1, true, "327,63", "1|Werkplaats|9.8333|33.33", 3}),
+        InvoiceCase{"EmployerBareNumber", 1, false, 1, true, "327,74", "1|Werkplaats|9.8333|33.33", 3}),
     [](const ::testing::TestParamInfo<InvoiceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PptInvoiceTest, DetailedWithoutHoursHasNoLines) {
