@@ -110,7 +110,8 @@ TEST_F(WholeProgramInvoiceRunsTest, TheRunsInvoiceAPeriodAndTheListCreditsAndSig
     RunsInvoiceItem(d, &TFrFacturen::Creditfactuurmaken1, "Creditfactuur maken", [&d] {
         TFrFacturen* l = RunsOpenList();
         if (!l || !l->isVisible() || !l->QFact->Active() || l->QFact->RecordCount() != 1) return false;
-        if (l->LBedragEx->text() != "583,12") d.Fail("the amount excl. VAT is " + l->LBedragEx->text());
+        // 7:20 at 62,50 priced by its minutes (458,33) and 2 hours.
+        if (l->LBedragEx->text() != "583,33") d.Fail("the amount excl. VAT is " + l->LBedragEx->text());
         return true;
     });
     d.OnMessage(TFrFacturen::kCreditQuestion, "BYes");
@@ -118,7 +119,7 @@ TEST_F(WholeProgramInvoiceRunsTest, TheRunsInvoiceAPeriodAndTheListCreditsAndSig
         TFrFacturen* l = RunsOpenList();
         if (QApplication::activeModalWidget() || l->QFact->RecordCount() != 2) return false;
         if (l->QFact->FieldByName("Debit_Id").AsInteger() == 0) d.Fail("the credit invoice is not current");
-        if (l->LBedragEx->text() != "-583,12") d.Fail("the credit is " + l->LBedragEx->text());
+        if (l->LBedragEx->text() != "-583,33") d.Fail("the credit is " + l->LBedragEx->text());
         if (Count("logboek", "Product = 2 and Gedeclareerd = 1") != 0) d.Fail("the credited hours are still marked");
         return true;
     });

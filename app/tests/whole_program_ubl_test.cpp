@@ -34,6 +34,8 @@ TEST_F(WholeProgramUblTest, AnOpenInvoiceIsSavedAsUbl) {
                        "insert into factuur (Ident, Regio_Id, FactNum, FactDate, Opdr_Id, Naam, Adres, Postcode, Woonplaats, `BTW%`, Betaald)"
                        " values (970, 1, '25-0970', '2025-03-31', 904, 'Gemeente Zwolle', 'Grote Kerkplein 15', '8011 PK', 'Zwolle', 21, 0);"
                        "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (970, 1, 7.3333, 33.33, 'Begeleiding');"
+                       "update syspar set KvKNummer = '12345678', VAT = 'NL123456789B01', BdrAdres = 'Kerkstraat 5',"
+                       " BdrPlaats = 'Utrecht', BdrPc = '3511 AB', BdrBankRek = 'NL91ABNA0417164300';"
                        "insert ignore into rechten (Ident, Oms) values (%1, 'Facturering');"
                        "insert ignore into rol_rechten (Rol_Id, Rechten_Id) values (3, %1);")
             .arg(Recht::TabFacturering));

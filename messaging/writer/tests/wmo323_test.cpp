@@ -85,6 +85,14 @@ protected:
         return xml::GetNode(doc.Root(), {"Header", element}).Text();
     }
     static TFWMODecl323& Decl() { return *TFWMODecl323::Instance(); }
+    // The declaration's message as it is generated now; a null document when none was made.
+    xml::Document Message(int wmoId) {
+        db::Query qwmo, qreg;
+        Open(qwmo, qreg, wmoId);
+        QString bericht;
+        Decl().GenereerDeclaratie(qwmo, qreg, bericht);
+        return bericht.isEmpty() ? xml::Document() : xml::Document::Parse(bericht.toUtf8());
+    }
 };
 
 TEST_F(Wmo323Test, MessagesMatchTheGoldenBodiesAndAreFiledWithTheirDeclaration) {
@@ -191,12 +199,8 @@ TEST_F(Wmo323Test, AMinuteLineCarriesTheHourlyRateItsAmountIsMadeOf) {
                          .arg(c.minutes)
                          .arg(c.tarief, c.bedrag)
                          .arg(c.oIdent));
-        db::Query qwmo, qreg;
-        ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, 123));
-        QString bericht;
-        Decl().GenereerDeclaratie(qwmo, qreg, bericht);
-        ASSERT_FALSE(bericht.isEmpty());
-        const xml::Document doc = xml::Document::Parse(bericht.toUtf8());
+        const xml::Document doc = Message(123);
+        ASSERT_FALSE(doc.IsNull());
         const xml::Node p = xml::GetNode(doc.Root(), {"Declaratie", "Clienten", "Client", "Prestaties", "Prestatie"});
         EXPECT_EQ(p.Child("Eenheid").Text(), "01");
         EXPECT_EQ(p.Child("GeleverdVolume").Text(), QString::number(c.minutes));
@@ -231,12 +235,8 @@ TEST_F(Wmo323Test, TheTotalIsTheSumOfTheWrittenLineAmounts) {
                              "update wmoreg set FactuurBedrag = %1 where Ident = 1; update wmoreg set FactuurBedrag = %2 where Ident = 3;"
                              "update wmoreg set FactuurBedrag = %3, Crediet = if(%3 < 0, 2, 0), RefNrCredit = '99_1' where Ident = 4;")
                          .arg(a[0], a[1], a[2]));
-        db::Query qwmo, qreg;
-        ASSERT_NO_FATAL_FAILURE(Open(qwmo, qreg, 123));
-        QString bericht;
-        Decl().GenereerDeclaratie(qwmo, qreg, bericht);
-        ASSERT_FALSE(bericht.isEmpty());
-        const xml::Document doc = xml::Document::Parse(bericht.toUtf8());
+        const xml::Document doc = Message(123);
+        ASSERT_FALSE(doc.IsNull());
         qint64 lines = 0;
         for (xml::Node client = xml::GetNode(doc.Root(), {"Declaratie", "Clienten", "Client"}); !client.IsNull();
              client = client.NextSibling("Client"))

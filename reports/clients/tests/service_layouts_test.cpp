@@ -235,12 +235,14 @@ TEST_F(ServiceLayoutsTest, WorkInProgressValuesHourlyAndFixedPriceTrajectoriesAt
     CustomerExec("insert into alg_soort (Ident, Oms) values (1, 'Coaching');"
                  "insert into algtraject (Ident, Client_Id, Soort_Id, BeginDate, EndDate, TrajectType, Tarief) values"
                  " (10, 1, 1, '2026-01-01', '2026-12-31', 1, 80),"   // hourly, 300 invoiced
-                 " (11, 2, 1, '2026-01-01', '2026-12-31', 1, 80),"   // hourly, nothing invoiced
+                 " (11, 2, 1, '2026-01-01', '2026-12-31', 1, 61.37),"  // hourly, nothing invoiced
                  " (12, 3, 1, '2026-01-20', '2026-04-30', 0, 0),"    // 100 days, 50 elapsed on 11 March
                  " (13, 4, 1, '2026-01-20', '2026-04-30', 0, 0),"    // the same, nothing invoiced yet
                  " (14, 1, 1, '2026-03-01', '2026-03-01', 0, 0);"    // begin is end
                  "insert into logboek (Client_Id, Product, Source_Id, Datum, Uren) values (1, 7, 10, '2026-03-01', 7.333333),"
-                 " (1, 7, 10, '2026-03-10', 2.666667), (1, 7, 10, '2026-03-12', 5), (2, 7, 11, '2026-02-01', 1.5);"
+                 " (1, 7, 10, '2026-03-10', 2.666667), (1, 7, 10, '2026-03-12', 5),"
+                 // 2:13 at 61,37: 136,04 as the invoice will price it, not 2,22 x 61,37
+                 " (2, 7, 11, '2026-02-01', 2.216667);"
                  "insert into alg_factplan (Traject_Id, FactDatum, FactNum, Bedrag) values (10, '2026-02-01', 'A-1', 300),"
                  " (12, '2026-02-01', 'A-2', 1000), (12, '2026-05-01', '', 1000), (13, '2026-05-01', '', 1000), (14, '2026-03-01', '', 50);"
                  "insert into factuur (Ident, FactNum, FactDate, Product, Regio_Id) values (1, 'A-1', '2026-02-01', 7, 2), (2, 'A-2', '2026-02-01', 7, 2);"
@@ -250,8 +252,8 @@ TEST_F(ServiceLayoutsTest, WorkInProgressValuesHourlyAndFixedPriceTrajectoriesAt
     const QString dump = Dump(rep);
     EXPECT_EQ(ServiceLayoutLines(dump, "einde periode"),
               (QStringList{"Aarts, R1 | Coaching | 01-01-2026 | 31-12-2026 | 10,00 | 300,00 | 500,00",
-                           "Bos, R2 | Coaching | 01-01-2026 | 31-12-2026 | 1,50 | --- | 120,00",
-                           "Dijk, R4 | Coaching | 20-01-2026 | 30-04-2026 | 0,00 | --- | 500,00", "Totaal: | 1.120,00"}))
+                           "Bos, R2 | Coaching | 01-01-2026 | 31-12-2026 | 2,22 | --- | 136,04",
+                           "Dijk, R4 | Coaching | 20-01-2026 | 30-04-2026 | 0,00 | --- | 500,00", "Totaal: | 1.136,04"}))
         << dump.toStdString();
     EXPECT_TRUE(rep.Values.value(12).ohw.IsZero()) << "half of 2.000 less the 1.000 invoiced";
     EXPECT_TRUE(dump.contains("Algemeen traject OHW overzicht (alle clienten)"));
