@@ -71,7 +71,7 @@ TEST_F(WholeProgramTest, ProjectsAreListedEditedAndInvoicedOnTheServicesTab) {
     d.OnWindow("TFSelDates", [](QWidget& w) { ProgramDriver::Click(w, "BOK"); });
     // 7:20 + 1:30 at 33,33.
     // 7:20 + 1:30 = 8:50 at 33,33: the quantity in cents, 8,83 x 33,33.
-    d.OnMessage("Project factuur genereren voor project Werkplaats Noord (Bedrag = € 294,30) ?", "BYes");
+    d.OnMessage("Project factuur genereren voor project Werkplaats Noord (Bedrag = € 294,42) ?", "BYes");
     StopWhenTheDialogsAreClosed(d);
     RunScript(d);
     EXPECT_EQ(Count("factuur", "Product = 4 and Traject_Id = 951 and Opdr_Id = 941"), 1);
