@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -135,9 +136,31 @@ void TFEditDossierTaak::ApplyKoppeling(int Ident) {
         if (!byNr.contains(x.Nr)) byNr.insert(x.Nr, x);
         if (x.KoppelTaak == nr) waiting.push_back(x);
     }
+    // A wait that leads back to this task (written by a profile copy or by hand, past the
+    // editor's refusal) would keep every task on the circle waiting for ever: this one waits for
+    // nothing any more, and the circle is open again.
+    bool circle = false;
+    if (altijd != 1) {
+        QSet<int> seen;
+        for (int k = koppel; byNr.contains(k) && !seen.contains(k); k = byNr.value(k).KoppelTaak) {
+            seen.insert(k);
+            if (byNr.value(k).KoppelTaak == nr) {
+                circle = true;
+                break;
+            }
+        }
+    }
     // 1. Its own activation.
     if (altijd == 1) {
         active = 1;
+    } else if (circle) {
+        active = 1;
+        altijd = 1;
+        koppel = 0;
+        FData->SysLog(1, QStringLiteral("<TFEditDossierTaak.ApplyKoppeling>: taak %1 (nr %2) wachtte in een kring op "
+                                        "zichzelf; de koppeling is opgeheven.")
+                             .arg(Ident)
+                             .arg(nr));
     } else if (byNr.contains(koppel)) {
         if (byNr.value(koppel).Gereed != 0) {
             active = 1;

@@ -447,6 +447,33 @@ TEST_F(TaskWindowsTest, TheInformationButtonsExplainTheirFields) {
     EXPECT_EQ(TFDossierTaakDialog::InfoWhen(2, 0), others);
 }
 
+TEST_F(TaskWindowsTest, ACircleWrittenPastTheEditorIsOpenedByTheNextUpdate) {
+    struct Case {
+        const char* name;
+        QStringList waits;  // "Nr:KoppelTaak" of tasks 1..n, as a profile copy or SQL left them
+        const char* nrs;    // afterwards
+        const char* active;
+    };
+    const Case cases[] = {
+        {"two tasks waiting for each other", {"1:2", "2:1"}, "1:0 2:1", "1,0"},
+        {"three on a circle and one waiting beside it", {"1:2", "2:3", "3:1", "4:1"}, "1:0 2:3 3:1 4:1", "1,0,0,0"},
+        {"a chain into a circle it is not on", {"1:2", "2:3", "3:2"}, "1:2 2:0 3:2", "0,1,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from dossier_taken");
+        for (int i = 0; i < c.waits.size(); ++i)
+            Task(i + 1, 100, i + 1, "AltijdActief = 0, Active = 0, KoppelTaak = " + c.waits[i].section(':', 1));
+        EditDossierTaak().UpdateKoppels(0, 100, 1);
+        EXPECT_EQ(Nrs(100), c.nrs);
+        EXPECT_EQ(CustomerValue("select group_concat(Active order by Ident) from dossier_taken"), c.active);
+        // Once open the circle stays open: the next update changes nothing.
+        EditDossierTaak().UpdateKoppels(0, 100, 1);
+        EXPECT_EQ(Nrs(100), c.nrs);
+        EXPECT_EQ(CustomerValue("select group_concat(Active order by Ident) from dossier_taken"), c.active);
+    }
+}
+
 TEST_F(TaskWindowsTest, AWaitThatClosesACircleIsRefused) {
     // Task 1 waits for 2, task 2 for 3; task 4 waits for nothing.
     Task(1, 100, 1, "AltijdActief = 0, KoppelTaak = 2");
