@@ -261,7 +261,12 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
     });
     // Every tab of the main window.
     auto pages = std::make_shared<QList<QWidget*>>();
-    d.Do("list the tabs", [pages] { *pages = FMain->PageControl1->VisiblePages(); });
+    d.Do("list the tabs", [&d, pages] {
+        *pages = FMain->PageControl1->VisiblePages();
+        // The walk below looks at this many: a tab more or less is a fault, not a skip.
+        if (pages->size() != MainTabCount)
+            d.Fail(QStringLiteral("the main window shows %1 tabs, the walk expects %2").arg(pages->size()).arg(MainTabCount));
+    });
     for (int i = 0; i < MainTabCount; ++i) {
         d.Do(QStringLiteral("tab %1").arg(i), [pages, i] {
             if (i < pages->size()) FMain->PageControl1->SetCurrentPage(pages->at(i));
@@ -334,6 +339,8 @@ TEST_F(WholeProgramLayoutTest, EveryTextOfTheDemoWindowsAndReportsHasItsRoom) {
     d.Do("list the dossier pages", [&d, dossier, dossierPages] {
         if ((*dossier)->ActivePage() == (*dossier)->TabVertrouwelijk) d.Fail("the dossier refused its first responsible");
         *dossierPages = (*dossier)->pcDienst->VisiblePages();
+        if (dossierPages->size() != kDossierPages)
+            d.Fail(QStringLiteral("the dossier shows %1 pages, the walk expects %2").arg(dossierPages->size()).arg(kDossierPages));
     });
     for (int i = 0; i < kDossierPages; ++i) {
         d.Do(QStringLiteral("dossier page %1").arg(i), [dossier, dossierPages, i] {

@@ -339,14 +339,45 @@ TEST(ProductCodeMaps, EveryCodeAndTheOthers) {
         EXPECT_EQ(TFCvsComProc::SortProd(c.code), c.sort);
         EXPECT_EQ(TFCvsComProc::IndexToPhase(c.code), c.phase);
         EXPECT_EQ(TFCvsComProc::PhaseToIndex(c.code), c.index);
-        // The shared maps are the background procedures' own.
-        EXPECT_EQ(TFCvsComProc::ProdToDBase(c.code), TFBGProcs::ProdToDBase(c.code));
-        EXPECT_EQ(TFCvsComProc::ProdToDBase2(c.code), TFBGProcs::ProdToDBase2(c.code));
-        EXPECT_EQ(TFCvsComProc::ProductToStr(c.code), TFBGProcs::ProductToStr(c.code));
-        EXPECT_EQ(TFCvsComProc::ProdToNG(c.code), TFBGProcs::ProdToNG(c.code));
-        EXPECT_EQ(TFCvsComProc::NGToProd(c.code), TFBGProcs::NGToProd(c.code));
-        EXPECT_EQ(TFCvsComProc::BibToNG(c.code), TFBGProcs::BibToNG(c.code));
-        EXPECT_EQ(TFCvsComProc::BibToNC(c.code), TFBGProcs::BibToNC(c.code));
+    }
+    // The maps both the program and the background procedures answer, with their values.
+    struct Shared {
+        int code;
+        QString dbase, dbase2, name;
+        int ng, ngBack, bibNg, bibNc;
+    };
+    const std::vector<Shared> shared{
+        {-1, "", "", "", 16, 99, 8, 8},
+        {0, "zin", "zin", "WMO/JW-OZL", 0, 0, 8, 8},
+        {1, "pgb", "pgb", "Contract", 1, 1, 8, 8},
+        {2, "job", "job", "JOB", 2, 2, 8, 6},
+        {3, "uwv", "uwv", "UWV re-int", 3, 3, 8, 8},
+        {4, "traject_deeln", "ppt", "Project", 4, 4, 12, 5},
+        {5, "uwvjob", "uwvjob", "UWV job", 5, 5, 8, 8},
+        {6, "omd", "omd", "WMO/JW-OMD", 6, 6, 8, 8},
+        {7, "alg", "alg", "Alg. traject", 11, 99, 8, 8},
+        {8, "", "", "", 16, 99, 8, 8},
+        {9, "", "", "OZL+OMD", 7, 99, 8, 8},
+        {11, "", "", "", 16, 7, 8, 8},
+        {99, "", "", "Geen Dienst", 16, 99, 8, 8},
+        {100, "", "", "Alle Diensten", 16, 99, 8, 8},
+    };
+    for (const Shared& c : shared) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(TFCvsComProc::ProdToDBase(c.code), c.dbase);
+        EXPECT_EQ(TFBGProcs::ProdToDBase(c.code), c.dbase);
+        EXPECT_EQ(TFCvsComProc::ProdToDBase2(c.code), c.dbase2);
+        EXPECT_EQ(TFBGProcs::ProdToDBase2(c.code), c.dbase2);
+        EXPECT_EQ(TFCvsComProc::ProductToStr(c.code), c.name);
+        EXPECT_EQ(TFBGProcs::ProductToStr(c.code), c.name);
+        EXPECT_EQ(TFCvsComProc::ProdToNG(c.code), c.ng);
+        EXPECT_EQ(TFBGProcs::ProdToNG(c.code), c.ng);
+        EXPECT_EQ(TFCvsComProc::NGToProd(c.code), c.ngBack);
+        EXPECT_EQ(TFBGProcs::NGToProd(c.code), c.ngBack);
+        EXPECT_EQ(TFCvsComProc::BibToNG(c.code), c.bibNg);
+        EXPECT_EQ(TFBGProcs::BibToNG(c.code), c.bibNg);
+        EXPECT_EQ(TFCvsComProc::BibToNC(c.code), c.bibNc);
+        EXPECT_EQ(TFBGProcs::BibToNC(c.code), c.bibNc);
     }
     // Detail documents back and forth are inverse on every service.
     for (int p = 0; p <= 7; ++p) EXPECT_EQ(TFCvsComProc::DetailDocToProd(TFCvsComProc::ProdToDetailDoc(p)), p);

@@ -218,7 +218,10 @@ TEST_F(FactRepTest, ThePreviewShowsTheInvoiceOrTellsItCannot) {
         rep.Print(*fact, *reg);
     }
     EXPECT_TRUE(shown.contains("Factuurnummer: | 25-0801")) << shown.toStdString();
-    ASSERT_TRUE(FData->SetSQL(*fact, "select * from factuur where Ident = 0") || true);
+    // No invoice row: the query is open and empty, not failed.
+    ASSERT_FALSE(FData->SetSQL(*fact, "select * from factuur where Ident = 0"));
+    ASSERT_TRUE(fact->Active());
+    ASSERT_TRUE(fact->IsEmpty());
     messages->Expect(TFFactRep::kNotPrinted, ui::mrOk);
     TFFactRep rep;
     rep.Print(*fact, *reg);

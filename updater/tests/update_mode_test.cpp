@@ -167,14 +167,24 @@ TEST_F(UpdateModeTest, TheProgressRunAndTheHandOverToTheReinstall) {
     {
         finished_ = 0;
         auto w = Window({});
+        // The reinstall comes at the first tick: no progress step has run before it.
+        int countAtSetUp = -1;
+        bool progressRunning = true;
+        w->RunSetUp = [&] {
+            ++setUps_;
+            countAtSetUp = w->Count;
+            progressRunning = w->TimerUpdate->isActive() || w->Timer1->isActive();
+        };
         w->show();
         QElapsedTimer clock;
         clock.start();
-        while (finished_ == 0 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (finished_ == 0 && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(setUps_, 1);
         EXPECT_EQ(finished_, 1);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(countAtSetUp, 0);
+        EXPECT_FALSE(progressRunning);
+        EXPECT_EQ(w->ProgressBar1->value(), w->ProgressBar1->minimum());
     }
 }
 

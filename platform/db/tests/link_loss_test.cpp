@@ -7,6 +7,7 @@
 #include "platform/db/tests/link_proxy.h"
 #include "tests/support/test_env.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -175,8 +176,10 @@ TEST_F(LinkLossTest, AReadLostMidAnswerRunsAgainOnANewLink) {
 TEST_F(LinkLossTest, AWriteAfterTheServerClosedTheIdleLinkRunsOnceOnANewLink) {
     const qint64 id = conn->Execute("SELECT CONNECTION_ID()").rows[0][0].toLongLong();
     root->Execute(QStringLiteral("KILL %1").arg(id));
-    // The server's close travels through the relay; give it a moment to arrive.
-    QThread::msleep(300);
+    // The server's close travels through the relay: the next statement goes once it has arrived.
+    QDeadlineTimer limit(30000);
+    while (proxy->Ended() == 0 && !limit.hasExpired()) QThread::yieldCurrentThread();
+    ASSERT_EQ(proxy->Ended(), 1);
     EXPECT_NO_THROW(conn->Execute("INSERT INTO ll_rij (V) VALUES (4)"));
     EXPECT_EQ(Rows(4), 1);
     EXPECT_EQ(lost, 1);

@@ -55,6 +55,8 @@ public:
         breakWhen_ = std::move(when);
     }
     int Breaks() const { return breaks_; }
+    // Links the relay closed because one side ended its own (the server after a KILL, say).
+    int Ended() const { return ended_; }
 
 private:
     struct Pair {
@@ -127,7 +129,10 @@ private:
                     }
                     ok = Relay(p.server, p.client);
                 }
-                if (!ok) Close(p);
+                if (!ok) {
+                    Close(p);
+                    ++ended_;
+                }
             }
             if (breakAll) {
                 ++breaks_;
@@ -142,6 +147,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> breaks_{0};
+    std::atomic<int> ended_{0};
     std::mutex mutex_;
     std::function<bool()> breakWhen_;
     std::vector<Pair> pairs_;  // the relay thread's own
