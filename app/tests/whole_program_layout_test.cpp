@@ -46,8 +46,8 @@ using programtest::ProgramDriver;
 
 // A grid value longer than this is a remark, not a usual value: it may be cut.
 constexpr int kUsualValueLength = 30;
-// More than a service dossier has pages.
-constexpr int kDossierPages = 10;
+// The pages the demo client's service dossier shows its first responsible: each is walked.
+constexpr int kDossierPages = 9;
 const QString kUitzorgWarning = QStringLiteral("Bij Uit-zorg zijn niet alle keuze velden");
 
 QString NameOf(const QWidget* w) {

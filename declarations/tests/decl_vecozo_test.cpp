@@ -291,6 +291,53 @@ TEST_F(DeclVecozoTest, ARefusedOrChangedDeclarationGoesAsANewMessageUnderNewIds)
     EXPECT_EQ(Decl(7, "Conv_Id, Traceer_Id"), "|");
 }
 
+// A refused declaration, corrected and written as a file, its status set to "Ingediend" by hand
+// before the file or after it: the file's identity is the stored one either way. A submission
+// still waiting for its answer, unchanged, is written as that message under its own identity.
+TEST_F(DeclVecozoTest, TheFileAndTheRowCarryOneIdentityWhateverTheOrder) {
+    const auto fileIdentity = [](const QString& file) {
+        const QByteArray text = testsupport::ReadAll(file);
+        const int from = text.indexOf("<iwmo:Identificatie>") + int(strlen("<iwmo:Identificatie>"));
+        return QString::fromUtf8(text.mid(from, text.indexOf("</iwmo:Identificatie>") - from));
+    };
+    for (const bool byHandFirst : {true, false}) {
+        SCOPED_TRACE(byHandFirst ? "set to Ingediend before the file" : "set to Ingediend after the file");
+        CustomerExec("delete from documenten; update wmo set Status = 0, Conv_Id = '', Traceer_Id = '', Payload = '', "
+                     "BerichtId = '' where Ident = 7; update wmoreg set ProdAantal = 4, FactuurBedrag = 200 where Ident = 31");
+        Peer::Reset();
+        messages->Clear();
+        ASSERT_EQ(engine.Verzend({7}), 1);
+        const QString submitted = CustomerValue("select BerichtId from wmo where Ident = 7");
+        // The municipality refuses it; the lines are corrected.
+        CustomerExec("update wmo set Status = 3 where Ident = 7;"
+                     "update wmoreg set ProdAantal = 5, FactuurBedrag = 250 where Ident = 31");
+        if (byHandFirst) ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 1));
+        QTemporaryDir folder;
+        messages->AnswerAll(ui::mrOk);
+        const QString file = engine.BerichtBestand(7, folder.path() + "/");
+        ASSERT_FALSE(file.isEmpty());
+        if (!byHandFirst) ASSERT_TRUE(TFWMODeclVecozo::SetStatus({7}, 1));
+        const QString stored = CustomerValue("select BerichtId from wmo where Ident = 7");
+        EXPECT_EQ(fileIdentity(file), stored);
+        EXPECT_NE(stored, submitted);
+        EXPECT_TRUE(testsupport::ReadAll(file).contains("<iwmo:Bedrag>25000</iwmo:Bedrag>"));
+        EXPECT_EQ(Decl(7, "Status, Conv_Id, Traceer_Id"), "1||");
+    }
+
+    // Submitted, the answer not in yet, nothing changed: the file is that message.
+    CustomerExec("delete from documenten; update wmo set Status = 0, Conv_Id = '', Traceer_Id = '', Payload = '', "
+                 "BerichtId = '' where Ident = 7");
+    Peer::Reset();
+    ASSERT_EQ(engine.Verzend({7}), 1);
+    const QString waiting = CustomerValue("select concat_ws('|', BerichtId, Traceer_Id) from wmo where Ident = 7");
+    QTemporaryDir folder;
+    messages->AnswerAll(ui::mrOk);
+    const QString file = engine.BerichtBestand(7, folder.path() + "/");
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(fileIdentity(file), waiting.section('|', 0, 0));
+    EXPECT_EQ(CustomerValue("select concat_ws('|', BerichtId, Traceer_Id) from wmo where Ident = 7"), waiting);
+}
+
 // Another workstation claimed the declaration and has not stored its message yet: this one
 // tells so and sends nothing; a claim left behind is given up by setting the status by hand.
 TEST_F(DeclVecozoTest, ADeclarationClaimedElsewhereIsToldAndNotSent) {

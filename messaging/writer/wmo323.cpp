@@ -8,6 +8,7 @@
 #include "messaging/obj_wmo.h"
 #include "messaging/code_lists.h"
 #include "messaging/writer/wmo_bericht_gen.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/file_dialog.h"
@@ -311,19 +312,11 @@ std::optional<bool> TFWMODecl323::Unchanged(db::Dataset& QWMO, db::Dataset& QReg
     return dayless(doc->Text()) == dayless(Stored);
 }
 
-bool TFWMODecl323::StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht, bool OnlyUnsent) {
+bool TFWMODecl323::StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht) {
     if (!FData) return false;
     const int failsBefore = FData->FailCount();
-    // A declaration submitted to VECOZO keeps the message its answers refer to (and a retry
-    // resends): a file written afterwards does not replace it. A submission VECOZO or the
-    // municipality refused holds nothing: the file's message replaces it, ids and all.
-    return FData->WriteQuery(
-               QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload") +
-                   (OnlyUnsent ? QStringLiteral(", Conv_Id = if(Status in (3, 4), '', Conv_Id), "
-                                                "Traceer_Id = if(Status in (3, 4), '', Traceer_Id) where Ident=:WMO and "
-                                                "(Traceer_Id = '' or Status in (3, 4))")
-                               : QStringLiteral(" where Ident=:WMO")),
-               {{QStringLiteral("Id"), Identity}, {QStringLiteral("Payload"), Bericht}, {QStringLiteral("WMO"), WMOId}}) &&
+    return FData->WriteQuery(QStringLiteral("update wmo set BerichtId=:Id, Payload=:Payload where Ident=:WMO"),
+                             {{QStringLiteral("Id"), Identity}, {QStringLiteral("Payload"), Bericht}, {QStringLiteral("WMO"), WMOId}}) &&
            FData->FailCount() == failsBefore;
 }
 
@@ -366,8 +359,26 @@ QString TFWMODecl323::GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QRe
                 2);
         return QString();
     };
-    QString identity;
-    const std::unique_ptr<TWMODocument> doc = Build(QWMO, QReg, identity);
+    // The file and the row carry one identity, whatever the status says. A message still held
+    // for its VECOZO answers is written as it is, under its own identity; any other (none yet,
+    // refused, or lines corrected since, also after the status was set to "Ingediend" by hand)
+    // is a new message whose identity replaces the stored one.
+    if (!FData) return failed();
+    const db::Result row = FData->DBConnection.Execute(
+        QStringLiteral("select coalesce(BerichtId, ''), coalesce(Traceer_Id, ''), Status, coalesce(Payload, ''), "
+                       "coalesce(Conv_Id, '') from wmo where Ident = :I"),
+        {{QStringLiteral("I"), wmoId}});
+    if (row.rows.isEmpty()) return failed();
+    const QString storedId = row.rows[0].value(0).toString(), trace = row.rows[0].value(1).toString();
+    const int status = row.rows[0].value(2).toInt();
+    bool reuse = false;
+    if (!storedId.isEmpty() && !trace.isEmpty() && status != 3 && status != 4) {
+        const std::optional<bool> same = Unchanged(QWMO, QReg, storedId, row.rows[0].value(3).toString());
+        if (!same) return failed();
+        reuse = *same;
+    }
+    QString identity = reuse ? storedId : QString();
+    const std::unique_ptr<TWMODocument> doc = Build(QWMO, QReg, identity, reuse);
     if (!doc) return failed();
     TBerichtOutput out;
     out.FileName = DeclFileName(QWMO, identity);
@@ -380,6 +391,28 @@ QString TFWMODecl323::GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QRe
     out.Prefix = QStringLiteral("Wmo");
     // The folder was chosen before: the writer's file choice answers with it.
     out.InFile = true;
+    // A new message replaces the stored one, with its VECOZO ids, before its file is written and
+    // as this copy read the row: a submission made elsewhere in the meantime keeps its own and no
+    // file is made. A file that cannot be written gives the row back.
+    const QString oldPayload = row.rows[0].value(3).toString(), oldConv = row.rows[0].value(4).toString();
+    const auto store = [&](const QString& sql, const db::Params& params) {
+        const int failsBefore = FData->FailCount();
+        try {
+            const db::Result r = FData->DBConnection.Execute(sql, params);
+            return !r.failed && r.affectedRows == 1 && FData->FailCount() == failsBefore;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (!reuse &&
+        !store(QStringLiteral("update wmo set BerichtId = :Id, Payload = :Payload, Conv_Id = '', Traceer_Id = '' where "
+                              "Ident = :WMO and coalesce(BerichtId, '') = :OldId and coalesce(Traceer_Id, '') = :OldTrace"),
+               {{QStringLiteral("Id"), identity},
+                {QStringLiteral("Payload"), doc->Text()},
+                {QStringLiteral("WMO"), wmoId},
+                {QStringLiteral("OldId"), storedId},
+                {QStringLiteral("OldTrace"), trace}}))
+        return failed();
     TFWMOBericht_GenBericht& writer = *TFWMOBericht_GenBericht::Instance();
     const auto saved = writer.ChooseSaveFile;
     const QString target = QDir(Path).filePath(out.FileName);
@@ -387,8 +420,18 @@ QString TFWMODecl323::GenereerDeclaratieFile(db::Dataset& QWMO, db::Dataset& QRe
     QString path;
     const bool ok = writer.Output(*doc, out, &path);
     writer.ChooseSaveFile = saved;
-    if (!ok) return failed();
-    if (!StoreIdentity(wmoId, identity, doc->Text(), true)) return failed();
+    if (!ok) {
+        if (!reuse)
+            store(QStringLiteral("update wmo set BerichtId = :OldId, Payload = :OldPayload, Conv_Id = :OldConv, "
+                                 "Traceer_Id = :OldTrace where Ident = :WMO and BerichtId = :Id"),
+                  {{QStringLiteral("Id"), identity},
+                   {QStringLiteral("WMO"), wmoId},
+                   {QStringLiteral("OldId"), storedId},
+                   {QStringLiteral("OldPayload"), oldPayload},
+                   {QStringLiteral("OldConv"), oldConv},
+                   {QStringLiteral("OldTrace"), trace}});
+        return failed();
+    }
     return path;
 }
 

@@ -59,8 +59,8 @@ private:
     // The message of the declaration, or null after the user was told why. Identity gets the
     // message identity drawn for it; with Reuse it is the identity given.
     std::unique_ptr<TWMODocument> Build(db::Dataset& QWMO, db::Dataset& QReg, QString& Identity, bool Reuse = false);
-    // OnlyUnsent: not on a declaration that has been submitted to VECOZO and not refused.
-    bool StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht, bool OnlyUnsent = false);
+    // The message the declaration goes with and its identity, the answers' key.
+    bool StoreIdentity(int WMOId, const QString& Identity, const QString& Bericht);
 };
 
 extern TFWMODecl323* FWMODecl323;
