@@ -16,6 +16,7 @@
 #include "messaging/obj_wmo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/check_list_groups.h"
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
@@ -367,10 +368,29 @@ bool TFEditLogWMO::Open(int ClientId) {
         throw;
     }
     Started = false;
-    if (Accept && SaveStep()) {
-        if (!editdlg::Save(*QLog)) Change = false;
-    } else {
+    if (!Accept) {
         Discard();
+        return Accept;
+    }
+    // The goal and agreement links go with the entry: a refusal of either keeps neither.
+    try {
+        db::Transaction tx(FData->DBConnection);
+        const int failsBefore = FData->FailCount();
+        if (!SaveStep()) {
+            Discard();
+        } else if (FData->FailCount() != failsBefore) {
+            Discard();
+            Change = false;
+            FMess->Message(editdlg::kNotSaved, 1);
+        } else if (editdlg::Save(*QLog)) {
+            tx.Commit();
+        } else {
+            Change = false;
+        }
+    } catch (const std::exception& e) {
+        Change = false;
+        FData->SysLog(1, QStringLiteral("<TFEditLogWMO.Open>: ") + QString::fromUtf8(e.what()));
+        FMess->Message(editdlg::kNotSaved, 1);
     }
     return Accept;
 }

@@ -258,6 +258,44 @@ TEST_F(EditLogWmoTest, LinksAreAddedAndRemovedExactly) {
     EXPECT_EQ(Count("lg_afs"), 2);
 }
 
+TEST_F(EditLogWmoTest, TheLinksAndTheEntryAreStoredTogetherOrNeither) {
+    const struct {
+        const char* name;
+        const char* trigger;
+    } cases[] = {
+        {"the entry refused", "create trigger t_editlog_refuse before update on weeklogboek for each row "
+                              "signal sqlstate '45000' set message_text = 'geweigerd'"},
+        {"an agreement link refused", "create trigger t_editlog_refuse before insert on lg_afs for each row "
+                                      "signal sqlstate '45000' set message_text = 'geweigerd'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerExec("delete from weeklogboek; delete from lg_doel; delete from lg_afs;");
+        Entry(1, "2025-02-10", 0, 1, 0);
+        CustomerExec("insert into lg_doel (log_Id, dl_Id, hd_Id, lg_Id, Client_Id, Product) values (1, 40, 30, 1, 1, 0);"
+                     "insert into lg_afs (log_Id, afs_Id, Client_Id) values (1, 50, 1);");
+        const QString entry = Row(1);
+        CustomerExec(c.trigger);
+        messages->Expect("De wijzigingen zijn niet opgeslagen.", 1);
+        messages->AnswerAll(1);
+        {
+            ui::ModalDriver driver;
+            driver.ExpectForm<TFEditLogWMO>([](TFEditLogWMO& f) {
+                Toggle(f, "Zelf boodschappen doen");
+                Toggle(f, "Post openen");
+                Toggle(f, "Vast dagritme");
+                SetDirect(f, 2, 20);
+                drive::Click(f.BOK);
+            });
+            FEditLogWMO->Edit(1, 1);
+        }
+        CustomerExec("drop trigger t_editlog_refuse");
+        EXPECT_EQ(Links(1), "doel:40 afs:50");
+        EXPECT_EQ(Row(1), entry);
+        EXPECT_EQ(messages->Pending(), 0);
+    }
+}
+
 TEST_F(EditLogWmoTest, AClientWithoutGoalsGetsOverigeOnce) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
