@@ -194,7 +194,17 @@ void TFrVerlofKaart::Kopieer() {
     copy.Append();
     for (const QString& f : src.FieldNames())
         if (f.compare(QStringLiteral("Ident"), Qt::CaseInsensitive) != 0) copy.FieldByName(f).SetValue(src.FieldByName(f).Value());
-    copy.FieldByName(QStringLiteral("Datum")).SetAsDate(NextWorkDay(src.FieldByName(QStringLiteral("Datum")).AsDate()));
+    const QDate next = NextWorkDay(src.FieldByName(QStringLiteral("Datum")).AsDate());
+    copy.FieldByName(QStringLiteral("Datum")).SetAsDate(next);
+    // The copy is checked as its editor checks a registration before anything is stored: a date
+    // out of bounds or hours beyond the released vitality budget store nothing.
+    if (!TFEditIntUrenReg::DateAllowed(next) ||
+        !TFEditIntUrenReg::BudgetFits(src.FieldByName(QStringLiteral("Medew_Id")).AsInteger(),
+                                      src.FieldByName(kVerlofCat).AsInteger(), 0, next,
+                                      src.FieldByName(QStringLiteral("Uren")).AsFloat())) {
+        copy.Cancel();
+        return;
+    }
     if (!editdlg::Save(copy)) return;
     const QVariant id = copy.FieldByName(QStringLiteral("Ident")).Value();
     // The copy stays, also when its editor is cancelled.

@@ -304,6 +304,28 @@ TEST_F(LeaveTest, ACopyLandsOnTheNextWorkingDay) {
     EXPECT_EQ(card.QUrenreg->RecordCount(), 2);
 }
 
+TEST_F(LeaveTest, ACopyBeyondTheVitalityBudgetStoresNothing) {
+    // 8:00 released, 5:00 registered: a copy would make 10:00.
+    TFEditMedwVerlof::FillInMedwCat(7, kYear);
+    CustomerExec(QString("update medew_verlof set Uren = 8 where Medew_Id = 7 and VerlofCat_Id = 3 and Jaar = %1;"
+                         "insert into verlof_logboek (Ident, Medew_Id, VerlofCat_Id, Datum, Tijd, Uren, Beschrijving)"
+                         " values (1, 7, 3, '%1-03-27', '09:00', 5, 'Vrijdag')")
+                     .arg(kYear));
+    TFrVerlofKaart card;
+    card.Init();
+    card.Activate(true, 7);
+    ASSERT_TRUE(card.QCat->Locate("Ident", 3));
+    ASSERT_TRUE(card.QUrenreg->Locate("Ident", 1));
+    messages->Expect("Het vrijgegeven budget wordt overschreden, de registratie kan niet worden afgerond!", 1);
+    {
+        ui::ModalDriver driver;  // no editor opens
+        card.MIKopieer->trigger();
+    }
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("verlof_logboek"), 1);
+    EXPECT_EQ(card.QUrenreg->RecordCount(), 1);
+}
+
 TEST_F(LeaveTest, AssignedHoursPerYearAndPerWeek) {
     CustomerExec(QString("insert into enum_intwerkcat (Ident, Cat, Jaar, Deleted) values (10, 'Teamoverleg', %1, 0),"
                          " (11, 'Scholing', %1, 0), (12, 'Oud', %1, 1), (13, 'Volgend jaar', %2, 0);"
