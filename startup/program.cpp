@@ -141,6 +141,7 @@
 #include "startup/groep.h"
 #include "startup/invoicing_hooks.h"
 #include "startup/dashboard_hooks.h"
+#include "reports/clients/client_layout.h"
 #include "reports/clients/dashboard.h"
 #include "startup/main_window.h"
 #include "startup/meldingen_instel.h"
@@ -699,6 +700,9 @@ void FreeForms() {
     ++deferral.generation;
     deferral.install = TFInstallSettings();
     Free<TFSplash, FSplash>();
+    // Made on first use, not at the load: it keeps its last choice, which the next run of the
+    // program in this process must not find.
+    Free<TFClientLayout, FClientLayout>();
     const std::vector<SingleInstance>& list = SingleInstances();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (Created().contains(QString::fromLatin1(it->className))) it->free();

@@ -262,13 +262,15 @@ void TFSFTPSync::RecoverEarlierRuns() {
 QString TFSFTPSync::BewaardFolder() const { return QFileInfo(folder_).dir().filePath(QStringLiteral("Bewaard")); }
 
 QStringList TFSFTPSync::MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved,
-                                     const QSet<QString>* kinds) const {
+                                     const QSet<QString>* kinds, const QSet<QString>* stems) const {
     QStringList left;
     QDirIterator it(dir.path(), QDir::Files | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.fileName() == kManifest || listed.contains(info.fileName()) || IsLockFile(info.fileName())) continue;
-        if (kinds && !kinds->contains(info.suffix().toLower())) continue;
+        if (kinds && !kinds->contains(info.suffix().toLower()) &&
+            !(stems && stems->contains(info.completeBaseName().toLower())))
+            continue;
         // Read-only copies were never edits.
         if (!(info.permissions() & QFileDevice::WriteOwner)) continue;
         const QString target = FreeName(BewaardFolder(), info);
@@ -462,10 +464,11 @@ QStringList TFSFTPSync::Stop() {
     // Every copy whose present content never reached the server stays. A copy still missing
     // after the last pass has its last version stored; what an editor may still be writing is
     // one of the files below.
-    QSet<QString> listed, kinds;
+    QSet<QString> listed, kinds, stems;
     for (const TSyncRec& rec : SyncDocs_) {
         listed.insert(QFileInfo(rec.FileName).fileName());
         kinds.insert(QFileInfo(rec.FileName).suffix().toLower());
+        stems.insert(QFileInfo(rec.FileName).completeBaseName().toLower());
         if ((rec.Failed || FileTime(rec.FileName) != rec.TimeStamp) && QFileInfo::exists(rec.FileName) &&
             !kept.contains(rec.FileName))
             kept << rec.FileName;
@@ -473,8 +476,16 @@ QStringList TFSFTPSync::Stop() {
     // Files saved beside the copies (a "save as" in this folder, of a kind edited here) are moved
     // where the user finds them, as after a killed run; one that cannot be moved stays with the
     // folder. The program's own files (messages, downloads) go with the folder.
+    // The copies opened read-only count as well: a file saved beside one of them, of its kind,
+    // or in another format under a copy's name (Verslag.pdf beside Verslag.docx) is the user's.
+    for (QDirIterator ro(folder_, QDir::Files | QDir::NoDotAndDotDot); ro.hasNext();) {
+        const QFileInfo info(ro.next());
+        if (info.permissions() & QFileDevice::WriteOwner) continue;
+        kinds.insert(info.suffix().toLower());
+        stems.insert(info.completeBaseName().toLower());
+    }
     QStringList saved;
-    for (const QString& left : MoveUnlisted(QDir(folder_), listed, saved, &kinds))
+    for (const QString& left : MoveUnlisted(QDir(folder_), listed, saved, &kinds, &stems))
         if (!kept.contains(left)) kept << left;
     if (!saved.isEmpty()) {
         EditSyncLog(1, QStringLiteral("<TFSFTPSync.Stop>: moved to ") + BewaardFolder() + QStringLiteral(": ") +

@@ -97,10 +97,10 @@ private:
     // the user is told where (once per copy). True when it is there.
     bool KeepAside(TSyncRec& rec, const QString& staging);
     // The files of dir that no list names, moved to "Documents/Bewaard"; their names with times
-    // added to saved. With kinds, only files of those suffixes (lower case). Returns the paths of
-    // those that could not be moved.
+    // added to saved. With kinds, only files of those suffixes or, with stems, of those names
+    // without their suffix (both lower case). Returns the paths of those that could not be moved.
     QStringList MoveUnlisted(const QDir& dir, const QSet<QString>& listed, QStringList& saved,
-                             const QSet<QString>* kinds = nullptr) const;
+                             const QSet<QString>* kinds = nullptr, const QSet<QString>* stems = nullptr) const;
     QString BewaardFolder() const;
     void WriteManifest() const;
     void Watch();

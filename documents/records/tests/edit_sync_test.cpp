@@ -452,6 +452,13 @@ TEST_F(EditSyncTest, AFileSavedBesideACopyIsKeptAndNamedAtLogout) {
     WriteFile(QDir(folder).filePath("~$c_v.docx"), "slot");
     // A message file the program wrote there itself is no edit of the user.
     WriteFile(QDir(folder).filePath("Startbericht_1_611.xml"), "<bericht/>");
+    // The edited copy in another format, and a copy opened read-only with a file saved beside it.
+    WriteFile(QDir(folder).filePath("Doc_v.pdf"), "als pdf");
+    WriteFile(QDir(folder).filePath("Doc_v.odt"), "als odt");
+    const QString readOnly = QDir(folder).filePath("Plan_r.xlsx");
+    WriteFile(readOnly, "alleen lezen");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    WriteFile(QDir(folder).filePath("Plan bewerkt.xlsx"), "eigen blad");
     messages->AnswerAll(ui::mrOk);
     EXPECT_TRUE(FSFTPSync->Stop().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
@@ -461,6 +468,12 @@ TEST_F(EditSyncTest, AFileSavedBesideACopyIsKeptAndNamedAtLogout) {
     EXPECT_EQ(ReadAll(QDir(bewaard).filePath(there[0])), QByteArray("eigen"));
     EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("~$c_v.docx")));
     EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("Startbericht_1_611.xml")));
+    for (const char* name : {"Doc_v.pdf", "Doc_v.odt", "Plan bewerkt.xlsx"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(QFileInfo::exists(QDir(bewaard).filePath(name)));
+        EXPECT_TRUE(messages->Shown().value(0).text.contains(QString(name) + " ("));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(bewaard).filePath("Plan_r.xlsx"))) << "a read-only copy is no edit";
     ASSERT_EQ(messages->Shown().size(), 1) << messages->Texts().join(" / ").toStdString();
     EXPECT_TRUE(messages->Shown()[0].text.contains("Rapport kopie.docx (")) << messages->Shown()[0].text.toStdString();
     EXPECT_TRUE(messages->Shown()[0].text.contains(QDir::toNativeSeparators(bewaard)));
