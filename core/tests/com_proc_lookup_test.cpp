@@ -364,20 +364,18 @@ TEST(ProductCodeMaps, EveryCodeAndTheOthers) {
     };
     for (const Shared& c : shared) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(TFCvsComProc::ProdToDBase(c.code), c.dbase);
-        EXPECT_EQ(TFBGProcs::ProdToDBase(c.code), c.dbase);
-        EXPECT_EQ(TFCvsComProc::ProdToDBase2(c.code), c.dbase2);
-        EXPECT_EQ(TFBGProcs::ProdToDBase2(c.code), c.dbase2);
-        EXPECT_EQ(TFCvsComProc::ProductToStr(c.code), c.name);
-        EXPECT_EQ(TFBGProcs::ProductToStr(c.code), c.name);
-        EXPECT_EQ(TFCvsComProc::ProdToNG(c.code), c.ng);
-        EXPECT_EQ(TFBGProcs::ProdToNG(c.code), c.ng);
-        EXPECT_EQ(TFCvsComProc::NGToProd(c.code), c.ngBack);
-        EXPECT_EQ(TFBGProcs::NGToProd(c.code), c.ngBack);
-        EXPECT_EQ(TFCvsComProc::BibToNG(c.code), c.bibNg);
-        EXPECT_EQ(TFBGProcs::BibToNG(c.code), c.bibNg);
-        EXPECT_EQ(TFCvsComProc::BibToNC(c.code), c.bibNc);
-        EXPECT_EQ(TFBGProcs::BibToNC(c.code), c.bibNc);
+        // The program's answer and the background procedures' answer, each against the value.
+        const auto both = [&c](auto program, auto background, const auto& want) {
+            EXPECT_EQ(program(c.code), want);
+            EXPECT_EQ(background(c.code), want);
+        };
+        both(TFCvsComProc::ProdToDBase, TFBGProcs::ProdToDBase, c.dbase);
+        both(TFCvsComProc::ProdToDBase2, TFBGProcs::ProdToDBase2, c.dbase2);
+        both(TFCvsComProc::ProductToStr, TFBGProcs::ProductToStr, c.name);
+        both(TFCvsComProc::ProdToNG, TFBGProcs::ProdToNG, c.ng);
+        both(TFCvsComProc::NGToProd, TFBGProcs::NGToProd, c.ngBack);
+        both(TFCvsComProc::BibToNG, TFBGProcs::BibToNG, c.bibNg);
+        both(TFCvsComProc::BibToNC, TFBGProcs::BibToNC, c.bibNc);
     }
     // Detail documents back and forth are inverse on every service.
     for (int p = 0; p <= 7; ++p) EXPECT_EQ(TFCvsComProc::DetailDocToProd(TFCvsComProc::ProdToDetailDoc(p)), p);
