@@ -1,6 +1,7 @@
 -- Demo data of the invoicing subsystem (scripts/demo; the tests load it too): the invoice
--- number settings where still empty, invoices entered by hand with their lines (one open, one
--- partly paid, one paid in full for the history) and two freed numbers in the reuse pool.
+-- number settings where still empty, invoices entered by hand with their lines (one open and not
+-- sent yet, so it may still be changed, one partly paid, one paid in full for the history) and two
+-- freed numbers in the reuse pool.
 -- Fixed keys and INSERT IGNORE: loading it again keeps what the demo user changed.
 
 UPDATE syspar SET
@@ -17,7 +18,7 @@ INSERT IGNORE INTO factuur (Ident, Regio_Id, Opdr_Id, FactType, Client_Id, Produ
   (971, 1, 902, 0, 0, 99, '26-0031', 'PO-2026-118', 21, '2026-12-01', '2026-11-01', '2026-11-30',
    'Training weerbaarheid november', 'Groepstraining weerbaarheid voor jongeren, vier bijeenkomsten.',
    'Betaling binnen 30 dagen na factuurdatum.', 'Gemeente Assen', 'Team Jeugd', 'Noordersingel 33', '9401 JW', 'Assen',
-   1, 0, 0, '2000-01-01', ''),
+   0, 0, 0, '2000-01-01', ''),
   (972, 1, 901, 0, 0, 99, '26-0032', '', 21, '2026-11-16', '2026-10-01', '2026-10-31',
    'Voorlichting mantelzorg oktober', 'Twee voorlichtingsavonden mantelzorg.',
    'Betaling binnen 30 dagen na factuurdatum.', 'Gemeente Groningen', 'Team Wmo', 'Kreupelstraat 1', '9712 HW',
