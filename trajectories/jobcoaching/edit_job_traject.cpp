@@ -114,6 +114,20 @@ void TFrJobTraject::Init() {
     PageControl1->SetCurrentPage(TabPlan);
 }
 
+bool TFrJobTraject::FieldsValid() {
+    if (ReadOnly || !db::HasRows(QTraject)) return true;
+    EUurTarief->CommitEdit();
+    const auto tarief = db::Currency::TryFromString(QTraject->FieldByName(QStringLiteral("UurTarief")).Value().toString());
+    QWidget* wrong = ParseMinutes(EUren->text()) < 0 ? static_cast<QWidget*>(EUren)
+                     : tarief && tarief->Sign() < 0 ? static_cast<QWidget*>(EUurTarief)
+                                                    : nullptr;
+    if (!wrong) return true;
+    FMess->Message(QStringLiteral("Uren (u:mm) en uurtarief moeten geldig en niet negatief zijn."), 0);
+    PageControl1->SetCurrentPage(TabPlan);
+    wrong->setFocus();
+    return false;
+}
+
 int TFrJobTraject::ParseMinutes(const QString& Text) {
     const QString t = Text.trimmed();
     if (t.isEmpty()) return 0;
@@ -134,6 +148,7 @@ void TFrJobTraject::Start(db::Query& Traject, db::Query& Job) {
     ReadOnly = !JobMayChange();
     DSTraject.SetDataSet(QTraject);
     LOpdrachtgever->setText(QTraject->FieldByName(QStringLiteral("Naam")).AsString());
+    storedRate_ = QTraject->FieldByName(QStringLiteral("UurTarief")).Value();
     const int minutes = int(std::llround(QTraject->FieldByName(QStringLiteral("BudgetUren")).AsFloat() * 60));
     EUren->setText(FormatMinutes(minutes));
     for (QWidget* w : std::initializer_list<QWidget*>{EBeginDate, EEindDate, EUren, EUurTarief}) w->setEnabled(!ReadOnly);
@@ -154,16 +169,17 @@ bool TFrJobTraject::Stop() {
         EEindDate->CommitEdit();
         EUurTarief->CommitEdit();
         if (!QTraject->InEditMode()) QTraject->Edit();
+        // A refused field keeps its stored value; the rest of what was typed is stored.
+        bool refused = minutes < 0;
         if (minutes >= 0) QTraject->FieldByName(QStringLiteral("BudgetUren")).SetAsFloat(double(minutes) / 60);
-        const auto tarief =
-            db::Currency::TryFromString(QTraject->FieldByName(QStringLiteral("UurTarief")).Value().toString());
-        if (minutes < 0 || (tarief && tarief->Sign() < 0)) {
-            FMess->Message(QStringLiteral("Uren (u:mm) en uurtarief moeten geldig en niet negatief zijn."), 0);
-            QTraject->Cancel();
-            stored = false;
-        } else {
-            stored = editdlg::Save(*QTraject) && stored;
+        db::Field& rate = QTraject->FieldByName(QStringLiteral("UurTarief"));
+        const auto tarief = db::Currency::TryFromString(rate.Value().toString());
+        if (tarief && tarief->Sign() < 0) {
+            rate.SetValue(storedRate_);
+            refused = true;
         }
+        if (refused) FMess->Message(kRefusedFields, 0);
+        stored = editdlg::Save(*QTraject) && stored && !refused;
     }
     if (db::HasRows(QTraject)) {
         const db::Query& t = *QTraject;
@@ -191,7 +207,11 @@ TFEditJobTraject::TFEditJobTraject(QWidget* parent) : ui::Form(parent) {
     PClient->layout()->setContentsMargins(0, 0, 0, 0);
     BSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
     BSluiten->setObjectName(QStringLiteral("BSluiten"));
-    connect(BSluiten, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
+    // A field that cannot be stored keeps the dialog open with everything typed in it.
+    connect(BSluiten, &QPushButton::clicked, this, [this] {
+        if (FrJobTraject1 && !FrJobTraject1->FieldsValid()) return;
+        SetModalResult(ui::mrOk);
+    });
     BHelp = new QToolButton(this);
     BHelp->setObjectName(QStringLiteral("BHelp"));
     BHelp->setText(QStringLiteral("?"));

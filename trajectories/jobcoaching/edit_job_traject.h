@@ -2,6 +2,8 @@
 // container TFrJobTraject. TFEditJobTraject also adds, copies and deletes trajectories.
 #pragma once
 
+#include <QVariant>
+
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
@@ -36,6 +38,9 @@ public:
     // Stores the trajectory data and relinks the hours; false when the database refused.
     bool Stop();
 
+    // Whether the hours and the rate as typed may be stored; tells the user otherwise and puts
+    // the cursor in the field, everything typed staying as it is.
+    bool FieldsValid();
     // The hours field's text as whole minutes; -1 when it is not a time.
     static int ParseMinutes(const QString& Text);
     static QString FormatMinutes(int Minutes);
@@ -44,6 +49,9 @@ public:
     db::Query* QJob = nullptr;
     bool Started = false;
     bool ReadOnly = false;
+    // The text of a field refused when the trajectory is left anyway.
+    static inline const QString kRefusedFields =
+        QStringLiteral("Uren (u:mm) en uurtarief moeten geldig en niet negatief zijn. De andere gegevens zijn opgeslagen.");
 
     db::DataSource DSTraject;
     ui::TabPager* PageControl1;
@@ -56,6 +64,9 @@ public:
     TFrJobCoachingPlan* FrJobCoachingPlan1;
     QWidget* TabRapport;
     TFrJobRapport* FrJobRapport1;
+
+private:
+    QVariant storedRate_;  // the rate as stored when the trajectory was opened
 };
 
 class TFEditJobTraject : public ui::Form {

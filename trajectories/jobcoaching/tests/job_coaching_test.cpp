@@ -17,6 +17,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_date_edit.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/tab_pager.h"
@@ -284,6 +285,35 @@ TEST_F(JobCoachingTest, ClosingTheDialogRelinksTheHoursToTheChangedPeriod) {
     EXPECT_EQ(Count("logboek", QString("Source_Id = %1 and Datum = '2025-03-27'").arg(a)), 1) << "linked into the period";
     EXPECT_EQ(Count("logboek", "Source_Id = 0 and Datum = '2025-03-30'"), 1) << "moved out of the period";
     EXPECT_EQ(Count("logboek", QString("Source_Id = %1 and Datum = '2025-04-10'").arg(a)), 1) << "declared hours stay";
+    page.Stop();
+}
+
+TEST_F(JobCoachingTest, ARefusedHoursFieldKeepsTheDialogWithEverythingTyped) {
+    Rights({27});
+    const int a = Traject(QDate(2025, 1, 1), QDate(2025, 3, 25), 31);
+    TFrJobTrajecten page;
+    page.Init();
+    page.Start(Client, "Kees Klant");
+    messages->Expect("Uren (u:mm) en uurtarief moeten geldig en niet negatief zijn.", 1);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditJobTraject>([](TFEditJobTraject& w) {
+        ui::drive::Type(w.FrJobTraject1->EEindDate, "31-03-2025");
+        ui::drive::Type(w.FrJobTraject1->EUurTarief, "33,33");
+        w.FrJobTraject1->EUren->setText("7:5");
+        w.BSluiten->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.FrJobTraject1->EEindDate->Date(), QDate(2025, 3, 31));
+        EXPECT_EQ(w.FrJobTraject1->EUurTarief->text(), "33,33");
+        EXPECT_EQ(w.FrJobTraject1->EUren->text(), "7:5");
+        w.FrJobTraject1->EUren->setText("7:50");
+        w.BSluiten->click();
+    });
+    page.TrajectWijzigenClick();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Value(QString("select concat_ws('|', EndDate, round(UurTarief, 2), round(BudgetUren * 60)) from indhistory "
+                            "where Ident = %1")
+                        .arg(a)),
+              "2025-03-31|33.33|470");
     page.Stop();
 }
 
