@@ -66,7 +66,6 @@ TFEditTarief::TFEditTarief(QWidget* parent) : ui::Form(parent) {
         e->SetDataSource(&DS);
         e->SetDataField(QLatin1String(field));
         e->setMaximumWidth(120);
-        e->installEventFilter(this);
         return e;
     };
     EStartDatum = new ui::DBDateEdit(this);
@@ -181,11 +180,6 @@ void TFEditTarief::AltijdClicked(bool checked) {
     EDag->setVisible(!checked);
 }
 
-bool TFEditTarief::eventFilter(QObject* watched, QEvent* event) {
-    // A typed full stop is the decimal comma of the Dutch number format.
-    if ((watched == ETarief || watched == EStuksBedrag) && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 bool TFEditTarief::CanAccept() {
     db::Dataset* q = DS.DataSet();

@@ -64,7 +64,6 @@ public:
 
 protected:
     bool CanAccept() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Load(db::Dataset& Q);

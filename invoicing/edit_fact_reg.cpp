@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFEditFactReg* FEditFactReg = nullptr;
 
 namespace {
@@ -62,10 +64,7 @@ TFEditFactReg::TFEditFactReg(QWidget* parent) : ui::Form(parent) {
     OpenTextEditorOnDoubleClick(MOms, QStringLiteral("Omschrijving"));
     EAantal = editdlg::BoundEdit(this, &DS, "EAantal", QStringLiteral("Aantal"));
     EPrijs = editdlg::BoundEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
-    for (QWidget* w : {static_cast<QWidget*>(EAantal), static_cast<QWidget*>(EPrijs)}) {
-        w->setMaximumWidth(120);
-        w->installEventFilter(this);
-    }
+    for (QWidget* w : {static_cast<QWidget*>(EAantal), static_cast<QWidget*>(EPrijs)}) w->setMaximumWidth(120);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(editdlg::FieldGrid(this, {{"Volgnr.:", EVlgNr}, {"Omschrijving:", MOms},
@@ -78,19 +77,47 @@ TFEditFactReg::TFEditFactReg(QWidget* parent) : ui::Form(parent) {
     SetLastControl(EPrijs);
 }
 
-bool TFEditFactReg::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == EAantal || watched == EPrijs) && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 void TFEditFactReg::showEvent(QShowEvent* event) {
     ui::Form::showEvent(event);
     EVlgNr->setFocus();
 }
 
+int TFEditFactReg::NextVlgNr(db::Dataset& Q) {
+    int highest = 0;
+    if (!Q.Active() || Q.IsEmpty()) return 1;
+    const db::Bookmark at = Q.GetBookmark();
+    for (Q.First(); !Q.Eof(); Q.Next()) highest = std::max(highest, Q.FieldByName(QStringLiteral("VlgNr")).AsInteger());
+    Q.GotoBookmark(at);
+    return highest + 1;
+}
+
 bool TFEditFactReg::Insert(db::Dataset& Q, const WithLine& With) {
     Accept = false;
-    return editdlg::InsertRow(Q, nullptr, [&] { return Edit(Q, With); });
+    const int next = NextVlgNr(Q);
+    return editdlg::InsertRow(
+        Q, [next](db::Dataset& q) { q.FieldByName(QStringLiteral("VlgNr")).SetAsInteger(next); },
+        [&] { return Edit(Q, With); });
+}
+
+bool TFEditFactReg::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (!q) return true;
+    if (q->FieldByName(QStringLiteral("VlgNr")).IsNull()) {
+        FMess->Message(kNoNumber, 1);
+        EVlgNr->setFocus();
+        return false;
+    }
+    auto zero = [q](const char* name) {
+        const db::Field& f = q->FieldByName(QLatin1String(name));
+        return f.IsNull() || db::Currency::TryFromString(f.AsString()).value_or(db::Currency()).IsZero();
+    };
+    if (q->FieldByName(QStringLiteral("Omschrijving")).AsString().trimmed().isEmpty() && zero("Aantal") && zero("Prijs")) {
+        FMess->Message(kEmptyLine, 1);
+        MOms->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool TFEditFactReg::InsertItem(db::Dataset& Q, const QString& Omschrijving, int VlgNr, db::Currency Prijs,

@@ -57,9 +57,15 @@ public:
     QPushButton* BNOK;
 
     static inline const QString kDeleteQuestion = QStringLiteral("Factuurregel verwijderen?");
+    static inline const QString kNoNumber = QStringLiteral("Vul het volgnummer van de regel in.");
+    static inline const QString kEmptyLine =
+        QStringLiteral("Een lege factuurregel wordt niet opgeslagen: vul een omschrijving, een aantal of een prijs in.");
+
+    // The number after the highest of the invoice's lines in Q (1 for the first line).
+    static int NextVlgNr(db::Dataset& Q);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool CanAccept() override;
     void showEvent(QShowEvent* event) override;
 };
 

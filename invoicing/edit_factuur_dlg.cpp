@@ -78,7 +78,6 @@ TFEditFactuurDlg::TFEditFactuurDlg(QWidget* parent) : ui::Form(parent) {
     MNote = editdlg::BoundMemo(this, &DSFact, "MNote", QStringLiteral("MNote"));
     OpenTextEditorOnDoubleClick(MFact, QStringLiteral("Omschrijving"));
     OpenTextEditorOnDoubleClick(MNote, QStringLiteral("Factuurvoet"));
-    for (QWidget* w : {static_cast<QWidget*>(EBTW), static_cast<QWidget*>(EOrderNr)}) w->installEventFilter(this);
     for (ui::DBMemo* m : {MFact, MNote}) m->setMinimumHeight(70);
     Image1 = new QLabel;
     Image1->setParent(this);
@@ -124,10 +123,6 @@ TFEditFactuurDlg::TFEditFactuurDlg(QWidget* parent) : ui::Form(parent) {
     SetFirstControl(ENaam);
 }
 
-bool TFEditFactuurDlg::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == EBTW || watched == EOrderNr) && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 void TFEditFactuurDlg::showEvent(QShowEvent* event) {
     ui::Form::showEvent(event);

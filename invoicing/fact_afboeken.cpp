@@ -5,13 +5,14 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/date_edit.h"
 #include "platform/ui/db_edit.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QGridLayout>
@@ -66,11 +67,8 @@ TFFactAfboeken::TFFactAfboeken(QWidget* parent) : ui::Form(parent) {
     EBetaald->setObjectName(QStringLiteral("EBetaald"));
     EBetaald->setAlignment(Qt::AlignRight);
     EBetaald->setMaximumWidth(140);
-    EBetaald->installEventFilter(this);
-    EBetDate = new QDateEdit(this);
+    EBetDate = new ui::DateEdit(this);
     EBetDate->setObjectName(QStringLiteral("EBetDate"));
-    EBetDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    EBetDate->setCalendarPopup(true);
     ETegenRek = new ui::DBEdit(this);
     ETegenRek->setObjectName(QStringLiteral("ETegenRek"));
     ETegenRek->SetDataSource(&DS);
@@ -109,15 +107,28 @@ TFFactAfboeken::TFFactAfboeken(QWidget* parent) : ui::Form(parent) {
     SetLastControl(ETegenRek);
 }
 
-bool TFFactAfboeken::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EBetaald && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 void TFFactAfboeken::showEvent(QShowEvent* event) {
     ui::Form::showEvent(event);
     EBetaald->setFocus();
     EBetaald->selectAll();
+}
+
+bool TFFactAfboeken::CanAccept() {
+    if (!editdlg::ReadTypedAmount(EBetaald, typed_)) return false;
+    if (!typed_) {
+        FMess->Message(kNoAmount, 1);
+        EBetaald->setFocus();
+        return false;
+    }
+    const QString rek = ETegenRek->text().trimmed();
+    if (!rek.isEmpty() && !TFCvsComProc::IbanCheck(rek)) {
+        FMess->Message(QLatin1Char('"') + rek + kNoIban, 1);
+        ETegenRek->setFocus();
+        ETegenRek->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool TFFactAfboeken::IsFull(db::Currency x, db::Currency Nog) {
@@ -157,18 +168,12 @@ bool TFFactAfboeken::Afboeken(db::Dataset& Q, db::Currency Bedrag) {
         return false;
     };
     if (!Accept) return undo();
-    const std::optional<db::Currency> typed = [&]() -> std::optional<db::Currency> {
-        try {
-            return db::Currency::FromDutchString(EBetaald->text().trimmed());
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }();
-    if (!typed) {
+    // CanAccept read the amount; the dialog does not close on one it refused.
+    if (!typed_) {
         FMess->Message(kNoAmount, 1);
         return undo();
     }
-    const db::Currency x = *typed;
+    const db::Currency x = *typed_;
     if (WrongSign(x, Totaal)) {
         FMess->Message((Totaal < db::Currency() ? kCreditSign : kDebitSign).arg(x.FormatDutch(2), Totaal.FormatDutch(2)), 1);
         return undo();

@@ -9,7 +9,11 @@
 
 #include <QString>
 
-class QDateEdit;
+#include <optional>
+
+namespace ui {
+class DateEdit;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,12 +58,15 @@ public:
     QLabel* LAlBetaald;
     QLabel* LNogBetalen;
     QLineEdit* EBetaald;
-    QDateEdit* EBetDate;
+    ui::DateEdit* EBetDate;
     ui::DBEdit* ETegenRek;
     QPushButton* BOK;
     QPushButton* BNOK;
 
-    static inline const QString kNoAmount = QStringLiteral("Het bedrag is geen geldig bedrag; er is niets afgeboekt.");
+    static inline const QString kNoAmount = QStringLiteral("Vul het betaalde bedrag in.");
+    // After the typed account number in quotes.
+    static inline const QString kNoIban =
+        QStringLiteral("\" is geen geldig IBAN-nummer: de controlecijfers kloppen niet. Vul de tegenrekening als IBAN in of laat het veld leeg.");
     static inline const QString kChanged =
         QStringLiteral("De betaling van deze factuur is intussen op een andere werkplek gewijzigd; er is niets afgeboekt.");
     static inline const QString kNotStored = QStringLiteral("De betaling is niet opgeslagen.");
@@ -75,8 +82,11 @@ public:
         "Het bedrag € %1 is € %3 meer dan er nog open staat (€ %2). Toch dit bedrag afboeken?");
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool CanAccept() override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::optional<db::Currency> typed_;
 };
 
 extern TFFactAfboeken* FFactAfboeken;

@@ -198,7 +198,6 @@ TFEditPrijsLijst::TFEditPrijsLijst(QWidget* parent) : ui::Form(parent) {
     EArtNr = editdlg::BoundEdit(this, &DS, "EArtNr", QStringLiteral("ArtNr"));
     EPrijs = editdlg::BoundEdit(this, &DS, "EPrijs", QStringLiteral("Prijs"));
     EPrijs->setMaximumWidth(120);
-    EPrijs->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(editdlg::FieldGrid(this, {{"Volgnr.:", EVlgNr}, {"Omschrijving:", MOms},
                                                  {"Artikelnr.:", EArtNr}, {"Prijs:", EPrijs}}));
@@ -209,10 +208,6 @@ TFEditPrijsLijst::TFEditPrijsLijst(QWidget* parent) : ui::Form(parent) {
     SetLastControl(EPrijs);
 }
 
-bool TFEditPrijsLijst::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EPrijs && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 void TFEditPrijsLijst::showEvent(QShowEvent* event) {
     ui::Form::showEvent(event);

@@ -94,7 +94,6 @@ public:
     static inline const QString kDeleteQuestion = QStringLiteral("Item verwijderen?");
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -14,6 +14,7 @@
 #include "hours/log_source.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/date_edit.h"
 #include "tasks/act_afw.h"
 #include "tasks/activities.h"
 
@@ -303,7 +304,7 @@ TFWeekRegDD::TFWeekRegDD(QWidget* parent) : ui::Form(parent) {
     });
     connect(FrSelWeek->cbWeeks, qOverload<int>(&QComboBox::activated), this, [this] { WeekPicked(); });
     connect(FrSelWeek->cbYears, qOverload<int>(&QComboBox::activated), this, [this] { WeekPicked(); });
-    connect(FrSelWeek->cbDate, &QDateEdit::dateChanged, this, [this] { WeekPicked(); });
+    connect(FrSelWeek->cbDate, &ui::DateEdit::dateChanged, this, [this] { WeekPicked(); });
     connect(CBAct, qOverload<int>(&QComboBox::activated), this, [this] { LoadWeek(Monday); });
     connect(Grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = Grid->indexAt(pos);

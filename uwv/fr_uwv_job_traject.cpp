@@ -305,8 +305,6 @@ TFrUWVJobTraject::TFrUWVJobTraject(QWidget* parent) : QWidget(parent) {
     connect(DocGegevens, &QAction::triggered, this, Guarded("TFrUWVJobTraject.DocEdit", [this] { DocGegevensClick(); }));
     connect(DocVerwijderen, &QAction::triggered, this, Guarded("TFrUWVJobTraject.DocDelete", [this] { DocVerwijderenClick(); }));
     connect(DocOpen, &QAction::triggered, this, Guarded("TFrUWVJobTraject.DocOpen", [this] { DocOpenClick(); }));
-    // A typed "." is the decimal comma in the hours fields.
-    uwv::TypedPointIsComma(this, {eBudgetUren, eBudgetUren2, eFactuur1Uren, eFactuur2Uren, eFactuur3Uren, eVerwachteLoad});
 }
 
 TFrUWVJobTraject::~TFrUWVJobTraject() {

@@ -455,9 +455,6 @@ TFrUWVWorkFlow::TFrUWVWorkFlow(QWidget* parent) : QWidget(parent) {
             Guarded("TFrUWVWorkFlow.BeschikkingDate", [this] { BeschikkingDateExit(); }));
     connect(eIndicatieTijd, &QLineEdit::editingFinished, this,
             Guarded("TFrUWVWorkFlow.IndicatieTijd", [this] { IndicatieTijdExit(); }));
-    // A typed "." is the decimal comma in the number fields.
-    uwv::TypedPointIsComma(this, {eIndicatieTijd, eBegeleidingsUren, eStartBedrag, eSuccesBedrag, eGeenSBedrag, eBijstelBedrag,
-                                  eTochBedrag, eBonusBedrag});
     // These values are saved at once.
     for (ui::DBEdit* e : {eBegeleidingsUren, eOrderNr, eOrderNr6})
         connect(e, &QLineEdit::editingFinished, this, Guarded("TFrUWVWorkFlow.Post", [this] {

@@ -50,12 +50,6 @@ TFEditDoc& EditDoc() {
     return *FEditDoc;
 }
 
-class DecimalComma : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override { return editdlg::TypedDecimalComma(watched, event); }
-};
-
 bool HasRows(const db::Query& q) { return q.Active() && !q.IsEmpty(); }
 
 QLabel* Label(QWidget* parent, const char* name) {
@@ -252,12 +246,6 @@ QDateEdit* NewDateEdit(QWidget* parent, const char* name) {
     d->setMinimumDate(QDate(1900, 1, 1));
     d->setDate(db::NoDate());
     return d;
-}
-
-void TypedPointIsComma(QObject* owner, std::initializer_list<QWidget*> editors) {
-    auto* comma = new DecimalComma(owner);
-    for (QWidget* e : editors)
-        if (e) e->installEventFilter(comma);
 }
 
 void KeepReadOnly(ui::DBEdit* edit) {

@@ -90,8 +90,6 @@ void OpenDoc(db::Query& q);
 
 // A date picker as the workflows show them: dd-MM-yyyy with a calendar, the empty date at first.
 QDateEdit* NewDateEdit(QWidget* parent, const char* name);
-// A typed "." becomes the decimal comma in these editors (owner keeps the filter).
-void TypedPointIsComma(QObject* owner, std::initializer_list<QWidget*> editors);
 
 // A data-aware edit that stays read-only whatever its dataset allows (invoice numbers, texts
 // written by others).

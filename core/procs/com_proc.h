@@ -103,6 +103,9 @@ public:
     static QString DBFloatToStr(db::Currency value);  // the same, exact
     static bool BSNCheck(const QString& text);        // eleven test; all zeros is not a number
     static bool BankRek(const QString& Banknummer, int length);
+    // An IBAN: country letters, two check digits and up to 30 letters and digits (blanks between
+    // groups allowed), the check digits right (mod 97 gives 1); a Dutch one 18 characters long.
+    static bool IbanCheck(const QString& text);
 
     // Dates, times and hours. Today is the current date without time.
     static QString FormatDbDate(const QDate& date);  // "'yyyy-mm-dd'"

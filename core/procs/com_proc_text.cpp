@@ -447,6 +447,27 @@ bool TFCvsComProc::BankRek(const QString& Banknummer, int length) {
     return sum % 11 == 0;
 }
 
+bool TFCvsComProc::IbanCheck(const QString& text) {
+    QString iban = text.toUpper();
+    iban.remove(u' ');
+    if (iban.size() < 15 || iban.size() > 34) return false;
+    for (int i = 0; i < iban.size(); ++i) {
+        const QChar c = iban[i];
+        const bool letter = c >= u'A' && c <= u'Z';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (i < 2 ? !letter : i < 4 ? !digit : !(letter || digit)) return false;
+    }
+    if (iban.startsWith(QLatin1String("NL")) && iban.size() != 18) return false;
+    // The first four characters go to the end, each letter counts as two digits (A = 10).
+    const QString moved = iban.mid(4) + iban.left(4);
+    int rest = 0;
+    for (QChar c : moved) {
+        const int v = c.isDigit() ? c.unicode() - u'0' : c.unicode() - u'A' + 10;
+        rest = (rest * (v >= 10 ? 100 : 10) + v) % 97;
+    }
+    return rest == 1;
+}
+
 // ---- dates, times and hours ----
 
 QString TFCvsComProc::FormatDbDate(const QDate& date) {

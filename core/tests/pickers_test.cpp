@@ -5,12 +5,14 @@
 #include "core/ui/sel_period.h"
 #include "core/ui/sel_week.h"
 
+#include "platform/ui/date_edit.h"
+#include "platform/ui/db_date_edit.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/scripted_messages.h"
 #include "platform/ui/tests/ui_test_util.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -238,6 +240,65 @@ const CloseWay kCloseWays[] = {
     {"Annuleren", [](ui::Form& f) { drive::Click(&f, "BNOK"); }, false},
     {"close button", [](ui::Form& f) { drive::CloseWindow(&f); }, false},
 };
+
+// A day typed into the date dialogs is read whole, as the data-aware date fields read it, or
+// refused with their message and the text kept: the dialog stays open until the text is mended.
+TEST_F(PickersTest, TypedDatesAreReadWholeOrRefused) {
+    struct Case {
+        const char* typed;
+        QDate read;          // invalid: refused
+        const char* mended;  // typed after the refusal
+    };
+    const Case cases[] = {
+        {"31-12-2026", QDate(2026, 12, 31), nullptr},
+        {"31122026", QDate(2026, 12, 31), nullptr},
+        {"1-3-2026", QDate(2026, 3, 1), nullptr},
+        {"29-02-2028", QDate(2028, 2, 29), nullptr},
+        {"31112026", QDate(), "30112026"},
+        {"3112-2026", QDate(), "31-12-2026"},
+        {"29-02-2027", QDate(), "28-02-2027"},
+        {"", QDate(), "01-01-2027"},
+    };
+    TFSelDate selDate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::ScriptedMessages msgs;
+        if (!c.read.isValid())
+            msgs.Expect(ui::MessageKind::Error, QStringLiteral("\"%1\" is geen geldige datum.").arg(c.typed), ui::mrOk);
+        QDate date(2025, 3, 1);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFSelDate>([&](TFSelDate& f) {
+            drive::Type(f.EBegin, QString::fromLatin1(c.typed));
+            drive::Click(&f, "BOK");
+            if (c.read.isValid()) return;
+            EXPECT_TRUE(f.isVisible()) << "a refused day keeps the dialog open";
+            EXPECT_EQ(f.EBegin->text(), QString::fromLatin1(c.typed)) << "with the text as typed";
+            EXPECT_EQ(f.EBegin->date(), QDate(2025, 3, 1));
+            drive::Type(f.EBegin, QString::fromLatin1(c.mended));
+            drive::Click(&f, "BOK");
+        });
+        EXPECT_TRUE(selDate.GetDate(date));
+        EXPECT_EQ(date, c.read.isValid() ? c.read : ui::DBDateEdit::ParseDate(QString::fromLatin1(c.mended)));
+        EXPECT_EQ(msgs.Pending(), 0);
+    }
+    // The range dialog's two days the same way.
+    ui::ScriptedMessages msgs;
+    msgs.Expect(ui::MessageKind::Error, "\"31-13-2026\" is geen geldige datum.", ui::mrOk);
+    TFSelDates selDates;
+    QDate van(2025, 1, 1), tot(2025, 1, 31);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFSelDates>([&](TFSelDates& f) {
+        drive::Type(f.FrSelDates1->EBegin, "1-12-2026");
+        drive::Type(f.FrSelDates1->EEnd, "31-13-2026");
+        drive::Click(&f, "BOK");
+        EXPECT_TRUE(f.isVisible());
+        drive::Type(f.FrSelDates1->EEnd, "31122026");
+        drive::Click(&f, "BOK");
+    });
+    EXPECT_TRUE(selDates.GetDate(van, tot, ""));
+    EXPECT_EQ(van, QDate(2026, 12, 1));
+    EXPECT_EQ(tot, QDate(2026, 12, 31));
+}
 
 TEST_F(PickersTest, DateDialogsWriteBackOnlyWhenAccepted) {
     TFSelDate selDate;

@@ -160,13 +160,21 @@ bool InsertRow(db::Dataset& Q, const std::function<void(db::Dataset&)>& fill, co
     return accepted;
 }
 
-bool TypedDecimalComma(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->text() != QLatin1String(".")) return false;
-    QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","));
-    QCoreApplication::sendEvent(watched, &comma);
-    return true;
+bool ReadTypedAmount(QLineEdit* edit, std::optional<db::Currency>& amount) {
+    amount.reset();
+    try {
+        const QString plain = ui::FieldLink::TypedNumberValue(edit->text());
+        if (plain.isEmpty()) return true;
+        amount = db::Currency::FromString(plain);
+        return true;
+    } catch (const ui::InputError& e) {
+        if (FMess) FMess->Message(e.Message(), 1);
+    } catch (const db::CurrencyError&) {
+        if (FMess) FMess->Message(QLatin1Char('"') + edit->text().trimmed() + QStringLiteral("\" is geen geldig bedrag."), 1);
+    }
+    edit->setFocus();
+    edit->selectAll();
+    return false;
 }
 
 }  // namespace editdlg

@@ -3,6 +3,7 @@
 
 #include "core/data/mess.h"
 
+#include "platform/db/currency.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/db_edit.h"
@@ -11,10 +12,12 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <utility>
 
@@ -39,13 +42,16 @@ bool Save(db::Dataset& Q);
 // Deletes the current row; a refused deletion is reported as with Save and gives false.
 bool Remove(db::Dataset& Q);
 
+// An amount typed into a plain edit, read as the bound fields read it (ui::FieldLink::
+// TypedNumberValue): nullopt in `amount` for an empty text. A text that is no amount, or whose
+// point may group thousands ("1.234"), is refused with the fields' message, the focus back on the
+// edit and its text selected: false.
+bool ReadTypedAmount(QLineEdit* edit, std::optional<db::Currency>& amount);
+
 // The texts of a refused write.
 inline const QString kNotSaved = QStringLiteral("De wijzigingen zijn niet opgeslagen.");
 inline const QString kNotDeleted = QStringLiteral("Het verwijderen is niet gelukt.");
 
-// A full stop typed into a number field is the decimal comma of the Dutch number format: for
-// an event filter, true when the key was replaced (the filter then returns true).
-bool TypedDecimalComma(QObject* watched, QEvent* event);
 
 // The Yes/No question before a deletion; true only for "Ja".
 inline bool AskDelete(const QString& question) { return FMess->Message(question, 3, 1) == 6; }

@@ -2,8 +2,8 @@
 #include "core/ui/sel_dates.h"
 
 #include "core/ui/edit_common.h"
+#include "platform/ui/date_edit.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,11 +13,9 @@ TFSelDates* FSelDates = nullptr;
 
 namespace {
 
-QDateEdit* SelDatesDatePicker(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
+ui::DateEdit* SelDatesDatePicker(QWidget* parent, const char* name) {
+    auto* edit = new ui::DateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     edit->setDate(QDate::currentDate());
     return edit;
 }

@@ -1,13 +1,13 @@
 // Date pickers: the from/to frame and the dialogs of one date and of a date range.
 #pragma once
 
+#include "platform/ui/date_edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
 
 #include <QDate>
 #include <QString>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -26,8 +26,8 @@ public:
 
     QLabel* LBegin;
     QLabel* LEnd;
-    QDateEdit* EBegin;
-    QDateEdit* EEnd;
+    ui::DateEdit* EBegin;
+    ui::DateEdit* EEnd;
 };
 
 // "Selecteer datum": one date. A caller's title stays as the caption for later calls without one.
@@ -40,7 +40,7 @@ public:
     bool GetDate(QDate& Date, const QString& Titel = {});
 
     QLabel* LDatum;
-    QDateEdit* EBegin;
+    ui::DateEdit* EBegin;
     QPushButton* BOK;
     QPushButton* BNOK;
 };

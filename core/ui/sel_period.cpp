@@ -4,9 +4,9 @@
 #include "core/procs/com_proc.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/sel_week.h"
+#include "platform/ui/date_edit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,15 +35,14 @@ QLineEdit* SelPeriodDateText(QWidget* parent, const char* name) {
     return edit;
 }
 
-QDateEdit* CalendarDate(QWidget* parent) {
-    auto* date = new QDateEdit(parent);
+ui::DateEdit* CalendarDate(QWidget* parent) {
+    auto* date = new ui::DateEdit(parent);
     date->setObjectName(QStringLiteral("cbDate"));
-    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     return date;
 }
 
 // The group of a month or period frame: "<caption> [list] [years] [calendar]  Van: [..] t/m: [..]".
-QGroupBox* FrameRow(QWidget* frame, const QString& caption, QComboBox* list, QComboBox* years, QDateEdit* date,
+QGroupBox* FrameRow(QWidget* frame, const QString& caption, QComboBox* list, QComboBox* years, ui::DateEdit* date,
                     QLineEdit* van, QLineEdit* tot) {
     auto* group = new QGroupBox(caption, frame);
     group->setObjectName(QStringLiteral("GBox"));
@@ -96,7 +95,7 @@ TFrSelMonth::TFrSelMonth(QWidget* parent) : ui::Frame(parent) {
 
     connect(cbMonths, qOverload<int>(&QComboBox::activated), this, [this] { cbMonthsChange(); });
     connect(cbYears, qOverload<int>(&QComboBox::activated), this, [this] { cbYearsChange(); });
-    connect(cbDate, &QDateEdit::dateChanged, this, [this] {
+    connect(cbDate, &ui::DateEdit::dateChanged, this, [this] {
         if (!setting_) cbDateChange();
     });
 }
@@ -158,7 +157,7 @@ TFrSelPeriod::TFrSelPeriod(QWidget* parent) : ui::Frame(parent) {
 
     connect(cbPeriods, qOverload<int>(&QComboBox::activated), this, [this] { cbPeriodsChange(); });
     connect(cbYears, qOverload<int>(&QComboBox::activated), this, [this] { cbYearsChange(); });
-    connect(cbDate, &QDateEdit::dateChanged, this, [this] {
+    connect(cbDate, &ui::DateEdit::dateChanged, this, [this] {
         if (!setting_) cbDateChange();
     });
 }

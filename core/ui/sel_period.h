@@ -1,6 +1,7 @@
 // Month and four-week period pickers, and the dialog of a range of periods.
 #pragma once
 
+#include "platform/ui/date_edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
 
@@ -9,7 +10,6 @@
 #include <QString>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -38,7 +38,7 @@ public:
     QGroupBox* GBox;
     QComboBox* cbMonths;
     QComboBox* cbYears;
-    QDateEdit* cbDate;
+    ui::DateEdit* cbDate;
     QLineEdit* EVanDate;
     QLineEdit* ETotDate;
 
@@ -77,7 +77,7 @@ public:
     QGroupBox* GBox;
     QComboBox* cbPeriods;
     QComboBox* cbYears;
-    QDateEdit* cbDate;
+    ui::DateEdit* cbDate;
     QLineEdit* EVanDate;
     QLineEdit* ETotDate;
 

@@ -3,10 +3,10 @@
 
 #include "core/ui/edit_common.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/date_edit.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +53,7 @@ QComboBox* SelWeekNumberList(QWidget* parent, const char* name, int width) {
 
 }  // namespace
 
-QToolButton* CalendarButtonFor(QWidget* parent, QDateEdit* date) {
+QToolButton* CalendarButtonFor(QWidget* parent, ui::DateEdit* date) {
     date->hide();
     auto* button = new QToolButton(parent);
     button->setObjectName(date->objectName() + QStringLiteral("Button"));
@@ -85,10 +85,8 @@ TFrSelWeek::TFrSelWeek(QWidget* parent) : ui::Frame(parent) {
     LCaption->setObjectName(QStringLiteral("LCaption"));
     cbWeeks = SelWeekNumberList(this, "cbWeeks", 50);
     cbYears = SelWeekNumberList(this, "cbYears", 65);
-    cbDate = new QDateEdit(this);
+    cbDate = new ui::DateEdit(this);
     cbDate->setObjectName(QStringLiteral("cbDate"));
-    cbDate->setCalendarPopup(true);
-    cbDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     bCalendar = CalendarButtonFor(this, cbDate);
     LCaption->setBuddy(cbWeeks);
 
@@ -103,7 +101,7 @@ TFrSelWeek::TFrSelWeek(QWidget* parent) : ui::Frame(parent) {
 
     connect(cbWeeks, qOverload<int>(&QComboBox::activated), this, [this] { cbWeeksCloseUp(); });
     connect(cbYears, qOverload<int>(&QComboBox::activated), this, [this] { cbYearsCloseUp(); });
-    connect(cbDate, &QDateEdit::dateChanged, this, [this] {
+    connect(cbDate, &ui::DateEdit::dateChanged, this, [this] {
         if (!setting_) cbDateChange();
     });
 }

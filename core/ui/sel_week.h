@@ -1,6 +1,7 @@
 // Week pickers: the ISO-week frame and the dialogs of one week and of a range of weeks.
 #pragma once
 
+#include "platform/ui/date_edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
 
@@ -9,7 +10,6 @@
 #include <QString>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -22,12 +22,11 @@ QDate Wednesday(const QDate& date);    // the Wednesday of the date's week
 int WeekYear(const QDate& date);
 }  // namespace isoweek
 
-class QDateEdit;
 class QToolButton;
 
 // A calendar button for a date editor that keeps the date but is not shown: a click opens a
 // calendar, a picked day becomes the editor's date (its dateChanged follows).
-QToolButton* CalendarButtonFor(QWidget* parent, QDateEdit* date);
+QToolButton* CalendarButtonFor(QWidget* parent, ui::DateEdit* date);
 
 // A week and its week-year chosen from two lists, or through the calendar. The frame stands for
 // its week by the week's Wednesday in cbDate.
@@ -54,7 +53,7 @@ public:
     QLabel* LCaption;
     QComboBox* cbWeeks;
     QComboBox* cbYears;
-    QDateEdit* cbDate;
+    ui::DateEdit* cbDate;
     QToolButton* bCalendar;
 
 private:

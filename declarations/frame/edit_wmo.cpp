@@ -49,16 +49,12 @@ db::Currency EditWmoMoney(const db::Field& f) {
     if (f.IsNull()) return {};
     const QString text = f.AsString();
     if (const auto v = db::Currency::TryFromString(text)) return *v;
-    return db::Currency::FromDutchString(text);
+    if (const auto v = db::Currency::FromTyped(text)) return *v;
+    throw db::CurrencyError(QStringLiteral("Not an amount: \"%1\"").arg(text));
 }
 
-// A number as typed in the Dutch format ("-0,8333").
-double Number(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    return t.toDouble();
-}
+// The sign of a typed amount ("-0,8333"); an unread text counts as not negative.
+bool TypedNegative(const QString& text) { return db::Currency::FromTyped(text).value_or(db::Currency()).Sign() < 0; }
 
 }  // namespace
 
@@ -227,7 +223,7 @@ QString TFEditDeclReg::DeleteQuestion(const QString& ClientName) {
 }
 
 void TFEditDeclReg::ShowCredit() {
-    const bool negative = Number(ETarief->text()) < 0;
+    const bool negative = TypedNegative(ETarief->text());
     LRefNrCredit->setVisible(negative);
     ERefNrCredit->setVisible(negative);
 }
@@ -238,10 +234,7 @@ void TFEditDeclReg::ShowUitzorg() {
 }
 
 bool TFEditDeclReg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ETarief) {
-        if (editdlg::TypedDecimalComma(watched, event)) return true;
-        if (event->type() == QEvent::FocusOut) ShowCredit();
-    }
+    if (watched == ETarief && event->type() == QEvent::FocusOut) ShowCredit();
     if (watched == MErrorMsg->viewport() && event->type() == QEvent::MouseButtonDblClick && PFields->isEnabled()) {
         EditWmoMemo().EditDSField(&DS, QStringLiteral("ErrorMsg"), QStringLiteral("Melding"));
         return true;

@@ -108,14 +108,12 @@ TFEditClaim::TFEditClaim(const ClaimKind& kind, QWidget* parent) : ui::Form(pare
         EVan = editdlg::BoundEdit(this, &DS, "EVan", QStringLiteral("Van"));
         ENaar = editdlg::BoundEdit(this, &DS, "ENaar", QStringLiteral("Naar"));
         EKM = editdlg::BoundEdit(this, &DS, "EKM", QStringLiteral("KM"));
-        EKM->installEventFilter(this);
         form->addRow(QStringLiteral("Van:"), EVan);
         form->addRow(QStringLiteral("Naar:"), ENaar);
         form->addRow(QStringLiteral("Kilometers:"), EKM);
     } else {
         EOmschrijving = editdlg::BoundEdit(this, &DS, "EOmschrijving", QStringLiteral("Omschrijving"));
         EBedrag = editdlg::BoundEdit(this, &DS, "EBedrag", QStringLiteral("Bedrag"));
-        EBedrag->installEventFilter(this);
         form->addRow(QStringLiteral("Omschrijving:"), EOmschrijving);
         form->addRow(QStringLiteral("Bedrag:"), EBedrag);
     }
@@ -156,10 +154,6 @@ TFEditClaim::TFEditClaim(const ClaimKind& kind, QWidget* parent) : ui::Form(pare
     SetLastControl(BOK);
 }
 
-bool TFEditClaim::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == EBedrag || watched == EKM) && watched && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 bool TFEditClaim::Insert(db::Dataset& Q, int MedwId, bool AMedw) {
     Accept = false;

@@ -81,7 +81,6 @@ public:
     static QString AskDeleteText() { return QStringLiteral("Declaratie (incl. evt. documenten) verwijderen?"); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class TFEditOnkosten : public TFEditClaim {

@@ -131,6 +131,20 @@ bool TFEditZiek::Edit(db::Dataset& Q, const QString& Title) {
     return Accept;
 }
 
+bool TFEditZiek::CanAccept() {
+    db::Dataset* q = DS.DataSet();
+    if (!q || !cbBeter->isChecked()) return true;
+    const QDate ziek = q->FieldByName(QStringLiteral("Datum")).AsDate();
+    const QDate beter = q->FieldByName(QStringLiteral("DatumBeter")).AsDate();
+    if (ziek.isValid() && beter.isValid() && beter < ziek) {
+        FMess->Message(kBeterBefore, 1);
+        EDatumBeter->setFocus();
+        EDatumBeter->selectAll();
+        return false;
+    }
+    return true;
+}
+
 // --- TFMedw_Ziek_Rep -----------------------------------------------------------------------------
 
 const std::array<TFMedw_Ziek_Rep::Section, 10>& TFMedw_Ziek_Rep::Sections() {
@@ -454,6 +468,18 @@ void TFrMedw_Ziek::Toevoegen() {
     if (RO) return;
     medwrec::Guard(QStringLiteral("TFrMedw_Ziek.Toevoegen"), [&] {
         if (!FSelDate) FSelDate = new TFSelDate;
+        // One open report at a time is the rule; a second beside it only when the user says so.
+        db::Query openQ(&FData->DBConnection);
+        if (!FData->SetSQL(openQ,
+                           QStringLiteral("select date_format(min(Datum), '%d-%m-%Y') as Open from medew_ziek "
+                                          "where Medew_Id = :Id and Gereed = 0"),
+                           {{QStringLiteral("Id"), MedwId}}))
+            throw std::runtime_error("the open sickness reports could not be read");
+        const QString open = openQ.FieldByName(QStringLiteral("Open")).AsString();
+        if (!open.isEmpty() && FMess->Message(QStringLiteral("Er staat al een open ziekmelding van ") + open +
+                                                  QStringLiteral(" (nog niet beter gemeld). Toch een nieuwe ziekmelding maken?"),
+                                              3, 1) != 6)
+            return;
         QDate day = QDate::currentDate();
         if (!FSelDate->GetDate(day)) return;
         if (QZiek->InEditMode()) QZiek->Post();

@@ -43,6 +43,9 @@ public:
     // The current report of Q under the caption Title; true when accepted (Gereed stored).
     bool Edit(db::Dataset& Q, const QString& Title);
 
+    static inline const QString kBeterBefore =
+        QStringLiteral("De beterdatum ligt vóór de ziekdatum. Vul een beterdatum op of na de ziekdatum in.");
+
     db::DataSource DS;
     ui::DBDateEdit* EDatum;
     QCheckBox* cbBeter;
@@ -50,6 +53,9 @@ public:
     ui::DBDateEdit* EDatumBeter;
     QPushButton* BOK;
     QPushButton* BNOK;
+
+protected:
+    bool CanAccept() override;
 };
 
 class TFMedw_Ziek_Rep {

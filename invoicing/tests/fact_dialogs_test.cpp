@@ -12,6 +12,7 @@
 #include "core/ui/edit_text.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
@@ -108,8 +109,8 @@ protected:
     std::unique_ptr<db::Query> fact, reg;
 };
 
-// A new line cancelled leaves nothing; accepted, a typed "." is the decimal comma ("12.5" is
-// twelve and a half); a change and a deletion follow "Ja"/"Nee"; the amounts follow the lines.
+// A new line cancelled leaves nothing; accepted, it has the next number proposed and "12.5" is
+// twelve and a half; a change and a deletion follow "Ja"/"Nee"; the amounts follow the lines.
 TEST_F(FactDialogsTest, TheLineDialogAddsChangesAndDeletesLines) {
     struct Case {
         const char* what;
@@ -127,10 +128,9 @@ TEST_F(FactDialogsTest, TheLineDialogAddsChangesAndDeletesLines) {
         driver.ExpectForm<TFEditFactReg>([&c](TFEditFactReg& d) {
             EXPECT_EQ(d.windowTitle(), "Factuurregel");
             EXPECT_EQ(d.MOms->toolTip(), "Dubbel-klik voor grote teksten om de texteditor te openen.");
-            FactDlgType(d.EVlgNr, "3");
+            EXPECT_EQ(d.EVlgNr->text(), "3") << "the number after the invoice's last line";
             d.MOms->setPlainText("Extra uren");
             FactDlgType(d.EAantal, "12.5");
-            EXPECT_EQ(d.EAantal->text(), "12,5");
             FactDlgType(d.EPrijs, "4.40");
             drive::Click(c.accept ? d.BOK : d.BNOK);
         });
@@ -145,7 +145,7 @@ TEST_F(FactDialogsTest, TheLineDialogAddsChangesAndDeletesLines) {
     {
         ui::ModalDriver driver;
         driver.ExpectForm<TFEditFactReg>([](TFEditFactReg& d) {
-            EXPECT_EQ(db::Currency::FromDutchString(d.EPrijs->text()), db::Currency::FromString(u"33.33"));
+            EXPECT_EQ(db::Currency::FromTyped(d.EPrijs->text()), db::Currency::FromString(u"33.33"));
             EXPECT_EQ(d.MOms->toPlainText(), "Intake");
             drive::Click(d.BOK);
         });
@@ -276,10 +276,11 @@ TEST_F(FactDialogsTest, BookingAPaymentPartlyFullyAndBack) {
         QString stored;
     };
     const Step steps[] = {
-        {"no", "121,00", "50.00", "NL01", false, "GEDEELTELIJK", "0|0|2000-01-01|"},
-        {"partial", "121,00", "50.00", "NL02", true, "GEDEELTELIJK", "50|0|" + today + "|NL02"},
-        {"one cent short stays partial", "71,00", "70,99", "NL02", true, "GEDEELTELIJK", "120.99|0|" + today + "|NL02"},
-        {"the rest is full", "0,01", "", "NL03", true, "VOLLEDIG", "121|1|" + today + "|NL03"},
+        {"no", "121,00", "50.00", "NL91ABNA0417164300", false, "GEDEELTELIJK", "0|0|2000-01-01|"},
+        {"partial", "121,00", "50.00", "NL44RABO0123456789", true, "GEDEELTELIJK", "50|0|" + today + "|NL44RABO0123456789"},
+        {"one cent short stays partial", "71,00", "70,99", "NL44RABO0123456789", true, "GEDEELTELIJK",
+         "120.99|0|" + today + "|NL44RABO0123456789"},
+        {"the rest is full", "0,01", "", "NL18 RABO 0123 4598 76", true, "VOLLEDIG", "121|1|" + today + "|NL18 RABO 0123 4598 76"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -294,7 +295,7 @@ TEST_F(FactDialogsTest, BookingAPaymentPartlyFullyAndBack) {
             EXPECT_EQ(d.EBetDate->date(), QDate::currentDate());
             if (*s.typed) FactDlgType(d.EBetaald, s.typed);
             FactDlgType(d.ETegenRek, s.rek);
-            const QString x = *s.typed ? db::Currency::FromDutchString(QString(s.typed).replace('.', ',')).FormatDutch(2)
+            const QString x = *s.typed ? db::Currency::FromTyped(QString::fromLatin1(s.typed))->FormatDutch(2)
                                        : QString(s.shownNog);
             messages->Expect("Wil je van Factuur met nummer \"25-0021\" het bedrag € " + x + " afboeken? \nHiermee is de factuur " +
                                  (QString(s.word) == "VOLLEDIG" ? QString("VOLLEDIG voldaan !") : QString("GEDEELTELIJK voldaan.")),
@@ -309,10 +310,10 @@ TEST_F(FactDialogsTest, BookingAPaymentPartlyFullyAndBack) {
 
     messages->Expect("Wil je Factuur met nummer \"25-0021\" terugboeken? ", ui::mrNo);
     EXPECT_FALSE(Afb().Terugboeken(*fact));
-    EXPECT_EQ(Payment(), "121|1|" + today + "|NL03");
+    EXPECT_EQ(Payment(), "121|1|" + today + "|NL18 RABO 0123 4598 76");
     messages->Expect("Wil je Factuur met nummer \"25-0021\" terugboeken? ", ui::mrYes);
     EXPECT_TRUE(Afb().Terugboeken(*fact));
-    EXPECT_EQ(Payment(), "121|0|" + today + "|NL03") << "the paid amount and date stay";
+    EXPECT_EQ(Payment(), "121|0|" + today + "|NL18 RABO 0123 4598 76") << "the paid amount and date stay";
     EXPECT_EQ(fact->FieldByName("Betaald").AsInteger(), 0);
 
     // Cancelled: nothing.
@@ -324,11 +325,116 @@ TEST_F(FactDialogsTest, BookingAPaymentPartlyFullyAndBack) {
         });
         EXPECT_FALSE(Afb().Afboeken(*fact, total));
     }
-    EXPECT_EQ(Payment(), "121|0|" + today + "|NL03");
+    EXPECT_EQ(Payment(), "121|0|" + today + "|NL18 RABO 0123 4598 76");
     db::Query none(&FData->DBConnection);
     FData->SetSQL(none, "select * from factuur where Ident = 0");
     EXPECT_FALSE(Afb().Afboeken(none, total)) << "no invoice: nothing shown";
     EXPECT_FALSE(Afb().Terugboeken(none));
+}
+
+// Amounts typed as the program shows them, into a line's price (a bound field) and into the
+// payment (a plain edit), read the same way: as meant, or refused with the dialog open, the text
+// kept and selected. The payment's counter-account is an IBAN whose check digits hold.
+TEST_F(FactDialogsTest, TypedAmountsReadAsMeantOrAreRefused) {
+    const QString ambiguous =
+        "\"1.234\" is niet eenduidig: typ 1234 of 1.234,00 voor duizendtallen, of 1,234 voor een getal met decimalen.";
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: refused with `told`
+        QString told;
+    };
+    const Case cases[] = {
+        {"1.234,56", "1234.56", {}},
+        {"1234,56", "1234.56", {}},
+        {"1234.56", "1234.56", {}},
+        {"33,333", "33.333", {}},
+        {"1.234", nullptr, ambiguous},
+        {"1,234,56", nullptr, "\"1,234,56\" is geen geldig getal."},
+        {"12,5 euro", nullptr, "\"12,5 euro\" is geen geldig getal."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CustomerExec("delete from factreg where VlgNr = 3; update factuur set BetBedrag = 0, Betaald = 0 where Ident = 601");
+        reg->Refresh();
+        fact->Refresh();
+        if (!c.stored) messages->Expect(ui::MessageKind::Error, c.told, ui::mrOk);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditFactReg>([&](TFEditFactReg& d) {
+            d.MOms->setPlainText("Prijs");
+            FactDlgType(d.EPrijs, c.typed);
+            drive::Click(d.BOK);
+            if (c.stored) return;
+            EXPECT_TRUE(d.isVisible()) << "the dialog stays";
+            EXPECT_EQ(d.EPrijs->text(), c.typed);
+            drive::Click(d.BNOK);
+        });
+        EXPECT_EQ(LineDlg().Insert(*reg), c.stored != nullptr);
+        EXPECT_EQ(CustomerValue("select Prijs + 0e0 from factreg where Fact_Id = 601 and VlgNr = 3"),
+                  c.stored ? QString(c.stored) : QString());
+
+        // The payment: 121,00 against the invoice, so each amount is a partial one.
+        if (c.stored) {
+            const db::Currency x = db::Currency::FromString(QString(c.stored));
+            messages->Expect("Wil je van Factuur met nummer \"25-0021\" het bedrag € " + x.FormatDutch(2) +
+                                 " afboeken? \nHiermee is de factuur " +
+                                 (x >= db::Currency::FromInt(121) ? "VOLLEDIG voldaan !" : "GEDEELTELIJK voldaan."),
+                             ui::mrNo);
+        } else {
+            messages->Expect(c.told, ui::mrOk);
+        }
+        driver.ExpectForm<TFFactAfboeken>([&](TFFactAfboeken& d) {
+            FactDlgType(d.EBetaald, c.typed);
+            drive::Click(d.BOK);
+            if (c.stored) return;
+            EXPECT_TRUE(d.isVisible()) << "a refused amount keeps the dialog open";
+            EXPECT_EQ(d.EBetaald->text(), c.typed);
+            EXPECT_EQ(d.EBetaald->selectedText(), c.typed) << "with the text selected";
+            drive::Click(d.BNOK);
+        });
+        EXPECT_FALSE(Afb().Afboeken(*fact, db::Currency::FromString(u"121.00")));
+        EXPECT_EQ(messages->Pending(), 0);
+        EXPECT_EQ(Payment(), "0|0|2000-01-01|");
+    }
+
+    // A counter-account that fails the IBAN check is refused while the dialog stays; mended, booked.
+    messages->Expect("\"NL02RABO0123456789" + TFFactAfboeken::kNoIban, ui::mrOk);
+    messages->Expect("Wil je van Factuur met nummer \"25-0021\" het bedrag € 121,00 afboeken? \nHiermee is de factuur "
+                     "VOLLEDIG voldaan !",
+                     ui::mrYes);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFFactAfboeken>([&](TFFactAfboeken& d) {
+        FactDlgType(d.ETegenRek, "NL02RABO0123456789");
+        drive::Click(d.BOK);
+        EXPECT_TRUE(d.isVisible());
+        FactDlgType(d.ETegenRek, "NL44RABO0123456789");
+        drive::Click(d.BOK);
+    });
+    EXPECT_TRUE(Afb().Afboeken(*fact, db::Currency::FromString(u"121.00")));
+    EXPECT_EQ(Payment(), "121|1|" + QDate::currentDate().toString("yyyy-MM-dd") + "|NL44RABO0123456789");
+}
+
+// An invoice line with nothing in it is refused, and so is one without its number.
+TEST_F(FactDialogsTest, AnEmptyLineIsRefused) {
+    messages->Expect(TFEditFactReg::kEmptyLine, ui::mrOk);
+    messages->Expect(TFEditFactReg::kNoNumber, ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditFactReg>([](TFEditFactReg& d) {
+        EXPECT_EQ(d.EVlgNr->text(), "3");
+        drive::Click(d.BOK);
+        EXPECT_TRUE(d.isVisible()) << "nothing typed: refused";
+        FactDlgType(d.EPrijs, "12,50");
+        d.EVlgNr->setFocus();
+        d.EVlgNr->selectAll();
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(d.EVlgNr, &del);
+        drive::Click(d.BOK);
+        EXPECT_TRUE(d.isVisible()) << "no number: refused";
+        FactDlgType(d.EVlgNr, "7");
+        drive::Click(d.BOK);
+    });
+    EXPECT_TRUE(LineDlg().Insert(*reg));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Lines(), "1|2|10.125|Coaching / 2|1|0.375|Reiskosten / 7|0|12.5|");
 }
 
 // Another workstation books a payment while the dialog is open: this one writes nothing and

@@ -100,7 +100,7 @@ std::optional<QString> Ungroup(QStringView s, QChar sep) {
     return out;
 }
 
-std::optional<DecimalText> Split(QStringView text, bool dutch) {
+std::optional<DecimalText> Split(QStringView text) {
     QStringView s = text.trimmed();
     DecimalText d;
     if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
@@ -112,10 +112,7 @@ std::optional<DecimalText> Split(QStringView text, bool dutch) {
     const qsizetype commas = s.count(u',');
     QChar dec;    // decimal separator, null when none
     QChar group;  // thousands separator, null when none
-    if (dutch) {
-        dec = u',';
-        group = u'.';
-    } else if (dots > 0 && commas > 0) {
+    if (dots > 0 && commas > 0) {
         dec = s.lastIndexOf(u'.') > s.lastIndexOf(u',') ? u'.' : u',';
         group = dec == u'.' ? u',' : u'.';
     } else if (dots == 1) {
@@ -229,7 +226,7 @@ Currency Currency::FromInt(qint64 units) {
 }
 
 Currency Currency::FromString(QStringView text, RoundingMode mode) {
-    const std::optional<DecimalText> d = Split(text, false);
+    const std::optional<DecimalText> d = Split(text);
     if (!d) throw CurrencyError(QStringLiteral("Not an amount: \"%1\"").arg(text));
     return FromParts(*d, mode);
 }
@@ -242,10 +239,33 @@ std::optional<Currency> Currency::TryFromString(QStringView text, RoundingMode m
     }
 }
 
-Currency Currency::FromDutchString(QStringView text, RoundingMode mode) {
-    const std::optional<DecimalText> d = Split(text, true);
-    if (!d) throw CurrencyError(QStringLiteral("Not an amount: \"%1\"").arg(text));
-    return FromParts(*d, mode);
+TypedNumber ReadTypedNumber(QStringView text, QString* plain) {
+    const QStringView s = text.trimmed();
+    if (s.isEmpty()) return TypedNumber::Empty;
+    if (s.count(u',') > 1) return TypedNumber::NotANumber;
+    if (s.count(u'.') == 1 && !s.contains(u',')) {
+        QStringView whole = s.left(s.indexOf(u'.'));
+        const QStringView fraction = s.mid(s.indexOf(u'.') + 1);
+        if (!whole.isEmpty() && (whole[0] == u'-' || whole[0] == u'+')) whole = whole.mid(1);
+        if (fraction.size() == 3 && AllDigits(fraction) && !whole.isEmpty() && whole.size() <= 3 && AllDigits(whole) &&
+            whole[0] != u'0')
+            return TypedNumber::Ambiguous;
+    }
+    const std::optional<DecimalText> d = Split(s);
+    if (!d) return TypedNumber::NotANumber;
+    if (plain) {
+        QString whole = d->whole;
+        while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
+        *plain = (d->negative ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole) +
+                 (d->fraction.isEmpty() ? QString() : QLatin1Char('.') + d->fraction);
+    }
+    return TypedNumber::Number;
+}
+
+std::optional<Currency> Currency::FromTyped(QStringView text, RoundingMode mode) {
+    QString plain;
+    if (ReadTypedNumber(text, &plain) != TypedNumber::Number) return std::nullopt;
+    return TryFromString(plain, mode);
 }
 
 Currency Currency::FromDouble(double value) {

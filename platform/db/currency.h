@@ -49,9 +49,8 @@ public:
     static Currency FromString(QStringView text, RoundingMode mode = RoundingMode::HalfEven);
     static std::optional<Currency> TryFromString(QStringView text,
                                                  RoundingMode mode = RoundingMode::HalfEven) noexcept;
-    // Dutch input: ',' is the decimal separator and '.' only ever groups thousands, so "1.234"
-    // is one thousand two hundred and thirty-four. Throws CurrencyError.
-    static Currency FromDutchString(QStringView text, RoundingMode mode = RoundingMode::HalfEven);
+    // An amount a person typed (ReadTypedNumber); nullopt for an empty, ambiguous or wrong text.
+    static std::optional<Currency> FromTyped(QStringView text, RoundingMode mode = RoundingMode::HalfEven);
     // For values a user typed into a double control only, never for stored amounts: the
     // double's shortest decimal form, rounded half-even to four decimals.
     static Currency FromDouble(double value);
@@ -101,5 +100,15 @@ private:
     constexpr explicit Currency(qint64 raw) noexcept : raw_(raw) {}
     qint64 raw_ = 0;
 };
+
+// How the text a person typed into a number or amount field reads.
+enum class TypedNumber { Number, Empty, NotANumber, Ambiguous };
+
+// A number typed as the program shows amounts, or as a keyboard's point gives it: "1.234,56",
+// "1234,56", "1234.56", "-12,5" and "1.234.567" read as written. A single '.' before exactly three
+// digits after one to three others ("1.234") groups thousands to a Dutch eye and is a decimal point
+// to an English one: Ambiguous, never guessed. More than one ',' is NotANumber. On Number `plain`
+// gets the value as "-1234.56" (point, no grouping, the typed decimals).
+TypedNumber ReadTypedNumber(QStringView text, QString* plain = nullptr);
 
 }  // namespace db

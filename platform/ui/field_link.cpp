@@ -1,6 +1,7 @@
 // FieldLink: the tie of a data-aware control to one field of a DataSource.
 #include "platform/ui/field_link.h"
 
+#include "platform/db/currency.h"
 #include "platform/db/field.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/ui_error.h"
@@ -102,17 +103,21 @@ void FieldLink::Write(const QVariant& value) {
     if (!StartEdit()) throw UiError(QStringLiteral("%1: the dataset cannot be edited").arg(fieldName_));
     db::Field* f = GetField();
     if (!f) throw UiError(QStringLiteral("no field %1").arg(fieldName_));
+    // A number typed as the program shows it ("1.234,56") is read once, the same way everywhere.
+    const bool typedNumber = (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Decimal) &&
+                             value.typeId() == QMetaType::QString;
+    const QVariant stored = typedNumber ? QVariant(TypedNumberValue(value.toString())) : value;
     // A value of the wrong kind (letters in a number field) is the user's to mend: say so in
     // words the user knows before the dataset is touched.
     try {
-        db::CoerceValue(f->DataType(), value, f->Decimals());
+        db::CoerceValue(f->DataType(), stored, f->Decimals());
     } catch (const db::DbError& e) {
         throw InputError(InvalidValueText(f->DataType(), value),
                          QStringLiteral("%1 for field '%2'").arg(e.Message(), fieldName_));
     }
     selfChange_ = true;
     try {
-        f->SetValue(value);
+        f->SetValue(stored);
     } catch (...) {
         selfChange_ = false;
         throw;
@@ -157,6 +162,29 @@ QString FieldLink::InvalidValueText(db::FieldType type, const QVariant& value) {
     default:
         return shown + QStringLiteral(" past niet in dit veld.");
     }
+}
+
+QString FieldLink::TypedNumberValue(const QString& typed) {
+    QString plain;
+    const QString shown = QLatin1Char('"') + typed.trimmed() + QLatin1Char('"');
+    switch (db::ReadTypedNumber(typed, &plain)) {
+    case db::TypedNumber::Number:
+        return plain;
+    case db::TypedNumber::Empty:
+        return {};
+    case db::TypedNumber::Ambiguous: {
+        QString whole = typed.trimmed();
+        whole.remove(u'.');
+        throw InputError(shown + QStringLiteral(" is niet eenduidig: typ ") + whole + QStringLiteral(" of ") +
+                             typed.trimmed() + QStringLiteral(",00 voor duizendtallen, of ") +
+                             QString(typed.trimmed()).replace(u'.', u',') + QStringLiteral(" voor een getal met decimalen."),
+                         QStringLiteral("ambiguous number '%1'").arg(typed.trimmed()));
+    }
+    case db::TypedNumber::NotANumber:
+        break;
+    }
+    throw InputError(shown + QStringLiteral(" is geen geldig getal."),
+                     QStringLiteral("'%1' is not a number").arg(typed.trimmed()));
 }
 
 void FieldLink::ShowError(const std::exception& error) {

@@ -83,6 +83,10 @@ public:
     bool CommitOrShowOnce(const std::function<void()>& commit);
     // The Dutch text for a value that a field of this type cannot take.
     static QString InvalidValueText(db::FieldType type, const QVariant& value);
+    // A number typed into a number or amount field (db::ReadTypedNumber) as the value to store
+    // ("1234.56"; an empty text stays empty); throws InputError with the Dutch refusal of a text
+    // that is no number or whose point may group thousands ("1.234").
+    static QString TypedNumberValue(const QString& typed);
 
 private:
     void Connect();

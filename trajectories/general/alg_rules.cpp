@@ -89,11 +89,7 @@ QString AmountText(const db::Currency& amount) { return amount.FormatDutch(2); }
 std::optional<db::Currency> ParseAmount(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return db::Currency();
-    try {
-        return db::Currency::FromDutchString(t);
-    } catch (const db::CurrencyError&) {
-        return std::nullopt;
-    }
+    return db::Currency::FromTyped(t);
 }
 
 QString HistoryLine(int TrajectId, const QString& what) {

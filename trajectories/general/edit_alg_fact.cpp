@@ -105,7 +105,6 @@ TFEditAlgFact::TFEditAlgFact(QWidget* parent) : ui::Form(parent) {
     EBedrag->SetDataField(QStringLiteral("Bedrag"));
     EBedrag->setAlignment(Qt::AlignRight);
     EBedrag->setMaximumWidth(120);
-    EBedrag->installEventFilter(this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Factuur datum:"), this), 0, 0);
@@ -124,10 +123,6 @@ TFEditAlgFact::TFEditAlgFact(QWidget* parent) : ui::Form(parent) {
     SetLastControl(EBedrag);
 }
 
-bool TFEditAlgFact::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EBedrag && editdlg::TypedDecimalComma(watched, event)) return true;
-    return ui::Form::eventFilter(watched, event);
-}
 
 bool TFEditAlgFact::CanAccept() {
     const QDate van = EVanDate->Date();

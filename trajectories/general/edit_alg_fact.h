@@ -96,7 +96,6 @@ public:
 
 protected:
     bool CanAccept() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool Run(db::Dataset& Q, int FType);

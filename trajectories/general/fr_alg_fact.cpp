@@ -104,7 +104,6 @@ TFrAlgFact::TFrAlgFact(QWidget* parent) : QWidget(parent) {
     ETarief->SetDataField(QStringLiteral("Tarief"));
     ETarief->setAlignment(Qt::AlignRight);
     ETarief->setMaximumWidth(140);
-    ETarief->installEventFilter(this);
     auto* bl = new QHBoxLayout(GBedrag);
     bl->addWidget(LTarief);
     bl->addWidget(ETarief);
@@ -199,10 +198,6 @@ void TFrAlgFact::Init() {
     FactOverzicht->setVisible(static_cast<bool>(TFrAlgTrajecten::InvoiceOverview) && MayOverzicht());
 }
 
-bool TFrAlgFact::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ETarief && editdlg::TypedDecimalComma(watched, event)) return true;
-    return QWidget::eventFilter(watched, event);
-}
 
 // --- opening and closing ---------------------------------------------------------------------------
 

@@ -111,7 +111,6 @@ public:
     QAction* FactGeselecteerd;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The amount field written into the row; false when what was typed is no amount (told).

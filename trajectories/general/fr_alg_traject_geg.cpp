@@ -245,7 +245,6 @@ void TFrAlgTrajectGeg::Init() {
 }
 
 bool TFrAlgTrajectGeg::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == ETotaal || watched == EUurtarief) && editdlg::TypedDecimalComma(watched, event)) return true;
     if (watched == CBAfgewezen && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && Started) {
         RejectedReason();

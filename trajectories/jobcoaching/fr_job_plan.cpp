@@ -368,6 +368,5 @@ bool TFrJobCoachingPlan::eventFilter(QObject* watched, QEvent* event) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (TFCvsComProc::VertScrollBox(ScrollBox, wheel->globalPosition().toPoint(), wheel->angleDelta().y())) return true;
     }
-    if (watched == EOfferte && editdlg::TypedDecimalComma(watched, event)) return true;
     return ui::Frame::eventFilter(watched, event);
 }

@@ -252,14 +252,14 @@ void TFEditPPT::BudgetChanged() {
 }
 
 bool TFEditPPT::CanAccept() {
-    QString t = eTarief->text().trimmed();
-    t.remove(u'.');
-    if (!t.isEmpty() && !db::Currency::TryFromString(QString(t).replace(u',', u'.'))) {
-        FMess->Message(QStringLiteral("Vul een geldig bedrag in."), 1);
-        eTarief->setFocus();
+    // A nameless project shows as an empty line in every list and choice.
+    if (ENaam->text().trimmed().isEmpty()) {
+        FMess->Message(kNameRequired, 1);
+        ENaam->setFocus();
         return false;
     }
-    return true;
+    std::optional<db::Currency> tarief;
+    return editdlg::ReadTypedAmount(eTarief, tarief);
 }
 
 bool TFEditPPT::Edit(db::Dataset& Q) {
@@ -302,10 +302,7 @@ bool TFEditPPT::Edit(db::Dataset& Q) {
 bool TFEditPPT::Store(db::Dataset& Q, int ident) {
     const ppt::StoredBudget stored =
         ppt::StoreBudget(BudgetType(), eBudgetTime1->Minutes(), ePMBudgetTime1->Minutes(), PickerWeeks());
-    QString t = eTarief->text().trimmed();
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    const db::Currency tarief = t.isEmpty() ? db::Currency() : db::Currency::FromString(t);
+    const db::Currency tarief = db::Currency::FromTyped(eTarief->text()).value_or(db::Currency());
     const int failsBefore = FData->FailCount();
     const bool ok = FData->WriteQuery(
         QStringLiteral("update ppt set Naam = :Naam, Omschrijving = :Oms, BeginDatum = :B, EindDatum = :E, "

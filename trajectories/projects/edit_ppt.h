@@ -103,6 +103,7 @@ public:
 
     static inline const QString kGone = QStringLiteral("Het project is intussen verwijderd; er is niets opgeslagen.");
     static inline const QString kNotSaved = QStringLiteral("Het project is niet opgeslagen.");
+    static inline const QString kNameRequired = QStringLiteral("Vul de projectnaam in.");
 
 protected:
     bool CanAccept() override;

@@ -15,6 +15,8 @@ namespace {
 using db::Currency;
 using db::CurrencyError;
 using db::RoundingMode;
+using db::TypedNumber;
+using db::ReadTypedNumber;
 
 Currency C(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 constexpr qint64 kMaxRaw = std::numeric_limits<qint64>::max();
@@ -67,14 +69,47 @@ TEST(CurrencyText, RefusesWhatIsNoAmount) {
     EXPECT_THROW(C("922337203685477.58075"), CurrencyError);
 }
 
-TEST(CurrencyText, DutchInputGroupsWithEveryPoint) {
-    EXPECT_EQ(Currency::FromDutchString(u"1.234").Raw(), 12340000);
-    EXPECT_EQ(Currency::FromDutchString(u"1.234,5").Raw(), 12345000);
-    EXPECT_EQ(Currency::FromDutchString(u"-12,5").Raw(), -125000);
-    EXPECT_EQ(Currency::FromDutchString(u"12").Raw(), 120000);
-    EXPECT_THROW(Currency::FromDutchString(u"1234.5"), CurrencyError);
-    EXPECT_THROW(Currency::FromDutchString(u"1,2,3"), CurrencyError);
-    // The point reading takes a single point as the decimal separator instead.
+TEST(CurrencyText, TypedTextReadsAsMeantOrNotAtAll) {
+    struct Case {
+        const char16_t* typed;
+        TypedNumber how;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {u"1.234,56", TypedNumber::Number, "1234.56"},
+        {u"1234,56", TypedNumber::Number, "1234.56"},
+        {u"1234.56", TypedNumber::Number, "1234.56"},
+        {u" -12,5 ", TypedNumber::Number, "-12.5"},
+        {u"1.234.567", TypedNumber::Number, "1234567"},
+        {u"1.234.567,891", TypedNumber::Number, "1234567.891"},
+        {u"1,234", TypedNumber::Number, "1.234"},
+        {u"0.125", TypedNumber::Number, "0.125"},
+        {u"1234.567", TypedNumber::Number, "1234.567"},
+        {u"12.5", TypedNumber::Number, "12.5"},
+        {u"007", TypedNumber::Number, "7"},
+        // A point before three digits: thousands or decimals, never guessed.
+        {u"1.234", TypedNumber::Ambiguous, ""},
+        {u"-420.000", TypedNumber::Ambiguous, ""},
+        {u"", TypedNumber::Empty, ""},
+        {u"  ", TypedNumber::Empty, ""},
+        {u"1,234,56", TypedNumber::NotANumber, ""},
+        {u"1,234,567", TypedNumber::NotANumber, ""},
+        {u"12,", TypedNumber::NotANumber, ""},
+        {u"1.23.4", TypedNumber::NotANumber, ""},
+        {u"abc", TypedNumber::NotANumber, ""},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QString plain;
+        EXPECT_EQ(ReadTypedNumber(typed, &plain), c.how);
+        if (c.how == TypedNumber::Number) EXPECT_EQ(plain, QString::fromLatin1(c.plain));
+        EXPECT_EQ(Currency::FromTyped(typed).has_value(), c.how == TypedNumber::Number);
+    }
+    EXPECT_EQ(Currency::FromTyped(u"1.234,56")->Raw(), 12345600);
+    // More than four decimals are rounded once, half-even.
+    EXPECT_EQ(Currency::FromTyped(u"0,00005")->Raw(), 0);
+    // The point reading of stored text takes a single point as the decimal separator.
     EXPECT_EQ(C("1.234").Raw(), 12340);
 }
 
