@@ -103,3 +103,6 @@ INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum
    'Post doorgenomen; afspraak met de huisarts gemaakt.'),
   (994, 21, 1, 1, 922, '2026-12-10', '09:00', 3.5, 2026, 50, 'Begeleiding groep',
    'Kookgroep; Lotte leidde het boodschappen doen.');
+-- The ISO week-year and week of each registration, as the program stores them.
+UPDATE logboek SET Jaar = YEARWEEK(Datum, 3) DIV 100, Week = YEARWEEK(Datum, 3) MOD 100
+  WHERE Ident IN (951, 952, 961, 962, 963, 964, 981, 982, 983, 984, 985, 991, 992, 993, 994) AND Jaar = 0;

@@ -37,7 +37,11 @@ INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) 
   (974, 972, 1, 2, 312.50, 'Voorlichtingsavond mantelzorg'),
   (975, 973, 1, 4, 125.00, 'Bijeenkomst weerbaarheid');
 
-INSERT IGNORE INTO factnum_pool (FactNum) VALUES ('26-0024'), ('26-0029');
+-- A freed number enters the pool only while no invoice carries it: on a demo run again, the
+-- numbers the last run's invoices took stay theirs.
+INSERT IGNORE INTO factnum_pool (FactNum)
+  SELECT p.FactNum FROM (SELECT '26-0024' AS FactNum UNION ALL SELECT '26-0029') p
+  WHERE NOT EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum = p.FactNum);
 
 -- The company's chamber of commerce and VAT numbers and the commissioner's OIN, where still
 -- empty, so the open invoice of Gemeente Assen is saved as a complete e-invoice.
@@ -76,7 +80,14 @@ INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum
    'Groepsochtend.'),
   (4184, 21, 1, 1, 922, DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-24'), '10:00', 3, 'Groepsbegeleiding',
    'Groepsochtend.');
+-- The ISO week-year and week of each registration, as the program stores them.
+UPDATE logboek SET Jaar = YEARWEEK(Datum, 3) DIV 100, Week = YEARWEEK(Datum, 3) MOD 100
+  WHERE Ident IN (4181, 4182, 4183, 4184) AND Jaar = 0;
 -- Two more freed numbers, which the contract run and a credit invoice of the demo take, and the
 -- debtor number of Lotte Bakker's indications.
-INSERT IGNORE INTO factnum_pool (FactNum) VALUES ('26-0026'), ('26-0028');
+INSERT IGNORE INTO factnum_pool (FactNum)
+  SELECT p.FactNum FROM (SELECT '26-0026' AS FactNum UNION ALL SELECT '26-0028') p
+  WHERE NOT EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum = p.FactNum);
+-- A demo made before this rule may hold a pooled number an invoice already carries.
+DELETE FROM factnum_pool WHERE FactNum IN (SELECT FactNum FROM factuur);
 UPDATE indhistory SET DebNr = 4120 WHERE Ident IN (921, 922) AND DebNr = 0;

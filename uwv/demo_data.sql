@@ -77,6 +77,9 @@ INSERT IGNORE INTO product_tarief (Ident, Source_Id, Product, StartDatum, Tarief
 INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Type, Datum, Uren, Onderwerp) VALUES
   (501, 7, 1, 5, 1, 1, '2026-11-04', 3.5, 'Werkplekbezoek'), (502, 7, 1, 5, 1, 1, '2026-11-11', 4, 'Werkplekbezoek'),
   (503, 7, 1, 5, 1, 1, '2026-11-18', 3, 'Gesprek werkgever'), (504, 7, 1, 5, 1, 1, '2026-11-25', 2.5, 'Werkplekbezoek');
+-- The ISO week-year and week of each registration, as the program stores them.
+UPDATE logboek SET Jaar = YEARWEEK(Datum, 3) DIV 100, Week = YEARWEEK(Datum, 3) MOD 100
+  WHERE Ident IN (501, 502, 503, 504) AND Jaar = 0;
 INSERT IGNORE INTO uwvjob_importlog (Ident, `Date`, `Time`, LogStr, LogMess) VALUES
   (1, '2026-11-30', '06:00', 'Import jobcoach-portaal: 4 registraties', 'Cliënt Smit, M.: 4 registraties ingelezen (13:00 uur).'),
   (2, '2026-12-07', '06:00', 'Import jobcoach-portaal: geen nieuwe registraties', 'Geen nieuwe registraties gevonden.'),

@@ -27,6 +27,11 @@ qint64 Number(db::Connection& c, const QString& sql) {
     return r.rows.isEmpty() ? -1 : r.rows.first().first().toLongLong();
 }
 
+QString Text(db::Connection& c, const QString& sql) {
+    const db::Result r = c.Execute(sql);
+    return r.rows.isEmpty() ? QString() : r.rows.first().first().toString();
+}
+
 TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrator) {
     ORVAT_REQUIRE_SERVICE("mariadb");
     const auto made = testsupport::MakeScratchDatabases({{"meta", "demo_meta"}, {"customer", "demo_customer"}});
@@ -39,6 +44,9 @@ TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrat
     // A user who changed the demo keeps the change when the demo loads its data again.
     c->Execute("update syspar set LogInTimeOut = 30 where Ident = 1");
     c->Execute("update regios set Regio = 'Noordoost' where Ident = 1");
+    // The run of the demo took a freed number for a new invoice.
+    c->Execute("delete from factnum_pool where FactNum = '26-0026'");
+    c->Execute("insert into factuur (Ident, FactNum, Naam, Product, FactDate) values (99001, '26-0026', 'Demo', 99, curdate())");
     const qint64 rowsBefore = Number(*c, "select (select count(*) from rol_rechten) + (select count(*) from meldingen) "
                                          "+ (select count(*) from prikbord) + (select count(*) from bib_recht)");
     ASSERT_NO_FATAL_FAILURE(LoadDemoData(customer, "customer-demo"));
@@ -48,6 +56,15 @@ TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrat
               rowsBefore);
     EXPECT_EQ(Number(*c, "select LogInTimeOut from syspar where Ident = 1"), 30);
     EXPECT_EQ(Number(*c, "select count(*) from regios where Regio = 'Noordoost'"), 1);
+    // A number enters the pool only while no invoice carries it, so the next invoice never
+    // draws a number in use; the others stay free.
+    EXPECT_EQ(Number(*c, "select count(*) from factnum_pool p join factuur f on f.FactNum = p.FactNum"), 0);
+    EXPECT_EQ(Text(*c, "select group_concat(FactNum order by FactNum) from factnum_pool"), "26-0024,26-0028,26-0029");
+    // Hour registrations carry their ISO week-year and week, as the program stores them.
+    EXPECT_GT(Number(*c, "select count(*) from logboek"), 0);
+    EXPECT_EQ(Text(*c, "select group_concat(Ident, ': ', Datum, ' in ', Jaar, '/', Week order by Ident) from logboek "
+                       "where not (Jaar <=> yearweek(Datum, 3) div 100 and Week <=> yearweek(Datum, 3) mod 100)"),
+              "");
 
     // The demo login: a role with every right, an access group that reaches every region, a team
     // in a region, and a password date that forces no change at the first login.

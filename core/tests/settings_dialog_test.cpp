@@ -186,7 +186,7 @@ TEST_F(SettingsDialogTest, EverySettingRoundTripsToItsColumn) {
         {"EEMailUser", Kind::Text, "mailer", "EMailUser", "mailer"},
         {"EEMailPW", Kind::Text, "s3cret!", "EMailPW", "s3cret!"},
         {"EEMailAdres", Kind::Text, "noreply@zorg.nl", "EMailAdres", "noreply@zorg.nl"},
-        // A typed full stop becomes the decimal comma.
+        // A typed full stop before one digit is the decimal separator.
         {"EBTW", Kind::Text, "21.5", "BTW%", "21.5"},
         {"EFactVoet", Kind::Text, "Betaling binnen 30 dagen", "FactVoet", "Betaling binnen 30 dagen"},
         {"EFactHer1", Kind::Text, "14", "FactHer1", "14"},

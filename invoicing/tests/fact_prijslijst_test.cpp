@@ -85,7 +85,7 @@ protected:
     std::unique_ptr<TFrFactPrijsLijst> list;
 };
 
-// An item added is kept only when accepted, a typed "." being the decimal comma; a change and a
+// An item added is kept only when accepted, a typed "12.5" being twelve and a half; a change and a
 // deletion follow the answer; a refused write is told and leaves the stored item as it was.
 TEST_F(FactPrijslijstTest, ItemsAreAddedChangedAndDeleted) {
     struct Case {

@@ -23,6 +23,9 @@ INSERT IGNORE INTO alg_act (Ident, Client_Id, Traject_Id, Source_Id, Item) VALUE
   (951, 3, 951, 3, 'Kennismaking op de locatie'), (952, 3, 951, 0, 'Wekelijks evaluatiegesprek met de begeleider');
 INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum, Tijd, Uren, Onderwerp, Beschrijving) VALUES
   (953, 3, 1, 7, 951, CURDATE() - INTERVAL 7 DAY, '10:00', 1.333333, 'Begeleiding', 'Dagritme en vervoer besproken.');
+-- The ISO week-year and week of each registration, as the program stores them.
+UPDATE logboek SET Jaar = YEARWEEK(Datum, 3) DIV 100, Week = YEARWEEK(Datum, 3) MOD 100
+  WHERE Ident IN (953) AND Jaar = 0;
 -- The intake, plan and evaluation texts: the running debt-counselling trajectory (1) with its intake
 -- and plan and an open plan task and evaluation task, the finished day-activities trajectory (2) with
 -- its evaluation, completed.

@@ -17,6 +17,9 @@ INSERT IGNORE INTO logboek (Ident, Client_Id, Medw_Id, Product, Source_Id, Datum
    'Snoeiwerk in het park.'),
   (9612, 0, 1, 4, 951, LAST_DAY(CURDATE() - INTERVAL 1 MONTH), '13:00', 1.5, 'Projectoverleg',
    'Planning met de gemeente.');
+-- The ISO week-year and week of each registration, as the program stores them.
+UPDATE logboek SET Jaar = YEARWEEK(Datum, 3) DIV 100, Week = YEARWEEK(Datum, 3) MOD 100
+  WHERE Ident IN (9611, 9612) AND Jaar = 0;
 INSERT IGNORE INTO alerts (Ident, Product, Traject_Id, Source_Id, Cat, Created, Datum, Alert, AlertMess) VALUES
   (9511, 4, 951, 0, 0, CURDATE(), CURDATE() + INTERVAL 7 DAY, 1, 'Tussenrapportage naar de gemeente sturen.');
 -- The participant report's texts, shown on the participant's "Rapportage" page and in its print.

@@ -19,6 +19,7 @@
 #include "invoicing/edit_factuur.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/currency.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
@@ -392,13 +393,18 @@ TEST_F(UwvWorkflowTest, TheOrderNumberIsSavedWhenItsFieldIsLeft) {
     EXPECT_EQ(Row("OrderNr"), "ORD-3");
 }
 
-TEST_F(UwvWorkflowTest, ATypedPointIsTheDecimalCommaInTheNumberFields) {
+TEST_F(UwvWorkflowTest, NumbersTypedTheDutchWayReadAsMeantInTheNumberFields) {
     Traject("Werkplan = 1, Opdracht = 1, Beschikking = 1");
     Open();
     wf->show();
     for (ui::DBEdit* e : {wf->eBegeleidingsUren, wf->eStartBedrag, wf->eSuccesBedrag}) {
-        drive::Type(e, "12.5");
-        EXPECT_EQ(e->text(), "12,5") << e->objectName().toStdString();
+        SCOPED_TRACE(e->objectName().toStdString());
+        for (const char* typed : {"1.234,5", "1234.5"}) {
+            drive::Type(e, typed);
+            drive::Focus(wf->eOrderNr);
+            ASSERT_NE(e->Link().GetField(), nullptr);
+            EXPECT_EQ(db::Currency::TryFromString(e->Link().GetField()->AsString()), db::Currency::FromString(u"1234.5"));
+        }
     }
     drive::Type(wf->eOrderNr, "A.1");
     EXPECT_EQ(wf->eOrderNr->text(), "A.1");  // not a number field

@@ -301,7 +301,7 @@ TEST_F(AlgFactTest, TheEditorKeepsAPeriodInOrderAndInvoicedItemsStay) {
     EXPECT_EQ(Count("alg_factplan", QString("Traject_Id = %1 and VanDate = '2026-03-01' and TotDate = '2026-03-31' and "
                                             "Bedrag = 35.50 and FactNum = ''").arg(id)),
               1)
-        << "a typed full stop is the decimal comma";
+        << "a typed full stop before two digits is the decimal separator";
     // Added and cancelled: the item goes again.
     driver.ExpectForm<TFEditAlgFact>([](TFEditAlgFact& d) { ui::drive::Click(d.BNOK); });
     page.FactToevoegenClick();
