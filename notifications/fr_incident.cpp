@@ -315,7 +315,7 @@ int TFrIncident::User() const { return FUser ? FUser->Ident() : 0; }
 
 void TFrIncident::LoadIncidents(int LocateId) {
     if (!FData) return;
-    const QString code = FiCaseSql(QStringLiteral("i.Soort"), LstMIMSoort, true);
+    const QString kind = FiCaseSql(QStringLiteral("i.Soort"), LstMIMSoort, false);
     QString where = QStringLiteral(" where i.Type=:T and i.Deleted=0");
     db::Params params{{QStringLiteral("T"), IncType}};
     if (IncType == 0) {
@@ -348,7 +348,7 @@ void TFrIncident::LoadIncidents(int LocateId) {
                        "left join clienten cl on cl.Ident=i.Client_Id and i.Type=0 "
                        "left join medewerkers s on s.Ident=i.Client_Id and i.Type=1")
             .arg(incident::MedwNameSql(QStringLiteral("m.")), FiCaseSql(QStringLiteral("i.Melding"), LstIncidentType, false),
-                 code, FiCaseSql(QStringLiteral("i.Ernst"), LstMICSoort, false), incident::MedwNameSql(QStringLiteral("s.")),
+                 kind, FiCaseSql(QStringLiteral("i.Ernst"), LstMICSoort, false), incident::MedwNameSql(QStringLiteral("s.")),
                  repform::ClientNameSql()) +
         where + QStringLiteral(" order by i.Datum desc, i.Tijd desc, i.Ident desc");
     FData->SetSQL(*QIncident, sql, params);

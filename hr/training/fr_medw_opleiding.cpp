@@ -62,7 +62,9 @@ TFEditDoc& OplEditDoc() {
 }  // namespace
 
 QString TFrMedwOpleiding::DiplomaSql() {
-    return QStringLiteral("select md.*, d.Oms, d.Niveau, ") + EltText(DiplomaNiveaus, QStringLiteral("d.Niveau")) +
+    // An empty achieved date is stored as the table's empty date; the list shows it empty.
+    return QStringLiteral("select md.*, nullif(md.Behaald, '2000-01-01') as BehaaldShown, d.Oms, d.Niveau, ") +
+           EltText(DiplomaNiveaus, QStringLiteral("d.Niveau")) +
            QStringLiteral(" strNiveau from medw_dipl md left join diplomas d on (d.Ident=md.Source_Id)"
                           " where md.Medw_Id=:Medw order by md.Behaald desc, md.Ident desc");
 }
@@ -123,7 +125,7 @@ TFrMedwOpleiding::TFrMedwOpleiding(QWidget* parent) : ui::Frame(parent) {
     GridDipl->SetDataSource(&DSDipl);
     GridDipl->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridDipl->setContextMenuPolicy(Qt::CustomContextMenu);
-    GridDipl->AddColumn(QStringLiteral("Behaald"), QStringLiteral("Behaald"), 80, {}, QStringLiteral("dd-mm-yyyy"));
+    GridDipl->AddColumn(QStringLiteral("BehaaldShown"), QStringLiteral("Behaald"), 80, {}, QStringLiteral("dd-mm-yyyy"));
     GridDipl->AddColumn(QStringLiteral("strNiveau"), QStringLiteral("Niveau"), 90);
     GridDipl->AddColumn(QStringLiteral("Oms"), QStringLiteral("Diploma/Certificaat"), 220);
     ll->addWidget(GridDipl, 1);

@@ -365,6 +365,25 @@ TEST_F(IncidentTest, TheMenusFollowTheUserAndAreCheckedAgainWhenTheyRun) {
     EXPECT_FALSE(frame.MIAantToevoegen->isEnabled());
 }
 
+// The list shows the kind as the user chose it from the list, not its short code.
+TEST_F(IncidentTest, TheListShowsTheKindAsChosen) {
+    AddIncident(1, 0, Anna, kClient);
+    LoginAs(Cees);
+    TFrIncident frame;
+    frame.Init(0, false, false, false);
+    frame.Start(kClient);
+    const struct {
+        int soort;
+        const char* shown;
+    } cases[] = {{1, "Bedrijfsongeval"}, {2, "Signalering onveilige situatie"}, {3, "Prik of snij accident"}};
+    for (const auto& c : cases) {
+        CustomerExec(QString("update incident set Soort=%1").arg(c.soort));
+        frame.LoadIncidents();
+        ASSERT_EQ(frame.QIncident->RecordCount(), 1);
+        EXPECT_EQ(frame.QIncident->FieldByName("SoortStr").AsString(), c.shown);
+    }
+}
+
 TEST_F(IncidentTest, NotesAreAddedByManagersAndACancelledOneLeavesNoRow) {
     AddIncident(1, 0, Anna, kClient);
     LoginAs(Cees);

@@ -179,6 +179,41 @@ TEST_F(MedwRecordsTest, ASicknessReportIsAddedWithItsDayAndEachRecoveryNotifiesO
     EXPECT_EQ(Notes(ziekText), 2);
 }
 
+// A second report beside an open one is asked first; a recovery before the report is refused.
+TEST_F(MedwRecordsTest, ASecondOpenReportIsAskedAndARecoveryBeforeTheReportRefused) {
+    CustomerExec("insert into medew_ziek (Ident, Medew_Id, Datum, DatumBeter, Gereed) values (1, 7, '2026-11-30', '2026-11-30', 0)");
+    TFrMedw_Ziek& f = Ziek();
+    const QString question =
+        "Er staat al een open ziekmelding van 30-11-2026 (nog niet beter gemeld). Toch een nieuwe ziekmelding maken?";
+    messages->Expect(question, ui::mrNo);
+    f.Toevoegen();
+    EXPECT_EQ(Count("medew_ziek"), 1) << "no: nothing added";
+    messages->Expect(question, ui::mrYes);
+    {
+        ui::ModalDriver d;
+        PickDate(d, QDate(2026, 12, 14));
+        f.Toevoegen();
+    }
+    EXPECT_EQ(Count("medew_ziek"), 2);
+    EXPECT_EQ(messages->Pending(), 0);
+
+    // The report of 30-11-2026 recovered on 15-11-2026: refused, the dialog stays until mended.
+    f.QZiek->Locate("Ident", 1);
+    messages->Expect(TFEditZiek::kBeterBefore, ui::mrOk);
+    ui::ModalDriver d;
+    d.ExpectForm<TFEditZiek>([](TFEditZiek& e) {
+        e.cbBeter->setChecked(true);
+        ui::drive::Type(e.EDatumBeter, "15-11-2026");
+        ui::drive::Click(e.BOK);
+        EXPECT_TRUE(e.isVisible());
+        ui::drive::Type(e.EDatumBeter, "16-12-2026");
+        ui::drive::Click(e.BOK);
+    });
+    f.Wijzigen();
+    EXPECT_EQ(CustomerValue("select concat_ws('|', DatumBeter, Gereed) from medew_ziek where Ident = 1"), "2026-12-16|1");
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
 TEST_F(MedwRecordsTest, DeletingKeepsThePositionAndTheLastHidesTheFields) {
     CustomerExec("insert into medew_ziek (Ident, Medew_Id, Datum) values (1, 7, '2026-01-31'), (2, 7, '2026-02-28'),"
                  " (3, 7, '2026-03-31'), (4, 9, '2026-03-31')");

@@ -377,6 +377,15 @@ protected:
     int rowsAtHook = -1;
 };
 
+// A diploma whose achieved date was left empty lists it empty, not as the table's empty date.
+TEST_F(DiplomaDocumentsTest, AnEmptyAchievedDateStaysEmptyInTheList) {
+    CustomerExec("insert into medw_dipl (Ident, Medw_Id, Source_Id, Behaald) values (43, 7, 1, '2000-01-01')");
+    frame->Start(Cees);
+    ASSERT_EQ(frame->QDipl->RecordCount(), 3);
+    EXPECT_EQ(frame->GridDipl->CellText(0, 0), "30-06-2020");
+    EXPECT_EQ(frame->GridDipl->CellText(2, 0), "");
+}
+
 TEST_F(DiplomaDocumentsTest, ADiplomaGoesWithItsDocumentsRowsInOneTransactionFilesAfter) {
     frame->Start(Cees);
     // Newest first; the selected diploma shows only its own live documents.

@@ -258,6 +258,35 @@ TEST_F(PptEditorTest, InsertStoresAndCancelLeavesNothing) {
     EXPECT_FALSE(EditPPT().Edit(*frame.QProjects));
 }
 
+// "Project toevoegen" without a name, or with a tariff whose point may group thousands, is
+// refused with the dialog open; mended, the project is stored with the tariff as meant.
+TEST_F(PptEditorTest, ANamelessProjectOrAnAmbiguousTariffIsRefused) {
+    FObj_Regio->SetIndex(1);
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    const int before = Count("ppt");
+    messages->Expect(TFEditPPT::kNameRequired, ui::mrOk);
+    messages->Expect("\"1.250\" is niet eenduidig: typ 1250 of 1.250,00 voor duizendtallen, of 1,250 voor een getal met "
+                     "decimalen.",
+                     ui::mrOk);
+    ui::ModalDriver driver;
+    driver.ExpectForm<TFEditPPT>([](TFEditPPT& e) {
+        Fill(e, false);
+        e.ENaam->setText("  ");
+        e.BOK->click();
+        e.ENaam->setText("Project zonder naam");
+        e.eTarief->setText("1.250");
+        e.BOK->click();
+        e.eTarief->setText("1.250,50");
+        e.BOK->click();
+    });
+    EXPECT_TRUE(EditPPT().Insert(*frame.QProjects, 0, 31));
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Count("ppt"), before + 1);
+    EXPECT_EQ(Value("select Tarief + 0e0 from ppt where Naam = 'Project zonder naam'"), "1250.5");
+}
+
 TEST_F(PptEditorTest, PayerTypeClearsThePayerAndPicksItsKind) {
     TFrPPT frame;
     frame.Init(false, true, {});
