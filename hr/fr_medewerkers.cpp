@@ -114,6 +114,8 @@ TFrMedewerkers::TFrMedewerkers(QWidget* parent) : ui::Frame(parent) {
         bar->setContentsMargins(0, 0, 0, 0);
         bar->addWidget(new QLabel(QStringLiteral("Regio:"), *regioBar));
         *regios = new QComboBox(*regioBar);
+        // Filled after the page first shows: the box follows its entries, not its empty start.
+        (*regios)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         bar->addWidget(*regios);
         bar->addStretch();
         auto* help = new QPushButton(QStringLiteral("Help informatie"), page);

@@ -283,6 +283,7 @@ TFrMedwClaims::TFrMedwClaims(const ClaimKind& kind, QWidget* parent) : ui::Frame
         Grid->AddColumn(QStringLiteral("Van"), QStringLiteral("Van"), 110);
         Grid->AddColumn(QStringLiteral("Naar"), QStringLiteral("Naar"), 110);
         Grid->AddColumn(QStringLiteral("KM"), QStringLiteral("Kilometers"), 80, Qt::AlignRight, QStringLiteral("#,##0.0"));
+        Grid->AddColumn(QStringLiteral("KMBedrag"), QStringLiteral("Bedrag"), 80, Qt::AlignRight, QStringLiteral("#,##0.00"));
     } else {
         Grid->AddColumn(QStringLiteral("strStatus"), QStringLiteral("Beoordeling"), 80);
         Grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 80);
@@ -324,8 +325,14 @@ TFrMedwClaims::TFrMedwClaims(const ClaimKind& kind, QWidget* parent) : ui::Frame
     head->addWidget(CBHistorie);
     head->addWidget(DTHistorie);
     head->addWidget(BHelp);
+    LTotaal = new QLabel(this);
+    LTotaal->setObjectName(QStringLiteral("LTotaal"));
+    LTotaal->setAlignment(Qt::AlignRight);
+    auto* list = new QVBoxLayout;
+    list->addWidget(Grid, 1);
+    list->addWidget(LTotaal);
     auto* body = new QHBoxLayout;
-    body->addWidget(Grid, 3);
+    body->addLayout(list, 3);
     body->addWidget(PDocs, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -403,15 +410,40 @@ int TFrMedwClaims::CurrentId() const {
     return QClaims->Active() && !QClaims->IsEmpty() ? QClaims->FieldByName(QStringLiteral("Ident")).AsInteger() : 0;
 }
 
+QString TFrMedwClaims::TotalsText() {
+    if (!QClaims->Active()) return {};
+    auto money = [this](const char* column) {
+        return db::Currency::TryFromString(QClaims->FieldByName(QLatin1String(column)).AsString()).value_or(db::Currency());
+    };
+    db::Currency km, amount;
+    const int recNo = QClaims->RecNo();
+    QClaims->DisableControls();
+    for (QClaims->First(); !QClaims->Eof(); QClaims->Next()) {
+        if (QClaims->FieldByName(QStringLiteral("Akkoord")).AsInteger() == 2) continue;
+        if (Kind.km) km += money("KM");
+        amount += money(Kind.km ? "KMBedrag" : "Bedrag");
+    }
+    QClaims->SetRecNo(recNo);
+    QClaims->EnableControls();
+    return QStringLiteral("Totaal: ") + (Kind.km ? km.FormatDutch(1) + QStringLiteral(" km, ") : QString()) +
+           QStringLiteral("€ ") + amount.FormatDutch(2);
+}
+
 int TFrMedwClaims::CurrentMedw() const {
     return QClaims->Active() && !QClaims->IsEmpty() ? QClaims->FieldByName(QStringLiteral("Medw_Id")).AsInteger() : 0;
 }
 
 void TFrMedwClaims::Load(int LocateId) {
     db::Params p;
-    QString sql = QStringLiteral("select c.*, %1, %2 as longname from %3 c left join medewerkers m on m.Ident=c.Medw_Id "
+    // A mileage claim's amount as the print makes it: the kilometres at the settings' rate; a
+    // rejected claim has none.
+    const QString kmAmount = Kind.km ? QStringLiteral(", if(c.Akkoord = 2, null, c.KM * :Rate) as KMBedrag") : QString();
+    if (Kind.km)
+        p.append({QStringLiteral("Rate"),
+                  (FSettings ? FSettings->KMVergoeding() : db::Currency()).ToString(db::Currency::Decimals)});
+    QString sql = QStringLiteral("select c.*, %1, %2 as longname%4 from %3 c left join medewerkers m on m.Ident=c.Medw_Id "
                                  "left join teams tm on tm.Ident=m.Team_Id where ")
-                      .arg(ClaimStatusSql(), medwrec::LongNameSql(QStringLiteral("m")), Kind.table);
+                      .arg(ClaimStatusSql(), medwrec::LongNameSql(QStringLiteral("m")), Kind.table, kmAmount);
     if (MedwId != 0) {
         sql += QStringLiteral("c.Medw_Id=:Medw and ");
         p.append({QStringLiteral("Medw"), MedwId});
@@ -426,6 +458,7 @@ void TFrMedwClaims::Load(int LocateId) {
         sql += QStringLiteral("c.Akkoord=0 order by c.Datum desc, c.Ident desc");
     }
     medwrec::Open(*QClaims, sql, p);
+    LTotaal->setText(TotalsText());
     if (LocateId) QClaims->Locate(QStringLiteral("Ident"), LocateId);
     LoadDocs();
 }

@@ -123,6 +123,8 @@ public:
     // The receipts of the current claim, by its employee and key.
     void LoadDocs();
     TFEditClaim& Editor();
+    // The totals line under the list: "Totaal: 12,5 km, € 4,75" (kilometres only for mileage).
+    QString TotalsText();
 
     const ClaimKind& Kind;
     bool Medw = true;
@@ -135,6 +137,7 @@ public:
     QLabel* LCaption;
     QPushButton* BHelp;
     ui::DBGrid* Grid;
+    QLabel* LTotaal;  // the list's kilometres and amount, judged rejected ones left out (as the print)
     ui::DBGrid* GridDoc;
     QWidget* PDocs;
     QCheckBox* CBHistorie;

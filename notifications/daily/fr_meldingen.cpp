@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -230,6 +231,8 @@ ui::DBGrid* TFrMeldingen::MakeNotesGrid(QWidget* parent, db::DataSource* source,
     grid->AddColumn(QStringLiteral("GroepStr"), QStringLiteral("Groep"), 100);
     grid->AddColumn(QStringLiteral("TypeStr"), QStringLiteral("Type"), 50);
     grid->AddColumn(QStringLiteral("Beschrijving"), QString(), 500);
+    // The text takes the free width: a long note is cut only where the window ends.
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->SetCellStyle([grid, status](int row, int column, ui::CellStyle& style) {
         if (grid->selectionModel() && grid->selectionModel()->isRowSelected(row)) {
             style.background = kMeldingenSelected;

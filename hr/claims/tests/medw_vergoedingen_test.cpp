@@ -182,6 +182,29 @@ TEST_F(MedwVergoedingenTest, EachViewOffersItsMenusAndWritesAJudgementOnlyWithRi
 // The windows over all employees list, and so judge, the claims of the employees whose team is
 // in the user's regions, as their print does: Anna's group holds Noord and Zuid; Bram is moved to
 // a team of Oost, Dirk has no team.
+// The mileage list shows each claim's amount at the settings' rate and, under it, the total
+// kilometres and amount, as the print has them (halves rounded to even: 12,5 km x 0,19 = 2,38).
+TEST_F(MedwVergoedingenTest, TheMileageListShowsEachAmountAndTheTotal) {
+    Login(Anna, true);
+    CustomerExec("insert into medw_km (Medw_Id, Datum, Van, Naar, KM, Akkoord, Akkoord_Id, Akkoord_Datum) values"
+                 " (5, '2026-03-31', 'Assen', 'Emmen', 12.5, 0, 0, '2000-01-01'),"
+                 " (5, '2026-03-30', 'Assen', 'Zwolle', 33.3, 0, 0, '2000-01-01'),"
+                 " (5, '2026-03-29', 'Assen', 'Beilen', 7, 0, 0, '2000-01-01')");
+    TFrMedwClaims& f = Open(true, false, 0);
+    ASSERT_EQ(f.QClaims->RecordCount(), 3);
+    const int column = f.Grid->ColumnOfField("KMBedrag");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(f.Grid->Column(column).title, "Bedrag");
+    EXPECT_EQ((QStringList{f.Grid->CellText(0, column), f.Grid->CellText(1, column), f.Grid->CellText(2, column)}),
+              (QStringList{"2,38", "6,33", "1,33"}));
+    EXPECT_EQ(f.LTotaal->text(), "Totaal: 52,8 km, € 10,03");
+    // The costs list totals its amounts.
+    CustomerExec("insert into medw_onkosten (Medw_Id, Datum, Omschrijving, Bedrag, Akkoord, Akkoord_Id, Akkoord_Datum) values"
+                 " (5, '2026-03-31', 'Parkeren', 33.33, 0, 0, '2000-01-01'), (5, '2026-03-30', 'Trein', 7.20, 0, 0, '2000-01-01')");
+    TFrMedwClaims& k = Open(false, false, 0);
+    EXPECT_EQ(k.LTotaal->text(), "Totaal: € 40,53");
+}
+
 TEST_F(MedwVergoedingenTest, TheWindowsOverAllEmployeesKeepToTheRegionsOfTheEmployeesTeam) {
     CustomerExec("insert into teams (Ident, Naam, Regio_Id, Active) values (28, 'Oostteam', 3, 1)"
                  " on duplicate key update Regio_Id=3; update medewerkers set Team_Id=28 where Ident=6;"
