@@ -68,19 +68,7 @@ QSize DateEdit::minimumSizeHint() const {
 
 void DateEdit::ShowCalendar() {
     if (isReadOnly()) return;
-    if (!calendar_) {
-        calendar_ = new QCalendarWidget(this);
-        calendar_->setWindowFlags(Qt::Popup);
-        calendar_->setObjectName(QStringLiteral("ui_calendarPopup"));
-        calendar_->setFirstDayOfWeek(Qt::Monday);
-        calendar_->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
-        auto pick = [this](const QDate& d) {
-            calendar_->hide();
-            setDate(d);
-        };
-        connect(calendar_, &QCalendarWidget::clicked, this, pick);
-        connect(calendar_, &QCalendarWidget::activated, this, pick);
-    }
+    if (!calendar_) calendar_ = DBDateEdit::NewCalendar(this, [this](const QDate& d) { setDate(d); });
     calendar_->setSelectedDate(date_.isValid() ? date_ : QDate::currentDate());
     calendar_->move(mapToGlobal(QPoint(0, height())));
     calendar_->show();

@@ -48,6 +48,21 @@ QDate DBDateEdit::ParseDate(const QString& text, const QDate& today) {
     return date.isValid() ? date : QDate();
 }
 
+QCalendarWidget* DBDateEdit::NewCalendar(QWidget* owner, const std::function<void(const QDate&)>& pick) {
+    auto* calendar = new QCalendarWidget(owner);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setObjectName(QStringLiteral("ui_calendarPopup"));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    auto chosen = [calendar, pick](const QDate& d) {
+        calendar->hide();
+        pick(d);
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, owner, chosen);
+    QObject::connect(calendar, &QCalendarWidget::activated, owner, chosen);
+    return calendar;
+}
+
 QSize DBDateEdit::minimumSizeHint() const {
     QSize size = QLineEdit::minimumSizeHint();
     QStyleOptionFrame option;
@@ -119,21 +134,7 @@ void DBDateEdit::ChooseDate(const QDate& date) {
 
 void DBDateEdit::ShowCalendar() {
     if (isReadOnly()) return;
-    if (!calendar_) {
-        calendar_ = new QCalendarWidget(this);
-        calendar_->setWindowFlags(Qt::Popup);
-        calendar_->setObjectName(QStringLiteral("ui_calendarPopup"));
-        calendar_->setFirstDayOfWeek(Qt::Monday);
-        calendar_->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
-        connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
-            calendar_->hide();
-            ChooseDate(d);
-        });
-        connect(calendar_, &QCalendarWidget::activated, this, [this](const QDate& d) {
-            calendar_->hide();
-            ChooseDate(d);
-        });
-    }
+    if (!calendar_) calendar_ = NewCalendar(this, [this](const QDate& d) { ChooseDate(d); });
     const QDate shown = Date();
     calendar_->setSelectedDate(shown.isValid() && shown != db::NoDate() ? shown : QDate::currentDate());
     calendar_->move(mapToGlobal(QPoint(0, height())));

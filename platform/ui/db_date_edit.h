@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <functional>
+
 class QCalendarWidget;
 
 namespace ui {
@@ -39,6 +41,9 @@ public:
 
     // Reads a typed date; an empty text gives db::NoDate(), a text that is no date an invalid QDate.
     static QDate ParseDate(const QString& text, const QDate& today = QDate::currentDate());
+    // The calendar popup of a date edit: Dutch, weeks from Monday; a day clicked or chosen by key
+    // closes it and goes to pick.
+    static QCalendarWidget* NewCalendar(QWidget* owner, const std::function<void(const QDate&)>& pick);
 
 private:
     void ShowField(db::Field* field);
