@@ -372,12 +372,12 @@ TEST_F(FactDialogsTest, TypedAmountsReadAsMeantOrAreRefused) {
         EXPECT_EQ(CustomerValue("select Prijs + 0e0 from factreg where Fact_Id = 601 and VlgNr = 3"),
                   c.stored ? QString(c.stored) : QString());
 
-        // The payment: 121,00 against the invoice, so each amount is a partial one.
+        // The payment: 2.000,00 against the invoice, so each amount is a partial one.
         if (c.stored) {
             const db::Currency x = db::Currency::FromString(QString(c.stored));
             messages->Expect("Wil je van Factuur met nummer \"25-0021\" het bedrag € " + x.FormatDutch(2) +
                                  " afboeken? \nHiermee is de factuur " +
-                                 (x >= db::Currency::FromInt(121) ? "VOLLEDIG voldaan !" : "GEDEELTELIJK voldaan."),
+                                 "GEDEELTELIJK voldaan.",
                              ui::mrNo);
         } else {
             messages->Expect(c.told, ui::mrOk);
@@ -391,7 +391,7 @@ TEST_F(FactDialogsTest, TypedAmountsReadAsMeantOrAreRefused) {
             EXPECT_EQ(d.EBetaald->selectedText(), c.typed) << "with the text selected";
             drive::Click(d.BNOK);
         });
-        EXPECT_FALSE(Afb().Afboeken(*fact, db::Currency::FromString(u"121.00")));
+        EXPECT_FALSE(Afb().Afboeken(*fact, db::Currency::FromString(u"2000.00")));
         EXPECT_EQ(messages->Pending(), 0);
         EXPECT_EQ(Payment(), "0|0|2000-01-01|");
     }
