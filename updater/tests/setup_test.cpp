@@ -3,6 +3,7 @@
 // copy, with the scripted message box.
 #include "core/procs/com_proc.h"
 #include "updater/install.h"
+#include "updater/main_update.h"
 #include "updater/meta_data.h"
 #include "updater/setup.h"
 
@@ -15,9 +16,13 @@
 
 #include "platform/db/query.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRandomGenerator>
+#include <QTimer>
 
 namespace {
 
@@ -243,6 +248,63 @@ TEST_F(SetUpTest, AnOlderSetupSetIsRefusedUnlessTheDatabaseAskedForIt) {
                                  " is older than the installed 1.0.1 and was not asked for"))
             << log.constData();
     }
+}
+
+// With the program's own boxes in the application's loop, started as the updater starts it: once
+// the question is answered no window is open, which must not end the updater while the refusal is
+// still to be read.
+TEST_F(SetUpTest, TheRefusalStaysOpenUntilTheUserClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(
+        Write(program_ + "orvat", Read(UPDATER_TEST_PROGRAM) + TFCvsComProc::VersionMarker("1.0.1") + "OLD-PROG"));
+    ASSERT_TRUE(QFile::setPermissions(program_ + "orvat", kProgramMode));
+    ASSERT_NO_FATAL_FAILURE(PublishSetupCopy("SETUPCPY", {}, "1.0.0"));
+    updater::TFMetaData meta(TFInstallSettings::LoadFile(program_ + "orvat.ini"), program_);
+    TFSetUp setUp;
+    setUp.AppDirOverride = program_;
+    setUp.Meta = &meta;
+    setUp.ReconnectPauseMs = 0;
+    ui::QtMessageBackend boxes;
+    ui::MessageBackend* before = ui::MessageBackend::Install(&boxes);
+
+    // The user answers the question, then reads the refusal while the loop turns a few times (a
+    // pending quit is handled on the first turn), then closes it.
+    QString refusal;
+    int turnsOpen = 0;
+    bool closedByUser = false;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const auto button = [box](int code) {
+            return box->findChild<QAbstractButton*>(QStringLiteral("button_%1").arg(code));
+        };
+        if (box->text() == TFSetUp::Question()) {
+            button(ui::mrYes)->click();
+            return;
+        }
+        refusal = box->text();
+        if (++turnsOpen < 5) return;
+        closedByUser = true;
+        button(ui::mrOk)->click();
+    });
+    // The updater's own window starts the reinstall from its timer and hides itself first.
+    TFMainUpdate window({});
+    window.RunSetUp = [&] {
+        user.start();
+        setUp.SetUp();
+        user.stop();
+    };
+    window.Finish = [] { QCoreApplication::exit(0); };
+    window.show();
+    QApplication::exec();
+    // A quit still queued would end the next test's loops.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    ui::MessageBackend::Install(before);
+
+    EXPECT_EQ(refusal, TFSetUp::ErrorPrefix() + TFSetUp::OlderText("1.0.0", "1.0.1"));
+    EXPECT_TRUE(closedByUser) << "the refusal closed by itself after " << turnsOpen << " turns";
+    EXPECT_TRUE(Read(program_ + "orvat").endsWith("OLD-PROG"));
 }
 
 // Every failure keeps the old program file and shows "*** Fout: " with the failing step's message.
