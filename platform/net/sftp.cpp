@@ -243,6 +243,40 @@ struct SftpClient::Impl {
     [[noreturn]] void Raise(const QString& action, const QString& path) const {
         Throw(Capture(), action, path);
     }
+    // A refused write in the server's own terms: its folder is missing, the account may not write
+    // there, or the server could not store it. OpenSSH reports a full disk or quota as a plain
+    // failure; newer protocol versions have codes of their own for them.
+    [[noreturn]] void RaiseWrite(const QString& action, const QString& path) const {
+        constexpr int kNoSpaceOnFilesystem = 14, kQuotaExceeded = 15;
+        const Failure f = Capture();
+        if (f.lost) Throw(f, action, path);
+        const int slash = path.lastIndexOf('/');
+        const QString folder = slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+        switch (f.code) {
+        case SSH_FX_NO_SUCH_FILE:
+        case SSH_FX_NO_SUCH_PATH:
+            Fail(Kind::NotFound,
+                 QString("%1 mislukt: de map %2 bestaat niet op server %3").arg(action, folder, where));
+        case SSH_FX_PERMISSION_DENIED:
+        case SSH_FX_WRITE_PROTECT:
+            Fail(Kind::PermissionDenied, QString("%1 mislukt: geen toegang tot %2 op server %3; er mag niet worden "
+                                                 "geschreven in de map %4")
+                                             .arg(action, path, where, folder));
+        case kNoSpaceOnFilesystem:
+            Fail(Kind::Remote, QString("%1 mislukt: de schijf van server %2 is vol; %3 is niet opgeslagen")
+                                   .arg(action, where, path));
+        case kQuotaExceeded:
+            Fail(Kind::Remote, QString("%1 mislukt: de ruimte voor dit account op server %2 is op; %3 is niet "
+                                       "opgeslagen")
+                                   .arg(action, where, path));
+        case SSH_FX_FAILURE:
+            Fail(Kind::Remote, QString("%1 mislukt: server %2 kon %3 niet opslaan; mogelijk is de schijf vol of "
+                                       "de ruimte voor dit account op")
+                                   .arg(action, where, path));
+        default:
+            Throw(f, action, path);
+        }
+    }
 
     AttrPtr StatOrNull(const QByteArray& path, Failure* failure) const {
         AttrPtr a(sftp_stat(Sftp(), path.constData()));
@@ -430,7 +464,7 @@ void SftpClient::Upload(const QString& localFile, const QString& remotePath, con
     const QString cancelled = QString("Het uploaden van %1 is afgebroken").arg(remotePath);
 
     FilePtr out(sftp_open(sf, tempBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644));
-    if (!out) d_->Raise("Uploaden", remotePath);
+    if (!out) d_->RaiseWrite("Uploaden", remotePath);
     RemoteTemp guard(sf, tempBytes);  // destroyed after `out` is closed below or on unwinding
 
     Report(progress, 0, total, cancelled);
@@ -441,12 +475,12 @@ void SftpClient::Upload(const QString& localFile, const QString& remotePath, con
         if (n < 0)
             Fail(Kind::Local, QString("Het lokale bestand %1 kan niet worden gelezen: %2").arg(localFile, in.errorString()));
         if (n == 0) break;
-        if (sftp_write(out.get(), buffer.constData(), static_cast<size_t>(n)) != n) d_->Raise("Uploaden", remotePath);
+        if (sftp_write(out.get(), buffer.constData(), static_cast<size_t>(n)) != n) d_->RaiseWrite("Uploaden", remotePath);
         done += n;
         Report(progress, done, total, cancelled);
     }
     // Close reports the server's last word on the written data.
-    if (sftp_close(out.release()) != SSH_OK) d_->Raise("Uploaden", remotePath);
+    if (sftp_close(out.release()) != SSH_OK) d_->RaiseWrite("Uploaden", remotePath);
     d_->RenameReplacing(temp, remotePath, "Uploaden");
     guard.Release();
 }

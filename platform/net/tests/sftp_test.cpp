@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -226,6 +227,77 @@ TEST_F(SftpTest, RemoveRenameAndMissingFiles) {
     EXPECT_FALSE(client_.Exists(Remote("x")));
     EXPECT_EQ(KindOf([&] { client_.Download(scratch_, Local("dir")); }), Kind::Remote);  // a folder
     EXPECT_FALSE(QFileInfo::exists(Local("dir")));
+    EXPECT_TRUE(client_.IsConnected());
+}
+
+// A refused write names the server's reason in Dutch: a folder the account may not write in is
+// not a folder that does not exist. The test's folders are not the account's, so it is refused.
+TEST_F(SftpTest, ARefusedWriteSaysWhyInDutch) {
+    WriteFile(Local("a"), "A");
+    ASSERT_TRUE(QDir().mkpath(OnDisk("closed/sub")));
+    WriteFile(OnDisk("closed/there"), "old");
+    ASSERT_TRUE(QFile::setPermissions(OnDisk("closed/there"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                  QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(OnDisk("closed"), readOnly));
+    const QString closed = "er mag niet worden geschreven in de map " + Remote("closed");
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        Kind kind;
+        QString says;
+    } cases[] = {
+        {"new file", [&] { client_.Upload(Local("a"), Remote("closed/a")); }, Kind::PermissionDenied, closed},
+        {"replacing a writable file", [&] { client_.Upload(Local("a"), Remote("closed/there")); },
+         Kind::PermissionDenied, closed},
+        {"new folder", [&] { client_.MkDirs(Remote("closed/new/deeper")); }, Kind::PermissionDenied, "geen toegang"},
+        {"removing", [&] { client_.Remove(Remote("closed/there")); }, Kind::PermissionDenied, "geen toegang"},
+        {"no such folder", [&] { client_.Upload(Local("a"), Remote("nowhere/a")); }, Kind::NotFound,
+         "de map " + Remote("nowhere") + " bestaat niet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.action();
+            ADD_FAILURE() << "not refused";
+        } catch (const SftpError& e) {
+            EXPECT_EQ(e.GetKind(), c.kind);
+            const QString text = e.Message();
+            EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+            EXPECT_TRUE(text.contains(host_)) << text.toStdString();
+            if (c.kind == Kind::PermissionDenied) EXPECT_FALSE(text.contains("bestaat niet")) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(ReadAll(OnDisk("closed/there")), "old");
+    EXPECT_EQ(LocalEntries(OnDisk("closed")), QStringList({"sub", "there"}));
+    EXPECT_TRUE(client_.IsConnected());
+    QFile::setPermissions(OnDisk("closed"), readOnly | QFileDevice::WriteOwner);
+}
+
+// A full disk on the server: a small file system under the account's folder, where mounting is
+// allowed. The upload is refused as not stored, and leaves nothing behind.
+TEST_F(SftpTest, AFullServerDiskIsToldAndLeavesNothing) {
+    const QString full = OnDisk("full");
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=16k,mode=1777") != 0)
+        GTEST_SKIP() << "no file system may be mounted here";
+    WriteFile(Local("big"), RandomBytes(256 * 1024, 7));
+    Kind kind = Kind::Local;
+    QString text;
+    try {
+        client_.Upload(Local("big"), Remote("full/big"));
+    } catch (const SftpError& e) {
+        kind = e.GetKind();
+        text = e.Message();
+    }
+    const QStringList left = LocalEntries(full);
+    ::umount(QFile::encodeName(full).constData());
+    EXPECT_EQ(kind, Kind::Remote);
+    EXPECT_TRUE(text.contains("mogelijk is de schijf vol") || text.contains("is vol")) << text.toStdString();
+    EXPECT_TRUE(text.contains(Remote("full/big"))) << text.toStdString();
+    EXPECT_FALSE(text.contains("bestaat niet")) << text.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
     EXPECT_TRUE(client_.IsConnected());
 }
 
