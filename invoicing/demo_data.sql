@@ -37,11 +37,13 @@ INSERT IGNORE INTO factreg (Ident, Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) 
   (974, 972, 1, 2, 312.50, 'Voorlichtingsavond mantelzorg'),
   (975, 973, 1, 4, 125.00, 'Bijeenkomst weerbaarheid');
 
--- A freed number enters the pool only while no invoice carries it: on a demo run again, the
+-- A freed number enters the pool only while no invoice carries it (also with a debtor suffix
+-- after "/" or as a credit's "C" number): on a demo run again, the
 -- numbers the last run's invoices took stay theirs.
 INSERT IGNORE INTO factnum_pool (FactNum)
   SELECT p.FactNum FROM (SELECT '26-0024' AS FactNum UNION ALL SELECT '26-0029') p
-  WHERE NOT EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum = p.FactNum);
+  WHERE NOT EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum IN (p.FactNum, CONCAT('C', p.FactNum))
+                    OR f.FactNum LIKE CONCAT(p.FactNum, '/%') OR f.FactNum LIKE CONCAT('C', p.FactNum, '/%'));
 
 -- The company's chamber of commerce and VAT numbers and the commissioner's OIN, where still
 -- empty, so the open invoice of Gemeente Assen is saved as a complete e-invoice.
@@ -87,7 +89,10 @@ UPDATE logboek SET Jaar = YEARWEEK(Datum, 3) DIV 100, Week = YEARWEEK(Datum, 3) 
 -- debtor number of Lotte Bakker's indications.
 INSERT IGNORE INTO factnum_pool (FactNum)
   SELECT p.FactNum FROM (SELECT '26-0026' AS FactNum UNION ALL SELECT '26-0028') p
-  WHERE NOT EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum = p.FactNum);
+  WHERE NOT EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum IN (p.FactNum, CONCAT('C', p.FactNum))
+                    OR f.FactNum LIKE CONCAT(p.FactNum, '/%') OR f.FactNum LIKE CONCAT('C', p.FactNum, '/%'));
 -- A demo made before this rule may hold a pooled number an invoice already carries.
-DELETE FROM factnum_pool WHERE FactNum IN (SELECT FactNum FROM factuur);
+DELETE FROM factnum_pool WHERE EXISTS (SELECT 1 FROM factuur f WHERE f.FactNum IN
+  (factnum_pool.FactNum, CONCAT('C', factnum_pool.FactNum)) OR f.FactNum LIKE CONCAT(factnum_pool.FactNum, '/%')
+  OR f.FactNum LIKE CONCAT('C', factnum_pool.FactNum, '/%'));
 UPDATE indhistory SET DebNr = 4120 WHERE Ident IN (921, 922) AND DebNr = 0;

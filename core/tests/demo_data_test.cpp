@@ -44,9 +44,11 @@ TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrat
     // A user who changed the demo keeps the change when the demo loads its data again.
     c->Execute("update syspar set LogInTimeOut = 30 where Ident = 1");
     c->Execute("update regios set Regio = 'Noordoost' where Ident = 1");
-    // The run of the demo took a freed number for a new invoice.
+    // The run of the demo took a freed number for a new invoice, with the debtor's suffix as the
+    // program writes it, and another one carries a number the pool holds as a credit's "C" number.
     c->Execute("delete from factnum_pool where FactNum = '26-0026'");
-    c->Execute("insert into factuur (Ident, FactNum, Naam, Product, FactDate) values (99001, '26-0026', 'Demo', 99, curdate())");
+    c->Execute("insert into factuur (Ident, FactNum, Naam, Product, FactDate) values (99001, '26-0026/4120', 'Demo', 99, curdate()),"
+               " (99002, 'C26-0028', 'Demo', 99, curdate())");
     const qint64 rowsBefore = Number(*c, "select (select count(*) from rol_rechten) + (select count(*) from meldingen) "
                                          "+ (select count(*) from prikbord) + (select count(*) from bib_recht)");
     ASSERT_NO_FATAL_FAILURE(LoadDemoData(customer, "customer-demo"));
@@ -58,8 +60,10 @@ TEST(DemoDataTest, LoadsTwiceIntoFreshDatabasesAndMakesTheDemoLoginAnAdministrat
     EXPECT_EQ(Number(*c, "select count(*) from regios where Regio = 'Noordoost'"), 1);
     // A number enters the pool only while no invoice carries it, so the next invoice never
     // draws a number in use; the others stay free.
-    EXPECT_EQ(Number(*c, "select count(*) from factnum_pool p join factuur f on f.FactNum = p.FactNum"), 0);
-    EXPECT_EQ(Text(*c, "select group_concat(FactNum order by FactNum) from factnum_pool"), "26-0024,26-0028,26-0029");
+    EXPECT_EQ(Number(*c, "select count(*) from factnum_pool p join factuur f on f.FactNum in (p.FactNum, concat('C', p.FactNum))"
+                         " or f.FactNum like concat(p.FactNum, '/%') or f.FactNum like concat('C', p.FactNum, '/%')"),
+              0);
+    EXPECT_EQ(Text(*c, "select group_concat(FactNum order by FactNum) from factnum_pool"), "26-0024,26-0029");
     // Hour registrations carry their ISO week-year and week, as the program stores them.
     EXPECT_GT(Number(*c, "select count(*) from logboek"), 0);
     EXPECT_EQ(Text(*c, "select group_concat(Ident, ': ', Datum, ' in ', Jaar, '/', Week order by Ident) from logboek "
