@@ -142,6 +142,11 @@ bool TFEditIntUrenReg::Edit(db::Dataset& Q, const QString& CatField, bool Sign) 
 }
 
 bool TFEditIntUrenReg::CanAccept() {
+    // A registration without time counts nothing and only clutters the card.
+    if (TFCvsComProc::RoundMin(eUren->GetTime()) == 0) {
+        FMess->Message(QStringLiteral("Vul het aantal uren in, een registratie van 0:00 wordt niet opgeslagen."), 0);
+        return false;
+    }
     if (!Verlof || !Q_) return true;
     return BudgetFits(Q_->FieldByName(EditIntUrenRegF("Medew_Id")).AsInteger(), Q_->FieldByName(CatIdField).AsInteger(),
                       Q_->FieldByName(EditIntUrenRegF("Ident")).AsInteger(), EDatum->date(), eUren->GetTime());

@@ -7,6 +7,7 @@
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
@@ -124,6 +125,59 @@ TEST_F(EditIntUrenRegTest, OvertimeHoursCarryTheirSign) {
     });
     ASSERT_TRUE(FEditIntUrenReg->InsertDateTime(*QVerlof, 7, 6, QDate(ThisYear(), 4, 1), QTime(9, 0), "VerlofCat_Id", true));
     EXPECT_EQ(CustomerValue("select Uren + 0e0 from verlof_logboek where VerlofCat_Id = 6"), "-2.25");
+}
+
+TEST_F(EditIntUrenRegTest, ARegistrationOfNoTimeIsRefused) {
+    const QString refused = "Vul het aantal uren in, een registratie van 0:00 wordt niet opgeslagen.";
+    const int y = ThisYear();
+    // New and existing, leave and internal work: 0:00 is told, the dialog keeps what was typed
+    // and nothing is stored until a time is given.
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* field;
+        int edit;  // key of the registration changed; 0 for a new one
+        bool thenCancel;
+    } cases[] = {
+        {"new leave, then 0:01", "verlof_logboek", "VerlofCat_Id", 0, false},
+        {"new internal work, cancelled", "intwerk_logboek", "IntWerkCat_Id", 0, true},
+        {"existing leave made 0:00, cancelled", "verlof_logboek", "VerlofCat_Id", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Query& q = QString(c.table) == "verlof_logboek" ? *QVerlof : *QIntWerk;
+        const QString sum = QString("select concat(count(*), '|', coalesce(sum(Uren), 0) + 0e0) from %1").arg(c.table);
+        const QString before = CustomerValue(sum);
+        messages->Expect(ui::MessageKind::Warning, refused, 1);
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditIntUrenReg>([&c, y](TFEditIntUrenReg& f) {
+            f.EDatum->setDate(QDate(y, 10, 25));
+            drive::Type(f.EBeschrijving, "Teamdag");
+            SetHours(f, 0, 0);
+            drive::Click(f.BOK);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.EDatum->date(), QDate(y, 10, 25));
+            EXPECT_EQ(f.EBeschrijving->text(), "Teamdag");
+            if (c.thenCancel) {
+                drive::Click(f.BNOK);
+                return;
+            }
+            SetHours(f, 0, 1);
+            drive::Click(f.BOK);
+        });
+        const bool stored = c.edit ? (q.Locate("Ident", c.edit) && FEditIntUrenReg->Edit(q, c.field, false))
+                                   : FEditIntUrenReg->InsertDateTime(q, 7, 1, QDate(y, 10, 25), QTime(9, 0), c.field, false);
+        EXPECT_EQ(stored, !c.thenCancel);
+        EXPECT_EQ(messages->Pending(), 0);
+        if (c.thenCancel) {
+            EXPECT_EQ(CustomerValue(sum), before);
+        } else {
+            EXPECT_EQ(CustomerValue(QString("select concat_ws('|', Datum, Beschrijving, round(Uren * 60)) from %1 order "
+                                            "by Ident desc limit 1")
+                                        .arg(c.table)),
+                      QString("%1-10-25|Teamdag|1").arg(y));
+        }
+    }
 }
 
 TEST_F(EditIntUrenRegTest, ADateBeyondNextYearIsNotTaken) {
