@@ -35,6 +35,25 @@ const report::Font kFactRepPlain{QStringLiteral("Calibri"), 10};
 const report::Font kFactRepBold{QStringLiteral("Calibri"), 10, true};
 const report::Font kFactRepHeading{QStringLiteral("Calibri"), 16, true};
 const report::Font kFactRepName{QStringLiteral("Calibri"), 11, true};
+const report::Font kFactRepSender{QStringLiteral("Calibri"), 8};
+const report::Font kFactRepSenderName{QStringLiteral("Calibri"), 8, true};
+
+// The sender's lines in the page head when there is no letterhead picture: the company data of
+// the settings, as the e-invoice names the supplier (its postal address before its visiting one).
+constexpr const char* kFactRepSenderItems[] = {"QRBdrNaam", "QRBdrAdres", "QRBdrPlaats", "QRBdrKvK", "QRBdrVAT", "QRBdrIBAN"};
+
+QStringList FactRepSenderLines() {
+    if (!FSettings) return {};
+    const QString post = FSettings->BdrPostAdres().trimmed();
+    const QString pc = FSettings->BdrPc().trimmed(), plaats = FSettings->BdrPlaats().trimmed();
+    const auto tagged = [](const QString& tag, const QString& v) { return v.isEmpty() ? QString() : tag + v; };
+    return {FSettings->BdrNaam().trimmed(),
+            post.isEmpty() ? FSettings->BdrAdres().trimmed() : post,
+            (pc + QStringLiteral("  ") + plaats).trimmed(),
+            tagged(QStringLiteral("KvK: "), FSettings->KvKNummer().trimmed()),
+            tagged(QStringLiteral("BTW-id: "), FSettings->VAT().trimmed()),
+            tagged(QStringLiteral("IBAN: "), FSettings->BdrBankRek().trimmed())};
+}
 
 // Columns of the lines (mm, portrait content width 180).
 constexpr double kFrOms = 0, kFrOmsW = 100, kFrAantal = 100, kFrEuro1 = 122, kFrPrijs = 126, kFrEuro2 = 152,
@@ -98,11 +117,23 @@ void TFFactRep::Build() {
     ph.AddPicture({0, 0, 60, 20}, {}, QStringLiteral("QRImageLogo"));
     ph.AddLabel({w - 30, 0, 12, 5}, QStringLiteral("Blz.:"), QStringLiteral("QRLBlz"));
     ph.AddSysData({w - 18, 0, 18, 5}, report::SysDataKind::PageNumber, {}, QStringLiteral("QRSysPage"));
+    double top = 0;
+    for (const char* n : kFactRepSenderItems) {
+        ph.AddLabel({w - 70, top, 70, 3.5}, {}, QString::fromUtf8(n))
+            .SetFont(top == 0 ? kFactRepSenderName : kFactRepSender);
+        top += 3.5;
+    }
     ph.BeforePrint = [this](Band&, bool&) {
-        // The page label from the second page on.
+        // The page label from the second page on; the sender on the first, where it takes the
+        // page label's place.
         const bool later = rep_->PageNumber() > 1;
         rep_->ItemAs<Label>(QStringLiteral("QRLBlz")).SetVisible(later);
         rep_->FindItem(QStringLiteral("QRSysPage"))->SetVisible(later);
+        for (qsizetype i = 0; i < qsizetype(std::size(kFactRepSenderItems)); ++i) {
+            Label& l = rep_->ItemAs<Label>(QString::fromUtf8(kFactRepSenderItems[i]));
+            l.SetCaption(i < sender_.size() ? sender_[i] : QString());
+            l.SetVisible(!later && !l.Caption().isEmpty());
+        }
     };
 
     Band& name = r.AddBand(BandType::Title, 6, QStringLiteral("NameBand"));
@@ -116,7 +147,7 @@ void TFFactRep::Build() {
         rep_->ItemAs<Label>(QStringLiteral("QRContact")).SetCaption(QStringLiteral("t.a.v. ") + c);
     };
 
-    Band& head = r.AddChild(contact, 40, QStringLiteral("HeadBand"));
+    Band& head = r.AddChild(contact, 45, QStringLiteral("HeadBand"));
     head.AddLabel({0, 0, 110, 5}, {}, QStringLiteral("QRAdres"));
     head.AddLabel({0, 5, 110, 5}, {}, QStringLiteral("QRPlaats"));
     head.AddLabel({0, 16, w, 8}, QStringLiteral("F A C T U U R"), QStringLiteral("QRLFactuur")).SetFont(kFactRepHeading);
@@ -126,8 +157,9 @@ void TFFactRep::Build() {
         const char* label;
         const char* value;
     } headLines[] = {{26, "Factuurdatum:", "QRLFactDate", "QRFactDate"},
-                     {31, "Factuurnummer:", "QRLFactNum", "QRFactNum"},
-                     {36, "Klantnummer:", "QRLKlantNr", "QRKlantNr"}};
+                     {31, "Vervaldatum:", "QRLDueDate", "QRDueDate"},
+                     {36, "Factuurnummer:", "QRLFactNum", "QRFactNum"},
+                     {41, "Klantnummer:", "QRLKlantNr", "QRKlantNr"}};
     for (const auto& h : headLines) {
         head.AddLabel({0, h.top, 32, 5}, QString::fromUtf8(h.caption), QString::fromUtf8(h.label)).SetFont(kFactRepBold);
         head.AddLabel({34, h.top, 80, 5}, {}, QString::fromUtf8(h.value));
@@ -142,8 +174,11 @@ void TFFactRep::Build() {
         rep_->ItemAs<Label>(QStringLiteral("QRPlaats"))
             .SetCaption(f.FieldByName(QStringLiteral("Postcode")).AsString() + QStringLiteral("  ") +
                         f.FieldByName(QStringLiteral("Woonplaats")).AsString());
-        rep_->ItemAs<Label>(QStringLiteral("QRFactDate"))
-            .SetCaption(f.FieldByName(QStringLiteral("FactDate")).AsDate().toString(QStringLiteral("dd-MM-yyyy")));
+        const QDate factDate = f.FieldByName(QStringLiteral("FactDate")).AsDate();
+        rep_->ItemAs<Label>(QStringLiteral("QRFactDate")).SetCaption(factDate.toString(QStringLiteral("dd-MM-yyyy")));
+        // The payment term the e-invoice states: one month from the invoice date.
+        rep_->ItemAs<Label>(QStringLiteral("QRDueDate"))
+            .SetCaption(factDate.addMonths(1).toString(QStringLiteral("dd-MM-yyyy")));
         rep_->ItemAs<Label>(QStringLiteral("QRFactNum")).SetCaption(f.FieldByName(QStringLiteral("FactNum")).AsString());
         rep_->ItemAs<Label>(QStringLiteral("QRKlantNr")).SetCaption(klantNr_);
     };
@@ -276,6 +311,8 @@ void TFFactRep::Prepare(db::Dataset& FactTable, db::Dataset& RegTable, bool Spec
     if (FSettings && FSettings->FactLogo() && FIcons) logoImg = FIcons->Img_FrontPageLogo.toImage();
     logo.SetImage(logoImg);
     logo.SetVisible(!logoImg.isNull());
+    // A letterhead picture carries the sender itself.
+    sender_ = logoImg.isNull() ? FactRepSenderLines() : QStringList();
 
     product_ = FactTable.FieldByName(QStringLiteral("Product")).AsInteger();
     const FactRepParts parts = FactRepPartsOf(product_);
@@ -284,7 +321,6 @@ void TFFactRep::Prepare(db::Dataset& FactTable, db::Dataset& RegTable, bool Spec
     showClientApproval_ = parts.clientApproval && !Spec;
     for (const char* n : {"QRLAantal", "QRLPrijs", "QRAantal", "QRPrijs", "QRLEuroPrijs"})
         r.FindItem(QString::fromUtf8(n))->SetVisible(showQty_);
-    for (const char* n : {"QRLKlantNr", "QRKlantNr"}) r.FindItem(QString::fromUtf8(n))->SetVisible(parts.klantNr);
     for (const char* n : {"QRLTotAantal", "QRTotAantal"}) r.FindItem(QString::fromUtf8(n))->SetVisible(parts.totQty);
     r.FindBand(QStringLiteral("AkkoordBand"))->SetEnabled(parts.approvalBand && !Spec);
 
@@ -302,6 +338,9 @@ void TFFactRep::Prepare(db::Dataset& FactTable, db::Dataset& RegTable, bool Spec
     klantNr_ = QString::number(FactTable.FieldByName(QStringLiteral("FactType")).AsInteger() != 0
                                    ? opdrId
                                    : TFCvsComProc::GetOpdrDebNr(opdrId));
+    // A customer without a number gets no "Klantnummer: 0".
+    const bool klantNr = parts.klantNr && klantNr_ != QStringLiteral("0");
+    for (const char* n : {"QRLKlantNr", "QRKlantNr"}) r.FindItem(QString::fromUtf8(n))->SetVisible(klantNr);
     clientSign_ = FactRepImage(FactTable.FieldByName(QStringLiteral("Sign")).AsBytes());
     orgSign_ = QImage();
     if (parts.approvalBand && !Spec && FData && FSettings) {

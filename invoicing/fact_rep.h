@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -66,5 +67,6 @@ private:
     bool showQty_ = true;
     bool showClientApproval_ = true;
     QString klantNr_;
+    QStringList sender_;
     QImage orgSign_, clientSign_;
 };

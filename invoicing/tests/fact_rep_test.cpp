@@ -2,6 +2,7 @@
 // the amounts in cents, the page label, and the PDF files (read back with pdftotext).
 #include "invoicing/fact_rep.h"
 
+#include "core/data/icons.h"
 #include "core/data/settings.h"
 #include "core/tests/core_db_fixture.h"
 #include "platform/db/query.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -149,6 +151,66 @@ TEST_F(FactRepTest, EachKindOfInvoicePrintsItsParts) {
         }
         EXPECT_FALSE(HasBoldText(*model, "Contracturen"));
     }
+}
+
+// Without a letterhead picture the page head names the sender from the settings (the postal
+// address before the visiting one), on the first page only; the due date is a month on (the
+// last of April from the last of March); a debtor without a number gets no "Klantnummer: 0".
+// A letterhead picture is the sender: then only the picture.
+TEST_F(FactRepTest, TheHeadNamesTheSenderUnlessThereIsALetterhead) {
+    CustomerExec(
+        "update syspar set BdrAdres = 'Kerkstraat 7', BdrPostAdres = 'Postbus 12', BdrPc = '4900 AB',"
+        " BdrPlaats = 'Oosterhout', KvKNummer = '12345678', VAT = 'NL001234567B01', BdrBankRek = 'NL91ABNA0417164300';"
+        "insert into opdrachtgevers (Ident, Naam, Active, DebNr) values (41, 'Gemeente West', 1, 0);"
+        "insert into factuur (Ident, FactType, Opdr_Id, Product, FactNum, FactDate, Naam, Adres, Postcode, Woonplaats,"
+        " Omschrijving, `BTW%`, Signed) values"
+        " (808, 0, 41, 0, '25-0808', '2025-01-31', 'Gemeente West', 'Plein 3', '4902 BB', 'Oosterhout', 'WMO', 21, 0);"
+        "insert into factreg (Fact_Id, VlgNr, Aantal, Prijs, Omschrijving) values (808, 1, 1, 10, 'Begeleiding')");
+    FSettings->Init();
+    const QStringList sender = {"Zorg BV", "Postbus 12", "4900 AB  Oosterhout", "KvK: 12345678",
+                                "BTW-id: NL001234567B01", "IBAN: NL91ABNA0417164300"};
+    struct Case {
+        int id;
+        QStringList present, absent;
+    } cases[] = {
+        {801, {"Vervaldatum: | 30-04-2025", "Klantnummer: | 4711"}, {"Kerkstraat"}},
+        // 31 January: the due date is the last of February.
+        {808, {"Vervaldatum: | 28-02-2025"}, {"Klantnummer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(Open(c.id));
+        TFFactRep rep;
+        const auto model = Generate(rep, false);
+        const QString dump = model->TextDump();
+        const QString first = model->PageLines(0).join('\n');
+        for (const QString& p : sender + c.present) EXPECT_TRUE(first.contains(p)) << p.toStdString() << "\n" << dump.toStdString();
+        for (const QString& a : c.absent) EXPECT_FALSE(dump.contains(a)) << a.toStdString() << "\n" << dump.toStdString();
+    }
+    // A long invoice: the sender on the first page, the page label on the others.
+    ASSERT_NO_FATAL_FAILURE(Open(806));
+    {
+        TFFactRep rep;
+        const auto model = Generate(rep, false);
+        ASSERT_GE(model->PageCount(), 2);
+        EXPECT_TRUE(model->PageLines(0).join('\n').contains("KvK: 12345678"));
+        EXPECT_FALSE(model->PageLines(1).join('\n').contains("KvK: 12345678"));
+    }
+    // With the letterhead the head is as before: the picture, no sender lines, the due date still.
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    FIcons = new TFIcons;
+    FIcons->Img_FrontPageLogo = QPixmap::fromImage(logo);
+    CustomerExec("update syspar set FactLogo = 1");
+    FSettings->Init();
+    ASSERT_NO_FATAL_FAILURE(Open(801));
+    TFFactRep rep;
+    const QString dump = Generate(rep, false)->TextDump();
+    delete FIcons;
+    FIcons = nullptr;
+    EXPECT_EQ(dump.count("[image]"), 1) << dump.toStdString();
+    for (const QString& gone : sender.mid(1)) EXPECT_FALSE(dump.contains(gone)) << gone.toStdString();
+    EXPECT_TRUE(dump.contains("Vervaldatum: | 30-04-2025"));
 }
 
 // The specification has the lines and totals but neither the head nor the footnote nor any
