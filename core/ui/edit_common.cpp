@@ -4,6 +4,7 @@
 
 #include "core/data/data_module.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,10 @@ void Refused(db::Dataset& Q, const char* where, const QString& text, const std::
             // An AbortError of a BeforeCancel: the buffer stays, the refusal is still reported.
         }
     }
-    if (FData) FData->SysLog(1, QLatin1String(where) + QString::fromUtf8(e.what()));
-    if (FMess) FMess->Message(text, 1);
+    // A conflict: the dataset has read the row again; the user hears why nothing was stored.
+    const auto* conflict = dynamic_cast<const db::WriteConflict*>(&e);
+    if (FData) FData->SysLog(1, QLatin1String(where) + (conflict ? conflict->Detail() : QString::fromUtf8(e.what())));
+    if (FMess) FMess->Message(conflict ? text + u' ' + conflict->Message() : text, 1);
 }
 
 }  // namespace
@@ -42,6 +45,8 @@ QString RefusalText(const std::exception& e) {
     const QString other = QStringLiteral("De database heeft de wijziging geweigerd.");
     const auto* db = dynamic_cast<const db::DbError*>(&e);
     if (!db) return other;
+    // Told in the user's words already, as changed or as deleted on another workstation.
+    if (dynamic_cast<const db::WriteConflict*>(db)) return db->Message();
     if (db->IsConnectionLost()) return QStringLiteral("De verbinding met de database is verbroken.");
     if (db->IsDuplicateKey()) return QStringLiteral("Deze gegevens bestaan al.");
     // A trigger's own text is the reason as the administrator wrote it.
@@ -130,7 +135,16 @@ bool EditRow(db::DataSource& source, db::Dataset& Q, const std::function<bool()>
     const bool accepted = show();
     if (accepted) {
         const QVariant id = Q.FieldByName(QStringLiteral("Ident")).Value();
-        if (Q.InEditMode()) Q.Post();
+        try {
+            if (Q.InEditMode()) Q.Post();
+        } catch (const db::WriteConflict& e) {
+            // The dialog decided from the row as it was: the user opens it again on the row as
+            // it is now (the dataset has read it again).
+            Refused(Q, "<TFEdit.Post>: ", kNotSaved, e);
+            Q.Refresh();
+            if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
+            return false;
+        }
         Q.Refresh();
         if (!id.isNull()) Q.Locate(QStringLiteral("Ident"), id);
     } else if (Q.InEditMode()) {

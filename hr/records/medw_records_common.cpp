@@ -21,6 +21,11 @@ bool Guard(const QString& where, const std::function<void()>& action) {
     try {
         action();
         return true;
+    } catch (const db::WriteConflict& e) {
+        // Changed or deleted on another workstation: told as such, the record was read again.
+        Log(where, e.Detail());
+        if (FMess) FMess->Message(e.Message(), 1);
+        return false;
     } catch (const std::exception& e) {
         Log(where, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -41,6 +41,13 @@ QVariant FilterCell(FieldType type, const QVariant& v) {
 
 void Abort() { throw AbortError(); }
 
+WriteConflict::WriteConflict(Kind kind, const QString& detail)
+    : DbError(kind == Kind::Deleted
+                  ? QStringLiteral("Dit gegeven is intussen op een andere werkplek verwijderd.")
+                  : QStringLiteral("Dit gegeven is intussen op een andere werkplek gewijzigd; het is opnieuw gelezen.")),
+      kind_(kind),
+      detail_(detail) {}
+
 // Points field reads (and, in calculation mode, writes of calculated fields) at one row.
 class Dataset::ContextGuard {
 public:
@@ -1185,6 +1192,50 @@ void Dataset::RemoveRecordAt(int viewRow) {
     if (!Quiet()) emit rowRemoved(viewRow);
 }
 
+void Dataset::TakeRowAgain(int natural, const QVector<QVariant>& stored, const WriteConflict& conflict, bool deleting) {
+    const int viewRow = ViewRowOf(ids_[static_cast<size_t>(natural)]);
+    if (conflict.Deleted()) {
+        // An edit stays as typed, so an editor window does not show the neighbour's row under
+        // it; the row leaves the dataset when the edit is cancelled. Otherwise it leaves now.
+        if (InEditMode() && !deleting) {
+            goneId_ = ids_[static_cast<size_t>(natural)];
+            return;
+        }
+        const bool wasEditing = InEditMode();
+        buf_.clear();
+        modified_ = false;
+        state_ = DatasetState::Browse;
+        if (viewRow >= 0) {
+            RemoveRecordAt(viewRow);
+            const int n = static_cast<int>(view_.size());
+            cur_ = n == 0 ? -1 : std::min(viewRow, n - 1);
+            bof_ = eof_ = n == 0;
+        }
+        if (!Quiet()) {
+            emit rowChanged(cur_);
+            if (wasEditing) emit stateChanged(state_);
+        }
+        NotifyDetails();
+        return;
+    }
+    QVector<QVariant> fresh;
+    try {
+        if (!ReadRowAgain(stored, fresh)) return;
+    } catch (const std::exception&) {
+        return;  // the conflict is still told; the next write meets it again
+    }
+    RunCalc(fresh);
+    if (InEditMode() && buf_.size() >= dataFieldCount_) {
+        // What this copy typed stays; the rest of the buffer shows what is stored now.
+        for (int i = 0; i < dataFieldCount_; ++i)
+            if (CompareValues(fields_[static_cast<size_t>(i)]->DataType(), buf_[i], stored.value(i)) == 0) buf_[i] = fresh[i];
+        RunCalc(buf_);
+    }
+    store_->SetRow(natural, fresh);
+    DropKeyIndex();
+    if (!Quiet() && viewRow >= 0) emit dataChanged(viewRow, viewRow);
+}
+
 void Dataset::Post() {
     CheckActive();
     if (!InEditMode()) return;
@@ -1194,8 +1245,17 @@ void Dataset::Post() {
     const int natural = view_[static_cast<size_t>(cur_)];
     // Work on a copy: when the write fails, the buffer holds what was typed.
     QVector<QVariant> values = buf_;
-    if (state_ == DatasetState::Edit) ApplyUpdate(store_->Row(natural), values);
-    else ApplyInsert(values);
+    if (state_ == DatasetState::Edit) {
+        const QVector<QVariant> stored = store_->Row(natural);
+        try {
+            ApplyUpdate(stored, values);
+        } catch (const WriteConflict& conflict) {
+            TakeRowAgain(natural, stored, conflict, false);
+            throw;
+        }
+    } else {
+        ApplyInsert(values);
+    }
     RunCalc(values);
     store_->SetRow(natural, values);
     DropKeyIndex();
@@ -1226,9 +1286,16 @@ void Dataset::Cancel() {
         const int back = beforeInsertId_ ? ViewRowOf(beforeInsertId_) : -1;
         cur_ = back >= 0 ? back : (view_.empty() ? -1 : std::min(row, static_cast<int>(view_.size()) - 1));
         bof_ = eof_ = view_.empty();
+    } else if (goneId_ != 0 && cur_ >= 0 && ids_[static_cast<size_t>(view_[static_cast<size_t>(cur_)])] == goneId_) {
+        // The row was found deleted meanwhile by a write of this edit.
+        const int row = cur_;
+        RemoveRecordAt(row);
+        cur_ = view_.empty() ? -1 : std::min(row, static_cast<int>(view_.size()) - 1);
+        bof_ = eof_ = view_.empty();
     } else if (!Quiet() && cur_ >= 0) {
         emit dataChanged(cur_, cur_);
     }
+    goneId_ = 0;
     if (!Quiet()) {
         emit rowChanged(cur_);
         emit stateChanged(state_);
@@ -1248,7 +1315,16 @@ void Dataset::Delete() {
     Fire(BeforeDelete);
     Fire(BeforeScroll);
     const int p = cur_;
-    ApplyDelete(store_->Row(view_[static_cast<size_t>(p)]));
+    {
+        const int natural = view_[static_cast<size_t>(p)];
+        const QVector<QVariant> stored = store_->Row(natural);
+        try {
+            ApplyDelete(stored);
+        } catch (const WriteConflict& conflict) {
+            TakeRowAgain(natural, stored, conflict, true);
+            throw;
+        }
+    }
     const bool wasEditing = state_ == DatasetState::Edit;
     buf_.clear();
     modified_ = false;

@@ -39,6 +39,23 @@ public:
 };
 [[noreturn]] void Abort();
 
+// A write of a dataset that found its row no longer as this copy read it: another workstation
+// changed or deleted it meanwhile. Nothing was written; the dataset has read the row again (an
+// edit in progress keeps what was typed). The message is the user's, in Dutch; Detail() names
+// table and key for the log.
+class WriteConflict : public DbError {
+public:
+    enum class Kind { Changed, Deleted };
+    WriteConflict(Kind kind, const QString& detail);
+    Kind What() const { return kind_; }
+    bool Deleted() const { return kind_ == Kind::Deleted; }
+    QString Detail() const { return detail_; }
+
+private:
+    Kind kind_;
+    QString detail_;
+};
+
 // A row of a dataset, stable across local sort and filter changes (not across Refresh).
 struct Bookmark {
     quint64 id = 0;
@@ -201,6 +218,13 @@ protected:
         Q_UNUSED(newValues);
     }
     virtual void ApplyDelete(const QVector<QVariant>& values) { Q_UNUSED(values); }
+    // After a WriteConflict of the row stored: the row as it is stored now (the whole row, fields
+    // in order); false when it cannot be told. A row deleted meanwhile was told by the conflict.
+    virtual bool ReadRowAgain(const QVector<QVariant>& stored, QVector<QVariant>& fresh) {
+        Q_UNUSED(stored);
+        Q_UNUSED(fresh);
+        return false;
+    }
     // Fields whose values identify a row across Refresh (none: keep the row number).
     virtual QVector<int> KeyFieldIndexes() const { return {}; }
     // The master's row changed; the default narrows the rows to the master's values.
@@ -250,6 +274,8 @@ private:
     void RunCalc(QVector<QVariant>& values);
     void BeginInsert(bool append);
     void RemoveRecordAt(int viewRow);
+    // A write of the current row met a conflict: the row as stored now, or out when it is gone.
+    void TakeRowAgain(int natural, const QVector<QVariant>& stored, const WriteConflict& conflict, bool deleting);
     void Reposition();  // after Post: the current row to its place in the sort, or out of the filter
 
     std::vector<SortKey> ParseSort(const QString& text) const;
@@ -294,6 +320,7 @@ private:
 
     QVector<QVariant> buf_;  // edit buffer
     quint64 beforeInsertId_ = 0;
+    quint64 goneId_ = 0;  // the row a write found deleted meanwhile, while its edit stays
     QVector<QVariant>* ctx_ = nullptr;  // row under calculation
     int ctxRow_ = -1;                   // stored row under a filter test
     bool calcMode_ = false;

@@ -4,7 +4,11 @@
 #include "platform/db/local_date_times.h"
 #include "platform/db/row_store.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QSet>
+
+#include <mutex>
 
 namespace db {
 
@@ -153,6 +157,11 @@ void Query::SetUpdateTable(const QString& table) {
     if (Active()) ResolveBase();
 }
 
+void Query::SetUnguardedFields(const QString& fields) {
+    unguardedFields_ = fields.trimmed();
+    held_.reset();
+}
+
 void Query::SetKeyFields(const QString& fields) {
     keyFields_ = fields.trimmed();
     if (Active()) ResolveBase();
@@ -225,6 +234,7 @@ void Query::CopyFrom(const Query& source) {
     for (int i = 0; i < params_.Count(); ++i) params_[i].SetValue(source.params_[i].Value());
     updateTable_ = source.updateTable_;
     keyFields_ = source.keyFields_;
+    unguardedFields_ = source.unguardedFields_;
     rowsAffected_ = source.rowsAffected_;
     columns_ = source.columns_;
     copied_ = std::move(rows);
@@ -267,6 +277,8 @@ void Query::ResolveBase() {
     baseDatabase_.clear();
     keys_.clear();
     keyError_.clear();
+    held_.reset();
+    conflictRow_.reset();
     const int n = std::min(DataFieldCount(), static_cast<int>(columns_.size()));
     writable_.assign(static_cast<size_t>(FieldCount()), false);
 
@@ -379,12 +391,244 @@ bool SameStoredValue(FieldType type, const QVariant& a, const QVariant& b) {
     return CompareValues(type, a, b) == 0;
 }
 
+// What the server fills in itself on every write (generated columns, ON UPDATE CURRENT_TIMESTAMP):
+// a copy's read of them goes stale with its own write, so writes never hold them. Read once per
+// table from information_schema and kept for the process; a column not known yet (the table was
+// altered since) reads the table again once.
+struct TableColumns {
+    QSet<QString> all;           // lower case
+    QSet<QString> serverFilled;  // lower case
+};
+
+std::mutex& TableColumnsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, TableColumns>& TableColumnsCache() {
+    static QHash<QString, TableColumns> cache;
+    return cache;
+}
+
+TableColumns ReadTableColumns(Connection& c, const QString& database, const QString& table) {
+    const Result r = c.Execute(QStringLiteral("SELECT COLUMN_NAME, EXTRA FROM information_schema.COLUMNS "
+                                              "WHERE TABLE_SCHEMA = COALESCE(:d, DATABASE()) AND TABLE_NAME = :t"),
+                               {{QStringLiteral("d"), database.isEmpty() ? QVariant() : QVariant(database)},
+                                {QStringLiteral("t"), table}});
+    CheckDone(r);
+    TableColumns out;
+    for (const auto& row : r.rows) {
+        const QString name = row.value(0).toString().toLower();
+        const QString extra = row.value(1).toString().toLower();
+        out.all.insert(name);
+        if (extra.contains(QLatin1String("generated")) || extra.contains(QLatin1String("on update")))
+            out.serverFilled.insert(name);
+    }
+    return out;
+}
+
+// Rounds decimal text to scale digits after the point, half away from zero, as the server
+// stores it ("61.375" in DECIMAL(10,2) is 61.38).
+QString RoundDecimalText(const QString& text, int scale) {
+    const QString t = text.trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot < 0 || t.size() - dot - 1 <= scale || t.contains(u'e', Qt::CaseInsensitive)) return text;
+    const bool negative = t.startsWith(u'-');
+    QString digits = t.mid(negative || t.startsWith(u'+') ? 1 : 0);
+    const qsizetype point = digits.indexOf(u'.');
+    const bool up = digits.at(point + 1 + scale) >= u'5';
+    digits = digits.left(point + 1 + scale);
+    if (scale == 0) digits.chop(1);
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits.at(i) == u'.') continue;
+            if (digits.at(i) == u'9') {
+                digits[i] = u'0';
+            } else {
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) digits.prepend(u'1');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
+// A written value as the column keeps it: date-times and times lose what their fraction of a
+// second does not hold (the server truncates), decimals round to the column's scale. The copy
+// then holds what is stored, and its next write of the row finds it.
+QVariant AsStored(const ColumnInfo& column, FieldType type, const QVariant& v) {
+    if (v.isNull()) return v;
+    if (column.decimals < 3 && (type == FieldType::DateTime || type == FieldType::Time)) {
+        static constexpr int kUnit[] = {1000, 100, 10};
+        const int unit = kUnit[std::max(0, column.decimals)];
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            const int ms = dt.time().msec();
+            if (ms % unit != 0) return QVariant(dt.addMSecs(-(ms % unit)));
+        } else if (v.typeId() == QMetaType::QTime) {
+            const QTime t = v.toTime();
+            const int ms = t.msec();
+            if (ms % unit != 0) return QVariant(t.addMSecs(-(ms % unit)));
+        }
+        return v;
+    }
+    if (type == FieldType::Decimal && v.typeId() == QMetaType::QString)
+        return QVariant(RoundDecimalText(v.toString(), column.decimals));
+    return v;
+}
+
+bool IsDate(FieldType t) { return t == FieldType::Date || t == FieldType::DateTime; }
+
 }  // namespace
+
+QVector<int> Query::HeldColumns() {
+    if (held_) return *held_;
+    QSet<QString> unguarded;
+    for (const QString& part : unguardedFields_.split(';', Qt::SkipEmptyParts)) {
+        const int f = FieldIndex(part.trimmed());
+        if (f < 0 || f >= DataFieldCount())
+            Fail(QStringLiteral("Unguarded field '%1' is not a field of the result").arg(part.trimmed()));
+        if (f < static_cast<int>(columns_.size())) unguarded.insert(columns_[f].orgName.toLower());
+    }
+    const QString cacheKey = (baseDatabase_.isEmpty() ? Link().Params().Value(QStringLiteral("Database")) : baseDatabase_)
+                                 .toLower() + u'.' + baseTable_;
+    TableColumns table;
+    bool known = false;
+    {
+        std::lock_guard lock(TableColumnsMutex());
+        const auto it = TableColumnsCache().constFind(cacheKey);
+        if (it != TableColumnsCache().constEnd()) {
+            table = *it;
+            known = true;
+        }
+    }
+    auto reload = [&] {
+        table = ReadTableColumns(Link(), baseDatabase_, baseTable_);
+        std::lock_guard lock(TableColumnsMutex());
+        TableColumnsCache().insert(cacheKey, table);
+        known = true;
+    };
+    if (!known) reload();
+    bool reloaded = false;
+    QSet<QString> seen;
+    QVector<int> held;
+    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i) {
+        if (!CanWrite(i) || keys_.contains(i)) continue;
+        const QString name = columns_[i].orgName.toLower();
+        if (seen.contains(name) || unguarded.contains(name)) continue;
+        seen.insert(name);
+        if (!table.all.isEmpty() && !table.all.contains(name) && !reloaded) {
+            reload();
+            reloaded = true;
+        }
+        if (table.serverFilled.contains(name)) continue;
+        held << i;
+    }
+    held_ = held;
+    return held;
+}
+
+// Every column the copy read is compared with its value as read, NULL-safe. Most compare
+// exactly (<=>, in the column's own collation, so a change of letter case or of trailing spaces
+// alone is not seen). Where the read value does not come back exactly, the comparison is one
+// that holds for it: a FLOAT or DOUBLE within a millionth of its value (a FLOAT arrives as its
+// six shown digits); a date-time or time with more than milliseconds in the millisecond the copy
+// holds; a zero date, read as NULL, as NULL; a long text or blob by its MD5, so the value does
+// not travel back with every write (a text as its UTF-8, whatever the column's character set).
+QString Query::WhereHeld(const QVector<QVariant>& values, db::Params& params) {
+    QStringList parts{WhereKey(values, params)};
+    for (int i : HeldColumns()) {
+        const ColumnInfo& column = columns_[i];
+        const FieldType type = Fields(i).DataType();
+        const QString c = Quote(column.orgName);
+        const QVariant& v = values.at(i);
+        const QString p = QStringLiteral(":h%1").arg(params.size());
+        if (v.isNull()) {
+            if (IsDate(type)) parts << QStringLiteral("IFNULL(YEAR(%1) * MONTH(%1) * DAYOFMONTH(%1), 0) = 0").arg(c);
+            else parts << c + QStringLiteral(" IS NULL");
+            continue;
+        }
+        switch (type) {
+        case FieldType::Float:
+            parts << QStringLiteral("ABS(%1 - %2) <= ABS(%2) * 1e-6").arg(c, p);
+            params.append({p.mid(1), v});
+            break;
+        case FieldType::Memo:
+            parts << QStringLiteral("MD5(CONVERT(%1 USING utf8mb4)) = %2").arg(c, p);
+            params.append({p.mid(1), QString::fromLatin1(QCryptographicHash::hash(v.toString().toUtf8(), QCryptographicHash::Md5).toHex())});
+            break;
+        case FieldType::Blob:
+            parts << QStringLiteral("MD5(%1) = %2").arg(c, p);
+            params.append({p.mid(1), QString::fromLatin1(QCryptographicHash::hash(v.toByteArray(), QCryptographicHash::Md5).toHex())});
+            break;
+        case FieldType::DateTime:
+        case FieldType::Time:
+            if (column.decimals > 3 && (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime)) {
+                parts << QStringLiteral("%1 >= %2 AND %1 < ADDTIME(%2, '0:0:0.001')").arg(c, p);
+                params.append({p.mid(1), v});
+                break;
+            }
+            [[fallthrough]];
+        default:
+            parts << c + QStringLiteral(" <=> ") + p;
+            params.append({p.mid(1), v});
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString Query::KeyText(const QVector<QVariant>& values) const {
+    QStringList key;
+    for (int k : keys_) key << Fields(k).FieldName() + '=' + values.at(k).toString();
+    return baseTable_ + QStringLiteral(" where ") + key.join(QStringLiteral(", "));
+}
+
+void Query::Conflict(const QVector<QVariant>& values) {
+    // A current read (not the transaction's snapshot): what another workstation committed.
+    QStringList columns;
+    QVector<int> read;
+    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i) {
+        if (!CanWrite(i)) continue;
+        columns << Quote(columns_[i].orgName);
+        read << i;
+    }
+    db::Params keyParams;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LOCK IN SHARE MODE")
+                            .arg(columns.join(QStringLiteral(", ")), TableSql(), WhereKey(values, keyParams));
+    const Result found = Link().Execute(sql, keyParams);
+    CheckDone(found);
+    if (found.rows.isEmpty())
+        throw WriteConflict(WriteConflict::Kind::Deleted, QStringLiteral("Record deleted meanwhile: ") + KeyText(values));
+    QVector<QVariant> fresh = values;
+    QStringList changed;
+    for (int j = 0; j < read.size(); ++j) {
+        const int i = read[j];
+        const FieldType type = Fields(i).DataType();
+        fresh[i] = CoerceValue(type, found.rows.first().value(j), Fields(i).Decimals());
+        if (!SameStoredValue(type, fresh[i], values.at(i))) changed << Fields(i).FieldName();
+    }
+    conflictRow_ = std::move(fresh);
+    throw WriteConflict(WriteConflict::Kind::Changed, QStringLiteral("Record changed meanwhile: %1 (%2)")
+                                                          .arg(KeyText(values), changed.join(QStringLiteral(", "))));
+}
+
+bool Query::ReadRowAgain(const QVector<QVariant>& stored, QVector<QVariant>& fresh) {
+    Q_UNUSED(stored);
+    if (!conflictRow_) return false;
+    fresh = std::move(*conflictRow_);
+    conflictRow_.reset();
+    return true;
+}
 
 void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& newValues) {
     CheckWritable(true);
+    conflictRow_.reset();
     QStringList sets;
     db::Params params;
+    QVector<int> written;
     for (int i = 0; i < DataFieldCount(); ++i) {
         if (!CanWrite(i)) continue;
         // Only what changed: another dataset may have written the other columns meanwhile.
@@ -392,24 +636,20 @@ void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& n
         const QString name = QStringLiteral("v%1").arg(params.size());
         sets << Quote(columns_[i].orgName) + QStringLiteral("=:") + name;
         params.append({name, newValues.at(i)});
+        written << i;
     }
     if (sets.isEmpty()) return;
-    const QString where = WhereKey(oldValues, params);
+    // The row as this copy read it: a row another workstation changed meanwhile matches nothing.
+    const QString where = WhereHeld(oldValues, params);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql(), sets.join(QStringLiteral(", ")), where);
     db::Connection& c = Link();
     const Result r = c.Execute(sql, params);
     CheckDone(r);
     lastInsertId_ = r.insertId;
-    if (r.affectedRows > 0) return;
-    // The connection counts matched rows, so none means the row is gone or its key changed.
-    db::Params keyParams;
-    const QString check = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(TableSql(), WhereKey(oldValues, keyParams));
-    const Result found = c.Execute(check, keyParams);
-    CheckDone(found);
-    if (!found.rows.isEmpty()) return;
-    QStringList key;
-    for (int k : keys_) key << Fields(k).FieldName() + '=' + oldValues.at(k).toString();
-    Fail(QStringLiteral("Record not found or changed: %1 where %2").arg(baseTable_, key.join(QStringLiteral(", "))));
+    // The connection counts matched rows (CLIENT_FOUND_ROWS), so none is a conflict, also when
+    // the new values were stored already.
+    if (r.affectedRows == 0) Conflict(oldValues);
+    for (int i : written) newValues[i] = AsStored(columns_[i], Fields(i).DataType(), newValues.at(i));
 }
 
 void Query::ApplyInsert(QVector<QVariant>& values) {
@@ -430,23 +670,49 @@ void Query::ApplyInsert(QVector<QVariant>& values) {
     CheckDone(r);
     lastInsertId_ = r.insertId;
     rowsAffected_ = r.affectedRows;
-    if (r.insertId == 0) return;
-    // The server's new key into the row, so the row can be edited and found again.
-    int target = -1;
-    for (int i = 0; i < DataFieldCount() && target < 0; ++i)
-        if (CanWrite(i) && columns_[i].autoIncrement) target = i;
-    if (target < 0 && keys_.size() == 1 && values.at(keys_[0]).isNull()) target = keys_[0];
-    if (target >= 0) values[target] = CoerceValue(Fields(target).DataType(), QVariant(static_cast<qlonglong>(r.insertId)));
+    if (r.insertId != 0) {
+        // The server's new key into the row, so the row can be edited and found again.
+        int target = -1;
+        for (int i = 0; i < DataFieldCount() && target < 0; ++i)
+            if (CanWrite(i) && columns_[i].autoIncrement) target = i;
+        if (target < 0 && keys_.size() == 1 && values.at(keys_[0]).isNull()) target = keys_[0];
+        if (target >= 0) values[target] = CoerceValue(Fields(target).DataType(), QVariant(static_cast<qlonglong>(r.insertId)));
+    }
+    // The row as the server stored it (its defaults, its rounding), which a later write of this
+    // copy holds. Without a key the row cannot be written again anyway.
+    if (keys_.isEmpty()) return;
+    for (int k : keys_)
+        if (values.at(k).isNull()) return;
+    QStringList read;
+    QVector<int> readIndexes;
+    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i) {
+        if (!CanWrite(i)) continue;
+        read << Quote(columns_[i].orgName);
+        readIndexes << i;
+    }
+    db::Params keyParams;
+    const Result back = Link().Execute(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(read.join(QStringLiteral(", ")), TableSql(), WhereKey(values, keyParams)),
+        keyParams);
+    CheckDone(back);
+    if (back.rows.size() != 1) return;
+    for (int j = 0; j < readIndexes.size(); ++j) {
+        const int i = readIndexes[j];
+        values[i] = CoerceValue(Fields(i).DataType(), back.rows.first().value(j), Fields(i).Decimals());
+    }
 }
 
 void Query::ApplyDelete(const QVector<QVariant>& values) {
     CheckWritable(true);
+    conflictRow_.reset();
     db::Params params;
-    const QString where = WhereKey(values, params);
+    const QString where = WhereHeld(values, params);
     const Result r = Link().Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql(), where), params);
     CheckDone(r);
     rowsAffected_ = r.affectedRows;
-    // A row someone else deleted already is gone as asked: no error.
+    // A row changed meanwhile is not deleted on the strength of what this copy showed; one deleted
+    // meanwhile is told as such.
+    if (r.affectedRows == 0) Conflict(values);
 }
 
 }  // namespace db

@@ -107,6 +107,11 @@ public:
     void SetUpdateTable(const QString& table);
     QString KeyFields() const { return keyFields_; }
     void SetKeyFields(const QString& fields);
+    // The fields ("A;B") another workstation may change while this copy is open and which this
+    // dataset's writes therefore do not hold; every other column the copy read is held (see
+    // ApplyUpdate). Whoever sets it says why where it is set.
+    QString UnguardedFields() const { return unguardedFields_; }
+    void SetUnguardedFields(const QString& fields);
     QString BaseTable() const { return baseTable_; }  // after Open; "" when not writable
     bool CanWrite(int fieldIndex) const;               // the field belongs to the base table
 
@@ -116,6 +121,7 @@ protected:
     void ApplyInsert(QVector<QVariant>& values) override;
     void ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& newValues) override;
     void ApplyDelete(const QVector<QVariant>& values) override;
+    bool ReadRowAgain(const QVector<QVariant>& stored, QVector<QVariant>& fresh) override;
     QVector<int> KeyFieldIndexes() const override { return keys_; }
     void MasterChanged() override;
     bool MasterFiltersLocally() const override { return false; }
@@ -128,6 +134,12 @@ private:
     void CheckWritable(bool needKey) const;
     QString TableSql() const;
     QString WhereKey(const QVector<QVariant>& values, db::Params& params) const;
+    // The key and every column the copy read, as read.
+    QString WhereHeld(const QVector<QVariant>& values, db::Params& params);
+    QVector<int> HeldColumns();
+    // No row matched: throws the WriteConflict, with the row as stored now kept for ReadRowAgain.
+    [[noreturn]] void Conflict(const QVector<QVariant>& values);
+    QString KeyText(const QVector<QVariant>& values) const;
 
     db::Connection* connection_ = nullptr;
     QString sql_;
@@ -136,6 +148,9 @@ private:
     qint64 lastInsertId_ = 0;
     QString updateTable_;
     QString keyFields_;
+    QString unguardedFields_;
+    std::optional<QVector<int>> held_;  // the columns writes hold, once known for the base table
+    std::optional<QVector<QVariant>> conflictRow_;  // the row as stored, read when a write conflicted
 
     QVector<ColumnInfo> columns_;
     QString baseTable_;

@@ -493,6 +493,22 @@ std::unique_ptr<db::Connection> OpenDb(const QString& database, const QString& u
     return c;
 }
 
+db::ConnectionParams SecondWorkstationParams(const QString& database, const QString& user, const QString& password) {
+    const TestEnv& env = TestEnv::Get();
+    db::ConnectionParams p = DbParams(database, user, password);
+    if (env.Has("ORVAT_DB_SECOND_HOST")) p.SetValue("Server", env.Value("ORVAT_DB_SECOND_HOST"));
+    if (env.Has("ORVAT_DB_SECOND_PORT")) p.SetValue("Port", env.Value("ORVAT_DB_SECOND_PORT"));
+    return p;
+}
+
+std::unique_ptr<db::Connection> OpenSecondWorkstation(const QString& database, const QString& user,
+                                                      const QString& password) {
+    auto c = std::make_unique<db::Connection>();
+    c->SetParams(SecondWorkstationParams(database, user, password));
+    c->Open();
+    return c;
+}
+
 void RootExec(const QString& sql, const QString& database) {
     RootLink link(database);
     link.Exec(sql);

@@ -92,6 +92,14 @@ db::ConnectionParams DbParams(const QString& database = {}, const QString& user 
 std::unique_ptr<db::Connection> OpenDb(const QString& database = {}, const QString& user = {},
                                        const QString& password = {});
 
+// A second workstation: its own connection to the same database, as another copy of the
+// program would have. It goes to ORVAT_DB_SECOND_HOST / ORVAT_DB_SECOND_PORT of the env file
+// when given (another node of a cluster), otherwise to the same server as OpenDb.
+db::ConnectionParams SecondWorkstationParams(const QString& database = {}, const QString& user = {},
+                                             const QString& password = {});
+std::unique_ptr<db::Connection> OpenSecondWorkstation(const QString& database = {}, const QString& user = {},
+                                                      const QString& password = {});
+
 // Runs statements as the fixture root user, outside any scratch database.
 void RootExec(const QString& sql, const QString& database = {});
 

@@ -158,7 +158,9 @@ TEST_F(QueryTest, ExecSQLReportsAffectedRowsAndTheNewKey) {
     EXPECT_EQ(q.LastInsertId(), 5);
 }
 
-// Two windows edit the same client, each a different column: neither may undo the other.
+// Two windows edit the same client, each a different column: neither may undo the other. The
+// second write finds the row changed since it was read: nothing is written, the row is read
+// again under the edit, and written again the edit keeps both changes.
 TEST_F(QueryTest, TwoQueriesOnOneRowEachKeepTheOthersChange) {
     auto a = Open("select * from dq_klant where Ident=1");
     auto b = Open("select * from dq_klant where Ident=1");
@@ -167,9 +169,12 @@ TEST_F(QueryTest, TwoQueriesOnOneRowEachKeepTheOthersChange) {
     a->Post();
     b->Edit();
     b->FieldByName("Saldo").SetAsFloat(12.5);
+    EXPECT_THROW(b->Post(), db::WriteConflict);
+    EXPECT_EQ(Str(Scalar("select Saldo from dq_klant where Ident=1").toString()), "10.00");
+    ASSERT_EQ(b->State(), DatasetState::Edit);
+    EXPECT_EQ(Str(b->FieldByName("Telefoon").AsString()), "06-111");
+    EXPECT_EQ(Str(b->FieldByName("Saldo").AsString()), "12,5");
     b->Post();
-    // b still holds the old phone number locally, but did not write it.
-    EXPECT_EQ(Str(b->FieldByName("Telefoon").AsString()), "010-1");
     EXPECT_EQ(Str(Scalar("select Telefoon from dq_klant where Ident=1").toString()), "06-111");
     EXPECT_EQ(Str(Scalar("select Saldo from dq_klant where Ident=1").toString()), "12.50");
     a->Refresh();
@@ -280,14 +285,17 @@ TEST_F(QueryTest, UpdateOfAVanishedRowRaisesInsteadOfSucceeding) {
     try {
         q->Post();
         FAIL() << "update of a deleted row reported success";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.Message().contains("record not found or changed", Qt::CaseInsensitive)) << Str(e.Message());
+    } catch (const db::WriteConflict& e) {
+        EXPECT_TRUE(e.Deleted());
+        EXPECT_TRUE(e.Detail().contains("record deleted meanwhile", Qt::CaseInsensitive)) << Str(e.Detail());
     }
     EXPECT_EQ(q->State(), DatasetState::Edit);
     EXPECT_EQ(Str(q->FieldByName("Naam").AsString()), "Visser-de Wit");
     q->Cancel();
+    EXPECT_FALSE(q->Locate("Ident", 4));
 
-    // A row whose stored values already equal the new ones is found, not "vanished".
+    // A row whose stored values already equal the new ones, written from a copy read before:
+    // the copy is stale all the same, and after reading it again there is nothing to write.
     auto other = Open("select * from dq_klant where Ident=1");
     other->Edit();
     other->FieldByName("Naam").SetAsString("Jansen-Smit");
@@ -295,11 +303,11 @@ TEST_F(QueryTest, UpdateOfAVanishedRowRaisesInsteadOfSucceeding) {
     ASSERT_TRUE(q->Locate("Ident", 1));
     q->Edit();
     q->FieldByName("Naam").SetAsString("Jansen-Smit");
+    EXPECT_THROW(q->Post(), db::WriteConflict);
     EXPECT_NO_THROW(q->Post());
+    EXPECT_EQ(Str(Scalar("select Naam from dq_klant where Ident=1").toString()), "Jansen-Smit");
 }
 
-// A copy holds the rows its source read (not what the table holds since) and writes like the
-// source: only the changed columns, by key, a vanished row refused with the buffer kept.
 TEST_F(QueryTest, ACopyHoldsTheSourcesRowsAndWritesLikeIt) {
     Query source(conn.get());
     source.SetSQL("select * from dq_klant where Groep_Id=:Groep order by Ident");
@@ -321,8 +329,12 @@ TEST_F(QueryTest, ACopyHoldsTheSourcesRowsAndWritesLikeIt) {
     EXPECT_TRUE(copy.FieldByName("Ident").IsPrimaryKey());
     EXPECT_EQ(Str(copy.BaseTable()), "dq_klant");
 
+    // The copy holds the row as the source read it: the phone changed since is a conflict, read
+    // again under the edit, and written again both changes stand.
     copy.Edit();
     copy.FieldByName("Naam").SetAsString("Jansen-Smit");
+    EXPECT_THROW(copy.Post(), db::WriteConflict);
+    EXPECT_EQ(Str(copy.FieldByName("Telefoon").AsString()), "06-9");
     copy.Post();
     EXPECT_EQ(Str(Scalar("select concat(Naam, ' ', Telefoon) from dq_klant where Ident=1").toString()),
               "Jansen-Smit 06-9");
