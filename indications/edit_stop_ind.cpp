@@ -170,10 +170,13 @@ bool TFEditStopInd::Edit(db::Dataset& Q, const QString& clName, int UitzorgIndex
     const bool correctie = seen.Status == 9;
     const QString id =
         TFWMOBericht_GenBericht::Instance()->GenereerWMOStop(Q, correctie, start, stop, index, InFile);
-    if (!id.isEmpty())
+    if (!id.isEmpty()) {
+        // The claim changed the row after Q read it: the stop is stored on the row as it is now.
+        FData->RefreshLocate(Q, QStringLiteral("Ident"));
         SaveStop(Q, id, start, stop, index);
-    else
+    } else {
         ReleaseStop(Q, seen, index);
+    }
     return Accept;
 }
 

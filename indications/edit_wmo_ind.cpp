@@ -743,7 +743,7 @@ void TFEditWMOInd::ClaimStatus(db::Query& Q) {
         }
     } catch (const std::exception& e) {
         EditWmoIndLogError("TFEditWMOInd.ClaimStatus", e);
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         stored_ = false;
         return;
     }

@@ -203,7 +203,7 @@ bool TFEditIncGereed::Edit(db::Dataset& Q) {
         } catch (const std::exception& e) {
             FData->SysLog(1, QStringLiteral("<TFEditIncGereed.Edit>: ") + QString::fromUtf8(e.what()));
             completedNow = false;
-            if (!told) FMess->Message(editdlg::kNotSaved, 1);
+            if (!told) FMess->Message(editdlg::NotSavedText(e), 1);
             if (Q.State() != db::DatasetState::Browse) Q.Cancel();
             TFData::ReFresh(Q);
             Q.Locate(QStringLiteral("Ident"), ident);

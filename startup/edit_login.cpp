@@ -280,13 +280,25 @@ bool TFEditLogin::PostRow(const QString& sql, const db::Params& params) {
     bool duplicate = false;
     try {
         db::Transaction transaction(FData->DBConnection);
+        // The row first, as this window read it; the statement's columns after it, so that they
+        // do not make the window's copy stale before its own write.
+        if (q_->InEditMode()) q_->Post();
         if (!sql.isEmpty()) {
             db::Query write(&FData->DBConnection);
             FData->RunSQL(write, sql, params);
         }
-        if (q_->InEditMode()) q_->Post();
         transaction.Commit();
         return true;
+    } catch (const db::WriteConflict& e) {
+        // Changed on another workstation meanwhile: the window shows the row read again, with
+        // what was typed; OK stores it over the new row.
+        FData->SysLog(1, QStringLiteral("<TFEditLogin.BOKClick>: ") + e.Detail());
+        FMess->Message(e.Message(), 1);
+        try {
+            if (!q_->InEditMode()) q_->Edit();
+        } catch (const std::exception&) {
+        }
+        return false;
     } catch (const db::DbError& e) {
         duplicate = e.IsDuplicateKey();
         failure = e.Message();

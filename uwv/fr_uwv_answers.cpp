@@ -77,11 +77,25 @@ bool TFrUWVAnswers::PostRow(const char* Where) {
     if (!QTraject->Active() || QTraject->IsEmpty()) return false;
     try {
         CommitPendingEdits(this);
+        // The other pages and the host write the other columns of this row, on this workstation
+        // or another, while this page holds it: its post holds only the answers it asks.
+        QStringList others;
+        for (const QString& name : QTraject->FieldNames())
+            if (!controls_.contains(name) && !written_.contains(name) && QTraject->CanWrite(QTraject->FieldIndex(name)) &&
+                !QTraject->Fields(QTraject->FieldIndex(name)).IsPrimaryKey())
+                others << name;
+        QTraject->SetUnguardedFields(others.join(u';'));
         if (QTraject->InEditMode()) QTraject->Post();
         return true;
+    } catch (const db::WriteConflict& e) {
+        // An answer of this page changed elsewhere meanwhile: told; the page shows it with what
+        // was typed here, which the next leaving stores.
+        if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(Where), e.Detail()));
+        FMess->Message(editdlg::kNotSaved + u' ' + e.Message(), 1);
+        return false;
     } catch (const std::exception& e) {
         if (FData) FData->SysLog(1, QStringLiteral("<%1>: %2").arg(QLatin1String(Where), QString::fromUtf8(e.what())));
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         return false;
     }
 }
@@ -104,12 +118,14 @@ QString TFrUWVAnswers::Str(const QString& Column) const {
 void TFrUWVAnswers::SetInt(const QString& Column, int Value) {
     if (!QTraject->Active() || QTraject->IsEmpty()) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
+    written_.insert(Column);
     QTraject->FieldByName(Column).SetAsInteger(Value);
 }
 
 void TFrUWVAnswers::SetStr(const QString& Column, const QString& Value) {
     if (!QTraject->Active() || QTraject->IsEmpty()) return;
     if (!QTraject->InEditMode()) QTraject->Edit();
+    written_.insert(Column);
     QTraject->FieldByName(Column).SetAsString(Value);
 }
 

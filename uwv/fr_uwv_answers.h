@@ -3,8 +3,9 @@
 // the large-text editor on double-click and the copying of the trajectory's items.
 //
 // The plan and end-report pages each open the trajectory row in their own query when their tab is
-// entered and post it when the tab is left or the host stops (before the host's own post); since a
-// post writes only the changed columns neither page nor the host undoes another's answers. Each
+// entered and post it when the tab is left or the host stops (before the host's own post); a post writes
+// only the changed columns and holds only the page's own answers, so neither page nor the host
+// undoes another's answers, and an answer of this page changed elsewhere meanwhile is told. Each
 // question stands in a row shown by kind and answer; choices and flags are plain controls written
 // back only at leaving and at print. The schema adds the answer columns (R_, E_ with the end
 // report's hours, goals, placement, outcome, advice and client's opinion, VR_), KTOOms, KTODatum,
@@ -14,6 +15,7 @@
 #include "platform/db/datasource.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -101,4 +103,5 @@ private:
 
     QMap<QString, QWidget*> controls_;
     QMap<QString, QWidget*> rows_;
+    QSet<QString> written_;  // the columns SetInt and SetStr wrote: this page's too
 };

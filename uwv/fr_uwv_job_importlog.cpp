@@ -106,7 +106,7 @@ bool TFUWVJob_Log::Start() {
         if (QLog->Active() && QLog->InEditMode()) QLog->Post();
     } catch (const std::exception& e) {
         uwv::LogError("TFUWVJob_Log.Start", e);
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
     }
     QLog->Close();
     return true;

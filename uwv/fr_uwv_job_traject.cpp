@@ -356,7 +356,7 @@ bool TFrUWVJobTraject::PostNow() {
         if (QTraject->InEditMode()) QTraject->Post();
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVJobTraject.Post", e);
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         return false;
     }
     QTraject->Edit();
@@ -546,7 +546,7 @@ bool TFrUWVJobTraject::Finish() {
             QTraject->Post();
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVJobTraject.Finish", e);
-            FMess->Message(editdlg::kNotSaved, 1);
+            FMess->Message(editdlg::NotSavedText(e), 1);
             if (!uwv::RowGone(QStringLiteral("uwvjobtraject"), TrajectId)) return false;
             close();
             return true;

@@ -309,6 +309,15 @@ bool TFrUWVTraject::OpenTraject(int Ident) {
     FData->SetSQL(*QTraject, QStringLiteral("select * from uwvtraject where Ident = :I and Client_Id = :C"),
                   {{QStringLiteral("I"), Ident}, {QStringLiteral("C"), ClientId}});
     if (!db::HasRows(QTraject)) return false;
+    // The answer pages write their answers into this row in their own queries, on this
+    // workstation and others, while the host holds it: the host's writes do not hold them.
+    QStringList answers;
+    for (const QString& name : QTraject->FieldNames())
+        if (name.startsWith(QLatin1String("R_")) || name.startsWith(QLatin1String("E_")) ||
+            name.startsWith(QLatin1String("VR_")) || FrUWVPlanReports1->Control(name) ||
+            FrUWVEindReports1->Control(name) || FrUWVRapport1->Control(name))
+            answers << name;
+    QTraject->SetUnguardedFields(answers.join(u';'));
     TrajectId = Ident;
     return true;
 }
@@ -385,7 +394,7 @@ bool TFrUWVTraject::Stop() {
             return true;
         } catch (const std::exception& e) {
             FrUwvTrajectLogError("TFrUWVTraject.Stop", e);
-            FMess->Message(editdlg::kNotSaved, 1);
+            FMess->Message(editdlg::NotSavedText(e), 1);
             return false;
         }
     };

@@ -532,7 +532,7 @@ void TFrUWVWorkFlow::PostNow() {
         if (r->InEditMode()) r->Post();
     } catch (const std::exception& e) {
         uwv::LogError("TFrUWVWorkFlow.Post", e);
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         return;
     }
     r->Edit();
@@ -576,7 +576,7 @@ bool TFrUWVWorkFlow::Stop(db::Dataset* QUWV, db::Dataset* QTraject, bool Accept)
             }
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVWorkFlow.Stop", e);
-            FMess->Message(editdlg::kNotSaved, 1);
+            FMess->Message(editdlg::NotSavedText(e), 1);
             committed = !Accept;
         }
         if (!committed) return false;
@@ -759,7 +759,7 @@ void TFrUWVWorkFlow::EindRapportClicked() {
             r->Post();
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVWorkFlow.NewTraject", e);
-            FMess->Message(editdlg::kNotSaved, 1);
+            FMess->Message(editdlg::NotSavedText(e), 1);
             return;
         }
     }
@@ -829,7 +829,7 @@ bool TFrUWVWorkFlow::CommitTrajectory() {
             r->Post();
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVWorkFlow.CommitTrajectory", e);
-            FMess->Message(editdlg::kNotSaved, 1);
+            FMess->Message(editdlg::NotSavedText(e), 1);
             return false;
         }
         if (!FObj_UWV) FObj_UWV = new TFObj_UWV;

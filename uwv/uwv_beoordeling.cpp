@@ -241,7 +241,7 @@ void TFrUWVJob_Boordeling::Stop(bool Accept) {
         } catch (const std::exception& e) {
             uwv::LogError("TFrUWVJob_Boordeling.Stop", e);
             if (QB->InEditMode()) QB->Cancel();
-            FMess->Message(editdlg::kNotSaved, 1);
+            FMess->Message(editdlg::NotSavedText(e), 1);
         }
     }
     started_ = false;

@@ -785,6 +785,16 @@ bool TFrVerantw::Stop() {
         if (JeugdShown()) SetField(QStringLiteral("JeugdWerk"), cbJeugdWerk->currentIndex());
         try {
             if (QZP->State() == db::DatasetState::Edit || QZP->State() == db::DatasetState::Insert) QZP->Post();
+        } catch (const db::WriteConflict& e) {
+            // The choices were made on the row as it was: the frame shows it as it is now, and
+            // the user chooses again.
+            if (FData) FData->SysLog(1, QStringLiteral("<TFrVerantw.Stop>: ") + e.Detail());
+            ui::ShowMessage(ui::MessageKind::Warning, e.Message(), QString(), {ui::mrOk});
+            if (QZP->InEditMode()) QZP->Cancel();
+            if (ProjectVerantw) StartProjVerantw(ProjectId);
+            else Start(ClientId, ProjectId);
+            Panel->show();
+            return false;
         } catch (const std::exception& e) {
             if (FData) FData->SysLog(1, QStringLiteral("<TFrVerantw.Stop>: ") + QString::fromUtf8(e.what()));
             ui::ShowMessage(ui::MessageKind::Error,

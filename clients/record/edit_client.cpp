@@ -727,7 +727,7 @@ bool TFEditClient::CanAccept() {
     } catch (const std::exception& e) {
         // The row keeps its edit buffer: the dialog stays open with everything typed in it.
         EditClientLog(QStringLiteral("Edit"), EditClientWhat(e));
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         return false;
     }
 }

@@ -109,7 +109,14 @@ void TFSettings::Store(const QString& name, const QVariant& value, Load load) {
     QSysPar->Edit();
     try {
         f.SetValue(value);
-        QSysPar->Post();
+        try {
+            QSysPar->Post();
+        } catch (const db::WriteConflict& conflict) {
+            // The settings are one row whose columns every workstation sets, each a value of its
+            // own: read again under this one, it is stored over what the others set meanwhile.
+            if (conflict.Deleted()) throw;
+            QSysPar->Post();
+        }
     } catch (...) {
         // The row shows what is stored, never the refused value, and a later setter does not
         // carry this one along.

@@ -30,6 +30,11 @@ void Refused(db::Dataset& Q, const char* where, const QString& text, const std::
 
 }  // namespace
 
+QString NotSavedText(const std::exception& e) {
+    const auto* conflict = dynamic_cast<const db::WriteConflict*>(&e);
+    return conflict ? kNotSaved + u' ' + conflict->Message() : kNotSaved;
+}
+
 bool Save(db::Dataset& Q) {
     try {
         if (Q.InEditMode()) Q.Post();

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include <exception>
+
 #include <functional>
 #include <optional>
 #include <initializer_list>
@@ -51,6 +53,8 @@ bool ReadTypedAmount(QLineEdit* edit, std::optional<db::Currency>& amount);
 // The texts of a refused write.
 inline const QString kNotSaved = QStringLiteral("De wijzigingen zijn niet opgeslagen.");
 inline const QString kNotDeleted = QStringLiteral("Het verwijderen is niet gelukt.");
+// kNotSaved, and when another workstation changed or deleted the record meanwhile, that too.
+QString NotSavedText(const std::exception& e);
 
 
 // The Yes/No question before a deletion; true only for "Ja".

@@ -56,6 +56,9 @@ int EditDocCurrentUser() { return FUser ? FUser->Ident() : 0; }
 void DropFromList(db::Dataset& Q) {
     try {
         Q.Delete();
+    } catch (const db::WriteConflict& e) {
+        // Deleted by key just before: the dataset has dropped the row as deleted meanwhile.
+        if (!e.Deleted()) FData->ReFresh(Q);
     } catch (const std::exception&) {
         FData->ReFresh(Q);
     }

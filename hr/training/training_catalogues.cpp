@@ -218,7 +218,7 @@ void TFTrainingCatalogus::Toevoegen() {
         if (added && RefreshAfterEdit()) CatalogueRefresh(*QList, objectName() + QStringLiteral(".Toevoegen"));
     } catch (const std::exception& e) {
         CatalogueLog(objectName() + QStringLiteral(".Toevoegen"), e);
-        if (FMess) FMess->Message(editdlg::kNotSaved, 1);
+        if (FMess) FMess->Message(editdlg::NotSavedText(e), 1);
     }
     FrSearch1->ReStart(kCatIdent);
 }
@@ -229,7 +229,7 @@ void TFTrainingCatalogus::Wijzigen() {
         if (EditItem(*QList) && RefreshAfterEdit()) CatalogueRefresh(*QList, objectName() + QStringLiteral(".Wijzigen"));
     } catch (const std::exception& e) {
         CatalogueLog(objectName() + QStringLiteral(".Wijzigen"), e);
-        if (FMess) FMess->Message(editdlg::kNotSaved, 1);
+        if (FMess) FMess->Message(editdlg::NotSavedText(e), 1);
     }
 }
 

@@ -124,8 +124,8 @@ TEST_F(FactPrijslijstTest, ItemsAreAddedChangedAndDeleted) {
     }
     EXPECT_EQ(Items(), "8|Gesprek|A-8|30.25");
     // Another workstation deletes the item while it is open here: the change is not written as
-    // a new item, and the user is told.
-    messages->Expect(editdlg::kNotSaved, ui::mrOk);
+    // a new item, and the user is told that it was deleted.
+    messages->Expect(editdlg::kNotSaved + u' ' + db::WriteConflict(db::WriteConflict::Kind::Deleted, {}).Message(), ui::mrOk);
     {
         ui::ModalDriver d;
         d.ExpectForm<TFEditPrijsLijst>([](TFEditPrijsLijst& e) {

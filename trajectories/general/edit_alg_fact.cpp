@@ -210,7 +210,7 @@ bool TFEditAlgFact::InsPer(db::Dataset& Q, int TrajectId, int FType, db::Currenc
         if (Q.InEditMode()) Q.Cancel();
         if (FData) FData->SysLog(1, QStringLiteral("<TFEditAlgFact.InsPer>: ") + QString::fromUtf8(e.what()));
         TFData::ReFresh(Q);
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         return false;
     }
 }
@@ -254,7 +254,7 @@ bool TFEditAlgFact::InsItems(db::Dataset& Q, int TrajectId, int FType, db::Curre
         if (Q.InEditMode()) Q.Cancel();
         FData->SysLog(1, QStringLiteral("<TFEditAlgFact.InsItems>: ") + QString::fromUtf8(e.what()));
         TFData::ReFresh(Q);
-        FMess->Message(editdlg::kNotSaved, 1);
+        FMess->Message(editdlg::NotSavedText(e), 1);
         return false;
     }
     return true;

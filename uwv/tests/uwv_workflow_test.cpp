@@ -10,11 +10,13 @@
 #include "clients/dossier_parts/edit_datum.h"
 #include "clients/dossier_parts/edit_afwijzing.h"
 #include "core/procs/com_proc.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/edit_hist.h"
 #include "core/ui/edit_long_text.h"
 #include "core/ui/notes.h"
 #include "core/procs/obj_traject.h"
 #include "core/data/settings.h"
+#include "core/ui/edit_common.h"
 #include "core/tests/core_db_fixture.h"
 #include "invoicing/edit_factuur.h"
 #include "platform/db/field.h"
@@ -827,14 +829,26 @@ TEST_F(UwvInvoiceTest, AFailedInvoiceLeavesNothingBehind) {
     EXPECT_EQ(Row("StartFact, StartFactNr"), "1|ANDERS");
 }
 
-// Another page posting the same row meanwhile keeps its answers: only changed columns are written.
+// Another page posting the same row meanwhile keeps its answers: only changed columns are
+// written. Another workstation's invoice and date meanwhile make leaving a conflict that is told
+// and writes nothing; the page shows the row read again with the click, and leaving again
+// stores it beside the other's change.
 TEST_F(UwvInvoiceTest, LeavingWritesOnlyTheChangedColumns) {
     Open();
-    CustomerExec("update uwvtraject set R_Toelichting = 'antwoord', KennisMaking = '2025-02-02', BonusFact = 1,"
-                 " BonusFactNr = 'B-1' where Ident = 50");
+    CustomerExec("update uwvtraject set R_Toelichting = 'antwoord' where Ident = 50");
+    q->SetUnguardedFields("R_Toelichting");  // an answer page's column, as the host names them
     wf->cbInTake->click();
     Leave();
-    EXPECT_EQ(Row("InTake, R_Toelichting, KennisMaking, BonusFact, BonusFactNr"), "1|antwoord|2025-02-02|1|B-1");
+    EXPECT_EQ(Row("InTake, R_Toelichting"), "1|antwoord");
+
+    CustomerExec("update uwvtraject set InTake = 0 where Ident = 50");
+    Open();
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    other->Execute("update uwvtraject set KennisMaking = '2025-02-02', BonusFact = 1, BonusFactNr = 'B-1' where Ident = 50");
+    wf->cbInTake->click();
+    messages->Expect(editdlg::kNotSaved + u' ' + db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), ui::mrOk);
+    Leave();
+    EXPECT_EQ(Row("InTake, KennisMaking, BonusFact, BonusFactNr"), "0|2025-02-02|1|B-1");
 }
 
 // The average hourly rate over the invoiced amounts and the logged hours.

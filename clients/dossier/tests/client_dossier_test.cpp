@@ -711,6 +711,14 @@ TEST_F(DienstTest, OnlyTheMembersStartHandsTheServiceRowToTheResponsiblesTab) {
     EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "---") << "the row the caller read";
 
     drive::Choose(v.lcpVerantw[2], "Cor Cramer");
+    // That row was read before another workstation's change: leaving the tab says so and the tab
+    // shows the row as it is now, where the choice is made again.
+    messages->Expect(db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), ui::mrOk);
+    Ozl().SelectTab(Ozl().TabWerkgever);
+    ASSERT_EQ(Ozl().ActivePage(), Ozl().TabVerantw);
+    EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "Bert Bos");
+    EXPECT_EQ(v.lcpVerantw[2]->DisplayText(), "---");
+    drive::Choose(v.lcpVerantw[2], "Cor Cramer");
     Ozl().SelectTab(Ozl().TabWerkgever);
     CustomerExec("update zin set Verantw4_Id = 14 where Client_Id = 501");
     Ozl().SelectTab(Ozl().TabVerantw);

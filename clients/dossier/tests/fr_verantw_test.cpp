@@ -317,13 +317,21 @@ TEST_F(VerantwTest, ANewResponsibleCarriesTheDossierTasks) {
     EXPECT_EQ(Value("select group_concat(concat(Ident, ':', Medw_Id) order by Ident) from dossier_taken"), "1:13,2:11");
 }
 
-TEST_F(VerantwTest, StopWritesOnlyTheColumnsThatChanged) {
+// Another workstation changes the row while the frame holds it: the stop writes nothing, says so
+// and shows the row as it is now; the choice made again is stored over the new row.
+TEST_F(VerantwTest, AStopOverAnotherWorkstationsChangeIsToldAndReadAgain) {
     AlgRow("Verantw1_Id, Verantw2_Id, Load1, Team1_Id", "11, 12, 100, 0");
     auto f = Frame(7);
     f->Start(Client, 0);
     drive::Click(f->cbGekoppeld);
-    // Another workstation meanwhile changes other columns of the row.
-    CustomerExec("update alg set Verantw2_Id = 14, Team1_Id = 3, AfwInzetOpm = 'elders' where Client_Id = 501");
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    other->Execute("update alg set Verantw2_Id = 14, Team1_Id = 3, AfwInzetOpm = 'elders' where Client_Id = 501");
+    messages->Expect(db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), ui::mrOk);
+    EXPECT_FALSE(f->Stop());
+    EXPECT_EQ(Alg("concat(Verantw2_Id, '/', Team1_Id, '/', AfwInzetOpm, '/', NogKoppelen)"), "14/3/elders/0");
+    EXPECT_TRUE(History().isEmpty());
+    EXPECT_FALSE(f->cbGekoppeld->isChecked());
+    drive::Click(f->cbGekoppeld);
     ASSERT_TRUE(f->Stop());
     EXPECT_EQ(Alg("concat(Verantw2_Id, '/', Team1_Id, '/', AfwInzetOpm, '/', NogKoppelen)"), "14/3/elders/1");
 }
@@ -365,11 +373,19 @@ TEST_F(VerantwTest, TheCallersServiceRowIsTakenOnlyWhenItIsTheFramesOwn) {
         EXPECT_EQ(f->lcpVerantw[0]->DisplayText(), c.taken ? "Anna Aalders" : "Eva Evers");
         EXPECT_EQ(f->lcpVerantw[1]->DisplayText(), "Bert Bos");
         drive::Choose(f->lcpVerantw[1], "Cor Cramer");
+        if (c.taken) {
+            // The caller read its row before the other workstation's change: the stop over it is
+            // told, the frame reads the row itself, and the choice is made again on it.
+            messages->Expect(db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), ui::mrOk);
+            EXPECT_FALSE(f->Stop());
+            EXPECT_EQ(Alg("concat(Verantw1_Id, '/', Verantw2_Id)"), "15/12");
+            EXPECT_EQ(f->lcpVerantw[0]->DisplayText(), "Eva Evers");
+            drive::Choose(f->lcpVerantw[1], "Cor Cramer");
+        }
         ASSERT_TRUE(f->Stop());
         EXPECT_EQ(Alg("concat(Verantw1_Id, '/', Verantw2_Id)"), "15/13");
         ASSERT_EQ(History().size(), 1);
-        EXPECT_TRUE(History()[0].contains(c.taken ? "Verantwoordelijke 1: Anna Aalders\r" : "Verantwoordelijke 1: Eva Evers\r"))
-            << History()[0].toStdString();
+        EXPECT_TRUE(History()[0].contains("Verantwoordelijke 1: Eva Evers\r")) << History()[0].toStdString();
         EXPECT_EQ(coretest::Count("zin", "Verantw2_Id = 0"), 1);
         EXPECT_EQ(Value("select Verantw2_Id from alg where Client_Id = 502"), "0");
         if (row.Active() && !row.IsEmpty() && row.FindField("Verantw2_Id") && !c.editing) {

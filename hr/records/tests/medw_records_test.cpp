@@ -331,8 +331,23 @@ TEST_F(MedwRecordsTest, AMeetingMovesFromPreparedToDoneToSignedAndBack) {
         {"done: the employee sees it and signs, today proposed", true, true, "1|1|1", true},
         {"cleared: the sign-off withdrawn, its date kept", false, false, "0|0|1", false},
     };
+    bool signedSince = false;  // the manager's list was read before the employee signed
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
+        if (signedSince) {
+            // The manager's change over the signature he has not seen is told, not stored; the
+            // list reads the meeting again and the change made again holds.
+            messages->Expect(db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), ui::mrOk);
+            ui::ModalDriver d;
+            d.ExpectForm<TFEditMwGesprek>([&s](TFEditMwGesprek& e) {
+                e.cbGereed->setChecked(s.gereed);
+                e.BOK->click();
+            });
+            m.Wijzigen();
+            EXPECT_EQ(messages->Pending(), 0);
+            EXPECT_EQ(CustomerValue("select concat_ws('|', Gereed, Getekend) from medw_gesprek"), "1|1");
+            signedSince = false;
+        }
         {
             ui::ModalDriver d;
             d.ExpectForm<TFEditMwGesprek>([&s](TFEditMwGesprek& e) {
@@ -353,6 +368,7 @@ TEST_F(MedwRecordsTest, AMeetingMovesFromPreparedToDoneToSignedAndBack) {
                 e.BOK->click();
             });
             mine.Aftekenen();
+            signedSince = true;
         }
         mine.Stop();
         EXPECT_EQ(CustomerValue("select concat_ws('|', Gereed, Getekend, coalesce(TekenDatum = curdate(), '')) from medw_gesprek"),
