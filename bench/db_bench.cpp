@@ -421,6 +421,57 @@ void NarrowBenchmark(benchmark::State& state, bool keyed) {
 void BM_NarrowByKey60(benchmark::State& state) { NarrowBenchmark(state, true); }
 void BM_NarrowByRowTest60(benchmark::State& state) { NarrowBenchmark(state, false); }
 
+// --- writing ------------------------------------------------------------------------------------
+
+// An editor's walk and write over 2,000 rows of the same shape: every row edited and posted, one
+// round trip each. Held, the WHERE names every column the copy read (the rule of the datasets);
+// key only, every other column named as changing beside it, the write as it was before. In turns,
+// the other order each iteration; "held_keyonly_wall" is the ratio of the sums.
+constexpr int kWriteRows = 2000;
+
+int WalkAndWrite(db::Connection* c, bool held, int step) {
+    db::Query q(c);
+    q.SetSQL("select * from bench_write order by Ident");
+    if (!held) q.SetUnguardedFields("Naam;Plaats;Code;Groep;Aantal;Bedrag;Datum;Tijdstip;Opmerking");
+    q.Open();
+    int written = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        q.Edit();
+        q.FieldByName("Aantal").SetAsInteger(q.FieldByName("Aantal").AsInteger() + step);
+        q.Post();
+        ++written;
+    }
+    return written;
+}
+
+void BM_WriteHeldInTurns(benchmark::State& state) {
+    db::Connection* c = Connection(state);
+    if (!c) return;
+    c->Execute("DROP TABLE IF EXISTS bench_write");
+    c->Execute(QStringLiteral("CREATE TABLE bench_write (PRIMARY KEY (Ident)) SELECT * FROM bench_rows WHERE Ident <= %1")
+                   .arg(kWriteRows));
+    double wall[2] = {}, cpu[2] = {};
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool held = ((k + turn) % 2) == 0;
+            const double w0 = yardstick::WallSeconds(), c0 = yardstick::CpuSeconds();
+            if (WalkAndWrite(c, held, turn % 2 == 0 ? 1 : -1) != kWriteRows) {
+                state.SkipWithError("not every row was written");
+                return;
+            }
+            wall[held ? 0 : 1] += yardstick::WallSeconds() - w0;
+            cpu[held ? 0 : 1] += yardstick::CpuSeconds() - c0;
+        }
+        ++turn;
+    }
+    if (wall[1] <= 0 || cpu[1] <= 0) return;
+    state.counters["held_ms"] = wall[0] * 1000 / double(state.iterations());
+    state.counters["keyonly_ms"] = wall[1] * 1000 / double(state.iterations());
+    state.counters["held_keyonly_wall"] = wall[0] / wall[1];
+    state.counters["held_keyonly_cpu"] = cpu[0] / cpu[1];
+}
+
 BENCHMARK(BM_DatasetOpenWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawStreamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBuffered)->Unit(benchmark::kMillisecond);
@@ -431,6 +482,7 @@ BENCHMARK(BM_ConnectionExecute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalksInTurns)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_NarrowByKey60)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NarrowByRowTest60)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteHeldInTurns)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // --- peak memory: one walk in a process of its own -------------------------------------------
 

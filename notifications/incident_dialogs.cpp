@@ -189,12 +189,18 @@ bool TFEditIncGereed::Edit(db::Dataset& Q) {
                                     {{QStringLiteral("I"), ident}}))
                     throw std::runtime_error("the completion was refused");
                 completedNow = claim.RowsAffected() > 0;
-                Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(1);
-                Q.FieldByName(QStringLiteral("GereedDate")).SetAsDate(QDate::currentDate());
+                // Completed elsewhere first: that completion and its day stand.
+                if (completedNow) {
+                    Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(1);
+                    Q.FieldByName(QStringLiteral("GereedDate")).SetAsDate(QDate::currentDate());
+                }
             } else {
                 Q.FieldByName(QStringLiteral("Gereed")).SetAsInteger(0);
                 Q.FieldByName(QStringLiteral("GereedDate")).SetAsDate(db::NoDate());
             }
+            // The claim above wrote the completion with its own condition: the remark's post
+            // does not hold what this workstation's claim changed.
+            db::UnguardedWhile claimed(Q, ticked ? QStringLiteral("Gereed;GereedDate") : QString());
             if (!editdlg::Save(Q)) {
                 told = true;  // Save told the user
                 throw std::runtime_error("the remark was refused");

@@ -207,6 +207,7 @@ bool TFEditClaim::Delete(db::Dataset& Q, db::Dataset& QDoc) {
     if (!editdlg::AskDelete(AskDeleteText())) return false;
     const int claim = Q.FieldByName(QStringLiteral("Ident")).AsInteger();
     const int medw = Q.FieldByName(QStringLiteral("Medw_Id")).AsInteger();
+    const int shownState = Q.FieldByName(QStringLiteral("Akkoord")).AsInteger();
     Q_UNUSED(QDoc);
     // The receipts outside the recycle bin, read again by key so none shown elsewhere is missed.
     db::Query docs(&FData->DBConnection);
@@ -225,15 +226,20 @@ bool TFEditClaim::Delete(db::Dataset& Q, db::Dataset& QDoc) {
     docs.Close();
     {
         db::Transaction t(FData->DBConnection);
+        // The claim first, in the state the list showed: one judged meanwhile on another
+        // workstation is not deleted, and neither are its receipts.
+        if (!FData->WriteQuery(QStringLiteral("delete from %1 where Ident=:Id and Akkoord=:Shown and Akkoord<>1").arg(Kind.table),
+                               {{QStringLiteral("Id"), claim}, {QStringLiteral("Shown"), shownState}}))
+            throw std::runtime_error("the claim was not deleted");
+        if (FData->UpdQuery->RowsAffected() != 1)
+            throw db::WriteConflict(db::WriteConflict::Kind::Changed,
+                                    QStringLiteral("claim %1 of %2 judged or deleted meanwhile").arg(claim).arg(Kind.table));
         if (!ids.isEmpty() && !FClientPortaal) FClientPortaal = new TFClientPortaal;
         for (int id : ids) {
             FClientPortaal->DelCPDocRef(id);
             if (!FData->WriteQuery(QStringLiteral("delete from documenten where Ident=:Id"), {{QStringLiteral("Id"), id}}))
                 throw std::runtime_error("a receipt of the claim was not deleted");
         }
-        if (!FData->WriteQuery(QStringLiteral("delete from %1 where Ident=:Id").arg(Kind.table),
-                               {{QStringLiteral("Id"), claim}}))
-            throw std::runtime_error("the claim was not deleted");
         t.Commit();
     }
     // The files only once the rows are gone for good; a file that stays is logged there.
@@ -510,11 +516,13 @@ void TFrMedwClaims::Wijzigen() {
 
 void TFrMedwClaims::Verwijderen() {
     if (!Medw) return;
-    medwrec::Guard(QStringLiteral("TFrMedwClaims.Verwijderen"), [&] {
+    const bool done = medwrec::Guard(QStringLiteral("TFrMedwClaims.Verwijderen"), [&] {
         if (!QClaims->Active() || QClaims->IsEmpty()) return;
         if (QClaims->FieldByName(QStringLiteral("Akkoord")).AsInteger() == 1) return;
         if (Editor().Delete(*QClaims, *QDoc)) Load();
     });
+    // Refused, or judged meanwhile elsewhere: the list shows the claims as they are now.
+    if (!done) Load(CurrentId());
 }
 
 void TFrMedwClaims::OverzichtOpen() {

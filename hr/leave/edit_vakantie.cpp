@@ -136,11 +136,34 @@ void TFEditVakantie::Delete(db::Dataset& Q) {
 void TFEditVakantie::SetAkkoord(db::Dataset& Q, int Status) {
     if (!Q.Active() || Q.IsEmpty()) return;
     const int judge = Status != 0 && FUser ? FUser->Ident() : 0;
-    Q.Edit();
-    Q.FieldByName(VakF("Akkoord")).SetAsInteger(Status);
-    Q.FieldByName(VakF("AkkoordDoor")).SetAsInteger(judge);
+    // The judgement carries the request as the list shows it in its statement: a period moved
+    // or judged meanwhile on another workstation is not judged from here (also when this copy's
+    // judgement is what it shows already), and the note never names dates that are not stored.
+    const int ident = Q.FieldByName(VakF("Ident")).AsInteger();
+    const int failsBefore = FData ? FData->FailCount() : 0;
+    const bool written =
+        FData &&
+        FData->WriteQuery(QStringLiteral("update vakantie set Akkoord = :S, AkkoordDoor = :J where Ident = :I and "
+                                         "BeginDatum = :B and EindDatum = :E and Akkoord = :A and AkkoordDoor = :D"),
+                          {{VakF("S"), Status},
+                           {VakF("J"), judge},
+                           {VakF("I"), ident},
+                           {VakF("B"), Q.FieldByName(VakF("BeginDatum")).AsDate()},
+                           {VakF("E"), Q.FieldByName(VakF("EindDatum")).AsDate()},
+                           {VakF("A"), Q.FieldByName(VakF("Akkoord")).AsInteger()},
+                           {VakF("D"), Q.FieldByName(VakF("AkkoordDoor")).AsInteger()}}) &&
+        FData->FailCount() == failsBefore;
+    if (!written) {
+        FMess->Message(editdlg::kNotSaved, 1);
+        return;
+    }
+    if (FData->UpdQuery->RowsAffected() != 1) {
+        FMess->Message(editdlg::kNotSaved + u' ' + db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), 1);
+        FData->RefreshLocate(Q, VakF("Ident"));
+        return;
+    }
     // The employee hears only of a judgement that was stored.
-    if (!editdlg::Save(Q)) return;
+    FData->RefreshLocate(Q, VakF("Ident"));
     const QString period = QStringLiteral("Vakantie aanvraag: De aangevraagde vakantie periode van ") +
                            VakDate(Q.FieldByName(VakF("BeginDatum")).AsDate()) + QStringLiteral(" t/m ") +
                            VakDate(Q.FieldByName(VakF("EindDatum")).AsDate());

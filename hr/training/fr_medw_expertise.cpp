@@ -128,11 +128,16 @@ void TFrMedw_Expertise::Load() {
     TMedwExp->Close();
     TMedwExp->CreateDataSet();
     TMedwExp->SetIndexFieldNames(QStringLiteral("Oms"));
+    shown_.clear();
     if (!FData || !FData->SetSQL(*QExp, ListSql(), {{QStringLiteral("Medw"), MedwId}})) return;
     TMedwExp->DisableControls();
     for (QExp->First(); !QExp->Eof(); QExp->Next()) {
         const QString wish = QExp->FieldByName(QStringLiteral("OplWens")).AsString();
         const int mwExp = QExp->FieldByName(QStringLiteral("mwExp_Id")).AsInteger();
+        shown_.insert(QExp->FieldByName(QStringLiteral("Exp_Id")).AsInteger(),
+                      {mwExp > 0 ? mwExp : 0, mwExp > 0 ? QExp->FieldByName(QStringLiteral("Niveau")).AsInteger() : 0,
+                       mwExp > 0 ? QExp->FieldByName(QStringLiteral("GeenVoorkeur")).AsInteger() : 0,
+                       StoredWish(wish)});
         QString ticks[4];
         QString none;
         if (mwExp <= 0) {
@@ -215,52 +220,71 @@ bool TFrMedw_Expertise::Save() {
     struct Pending {
         db::Bookmark row;
         int expId;
-        int level;
-        int none;
-        QString wish;
+        Shown now;
+        bool changed;  // here; else only the employee's first row of the expertise
     };
     std::vector<Pending> writes;
     std::vector<std::pair<db::Bookmark, int>> idents;
     const db::Bookmark at = TMedwExp->GetBookmark();
     TMedwExp->DisableControls();
     bool saved = false;
+    bool changedElsewhere = false;
     try {
-        // The stored rows as they are now, to write only what differs.
-        FData->SetSQL(*QExp, ListSql(), {{QStringLiteral("Medw"), MedwId}});
-        if (!QExp->Active()) throw std::runtime_error("the expertises of the employee could not be read");
+        // Only what was changed on this showing: another workstation's change of another
+        // expertise of the employee stays.
         for (TMedwExp->First(); !TMedwExp->Eof(); TMedwExp->Next()) {
-            int level = 0;
-            for (int i = 1; i < 4; ++i)
-                if (TMedwExp->FieldByName(QLatin1String(kExpLevels[i])).AsString() == kExpX) level = i;
-            const int none = TMedwExp->FieldByName(QStringLiteral("GeenVoorkeur")).AsString() == kExpX ? 1 : 0;
-            const QString wish = StoredWish(TMedwExp->FieldByName(QStringLiteral("OplWens")).AsString());
             const int expId = TMedwExp->FieldByName(QStringLiteral("Exp_Id")).AsInteger();
-            const int mwExp = TMedwExp->FieldByName(QStringLiteral("MwExp_Id")).AsInteger();
             if (expId == 0) continue;
-            if (mwExp != 0 && QExp->Locate(QStringLiteral("mwExp_Id"), mwExp) &&
-                QExp->FieldByName(QStringLiteral("Niveau")).AsInteger() == level &&
-                QExp->FieldByName(QStringLiteral("GeenVoorkeur")).AsInteger() == none &&
-                QExp->FieldByName(QStringLiteral("OplWens")).AsString() == wish)
-                continue;
-            writes.push_back({TMedwExp->GetBookmark(), expId, level, none, wish});
+            Shown now = shown_.value(expId);
+            now.level = 0;
+            for (int i = 1; i < 4; ++i)
+                if (TMedwExp->FieldByName(QLatin1String(kExpLevels[i])).AsString() == kExpX) now.level = i;
+            now.none = TMedwExp->FieldByName(QStringLiteral("GeenVoorkeur")).AsString() == kExpX ? 1 : 0;
+            now.wish = StoredWish(TMedwExp->FieldByName(QStringLiteral("OplWens")).AsString());
+            const Shown was = shown_.value(expId);
+            const bool changed = now.level != was.level || now.none != was.none || now.wish != was.wish;
+            // The first save also makes the rows of the untouched expertises.
+            if (!changed && was.mwExp != 0) continue;
+            writes.push_back({TMedwExp->GetBookmark(), expId, now, changed});
         }
-        QExp->Close();
         if (!writes.empty()) {
             const int failsBefore = FData->FailCount();
             db::Transaction transaction(FData->DBConnection);
             db::Query q;
             q.SetConnection(&FData->DBConnection);
             for (const Pending& w : writes) {
-                const db::Params p{{QStringLiteral("Medw"), MedwId},  {QStringLiteral("Exp"), w.expId},
-                                   {QStringLiteral("Niveau"), w.level}, {QStringLiteral("Geen"), w.none},
-                                   {QStringLiteral("Wens"), w.wish}};
-                // One row per employee and expertise, whoever wrote it first.
-                FData->WriteQuery(QStringLiteral("insert into medw_exp (Medw_Id, Source_Id, Niveau, GeenVoorkeur, OplWens)"
-                                                 " values (:Medw, :Exp, :Niveau, :Geen, :Wens) on duplicate key update"
-                                                 " Niveau=values(Niveau), GeenVoorkeur=values(GeenVoorkeur),"
-                                                 " OplWens=values(OplWens)"),
-                                  p);
+                const Shown was = shown_.value(w.expId);
+                const db::Params p{{QStringLiteral("Medw"), MedwId},        {QStringLiteral("Exp"), w.expId},
+                             {QStringLiteral("Niveau"), w.now.level}, {QStringLiteral("Geen"), w.now.none},
+                             {QStringLiteral("Wens"), w.now.wish}};
+                if (was.mwExp != 0) {
+                    // Over the row as it was read.
+                    const db::Params held{{QStringLiteral("Niveau"), w.now.level},   {QStringLiteral("Geen"), w.now.none},
+                                          {QStringLiteral("Wens"), w.now.wish},      {QStringLiteral("I"), was.mwExp},
+                                          {QStringLiteral("OldNiveau"), was.level}, {QStringLiteral("OldGeen"), was.none},
+                                          {QStringLiteral("OldWens"), was.wish}};
+                    FData->WriteQuery(QStringLiteral("update medw_exp set Niveau=:Niveau, GeenVoorkeur=:Geen, OplWens=:Wens"
+                                                     " where Ident=:I and Niveau=:OldNiveau and GeenVoorkeur=:OldGeen and"
+                                                     " coalesce(OplWens, '')=:OldWens"),
+                                      held);
+                } else {
+                    // One row per employee and expertise. Another workstation's row made
+                    // meanwhile takes this change only while it still holds what this showing
+                    // read: no row, which is level 0 without preference or wish.
+                    FData->WriteQuery(QStringLiteral("insert ignore into medw_exp (Medw_Id, Source_Id, Niveau, GeenVoorkeur,"
+                                                     " OplWens) values (:Medw, :Exp, :Niveau, :Geen, :Wens)"),
+                                      p);
+                    if (FData->FailCount() == failsBefore && FData->UpdQuery->RowsAffected() == 0 && w.changed)
+                        FData->WriteQuery(QStringLiteral("update medw_exp set Niveau=:Niveau, GeenVoorkeur=:Geen, OplWens=:Wens"
+                                                         " where Medw_Id=:Medw and Source_Id=:Exp and Niveau=0 and"
+                                                         " GeenVoorkeur=0 and coalesce(OplWens, '')=''"),
+                                          p);
+                }
                 if (FData->FailCount() != failsBefore) throw std::runtime_error("an expertise was not stored");
+                if (w.changed && FData->UpdQuery->RowsAffected() != 1) {
+                    changedElsewhere = true;
+                    throw std::runtime_error("an expertise changed on another workstation meanwhile");
+                }
                 FData->SetSQL(q, QStringLiteral("select Ident from medw_exp where Medw_Id=:Medw and Source_Id=:Exp"),
                               {{QStringLiteral("Medw"), MedwId}, {QStringLiteral("Exp"), w.expId}});
                 if (FData->FailCount() != failsBefore || q.IsEmpty()) throw std::runtime_error("an expertise was not stored");
@@ -274,20 +298,41 @@ bool TFrMedw_Expertise::Save() {
     }
     FData->FlushDeferredLog();
     try {
-        // A later save of this showing updates the rows written now.
-        if (saved)
+        // A later save of this showing updates the rows written now, as written.
+        if (saved) {
             for (const auto& [row, ident] : idents) {
                 TMedwExp->GotoBookmark(row);
                 TMedwExp->Edit();
                 TMedwExp->FieldByName(QStringLiteral("MwExp_Id")).SetAsInteger(ident);
                 TMedwExp->Post();
             }
+            for (size_t i = 0; i < writes.size(); ++i) {
+                // An untouched expertise whose row another workstation made first is not known
+                // as written here: read again at the next showing.
+                if (!writes[i].changed) {
+                    shown_[writes[i].expId].mwExp = idents[i].second;
+                    continue;
+                }
+                Shown stored = writes[i].now;
+                stored.mwExp = idents[i].second;
+                shown_.insert(writes[i].expId, stored);
+            }
+        }
         if (TMedwExp->BookmarkValid(at)) TMedwExp->GotoBookmark(at);
     } catch (const std::exception& e) {
         ExpertiseLog(QStringLiteral("TFrMedw_Expertise.Save"), e);
     }
     TMedwExp->EnableControls();
-    if (!saved && FMess) FMess->Message(kNotSaved, 1);
+    if (changedElsewhere) {
+        if (FMess) FMess->Message(kChangedElsewhere, 1);
+        try {
+            Load();
+        } catch (const std::exception& e) {
+            ExpertiseLog(QStringLiteral("TFrMedw_Expertise.Save"), e);
+        }
+    } else if (!saved && FMess) {
+        FMess->Message(kNotSaved, 1);
+    }
     return saved;
 }
 

@@ -9,6 +9,8 @@
 // without semicolons. A refused save is logged and told; the in-memory rows stay as they were.
 #pragma once
 
+#include <QHash>
+
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/frame.h"
@@ -52,6 +54,9 @@ public:
     void ShowRecord();
 
     static inline const QString kNotSaved = QStringLiteral("De expertises zijn niet opgeslagen.");
+    static inline const QString kChangedElsewhere =
+        QStringLiteral("De expertises zijn niet opgeslagen: een expertise die hier gewijzigd is, is intussen op een andere "
+                       "werkplek gewijzigd. De expertises zijn opnieuw gelezen.");
 
     int MedwId = 0;
     QString MwNaam;
@@ -69,6 +74,15 @@ public:
 
 private:
     void Load();
+    // Each expertise as this showing read it (or last stored it): a save writes only what was
+    // changed here, and only over the row as it was read.
+    struct Shown {
+        int mwExp = 0;
+        int level = 0;
+        int none = 0;
+        QString wish;
+    };
+    QHash<int, Shown> shown_;
 };
 
 class TFMedwExpRecordRep : public repform::TFRepForm {

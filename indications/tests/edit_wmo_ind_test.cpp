@@ -5,6 +5,7 @@
 
 #include "clients/dossier_parts/edit_eval.h"
 #include "core/procs/com_proc.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/edit_hist.h"
 #include "core/ui/notes.h"
 #include "core/tests/core_db_fixture.h"
@@ -288,25 +289,26 @@ TEST_F(EditWMOIndTest, ChosenStatusSetsItsDates) {
 }
 
 // The chosen status is claimed on the row as the dialog showed it: a start made on another
-// workstation meanwhile stays, and a refused status write is told; the other edits are kept.
+// workstation meanwhile stays, and the dialog's edit of the row changed meanwhile is told and
+// not written; a refused status write is told and the other edits are kept.
 TEST_F(EditWMOIndTest, AChosenStatusNeverOverwritesAnotherWorkstationsChange) {
     struct Case {
         const char* what;
         const char* other;  // run on another connection while the dialog is open
-        const char* message;
+        QString message;
         bool accepted;
         QString status;  // twStatus|twGestart|twGestopt afterwards
+        QString toewijzing;
     };
     const Case cases[] = {
         {"started elsewhere meanwhile",
          "update indhistory set twStatus = 4, twGestart = '2025-02-01' where Ident = 100",
-         "De status van deze indicatie is intussen op een andere werkplek gewijzigd. De gekozen status is niet "
-         "opgeslagen; bekijk de indicatie opnieuw.",
-         true, "4|2025-02-01|2000-01-01"},
+         editdlg::kNotSaved + u' ' + db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), false,
+         "4|2025-02-01|2000-01-01", "7001"},
         {"status write refused",
          "create trigger refuse_status before update on indhistory for each row begin"
          " if new.twStatus <> old.twStatus then signal sqlstate '45000' set message_text = 'geweigerd'; end if; end",
-         "De wijzigingen zijn niet opgeslagen.", false, "3|2000-01-01|2000-01-01"},
+         "De wijzigingen zijn niet opgeslagen.", false, "3|2000-01-01|2000-01-01", "7002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -326,10 +328,10 @@ TEST_F(EditWMOIndTest, AChosenStatusNeverOverwritesAnotherWorkstationsChange) {
         });
         EXPECT_EQ(editor->Edit(*q, true), c.accepted);
         EXPECT_EQ(Value(100, "concat(twStatus, '|', twGestart, '|', twGestopt)"), c.status);
-        EXPECT_EQ(Value(100, "ToewijzingNummer"), "7002");
+        EXPECT_EQ(Value(100, "ToewijzingNummer"), c.toewijzing);
         QStringList shown;
         for (const ui::ShownMessage& m : messages->Shown()) shown << m.text;
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.join("|").toStdString();
+        EXPECT_TRUE(shown.contains(c.message)) << shown.join("|").toStdString();
         EXPECT_FALSE(History().join("|").contains("Status is gewijzigd")) << History().join("|").toStdString();
     }
     CustomerExec("drop trigger if exists refuse_status");

@@ -715,4 +715,14 @@ void Query::ApplyDelete(const QVector<QVariant>& values) {
     if (r.affectedRows == 0) Conflict(values);
 }
 
+UnguardedWhile::UnguardedWhile(Dataset& dataset, const QString& fields) : query_(qobject_cast<Query*>(&dataset)) {
+    if (!query_) return;
+    before_ = query_->UnguardedFields();
+    query_->SetUnguardedFields(before_.isEmpty() ? fields : before_ + u';' + fields);
+}
+
+UnguardedWhile::~UnguardedWhile() {
+    if (query_) query_->SetUnguardedFields(before_);
+}
+
 }  // namespace db

@@ -163,4 +163,19 @@ private:
     std::optional<QVector<QVector<QVariant>>> copied_;
 };
 
+// While it lives, the dataset's writes do not hold the fields ("A;B") that a statement of the
+// same action wrote just before (a state change that carries its condition in its own statement):
+// the dataset's copy of them is stale by this workstation's own doing. Other datasets: nothing.
+class UnguardedWhile {
+public:
+    UnguardedWhile(Dataset& dataset, const QString& fields);
+    ~UnguardedWhile();
+    UnguardedWhile(const UnguardedWhile&) = delete;
+    UnguardedWhile& operator=(const UnguardedWhile&) = delete;
+
+private:
+    Query* query_;
+    QString before_;
+};
+
 }  // namespace db

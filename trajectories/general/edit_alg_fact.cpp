@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 TFEditAlgFact* FEditAlgFact = nullptr;
 
 TFEditAlgFact& EditAlgFact() {
@@ -215,20 +217,6 @@ bool TFEditAlgFact::InsPer(db::Dataset& Q, int TrajectId, int FType, db::Currenc
     }
 }
 
-db::Currency TFEditAlgFact::CalcPerBedrag(db::Dataset& Q, db::Currency Tarief, int FType, int Aantal,
-                                          db::Currency& FactBedrag) {
-    FactBedrag = db::Currency();
-    if (Q.Active() && !Q.IsEmpty()) {
-        const QVariant keep = Q.FieldByName(kAlgFactIdent).Value();
-        Q.DisableControls();
-        for (Q.First(); !Q.Eof(); Q.Next()) FactBedrag += algfact::Money(AlgFactF(Q, "Bedrag"));
-        if (!keep.isNull()) Q.Locate(kAlgFactIdent, keep);
-        Q.EnableControls();
-    }
-    FactBedrag = TFCvsComProc::RoundEuro(FactBedrag);
-    return algfact::PerBedrag(Tarief, FactBedrag, FType, Aantal);
-}
-
 void TFEditAlgFact::CalcRestBedrag(db::Dataset& Q, db::Currency Tarief, db::Currency FactBedrag, db::Currency PerBedrag,
                                    int FType, int Aantal) {
     if (FType != 0 || Aantal < 1 || !Q.Active() || Q.IsEmpty()) return;
@@ -243,17 +231,25 @@ bool TFEditAlgFact::InsItems(db::Dataset& Q, int TrajectId, int FType, db::Curre
     if (Items.empty()) return true;
     const int aantal = static_cast<int>(Items.size());
     db::Currency factBedrag;
-    const db::Currency per = CalcPerBedrag(Q, Tarief, FType, aantal, factBedrag);
+    db::Currency per;
     try {
         // All items or none: a refusal halfway would leave a plan that no longer adds up.
         db::Transaction transaction(FData->DBConnection);
+        // What is planned already, read locked in this transaction and not from the page: a
+        // plan added on another page meanwhile is counted, and one added there now waits.
+        const db::Result sum = FData->DBConnection.Execute(
+            QStringLiteral("select cast(coalesce(sum(Bedrag), 0) as char) from alg_factplan where Traject_Id = :T for update"),
+            {{QStringLiteral("T"), TrajectId}});
+        if (sum.failed || sum.rows.isEmpty()) throw db::DbError(QStringLiteral("the planned amount could not be read"));
+        factBedrag = TFCvsComProc::RoundEuro(db::Currency::FromString(sum.rows.first().value(0).toString()));
+        per = algfact::PerBedrag(Tarief, factBedrag, FType, aantal);
         for (const algfact::PlanItem& item : Items) Append(Q, TrajectId, per, item.FactDatum, item.Van, item.Tot);
         CalcRestBedrag(Q, Tarief, factBedrag, per, FType, aantal);
         transaction.Commit();
     } catch (const std::exception& e) {
         if (Q.InEditMode()) Q.Cancel();
-        FData->SysLog(1, QStringLiteral("<TFEditAlgFact.InsItems>: ") + QString::fromUtf8(e.what()));
         TFData::ReFresh(Q);
+        FData->SysLog(1, QStringLiteral("<TFEditAlgFact.InsItems>: ") + QString::fromUtf8(e.what()));
         FMess->Message(editdlg::NotSavedText(e), 1);
         return false;
     }

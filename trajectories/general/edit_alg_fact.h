@@ -74,8 +74,6 @@ public:
     bool InsItems(db::Dataset& Q, int TrajectId, int FType, db::Currency Tarief,
                   const std::vector<algfact::PlanItem>& Items);
 
-    // FactBedrag becomes the sum of the plan's amounts (cents); the amount per new item.
-    db::Currency CalcPerBedrag(db::Dataset& Q, db::Currency Tarief, int FType, int Aantal, db::Currency& FactBedrag);
     // Corrects Q's current item (the one added last) for a trajectory total. Throws when refused.
     void CalcRestBedrag(db::Dataset& Q, db::Currency Tarief, db::Currency FactBedrag, db::Currency PerBedrag,
                         int FType, int Aantal);

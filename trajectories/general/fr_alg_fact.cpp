@@ -407,12 +407,18 @@ bool TFrAlgFact::RemoveEarlier(int PlanId, const QString& FactNum) {
         return false;
     }
     if (ids.isEmpty()) {
-        // The invoice is gone already; only the item still names it.
+        // The invoice is gone already; only the item still names it, unless another workstation
+        // gave the item a new number meanwhile: that one stays.
         const int before = FData->FailCount();
-        if (!FData->WriteQuery(QStringLiteral("update alg_factplan set FactNum = '' where Ident = :I"),
-                               {{QStringLiteral("I"), PlanId}}) ||
+        if (!FData->WriteQuery(QStringLiteral("update alg_factplan set FactNum = '' where Ident = :I and FactNum = :N"),
+                               {{QStringLiteral("I"), PlanId}, {QStringLiteral("N"), FactNum}}) ||
             FData->FailCount() != before) {
             FMess->Message(editdlg::kNotSaved, 1);
+            return false;
+        }
+        if (FData->UpdQuery->RowsAffected() != 1) {
+            FMess->Message(kPlanChanged, 1);
+            OpenPlan(PlanId);
             return false;
         }
     }

@@ -73,6 +73,9 @@ public:
     static inline const QString kPeriodTooShort = QStringLiteral("De periode moet minimaal 1 maand zijn.");
     static inline const QString kPlanTaken =
         QStringLiteral("Dit plan item is intussen al gefactureerd; er is geen factuur gemaakt.");
+    static inline const QString kPlanChanged =
+        QStringLiteral("Dit plan item is intussen op een andere werkplek gewijzigd; er is geen factuur gemaakt. "
+                       "De planning is opnieuw gelezen.");
 
     int TrajectId = 0;
     int ClientId = 0;

@@ -292,6 +292,7 @@ bool TFEditPPT::Edit(db::Dataset& Q) {
     LFactuur->setText(num.isEmpty() ? QString()
                                     : QStringLiteral("Laatste factuurnr: ") + num + QStringLiteral(" (") +
                                           f("FactuurPer").AsString() + u')');
+    shown_ = Values();
     Started = true;
     ShowModal();
     Started = false;
@@ -299,35 +300,68 @@ bool TFEditPPT::Edit(db::Dataset& Q) {
     return Store(Q, ident);
 }
 
-bool TFEditPPT::Store(db::Dataset& Q, int ident) {
+QVector<QPair<QString, QVariant>> TFEditPPT::Values() const {
     const ppt::StoredBudget stored =
         ppt::StoreBudget(BudgetType(), eBudgetTime1->Minutes(), ePMBudgetTime1->Minutes(), PickerWeeks());
     const db::Currency tarief = db::Currency::FromTyped(eTarief->text()).value_or(db::Currency());
+    return {{QStringLiteral("Naam"), ENaam->text()},
+            {QStringLiteral("Omschrijving"), EOms->text()},
+            {QStringLiteral("BeginDatum"), BDate->date()},
+            {QStringLiteral("EindDatum"), EDate->date()},
+            {QStringLiteral("Opdr_Id"), OpdrId()},
+            {QStringLiteral("OpdrType"), rbWerkg->isChecked() ? 1 : 0},
+            {QStringLiteral("OrderNr"), EOrderNr->text()},
+            {QStringLiteral("ProjectType"), rbUurtarief->isChecked() ? 1 : 0},
+            {QStringLiteral("Tarief"), tarief.ToString(2)},
+            {QStringLiteral("BudgetType"), BudgetType()},
+            {QStringLiteral("UrenType"), UrenType()},
+            {QStringLiteral("WeekBudget"), stored.WeekBudget},
+            {QStringLiteral("ClientenWeekBudget"), stored.ClientenWeekBudget},
+            {QStringLiteral("Declarabel"), cbDeclarabel->isChecked() ? 1 : 0}};
+}
+
+bool TFEditPPT::Store(db::Dataset& Q, int ident) {
+    // Only what was changed in the dialog, over the row as the list read it: a rate or a name
+    // another workstation stored meanwhile is not written back from the list.
+    const QVector<QPair<QString, QVariant>> now = Values();
+    QStringList sets, held;
+    db::Params params{{QStringLiteral("I"), ident}};
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const QString& column = now[i].first;
+        const db::Field* field = Q.FindField(column);
+        const QString v = QStringLiteral("v%1").arg(i), o = QStringLiteral("o%1").arg(i);
+        if (i >= shown_.size() || shown_[i].second != now[i].second) {
+            sets << column + QStringLiteral(" = :") + v;
+            params.append({v, now[i].second});
+        }
+        if (!field) continue;
+        // A budget is a floating-point column: held within a millionth of its value.
+        if (field->DataType() == db::FieldType::Float && !field->IsNull())
+            held << QStringLiteral("abs(%1 - :%2) <= abs(:%2) * 1e-6").arg(column, o);
+        else
+            held << column + QStringLiteral(" <=> :") + o;
+        params.append({o, field->Value()});
+    }
+    if (sets.isEmpty()) return true;
     const int failsBefore = FData->FailCount();
-    const bool ok = FData->WriteQuery(
-        QStringLiteral("update ppt set Naam = :Naam, Omschrijving = :Oms, BeginDatum = :B, EindDatum = :E, "
-                       "Opdr_Id = :O, OpdrType = :OT, OrderNr = :Nr, ProjectType = :PT, Tarief = :T, BudgetType = :BT, "
-                       "UrenType = :UT, WeekBudget = :WB, ClientenWeekBudget = :CWB, Declarabel = :Dec where Ident = :I"),
-        {{QStringLiteral("Naam"), ENaam->text()}, {QStringLiteral("Oms"), EOms->text()},
-         {QStringLiteral("B"), BDate->date()}, {QStringLiteral("E"), EDate->date()}, {QStringLiteral("O"), OpdrId()},
-         {QStringLiteral("OT"), rbWerkg->isChecked() ? 1 : 0}, {QStringLiteral("Nr"), EOrderNr->text()},
-         {QStringLiteral("PT"), rbUurtarief->isChecked() ? 1 : 0}, {QStringLiteral("T"), tarief.ToString(2)},
-         {QStringLiteral("BT"), BudgetType()}, {QStringLiteral("UT"), UrenType()},
-         {QStringLiteral("WB"), stored.WeekBudget}, {QStringLiteral("CWB"), stored.ClientenWeekBudget},
-         {QStringLiteral("Dec"), cbDeclarabel->isChecked() ? 1 : 0}, {QStringLiteral("I"), ident}});
+    const bool ok = FData->WriteQuery(QStringLiteral("update ppt set ") + sets.join(QStringLiteral(", ")) +
+                                          QStringLiteral(" where Ident = :I") +
+                                          (held.isEmpty() ? QString() : QStringLiteral(" and ") + held.join(QStringLiteral(" and "))),
+                                      params);
     if (!ok || FData->FailCount() != failsBefore) {
         FMess->Message(kNotSaved, 1);
         return false;
     }
     if (FData->UpdQuery->RowsAffected() == 0) {
-        // Nothing changed or the row is gone: only the latter is a failure.
+        // The connection counts matched rows: none is a row gone or changed meanwhile.
         db::Query q(&FData->DBConnection);
-        if (!FData->SetSQL(q, QStringLiteral("select Ident from ppt where Ident = :I"), {{QStringLiteral("I"), ident}}) ||
-            q.IsEmpty()) {
-            FMess->Message(kGone, 1);
-            Q.Refresh();
-            return false;
-        }
+        const bool gone =
+            !FData->SetSQL(q, QStringLiteral("select Ident from ppt where Ident = :I"), {{QStringLiteral("I"), ident}}) ||
+            q.IsEmpty();
+        FMess->Message(gone ? kGone : kChanged, 1);
+        Q.Refresh();
+        Q.Locate(QStringLiteral("Ident"), ident);
+        return false;
     }
     Q.Refresh();
     Q.Locate(QStringLiteral("Ident"), ident);

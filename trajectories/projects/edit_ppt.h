@@ -2,6 +2,10 @@
 // caller's project list, and makes the participant report row of a participant.
 #pragma once
 
+#include <QPair>
+#include <QVariant>
+#include <QVector>
+
 #include "platform/ui/form.h"
 
 #include <QWidget>
@@ -104,6 +108,9 @@ public:
     static inline const QString kGone = QStringLiteral("Het project is intussen verwijderd; er is niets opgeslagen.");
     static inline const QString kNotSaved = QStringLiteral("Het project is niet opgeslagen.");
     static inline const QString kNameRequired = QStringLiteral("Vul de projectnaam in.");
+    static inline const QString kChanged =
+        QStringLiteral("Het project is intussen op een andere werkplek gewijzigd; er is niets opgeslagen. Het project is "
+                       "opnieuw gelezen.");
 
 protected:
     bool CanAccept() override;
@@ -114,6 +121,9 @@ private:
     int UrenType() const;
     double PickerWeeks() const;
     bool Store(db::Dataset& Q, int ident);
+    // The columns the dialog writes, with the values its controls hold.
+    QVector<QPair<QString, QVariant>> Values() const;
+    QVector<QPair<QString, QVariant>> shown_;  // Values() as the dialog opened
 };
 
 extern TFEditPPT* FEditPPT;

@@ -328,7 +328,10 @@ TEST_F(UwvAnswersTest, LeavingAPageWhoseRowWasRemovedTellsTheUser) {
     plan->Start(kTraject, 0);
     Type(plan->Control("R_Visie"), "verloren");
     CustomerExec("delete from uwvtraject");
-    messages->Expect(ui::MessageKind::Error, "De wijzigingen zijn niet opgeslagen.", ui::mrOk);
+    messages->Expect(ui::MessageKind::Error,
+                     "De wijzigingen zijn niet opgeslagen. " +
+                         db::WriteConflict(db::WriteConflict::Kind::Deleted, {}).Message(),
+                     ui::mrOk);
     plan->Stop();
     EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(coretest::Count("uwvtraject"), 0);

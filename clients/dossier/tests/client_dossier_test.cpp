@@ -656,8 +656,7 @@ TEST_F(DienstTest, TheResponsiblesTabEditsTheServiceRowTheHeaderShowed) {
         EXPECT_EQ(v.lcpVerantw[0]->DisplayText(), c.first);
         EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "---");
 
-        // Another workstation changes another column meanwhile; the server refuses the first write.
-        CustomerExec("update " + c.table + " set Verantw3_Id = 14 where Client_Id = 501");
+        // The server refuses the first write.
         drive::Choose(v.lcpVerantw[1], "Cor Cramer");
         RefuseUpdates(c.table);
         messages->Expect(ui::MessageKind::Error, refused, ui::mrOk);
@@ -665,8 +664,18 @@ TEST_F(DienstTest, TheResponsiblesTabEditsTheServiceRowTheHeaderShowed) {
         EXPECT_EQ(returned, returnedBefore) << "the dossier does not close";
         EXPECT_TRUE(m.Started);
         EXPECT_EQ(v.lcpVerantw[1]->DisplayText(), "Cor Cramer");
-        EXPECT_EQ(stored(c.table), c.firstId + "/0/14/0/0");
+        EXPECT_EQ(stored(c.table), c.firstId + "/0/0/0/0");
         CustomerExec("drop trigger refuse_update");
+        // Another workstation changes another column meanwhile: the next write is told, the tab
+        // shows the row as it is now, and the choice is made again.
+        auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+        other->Execute("update " + c.table + " set Verantw3_Id = 14 where Client_Id = 501");
+        messages->Expect(ui::MessageKind::Warning, db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), ui::mrOk);
+        Dossier().BBack->click();
+        EXPECT_EQ(returned, returnedBefore) << "the dossier does not close";
+        EXPECT_EQ(stored(c.table), c.firstId + "/0/14/0/0");
+        EXPECT_EQ(v.lcpVerantw[2]->DisplayText(), "Dina Dekker");
+        drive::Choose(v.lcpVerantw[1], "Cor Cramer");
         Dossier().BBack->click();
         EXPECT_EQ(returned, returnedBefore + 1);
         EXPECT_EQ(stored(c.table), c.firstId + "/13/14/0/0");

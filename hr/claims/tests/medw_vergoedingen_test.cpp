@@ -361,4 +361,50 @@ TEST_F(MedwVergoedingenTest, ReceiptsFollowTheClaimAndADeletedClaimTakesItsOwnBu
     EXPECT_EQ(Count("medw_onkosten where Ident=53"), 1);
 }
 
+// Two workstations on one claim: the claimant's page was read before a judge approved it on
+// another workstation. Neither his edit nor his delete touches the approved claim; he is told.
+TEST_F(MedwVergoedingenTest, AClaimApprovedOnAnotherWorkstationIsNeitherRewrittenNorDeleted) {
+    CustomerExec("insert into medw_onkosten (Ident, Medw_Id, Datum, Omschrijving, Bedrag, Akkoord) values"
+                 " (61, 7, '2026-03-31', 'Trein Zwolle', 33.33, 0), (62, 7, '2026-03-31', 'Lunch', 12.5, 0);"
+                 "insert into documenten (Ident, Client_Id, MasterType, MasterId, Source, Detail, DocName, Bestand, Deleted) values"
+                 " (811, 7, 17, 62, 1, 14, 'bon lunch', 'Mw811.pdf', 0)");
+    Login(Cees, false);
+    // Two pages of the claimant, both read before the approval.
+    TFrMedwClaims& own = Open(false, true, Cees);
+    ASSERT_EQ(own.QClaims->RecordCount(), 2);
+    TFrMedw_Kosten list;
+    list.Init(true);
+    list.Start(Cees);
+    ASSERT_EQ(list.QClaims->RecordCount(), 2);
+    auto judge = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    judge->Execute("update medw_onkosten set Akkoord=1, Akkoord_Id=5, Akkoord_Datum='2026-04-01', Bedrag=61.37 "
+                   "where Ident in (61, 62)");
+    const QString changed = db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message();
+
+    // The edit, accepted after the approval: not written.
+    ASSERT_TRUE(own.QClaims->Locate("Ident", 61));
+    messages->Expect(editdlg::kNotSaved + u' ' + changed, ui::mrOk);
+    {
+        ui::ModalDriver d;
+        d.ExpectForm<TFEditOnkosten>([](TFEditOnkosten& e) {
+            e.EBedrag->selectAll();
+            TypeClaimText(e.EBedrag, "1234,56");
+            e.BOK->click();
+        });
+        own.Wijzigen();
+    }
+    EXPECT_EQ(Row(61, "medw_onkosten", "Akkoord, Bedrag"), "1|61.3700");
+
+    // The delete from the list as loaded: neither the claim nor its receipt goes.
+    ASSERT_TRUE(list.QClaims->Locate("Ident", 62));
+    ASSERT_EQ(list.QClaims->FieldByName("Akkoord").AsInteger(), 0) << "the list as loaded before the approval";
+    messages->Expect(TFEditClaim::AskDeleteText(), ui::mrYes);
+    messages->Expect(changed, ui::mrOk);
+    list.Verwijderen();
+    EXPECT_EQ(Row(62, "medw_onkosten", "Akkoord, Bedrag"), "1|61.3700");
+    EXPECT_EQ(Count("documenten where Ident=811"), 1);
+    EXPECT_TRUE(deleted.isEmpty());
+    EXPECT_EQ(messages->Pending(), 0);
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "core/data/settings.h"
 #include "core/data/user.h"
 #include "core/tests/core_db_fixture.h"
+#include "tests/support/test_env.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/fr_edit_time.h"
 #include "core/ui/fr_search.h"
 #include "core/ui/notes.h"
@@ -571,6 +573,51 @@ TEST_F(LeaveTest, AHolidayRequestIsJudgedAndNotified) {
     EditVakantie().Delete(q);
     EXPECT_EQ(Count("vakantie"), 0);
     EXPECT_EQ(Count("notes"), notes);
+}
+
+// Two workstations on one holiday request. The employee moves a request his page read before the
+// manager approved it: the move is told, not stored, and the approval of the period judged stays.
+// A manager approving from a list read before the employee moved the request: the approval is
+// told, not stored, and no note names dates that are no longer the request's.
+TEST_F(LeaveTest, AHolidayRequestChangedOnAnotherWorkstationIsNeitherMovedNorApprovedFromAStaleCopy) {
+    FNotesGen = new TFNotesGen;
+    FNotes = new TFNotes;
+    FNotes->Init();
+    const QString changed = editdlg::kNotSaved + u' ' + db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message();
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    CustomerExec("insert into vakantie (Ident, Medw_Id, BeginDatum, EindDatum, Akkoord, AkkoordDoor) values"
+                 " (71, 7, '2026-07-06', '2026-07-17', 0, 0)");
+    db::Query q(&FData->DBConnection);
+    q.SetUpdateTable("vakantie");
+    ASSERT_TRUE(FData->SetSQL(q, "select * from vakantie where Medw_Id = 7 order by Ident"));
+    auto stored = [] { return CustomerValue("select concat_ws('|', BeginDatum, EindDatum, Akkoord, AkkoordDoor) from vakantie"); };
+
+    other->Execute("update vakantie set Akkoord = 2, AkkoordDoor = 8 where Ident = 71");
+    const int requests = Count("notes", "Cat = 79");
+    messages->Expect(ui::MessageKind::Error, changed, ui::mrOk);
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditVakantie>([](TFEditVakantie& f) {
+            drive::Type(f.EEind, "31-07-2026");
+            drive::Click(f.BOK);
+        });
+        EXPECT_FALSE(EditVakantie().Edit(q));
+    }
+    EXPECT_EQ(stored(), "2026-07-06|2026-07-17|2|8");
+    EXPECT_EQ(Count("notes", "Cat = 79"), requests) << "no request for a move that was not stored";
+
+    // Read again; now the employee moves it and a manager's list from before approves.
+    db::Query manager(&FData->DBConnection);
+    manager.SetUpdateTable("vakantie");
+    ASSERT_TRUE(FData->SetSQL(manager, "select * from vakantie where Medw_Id = 7 order by Ident"));
+    other->Execute("update vakantie set EindDatum = '2026-07-31', Akkoord = 0, AkkoordDoor = 0 where Ident = 71");
+    const int judgements = Count("notes", "Cat = 147");
+    messages->Expect(ui::MessageKind::Error, changed, ui::mrOk);
+    EditVakantie().SetAkkoord(manager, 2);
+    EXPECT_EQ(stored(), "2026-07-06|2026-07-31|0|0");
+    EXPECT_EQ(Count("notes", "Cat = 147"), judgements) << "no note of dates that are not the request's";
+    EXPECT_EQ(manager.FieldByName("EindDatum").AsDate(), QDate(2026, 7, 31)) << "the list read the request again";
+    EXPECT_EQ(messages->Pending(), 0);
 }
 
 TEST_F(LeaveTest, TheHolidayListsColumnTitlesOpenItsSearchBarAndAReloadClosesIt) {

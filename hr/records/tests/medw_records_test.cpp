@@ -15,6 +15,7 @@
 #include "core/data/settings.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_datum_gereed.h"
+#include "core/ui/edit_memo.h"
 #include "core/ui/notes.h"
 #include "core/ui/sel_dates.h"
 #include "core/tests/region_fixture.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
 #include "platform/ui/tab_pager.h"
+#include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
 #include <QApplication>
@@ -374,6 +376,27 @@ TEST_F(MedwRecordsTest, AMeetingMovesFromPreparedToDoneToSignedAndBack) {
         EXPECT_EQ(CustomerValue("select concat_ws('|', Gereed, Getekend, coalesce(TekenDatum = curdate(), '')) from medw_gesprek"),
                   s.expect);
     }
+}
+
+// Two workstations on one meeting: the employee signs the notes while the manager's text editor
+// is open on them. The manager's change is told and not stored; the signed notes stand.
+TEST_F(MedwRecordsTest, NotesSignedOnAnotherWorkstationMeanwhileAreNotChanged) {
+    CustomerExec("insert into medw_gesprek (Ident, Medw_Id, Mngt_Id, Datum, Soort, Notitie, Gereed, Getekend) values"
+                 " (1, 7, 9, '2026-03-29', 'Gesprek', 'Afspraak: 32 uur', 1, 0)");
+    TFrMedw_PG& m = PG(false);
+    auto employee = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    messages->Expect("De wijzigingen zijn niet opgeslagen. " + db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(),
+                     ui::mrOk);
+    ui::ModalDriver d;
+    d.ExpectForm<TFEditMemo>([&](TFEditMemo& e) {
+        employee->Execute("update medw_gesprek set Getekend = 1, TekenDatum = '2026-03-30' where Ident = 1");
+        m.QPG->FieldByName("Notitie").SetAsString("Afspraak: 24 uur");
+        e.BOK->click();
+    });
+    m.NotitieWijzigen();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(CustomerValue("select concat_ws('|', Notitie, Getekend) from medw_gesprek"), "Afspraak: 32 uur|1");
+    EXPECT_EQ(m.QPG->FieldByName("Getekend").AsInteger(), 1) << "read again";
 }
 
 TEST_F(MedwRecordsTest, SignedNotesAreLockedAndASecondSignOffKeepsTheStoredDate) {

@@ -478,7 +478,7 @@ TEST_F(ExpertiseTest, ClicksMoveTheLevelAndToggleNoPreferenceAndSavesWriteOnlyWh
     f->Start(Cees);
     EXPECT_EQ(Row(*f, 1), "|X|||");
     drive::ClickCell(f->DBGrid1, 1, 4);
-    Refuse("medw_exp", "INSERT");  // the upsert's insert is refused
+    Refuse("medw_exp", "UPDATE");  // the stored row's update is refused
     messages->Expect(TFrMedw_Expertise::kNotSaved, ui::mrOk);
     EXPECT_FALSE(f->Save());
     EXPECT_EQ(Row(*f, 1), "|||X|");
@@ -490,21 +490,51 @@ TEST_F(ExpertiseTest, ClicksMoveTheLevelAndToggleNoPreferenceAndSavesWriteOnlyWh
 }
 
 TEST_F(ExpertiseTest, TwoFirstSavesAtOnceStoreOneRowPerExpertise) {
-    // Two workstations show the employee before either saved.
+    // Two workstations show the employee before either saved, each changing another expertise.
     auto a = Frame();
     auto b = Frame();
     a->Start(Cees);
     b->Start(Cees);
     drive::ClickCell(a->DBGrid1, 0, 2);
-    drive::ClickCell(b->DBGrid1, 0, 4);
+    drive::ClickCell(b->DBGrid1, 1, 4);
     ASSERT_TRUE(a->Save());
     ASSERT_TRUE(b->Save());
-    // One row each; the later save's values stand.
+    // One row each; neither save undoes the other's change.
     EXPECT_EQ(Count("medw_exp", "Medw_Id=7"), 3);
-    EXPECT_EQ(Rows("select Niveau from medw_exp where Medw_Id=7 and Source_Id=1"), "3");
+    EXPECT_EQ(Rows("select group_concat(concat_ws(':', Source_Id, Niveau) order by Source_Id) from medw_exp where Medw_Id=7"),
+              "1:1,2:3,3:0");
     a->Stop();
     b->Stop();
     EXPECT_EQ(Count("medw_exp", "Medw_Id=7"), 3);
+}
+
+// Two workstations change expertises of one employee after both read them: a different one each
+// is stored on both; the same one on both is told to the later, which reads them again.
+TEST_F(ExpertiseTest, TwoWorkstationsChangingExpertisesKeepEachOthersChanges) {
+    CustomerExec("insert into medw_exp (Medw_Id, Source_Id, Niveau, GeenVoorkeur, OplWens) values"
+                 " (7, 1, 1, 0, ''), (7, 2, 1, 0, ''), (7, 3, 1, 0, '')");
+    auto a = Frame();
+    auto b = Frame();
+    a->Start(Cees);
+    b->Start(Cees);
+    drive::ClickCell(a->DBGrid1, 0, 3);  // Autisme to N2 here
+    drive::ClickCell(b->DBGrid1, 1, 4);  // Schulden to N3 on the other
+    ASSERT_TRUE(a->Save());
+    ASSERT_TRUE(b->Save());
+    EXPECT_EQ(Rows("select group_concat(concat_ws(':', Source_Id, Niveau) order by Source_Id) from medw_exp where Medw_Id=7"),
+              "1:2,2:3,3:1");
+
+    drive::ClickCell(a->DBGrid1, 2, 3);  // Verslaving to N2 here
+    drive::ClickCell(b->DBGrid1, 2, 4);  // and to N3 on the other, which read it before
+    ASSERT_TRUE(a->Save());
+    messages->Expect(TFrMedw_Expertise::kChangedElsewhere, ui::mrOk);
+    EXPECT_FALSE(b->Save());
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Rows("select group_concat(concat_ws(':', Source_Id, Niveau) order by Source_Id) from medw_exp where Medw_Id=7"),
+              "1:2,2:3,3:2");
+    EXPECT_EQ(Row(*b, 2), "||X||") << "read again";
+    a->Stop();
+    b->Stop();
 }
 
 TEST_F(ExpertiseTest, ALongWishShows255AndPrintsInFullWithoutSemicolons) {

@@ -13,6 +13,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/user.h"
+#include "core/ui/edit_common.h"
 #include "core/ui/notes.h"
 #include "invoicing/edit_factuur.h"
 #include "platform/db/query.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
+#include "tests/support/test_env.h"
 
 #include <QAbstractItemModel>
 #include <QGroupBox>
@@ -540,6 +542,58 @@ TEST_F(AlgFactGenTest, AnItemInvoicedMeanwhileByAnotherWorkstationIsNotInvoicedT
     EXPECT_EQ(messages->Pending(), 0);
     EXPECT_EQ(InvoiceState(), before);
     EXPECT_EQ(page->QFactPlan->FieldByName("FactNum").AsString(), "26-0003/1020") << "the page shows what is stored";
+}
+
+// Two workstations on one plan item. The page shows an invoice number that another workstation
+// replaced meanwhile (it regenerated March): generating here deletes nothing it did not show,
+// clears no number and invoices March no second time.
+TEST_F(AlgFactGenTest, GeneratingOverANumberReplacedElsewhereLeavesTheNewNumber) {
+    CustomerExec("delete from alg_factplan where VanDate = '2026-03-01'");
+    AddPlan(hourly, QDate(2026, 3, 1), QDate(2026, 3, 31), "33.33", "26-0008/1020");
+    page->Start(hourly);
+    ASSERT_TRUE(page->QFactPlan->Locate("VanDate", QDate(2026, 3, 1)));
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    other->Execute("update alg_factplan set FactNum = '26-0009/1020' where VanDate = '2026-03-01'");
+    const QString before = InvoiceState();
+    messages->Expect(TFrAlgFact::kRegenerate, 6).Expect(ui::MessageKind::Error, TFrAlgFact::kPlanChanged, 1);
+    page->FactGenererenClick();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(InvoiceState(), before);
+    EXPECT_EQ(Value("select FactNum from alg_factplan where VanDate = '2026-03-01'"), "26-0009/1020");
+    EXPECT_EQ(page->QFactPlan->FieldByName("FactNum").AsString(), "26-0009/1020") << "the page shows what is stored";
+}
+
+// "Factuur verwijderen" on an item the page shows as planned, invoiced meanwhile elsewhere: the
+// item stays with its invoice, and the user is told.
+TEST_F(AlgFactGenTest, DeletingAnItemInvoicedMeanwhileElsewhereKeepsIt) {
+    page->Start(hourly);
+    ASSERT_TRUE(page->QFactPlan->Locate("VanDate", QDate(2026, 3, 1)));
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    other->Execute("update alg_factplan set FactNum = '26-0008/1020' where VanDate = '2026-03-01'");
+    messages->Expect(TFEditAlgFact::kDeleteQuestion, 6)
+        .Expect(ui::MessageKind::Error,
+                editdlg::kNotDeleted + u' ' + db::WriteConflict(db::WriteConflict::Kind::Changed, {}).Message(), 1);
+    page->FactVerwijderenClick();
+    EXPECT_EQ(messages->Pending(), 0);
+    EXPECT_EQ(Plan(hourly), "2026-03-31 2026-03-01 2026-03-31 33.3300 26-0008/1020");
+}
+
+// A periodic plan added on two pages of one trajectory of 1.234,57: the second page counts what
+// the first planned, read in its own transaction, and spreads nothing twice.
+TEST_F(AlgFactTest, APeriodicPlanAddedOnTwoPagesSpreadsTheAmountOnce) {
+    const int id = Traject(QDate(2026, 1, 1), QDate(2026, 12, 31), 0, "1234.57");
+    TFrAlgFact first, second;
+    first.Init();
+    second.Init();
+    first.Start(id);
+    second.Start(id);
+    ASSERT_TRUE(EditAlgFact().InsFreq(*first.QFactPlan, id, 0, Cur("1234.57"), QDate(2026, 1, 1), QDate(2026, 3, 31), 1));
+    EXPECT_EQ(PlanSum(id), "1234.5700");
+    EXPECT_EQ(second.QFactPlan->RecordCount(), 0) << "the second page read the plan before";
+    ASSERT_TRUE(EditAlgFact().InsFreq(*second.QFactPlan, id, 0, Cur("1234.57"), QDate(2026, 1, 1), QDate(2026, 3, 31), 1));
+    EXPECT_EQ(PlanSum(id), "1234.5700");
+    first.Stop();
+    second.Stop();
 }
 
 // --- the container -------------------------------------------------------------------------------

@@ -33,6 +33,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "tests/support/test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -327,6 +329,40 @@ TEST_F(PptEditorTest, RowDeletedMeanwhileIsTold) {
     db::Query empty(&FData->DBConnection);
     FData->SetSQL(empty, "select * from ppt where Ident = -1");
     EXPECT_FALSE(EditPPT().Edit(empty));
+}
+
+// Two workstations on one project: the list here was read before another workstation stored a
+// new rate. A change of the name only writes the name; the rate of 61,37 is not written back as the
+// 55,00 the list showed, and the write over the changed row is told and read again.
+TEST_F(PptEditorTest, TheEditorWritesOnlyWhatChangedOverTheRowAsTheListReadIt) {
+    CustomerExec(QString("update ppt set Tarief = 55.00 where Ident = %1").arg(running));
+    TFrPPT frame;
+    frame.Init(false, true, {});
+    frame.Activate(true);
+    ASSERT_TRUE(frame.QProjects->Locate("Ident", running));
+    auto other = testsupport::OpenSecondWorkstation(coretest::Databases::Get().customer->Name());
+    other->Execute(QString("update ppt set Tarief = 61.37 where Ident = %1").arg(running));
+    auto rename = [](TFEditPPT& e) {
+        e.ENaam->setText("Loopt door");
+        e.BOK->click();
+    };
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditPPT>(rename);
+        messages->Expect(ui::MessageKind::Error, TFEditPPT::kChanged, 1);
+        EXPECT_FALSE(EditPPT().Edit(*frame.QProjects));
+    }
+    EXPECT_EQ(Value(QString("select concat_ws('|', Naam, Tarief) from ppt where Ident = %1").arg(running)),
+              QStringLiteral("Loopt|61.37"));
+    // Read again, the same change is stored beside the other's rate.
+    {
+        ui::ModalDriver driver;
+        driver.ExpectForm<TFEditPPT>(rename);
+        EXPECT_TRUE(EditPPT().Edit(*frame.QProjects));
+    }
+    EXPECT_EQ(Value(QString("select concat_ws('|', Naam, Tarief) from ppt where Ident = %1").arg(running)),
+              QStringLiteral("Loopt door|61.37"));
+    EXPECT_EQ(messages->Pending(), 0);
 }
 
 TEST_F(PptEditorTest, ARefusedSaveIsTold) {
