@@ -580,6 +580,16 @@ QString Query::WhereHeld(const QVector<QVariant>& values, db::Params& params) {
     return parts.join(QStringLiteral(" AND "));
 }
 
+QStringList Query::BaseColumns(QVector<int>& fields) const {
+    QStringList columns;
+    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i) {
+        if (!CanWrite(i)) continue;
+        columns << Quote(columns_[i].orgName);
+        fields << i;
+    }
+    return columns;
+}
+
 QString Query::KeyText(const QVector<QVariant>& values) const {
     QStringList key;
     for (int k : keys_) key << Fields(k).FieldName() + '=' + values.at(k).toString();
@@ -588,13 +598,8 @@ QString Query::KeyText(const QVector<QVariant>& values) const {
 
 void Query::Conflict(const QVector<QVariant>& values) {
     // A current read (not the transaction's snapshot): what another workstation committed.
-    QStringList columns;
     QVector<int> read;
-    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i) {
-        if (!CanWrite(i)) continue;
-        columns << Quote(columns_[i].orgName);
-        read << i;
-    }
+    const QStringList columns = BaseColumns(read);
     db::Params keyParams;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LOCK IN SHARE MODE")
                             .arg(columns.join(QStringLiteral(", ")), TableSql(), WhereKey(values, keyParams));
@@ -683,13 +688,8 @@ void Query::ApplyInsert(QVector<QVariant>& values) {
     if (keys_.isEmpty()) return;
     for (int k : keys_)
         if (values.at(k).isNull()) return;
-    QStringList read;
     QVector<int> readIndexes;
-    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i) {
-        if (!CanWrite(i)) continue;
-        read << Quote(columns_[i].orgName);
-        readIndexes << i;
-    }
+    const QStringList read = BaseColumns(readIndexes);
     db::Params keyParams;
     const Result back = Link().Execute(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(read.join(QStringLiteral(", ")), TableSql(), WhereKey(values, keyParams)),

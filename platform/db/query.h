@@ -140,6 +140,8 @@ private:
     // No row matched: throws the WriteConflict, with the row as stored now kept for ReadRowAgain.
     [[noreturn]] void Conflict(const QVector<QVariant>& values);
     QString KeyText(const QVector<QVariant>& values) const;
+    // The quoted columns of the base table in the result, and their fields.
+    QStringList BaseColumns(QVector<int>& fields) const;
 
     db::Connection* connection_ = nullptr;
     QString sql_;
