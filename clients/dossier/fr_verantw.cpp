@@ -22,6 +22,7 @@
 #include "platform/ui/modal_result.h"
 
 #include <QCheckBox>
+#include <QSet>
 #include <QColor>
 #include <QPalette>
 #include <QComboBox>
@@ -784,6 +785,19 @@ bool TFrVerantw::Stop() {
         for (int i = 0; i < N; ++i) SetField(GeenField(i), cbGV[i]->isChecked() ? 1 : 0);
         if (JeugdShown()) SetField(QStringLiteral("JeugdWerk"), cbJeugdWerk->currentIndex());
         try {
+            // The other tabs of the dossier write the other columns of this row while the frame
+            // holds it: its post holds the responsibles' own columns only.
+            QSet<QString> own{QStringLiteral("AfwInzet"), QStringLiteral("AfwInzetOpm"), QStringLiteral("NogKoppelen"),
+                              QStringLiteral("JeugdWerk"), QStringLiteral("JeugdWerkOpm")};
+            for (int i = 0; i < N; ++i)
+                own << VerantwField(i) << VervangerField(i) << PresetField(i) << AfspraakField(i) << GeenField(i)
+                    << LoadField(i) << QStringLiteral("vw%1_Meld").arg(i + 1);
+            QStringList others;
+            for (const QString& name : QZP->FieldNames()) {
+                const int f = QZP->FieldIndex(name);
+                if (!own.contains(name) && QZP->CanWrite(f) && !QZP->Fields(f).IsPrimaryKey()) others << name;
+            }
+            QZP->SetUnguardedFields(others.join(u';'));
             if (QZP->State() == db::DatasetState::Edit || QZP->State() == db::DatasetState::Insert) QZP->Post();
         } catch (const db::WriteConflict& e) {
             // The choices were made on the row as it was: the frame shows it as it is now, and

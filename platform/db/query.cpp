@@ -27,6 +27,21 @@ void CheckDone(const Result& r) {
     if (r.failed) throw DbError(r.error, r.errorCode);
 }
 
+// The columns of rows a dataset inserted that it never read: left to the server's default, they
+// stay as the dataset shows them (empty), and its next write of the row holds them at their
+// default. By dataset and key; dropped when the dataset opens again or reads the row again.
+std::mutex& UnreadMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, QSet<int>>& UnreadColumns() {
+    static QHash<QString, QSet<int>> unread;
+    return unread;
+}
+
+QString UnreadPrefix(const void* dataset) { return QString::number(reinterpret_cast<quintptr>(dataset), 16) + u'|'; }
+
 }  // namespace
 
 // --- parameters -------------------------------------------------------------------------------
@@ -279,6 +294,12 @@ void Query::ResolveBase() {
     keyError_.clear();
     held_.reset();
     conflictRow_.reset();
+    {
+        const QString prefix = UnreadPrefix(this);
+        std::lock_guard lock(UnreadMutex());
+        for (auto it = UnreadColumns().begin(); it != UnreadColumns().end();)
+            it = it.key().startsWith(prefix) ? UnreadColumns().erase(it) : std::next(it);
+    }
     const int n = std::min(DataFieldCount(), static_cast<int>(columns_.size()));
     writable_.assign(static_cast<size_t>(FieldCount()), false);
 
@@ -481,6 +502,7 @@ QVariant AsStored(const ColumnInfo& column, FieldType type, const QVariant& v) {
 
 bool IsDate(FieldType t) { return t == FieldType::Date || t == FieldType::DateTime; }
 
+
 }  // namespace
 
 QVector<int> Query::HeldColumns() {
@@ -539,7 +561,20 @@ QVector<int> Query::HeldColumns() {
 // not travel back with every write (a text as its UTF-8, whatever the column's character set).
 QString Query::WhereHeld(const QVector<QVariant>& values, db::Params& params) {
     QStringList parts{WhereKey(values, params)};
+    QSet<int> unread;
+    {
+        std::lock_guard lock(UnreadMutex());
+        if (!UnreadColumns().isEmpty()) unread = UnreadColumns().value(UnreadPrefix(this) + KeyText(values));
+    }
     for (int i : HeldColumns()) {
+        if (unread.contains(i)) {
+            // Inserted here and left to the server: still its default. A default that is a
+            // moment (CURRENT_TIMESTAMP) is another value each time it is asked for: not held.
+            const FieldType t = Fields(i).DataType();
+            if (t != FieldType::DateTime && t != FieldType::Time)
+                parts << QStringLiteral("%1 <=> DEFAULT(%1)").arg(Quote(columns_[i].orgName));
+            continue;
+        }
         const ColumnInfo& column = columns_[i];
         const FieldType type = Fields(i).DataType();
         const QString c = Quote(column.orgName);
@@ -615,6 +650,10 @@ void Query::Conflict(const QVector<QVariant>& values) {
         fresh[i] = CoerceValue(type, found.rows.first().value(j), Fields(i).Decimals());
         if (!SameStoredValue(type, fresh[i], values.at(i))) changed << Fields(i).FieldName();
     }
+    {
+        std::lock_guard lock(UnreadMutex());
+        UnreadColumns().remove(UnreadPrefix(this) + KeyText(values));
+    }
     conflictRow_ = std::move(fresh);
     throw WriteConflict(WriteConflict::Kind::Changed, QStringLiteral("Record changed meanwhile: %1 (%2)")
                                                           .arg(KeyText(values), changed.join(QStringLiteral(", "))));
@@ -655,6 +694,12 @@ void Query::ApplyUpdate(const QVector<QVariant>& oldValues, QVector<QVariant>& n
     // the new values were stored already.
     if (r.affectedRows == 0) Conflict(oldValues);
     for (int i : written) newValues[i] = AsStored(columns_[i], Fields(i).DataType(), newValues.at(i));
+    std::lock_guard lock(UnreadMutex());
+    if (UnreadColumns().isEmpty()) return;
+    const auto it = UnreadColumns().find(UnreadPrefix(this) + KeyText(oldValues));
+    if (it == UnreadColumns().end()) return;
+    for (int i : written) it->remove(i);
+    if (it->isEmpty()) UnreadColumns().erase(it);
 }
 
 void Query::ApplyInsert(QVector<QVariant>& values) {
@@ -683,23 +728,18 @@ void Query::ApplyInsert(QVector<QVariant>& values) {
         if (target < 0 && keys_.size() == 1 && values.at(keys_[0]).isNull()) target = keys_[0];
         if (target >= 0) values[target] = CoerceValue(Fields(target).DataType(), QVariant(static_cast<qlonglong>(r.insertId)));
     }
-    // The row as the server stored it (its defaults, its rounding), which a later write of this
-    // copy holds. Without a key the row cannot be written again anyway.
+    // The values given as the columns keep them (rounding, fractions of a second); the columns
+    // left to the server's default were never read by this copy: its next write holds them at
+    // their default. Without a key the row cannot be written again anyway.
+    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i)
+        if (CanWrite(i)) values[i] = AsStored(columns_[i], Fields(i).DataType(), values.at(i));
     if (keys_.isEmpty()) return;
-    for (int k : keys_)
-        if (values.at(k).isNull()) return;
-    QVector<int> readIndexes;
-    const QStringList read = BaseColumns(readIndexes);
-    db::Params keyParams;
-    const Result back = Link().Execute(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(read.join(QStringLiteral(", ")), TableSql(), WhereKey(values, keyParams)),
-        keyParams);
-    CheckDone(back);
-    if (back.rows.size() != 1) return;
-    for (int j = 0; j < readIndexes.size(); ++j) {
-        const int i = readIndexes[j];
-        values[i] = CoerceValue(Fields(i).DataType(), back.rows.first().value(j), Fields(i).Decimals());
-    }
+    QSet<int> unread;
+    for (int i = 0; i < DataFieldCount() && i < static_cast<int>(columns_.size()); ++i)
+        if (CanWrite(i) && values.at(i).isNull() && !keys_.contains(i)) unread.insert(i);
+    if (unread.isEmpty()) return;
+    std::lock_guard lock(UnreadMutex());
+    UnreadColumns().insert(UnreadPrefix(this) + KeyText(values), unread);
 }
 
 void Query::ApplyDelete(const QVector<QVariant>& values) {

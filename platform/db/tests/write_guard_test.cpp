@@ -202,8 +202,9 @@ TEST_P(WriteGuardTest, AWriteHoldsTheRowAsThisCopyReadIt) {
 INSTANTIATE_TEST_SUITE_P(Rows, WriteGuardTest, ::testing::ValuesIn(kGuardCases),
                          [](const ::testing::TestParamInfo<GuardCase>& info) { return std::to_string(info.index); });
 
-// A row this copy inserted holds what the server made of it (defaults, rounding): its next write
-// finds it, and a change by another workstation after the insert is still seen.
+// A row this copy inserted holds what the server made of it (its rounding; the columns left to the
+// server at their default): its next write finds it, and a change by another workstation after the
+// insert, also of a column left to its default, is still seen.
 TEST(WriteGuardInsertTest, AnInsertedRowHoldsWhatTheServerStored) {
     ORVAT_REQUIRE_SERVICE("mariadb");
     if (!GuardDb()) GuardDb() = new ScratchDatabase("empty", "guard");
@@ -218,7 +219,7 @@ TEST(WriteGuardInsertTest, AnInsertedRowHoldsWhatTheServerStored) {
     q.FieldByName("Bedrag").SetAsString("7.335");
     q.FieldByName("Precies").SetAsDateTime(QDateTime(QDate(2026, 10, 25), QTime(2, 30, 0, 999)));
     q.Post();
-    EXPECT_EQ(q.FieldByName("Akkoord").AsInteger(), 0);  // the server's default, read back
+    EXPECT_TRUE(q.FieldByName("Akkoord").IsNull());  // left to the server, shown as given
     q.Edit();
     q.FieldByName("Teller").SetAsInteger(1);
     EXPECT_NO_THROW(q.Post());
