@@ -247,25 +247,26 @@ TEST_F(LeaveTest, TheLeaveCardAddsUpAndWarnsOfAnOverrun) {
     struct Step {
         int cat;
         const char* action;  // add, change, delete
+        double row;          // the hours of the registration changed or deleted
         int hours, minutes;
         bool warned;
     } steps[] = {
-        {1, "add", 0, 30, true},      // 40:30 of 40:00
-        {1, "change", 0, 15, true},   // still over
-        {1, "delete", 0, 0, false},   // back to 0
-        {5, "add", 99, 0, false},     // no budget: never warned
-        {1, "add", 0, 0, false},      // exactly the budget
+        {1, "add", 0, 0, 30, true},      // 40:30 of 40:00
+        {1, "change", 0.5, 0, 15, true},  // still over
+        {1, "delete", 0.25, 0, 0, false},  // back to 0
+        {5, "add", 0, 99, 0, false},     // no budget: never warned
+        {1, "change", 16, 16, 0, false},  // exactly the budget
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.cat << " " << s.action);
         card.GotoCat(s.cat);
         ui::ModalDriver driver;
         if (QString(s.action) == "delete") {
-            ASSERT_TRUE(card.QUrenreg->Locate("Uren", 0.25));
+            ASSERT_TRUE(card.QUrenreg->Locate("Uren", s.row));
             messages->Expect("Geselecteerde urenregistratie verwijderen ?", ui::mrYes);
             card.MIVerwijder->trigger();
         } else {
-            if (QString(s.action) == "change") { ASSERT_TRUE(card.QUrenreg->Locate("Uren", 0.5)); }
+            if (QString(s.action) == "change") { ASSERT_TRUE(card.QUrenreg->Locate("Uren", s.row)); }
             if (s.warned) messages->Expect(ui::MessageKind::Confirmation, kOverrun, ui::mrOk);
             driver.ExpectForm<TFEditIntUrenReg>([&s](TFEditIntUrenReg& f) {
                 TypeTime(f.eUren, s.hours, s.minutes);
