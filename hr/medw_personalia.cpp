@@ -3,6 +3,8 @@
 
 #include "core/data/data_module.h"
 #include "core/data/mess.h"
+#include "core/procs/com_proc.h"
+#include "core/procs/postcode.h"
 #include "core/procs/select_regio.h"
 #include "core/ui/edit_common.h"
 #include "platform/db/connection.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/db_date_edit.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/field_link.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -101,6 +104,35 @@ QString TFrMedw_Personalia::MedwDocumentsWhere() {
         "Detail in (9, 14, 15)) or (MasterType=21 and Client_Id=:Id) or (MasterType=15 and Client_Id=:Id and Detail=12))");
 }
 
+namespace {
+
+// A typed value the check refuses stays in the field with its message and is not written, as a
+// date field keeps a text that is no date: both when the field is left and when the row is
+// posted. An empty field is always taken.
+class CheckedEdit : public ui::DBEdit {
+public:
+    CheckedEdit(QWidget* parent, bool (*valid)(const QString&), QString reason)
+        : ui::DBEdit(parent), valid_(valid), reason_(std::move(reason)) {
+        Link().onCommit = [this, commit = Link().onCommit] {
+            Refuse();
+            commit();
+        };
+    }
+    bool CommitEdit() override { return Link().CommitOrShowOnce([this] { Refuse(); }) && ui::DBEdit::CommitEdit(); }
+
+private:
+    void Refuse() {
+        const QString typed = text().trimmed();
+        if (Link().Modified() && !typed.isEmpty() && !valid_(typed))
+            throw ui::InputError(QLatin1Char('"') + typed + QStringLiteral("\" ") + reason_,
+                                 QStringLiteral("'%1' refused for %2").arg(typed, DataField()));
+    }
+    bool (*valid_)(const QString&);
+    QString reason_;
+};
+
+}  // namespace
+
 TFrMedw_Personalia::TFrMedw_Personalia(QWidget* parent) : ui::Frame(parent) {
     setObjectName(QStringLiteral("FrMedw_Personalia1"));
     QMedw = new db::Query(this);
@@ -115,8 +147,8 @@ TFrMedw_Personalia::TFrMedw_Personalia(QWidget* parent) : ui::Frame(parent) {
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("PPersonalia"));
     auto* form = new QFormLayout(Panel);
-    auto edit = [&](const char* field, int width = 0) {
-        auto* e = new ui::DBEdit(Panel);
+    auto edit = [&](const char* field, int width = 0, bool (*valid)(const QString&) = nullptr, const QString& reason = {}) {
+        auto* e = valid ? new CheckedEdit(Panel, valid, reason) : new ui::DBEdit(Panel);
         e->setObjectName(QStringLiteral("E") + QLatin1String(field));
         e->SetDataSource(&DS);
         e->SetDataField(QLatin1String(field));
@@ -155,10 +187,11 @@ TFrMedw_Personalia::TFrMedw_Personalia(QWidget* parent) : ui::Frame(parent) {
                  pair(pick("Geslacht", {QStringLiteral("-"), QStringLiteral("M"), QStringLiteral("V")}),
                       pick("Burgelijkestaat", {QStringLiteral("Alleenstaand"), QStringLiteral("Gehuwd"),
                                                QStringLiteral("Partnerschap"), QStringLiteral("Samenwonend")})));
-    form->addRow(QStringLiteral("BSN:"), edit("BSN", 140));
+    form->addRow(QStringLiteral("BSN:"), edit("BSN", 140, &TFCvsComProc::BSNCheck, BSNWrong));
     form->addRow(QStringLiteral("Straatnaam:"), edit("StraatNaam"));
     form->addRow(QStringLiteral("Huisnr./ toevoegsel:"), pair(edit("HuisNr", 80), edit("HuisNrTV", 80)));
-    form->addRow(QStringLiteral("PC / Woonplaats:"), pair(edit("PostCode", 90), edit("Woonplaats")));
+    form->addRow(QStringLiteral("PC / Woonplaats:"),
+                 pair(edit("PostCode", 90, &IsDutchPostcode, PostcodeWrong), edit("Woonplaats")));
     form->addRow(QStringLiteral("Telefoon 1 prive:"), edit("Tel"));
     form->addRow(QStringLiteral("Telefoon werk:"), edit("TelWerk"));
     form->addRow(QStringLiteral("e-Mail:"), edit("EMail"));

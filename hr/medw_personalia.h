@@ -77,6 +77,9 @@ public:
     static inline const QString NotDeleted =
         QStringLiteral("De medewerker is niet verwijderd; er is niets gewijzigd.");
     static inline const QString NotCreated = QStringLiteral("De medewerker is niet aangemaakt.");
+    // The refusals of the BSN (eleven test) and the postcode, after the typed text in quotes.
+    static inline const QString BSNWrong = QStringLiteral("is geen geldig BSN-nummer (de elfproef klopt niet).");
+    static inline const QString PostcodeWrong = QStringLiteral("is geen geldige postcode (vier cijfers en twee letters).");
 
     // The employee's incidents, deleted within the delete for good; set by the program (the
     // incidents live in the notifications subsystem).

@@ -3,6 +3,7 @@
 
 #include "clients/dossier_parts/edit_pp.h"
 #include "core/procs/com_proc.h"
+#include "core/procs/postcode.h"
 #include "core/data/data_module.h"
 #include "core/ui/edit_common.h"
 #include "core/ui/edit_memo.h"
@@ -696,10 +697,7 @@ void TFEditClient::WriteControls() {
     if (InfoChanged[1]) set(QStringLiteral("ger_Date"), QDate::currentDate());
 }
 
-bool TFEditClient::DutchPostcode(const QString& PostCode) {
-    static const QRegularExpression pattern(QStringLiteral("^[1-9][0-9]{3} ?[A-Za-z]{2}$"));
-    return pattern.match(PostCode.trimmed()).hasMatch();
-}
+bool TFEditClient::DutchPostcode(const QString& PostCode) { return IsDutchPostcode(PostCode); }
 
 bool TFEditClient::CanAccept() {
     if (!QClient->InEditMode()) return true;

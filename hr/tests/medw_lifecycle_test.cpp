@@ -17,6 +17,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_memo.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/scripted_messages.h"
@@ -193,6 +194,52 @@ TEST_F(MedwLifecycleTest, ANewEmployeeJoinsTheFirstTeamOfTheChosenRegionOrIsRefu
     frame->Toevoegen();
     EXPECT_EQ(Count("medewerkers"), before + 1);
     EXPECT_EQ(messages->Pending(), 0);
+}
+
+// The personal page refuses a BSN failing the eleven test and a postcode that is not Dutch at
+// the field: told, the text kept, nothing written; a right value is stored when the page is left.
+TEST_F(MedwLifecycleTest, ThePersonalPageRefusesAWrongBsnOrPostcodeAtTheField) {
+    CustomerExec("update medewerkers set PostCode='4901 AA' where Ident=6");
+    As(Eva, "8");
+    TFrMedw_Personalia page;
+    page.Init(false, nullptr);
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* stored;  // empty: refused, the stored value stays
+    } cases[] = {
+        {"BSN", "123456789", ""},
+        {"BSN", "12345678a", ""},
+        {"PostCode", "abc", ""},
+        {"PostCode", "0901 AA", ""},
+        {"BSN", "111222333", "111222333"},
+        {"PostCode", "1234ab", "1234ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
+        const QString column = QString::fromLatin1(c.field);
+        const QString before = CustomerValue("select " + column + " from medewerkers where Ident=6");
+        ASSERT_TRUE(page.Start(Bram));
+        auto* e = page.findChild<ui::DBEdit*>("E" + column);
+        ASSERT_NE(e, nullptr);
+        const bool refused = QString(c.stored).isEmpty();
+        if (refused)
+            messages->Expect(ui::MessageKind::Error,
+                             QString("\"%1\" %2").arg(c.typed, column == "BSN" ? TFrMedw_Personalia::BSNWrong
+                                                                               : TFrMedw_Personalia::PostcodeWrong),
+                             ui::mrOk);
+        ui::drive::Type(e, c.typed);
+        EXPECT_EQ(e->CommitEdit(), !refused);
+        EXPECT_EQ(e->text(), c.typed);
+        EXPECT_EQ(messages->Pending(), 0);
+        if (refused) {
+            // Corrected back before leaving: nothing of the refused text reaches the row.
+            ui::drive::Type(e, before);
+            EXPECT_TRUE(e->CommitEdit());
+        }
+        page.Stop();
+        EXPECT_EQ(CustomerValue("select " + column + " from medewerkers where Ident=6"), refused ? before : c.stored);
+    }
 }
 
 TEST_F(MedwLifecycleTest, ArchiveAndRestoreAskTellAndSurviveARefusedWrite) {
